@@ -1,0 +1,36 @@
+#pragma once
+// FName: an interned name, compared and hashed without case. It keeps the spelling it was made with.
+#include "Engine/Core/String.h"
+
+class FName
+{
+public:
+    FName() = default;
+    FName(const char* In);
+    FName(const FString& In);
+    FName(const std::string& In) : FName(FString(In)) {}
+
+    bool IsNone() const { return ComparisonIndex == 0; }
+    bool IsValid() const { return true; }
+    FString ToString() const;
+    void ToString(FString& Out) const { Out = ToString(); }
+    // "bIsOpen" -> "Is Open", "WasteType" -> "Waste Type"; bools lose their b prefix when asked.
+    static FString NameToDisplayString(const FString& InName, bool bIsBool);
+
+    bool operator==(const FName& O) const { return ComparisonIndex == O.ComparisonIndex; }
+    bool operator!=(const FName& O) const { return ComparisonIndex != O.ComparisonIndex; }
+    // Lexical order without case, as sorted listings expect.
+    bool LexicalLess(const FName& O) const;
+    bool operator<(const FName& O) const { return LexicalLess(O); }
+    bool IsEqual(const FName& O) const { return *this == O; }
+    int32 Compare(const FName& O) const;
+    uint32 GetComparisonIndex() const { return ComparisonIndex; }
+
+private:
+    uint32 ComparisonIndex = 0; // by lower-cased text; 0 is None
+    uint32 DisplayIndex = 0;    // by exact spelling
+};
+
+inline uint32 GetTypeHash(const FName& N) { return N.GetComparisonIndex() * 2654435761u; }
+
+inline const FName NAME_None;

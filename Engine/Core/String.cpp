@@ -1,0 +1,422 @@
+#include "Engine/Core/String.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+char Lower(char C) { return FChar::ToLower(C); }
+
+bool CharsEqual(char A, char B, ESearchCase Case)
+{
+    return Case == ESearchCase::CaseSensitive ? A == B : Lower(A) == Lower(B);
+}
+} // namespace
+
+TArray<char> FString::GetCharArray() const
+{
+    TArray<char> Out(Data.begin(), Data.end());
+    Out.Add('\0');
+    return Out;
+}
+
+bool FString::Equals(const FString& O, ESearchCase Case) const
+{
+    return Compare(O, Case) == 0;
+}
+
+int32 FString::Compare(const FString& O, ESearchCase Case) const
+{
+    if (Case == ESearchCase::CaseSensitive) return Data.compare(O.Data) < 0 ? -1 : (Data == O.Data ? 0 : 1);
+    const std::size_t N = std::min(Data.size(), O.Data.size());
+    for (std::size_t i = 0; i < N; ++i)
+    {
+        const char A = Lower(Data[i]);
+        const char B = Lower(O.Data[i]);
+        if (A != B) return static_cast<unsigned char>(A) < static_cast<unsigned char>(B) ? -1 : 1;
+    }
+    if (Data.size() == O.Data.size()) return 0;
+    return Data.size() < O.Data.size() ? -1 : 1;
+}
+
+bool FString::StartsWith(const FString& Prefix, ESearchCase Case) const
+{
+    if (Prefix.Data.size() > Data.size()) return false;
+    for (std::size_t i = 0; i < Prefix.Data.size(); ++i)
+        if (!CharsEqual(Data[i], Prefix.Data[i], Case)) return false;
+    return true;
+}
+
+bool FString::EndsWith(const FString& Suffix, ESearchCase Case) const
+{
+    if (Suffix.Data.size() > Data.size()) return false;
+    const std::size_t Off = Data.size() - Suffix.Data.size();
+    for (std::size_t i = 0; i < Suffix.Data.size(); ++i)
+        if (!CharsEqual(Data[Off + i], Suffix.Data[i], Case)) return false;
+    return true;
+}
+
+int32 FString::Find(const FString& Sub, ESearchCase Case, ESearchDir Dir, int32 StartPosition) const
+{
+    const int32 N = Len();
+    const int32 M = Sub.Len();
+    if (M > N) return INDEX_NONE;
+    auto MatchAt = [&](int32 At) {
+        for (int32 j = 0; j < M; ++j)
+            if (!CharsEqual(Data[At + j], Sub.Data[j], Case)) return false;
+        return true;
+    };
+    if (Dir == ESearchDir::FromStart)
+    {
+        const int32 Begin = StartPosition == INDEX_NONE ? 0 : std::max(0, StartPosition);
+        for (int32 i = Begin; i + M <= N; ++i)
+            if (MatchAt(i)) return i;
+    }
+    else
+    {
+        int32 Begin = N - M;
+        if (StartPosition != INDEX_NONE) Begin = std::min(Begin, StartPosition - M);
+        for (int32 i = Begin; i >= 0; --i)
+            if (MatchAt(i)) return i;
+    }
+    return INDEX_NONE;
+}
+
+bool FString::FindChar(char C, int32& OutIndex) const
+{
+    const auto P = Data.find(C);
+    OutIndex = P == std::string::npos ? INDEX_NONE : static_cast<int32>(P);
+    return OutIndex != INDEX_NONE;
+}
+
+bool FString::FindLastChar(char C, int32& OutIndex) const
+{
+    const auto P = Data.rfind(C);
+    OutIndex = P == std::string::npos ? INDEX_NONE : static_cast<int32>(P);
+    return OutIndex != INDEX_NONE;
+}
+
+FString FString::Left(int32 Count) const
+{
+    return FString(Data.substr(0, static_cast<std::size_t>(std::clamp(Count, 0, Len()))));
+}
+
+FString FString::Right(int32 Count) const
+{
+    const int32 C = std::clamp(Count, 0, Len());
+    return FString(Data.substr(Data.size() - C));
+}
+
+FString FString::Mid(int32 Start, int32 Count) const
+{
+    const int32 S = std::clamp(Start, 0, Len());
+    const int64 E = std::clamp<int64>(static_cast<int64>(S) + std::max(Count, 0), S, Len());
+    return FString(Data.substr(S, static_cast<std::size_t>(E - S)));
+}
+
+FString FString::LeftChop(int32 Count) const { return Left(Len() - std::clamp(Count, 0, Len())); }
+FString FString::RightChop(int32 Count) const { return Right(Len() - std::clamp(Count, 0, Len())); }
+
+bool FString::Split(const FString& Delim, FString* OutLeft, FString* OutRight, ESearchCase Case, ESearchDir Dir) const
+{
+    const int32 At = Find(Delim, Case, Dir);
+    if (At == INDEX_NONE) return false;
+    if (OutLeft) *OutLeft = Left(At);
+    if (OutRight) *OutRight = Mid(At + Delim.Len());
+    return true;
+}
+
+int32 FString::ParseIntoArray(TArray<FString>& Out, const char* Delim, bool bCullEmpty) const
+{
+    Out.Reset();
+    const std::string D = Delim ? Delim : "";
+    if (D.empty())
+    {
+        if (!bCullEmpty || !Data.empty()) Out.Add(*this);
+        return Out.Num();
+    }
+    std::size_t Start = 0;
+    while (true)
+    {
+        const std::size_t At = Data.find(D, Start);
+        const std::string Piece = Data.substr(Start, At == std::string::npos ? std::string::npos : At - Start);
+        if (!bCullEmpty || !Piece.empty()) Out.Add(FString(Piece));
+        if (At == std::string::npos) break;
+        Start = At + D.size();
+    }
+    return Out.Num();
+}
+
+int32 FString::ParseIntoArrayWS(TArray<FString>& Out) const
+{
+    Out.Reset();
+    std::string Cur;
+    for (char C : Data)
+    {
+        if (FChar::IsWhitespace(C))
+        {
+            if (!Cur.empty()) Out.Add(FString(Cur));
+            Cur.clear();
+        }
+        else
+        {
+            Cur += C;
+        }
+    }
+    if (!Cur.empty()) Out.Add(FString(Cur));
+    return Out.Num();
+}
+
+int32 FString::ParseIntoArrayLines(TArray<FString>& Out, bool bCullEmpty) const
+{
+    Out.Reset();
+    std::string Cur;
+    for (std::size_t i = 0; i <= Data.size(); ++i)
+    {
+        const bool bEnd = i == Data.size();
+        const char C = bEnd ? '\n' : Data[i];
+        if (C == '\r' || C == '\n')
+        {
+            if (C == '\r' && i + 1 < Data.size() && Data[i + 1] == '\n') ++i;
+            if (!bCullEmpty || !Cur.empty()) Out.Add(FString(Cur));
+            Cur.clear();
+            if (bEnd) break;
+        }
+        else
+        {
+            Cur += C;
+        }
+    }
+    return Out.Num();
+}
+
+FString FString::Replace(const FString& From, const FString& To, ESearchCase Case) const
+{
+    FString Copy = *this;
+    Copy.ReplaceInline(From, To, Case);
+    return Copy;
+}
+
+int32 FString::ReplaceInline(const FString& From, const FString& To, ESearchCase Case)
+{
+    if (From.IsEmpty()) return 0;
+    int32 Count = 0;
+    std::string Out;
+    int32 i = 0;
+    while (i < Len())
+    {
+        const int32 At = Find(From, Case, ESearchDir::FromStart, i);
+        if (At == INDEX_NONE) break;
+        Out.append(Data, i, At - i);
+        Out += To.Data;
+        i = At + From.Len();
+        ++Count;
+    }
+    Out.append(Data, i, std::string::npos);
+    Data = std::move(Out);
+    return Count;
+}
+
+FString FString::ToUpper() const
+{
+    std::string Out = Data;
+    for (char& C : Out) C = FChar::ToUpper(C);
+    return FString(Out);
+}
+
+FString FString::ToLower() const
+{
+    std::string Out = Data;
+    for (char& C : Out) C = FChar::ToLower(C);
+    return FString(Out);
+}
+
+FString FString::TrimStart() const
+{
+    std::size_t i = 0;
+    while (i < Data.size() && FChar::IsWhitespace(Data[i])) ++i;
+    return FString(Data.substr(i));
+}
+
+FString FString::TrimEnd() const
+{
+    std::size_t n = Data.size();
+    while (n > 0 && FChar::IsWhitespace(Data[n - 1])) --n;
+    return FString(Data.substr(0, n));
+}
+
+FString FString::TrimStartAndEnd() const { return TrimStart().TrimEnd(); }
+
+FString FString::TrimQuotes(bool* bQuotesRemoved) const
+{
+    const bool bQuoted = Data.size() >= 2 && Data.front() == '"' && Data.back() == '"';
+    if (bQuotesRemoved) *bQuotesRemoved = bQuoted;
+    return bQuoted ? FString(Data.substr(1, Data.size() - 2)) : *this;
+}
+
+FString FString::Reverse() const { return FString(std::string(Data.rbegin(), Data.rend())); }
+
+bool FString::IsNumeric() const { return FCString::IsNumeric(Data.c_str()); }
+
+FString FString::LeftPad(int32 Count) const
+{
+    return Len() >= Count ? *this : FString(std::string(Count - Len(), ' ') + Data);
+}
+
+FString FString::RightPad(int32 Count) const
+{
+    return Len() >= Count ? *this : FString(Data + std::string(Count - Len(), ' '));
+}
+
+FString FString::Printf(const char* Format, ...)
+{
+    va_list Args;
+    va_start(Args, Format);
+    va_list Copy;
+    va_copy(Copy, Args);
+    const int N = std::vsnprintf(nullptr, 0, Format, Copy);
+    va_end(Copy);
+    std::string Out;
+    if (N > 0)
+    {
+        Out.resize(static_cast<std::size_t>(N) + 1);
+        std::vsnprintf(Out.data(), Out.size(), Format, Args);
+        Out.resize(static_cast<std::size_t>(N));
+    }
+    va_end(Args);
+    return FString(std::move(Out));
+}
+
+FString FString::FromInt(int64 Value) { return FString(std::to_string(Value)); }
+
+FString FString::SanitizeFloat(double Value, int32 MinFractionalDigits)
+{
+    char Buf[64];
+    std::snprintf(Buf, sizeof(Buf), "%.6f", Value);
+    std::string S = Buf;
+    // Drop trailing zeros, keeping at least the asked-for fraction digits.
+    const auto Dot = S.find('.');
+    if (Dot != std::string::npos)
+    {
+        std::size_t Keep = Dot + 1 + static_cast<std::size_t>(std::max(0, MinFractionalDigits));
+        while (S.size() > Keep && S.back() == '0') S.pop_back();
+        if (S.back() == '.') S.pop_back();
+    }
+    if (S == "-0") S = "0";
+    if (S.rfind("-0.", 0) == 0 && S.find_first_not_of("-0.") == std::string::npos) S = S.substr(1);
+    return FString(S);
+}
+
+FString FString::Join(const TArray<FString>& Parts, const FString& Separator)
+{
+    std::string Out;
+    for (int32 i = 0; i < Parts.Num(); ++i)
+    {
+        if (i > 0) Out += Separator.Data;
+        Out += Parts[i].Data;
+    }
+    return FString(std::move(Out));
+}
+
+uint32 GetTypeHash(const FString& S)
+{
+    // FNV-1a over lower-cased bytes, so that keys equal without case hash alike.
+    uint32 H = 2166136261u;
+    for (char C : S.Std())
+    {
+        H ^= static_cast<unsigned char>(FChar::ToLower(C));
+        H *= 16777619u;
+    }
+    return H;
+}
+
+int32 FCString::Atoi(const char* S) { return S ? static_cast<int32>(std::strtol(S, nullptr, 10)) : 0; }
+int64 FCString::Atoi64(const char* S) { return S ? std::strtoll(S, nullptr, 10) : 0; }
+float FCString::Atof(const char* S) { return S ? std::strtof(S, nullptr) : 0.f; }
+double FCString::Atod(const char* S) { return S ? std::strtod(S, nullptr) : 0.0; }
+int32 FCString::Strtoi(const char* S, char** End, int32 Base) { return static_cast<int32>(std::strtol(S, End, Base)); }
+bool FCString::ToBool(const char* S)
+{
+    if (!S) return false;
+    const FString V = FString(S).TrimStartAndEnd();
+    if (V == "true" || V == "yes" || V == "on") return true;
+    if (V == "false" || V == "no" || V == "off" || V.IsEmpty()) return false;
+    return Atoi(*V) != 0;
+}
+int32 FCString::Stricmp(const char* A, const char* B) { return FString(A).Compare(FString(B), ESearchCase::IgnoreCase); }
+int32 FCString::Strlen(const char* S) { return S ? static_cast<int32>(std::strlen(S)) : 0; }
+bool FCString::IsNumeric(const char* S)
+{
+    if (!S || !*S) return false;
+    if (*S == '-' || *S == '+') ++S;
+    bool bDigits = false;
+    bool bDot = false;
+    for (; *S; ++S)
+    {
+        if (FChar::IsDigit(*S)) bDigits = true;
+        else if (*S == '.' && !bDot) bDot = true;
+        else return false;
+    }
+    return bDigits;
+}
+
+FString LexToString(int32 V) { return FString::FromInt(V); }
+FString LexToString(int64 V) { return FString::FromInt(V); }
+FString LexToString(uint32 V) { return FString(std::to_string(V)); }
+FString LexToString(uint8 V) { return FString(std::to_string(V)); }
+FString LexToString(float V) { return FString::SanitizeFloat(V); }
+FString LexToString(double V) { return FString::SanitizeFloat(V); }
+FString LexToString(bool V) { return V ? FString("true") : FString("false"); }
+
+namespace
+{
+template <typename T, typename F>
+bool ParseWith(T& Out, const char* S, F Fn)
+{
+    if (!S) return false;
+    while (FChar::IsWhitespace(*S)) ++S;
+    if (!*S) return false;
+    char* End = nullptr;
+    errno = 0;
+    const auto V = Fn(S, &End);
+    if (End == S || errno == ERANGE) return false;
+    while (*End && FChar::IsWhitespace(*End)) ++End;
+    if (*End) return false;
+    Out = static_cast<T>(V);
+    return true;
+}
+} // namespace
+
+bool LexTryParseString(int32& Out, const char* S)
+{
+    int64 V = 0;
+    if (!ParseWith(V, S, [](const char* P, char** E) { return std::strtoll(P, E, 10); })) return false;
+    if (V < INT32_MIN || V > INT32_MAX) return false;
+    Out = static_cast<int32>(V);
+    return true;
+}
+bool LexTryParseString(int64& Out, const char* S)
+{
+    return ParseWith(Out, S, [](const char* P, char** E) { return std::strtoll(P, E, 10); });
+}
+bool LexTryParseString(float& Out, const char* S)
+{
+    return ParseWith(Out, S, [](const char* P, char** E) { return std::strtof(P, E); });
+}
+bool LexTryParseString(double& Out, const char* S)
+{
+    return ParseWith(Out, S, [](const char* P, char** E) { return std::strtod(P, E); });
+}
+bool LexTryParseString(bool& Out, const char* S)
+{
+    if (!S) return false;
+    const FString V = FString(S).TrimStartAndEnd();
+    if (V == "true" || V == "yes" || V == "on" || V == "1") { Out = true; return true; }
+    if (V == "false" || V == "no" || V == "off" || V == "0") { Out = false; return true; }
+    return false;
+}
