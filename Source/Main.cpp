@@ -1,9 +1,8 @@
-// Kelpmoor: the game executable. Starts the engine layer and the game, then runs the frame loop.
-#include "Engine/Core/String.h"
-#include <cstdio>
+// Kelpmoor: the game executable. Everything it does lives in the engine loop.
+#include "Engine/Launch/EngineLoop.h"
 
 int main(int argc, char** argv)
 {
-    std::printf("%s\n", *FString("Kelpmoor"));
-    return 0;
+    FEngineLoop EngineLoop;
+    return EngineLoop.Run(argc, argv);
 }

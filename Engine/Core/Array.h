@@ -3,6 +3,8 @@
 #include "Engine/Core/CoreTypes.h"
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -42,7 +44,7 @@ public:
         return Found != INDEX_NONE ? Found : Add(Item);
     }
     void Push(const T& Item) { Add(Item); }
-    T Pop() { T Item = std::move(this->back()); this->pop_back(); return Item; }
+    T Pop(bool bAllowShrinking = true) { T Item = std::move(this->back()); this->pop_back(); return Item; }
     T& Top() { return this->back(); }
     const T& Top() const { return this->back(); }
     T& Last(int32 IndexFromEnd = 0) { return (*this)[this->size() - 1 - IndexFromEnd]; }
@@ -53,9 +55,17 @@ public:
     void Append(const TArray& Other) { this->insert(this->end(), Other.begin(), Other.end()); }
     void Append(std::initializer_list<T> Other) { this->insert(this->end(), Other.begin(), Other.end()); }
     void Append(const T* Ptr, int32 Count) { this->insert(this->end(), Ptr, Ptr + Count); }
+    void Append(TArray&& Other)
+    {
+        this->insert(this->end(), std::make_move_iterator(Other.begin()), std::make_move_iterator(Other.end()));
+        Other.clear();
+    }
+    void Insert(const TArray& Items, int32 Index) { this->insert(this->begin() + Index, Items.begin(), Items.end()); }
+    void InsertDefaulted(int32 Index, int32 Count = 1) { this->insert(this->begin() + Index, Count, T()); }
+    void InsertZeroed(int32 Index, int32 Count = 1) { this->insert(this->begin() + Index, Count, T{}); }
     TArray& operator+=(const TArray& Other) { Append(Other); return *this; }
 
-    void RemoveAt(int32 Index, int32 Count = 1) { this->erase(this->begin() + Index, this->begin() + Index + Count); }
+    void RemoveAt(int32 Index, int32 Count = 1, bool bAllowShrinking = true) { this->erase(this->begin() + Index, this->begin() + Index + Count); }
     void RemoveAtSwap(int32 Index, int32 Count = 1)
     {
         for (int32 i = 0; i < Count; ++i)
@@ -91,7 +101,7 @@ public:
 
     void Empty(int32 Slack = 0) { this->clear(); if (Slack > 0) this->reserve(Slack); else this->shrink_to_fit(); }
     void Reset(int32 NewSize = 0) { this->clear(); if (NewSize > 0) this->reserve(NewSize); }
-    void SetNum(int32 NewNum) { this->resize(NewNum); }
+    void SetNum(int32 NewNum, bool bAllowShrinking = true) { this->resize(NewNum); }
     void SetNumZeroed(int32 NewNum) { this->resize(NewNum, T{}); }
     void SetNumUninitialized(int32 NewNum) { this->resize(NewNum); }
     void Reserve(int32 Number) { this->reserve(Number); }
@@ -151,6 +161,13 @@ public:
         return i == INDEX_NONE ? nullptr : &(*this)[i];
     }
     template <typename Predicate>
+    int32 FindLastByPredicate(Predicate Pred) const
+    {
+        for (int32 i = Num() - 1; i >= 0; --i)
+            if (Pred((*this)[i])) return i;
+        return INDEX_NONE;
+    }
+    template <typename Predicate>
     TArray FilterByPredicate(Predicate Pred) const
     {
         TArray Out;
@@ -163,12 +180,25 @@ public:
     template <typename Predicate>
     bool ContainsByPredicate(Predicate Pred) const { return IndexOfByPredicate(Pred) != INDEX_NONE; }
 
+    // An array of pointers sorts by a predicate on the pointed-to objects when the predicate takes them,
+    // as game code writes it: Actors.Sort([](const AActor& A, const AActor& B) { ... }).
     void Sort() { std::sort(this->begin(), this->end()); }
     template <typename Predicate>
-    void Sort(Predicate Pred) { std::sort(this->begin(), this->end(), Pred); }
+    void Sort(Predicate Pred) { std::sort(this->begin(), this->end(), Compare(Pred)); }
     void StableSort() { std::stable_sort(this->begin(), this->end()); }
     template <typename Predicate>
-    void StableSort(Predicate Pred) { std::stable_sort(this->begin(), this->end(), Pred); }
+    void StableSort(Predicate Pred) { std::stable_sort(this->begin(), this->end(), Compare(Pred)); }
+
+private:
+    template <typename Predicate>
+    static auto Compare(Predicate& Pred)
+    {
+        if constexpr (std::is_pointer_v<T> &&
+                      std::is_invocable_v<Predicate&, std::remove_pointer_t<T>&, std::remove_pointer_t<T>&>)
+            return [&Pred](T A, T B) { return Pred(*A, *B); };
+        else
+            return [&Pred](const T& A, const T& B) { return Pred(A, B); };
+    }
 };
 
 template <typename T>

@@ -54,7 +54,22 @@ public:
         Index.emplace(Key, Pairs.Num());
         return Pairs.Emplace_GetRef(Key, Value).Value;
     }
+    V& Add(const K& Key, V&& Value)
+    {
+        auto It = Index.find(Key);
+        if (It != Index.end())
+        {
+            Pairs[It->second].Value = std::move(Value);
+            return Pairs[It->second].Value;
+        }
+        Index.emplace(Key, Pairs.Num());
+        PairType& P = Pairs.AddDefaulted_GetRef();
+        P.Key = Key;
+        P.Value = std::move(Value);
+        return P.Value;
+    }
     V& Emplace(const K& Key, const V& Value = V()) { return Add(Key, Value); }
+    V& Emplace(const K& Key, V&& Value) { return Add(Key, std::move(Value)); }
     V& FindOrAdd(const K& Key, const V& Default = V())
     {
         auto It = Index.find(Key);
@@ -77,6 +92,16 @@ public:
         const V* Found = Find(Key);
         return Found ? *Found : Default;
     }
+    template <typename Predicate>
+    TMap FilterByPredicate(Predicate Pred) const
+    {
+        TMap Out;
+        for (const PairType& P : Pairs)
+            if (Pred(P)) Out.Add(P.Key, P.Value);
+        return Out;
+    }
+    void Compact() {}
+    void Shrink() {}
     V& FindChecked(const K& Key) { V* Found = Find(Key); check(Found); return *Found; }
     const V& FindChecked(const K& Key) const { const V* Found = Find(Key); check(Found); return *Found; }
     V& operator[](const K& Key) { return FindChecked(Key); }
@@ -162,6 +187,23 @@ public:
     };
     TIterator CreateIterator() { return TIterator(*this); }
 
+    class TConstIterator
+    {
+    public:
+        explicit TConstIterator(const TMap& InMap) : Map(InMap) {}
+        explicit operator bool() const { return Position < Map.Num(); }
+        TConstIterator& operator++() { ++Position; return *this; }
+        const K& Key() const { return Map.Pairs[Position].Key; }
+        const V& Value() const { return Map.Pairs[Position].Value; }
+        const PairType& operator*() const { return Map.Pairs[Position]; }
+        const PairType* operator->() const { return &Map.Pairs[Position]; }
+
+    private:
+        const TMap& Map;
+        int32 Position = 0;
+    };
+    TConstIterator CreateConstIterator() const { return TConstIterator(*this); }
+
     const TArray<PairType>& GetPairs() const { return Pairs; }
 
 private:
@@ -216,6 +258,25 @@ public:
         return 1;
     }
     TArray<T> Array() const { return Items; }
+
+    // Iterator with RemoveCurrent, for loops that drop elements as they go.
+    class TIterator
+    {
+    public:
+        explicit TIterator(TSet& InSet) : Set(InSet) {}
+        explicit operator bool() const { return Position < Set.Num(); }
+        TIterator& operator++() { if (!bRemoved) ++Position; bRemoved = false; return *this; }
+        const T& operator*() const { return Set.Items[Position]; }
+        const T* operator->() const { return &Set.Items[Position]; }
+        void RemoveCurrent() { Set.Items.RemoveAt(Position); Set.Reindex(); bRemoved = true; }
+
+    private:
+        TSet& Set;
+        int32 Position = 0;
+        bool bRemoved = false;
+    };
+    TIterator CreateIterator() { return TIterator(*this); }
+    const TArray<T>& GetElements() const { return Items; }
     TSet Intersect(const TSet& Other) const
     {
         TSet Out;

@@ -1,18 +1,62 @@
 #include "Engine/Core/Name.h"
 
+#include <deque>
 #include <mutex>
+#include <shared_mutex>
+#include <string_view>
 #include <unordered_map>
-#include <vector>
 
-namespace
+namespace {
+// Hash and equality without case, for looking a name up by any spelling.
+struct FNoCaseHash
 {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view S) const
+    {
+        uint64 H = 14695981039346656037ull;
+        for (char C : S)
+        {
+            H ^= static_cast<unsigned char>(FChar::ToLower(C));
+            H *= 1099511628211ull;
+        }
+        return static_cast<std::size_t>(H);
+    }
+};
+
+struct FNoCaseEqual
+{
+    using is_transparent = void;
+    bool operator()(std::string_view A, std::string_view B) const
+    {
+        if (A.size() != B.size())
+            return false;
+        for (std::size_t i = 0; i < A.size(); ++i)
+            if (FChar::ToLower(A[i]) != FChar::ToLower(B[i]))
+                return false;
+        return true;
+    }
+};
+
+struct FExactHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view S) const { return std::hash<std::string_view>()(S); }
+};
+
+struct FNameIds
+{
+    uint32 Comparison = 0;
+    uint32 Display = 0;
+};
+
+// Every spelling seen, with the comparison id shared by all spellings equal without case. Lookups of a
+// spelling already seen (nearly all of them) take only the shared lock and one hash.
 struct FNameTable
 {
-    std::mutex Lock;
-    std::vector<std::string> Comparison{"none"};
-    std::unordered_map<std::string, uint32> ComparisonIds{{"none", 0}};
-    std::vector<std::string> Display{"None"};
-    std::unordered_map<std::string, uint32> DisplayIds{{"None", 0}};
+    std::shared_mutex Lock;
+    std::unordered_map<std::string, FNameIds, FExactHash, std::equal_to<>> BySpelling{{"None", {0, 0}}};
+    std::unordered_map<std::string, uint32, FNoCaseHash, FNoCaseEqual> ByComparison{{"None", 0}};
+    std::deque<std::string> Display{"None"}; // a deque keeps references valid as it grows
 };
 
 FNameTable& Table()
@@ -22,45 +66,74 @@ FNameTable& Table()
 }
 } // namespace
 
-FName::FName(const char* In) : FName(FString(In)) {}
+FName::FName(const char* In)
+{
+    Init(In ? std::string_view(In) : std::string_view());
+}
 
 FName::FName(const FString& In)
 {
-    const std::string& S = In.Std();
-    if (S.empty()) return;
-    std::string Lower = S;
-    for (char& C : Lower) C = FChar::ToLower(C);
+    Init(In.Std());
+}
+
+void FName::Init(std::string_view S)
+{
+    if (S.empty())
+        return;
     FNameTable& T = Table();
-    std::lock_guard<std::mutex> Guard(T.Lock);
-    auto C = T.ComparisonIds.find(Lower);
-    if (C == T.ComparisonIds.end())
     {
-        C = T.ComparisonIds.emplace(Lower, static_cast<uint32>(T.Comparison.size())).first;
-        T.Comparison.push_back(Lower);
+        std::shared_lock<std::shared_mutex> Guard(T.Lock);
+        const auto Found = T.BySpelling.find(S);
+        if (Found != T.BySpelling.end())
+        {
+            ComparisonIndex = Found->second.Comparison;
+            DisplayIndex = Found->second.Display;
+            return;
+        }
     }
-    ComparisonIndex = C->second;
-    if (ComparisonIndex == 0) return; // "None" in any case is the none name
-    auto D = T.DisplayIds.find(S);
-    if (D == T.DisplayIds.end())
+    std::unique_lock<std::shared_mutex> Guard(T.Lock);
+    auto Found = T.BySpelling.find(S); // another thread may have added it meanwhile
+    if (Found == T.BySpelling.end())
     {
-        D = T.DisplayIds.emplace(S, static_cast<uint32>(T.Display.size())).first;
-        T.Display.push_back(S);
+        FNameIds Ids;
+        const auto Comparison = T.ByComparison.find(S);
+        if (Comparison != T.ByComparison.end())
+        {
+            Ids.Comparison = Comparison->second;
+        }
+        else
+        {
+            Ids.Comparison = static_cast<uint32>(T.ByComparison.size());
+            T.ByComparison.emplace(std::string(S), Ids.Comparison);
+        }
+        // "None" in any case is the none name, shown as "None".
+        if (Ids.Comparison != 0)
+        {
+            Ids.Display = static_cast<uint32>(T.Display.size());
+            T.Display.emplace_back(S);
+        }
+        Found = T.BySpelling.emplace(std::string(S), Ids).first;
     }
-    DisplayIndex = D->second;
+    ComparisonIndex = Found->second.Comparison;
+    DisplayIndex = Found->second.Display;
 }
 
 FString FName::ToString() const
 {
     FNameTable& T = Table();
-    std::lock_guard<std::mutex> Guard(T.Lock);
+    std::shared_lock<std::shared_mutex> Guard(T.Lock);
     return FString(T.Display[DisplayIndex]);
 }
 
-bool FName::LexicalLess(const FName& O) const { return Compare(O) < 0; }
+bool FName::LexicalLess(const FName& O) const
+{
+    return Compare(O) < 0;
+}
 
 int32 FName::Compare(const FName& O) const
 {
-    if (*this == O) return 0;
+    if (*this == O)
+        return 0;
     return ToString().Compare(O.ToString(), ESearchCase::IgnoreCase);
 }
 
@@ -68,14 +141,16 @@ FString FName::NameToDisplayString(const FString& InName, bool bIsBool)
 {
     const std::string& S = InName.Std();
     std::size_t Start = 0;
-    if (bIsBool && S.size() > 1 && S[0] == 'b' && FChar::IsUpper(S[1])) Start = 1;
+    if (bIsBool && S.size() > 1 && S[0] == 'b' && FChar::IsUpper(S[1]))
+        Start = 1;
     std::string Out;
     for (std::size_t i = Start; i < S.size(); ++i)
     {
         const char C = S[i];
         if (C == '_')
         {
-            if (!Out.empty() && Out.back() != ' ') Out += ' ';
+            if (!Out.empty() && Out.back() != ' ')
+                Out += ' ';
             continue;
         }
         if (i > Start && !Out.empty() && Out.back() != ' ')
@@ -85,7 +160,8 @@ FString FName::NameToDisplayString(const FString& InName, bool bIsBool)
             const bool bUpperAfterLower = FChar::IsUpper(C) && (FChar::IsLower(P) || FChar::IsDigit(P));
             const bool bUpperRunEnds = FChar::IsUpper(C) && FChar::IsUpper(P) && bNextLower;
             const bool bDigitAfterLetter = FChar::IsDigit(C) && FChar::IsAlpha(P);
-            if (bUpperAfterLower || bUpperRunEnds || bDigitAfterLetter) Out += ' ';
+            if (bUpperAfterLower || bUpperRunEnds || bDigitAfterLetter)
+                Out += ' ';
         }
         Out += (Out.empty() || Out.back() == ' ') ? FChar::ToUpper(C) : C;
     }

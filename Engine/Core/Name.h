@@ -25,8 +25,11 @@ public:
     bool IsEqual(const FName& O) const { return *this == O; }
     int32 Compare(const FName& O) const;
     uint32 GetComparisonIndex() const { return ComparisonIndex; }
+    FString GetPlainNameString() const { return ToString(); }
 
 private:
+    void Init(std::string_view Text);
+
     uint32 ComparisonIndex = 0; // by lower-cased text; 0 is None
     uint32 DisplayIndex = 0;    // by exact spelling
 };
@@ -34,3 +37,10 @@ private:
 inline uint32 GetTypeHash(const FName& N) { return N.GetComparisonIndex() * 2654435761u; }
 
 inline const FName NAME_None;
+
+inline FString LexToString(const FName& Name) { return Name.ToString(); }
+inline bool LexTryParseString(FName& Out, const char* S)
+{
+    Out = FName(S);
+    return true;
+}

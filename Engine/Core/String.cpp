@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -124,6 +125,7 @@ FString FString::RightChop(int32 Count) const { return Right(Len() - std::clamp(
 
 bool FString::Split(const FString& Delim, FString* OutLeft, FString* OutRight, ESearchCase Case, ESearchDir Dir) const
 {
+    if (Delim.IsEmpty()) return false;
     const int32 At = Find(Delim, Case, Dir);
     if (At == INDEX_NONE) return false;
     if (OutLeft) *OutLeft = Left(At);
@@ -134,6 +136,7 @@ bool FString::Split(const FString& Delim, FString* OutLeft, FString* OutRight, E
 int32 FString::ParseIntoArray(TArray<FString>& Out, const char* Delim, bool bCullEmpty) const
 {
     Out.Reset();
+    if (Data.empty()) return 0;
     const std::string D = Delim ? Delim : "";
     if (D.empty())
     {
@@ -152,24 +155,41 @@ int32 FString::ParseIntoArray(TArray<FString>& Out, const char* Delim, bool bCul
     return Out.Num();
 }
 
-int32 FString::ParseIntoArrayWS(TArray<FString>& Out) const
+int32 FString::ParseIntoArray(TArray<FString>& Out, const char* const* Delims, int32 NumDelims, bool bCullEmpty) const
 {
     Out.Reset();
-    std::string Cur;
-    for (char C : Data)
+    if (Data.empty()) return 0;
+    std::size_t Start = 0;
+    std::size_t i = 0;
+    auto Flush = [&](std::size_t End) {
+        if (!bCullEmpty || End > Start) Out.Add(FString(Data.substr(Start, End - Start)));
+    };
+    while (i < Data.size())
     {
-        if (FChar::IsWhitespace(C))
+        std::size_t Matched = 0;
+        for (int32 d = 0; d < NumDelims && Matched == 0; ++d)
         {
-            if (!Cur.empty()) Out.Add(FString(Cur));
-            Cur.clear();
+            const std::size_t L = Delims[d] ? std::strlen(Delims[d]) : 0;
+            if (L > 0 && Data.compare(i, L, Delims[d]) == 0) Matched = L;
         }
-        else
+        if (Matched == 0)
         {
-            Cur += C;
+            ++i;
+            continue;
         }
+        Flush(i);
+        i += Matched;
+        Start = i;
     }
-    if (!Cur.empty()) Out.Add(FString(Cur));
+    Flush(Data.size());
     return Out.Num();
+}
+
+int32 FString::ParseIntoArrayWS(TArray<FString>& Out, const char* ExtraDelim, bool bCullEmpty) const
+{
+    const char* Delims[] = {" ", "\t", "\r", "\n", "\v", "\f", ExtraDelim};
+    const int32 Num = ExtraDelim && *ExtraDelim ? 7 : 6;
+    return ParseIntoArray(Out, Delims, Num, bCullEmpty);
 }
 
 int32 FString::ParseIntoArrayLines(TArray<FString>& Out, bool bCullEmpty) const
@@ -220,6 +240,33 @@ int32 FString::ReplaceInline(const FString& From, const FString& To, ESearchCase
     Out.append(Data, i, std::string::npos);
     Data = std::move(Out);
     return Count;
+}
+
+bool FString::RemoveFromStart(const FString& Prefix, ESearchCase Case)
+{
+    if (Prefix.IsEmpty() || !StartsWith(Prefix, Case)) return false;
+    Data.erase(0, Prefix.Data.size());
+    return true;
+}
+
+bool FString::RemoveFromEnd(const FString& Suffix, ESearchCase Case)
+{
+    if (Suffix.IsEmpty() || !EndsWith(Suffix, Case)) return false;
+    Data.erase(Data.size() - Suffix.Data.size());
+    return true;
+}
+
+FString operator/(const FString& A, const FString& B)
+{
+    if (A.IsEmpty()) return B;
+    if (B.IsEmpty()) return A;
+    std::string Out = A.Data;
+    const bool bASlash = Out.back() == '/' || Out.back() == '\\';
+    const bool bBSlash = B.Data.front() == '/' || B.Data.front() == '\\';
+    if (bASlash && bBSlash) Out.pop_back();
+    else if (!bASlash && !bBSlash) Out += '/';
+    Out += B.Data;
+    return FString(std::move(Out));
 }
 
 FString FString::ToUpper() const
@@ -273,23 +320,41 @@ FString FString::RightPad(int32 Count) const
     return Len() >= Count ? *this : FString(Data + std::string(Count - Len(), ' '));
 }
 
+namespace
+{
+// One pass into a stack buffer for the usual short line; a second pass only for long ones.
+std::string FormatV(const char* Format, va_list Args)
+{
+    char Buf[512];
+    va_list Copy;
+    va_copy(Copy, Args);
+    const int N = std::vsnprintf(Buf, sizeof(Buf), Format, Copy);
+    va_end(Copy);
+    if (N <= 0) return std::string();
+    if (static_cast<std::size_t>(N) < sizeof(Buf)) return std::string(Buf, static_cast<std::size_t>(N));
+    std::string Out(static_cast<std::size_t>(N) + 1, '\0');
+    std::vsnprintf(Out.data(), Out.size(), Format, Args);
+    Out.resize(static_cast<std::size_t>(N));
+    return Out;
+}
+} // namespace
+
 FString FString::Printf(const char* Format, ...)
 {
     va_list Args;
     va_start(Args, Format);
-    va_list Copy;
-    va_copy(Copy, Args);
-    const int N = std::vsnprintf(nullptr, 0, Format, Copy);
-    va_end(Copy);
-    std::string Out;
-    if (N > 0)
-    {
-        Out.resize(static_cast<std::size_t>(N) + 1);
-        std::vsnprintf(Out.data(), Out.size(), Format, Args);
-        Out.resize(static_cast<std::size_t>(N));
-    }
+    std::string Out = FormatV(Format, Args);
     va_end(Args);
     return FString(std::move(Out));
+}
+
+FString& FString::Appendf(const char* Format, ...)
+{
+    va_list Args;
+    va_start(Args, Format);
+    Data += FormatV(Format, Args);
+    va_end(Args);
+    return *this;
 }
 
 FString FString::FromInt(int64 Value) { return FString(std::to_string(Value)); }
@@ -335,11 +400,20 @@ uint32 GetTypeHash(const FString& S)
     return H;
 }
 
-int32 FCString::Atoi(const char* S) { return S ? static_cast<int32>(std::strtol(S, nullptr, 10)) : 0; }
+// Out-of-range text saturates rather than wrapping into a number of the other sign.
+int32 FCString::Atoi(const char* S)
+{
+    if (!S) return 0;
+    const long long V = std::strtoll(S, nullptr, 10);
+    return static_cast<int32>(std::clamp<long long>(V, INT32_MIN, INT32_MAX));
+}
 int64 FCString::Atoi64(const char* S) { return S ? std::strtoll(S, nullptr, 10) : 0; }
 float FCString::Atof(const char* S) { return S ? std::strtof(S, nullptr) : 0.f; }
 double FCString::Atod(const char* S) { return S ? std::strtod(S, nullptr) : 0.0; }
-int32 FCString::Strtoi(const char* S, char** End, int32 Base) { return static_cast<int32>(std::strtol(S, End, Base)); }
+int32 FCString::Strtoi(const char* S, char** End, int32 Base)
+{
+    return static_cast<int32>(std::clamp<long long>(std::strtoll(S, End, Base), INT32_MIN, INT32_MAX));
+}
 bool FCString::ToBool(const char* S)
 {
     if (!S) return false;
@@ -350,6 +424,28 @@ bool FCString::ToBool(const char* S)
 }
 int32 FCString::Stricmp(const char* A, const char* B) { return FString(A).Compare(FString(B), ESearchCase::IgnoreCase); }
 int32 FCString::Strlen(const char* S) { return S ? static_cast<int32>(std::strlen(S)) : 0; }
+int32 FCString::Strcmp(const char* A, const char* B) { return std::strcmp(A ? A : "", B ? B : ""); }
+int32 FCString::Strncmp(const char* A, const char* B, SIZE_T Count) { return std::strncmp(A ? A : "", B ? B : "", Count); }
+int32 FCString::Strnicmp(const char* A, const char* B, SIZE_T Count)
+{
+    A = A ? A : "";
+    B = B ? B : "";
+    for (SIZE_T i = 0; i < Count; ++i)
+    {
+        const unsigned char CA = static_cast<unsigned char>(FChar::ToLower(A[i]));
+        const unsigned char CB = static_cast<unsigned char>(FChar::ToLower(B[i]));
+        if (CA != CB) return CA < CB ? -1 : 1;
+        if (CA == 0) return 0;
+    }
+    return 0;
+}
+const char* FCString::Strstr(const char* Str, const char* Find) { return Str && Find ? std::strstr(Str, Find) : nullptr; }
+const char* FCString::Stristr(const char* Str, const char* Find)
+{
+    if (!Str || !Find) return nullptr;
+    const int32 At = FString(Str).Find(FString(Find), ESearchCase::IgnoreCase);
+    return At == INDEX_NONE ? nullptr : Str + At;
+}
 bool FCString::IsNumeric(const char* S)
 {
     if (!S || !*S) return false;
@@ -369,6 +465,10 @@ FString LexToString(int32 V) { return FString::FromInt(V); }
 FString LexToString(int64 V) { return FString::FromInt(V); }
 FString LexToString(uint32 V) { return FString(std::to_string(V)); }
 FString LexToString(uint8 V) { return FString(std::to_string(V)); }
+FString LexToString(int8 V) { return FString(std::to_string(V)); }
+FString LexToString(int16 V) { return FString(std::to_string(V)); }
+FString LexToString(uint16 V) { return FString(std::to_string(V)); }
+FString LexToString(uint64 V) { return FString(std::to_string(V)); }
 FString LexToString(float V) { return FString::SanitizeFloat(V); }
 FString LexToString(double V) { return FString::SanitizeFloat(V); }
 FString LexToString(bool V) { return V ? FString("true") : FString("false"); }
@@ -419,4 +519,32 @@ bool LexTryParseString(bool& Out, const char* S)
     if (V == "true" || V == "yes" || V == "on" || V == "1") { Out = true; return true; }
     if (V == "false" || V == "no" || V == "off" || V == "0") { Out = false; return true; }
     return false;
+}
+
+namespace
+{
+template <typename T>
+bool ParseRanged(T& Out, const char* S)
+{
+    int64 V = 0;
+    if (!LexTryParseString(V, S)) return false;
+    if (V < static_cast<int64>(std::numeric_limits<T>::min()) || V > static_cast<int64>(std::numeric_limits<T>::max()))
+        return false;
+    Out = static_cast<T>(V);
+    return true;
+}
+} // namespace
+
+bool LexTryParseString(int8& Out, const char* S) { return ParseRanged(Out, S); }
+bool LexTryParseString(int16& Out, const char* S) { return ParseRanged(Out, S); }
+bool LexTryParseString(uint8& Out, const char* S) { return ParseRanged(Out, S); }
+bool LexTryParseString(uint16& Out, const char* S) { return ParseRanged(Out, S); }
+bool LexTryParseString(uint32& Out, const char* S) { return ParseRanged(Out, S); }
+bool LexTryParseString(uint64& Out, const char* S)
+{
+    // strtoull takes "-1" as a huge number: refuse a sign outright.
+    if (!S) return false;
+    while (FChar::IsWhitespace(*S)) ++S;
+    if (*S == '-') return false;
+    return ParseWith(Out, S, [](const char* P, char** E) { return std::strtoull(P, E, 10); });
 }

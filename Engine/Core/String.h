@@ -3,6 +3,7 @@
 // as the game's code expects; pass ESearchCase::CaseSensitive where case matters.
 #include "Engine/Core/Array.h"
 #include "Engine/Core/CoreTypes.h"
+#include "Engine/Core/Hash.h"
 #include <string>
 #include <string_view>
 
@@ -39,11 +40,19 @@ public:
     FString& AppendChars(const char* Str, int32 Count) { Data.append(Str, Count); return *this; }
     void InsertAt(int32 Index, const FString& O) { Data.insert(Index, O.Data); }
     void RemoveAt(int32 Index, int32 Count = 1) { Data.erase(Index, Count); }
+    FString& AppendInt(int64 Value) { Data += std::to_string(Value); return *this; }
+    FString& Appendf(const char* Format, ...) __attribute__((format(printf, 2, 3)));
+    // Drop a prefix/suffix if it is there; says whether it was.
+    bool RemoveFromStart(const FString& Prefix, ESearchCase Case = ESearchCase::IgnoreCase);
+    bool RemoveFromEnd(const FString& Suffix, ESearchCase Case = ESearchCase::IgnoreCase);
 
     friend FString operator+(const FString& A, const FString& B) { return FString(A.Data + B.Data); }
     friend FString operator+(const FString& A, const char* B) { return FString(A.Data + B); }
     friend FString operator+(const char* A, const FString& B) { return FString(A + B.Data); }
     friend FString operator+(const FString& A, char B) { return FString(A.Data + B); }
+    // Path joining: "Saved" / "Logs" is "Saved/Logs", with exactly one separator between.
+    friend FString operator/(const FString& A, const FString& B);
+    FString& operator/=(const FString& B) { return *this = *this / B; }
 
     bool Equals(const FString& O, ESearchCase Case = ESearchCase::CaseSensitive) const;
     int32 Compare(const FString& O, ESearchCase Case = ESearchCase::CaseSensitive) const;
@@ -77,8 +86,12 @@ public:
 
     bool Split(const FString& Delim, FString* OutLeft, FString* OutRight, ESearchCase Case = ESearchCase::IgnoreCase,
                ESearchDir Dir = ESearchDir::FromStart) const;
+    // An empty string gives no pieces; bCullEmpty drops the empty ones between adjacent delimiters.
     int32 ParseIntoArray(TArray<FString>& Out, const char* Delim, bool bCullEmpty = true) const;
-    int32 ParseIntoArrayWS(TArray<FString>& Out) const;
+    // Splits at any of the delimiters, the earliest match first.
+    int32 ParseIntoArray(TArray<FString>& Out, const char* const* Delims, int32 NumDelims, bool bCullEmpty = true) const;
+    // Splits at whitespace, and at ExtraDelim when given.
+    int32 ParseIntoArrayWS(TArray<FString>& Out, const char* ExtraDelim = nullptr, bool bCullEmpty = true) const;
     int32 ParseIntoArrayLines(TArray<FString>& Out, bool bCullEmpty = true) const;
 
     FString Replace(const FString& From, const FString& To, ESearchCase Case = ESearchCase::IgnoreCase) const;
@@ -124,6 +137,11 @@ struct FCString
     static bool ToBool(const char* S);
     static int32 Stricmp(const char* A, const char* B);
     static int32 Strlen(const char* S);
+    static int32 Strcmp(const char* A, const char* B);
+    static int32 Strncmp(const char* A, const char* B, SIZE_T Count);
+    static int32 Strnicmp(const char* A, const char* B, SIZE_T Count);
+    static const char* Strstr(const char* Str, const char* Find);
+    static const char* Stristr(const char* Str, const char* Find);
     static bool IsNumeric(const char* S);
 };
 using FCStringAnsi = FCString;
@@ -146,6 +164,10 @@ FString LexToString(int32 V);
 FString LexToString(int64 V);
 FString LexToString(uint32 V);
 FString LexToString(uint8 V);
+FString LexToString(int8 V);
+FString LexToString(int16 V);
+FString LexToString(uint16 V);
+FString LexToString(uint64 V);
 FString LexToString(float V);
 FString LexToString(double V);
 FString LexToString(bool V);
@@ -154,3 +176,10 @@ bool LexTryParseString(int64& Out, const char* S);
 bool LexTryParseString(float& Out, const char* S);
 bool LexTryParseString(double& Out, const char* S);
 bool LexTryParseString(bool& Out, const char* S);
+bool LexTryParseString(int8& Out, const char* S);
+bool LexTryParseString(int16& Out, const char* S);
+bool LexTryParseString(uint8& Out, const char* S);
+bool LexTryParseString(uint16& Out, const char* S);
+bool LexTryParseString(uint32& Out, const char* S);
+bool LexTryParseString(uint64& Out, const char* S);
+inline bool LexTryParseString(FString& Out, const char* S) { Out = FString(S); return true; }

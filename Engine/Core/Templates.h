@@ -4,13 +4,22 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
+
+struct FNullOpt
+{
+    explicit constexpr FNullOpt(int) {}
+};
+inline constexpr FNullOpt NullOpt{0};
 
 template <typename T>
 class TOptional
 {
 public:
     TOptional() = default;
+    TOptional(FNullOpt) {}
+    TOptional& operator=(FNullOpt) { Value.reset(); return *this; }
     TOptional(const T& V) : Value(V) {}
     TOptional(T&& V) : Value(std::move(V)) {}
     bool IsSet() const { return Value.has_value(); }
@@ -45,7 +54,7 @@ public:
     bool IsValid() const { return this->get() != nullptr; }
     T* Get() const { return this->get(); }
     void Reset() { this->reset(); }
-    T& ToSharedRef() const { return *this->get(); }
+    TSharedPtr ToSharedRef() const { check(this->get()); return *this; }
 };
 
 template <typename T>
@@ -70,6 +79,33 @@ TSharedPtr<T> MakeShared(ArgsType&&... Args)
 }
 
 template <typename T>
+TSharedPtr<T> MakeShareable(T* Object)
+{
+    return TSharedPtr<T>(Object);
+}
+
+template <typename To, typename From>
+TSharedPtr<To> StaticCastSharedPtr(const TSharedPtr<From>& P)
+{
+    return TSharedPtr<To>(std::static_pointer_cast<To>(static_cast<const std::shared_ptr<From>&>(P)));
+}
+template <typename To, typename From>
+TSharedPtr<To> StaticCastSharedRef(const TSharedPtr<From>& P)
+{
+    return StaticCastSharedPtr<To>(P);
+}
+
+// Lets an object owned by a TSharedPtr hand out further shared or weak pointers to itself.
+template <typename T>
+class TSharedFromThis : public std::enable_shared_from_this<T>
+{
+public:
+    TSharedPtr<T> AsShared() { return TSharedPtr<T>(this->shared_from_this()); }
+    TSharedPtr<const T> AsShared() const { return TSharedPtr<const T>(this->shared_from_this()); }
+    TWeakPtr<T> AsWeak() { return TWeakPtr<T>(this->weak_from_this().lock()); }
+};
+
+template <typename T>
 using TUniquePtr = std::unique_ptr<T>;
 
 template <typename T, typename... ArgsType>
@@ -80,6 +116,22 @@ TUniquePtr<T> MakeUnique(ArgsType&&... Args)
 
 template <typename T>
 using TFunction = std::function<T>;
+
+template <typename T>
+constexpr T&& Forward(std::remove_reference_t<T>& Arg) noexcept
+{
+    return static_cast<T&&>(Arg);
+}
+template <typename T>
+constexpr T&& Forward(std::remove_reference_t<T>&& Arg) noexcept
+{
+    return static_cast<T&&>(Arg);
+}
+template <typename T>
+void Swap(T& A, T& B)
+{
+    std::swap(A, B);
+}
 
 using std::move;
 #define MoveTemp(x) std::move(x)

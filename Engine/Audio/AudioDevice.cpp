@@ -1,0 +1,337 @@
+#include "Engine/Audio/AudioDevice.h"
+#include "Engine/Audio/AudioComponent.h"
+#include "Engine/Audio/AudioDeviceSubsystem.h"
+#include "Engine/Audio/SoundBase.h"
+#include "Engine/Audio/SoundClass.h"
+#include "Engine/Audio/SoundMix.h"
+#include "Engine/Core/Math/MathUtility.h"
+#include "Engine/Framework/World.h"
+
+namespace
+{
+float Lerp(float A, float B, float Alpha)
+{
+    return A + (B - A) * Alpha;
+}
+
+bool AdjusterReaches(const FSoundClassAdjuster& Adjuster, const USoundClass* SoundClass)
+{
+    if (!Adjuster.SoundClassObject || !SoundClass) return false;
+    if (Adjuster.SoundClassObject == SoundClass) return true;
+    return Adjuster.bApplyToChildren && SoundClass->IsChildOf(Adjuster.SoundClassObject);
+}
+} // namespace
+
+FAudioDevice* FAudioDevice::GetForWorld(const UWorld* World)
+{
+    UAudioDeviceSubsystem* Subsystem = World ? World->GetSubsystem<UAudioDeviceSubsystem>() : nullptr;
+    return Subsystem ? &Subsystem->GetAudioDevice() : nullptr;
+}
+
+float FAudioDevice::FClassOverride::Volume() const
+{
+    return FadeTime > 0.f ? Lerp(FromVolume, ToVolume, FMath::Clamp(Elapsed / FadeTime, 0.f, 1.f)) : ToVolume;
+}
+
+float FAudioDevice::FClassOverride::Pitch() const
+{
+    return FadeTime > 0.f ? Lerp(FromPitch, ToPitch, FMath::Clamp(Elapsed / FadeTime, 0.f, 1.f)) : ToPitch;
+}
+
+void FAudioDevice::Update(float DeltaTime, bool bGamePaused)
+{
+    UpdateMixes(DeltaTime);
+
+    // Finishing may destroy components or start new sounds: work over a copy.
+    const TArray<TWeakObjectPtr<UAudioComponent>> Pending = MoveTemp(PendingFinished);
+    PendingFinished.Reset();
+    for (const auto& Weak : Pending)
+        if (UAudioComponent* Component = Weak.Get()) Component->BroadcastPendingFinish();
+
+    ActiveComponents.RemoveAll([](const TWeakObjectPtr<UAudioComponent>& C) { return !C.IsValid(); });
+    const TArray<TWeakObjectPtr<UAudioComponent>> Playing = ActiveComponents;
+    for (const auto& Weak : Playing)
+        if (UAudioComponent* Component = Weak.Get()) Component->AdvancePlayback(DeltaTime, bGamePaused);
+}
+
+void FAudioDevice::AddActiveComponent(UAudioComponent* Component)
+{
+    if (!Component) return;
+    if (!ActiveComponents.ContainsByPredicate([&](const TWeakObjectPtr<UAudioComponent>& C) { return C.Get() == Component; }))
+        ActiveComponents.Add(Component);
+}
+
+void FAudioDevice::RemoveActiveComponent(UAudioComponent* Component)
+{
+    ActiveComponents.RemoveAll([&](const TWeakObjectPtr<UAudioComponent>& C) { return !C.IsValid() || C.Get() == Component; });
+}
+
+void FAudioDevice::QueueFinished(UAudioComponent* Component)
+{
+    if (Component) PendingFinished.Add(Component);
+}
+
+int32 FAudioDevice::GetNumActiveSounds() const
+{
+    int32 Count = 0;
+    for (const auto& C : ActiveComponents)
+        if (C.IsValid() && C->IsPlaying()) ++Count;
+    return Count;
+}
+
+void FAudioDevice::GetActiveSounds(TArray<FActiveSound>& OutSounds) const
+{
+    OutSounds.Reset();
+    for (const auto& Weak : ActiveComponents)
+    {
+        UAudioComponent* Component = Weak.Get();
+        if (!Component || !Component->IsPlaying()) continue;
+        FActiveSound& Active = OutSounds.AddDefaulted_GetRef();
+        Active.Component = Component;
+        Active.Sound = Component->GetSound();
+        Active.Volume = Component->GetEffectiveVolume();
+        Active.Pitch = Component->GetEffectivePitch();
+        Active.PlaybackTime = Component->GetPlaybackTime();
+        Active.Location = Component->GetComponentLocation();
+        Active.bLowPassEnabled = Component->IsLowPassFilterEnabled();
+        Active.LowPassFrequency = Component->GetLowPassFilterFrequency();
+        const FSoundAttenuationSettings* Attenuation = Component->GetAttenuationSettingsToApply();
+        Active.bSpatialized = Attenuation && Attenuation->bSpatialize && Component->bAllowSpatialization && !Component->bIsUISound;
+        Active.FinalVolume = Active.Volume;
+        if (Attenuation && bHasListener && !Component->bIsUISound)
+            Active.FinalVolume *= Attenuation->Evaluate(float(FVector::Dist(ListenerLocation, Active.Location)));
+        if (Component->IsPaused()) Active.FinalVolume = 0.f;
+    }
+}
+
+void FAudioDevice::StopAllSounds()
+{
+    const TArray<TWeakObjectPtr<UAudioComponent>> Playing = ActiveComponents;
+    for (const auto& Weak : Playing)
+        if (UAudioComponent* Component = Weak.Get()) Component->Stop();
+    ActiveComponents.Reset();
+}
+
+FAudioDevice::FMixState* FAudioDevice::FindMix(const USoundMix* Mix, bool bBase)
+{
+    for (FMixState& State : Mixes)
+        if (State.bBase == bBase && State.Mix.Get() == Mix) return &State;
+    return nullptr;
+}
+
+void FAudioDevice::SetBaseSoundMix(USoundMix* Mix)
+{
+    Mixes.RemoveAll([](const FMixState& S) { return S.bBase; });
+    if (!Mix) return;
+    FMixState& State = Mixes.AddDefaulted_GetRef();
+    State.Mix = FWeakObjectPtr(Mix);
+    State.bBase = true;
+    State.Level = 1.f;
+}
+
+USoundMix* FAudioDevice::GetBaseSoundMix() const
+{
+    for (const FMixState& State : Mixes)
+        if (State.bBase) return static_cast<USoundMix*>(State.Mix.Get());
+    return nullptr;
+}
+
+void FAudioDevice::PushSoundMixModifier(USoundMix* Mix)
+{
+    if (!Mix) return;
+    if (FMixState* State = FindMix(Mix, false))
+    {
+        ++State->PushCount;
+        if (State->bFadingOut)
+        {
+            // Pushed again while fading out: it comes back from where it is.
+            State->bFadingOut = false;
+            State->Elapsed = 0.f;
+        }
+        return;
+    }
+    FMixState& State = Mixes.AddDefaulted_GetRef();
+    State.Mix = FWeakObjectPtr(Mix);
+    State.PushCount = 1;
+    State.Level = Mix->FadeInTime > 0.f || Mix->InitialDelay > 0.f ? 0.f : 1.f;
+}
+
+void FAudioDevice::PopSoundMixModifier(USoundMix* Mix)
+{
+    FMixState* State = FindMix(Mix, false);
+    if (!State || State->PushCount <= 0) return;
+    if (--State->PushCount > 0) return;
+    if (Mix->FadeOutTime > 0.f && State->Level > 0.f)
+    {
+        State->bFadingOut = true;
+        return;
+    }
+    Mixes.RemoveAll([&](const FMixState& S) { return !S.bBase && S.Mix.Get() == Mix; });
+}
+
+void FAudioDevice::ClearSoundMixModifiers()
+{
+    Mixes.RemoveAll([](const FMixState& S) { return !S.bBase; });
+}
+
+bool FAudioDevice::IsSoundMixActive(const USoundMix* Mix) const
+{
+    for (const FMixState& State : Mixes)
+        if (State.Mix.Get() == Mix && (State.bBase || State.PushCount > 0)) return true;
+    return false;
+}
+
+void FAudioDevice::UpdateMixes(float DeltaTime)
+{
+    for (FMixState& State : Mixes)
+    {
+        const USoundMix* Mix = static_cast<const USoundMix*>(State.Mix.Get());
+        if (!Mix || State.bBase) continue;
+        State.Elapsed += DeltaTime;
+        if (State.bFadingOut)
+        {
+            State.Level = Mix->FadeOutTime > 0.f ? State.Level - DeltaTime / Mix->FadeOutTime : 0.f;
+            continue;
+        }
+        const float SinceDelay = State.Elapsed - Mix->InitialDelay;
+        if (SinceDelay < 0.f) continue;
+        State.Level = Mix->FadeInTime > 0.f ? FMath::Min(1.f, State.Level + DeltaTime / Mix->FadeInTime) : 1.f;
+        // A mix with a duration lets go by itself.
+        if (Mix->Duration >= 0.f && SinceDelay >= Mix->FadeInTime + Mix->Duration)
+        {
+            State.PushCount = 0;
+            State.bFadingOut = true;
+        }
+    }
+    Mixes.RemoveAll([](const FMixState& S) { return !S.Mix.IsValid() || (S.bFadingOut && S.Level <= 0.f); });
+
+    for (FClassOverride& Override : ClassOverrides) Override.Elapsed += DeltaTime;
+    ClassOverrides.RemoveAll([](const FClassOverride& O)
+    {
+        return !O.Mix.IsValid() || !O.SoundClass.IsValid() || (O.bClearing && O.Elapsed >= O.FadeTime);
+    });
+}
+
+FAudioDevice::FClassOverride* FAudioDevice::FindOverride(const USoundMix* Mix, const USoundClass* SoundClass)
+{
+    for (FClassOverride& O : ClassOverrides)
+        if (O.Mix.Get() == Mix && O.SoundClass.Get() == SoundClass) return &O;
+    return nullptr;
+}
+
+void FAudioDevice::SetSoundMixClassOverride(USoundMix* Mix, USoundClass* SoundClass, float Volume, float Pitch,
+                                            float FadeInTime, bool bApplyToChildren)
+{
+    if (!Mix || !SoundClass) return;
+    FClassOverride* Override = FindOverride(Mix, SoundClass);
+    float FromVolume = 1.f, FromPitch = 1.f;
+    if (Override)
+    {
+        FromVolume = Override->Volume();
+        FromPitch = Override->Pitch();
+    }
+    else
+    {
+        for (const FSoundClassAdjuster& Adjuster : Mix->SoundClassEffects)
+        {
+            if (Adjuster.SoundClassObject != SoundClass) continue;
+            FromVolume = Adjuster.VolumeAdjuster;
+            FromPitch = Adjuster.PitchAdjuster;
+        }
+        Override = &ClassOverrides.AddDefaulted_GetRef();
+        Override->Mix = FWeakObjectPtr(Mix);
+        Override->SoundClass = FWeakObjectPtr(SoundClass);
+    }
+    Override->FromVolume = FromVolume;
+    Override->FromPitch = FromPitch;
+    Override->ToVolume = Volume;
+    Override->ToPitch = Pitch;
+    Override->FadeTime = FMath::Max(0.f, FadeInTime);
+    Override->Elapsed = 0.f;
+    Override->bApplyToChildren = bApplyToChildren;
+    Override->bClearing = false;
+}
+
+void FAudioDevice::ClearSoundMixClassOverride(USoundMix* Mix, USoundClass* SoundClass, float FadeOutTime)
+{
+    FClassOverride* Override = FindOverride(Mix, SoundClass);
+    if (!Override) return;
+    if (FadeOutTime <= 0.f)
+    {
+        ClassOverrides.RemoveAll([&](const FClassOverride& O) { return &O == Override; });
+        return;
+    }
+    // Back to what the mix itself says for the class, then gone.
+    float ToVolume = 1.f, ToPitch = 1.f;
+    for (const FSoundClassAdjuster& Adjuster : Mix->SoundClassEffects)
+    {
+        if (Adjuster.SoundClassObject != SoundClass) continue;
+        ToVolume = Adjuster.VolumeAdjuster;
+        ToPitch = Adjuster.PitchAdjuster;
+    }
+    Override->FromVolume = Override->Volume();
+    Override->FromPitch = Override->Pitch();
+    Override->ToVolume = ToVolume;
+    Override->ToPitch = ToPitch;
+    Override->FadeTime = FadeOutTime;
+    Override->Elapsed = 0.f;
+    Override->bClearing = true;
+}
+
+void FAudioDevice::AdjustForClass(const USoundMix* Mix, const USoundClass* SoundClass, float& InOutVolume, float& InOutPitch) const
+{
+    for (const FSoundClassAdjuster& Adjuster : Mix->SoundClassEffects)
+    {
+        bool bOverridden = false;
+        for (const FClassOverride& O : ClassOverrides)
+            bOverridden |= O.Mix.Get() == Mix && O.SoundClass.Get() == Adjuster.SoundClassObject;
+        if (bOverridden || !AdjusterReaches(Adjuster, SoundClass)) continue;
+        InOutVolume *= Adjuster.VolumeAdjuster;
+        InOutPitch *= Adjuster.PitchAdjuster;
+    }
+    for (const FClassOverride& O : ClassOverrides)
+    {
+        if (O.Mix.Get() != Mix) continue;
+        FSoundClassAdjuster Adjuster;
+        Adjuster.SoundClassObject = static_cast<USoundClass*>(O.SoundClass.Get());
+        Adjuster.bApplyToChildren = O.bApplyToChildren;
+        if (!AdjusterReaches(Adjuster, SoundClass)) continue;
+        InOutVolume *= O.Volume();
+        InOutPitch *= O.Pitch();
+    }
+}
+
+float FAudioDevice::GetMixVolumeForClass(const USoundClass* SoundClass) const
+{
+    float Volume = 1.f;
+    for (const FMixState& State : Mixes)
+    {
+        const USoundMix* Mix = static_cast<const USoundMix*>(State.Mix.Get());
+        if (!Mix) continue;
+        float MixVolume = 1.f, MixPitch = 1.f;
+        AdjustForClass(Mix, SoundClass, MixVolume, MixPitch);
+        Volume *= Lerp(1.f, MixVolume, FMath::Clamp(State.Level, 0.f, 1.f));
+    }
+    return Volume;
+}
+
+float FAudioDevice::GetMixPitchForClass(const USoundClass* SoundClass) const
+{
+    float Pitch = 1.f;
+    for (const FMixState& State : Mixes)
+    {
+        const USoundMix* Mix = static_cast<const USoundMix*>(State.Mix.Get());
+        if (!Mix) continue;
+        float MixVolume = 1.f, MixPitch = 1.f;
+        AdjustForClass(Mix, SoundClass, MixVolume, MixPitch);
+        Pitch *= Lerp(1.f, MixPitch, FMath::Clamp(State.Level, 0.f, 1.f));
+    }
+    return Pitch;
+}
+
+void FAudioDevice::SetListener(const FVector& Location, const FRotator& Rotation)
+{
+    ListenerLocation = Location;
+    ListenerRotation = Rotation;
+    bHasListener = true;
+}

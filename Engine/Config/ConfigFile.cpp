@@ -1,0 +1,145 @@
+#include "Engine/Config/ConfigFile.h"
+#include "Engine/Core/FileHelper.h"
+
+namespace {
+FString Unquote(const FString& Value)
+{
+    if (Value.Len() < 2 || Value[0] != '"' || Value[Value.Len() - 1] != '"')
+        return Value;
+    std::string Result;
+    const std::string& S = Value.Std();
+    for (size_t I = 1; I + 1 < S.size(); ++I)
+    {
+        if (S[I] == '\\' && I + 2 < S.size() && (S[I + 1] == '"' || S[I + 1] == '\\'))
+            ++I;
+        Result += S[I];
+    }
+    return FString(Result.c_str());
+}
+
+FString QuoteIfNeeded(const FString& Value)
+{
+    const std::string& S = Value.Std();
+    const bool bNeedsQuotes = !S.empty() && (S.front() == ' ' || S.back() == ' ' || S.front() == '"');
+    if (!bNeedsQuotes)
+        return Value;
+    std::string Out = "\"";
+    for (char C : S)
+    {
+        if (C == '"' || C == '\\')
+            Out += '\\';
+        Out += C;
+    }
+    Out += '"';
+    return FString(Out.c_str());
+}
+
+bool ContainsValue(const TArray<FConfigValue>& Values, const FString& Value)
+{
+    for (const FConfigValue& V : Values)
+        if (V.Value.Equals(Value, ESearchCase::CaseSensitive))
+            return true;
+    return false;
+}
+} // namespace
+
+const FConfigValue* FConfigSection::FindLast(const FString& Key) const
+{
+    const TArray<FConfigValue>* Values = Entries.Find(Key);
+    return Values && Values->Num() > 0 ? &Values->Last() : nullptr;
+}
+
+bool FConfigFile::CombineFromFile(const FString& Path)
+{
+    FString Text;
+    if (!FFileHelper::LoadFileToString(Text, *Path))
+        return false;
+    CombineFromText(Text, Path);
+    SourcePaths.Add(Path);
+    return true;
+}
+
+void FConfigFile::CombineFromText(const FString& Text, const FString& SourceName)
+{
+    TArray<FString> Lines;
+    Text.ParseIntoArrayLines(Lines, false);
+    FConfigSection* Current = nullptr;
+    for (const FString& RawLine : Lines)
+    {
+        const FString Line = RawLine.TrimStartAndEnd();
+        if (Line.IsEmpty() || Line[0] == ';' || Line[0] == '#')
+            continue;
+        if (Line[0] == '[')
+        {
+            const int32 Close = Line.Find(TEXT("]"), ESearchCase::CaseSensitive, ESearchDir::FromEnd);
+            Current = Close > 1 ? &Sections.FindOrAdd(Line.Mid(1, Close - 1).TrimStartAndEnd()) : nullptr;
+            continue;
+        }
+        const int32 Equals = Line.Find(TEXT("="), ESearchCase::CaseSensitive);
+        if (!Current || Equals <= 0)
+            continue;
+        FString Key = Line.Left(Equals).TrimStartAndEnd();
+        const FString Value = Unquote(Line.Mid(Equals + 1).TrimStartAndEnd());
+        char Op = 0;
+        if (!Key.IsEmpty() && (Key[0] == '+' || Key[0] == '-' || Key[0] == '.' || Key[0] == '!'))
+        {
+            Op = Key[0];
+            Key = Key.Mid(1).TrimStartAndEnd();
+        }
+        if (Key.IsEmpty())
+            continue;
+        // Removing from a key nobody set leaves it absent (the code's default stays whole).
+        if (Op == '-' && !Current->Entries.Contains(Key))
+            continue;
+        TArray<FConfigValue>& Values = Current->Entries.FindOrAdd(Key);
+        const FConfigValue Entry{Value, SourceName};
+        switch (Op)
+        {
+        case '+':
+            if (!ContainsValue(Values, Value))
+                Values.Add(Entry);
+            break;
+        case '.':
+            Values.Add(Entry);
+            break;
+        case '-':
+            Values.RemoveAll([&](const FConfigValue& V) { return V.Value.Equals(Value, ESearchCase::CaseSensitive); });
+            break;
+        case '!':
+            Values.Empty();
+            break;
+        default:
+            Values.Empty();
+            Values.Add(Entry);
+            break;
+        }
+    }
+}
+
+FString FConfigFile::ToText() const
+{
+    FString Out;
+    for (const auto& SectionPair : Sections)
+    {
+        Out += FString::Printf("[%s]\n", *SectionPair.Key);
+        for (const auto& KeyPair : SectionPair.Value.Entries)
+        {
+            const TArray<FConfigValue>& Values = KeyPair.Value;
+            if (Values.Num() == 1)
+            {
+                Out += FString::Printf("%s=%s\n", *KeyPair.Key, *QuoteIfNeeded(Values[0].Value));
+                continue;
+            }
+            Out += FString::Printf("!%s=ClearArray\n", *KeyPair.Key);
+            for (const FConfigValue& V : Values)
+                Out += FString::Printf(".%s=%s\n", *KeyPair.Key, *QuoteIfNeeded(V.Value));
+        }
+        Out += "\n";
+    }
+    return Out;
+}
+
+bool FConfigFile::Write(const FString& Path) const
+{
+    return FFileHelper::SaveStringToFileAtomic(ToText(), *Path);
+}

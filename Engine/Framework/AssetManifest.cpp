@@ -1,0 +1,262 @@
+#include "Engine/Framework/AssetManifest.h"
+#include "Engine/Core/FileManager.h"
+#include "Engine/Framework/ContentJson.h"
+
+#include <nlohmann/json.hpp>
+#include "Engine/Framework/ContentManager.h"
+#include "Engine/Framework/EngineLog.h"
+#include "Engine/Audio/SoundWave.h"
+#include "Engine/Input/InputAction.h"
+#include "Engine/Input/InputMappingContext.h"
+#include "Engine/Object/Archive.h"
+#include "Engine/Render/Material.h"
+#include "Engine/Render/MaterialInstanceConstant.h"
+#include "Engine/Render/StaticMesh.h"
+#include "Engine/Render/StaticMeshSocket.h"
+#include "Engine/Render/Texture2D.h"
+
+using FJson = FContentJson::FJson;
+
+namespace
+{
+struct FEntry
+{
+    UClass* BaseClass = nullptr;
+    FJson Data;
+};
+
+struct FManifestState
+{
+    TMap<FString, FEntry> Entries;         // by package path
+    TMap<FString, FWeakObjectPtr> Loaded;  // by package path
+};
+
+FManifestState& State()
+{
+    static auto* S = new FManifestState();
+    return *S;
+}
+
+UClass* SectionClass(const std::string& Section)
+{
+    if (Section == "Meshes") return UStaticMesh::StaticClass();
+    if (Section == "Materials") return UMaterialInterface::StaticClass();
+    if (Section == "Textures") return UTexture2D::StaticClass();
+    if (Section == "Sounds") return USoundBase::StaticClass();
+    if (Section == "InputActions") return UInputAction::StaticClass();
+    if (Section == "InputMappingContexts") return UInputMappingContext::StaticClass();
+    return nullptr;
+}
+
+// The class an entry makes: its "Class" when that is a kind of the section's class, else the section's own.
+UClass* EntryClass(const FEntry& Entry)
+{
+    UClass* Class = Entry.BaseClass;
+    const FString Named = FContentJson::ReadString(Entry.Data, "Class");
+    if (!Named.IsEmpty())
+    {
+        UClass* Found = UClass::FindClass(Named);
+        if (Found && Found->IsChildOf(Entry.BaseClass) && !Found->IsAbstract()) return Found;
+        UE_LOG(LogEngine, Warning, TEXT("Asset manifest: unknown class %s, using %s"), *Named, *Class->GetName());
+    }
+    if (Class == UMaterialInterface::StaticClass())
+        return Entry.Data.contains("Parent") ? UMaterialInstanceConstant::StaticClass() : UMaterial::StaticClass();
+    if (Class == USoundBase::StaticClass()) return USoundWave::StaticClass();
+    return Class;
+}
+
+UObject* LoadReferenced(const UClass* Class, const FJson& Json)
+{
+    if (!Json.is_string()) return nullptr;
+    return StaticLoadObject(Class, nullptr, Json.get<std::string>().c_str());
+}
+
+void FillMesh(UStaticMesh* Mesh, const FJson& D)
+{
+    if (D.contains("Bounds")) Mesh->SetBounds(FContentJson::ReadBox(D["Bounds"]));
+    if (D.contains("LODs") && D["LODs"].is_number_integer()) Mesh->NumLODs = std::max(1, D["LODs"].get<int32>());
+    if (D.contains("MaterialSlots") && D["MaterialSlots"].is_array())
+    {
+        for (const FJson& Slot : D["MaterialSlots"])
+        {
+            if (Slot.is_string()) Mesh->AddMaterialSlot(FName(Slot.get<std::string>().c_str()));
+            else if (Slot.is_object())
+                Mesh->AddMaterialSlot(FName(*FContentJson::ReadString(Slot, "Name")),
+                                      Slot.contains("Material") ? Cast<UMaterialInterface>(LoadReferenced(UMaterialInterface::StaticClass(), Slot["Material"])) : nullptr);
+        }
+    }
+    if (D.contains("Sockets") && D["Sockets"].is_array())
+    {
+        for (const FJson& Socket : D["Sockets"])
+        {
+            const FString Name = FContentJson::ReadString(Socket, "Name");
+            if (Name.IsEmpty()) continue;
+            UStaticMeshSocket* Made = Mesh->AddSocket(FName(*Name), FContentJson::ReadTransform(Socket));
+            if (Made) Made->Tag = FContentJson::ReadString(Socket, "Tag");
+        }
+    }
+}
+
+void FillMaterial(UMaterialInterface* Material, const FJson& D)
+{
+    const FJson Empty = FJson::object();
+    const FJson& Scalars = D.contains("Scalars") ? D["Scalars"] : Empty;
+    const FJson& Vectors = D.contains("Vectors") ? D["Vectors"] : Empty;
+    if (UMaterialInstance* Instance = Cast<UMaterialInstance>(Material))
+    {
+        Instance->Parent = Cast<UMaterialInterface>(LoadReferenced(UMaterialInterface::StaticClass(), D["Parent"]));
+        for (auto It = Scalars.begin(); It != Scalars.end(); ++It)
+            if (It->is_number()) Instance->ScalarParameterValues.Add(FName(It.key().c_str()), It->get<float>());
+        for (auto It = Vectors.begin(); It != Vectors.end(); ++It)
+            Instance->VectorParameterValues.Add(FName(It.key().c_str()), FContentJson::ReadColor(*It, FLinearColor(0, 0, 0, 1)));
+    }
+    else if (UMaterial* Base = Cast<UMaterial>(Material))
+    {
+        for (auto It = Scalars.begin(); It != Scalars.end(); ++It)
+            if (It->is_number()) Base->ScalarParameterDefaults.Add(FName(It.key().c_str()), It->get<float>());
+        for (auto It = Vectors.begin(); It != Vectors.end(); ++It)
+            Base->VectorParameterDefaults.Add(FName(It.key().c_str()), FContentJson::ReadColor(*It, FLinearColor(0, 0, 0, 1)));
+    }
+}
+
+void FillAsset(UObject* Asset, const FJson& D)
+{
+    if (UStaticMesh* Mesh = Cast<UStaticMesh>(Asset)) FillMesh(Mesh, D);
+    else if (UMaterialInterface* Material = Cast<UMaterialInterface>(Asset)) FillMaterial(Material, D);
+    else if (UTexture2D* Texture = Cast<UTexture2D>(Asset))
+    {
+        if (D.contains("Width") && D["Width"].is_number_integer()) Texture->SizeX = D["Width"].get<int32>();
+        if (D.contains("Height") && D["Height"].is_number_integer()) Texture->SizeY = D["Height"].get<int32>();
+    }
+    else if (USoundBase* Sound = Cast<USoundBase>(Asset))
+    {
+        if (D.contains("Duration") && D["Duration"].is_number()) Sound->Duration = std::max(0.f, D["Duration"].get<float>());
+        if (D.contains("Looping") && D["Looping"].is_boolean()) Sound->bLooping = D["Looping"].get<bool>();
+    }
+    else if (UInputAction* Action = Cast<UInputAction>(Asset))
+    {
+        static const TMap<FString, EInputActionValueType> Types = {{TEXT("Boolean"), EInputActionValueType::Boolean},
+                                                                   {TEXT("Axis1D"), EInputActionValueType::Axis1D},
+                                                                   {TEXT("Axis2D"), EInputActionValueType::Axis2D},
+                                                                   {TEXT("Axis3D"), EInputActionValueType::Axis3D}};
+        if (const EInputActionValueType* Type = Types.Find(FContentJson::ReadString(D, "ValueType"))) Action->ValueType = *Type;
+    }
+    // Anything else the asset class lists, by field name.
+    if (D.contains("Properties") && D["Properties"].is_object())
+    {
+        FString Error;
+        if (!FRecordArchive::FromJson(Asset, D["Properties"], &Error))
+            UE_LOG(LogEngine, Warning, TEXT("Asset manifest: %s: %s"), *Asset->GetName(), *Error);
+    }
+}
+
+UStaticMesh* MakeBasicShape(const FString& Name, const FBox& Bounds)
+{
+    UStaticMesh* Mesh = NewObject<UStaticMesh>(nullptr, FName(*Name), RF_Public | RF_Standalone);
+    Mesh->SetBounds(Bounds);
+    UMaterial* Material = Cast<UMaterial>(StaticLoadObject(UMaterial::StaticClass(), nullptr, TEXT("/Engine/BasicShapes/BasicShapeMaterial")));
+    Mesh->AddMaterialSlot(FName(TEXT("BasicShapeMaterial")), Material);
+    return Mesh;
+}
+} // namespace
+
+FAssetManifest& FAssetManifest::Get()
+{
+    static auto* Manifest = new FAssetManifest();
+    return *Manifest;
+}
+
+void FAssetManifest::Reset()
+{
+    State().Entries.Empty();
+    bLoaded = false;
+}
+
+void FAssetManifest::EnsureLoaded()
+{
+    if (bLoaded) return;
+    bLoaded = true;
+    const FString Dir = FContentManager::GetContentDir();
+    TArray<FString> Files;
+    IFileManager::Get().FindFilesRecursive(Files, *Dir, TEXT("*.manifest.json"), true, false);
+    Files.Sort();
+    const FString Main = Dir + TEXT("AssetManifest.json");
+    if (IFileManager::Get().FileExists(*Main)) Files.Insert(Main, 0);
+    for (const FString& File : Files)
+    {
+        FString Text;
+        FString Error;
+        if (!FFileHelper::LoadFileToString(Text, *File) || !AddManifestText(Text, &Error))
+            UE_LOG(LogEngine, Warning, TEXT("Asset manifest %s not read: %s"), *File, *Error);
+    }
+}
+
+bool FAssetManifest::AddManifestText(const FString& JsonText, FString* OutError)
+{
+    const FJson Doc = FJson::parse(JsonText.Std(), nullptr, false, true);
+    if (!Doc.is_object())
+    {
+        if (OutError) *OutError = TEXT("not a JSON object");
+        return false;
+    }
+    for (auto Section = Doc.begin(); Section != Doc.end(); ++Section)
+    {
+        UClass* Base = SectionClass(Section.key());
+        if (!Base || !Section->is_object()) continue;
+        for (auto Item = Section->begin(); Item != Section->end(); ++Item)
+        {
+            const FString Package = FContentManager::GetPackagePath(FString(Item.key().c_str()));
+            if (Package.IsEmpty())
+            {
+                UE_LOG(LogEngine, Warning, TEXT("Asset manifest: %s is not a content path"), Item.key().c_str());
+                continue;
+            }
+            State().Entries.Add(Package, FEntry{Base, Item->is_object() ? *Item : FJson::object()});
+        }
+    }
+    return true;
+}
+
+bool FAssetManifest::HasAsset(const FString& Path)
+{
+    EnsureLoaded();
+    return State().Entries.Contains(FContentManager::GetPackagePath(Path));
+}
+
+UObject* FAssetManifest::LoadAsset(const UClass* ExpectedClass, const FString& Path)
+{
+    EnsureLoaded();
+    const FString Package = FContentManager::GetPackagePath(Path);
+    if (Package.IsEmpty()) return nullptr;
+    FManifestState& S = State();
+    if (FWeakObjectPtr* Found = S.Loaded.Find(Package))
+        if (UObject* Existing = Found->Get()) return !ExpectedClass || Existing->IsA(ExpectedClass) ? Existing : nullptr;
+    const FEntry* Entry = S.Entries.Find(Package);
+    if (!Entry) return nullptr;
+    UClass* Class = EntryClass(*Entry);
+    if (ExpectedClass && !Class->IsChildOf(ExpectedClass)) return nullptr;
+    UObject* Asset = KpNewObject(Class, nullptr, FName(*FContentManager::GetAssetName(Package)), RF_Public | RF_Standalone);
+    if (!Asset) return nullptr;
+    S.Loaded.Add(Package, FWeakObjectPtr(Asset));
+    FillAsset(Asset, Entry->Data);
+    Asset->PostLoad();
+    return Asset;
+}
+
+UObject* FAssetManifest::LoadBasicShape(const FString& Path)
+{
+    const FString Package = FContentManager::GetPackagePath(Path);
+    if (!Package.StartsWith(TEXT("/Engine/BasicShapes/"))) return nullptr;
+    FManifestState& S = State();
+    if (FWeakObjectPtr* Found = S.Loaded.Find(Package))
+        if (UObject* Existing = Found->Get()) return Existing;
+    const FString Name = FContentManager::GetAssetName(Package);
+    UObject* Made = nullptr;
+    // Basic shapes are 100 cm across, centred on their origin; the plane lies flat at Z = 0.
+    if (Name.Equals(TEXT("BasicShapeMaterial"))) Made = NewObject<UMaterial>(nullptr, FName(*Name), RF_Public | RF_Standalone);
+    else if (Name.Equals(TEXT("Plane"))) Made = MakeBasicShape(Name, FBox(FVector(-50, -50, 0), FVector(50, 50, 0)));
+    else if (Name.Equals(TEXT("Cube")) || Name.Equals(TEXT("Sphere")) || Name.Equals(TEXT("Cylinder")) || Name.Equals(TEXT("Cone")))
+        Made = MakeBasicShape(Name, FBox(FVector(-50), FVector(50)));
+    if (Made) S.Loaded.Add(Package, FWeakObjectPtr(Made));
+    return Made;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The asset manifest: what the game may know of its meshes (local bounds, sockets, material slots, LOD
+// count), materials (parameters), textures (size), sounds (duration, looping) and input assets. Read from
+// Content/AssetManifest.json and every *.manifest.json below Content/, each an object of sections
+// ("Meshes", "Materials", "Textures", "Sounds", "InputActions", "InputMappingContexts") mapping asset
+// paths to entries. A path with no entry loads as nothing.
+#include "Engine/Core/String.h"
+
+class UClass;
+class UObject;
+
+class FAssetManifest
+{
+public:
+    static FAssetManifest& Get();
+
+    // Reads the manifest files on first use.
+    void EnsureLoaded();
+    // Forgets the entries (read again on next use); loaded assets stay loaded.
+    void Reset();
+    // Adds the entries of one manifest document; false when it is not a manifest.
+    bool AddManifestText(const FString& JsonText, FString* OutError = nullptr);
+
+    bool HasAsset(const FString& Path);
+    // The asset, made from its entry on first load; nullptr when there is no entry or it is not an Expected.
+    UObject* LoadAsset(const UClass* ExpectedClass, const FString& Path);
+    // "/Engine/BasicShapes/Cube" (Sphere, Cylinder, Plane, Cone) as a static mesh; nullptr for other paths.
+    UObject* LoadBasicShape(const FString& Path);
+
+private:
+    FAssetManifest() = default;
+    bool bLoaded = false;
+};

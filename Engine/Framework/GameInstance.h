@@ -1,0 +1,72 @@
+#pragma once
+// The running game: created once, it owns the game-instance subsystems, the local player, a timer
+// manager that survives level changes, and the current world. It opens levels (at once with LoadMap,
+// or at the end of the frame with RequestTravel, which is what OpenLevel does).
+#include "Engine/Framework/GameInstanceSubsystem.h"
+#include "Engine/Framework/Subsystem.h"
+#include "Engine/Framework/TimerManager.h"
+
+class AGameModeBase;
+class APlayerController;
+class ULocalPlayer;
+class UWorld;
+
+class UGameInstance : public UObject
+{
+    KP_CLASS(UGameInstance, UObject)
+
+public:
+    UGameInstance();
+    ~UGameInstance() override;
+
+    // Initialises the game-instance subsystems (dependencies first). Overrides call Super::Init() first.
+    virtual void Init();
+    // Tears the world down (actors end play with Quit), then deinitialises the subsystems in reverse.
+    virtual void Shutdown();
+    // After the first level has opened.
+    virtual void OnStart() {}
+    bool IsInitialized() const { return bInitialized; }
+
+    // Opens the first level: MapURL, else the configured default map. Returns the new world.
+    UWorld* StartGameInstance(const FString& MapURL = FString());
+    // Opens "Name?Option=Value..." now: the current world tears down (LevelTransition), a new one starts
+    // and begins play. Not to be called from inside a world tick; use RequestTravel there.
+    UWorld* LoadMap(const FString& URL);
+    // Opens the level at the end of the current frame (see TickFrame).
+    void RequestTravel(const FString& URL) { PendingTravelURL = URL; }
+    bool HasPendingTravel() const { return !PendingTravelURL.IsEmpty(); }
+    // One frame: the current world ticks, then a requested level change happens.
+    void TickFrame(float DeltaSeconds);
+
+    UWorld* GetWorld() const override { return World; }
+    FTimerManager& GetTimerManager() const { return *TimerManager; }
+
+    USubsystem* GetSubsystemBase(UClass* SubsystemClass) const { return Subsystems.GetSubsystemInternal(SubsystemClass); }
+    template <typename T>
+    T* GetSubsystem() const { return static_cast<T*>(GetSubsystemBase(T::StaticClass())); }
+    template <typename T>
+    static T* GetSubsystem(const UGameInstance* GameInstance) { return GameInstance ? GameInstance->GetSubsystem<T>() : nullptr; }
+    const TArray<USubsystem*>& GetSubsystemArray() const { return Subsystems.GetSubsystems(); }
+
+    ULocalPlayer* GetFirstGamePlayer() const { return LocalPlayers.IsEmpty() ? nullptr : LocalPlayers[0]; }
+    const TArray<ULocalPlayer*>& GetLocalPlayers() const { return LocalPlayers; }
+    int32 GetNumLocalPlayers() const { return LocalPlayers.Num(); }
+    APlayerController* GetFirstLocalPlayerController(const UWorld* InWorld = nullptr) const;
+
+    // The game mode class a level gets, after the level and the options chose one.
+    virtual UClass* OverrideGameModeClass(UClass* GameModeClass, const FString& MapName, const FString& Options, const FString& Portal) const
+    {
+        return GameModeClass;
+    }
+    bool IsDedicatedServerInstance() const;
+
+private:
+    void SpawnLocalPlayers(const FString& Options);
+
+    FSubsystemCollection<UGameInstanceSubsystem> Subsystems;
+    TUniquePtr<FTimerManager> TimerManager;
+    TArray<ULocalPlayer*> LocalPlayers;
+    UWorld* World = nullptr;
+    FString PendingTravelURL;
+    bool bInitialized = false;
+};

@@ -1,0 +1,158 @@
+#include "Engine/Framework/GameLoop.h"
+#include "Engine/Core/Parse.h"
+#include "Engine/Core/PlatformTime.h"
+#include "Engine/Framework/EngineLog.h"
+#include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/GameMapsSettings.h"
+#include "Engine/Object/ObjectLifetime.h"
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <poll.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+volatile std::sig_atomic_t GSignalExit = 0;
+std::atomic<bool> GExitRequested{false};
+
+void OnSignal(int)
+{
+    GSignalExit = 1;
+}
+} // namespace
+
+FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
+{
+    FGameLoopOptions Result;
+    // The map is the first word that is not a switch.
+    TArray<FString> Words;
+    CommandLine.ParseIntoArrayWS(Words);
+    for (const FString& Word : Words)
+    {
+        if (!Word.StartsWith(TEXT("-")) && !Word.Contains(TEXT("=")))
+        {
+            Result.Map = Word.TrimQuotes();
+            break;
+        }
+    }
+    float FixedDt = 0.f;
+    if (FParse::Value(*CommandLine, TEXT("FixedDt="), FixedDt) && FixedDt > 0.f) Result.FixedDt = FixedDt;
+    int32 FramesValue = 0;
+    if (FParse::Value(*CommandLine, TEXT("Frames="), FramesValue) && FramesValue >= 0) Result.MaxFrames = FramesValue;
+    float SecondsValue = 0.f;
+    if (FParse::Value(*CommandLine, TEXT("Seconds="), SecondsValue) && SecondsValue >= 0.f) Result.MaxSeconds = SecondsValue;
+    Result.bRealTime = FParse::Param(*CommandLine, TEXT("RealTime"));
+    return Result;
+}
+
+FGameLoop::~FGameLoop()
+{
+    Exit();
+}
+
+void FGameLoop::RequestExit() { GExitRequested = true; }
+bool FGameLoop::IsExitRequested() { return GExitRequested || GSignalExit != 0; }
+void FGameLoop::ClearExitRequest()
+{
+    GExitRequested = false;
+    GSignalExit = 0;
+}
+
+void FGameLoop::InstallSignalHandlers()
+{
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+}
+
+bool FGameLoop::PollInputLine(FString& OutLine, bool& bOutEndOfInput)
+{
+    static std::string Buffer;
+    static bool bClosed = false;
+    for (;;)
+    {
+        const size_t NewLine = Buffer.find('\n');
+        if (NewLine != std::string::npos)
+        {
+            OutLine = FString(Buffer.substr(0, NewLine)).TrimStartAndEnd();
+            Buffer.erase(0, NewLine + 1);
+            bOutEndOfInput = false;
+            return true;
+        }
+        if (bClosed)
+        {
+            // A last line without a newline still counts.
+            bOutEndOfInput = Buffer.empty();
+            if (Buffer.empty()) return false;
+            OutLine = FString(Buffer).TrimStartAndEnd();
+            Buffer.clear();
+            return true;
+        }
+        pollfd Fd{STDIN_FILENO, POLLIN, 0};
+        if (poll(&Fd, 1, 0) <= 0 || !(Fd.revents & (POLLIN | POLLHUP)))
+        {
+            bOutEndOfInput = false;
+            return false;
+        }
+        char Chunk[4096];
+        const ssize_t Read = read(STDIN_FILENO, Chunk, sizeof(Chunk));
+        if (Read <= 0) bClosed = true;
+        else Buffer.append(Chunk, static_cast<size_t>(Read));
+    }
+}
+
+bool FGameLoop::Init(const FGameLoopOptions& InOptions)
+{
+    Options = InOptions;
+    Frames = 0;
+    SimulatedSeconds = 0.0;
+    UClass* InstanceClass = UGameMapsSettings::GetGameInstanceClass();
+    if (!InstanceClass) InstanceClass = UGameInstance::StaticClass();
+    GameInstance = NewObject<UGameInstance>(nullptr, InstanceClass);
+    if (!GameInstance) return false;
+    GameInstance->Init();
+    GameInstance->StartGameInstance(Options.Map);
+    NextFrameTime = FPlatformTime::Seconds();
+    return true;
+}
+
+bool FGameLoop::Tick()
+{
+    if (!GameInstance || IsExitRequested()) return false;
+    if (Options.MaxFrames >= 0 && Frames >= Options.MaxFrames) return false;
+    if (Options.MaxSeconds >= 0.0 && SimulatedSeconds >= Options.MaxSeconds - 1e-9) return false;
+
+    if (Options.bRealTime)
+    {
+        NextFrameTime += Options.FixedDt;
+        const double Wait = NextFrameTime - FPlatformTime::Seconds();
+        if (Wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(Wait));
+        else if (Wait < -1.0) NextFrameTime = FPlatformTime::Seconds(); // fell far behind: do not race to catch up
+    }
+    GameInstance->TickFrame(Options.FixedDt);
+    ++Frames;
+    SimulatedSeconds += Options.FixedDt;
+    return !IsExitRequested();
+}
+
+void FGameLoop::Exit()
+{
+    if (!GameInstance) return;
+    GameInstance->Shutdown();
+    GameInstance->MarkAsGarbage();
+    GameInstance = nullptr;
+    FObjectLifetime::CollectGarbage();
+}
+
+int32 FGameLoop::Run(const FGameLoopOptions& InOptions)
+{
+    if (!Init(InOptions)) return 1;
+    while (Tick())
+    {
+    }
+    UE_LOG(LogEngine, Log, TEXT("Leaving after %lld frames (%.3f s)"), static_cast<long long>(Frames), SimulatedSeconds);
+    Exit();
+    return 0;
+}

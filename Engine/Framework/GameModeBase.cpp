@@ -1,0 +1,173 @@
+#include "Engine/Framework/GameModeBase.h"
+#include "Engine/Framework/ActorIterator.h"
+#include "Engine/Framework/GameStateBase.h"
+#include "Engine/Framework/Pawn.h"
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/Framework/PlayerStart.h"
+#include "Engine/Framework/PlayerState.h"
+#include "Engine/Framework/World.h"
+
+KP_IMPLEMENT_CLASS(AGameModeBase)
+
+AGameModeBase::AGameModeBase()
+{
+    DefaultPawnClass = APawn::StaticClass();
+    PlayerControllerClass = APlayerController::StaticClass();
+    PlayerStateClass = APlayerState::StaticClass();
+    GameStateClass = AGameStateBase::StaticClass();
+}
+
+void AGameModeBase::InitGame(const FString& MapName, const FString& Options, FString& ErrorMessage)
+{
+    OptionsString = Options;
+}
+
+void AGameModeBase::PreInitializeComponents()
+{
+    Super::PreInitializeComponents();
+    InitGameState();
+}
+
+void AGameModeBase::InitGameState()
+{
+    UWorld* World = GetWorld();
+    if (!World || GameState) return;
+    FActorSpawnParameters Params;
+    Params.Owner = this;
+    UClass* StateClass = GameStateClass ? GameStateClass : AGameStateBase::StaticClass();
+    GameState = World->SpawnActor<AGameStateBase>(StateClass, Params);
+    if (!GameState) return;
+    World->SetGameState(GameState);
+    GameState->AuthorityGameMode = this;
+    GameState->GameModeClass = GetClass();
+}
+
+void AGameModeBase::StartPlay()
+{
+    if (GameState) GameState->HandleBeginPlay();
+    else if (UWorld* World = GetWorld()) World->NotifyBeginPlay();
+}
+
+bool AGameModeBase::HasMatchStarted() const
+{
+    return GameState && GameState->HasMatchStarted();
+}
+
+APlayerController* AGameModeBase::Login(ULocalPlayer* NewPlayer, const FString& Portal, const FString& Options, FString& ErrorMessage)
+{
+    APlayerController* PC = SpawnPlayerController(NewPlayer, Options);
+    if (!PC) ErrorMessage = TEXT("Failed to spawn player controller");
+    return PC;
+}
+
+APlayerController* AGameModeBase::SpawnPlayerController(ULocalPlayer* NewPlayer, const FString& Options)
+{
+    UWorld* World = GetWorld();
+    if (!World) return nullptr;
+    UClass* ControllerClass = PlayerControllerClass ? PlayerControllerClass : APlayerController::StaticClass();
+    FActorSpawnParameters Params;
+    Params.Instigator = GetInstigator();
+    return World->SpawnActor<APlayerController>(ControllerClass, Params);
+}
+
+void AGameModeBase::PostLogin(APlayerController* NewPlayer)
+{
+    if (!NewPlayer) return;
+    HandleStartingNewPlayer(NewPlayer);
+}
+
+void AGameModeBase::HandleStartingNewPlayer(APlayerController* NewPlayer)
+{
+    if (PlayerCanRestart(NewPlayer)) RestartPlayer(NewPlayer);
+}
+
+bool AGameModeBase::PlayerCanRestart(APlayerController* Player) const
+{
+    return Player && !Player->IsActorBeingDestroyed() && !bStartPlayersAsSpectators;
+}
+
+void AGameModeBase::Logout(AController* Exiting)
+{
+    if (GameState && Exiting && Exiting->PlayerState) GameState->RemovePlayerState(Exiting->PlayerState);
+}
+
+void AGameModeBase::RestartPlayer(AController* NewPlayer)
+{
+    if (!NewPlayer || NewPlayer->IsActorBeingDestroyed()) return;
+    UWorld* World = GetWorld();
+    // A pawn placed for this player takes precedence over spawning one.
+    if (World && !NewPlayer->GetPawn())
+    {
+        for (TActorIterator<APawn> It(World); It; ++It)
+        {
+            APawn* Candidate = *It;
+            if (Candidate->AutoPossessPlayer == EAutoReceiveInput::Player0 && !Candidate->GetController())
+            {
+                NewPlayer->Possess(Candidate);
+                FinishRestartPlayer(NewPlayer, Candidate->GetActorRotation());
+                return;
+            }
+        }
+    }
+    RestartPlayerAtPlayerStart(NewPlayer, FindPlayerStart(NewPlayer));
+}
+
+void AGameModeBase::RestartPlayerAtPlayerStart(AController* NewPlayer, AActor* StartSpot)
+{
+    if (!NewPlayer) return;
+    const FRotator StartRotation = StartSpot ? FRotator(0, StartSpot->GetActorRotation().Yaw, 0) : FRotator(0, 0, 0);
+    if (!NewPlayer->GetPawn())
+    {
+        APawn* NewPawn = SpawnDefaultPawnFor(NewPlayer, StartSpot);
+        if (!NewPawn) return;
+        NewPlayer->Possess(NewPawn);
+    }
+    FinishRestartPlayer(NewPlayer, StartRotation);
+}
+
+void AGameModeBase::FinishRestartPlayer(AController* NewPlayer, const FRotator& StartRotation)
+{
+    if (!NewPlayer->GetPawn()) return;
+    NewPlayer->SetControlRotation(FRotator(0, StartRotation.Yaw, 0));
+    NewPlayer->GetPawn()->Restart();
+}
+
+AActor* AGameModeBase::FindPlayerStart(AController* Player, const FString& IncomingName)
+{
+    UWorld* World = GetWorld();
+    if (!World) return nullptr;
+    if (!IncomingName.IsEmpty())
+    {
+        const FName Tag(IncomingName);
+        for (TActorIterator<APlayerStart> It(World); It; ++It)
+            if (It->PlayerStartTag == Tag) return *It;
+    }
+    return ChoosePlayerStart(Player);
+}
+
+AActor* AGameModeBase::ChoosePlayerStart(AController* Player)
+{
+    UWorld* World = GetWorld();
+    if (!World) return nullptr;
+    TActorIterator<APlayerStart> It(World);
+    return It ? *It : nullptr;
+}
+
+APawn* AGameModeBase::SpawnDefaultPawnFor(AController* NewPlayer, AActor* StartSpot)
+{
+    UWorld* World = GetWorld();
+    UClass* PawnClass = GetDefaultPawnClassForController(NewPlayer);
+    if (!World || !PawnClass) return nullptr;
+    const FVector Location = StartSpot ? StartSpot->GetActorLocation() : FVector(0, 0, 0);
+    const FRotator Rotation = StartSpot ? FRotator(0, StartSpot->GetActorRotation().Yaw, 0) : FRotator(0, 0, 0);
+    FActorSpawnParameters Params;
+    Params.Instigator = GetInstigator();
+    Params.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn;
+    return World->SpawnActor<APawn>(PawnClass, Location, Rotation, Params);
+}
+
+int32 AGameModeBase::GetNumPlayers() const
+{
+    const UWorld* World = GetWorld();
+    return World ? World->GetNumPlayerControllers() : 0;
+}

@@ -1,0 +1,15 @@
+#include "Engine/Framework/Level.h"
+#include "Engine/Framework/Actor.h"
+#include "Engine/Framework/World.h"
+
+KP_IMPLEMENT_CLASS(ULevel)
+
+bool ULevel::IsPersistentLevel() const
+{
+    return OwningWorld && OwningWorld->PersistentLevel == this;
+}
+
+void ULevel::CompactActors()
+{
+    Actors.RemoveAll([](AActor* A) { return A == nullptr || A->IsActorBeingDestroyed(); });
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Level files: "/Game/Levels/L_World" (or just "L_World") is Content/Levels/L_World.level.json:
+//   { "GameMode": "/Script/Kelpmoor.MyGameMode",
+//     "Actors": [ { "Name": "Depot", "Class": "/Script/Kelpmoor.StaticMeshActor",
+//                   "Location": [0,0,0], "Rotation": [0,0,0], "Scale": [1,1,1], "Tags": ["Depot"],
+//                   "Properties": { <actor fields by name> },
+//                   "Components": { "<component name>": { <as a blueprint component entry> } } } ] }
+// Placed actors keep the names the file gives them, in file order (an actor without a name gets the
+// spawned "<Class>_<n>" form); the game mode applies when the level is the persistent one.
+#include "Engine/Core/Math/Transform.h"
+#include "Engine/Framework/LevelLoader.h"
+
+class ULevel;
+
+class FLevelFileLoader : public ILevelLoader
+{
+public:
+    // Into the world's current level.
+    bool LoadLevelActors(UWorld& World, const FString& LevelName) override;
+
+    // The file of a level name or path; empty when the name cannot be a level in Content/.
+    static FString GetLevelFile(const FString& LevelName);
+    static bool DoesLevelFileExist(const FString& LevelName);
+    // Spawns the level's placed actors into Level, each placed by LevelTransform after its own; false
+    // when there is no readable file.
+    static bool SpawnLevelActors(UWorld& World, ULevel* Level, const FString& LevelName,
+                                 const FTransform& LevelTransform = FTransform::Identity);
+};

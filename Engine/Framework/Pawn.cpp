@@ -1,0 +1,46 @@
+#include "Engine/Framework/Pawn.h"
+#include "Engine/Framework/Controller.h"
+
+KP_IMPLEMENT_CLASS(APawn)
+
+APawn::APawn()
+{
+    PrimaryActorTick.bCanEverTick = true;
+}
+
+bool APawn::IsPlayerControlled() const
+{
+    return Controller && Controller->IsPlayerController();
+}
+
+bool APawn::IsLocallyControlled() const
+{
+    return Controller && Controller->IsLocalController();
+}
+
+FRotator APawn::GetControlRotation() const
+{
+    return Controller ? Controller->GetControlRotation() : FRotator(0, 0, 0);
+}
+
+void APawn::PossessedBy(AController* NewController)
+{
+    Controller = NewController;
+    PlayerState = NewController ? NewController->PlayerState : nullptr;
+    if (NewController) SetOwner(NewController);
+    NotifyControllerChanged();
+}
+
+void APawn::UnPossessed()
+{
+    Controller = nullptr;
+    PlayerState = nullptr;
+    SetOwner(nullptr);
+    NotifyControllerChanged();
+}
+
+void APawn::EndPlay(EEndPlayReason::Type EndPlayReason)
+{
+    if (EndPlayReason == EEndPlayReason::Destroyed && Controller) Controller->UnPossess();
+    Super::EndPlay(EndPlayReason);
+}

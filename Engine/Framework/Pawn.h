@@ -1,0 +1,40 @@
+#pragma once
+// An actor a controller can possess: the player's van, later AI drivers.
+#include "Engine/Framework/Actor.h"
+
+class AController;
+class APlayerState;
+class UInputComponent;
+
+class APawn : public AActor
+{
+    KP_CLASS(APawn, AActor)
+
+public:
+    APawn();
+
+    // Placed pawns with Player0 are possessed by the first player instead of a default pawn.
+    EAutoReceiveInput::Type AutoPossessPlayer = EAutoReceiveInput::Disabled;
+
+    AController* GetController() const { return Controller; }
+    template <typename T>
+    T* GetController() const { return Cast<T>(Controller); }
+    APlayerState* GetPlayerState() const { return PlayerState; }
+    template <typename T>
+    T* GetPlayerState() const { return Cast<T>(PlayerState); }
+    bool IsControlled() const { return Controller != nullptr; }
+    bool IsPlayerControlled() const;
+    bool IsLocallyControlled() const;
+    FRotator GetControlRotation() const;
+    virtual void PossessedBy(AController* NewController);
+    virtual void UnPossessed();
+    virtual void Restart() {}
+    virtual void NotifyControllerChanged() {}
+    // The input layer binds actions here when a player possesses this pawn.
+    virtual void SetupPlayerInputComponent(UInputComponent* PlayerInputComponent) {}
+    void EndPlay(EEndPlayReason::Type EndPlayReason) override;
+
+protected:
+    AController* Controller = nullptr;
+    APlayerState* PlayerState = nullptr;
+};

@@ -1,0 +1,135 @@
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/Framework/GameModeBase.h"
+#include "Engine/Framework/LocalPlayer.h"
+#include "Engine/Framework/Pawn.h"
+#include "Engine/Framework/PlayerCameraManager.h"
+#include "Engine/Framework/PlayerState.h"
+#include "Engine/Framework/World.h"
+
+KP_IMPLEMENT_CLASS(APlayerController)
+
+APlayerController::APlayerController()
+{
+    bIsPlayerController = true;
+    PrimaryActorTick.bCanEverTick = true;
+    PrimaryActorTick.bTickEvenWhenPaused = true;
+    RootComponent = CreateDefaultSubobject<USceneComponent>(TEXT("TransformComponent0"));
+}
+
+void APlayerController::PostInitializeComponents()
+{
+    Super::PostInitializeComponents();
+    if (IsActorBeingDestroyed()) return;
+    if (UWorld* World = GetWorld()) World->AddController(this);
+    InitPlayerState();
+    SpawnPlayerCameraManager();
+}
+
+void APlayerController::InitPlayerState()
+{
+    UWorld* World = GetWorld();
+    AGameModeBase* GameMode = World ? World->GetAuthGameMode() : nullptr;
+    UClass* StateClass = GameMode && GameMode->PlayerStateClass ? GameMode->PlayerStateClass : APlayerState::StaticClass();
+    FActorSpawnParameters Params;
+    Params.Owner = this;
+    Params.Instigator = GetInstigator();
+    PlayerState = World ? World->SpawnActor<APlayerState>(StateClass, Params) : nullptr;
+    if (PlayerState && GameMode) PlayerState->SetPlayerId(GameMode->NextPlayerId());
+}
+
+void APlayerController::SpawnPlayerCameraManager()
+{
+    UWorld* World = GetWorld();
+    if (!World) return;
+    FActorSpawnParameters Params;
+    Params.Owner = this;
+    UClass* CameraClass = PlayerCameraManagerClass ? PlayerCameraManagerClass : APlayerCameraManager::StaticClass();
+    PlayerCameraManager = World->SpawnActor<APlayerCameraManager>(CameraClass, Params);
+    if (PlayerCameraManager)
+    {
+        PlayerCameraManager->PCOwner = this;
+        PlayerCameraManager->SetViewTarget(this);
+    }
+}
+
+void APlayerController::SetPlayer(ULocalPlayer* InPlayer)
+{
+    Player = InPlayer;
+    if (Player) Player->PlayerController = this;
+    InitInputSystem();
+    SetupInputComponent();
+}
+
+void APlayerController::OnPossess(APawn* InPawn)
+{
+    Super::OnPossess(InPawn);
+    if (bAutoManageActiveCameraTarget && PlayerCameraManager) PlayerCameraManager->SetViewTarget(InPawn);
+}
+
+void APlayerController::OnUnPossess()
+{
+    Super::OnUnPossess();
+    if (bAutoManageActiveCameraTarget && PlayerCameraManager) PlayerCameraManager->SetViewTarget(this);
+}
+
+void APlayerController::GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const
+{
+    if (PlayerCameraManager)
+    {
+        PlayerCameraManager->GetCameraViewPoint(OutLocation, OutRotation);
+        return;
+    }
+    const AActor* Target = Pawn ? static_cast<const AActor*>(Pawn) : this;
+    Target->GetActorEyesViewPoint(OutLocation, OutRotation);
+    OutRotation = GetControlRotation();
+}
+
+void APlayerController::SetViewTarget(AActor* NewViewTarget, FViewTargetTransitionParams TransitionParams)
+{
+    if (PlayerCameraManager) PlayerCameraManager->SetViewTarget(NewViewTarget, TransitionParams);
+}
+
+void APlayerController::SetViewTargetWithBlend(AActor* NewViewTarget, float BlendTime, EViewTargetBlendFunction BlendFunc, float BlendExp, bool bLockOutgoing)
+{
+    FViewTargetTransitionParams Params;
+    Params.BlendTime = BlendTime;
+    Params.BlendFunction = BlendFunc;
+    Params.BlendExp = BlendExp;
+    Params.bLockOutgoing = bLockOutgoing;
+    SetViewTarget(NewViewTarget, Params);
+}
+
+AActor* APlayerController::GetViewTarget() const
+{
+    return PlayerCameraManager ? PlayerCameraManager->GetViewTarget() : nullptr;
+}
+
+bool APlayerController::SetPause(bool bPause)
+{
+    UWorld* World = GetWorld();
+    if (!World) return false;
+    World->SetPaused(bPause);
+    return true;
+}
+
+bool APlayerController::IsPaused() const
+{
+    const UWorld* World = GetWorld();
+    return World && World->IsPaused();
+}
+
+void APlayerController::EndPlay(EEndPlayReason::Type EndPlayReason)
+{
+    if (UWorld* World = GetWorld()) World->RemoveController(this);
+    Super::EndPlay(EndPlayReason);
+}
+
+void APlayerController::Destroyed()
+{
+    if (PlayerCameraManager && !PlayerCameraManager->IsActorBeingDestroyed()) PlayerCameraManager->Destroy();
+    if (PlayerState && !PlayerState->IsActorBeingDestroyed()) PlayerState->Destroy();
+    PlayerCameraManager = nullptr;
+    PlayerState = nullptr;
+    if (Player && Player->PlayerController == this) Player->PlayerController = nullptr;
+    Super::Destroyed();
+}

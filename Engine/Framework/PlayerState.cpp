@@ -1,0 +1,24 @@
+#include "Engine/Framework/PlayerState.h"
+#include "Engine/Framework/Controller.h"
+#include "Engine/Framework/GameStateBase.h"
+#include "Engine/Framework/World.h"
+
+KP_IMPLEMENT_CLASS(APlayerState)
+
+APawn* APlayerState::GetPawn() const
+{
+    const AController* Controller = Cast<AController>(GetOwner());
+    return Controller ? Controller->GetPawn() : nullptr;
+}
+
+void APlayerState::BeginPlay()
+{
+    Super::BeginPlay();
+    if (AGameStateBase* GameState = GetWorld() ? GetWorld()->GetGameState() : nullptr) GameState->AddPlayerState(this);
+}
+
+void APlayerState::EndPlay(EEndPlayReason::Type EndPlayReason)
+{
+    if (AGameStateBase* GameState = GetWorld() ? GetWorld()->GetGameState() : nullptr) GameState->RemovePlayerState(this);
+    Super::EndPlay(EndPlayReason);
+}

@@ -1,0 +1,3 @@
+#include "Engine/Framework/SaveGame.h"
+
+KP_IMPLEMENT_CLASS(USaveGame)

@@ -1,0 +1,3 @@
+#include "Engine/Input/InputTriggerDown.h"
+
+KP_IMPLEMENT_CLASS(UInputTriggerDown)

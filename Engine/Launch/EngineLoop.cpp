@@ -1,0 +1,143 @@
+#include "Engine/Launch/EngineLoop.h"
+#include "Engine/Config/ConfigCache.h"
+#include "Engine/Console/ConsoleManager.h"
+#include "Engine/Core/Logging.h"
+#include "Engine/Core/Parse.h"
+#include "Engine/Core/PlatformMisc.h"
+#include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/GameLoop.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+DEFINE_LOG_CATEGORY_STATIC(LogInit, Log, All);
+
+FEngineLoop::~FEngineLoop()
+{
+    Exit();
+}
+
+void FEngineLoop::PreInit(int32 ArgC, const char* const* ArgV)
+{
+    FCommandLine::SetFromArgs(ArgC, ArgV);
+}
+
+bool FEngineLoop::Init()
+{
+    const TCHAR* CommandLine = FCommandLine::Get();
+    FPlatformMisc::ClearExitRequest();
+    FConfigCache::Get().LoadGameConfig();
+
+    PendingCommands.Empty();
+    FString ExecCmds;
+    if (FParse::Value(CommandLine, TEXT("ExecCmds="), ExecCmds, false))
+        PendingCommands = IConsoleManager::SplitExecCmds(ExecCmds);
+
+    bInteractive = isatty(STDIN_FILENO) != 0;
+    bInitialized = true;
+    UE_LOG(LogInit, Log, TEXT("Kelpmoor started: %s"), CommandLine);
+
+    // The game: its instance and the first level, stepped by TickGame.
+    FGameLoop::ClearExitRequest();
+    FGameLoop::InstallSignalHandlers();
+    GameLoop = MakeUnique<FGameLoop>();
+    if (!GameLoop->Init(FGameLoopOptions::FromCommandLine(CommandLine)))
+    {
+        GameLoop.reset();
+        return false;
+    }
+    World = GameLoop->GetGameInstance()->GetWorld();
+    return true;
+}
+
+void FEngineLoop::RunPendingCommands()
+{
+    while (PendingCommands.Num() > 0 && !IsExitRequested())
+    {
+        const FString Command = PendingCommands[0];
+        PendingCommands.RemoveAt(0);
+        UE_LOG(LogInit, Log, TEXT("Running command: %s"), *Command);
+        IConsoleManager::Get().ProcessUserConsoleInput(*Command, World);
+    }
+}
+
+bool FEngineLoop::ReadPromptLine()
+{
+    std::fputs("> ", stdout);
+    std::fflush(stdout);
+    std::string Line;
+    if (!std::getline(std::cin, Line)) return false;
+    const FString Typed = FString(Line.c_str()).TrimStartAndEnd();
+    if (!Typed.IsEmpty()) IConsoleManager::Get().ProcessUserConsoleInput(*Typed, World);
+    return true;
+}
+
+bool FEngineLoop::TickGame()
+{
+    const bool bFrameOk = GameLoop->Tick();
+    World = GameLoop->GetGameInstance() ? GameLoop->GetGameInstance()->GetWorld() : nullptr;
+    if (!bFrameOk)
+    {
+        RequestExit();
+        return false;
+    }
+    FString Line;
+    bool bEndOfInput = false;
+    while (!IsExitRequested() && FGameLoop::PollInputLine(Line, bEndOfInput))
+        if (!Line.IsEmpty()) IConsoleManager::Get().ProcessUserConsoleInput(*Line, World);
+    if (bEndOfInput && !GameLoop->HasFrameLimit()) RequestExit();
+    return !IsExitRequested();
+}
+
+bool FEngineLoop::Tick()
+{
+    if (!bInitialized || IsExitRequested()) return false;
+    RunPendingCommands();
+    if (IsExitRequested()) return false;
+    if (GameLoop) return TickGame();
+    // Without a world to step, the loop only waits for typed lines; with no terminal it is done.
+    if (!bInteractive || !ReadPromptLine())
+    {
+        if (bInteractive) std::fputs("\n", stdout);
+        RequestExit();
+    }
+    return !IsExitRequested();
+}
+
+void FEngineLoop::Exit()
+{
+    if (!bInitialized) return;
+    bInitialized = false;
+    // The world tears down here, so its teardown events fire before the process ends.
+    if (GameLoop)
+    {
+        GameLoop->Exit();
+        GameLoop.reset();
+    }
+    World = nullptr;
+    UE_LOG(LogInit, Log, TEXT("Kelpmoor exiting"));
+    FLog::Flush();
+}
+
+int32 FEngineLoop::Run(int32 ArgC, const char* const* ArgV)
+{
+    PreInit(ArgC, ArgV);
+    if (!Init()) return 1;
+    while (Tick())
+    {
+    }
+    Exit();
+    return ExitCode;
+}
+
+void FEngineLoop::RequestExit()
+{
+    FPlatformMisc::RequestExit(false);
+}
+
+bool FEngineLoop::IsExitRequested()
+{
+    return FPlatformMisc::IsExitRequested();
+}

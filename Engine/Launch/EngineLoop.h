@@ -1,0 +1,61 @@
+#pragma once
+// The program's main loop: reads the command line, loads config, runs the console commands given with
+// -ExecCmds="A;B" and then, when standard input is a terminal, a console prompt, until something asks
+// to exit (the console's "quit"/"exit", end of input) .
+//   FEngineLoop Loop; return Loop.Run(argc, argv);
+// Also accepted (for the frame loop): [Map] -Frames=N -Seconds=N -FixedDt=S -RealTime -headless.
+#include "Engine/Core/String.h"
+#include "Engine/Core/Templates.h"
+#include "Engine/Framework/GameLoop.h"
+
+class UWorld;
+
+class FEngineLoop
+{
+public:
+    FEngineLoop() = default;
+    ~FEngineLoop();
+    FEngineLoop(const FEngineLoop&) = delete;
+    FEngineLoop& operator=(const FEngineLoop&) = delete;
+
+    // Sets the process command line from main's arguments.
+    void PreInit(int32 ArgC, const char* const* ArgV);
+    // Loads config and queues -ExecCmds. False when the engine cannot start.
+    bool Init();
+    // One step: runs the queued commands, then (interactive only) reads and runs one typed line.
+    // False once the loop should end.
+    bool Tick();
+    // Releases what Init set up; safe to call twice.
+    void Exit();
+    // PreInit, Init, Tick until done, Exit. Returns the process exit code.
+    int32 Run(int32 ArgC, const char* const* ArgV);
+
+    // The world console commands run in (null until a world is open).
+    UWorld* GetWorld() const { return World; }
+    void SetWorld(UWorld* InWorld) { World = InWorld; }
+
+    // Whether the prompt reads standard input (a terminal, unless changed).
+    bool IsInteractive() const { return bInteractive; }
+    void SetInteractive(bool bInInteractive) { bInteractive = bInInteractive; }
+    // Commands still to run from -ExecCmds.
+    const TArray<FString>& GetPendingCommands() const { return PendingCommands; }
+
+    static void RequestExit();
+    static bool IsExitRequested();
+
+private:
+    void RunPendingCommands();
+    bool ReadPromptLine();
+    // With the game running: one frame, then any typed lines (end of input quits unless a frame or
+    // time limit was given).
+    bool TickGame();
+
+    // The game instance and its frame loop (Engine/Framework/GameLoop.h).
+    TUniquePtr<FGameLoop> GameLoop;
+
+    UWorld* World = nullptr;
+    TArray<FString> PendingCommands;
+    bool bInitialized = false;
+    bool bInteractive = false;
+    int32 ExitCode = 0;
+};

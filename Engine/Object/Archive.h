@@ -1,0 +1,44 @@
+#pragma once
+// FRecordArchive: reads and writes reflected records and objects by field name.
+//   JSON: one member per saved field, in declared order. Missing fields keep their defaults, unknown
+//   fields are skipped. Enums are written by name; on read the short name, the full "EWasteType::Glass"
+//   and a number are accepted. Structs nest as objects, arrays and sets as arrays, maps as objects when
+//   the key is a string, name or enum, else as arrays of [key, value].
+//   Text (config values, console dumps): structs "(A=1,B=(C=2))", arrays and sets "(1,2,3)", maps
+//   "((Key,Value),(Key,Value))" (on read "(Key=Value,...)" is accepted too), strings quoted when they
+//   hold anything but letters, digits and "_-./:".
+#include "Engine/Object/Reflection.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+class UObject;
+
+class FRecordArchive
+{
+public:
+    using FJson = nlohmann::ordered_json;
+
+    static FJson ToJson(const UStruct* Struct, const void* Data);
+    // False when a present field had the wrong type or an unknown enum name (the other fields are still read).
+    static bool FromJson(const UStruct* Struct, void* Data, const FJson& Json, FString* OutError = nullptr);
+    static FJson ToJson(const UObject* Object);
+    static bool FromJson(UObject* Object, const FJson& Json, FString* OutError = nullptr);
+
+    static FJson ValueToJson(const FPropType* Type, const void* Value);
+    static bool ValueFromJson(const FPropType* Type, void* Value, const FJson& Json, FString* OutError = nullptr);
+
+    static FString ExportText(const UStruct* Struct, const void* Data);
+    // False on malformed text or a malformed value (fields before it are already set).
+    static bool ImportText(const UStruct* Struct, void* Data, const FString& Text, FString* OutError = nullptr);
+    static FString ExportValueText(const FPropType* Type, const void* Value);
+    // A whole value; a bare (unquoted) string takes the text as it is.
+    static bool ImportValueText(const FPropType* Type, void* Value, const FString& Text, FString* OutError = nullptr);
+
+    // Field by field, for the console: "Name = value" lines.
+    static FString Dump(const UStruct* Struct, const void* Data);
+
+    static bool Equals(const UStruct* Struct, const void* A, const void* B);
+    static bool ValueEquals(const FPropType* Type, const void* A, const void* B);
+    // Copies every saved field of Struct from Src to Dest.
+    static void CopyProperties(const UStruct* Struct, void* Dest, const void* Src);
+};

@@ -1,0 +1,118 @@
+#pragma once
+// Bullet side of the physics scene. Only the physics folder's sources include this.
+#include "Engine/Core/Math/Transform.h"
+#include "Engine/Physics/PhysicsScene.h"
+#include "Engine/Physics/PrimitiveComponent.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <map>
+#include <memory>
+#include <vector>
+
+// Bullet works in metres; the game in centimetres.
+constexpr double KpCmToM = 0.01;
+constexpr double KpMToCm = 100.0;
+
+inline btVector3 ToBtPos(const FVector& V) { return btVector3(btScalar(V.X * KpCmToM), btScalar(V.Y * KpCmToM), btScalar(V.Z * KpCmToM)); }
+inline FVector FromBtPos(const btVector3& V) { return FVector(V.x() * KpMToCm, V.y() * KpMToCm, V.z() * KpMToCm); }
+inline btVector3 ToBtDir(const FVector& V) { return btVector3(btScalar(V.X), btScalar(V.Y), btScalar(V.Z)); }
+inline FVector FromBtDir(const btVector3& V) { return FVector(V.x(), V.y(), V.z()); }
+inline btQuaternion ToBt(const FQuat& Q) { return btQuaternion(btScalar(Q.X), btScalar(Q.Y), btScalar(Q.Z), btScalar(Q.W)); }
+inline FQuat FromBt(const btQuaternion& Q) { return FQuat(Q.x(), Q.y(), Q.z(), Q.w()); }
+// Rotation and translation only.
+inline btTransform ToBt(const FTransform& T) { return btTransform(ToBt(T.GetRotation().GetNormalized()), ToBtPos(T.GetLocation())); }
+inline FTransform FromBt(const btTransform& T) { return FTransform(FromBt(T.getRotation()), FromBtPos(T.getOrigin())); }
+
+// One component's shape inside a body.
+struct FBodyPart
+{
+    UPrimitiveComponent* Component = nullptr;
+    // The shape's frame relative to the body's root component (no scale).
+    FTransform LocalToRoot;
+    std::unique_ptr<btCollisionShape> Shape;
+    double Volume = 0.0;
+};
+
+// A rigid body (static or simulated) of a root primitive and the primitives welded to it.
+struct FPhysicsBody
+{
+    UPrimitiveComponent* Root = nullptr;
+    std::vector<FBodyPart> Parts;
+    // Set when the body's shape is a compound of Parts (child index = part index).
+    std::unique_ptr<btCompoundShape> Compound;
+    std::unique_ptr<btRigidBody> Rigid;
+    // The centre-of-mass frame relative to the root component's frame (Bullet's body origin).
+    btTransform ComLocal = btTransform::getIdentity();
+    FVector BuiltScale = FVector::OneVector;
+    float Mass = 0.f;
+    bool bDynamic = false;
+
+    btCollisionShape* GetShape() const { return Compound ? Compound.get() : Parts[0].Shape.get(); }
+    // The component that owns the child shape at Index (0 for a single shape).
+    UPrimitiveComponent* PartComponent(int32 Index) const
+    {
+        if (!Compound) return Parts[0].Component;
+        return (Index >= 0 && Index < int32(Parts.size())) ? Parts[Index].Component : Root;
+    }
+    int32 PartIndexOf(const UPrimitiveComponent* Component) const
+    {
+        for (int32 I = 0; I < int32(Parts.size()); ++I)
+            if (Parts[I].Component == Component) return I;
+        return INDEX_NONE;
+    }
+    btTransform GetRootTransform() const { return Rigid->getWorldTransform() * ComLocal.inverse(); }
+};
+
+class UPhysicsConstraintComponent;
+class AActor;
+
+// A Bullet joint made for a constraint component.
+struct FPhysicsConstraint
+{
+    UPhysicsConstraintComponent* Owner = nullptr;
+    std::unique_ptr<btGeneric6DofConstraint> Joint;
+    btRigidBody* BodyA = nullptr;
+    btRigidBody* BodyB = nullptr;
+};
+
+// The Bullet world a scene runs, and the scene's bookkeeping (FPhysicsScene's private half).
+struct FPhysicsScene::FImpl
+{
+    std::unique_ptr<btDefaultCollisionConfiguration> Config;
+    std::unique_ptr<btCollisionDispatcher> Dispatcher;
+    std::unique_ptr<btDbvtBroadphase> Broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> Solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> Dynamics;
+    std::unique_ptr<btOverlapFilterCallback> Filter;
+
+    // Every registered primitive, in registration order.
+    TArray<UPrimitiveComponent*> Primitives;
+    TArray<UPrimitiveComponent*> DirtyOverlaps;
+    TArray<FPhysicsBody*> DynamicBodies;
+    TArray<UPhysicsConstraintComponent*> Constraints;
+    // Component pairs between two actors, per ordered actor pair: actors overlap while it is above 0.
+    std::map<std::pair<AActor*, AActor*>, int32> ActorPairs;
+    int32 NextRegistrationIndex = 1;
+    double TimeOwed = 0.0;
+    bool bInOverlapUpdate = false;
+    // Bodies added since the broadphase trees were last rebuilt for queries.
+    int32 AddedSinceOptimize = 0;
+
+    // Rebuilds the broadphase trees once many bodies came in (a level loading), so queries stay fast.
+    void OptimizeIfNeeded()
+    {
+        if (AddedSinceOptimize < 64) return;
+        AddedSinceOptimize = 0;
+        Broadphase->optimize();
+    }
+};
+namespace KpPhysicsPrivate
+{
+bool CreateJoint(FPhysicsScene::FImpl& Impl, UPhysicsConstraintComponent* Con);
+void ApplyMaterial(FPhysicsBody& Body);
+} // namespace KpPhysicsPrivate
+
+// Builds the Bullet shape for a description at a scale; nullptr for no shape. Volume in cm^3.
+btCollisionShape* KpBuildShape(const FCollisionShapeDesc& Desc, const FVector& Scale, double& OutVolume);
+// The query shape for a sweep or overlap; nullptr for a line.
+btConvexShape* KpBuildQueryShape(const FCollisionShape& Shape);

@@ -1,0 +1,19 @@
+#include "Engine/Physics/SphereComponent.h"
+
+KP_IMPLEMENT_CLASS(USphereComponent)
+
+void USphereComponent::SetSphereRadius(float InSphereRadius, bool bUpdateOverlaps)
+{
+    SphereRadius = FMath::Max(0.f, InSphereRadius);
+    ShapeChanged(bUpdateOverlaps);
+}
+
+float USphereComponent::GetShapeScale() const
+{
+    return float(GetComponentScale().GetAbs().GetMin());
+}
+
+float USphereComponent::GetScaledSphereRadius() const
+{
+    return SphereRadius * GetShapeScale();
+}

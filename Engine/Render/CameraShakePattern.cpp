@@ -1,0 +1,3 @@
+#include "Engine/Render/CameraShakePattern.h"
+
+KP_IMPLEMENT_CLASS(UCameraShakePattern)

@@ -1,0 +1,3 @@
+#include "Engine/Render/DirectionalLightComponent.h"
+
+KP_IMPLEMENT_CLASS(UDirectionalLightComponent)

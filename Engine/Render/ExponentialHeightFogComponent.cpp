@@ -1,0 +1,3 @@
+#include "Engine/Render/ExponentialHeightFogComponent.h"
+
+KP_IMPLEMENT_CLASS(UExponentialHeightFogComponent)

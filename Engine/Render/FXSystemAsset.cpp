@@ -1,0 +1,3 @@
+#include "Engine/Render/FXSystemAsset.h"
+
+KP_IMPLEMENT_CLASS(UFXSystemAsset)

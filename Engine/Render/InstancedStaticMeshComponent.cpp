@@ -1,0 +1,181 @@
+#include "Engine/Render/InstancedStaticMeshComponent.h"
+
+#include "Engine/Render/StaticMesh.h"
+
+KP_IMPLEMENT_CLASS(UInstancedStaticMeshComponent)
+
+FTransform UInstancedStaticMeshComponent::ToLocal(const FTransform& InstanceTransform, bool bWorldSpace) const
+{
+    return bWorldSpace ? InstanceTransform.GetRelativeTransform(GetComponentTransform()) : InstanceTransform;
+}
+
+int32 UInstancedStaticMeshComponent::AddInstance(const FTransform& InstanceTransform, bool bWorldSpace)
+{
+    FInstancedStaticMeshInstanceData Data;
+    Data.Transform = ToLocal(InstanceTransform, bWorldSpace);
+    PerInstanceSMData.Add(Data);
+    PerInstanceSMCustomData.SetNum(PerInstanceSMCustomData.Num() + NumCustomDataFloats);
+    MarkRenderStateDirty();
+    return PerInstanceSMData.Num() - 1;
+}
+
+TArray<int32> UInstancedStaticMeshComponent::AddInstances(const TArray<FTransform>& InstanceTransforms, bool bShouldReturnIndices,
+                                                          bool bWorldSpace)
+{
+    TArray<int32> Indices;
+    for (const FTransform& T : InstanceTransforms)
+    {
+        const int32 Index = AddInstance(T, bWorldSpace);
+        if (bShouldReturnIndices)
+            Indices.Add(Index);
+    }
+    return Indices;
+}
+
+bool UInstancedStaticMeshComponent::UpdateInstanceTransform(int32 InstanceIndex, const FTransform& NewInstanceTransform, bool bWorldSpace,
+                                                            bool bMarkRenderStateDirty, bool bTeleport)
+{
+    if (!IsValidInstance(InstanceIndex))
+        return false;
+    PerInstanceSMData[InstanceIndex].Transform = ToLocal(NewInstanceTransform, bWorldSpace);
+    if (bMarkRenderStateDirty)
+        MarkRenderStateDirty();
+    return true;
+}
+
+bool UInstancedStaticMeshComponent::BatchUpdateInstancesTransforms(int32 StartInstanceIndex, const TArray<FTransform>& NewInstancesTransforms,
+                                                                   bool bWorldSpace, bool bMarkRenderStateDirty, bool bTeleport)
+{
+    if (StartInstanceIndex < 0 || StartInstanceIndex + NewInstancesTransforms.Num() > GetInstanceCount())
+        return false;
+    for (int32 I = 0; I < NewInstancesTransforms.Num(); ++I)
+        PerInstanceSMData[StartInstanceIndex + I].Transform = ToLocal(NewInstancesTransforms[I], bWorldSpace);
+    if (bMarkRenderStateDirty)
+        MarkRenderStateDirty();
+    return true;
+}
+
+bool UInstancedStaticMeshComponent::BatchUpdateInstancesTransform(int32 StartInstanceIndex, int32 NumInstances,
+                                                                  const FTransform& NewInstancesTransform, bool bWorldSpace,
+                                                                  bool bMarkRenderStateDirty, bool bTeleport)
+{
+    if (StartInstanceIndex < 0 || NumInstances < 0 || StartInstanceIndex + NumInstances > GetInstanceCount())
+        return false;
+    const FTransform Local = ToLocal(NewInstancesTransform, bWorldSpace);
+    for (int32 I = 0; I < NumInstances; ++I)
+        PerInstanceSMData[StartInstanceIndex + I].Transform = Local;
+    if (bMarkRenderStateDirty)
+        MarkRenderStateDirty();
+    return true;
+}
+
+bool UInstancedStaticMeshComponent::RemoveInstance(int32 InstanceIndex)
+{
+    if (!IsValidInstance(InstanceIndex))
+        return false;
+    PerInstanceSMData.RemoveAt(InstanceIndex);
+    if (NumCustomDataFloats > 0)
+        PerInstanceSMCustomData.erase(PerInstanceSMCustomData.begin() + size_t(InstanceIndex) * NumCustomDataFloats,
+                                      PerInstanceSMCustomData.begin() + size_t(InstanceIndex + 1) * NumCustomDataFloats);
+    MarkRenderStateDirty();
+    return true;
+}
+
+bool UInstancedStaticMeshComponent::RemoveInstances(const TArray<int32>& InstancesToRemove)
+{
+    TArray<int32> Sorted = InstancesToRemove;
+    Sorted.Sort([](int32 A, int32 B) { return A > B; });
+    bool bAll = true;
+    int32 Last = INDEX_NONE;
+    for (int32 Index : Sorted)
+    {
+        if (Index == Last)
+            continue;
+        bAll &= RemoveInstance(Index);
+        Last = Index;
+    }
+    return bAll;
+}
+
+void UInstancedStaticMeshComponent::ClearInstances()
+{
+    PerInstanceSMData.Empty();
+    PerInstanceSMCustomData.Empty();
+    MarkRenderStateDirty();
+}
+
+bool UInstancedStaticMeshComponent::GetInstanceTransform(int32 InstanceIndex, FTransform& OutInstanceTransform, bool bWorldSpace) const
+{
+    if (!IsValidInstance(InstanceIndex))
+        return false;
+    OutInstanceTransform = PerInstanceSMData[InstanceIndex].Transform;
+    if (bWorldSpace)
+        OutInstanceTransform = OutInstanceTransform * GetComponentTransform();
+    return true;
+}
+
+void UInstancedStaticMeshComponent::SetCullDistances(int32 StartCullDistance, int32 EndCullDistance)
+{
+    InstanceStartCullDistance = StartCullDistance;
+    InstanceEndCullDistance = EndCullDistance;
+    MarkRenderStateDirty();
+}
+
+void UInstancedStaticMeshComponent::SetNumCustomDataFloats(int32 InNumCustomDataFloats)
+{
+    const int32 Count = FMath::Max(InNumCustomDataFloats, 0);
+    if (Count == NumCustomDataFloats)
+        return;
+    NumCustomDataFloats = Count;
+    PerInstanceSMCustomData.Reset();
+    PerInstanceSMCustomData.SetNum(GetInstanceCount() * NumCustomDataFloats);
+    MarkRenderStateDirty();
+}
+
+bool UInstancedStaticMeshComponent::SetCustomDataValue(int32 InstanceIndex, int32 CustomDataIndex, float CustomDataValue,
+                                                       bool bMarkRenderStateDirty)
+{
+    if (!IsValidInstance(InstanceIndex) || CustomDataIndex < 0 || CustomDataIndex >= NumCustomDataFloats)
+        return false;
+    PerInstanceSMCustomData[InstanceIndex * NumCustomDataFloats + CustomDataIndex] = CustomDataValue;
+    if (bMarkRenderStateDirty)
+        MarkRenderStateDirty();
+    return true;
+}
+
+bool UInstancedStaticMeshComponent::SetCustomData(int32 InstanceIndex, const TArray<float>& InCustomData, bool bMarkRenderStateDirty)
+{
+    if (!IsValidInstance(InstanceIndex) || NumCustomDataFloats == 0)
+        return false;
+    const int32 Count = FMath::Min(InCustomData.Num(), NumCustomDataFloats);
+    for (int32 I = 0; I < Count; ++I)
+        PerInstanceSMCustomData[InstanceIndex * NumCustomDataFloats + I] = InCustomData[I];
+    if (bMarkRenderStateDirty)
+        MarkRenderStateDirty();
+    return true;
+}
+
+float UInstancedStaticMeshComponent::GetCustomDataValue(int32 InstanceIndex, int32 CustomDataIndex) const
+{
+    if (!IsValidInstance(InstanceIndex) || CustomDataIndex < 0 || CustomDataIndex >= NumCustomDataFloats)
+        return 0.f;
+    return PerInstanceSMCustomData[InstanceIndex * NumCustomDataFloats + CustomDataIndex];
+}
+
+bool UInstancedStaticMeshComponent::GetLocalBounds(FBox& OutBox) const
+{
+    // The mesh's box around every instance.
+    if (!StaticMesh || !StaticMesh->GetBounds().IsValid || GetInstanceCount() == 0)
+        return false;
+    const FBox& MeshBox = StaticMesh->GetBounds();
+    FBox Result;
+    for (const FInstancedStaticMeshInstanceData& Data : PerInstanceSMData)
+        for (int32 Corner = 0; Corner < 8; ++Corner)
+        {
+            const FVector P((Corner & 1) ? MeshBox.Max.X : MeshBox.Min.X, (Corner & 2) ? MeshBox.Max.Y : MeshBox.Min.Y,
+                            (Corner & 4) ? MeshBox.Max.Z : MeshBox.Min.Z);
+            Result += Data.Transform.TransformPosition(P);
+        }
+    OutBox = Result;
+    return true;
+}

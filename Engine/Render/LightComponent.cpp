@@ -1,0 +1,3 @@
+#include "Engine/Render/LightComponent.h"
+
+KP_IMPLEMENT_CLASS(ULightComponent)

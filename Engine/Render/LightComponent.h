@@ -1,0 +1,20 @@
+#pragma once
+// A direct light source (directional, point or spot): adds colour temperature and specular scale.
+#include "Engine/Render/LightComponentBase.h"
+
+class ULightComponent : public ULightComponentBase
+{
+    KP_CLASS(ULightComponent, ULightComponentBase)
+
+public:
+    bool bUseTemperature = false;
+    float Temperature = 6500.f;
+    float SpecularScale = 1.f;
+    float ShadowBias = 0.5f;
+
+    void SetTemperature(float NewTemperature) { Temperature = NewTemperature; }
+    void SetUseTemperature(bool bNewValue) { bUseTemperature = bNewValue; }
+    void SetSpecularScale(float NewValue) { SpecularScale = NewValue; }
+    // The direction the light shines (its forward axis).
+    FVector GetDirection() const { return GetForwardVector(); }
+};

@@ -1,0 +1,3 @@
+#include "Engine/Render/LightComponentBase.h"
+
+KP_IMPLEMENT_CLASS(ULightComponentBase)

@@ -1,0 +1,3 @@
+#include "Engine/Render/LocalLightComponent.h"
+
+KP_IMPLEMENT_CLASS(ULocalLightComponent)

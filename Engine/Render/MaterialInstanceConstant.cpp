@@ -1,0 +1,3 @@
+#include "Engine/Render/MaterialInstanceConstant.h"
+
+KP_IMPLEMENT_CLASS(UMaterialInstanceConstant)

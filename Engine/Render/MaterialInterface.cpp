@@ -1,0 +1,3 @@
+#include "Engine/Render/MaterialInterface.h"
+
+KP_IMPLEMENT_CLASS(UMaterialInterface)

@@ -1,0 +1,3 @@
+#include "Engine/Render/NiagaraSystem.h"
+
+KP_IMPLEMENT_CLASS(UNiagaraSystem)

@@ -1,0 +1,3 @@
+#include "Engine/Render/ParticleSystem.h"
+
+KP_IMPLEMENT_CLASS(UParticleSystem)

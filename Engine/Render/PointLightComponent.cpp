@@ -1,0 +1,3 @@
+#include "Engine/Render/PointLightComponent.h"
+
+KP_IMPLEMENT_CLASS(UPointLightComponent)

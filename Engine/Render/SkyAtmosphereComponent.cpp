@@ -1,0 +1,3 @@
+#include "Engine/Render/SkyAtmosphereComponent.h"
+
+KP_IMPLEMENT_CLASS(USkyAtmosphereComponent)

@@ -1,0 +1,3 @@
+#include "Engine/Render/SkyLightComponent.h"
+
+KP_IMPLEMENT_CLASS(USkyLightComponent)

@@ -1,0 +1,40 @@
+#include "Engine/Render/SplineMeshComponent.h"
+
+KP_IMPLEMENT_CLASS(USplineMeshComponent)
+
+void USplineMeshComponent::SetStartAndEnd(const FVector& StartPos, const FVector& StartTangent, const FVector& EndPos, const FVector& EndTangent,
+                                          bool bUpdateMesh)
+{
+    SplineParams.StartPos = StartPos;
+    SplineParams.StartTangent = StartTangent;
+    SplineParams.EndPos = EndPos;
+    SplineParams.EndTangent = EndTangent;
+    Changed(bUpdateMesh);
+}
+
+void USplineMeshComponent::SetStartPosition(const FVector& StartPos, bool bUpdateMesh) { SplineParams.StartPos = StartPos; Changed(bUpdateMesh); }
+void USplineMeshComponent::SetStartTangent(const FVector& StartTangent, bool bUpdateMesh) { SplineParams.StartTangent = StartTangent; Changed(bUpdateMesh); }
+void USplineMeshComponent::SetEndPosition(const FVector& EndPos, bool bUpdateMesh) { SplineParams.EndPos = EndPos; Changed(bUpdateMesh); }
+void USplineMeshComponent::SetEndTangent(const FVector& EndTangent, bool bUpdateMesh) { SplineParams.EndTangent = EndTangent; Changed(bUpdateMesh); }
+void USplineMeshComponent::SetStartScale(const FVector2D& StartScale, bool bUpdateMesh) { SplineParams.StartScale = StartScale; Changed(bUpdateMesh); }
+void USplineMeshComponent::SetEndScale(const FVector2D& EndScale, bool bUpdateMesh) { SplineParams.EndScale = EndScale; Changed(bUpdateMesh); }
+void USplineMeshComponent::SetStartRoll(float StartRoll, bool bUpdateMesh) { SplineParams.StartRoll = StartRoll; Changed(bUpdateMesh); }
+void USplineMeshComponent::SetEndRoll(float EndRoll, bool bUpdateMesh) { SplineParams.EndRoll = EndRoll; Changed(bUpdateMesh); }
+void USplineMeshComponent::SetStartOffset(const FVector2D& StartOffset, bool bUpdateMesh) { SplineParams.StartOffset = StartOffset; Changed(bUpdateMesh); }
+void USplineMeshComponent::SetEndOffset(const FVector2D& EndOffset, bool bUpdateMesh) { SplineParams.EndOffset = EndOffset; Changed(bUpdateMesh); }
+void USplineMeshComponent::SetSplineUpDir(const FVector& InSplineUpDir, bool bUpdateMesh) { SplineUpDir = InSplineUpDir.GetSafeNormal(); Changed(bUpdateMesh); }
+void USplineMeshComponent::SetForwardAxis(ESplineMeshAxis::Type InForwardAxis, bool bUpdateMesh) { ForwardAxis = InForwardAxis; Changed(bUpdateMesh); }
+
+FVector USplineMeshComponent::EvaluatePosition(float Alpha) const
+{
+    const double T = Alpha, T2 = T * T, T3 = T2 * T;
+    const FSplineMeshParams& P = SplineParams;
+    return P.StartPos * (2 * T3 - 3 * T2 + 1) + P.StartTangent * (T3 - 2 * T2 + T) + P.EndPos * (-2 * T3 + 3 * T2) + P.EndTangent * (T3 - T2);
+}
+
+FVector USplineMeshComponent::EvaluateTangent(float Alpha) const
+{
+    const double T = Alpha, T2 = T * T;
+    const FSplineMeshParams& P = SplineParams;
+    return P.StartPos * (6 * T2 - 6 * T) + P.StartTangent * (3 * T2 - 4 * T + 1) + P.EndPos * (-6 * T2 + 6 * T) + P.EndTangent * (3 * T2 - 2 * T);
+}

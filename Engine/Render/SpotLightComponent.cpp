@@ -1,0 +1,3 @@
+#include "Engine/Render/SpotLightComponent.h"
+
+KP_IMPLEMENT_CLASS(USpotLightComponent)

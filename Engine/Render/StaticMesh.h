@@ -1,0 +1,41 @@
+#pragma once
+// A mesh asset as the manifest describes it: local bounds, sockets, material slots and LOD count. The
+// geometry itself belongs to the window back end; the game only reads these facts.
+#include "Engine/Core/Math/Box.h"
+#include "Engine/Object/Object.h"
+
+class UMaterialInterface;
+class UStaticMeshSocket;
+
+struct FStaticMaterial
+{
+    UMaterialInterface* MaterialInterface = nullptr;
+    FName MaterialSlotName;
+};
+
+class UStaticMesh : public UObject
+{
+    KP_CLASS(UStaticMesh, UObject)
+
+public:
+    // Local-space bounding box (invalid until set).
+    FBox Bounds;
+    TArray<FStaticMaterial> StaticMaterials;
+    TArray<UStaticMeshSocket*> Sockets;
+    int32 NumLODs = 1;
+
+    FBox GetBoundingBox() const { return Bounds; }
+    FBox GetBounds() const { return Bounds; }
+    void SetBounds(const FBox& InBounds) { Bounds = InBounds; }
+    int32 GetNumLODs() const { return NumLODs; }
+
+    const TArray<FStaticMaterial>& GetStaticMaterials() const { return StaticMaterials; }
+    UMaterialInterface* GetMaterial(int32 MaterialIndex) const;
+    int32 GetMaterialIndex(FName MaterialSlotName) const;
+    // Adds a slot; returns its index.
+    int32 AddMaterialSlot(FName SlotName, UMaterialInterface* Material = nullptr);
+
+    UStaticMeshSocket* FindSocket(FName InSocketName) const;
+    // Adds (or replaces) a socket owned by this mesh.
+    UStaticMeshSocket* AddSocket(FName InSocketName, const FTransform& LocalTransform);
+};

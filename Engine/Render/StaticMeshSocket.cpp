@@ -1,0 +1,3 @@
+#include "Engine/Render/StaticMeshSocket.h"
+
+KP_IMPLEMENT_CLASS(UStaticMeshSocket)

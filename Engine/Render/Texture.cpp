@@ -1,0 +1,3 @@
+#include "Engine/Render/Texture.h"
+
+KP_IMPLEMENT_CLASS(UTexture)

@@ -1,0 +1,3 @@
+#include "Engine/Render/VolumetricCloudComponent.h"
+
+KP_IMPLEMENT_CLASS(UVolumetricCloudComponent)

@@ -1,0 +1,3 @@
+#include "Engine/UI/AlignedSlot.h"
+
+KP_IMPLEMENT_CLASS(UAlignedSlot)

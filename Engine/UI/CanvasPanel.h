@@ -1,0 +1,25 @@
+#pragma once
+// UCanvasPanel: children placed by anchors and offsets, painted (and hit) in z-order.
+#include "Engine/UI/PanelWidget.h"
+
+class UCanvasPanelSlot;
+
+class UCanvasPanel : public UPanelWidget
+{
+    KP_CLASS(UCanvasPanel, UPanelWidget)
+
+public:
+    UCanvasPanelSlot* AddChildToCanvas(UWidget* Content);
+
+    // Children in paint order (by z-order, then by when they were added).
+    int32 GetNumChildWidgets() const override { return Slots.Num(); }
+    UWidget* GetChildWidgetAt(int32 Index) const override;
+
+protected:
+    UClass* GetSlotClass() const override;
+    FVector2D ComputeDesiredSize(float LayoutScale) const override;
+    void ArrangeChildren(const FGeometry& MyGeometry) override;
+
+private:
+    void SortedSlots(TArray<UCanvasPanelSlot*>& Out) const;
+};

@@ -1,0 +1,3 @@
+#include "Engine/UI/EditableTextBox.h"
+
+KP_IMPLEMENT_CLASS(UEditableTextBox)

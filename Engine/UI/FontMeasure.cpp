@@ -1,0 +1,158 @@
+#include "Engine/UI/FontMeasure.h"
+
+#include <algorithm>
+
+int32 KpUtf8Length(const FString& Text)
+{
+    int32 Count = 0;
+    for (unsigned char C : Text.Std())
+        if ((C & 0xC0) != 0x80) ++Count;
+    return Count;
+}
+
+void KpAppendUtf8(FString& Text, uint32 C)
+{
+    std::string& S = Text.Std();
+    if (C < 0x80) S += char(C);
+    else if (C < 0x800)
+    {
+        S += char(0xC0 | (C >> 6));
+        S += char(0x80 | (C & 0x3F));
+    }
+    else if (C < 0x10000)
+    {
+        S += char(0xE0 | (C >> 12));
+        S += char(0x80 | ((C >> 6) & 0x3F));
+        S += char(0x80 | (C & 0x3F));
+    }
+    else
+    {
+        S += char(0xF0 | (C >> 18));
+        S += char(0x80 | ((C >> 12) & 0x3F));
+        S += char(0x80 | ((C >> 6) & 0x3F));
+        S += char(0x80 | (C & 0x3F));
+    }
+}
+
+// Splits a UTF-8 string into its code points' byte ranges.
+static void SplitCodePoints(const std::string& S, std::vector<std::string>& Out)
+{
+    for (size_t I = 0; I < S.size();)
+    {
+        size_t Len = 1;
+        const unsigned char C = S[I];
+        if (C >= 0xF0) Len = 4;
+        else if (C >= 0xE0) Len = 3;
+        else if (C >= 0xC0) Len = 2;
+        Out.push_back(S.substr(I, Len));
+        I += Len;
+    }
+}
+
+void IFontMeasure::Layout(const FString& Text, const FSlateFontInfo& Font, float WrapWidth, FTextLayoutLines& Out) const
+{
+    Out = FTextLayoutLines();
+    Out.LineHeight = GetLineHeight(Font);
+    auto AddLine = [&](const std::string& Line) {
+        FString L(Line.c_str());
+        Out.LineWidths.Add(MeasureLineWidth(L, Font));
+        Out.Lines.Add(MoveTemp(L));
+    };
+
+    const std::string& S = Text.Std();
+    size_t Start = 0;
+    while (true)
+    {
+        const size_t End = S.find('\n', Start);
+        std::string Paragraph = S.substr(Start, End == std::string::npos ? std::string::npos : End - Start);
+        if (!Paragraph.empty() && Paragraph.back() == '\r') Paragraph.pop_back();
+        if (WrapWidth <= 0.f || MeasureLineWidth(FString(Paragraph.c_str()), Font) <= WrapWidth)
+            AddLine(Paragraph);
+        else
+        {
+            // Greedy wrap by words; spaces at a break are dropped.
+            std::string Line;
+            size_t I = 0;
+            while (I < Paragraph.size())
+            {
+                size_t WordEnd = Paragraph.find(' ', I);
+                if (WordEnd == std::string::npos) WordEnd = Paragraph.size();
+                const std::string Word = Paragraph.substr(I, WordEnd - I);
+                const std::string Candidate = Line.empty() ? Word : Line + " " + Word;
+                if (MeasureLineWidth(FString(Candidate.c_str()), Font) <= WrapWidth)
+                    Line = Candidate;
+                else
+                {
+                    if (!Line.empty()) AddLine(Line);
+                    Line.clear();
+                    if (MeasureLineWidth(FString(Word.c_str()), Font) <= WrapWidth)
+                        Line = Word;
+                    else
+                    {
+                        // Too long for any line: break between characters (at least one per line).
+                        std::vector<std::string> Chars;
+                        SplitCodePoints(Word, Chars);
+                        for (const std::string& Ch : Chars)
+                        {
+                            const std::string Next = Line + Ch;
+                            if (!Line.empty() && MeasureLineWidth(FString(Next.c_str()), Font) > WrapWidth)
+                            {
+                                AddLine(Line);
+                                Line = Ch;
+                            }
+                            else
+                                Line = Next;
+                        }
+                    }
+                }
+                I = WordEnd;
+                while (I < Paragraph.size() && Paragraph[I] == ' ') ++I;
+            }
+            AddLine(Line);
+        }
+        if (End == std::string::npos) break;
+        Start = End + 1;
+    }
+
+    double Width = 0.0;
+    for (double W : Out.LineWidths) Width = std::max(Width, W);
+    Out.Size = FVector2D(Width, Out.LineHeight * Out.Lines.Num());
+}
+
+FVector2D IFontMeasure::Measure(const FString& Text, const FSlateFontInfo& Font, float WrapWidth) const
+{
+    FTextLayoutLines Lines;
+    Layout(Text, Font, WrapWidth, Lines);
+    return Lines.Size;
+}
+
+double FFixedFontMeasure::MeasureLineWidth(const FString& Line, const FSlateFontInfo& Font) const
+{
+    return 0.5 * Font.Size * KpUtf8Length(Line);
+}
+
+double FFixedFontMeasure::GetLineHeight(const FSlateFontInfo& Font) const
+{
+    return 1.2 * Font.Size;
+}
+
+namespace
+{
+TSharedPtr<IFontMeasure>& CurrentMeasure()
+{
+    static TSharedPtr<IFontMeasure> Measure;
+    return Measure;
+}
+} // namespace
+
+const IFontMeasure& FUIFontMeasure::Get()
+{
+    static FFixedFontMeasure Fallback;
+    const TSharedPtr<IFontMeasure>& M = CurrentMeasure();
+    return M ? *M : static_cast<const IFontMeasure&>(Fallback);
+}
+
+void FUIFontMeasure::Set(TSharedPtr<IFontMeasure> InMeasure)
+{
+    CurrentMeasure() = MoveTemp(InMeasure);
+}

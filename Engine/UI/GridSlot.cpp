@@ -1,0 +1,3 @@
+#include "Engine/UI/GridSlot.h"
+
+KP_IMPLEMENT_CLASS(UGridSlot)

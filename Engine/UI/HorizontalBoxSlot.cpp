@@ -1,0 +1,3 @@
+#include "Engine/UI/HorizontalBoxSlot.h"
+
+KP_IMPLEMENT_CLASS(UHorizontalBoxSlot)

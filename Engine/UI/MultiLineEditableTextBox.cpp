@@ -1,0 +1,3 @@
+#include "Engine/UI/MultiLineEditableTextBox.h"
+
+KP_IMPLEMENT_CLASS(UMultiLineEditableTextBox)

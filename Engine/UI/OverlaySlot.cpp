@@ -1,0 +1,3 @@
+#include "Engine/UI/OverlaySlot.h"
+
+KP_IMPLEMENT_CLASS(UOverlaySlot)

@@ -1,0 +1,3 @@
+#include "Engine/UI/PanelSlot.h"
+
+KP_IMPLEMENT_CLASS(UPanelSlot)

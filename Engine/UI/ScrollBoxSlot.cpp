@@ -1,0 +1,3 @@
+#include "Engine/UI/ScrollBoxSlot.h"
+
+KP_IMPLEMENT_CLASS(UScrollBoxSlot)

@@ -1,0 +1,3 @@
+#include "Engine/UI/SizeBoxSlot.h"
+
+KP_IMPLEMENT_CLASS(USizeBoxSlot)

@@ -1,0 +1,3 @@
+#include "Engine/UI/Spacer.h"
+
+KP_IMPLEMENT_CLASS(USpacer)

@@ -1,0 +1,63 @@
+#pragma once
+// UTextBlock: a run of text in a font and colour, with an optional shadow, justification and
+// wrapping (at a given width, or at the width the layout gives it).
+#include "Engine/UI/FontMeasure.h"
+#include "Engine/UI/Widget.h"
+
+class UTextBlock : public UWidget
+{
+    KP_CLASS(UTextBlock, UWidget)
+
+public:
+    UTextBlock();
+
+    FText Text;
+    FSlateFontInfo Font;
+    FSlateColor ColorAndOpacity;
+    FVector2D ShadowOffset = FVector2D(1, 1);
+    FLinearColor ShadowColorAndOpacity = FLinearColor(0.f, 0.f, 0.f, 0.f);
+    ETextJustify::Type Justification = ETextJustify::Left;
+    bool AutoWrapText = false;
+    float WrapTextAt = 0.f;
+    float MinDesiredWidth = 0.f;
+    FMargin Margin;
+    float LineHeightPercentage = 1.f;
+
+    virtual void SetText(const FText& InText) { Text = InText; }
+    const FText& GetText() const { return Text; }
+    void SetFont(const FSlateFontInfo& InFont) { Font = InFont; }
+    const FSlateFontInfo& GetFont() const { return Font; }
+    void SetColorAndOpacity(const FSlateColor& InColor) { ColorAndOpacity = InColor; }
+    void SetOpacity(float InOpacity) { ColorAndOpacity.SpecifiedColor.A = InOpacity; }
+    void SetShadowOffset(FVector2D InOffset) { ShadowOffset = InOffset; }
+    void SetShadowColorAndOpacity(const FLinearColor& InColor) { ShadowColorAndOpacity = InColor; }
+    void SetJustification(ETextJustify::Type InJustification) { Justification = InJustification; }
+    void SetAutoWrapText(bool bInAutoWrap) { AutoWrapText = bInAutoWrap; }
+    void SetWrapTextAt(float InWrapTextAt) { WrapTextAt = InWrapTextAt; }
+    void SetMinDesiredWidth(float InWidth) { MinDesiredWidth = InWidth; }
+    void SetMargin(const FMargin& InMargin) { Margin = InMargin; }
+    void SetTextStyle(const FTextBlockStyle& Style);
+
+    // The lines as last laid out.
+    const FTextLayoutLines& GetLayoutLines() const { return Lines; }
+
+protected:
+    FVector2D ComputeDesiredSize(float LayoutScale) const override;
+    void ArrangeChildren(const FGeometry& MyGeometry) override;
+    int32 OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+                  FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle,
+                  bool bParentEnabled) override;
+    // The string shown (a password box shows bullets instead).
+    virtual FString GetDisplayString() const { return Text.ToString(); }
+    float GetEffectiveWrapWidth() const;
+
+private:
+    void UpdateLines(float WrapWidth) const;
+    mutable FTextLayoutLines Lines;
+    mutable FString CachedString;
+    mutable FSlateFontInfo CachedFont;
+    mutable float CachedWrap = -1.f;
+    mutable const IFontMeasure* CachedMeasure = nullptr;
+    // The width the last arrangement gave (what auto-wrapping wraps at).
+    float ArrangedWidth = 0.f;
+};

@@ -1,0 +1,163 @@
+#include "Engine/UI/UIViewport.h"
+
+#include "Engine/Core/Ticker.h"
+#include "Engine/Framework/World.h"
+#include "Engine/Framework/WorldDelegates.h"
+#include "Engine/Render/ViewportState.h"
+#include "Engine/UI/SlateLayout.h"
+#include "Engine/UI/UserWidget.h"
+#include "Engine/UI/WidgetInput.h"
+
+#include <algorithm>
+
+FUIViewport& FUIViewport::Get()
+{
+    static FUIViewport* Viewport = new FUIViewport();
+    return *Viewport;
+}
+
+void FUIViewport::EnsureHooks()
+{
+    FWidgetInput::Get().RegisterWithInputRouter();
+    if (bHooked) return;
+    bHooked = true;
+    FTSTicker::GetCoreTicker().AddTicker(TEXT("UIViewport"), 0.f, [](float DeltaTime) {
+        FUIViewport::Get().Tick(DeltaTime);
+        return true;
+    });
+    FWorldDelegates::OnWorldBeginTearDown.AddLambda([](UWorld* World) { FUIViewport::Get().OnWorldTearDown(World); });
+}
+
+void FUIViewport::AddWidget(UUserWidget* Widget, int32 ZOrder)
+{
+    if (!Widget || Contains(Widget)) return;
+    EnsureHooks();
+    FEntry E;
+    E.Widget = Widget;
+    E.ZOrder = ZOrder;
+    E.Sequence = NextSequence++;
+    Entries.Add(E);
+    std::stable_sort(Entries.begin(), Entries.end(), [](const FEntry& A, const FEntry& B) {
+        return A.ZOrder != B.ZOrder ? A.ZOrder < B.ZOrder : A.Sequence < B.Sequence;
+    });
+    Widget->bAddedToViewport = true;
+    Widget->NotifyLiveChanged(true);
+}
+
+void FUIViewport::RemoveWidget(UUserWidget* Widget)
+{
+    if (!Widget) return;
+    const int32 Index = Entries.IndexOfByPredicate([Widget](const FEntry& E) { return E.Widget.Get(true) == Widget; });
+    if (Index == INDEX_NONE) return;
+    Entries.RemoveAt(Index);
+    Widget->bAddedToViewport = false;
+    Widget->NotifyLiveChanged(false);
+    FWidgetInput::Get().OnWidgetLeftViewport(Widget);
+}
+
+void FUIViewport::RemoveAllWidgets()
+{
+    const TArray<UUserWidget*> All = GetWidgets();
+    for (int32 I = All.Num() - 1; I >= 0; --I) RemoveWidget(All[I]);
+    Entries.Reset();
+}
+
+TArray<UUserWidget*> FUIViewport::GetWidgets() const
+{
+    TArray<UUserWidget*> Out;
+    for (const FEntry& E : Entries)
+        if (UUserWidget* W = E.Widget.Get()) Out.Add(W);
+    return Out;
+}
+
+bool FUIViewport::Contains(const UUserWidget* Widget) const
+{
+    return Widget && Entries.IndexOfByPredicate([Widget](const FEntry& E) { return E.Widget.Get(true) == Widget; }) != INDEX_NONE;
+}
+
+void FUIViewport::Compact()
+{
+    Entries.RemoveAll([](const FEntry& E) { return !E.Widget.IsValid(); });
+}
+
+FVector2D FUIViewport::GetPixelSize() const
+{
+    return FViewportState::Get().GetSizeVector();
+}
+
+float FUIViewport::GetDPIScale() const
+{
+    const float Scale = FViewportState::Get().DPIScale;
+    return Scale > 0.f ? Scale : 1.f;
+}
+
+FVector2D FUIViewport::GetLayoutSize() const
+{
+    return GetPixelSize() / double(GetDPIScale());
+}
+
+void FUIViewport::Tick(float DeltaTime)
+{
+    Layout();
+    Paint(true, DeltaTime);
+    ++FrameCount;
+}
+
+void FUIViewport::Layout()
+{
+    Compact();
+    const FGeometry Root = FGeometry::MakeRoot(GetPixelSize(), GetDPIScale());
+    for (int32 Pass = 0; Pass < 3; ++Pass)
+    {
+        bRelayoutRequested = false;
+        LayoutPass(Root);
+        if (!bRelayoutRequested) break;
+    }
+}
+
+void FUIViewport::LayoutPass(const FGeometry& Root)
+{
+    for (int32 I = 0; I < Entries.Num(); ++I)
+    {
+        UUserWidget* W = Entries[I].Widget.Get();
+        if (!W) continue;
+        W->SlatePrepass(Root.Scale);
+        FVector2D Pos, Size;
+        const bool bPoint = !W->ViewportAnchors.IsStretchedHorizontal() || !W->ViewportAnchors.IsStretchedVertical();
+        FSlateLayout::PlaceAnchored(Root.GetLocalSize(), W->ViewportAnchors, W->ViewportOffsets, W->ViewportAlignment,
+                                    bPoint && !W->bViewportSizeSet, W->GetDesiredSize(), Pos, Size);
+        W->ArrangeWidget(Root.MakeChild(Pos, Size));
+    }
+}
+
+void FUIViewport::Paint(bool bTick, float DeltaTime)
+{
+    Elements.Reset();
+    Grid.Reset();
+    const FSlateRect Culling(FVector2D(0, 0), GetPixelSize());
+    FPaintArgs Args(&Grid, DeltaTime);
+    Args.SetTick(bTick);
+    int32 Layer = 0;
+    // Iterate by index: a tick may add or remove viewport widgets.
+    const TArray<UUserWidget*> Widgets = GetWidgets();
+    for (UUserWidget* W : Widgets)
+    {
+        if (!IsValid(W) || !W->IsInViewport()) continue;
+        Layer = W->PaintWidget(Args, Culling, Elements, Layer, FWidgetStyle(), true) + 1;
+    }
+}
+
+void FUIViewport::OnWorldTearDown(UWorld* World)
+{
+    const TArray<UUserWidget*> Widgets = GetWidgets();
+    for (UUserWidget* W : Widgets)
+        if (W->GetWorld() == World) RemoveWidget(W);
+}
+
+void FUIViewport::Reset()
+{
+    RemoveAllWidgets();
+    Elements.Reset();
+    Grid.Reset();
+    FrameCount = 0;
+}

@@ -1,0 +1,40 @@
+#include "Engine/UI/VerticalBox.h"
+
+#include "Engine/UI/VerticalBoxSlot.h"
+#include "Engine/UI/SlateLayout.h"
+
+KP_IMPLEMENT_CLASS(UVerticalBox)
+
+UClass* UVerticalBox::GetSlotClass() const
+{
+    return UVerticalBoxSlot::StaticClass();
+}
+
+UVerticalBoxSlot* UVerticalBox::AddChildToVerticalBox(UWidget* Content)
+{
+    return Cast<UVerticalBoxSlot>(AddChild(Content));
+}
+
+static void GatherLine(const TArray<UPanelSlot*>& Slots, TArray<FSlateLayout::FLineChild>& Out)
+{
+    Out.Reserve(Slots.Num());
+    for (UPanelSlot* S : Slots)
+    {
+        const UVerticalBoxSlot* B = static_cast<const UVerticalBoxSlot*>(S);
+        Out.Add({B->Content, B->Padding, B->Size, B->HorizontalAlignment, B->VerticalAlignment});
+    }
+}
+
+FVector2D UVerticalBox::ComputeDesiredSize(float LayoutScale) const
+{
+    TArray<FSlateLayout::FLineChild> Line;
+    GatherLine(Slots, Line);
+    return FSlateLayout::LineDesiredSize(Line, Orient_Vertical);
+}
+
+void UVerticalBox::ArrangeChildren(const FGeometry& MyGeometry)
+{
+    TArray<FSlateLayout::FLineChild> Line;
+    GatherLine(Slots, Line);
+    FSlateLayout::ArrangeLine(Line, Orient_Vertical, MyGeometry, 0.0, false);
+}

@@ -1,0 +1,3 @@
+#include "Engine/UI/VerticalBoxSlot.h"
+
+KP_IMPLEMENT_CLASS(UVerticalBoxSlot)

@@ -1,0 +1,91 @@
+#include "Engine/UI/WrapBox.h"
+
+#include "Engine/UI/SlateLayout.h"
+#include "Engine/UI/UIViewport.h"
+#include "Engine/UI/WrapBoxSlot.h"
+
+#include <algorithm>
+
+KP_IMPLEMENT_CLASS(UWrapBox)
+
+UClass* UWrapBox::GetSlotClass() const
+{
+    return UWrapBoxSlot::StaticClass();
+}
+
+UWrapBoxSlot* UWrapBox::AddChildToWrapBox(UWidget* Content)
+{
+    return Cast<UWrapBoxSlot>(AddChild(Content));
+}
+
+FVector2D UWrapBox::Flow(double Width, const FGeometry* Geometry) const
+{
+    struct FItem
+    {
+        const UWrapBoxSlot* Slot;
+        FVector2D Size;
+    };
+    TArray<TArray<FItem>> Lines;
+    Lines.AddDefaulted();
+    double LineWidth = 0.0;
+    for (UPanelSlot* S : Slots)
+    {
+        const UWrapBoxSlot* W = static_cast<const UWrapBoxSlot*>(S);
+        if (!W->Content || W->Content->GetVisibility() == ESlateVisibility::Collapsed) continue;
+        const FVector2D Size = W->Content->GetDesiredSize() + W->Padding.GetDesiredSize();
+        const double Needed = (Lines.Last().IsEmpty() ? 0.0 : InnerSlotPadding.X) + Size.X;
+        if (!Lines.Last().IsEmpty() && (W->bForceNewLine || (Width > 0.0 && LineWidth + Needed > Width)))
+        {
+            Lines.AddDefaulted();
+            LineWidth = 0.0;
+        }
+        LineWidth += (Lines.Last().IsEmpty() ? 0.0 : InnerSlotPadding.X) + Size.X;
+        Lines.Last().Add({W, Size});
+    }
+
+    double Y = 0.0, MaxWidth = 0.0;
+    for (int32 L = 0; L < Lines.Num(); ++L)
+    {
+        const TArray<FItem>& Line = Lines[L];
+        if (Line.IsEmpty()) continue;
+        double Height = 0.0, Total = 0.0;
+        for (const FItem& I : Line) Height = std::max(Height, I.Size.Y);
+        for (int32 I = 0; I < Line.Num(); ++I) Total += (I ? InnerSlotPadding.X : 0.0) + Line[I].Size.X;
+        MaxWidth = std::max(MaxWidth, Total);
+        if (Geometry)
+        {
+            double X = 0.0;
+            const double Spare = std::max(0.0, Geometry->GetLocalSize().X - Total);
+            if (HorizontalAlignment == HAlign_Center) X = Spare * 0.5;
+            else if (HorizontalAlignment == HAlign_Right) X = Spare;
+            for (int32 I = 0; I < Line.Num(); ++I)
+            {
+                const FItem& Item = Line[I];
+                FVector2D CellSize(Item.Size.X, Height);
+                // The last child of a line may take what is left of it.
+                if (I == Line.Num() - 1 && Item.Slot->bFillEmptySpace)
+                    CellSize.X = std::max(Item.Size.X, Geometry->GetLocalSize().X - X);
+                FVector2D Offset, Size;
+                FSlateLayout::AlignChild(CellSize, Item.Slot->Content->GetDesiredSize(), Item.Slot->Padding,
+                                         Item.Slot->HorizontalAlignment, Item.Slot->VerticalAlignment, Offset, Size);
+                Item.Slot->Content->ArrangeWidget(Geometry->MakeChild(FVector2D(X, Y) + Offset, Size));
+                X += CellSize.X + InnerSlotPadding.X;
+            }
+        }
+        Y += Height + (L + 1 < Lines.Num() ? InnerSlotPadding.Y : 0.0);
+    }
+    return FVector2D(MaxWidth, Y);
+}
+
+FVector2D UWrapBox::ComputeDesiredSize(float LayoutScale) const
+{
+    return Flow(bExplicitWrapSize ? WrapSize : LastWidth, nullptr);
+}
+
+void UWrapBox::ArrangeChildren(const FGeometry& MyGeometry)
+{
+    const double Width = bExplicitWrapSize ? WrapSize : MyGeometry.GetLocalSize().X;
+    if (!bExplicitWrapSize && Width != LastWidth) FUIViewport::Get().RequestRelayout();
+    LastWidth = MyGeometry.GetLocalSize().X;
+    Flow(Width, &MyGeometry);
+}

@@ -1,0 +1,3 @@
+#include "Engine/UI/WrapBoxSlot.h"
+
+KP_IMPLEMENT_CLASS(UWrapBoxSlot)

@@ -1,0 +1,189 @@
+#include "Kelpmoor/Types/CoopRecords.h"
+
+KP_BEGIN_STRUCT(FKPTruckSnapshot)
+    KP_PROPERTY(Location, Plain)
+    KP_PROPERTY(Rotation, Plain)
+    KP_PROPERTY(Velocity, Plain)
+    KP_PROPERTY(ServerTime, Plain)
+    KP_PROPERTY(Steer, Plain)
+    KP_PROPERTY(Wheels, Plain)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FKPCargoLoad)
+    KP_PROPERTY(WasteType, Plain)
+    KP_PROPERTY(WeightKg, Plain)
+    KP_PROPERTY(SellValue, Plain)
+    KP_PROPERTY(ContaminatedKg, Plain)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FKPPendingPurchase)
+    KP_PROPERTY(RequestId, ReadOnly)
+    KP_PROPERTY(PlayerId, ReadOnly)
+    KP_PROPERTY(PlayerName, ReadOnly)
+    KP_PROPERTY(What, ReadOnly)
+    KP_PROPERTY(CostUnits, ReadOnly)
+    KP_PROPERTY(Category, Plain)
+    KP_PROPERTY(TierIndex, Plain)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FKPCollectedItem)
+    KP_PROPERTY(Path, Plain)
+    KP_PROPERTY(CollectorId, Plain)
+    KP_PROPERTY(Fraction, Plain)
+    KP_PROPERTY(Serial, Plain)
+    KP_PROPERTY(bOneShot, Plain)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FKPCollectedItemArray)
+    KP_PROPERTY(Items, Plain)
+    KP_PROPERTY(Owner, Plain)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FKPLedgerEntry)
+    KP_PROPERTY(Sequence, ReadOnly)
+    KP_PROPERTY(SessionSeconds, ReadOnly)
+    KP_PROPERTY(PlayerName, ReadOnly)
+    KP_PROPERTY(What, ReadOnly)
+    KP_PROPERTY(AmountUnits, ReadOnly)
+    KP_PROPERTY(BalanceAfterUnits, ReadOnly)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FKPContribution)
+    KP_PROPERTY(CollectedKg, ReadOnly)
+    KP_PROPERTY(ItemsCollected, ReadOnly)
+    KP_PROPERTY(Deliveries, ReadOnly)
+    KP_PROPERTY(EarnedUnits, ReadOnly)
+    KP_PROPERTY(SpentUnits, ReadOnly)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FKPSessionSettings)
+    KP_PROPERTY(SessionName, ReadOnly)
+    KP_PROPERTY(bPublic, ReadOnly)
+    KP_PROPERTY(InviteCode, ReadOnly)
+    KP_PROPERTY(MaxPlayers, ReadOnly)
+    KP_PROPERTY(Area, ReadOnly)
+    KP_PROPERTY(SpendingMode, ReadOnly)
+    KP_PROPERTY(bSoftPlayerCollisions, ReadOnly)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FKPCrewJob)
+    KP_PROPERTY(JobId, ReadOnly)
+    KP_PROPERTY(Title, ReadOnly)
+    KP_PROPERTY(TargetKg, ReadOnly)
+    KP_PROPERTY(ProgressKg, ReadOnly)
+    KP_PROPERTY(RewardUnits, ReadOnly)
+    KP_PROPERTY(bComplete, ReadOnly)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FKPMapPing)
+    KP_PROPERTY(Location, ReadOnly)
+    KP_PROPERTY(PlayerName, ReadOnly)
+    KP_PROPERTY(ExpiresAtServerTime, ReadOnly)
+    KP_PROPERTY(PingId, ReadOnly)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FKPChatLine)
+    KP_PROPERTY(LineId, ReadOnly)
+    KP_PROPERTY(Kind, ReadOnly)
+    KP_PROPERTY(SenderName, ReadOnly)
+    KP_PROPERTY(SenderId, ReadOnly)
+    KP_PROPERTY(Text, ReadOnly)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FKPSessionListing)
+    KP_PROPERTY(SessionId, ReadOnly)
+    KP_PROPERTY(Name, ReadOnly)
+    KP_PROPERTY(HostName, ReadOnly)
+    KP_PROPERTY(Players, ReadOnly)
+    KP_PROPERTY(MaxPlayers, ReadOnly)
+    KP_PROPERTY(Area, ReadOnly)
+    KP_PROPERTY(CompatId, ReadOnly)
+    KP_PROPERTY(Address, ReadOnly)
+    KP_PROPERTY(bPublic, ReadOnly)
+    KP_PROPERTY(RunningSeconds, ReadOnly)
+    KP_PROPERTY(LastHeartbeatUnix, ReadOnly)
+    KP_PROPERTY(GameId, ReadOnly)
+    KP_PROPERTY(bPlayerHosted, ReadOnly)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FKPCareerBlob)
+    KP_PROPERTY(System, Plain)
+    KP_PROPERTY(Version, Plain)
+    KP_PROPERTY(Bytes, Plain)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FKPCrewVehicle)
+    KP_PROPERTY(Id, ReadOnly)
+    KP_PROPERTY(VehicleType, ReadOnly)
+    KP_PROPERTY(Name, ReadOnly)
+    KP_PROPERTY(PricePaidUnits, ReadOnly)
+    KP_PROPERTY(BoughtBy, ReadOnly)
+    KP_PROPERTY(DriverPlayerId, ReadOnly)
+KP_END_STRUCT()
+
+FKPCollectedItem::FKPCollectedItem(const FKPCollectedItem& Other)
+    : Path(Other.Path), CollectorId(Other.CollectorId), Fraction(Other.Fraction), Serial(Other.Serial),
+      bOneShot(Other.bOneShot)
+{
+}
+
+FKPCollectedItem& FKPCollectedItem::operator=(const FKPCollectedItem& Other)
+{
+    ReplicationID = -1;
+    ReplicationKey = -1;
+    MostRecentArrayReplicationKey = -1;
+    Path = Other.Path;
+    CollectorId = Other.CollectorId;
+    Fraction = Other.Fraction;
+    Serial = Other.Serial;
+    bOneShot = Other.bOneShot;
+    return *this;
+}
+
+FKPChatHistoryEntry FKPChatHistoryEntry::FromLine(const FKPChatLine& Line, const FString& ShownText,
+    double ReceivedSeconds)
+{
+    FKPChatHistoryEntry Entry;
+    Entry.LineId = Line.LineId;
+    Entry.Kind = Line.Kind;
+    Entry.SenderName = Line.SenderName;
+    Entry.SenderId = Line.SenderId;
+    Entry.Text = Line.Text;
+    Entry.ShownText = ShownText;
+    Entry.ReceivedSeconds = ReceivedSeconds;
+    return Entry;
+}
+
+int32 FKPChatHistoryEntry::GetHistoryLimit(int32 ChatHistoryLines)
+{
+    return std::max(ChatHistoryLines, MinimumHistoryLimit);
+}
+
+void FKPChatHistoryEntry::AppendToHistory(TArray<FKPChatHistoryEntry>& History, FKPChatHistoryEntry Entry, int32 Limit)
+{
+    const int32 Keep = std::max(Limit, 1) - 1;
+    if (History.Num() > Keep)
+    {
+        History.RemoveAt(0, History.Num() - Keep);
+    }
+    History.Add(MoveTemp(Entry));
+}
+
+TOptional<FKPReconnectReservation> FKPReconnectReservation::MakeFor(const FString& PlayerId, const FString& Token,
+    double LeaveTime, double ReconnectWindowSeconds)
+{
+    if (ReconnectWindowSeconds <= 0.0 || PlayerId.IsEmpty())
+    {
+        return {};
+    }
+    FKPReconnectReservation Reservation;
+    Reservation.PlayerId = PlayerId;
+    Reservation.Token = Token;
+    Reservation.ExpiresAt = LeaveTime + ReconnectWindowSeconds;
+    return Reservation;
+}
+
+bool FKPReconnectReservation::Accepts(const FString& JoinToken, double Now) const
+{
+    return Now < ExpiresAt && !JoinToken.IsEmpty() && JoinToken.Equals(Token, ESearchCase::CaseSensitive);
+}

@@ -1,0 +1,244 @@
+#pragma once
+// State of an online co-operative session: replicated truck snapshots, the crew pool's ledger and
+// jobs, pending purchases, pings, chat, collected items, the crew fleet, career blobs, the session's
+// settings and the public session list. Money is counted in whole units (fields ending in Units).
+#include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Math/Vector.h"
+#include "Engine/Core/Math/Rotator.h"
+#include "Engine/Object/Object.h"
+#include "Engine/Object/Reflection.h"
+
+class AKPGameStateCoop;
+
+KP_ENUM(EKPChatKind, uint8, Player, System, Owner)
+KP_ENUM(EKPSpendingMode, uint8, AnyoneOwnTruck, HostApproves, SharedItemsOnly)
+KP_ENUM(EKPSharedItem, uint8, None, DeliveryBonus, RecoveryCrew, ExtraJobBoard)
+KP_ENUM(EKPJoinError, uint8, None, SessionFull, UpdateRequired, SessionEnded, Unreachable, Timeout, Banned,
+    WrongInviteCode, Kicked, HostLeft, BadAddress, ServiceUnavailable, RemovedForInactivity, CompatMissing, Unknown)
+KP_ENUM(EKPChatDisplayMode, uint8, Docked, Popup, Hidden)
+
+// The replicated state of a player's truck. Location and velocity travel quantised to one decimal.
+struct FKPTruckSnapshot
+{
+    KP_STRUCT(FKPTruckSnapshot)
+
+    FVector Location = FVector(0.0, 0.0, 0.0);
+    FRotator Rotation = FRotator(0.0, 0.0, 0.0);
+    FVector Velocity = FVector(0.0, 0.0, 0.0);
+    float ServerTime = 0.0f;
+    int8 Steer = 0;
+    TArray<uint8> Wheels;
+};
+
+// One waste-type portion of a truck's cargo in remote calls.
+struct FKPCargoLoad
+{
+    KP_STRUCT(FKPCargoLoad)
+
+    uint8 WasteType = 0; // an EWasteType value
+    float WeightKg = 0.0f;
+    float SellValue = 0.0f;
+    float ContaminatedKg = 0.0f;
+};
+
+// A crew member's purchase waiting for the session owner's decision.
+struct FKPPendingPurchase
+{
+    KP_STRUCT(FKPPendingPurchase)
+
+    int32 RequestId = 0;
+    FString PlayerId;
+    FString PlayerName;
+    FString What;
+    int64 CostUnits = 0;
+    uint8 Category = 0;
+    int32 TierIndex = 0;
+};
+
+// One world item collected in the session, an element of the replicated collected-item list.
+// A copy counts as a new item for replication: copying resets the three replication counters to -1.
+// Moving (an array growing or shifting) keeps them, since the item stays the same item.
+struct FKPCollectedItem
+{
+    KP_STRUCT(FKPCollectedItem)
+
+    // Replication bookkeeping of the item within its list.
+    int32 ReplicationID = -1;
+    int32 ReplicationKey = -1;
+    int32 MostRecentArrayReplicationKey = -1;
+
+    FString Path;
+    FString CollectorId;
+    float Fraction = 1.0f;
+    int32 Serial = 0;
+    bool bOneShot = true;
+
+    FKPCollectedItem() = default;
+    FKPCollectedItem(const FKPCollectedItem& Other);
+    FKPCollectedItem& operator=(const FKPCollectedItem& Other);
+    FKPCollectedItem(FKPCollectedItem&&) noexcept = default;
+    FKPCollectedItem& operator=(FKPCollectedItem&&) noexcept = default;
+};
+
+// The replicated list of collected items of the co-op game state.
+struct FKPCollectedItemArray
+{
+    KP_STRUCT(FKPCollectedItemArray)
+
+    TArray<FKPCollectedItem> Items;
+    TObjectPtr<AKPGameStateCoop> Owner = nullptr;
+};
+
+// One line of the crew pool's ledger.
+struct FKPLedgerEntry
+{
+    KP_STRUCT(FKPLedgerEntry)
+
+    int32 Sequence = 0;
+    float SessionSeconds = 0.0f;
+    FString PlayerName;
+    FString What;
+    int64 AmountUnits = 0;
+    int64 BalanceAfterUnits = 0;
+};
+
+// A player's contribution to the session.
+struct FKPContribution
+{
+    KP_STRUCT(FKPContribution)
+
+    float CollectedKg = 0.0f;
+    int32 ItemsCollected = 0;
+    int32 Deliveries = 0;
+    int64 EarnedUnits = 0;
+    int64 SpentUnits = 0;
+};
+
+// The settings of a session as the host chose them.
+struct FKPSessionSettings
+{
+    KP_STRUCT(FKPSessionSettings)
+
+    FString SessionName;
+    bool bPublic = true;
+    FString InviteCode;
+    int32 MaxPlayers = 6;
+    FString Area;
+    EKPSpendingMode SpendingMode = EKPSpendingMode::AnyoneOwnTruck;
+    bool bSoftPlayerCollisions = true;
+};
+
+// A shared job of the crew.
+struct FKPCrewJob
+{
+    KP_STRUCT(FKPCrewJob)
+
+    int32 JobId = 0;
+    FString Title;
+    float TargetKg = 0.0f;
+    float ProgressKg = 0.0f;
+    int64 RewardUnits = 0;
+    bool bComplete = false;
+};
+
+// A marker a player placed on the map. The location travels quantised to whole units.
+struct FKPMapPing
+{
+    KP_STRUCT(FKPMapPing)
+
+    FVector Location = FVector(0.0, 0.0, 0.0);
+    FString PlayerName;
+    float ExpiresAtServerTime = 0.0f;
+    int32 PingId = 0;
+};
+
+// One chat line as sent to the players.
+struct FKPChatLine
+{
+    KP_STRUCT(FKPChatLine)
+
+    int32 LineId = 0;
+    EKPChatKind Kind = EKPChatKind::Player;
+    FString SenderName;
+    FString SenderId;
+    FString Text;
+};
+
+// A received chat line as the co-op client keeps it (runtime only; always built from a received line).
+struct FKPChatHistoryEntry
+{
+    int32 LineId = 0;
+    EKPChatKind Kind = EKPChatKind::Player;
+    FString SenderName;
+    FString SenderId;
+    FString Text;
+    FString ShownText; // after the word filter; this is what is shown
+    double ReceivedSeconds = 0.0;
+
+    static FKPChatHistoryEntry FromLine(const FKPChatLine& Line, const FString& ShownText, double ReceivedSeconds);
+
+    // Lines kept before the client is initialised, and the least a setting may ask for.
+    static constexpr int32 UninitialisedHistoryLimit = 100;
+    static constexpr int32 MinimumHistoryLimit = 10;
+    // The history limit for a ChatHistoryLines setting: max(setting, 10).
+    static int32 GetHistoryLimit(int32 ChatHistoryLines);
+    // Appends the entry, first dropping as many of the oldest entries as keep the history within Limit.
+    static void AppendToHistory(TArray<FKPChatHistoryEntry>& History, FKPChatHistoryEntry Entry, int32 Limit);
+};
+
+// One session in the public session list.
+struct FKPSessionListing
+{
+    KP_STRUCT(FKPSessionListing)
+
+    FString SessionId;
+    FString Name;
+    FString HostName;
+    int32 Players = 0;
+    int32 MaxPlayers = 6;
+    FString Area;
+    FString CompatId;
+    FString Address;
+    bool bPublic = true;
+    int64 RunningSeconds = 0;
+    int64 LastHeartbeatUnix = 0;
+    FString GameId;
+    bool bPlayerHosted = false;
+};
+
+// A serialised block of one career system's state.
+struct FKPCareerBlob
+{
+    KP_STRUCT(FKPCareerBlob)
+
+    FName System;
+    int32 Version = 0;
+    TArray<uint8> Bytes;
+};
+
+// A vehicle of the crew's shared fleet.
+struct FKPCrewVehicle
+{
+    KP_STRUCT(FKPCrewVehicle)
+
+    int32 Id = 0;
+    uint8 VehicleType = 0; // an EVehicleType value
+    FString Name;
+    int64 PricePaidUnits = 0;
+    FString BoughtBy;
+    FString DriverPlayerId;
+};
+
+// A place kept for a player who left, claimed back with the player's join token.
+struct FKPReconnectReservation
+{
+    FString PlayerId;
+    FString Token;
+    double ExpiresAt = 0.0;
+
+    // A reservation for a leaving player, or none when the window is off or the id is empty.
+    static TOptional<FKPReconnectReservation> MakeFor(const FString& PlayerId, const FString& Token, double LeaveTime,
+        double ReconnectWindowSeconds);
+    // A join claims the place only before it expires and with the same non-empty token (case included).
+    bool Accepts(const FString& JoinToken, double Now) const;
+};

@@ -1,0 +1,51 @@
+#include "Kelpmoor/Types/VehiclePartRecords.h"
+
+KP_BEGIN_STRUCT(FVanSuspensionWheel)
+    KP_PROPERTY(WheelRoot, Plain)
+    KP_PROPERTY(Collider, Plain)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FVanWheelInstance)
+    KP_PROPERTY(Root, Plain)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FTrailerWheel)
+    KP_PROPERTY(WheelRoot, Plain)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FRailVehicleParts)
+    KP_PROPERTY(Body, Plain)
+    KP_PROPERTY(Bogies, Plain)
+    KP_PROPERTY(Wheels, Plain)
+    KP_PROPERTY(Fans, Plain)
+    KP_PROPERTY(Load, Plain)
+    KP_PROPERTY(Slots, Plain)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FHarbourBoatPart)
+    KP_PROPERTY(Mesh, Editable)
+    KP_PROPERTY(Offset, Editable)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FHarbourWaterArea)
+    KP_PROPERTY(Name, Editable)
+    KP_PROPERTY(Outline, Editable)
+    KP_PROPERTY(WaveScale, Editable)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FPhotoCameraState)
+    KP_PROPERTY(Focus, ReadOnly)
+    KP_PROPERTY(Yaw, ReadOnly)
+    KP_PROPERTY(Pitch, ReadOnly)
+    KP_PROPERTY(Distance, ReadOnly)
+    KP_PROPERTY(FieldOfView, ReadOnly)
+    KP_PROPERTY(Roll, ReadOnly)
+    KP_PROPERTY(ShotName, ReadOnly)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FWasteTypeItemMeshes)
+    KP_PROPERTY(Bags, Editable)
+    KP_PROPERTY(Items, Editable)
+    KP_PROPERTY(BagShare, Editable)
+    KP_PROPERTY(ChunkShare, Editable)
+KP_END_STRUCT()

@@ -1,0 +1,278 @@
+#include "Engine/Audio/AudioComponent.h"
+#include "Engine/Audio/AudioDevice.h"
+#include "Engine/Audio/SoundClass.h"
+#include "Engine/Audio/SoundMix.h"
+#include "Engine/Audio/SoundWave.h"
+#include "Engine/Framework/Actor.h"
+#include "Engine/Framework/GameplayStatics.h"
+#include "Support/PlayTest.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct FAudioFixture
+{
+    FPlayTest Play;
+    UWorld* World = nullptr;
+    FAudioDevice* Device = nullptr;
+
+    FAudioFixture()
+    {
+        Play.FixedDt = 0.1f;
+        World = Play.OpenBuiltLevel([](UWorld&) {});
+        Device = FAudioDevice::GetForWorld(World);
+    }
+
+    USoundWave* Sound(float Duration, bool bLooping = false, USoundClass* Class = nullptr)
+    {
+        USoundWave* Wave = NewObject<USoundWave>(World);
+        Wave->Duration = Duration;
+        Wave->bLooping = bLooping;
+        Wave->SoundClassObject = Class;
+        return Wave;
+    }
+};
+
+struct FFinishCounter
+{
+    int32 Count = 0;
+    void Watch(UAudioComponent* Component)
+    {
+        Component->OnAudioFinishedNative.AddLambda([this](UAudioComponent*) { ++Count; });
+    }
+};
+} // namespace
+
+TEST(AudioPlayback, SoundFinishesAfterItsDurationOnce)
+{
+    FAudioFixture F;
+    ASSERT_NE(F.Device, nullptr);
+    UAudioComponent* Horn = UGameplayStatics::SpawnSound2D(F.World, F.Sound(3.f), 1.f, 1.f, 0.f, nullptr, false, false);
+    ASSERT_NE(Horn, nullptr);
+    FFinishCounter Finished;
+    Finished.Watch(Horn);
+    EXPECT_TRUE(Horn->IsPlaying());
+    EXPECT_EQ(F.Device->GetNumActiveSounds(), 1);
+
+    F.Play.StepSeconds(2.9);
+    EXPECT_TRUE(Horn->IsPlaying());
+    EXPECT_EQ(Finished.Count, 0);
+    F.Play.StepSeconds(0.1);
+    EXPECT_FALSE(Horn->IsPlaying());
+    EXPECT_EQ(Horn->GetPlayState(), EAudioComponentPlayState::Stopped);
+    EXPECT_EQ(Finished.Count, 1);
+    F.Play.StepSeconds(1.0);
+    EXPECT_EQ(Finished.Count, 1);
+    EXPECT_EQ(F.Device->GetNumActiveSounds(), 0);
+
+    // Starting part-way in leaves less to play.
+    Horn->Play(2.5f);
+    F.Play.StepSeconds(0.5);
+    EXPECT_EQ(Finished.Count, 2);
+}
+
+TEST(AudioPlayback, LoopsNeverFinishAndEmptySoundsFinishAtOnce)
+{
+    FAudioFixture F;
+    UAudioComponent* Engine = UGameplayStatics::SpawnSound2D(F.World, F.Sound(1.5f, true));
+    FFinishCounter EngineFinished;
+    EngineFinished.Watch(Engine);
+    F.Play.StepSeconds(10.0);
+    EXPECT_TRUE(Engine->IsPlaying());
+    EXPECT_LT(Engine->GetPlaybackTime(), 1.5f);
+    EXPECT_EQ(EngineFinished.Count, 0);
+    EXPECT_EQ(F.Sound(1.5f, true)->GetDuration(), INDEFINITELY_LOOPING_DURATION);
+    Engine->Stop();
+    EXPECT_EQ(EngineFinished.Count, 1);
+    Engine->Stop();
+    EXPECT_EQ(EngineFinished.Count, 1);
+
+    // No sound, and a sound with no length: over before the next frame, heard once.
+    for (USoundBase* Sound : {static_cast<USoundBase*>(nullptr), static_cast<USoundBase*>(F.Sound(0.f))})
+    {
+        UAudioComponent* Component = NewObject<UAudioComponent>(F.World);
+        Component->RegisterComponent();
+        FFinishCounter Finished;
+        Finished.Watch(Component);
+        Component->SetSound(Sound);
+        Component->Play();
+        EXPECT_FALSE(Component->IsPlaying());
+        F.Play.Step(2);
+        EXPECT_EQ(Finished.Count, 1);
+    }
+
+    // PlaySound2D's component cleans itself up.
+    UGameplayStatics::PlaySound2D(F.World, F.Sound(0.2f));
+    EXPECT_EQ(F.Device->GetNumActiveSounds(), 1);
+    F.Play.Step(4);
+    EXPECT_EQ(F.Device->GetNumActiveSounds(), 0);
+    UGameplayStatics::PlaySound2D(F.World, nullptr);
+    EXPECT_EQ(UGameplayStatics::SpawnSound2D(F.World, nullptr), nullptr);
+}
+
+TEST(AudioFades, LinearFadesOnTheWorldClock)
+{
+    FAudioFixture F;
+    UAudioComponent* Music = UGameplayStatics::SpawnSound2D(F.World, F.Sound(60.f), 1.f, 1.f, 0.f, nullptr, false, false);
+    FFinishCounter Finished;
+    Finished.Watch(Music);
+
+    Music->FadeIn(2.f, 1.f);
+    EXPECT_EQ(Music->GetPlayState(), EAudioComponentPlayState::FadingIn);
+    EXPECT_FLOAT_EQ(Music->GetFadeVolume(), 0.f);
+    F.Play.StepSeconds(1.0);
+    EXPECT_NEAR(Music->GetFadeVolume(), 0.5f, 1e-4);
+    EXPECT_NEAR(Music->GetEffectiveVolume(), 0.5f, 1e-4);
+    F.Play.StepSeconds(1.0);
+    EXPECT_NEAR(Music->GetFadeVolume(), 1.f, 1e-4);
+    EXPECT_EQ(Music->GetPlayState(), EAudioComponentPlayState::Playing);
+
+    // Pausing the game holds the fade where it is.
+    Music->AdjustVolume(1.f, 0.5f);
+    F.World->SetPaused(true);
+    F.Play.StepSeconds(1.0);
+    EXPECT_NEAR(Music->GetFadeVolume(), 1.f, 1e-4);
+    F.World->SetPaused(false);
+    F.Play.StepSeconds(0.5);
+    EXPECT_NEAR(Music->GetFadeVolume(), 0.75f, 1e-4);
+    F.Play.StepSeconds(0.5);
+    EXPECT_TRUE(Music->IsPlaying());
+
+    Music->FadeOut(1.f, 0.f);
+    EXPECT_EQ(Music->GetPlayState(), EAudioComponentPlayState::FadingOut);
+    F.Play.StepSeconds(0.5);
+    EXPECT_NEAR(Music->GetFadeVolume(), 0.25f, 1e-4);
+    EXPECT_TRUE(Music->IsPlaying());
+    F.Play.StepSeconds(0.5);
+    EXPECT_FALSE(Music->IsPlaying());
+    EXPECT_EQ(Finished.Count, 1);
+
+    // A UI sound keeps playing through a pause.
+    UAudioComponent* Click = UGameplayStatics::SpawnSound2D(F.World, F.Sound(0.5f), 1.f, 1.f, 0.f, nullptr, false, false);
+    Click->bIsUISound = true;
+    F.World->SetPaused(true);
+    F.Play.StepSeconds(0.6);
+    EXPECT_FALSE(Click->IsPlaying());
+    F.World->SetPaused(false);
+}
+
+TEST(AudioMixing, ClassChainAndMixAdjustersMultiplyAndPopBack)
+{
+    FAudioFixture F;
+    USoundClass* Master = NewObject<USoundClass>(F.World, FName(TEXT("Master")));
+    USoundClass* SFX = NewObject<USoundClass>(F.World, FName(TEXT("SFX")));
+    USoundClass* Engines = NewObject<USoundClass>(F.World, FName(TEXT("Engines")));
+    SFX->SetParent(Master);
+    Engines->SetParent(SFX);
+    Master->Properties.Volume = 0.8f;
+    SFX->Properties.Volume = 0.5f;
+    Engines->Properties.Volume = 0.5f;
+    EXPECT_FLOAT_EQ(Engines->GetEffectiveVolume(), 0.2f);
+    // A loop in the chain is refused rather than looping forever.
+    Master->SetParent(Engines);
+    EXPECT_EQ(Master->ParentClass, nullptr);
+
+    UAudioComponent* Van = UGameplayStatics::SpawnSound2D(F.World, F.Sound(30.f, true, Engines));
+    Van->SetVolumeMultiplier(0.5f);
+    EXPECT_FLOAT_EQ(Van->GetEffectiveVolume(), 0.1f);
+
+    USoundMix* Pause = NewObject<USoundMix>(F.World);
+    Pause->FadeInTime = 0.f;
+    Pause->FadeOutTime = 0.f;
+    FSoundClassAdjuster Quiet;
+    Quiet.SoundClassObject = SFX;
+    Quiet.VolumeAdjuster = 0.25f;
+    Quiet.bApplyToChildren = true;
+    Pause->SoundClassEffects.Add(Quiet);
+
+    UGameplayStatics::PushSoundMixModifier(F.World, Pause);
+    UGameplayStatics::PushSoundMixModifier(F.World, Pause);
+    EXPECT_FLOAT_EQ(Van->GetEffectiveVolume(), 0.025f);
+    UGameplayStatics::PopSoundMixModifier(F.World, Pause);
+    EXPECT_FLOAT_EQ(Van->GetEffectiveVolume(), 0.025f);   // pushed twice, popped once
+    UGameplayStatics::PopSoundMixModifier(F.World, Pause);
+    EXPECT_FLOAT_EQ(Van->GetEffectiveVolume(), 0.1f);
+
+    // Without bApplyToChildren the adjuster stops at its own class.
+    Pause->SoundClassEffects[0].bApplyToChildren = false;
+    UGameplayStatics::PushSoundMixModifier(F.World, Pause);
+    EXPECT_FLOAT_EQ(Van->GetEffectiveVolume(), 0.1f);
+    UGameplayStatics::ClearSoundMixModifiers(F.World);
+
+    // A mix with a fade comes in and goes out over its times.
+    Pause->SoundClassEffects[0].bApplyToChildren = true;
+    Pause->FadeInTime = 1.f;
+    Pause->FadeOutTime = 1.f;
+    UGameplayStatics::PushSoundMixModifier(F.World, Pause);
+    F.Play.StepSeconds(0.5);
+    EXPECT_NEAR(Van->GetEffectiveVolume(), 0.1f * 0.625f, 1e-5);
+    F.Play.StepSeconds(0.5);
+    EXPECT_NEAR(Van->GetEffectiveVolume(), 0.025f, 1e-5);
+    UGameplayStatics::PopSoundMixModifier(F.World, Pause);
+    F.Play.StepSeconds(1.0);
+    EXPECT_NEAR(Van->GetEffectiveVolume(), 0.1f, 1e-5);
+    EXPECT_FALSE(F.Device->IsSoundMixActive(Pause));
+
+    TArray<FActiveSound> Active;
+    F.Device->GetActiveSounds(Active);
+    ASSERT_EQ(Active.Num(), 1);
+    EXPECT_EQ(Active[0].Component, Van);
+    EXPECT_NEAR(Active[0].Volume, 0.1f, 1e-5);
+}
+
+TEST(AudioMixing, ClassOverrideFadesInAndClearsBack)
+{
+    FAudioFixture F;
+    USoundClass* Music = NewObject<USoundClass>(F.World, FName(TEXT("Music")));
+    USoundMix* Settings = NewObject<USoundMix>(F.World);
+    Settings->FadeInTime = 0.f;
+    UAudioComponent* Radio = UGameplayStatics::SpawnSound2D(F.World, F.Sound(100.f, false, Music));
+    UGameplayStatics::SetBaseSoundMix(F.World, Settings);
+
+    UGameplayStatics::SetSoundMixClassOverride(F.World, Settings, Music, 0.4f, 1.f, 1.f, true);
+    F.Play.StepSeconds(0.5);
+    EXPECT_NEAR(Radio->GetEffectiveVolume(), 0.7f, 1e-5);
+    F.Play.StepSeconds(0.5);
+    EXPECT_NEAR(Radio->GetEffectiveVolume(), 0.4f, 1e-5);
+    // A new override starts from where the old one stands.
+    UGameplayStatics::SetSoundMixClassOverride(F.World, Settings, Music, 0.2f, 1.f, 0.f, true);
+    EXPECT_NEAR(Radio->GetEffectiveVolume(), 0.2f, 1e-5);
+
+    UGameplayStatics::ClearSoundMixClassOverride(F.World, Settings, Music, 0.f);
+    EXPECT_NEAR(Radio->GetEffectiveVolume(), 1.f, 1e-5);
+}
+
+TEST(AudioPlayback, AttachedSoundsFollowAndAttenuate)
+{
+    FAudioFixture F;
+    AActor* Truck = F.Play.Spawn<AActor>(FVector(1000, 0, 0));
+    USceneComponent* Root = NewObject<USceneComponent>(Truck);
+    Truck->SetRootComponent(Root);
+    Root->RegisterComponent();
+    Root->SetWorldLocation(FVector(1000, 0, 0));
+
+    USoundWave* Reverse = F.Sound(2.f, true);
+    UAudioComponent* Beep = UGameplayStatics::SpawnSoundAttached(Reverse, Root, NAME_None, FVector(0, 100, 0));
+    ASSERT_NE(Beep, nullptr);
+    EXPECT_EQ(Beep->GetOwner(), Truck);
+    Beep->bOverrideAttenuation = true;
+    Beep->AttenuationOverrides.SetInnerRadius(100.f);
+    Beep->AttenuationOverrides.FalloffDistance = 1000.f;
+    EXPECT_FLOAT_EQ(Beep->AttenuationOverrides.Evaluate(50.f), 1.f);
+    EXPECT_FLOAT_EQ(Beep->AttenuationOverrides.Evaluate(600.f), 0.5f);
+    EXPECT_FLOAT_EQ(Beep->AttenuationOverrides.Evaluate(5000.f), 0.f);
+
+    F.Device->SetListener(FVector(0, 100, 0), FRotator::ZeroRotator);
+    TArray<FActiveSound> Active;
+    F.Device->GetActiveSounds(Active);
+    ASSERT_EQ(Active.Num(), 1);
+    EXPECT_NEAR(Active[0].Location.X, 1000.0, 1e-6);
+    EXPECT_TRUE(Active[0].bSpatialized);
+    EXPECT_NEAR(Active[0].FinalVolume, 0.1f, 1e-5);
+
+    // The sound goes with its actor.
+    Truck->Destroy();
+    F.Play.Step(1);
+    EXPECT_EQ(F.Device->GetNumActiveSounds(), 0);
+}

@@ -1,0 +1,191 @@
+#include "Engine/Core/Map.h"
+#include "Engine/Core/Name.h"
+#include "Engine/Core/String.h"
+#include "Engine/Core/Templates.h"
+#include <gtest/gtest.h>
+
+namespace {
+FString Joined(const TArray<FString>& Parts)
+{
+    return FString::Join(Parts, "|");
+}
+} // namespace
+
+TEST(FStringTest, SplitParseAndFind)
+{
+    struct FCase
+    {
+        const char* What;
+        FString Got;
+        const char* Expected;
+    };
+    auto Split = [](const FString& S, const FString& Delim, ESearchDir Dir) {
+        FString L, R;
+        return S.Split(Delim, &L, &R, ESearchCase::IgnoreCase, Dir) ? L + "<>" + R : FString("no split");
+    };
+    auto Parse = [](const FString& S, const char* Delim, bool bCull) {
+        TArray<FString> Out;
+        const int32 N = S.ParseIntoArray(Out, Delim, bCull);
+        return FString::FromInt(N) + ":" + Joined(Out);
+    };
+    TArray<FString> Ws;
+    FString("  a, b\t,c\n ").ParseIntoArrayWS(Ws, TEXT(","));
+    TArray<FString> Lines;
+    FString("one\r\ntwo\n\nthree").ParseIntoArrayLines(Lines);
+    TArray<FString> Plain;
+    FString("drive  to\tdepot").ParseIntoArrayWS(Plain);
+
+    const FCase Cases[] = {
+        {"split first", Split("key=val=ue", "=", ESearchDir::FromStart), "key<>val=ue"},
+        {"split last", Split("key=val=ue", "=", ESearchDir::FromEnd), "key=val<>ue"},
+        {"split ignores case", Split("GlassANDPlastic", "and", ESearchDir::FromStart), "Glass<>Plastic"},
+        {"split missing", Split("abc", ";", ESearchDir::FromStart), "no split"},
+        {"split empty delimiter", Split("abc", "", ESearchDir::FromStart), "no split"},
+        {"parse culls", Parse("a,,b,", ",", true), "2:a|b"},
+        {"parse keeps empties", Parse("a,,b,", ",", false), "4:a||b|"},
+        {"parse multi-char delimiter", Parse("a::b:c", "::", true), "2:a|b:c"},
+        {"parse empty string", Parse("", ",", false), "0:"},
+        {"parse whitespace and extra", Joined(Ws), "a|b|c"},
+        {"parse whitespace", Joined(Plain), "drive|to|depot"},
+        {"parse lines", Joined(Lines), "one|two|three"},
+        {"find ignores case", FString::FromInt(FString("Hello").Find("LL")), "2"},
+        {"find case-sensitive", FString::FromInt(FString("Hello").Find("LL", ESearchCase::CaseSensitive)), "-1"},
+        {"find from end", FString::FromInt(FString("abcabc").Find("bc", ESearchCase::IgnoreCase, ESearchDir::FromEnd)),
+         "4"},
+        {"find from position",
+         FString::FromInt(FString("abcabc").Find("a", ESearchCase::IgnoreCase, ESearchDir::FromStart, 1)), "3"},
+        {"left clamps", FString("truck").Left(99), "truck"},
+        {"left negative", FString("truck").Left(-2), ""},
+        {"mid past end", FString("truck").Mid(3, 100), "ck"},
+        {"right chop", FString("truck").RightChop(2), "uck"},
+        {"left chop too far", FString("truck").LeftChop(9), ""},
+        {"replace ignores case", FString("Bin bin BIN").Replace("bin", "box"), "box box box"},
+        {"trim quotes", FString("\"Depot\"").TrimQuotes(), "Depot"},
+        {"path join", FString("Saved/") / FString("/Logs") / FString("Kelpmoor.log"), "Saved/Logs/Kelpmoor.log"},
+    };
+    for (const FCase& C : Cases)
+        EXPECT_EQ(C.Got.Std(), C.Expected) << C.What;
+
+    EXPECT_TRUE(FString("Kelpmoor").StartsWith("KELP"));
+    EXPECT_FALSE(FString("Kelpmoor").StartsWith("KELP", ESearchCase::CaseSensitive));
+    EXPECT_TRUE(FString("Kelpmoor").Contains("MOOR"));
+    FString Path("/Game/Levels/L_World");
+    EXPECT_TRUE(Path.RemoveFromStart("/game/"));
+    EXPECT_FALSE(Path.RemoveFromEnd(".umap"));
+    EXPECT_EQ(Path.Std(), "Levels/L_World");
+}
+
+TEST(FStringTest, NumbersFromText)
+{
+    EXPECT_EQ(FCString::Atoi("  42 bins"), 42);
+    EXPECT_EQ(FCString::Atoi("99999999999"), INT32_MAX); // saturates, never wraps negative
+    EXPECT_EQ(FCString::Atoi("-99999999999"), INT32_MIN);
+    EXPECT_EQ(FCString::Atoi("x"), 0);
+    EXPECT_DOUBLE_EQ(FCString::Atod("1.5e3"), 1500.0);
+    EXPECT_TRUE(FCString::ToBool("Yes"));
+    EXPECT_FALSE(FCString::ToBool("off"));
+
+    // Strict parsing: the whole text must be the number, in range.
+    int32 I = 0;
+    uint8 B = 0;
+    uint64 U = 0;
+    double D = 0;
+    EXPECT_TRUE(LexTryParseString(I, " 7 ") && I == 7);
+    EXPECT_FALSE(LexTryParseString(I, "12x"));
+    EXPECT_FALSE(LexTryParseString(I, "3000000000"));
+    EXPECT_FALSE(LexTryParseString(I, ""));
+    EXPECT_TRUE(LexTryParseString(B, "255") && B == 255);
+    EXPECT_FALSE(LexTryParseString(B, "256"));
+    EXPECT_FALSE(LexTryParseString(U, "-1"));
+    EXPECT_TRUE(LexTryParseString(D, "-2.5") && D == -2.5);
+    EXPECT_FALSE(LexTryParseString(D, "2.5.1"));
+    EXPECT_EQ(FString::SanitizeFloat(2.0).Std(), "2.0");
+    EXPECT_EQ(FString::SanitizeFloat(-0.0).Std(), "0.0");
+}
+
+TEST(FStringTest, PrintfAnyLength)
+{
+    const FString Long = FString::ChrN(2000, 'k');
+    const FString S = FString::Printf("%s|%d", *Long, 5);
+    EXPECT_EQ(S.Len(), 2002);
+    EXPECT_TRUE(S.EndsWith("k|5"));
+    FString A("Load");
+    A.Appendf(" %.1f kg", 12.25);
+    EXPECT_EQ(A.Std(), "Load 12.2 kg");
+}
+
+TEST(FNameTest, CaseRulesAndSpelling)
+{
+    const FName First("DepotGate");
+    const FName Lower("depotgate");
+    const FName Upper("DEPOTGATE");
+    EXPECT_EQ(First, Lower);
+    EXPECT_EQ(Lower, Upper);
+    EXPECT_EQ(GetTypeHash(First), GetTypeHash(Upper));
+    // Each name keeps the spelling it was made with; a copy keeps it too.
+    EXPECT_EQ(First.ToString().Std(), "DepotGate");
+    EXPECT_EQ(Upper.ToString().Std(), "DEPOTGATE");
+    const FName Copy = Lower;
+    EXPECT_EQ(Copy.ToString().Std(), "depotgate");
+    EXPECT_NE(FName("DepotGate2"), First);
+
+    EXPECT_TRUE(FName().IsNone());
+    EXPECT_TRUE(FName("none").IsNone());
+    EXPECT_EQ(FName("nOnE").ToString().Std(), "None");
+    EXPECT_EQ(NAME_None, FName(""));
+    EXPECT_TRUE(FName("apple").LexicalLess(FName("Banana")));
+    EXPECT_FALSE(FName("Banana").LexicalLess(FName("apple")));
+
+    TMap<FName, int32> ByName;
+    ByName.Add("Glass", 1);
+    ByName.Add("GLASS", 2);
+    EXPECT_EQ(ByName.Num(), 1);
+    EXPECT_EQ(ByName.FindRef("glass"), 2);
+}
+
+TEST(TMapTest, InsertionOrderSurvivesRemovalAndSort)
+{
+    TMap<FName, int32> M;
+    for (const char* Key : {"Zeta", "Alpha", "Mid", "Beta"})
+        M.Add(Key, M.Num());
+    M.Remove("Alpha");
+    M.Add("Alpha", 9); // back in, now at the end
+    for (auto It = M.CreateIterator(); It; ++It)
+        if (It.Key() == FName("Mid"))
+            It.RemoveCurrent();
+    TArray<FString> Order;
+    for (const auto& [Key, Value] : M)
+        Order.Add(Key.ToString() + "=" + FString::FromInt(Value));
+    EXPECT_EQ(Joined(Order).Std(), "Zeta=0|Beta=3|Alpha=9");
+    EXPECT_EQ(*M.Find("beta"), 3); // the index follows the removals
+
+    M.KeySort([](const FName& A, const FName& B) { return A.LexicalLess(B); });
+    TArray<FName> Keys;
+    M.GetKeys(Keys);
+    EXPECT_EQ(Keys[0], FName("Alpha"));
+    EXPECT_EQ(M.FindRef("Zeta"), 0);
+
+    TMap<int32, TUniquePtr<int32>> Owned;
+    Owned.Add(1, MakeUnique<int32>(5));
+    EXPECT_EQ(**Owned.Find(1), 5);
+
+    TSet<FString> Set{"b", "a", "B", "c"};
+    Set.Remove("a");
+    Set.Add("a");
+    EXPECT_EQ(Joined(Set.Array()).Std(), "b|c|a");
+}
+
+TEST(TArrayTest, SortPointersByObject)
+{
+    struct FBin
+    {
+        int32 Fill;
+    };
+    FBin A{3}, B{1}, C{2};
+    TArray<FBin*> Bins = {&A, &B, &C};
+    Bins.Sort([](const FBin& L, const FBin& R) { return L.Fill < R.Fill; });
+    EXPECT_EQ(Bins[0], &B);
+    EXPECT_EQ(Bins[2], &A);
+    Bins.StableSort([](const FBin* L, const FBin* R) { return L->Fill > R->Fill; });
+    EXPECT_EQ(Bins[0], &A);
+}

@@ -1,0 +1,53 @@
+// The headless frame loop: command-line options and a scripted run that stops by itself and tears
+// the world down.
+#include "Engine/Framework/GameLoop.h"
+#include "Engine/Framework/World.h"
+#include "Engine/Framework/WorldDelegates.h"
+#include <gtest/gtest.h>
+
+TEST(FrameworkLoop, OptionsFromTheCommandLine)
+{
+    struct FCase
+    {
+        const char* Line;
+        const char* Map;
+        float FixedDt;
+        int64 Frames;
+        double Seconds;
+        bool bRealTime;
+    };
+    const FCase Cases[] = {
+        {"", "", 1.f / 60.f, -1, -1.0, false},
+        {"L_World -Frames=600", "L_World", 1.f / 60.f, 600, -1.0, false},
+        {"-Seconds=2.5 -FixedDt=0.05 L_Depot -RealTime", "L_Depot", 0.05f, -1, 2.5, true},
+        {"-ExecCmds=\"help;quit\" -FixedDt=-1", "", 1.f / 60.f, -1, -1.0, false},
+    };
+    for (const FCase& Case : Cases)
+    {
+        const FGameLoopOptions Options = FGameLoopOptions::FromCommandLine(Case.Line);
+        EXPECT_EQ(Options.Map, Case.Map) << Case.Line;
+        EXPECT_FLOAT_EQ(Options.FixedDt, Case.FixedDt) << Case.Line;
+        EXPECT_EQ(Options.MaxFrames, Case.Frames) << Case.Line;
+        EXPECT_DOUBLE_EQ(Options.MaxSeconds, Case.Seconds) << Case.Line;
+        EXPECT_EQ(Options.bRealTime, Case.bRealTime) << Case.Line;
+    }
+}
+
+TEST(FrameworkLoop, AScriptedRunStopsOnItsLimitAndTearsTheWorldDown)
+{
+    UWorld::RegisterBuiltLevel(TEXT("FwLoopLevel"), [](UWorld&) {});
+    int32 TearDowns = 0;
+    const FDelegateHandle Handle = FWorldDelegates::OnWorldBeginTearDown.AddLambda([&](UWorld*) { ++TearDowns; });
+
+    FGameLoopOptions Options;
+    Options.Map = TEXT("FwLoopLevel");
+    Options.FixedDt = 0.1f;
+    Options.MaxSeconds = 1.0;
+    FGameLoop Loop;
+    EXPECT_EQ(Loop.Run(Options), 0);
+    EXPECT_EQ(Loop.GetFrameCount(), 10);
+    EXPECT_EQ(TearDowns, 1);
+
+    FWorldDelegates::OnWorldBeginTearDown.Remove(Handle);
+    UWorld::UnregisterBuiltLevel(TEXT("FwLoopLevel"));
+}

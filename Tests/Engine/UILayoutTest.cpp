@@ -1,0 +1,278 @@
+#include "Engine/UI/Border.h"
+#include "Engine/UI/CanvasPanel.h"
+#include "Engine/UI/CanvasPanelSlot.h"
+#include "Engine/UI/HorizontalBox.h"
+#include "Engine/UI/HorizontalBoxSlot.h"
+#include "Engine/UI/ScaleBox.h"
+#include "Engine/UI/ScrollBox.h"
+#include "Engine/UI/SizeBox.h"
+#include "Engine/UI/Spacer.h"
+#include "Engine/UI/TextBlock.h"
+#include "Engine/UI/VerticalBox.h"
+#include "Engine/UI/VerticalBoxSlot.h"
+#include "UITestHelpers.h"
+
+namespace
+{
+// A screen whose tree the test builds.
+class UUILayoutTestScreen : public UUserWidget
+{
+    KP_CLASS(UUILayoutTestScreen, UUserWidget)
+};
+
+// A custom-painted leaf: a box, then a polyline, then a label.
+class UUIPaintTestGauge : public UUserWidget
+{
+    KP_CLASS(UUIPaintTestGauge, UUserWidget)
+
+protected:
+    int32 NativePaint(const FPaintArgs& Args, const FGeometry& Geometry, const FSlateRect& Culling,
+                      FSlateWindowElementList& Out, int32 LayerId, const FWidgetStyle& Style) const override
+    {
+        FSlateBrush Brush = MakeColorBrush(FLinearColor::White, ESlateBrushDrawType::RoundedBox);
+        Brush.OutlineSettings = FSlateBrushOutlineSettings(FVector4(4, 4, 4, 4), FSlateColor(FLinearColor::Black), 2.f);
+        FSlateDrawElement::MakeBox(Out, LayerId, Geometry.ToPaintGeometry(), &Brush, ESlateDrawEffect::None,
+                                   FLinearColor::Red);
+        TArray<FVector2D> Points = {FVector2D(0, 0), FVector2D(10, 20), FVector2D(40, 5)};
+        FSlateDrawElement::MakeLines(Out, LayerId + 1, Geometry.ToPaintGeometry(), Points, ESlateDrawEffect::None,
+                                     FLinearColor::Green, true, 3.f);
+        FSlateDrawElement::MakeText(Out, LayerId + 2, Geometry.ToPaintGeometry(FVector2D(5, 5), FVector2D(50, 20)),
+                                    FString(TEXT("42 km")), FSlateFontInfo(nullptr, 12.f, FName(TEXT("Bold"))));
+        return LayerId + 2;
+    }
+};
+} // namespace
+
+KP_IMPLEMENT_CLASS(UUILayoutTestScreen)
+KP_IMPLEMENT_CLASS(UUIPaintTestGauge)
+
+class UILayoutTest : public FUITest
+{
+protected:
+    // A screen in the viewport whose root is a canvas.
+    UCanvasPanel* MakeCanvasScreen()
+    {
+        UUILayoutTestScreen* Screen = Make<UUILayoutTestScreen>();
+        UCanvasPanel* Canvas = Screen->WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), TEXT("Root"));
+        Screen->WidgetTree->RootWidget = Canvas;
+        Screen->AddToViewport();
+        return Canvas;
+    }
+    template <typename T>
+    T* Build(UCanvasPanel* Canvas, const TCHAR* Name)
+    {
+        return Canvas->GetOwningUserWidget()->WidgetTree->ConstructWidget<T>(T::StaticClass(), FName(Name));
+    }
+};
+
+TEST_F(UILayoutTest, CanvasChildrenFollowAnchorsAlignmentAndDPIAtEveryViewportSize)
+{
+    UCanvasPanel* Canvas = MakeCanvasScreen();
+    UCanvasPanelSlot* Centre = Canvas->AddChildToCanvas(Build<USpacer>(Canvas, TEXT("Centre")));
+    Centre->SetAnchors(FAnchors(0.5f, 0.5f));
+    Centre->SetAlignment(FVector2D(0.5, 0.5));
+    Centre->SetSize(FVector2D(100, 50));
+    UCanvasPanelSlot* Strip = Canvas->AddChildToCanvas(Build<USpacer>(Canvas, TEXT("Strip")));
+    Strip->SetAnchors(FAnchors(0.f, 0.f, 1.f, 0.f));
+    Strip->SetOffsets(FMargin(10.f, 20.f, 30.f, 40.f));
+    UCanvasPanelSlot* Corner = Canvas->AddChildToCanvas(Build<USpacer>(Canvas, TEXT("Corner")));
+    Corner->SetAnchors(FAnchors(1.f, 1.f));
+    Corner->SetAlignment(FVector2D(1, 1));
+    Corner->SetPosition(FVector2D(-10, -10));
+    Corner->SetSize(FVector2D(200, 100));
+
+    struct FCase
+    {
+        int32 W, H;
+        float DPI;
+    };
+    for (const FCase& C : {FCase{1920, 1080, 1.f}, FCase{1280, 720, 1.f}, FCase{2560, 1440, 2.f}})
+    {
+        SCOPED_TRACE(testing::Message() << C.W << "x" << C.H << " @" << C.DPI);
+        SetViewport(C.W, C.H, C.DPI);
+        Frame();
+        const double LW = C.W / C.DPI, LH = C.H / C.DPI, S = C.DPI;
+        auto Expect = [&](const UPanelSlot* Slot, double X, double Y, double W, double H) {
+            const FGeometry& G = Slot->Content->GetCachedGeometry();
+            EXPECT_NEAR(G.GetAbsolutePosition().X, X * S, 1e-6);
+            EXPECT_NEAR(G.GetAbsolutePosition().Y, Y * S, 1e-6);
+            EXPECT_NEAR(G.GetLocalSize().X, W, 1e-6);
+            EXPECT_NEAR(G.GetLocalSize().Y, H, 1e-6);
+            EXPECT_NEAR(G.GetAbsoluteSize().X, W * S, 1e-6);
+        };
+        Expect(Centre, LW / 2 - 50, LH / 2 - 25, 100, 50);
+        Expect(Strip, 10, 20, LW - 40, 40);
+        Expect(Corner, LW - 10 - 200, LH - 10 - 100, 200, 100);
+    }
+}
+
+TEST_F(UILayoutTest, VerticalBoxSplitsLeftoverHeightByFillWeightAndCollapsedTakesNoSpace)
+{
+    UCanvasPanel* Canvas = MakeCanvasScreen();
+    UVerticalBox* Box = Build<UVerticalBox>(Canvas, TEXT("Box"));
+    UCanvasPanelSlot* BoxSlot = Canvas->AddChildToCanvas(Box);
+    BoxSlot->SetSize(FVector2D(200, 300));
+
+    auto Add = [&](const TCHAR* Name, double Height, ESlateSizeRule::Type Rule, float Weight) {
+        USpacer* S = Build<USpacer>(Canvas, Name);
+        S->SetSize(FVector2D(50, Height));
+        Box->AddChildToVerticalBox(S)->SetSize(FSlateChildSize(Rule, Weight));
+        return S;
+    };
+    USpacer* Header = Add(TEXT("Header"), 20, ESlateSizeRule::Automatic, 1.f);
+    USpacer* Gone = Add(TEXT("Gone"), 30, ESlateSizeRule::Automatic, 1.f);
+    USpacer* Ghost = Add(TEXT("Ghost"), 40, ESlateSizeRule::Automatic, 1.f);
+    USpacer* One = Add(TEXT("One"), 5, ESlateSizeRule::Fill, 1.f);
+    USpacer* Three = Add(TEXT("Three"), 5, ESlateSizeRule::Fill, 3.f);
+    Gone->SetVisibility(ESlateVisibility::Collapsed);
+    Ghost->SetVisibility(ESlateVisibility::Hidden);
+    Frame();
+
+    auto Top = [](UWidget* W) { return W->GetCachedGeometry().GetAbsolutePosition().Y; };
+    auto Height = [](UWidget* W) { return W->GetCachedGeometry().GetLocalSize().Y; };
+    EXPECT_DOUBLE_EQ(Height(Header), 20);
+    EXPECT_DOUBLE_EQ(Height(Gone), 0);
+    // The hidden child keeps its 40 and paints nothing; the fill children share 300 - 20 - 40 by 1:3.
+    EXPECT_DOUBLE_EQ(Top(Ghost), 20);
+    EXPECT_DOUBLE_EQ(Height(Ghost), 40);
+    EXPECT_DOUBLE_EQ(Top(One), 60);
+    EXPECT_DOUBLE_EQ(Height(One), 60);
+    EXPECT_DOUBLE_EQ(Top(Three), 120);
+    EXPECT_DOUBLE_EQ(Height(Three), 180);
+    // Fill children stretch across by default.
+    EXPECT_DOUBLE_EQ(One->GetCachedGeometry().GetLocalSize().X, 200);
+    EXPECT_DOUBLE_EQ(Box->GetDesiredSize().Y, 20 + 40 + 5 + 5);
+}
+
+TEST_F(UILayoutTest, AutoWrappedTextGrowsTallerAsItsWidthShrinks)
+{
+    UCanvasPanel* Canvas = MakeCanvasScreen();
+    UVerticalBox* Box = Build<UVerticalBox>(Canvas, TEXT("Box"));
+    UCanvasPanelSlot* BoxSlot = Canvas->AddChildToCanvas(Box);
+    BoxSlot->SetAutoSize(false);
+    UTextBlock* Text = Build<UTextBlock>(Canvas, TEXT("Text"));
+    Text->SetFont(FSlateFontInfo(nullptr, 10.f));
+    // 40 characters of 5 units each: 200 units on one line.
+    Text->SetText(FText::FromString(TEXT("aaaa bbbb cccc dddd eeee ffff gggg hhhhh")));
+    Text->SetAutoWrapText(true);
+    Box->AddChildToVerticalBox(Text);
+
+    double LastHeight = 0.0;
+    for (double Width : {400.0, 150.0, 60.0})
+    {
+        BoxSlot->SetSize(FVector2D(Width, 500));
+        Frame();
+        const double Height = Text->GetCachedGeometry().GetLocalSize().Y;
+        EXPECT_GT(Height, LastHeight) << "at width " << Width;
+        EXPECT_LE(Text->GetDesiredSize().X, Width);
+        LastHeight = Height;
+    }
+    // At 60 units (12 characters a line) the words wrap into four lines of 12 units each.
+    EXPECT_EQ(Text->GetLayoutLines().Lines.Num(), 4);
+    EXPECT_DOUBLE_EQ(LastHeight, 4 * 12.0);
+}
+
+TEST_F(UILayoutTest, BoxesSizeAndScaleBoxesShrinkOnly)
+{
+    UCanvasPanel* Canvas = MakeCanvasScreen();
+    USizeBox* Size = Build<USizeBox>(Canvas, TEXT("Size"));
+    Size->SetWidthOverride(120.f);
+    Size->SetMaxDesiredHeight(30.f);
+    USpacer* Inner = Build<USpacer>(Canvas, TEXT("Inner"));
+    Inner->SetSize(FVector2D(500, 80));
+    Size->AddChild(Inner);
+    UCanvasPanelSlot* SizeSlot = Canvas->AddChildToCanvas(Size);
+    SizeSlot->SetAutoSize(true);
+
+    UScaleBox* Scale = Build<UScaleBox>(Canvas, TEXT("Scale"));
+    Scale->SetStretchDirection(EStretchDirection::DownOnly);
+    USpacer* Big = Build<USpacer>(Canvas, TEXT("Big"));
+    Big->SetSize(FVector2D(400, 100));
+    Scale->AddChild(Big);
+    UCanvasPanelSlot* ScaleSlot = Canvas->AddChildToCanvas(Scale);
+    ScaleSlot->SetPosition(FVector2D(0, 100));
+    ScaleSlot->SetSize(FVector2D(200, 200));
+    Frame();
+
+    EXPECT_EQ(Size->GetDesiredSize(), FVector2D(120, 30));
+    EXPECT_DOUBLE_EQ(Scale->GetLastScale(), 0.5);
+    EXPECT_EQ(Big->GetCachedGeometry().GetAbsoluteSize(), FVector2D(200, 50));
+    // Centred in the 200 x 200 box.
+    EXPECT_EQ(Big->GetCachedGeometry().GetAbsolutePosition(), FVector2D(0, 100 + 75));
+
+    // Room to grow: DownOnly keeps it at its own size.
+    ScaleSlot->SetSize(FVector2D(1000, 1000));
+    Frame();
+    EXPECT_DOUBLE_EQ(Scale->GetLastScale(), 1.0);
+}
+
+TEST_F(UILayoutTest, ScrollBoxClampsOffsetPagesByVisibleHeightAndScrollsWidgetsIntoView)
+{
+    UCanvasPanel* Canvas = MakeCanvasScreen();
+    UScrollBox* Scroll = Build<UScrollBox>(Canvas, TEXT("Scroll"));
+    UCanvasPanelSlot* ScrollSlot = Canvas->AddChildToCanvas(Scroll);
+    ScrollSlot->SetSize(FVector2D(100, 100));
+    TArray<USpacer*> Rows;
+    for (int32 I = 0; I < 10; ++I)
+    {
+        USpacer* Row = Build<USpacer>(Canvas, *FString::Printf(TEXT("Row%d"), I));
+        Row->SetSize(FVector2D(100, 40));
+        Scroll->AddChild(Row);
+        Rows.Add(Row);
+    }
+    Frame();
+    EXPECT_FLOAT_EQ(Scroll->GetScrollOffsetOfEnd(), 300.f);
+    Scroll->SetScrollOffset(1000.f);
+    EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 300.f);
+    Scroll->ScrollToStart();
+
+    Scroll->SetKeyboardFocus();
+    EXPECT_TRUE(FWidgetInput::Get().PressKey(EKeys::PageDown));
+    EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 100.f);
+    Frame();
+    EXPECT_DOUBLE_EQ(Rows[3]->GetCachedGeometry().GetAbsolutePosition().Y, 20.0);
+
+    Scroll->ScrollWidgetIntoView(Rows[8], false);
+    EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 8 * 40 + 40 - 100);
+    Frame();
+    // Rows scrolled out are clipped away and are not painted.
+    for (const FSlateDrawElement& E : FUIViewport::Get().GetElements().GetElements()) EXPECT_TRUE(E.bClipped);
+}
+
+TEST_F(UILayoutTest, CustomPaintListHoldsElementsInOrderWithOpacityAndRenderTransform)
+{
+    UCanvasPanel* Canvas = MakeCanvasScreen();
+    UBorder* Frame_ = Build<UBorder>(Canvas, TEXT("Frame"));
+    Frame_->SetBrush(MakeColorBrush(FLinearColor::Blue));
+    Frame_->SetPadding(FMargin(0.f));
+    Frame_->SetRenderOpacity(0.5f);
+    Frame_->SetRenderTranslation(FVector2D(7, 3));
+    UUIPaintTestGauge* Gauge = Canvas->GetOwningUserWidget()->WidgetTree->ConstructWidget<UUIPaintTestGauge>();
+    Frame_->AddChild(Gauge);
+    UCanvasPanelSlot* S = Canvas->AddChildToCanvas(Frame_);
+    S->SetPosition(FVector2D(100, 50));
+    S->SetSize(FVector2D(80, 40));
+    Frame();
+
+    const TArray<FSlateDrawElement>& Elements = FUIViewport::Get().GetElements().GetElements();
+    ASSERT_EQ(Elements.Num(), 4);
+    EXPECT_EQ(Elements[0].Type, ESlateDrawElementType::Box);
+    EXPECT_EQ(Elements[0].Brush.TintColor.GetSpecifiedColor(), FLinearColor::Blue);
+    EXPECT_EQ(Elements[1].Type, ESlateDrawElementType::Box);
+    EXPECT_EQ(Elements[1].Brush.DrawAs, ESlateBrushDrawType::RoundedBox);
+    EXPECT_EQ(Elements[1].Brush.OutlineSettings.Width, 2.f);
+    EXPECT_EQ(Elements[2].Type, ESlateDrawElementType::Lines);
+    EXPECT_EQ(Elements[2].Points.Num(), 3);
+    EXPECT_FLOAT_EQ(Elements[2].Thickness, 3.f);
+    EXPECT_EQ(Elements[3].Type, ESlateDrawElementType::Text);
+    EXPECT_EQ(Elements[3].Text, FString(TEXT("42 km")));
+    EXPECT_EQ(Elements[3].Font.TypefaceFontName, FName(TEXT("Bold")));
+    for (int32 I = 1; I < Elements.Num(); ++I) EXPECT_GT(Elements[I].Layer, Elements[0].Layer);
+    for (const FSlateDrawElement& E : Elements) EXPECT_FLOAT_EQ(E.Opacity, 0.5f);
+    // The border's translation moves everything inside it.
+    EXPECT_EQ(Elements[1].GetPosition(), FVector2D(107, 53));
+    EXPECT_EQ(Elements[2].GetAbsolutePoints()[1], FVector2D(117, 73));
+    EXPECT_EQ(Elements[3].GetPosition(), FVector2D(112, 58));
+    // The border's own tint carries the inherited opacity.
+    EXPECT_FLOAT_EQ(Elements[0].Tint.A, 0.5f);
+}
