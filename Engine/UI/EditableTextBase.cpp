@@ -49,9 +49,9 @@ void UEditableTextBase::Insert(uint32 CodePoint)
     std::string S = Text.ToString().Std();
     const TArray<int32> Offsets = CodePointOffsets(S);
     Caret = std::clamp(Caret, 0, Offsets.Num() - 1);
-    FString Piece;
-    KpAppendUtf8(Piece, CodePoint);
-    S.insert(size_t(Offsets[Caret]), Piece.Std());
+    FString Typed;
+    KpAppendUtf8(Typed, CodePoint);
+    S.insert(size_t(Offsets[Caret]), Typed.Std());
     Text = FText::FromString(FString(S));
     ++Caret;
     Changed();

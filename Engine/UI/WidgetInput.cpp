@@ -227,9 +227,8 @@ bool FWidgetInput::ProcessMouseButtonUp(const FKey& Button)
     const FPointerEvent Event = MakePointerEvent(Button, 0.f);
     if (UWidget* C = Captor.Get())
     {
-        const bool bHandled = ApplyReply(C->HandleMouseButtonUp(C->GetCachedGeometry(), Event), C);
-        if (PressedButtons.Num() == 0) ReleaseMouseCapture();
-        return bHandled;
+        // The captor keeps the pointer until it lets go (a drag ends, an open list closes).
+        return ApplyReply(C->HandleMouseButtonUp(C->GetCachedGeometry(), Event), C);
     }
     const TArray<UWidget*> Path = HitPath();
     for (int32 I = Path.Num() - 1; I >= 0; --I)
