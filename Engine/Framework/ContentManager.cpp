@@ -2,6 +2,7 @@
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Framework/AssetManifest.h"
+#include "Engine/Framework/DataAsset.h"
 #include "Engine/Framework/BlueprintClassLoader.h"
 #include "Engine/Framework/DataTable.h"
 #include "Engine/Framework/LevelFileLoader.h"
@@ -35,6 +36,7 @@ void RegisterAll()
     FContentLoaders::RegisterObjectLoader([](const UClass* Expected, const FString& Path) -> UObject* {
         if (Path.StartsWith(TEXT("/Engine/BasicShapes/"))) return FAssetManifest::Get().LoadBasicShape(Path);
         if (UObject* Table = UDataTable::LoadTable(Path)) return Table;
+        if (UObject* Asset = UDataAsset::LoadAsset(Expected, Path)) return Asset;
         return FAssetManifest::Get().LoadAsset(Expected, Path);
     });
     UWorld::RegisterLevelLoader(&LevelLoader());

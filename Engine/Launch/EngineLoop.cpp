@@ -14,6 +14,20 @@
 
 DEFINE_LOG_CATEGORY_STATIC(LogInit, Log, All);
 
+namespace
+{
+FWindowBackendFactory& WindowBackendFactory()
+{
+    static FWindowBackendFactory Factory;
+    return Factory;
+}
+} // namespace
+
+void FEngineLoop::SetWindowBackendFactory(FWindowBackendFactory Factory)
+{
+    WindowBackendFactory() = MoveTemp(Factory);
+}
+
 FEngineLoop::~FEngineLoop()
 {
     Exit();
@@ -39,6 +53,18 @@ bool FEngineLoop::Init()
     bInitialized = true;
     UE_LOG(LogInit, Log, TEXT("Kelpmoor started: %s"), CommandLine);
 
+    // A window when one was built in and may be opened: never for -headless or a dedicated server.
+    const bool bHeadless = FParse::Param(CommandLine, TEXT("headless")) || FParse::Param(CommandLine, TEXT("server"));
+    if (!bHeadless && WindowBackendFactory())
+    {
+        WindowBackend = WindowBackendFactory()();
+        if (WindowBackend && !WindowBackend->Init())
+        {
+            UE_LOG(LogInit, Log, TEXT("No display could be opened: running headless"));
+            WindowBackend.reset();
+        }
+    }
+
     // The game: its instance and the first level, stepped by TickGame.
     FGameLoop::ClearExitRequest();
     FGameLoop::InstallSignalHandlers();
@@ -46,6 +72,8 @@ bool FEngineLoop::Init()
     if (!GameLoop->Init(FGameLoopOptions::FromCommandLine(CommandLine)))
     {
         GameLoop.reset();
+        if (WindowBackend) WindowBackend->Shutdown();
+        WindowBackend.reset();
         return false;
     }
     World = GameLoop->GetGameInstance()->GetWorld();
@@ -76,8 +104,14 @@ bool FEngineLoop::ReadPromptLine()
 
 bool FEngineLoop::TickGame()
 {
+    if (WindowBackend && !WindowBackend->PumpEvents())
+    {
+        RequestExit();
+        return false;
+    }
     const bool bFrameOk = GameLoop->Tick();
     World = GameLoop->GetGameInstance() ? GameLoop->GetGameInstance()->GetWorld() : nullptr;
+    if (WindowBackend && bFrameOk) WindowBackend->Present(World);
     if (!bFrameOk)
     {
         RequestExit();
@@ -115,6 +149,11 @@ void FEngineLoop::Exit()
     {
         GameLoop->Exit();
         GameLoop.reset();
+    }
+    if (WindowBackend)
+    {
+        WindowBackend->Shutdown();
+        WindowBackend.reset();
     }
     World = nullptr;
     UE_LOG(LogInit, Log, TEXT("Kelpmoor exiting"));

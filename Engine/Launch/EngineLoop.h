@@ -4,9 +4,11 @@
 // to exit (the console's "quit"/"exit", end of input) .
 //   FEngineLoop Loop; return Loop.Run(argc, argv);
 // Also accepted (for the frame loop): [Map] -Frames=N -Seconds=N -FixedDt=S -RealTime -headless.
+// With a window back end registered, the game opens a window unless -headless or -server is given.
 #include "Engine/Core/String.h"
 #include "Engine/Core/Templates.h"
 #include "Engine/Framework/GameLoop.h"
+#include "Engine/Launch/WindowBackend.h"
 
 class UWorld;
 
@@ -43,6 +45,11 @@ public:
     static void RequestExit();
     static bool IsExitRequested();
 
+    // The window back end the next Init tries to open (none: always headless).
+    static void SetWindowBackendFactory(FWindowBackendFactory Factory);
+    // The open window back end, or null when running headless.
+    IWindowBackend* GetWindowBackend() const { return WindowBackend.get(); }
+
 private:
     void RunPendingCommands();
     bool ReadPromptLine();
@@ -52,6 +59,7 @@ private:
 
     // The game instance and its frame loop (Engine/Framework/GameLoop.h).
     TUniquePtr<FGameLoop> GameLoop;
+    TUniquePtr<IWindowBackend> WindowBackend;
 
     UWorld* World = nullptr;
     TArray<FString> PendingCommands;

@@ -77,6 +77,208 @@ struct FRayCollector : btCollisionWorld::RayResultCallback
     }
 };
 
+// ---- Exact line traces -----------------------------------------------------------------------------
+// The broadphase trees are walked nearer child first, pruned by the nearest block so far; boxes,
+// spheres and Z capsules are hit analytically, anything else through Bullet's test for that one object.
+
+struct FRaySegment
+{
+    btVector3 From, Delta, InvDelta;
+};
+
+// Where the segment From + t * Delta enters the bounds, for t in [0, MaxT].
+bool SegmentEntersBounds(const FRaySegment& R, const btVector3& Min, const btVector3& Max, btScalar MaxT, btScalar& OutEnter)
+{
+    btScalar T0 = 0, T1 = MaxT;
+    for (int32 A = 0; A < 3; ++A)
+    {
+        btScalar Near = (Min[A] - R.From[A]) * R.InvDelta[A];
+        btScalar Far = (Max[A] - R.From[A]) * R.InvDelta[A];
+        if (Near > Far) std::swap(Near, Far);
+        // A NaN (start on a slab plane of a flat direction) constrains nothing.
+        if (Near > T0) T0 = Near;
+        if (Far < T1) T1 = Far;
+        if (T0 > T1) return false;
+    }
+    OutEnter = T0;
+    return true;
+}
+
+// Entry of a segment (local frame) into a box of half extents H; a start inside is no hit, as with
+// Bullet's convex cast.
+bool SegmentVsBox(const btVector3& From, const btVector3& Delta, const btVector3& H, btScalar MaxT, btScalar& OutT, btVector3& OutNormal)
+{
+    btScalar T0 = -BT_LARGE_FLOAT, T1 = BT_LARGE_FLOAT;
+    int32 Axis = -1;
+    for (int32 A = 0; A < 3; ++A)
+    {
+        if (Delta[A] == btScalar(0))
+        {
+            if (From[A] < -H[A] || From[A] > H[A]) return false;
+            continue;
+        }
+        const btScalar Inv = btScalar(1) / Delta[A];
+        btScalar Near = (-H[A] - From[A]) * Inv;
+        btScalar Far = (H[A] - From[A]) * Inv;
+        if (Near > Far) std::swap(Near, Far);
+        if (Near > T0)
+        {
+            T0 = Near;
+            Axis = A;
+        }
+        if (Far < T1) T1 = Far;
+        if (T0 > T1) return false;
+    }
+    if (Axis < 0 || T0 < 0 || T0 > MaxT) return false;
+    OutT = T0;
+    OutNormal = btVector3(0, 0, 0);
+    OutNormal[Axis] = Delta[Axis] > 0 ? -1 : 1;
+    return true;
+}
+
+// First entry of a segment into a sphere (centre C); a start inside is no hit.
+bool SegmentVsSphere(const btVector3& From, const btVector3& Delta, const btVector3& C, btScalar Radius, btScalar MaxT, btScalar& OutT,
+                     btVector3& OutNormal)
+{
+    const btVector3 M = From - C;
+    const btScalar A = Delta.length2();
+    const btScalar B = M.dot(Delta);
+    const btScalar Cc = M.length2() - Radius * Radius;
+    if (Cc <= 0 || B >= 0 || A <= 0) return false;
+    const btScalar Disc = B * B - A * Cc;
+    if (Disc < 0) return false;
+    const btScalar T = (-B - btSqrt(Disc)) / A;
+    if (T < 0 || T > MaxT) return false;
+    OutT = T;
+    OutNormal = (M + Delta * T) / Radius;
+    return true;
+}
+
+// First entry of a segment (local frame) into a capsule along Z (cylinder half height Half).
+bool SegmentVsCapsuleZ(const btVector3& From, const btVector3& Delta, btScalar Radius, btScalar Half, btScalar MaxT, btScalar& OutT,
+                       btVector3& OutNormal)
+{
+    // A start inside is no hit.
+    const btScalar Z = btClamped(From.z(), -Half, Half);
+    if ((From - btVector3(0, 0, Z)).length2() <= Radius * Radius) return false;
+    bool bHit = false;
+    btScalar Best = MaxT;
+    const btScalar A = Delta.x() * Delta.x() + Delta.y() * Delta.y();
+    if (A > 0)
+    {
+        const btScalar B = From.x() * Delta.x() + From.y() * Delta.y();
+        const btScalar Cc = From.x() * From.x() + From.y() * From.y() - Radius * Radius;
+        const btScalar Disc = B * B - A * Cc;
+        if (Disc >= 0)
+        {
+            const btScalar T = (-B - btSqrt(Disc)) / A;
+            const btScalar HitZ = From.z() + Delta.z() * T;
+            if (T >= 0 && T <= Best && HitZ >= -Half && HitZ <= Half)
+            {
+                Best = T;
+                OutNormal = btVector3(From.x() + Delta.x() * T, From.y() + Delta.y() * T, 0) / Radius;
+                bHit = true;
+            }
+        }
+    }
+    for (const btScalar CapZ : {-Half, Half})
+    {
+        btScalar T;
+        btVector3 N;
+        if (SegmentVsSphere(From, Delta, btVector3(0, 0, CapZ), Radius, Best, T, N) && (!bHit || T < Best))
+        {
+            Best = T;
+            OutNormal = N;
+            bHit = true;
+        }
+    }
+    if (bHit) OutT = Best;
+    return bHit;
+}
+
+struct FExactRayTrace
+{
+    FRayCollector& Collector;
+    FRaySegment Ray;
+    btTransform FromT, ToT;
+
+    void Walk(const btDbvtNode* Node, btScalar Enter)
+    {
+        if (Enter > Collector.m_closestHitFraction) return;
+        if (Node->isleaf())
+        {
+            Visit(static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(Node->data)->m_clientObject));
+            return;
+        }
+        btScalar E[2];
+        bool bIn[2];
+        for (int32 I = 0; I < 2; ++I)
+            bIn[I] = SegmentEntersBounds(Ray, Node->childs[I]->volume.Mins(), Node->childs[I]->volume.Maxs(),
+                                         Collector.m_closestHitFraction, E[I]);
+        const int32 First = (bIn[0] && bIn[1] && E[1] < E[0]) ? 1 : 0;
+        if (bIn[First]) Walk(Node->childs[First], E[First]);
+        if (bIn[1 - First]) Walk(Node->childs[1 - First], E[1 - First]);
+    }
+    void WalkTree(const btDbvt& Tree)
+    {
+        btScalar Enter;
+        if (Tree.m_root && SegmentEntersBounds(Ray, Tree.m_root->volume.Mins(), Tree.m_root->volume.Maxs(), Collector.m_closestHitFraction, Enter))
+            Walk(Tree.m_root, Enter);
+    }
+    void Visit(const btCollisionObject* Object)
+    {
+        if (!BodyOf(Object)) return;
+        const btCollisionShape* Shape = Object->getCollisionShape();
+        const btTransform& T = Object->getWorldTransform();
+        const btScalar MaxT = Collector.m_closestHitFraction;
+        btScalar Fraction = 1;
+        btVector3 Normal;
+        bool bHit = false;
+        switch (Shape->getShapeType())
+        {
+        case BOX_SHAPE_PROXYTYPE:
+        {
+            const btVector3 H = static_cast<const btBoxShape*>(Shape)->getHalfExtentsWithMargin();
+            bHit = SegmentVsBox(T.invXform(Ray.From), T.getBasis().transpose() * Ray.Delta, H, MaxT, Fraction, Normal);
+            if (bHit) Normal = T.getBasis() * Normal;
+            break;
+        }
+        case SPHERE_SHAPE_PROXYTYPE:
+            bHit = SegmentVsSphere(Ray.From, Ray.Delta, T.getOrigin(), static_cast<const btSphereShape*>(Shape)->getRadius(), MaxT,
+                                   Fraction, Normal);
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE:
+        {
+            const auto* Capsule = static_cast<const btCapsuleShape*>(Shape);
+            if (Capsule->getUpAxis() != 2) return Fallback(Object);
+            bHit = SegmentVsCapsuleZ(T.invXform(Ray.From), T.getBasis().transpose() * Ray.Delta, Capsule->getRadius(),
+                                     Capsule->getHalfHeight(), MaxT, Fraction, Normal);
+            if (bHit) Normal = T.getBasis() * Normal;
+            break;
+        }
+        default: return Fallback(Object);
+        }
+        // Only a nearer hit than the nearest block counts, as in Bullet's own ray test.
+        if (!bHit || Fraction >= Collector.m_closestHitFraction) return;
+        btCollisionWorld::LocalRayResult Result(Object, nullptr, Normal, Fraction);
+        Collector.addSingleResult(Result, true);
+    }
+    void Fallback(const btCollisionObject* Object)
+    {
+        btCollisionWorld::rayTestSingle(FromT, ToT, const_cast<btCollisionObject*>(Object), Object->getCollisionShape(),
+                                        Object->getWorldTransform(), Collector);
+    }
+};
+
+void ExactRayTest(const btDbvtBroadphase& Broadphase, const btVector3& From, const btVector3& To, FRayCollector& Collector)
+{
+    FExactRayTrace Trace{Collector, {From, To - From, btVector3(0, 0, 0)}, btTransform(btQuaternion::getIdentity(), From),
+                         btTransform(btQuaternion::getIdentity(), To)};
+    for (int32 A = 0; A < 3; ++A) Trace.Ray.InvDelta[A] = btScalar(1) / Trace.Ray.Delta[A];
+    Trace.WalkTree(Broadphase.m_sets[0]);
+    Trace.WalkTree(Broadphase.m_sets[1]);
+}
+
 struct FSweepCollector : btCollisionWorld::ConvexResultCallback
 {
     const FPhysicsQueryFilter* Filter = nullptr;

@@ -77,6 +77,11 @@ public:
     bool OverlapMulti(TArray<FOverlapResult>* OutOverlaps, const FVector& Pos, const FQuat& Rot,
                       const FCollisionShape& Shape, const FPhysicsQueryFilter& Filter, bool bStopAtFirstBlock) const;
 
+    // Line traces and sphere overlaps against boxes, spheres and capsules use exact geometry on the
+    // broadphase's candidates; off, every query goes through Bullet's general tests, the reference the
+    // exact path is checked against.
+    bool bExactPrimitiveQueries = true;
+
     FDebugDrawList& GetDebugDraw();
     int32 GetNumBodies() const;
 

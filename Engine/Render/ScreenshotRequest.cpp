@@ -45,7 +45,7 @@ void FScreenshotRequest::RequestScreenshot(const FString& InFilename, bool bInSh
         FTSTicker::GetCoreTicker().AddTicker(TEXT("Screenshot"), 0.f,
                                              [](float)
                                              {
-                                                 if (bRequested)
+                                                 if (bRequested && !bBackendWrites)
                                                      WritePendingScreenshot();
                                                  return false;
                                              });

@@ -23,6 +23,9 @@ public:
     // the viewport size. Returns the file written, empty when nothing was pending or the write failed.
     static FString WritePendingScreenshot(const TArray<FColor>* Pixels = nullptr, int32 Width = 0, int32 Height = 0);
     static const FString& GetLastWrittenFilename() { return LastWritten; }
+    // While set, the frame-end ticker leaves pending requests to the window back end, which writes
+    // them with the pixels it drew.
+    static void SetBackendWritesFrames(bool bInBackendWrites) { bBackendWrites = bInBackendWrites; }
 
     // "<Folder>/<BaseName>NNNNN.png" with the lowest number not yet taken.
     static FString GenerateNextBitmapFilename(const FString& BaseNameWithPath);
@@ -36,4 +39,5 @@ private:
     static bool bShowUI;
     static FString Filename;
     static FString LastWritten;
+    static inline bool bBackendWrites = false;
 };

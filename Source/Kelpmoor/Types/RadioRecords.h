@@ -6,6 +6,7 @@
 #include "Engine/Object/Object.h"
 #include "Engine/Object/Reflection.h"
 #include "Engine/Object/SoftObjectPtr.h"
+#include "Kelpmoor/Types/CompanyRecords.h"
 
 class UTexture2D;
 
@@ -13,7 +14,7 @@ KP_ENUM(ERadioTrigger, uint8, Crash, BigCrash, EngineDead, CargoNearlyFull, Carg
     Fine, BigFine, StreetPropHit, Streak, LevelUp, EventStarted, EventDone, EventFailed, ContractDone, Rain, Fog, Wind,
     Tired, Fox, Grass, Gardens, Idle, NightHorn, BigAir, Place, Region)
 
-KP_ENUM(EZedivIvaMood, uint8, Happy, Concerned, Deadpan, Disgusted)
+// EZedivIvaMood (the mentor's moods) is declared with the day-summary records.
 
 KP_ENUM(ERadioTheme, uint8, Corporate, Country, Industrial, Rock, Urban)
 

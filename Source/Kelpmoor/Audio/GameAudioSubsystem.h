@@ -1,0 +1,27 @@
+#pragma once
+// Game-wide sounds: the UI click and the volume previews of the options screen.
+#include "Engine/Core/CoreMinimal.h"
+#include "Engine/Framework/GameInstanceSubsystem.h"
+#include "Kelpmoor/Audio/SorvoGameUserSettings.h"
+
+class UGameAudioSubsystem : public UGameInstanceSubsystem
+{
+    KP_CLASS(UGameAudioSubsystem, UGameInstanceSubsystem)
+
+public:
+    static constexpr double EffectsPreviewMinIntervalSeconds = 0.15;
+
+    // The UI click in 2D, at most once per the configured interval.
+    static void PlayUIClick(const UObject* WorldContext);
+    // The preview after a volume slider rests: UI the click, Vehicle the vehicle sound, Master and Effects
+    // the effects sound (at most once per 0.15 s); Music, Ambient and Aircraft nothing.
+    static void PlayPreviewSound(const UObject* WorldContext, EGameVolumeCategory Category);
+
+    double LastUIClickSeconds = -1.0;
+    double LastEffectsPreviewSeconds = -1.0;
+    int32 UIClicksPlayed = 0;
+    int32 PreviewsPlayed = 0;
+
+protected:
+    static UGameAudioSubsystem* Get(const UObject* WorldContext);
+};

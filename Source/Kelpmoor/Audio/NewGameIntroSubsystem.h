@@ -1,0 +1,23 @@
+#pragma once
+// The new-game intro: the mentor's first dialogue, once per career.
+#include "Engine/Core/CoreMinimal.h"
+#include "Engine/Framework/GameInstanceSubsystem.h"
+
+class APlayerController;
+
+class UNewGameIntroSubsystem : public UGameInstanceSubsystem
+{
+    KP_CLASS(UNewGameIntroSubsystem, UGameInstanceSubsystem)
+
+public:
+    bool bHasSeenIntro = false;
+    bool bIntroRunning = false;
+
+    void Initialize(FSubsystemCollectionBase& Collection) override;
+    // Starts the intro for the controller unless it has been seen, runs already or the controller has none
+    // of the pieces it needs.
+    void TryStartIntro(APlayerController* PlayerController);
+    // The intro dialogue finished: remembered as seen and the help screen opens.
+    void HandleIntroFinished();
+    void ResetIntro();
+};

@@ -1,0 +1,11 @@
+#pragma once
+// A kerbside box of sorted recycling.
+#include "Kelpmoor/Collection/CollectibleItem.h"
+
+class ARecyclingBox : public ACollectibleItem
+{
+    KP_CLASS(ARecyclingBox, ACollectibleItem)
+
+public:
+    ARecyclingBox();
+};

@@ -1,0 +1,6 @@
+#include "Kelpmoor/Coop/KPCoopSettings.h"
+
+KP_BEGIN_CLASS(UKPCoopSettings)
+KP_PROPERTY(ChatHistoryLines, Editable)
+KP_PROPERTY(BlockedWords, Editable)
+KP_END_CLASS()

@@ -1,0 +1,3 @@
+#include "Kelpmoor/Coop/KPCrewScreenWidget.h"
+
+KP_IMPLEMENT_CLASS(UKPCrewScreenWidget)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/Coop/KPMultiplayerMenuWidget.h"
+
+KP_IMPLEMENT_CLASS(UKPMultiplayerMenuWidget)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/Events/LuckyFindSubsystem.h"
+
+KP_IMPLEMENT_CLASS(ULuckyFindSubsystem)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/Events/MilestoneSubsystem.h"
+
+KP_IMPLEMENT_CLASS(UMilestoneSubsystem)

@@ -1,0 +1,18 @@
+#pragma once
+// Milestones of the career and the launch and night-horn counters behind some of them.
+#include "Engine/Core/CoreMinimal.h"
+#include "Engine/Framework/GameInstanceSubsystem.h"
+#include "Kelpmoor/Types/EventRecords.h"
+
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnMilestonePresented, const FMilestonePresentation&, Presentation);
+
+class UMilestoneSubsystem : public UGameInstanceSubsystem
+{
+    KP_CLASS(UMilestoneSubsystem, UGameInstanceSubsystem)
+
+public:
+    FOnMilestonePresented OnMilestonePresented;
+    TSet<FName> ReachedMilestones;
+    TMap<FName, int32> LaunchCounts;
+    int32 NightHornHonks = 0;
+};

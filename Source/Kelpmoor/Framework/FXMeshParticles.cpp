@@ -1,0 +1,245 @@
+#include "Kelpmoor/Framework/FXMeshParticles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Framework/Actor.h"
+#include "Engine/Object/ContentLoaders.h"
+#include "Engine/Render/MaterialInstanceDynamic.h"
+#include "Engine/Render/MaterialInterface.h"
+#include "Engine/Render/StaticMesh.h"
+
+KP_BEGIN_CLASS(UFXMeshParticles)
+KP_PROPERTY(Material, Plain)
+KP_END_CLASS()
+
+namespace
+{
+const TCHAR* const SoftParticleMaterialPath = TEXT("/Game/Materials/FX/M_FXParticleSoft.M_FXParticleSoft");
+const TCHAR* const ParticleMaterialPath = TEXT("/Game/Materials/FX/M_FXParticle.M_FXParticle");
+// Scale of an instance with no particle: too small to see, never zero.
+const FVector HiddenScale(0.0001, 0.0001, 0.0001);
+} // namespace
+
+UFXMeshParticles::UFXMeshParticles()
+{
+    PrimaryComponentTick.bCanEverTick = true;
+    // Ticks only while particles live; spawning switches it on.
+    PrimaryComponentTick.bStartWithTickEnabled = false;
+    SetCollisionEnabled(ECollisionEnabled::NoCollision);
+    SetGenerateOverlapEvents(false);
+    SetCastShadow(false);
+    SetCanEverAffectNavigation(false);
+    SetNumCustomDataFloats(1);
+    // Instances live in world space and stay where they were spawned when the owner moves.
+    SetUsingAbsoluteLocation(true);
+    SetUsingAbsoluteRotation(true);
+    SetUsingAbsoluteScale(true);
+}
+
+UFXMeshParticles* UFXMeshParticles::MakeOn(AActor* Owner)
+{
+    UFXMeshParticles* Component = NewObject<UFXMeshParticles>(Owner);
+    if (USceneComponent* Root = Owner->GetRootComponent())
+    {
+        Component->SetupAttachment(Root);
+    }
+    Component->RegisterComponent();
+    // Activation on registration switches the tick on; it waits for the first particle instead.
+    Component->SetComponentTickEnabled(false);
+    Component->SetWorldTransform(FTransform::Identity);
+    return Component;
+}
+
+UFXMeshParticles* UFXMeshParticles::Create(AActor* Owner, const FString& MeshPath, const FLinearColor& Colour, float Glow,
+                                           int32 PoolSize, bool bSoft, const FString& MaterialPath)
+{
+    if (!Owner)
+    {
+        return nullptr;
+    }
+    UStaticMesh* Mesh = LoadObject<UStaticMesh>(nullptr, *MeshPath);
+    if (!Mesh)
+    {
+        return nullptr;
+    }
+
+    UFXMeshParticles* Component = MakeOn(Owner);
+    Component->SetStaticMesh(Mesh);
+
+    UMaterialInterface* Base = nullptr;
+    if (!MaterialPath.IsEmpty())
+    {
+        Base = LoadObject<UMaterialInterface>(nullptr, *MaterialPath);
+    }
+    if (!Base)
+    {
+        Base = LoadObject<UMaterialInterface>(nullptr, bSoft ? SoftParticleMaterialPath : ParticleMaterialPath);
+    }
+    if (Base)
+    {
+        Component->Material = UMaterialInstanceDynamic::Create(Base, Component);
+        if (Component->Material)
+        {
+            Component->SetMaterial(0, Component->Material);
+            Component->SetColor(Colour, Glow);
+        }
+    }
+    Component->SetPoolSize(PoolSize);
+    return Component;
+}
+
+UFXMeshParticles* UFXMeshParticles::CreateForMesh(AActor* Owner, UStaticMesh* Mesh, int32 PoolSize)
+{
+    if (!Owner || !Mesh)
+    {
+        return nullptr;
+    }
+    UFXMeshParticles* Component = MakeOn(Owner);
+    Component->SetCastShadow(true);
+    Component->SetStaticMesh(Mesh);
+    Component->MeshCentre = Mesh->GetBoundingBox().GetCenter();
+    Component->SetPoolSize(PoolSize);
+    return Component;
+}
+
+void UFXMeshParticles::SetColor(const FLinearColor& Colour, float Glow)
+{
+    if (!Material)
+    {
+        return;
+    }
+    Material->SetVectorParameterValue(FName(TEXT("Color")), Colour);
+    if (Glow >= 0.f)
+    {
+        Material->SetScalarParameterValue(FName(TEXT("Glow")), Glow);
+    }
+}
+
+void UFXMeshParticles::SetPoolSize(int32 N)
+{
+    ClearInstances();
+    N = std::clamp(N, 1, MaxPoolSize);
+    const FTransform Hidden(FQuat::Identity, FVector(0.0, 0.0, 0.0), HiddenScale);
+    Particles.Empty();
+    Particles.SetNum(N);
+    InstanceTransforms.Empty();
+    InstanceTransforms.Init(Hidden, N);
+    AddInstances(InstanceTransforms, false, true);
+    for (int32 I = 0; I < N; ++I)
+    {
+        SetCustomDataValue(I, 0, 0.f);
+    }
+    MarkRenderStateDirty();
+    LiveCount = 0;
+    NextSlot = 0;
+}
+
+bool UFXMeshParticles::SpawnParticle(const FFXParticleSpawn& Spawn)
+{
+    const int32 N = Particles.Num();
+    if (N == 0 || LiveCount >= N)
+    {
+        return false;
+    }
+    int32 Slot = INDEX_NONE;
+    for (int32 I = 0; I < N; ++I)
+    {
+        const int32 Candidate = (NextSlot + I) % N;
+        if (!Particles[Candidate].bLive)
+        {
+            Slot = Candidate;
+            break;
+        }
+    }
+    if (Slot == INDEX_NONE)
+    {
+        return false;
+    }
+
+    FFXMeshParticle& P = Particles[Slot];
+    static_cast<FFXParticle&>(P) = FFXParticle(Spawn);
+    P.bLive = true;
+    ++LiveCount;
+    NextSlot = (Slot + 1) % N;
+    bDirty = true;
+    SetComponentTickEnabled(true);
+    return true;
+}
+
+void UFXMeshParticles::TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
+{
+    Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
+    UpdateParticles(DeltaTime);
+}
+
+void UFXMeshParticles::UpdateParticles(float DeltaTime)
+{
+    if (LiveCount == 0 && !bDirty)
+    {
+        return;
+    }
+    // Still dirty next frame when something was alive this frame, so the last death gets hidden.
+    bDirty = LiveCount > 0;
+
+    const int32 N = Particles.Num();
+    for (int32 I = 0; I < N; ++I)
+    {
+        FFXMeshParticle& P = Particles[I];
+        const FFXParticleSpawn& S = P.Spawn;
+        if (P.bLive)
+        {
+            P.Age += DeltaTime;
+            if (P.Age >= S.Lifetime)
+            {
+                P.bLive = false;
+                --LiveCount;
+            }
+        }
+        if (P.bLive && !P.bLanded)
+        {
+            P.Velocity.X += DeltaTime * S.Acceleration.X;
+            P.Velocity.Y += DeltaTime * S.Acceleration.Y;
+            P.Velocity.Z += DeltaTime * (S.Acceleration.Z - S.Gravity);
+            if (S.Drag > 0.f)
+            {
+                P.Velocity = P.Velocity * std::exp(-S.Drag * DeltaTime);
+            }
+            P.Location = P.Location + P.Velocity * DeltaTime;
+            P.Rotation.Pitch += DeltaTime * S.RotationRate.Pitch;
+            P.Rotation.Yaw += DeltaTime * S.RotationRate.Yaw;
+            P.Rotation.Roll += DeltaTime * S.RotationRate.Roll;
+            if (S.bStopAtFloor && P.Velocity.Z < 0.0 && P.Location.Z <= S.FloorZ)
+            {
+                P.Location.Z = S.FloorZ;
+                P.Velocity = FVector(0.0, 0.0, 0.0);
+                P.bLanded = true;
+            }
+        }
+
+        FTransform& Instance = InstanceTransforms[I];
+        float Opacity = 0.f;
+        if (P.bLive)
+        {
+            const FVector Scale = P.GetScale();
+            Opacity = P.GetFade();
+            const FQuat Rotation = P.Rotation.Quaternion();
+            // Put the centre of the mesh's bounds, not its origin, on the particle.
+            const FVector Centre(Scale.X * MeshCentre.X, Scale.Y * MeshCentre.Y, Scale.Z * MeshCentre.Z);
+            Instance = FTransform(Rotation, P.Location - Rotation.RotateVector(Centre), Scale);
+        }
+        else
+        {
+            Instance.SetScale3D(HiddenScale);
+        }
+        SetCustomDataValue(I, 0, Opacity);
+    }
+
+    BatchUpdateInstancesTransforms(0, InstanceTransforms, true, false, true);
+    MarkRenderStateDirty();
+
+    if (LiveCount == 0 && !bDirty)
+    {
+        SetComponentTickEnabled(false);
+    }
+}

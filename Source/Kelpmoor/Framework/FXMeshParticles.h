@@ -1,0 +1,53 @@
+#pragma once
+// Pooled particles drawn as instances of one mesh: each particle is a small body with velocity, gravity,
+// drag, spin, growth and fade, simulated here and written to its instance every frame (opacity as the
+// instance's first custom value). Smoke, steam, sparks, splashes, spray and exhaust all use it.
+#include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Math/Color.h"
+#include "Engine/Render/InstancedStaticMeshComponent.h"
+#include "Kelpmoor/Framework/FXMeshParticle.h"
+
+class AActor;
+class UMaterialInstanceDynamic;
+class UStaticMesh;
+
+class UFXMeshParticles : public UInstancedStaticMeshComponent
+{
+    KP_CLASS(UFXMeshParticles, UInstancedStaticMeshComponent)
+
+public:
+    UFXMeshParticles();
+
+    static constexpr int32 MaxPoolSize = 2048;
+
+    // A component on Owner drawing MeshPath with the particle material (MaterialPath when given and it
+    // loads, else the soft or hard stock one) tinted Colour, with Glow when it is 0 or more. Null without
+    // an owner or when the mesh does not load.
+    static UFXMeshParticles* Create(AActor* Owner, const FString& MeshPath, const FLinearColor& Colour, float Glow,
+                                    int32 PoolSize, bool bSoft, const FString& MaterialPath = FString());
+    // A component tumbling copies of Mesh with its own materials and shadows on; null without an owner or mesh.
+    static UFXMeshParticles* CreateForMesh(AActor* Owner, UStaticMesh* Mesh, int32 PoolSize);
+
+    // True when a free slot took the particle; a full pool drops it.
+    bool SpawnParticle(const FFXParticleSpawn& Spawn);
+    // Tints the particle material ("Color", and "Glow" when Glow >= 0); nothing for the mesh variant.
+    void SetColor(const FLinearColor& Colour, float Glow);
+
+    void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
+
+    int32 GetPoolSize() const { return Particles.Num(); }
+    int32 GetLiveCount() const { return LiveCount; }
+
+    UMaterialInstanceDynamic* Material = nullptr;
+    FVector MeshCentre = FVector(0.0, 0.0, 0.0);
+    TArray<FFXMeshParticle> Particles;
+    TArray<FTransform> InstanceTransforms;
+    int32 LiveCount = 0;
+    int32 NextSlot = 0;
+    bool bDirty = false;
+
+private:
+    static UFXMeshParticles* MakeOn(AActor* Owner);
+    void SetPoolSize(int32 N);
+    void UpdateParticles(float DeltaTime);
+};

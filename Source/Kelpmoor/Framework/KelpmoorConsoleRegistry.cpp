@@ -1,0 +1,443 @@
+#include "Kelpmoor/Framework/KelpmoorConsoleRegistry.h"
+
+#include "Engine/Console/ConsoleManager.h"
+#include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/World.h"
+#include "Kelpmoor/Audio/SorvoAudioMixSubsystem.h"
+#include "Kelpmoor/Audio/VehicleRadioSubsystem.h"
+#include "Kelpmoor/Jobs/AIHelperSubsystem.h"
+#include "Kelpmoor/Kelpmoor.h"
+#include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
+#include "Kelpmoor/UI/SorvoUISubsystem.h"
+
+namespace {
+template <typename T> T* GameInstanceSubsystemOf(UWorld* World)
+{
+    UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    return Instance ? Instance->GetSubsystem<T>() : nullptr;
+}
+
+// Handlers that adapt a console call to an owner's operation.
+
+void ConsoleContractsOpen(const TArray<FString>& Words, UWorld* World)
+{
+    USorvoUISubsystem::ToggleContractsScreen(World);
+}
+
+// The slot is the first word read as a whole number, slot 1 without one.
+void ConsoleAIHelperGo(const TArray<FString>& Words, UWorld* World)
+{
+    if (UAIHelperSubsystem* Helpers = GameInstanceSubsystemOf<UAIHelperSubsystem>(World))
+        Helpers->SendHelperOut(Words.Num() > 0 ? FCString::Atoi(*Words[0]) : 1);
+}
+
+void ConsoleAudioVolumes(UWorld* World)
+{
+    USorvoAudioMixSubsystem::RefreshVolumeMix(World);
+}
+
+void ConsoleRadioNext(UWorld* World)
+{
+    if (UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(World))
+        Radio->NextStation();
+}
+
+void ConsoleRadioPrev(UWorld* World)
+{
+    if (UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(World))
+        Radio->PreviousStation();
+}
+
+void ConsoleRadioPower(UWorld* World)
+{
+    if (UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(World))
+        Radio->TogglePower();
+}
+
+void ConsoleRouteToggle(UWorld* World)
+{
+    if (UCollectionRouteSubsystem* Route = UCollectionRouteSubsystem::Get(World))
+        Route->ToggleRoute();
+}
+
+FKelpmoorConsoleCommandRow WorldAndWords(const TCHAR* Name, const TCHAR* Help,
+                                         FKelpmoorConsoleWorldAndWordsFn Handler = nullptr)
+{
+    FKelpmoorConsoleCommandRow Row{Name, Help, EKelpmoorConsoleHandlerKind::WorldAndWords};
+    Row.WorldAndWordsHandler = Handler;
+    return Row;
+}
+
+FKelpmoorConsoleCommandRow WorldOnly(const TCHAR* Name, const TCHAR* Help, FKelpmoorConsoleWorldFn Handler = nullptr)
+{
+    FKelpmoorConsoleCommandRow Row{Name, Help, EKelpmoorConsoleHandlerKind::WorldOnly};
+    Row.WorldHandler = Handler;
+    return Row;
+}
+
+FKelpmoorConsoleCommandRow WordsOnly(const TCHAR* Name, const TCHAR* Help, FKelpmoorConsoleWordsFn Handler = nullptr)
+{
+    FKelpmoorConsoleCommandRow Row{Name, Help, EKelpmoorConsoleHandlerKind::WordsOnly};
+    Row.WordsHandler = Handler;
+    return Row;
+}
+
+// The binding table. To hand a command to its owner, pass the owner's handler as the row's last argument.
+TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
+{
+    return {
+        // Collection vehicle
+        WorldAndWords(TEXT("EngineAudio.Debug"), TEXT("EngineAudio.Debug [0|1] -- show/hide the on-screen RPM / gear / "
+                                                      "throttle read-out (no argument toggles).")),
+        WorldAndWords(
+            TEXT("EngineAudio.Fake"),
+            TEXT("EngineAudio.Fake <speed mph> <throttle 0-1> -- drive the player's engine sound from made-up values "
+                 "(through the simulated gearbox). EngineAudio.Fake off -- back to the real van.")),
+        WorldAndWords(TEXT("Vehicle.Condition"),
+                      TEXT("Vehicle.Condition <0-100> | service -- sets the driven vehicle's wear, or services it.")),
+        // Company economy and fleet
+        WordsOnly(TEXT("Currency.Set"), TEXT("Currency.Set Credits|Pounds|Dollars|Euros: changes which symbol money is "
+                                             "shown in (saved like the Options choice).")),
+        WorldAndWords(TEXT("DaySummary.Show"),
+                      TEXT("Shows the end-of-day summary for the day so far (ignores the Options toggle).")),
+        // Waste collection: bins, litter and waste areas
+        WorldAndWords(TEXT("Bin.TestEmpty"), TEXT("Plays the emptying sequence on the bin nearest the player's truck, "
+                                                  "as if the truck had just emptied it.")),
+        WorldOnly(TEXT("Litter.Restore"), TEXT("Litter.Restore: puts every swept litter patch in this world back and "
+                                               "forgets it in the save (testing).")),
+        WorldOnly(
+            TEXT("Litter.Status"),
+            TEXT("Litter.Status: how many litter patches this world has, how many are cleared, and the pieces left.")),
+        WorldAndWords(TEXT("Collection.Day"), TEXT("Collection.Day <Mon..Sun | 0-6 | clock>: shows that day's bin "
+                                                   "round now (clock = follow the game clock again).")),
+        WorldAndWords(TEXT("Collection.Status"),
+                      TEXT("Today's bin collection round and how many property bins are out / put away.")),
+        WorldAndWords(TEXT("Neglect.Status"), TEXT("Lists the neglected bins near the camera and how bad each is.")),
+        WorldAndWords(TEXT("Waste.Advance"), TEXT("Waste.Advance <hours>: skips the in-game clock forward (default 24) "
+                                                  "-- locations replay the refills they would have had.")),
+        WorldAndWords(TEXT("Waste.Contract"), TEXT("Offers a cleanup contract for the dirtiest location that has none, "
+                                                   "ignoring chance/cooldown/threshold.")),
+        WorldAndWords(TEXT("Waste.Dump"), TEXT("Lists every waste location: bins, fill, litter, dirtiness, local "
+                                               "reputation, next refill and contract state.")),
+        WorldAndWords(TEXT("Waste.Fill"),
+                      TEXT("Waste.Fill <percent>: sets every bin at every location to that fill (default 100).")),
+        WorldAndWords(
+            TEXT("Waste.Refill"),
+            TEXT("Runs one refill event at every location right now (spawns extra bins/litter where they are full).")),
+        WorldAndWords(
+            TEXT("Waste.ResetBins"),
+            TEXT("Runs the periodic bin reset now: moved/knocked-over bins go back to their spots (fill unchanged).")),
+        // Vehicle tools and interaction points
+        WordsOnly(
+            TEXT("Weighbridge.ForceOutcome"),
+            TEXT("Weighbridge.ForceOutcome Free|Overcharge|Failure|Normal: the next weigh-in gets this outcome.")),
+        // Waste sites
+        WorldOnly(TEXT("Rail.Call"), TEXT("Call the next Ruvozez train in now (when none is at the terminal).")),
+        WorldOnly(TEXT("Rail.Depart"), TEXT("Send every standing Ruvozez train away now.")),
+        WorldOnly(TEXT("Rail.Status"), TEXT("Rail freight terminals: train state, stock and timetable.")),
+        WorldAndWords(TEXT("Contamination.SetDose"), TEXT("Contamination.SetDose <0-100>: sets the radiation dose.")),
+        // Regions, restoration, streaming and fast travel
+        WorldAndWords(TEXT("Boundary.Log"),
+                      TEXT("Log the backdrop tiles, perimeter and road blockers of the region boundary system.")),
+        WorldAndWords(TEXT("Boundary.Refresh"),
+                      TEXT("Rebuild the region backdrop and perimeter from the current settings and unlock state.")),
+        WorldAndWords(TEXT("Region.Cleanup"),
+                      TEXT("Region.Cleanup <n>: counts n cleanup operations in the current region.")),
+        WorldAndWords(TEXT("Region.Dump"), TEXT("Lists every region, its state and requirement progress.")),
+        WorldAndWords(TEXT("Region.Grant"), TEXT("Region.Grant <FeatureTag>: unlocks a feature tag for this session.")),
+        WorldAndWords(TEXT("Region.Lock"), TEXT("Region.Lock <RegionId>: closes a region again.")),
+        WorldAndWords(TEXT("Region.Reset"), TEXT("Resets all regional progress (only the starter region stays open).")),
+        WorldAndWords(TEXT("Region.Restore"), TEXT("Region.Restore <ProjectId>: marks a restoration project done.")),
+        WorldAndWords(TEXT("Region.Complete"),
+                      TEXT("Region.Complete <SpecialContractTemplateId>: marks a special contract done.")),
+        WorldAndWords(TEXT("Region.StreamLoad"),
+                      TEXT("Region.StreamLoad <RegionId>: stream a region in (same checks as driving into it).")),
+        WorldAndWords(TEXT("Region.StreamLog"),
+                      TEXT("Log the region grid, neighbours and which regions are streamed in.")),
+        WorldAndWords(TEXT("Region.Travel"), TEXT("Region.Travel <RegionId>: travel to an unlocked region's map.")),
+        WorldAndWords(TEXT("Region.Unlock"),
+                      TEXT("Region.Unlock <RegionId>: opens a region, ignoring requirements and fee.")),
+        WorldAndWords(TEXT("Restoration.Deliver"),
+                      TEXT("Restoration.Deliver <All|ProjectId|ResourceId>: counts supply containers as delivered "
+                           "(saved; their containers vanish from the map).")),
+        WorldAndWords(TEXT("Restoration.FinishRepairs"),
+                      TEXT("Ends every running repair now (a repair still waits for its prerequisite).")),
+        WorldAndWords(TEXT("Restoration.Recovery"),
+                      TEXT("Restoration.Recovery <0-1> [RegionId]: sets a region's recovery now (default the current "
+                           "region). It still climbs toward its target afterwards.")),
+        WorldAndWords(TEXT("Restoration.Reset"),
+                      TEXT("Restoration.Reset [RegionId]: takes a region's supply-container projects, recovery and "
+                           "goal back to the start (default the current region).")),
+        WorldAndWords(
+            TEXT("Restoration.Status"),
+            TEXT("Supply-container restoration: every project's stage, its containers and each region's recovery.")),
+        WorldAndWords(TEXT("WastePile.Clear"),
+                      TEXT("WastePile.Clear <Pile ...|All>: finishes the named waste piles at once, through the same "
+                           "path as sweeping them (saved as cleared, region opened by the first, Road Cleared / Clear "
+                           "the Way). For testing the border without driving.")),
+        WorldOnly(TEXT("WastePile.List"),
+                  TEXT("WastePile.List: every waste pile, cleared or not, per border (with its region's state) and per "
+                       "region for the piles inside one, plus the waste pile milestones.")),
+        WorldAndWords(TEXT("WastePile.Restore"),
+                      TEXT("WastePile.Restore [Pile ...] [Lock] [Milestones]: puts waste piles back, full and "
+                           "blocking, to test the Road Sweeper on them again -- every pile, or just the named ones "
+                           "(actor name, label or save id; WastePile.List shows them). Each restored pile is also "
+                           "forgotten by the save. Regions are left as they are unless 'Lock' is given, which also "
+                           "closes the pile's region again (saved, like Region.Lock). ")),
+        WorldOnly(TEXT("FastTravel.Audit"), TEXT("Logs every fast-travel destination in this region with its arrival "
+                                                 "petrol station and road landing, and draws the landings for 30 s.")),
+        WorldAndWords(TEXT("FastTravel.To"),
+                      TEXT("FastTravel.To <part of a name>: fast travels to the first destination in this region whose "
+                           "name contains it (any cargo discarded, normal fee).")),
+        // Contracts, perk cards and AI helpers
+        WorldAndWords(TEXT("AIHelper.Assign"),
+                      TEXT("AIHelper.Assign <slot>: assigns the first eligible parked truck.")),
+        WorldAndWords(TEXT("AIHelper.Dump"), TEXT("Lists every AI helper slot and its state.")),
+        WorldAndWords(TEXT("AIHelper.Go"), TEXT("AIHelper.Go <slot>: sends the helper out (or resumes it)."),
+                      &ConsoleAIHelperGo),
+        WorldAndWords(TEXT("AIHelper.Hire"), TEXT("Hires the next AI helper slot (normal price).")),
+        WorldAndWords(TEXT("AIHelper.Only"),
+                      TEXT("AIHelper.Only <slot> <EWasteType name>|all: set the collection preference.")),
+        WorldAndWords(TEXT("AIHelper.Option"),
+                      TEXT("AIHelper.Option <slot> unload|return: choose what a stopped helper does.")),
+        WorldAndWords(TEXT("AIHelper.Reset"),
+                      TEXT("Removes every AI helper slot (no refund) and clears them from the save. Testing aid.")),
+        WorldAndWords(TEXT("AIHelper.Stop"), TEXT("AIHelper.Stop <slot>: stops the helper (then choose an option).")),
+        // Milestones, random events, lucky finds
+        WorldAndWords(TEXT("Events.AuditPlacement"),
+                      TEXT("Events.AuditPlacement [Seconds=60]: tries the roadside spot search (EventPlacement) for a "
+                           "small clearance pile at every event place and draws it -- green box = reachable spot, red "
+                           "ball = place that gets no event.")),
+        WorldAndWords(TEXT("Events.Cancel"), TEXT("Ends the running random event with no reward or penalty.")),
+        WorldAndWords(TEXT("Events.Status"), TEXT("Shows the running random event, or when the next one is due.")),
+        WorldAndWords(TEXT("Events.Trigger"),
+                      TEXT("Events.Trigger [Sofa|Party|FlyTip|Mayor|Clearance [House|Flat|Shop]]: starts a random "
+                           "event now (random type if none given).")),
+        WorldAndWords(TEXT("LuckyFind.Trigger"), TEXT("Awards a Lucky Find right now (testing).")),
+        WorldAndWords(TEXT("Milestones.Reset"),
+                      TEXT("Forgets every reached milestone, so each can fire (and pay) again.")),
+        WorldAndWords(
+            TEXT("Milestones.Trigger"),
+            TEXT("Milestones.Trigger "
+                 "<FirstUpgrade|FirstNewVehicle|FirstAIDriver|FirstNewRegion|RoadCleared|ClearTheWay|MakingADifference|"
+                 "OpenForBusiness|CleanSweep|NoStoneUnturned|Spotless|WaterRestored|PowerRestored|GridRestored|count "
+                 "Id e.g. Bins_100> -- fires that milestone now, even if already reached (pays again).")),
+        // Living world: traffic, street dressing, wildlife, pedestrians
+        WorldAndWords(TEXT("Fences.Clear"),
+                      TEXT("Removes the house picket fences (until the next level start or Fences.Rebuild).")),
+        WorldAndWords(TEXT("Fences.Rebuild"), TEXT("Rebuilds the picket fences round the houses.")),
+        WorldAndWords(TEXT("Fences.Status"), TEXT("How many houses/panels the fence builder placed.")),
+        WorldAndWords(TEXT("Props.Clear"), TEXT("Removes the spawned roadworks cones and garden fences.")),
+        WorldAndWords(TEXT("Props.Respawn"), TEXT("Clears and re-places the roadworks cones and garden fences.")),
+        WorldAndWords(TEXT("Traffic.Clear"), TEXT("Removes every traffic car.")),
+        WorldAndWords(TEXT("Traffic.DrawRoads"),
+                      TEXT("Traffic.DrawRoads [seconds]: draws the traffic road network (cyan roads, orange = dead-end "
+                           "branch traffic avoids, red = cut out by a Traffic Exclusion Zone; green junctions, red "
+                           "dead ends, yellow forks).")),
+        WorldAndWords(TEXT("Traffic.Spawn"),
+                      TEXT("Traffic.Spawn [count]: spawns more random traffic cars on the roads (default 10).")),
+        WorldAndWords(TEXT("Traffic.Stats"),
+                      TEXT("Logs the traffic road network: pieces, nodes, junctions and dead ends.")),
+        WorldAndWords(TEXT("Wildlife.Fox"),
+                      TEXT("Sends a fox to knock over a bin near the truck now (any time of day).")),
+        WorldAndWords(TEXT("Wildlife.Status"), TEXT("Shows gulls/foxes and whether it's fox time.")),
+        WorldAndWords(
+            TEXT("Wildlife.TestFlock"),
+            TEXT(
+                "Adds the truck's current spot as a gull site for this session (gulls appear there in daytime only).")),
+        WorldAndWords(TEXT("Pedestrians.Emote"),
+                      TEXT("Pedestrians.Emote [Happy|Meh|Upset]: every townsperson within 150 m shows a mood bubble "
+                           "now (their real local mood if none is given).")),
+        // Audio, radio, radio chatter and dialogue
+        WorldOnly(TEXT("Audio.Volumes"),
+                  TEXT("Prints the saved sound volumes and re-applies them to the current world."),
+                  &ConsoleAudioVolumes),
+        WorldOnly(TEXT("Radio.Audit"),
+                  TEXT("Loads every track of every station and logs its length, gain, trims and regions.")),
+        WorldOnly(TEXT("Radio.Next"), TEXT("Tunes the vehicle radio to the next station."), &ConsoleRadioNext),
+        WorldOnly(TEXT("Radio.Power"), TEXT("Switches the vehicle radio on or off."), &ConsoleRadioPower),
+        WorldOnly(TEXT("Radio.Prev"), TEXT("Tunes the vehicle radio to the previous station."), &ConsoleRadioPrev),
+        WorldAndWords(TEXT("Radio.Region"), TEXT("Radio.Region <Corporate|Country|Industrial|Rock|Urban|off> -- "
+                                                 "pretend the vehicle is in a region of that theme.")),
+        WorldOnly(TEXT("Radio.Skip"), TEXT("Skips to the next track on the current station.")),
+        WorldOnly(TEXT("Radio.Status"),
+                  TEXT("Logs what the vehicle radio is doing and every station's playlist size.")),
+        WorldOnly(TEXT("Demo.ShowEnd"), TEXT("Shows the end-of-demo screen (vertical slice).")),
+        WorldAndWords(TEXT("Intro.FixVehicleName"),
+                      TEXT("Names the starter van 'Old Transit Van' and reverts any other vehicle wearing that name "
+                           "(repairs a save renamed the wrong truck). Pays nothing.")),
+        WorldAndWords(TEXT("Intro.Replay"), TEXT("Clears the 'seen intro' flag and plays Zediv Iva's intro right now "
+                                                 "(testing). Pays the starting money again.")),
+        WorldAndWords(TEXT("Intro.Reset"), TEXT("Clears the saved 'seen intro' flag, so Zediv Iva's intro plays again "
+                                                "the next time a level starts (or use Intro.Replay).")),
+        WorldAndWords(TEXT("Radio.Place"), TEXT("Radio.Place <PlaceId> (e.g. WaterTower, Launderette, PowerStation): "
+                                                "Zediv Iva says that place's line now.")),
+        WorldAndWords(
+            TEXT("Radio.Places"),
+            TEXT(
+                "Radio.Places [Count]: logs the landmarks Zediv Iva knows about in the loaded levels, nearest first.")),
+        // The radio chatter's region line shares the name "Radio.Region", which the vehicle radio's
+        // override holds (registered first); the chatter's line is not registered.
+        WorldAndWords(
+            TEXT("Radio.Say"),
+            TEXT("Radio.Say <Trigger> (e.g. CargoFull, GoldenBin, Crash): Zediv Iva says a line for it now.")),
+        // HUD, minimap and wayfinding
+        WorldAndWords(TEXT("Minimap.TestPing"),
+                      TEXT("Shows the three minimap pulse pings near the truck (golden nearby / new job / overflow).")),
+        WorldAndWords(TEXT("Wayfinding.Audit"),
+                      TEXT("Level layout audit: every drop-off/destination must state what it accepts, and every "
+                           "placed bin type must have somewhere to go.")),
+        WorldAndWords(TEXT("Wayfinding.Dump"), TEXT("Lists what the player is currently being pointed to.")),
+        WorldAndWords(TEXT("Wayfinding.Level"), TEXT("Wayfinding.Level <0-3>: 0 signage only, 1 signage + markers, 2 "
+                                                     "directional arrow, 3 full navigation.")),
+        WorldOnly(TEXT("Route.Status"), TEXT("Shows the collection route's state.")),
+        WorldOnly(TEXT("Route.Toggle"), TEXT("Switches the collection route on or off."), &ConsoleRouteToggle),
+        // Online co-operative play
+        WorldAndWords(TEXT("KP.Server"), TEXT("Dedicated server: KP.Server [status|shutdown].")),
+        // User interface
+        WorldAndWords(TEXT("Contracts.Open"), TEXT("Opens (or closes) the Contracts screen, like its key."),
+                      &ConsoleContractsOpen),
+        // World clock, weather, seasons and ambience
+        WorldAndWords(TEXT("Climate.Status"),
+                      TEXT("Season, how far through it, and the temperature now plus a day's highs and lows.")),
+        WorldAndWords(TEXT("Leaves.Clear"),
+                      TEXT("Removes every leaf and leaf pile (trees lay theirs down again if it's still autumn).")),
+        WorldAndWords(
+            TEXT("Leaves.Drop"),
+            TEXT("Leaves.Drop [per tree, default 10]: every tree near the camera drops leaves now (any season).")),
+        WorldAndWords(TEXT("Leaves.Status"),
+                      TEXT("Autumn leaf fall: season, how much has fallen, trees, loose leaves and piles.")),
+        WorldOnly(TEXT("Graphics.Detail.Refresh"),
+                  TEXT("Re-applies the graphics detail options to every mesh in the world.")),
+        WorldOnly(TEXT("Graphics.Detail.Report"), TEXT("Logs what the graphics detail options have changed in this "
+                                                       "world (tree swaps, small prop shadows off, dressing hidden).")),
+        WorldAndWords(TEXT("Season.Set"),
+                      TEXT("Season.Set Spring|Summer|Autumn|Winter: forces that season for testing. Season.Set with no "
+                           "argument (or Auto) goes back to the calendar.")),
+        WorldAndWords(TEXT("Season.Winter"),
+                      TEXT("Season.Winter [1|0]: force winter on (default) or back to the calendar.")),
+        WorldAndWords(TEXT("Sky.Flyover"),
+                      TEXT("Sends an aircraft over now. Optional type: Prop, Airliner, Helicopter.")),
+        WorldAndWords(TEXT("Sky.Status"), TEXT("Shows the aircraft in the sky and when the next one is due.")),
+        WorldOnly(TEXT("Spaceport.Launch"),
+                  TEXT("Lifts off the Doduduzado rocket now (Mega Industrial Region loaded).")),
+        WorldOnly(TEXT("Spaceport.Status"), TEXT("Prints the Doduduzado launch schedule and state.")),
+        WorldAndWords(TEXT("Weather.Set"),
+                      TEXT("Weather.Set Clear|Rain|Fog|Wind: changes the weather now (it still blends in).")),
+        WorldAndWords(TEXT("Weather.Snow"), TEXT("Weather.Snow: forces winter and starts snowing now.")),
+        WorldAndWords(TEXT("Weather.Status"), TEXT("Shows the current weather and its blend.")),
+        WorldAndWords(TEXT("Winter.AddSnow"),
+                      TEXT("Winter.AddSnow [amount 0-1, default 0.6]: lays snow on every road now.")),
+        WorldAndWords(TEXT("Winter.OfferContracts"),
+                      TEXT("Offers a gritting and (if there's snow) a ploughing contract now.")),
+        WorldAndWords(TEXT("Winter.Status"), TEXT("Season, road snow and gritting totals.")),
+    };
+}
+
+struct FConsoleVariableRow
+{
+    const TCHAR* Name;
+    const TCHAR* Help;
+    uint32 Flags;
+};
+
+const FConsoleVariableRow GVariableRows[] = {
+    {FKelpmoorConsoleRegistry::TrafficDebugStuck,
+     TEXT("1 = log every traffic car that has been stopped for more than 2 s, and what it is waiting for."),
+     ECVF_Default},
+    {FKelpmoorConsoleRegistry::DamageShow,
+     TEXT("1 = show the player's vehicle damage (Minor/Moderate/Major and repair cost) on screen. 0 = hide."),
+     ECVF_Default},
+    // Hidden from the console and not settable by the user unless cheats are allowed (not in release builds).
+    {FKelpmoorConsoleRegistry::VehicleShowCollisionDebug,
+     TEXT("Draws every vehicle's welded chassis/wheel collision boxes as wireframes (yellow = chassis, green/red wheel "
+          "= grounded/not) so they can be compared against the visible mesh. 0 = off (default), 1 = on."),
+     ECVF_Cheat},
+};
+
+// What this registry put into the console manager, to release it again. Never destroyed: it is used
+// from the static registration's destructor at exit.
+TArray<IConsoleObject*>& RegisteredObjects()
+{
+    static TArray<IConsoleObject*>* Objects = new TArray<IConsoleObject*>();
+    return *Objects;
+}
+
+void LogNotAvailable(const FString& Name)
+{
+    UE_LOG(LogKelpmoor, Display, TEXT("%s: not available yet"), *Name);
+}
+
+IConsoleCommand* RegisterRow(IConsoleManager& Console, const FKelpmoorConsoleCommandRow& Row)
+{
+    const FString Name(Row.Name);
+    switch (Row.Kind)
+    {
+    case EKelpmoorConsoleHandlerKind::WorldOnly:
+        return Console.RegisterConsoleCommand(
+            Row.Name, Row.Help,
+            Row.WorldHandler
+                ? FConsoleCommandWithWorldDelegate::CreateStatic(Row.WorldHandler)
+                : FConsoleCommandWithWorldDelegate::CreateLambda([Name](UWorld*) { LogNotAvailable(Name); }));
+    case EKelpmoorConsoleHandlerKind::WordsOnly:
+        return Console.RegisterConsoleCommand(Row.Name, Row.Help,
+                                              Row.WordsHandler
+                                                  ? FConsoleCommandWithArgsDelegate::CreateStatic(Row.WordsHandler)
+                                                  : FConsoleCommandWithArgsDelegate::CreateLambda(
+                                                        [Name](const TArray<FString>&) { LogNotAvailable(Name); }));
+    case EKelpmoorConsoleHandlerKind::WorldAndWords:
+    default:
+        return Console.RegisterConsoleCommand(
+            Row.Name, Row.Help,
+            Row.WorldAndWordsHandler ? FConsoleCommandWithWorldAndArgsDelegate::CreateStatic(Row.WorldAndWordsHandler)
+                                     : FConsoleCommandWithWorldAndArgsDelegate::CreateLambda(
+                                           [Name](const TArray<FString>&, UWorld*) { LogNotAvailable(Name); }));
+    }
+}
+
+// The game registers its console once, at program start, before any level loads.
+struct FStartupRegistration
+{
+    FStartupRegistration() { FKelpmoorConsoleRegistry::RegisterAll(); }
+    ~FStartupRegistration() { FKelpmoorConsoleRegistry::UnregisterAll(); }
+} GStartupRegistration;
+} // namespace
+
+const TArray<FKelpmoorConsoleCommandRow>& FKelpmoorConsoleRegistry::GetCommandRows()
+{
+    static const TArray<FKelpmoorConsoleCommandRow> Rows = BuildCommandRows();
+    return Rows;
+}
+
+void FKelpmoorConsoleRegistry::RegisterAll()
+{
+    IConsoleManager& Console = IConsoleManager::Get();
+    for (const FKelpmoorConsoleCommandRow& Row : GetCommandRows())
+    {
+        if (Console.FindConsoleObject(Row.Name))
+            continue;
+        if (IConsoleCommand* Command = RegisterRow(Console, Row))
+            RegisteredObjects().Add(Command);
+    }
+    for (const FConsoleVariableRow& Row : GVariableRows)
+    {
+        if (Console.FindConsoleObject(Row.Name))
+            continue;
+        if (IConsoleVariable* Variable = Console.RegisterConsoleVariable(Row.Name, int32(0), Row.Help, Row.Flags))
+            RegisteredObjects().Add(Variable);
+    }
+}
+
+void FKelpmoorConsoleRegistry::UnregisterAll()
+{
+    IConsoleManager& Console = IConsoleManager::Get();
+    for (IConsoleObject* Object : RegisteredObjects())
+        Console.UnregisterConsoleObject(Object);
+    RegisteredObjects().Empty();
+}
+
+int32 FKelpmoorConsoleRegistry::GetInt(const TCHAR* VariableName)
+{
+    IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(VariableName);
+    return Variable ? Variable->GetInt() : 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A large flat floor with blocking collision, laid under the level's region tile so nothing falls into
+// the void. Its top face lies at the actor's height; the game mode scales the actor to the tile.
+#include "Engine/Framework/Actor.h"
+
+class UBoxComponent;
+class UStaticMeshComponent;
+
+class AWorldFloor : public AActor
+{
+    KP_CLASS(AWorldFloor, AActor)
+
+public:
+    AWorldFloor();
+
+    // Edge length of the square floor before the actor's scale, cm.
+    float FloorSize = 50000.f;
+    // Thickness of the collision slab, cm.
+    float FloorThickness = 100.f;
+
+    UStaticMeshComponent* FloorMesh = nullptr;
+    UBoxComponent* FloorCollision = nullptr;
+};

@@ -1,0 +1,3 @@
+#include "Kelpmoor/Jobs/CardSubsystem.h"
+
+KP_IMPLEMENT_CLASS(UCardSubsystem)

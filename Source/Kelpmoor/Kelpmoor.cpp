@@ -1,0 +1,3 @@
+#include "Kelpmoor/Kelpmoor.h"
+
+DEFINE_LOG_CATEGORY(LogKelpmoor);

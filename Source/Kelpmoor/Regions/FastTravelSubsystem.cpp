@@ -1,0 +1,3 @@
+#include "Kelpmoor/Regions/FastTravelSubsystem.h"
+
+KP_IMPLEMENT_CLASS(UFastTravelSubsystem)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/Sites/DoseMeterHUDWidget.h"
+
+KP_IMPLEMENT_CLASS(UDoseMeterHUDWidget)

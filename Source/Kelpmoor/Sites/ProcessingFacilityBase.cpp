@@ -1,0 +1,3 @@
+#include "Kelpmoor/Sites/ProcessingFacilityBase.h"
+
+KP_IMPLEMENT_CLASS(AProcessingFacilityBase)

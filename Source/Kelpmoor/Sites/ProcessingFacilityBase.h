@@ -1,0 +1,8 @@
+#pragma once
+// A facility that processes delivered waste over time.
+#include "Kelpmoor/Sites/WasteDropOffPointBase.h"
+
+class AProcessingFacilityBase : public AWasteDropOffPointBase
+{
+    KP_CLASS(AProcessingFacilityBase, AWasteDropOffPointBase)
+};

@@ -1,0 +1,3 @@
+#include "Kelpmoor/Sites/ProductShipmentBay.h"
+
+KP_IMPLEMENT_CLASS(AProductShipmentBay)

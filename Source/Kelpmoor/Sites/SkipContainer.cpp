@@ -1,0 +1,3 @@
+#include "Kelpmoor/Sites/SkipContainer.h"
+
+KP_IMPLEMENT_CLASS(ASkipContainer)

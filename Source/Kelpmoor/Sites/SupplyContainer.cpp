@@ -1,0 +1,3 @@
+#include "Kelpmoor/Sites/SupplyContainer.h"
+
+KP_IMPLEMENT_CLASS(ASupplyContainer)

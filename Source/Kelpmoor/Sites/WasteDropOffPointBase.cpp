@@ -1,0 +1,34 @@
+#include "Kelpmoor/Sites/WasteDropOffPointBase.h"
+
+#include "Engine/Core/Math/MathUtility.h"
+#include "Engine/Framework/SceneComponent.h"
+
+KP_BEGIN_CLASS(AWasteDropOffPointBase)
+KP_PROPERTY(CurrentStoredWeight, Plain)
+KP_PROPERTY(MaximumCapacity, Editable)
+KP_PROPERTY(StoredLoads, Plain)
+KP_END_CLASS()
+
+AWasteDropOffPointBase::AWasteDropOffPointBase()
+{
+    SetRootComponent(CreateDefaultSubobject<USceneComponent>(FName("DropOffRoot")));
+}
+
+void AWasteDropOffPointBase::RestoreFill(float Kg, const TArray<FWasteCargoLoad>& Loads)
+{
+    const float Capacity = FMath::Max(MaximumCapacity, 0.f);
+    CurrentStoredWeight = FMath::Clamp(Kg, 0.f, Capacity);
+    StoredLoads = Loads;
+    bIsFull = Capacity > 0.f && CurrentStoredWeight >= Capacity;
+    RefreshFillVisuals();
+    OnFillChanged.Broadcast(CurrentStoredWeight, Capacity);
+    if (bIsFull)
+    {
+        OnContainerFilled.Broadcast();
+    }
+}
+
+void AWasteDropOffPointBase::RefreshFillVisuals()
+{
+    VisualFillFraction = MaximumCapacity > 0.f ? FMath::Clamp(CurrentStoredWeight / MaximumCapacity, 0.f, 1.f) : 0.f;
+}

@@ -1,0 +1,3 @@
+#include "Kelpmoor/Sites/WasteFacility.h"
+
+KP_IMPLEMENT_CLASS(AWasteFacility)

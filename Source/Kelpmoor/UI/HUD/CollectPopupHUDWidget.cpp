@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/HUD/CollectPopupHUDWidget.h"
+
+KP_IMPLEMENT_CLASS(UCollectPopupHUDWidget)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/HUD/ExperienceHUDWidget.h"
+
+KP_IMPLEMENT_CLASS(UExperienceHUDWidget)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/HUD/GameplayFeedbackHUDWidget.h"
+
+KP_IMPLEMENT_CLASS(UGameplayFeedbackHUDWidget)

@@ -1,0 +1,10 @@
+#pragma once
+// Enumerations shared by the HUD, its options and the map filters.
+#include "Engine/Core/CoreMinimal.h"
+#include "Engine/Object/Reflection.h"
+
+// Marker categories of the minimap; a category's bit in the user's hidden mask hides it.
+KP_ENUM(EMinimapCategory, uint8, Objective, TruckYard, WasteCentre, Incinerator, Landfill, Ironworks, Factory, Export,
+        Containers, Fuel, Services, Weighbridge, Restoration, CollectionPoints, Traffic, WasteArea, Buildings, Trees)
+KP_ENUM(EMinimapCorner, uint8, TopLeft, TopRight, BottomLeft, BottomRight)
+KP_ENUM(ERadioHUDPosition, uint8, LeftSide, RightSide, BottomLeft, BottomRight)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/HUD/HaulageHUDWidget.h"
+
+KP_IMPLEMENT_CLASS(UHaulageHUDWidget)

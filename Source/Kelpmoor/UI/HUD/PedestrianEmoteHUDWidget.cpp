@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/HUD/PedestrianEmoteHUDWidget.h"
+
+KP_IMPLEMENT_CLASS(UPedestrianEmoteHUDWidget)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/HUD/PhotoModeComponent.h"
+
+KP_IMPLEMENT_CLASS(UPhotoModeComponent)

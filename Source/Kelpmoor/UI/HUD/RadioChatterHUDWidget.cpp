@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/HUD/RadioChatterHUDWidget.h"
+
+KP_IMPLEMENT_CLASS(URadioChatterHUDWidget)

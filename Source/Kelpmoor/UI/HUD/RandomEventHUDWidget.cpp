@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/HUD/RandomEventHUDWidget.h"
+
+KP_IMPLEMENT_CLASS(URandomEventHUDWidget)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/HUD/ReversingGuideHUDWidget.h"
+
+KP_IMPLEMENT_CLASS(UReversingGuideHUDWidget)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/HUD/UrgentAlertHUDWidget.h"
+
+KP_IMPLEMENT_CLASS(UUrgentAlertHUDWidget)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/HUD/VehicleHUDWidget.h"
+
+KP_IMPLEMENT_CLASS(UVehicleHUDWidget)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/HUD/WayfindingHUDWidget.h"
+
+KP_IMPLEMENT_CLASS(UWayfindingHUDWidget)

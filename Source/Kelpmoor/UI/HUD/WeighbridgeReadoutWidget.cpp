@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/HUD/WeighbridgeReadoutWidget.h"
+
+KP_IMPLEMENT_CLASS(UWeighbridgeReadoutWidget)

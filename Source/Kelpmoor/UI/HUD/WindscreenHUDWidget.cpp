@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/HUD/WindscreenHUDWidget.h"
+
+KP_IMPLEMENT_CLASS(UWindscreenHUDWidget)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/Screens/ContractsWidget.h"
+
+KP_IMPLEMENT_CLASS(UContractsWidget)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/Screens/FastTravelWidget.h"
+
+KP_IMPLEMENT_CLASS(UFastTravelWidget)

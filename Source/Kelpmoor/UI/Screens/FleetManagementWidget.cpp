@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/Screens/FleetManagementWidget.h"
+
+KP_IMPLEMENT_CLASS(UFleetManagementWidget)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/Screens/PremiumShopWidget.h"
+
+KP_IMPLEMENT_CLASS(UPremiumShopWidget)

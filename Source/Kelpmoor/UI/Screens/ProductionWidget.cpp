@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/Screens/ProductionWidget.h"
+
+KP_IMPLEMENT_CLASS(UProductionWidget)

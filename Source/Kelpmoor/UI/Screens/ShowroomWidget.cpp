@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/Screens/ShowroomWidget.h"
+
+KP_IMPLEMENT_CLASS(UShowroomWidget)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/Screens/TruckYardHubWidget.h"
+
+KP_IMPLEMENT_CLASS(UTruckYardHubWidget)

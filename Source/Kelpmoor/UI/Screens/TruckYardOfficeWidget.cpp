@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/Screens/TruckYardOfficeWidget.h"
+
+KP_IMPLEMENT_CLASS(UTruckYardOfficeWidget)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/UI/Screens/VehicleRadioWidget.h"
+
+KP_IMPLEMENT_CLASS(UVehicleRadioWidget)

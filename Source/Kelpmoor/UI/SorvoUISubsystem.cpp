@@ -1,0 +1,203 @@
+#include "Kelpmoor/UI/SorvoUISubsystem.h"
+
+#include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Framework/InputModes.h"
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/Framework/World.h"
+#include "Engine/UI/CommonActivatableWidgetStack.h"
+#include "Engine/UI/CommonUIActionRouterBase.h"
+#include "Kelpmoor/Coop/KPCoop.h"
+#include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
+#include "Kelpmoor/UI/Screens/ContractsWidget.h"
+#include "Kelpmoor/UI/SorvoActivatableWidget.h"
+#include "Kelpmoor/UI/SorvoUIRootWidget.h"
+
+KP_BEGIN_CLASS(USorvoUISubsystem)
+KP_PROPERTY(RootWidgetClass, Plain)
+KP_END_CLASS()
+
+USorvoUISubsystem::USorvoUISubsystem() : RootWidgetClass(USorvoUIRootWidget::StaticClass())
+{
+}
+
+void USorvoUISubsystem::Initialize(FSubsystemCollectionBase& Collection)
+{
+    Super::Initialize(Collection);
+    FTickerDelegate PauseCheck;
+    PauseCheck.BindUObject(this, &USorvoUISubsystem::UpdateGamePause);
+    PauseTickerHandle = FTSTicker::GetCoreTicker().AddTicker(PauseCheck, 0.f);
+}
+
+void USorvoUISubsystem::Deinitialize()
+{
+    FTSTicker::RemoveTicker(PauseTickerHandle);
+    PauseTickerHandle = FTSTicker::FDelegateHandle();
+    Super::Deinitialize();
+}
+
+USorvoUIRootWidget* USorvoUISubsystem::GetRootWidget() const
+{
+    USorvoUIRootWidget* Root = RootWidget.Get();
+    return Root && Root->IsInViewport() ? Root : nullptr;
+}
+
+void USorvoUISubsystem::EnsureRootWidget(APlayerController* OwningController)
+{
+    if (GetRootWidget() || !OwningController)
+        return;
+    // The viewport let go of the old root with its world: drop it and its screens.
+    if (USorvoUIRootWidget* Stale = RootWidget.Get())
+    {
+        Stale->MarkAsGarbage();
+        RootWidget.Reset();
+    }
+    UClass* WidgetClass = RootWidgetClass.GetRaw();
+    if (!WidgetClass || !WidgetClass->IsChildOf(USorvoUIRootWidget::StaticClass()))
+        WidgetClass = USorvoUIRootWidget::StaticClass();
+    USorvoUIRootWidget* Root = Cast<USorvoUIRootWidget>(CreateWidget<UUserWidget>(OwningController, WidgetClass));
+    if (!Root)
+        return;
+    Root->AddToViewport(100);
+    RootWidget = Root;
+}
+
+UCommonActivatableWidget* USorvoUISubsystem::PushScreen(TSubclassOf<UCommonActivatableWidget> ScreenClass)
+{
+    USorvoUIRootWidget* Root = GetRootWidget();
+    UClass* Class = ScreenClass.Get();
+    if (!Root || !Root->MenuStack || !Class)
+        return nullptr;
+    // The solo career's own screens are refused in a crew session, with a word in the crew chat.
+    if (UKPCoopClientSubsystem* Coop = UKPCoopClientSubsystem::GetIfInSession(this))
+        if (KPCoop::IsSoloOnlyScreen(Class))
+        {
+            Coop->HandleChatLine(KPCoop::MakeSoloOnlyScreenNotice(Class));
+            return nullptr;
+        }
+    return Root->MenuStack->AddWidgetOfClass(Class, false);
+}
+
+UCommonActivatableWidget* USorvoUISubsystem::PushModal(TSubclassOf<UCommonActivatableWidget> ModalClass)
+{
+    USorvoUIRootWidget* Root = GetRootWidget();
+    UClass* Class = ModalClass.Get();
+    if (!Root || !Root->ModalStack || !Class)
+        return nullptr;
+    return Root->ModalStack->AddWidgetOfClass(Class, false);
+}
+
+void USorvoUISubsystem::PopScreen()
+{
+    USorvoUIRootWidget* Root = GetRootWidget();
+    if (!Root)
+        return;
+    UCommonActivatableWidgetStack* Stack = nullptr;
+    UCommonActivatableWidget* Top = nullptr;
+    if (Root->ModalStack && Root->ModalStack->GetActiveWidget())
+    {
+        Stack = Root->ModalStack;
+        Top = Stack->GetActiveWidget();
+    }
+    else if (Root->MenuStack && Root->MenuStack->GetActiveWidget())
+    {
+        Stack = Root->MenuStack;
+        Top = Stack->GetActiveWidget();
+    }
+    if (!Top)
+        return;
+    Stack->RemoveWidget(*Top);
+    RestoreGameInputForRoot(Root);
+}
+
+bool USorvoUISubsystem::IsMenuScreenActive() const
+{
+    const USorvoUIRootWidget* Root = GetRootWidget();
+    return Root && Root->MenuStack && Root->MenuStack->GetActiveWidget();
+}
+
+bool USorvoUISubsystem::IsModalActive() const
+{
+    const USorvoUIRootWidget* Root = GetRootWidget();
+    return Root && Root->ModalStack && Root->ModalStack->GetActiveWidget();
+}
+
+void USorvoUISubsystem::RestoreGameInput()
+{
+    if (USorvoUIRootWidget* Root = GetRootWidget())
+        RestoreGameInputForRoot(Root);
+}
+
+void USorvoUISubsystem::RestoreGameInputForRoot(USorvoUIRootWidget* Root)
+{
+    if (!Root)
+        return;
+    if ((Root->MenuStack && Root->MenuStack->GetActiveWidget()) ||
+        (Root->ModalStack && Root->ModalStack->GetActiveWidget()))
+        return;
+    if (UCommonUIActionRouterBase* Router = UCommonUIActionRouterBase::Get(*Root))
+        Router->SetActiveUIInputConfig(
+            FUIInputConfig(ECommonInputMode::Game, EMouseCaptureMode::CapturePermanently, true));
+    if (APlayerController* Controller = Root->GetOwningPlayer())
+    {
+        Controller->SetInputMode(FInputModeGameOnly());
+        Controller->bShowMouseCursor = false;
+    }
+}
+
+void USorvoUISubsystem::TravelToLevel(FName LevelName)
+{
+    UGameplayStatics::OpenLevel(this, LevelName, true);
+}
+
+bool USorvoUISubsystem::UpdateGamePause(float DeltaTime)
+{
+    UGameInstance* Instance = GetGameInstance();
+    UWorld* World = Instance ? Instance->GetWorld() : nullptr;
+    if (World != LastWorld.Get())
+    {
+        bPausedByUI = false;
+        LastWorld = World;
+    }
+    if (!World)
+        return true;
+
+    UCommonActivatableWidget* Top = nullptr;
+    if (USorvoUIRootWidget* Root = GetRootWidget())
+    {
+        if (Root->ModalStack)
+            Top = Root->ModalStack->GetActiveWidget();
+        if (!Top && Root->MenuStack)
+            Top = Root->MenuStack->GetActiveWidget();
+    }
+    const USorvoActivatableWidget* SorvoTop = Cast<USorvoActivatableWidget>(Top);
+    const bool bTopWantsPause = SorvoTop && SorvoTop->bPausesGame;
+
+    if (World->GetNetMode() != NM_Standalone || !bTopWantsPause)
+    {
+        if (bPausedByUI)
+        {
+            bPausedByUI = false;
+            if (World->IsPaused())
+                UGameplayStatics::SetGamePaused(World, false);
+        }
+        return true;
+    }
+    if (!World->IsPaused())
+        bPausedByUI = UGameplayStatics::SetGamePaused(World, true);
+    return true;
+}
+
+void USorvoUISubsystem::ToggleContractsScreen(UWorld* World)
+{
+    UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
+    if (!UI)
+        return;
+    if (UI->IsMenuScreenActive())
+    {
+        UI->PopScreen();
+        return;
+    }
+    UI->PushScreen(UContractsWidget::StaticClass());
+}

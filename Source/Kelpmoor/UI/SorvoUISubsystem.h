@@ -1,0 +1,62 @@
+#pragma once
+// The one owner of the full-screen UI: the root widget with its screen and modal stacks, the pause a
+// pausing screen puts on a standalone game, and handing input back to the game when the last one closes.
+#include "Engine/Core/Ticker.h"
+#include "Engine/Framework/GameInstanceSubsystem.h"
+#include "Engine/Object/ObjectPtr.h"
+
+class APlayerController;
+class UCommonActivatableWidget;
+class USorvoUIRootWidget;
+class UWorld;
+
+class USorvoUISubsystem : public UGameInstanceSubsystem
+{
+    KP_CLASS(USorvoUISubsystem, UGameInstanceSubsystem)
+
+public:
+    USorvoUISubsystem();
+
+    void Initialize(FSubsystemCollectionBase& Collection) override;
+    void Deinitialize() override;
+
+    // Class of the root widget to create.
+    TSubclassOf<USorvoUIRootWidget> RootWidgetClass;
+    // The root widget once created; held weakly (the viewport keeps it alive).
+    TWeakObjectPtr<USorvoUIRootWidget> RootWidget;
+
+    void EnsureRootWidget(APlayerController* OwningController);
+    // The root while it is on the viewport: a root whose world went away (level change) counts as none.
+    USorvoUIRootWidget* GetRootWidget() const;
+
+    // Opens a screen on top of the menu stack; null when it could not be opened.
+    UCommonActivatableWidget* PushScreen(TSubclassOf<UCommonActivatableWidget> ScreenClass);
+    // Opens a modal on top of the modal stack; null when it could not be opened.
+    UCommonActivatableWidget* PushModal(TSubclassOf<UCommonActivatableWidget> ModalClass);
+    // The new modal only when it is a T.
+    template <typename T> T* PushModal(UClass* ModalClass = T::StaticClass())
+    {
+        return Cast<T>(PushModal(TSubclassOf<UCommonActivatableWidget>(ModalClass)));
+    }
+    // Closes exactly one widget: the top modal, else the top screen.
+    void PopScreen();
+
+    bool IsMenuScreenActive() const;
+    bool IsModalActive() const;
+
+    void RestoreGameInput();
+    void RestoreGameInputForRoot(USorvoUIRootWidget* Root);
+    void TravelToLevel(FName LevelName);
+
+    // The per-frame pause check (on the core ticker); always asks to stay registered.
+    bool UpdateGamePause(float DeltaTime);
+    bool IsPausedByUI() const { return bPausedByUI; }
+
+    // Body of "Contracts.Open": closes the top modal or screen when a screen is open, else opens contracts.
+    static void ToggleContractsScreen(UWorld* World);
+
+private:
+    FTSTicker::FDelegateHandle PauseTickerHandle;
+    bool bPausedByUI = false;
+    TWeakObjectPtr<UWorld> LastWorld;
+};

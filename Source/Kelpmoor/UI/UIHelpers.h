@@ -1,0 +1,63 @@
+#pragma once
+// Helpers shared by screens and HUD widgets: interface textures by folder and name, vehicle pictures
+// and colours, short texts (directions, distances, haulage states, money, waste names) and ready-styled
+// text blocks, frames, bars and pictures built in the asking widget's tree.
+#include "Engine/Core/Math/Color.h"
+#include "Engine/Core/Math/Vector.h"
+#include "Engine/Core/Text.h"
+#include "Engine/UI/SlateBrush.h"
+#include "Kelpmoor/Types/HaulageRecords.h"
+#include "Kelpmoor/Types/VehicleType.h"
+#include "Kelpmoor/Types/WasteType.h"
+
+class AActor;
+class UBorder;
+class UCommonTextBlock;
+class USizeBox;
+class USorvoMenuButton;
+class UUserWidget;
+class UTexture2D;
+class UVerticalBox;
+class UWidget;
+class UWidgetTree;
+
+namespace SorvoUI {
+// Textures and pictures.
+UTexture2D* LoadUITexture(const FString& Folder, const FString& Name);
+UTexture2D* GetArtIcon(EVehicleType Type);
+UTexture2D* GetTrailerArtIcon(ETrailerType Type);
+UTexture2D* GetGlyphIcon(FName Name);
+UTexture2D* GetThumbnail(EVehicleType Type);
+// Base capacities of the type's vehicle class, largest first; empty, false and 0 when a link is missing.
+TArray<TPair<EWasteType, float>> GetBaseCapacities(EVehicleType Type, bool& bOutSharedPool, float& OutPoolCapacityKg);
+TArray<EWasteType> GetBaseWasteTypes(EVehicleType Type);
+FLinearColor GetColorOfVehicleType(EVehicleType Type);
+
+// Texts and colours.
+FString DescribeDirection(const AActor* Actor, const FVector& WorldLocation);
+FString FormatDistance(float DistanceCm);
+FString FormatMoneyWhole(float Amount);
+FString StatusText(EHaulJobState State);
+FLinearColor StatusColor(EHaulJobState State);
+FString WasteTypeName(EWasteType Type);
+
+// A rounded box of Fill with corner radius Radius and an outline (none at width 0).
+FSlateBrush MakeRoundedBrush(const FLinearColor& Fill, float Radius,
+                             const FLinearColor& Outline = FLinearColor(0.f, 0.f, 0.f, 0.f), float OutlineWidth = 0.f);
+
+// Widget builders (in Tree).
+UCommonTextBlock* MakeText(UWidgetTree* Tree, const FText& Text, float FontSize, const FLinearColor& Color,
+                           bool bAutoWrap);
+UCommonTextBlock* MakeTextLine(UWidgetTree* Tree, const FText& Text, float FontSize, const FLinearColor& Color);
+UCommonTextBlock* MakeCaption(UWidgetTree* Tree, const FText& Text);
+UVerticalBox* MakeStat(UWidgetTree* Tree, const FText& Caption, const FText& Value, const FLinearColor& ValueColor,
+                       float ValueSize);
+UBorder* MakeFrame(UWidgetTree* Tree);
+USizeBox* MakeBar(UWidgetTree* Tree, float Fraction, const FLinearColor& FillColor, float Width, float Height);
+USizeBox* MakePicture(UWidgetTree* Tree, UTexture2D* Picture, float Width, float Height, const FLinearColor& Tint,
+                      const FText& FallbackText, UTexture2D* Icon);
+UWidget* MakePictureOfVehicle(UWidgetTree* Tree, EVehicleType Type, float Width, float Height, bool bShowWasteTypes);
+// A menu button in Owner's tree, labelled and added to Column (16 below it, filling the width); null
+// without a column.
+USorvoMenuButton* CreateMenuButton(UUserWidget* Owner, UVerticalBox* Column, const FText& Label);
+} // namespace SorvoUI

@@ -1,0 +1,3 @@
+#include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
+
+KP_IMPLEMENT_CLASS(UContainerHaulageComponent)

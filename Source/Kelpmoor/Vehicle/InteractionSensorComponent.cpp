@@ -1,0 +1,3 @@
+#include "Kelpmoor/Vehicle/InteractionSensorComponent.h"
+
+KP_IMPLEMENT_CLASS(UInteractionSensorComponent)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/Vehicle/RestAreaInteractionComponent.h"
+
+KP_IMPLEMENT_CLASS(URestAreaInteractionComponent)

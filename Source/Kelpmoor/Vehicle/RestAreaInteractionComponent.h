@@ -1,0 +1,8 @@
+#pragma once
+// The vehicle's sensor for rest areas, where the driver can sleep.
+#include "Kelpmoor/Vehicle/InteractionPromptComponent.h"
+
+class URestAreaInteractionComponent : public UInteractionPromptComponent
+{
+    KP_CLASS(URestAreaInteractionComponent, UInteractionPromptComponent)
+};

@@ -1,0 +1,3 @@
+#include "Kelpmoor/Vehicle/ShowroomInteractionComponent.h"
+
+KP_IMPLEMENT_CLASS(UShowroomInteractionComponent)

@@ -1,0 +1,8 @@
+#pragma once
+// The vehicle's sensor for the showroom.
+#include "Kelpmoor/Vehicle/InteractionPromptComponent.h"
+
+class UShowroomInteractionComponent : public UInteractionPromptComponent
+{
+    KP_CLASS(UShowroomInteractionComponent, UInteractionPromptComponent)
+};

@@ -1,0 +1,3 @@
+#include "Kelpmoor/Vehicle/TruckYardInteractionComponent.h"
+
+KP_IMPLEMENT_CLASS(UTruckYardInteractionComponent)

@@ -1,0 +1,3 @@
+#include "Kelpmoor/Vehicle/VehicleRefuelComponent.h"
+
+KP_IMPLEMENT_CLASS(UVehicleRefuelComponent)

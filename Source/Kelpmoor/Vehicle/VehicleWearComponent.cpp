@@ -1,0 +1,3 @@
+#include "Kelpmoor/Vehicle/VehicleWearComponent.h"
+
+KP_IMPLEMENT_CLASS(UVehicleWearComponent)

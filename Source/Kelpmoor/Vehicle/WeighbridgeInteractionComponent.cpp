@@ -1,0 +1,3 @@
+#include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
+
+KP_IMPLEMENT_CLASS(UWeighbridgeInteractionComponent)

@@ -1,0 +1,8 @@
+#pragma once
+// The vehicle's sensor for weighbridges and their gates.
+#include "Kelpmoor/Vehicle/InteractionPromptComponent.h"
+
+class UWeighbridgeInteractionComponent : public UInteractionPromptComponent
+{
+    KP_CLASS(UWeighbridgeInteractionComponent, UInteractionPromptComponent)
+};

@@ -1,0 +1,3 @@
+#include "Kelpmoor/Vehicle/WorkshopInteractionComponent.h"
+
+KP_IMPLEMENT_CLASS(UWorkshopInteractionComponent)

@@ -1,0 +1,8 @@
+#pragma once
+// The vehicle's sensor for workshops: upgrades and repairs.
+#include "Kelpmoor/Vehicle/InteractionPromptComponent.h"
+
+class UWorkshopInteractionComponent : public UInteractionPromptComponent
+{
+    KP_CLASS(UWorkshopInteractionComponent, UInteractionPromptComponent)
+};

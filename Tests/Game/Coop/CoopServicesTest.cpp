@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "Kelpmoor/Coop/KPCoop.h"
+#include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
+#include "Kelpmoor/Coop/KPSessionBrowserSubsystem.h"
+#include "Kelpmoor/UI/Screens/ContractsWidget.h"
+#include "Kelpmoor/UI/Screens/FleetManagementWidget.h"
+#include "Kelpmoor/UI/Screens/PremiumShopWidget.h"
+#include "Kelpmoor/UI/Screens/ShowroomWidget.h"
+#include "Game/ServicesTestSaves.h"
+#include "Support/PlayTest.h"
+
+namespace
+{
+FKPChatLine Line(EKPChatKind Kind, const TCHAR* Sender, const TCHAR* Text)
+{
+    FKPChatLine Out;
+    Out.Kind = Kind;
+    Out.SenderId = Sender;
+    Out.Text = Text;
+    return Out;
+}
+
+TEST(CoopChat, MutedPlayersAreDroppedButSystemLinesAreKept)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    UKPCoopClientSubsystem* Coop = Play.GameInstance()->GetSubsystem<UKPCoopClientSubsystem>();
+    ASSERT_NE(Coop, nullptr);
+    EXPECT_EQ(Coop->GetChatHistoryLimit(), 100);
+    int32 Notified = 0;
+    Coop->OnChatChanged.AddLambda([&] { ++Notified; });
+
+    Coop->MutePlayer(TEXT("p2"));
+    Coop->HandleChatLine(Line(EKPChatKind::Player, TEXT("P2"), TEXT("spam")));
+    Coop->HandleChatLine(Line(EKPChatKind::System, TEXT("p2"), TEXT("p2 joined")));
+    Coop->HandleChatLine(Line(EKPChatKind::Player, TEXT("p3"), TEXT("hello")));
+    ASSERT_EQ(Coop->GetChatHistory().Num(), 2);
+    EXPECT_EQ(Coop->GetChatHistory()[0].ShownText, FString(TEXT("p2 joined")));
+    EXPECT_EQ(Notified, 2);
+
+    for (int32 Index = 0; Index < 150; ++Index)
+    {
+        Coop->HandleChatLine(Line(EKPChatKind::Player, TEXT("p3"), *FString::FromInt(Index)));
+    }
+    ASSERT_EQ(Coop->GetChatHistory().Num(), 100);
+    EXPECT_EQ(Coop->GetChatHistory().Last().Text, FString(TEXT("149")));
+}
+
+TEST(CoopChat, BlockedWordsAreMaskedAsWholeWords)
+{
+    const TArray<FString> Blocked = {TEXT("darn")};
+    EXPECT_EQ(UKPCoopClientSubsystem::FilterBlockedWords(TEXT("Darn it, darned van!"), Blocked),
+              FString(TEXT("**** it, darned van!")));
+    EXPECT_EQ(UKPCoopClientSubsystem::FilterBlockedWords(TEXT("fine"), {}), FString(TEXT("fine")));
+}
+
+TEST(CoopSession, PendingMessageIsTakenOnce)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    UKPCoopClientSubsystem* Coop = Play.GameInstance()->GetSubsystem<UKPCoopClientSubsystem>();
+    Coop->LeaveSession(true, TEXT("Lost the host."));
+    EXPECT_TRUE(Coop->HasPendingSessionMessage());
+    bool bFlag = false;
+    EXPECT_EQ(Coop->TakePendingSessionMessage(bFlag), FString(TEXT("Lost the host.")));
+    EXPECT_TRUE(bFlag);
+    EXPECT_FALSE(Coop->HasPendingSessionMessage());
+    EXPECT_TRUE(Coop->TakePendingSessionMessage(bFlag).IsEmpty());
+    EXPECT_FALSE(bFlag);
+}
+
+TEST(CoopBridge, SoloOnlyScreensAndTheirNotices)
+{
+    EXPECT_TRUE(KPCoop::IsSoloOnlyScreen(UShowroomWidget::StaticClass()));
+    EXPECT_TRUE(KPCoop::IsSoloOnlyScreen(UPremiumShopWidget::StaticClass()));
+    EXPECT_FALSE(KPCoop::IsSoloOnlyScreen(UContractsWidget::StaticClass()));
+    EXPECT_FALSE(KPCoop::IsSoloOnlyScreen(nullptr));
+
+    const FKPChatLine Fleet = KPCoop::MakeSoloOnlyScreenNotice(UFleetManagementWidget::StaticClass());
+    EXPECT_EQ(Fleet.Kind, EKPChatKind::System);
+    EXPECT_TRUE(Fleet.Text.StartsWith(TEXT("In a session the crew shares one fleet")));
+    EXPECT_TRUE(KPCoop::MakeSoloOnlyScreenNotice(UPremiumShopWidget::StaticClass())
+                    .Text.StartsWith(TEXT("That's part of your solo career")));
+
+    UseOwnSavedDir();
+    FPlayTest Play;
+    EXPECT_FALSE(KPCoop::IsCoopWorld(nullptr));
+    EXPECT_FALSE(KPCoop::IsCoopWorld(Play.OpenBuiltLevel([](UWorld&) {})));
+}
+
+TEST(SessionBrowser, WatchersNeverGoBelowZeroAndTheFirstRefreshes)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    UKPSessionBrowserSubsystem* Browser = Play.GameInstance()->GetSubsystem<UKPSessionBrowserSubsystem>();
+    Browser->SetWatching(false);
+    EXPECT_EQ(Browser->GetWatcherCount(), 0);
+    EXPECT_FALSE(Browser->IsRefreshRequested());
+    Browser->SetWatching(true);
+    Browser->SetWatching(true);
+    EXPECT_EQ(Browser->GetWatcherCount(), 2);
+    EXPECT_TRUE(Browser->IsRefreshRequested());
+}
+} // namespace

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/Input/Keys.h"
+#include "Engine/UI/Border.h"
+#include "Engine/UI/CommonTextBlock.h"
+#include "Engine/UI/HorizontalBox.h"
+#include "Engine/UI/HorizontalBoxSlot.h"
+#include "Engine/UI/VerticalBox.h"
+#include "Engine/UI/VerticalBoxSlot.h"
+#include "Engine/UI/WidgetInput.h"
+#include "Kelpmoor/UI/SorvoCompactButtonStyle.h"
+#include "Kelpmoor/UI/SorvoMenuButton.h"
+#include "Kelpmoor/UI/SorvoSelectableCard.h"
+#include "Kelpmoor/UI/UIHelpers.h"
+#include "Support/PlayTest.h"
+
+namespace {
+class SorvoMenuButtonTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FWidgetInput::Get().Reset();
+        Play.OpenBuiltLevel([](UWorld&) {});
+        ASSERT_NE(Play.PlayerController(), nullptr);
+    }
+    void TearDown() override { FWidgetInput::Get().Reset(); }
+
+    FPlayTest Play;
+};
+
+FString LabelOf(const USorvoMenuButton* Button)
+{
+    return Button->LabelTextBlock ? Button->LabelTextBlock->GetText().ToString() : FString(TEXT("<none>"));
+}
+
+TEST_F(SorvoMenuButtonTest, LabelAndFontSetBeforeInitialisationAreApplied)
+{
+    USorvoMenuButton* Early = NewObject<USorvoMenuButton>(Play.PlayerController());
+    Early->SetLabel(FText::FromString(TEXT("Continue")));
+    Early->SetFontSize(22.f);
+    ASSERT_TRUE(Early->Initialize());
+    ASSERT_NE(Early->LabelTextBlock, nullptr);
+    EXPECT_EQ(LabelOf(Early), FString(TEXT("Continue")));
+    EXPECT_FLOAT_EQ(Early->LabelTextBlock->GetFont().Size, 22.f);
+    EXPECT_EQ(Early->GetWidgetFromName(FName("LabelOverlay")), Early->GetRootWidget());
+    EXPECT_EQ(Early->GetWidgetFromName(FName("IconRow")), Early->IconRow);
+
+    USorvoMenuButton* Plain = CreateWidget<USorvoMenuButton>(Play.PlayerController());
+    EXPECT_EQ(LabelOf(Plain), FString());
+    EXPECT_FLOAT_EQ(Plain->LabelTextBlock->GetFont().Size, 18.f);
+    Plain->SetLabel(FText::FromString(TEXT("Quit")));
+    Plain->SetStopStyle();
+    EXPECT_EQ(LabelOf(Plain), FString(TEXT("Quit")));
+    EXPECT_FLOAT_EQ(Plain->LabelTextBlock->GetFont().Size, 13.f);
+}
+
+TEST_F(SorvoMenuButtonTest, ChoiceStyleDropsTheMinimumWidth)
+{
+    USorvoMenuButton* Common = CreateWidget<USorvoMenuButton>(Play.PlayerController());
+    Common->SetLabel(FText::FromString(TEXT("Go")));
+    Common->ForceLayoutPrepass();
+    EXPECT_GE(Common->GetDesiredSize().X, 280.0);
+    EXPECT_GE(Common->GetDesiredSize().Y, 56.0);
+
+    USorvoMenuButton* Choice = CreateWidget<USorvoMenuButton>(Play.PlayerController());
+    Choice->SetLabel(FText::FromString(TEXT("Go")));
+    Choice->SetChoiceStyle();
+    EXPECT_EQ(Choice->Style, USorvoCompactButtonStyle::StaticClass());
+    Choice->ForceLayoutPrepass();
+    EXPECT_LT(Choice->GetDesiredSize().X, 120.0);
+    EXPECT_DOUBLE_EQ(Choice->GetDesiredSize().Y, 30.0);
+}
+
+TEST_F(SorvoMenuButtonTest, IconRowSpacesItsIconsAfterTheLabel)
+{
+    USorvoMenuButton* Button = NewObject<USorvoMenuButton>(Play.PlayerController());
+    Button->PendingIcons = {nullptr, nullptr, nullptr};
+    Button->IconSize = 24.f;
+    Button->Initialize();
+    ASSERT_EQ(Button->IconRow->GetChildrenCount(), 3);
+    auto LeftPad = [&](int32 I) {
+        return Cast<UHorizontalBoxSlot>(Button->IconRow->GetChildAt(I)->Slot)->GetPadding().Left;
+    };
+    EXPECT_FLOAT_EQ(LeftPad(0), 8.f);
+    EXPECT_FLOAT_EQ(LeftPad(2), 3.f);
+    Button->PendingIcons.Empty();
+    Button->BuildIconRow();
+    EXPECT_EQ(Button->IconRow->GetChildrenCount(), 0);
+}
+
+TEST_F(SorvoMenuButtonTest, CreateMenuButtonAddsAFilledRowWithSpaceBelow)
+{
+    UUserWidget* Owner = CreateWidget<UUserWidget>(Play.PlayerController());
+    UVerticalBox* Column = Owner->WidgetTree->ConstructWidget<UVerticalBox>();
+    EXPECT_EQ(SorvoUI::CreateMenuButton(Owner, nullptr, FText::FromString(TEXT("Play"))), nullptr);
+    USorvoMenuButton* Button = SorvoUI::CreateMenuButton(Owner, Column, FText::FromString(TEXT("Play")));
+    ASSERT_NE(Button, nullptr);
+    EXPECT_EQ(LabelOf(Button), FString(TEXT("Play")));
+    const UVerticalBoxSlot* ButtonSlot = Cast<UVerticalBoxSlot>(Button->Slot);
+    ASSERT_NE(ButtonSlot, nullptr);
+    EXPECT_FLOAT_EQ(ButtonSlot->GetPadding().Bottom, 16.f);
+    EXPECT_EQ(ButtonSlot->GetHorizontalAlignment(), HAlign_Fill);
+}
+
+class SorvoSelectableCardTest : public SorvoMenuButtonTest
+{
+protected:
+    void SetUp() override
+    {
+        SorvoMenuButtonTest::SetUp();
+        Card = CreateWidget<USorvoSelectableCard>(Play.PlayerController());
+        ASSERT_NE(Card, nullptr);
+        ASSERT_NE(Card->Frame, nullptr);
+        Card->OnCardClicked = [this](USorvoSelectableCard*) { ++Clicks; };
+        Card->OnCardActivated = [this](USorvoSelectableCard*) { ++Activations; };
+    }
+    FLinearColor FrameColor() const { return Card->Frame->Background.TintColor.SpecifiedColor; }
+
+    USorvoSelectableCard* Card = nullptr;
+    int32 Clicks = 0;
+    int32 Activations = 0;
+};
+
+TEST_F(SorvoSelectableCardTest, FrameShowsSelectionOverHoverAndFocus)
+{
+    EXPECT_EQ(FrameColor(), FLinearColor(1.f, 1.f, 1.f, 0.08f));
+    EXPECT_EQ(Card->Fill->Background.TintColor.SpecifiedColor, Card->FillColor);
+    EXPECT_EQ(Card->Fill->GetParent(), Card->Frame);
+    Card->HandleMouseEnter(FGeometry(), FPointerEvent());
+    EXPECT_EQ(FrameColor(), FLinearColor(1.f, 1.f, 1.f, 0.45f));
+    Card->SetSelected(true);
+    EXPECT_EQ(FrameColor(), Card->SelectedColor);
+    Card->HandleMouseLeave(FPointerEvent());
+    Card->SetSelected(false);
+    EXPECT_EQ(FrameColor(), FLinearColor(1.f, 1.f, 1.f, 0.08f));
+}
+
+TEST_F(SorvoSelectableCardTest, GamepadFocusHighlightsAndAsksForSelectionOnce)
+{
+    FWidgetInput::Get().SetFocus(Card, EFocusCause::Navigation);
+    EXPECT_TRUE(Card->bFocused);
+    EXPECT_EQ(FrameColor(), FLinearColor(1.f, 1.f, 1.f, 0.45f));
+    EXPECT_EQ(Clicks, 1);
+    FWidgetInput::Get().ClearFocus();
+    EXPECT_FALSE(Card->bFocused);
+    // Focus by other means does not select.
+    FWidgetInput::Get().SetFocus(Card, EFocusCause::SetDirectly);
+    EXPECT_EQ(Clicks, 1);
+}
+
+TEST_F(SorvoSelectableCardTest, HeldEnterSelectsAndActivatesOnce)
+{
+    Card->HandleKeyDown(FGeometry(), FKeyEvent(EKeys::Enter));
+    Card->HandleKeyDown(FGeometry(), FKeyEvent(EKeys::Enter, FModifierKeysState(), true));
+    Card->HandleKeyDown(FGeometry(), FKeyEvent(EKeys::Enter, FModifierKeysState(), true));
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_EQ(Activations, 1);
+    EXPECT_FALSE(Card->HandleKeyDown(FGeometry(), FKeyEvent(EKeys::A)).IsEventHandled());
+}
+
+TEST_F(SorvoSelectableCardTest, LeftClickSelectsAndActivatesOnlyWhenAsked)
+{
+    const FPointerEvent Left(FVector2D(0, 0), FVector2D(0, 0), TSet<FKey>(), EKeys::LeftMouseButton, 0.f,
+                             FModifierKeysState());
+    const FPointerEvent Right(FVector2D(0, 0), FVector2D(0, 0), TSet<FKey>(), EKeys::RightMouseButton, 0.f,
+                              FModifierKeysState());
+    EXPECT_TRUE(Card->HandleMouseButtonDown(FGeometry(), Left).IsEventHandled());
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_EQ(Activations, 0);
+    Card->bActivateOnClick = true;
+    Card->HandleMouseButtonDown(FGeometry(), Left);
+    EXPECT_EQ(Clicks, 2);
+    EXPECT_EQ(Activations, 1);
+    Card->HandleMouseButtonDown(FGeometry(), Right);
+    EXPECT_EQ(Clicks, 2);
+    Card->HandleMouseButtonDoubleClick(FGeometry(), Left);
+    EXPECT_EQ(Activations, 2);
+}
+} // namespace

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
+#include "Kelpmoor/Vehicle/VehicleWheelAnimationComponent.h"
+#include "Kelpmoor/Vehicle/WorkshopInteractionComponent.h"
+#include "Game/ServicesTestSaves.h"
+#include "Support/PlayTest.h"
+
+namespace
+{
+TEST(VehicleWheels, SpinStaysWithinAFullTurnBothWays)
+{
+    UVehicleWheelAnimationComponent* Wheels = NewObject<UVehicleWheelAnimationComponent>();
+    FVanWheelInstance& Wheel = Wheels->Wheels.AddDefaulted_GetRef();
+    Wheel.Radius = 30.f;
+    // One second at 2 pi x 30 cm/s is one full turn plus a quarter.
+    Wheels->AdvanceWheels(float(2.0 * 3.14159265358979 * 30.0 * 1.25), 0.f, 1.f);
+    EXPECT_NEAR(Wheels->Wheels[0].SpinDegrees, 90.f, 0.01f);
+    Wheels->AdvanceWheels(float(-2.0 * 3.14159265358979 * 30.0 * 0.5), 0.f, 1.f);
+    EXPECT_NEAR(Wheels->Wheels[0].SpinDegrees, 270.f, 0.01f);
+}
+
+TEST(VehicleDamage, TiersClampAndOnlyRealChangesAreAnnounced)
+{
+    UVehicleDamageComponent* Damage = NewObject<UVehicleDamageComponent>();
+    TArray<float> AddedMinor;
+    Damage->OnDamageApplied.AddLambda(
+        [&](const FVehicleDamageState&, const FVehicleDamageState& Added, float) { AddedMinor.Add(Added.Minor); });
+    FVehicleDamageState Hit;
+    Hit.Minor = 0.7f;
+    Damage->ApplyCollisionDamage(Hit, 30.f);
+    Damage->ApplyCollisionDamage(Hit, 30.f);
+    Damage->ApplyCollisionDamage(Hit, 30.f);
+    EXPECT_FLOAT_EQ(Damage->GetDamageState().Minor, 1.f);
+    ASSERT_EQ(AddedMinor.Num(), 2);
+    EXPECT_NEAR(AddedMinor[1], 0.3f, 1e-5f);
+}
+
+TEST(VanPawn, SensorsAndPromptsReannounceTheirState)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    ASorvoVanPawn* Van = Play.Spawn<ASorvoVanPawn>();
+    ASSERT_NE(Van->CollectionSphere, nullptr);
+    ASSERT_NE(Van->Suspension, nullptr);
+    EXPECT_FALSE(Van->IsSweeperActive());
+    Van->bSweeperActive = true;
+    EXPECT_FALSE(Van->IsSweeperActive());
+    Van->VehicleType = EVehicleType::RoadSweeper;
+    EXPECT_TRUE(Van->IsSweeperActive());
+
+    TArray<FString> Seen;
+    Van->WorkshopSphere->OnPromptVisibilityChanged.AddLambda(
+        [&](bool bVisible, const FText& Text) { Seen.Add(bVisible ? Text.ToString() : FString(TEXT("<hidden>"))); });
+    Van->WorkshopSphere->RefreshPrompt();
+    Van->WorkshopSphere->ShowPrompt(FText::FromString(TEXT("Press F: workshop")));
+    Van->WorkshopSphere->ShowPrompt(FText::FromString(TEXT("Press F: workshop")));
+    Van->WorkshopSphere->RefreshPrompt();
+    Van->WorkshopSphere->HidePrompt();
+    EXPECT_EQ(Seen, (TArray<FString>{TEXT("<hidden>"), TEXT("Press F: workshop"), TEXT("Press F: workshop"),
+                                     TEXT("<hidden>")}));
+}
+} // namespace
