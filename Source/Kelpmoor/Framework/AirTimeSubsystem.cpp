@@ -14,8 +14,7 @@
 
 KP_IMPLEMENT_CLASS(UAirTimeSubsystem)
 
-namespace
-{
+namespace {
 // More than 20 m in one frame is a respawn or teleport, not flight.
 constexpr double TeleportDistanceSquaredCm = 4000000.0;
 // Under 150 cm/s the vehicle is stuck on something rather than flying.
@@ -127,7 +126,8 @@ void UAirTimeSubsystem::Land(const FVector& LandingLocation)
     }
     if (!Message.IsEmpty())
     {
-        AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(UGameplayStatics::GetPlayerController(this, 0));
+        AKelpmoorPlayerController* Controller =
+            Cast<AKelpmoorPlayerController>(UGameplayStatics::GetPlayerController(this, 0));
         if (Controller && Controller->MessageLogHUDWidget)
         {
             Controller->MessageLogHUDWidget->PushMessage(Message, AirTimeMessageColor);

@@ -13,8 +13,7 @@ KP_BEGIN_CLASS(UFXMeshParticles)
 KP_PROPERTY(Material, Plain)
 KP_END_CLASS()
 
-namespace
-{
+namespace {
 const TCHAR* const SoftParticleMaterialPath = TEXT("/Game/Materials/FX/M_FXParticleSoft.M_FXParticleSoft");
 const TCHAR* const ParticleMaterialPath = TEXT("/Game/Materials/FX/M_FXParticle.M_FXParticle");
 // Scale of an instance with no particle: too small to see, never zero.
@@ -51,8 +50,8 @@ UFXMeshParticles* UFXMeshParticles::MakeOn(AActor* Owner)
     return Component;
 }
 
-UFXMeshParticles* UFXMeshParticles::Create(AActor* Owner, const FString& MeshPath, const FLinearColor& Colour, float Glow,
-                                           int32 PoolSize, bool bSoft, const FString& MaterialPath)
+UFXMeshParticles* UFXMeshParticles::Create(AActor* Owner, const FString& MeshPath, const FLinearColor& Colour,
+                                           float Glow, int32 PoolSize, bool bSoft, const FString& MaterialPath)
 {
     if (!Owner)
     {
@@ -167,7 +166,8 @@ bool UFXMeshParticles::SpawnParticle(const FFXParticleSpawn& Spawn)
     return true;
 }
 
-void UFXMeshParticles::TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
+void UFXMeshParticles::TickComponent(float DeltaTime, ELevelTick TickType,
+                                     FActorComponentTickFunction* ThisTickFunction)
 {
     Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
     UpdateParticles(DeltaTime);

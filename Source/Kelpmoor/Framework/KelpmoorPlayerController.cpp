@@ -59,14 +59,8 @@
 #include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
 #include "Kelpmoor/Vehicle/WorkshopInteractionComponent.h"
 
-// The lucky-find and milestone overlays arrive with their own feature; until then their fields stay empty.
-#if __has_include("Kelpmoor/UI/LuckyFindPopupWidget.h") && __has_include("Kelpmoor/UI/MilestoneStampWidget.h")
 #include "Kelpmoor/UI/LuckyFindPopupWidget.h"
 #include "Kelpmoor/UI/MilestoneStampWidget.h"
-#define KP_HAS_HUD_OVERLAYS 1
-#else
-#define KP_HAS_HUD_OVERLAYS 0
-#endif
 
 KP_IMPLEMENT_CLASS(AKelpmoorPlayerController)
 
@@ -164,10 +158,8 @@ void AKelpmoorPlayerController::CreateHUDWidgets()
     CollectPopupHUDWidget = AddHUDWidget<UCollectPopupHUDWidget>(this, UCollectPopupHUDWidget::StaticClass(), 0);
     ReversingGuideHUDWidget = AddHUDWidget<UReversingGuideHUDWidget>(this, UReversingGuideHUDWidget::StaticClass(), 0);
     UrgentAlertHUDWidget = AddHUDWidget<UUrgentAlertHUDWidget>(this, UUrgentAlertHUDWidget::StaticClass(), 0);
-#if KP_HAS_HUD_OVERLAYS
     LuckyFindPopupWidget = AddHUDWidget<ULuckyFindPopupWidget>(this, ULuckyFindPopupWidget::StaticClass(), 0);
     MilestoneStampWidget = AddHUDWidget<UMilestoneStampWidget>(this, UMilestoneStampWidget::StaticClass(), 20);
-#endif
     RandomEventHUDWidget = AddHUDWidget<URandomEventHUDWidget>(this, URandomEventHUDWidget::StaticClass(), 0);
     WindscreenHUDWidget = AddHUDWidget<UWindscreenHUDWidget>(this, UWindscreenHUDWidget::StaticClass(), -10);
     PedestrianEmoteHUDWidget = AddHUDWidget<UPedestrianEmoteHUDWidget>(this, UPedestrianEmoteHUDWidget::StaticClass(), -5);

@@ -24,8 +24,7 @@ KP_PROPERTY(DisplaySeconds, Editable)
 KP_PROPERTY(FadeSeconds, Editable)
 KP_END_CLASS()
 
-namespace
-{
+namespace {
 // One centred, wrapping line of the popup with the space below it.
 UCommonTextBlock* AddLine(UWidgetTree* Tree, UVerticalBox* Column, const FText& Text, float Size,
                           const FLinearColor& Colour, float Below)
@@ -48,7 +47,8 @@ UCommonTextBlock* AddLine(UWidgetTree* Tree, UVerticalBox* Column, const FText& 
 void ULuckyFindPopupWidget::NativeOnInitialized()
 {
     Super::NativeOnInitialized();
-    UCanvasPanel* Root = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
+    UCanvasPanel* Root =
+        WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
     WidgetTree->RootWidget = Root;
 
     Panel = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("Panel")));

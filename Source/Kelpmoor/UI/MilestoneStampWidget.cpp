@@ -34,8 +34,7 @@ KP_PROPERTY(StampTool, Plain)
 KP_PROPERTY(StampSound, Plain)
 KP_END_CLASS()
 
-namespace
-{
+namespace {
 const FLinearColor StampRed(0.78f, 0.07f, 0.07f, 1.f);
 const FLinearColor StampToolWood(0.26f, 0.14f, 0.06f, 1.f);
 
@@ -108,7 +107,8 @@ void UMilestoneStampWidget::NativeOnInitialized()
     Super::NativeOnInitialized();
     const UMilestoneSettings* Settings = GetDefault<UMilestoneSettings>();
 
-    UCanvasPanel* Root = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
+    UCanvasPanel* Root =
+        WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
     WidgetTree->RootWidget = Root;
 
     Card = MakeSized(WidgetTree, 340.f, 236.f, FName(TEXT("Card")));
@@ -163,8 +163,11 @@ void UMilestoneStampWidget::NativeOnInitialized()
     AddToOverlay(Layers, StampMark, HAlign_Right, VAlign_Bottom, FMargin(0.f, 0.f, 20.f, 20.f));
 
     // The rubber stamp: knob, neck, handle and rubber.
-    UVerticalBox* Tool = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("StampTool")));
-    const auto AddPart = [Tool](USizeBox* Part) { Tool->AddChildToVerticalBox(Part)->SetHorizontalAlignment(HAlign_Center); };
+    UVerticalBox* Tool =
+        WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("StampTool")));
+    const auto AddPart = [Tool](USizeBox* Part) {
+        Tool->AddChildToVerticalBox(Part)->SetHorizontalAlignment(HAlign_Center);
+    };
     AddPart(MakeRoundedBox(WidgetTree, 48.f, 40.f, StampToolWood, 20.f));
     AddPart(MakeRoundedBox(WidgetTree, 20.f, 22.f, StampToolWood, 2.f));
     AddPart(MakeRoundedBox(WidgetTree, 188.f, 22.f, FLinearColor(0.45f, 0.27f, 0.12f, 1.f), 4.f));

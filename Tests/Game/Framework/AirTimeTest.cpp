@@ -72,7 +72,8 @@ public:
 
     void SetGrounded(bool bGrounded)
     {
-        for (FVanSuspensionWheel& Wheel : Van->Suspension->Wheels) Wheel.bGrounded = bGrounded;
+        for (FVanSuspensionWheel& Wheel : Van->Suspension->Wheels)
+            Wheel.bGrounded = bGrounded;
     }
 
     // Leaves the ground, flies an arc of the given height and length for about Seconds, and lands.

@@ -8,8 +8,7 @@
 #include "Kelpmoor/Framework/FXMeshParticles.h"
 #include "Support/PlayTest.h"
 
-namespace
-{
+namespace {
 const FString Cube = TEXT("/Engine/BasicShapes/Cube");
 
 FFXParticleSpawn SpawnAt(const FVector& Location, float Lifetime = 1.f)

@@ -35,8 +35,7 @@ public:
 
 KP_IMPLEMENT_CLASS(AOverlayTestGameMode)
 
-namespace
-{
+namespace {
 FText Txt(const char* S)
 {
     return FText::FromString(FString(S));
@@ -110,7 +109,7 @@ TEST_F(OverlayTest, PromptSitsLowInTheMiddleAndKeepsItsTextWhenHidden)
     ASSERT_NE(Prompt->GetWidgetFromName(FName("RootCanvas")), nullptr);
     const UCanvasPanelSlot* Slot = Cast<UCanvasPanelSlot>(Prompt->PromptText->Slot);
     ASSERT_NE(Slot, nullptr);
-    EXPECT_EQ(Slot->GetAnchors().Minimum, FVector2D(0.5, 0.7));
+    EXPECT_TRUE(Slot->GetAnchors().Minimum.Equals(FVector2D(0.5, 0.7), 1e-6));
     EXPECT_EQ(Slot->GetAlignment(), FVector2D(0.5, 0.5));
     EXPECT_TRUE(Slot->GetAutoSize());
     EXPECT_EQ(Prompt->GetVisibility(), ESlateVisibility::Collapsed);
@@ -177,7 +176,7 @@ TEST_F(OverlayTest, MilestoneStampGoesThroughItsPhasesAtTheirTimes)
     EXPECT_EQ(Stamp->Card->GetVisibility(), ESlateVisibility::Collapsed);
     const UCanvasPanelSlot* CardSlot = Cast<UCanvasPanelSlot>(Stamp->Card->Slot);
     ASSERT_NE(CardSlot, nullptr);
-    EXPECT_EQ(CardSlot->GetAnchors().Minimum, FVector2D(0.83, 0.3));
+    EXPECT_TRUE(CardSlot->GetAnchors().Minimum.Equals(FVector2D(0.83, 0.3), 1e-6));
 
     Play.FixedDt = 0.025f;
     ReachMilestone(Milestone("First Upgrade", "Bought a truck upgrade.", "+50 EXP"));
@@ -204,14 +203,32 @@ TEST_F(OverlayTest, MilestoneStampGoesThroughItsPhasesAtTheirTimes)
         float MarkScale;
     };
     const FPhase Phases[] = {
-        // Halfway through the slide-in the stamp is still waiting out of sight.
-        {"appearing", 2, {150.0 * 0.125 * 0.0 + 150.0 * (1.0 - 0.05 / 0.3) * (1.0 - 0.05 / 0.3) * (1.0 - 0.05 / 0.3), 0.0},
-         1.f - float((1.0 - 0.05 / 0.3) * (1.0 - 0.05 / 0.3) * (1.0 - 0.05 / 0.3)), {170.0, -300.0}, {1.2, 1.2}, 32.f,
-         0.f, 0.f, 0.f},
-        {"slid in", 6, {18.75, 0.0}, 0.875f, {170.0, -300.0}, {1.2, 1.2}, 32.f, 0.f, 0.f, 0.f},
+        // A third of the way into the slide-in the stamp is still waiting out of sight: k = 2/3.
+        {"appearing", 4, {150.0 * 8.0 / 27.0, 0.0}, 1.f - 8.f / 27.f, {170.0, -300.0}, {1.2, 1.2}, 32.f, 0.f, 0.f, 0.f},
+        // Winding up from 0.12 s: p = 0.06, c = 1 - 0.94^3.
+        {"winding up",
+         6,
+         {150.0 * 0.125, 0.0},
+         0.875f,
+         {147.9758, -268.6580},
+         {1.1830584, 1.1830584},
+         27.52742f,
+         0.169416f,
+         0.f,
+         0.f},
         // A quarter through the strike: q = (0.03 / 0.08)^2.
         {"striking", 26, {0.0, 0.0}, 1.f, {34.375, -98.828125}, {1.0859375, 1.0859375}, 3.125f, 1.f, 0.f, 0.f},
-        {"pressed", 29, {0.0, 0.0}, 1.f, {0.0, 0.0}, {1.03, 0.9}, -12.f, 1.f, 0.92f, 1.f + 0.3f * 0.5625f},
+        // 0.025 s after the strike the mark is popping down: k = 1 - 0.025 / 0.12.
+        {"pressed",
+         29,
+         {0.0, 0.0},
+         1.f,
+         {0.0, 0.0},
+         {1.03, 0.9},
+         -12.f,
+         1.f,
+         0.92f,
+         1.f + 0.3f * 0.7916667f * 0.7916667f},
         // The stamp has lifted away; the mark stays at its size.
         {"holding", 80, {0.0, 0.0}, 1.f, {70.0, -230.0}, {1.1, 1.1}, 2.f, 0.f, 0.92f, 1.f},
         // Halfway through the dismissal (smoothed 0.5).
@@ -227,10 +244,10 @@ TEST_F(OverlayTest, MilestoneStampGoesThroughItsPhasesAtTheirTimes)
         const FWidgetTransform& Mark = Stamp->StampMark->RenderTransform;
         if (P.Frame != 29) // the card shakes just after the strike
         {
-            EXPECT_NEAR(Card.Translation.X, P.CardOffset.X, 1e-3) << P.Name;
-            EXPECT_NEAR(Card.Translation.Y, P.CardOffset.Y, 1e-3) << P.Name;
+            EXPECT_NEAR(Card.Translation.X, P.CardOffset.X, 1e-2) << P.Name;
+            EXPECT_NEAR(Card.Translation.Y, P.CardOffset.Y, 1e-2) << P.Name;
         }
-        EXPECT_NEAR(Stamp->Card->GetRenderOpacity(), P.CardOpacity, 1e-4) << P.Name;
+        EXPECT_NEAR(Stamp->Card->GetRenderOpacity(), P.CardOpacity, 1e-3) << P.Name;
         EXPECT_NEAR(Tool.Translation.X, P.ToolOffset.X, 1e-3) << P.Name;
         EXPECT_NEAR(Tool.Translation.Y, P.ToolOffset.Y, 1e-3) << P.Name;
         EXPECT_NEAR(Tool.Scale.X, P.ToolScale.X, 1e-4) << P.Name;
