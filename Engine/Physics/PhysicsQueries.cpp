@@ -49,6 +49,10 @@ struct FRayCollector : btCollisionWorld::RayResultCallback
     const FPhysicsQueryFilter* Filter = nullptr;
     btVector3 From, To;
     TArray<FRawHit> Hits;
+    // For a single trace: keep only the nearest block, in Nearest.
+    bool bNearestBlockOnly = false;
+    bool bHasNearest = false;
+    FRawHit Nearest;
 
     bool needsCollision(btBroadphaseProxy* Proxy) const override
     {
@@ -60,8 +64,9 @@ struct FRayCollector : btCollisionWorld::RayResultCallback
         const int32 Part = PartIndex(Body, R.m_localShapeInfo);
         UPrimitiveComponent* C = Body->PartComponent(Part);
         const ECollisionResponse Response = QueryResponse(C, *Filter);
-        if (Response == ECR_Ignore) return m_closestHitFraction;
-        FRawHit& Hit = Hits.Emplace_GetRef();
+        if (Response == ECR_Ignore || (bNearestBlockOnly && Response != ECR_Block)) return m_closestHitFraction;
+        FRawHit& Hit = bNearestBlockOnly ? Nearest : Hits.Emplace_GetRef();
+        bHasNearest |= bNearestBlockOnly;
         Hit.Component = C;
         Hit.Part = Part;
         Hit.Fraction = R.m_hitFraction;
@@ -86,22 +91,18 @@ struct FRaySegment
     btVector3 From, Delta, InvDelta;
 };
 
-// Where the segment From + t * Delta enters the bounds, for t in [0, MaxT].
-bool SegmentEntersBounds(const FRaySegment& R, const btVector3& Min, const btVector3& Max, btScalar MaxT, btScalar& OutEnter)
+// Where the segment From + t * Delta enters the bounds, for t in [0, MaxT]. Branch-free slabs: the
+// tree walk runs this for every node it reaches.
+inline bool SegmentEntersBounds(const FRaySegment& R, const btVector3& Min, const btVector3& Max, btScalar MaxT, btScalar& OutEnter)
 {
-    btScalar T0 = 0, T1 = MaxT;
-    for (int32 A = 0; A < 3; ++A)
-    {
-        btScalar Near = (Min[A] - R.From[A]) * R.InvDelta[A];
-        btScalar Far = (Max[A] - R.From[A]) * R.InvDelta[A];
-        if (Near > Far) std::swap(Near, Far);
-        // A NaN (start on a slab plane of a flat direction) constrains nothing.
-        if (Near > T0) T0 = Near;
-        if (Far < T1) T1 = Far;
-        if (T0 > T1) return false;
-    }
+    const btScalar X0 = (Min.x() - R.From.x()) * R.InvDelta.x(), X1 = (Max.x() - R.From.x()) * R.InvDelta.x();
+    const btScalar Y0 = (Min.y() - R.From.y()) * R.InvDelta.y(), Y1 = (Max.y() - R.From.y()) * R.InvDelta.y();
+    const btScalar Z0 = (Min.z() - R.From.z()) * R.InvDelta.z(), Z1 = (Max.z() - R.From.z()) * R.InvDelta.z();
+    // std::max/min with the running value first ignore a NaN (a start on a slab plane of a flat direction).
+    const btScalar T0 = std::max(std::max(std::max(btScalar(0), std::min(X0, X1)), std::min(Y0, Y1)), std::min(Z0, Z1));
+    const btScalar T1 = std::min(std::min(std::min(MaxT, std::max(X0, X1)), std::max(Y0, Y1)), std::max(Z0, Z1));
     OutEnter = T0;
-    return true;
+    return T0 <= T1;
 }
 
 // Entry of a segment (local frame) into a box of half extents H; a start inside is no hit, as with
@@ -200,7 +201,6 @@ struct FExactRayTrace
 {
     FRayCollector& Collector;
     FRaySegment Ray;
-    btTransform FromT, ToT;
 
     void Walk(const btDbvtNode* Node, btScalar Enter)
     {
@@ -265,6 +265,7 @@ struct FExactRayTrace
     }
     void Fallback(const btCollisionObject* Object)
     {
+        const btTransform FromT(btMatrix3x3::getIdentity(), Ray.From), ToT(btMatrix3x3::getIdentity(), Ray.From + Ray.Delta);
         btCollisionWorld::rayTestSingle(FromT, ToT, const_cast<btCollisionObject*>(Object), Object->getCollisionShape(),
                                         Object->getWorldTransform(), Collector);
     }
@@ -272,9 +273,8 @@ struct FExactRayTrace
 
 void ExactRayTest(const btDbvtBroadphase& Broadphase, const btVector3& From, const btVector3& To, FRayCollector& Collector)
 {
-    FExactRayTrace Trace{Collector, {From, To - From, btVector3(0, 0, 0)}, btTransform(btQuaternion::getIdentity(), From),
-                         btTransform(btQuaternion::getIdentity(), To)};
-    for (int32 A = 0; A < 3; ++A) Trace.Ray.InvDelta[A] = btScalar(1) / Trace.Ray.Delta[A];
+    const btVector3 Delta = To - From;
+    FExactRayTrace Trace{Collector, {From, Delta, btVector3(btScalar(1) / Delta.x(), btScalar(1) / Delta.y(), btScalar(1) / Delta.z())}};
     Trace.WalkTree(Broadphase.m_sets[0]);
     Trace.WalkTree(Broadphase.m_sets[1]);
 }
@@ -354,6 +354,104 @@ struct FOverlapCollector : btCollisionWorld::ContactResultCallback
     }
 };
 
+// ---- Exact sphere overlaps -------------------------------------------------------------------------
+// The broadphase trees are walked by the query's bounds; a sphere is tested analytically against
+// boxes (rounded by their margin, as Bullet does), spheres and Z capsules, anything else through
+// Bullet's contact test for that one pair.
+
+struct FExactOverlap
+{
+    btCollisionWorld& World;
+    btCollisionObject& Probe;
+    FOverlapCollector& Collector;
+    btVector3 Min, Max;
+    // Set for a sphere query.
+    bool bSphere = false;
+    btVector3 Centre;
+    btScalar Radius = 0;
+    // Stop at the first blocking overlap found (the caller only asks whether one exists).
+    bool bStopAtBlock = false;
+    bool bFoundBlock = false;
+
+    void Walk(const btDbvtNode* Node)
+    {
+        if (bStopAtBlock && bFoundBlock) return;
+        const btVector3& NMin = Node->volume.Mins();
+        const btVector3& NMax = Node->volume.Maxs();
+        if (NMin.x() > Max.x() || NMax.x() < Min.x() || NMin.y() > Max.y() || NMax.y() < Min.y() || NMin.z() > Max.z() ||
+            NMax.z() < Min.z())
+            return;
+        if (Node->isleaf())
+        {
+            Visit(static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(Node->data)->m_clientObject));
+            return;
+        }
+        Walk(Node->childs[0]);
+        Walk(Node->childs[1]);
+    }
+    // Whether the query sphere touches or penetrates the object's shape; false in bHandled when the
+    // shape has no exact test here.
+    bool SphereTouches(const btCollisionObject* Object, bool& bHandled) const
+    {
+        const btCollisionShape* Shape = Object->getCollisionShape();
+        const btTransform& T = Object->getWorldTransform();
+        bHandled = true;
+        switch (Shape->getShapeType())
+        {
+        case BOX_SHAPE_PROXYTYPE:
+        {
+            const auto* Box = static_cast<const btBoxShape*>(Shape);
+            const btVector3& H = Box->getHalfExtentsWithoutMargin();
+            const btVector3 P = T.invXform(Centre);
+            const btVector3 Closest(btClamped(P.x(), -H.x(), H.x()), btClamped(P.y(), -H.y(), H.y()), btClamped(P.z(), -H.z(), H.z()));
+            const btScalar Reach = Radius + Box->getMargin();
+            return (P - Closest).length2() <= Reach * Reach;
+        }
+        case SPHERE_SHAPE_PROXYTYPE:
+        {
+            const btScalar Reach = Radius + static_cast<const btSphereShape*>(Shape)->getRadius();
+            return (Centre - T.getOrigin()).length2() <= Reach * Reach;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE:
+        {
+            const auto* Capsule = static_cast<const btCapsuleShape*>(Shape);
+            if (Capsule->getUpAxis() != 2) break;
+            const btVector3 P = T.invXform(Centre);
+            const btScalar Z = btClamped(P.z(), -Capsule->getHalfHeight(), Capsule->getHalfHeight());
+            const btScalar Reach = Radius + Capsule->getRadius();
+            return (P - btVector3(0, 0, Z)).length2() <= Reach * Reach;
+        }
+        default: break;
+        }
+        bHandled = false;
+        return false;
+    }
+    void Visit(const btCollisionObject* Object)
+    {
+        FPhysicsBody* Body = BodyOf(Object);
+        if (!Body) return;
+        bool bHandled = false;
+        const bool bTouches = bSphere && SphereTouches(Object, bHandled);
+        if (!bHandled)
+        {
+            const int32 Before = Collector.Hits.Num();
+            World.contactPairTest(&Probe, const_cast<btCollisionObject*>(Object), Collector);
+            for (int32 I = Before; I < Collector.Hits.Num(); ++I) bFoundBlock |= Collector.Hits[I].bBlock;
+            return;
+        }
+        if (!bTouches) return;
+        UPrimitiveComponent* C = Body->PartComponent(0);
+        const ECollisionResponse Response = QueryResponse(C, *Collector.Filter);
+        if (Response == ECR_Ignore) return;
+        FRawHit& Hit = Collector.Hits.Emplace_GetRef();
+        Hit.Component = C;
+        Hit.Fraction = 0;
+        Hit.bBlock = Response == ECR_Block;
+        Hit.bStartPenetrating = true;
+        bFoundBlock |= Hit.bBlock;
+    }
+};
+
 void RunOverlap(btCollisionWorld& World, btCollisionShape* Shape, const btTransform& Where, const FPhysicsQueryFilter& Filter,
                 btScalar Slop, TArray<FRawHit>& Out)
 {
@@ -388,9 +486,10 @@ FHitResult ToHitResult(const FRawHit& Raw, const FVector& Start, const FVector& 
 }
 
 // All hits in order: nearest first, touches after the first block dropped, the block last.
-bool CollectTrace(btCollisionWorld& World, const FVector& Start, const FVector& End, const FQuat& Rot, const FCollisionShape& Shape,
-                  const FPhysicsQueryFilter& Filter, TArray<FRawHit>& Out)
+bool CollectTrace(const FPhysicsScene::FImpl& Impl, bool bExact, const FVector& Start, const FVector& End, const FQuat& Rot,
+                  const FCollisionShape& Shape, const FPhysicsQueryFilter& Filter, TArray<FRawHit>& Out)
 {
+    btCollisionWorld& World = *Impl.Dynamics;
     Out.Reset();
     std::unique_ptr<btConvexShape> QueryShape(KpBuildQueryShape(Shape));
     const btVector3 From = ToBtPos(Start), To = ToBtPos(End);
@@ -401,7 +500,8 @@ bool CollectTrace(btCollisionWorld& World, const FVector& Start, const FVector& 
         Collector.Filter = &Filter;
         Collector.From = From;
         Collector.To = To;
-        World.rayTest(From, To, Collector);
+        if (bExact) ExactRayTest(*Impl.Broadphase, From, To, Collector);
+        else World.rayTest(From, To, Collector);
         Out = MoveTemp(Collector.Hits);
     }
     else
@@ -429,8 +529,22 @@ bool FPhysicsScene::TraceSingle(FHitResult& OutHit, const FVector& Start, const 
 {
     OutHit = FHitResult(Start, End);
     Impl->OptimizeIfNeeded();
+    if (bExactPrimitiveQueries && Shape.IsNearlyZero())
+    {
+        // Only the nearest block matters: no list of hits.
+        if ((End - Start).IsNearlyZero()) return false;
+        FRayCollector Collector;
+        Collector.Filter = &Filter;
+        Collector.From = ToBtPos(Start);
+        Collector.To = ToBtPos(End);
+        Collector.bNearestBlockOnly = true;
+        ExactRayTest(*Impl->Broadphase, Collector.From, Collector.To, Collector);
+        if (!Collector.bHasNearest) return false;
+        OutHit = ToHitResult(Collector.Nearest, Start, End, true, Filter);
+        return true;
+    }
     TArray<FRawHit> Raw;
-    if (!CollectTrace(*Impl->Dynamics, Start, End, Rot, Shape, Filter, Raw)) return false;
+    if (!CollectTrace(*Impl, bExactPrimitiveQueries, Start, End, Rot, Shape, Filter, Raw)) return false;
     OutHit = ToHitResult(Raw.Last(), Start, End, Shape.IsNearlyZero(), Filter);
     return true;
 }
@@ -441,7 +555,7 @@ bool FPhysicsScene::TraceMulti(TArray<FHitResult>& OutHits, const FVector& Start
     OutHits.Reset();
     Impl->OptimizeIfNeeded();
     TArray<FRawHit> Raw;
-    const bool bBlocked = CollectTrace(*Impl->Dynamics, Start, End, Rot, Shape, Filter, Raw);
+    const bool bBlocked = CollectTrace(*Impl, bExactPrimitiveQueries, Start, End, Rot, Shape, Filter, Raw);
     for (const FRawHit& R : Raw)
     {
         if ((R.bBlock && Filter.Params.bIgnoreBlocks) || (!R.bBlock && Filter.Params.bIgnoreTouches)) continue;
@@ -458,7 +572,30 @@ bool FPhysicsScene::OverlapMulti(TArray<FOverlapResult>* OutOverlaps, const FVec
     std::unique_ptr<btConvexShape> QueryShape(KpBuildQueryShape(Shape));
     if (!QueryShape) return false;
     TArray<FRawHit> Raw;
-    RunOverlap(*Impl->Dynamics, QueryShape.get(), btTransform(ToBt(Rot.GetNormalized()), ToBtPos(Pos)), Filter, 0, Raw);
+    const btTransform Where(ToBt(Rot.GetNormalized()), ToBtPos(Pos));
+    if (bExactPrimitiveQueries)
+    {
+        btCollisionObject Probe;
+        Probe.setCollisionShape(QueryShape.get());
+        Probe.setWorldTransform(Where);
+        FOverlapCollector Collector;
+        Collector.Self = &Probe;
+        Collector.Filter = &Filter;
+        FExactOverlap Query{*Impl->Dynamics, Probe, Collector};
+        QueryShape->getAabb(Where, Query.Min, Query.Max);
+        Query.bSphere = Shape.IsSphere();
+        Query.Centre = Where.getOrigin();
+        if (Query.bSphere) Query.Radius = static_cast<btSphereShape*>(QueryShape.get())->getRadius();
+        Query.bStopAtBlock = bStopAtFirstBlock && !OutOverlaps;
+        for (const btDbvt& Tree : Impl->Broadphase->m_sets)
+            if (Tree.m_root) Query.Walk(Tree.m_root);
+        if (Query.bStopAtBlock) return Query.bFoundBlock;
+        Raw = MoveTemp(Collector.Hits);
+    }
+    else
+    {
+        RunOverlap(*Impl->Dynamics, QueryShape.get(), Where, Filter, 0, Raw);
+    }
     Raw.Sort([](const FRawHit& A, const FRawHit& B) {
         return A.Component->GetPhysicsRegistrationIndex() < B.Component->GetPhysicsRegistrationIndex();
     });

@@ -401,6 +401,9 @@ void FPhysicsScene::RebuildPrimitive(UPrimitiveComponent* Component)
     // Start from the top of the body this component is in, so a welded part rebuilds its root.
     UPrimitiveComponent* Top = Component;
     while (Top->Body && Top->Body->Root != Top) Top = Top->Body->Root;
+    // A part newly registered under a simulating body welds into it: rebuild that body.
+    if (!Top->Body)
+        if (UPrimitiveComponent* WeldRoot = FindWeldRoot(Top)) Top = WeldRoot;
     TArray<UPrimitiveComponent*> Subtree;
     CollectSubtree(Top, Subtree);
     if (Top != Component && !Subtree.Contains(Component)) CollectSubtree(Component, Subtree);
@@ -816,6 +819,8 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
             Body->Root->PendingTorque = FVector::ZeroVector;
         }
         Dynamics.updateAabbs();
+        // Resting bodies have moved into the broadphase's static tree during the steps.
+        Impl->OptimizeIfNeeded();
     }
 
     // Events after the steps, so handlers see a settled scene.

@@ -5,6 +5,7 @@
 #include "Engine/Physics/PrimitiveComponent.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -95,15 +96,23 @@ struct FPhysicsScene::FImpl
     int32 NextRegistrationIndex = 1;
     double TimeOwed = 0.0;
     bool bInOverlapUpdate = false;
-    // Bodies added since the broadphase trees were last rebuilt for queries.
+    // Bodies added since the broadphase trees were last rebuilt for queries, and the size of the tree
+    // of resting bodies then.
     int32 AddedSinceOptimize = 0;
+    int32 RestingLeavesAtOptimize = 0;
 
     // Rebuilds the broadphase trees once many bodies came in (a level loading), so queries stay fast.
+    // Bullet moves bodies that stopped moving into its second tree one at a time a frame or two after
+    // they arrive, which leaves that tree unbalanced: a large change there rebuilds it too.
     void OptimizeIfNeeded()
     {
-        if (AddedSinceOptimize < 64) return;
+        const int32 RestingLeaves = Broadphase->m_sets[1].m_leaves;
+        if (AddedSinceOptimize < 64 && std::abs(RestingLeaves - RestingLeavesAtOptimize) < 64) return;
         AddedSinceOptimize = 0;
-        Broadphase->optimize();
+        // A small bottom-up threshold: the top-down split is n log n, the bottom-up pass n^3.
+        Broadphase->m_sets[0].optimizeTopDown(8);
+        Broadphase->m_sets[1].optimizeTopDown(8);
+        RestingLeavesAtOptimize = RestingLeaves;
     }
 };
 namespace KpPhysicsPrivate

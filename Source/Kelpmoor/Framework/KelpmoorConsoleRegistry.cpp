@@ -9,6 +9,9 @@
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Kelpmoor/World/Temperature.h"
+#include "Kelpmoor/World/WeatherSubsystem.h"
+#include "Kelpmoor/World/WinterRoadSubsystem.h"
 
 namespace {
 template <typename T> T* GameInstanceSubsystemOf(UWorld* World)
@@ -299,7 +302,8 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                       &ConsoleContractsOpen),
         // World clock, weather, seasons and ambience
         WorldAndWords(TEXT("Climate.Status"),
-                      TEXT("Season, how far through it, and the temperature now plus a day's highs and lows.")),
+                      TEXT("Season, how far through it, and the temperature now plus a day's highs and lows."),
+                      &ConsoleClimateStatus),
         WorldAndWords(TEXT("Leaves.Clear"),
                       TEXT("Removes every leaf and leaf pile (trees lay theirs down again if it's still autumn).")),
         WorldAndWords(
@@ -313,9 +317,11 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                                                        "world (tree swaps, small prop shadows off, dressing hidden).")),
         WorldAndWords(TEXT("Season.Set"),
                       TEXT("Season.Set Spring|Summer|Autumn|Winter: forces that season for testing. Season.Set with no "
-                           "argument (or Auto) goes back to the calendar.")),
+                           "argument (or Auto) goes back to the calendar."),
+                      &UWinterRoadSubsystem::ConsoleSeasonSet),
         WorldAndWords(TEXT("Season.Winter"),
-                      TEXT("Season.Winter [1|0]: force winter on (default) or back to the calendar.")),
+                      TEXT("Season.Winter [1|0]: force winter on (default) or back to the calendar."),
+                      &UWinterRoadSubsystem::ConsoleSeasonWinter),
         WorldAndWords(TEXT("Sky.Flyover"),
                       TEXT("Sends an aircraft over now. Optional type: Prop, Airliner, Helicopter.")),
         WorldAndWords(TEXT("Sky.Status"), TEXT("Shows the aircraft in the sky and when the next one is due.")),
@@ -323,9 +329,12 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                   TEXT("Lifts off the Doduduzado rocket now (Mega Industrial Region loaded).")),
         WorldOnly(TEXT("Spaceport.Status"), TEXT("Prints the Doduduzado launch schedule and state.")),
         WorldAndWords(TEXT("Weather.Set"),
-                      TEXT("Weather.Set Clear|Rain|Fog|Wind: changes the weather now (it still blends in).")),
-        WorldAndWords(TEXT("Weather.Snow"), TEXT("Weather.Snow: forces winter and starts snowing now.")),
-        WorldAndWords(TEXT("Weather.Status"), TEXT("Shows the current weather and its blend.")),
+                      TEXT("Weather.Set Clear|Rain|Fog|Wind: changes the weather now (it still blends in)."),
+                      &UWeatherSubsystem::ConsoleWeatherSet),
+        WorldAndWords(TEXT("Weather.Snow"), TEXT("Weather.Snow: forces winter and starts snowing now."),
+                      &UWeatherSubsystem::ConsoleWeatherSnow),
+        WorldAndWords(TEXT("Weather.Status"), TEXT("Shows the current weather and its blend."),
+                      &UWeatherSubsystem::ConsoleWeatherStatus),
         WorldAndWords(TEXT("Winter.AddSnow"),
                       TEXT("Winter.AddSnow [amount 0-1, default 0.6]: lays snow on every road now.")),
         WorldAndWords(TEXT("Winter.OfferContracts"),

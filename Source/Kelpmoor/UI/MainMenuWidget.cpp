@@ -1,9 +1,207 @@
 #include "Kelpmoor/UI/MainMenuWidget.h"
 
-KP_IMPLEMENT_CLASS(UMainMenuWidget)
+#include "Engine/Core/Logging.h"
+#include "Engine/Core/Math/MathUtility.h"
+#include "Engine/Core/PlatformMisc.h"
+#include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Framework/World.h"
+#include "Engine/Input/Keys.h"
+#include "Engine/Object/ContentLoaders.h"
+#include "Engine/UI/CanvasPanel.h"
+#include "Engine/UI/CanvasPanelSlot.h"
+#include "Engine/UI/CommonTextBlock.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/VerticalBox.h"
+#include "Engine/UI/WidgetInput.h"
+#include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
+#include "Kelpmoor/Coop/KPMultiplayerMenuWidget.h"
+#include "Kelpmoor/Coop/KPSessionBrowserSubsystem.h"
+#include "Kelpmoor/Kelpmoor.h"
+#include "Kelpmoor/UI/ConfirmModalWidget.h"
+#include "Kelpmoor/UI/SorvoFrontEndSettings.h"
+#include "Kelpmoor/UI/SorvoMenuButton.h"
+#include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Kelpmoor/UI/UIHelpers.h"
+
+#define LOCTEXT_NAMESPACE "MainMenu"
+
+KP_BEGIN_CLASS(UMainMenuWidget)
+KP_PROPERTY(MultiplayerButton, Plain)
+KP_END_CLASS()
+
+namespace {
+USorvoUISubsystem* UIOf(const UObject* Context)
+{
+    UWorld* World = Context ? Context->GetWorld() : nullptr;
+    UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    return Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
+}
+
+UKPSessionBrowserSubsystem* SessionBrowserOf(const UObject* Context)
+{
+    UWorld* World = Context ? Context->GetWorld() : nullptr;
+    UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    return Instance ? Instance->GetSubsystem<UKPSessionBrowserSubsystem>() : nullptr;
+}
+} // namespace
 
 UMainMenuWidget::UMainMenuWidget()
 {
     bAllowBackNavigation = false;
     bPausesGame = false;
 }
+
+void UMainMenuWidget::NativeOnInitialized()
+{
+    Super::NativeOnInitialized();
+    if (!WidgetTree || ButtonColumn)
+        return;
+
+    UCanvasPanel* Canvas =
+        WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
+    WidgetTree->RootWidget = Canvas;
+
+    UImage* Background = WidgetTree->ConstructWidget<UImage>(UImage::StaticClass(), FName(TEXT("Background")));
+    Background->SetBrush(MakeColorBrush(FLinearColor(0.03f, 0.03f, 0.03f, 1.f)));
+    UCanvasPanelSlot* BackgroundSlot = Canvas->AddChildToCanvas(Background);
+    BackgroundSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
+    BackgroundSlot->SetOffsets(FMargin(0.f, 0.f, 0.f, 0.f));
+
+    UCommonTextBlock* Title =
+        WidgetTree->ConstructWidget<UCommonTextBlock>(UCommonTextBlock::StaticClass(), FName(TEXT("TitleText")));
+    Title->SetText(LOCTEXT("Title", "KELPMOOR"));
+    Title->SetColorAndOpacity(FSlateColor(FLinearColor(0.91f, 0.64f, 0.24f, 1.f)));
+    FSlateFontInfo TitleFont = Title->GetFont();
+    TitleFont.Size = 56.f;
+    Title->SetFont(TitleFont);
+    UCanvasPanelSlot* TitleSlot = Canvas->AddChildToCanvas(Title);
+    TitleSlot->SetAnchors(FAnchors(0.f, 0.32f));
+    TitleSlot->SetAlignment(FVector2D(0.0, 0.5));
+    TitleSlot->SetPosition(FVector2D(80.0, 0.0));
+    TitleSlot->SetAutoSize(true);
+
+    ButtonColumn = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("ButtonColumn")));
+    UCanvasPanelSlot* ColumnSlot = Canvas->AddChildToCanvas(ButtonColumn);
+    ColumnSlot->SetAnchors(FAnchors(0.f, 0.5f));
+    ColumnSlot->SetAlignment(FVector2D(0.0, 0.5));
+    ColumnSlot->SetPosition(FVector2D(80.0, 0.0));
+    ColumnSlot->SetSize(FVector2D(360.0, 290.0));
+    ColumnSlot->SetAutoSize(false);
+
+    PlayButton = SorvoUI::CreateMenuButton(this, ButtonColumn, LOCTEXT("Play", "Play"));
+    MultiplayerButton = SorvoUI::CreateMenuButton(this, ButtonColumn, LOCTEXT("Multiplayer", "Multiplayer"));
+    OptionsButton = SorvoUI::CreateMenuButton(this, ButtonColumn, LOCTEXT("Options", "Options"));
+    ExitButton = SorvoUI::CreateMenuButton(this, ButtonColumn, LOCTEXT("Exit", "Exit to Desktop"));
+    PlayButton->OnClicked().AddUObject(this, &UMainMenuWidget::HandlePlayClicked);
+    MultiplayerButton->OnClicked().AddUObject(this, &UMainMenuWidget::HandleMultiplayerClicked);
+    OptionsButton->OnClicked().AddUObject(this, &UMainMenuWidget::HandleOptionsClicked);
+    ExitButton->OnClicked().AddUObject(this, &UMainMenuWidget::HandleExitClicked);
+}
+
+void UMainMenuWidget::HandlePlayClicked()
+{
+    // A process started for a co-op session leaves it for the solo career first.
+    UKPCoopClientSubsystem* Coop = UKPCoopClientSubsystem::Get(this);
+    if (Coop && Coop->WasStartedForCoopSession())
+    {
+        Coop->PlaySolo();
+        return;
+    }
+    const USorvoFrontEndSettings* Settings = GetFrontEndSettings();
+    const FName Level = Settings ? Settings->FirstGameplayLevelName : FName(TEXT("L_World"));
+    if (USorvoUISubsystem* UI = UIOf(this))
+        UI->TravelToLevel(Level);
+    else
+        UGameplayStatics::OpenLevel(this, Level, true);
+}
+
+void UMainMenuWidget::HandleMultiplayerClicked()
+{
+    if (USorvoUISubsystem* UI = UIOf(this))
+        UI->PushScreen(UKPMultiplayerMenuWidget::StaticClass());
+}
+
+void UMainMenuWidget::HandleOptionsClicked()
+{
+    // Looked up by name so the menu does not depend on the options screen being built in.
+    UClass* OptionsClass = StaticLoadClass(UCommonActivatableWidget::StaticClass(), nullptr,
+                                           TEXT("/Script/Kelpmoor.OptionsWidget"), nullptr, LOAD_Quiet);
+    if (!OptionsClass)
+    {
+        UE_LOG(LogKelpmoor, Warning, TEXT("MainMenu: the options screen is not available"));
+        return;
+    }
+    if (USorvoUISubsystem* UI = UIOf(this))
+        UI->PushScreen(OptionsClass);
+}
+
+void UMainMenuWidget::HandleExitClicked()
+{
+    USorvoUISubsystem* UI = UIOf(this);
+    UConfirmModalWidget* Modal = UI ? UI->PushModal<UConfirmModalWidget>() : nullptr;
+    if (!Modal)
+        return;
+    Modal->Configure(LOCTEXT("ExitConfirm", "Exit to desktop?"), FConfirmModalAction::CreateWeakLambda(this, [this] {
+                         // Plain quit; nothing is saved from the menu.
+                         if (GetOwningPlayer())
+                             FPlatformMisc::RequestExit(false);
+                     }));
+}
+
+void UMainMenuWidget::NativeOnActivated()
+{
+    Super::NativeOnActivated();
+    if (UKPSessionBrowserSubsystem* Browser = SessionBrowserOf(this))
+        Browser->SetWatching(true);
+    // Back from a co-op session that ended with a reason: the multiplayer screen takes and shows it.
+    UKPCoopClientSubsystem* Coop = UKPCoopClientSubsystem::Get(this);
+    if (Coop && Coop->HasPendingSessionMessage())
+        HandleMultiplayerClicked();
+}
+
+void UMainMenuWidget::NativeOnDeactivated()
+{
+    if (UKPSessionBrowserSubsystem* Browser = SessionBrowserOf(this))
+        Browser->SetWatching(false);
+    Super::NativeOnDeactivated();
+}
+
+void UMainMenuWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
+{
+    Super::NativeTick(MyGeometry, InDeltaTime);
+    // The co-op code's pulse of MultiplayerButton while live sessions exist hooks in here.
+}
+
+FReply UMainMenuWidget::NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
+{
+    const FKey& Key = InKeyEvent.GetKey();
+    const bool bUp = Key == EKeys::Up || Key == EKeys::Gamepad_DPad_Up || Key == EKeys::Gamepad_LeftStick_Up;
+    const bool bDown = Key == EKeys::Down || Key == EKeys::Gamepad_DPad_Down || Key == EKeys::Gamepad_LeftStick_Down;
+    if (!(bUp || bDown) || !ButtonColumn)
+        return Super::NativeOnKeyDown(InGeometry, InKeyEvent);
+
+    const int32 Count = ButtonColumn->GetChildrenCount();
+    if (Count == 0)
+        return FReply::Handled();
+    // From the focused button one step along the column, stopping at either end; with none focused,
+    // the first.
+    int32 Index = INDEX_NONE;
+    for (int32 I = 0; I < Count; ++I)
+    {
+        const UWidget* Child = ButtonColumn->GetChildAt(I);
+        for (const UWidget* W = FWidgetInput::Get().GetFocusedWidget(); W; W = W->GetParent())
+            if (W == Child)
+                Index = I;
+    }
+    Index = Index == INDEX_NONE ? 0 : FMath::Clamp(Index + (bDown ? 1 : -1), 0, Count - 1);
+    FWidgetInput::Get().SetFocus(ButtonColumn->GetChildAt(Index), EFocusCause::Navigation);
+    return FReply::Handled();
+}
+
+UWidget* UMainMenuWidget::NativeGetDesiredFocusTarget() const
+{
+    return PlayButton;
+}
+
+#undef LOCTEXT_NAMESPACE

@@ -6,7 +6,9 @@
 
 #define LOCTEXT_NAMESPACE "Minimap"
 
-KP_IMPLEMENT_CLASS(UMinimapHUDWidget)
+KP_BEGIN_CLASS(UMinimapHUDWidget)
+KP_PROPERTY(MapCamera, Editable)
+KP_END_CLASS()
 
 void UMinimapHUDWidget::NativeOnInitialized()
 {

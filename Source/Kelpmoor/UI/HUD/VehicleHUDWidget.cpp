@@ -1,3 +1,81 @@
 #include "Kelpmoor/UI/HUD/VehicleHUDWidget.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/ProgressBar.h"
+#include "Engine/UI/SizeBox.h"
+#include "Engine/UI/TextBlock.h"
+#include "Engine/UI/VerticalBox.h"
+#include "Engine/UI/WrapBox.h"
 
-KP_IMPLEMENT_CLASS(UVehicleHUDWidget)
+#include <limits>
+
+KP_BEGIN_CLASS(UVehicleHUDWidget)
+KP_PROPERTY(ContainerBarBox, Editable)
+KP_PROPERTY(ContainerBarClass, Editable)
+KP_PROPERTY(ContainerBars, ReadOnly)
+KP_PROPERTY(MaxVisibleContainerBars, Editable)
+KP_PROPERTY(ContainerUrgentFillFraction, Editable)
+KP_PROPERTY(MoreContainersIndicator, Editable)
+KP_PROPERTY(SpeedLabelText, Editable)
+KP_PROPERTY(SpeedBar, Editable)
+KP_PROPERTY(SpeedValueText, Editable)
+KP_PROPERTY(RPMLabelText, Editable)
+KP_PROPERTY(RPMBar, Editable)
+KP_PROPERTY(RPMValueText, Editable)
+KP_PROPERTY(GearValueText, Editable)
+KP_PROPERTY(FuelLabelText, Editable)
+KP_PROPERTY(FuelBar, Editable)
+KP_PROPERTY(FuelValueText, Editable)
+KP_PROPERTY(CreditsLabelText, Editable)
+KP_PROPERTY(CreditsValueText, Editable)
+KP_PROPERTY(TirednessLabelText, Editable)
+KP_PROPERTY(TirednessBar, Editable)
+KP_PROPERTY(TirednessValueText, Editable)
+KP_PROPERTY(StrikesRow, Editable)
+KP_PROPERTY(StrikesLabelText, Editable)
+KP_PROPERTY(StrikesValueText, Editable)
+KP_PROPERTY(CargoBarContainer, Editable)
+KP_PROPERTY(TotalCapacityText, Editable)
+KP_PROPERTY(SorvoCapacityPanelClass, Editable)
+KP_PROPERTY(SorvoCapacityPanel, Editable)
+KP_PROPERTY(HaulerContainerCard, Editable)
+KP_PROPERTY(HaulerContainerImageBox, Editable)
+KP_PROPERTY(HaulerContainerImage, Editable)
+KP_PROPERTY(HaulerContainerText, Editable)
+KP_PROPERTY(HaulerContainerImageHeight, Editable)
+KP_PROPERTY(SmallContainerMaxCapacityKg, Editable)
+KP_PROPERTY(HaulerCardMargin, Editable)
+KP_PROPERTY(RefreshInterval, Editable)
+KP_PROPERTY(CreditsGainFlashColor, Editable)
+KP_PROPERTY(CreditsSpendFlashColor, Editable)
+KP_PROPERTY(MoneyRightMargin, Editable)
+KP_PROPERTY(GoldLidsRow, Editable)
+KP_PROPERTY(GoldLidsText, Editable)
+KP_END_CLASS()
+
+FHUDPulse UVehicleHUDWidget::MakeReadoutPulse()
+{
+    FHUDPulse Pulse;
+    Pulse.Duration = 0.28f;
+    Pulse.PeakScale = 1.08f;
+    Pulse.Cooldown = 0.4f;
+    Pulse.Elapsed = 0.f;
+    // The first trigger is never held back by the cooldown.
+    Pulse.TimeSinceTrigger = std::numeric_limits<float>::max();
+    Pulse.bActive = false;
+    return Pulse;
+}
+
+UVehicleHUDWidget::UVehicleHUDWidget()
+    : CreditsPulse(MakeReadoutPulse()), FuelPulse(MakeReadoutPulse()), GoldLidsPulse(MakeReadoutPulse())
+{
+}
+
+void UVehicleHUDWidget::NativeConstruct()
+{
+    Super::NativeConstruct();
+    FuelPulse.PeakScale = 1.06f;
+    // The hauler card collapses these; remember what to give them back.
+    if (CargoBarContainer) CargoBarVisibility = CargoBarContainer->GetVisibility();
+    if (TotalCapacityText) TotalCapacityVisibility = TotalCapacityText->GetVisibility();
+    if (CreditsValueText) CreditsBaseColor = CreditsValueText->ColorAndOpacity.GetSpecifiedColor();
+}

@@ -1,0 +1,90 @@
+#include "Kelpmoor/World/WeatherSettings.h"
+
+#include "Engine/Audio/SoundBase.h"
+#include "Engine/Render/MaterialParameterCollection.h"
+
+KP_BEGIN_CLASS(UWeatherSettings)
+KP_PROPERTY(bEnableWeather, Editable)
+KP_PROPERTY(Profiles, Editable)
+KP_PROPERTY(TransitionSeconds, Editable)
+KP_PROPERTY(SeasonalWeather, Editable)
+KP_PROPERTY(RainGripMultiplier, Editable)
+KP_PROPERTY(RainBrakeMultiplier, Editable)
+KP_PROPERTY(RainDrops, Editable)
+KP_PROPERTY(RainRadiusCm, Editable)
+KP_PROPERTY(SplashesPerSecond, Editable)
+KP_PROPERTY(SprayMinSpeedMph, Editable)
+KP_PROPERTY(RainSunMultiplier, Editable)
+KP_PROPERTY(FogDensityMultiplier, Editable)
+KP_PROPERTY(FogMinDensity, Editable)
+KP_PROPERTY(FogSunMultiplier, Editable)
+KP_PROPERTY(BinGustIntervalSeconds, Editable)
+KP_PROPERTY(BinGustChance, Editable)
+KP_PROPERTY(BinGustRadiusCm, Editable)
+KP_PROPERTY(BinSpillFraction, Editable)
+KP_PROPERTY(WindDebris, Editable)
+KP_PROPERTY(SnowFlakes, Editable)
+KP_PROPERTY(SnowSunMultiplier, Editable)
+KP_PROPERTY(WeatherParameters, Editable)
+KP_PROPERTY(RainLoop, Editable)
+KP_PROPERTY(WindLoop, Editable)
+KP_PROPERTY(WiperSound, Editable)
+KP_PROPERTY(BinBlownOverSound, Editable)
+KP_END_CLASS()
+
+namespace {
+FWeatherProfile MakeProfile(EWeatherType Type, float Weight, float MinMinutes, float MaxMinutes, const TCHAR* Message)
+{
+    FWeatherProfile Profile;
+    Profile.Type = Type;
+    Profile.Weight = Weight;
+    Profile.MinMinutes = MinMinutes;
+    Profile.MaxMinutes = MaxMinutes;
+    Profile.ArrivalMessage = Message;
+    return Profile;
+}
+
+FSeasonWeatherOdds MakeOdds(float Clear, float Rain, float Fog, float HighWind, float Snow)
+{
+    FSeasonWeatherOdds Odds;
+    Odds.Clear = Clear;
+    Odds.Rain = Rain;
+    Odds.Fog = Fog;
+    Odds.HighWind = HighWind;
+    Odds.Snow = Snow;
+    return Odds;
+}
+} // namespace
+
+UWeatherSettings::UWeatherSettings()
+{
+    Profiles = {
+        MakeProfile(EWeatherType::Clear, 5.f, 6.f, 12.f, TEXT("The weather's clearing up.")),
+        MakeProfile(EWeatherType::Rain, 2.f, 3.f, 6.f, TEXT("Rain's coming in - roads are slippery, brake early.")),
+        MakeProfile(EWeatherType::Fog, 1.2f, 2.f, 4.f, TEXT("Fog's rolling in - visibility is poor.")),
+        MakeProfile(EWeatherType::HighWind, 1.3f, 2.f, 4.f, TEXT("High winds - watch out for bins blowing over.")),
+        MakeProfile(
+            EWeatherType::Storm, 0.45f, 2.5f, 4.5f,
+            TEXT("STORM WARNING: torrential rain and gales. Standing water on the roads, bins going over -- and "
+                 "a mess to clear when it passes.")),
+        MakeProfile(
+            EWeatherType::Snow, 4.f, 4.f, 9.f,
+            TEXT("Snow's falling -- the roads will turn white and slippery. Time for the gritters and ploughs.")),
+    };
+    SeasonalWeather = {
+        MakeOdds(0.8f, 2.2f, 0.6f, 1.0f, 0.f),   // Spring
+        MakeOdds(1.8f, 0.3f, 0.15f, 0.5f, 0.f),  // Summer
+        MakeOdds(1.0f, 0.8f, 1.8f, 1.3f, 0.f),   // Autumn
+        MakeOdds(0.9f, 0.25f, 0.6f, 0.6f, 1.0f), // Winter
+    };
+    WeatherParameters = FSoftObjectPath(TEXT("/Game/Materials/Weather/MPC_Weather.MPC_Weather"));
+    RainLoop = FSoftObjectPath(TEXT("/Game/SFX/Generated/Amb_Rain_Loop.Amb_Rain_Loop"));
+    WindLoop = FSoftObjectPath(TEXT("/Game/SFX/Generated/Amb_Wind_Loop.Amb_Wind_Loop"));
+    WiperSound = FSoftObjectPath(TEXT("/Game/SFX/Generated/Wiper_Swish.Wiper_Swish"));
+    BinBlownOverSound = FSoftObjectPath(TEXT("/Game/SFX/Bin_Hit.Bin_Hit"));
+}
+
+const FWeatherProfile* UWeatherSettings::FindProfile(EWeatherType Type) const
+{
+    return Profiles.FindByPredicate([Type](const FWeatherProfile& Profile) { return Profile.Type == Type; });
+}
