@@ -1,8 +1,14 @@
 // Kelpmoor: the game executable. Everything it does lives in the engine loop.
 #include "Engine/Launch/EngineLoop.h"
+#if KP_WITH_WINDOW
+#include "Engine/Window/SdlWindowBackend.h"
+#endif
 
 int main(int argc, char** argv)
 {
+#if KP_WITH_WINDOW
+    FEngineLoop::SetWindowBackendFactory([]() -> TUniquePtr<IWindowBackend> { return MakeUnique<FSdlWindowBackend>(); });
+#endif
     FEngineLoop EngineLoop;
     return EngineLoop.Run(argc, argv);
 }

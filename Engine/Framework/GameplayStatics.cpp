@@ -12,6 +12,7 @@
 #include "Engine/Framework/SaveGame.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Object/Archive.h"
+#include "Engine/Object/JsonReader.h"
 #include <nlohmann/json.hpp>
 
 KP_IMPLEMENT_CLASS(UGameplayStatics)
@@ -265,8 +266,8 @@ bool WriteSaveText(USaveGame* SaveGameObject, std::string& OutText)
 
 USaveGame* ReadSaveText(const std::string& Text, const FString& Source)
 {
-    const nlohmann::ordered_json Root = nlohmann::ordered_json::parse(Text, nullptr, false);
-    if (Root.is_discarded() || !Root.is_object() || !Root.contains(ClassKey) || !Root[ClassKey].is_string() ||
+    nlohmann::ordered_json Root;
+    if (!FJsonReader::Parse(Text, Root) || !Root.is_object() || !Root.contains(ClassKey) || !Root[ClassKey].is_string() ||
         !Root.contains(PropertiesKey) || !Root[PropertiesKey].is_object())
     {
         UE_LOG(LogSaveGame, Warning, TEXT("Save %s is damaged and was not loaded"), *Source);

@@ -7,6 +7,7 @@
 #include "Engine/Physics/Private/PhysicsBody.h"
 
 #include <algorithm>
+#include <optional>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 namespace
@@ -362,8 +363,12 @@ struct FOverlapCollector : btCollisionWorld::ContactResultCallback
 struct FExactOverlap
 {
     btCollisionWorld& World;
-    btCollisionObject& Probe;
+    const FCollisionShape& Shape;
+    const btTransform& Where;
     FOverlapCollector& Collector;
+    // The query shape as a Bullet object, made for the first candidate without an exact test.
+    std::unique_ptr<btConvexShape> QueryShape;
+    std::optional<btCollisionObject> Probe;
     btVector3 Min, Max;
     // Set for a sphere query.
     bool bSphere = false;
@@ -434,8 +439,16 @@ struct FExactOverlap
         const bool bTouches = bSphere && SphereTouches(Object, bHandled);
         if (!bHandled)
         {
+            if (!Probe)
+            {
+                QueryShape.reset(KpBuildQueryShape(Shape));
+                Probe.emplace();
+                Probe->setCollisionShape(QueryShape.get());
+                Probe->setWorldTransform(Where);
+                Collector.Self = &*Probe;
+            }
             const int32 Before = Collector.Hits.Num();
-            World.contactPairTest(&Probe, const_cast<btCollisionObject*>(Object), Collector);
+            World.contactPairTest(&*Probe, const_cast<btCollisionObject*>(Object), Collector);
             for (int32 I = Before; I < Collector.Hits.Num(); ++I) bFoundBlock |= Collector.Hits[I].bBlock;
             return;
         }
@@ -443,6 +456,11 @@ struct FExactOverlap
         UPrimitiveComponent* C = Body->PartComponent(0);
         const ECollisionResponse Response = QueryResponse(C, *Collector.Filter);
         if (Response == ECR_Ignore) return;
+        if (bStopAtBlock && Response == ECR_Block)
+        {
+            bFoundBlock = true;
+            return;
+        }
         FRawHit& Hit = Collector.Hits.Emplace_GetRef();
         Hit.Component = C;
         Hit.Fraction = 0;
@@ -569,23 +587,27 @@ bool FPhysicsScene::OverlapMulti(TArray<FOverlapResult>* OutOverlaps, const FVec
 {
     if (OutOverlaps) OutOverlaps->Reset();
     Impl->OptimizeIfNeeded();
-    std::unique_ptr<btConvexShape> QueryShape(KpBuildQueryShape(Shape));
-    if (!QueryShape) return false;
+    if (Shape.IsNearlyZero()) return false;
     TArray<FRawHit> Raw;
     const btTransform Where(ToBt(Rot.GetNormalized()), ToBtPos(Pos));
     if (bExactPrimitiveQueries)
     {
-        btCollisionObject Probe;
-        Probe.setCollisionShape(QueryShape.get());
-        Probe.setWorldTransform(Where);
         FOverlapCollector Collector;
-        Collector.Self = &Probe;
         Collector.Filter = &Filter;
-        FExactOverlap Query{*Impl->Dynamics, Probe, Collector};
-        QueryShape->getAabb(Where, Query.Min, Query.Max);
+        FExactOverlap Query{*Impl->Dynamics, Shape, Where, Collector};
         Query.bSphere = Shape.IsSphere();
         Query.Centre = Where.getOrigin();
-        if (Query.bSphere) Query.Radius = static_cast<btSphereShape*>(QueryShape.get())->getRadius();
+        if (Query.bSphere)
+        {
+            Query.Radius = btScalar(Shape.Data.X * KpCmToM);
+            Query.Min = Query.Centre - btVector3(Query.Radius, Query.Radius, Query.Radius);
+            Query.Max = Query.Centre + btVector3(Query.Radius, Query.Radius, Query.Radius);
+        }
+        else
+        {
+            const std::unique_ptr<btConvexShape> Bounds(KpBuildQueryShape(Shape));
+            Bounds->getAabb(Where, Query.Min, Query.Max);
+        }
         Query.bStopAtBlock = bStopAtFirstBlock && !OutOverlaps;
         for (const btDbvt& Tree : Impl->Broadphase->m_sets)
             if (Tree.m_root) Query.Walk(Tree.m_root);
@@ -594,6 +616,8 @@ bool FPhysicsScene::OverlapMulti(TArray<FOverlapResult>* OutOverlaps, const FVec
     }
     else
     {
+        std::unique_ptr<btConvexShape> QueryShape(KpBuildQueryShape(Shape));
+        if (!QueryShape) return false;
         RunOverlap(*Impl->Dynamics, QueryShape.get(), Where, Filter, 0, Raw);
     }
     Raw.Sort([](const FRawHit& A, const FRawHit& B) {

@@ -1,12 +1,18 @@
 #pragma once
-// Winter on the level's roads, and the season queries of the calendar: which season it is, how far
-// through it, a developer override that forces one, and the announcement when the season turns.
+// Winter on the level's roads: the road network cut into short pieces that gather snow while it snows
+// and melt afterwards, gritting and ploughing, the white snow cover, snow's grip and brake factors, the
+// winter service contracts; and the season queries of the calendar with the season-change announcement.
 #include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/TickableWorldSubsystem.h"
 #include "Engine/Object/ObjectPtr.h"
+#include "Kelpmoor/Types/VehicleType.h"
 #include "Kelpmoor/World/GameSeason.h"
 
+class AActor;
 class ADayNightCycleManager;
+class UInstancedStaticMeshComponent;
+class UMaterialInstanceDynamic;
 class UWorld;
 
 class UWinterRoadSubsystem : public UTickableWorldSubsystem
@@ -16,7 +22,47 @@ class UWinterRoadSubsystem : public UTickableWorldSubsystem
 public:
     static UWinterRoadSubsystem* Get(const UObject* WorldContext);
 
+    // One stretch of road; its index is its identity until the next rebuild.
+    struct FRoadPiece
+    {
+        FVector Start = FVector(0.0, 0.0, 0.0);
+        FVector End = FVector(0.0, 0.0, 0.0);
+        FVector Middle = FVector(0.0, 0.0, 0.0);
+        // Straight start-to-end distance before the ground snap.
+        float LengthCm = 0.f;
+        float WidthCm = 0.f;
+        float SideMarginCm = 0.f;
+        float SnowDepth = 0.f;
+        // Total game hours; -1 = never treated.
+        double TreatedUntilHours = -1.0;
+        // -1 = not drawn yet.
+        float DrawnOpacity = -1.f;
+    };
+
     void Tick(float DeltaTime) override;
+    void Deinitialize() override;
+
+    // Rebuilds the pieces when the road network was rebuilt since they were cut.
+    void EnsurePieces();
+    // Km of snowy road ploughed (pieces from PloughMinSnow up count).
+    float PloughAt(const FVector& Location, float RadiusCm);
+    // Km of road whose treatment had run out, now gritted.
+    float SpreadGritAt(const FVector& Location, float RadiusCm);
+    // Snow depth of the nearest piece within reach of the location, 0 off the road.
+    float GetSnowDepthAt(const FVector& Location) const;
+    // Posts a gritting (Gritter) or ploughing (SnowPlough) contract on the contract board.
+    void OfferWinterContract(EVehicleType VehicleType);
+    // The clock's total game hours; the world time / 75 without a clock; 0 without a world.
+    double GetGameHoursNow() const;
+    // One snow step: build or melt by the game hours since the last step.
+    void UpdateSnow();
+    // Brings the snow cover up to date with the pieces (creating or removing it as needed).
+    void UpdateSnowCover();
+
+    const TArray<FRoadPiece>& GetPieces() const { return Pieces; }
+    TArray<FRoadPiece>& GetMutablePieces() { return Pieces; }
+    AActor* GetCoverActor() const;
+    UInstancedStaticMeshComponent* GetCoverMesh() const;
 
     // The override when set; otherwise from the level clock's day (Spring without a clock).
     EGameSeason GetSeason() const;
@@ -43,6 +89,10 @@ public:
     // Console: "Season.Set" and "Season.Winter".
     static void ConsoleSeasonSet(const TArray<FString>& Words, UWorld* World);
     static void ConsoleSeasonWinter(const TArray<FString>& Words, UWorld* World);
+    // Console: "Winter.AddSnow", "Winter.OfferContracts", "Winter.Status".
+    static void ConsoleAddSnow(const TArray<FString>& Words, UWorld* World);
+    static void ConsoleOfferContracts(const TArray<FString>& Words, UWorld* World);
+    static void ConsoleStatus(const TArray<FString>& Words, UWorld* World);
 
     // Any road piece holds snow above 0.001.
     bool bAnySnow = false;
@@ -54,5 +104,33 @@ protected:
     ADayNightCycleManager* FindClock() const;
     void AnnounceSeasonChange(EGameSeason From, EGameSeason To);
 
+    void RebuildPieces();
+    void DestroySnowCover();
+    float GetFactorAt(const UObject* VehicleOrComponent, float FullSnowMultiplier) const;
+    // The nearest piece (3 x 3 cells) at a distance strictly below LimitCm; INDEX_NONE when none.
+    int32 FindNearestPiece(const FVector& Location, float LimitCm) const;
+    // Every piece within RadiusCm of the location, each once.
+    void GetPiecesInRadius(const FVector& Location, float RadiusCm, TArray<int32>& OutPieces) const;
+    float DistanceToPiece(const FVector& Location, const FRoadPiece& Piece) const;
+    void CreditContracts(EVehicleType VehicleType, const TArray<int32>& CountedPieces);
+    bool IsTreated(const FRoadPiece& Piece, double NowHours) const { return NowHours < Piece.TreatedUntilHours; }
+
     mutable TWeakObjectPtr<ADayNightCycleManager> CachedClock;
+
+    TArray<FRoadPiece> Pieces;
+    // Cell key (x low 32 bits, y high 32 bits) -> pieces with a start, middle or end point in the cell.
+    TMap<uint64, TArray<int32>> Grid;
+    float MaxSideMarginCm = 0.f;
+    // Road network build count the pieces were cut from; -1 = none.
+    int32 PiecesBuildCount = -1;
+    // Game hours of the last snow step; -1 = none yet.
+    double LastSnowUpdateHours = -1.0;
+    float SnowUpdateTimer = 0.f;
+    float ContractTimer = 0.f;
+
+    TWeakObjectPtr<AActor> CoverActor;
+    TWeakObjectPtr<UInstancedStaticMeshComponent> CoverMesh;
+
+public:
+    UMaterialInstanceDynamic* CoverMaterial = nullptr;
 };

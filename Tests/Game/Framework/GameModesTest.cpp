@@ -25,6 +25,7 @@
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Support/PlayTest.h"
+#include "Game/ServicesTestSaves.h"
 
 // A world game mode whose player starts without a vehicle, so a test can hand one over later.
 class AGameModesTestLateVanMode : public AWorldGameMode
@@ -103,6 +104,7 @@ TArray<FString> StartUpLines(const FLogCapture& Capture)
 
 TEST(WorldGameModeTest, StartsTheWorldInOrderAndPossessesTheVan)
 {
+    UseOwnSavedDir(); // the clock would continue from a save another test left
     FLogCapture Capture;
     FPlayTest Play;
     UWorld* World = OpenWorldLevel(Play, ARegionGameMode::StaticClass());

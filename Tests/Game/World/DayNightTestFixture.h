@@ -16,8 +16,12 @@ class DayNightTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        static const FString BaseDir = [] {
+            const char* FromEnv = std::getenv("KP_SAVED_DIR");
+            return FromEnv && *FromEnv ? FString(FromEnv) : FString(TEXT("build/TestSaved"));
+        }();
         const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const FString Dir = FPaths::Combine(FString(TEXT("build/TestSaved")),
+        const FString Dir = FPaths::Combine(BaseDir,
                                             FString::Printf("Clock_%s_%s", Info->test_suite_name(), Info->name()));
         IFileManager::Get().DeleteDirectory(*Dir, false, true);
         IFileManager::Get().MakeDirectory(*FPaths::Combine(Dir, TEXT("SaveGames")), true);

@@ -1,0 +1,273 @@
+#include "Engine/Window/SceneCollector.h"
+
+#include "Engine/Core/Math/MathUtility.h"
+#include "Engine/Framework/ActorIterator.h"
+#include "Engine/Framework/AssetManifest.h"
+#include "Engine/Framework/PlayerCameraManager.h"
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/Physics/DebugDrawList.h"
+#include "Engine/Physics/PhysicsScene.h"
+#include "Engine/Render/DirectionalLightComponent.h"
+#include "Engine/Render/ExponentialHeightFogComponent.h"
+#include "Engine/Render/InstancedStaticMeshComponent.h"
+#include "Engine/Render/MaterialInterface.h"
+#include "Engine/Render/PointLightComponent.h"
+#include "Engine/Render/SkyAtmosphereComponent.h"
+#include "Engine/Render/SpotLightComponent.h"
+#include "Engine/Render/StaticMesh.h"
+#include "Engine/Render/TextRenderComponent.h"
+#include "Engine/Render/ViewportState.h"
+
+namespace
+{
+FLinearColor MaterialColor(const UMeshComponent* Mesh)
+{
+    FLinearColor Color(0.7f, 0.7f, 0.7f, 1.f);
+    const UMaterialInterface* Material = Mesh->GetMaterial(0);
+    if (Material && !Material->GetVectorParameterValue(FName(TEXT("Color")), Color))
+        Material->GetVectorParameterValue(FName(TEXT("BaseColor")), Color);
+    Color.A = 1.f;
+    return Color;
+}
+
+// The shape and its placement inside the component: a basic shape as is, anything else as a cube
+// stretched over the mesh's bounds (a 100 cm cube when it has none).
+FGLMatrix MeshLocal(const UStaticMeshComponent* Component, EBasicShape& OutShape)
+{
+    const UStaticMesh* Mesh = Component->GetStaticMesh();
+    OutShape = EBasicShape::Cube;
+    // Basic shapes are loaded once each, under their own name.
+    const FString Path = TEXT("/Engine/BasicShapes/") + (Mesh ? Mesh->GetName() : FString());
+    if (Mesh && FShapeMesh::ShapeFromMeshPath(Path, OutShape) && FAssetManifest::Get().LoadBasicShape(Path) == Mesh)
+        return FGLMatrix();
+    OutShape = EBasicShape::Cube;
+    if (Mesh && Mesh->Bounds.IsValid)
+    {
+        const FVector Size = Mesh->Bounds.Max - Mesh->Bounds.Min;
+        return FGLMatrix::FromScaleOffset(Size / 100.0, (Mesh->Bounds.Max + Mesh->Bounds.Min) * 0.5);
+    }
+    return FGLMatrix();
+}
+
+bool IsDrawn(const USceneComponent* Component, const AActor* Owner)
+{
+    return Component->IsRegistered() && Component->IsVisible() && !(Owner && Owner->IsHidden());
+}
+
+bool IsCulled(const UMeshComponent* Mesh, const FVector& At, const FVector& Camera)
+{
+    const float Limit = Mesh->LDMaxDrawDistance > 0.f ? Mesh->LDMaxDrawDistance : Mesh->CachedMaxDrawDistance;
+    return !Mesh->bNeverDistanceCull && Limit > 0.f && FVector::Dist(At, Camera) > Limit;
+}
+
+FLinearColor LightColor(const ULightComponentBase* Light, float Scale)
+{
+    FLinearColor C = Light->GetLightColor() * (Light->Intensity * Scale);
+    C.A = 1.f;
+    return C;
+}
+
+void AddDebugLines(const FDebugDrawRecord& R, TArray<FSceneLine>& Out)
+{
+    const FLinearColor Color(R.Color);
+    auto Line = [&](const FVector& A, const FVector& B) { Out.Add({A, B, Color}); };
+    switch (R.Kind)
+    {
+    case EDebugDrawKind::Line: Line(R.A, R.B); break;
+    case EDebugDrawKind::Point:
+    {
+        const double S = FMath::Max(R.Size, 4.f);
+        Line(R.A - FVector(S, 0, 0), R.A + FVector(S, 0, 0));
+        Line(R.A - FVector(0, S, 0), R.A + FVector(0, S, 0));
+        Line(R.A - FVector(0, 0, S), R.A + FVector(0, 0, S));
+        break;
+    }
+    case EDebugDrawKind::Box:
+    {
+        FVector Corners[8];
+        for (int32 I = 0; I < 8; ++I)
+        {
+            const FVector Local((I & 1) ? R.B.X : -R.B.X, (I & 2) ? R.B.Y : -R.B.Y, (I & 4) ? R.B.Z : -R.B.Z);
+            Corners[I] = R.A + R.Rotation.RotateVector(Local);
+        }
+        for (int32 I = 0; I < 8; ++I)
+            for (int32 Bit = 1; Bit < 8; Bit <<= 1)
+                if (!(I & Bit)) Line(Corners[I], Corners[I | Bit]);
+        break;
+    }
+    case EDebugDrawKind::Sphere:
+    case EDebugDrawKind::Capsule:
+    {
+        const int32 Segments = FMath::Clamp(R.Segments, 8, 32);
+        const double Half = R.Kind == EDebugDrawKind::Capsule ? FMath::Max(R.B.Z - R.Size, 0.0) : 0.0;
+        for (int32 Plane = 0; Plane < 3; ++Plane)
+            for (int32 S = 0; S < Segments; ++S)
+            {
+                auto P = [&](int32 K)
+                {
+                    const double A = 2.0 * UE_PI * K / Segments;
+                    const double C = std::cos(A) * R.Size, D = std::sin(A) * R.Size;
+                    FVector V = Plane == 0 ? FVector(C, D, 0) : (Plane == 1 ? FVector(C, 0, D) : FVector(0, C, D));
+                    if (Plane > 0) V.Z += V.Z >= 0 ? Half : -Half;
+                    return R.A + R.Rotation.RotateVector(V);
+                };
+                Line(P(S), P(S + 1));
+            }
+        break;
+    }
+    default: break;
+    }
+}
+
+FMinimalViewInfo CameraView(const UWorld* World)
+{
+    FMinimalViewInfo View;
+    View.Location = FVector(-1500, 0, 800);
+    View.Rotation = FRotator(-25, 0, 0);
+    if (APlayerController* Player = World->GetFirstPlayerController())
+    {
+        if (Player->PlayerCameraManager)
+            View = Player->PlayerCameraManager->GetCameraCacheView();
+        else
+            Player->GetPlayerViewPoint(View.Location, View.Rotation);
+    }
+    const FVector2D Size = FViewportState::Get().GetSizeVector();
+    View.AspectRatio = Size.Y > 0 ? float(Size.X / Size.Y) : 1.f;
+    return View;
+}
+} // namespace
+
+FLinearColor FSceneCollector::SkyColorForSun(double SunElevation, const FLinearColor& Rayleigh, const FLinearColor& Luminance)
+{
+    // Day: the scattering colour, softened towards white; dusk: warm near the horizon; night: deep blue.
+    const FLinearColor Day = FLinearColor(0.25f + 0.45f * Rayleigh.R, 0.3f + 0.45f * Rayleigh.G, 0.35f + 0.5f * Rayleigh.B, 1.f);
+    const FLinearColor Dusk(0.85f, 0.5f, 0.35f, 1.f);
+    const FLinearColor Night(0.02f, 0.03f, 0.08f, 1.f);
+    const float Elevation = float(FMath::RadiansToDegrees(SunElevation));
+    auto Mix = [](const FLinearColor& A, const FLinearColor& B, float T)
+    { return FLinearColor(A.R + (B.R - A.R) * T, A.G + (B.G - A.G) * T, A.B + (B.B - A.B) * T, 1.f); };
+    FLinearColor Sky;
+    if (Elevation >= 12.f) Sky = Day;
+    else if (Elevation >= 0.f) Sky = Mix(Dusk, Day, Elevation / 12.f);
+    else if (Elevation >= -8.f) Sky = Mix(Dusk, Night, -Elevation / 8.f);
+    else Sky = Night;
+    Sky = Sky * Luminance;
+    Sky.A = 1.f;
+    return Sky;
+}
+
+void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
+{
+    Out = FSceneFrame();
+    if (!World) return;
+    Out.View = CameraView(World);
+    const FVector Camera = Out.View.Location;
+    if (APlayerController* Player = World->GetFirstPlayerController())
+        if (APlayerCameraManager* Manager = Player->PlayerCameraManager)
+        {
+            Out.FadeColor = Manager->FadeColor;
+            Out.FadeAmount = FMath::Clamp(Manager->FadeAmount, 0.f, 1.f);
+        }
+
+    float SunBrightness = -1.f;
+    const USkyAtmosphereComponent* Sky = nullptr;
+    TArray<TPair<double, FSceneLocalLight>> Locals;
+    for (FActorIterator It(World); It; ++It)
+    {
+        AActor* Actor = *It;
+        for (UActorComponent* Component : Actor->GetComponents())
+        {
+            if (UInstancedStaticMeshComponent* Instanced = Cast<UInstancedStaticMeshComponent>(Component))
+            {
+                if (!IsDrawn(Instanced, Actor)) continue;
+                EBasicShape Shape;
+                const FGLMatrix Local = MeshLocal(Instanced, Shape);
+                const FLinearColor Color = MaterialColor(Instanced);
+                for (int32 I = 0; I < Instanced->GetInstanceCount(); ++I)
+                {
+                    FTransform Transform;
+                    if (!Instanced->GetInstanceTransform(I, Transform, true) || IsCulled(Instanced, Transform.GetLocation(), Camera)) continue;
+                    Out.Meshes.Add({Shape, FGLMatrix::FromTransform(Transform) * Local, Color});
+                }
+            }
+            else if (UStaticMeshComponent* Mesh = Cast<UStaticMeshComponent>(Component))
+            {
+                if (!IsDrawn(Mesh, Actor) || !Mesh->GetStaticMesh() || IsCulled(Mesh, Mesh->GetComponentLocation(), Camera)) continue;
+                EBasicShape Shape;
+                const FGLMatrix Local = MeshLocal(Mesh, Shape);
+                Out.Meshes.Add({Shape, FGLMatrix::FromTransform(Mesh->GetComponentTransform()) * Local, MaterialColor(Mesh)});
+            }
+            else if (UDirectionalLightComponent* Sun = Cast<UDirectionalLightComponent>(Component))
+            {
+                // The brightest directional light is the sun (or, at night, the moon).
+                if (!IsDrawn(Sun, Actor) || !Sun->IsLightOn() || Sun->Intensity <= SunBrightness) continue;
+                SunBrightness = Sun->Intensity;
+                Out.bHasSun = true;
+                Out.SunDirection = -Sun->GetDirection().GetSafeNormal();
+                Out.SunColor = LightColor(Sun, 0.1f);
+            }
+            else if (UPointLightComponent* Point = Cast<UPointLightComponent>(Component))
+            {
+                if (!IsDrawn(Point, Actor) || !Point->IsLightOn()) continue;
+                FSceneLocalLight Light;
+                Light.Position = Point->GetComponentLocation();
+                Light.Color = LightColor(Point, 1.f / 8.f);
+                Light.Radius = FMath::Max(Point->AttenuationRadius, 1.f);
+                if (USpotLightComponent* Spot = Cast<USpotLightComponent>(Point))
+                {
+                    Light.Direction = Spot->GetDirection().GetSafeNormal();
+                    Light.CosOuter = std::cos(FMath::DegreesToRadians(Spot->GetHalfConeAngle()));
+                    Light.CosInner = std::cos(FMath::DegreesToRadians(Spot->GetInnerHalfConeAngle()));
+                }
+                const double Distance = FVector::Dist(Light.Position, Camera) - Light.Radius;
+                Locals.Add(TPair<double, FSceneLocalLight>{Distance, Light});
+            }
+            else if (USkyAtmosphereComponent* Atmosphere = Cast<USkyAtmosphereComponent>(Component))
+            {
+                if (IsDrawn(Atmosphere, Actor)) Sky = Atmosphere;
+            }
+            else if (UExponentialHeightFogComponent* Fog = Cast<UExponentialHeightFogComponent>(Component))
+            {
+                if (!IsDrawn(Fog, Actor)) continue;
+                Out.FogDensity = Fog->FogDensity;
+                Out.FogHeightFalloff = Fog->FogHeightFalloff;
+                Out.FogHeight = float(Fog->GetComponentLocation().Z);
+                Out.FogStartDistance = Fog->StartDistance;
+                Out.FogMaxOpacity = Fog->FogMaxOpacity;
+                Out.FogCutoffDistance = Fog->FogCutoffDistance;
+                Out.FogColor = Fog->FogInscatteringColor;
+            }
+            else if (UTextRenderComponent* Text = Cast<UTextRenderComponent>(Component))
+            {
+                if (!IsDrawn(Text, Actor) || Text->Text.IsEmpty()) continue;
+                FSceneText Entry;
+                Entry.Location = Text->GetComponentLocation();
+                Entry.Text = Text->Text.ToString();
+                Entry.Color = FLinearColor(Text->TextRenderColor);
+                Entry.WorldSize = Text->WorldSize * Text->YScale * float(Text->GetComponentTransform().GetScale3D().Z);
+                Entry.HorizontalAlignment = uint8(Text->HorizontalAlignment);
+                Out.Texts.Add(Entry);
+            }
+        }
+    }
+
+    // The nearest few local lights, forward-shaded.
+    Locals.Sort([](const TPair<double, FSceneLocalLight>& A, const TPair<double, FSceneLocalLight>& B) { return A.Key < B.Key; });
+    for (int32 I = 0; I < Locals.Num() && I < FSceneFrame::MaxLocalLights; ++I) Out.LocalLights.Add(Locals[I].Value);
+
+    const double Elevation = Out.bHasSun ? std::asin(FMath::Clamp(Out.SunDirection.Z, -1.0, 1.0)) : UE_PI / 4.0;
+    if (Sky)
+        Out.SkyColor = SkyColorForSun(Elevation, Sky->RayleighScattering, Sky->SkyLuminanceFactor);
+    // The sky lights what the sun does not reach.
+    Out.Ambient = Out.SkyColor * 0.45f + FLinearColor(0.06f, 0.06f, 0.06f, 0.f);
+    Out.Ambient.A = 1.f;
+
+    if (FPhysicsScene* Physics = World->GetPhysicsScene())
+        for (const FDebugDrawRecord& Record : Physics->GetDebugDraw().GetRecords())
+        {
+            if (Record.Kind == EDebugDrawKind::String)
+                Out.Texts.Add({Record.A, Record.Text, FLinearColor(Record.Color), 18.f, 1});
+            else
+                AddDebugLines(Record, Out.Lines);
+        }
+}

@@ -1,0 +1,201 @@
+#include "Engine/Window/WorldRenderer.h"
+
+#include "Engine/Core/Math/MathUtility.h"
+#include "Engine/Window/GLFunctions.h"
+
+namespace
+{
+const char* LitVertexShader = R"(#version 330 core
+uniform mat4 uViewProj; uniform mat4 uModel;
+in vec3 aPos; in vec3 aNormal;
+out vec3 vWorld; out vec3 vNormal;
+void main() {
+    vec4 World = uModel * vec4(aPos, 1.0);
+    vWorld = World.xyz;
+    vNormal = transpose(inverse(mat3(uModel))) * aNormal;
+    gl_Position = uViewProj * World;
+})";
+
+const char* LitFragmentShader = R"(#version 330 core
+uniform vec4 uColor; uniform vec3 uCamera;
+uniform vec3 uSunDir; uniform vec3 uSunColor; uniform vec3 uAmbient;
+uniform int uNumLights; uniform vec3 uLightPos[4]; uniform vec3 uLightColor[4]; uniform vec4 uLightSpot[4];
+uniform vec4 uLightParams[4];
+uniform vec4 uFog; uniform vec4 uFogRange; uniform vec3 uFogColor;
+in vec3 vWorld; in vec3 vNormal;
+out vec4 FragColor;
+void main() {
+    vec3 N = normalize(vNormal);
+    // Both faces are lit alike: the world's handedness flips windings, and culling is off.
+    if (dot(N, uCamera - vWorld) < 0.0) N = -N;
+    vec3 Light = uAmbient * (0.75 + 0.25 * N.z) + uSunColor * max(dot(N, uSunDir), 0.0);
+    for (int I = 0; I < uNumLights; ++I) {
+        vec3 ToLight = uLightPos[I] - vWorld;
+        float Dist = length(ToLight);
+        vec3 L = ToLight / max(Dist, 0.001);
+        float Falloff = clamp(1.0 - pow(Dist / uLightParams[I].x, 2.0), 0.0, 1.0);
+        Falloff *= Falloff;
+        float Cone = 1.0;
+        if (uLightParams[I].z > -1.5) {
+            float C = dot(-L, uLightSpot[I].xyz);
+            Cone = clamp((C - uLightParams[I].z) / max(uLightParams[I].y - uLightParams[I].z, 0.0001), 0.0, 1.0);
+        }
+        Light += uLightColor[I] * max(dot(N, L), 0.0) * Falloff * Cone;
+    }
+    vec3 Color = uColor.rgb * Light;
+    if (uFog.x > 0.0) {
+        float Dist = length(vWorld - uCamera);
+        if (uFogRange.y <= 0.0 || Dist < uFogRange.y) {
+            float Height = max(0.5 * (vWorld.z + uCamera.z) - uFog.z, 0.0);
+            float Density = uFog.x * exp(-uFog.y * Height / 1000.0) / 1000.0;
+            float Amount = 1.0 - exp(-Density * max(Dist - uFogRange.x, 0.0));
+            Color = mix(Color, uFogColor, min(Amount, uFog.w));
+        }
+    }
+    FragColor = vec4(Color, 1.0);
+})";
+
+const char* LineVertexShader = R"(#version 330 core
+uniform mat4 uViewProj;
+in vec3 aPos; in vec4 aColor;
+out vec4 vColor;
+void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); })";
+
+const char* LineFragmentShader = R"(#version 330 core
+in vec4 vColor; out vec4 FragColor;
+void main() { FragColor = vColor; })";
+
+void Vec3(FGLProgram& Program, const char* Name, const FVector& V)
+{
+    GL.Uniform3f(Program.Uniform(Name), float(V.X), float(V.Y), float(V.Z));
+}
+
+void Color3(FGLProgram& Program, const char* Name, const FLinearColor& C)
+{
+    GL.Uniform3f(Program.Uniform(Name), C.R, C.G, C.B);
+}
+} // namespace
+
+bool FWorldRenderer::Init()
+{
+    if (!LitProgram.Build(LitVertexShader, LitFragmentShader, {"aPos", "aNormal"})) return false;
+    if (!LineProgram.Build(LineVertexShader, LineFragmentShader, {"aPos", "aColor"})) return false;
+    TArray<float> Vertices;
+    for (int32 I = 0; I < int32(EBasicShape::Num); ++I)
+    {
+        FShapeMesh::Build(EBasicShape(I), Vertices);
+        FShapeBuffer& Buffer = Shapes[I];
+        GL.GenVertexArrays(1, &Buffer.Vao);
+        GL.GenBuffers(1, &Buffer.Vbo);
+        GL.BindVertexArray(Buffer.Vao);
+        GL.BindBuffer(GL_ARRAY_BUFFER, Buffer.Vbo);
+        GL.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(Vertices.Num() * sizeof(float)), Vertices.data(), GL_STATIC_DRAW);
+        GL.EnableVertexAttribArray(0);
+        GL.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        GL.EnableVertexAttribArray(1);
+        GL.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+        Buffer.NumVertices = Vertices.Num() / 6;
+    }
+    GL.GenVertexArrays(1, &LineVao);
+    GL.GenBuffers(1, &LineVbo);
+    GL.BindVertexArray(LineVao);
+    GL.BindBuffer(GL_ARRAY_BUFFER, LineVbo);
+    GL.EnableVertexAttribArray(0);
+    GL.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    GL.EnableVertexAttribArray(1);
+    GL.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    GL.BindVertexArray(0);
+    return true;
+}
+
+void FWorldRenderer::Release()
+{
+    for (FShapeBuffer& Buffer : Shapes)
+    {
+        if (Buffer.Vbo && GL.DeleteBuffers) GL.DeleteBuffers(1, &Buffer.Vbo);
+        if (Buffer.Vao && GL.DeleteVertexArrays) GL.DeleteVertexArrays(1, &Buffer.Vao);
+        Buffer = FShapeBuffer();
+    }
+    if (LineVbo && GL.DeleteBuffers) GL.DeleteBuffers(1, &LineVbo);
+    if (LineVao && GL.DeleteVertexArrays) GL.DeleteVertexArrays(1, &LineVao);
+    LineVbo = LineVao = 0;
+    LitProgram.Release();
+    LineProgram.Release();
+}
+
+void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
+{
+    GL.Viewport(0, 0, Width, Height);
+    GL.ClearColor(Frame.SkyColor.R, Frame.SkyColor.G, Frame.SkyColor.B, 1.f);
+    GL.DepthMask(GL_TRUE);
+    GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GL.Enable(GL_DEPTH_TEST);
+    GL.DepthFunc(GL_LEQUAL);
+    GL.Disable(GL_CULL_FACE);
+    GL.Disable(GL_BLEND);
+
+    ViewProjection = FGLMatrix::ViewProjection(Frame.View, Height > 0 ? double(Width) / Height : 1.0, NearPlane, FarPlane);
+    FGLProgram& P = LitProgram;
+    P.Use();
+    GL.UniformMatrix4fv(P.Uniform("uViewProj"), 1, GL_FALSE, ViewProjection.M);
+    Vec3(P, "uCamera", Frame.View.Location);
+    Vec3(P, "uSunDir", Frame.SunDirection.GetSafeNormal());
+    Color3(P, "uSunColor", Frame.bHasSun ? Frame.SunColor : FLinearColor(0.f, 0.f, 0.f, 1.f));
+    Color3(P, "uAmbient", Frame.Ambient);
+    const int32 NumLights = FMath::Min(Frame.LocalLights.Num(), FSceneFrame::MaxLocalLights);
+    GL.Uniform1i(P.Uniform("uNumLights"), NumLights);
+    float Pos[12] = {}, Col[12] = {}, Spot[16] = {}, Params[16] = {};
+    for (int32 I = 0; I < NumLights; ++I)
+    {
+        const FSceneLocalLight& L = Frame.LocalLights[I];
+        Pos[I * 3] = float(L.Position.X), Pos[I * 3 + 1] = float(L.Position.Y), Pos[I * 3 + 2] = float(L.Position.Z);
+        Col[I * 3] = L.Color.R, Col[I * 3 + 1] = L.Color.G, Col[I * 3 + 2] = L.Color.B;
+        Spot[I * 4] = float(L.Direction.X), Spot[I * 4 + 1] = float(L.Direction.Y), Spot[I * 4 + 2] = float(L.Direction.Z);
+        Params[I * 4] = L.Radius, Params[I * 4 + 1] = L.CosInner, Params[I * 4 + 2] = L.CosOuter;
+    }
+    GL.Uniform3fv(P.Uniform("uLightPos"), 4, Pos);
+    GL.Uniform3fv(P.Uniform("uLightColor"), 4, Col);
+    GL.Uniform4fv(P.Uniform("uLightSpot"), 4, Spot);
+    GL.Uniform4fv(P.Uniform("uLightParams"), 4, Params);
+    GL.Uniform4f(P.Uniform("uFog"), Frame.FogDensity, Frame.FogHeightFalloff, Frame.FogHeight, Frame.FogMaxOpacity);
+    GL.Uniform4f(P.Uniform("uFogRange"), Frame.FogStartDistance, Frame.FogCutoffDistance, 0.f, 0.f);
+    Color3(P, "uFogColor", Frame.FogColor);
+
+    const int ModelLocation = P.Uniform("uModel");
+    const int ColorLocation = P.Uniform("uColor");
+    int32 Bound = -1;
+    for (const FSceneMeshDraw& Mesh : Frame.Meshes)
+    {
+        const int32 Shape = int32(Mesh.Shape);
+        if (Shape != Bound)
+        {
+            GL.BindVertexArray(Shapes[Shape].Vao);
+            Bound = Shape;
+        }
+        GL.UniformMatrix4fv(ModelLocation, 1, GL_FALSE, Mesh.Model.M);
+        GL.Uniform4f(ColorLocation, Mesh.Color.R, Mesh.Color.G, Mesh.Color.B, 1.f);
+        GL.DrawArrays(GL_TRIANGLES, 0, Shapes[Shape].NumVertices);
+    }
+    GL.BindVertexArray(0);
+    DrawLines(Frame);
+}
+
+void FWorldRenderer::DrawLines(const FSceneFrame& Frame)
+{
+    if (Frame.Lines.IsEmpty()) return;
+    TArray<float> Data;
+    Data.Reserve(Frame.Lines.Num() * 14);
+    for (const FSceneLine& Line : Frame.Lines)
+        for (const FVector& P : {Line.A, Line.B})
+        {
+            const float V[7] = {float(P.X), float(P.Y), float(P.Z), Line.Color.R, Line.Color.G, Line.Color.B, Line.Color.A};
+            Data.insert(Data.end(), V, V + 7);
+        }
+    LineProgram.Use();
+    GL.UniformMatrix4fv(LineProgram.Uniform("uViewProj"), 1, GL_FALSE, ViewProjection.M);
+    GL.BindVertexArray(LineVao);
+    GL.BindBuffer(GL_ARRAY_BUFFER, LineVbo);
+    GL.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(Data.Num() * sizeof(float)), Data.data(), GL_STREAM_DRAW);
+    GL.DrawArrays(GL_LINES, 0, GLsizei(Data.Num() / 7));
+    GL.BindVertexArray(0);
+}

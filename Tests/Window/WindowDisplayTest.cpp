@@ -1,0 +1,270 @@
+// The window back end on a real display (a virtual one under the test command): the frame it draws,
+// text in the real font, SDL key events reaching a bound input action, and the game executable taking
+// a screenshot of a lit level. Each test skips when no display can be opened.
+#include "Engine/Core/CommandLine.h"
+#include "Engine/Core/Math/Color.h"
+#include "Engine/Core/PlatformTime.h"
+#include "Engine/Framework/ActorIterator.h"
+#include "Engine/Framework/LocalPlayer.h"
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/Input/EnhancedInputComponent.h"
+#include "Engine/Input/EnhancedInputLocalPlayerSubsystem.h"
+#include "Engine/Input/InputAction.h"
+#include "Engine/Input/InputMappingContext.h"
+#include "Engine/Input/Keys.h"
+#include "Engine/Render/DirectionalLight.h"
+#include "Engine/Render/StaticMesh.h"
+#include "Engine/Render/StaticMeshActor.h"
+#include "Engine/Render/StaticMeshComponent.h"
+#include "Engine/Render/MaterialInstanceDynamic.h"
+#include "Engine/Render/ViewportState.h"
+#include "Engine/UI/TextBlock.h"
+#include "Engine/UI/UIViewport.h"
+#include "Engine/UI/UserWidget.h"
+#include "Engine/Window/SceneCollector.h"
+#include "Engine/Window/SdlWindowBackend.h"
+#include "Support/PlayTest.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace
+{
+class WindowDisplayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FCommandLine::Set(TEXT("-NoSound -NoVSync -MaxFPS=0"));
+        Backend = MakeUnique<FSdlWindowBackend>();
+        if (!Backend->Init()) GTEST_SKIP() << "no display can be opened";
+    }
+    void TearDown() override
+    {
+        FUIViewport::Get().Reset();
+        if (Backend) Backend->Shutdown();
+        FCommandLine::Set(TEXT(""));
+    }
+
+    // Steps the world and shows a frame, as the engine loop does.
+    void Frame(FPlayTest& Play)
+    {
+        Backend->PumpEvents();
+        Play.Step(1);
+        Backend->Present(Play.World());
+    }
+
+    TUniquePtr<FSdlWindowBackend> Backend;
+};
+
+bool IsWhite(const FColor& C)
+{
+    return C.R > 200 && C.G > 200 && C.B > 200;
+}
+
+// A red cube straight ahead of the player's camera, lit by a sun.
+void BuildLitCube(FPlayTest& Play)
+{
+    Play.OpenBuiltLevel([](UWorld& World) { World.SpawnActor<ADirectionalLight>(FVector(0, 0, 0), FRotator(-40, 30, 0)); });
+    Play.Step(1);
+    FSceneFrame Scene;
+    FSceneCollector::Collect(Play.World(), Scene);
+    const FVector Ahead = Scene.View.Location + Scene.View.Rotation.RotateVector(FVector(600, 0, 0));
+    AStaticMeshActor* Cube = Play.World()->SpawnActor<AStaticMeshActor>(Ahead, FRotator(0, 30, 0));
+    Cube->GetStaticMeshComponent()->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));
+    Cube->GetStaticMeshComponent()->CreateDynamicMaterialInstance(0)->SetVectorParameterValue(
+        FName(TEXT("Color")), FLinearColor(0.9f, 0.1f, 0.1f, 1.f));
+}
+
+// Decodes the PNG files the screenshot writer makes (8-bit RGBA, any row filter).
+bool ReadPng(const FString& Path, TArray<FColor>& Out, int32& Width, int32& Height)
+{
+    std::ifstream File(*Path, std::ios::binary);
+    const std::vector<unsigned char> Bytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+    if (Bytes.size() < 8) return false;
+    auto Be32 = [&](size_t At) { return uint32(Bytes[At]) << 24 | uint32(Bytes[At + 1]) << 16 | uint32(Bytes[At + 2]) << 8 | Bytes[At + 3]; };
+    std::vector<unsigned char> Compressed;
+    for (size_t At = 8; At + 8 <= Bytes.size();)
+    {
+        const uint32 Length = Be32(At);
+        const std::string Type(Bytes.begin() + At + 4, Bytes.begin() + At + 8);
+        if (Type == "IHDR")
+        {
+            Width = int32(Be32(At + 8));
+            Height = int32(Be32(At + 12));
+            if (Bytes[At + 16] != 8 || Bytes[At + 17] != 6) return false;
+        }
+        if (Type == "IDAT") Compressed.insert(Compressed.end(), Bytes.begin() + At + 8, Bytes.begin() + At + 8 + Length);
+        At += 12 + Length;
+    }
+    const size_t Stride = size_t(Width) * 4;
+    std::vector<unsigned char> Raw((Stride + 1) * size_t(Height));
+    uLongf RawSize = uLongf(Raw.size());
+    if (uncompress(Raw.data(), &RawSize, Compressed.data(), uLong(Compressed.size())) != Z_OK) return false;
+    std::vector<unsigned char> Prev(Stride, 0), Row(Stride);
+    Out.SetNum(size_t(Width) * size_t(Height));
+    for (int32 Y = 0; Y < Height; ++Y)
+    {
+        const unsigned char Filter = Raw[size_t(Y) * (Stride + 1)];
+        const unsigned char* In = &Raw[size_t(Y) * (Stride + 1) + 1];
+        for (size_t I = 0; I < Stride; ++I)
+        {
+            const int A = I >= 4 ? Row[I - 4] : 0, B = Prev[I], C = I >= 4 ? Prev[I - 4] : 0;
+            const int P = A + B - C, Pa = std::abs(P - A), Pb = std::abs(P - B), Pc = std::abs(P - C);
+            const int Predict = Filter == 1 ? A : Filter == 2 ? B : Filter == 3 ? (A + B) / 2
+                              : Filter == 4 ? (Pa <= Pb && Pa <= Pc ? A : (Pb <= Pc ? B : C)) : 0;
+            Row[I] = static_cast<unsigned char>(In[I] + Predict);
+        }
+        for (int32 X = 0; X < Width; ++X)
+            Out[size_t(Y) * size_t(Width) + size_t(X)] = FColor(Row[X * 4], Row[X * 4 + 1], Row[X * 4 + 2], Row[X * 4 + 3]);
+        Prev = Row;
+    }
+    return true;
+}
+} // namespace
+
+TEST_F(WindowDisplayTest, DrawsTheLitWorldFromThePlayersCamera)
+{
+    FPlayTest Play;
+    BuildLitCube(Play);
+    Frame(Play);
+    TArray<FColor> Pixels;
+    int32 W = 0, H = 0;
+    Backend->ReadFrame(Pixels, W, H);
+    ASSERT_EQ(W, FViewportState::Get().Size.X);
+    ASSERT_EQ(H, FViewportState::Get().Size.Y);
+    const FColor Centre = Pixels[size_t(H / 2) * W + W / 2];
+    EXPECT_GT(Centre.R, 2 * Centre.G) << "the cube ahead is red";
+    const FColor Corner = Pixels[5 * size_t(W) + 5];
+    EXPECT_GT(Corner.B, Corner.R) << "the sky shows around it";
+
+    // A hidden cube leaves the sky.
+    FSceneFrame Scene;
+    FSceneCollector::Collect(Play.World(), Scene);
+    ASSERT_EQ(Scene.Meshes.Num(), 1);
+    for (TActorIterator<AStaticMeshActor> It(Play.World()); It; ++It) It->SetActorHiddenInGame(true);
+    Frame(Play);
+    Backend->ReadFrame(Pixels, W, H);
+    const FColor After = Pixels[size_t(H / 2) * W + W / 2];
+    EXPECT_GT(After.B, After.R);
+
+    // Frame time at this size, for the record.
+    const double Start = FPlatformTime::Seconds();
+    for (int32 I = 0; I < 30; ++I) Frame(Play);
+    std::printf("[ window ] %d x %d: %.2f ms a frame\n", W, H, (FPlatformTime::Seconds() - Start) * 1000.0 / 30);
+}
+
+TEST_F(WindowDisplayTest, WidgetTextShowsInTheRealFont)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    auto CountWhite = [&]()
+    {
+        Frame(Play);
+        TArray<FColor> Pixels;
+        int32 W = 0, H = 0;
+        Backend->ReadFrame(Pixels, W, H);
+        int32 White = 0;
+        for (const FColor& C : Pixels) White += IsWhite(C) ? 1 : 0;
+        return White;
+    };
+    EXPECT_EQ(CountWhite(), 0);
+
+    UUserWidget* Screen = CreateWidget<UUserWidget>(static_cast<UObject*>(nullptr), UUserWidget::StaticClass());
+    UTextBlock* Label = Screen->WidgetTree->ConstructWidget<UTextBlock>();
+    Label->SetText(FText::FromString(TEXT("Kelpmoor Waste Collection")));
+    Label->SetFont(FSlateFontInfo(nullptr, 40.f, FName(TEXT("Bold"))));
+    Label->SetColorAndOpacity(FSlateColor(FLinearColor(1.f, 1.f, 1.f, 1.f)));
+    Screen->WidgetTree->RootWidget = Label;
+    Screen->AddToViewport();
+    const int32 White = CountWhite();
+    EXPECT_GT(White, 500) << "glyph pixels";
+    EXPECT_LT(White, FViewportState::Get().Size.X * FViewportState::Get().Size.Y / 4);
+}
+
+TEST_F(WindowDisplayTest, PushedKeyEventsFireTheBoundAction)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    APlayerController* PC = Play.PlayerController();
+    ASSERT_NE(PC, nullptr);
+    UInputAction* Horn = NewObject<UInputAction>(PC, FName(TEXT("IA_Horn")));
+    UInputMappingContext* Driving = NewObject<UInputMappingContext>(PC, FName(TEXT("IMC_Driving")));
+    Driving->MapKey(Horn, EKeys::H);
+    ULocalPlayer::GetSubsystem<UEnhancedInputLocalPlayerSubsystem>(PC->GetLocalPlayer())->AddMappingContext(Driving, 0);
+    int32 Started = 0, Completed = 0;
+    UEnhancedInputComponent* Input = Cast<UEnhancedInputComponent>(PC->InputComponent);
+    Input->BindActionValueLambda(Horn, ETriggerEvent::Started, [&](const FInputActionValue&) { ++Started; });
+    Input->BindActionValueLambda(Horn, ETriggerEvent::Completed, [&](const FInputActionValue&) { ++Completed; });
+
+    auto Push = [](Uint32 Type, SDL_Keycode Code, SDL_Scancode Scan)
+    {
+        SDL_Event Event{};
+        Event.type = Type;
+        Event.key.type = Type;
+        Event.key.state = Type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        Event.key.keysym.sym = Code;
+        Event.key.keysym.scancode = Scan;
+        ASSERT_EQ(SDL_PushEvent(&Event), 1);
+    };
+    Push(SDL_KEYDOWN, SDLK_h, SDL_SCANCODE_H);
+    Frame(Play);
+    Frame(Play);
+    EXPECT_EQ(Started, 1);
+    Push(SDL_KEYUP, SDLK_h, SDL_SCANCODE_H);
+    Frame(Play);
+    EXPECT_EQ(Completed, 1);
+
+    // Focus lost while the key is down lets go of it.
+    Push(SDL_KEYDOWN, SDLK_h, SDL_SCANCODE_H);
+    Frame(Play);
+    EXPECT_EQ(Started, 2);
+    SDL_Event Focus{};
+    Focus.type = SDL_WINDOWEVENT;
+    Focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Backend->HandleEvent(Focus);
+    Frame(Play);
+    EXPECT_EQ(Completed, 2);
+
+    // Closing the window ends the loop.
+    SDL_Event Quit{};
+    Quit.type = SDL_QUIT;
+    SDL_PushEvent(&Quit);
+    EXPECT_FALSE(Backend->PumpEvents());
+}
+
+TEST_F(WindowDisplayTest, GameExecutableScreenshotsALitLevel)
+{
+    // The executable opens its own window: this one is not needed.
+    Backend->Shutdown();
+    const FString Shot = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") + TEXT("/WindowTestShot.png");
+    std::remove(*Shot);
+    const FString Command = FString::Printf(
+        TEXT("%s /Game/WindowTest/L_WindowTest -Frames=120 -ScreenshotAt=120 -ScreenshotFile=%s -MaxFPS=0 -NoVSync -NoSound < /dev/null > /dev/null 2>&1"),
+        KP_GAME_EXECUTABLE, *Shot);
+    ASSERT_EQ(std::system(*Command), 0);
+    TArray<FColor> Pixels;
+    int32 W = 0, H = 0;
+    ASSERT_TRUE(ReadPng(Shot, Pixels, W, H));
+    EXPECT_EQ(W, 1280);
+    EXPECT_EQ(H, 720);
+    // Not one colour: sky, ground and the lit and shaded sides of the shapes.
+    std::set<uint32> Colours;
+    for (const FColor& C : Pixels) Colours.insert(uint32(C.R) << 16 | uint32(C.G) << 8 | C.B);
+    EXPECT_GE(Colours.size(), 6u);
+    bool bRed = false, bYellow = false;
+    for (const FColor& C : Pixels)
+    {
+        bRed |= C.R > 120 && C.G < 60 && C.B < 60;
+        bYellow |= C.R > 120 && C.G > 100 && C.B < 60;
+    }
+    EXPECT_TRUE(bRed);
+    EXPECT_TRUE(bYellow);
+}

@@ -1,0 +1,300 @@
+// What the window back end draws, checked without a display: projection, shapes, fonts, keys, the
+// mixer and the scene gathered from a world.
+#include "Engine/Framework/PlayerCameraManager.h"
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/Render/DirectionalLight.h"
+#include "Engine/Render/DirectionalLightComponent.h"
+#include "Engine/Render/InstancedStaticMeshComponent.h"
+#include "Engine/Render/MaterialInstanceDynamic.h"
+#include "Engine/Render/StaticMesh.h"
+#include "Engine/Render/StaticMeshActor.h"
+#include "Engine/Render/StaticMeshComponent.h"
+#include "Engine/Render/ViewProjection.h"
+#include "Engine/Window/SceneCollector.h"
+#include "Engine/Window/SdlAudioMixer.h"
+#include "Engine/Window/SdlInput.h"
+#include "Engine/Window/TrueTypeFontMeasure.h"
+#include "Engine/Input/Keys.h"
+#include "Engine/Object/Class.h"
+#include "Support/PlayTest.h"
+
+#include <gtest/gtest.h>
+
+TEST(WindowProjection, ClipSpaceMatchesTheGameplayProjection)
+{
+    struct FCase
+    {
+        FVector Camera;
+        FRotator Rotation;
+        float Fov;
+        FVector Point;
+    };
+    const FCase Cases[] = {
+        {FVector(0, 0, 0), FRotator(0, 0, 0), 90.f, FVector(1000, 200, -150)},
+        {FVector(-500, 300, 800), FRotator(-30, 45, 0), 70.f, FVector(200, 400, 0)},
+        {FVector(10, 20, 30), FRotator(10, -120, 5), 100.f, FVector(-400, -700, 90)},
+    };
+    const FVector2D Size(1280, 720);
+    for (const FCase& C : Cases)
+    {
+        FMinimalViewInfo View;
+        View.Location = C.Camera;
+        View.Rotation = C.Rotation;
+        View.FOV = C.Fov;
+        FVector2D Expected;
+        ASSERT_TRUE(FViewProjection::ProjectWorldToScreen(View, Size, C.Point, Expected));
+        double W = 0.0;
+        const FVector Ndc = FGLMatrix::ViewProjection(View, Size.X / Size.Y, 10.0, 100000.0).TransformPoint(C.Point, &W);
+        EXPECT_GT(W, 0.0);
+        EXPECT_NEAR((Ndc.X * 0.5 + 0.5) * Size.X, Expected.X, 0.05);
+        EXPECT_NEAR((0.5 - Ndc.Y * 0.5) * Size.Y, Expected.Y, 0.05);
+        EXPECT_GT(Ndc.Z, -1.0);
+        EXPECT_LT(Ndc.Z, 1.0);
+    }
+}
+
+TEST(WindowShapes, EveryShapeIsClosedTrianglesWithinItsBounds)
+{
+    for (int32 I = 0; I < int32(EBasicShape::Num); ++I)
+    {
+        TArray<float> V;
+        FShapeMesh::Build(EBasicShape(I), V);
+        ASSERT_GT(V.Num(), 0);
+        EXPECT_EQ(V.Num() % 18, 0) << "shape " << I;
+        for (int32 K = 0; K < V.Num(); K += 6)
+        {
+            for (int32 A = 0; A < 3; ++A) EXPECT_LE(std::abs(V[K + A]), 50.001f);
+            EXPECT_NEAR(FVector(V[K + 3], V[K + 4], V[K + 5]).Size(), 1.0, 1e-4);
+        }
+    }
+    EBasicShape Shape;
+    EXPECT_TRUE(FShapeMesh::ShapeFromMeshPath(TEXT("/Engine/BasicShapes/Sphere.Sphere"), Shape));
+    EXPECT_EQ(Shape, EBasicShape::Sphere);
+    EXPECT_TRUE(FShapeMesh::ShapeFromMeshPath(TEXT("/Engine/BasicShapes/Cone"), Shape));
+    EXPECT_EQ(Shape, EBasicShape::Cone);
+    EXPECT_FALSE(FShapeMesh::ShapeFromMeshPath(TEXT("/Game/Meshes/Sphere.Sphere"), Shape));
+    EXPECT_FALSE(FShapeMesh::ShapeFromMeshPath(TEXT("/Engine/BasicShapes/Torus"), Shape));
+}
+
+TEST(WindowFonts, RealMetricsReplaceTheFixedOnes)
+{
+    FTrueTypeFontMeasure Measure;
+    ASSERT_TRUE(Measure.Load());
+    const FSlateFontInfo Regular(nullptr, 24.f);
+    const FSlateFontInfo Bold(nullptr, 24.f, FName(TEXT("Bold")));
+    // The fixed metric gives every character the same width; a real font does not.
+    EXPECT_GT(Measure.MeasureLineWidth(TEXT("WWWW"), Regular), 1.5 * Measure.MeasureLineWidth(TEXT("iiii"), Regular));
+    EXPECT_GT(Measure.MeasureLineWidth(TEXT("Kelpmoor"), Bold), Measure.MeasureLineWidth(TEXT("Kelpmoor"), Regular));
+    EXPECT_NEAR(Measure.MeasureLineWidth(TEXT("Kelpmoor"), FSlateFontInfo(nullptr, 48.f)),
+                2.0 * Measure.MeasureLineWidth(TEXT("Kelpmoor"), Regular), 1.0);
+    EXPECT_GT(Measure.GetLineHeight(Regular), 24.0);
+    EXPECT_EQ(Measure.MeasureLineWidth(FString(), Regular), 0.0);
+    // Wrapping uses the real widths.
+    FTextLayoutLines Lines;
+    const double Word = Measure.MeasureLineWidth(TEXT("collection"), Regular);
+    Measure.Layout(TEXT("collection collection collection"), Regular, float(Word * 1.5), Lines);
+    EXPECT_EQ(Lines.Lines.Num(), 3);
+
+    FTrueTypeFont Missing;
+    EXPECT_FALSE(Missing.LoadFromFile(TEXT("/nonexistent/font.ttf")));
+    EXPECT_EQ(Missing.MeasureWidth(TEXT("abc"), 20.f), 0.f);
+}
+
+TEST(WindowFonts, DecodesUtf8AndKeepsStrayBytes)
+{
+    struct FCase
+    {
+        const char* Text;
+        TArray<uint32> Codes;
+    };
+    const FCase Cases[] = {
+        {"Ab", {'A', 'b'}},
+        {"\xC3\xA9", {0xE9}},
+        {"\xE2\x82\xAC" "5", {0x20AC, '5'}},
+        {"\xF0\x9F\x9A\x9B", {0x1F69B}},
+        {"\xC3", {0xC3}},
+        {"\xE2\x82X", {0xE2, 0x82, 'X'}},
+    };
+    for (const FCase& C : Cases)
+    {
+        TArray<uint32> Out;
+        FTrueTypeFont::DecodeUtf8(FString(C.Text), Out);
+        EXPECT_EQ(Out, C.Codes) << C.Text;
+    }
+}
+
+TEST(WindowInput, SdlKeysMapToTheLayersKeys)
+{
+    struct FCase
+    {
+        SDL_Keycode Code;
+        SDL_Scancode Scan;
+        FKey Expected;
+    };
+    const FCase Cases[] = {
+        {SDLK_w, SDL_SCANCODE_W, EKeys::W},
+        {SDLK_z, SDL_SCANCODE_Y, EKeys::Z},
+        {SDLK_5, SDL_SCANCODE_5, EKeys::Five},
+        {SDLK_SPACE, SDL_SCANCODE_SPACE, EKeys::SpaceBar},
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, EKeys::Escape},
+        {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, EKeys::LeftShift},
+        {SDLK_F10, SDL_SCANCODE_F10, EKeys::F10},
+        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, EKeys::Enter},
+        // A layout's own letter on the Q key still reads as Q.
+        {0x40000000 | 0x1FF, SDL_SCANCODE_Q, EKeys::Q},
+        {SDLK_MUTE, SDL_SCANCODE_MUTE, EKeys::Invalid},
+    };
+    for (const FCase& C : Cases) EXPECT_EQ(FSdlInput::KeyFromSdl(C.Code, C.Scan), C.Expected) << C.Code;
+    EXPECT_EQ(FSdlInput::KeyFromControllerButton(SDL_CONTROLLER_BUTTON_A), EKeys::Gamepad_FaceButton_Bottom);
+    EXPECT_EQ(FSdlInput::KeyFromControllerButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT), EKeys::Gamepad_DPad_Left);
+}
+
+TEST(WindowAudio, VoicesMixAtTheirVolumesEndAndLoop)
+{
+    auto Constant = [](float Value, int32 Frames)
+    {
+        auto S = MakeShared<TArray<float>>();
+        S->Init(Value, Frames * 2);
+        return S;
+    };
+    float Out[8 * 2] = {};
+    TArray<FMixVoice> Voices;
+    FMixVoice Half;
+    Half.Samples = Constant(0.8f, 100);
+    Half.Volume = Half.TargetVolume = 0.5f;
+    FMixVoice Silent;
+    Silent.Volume = Silent.TargetVolume = 1.f;
+    Voices = {Half, Silent};
+    FSdlAudioMixer::MixVoices(Voices, Out, 8);
+    EXPECT_FLOAT_EQ(Out[0], 0.4f);
+    EXPECT_FLOAT_EQ(Out[15], 0.4f);
+
+    // Two loud voices clip instead of wrapping round; a short one ends, a looping one wraps.
+    float Loud[4 * 2] = {};
+    FMixVoice A, B;
+    A.Samples = B.Samples = Constant(0.9f, 2);
+    A.Volume = A.TargetVolume = B.Volume = B.TargetVolume = 1.f;
+    B.bLooping = true;
+    Voices = {A, B};
+    FSdlAudioMixer::MixVoices(Voices, Loud, 4);
+    EXPECT_FLOAT_EQ(Loud[0], 1.f);
+    EXPECT_FLOAT_EQ(Loud[6], 0.9f);
+    EXPECT_TRUE(Voices[0].bFinished);
+    EXPECT_FALSE(Voices[1].bFinished);
+
+    // A volume change ramps across the block rather than jumping.
+    float Ramp[4 * 2] = {};
+    FMixVoice C;
+    C.Samples = Constant(1.f, 10);
+    C.Volume = 0.f;
+    C.TargetVolume = 1.f;
+    Voices = {C};
+    FSdlAudioMixer::MixVoices(Voices, Ramp, 4);
+    EXPECT_LT(Ramp[0], Ramp[6]);
+    EXPECT_FLOAT_EQ(Ramp[6], 1.f);
+
+    EXPECT_TRUE(FSdlAudioMixer::WaveFileFor(TEXT("/Game/SFX/Truck/Horn.Horn")).EndsWith(TEXT("Content/SFX/Truck/Horn.wav")));
+    EXPECT_TRUE(FSdlAudioMixer::WaveFileFor(TEXT("/Engine/Nothing")).IsEmpty());
+}
+
+namespace
+{
+AStaticMeshActor* PlaceShape(UWorld& World, const TCHAR* Shape, const FVector& Location)
+{
+    AStaticMeshActor* Actor = World.SpawnActor<AStaticMeshActor>(Location, FRotator(0, 0, 0));
+    Actor->GetStaticMeshComponent()->SetStaticMesh(
+        LoadObject<UStaticMesh>(nullptr, *(FString(TEXT("/Engine/BasicShapes/")) + Shape + TEXT(".") + Shape)));
+    return Actor;
+}
+} // namespace
+
+TEST(WindowScene, GathersWhatIsVisibleWithItsShapeColourAndPlace)
+{
+    FPlayTest Play;
+    AStaticMeshActor *Ball = nullptr, *Hidden = nullptr, *HiddenInGame = nullptr, *ActorHidden = nullptr, *Far = nullptr;
+    ADirectionalLight* Sun = nullptr;
+    Play.OpenBuiltLevel(
+        [&](UWorld& World)
+        {
+            Ball = PlaceShape(World, TEXT("Sphere"), FVector(500, 0, 100));
+            Hidden = PlaceShape(World, TEXT("Cube"), FVector(600, 0, 100));
+            HiddenInGame = PlaceShape(World, TEXT("Cube"), FVector(700, 0, 100));
+            ActorHidden = PlaceShape(World, TEXT("Cube"), FVector(800, 0, 100));
+            Far = PlaceShape(World, TEXT("Cone"), FVector(90000, 0, 0));
+            Sun = World.SpawnActor<ADirectionalLight>(FVector(0, 0, 0), FRotator(-30, 0, 0));
+        });
+    Hidden->GetStaticMeshComponent()->SetVisibility(false);
+    HiddenInGame->GetStaticMeshComponent()->SetHiddenInGame(true);
+    ActorHidden->SetActorHiddenInGame(true);
+    Far->GetStaticMeshComponent()->SetCullDistance(5000.f);
+    UMaterialInstanceDynamic* Paint = Ball->GetStaticMeshComponent()->CreateDynamicMaterialInstance(0);
+    ASSERT_NE(Paint, nullptr);
+    Paint->SetVectorParameterValue(FName(TEXT("Color")), FLinearColor(1.f, 0.f, 0.f, 1.f));
+    Play.Step(2);
+
+    FSceneFrame Frame;
+    FSceneCollector::Collect(Play.World(), Frame);
+    ASSERT_EQ(Frame.Meshes.Num(), 1);
+    EXPECT_EQ(Frame.Meshes[0].Shape, EBasicShape::Sphere);
+    EXPECT_NEAR(Frame.Meshes[0].Model.GetTranslation().X, 500.0, 1e-3);
+    EXPECT_FLOAT_EQ(Frame.Meshes[0].Color.R, 1.f);
+    EXPECT_FLOAT_EQ(Frame.Meshes[0].Color.G, 0.f);
+
+    // The sun points down at 30 degrees: the light comes from 30 degrees above the horizon.
+    ASSERT_TRUE(Frame.bHasSun);
+    EXPECT_NEAR(Frame.SunDirection.Z, 0.5, 1e-3);
+    EXPECT_GT(Frame.SunColor.R, 0.f);
+
+    // Turned off, it lights nothing; and the far cone shows once culling allows it.
+    Sun->GetLightComponent()->SetIntensity(0.f);
+    Far->GetStaticMeshComponent()->SetCullDistance(0.f);
+    FSceneCollector::Collect(Play.World(), Frame);
+    EXPECT_FALSE(Frame.bHasSun);
+    EXPECT_EQ(Frame.Meshes.Num(), 2);
+}
+
+TEST(WindowScene, InstancesAndCameraComeFromTheWorld)
+{
+    FPlayTest Play;
+    UInstancedStaticMeshComponent* Trees = nullptr;
+    Play.OpenBuiltLevel(
+        [&](UWorld& World)
+        {
+            AActor* Forest = World.SpawnActor<AActor>(FVector(1000, 0, 0), FRotator(0, 0, 0));
+            Trees = NewObject<UInstancedStaticMeshComponent>(Forest, FName(TEXT("Trees")));
+            Forest->SetRootComponent(Trees);
+            Trees->RegisterComponent();
+            Forest->SetActorLocation(FVector(1000, 0, 0));
+            Trees->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cylinder.Cylinder")));
+            for (int32 I = 0; I < 3; ++I) Trees->AddInstance(FTransform(FVector(0, 200.0 * I, 0)));
+        });
+    Play.Step(2);
+    FSceneFrame Frame;
+    FSceneCollector::Collect(Play.World(), Frame);
+    ASSERT_EQ(Frame.Meshes.Num(), 3);
+    EXPECT_EQ(Frame.Meshes[2].Shape, EBasicShape::Cylinder);
+    EXPECT_NEAR(Frame.Meshes[2].Model.GetTranslation().X, 1000.0, 1e-3);
+    EXPECT_NEAR(Frame.Meshes[2].Model.GetTranslation().Y, 400.0, 1e-3);
+    Trees->RemoveInstance(0);
+    FSceneCollector::Collect(Play.World(), Frame);
+    EXPECT_EQ(Frame.Meshes.Num(), 2);
+
+    APlayerController* Player = Play.PlayerController();
+    ASSERT_NE(Player, nullptr);
+    ASSERT_NE(Player->PlayerCameraManager, nullptr);
+    EXPECT_EQ(Frame.View.Location, Player->PlayerCameraManager->GetCameraCacheView().Location);
+    Player->PlayerCameraManager->SetManualCameraFade(0.5f, FLinearColor(0.f, 0.f, 0.f, 1.f), false);
+    FSceneCollector::Collect(Play.World(), Frame);
+    EXPECT_FLOAT_EQ(Frame.FadeAmount, 0.5f);
+}
+
+TEST(WindowScene, SkyDarkensAsTheSunSets)
+{
+    const FLinearColor Rayleigh(0.175f, 0.41f, 1.f, 1.f), White(1.f, 1.f, 1.f, 1.f);
+    const FLinearColor Noon = FSceneCollector::SkyColorForSun(FMath::DegreesToRadians(60.0), Rayleigh, White);
+    const FLinearColor Dusk = FSceneCollector::SkyColorForSun(FMath::DegreesToRadians(2.0), Rayleigh, White);
+    const FLinearColor Night = FSceneCollector::SkyColorForSun(FMath::DegreesToRadians(-30.0), Rayleigh, White);
+    EXPECT_GT(Noon.B, Noon.R);
+    EXPECT_GT(Dusk.R, Noon.R);
+    EXPECT_LT(Night.R + Night.G + Night.B, 0.3f * (Noon.R + Noon.G + Noon.B));
+}
