@@ -137,8 +137,14 @@ TEST(PhysicsExactQuery, LineTraceCasesMatchBulletsGeneralTest)
         });
         EXPECT_EQ(bBlocked[0], Case.Expected != INDEX_NONE);
         EXPECT_EQ(bBlocked[0], bBlocked[1]);
-        if (Case.Expected != INDEX_NONE) EXPECT_EQ(Hits[0].GetComponent(), Town.Shapes[Case.Expected]);
-        if (Case.Distance >= 0.0) EXPECT_NEAR(Hits[0].Distance, Case.Distance, 0.02);
+        if (Case.Expected != INDEX_NONE)
+        {
+            EXPECT_EQ(Hits[0].GetComponent(), Town.Shapes[Case.Expected]);
+        }
+        if (Case.Distance >= 0.0)
+        {
+            EXPECT_NEAR(Hits[0].Distance, Case.Distance, 0.02);
+        }
         if (bBlocked[0] && bBlocked[1]) ExpectSameHit(Hits[0], Hits[1]);
         ASSERT_EQ(Multi[0].Num(), Multi[1].Num());
         for (int32 H = 0; H < Multi[0].Num(); ++H) ExpectSameHit(Multi[0][H], Multi[1][H]);
@@ -195,7 +201,10 @@ TEST(PhysicsExactQuery, RandomTracesAndSphereOverlapsMatchBulletsGeneralTest)
         });
         // The single trace gives the multi trace's block.
         ASSERT_EQ(bBlocked[0], !Multi[0].IsEmpty() && Multi[0].Last().bBlockingHit);
-        if (bBlocked[0]) EXPECT_EQ(Hits[0].GetComponent(), Multi[0].Last().GetComponent());
+        if (bBlocked[0])
+        {
+            EXPECT_EQ(Hits[0].GetComponent(), Multi[0].Last().GetComponent());
+        }
         if (!PassesClearOfEdges(World, Start, End, Multi[0])) continue;
         ++Compared;
         SCOPED_TRACE(FString::Printf("ray %d from %s to %s", N, *Start.ToString(), *End.ToString()).Std());

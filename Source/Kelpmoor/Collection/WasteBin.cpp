@@ -3,6 +3,7 @@
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
+#include "Kelpmoor/Framework/WorldStateSaveSubsystem.h"
 
 KP_BEGIN_CLASS(AWasteBin)
 KP_PROPERTY(CurrentFillKg, Editable)
@@ -25,6 +26,7 @@ AWasteBin::AWasteBin()
 void AWasteBin::BeginPlay()
 {
     Super::BeginPlay();
+    UWorldStateSaveSubsystem::ApplySavedBinState(this);
     HomeLocation = GetActorLocation();
     bHomeSet = true;
     if (UWasteAreaSubsystem* Areas = UWasteAreaSubsystem::Get(this))

@@ -9,6 +9,7 @@
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Kelpmoor/World/SkyTrafficSubsystem.h"
 #include "Kelpmoor/World/Temperature.h"
 #include "Kelpmoor/World/WeatherSubsystem.h"
 #include "Kelpmoor/World/WinterRoadSubsystem.h"
@@ -323,8 +324,10 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                       TEXT("Season.Winter [1|0]: force winter on (default) or back to the calendar."),
                       &UWinterRoadSubsystem::ConsoleSeasonWinter),
         WorldAndWords(TEXT("Sky.Flyover"),
-                      TEXT("Sends an aircraft over now. Optional type: Prop, Airliner, Helicopter.")),
-        WorldAndWords(TEXT("Sky.Status"), TEXT("Shows the aircraft in the sky and when the next one is due.")),
+                      TEXT("Sends an aircraft over now. Optional type: Prop, Airliner, Helicopter."),
+                      &USkyTrafficSubsystem::ConsoleFlyover),
+        WorldAndWords(TEXT("Sky.Status"), TEXT("Shows the aircraft in the sky and when the next one is due."),
+                      &USkyTrafficSubsystem::ConsoleStatus),
         WorldOnly(TEXT("Spaceport.Launch"),
                   TEXT("Lifts off the Doduduzado rocket now (Mega Industrial Region loaded).")),
         WorldOnly(TEXT("Spaceport.Status"), TEXT("Prints the Doduduzado launch schedule and state.")),
@@ -336,10 +339,13 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldAndWords(TEXT("Weather.Status"), TEXT("Shows the current weather and its blend."),
                       &UWeatherSubsystem::ConsoleWeatherStatus),
         WorldAndWords(TEXT("Winter.AddSnow"),
-                      TEXT("Winter.AddSnow [amount 0-1, default 0.6]: lays snow on every road now.")),
+                      TEXT("Winter.AddSnow [amount 0-1, default 0.6]: lays snow on every road now."),
+                      &UWinterRoadSubsystem::ConsoleAddSnow),
         WorldAndWords(TEXT("Winter.OfferContracts"),
-                      TEXT("Offers a gritting and (if there's snow) a ploughing contract now.")),
-        WorldAndWords(TEXT("Winter.Status"), TEXT("Season, road snow and gritting totals.")),
+                      TEXT("Offers a gritting and (if there's snow) a ploughing contract now."),
+                      &UWinterRoadSubsystem::ConsoleOfferContracts),
+        WorldAndWords(TEXT("Winter.Status"), TEXT("Season, road snow and gritting totals."),
+                      &UWinterRoadSubsystem::ConsoleStatus),
     };
 }
 

@@ -11,6 +11,8 @@ class AScrapyard : public AActor
 public:
     AScrapyard();
 
+    void BeginPlay() override;
+
     // Kilograms owed to each fleet vehicle.
     TMap<FGuid, float> OwedKgByVehicle;
 };

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/SceneComponent.h"
+#include "Kelpmoor/Framework/WorldStateSaveSubsystem.h"
 
 KP_BEGIN_CLASS(AWasteDropOffPointBase)
 KP_PROPERTY(CurrentStoredWeight, Plain)
@@ -12,6 +13,12 @@ KP_END_CLASS()
 AWasteDropOffPointBase::AWasteDropOffPointBase()
 {
     SetRootComponent(CreateDefaultSubobject<USceneComponent>(FName("DropOffRoot")));
+}
+
+void AWasteDropOffPointBase::BeginPlay()
+{
+    Super::BeginPlay();
+    UWorldStateSaveSubsystem::ApplySavedDropOffState(this);
 }
 
 void AWasteDropOffPointBase::RestoreFill(float Kg, const TArray<FWasteCargoLoad>& Loads)

@@ -24,6 +24,8 @@ public:
     // Fill fraction the visuals show (0..1).
     float VisualFillFraction = 0.f;
 
+    void BeginPlay() override;
+
     // Whether the world-state save keeps this drop-off's fill.
     virtual bool KeepsSavedFill() const { return true; }
     // Sets the stored weight (limited to 0..capacity) and loads, the full flag, the visuals, and announces it.

@@ -51,14 +51,12 @@ KP_PROPERTY(SkyDistance, Editable)
 KP_PROPERTY(bMoonCastsShadows, Editable)
 KP_END_CLASS()
 
-namespace
-{
+namespace {
 constexpr double Pi = 3.14159265358979323846;
 constexpr const TCHAR* SkySphereMeshPath = TEXT("/Engine/EngineSky/SM_SkySphere.SM_SkySphere");
 constexpr const TCHAR* MoonDiscMeshPath = TEXT("/Engine/BasicShapes/Sphere.Sphere");
 
-template <typename T>
-T* GetInstanceSubsystem(const UGameInstance* Instance)
+template <typename T> T* GetInstanceSubsystem(const UGameInstance* Instance)
 {
     return Instance ? Instance->GetSubsystem<T>() : nullptr;
 }
@@ -75,7 +73,8 @@ void ShowSkyActor(AActor* Actor, bool bShown)
 // Half the largest side of a mesh's bounds, at least 1.
 double MeshRadius(const AStaticMeshActor* Actor)
 {
-    const UStaticMesh* Mesh = Actor && Actor->GetStaticMeshComponent() ? Actor->GetStaticMeshComponent()->GetStaticMesh() : nullptr;
+    const UStaticMesh* Mesh =
+        Actor && Actor->GetStaticMeshComponent() ? Actor->GetStaticMeshComponent()->GetStaticMesh() : nullptr;
     if (!Mesh)
         return 1.0;
     const FVector Extent = Mesh->GetBoundingBox().GetExtent();
@@ -367,7 +366,8 @@ void ADayNightCycleManager::UpdateNightSky()
     }
     if (Moon)
     {
-        Moon->SetActorRotation(FRotator(-FMath::Max(static_cast<double>(MoonLightMinElevationDegrees), Elevation), Yaw + 180.0, 0.0));
+        Moon->SetActorRotation(
+            FRotator(-FMath::Max(static_cast<double>(MoonLightMinElevationDegrees), Elevation), Yaw + 180.0, 0.0));
         ShowSkyActor(Moon, true);
         if (UDirectionalLightComponent* Light = Moon->GetComponent())
         {
@@ -443,7 +443,8 @@ AStaticMeshActor* ADayNightCycleManager::SpawnSkyMesh(const TCHAR* MeshPath, UMa
     if (!World || !Mesh || !Material)
         return nullptr;
 
-    AStaticMeshActor* Actor = World->SpawnActorDeferred<AStaticMeshActor>(AStaticMeshActor::StaticClass(), FTransform::Identity, this);
+    AStaticMeshActor* Actor =
+        World->SpawnActorDeferred<AStaticMeshActor>(AStaticMeshActor::StaticClass(), FTransform::Identity, this);
     if (!Actor)
         return nullptr;
     UStaticMeshComponent* MeshComponent = Actor->GetStaticMeshComponent();

@@ -94,7 +94,8 @@ public:
     // Night factor 0..1 at an hour: 0 by day, 1 from 19:20 to 04:40, smooth in between.
     static float ComputeNightFactor(float Hour);
     void UpdateNightSky();
-    AStaticMeshActor* SpawnSkyMesh(const TCHAR* MeshPath, UMaterialInterface* Material, UMaterialInstanceDynamic*& OutMID);
+    AStaticMeshActor* SpawnSkyMesh(const TCHAR* MeshPath, UMaterialInterface* Material,
+                                   UMaterialInstanceDynamic*& OutMID);
 
 private:
     void HideNightSky();

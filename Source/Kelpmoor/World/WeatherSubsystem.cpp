@@ -21,6 +21,7 @@
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
+#include "Kelpmoor/World/DistrictRecoverySubsystem.h"
 #include "Kelpmoor/World/WeatherSettings.h"
 #include "Kelpmoor/World/WinterRoadSubsystem.h"
 
@@ -293,7 +294,9 @@ void UWeatherSubsystem::ApplyToWorld()
     {
         const float B = BaseFogDensity;
         const float Haze = FMath::Max(FMath::Max(SnowAmount * 0.35f, RainAmount * 0.25f), FogAmount);
-        const float Density = B + Haze * (FMath::Max(B * Config->FogDensityMultiplier, Config->FogMinDensity) - B);
+        float Density = B + Haze * (FMath::Max(B * Config->FogDensityMultiplier, Config->FogMinDensity) - B);
+        if (const UDistrictRecoverySubsystem* District = UDistrictRecoverySubsystem::Get(this))
+            Density *= District->GetDistrictFogFactor();
         if (FMath::Abs(Density - Fog->FogDensity) > 0.0001f)
             Fog->SetFogDensity(Density);
     }

@@ -1,5 +1,6 @@
 // The game clock: its pace, hourly saves, skipping time, the midnight roll-over and its order, the
 // calendar, operating hours and the clock's restore at level start.
+#include "DayNightTestFixture.h"
 #include "Engine/Config/ConfigCache.h"
 #include "Kelpmoor/Economy/DaySummarySubsystem.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
@@ -13,10 +14,8 @@
 #include "Kelpmoor/Production/ProductionSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/UI/SorvoFrontEndSettings.h"
-#include "DayNightTestFixture.h"
 
-namespace
-{
+namespace {
 // Watches every daily step of the roll-over. Before each day every watched subsystem is put in a known
 // state; at each notification the trace records which steps have already run for the new day, as a
 // string with one letter per step in the fixed order (a '-' for a step not yet run).

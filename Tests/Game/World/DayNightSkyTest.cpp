@@ -1,12 +1,11 @@
 // The sun's turn with the hour and the night sky: moon light, moon disc, stars and night clouds.
+#include "DayNightTestFixture.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerCameraManager.h"
 #include "Engine/Render/MaterialInstanceDynamic.h"
 #include "Engine/Render/StaticMeshActor.h"
-#include "DayNightTestFixture.h"
 
-namespace
-{
+namespace {
 bool Shown(const AActor* Actor)
 {
     return Actor && !Actor->IsHidden() && Actor->GetRootComponent() && Actor->GetRootComponent()->IsVisible();
@@ -114,8 +113,8 @@ TEST_F(DayNightSkyTest, NightFactorRampsOverDuskAndDawn)
     {
         float Hour, Factor;
     };
-    const FCase Cases[] = {{12.f, 0.f},  {17.6f, 0.f}, {17.6667f, 0.f}, {18.f, 0.104f}, {18.5f, 0.5f},
-                           {19.3334f, 1.f}, {0.f, 1.f}, {4.6667f, 1.f}, {5.5f, 0.5f},  {6.3334f, 0.f}};
+    const FCase Cases[] = {{12.f, 0.f},     {17.6f, 0.f}, {17.6667f, 0.f}, {18.f, 0.104f}, {18.5f, 0.5f},
+                           {19.3334f, 1.f}, {0.f, 1.f},   {4.6667f, 1.f},  {5.5f, 0.5f},   {6.3334f, 0.f}};
     for (const FCase& Case : Cases)
         EXPECT_NEAR(ADayNightCycleManager::ComputeNightFactor(Case.Hour), Case.Factor, 2e-3) << "at " << Case.Hour;
 }
@@ -133,7 +132,8 @@ TEST_F(DayNightSkyTest, MoonIsUpTwelveHoursAndHighestAtOne)
     EXPECT_NEAR(DiscElevation(), Clock->MoonElevationDegrees, 0.01);
     EXPECT_NEAR(Clock->Moon->GetActorRotation().Pitch, -Clock->MoonElevationDegrees, 0.01);
     // Half way along its arc the moon faces the sun's compass direction turned by 90 degrees.
-    EXPECT_NEAR(FMath::UnwindDegrees(Clock->Moon->GetActorRotation().Yaw), FMath::UnwindDegrees(30.0 + 90.0 + 180.0), 0.01);
+    EXPECT_NEAR(FMath::UnwindDegrees(Clock->Moon->GetActorRotation().Yaw), FMath::UnwindDegrees(30.0 + 90.0 + 180.0),
+                0.01);
 
     // Low moon: the light never comes from below its minimum elevation; the disc still shows.
     At(19.5f);

@@ -21,8 +21,8 @@ protected:
             return FromEnv && *FromEnv ? FString(FromEnv) : FString(TEXT("build/TestSaved"));
         }();
         const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const FString Dir = FPaths::Combine(BaseDir,
-                                            FString::Printf("Clock_%s_%s", Info->test_suite_name(), Info->name()));
+        const FString Dir =
+            FPaths::Combine(BaseDir, FString::Printf("Clock_%s_%s", Info->test_suite_name(), Info->name()));
         IFileManager::Get().DeleteDirectory(*Dir, false, true);
         IFileManager::Get().MakeDirectory(*FPaths::Combine(Dir, TEXT("SaveGames")), true);
         setenv("KP_SAVED_DIR", *Dir, 1);
