@@ -257,10 +257,18 @@ bool SlotPath(const FString& SlotName, FString& OutPath)
 bool WriteSaveText(USaveGame* SaveGameObject, std::string& OutText)
 {
     if (!SaveGameObject || !IsValid(SaveGameObject)) return false;
-    nlohmann::ordered_json Root;
-    Root[ClassKey] = SaveGameObject->GetClass()->GetPathName().Std();
-    Root[PropertiesKey] = FRecordArchive::ToJson(SaveGameObject);
-    OutText = Root.dump();
+    // Written straight to text: {"SaveGameClass":"...","Properties":{...}}.
+    OutText.clear();
+    OutText.reserve(16 * 1024);
+    OutText += "{\"";
+    OutText += ClassKey;
+    OutText += "\":";
+    FRecordArchive::WriteJsonString(SaveGameObject->GetClass()->GetPathName().Std(), OutText);
+    OutText += ",\"";
+    OutText += PropertiesKey;
+    OutText += "\":";
+    FRecordArchive::WriteJson(SaveGameObject, OutText);
+    OutText += '}';
     return true;
 }
 
@@ -304,7 +312,7 @@ bool UGameplayStatics::SaveGameToSlot(USaveGame* SaveGameObject, const FString& 
     FString Path;
     std::string Text;
     if (!SlotPath(SlotName, Path) || !WriteSaveText(SaveGameObject, Text)) return false;
-    if (!FFileHelper::SaveStringToFileAtomic(FString(Text), *Path))
+    if (!FFileHelper::SaveStringToFileAtomic(FString(MoveTemp(Text)), *Path))
     {
         UE_LOG(LogSaveGame, Error, TEXT("Could not write save slot %s"), *SlotName);
         return false;

@@ -329,6 +329,287 @@ FJson StructToJson(const UStruct* Struct, const void* Data)
     return J;
 }
 
+// ---- JSON text, written straight out -------------------------------------------------------------------
+// The same bytes nlohmann's dump() gives for the tree StructToJson builds, without building the tree: a
+// save file is written on every funds change, so this path is kept free of per-field allocations.
+
+// Length of the valid UTF-8 sequence starting at S[I], or 0 when it is not one.
+size_t Utf8SequenceLength(std::string_view S, size_t I)
+{
+    const auto At = [&](size_t K) -> unsigned { return I + K < S.size() ? static_cast<unsigned char>(S[I + K]) : 0u; };
+    const unsigned C0 = At(0);
+    const auto Cont = [&](size_t K, unsigned Lo = 0x80, unsigned Hi = 0xBF) { return At(K) >= Lo && At(K) <= Hi; };
+    if (C0 >= 0xC2 && C0 <= 0xDF) return Cont(1) ? 2 : 0;
+    if (C0 == 0xE0) return Cont(1, 0xA0) && Cont(2) ? 3 : 0;
+    if ((C0 >= 0xE1 && C0 <= 0xEC) || C0 == 0xEE || C0 == 0xEF) return Cont(1) && Cont(2) ? 3 : 0;
+    if (C0 == 0xED) return Cont(1, 0x80, 0x9F) && Cont(2) ? 3 : 0;
+    if (C0 == 0xF0) return Cont(1, 0x90) && Cont(2) && Cont(3) ? 4 : 0;
+    if (C0 >= 0xF1 && C0 <= 0xF3) return Cont(1) && Cont(2) && Cont(3) ? 4 : 0;
+    if (C0 == 0xF4) return Cont(1, 0x80, 0x8F) && Cont(2) && Cont(3) ? 4 : 0;
+    return 0;
+}
+
+// A broken UTF-8 byte becomes U+FFFD: the reader refuses a file holding one, and one bad name must
+// not make the whole save unreadable.
+void WriteString(std::string& Out, std::string_view S)
+{
+    Out += '"';
+    size_t Plain = 0; // start of the run not yet copied
+    for (size_t I = 0; I < S.size();)
+    {
+        const unsigned char C = static_cast<unsigned char>(S[I]);
+        if (C >= 0x20 && C != '"' && C != '\\' && C < 0x80)
+        {
+            ++I;
+            continue;
+        }
+        if (C >= 0x80)
+        {
+            const size_t Len = Utf8SequenceLength(S, I);
+            if (Len)
+            {
+                I += Len;
+                continue;
+            }
+        }
+        Out.append(S.data() + Plain, I - Plain);
+        switch (C)
+        {
+        case '"': Out += "\\\""; break;
+        case '\\': Out += "\\\\"; break;
+        case '\b': Out += "\\b"; break;
+        case '\f': Out += "\\f"; break;
+        case '\n': Out += "\\n"; break;
+        case '\r': Out += "\\r"; break;
+        case '\t': Out += "\\t"; break;
+        default:
+            if (C < 0x20)
+            {
+                static const char Hex[] = "0123456789abcdef";
+                const char Esc[6] = {'\\', 'u', '0', '0', Hex[C >> 4], Hex[C & 15]};
+                Out.append(Esc, 6);
+            }
+            else Out += "\xEF\xBF\xBD";
+        }
+        Plain = ++I;
+    }
+    Out.append(S.data() + Plain, S.size() - Plain);
+    Out += '"';
+}
+
+template <typename T>
+void WriteInteger(std::string& Out, T X)
+{
+    char Buf[24];
+    const auto R = std::to_chars(Buf, Buf + sizeof(Buf), X);
+    Out.append(Buf, R.ptr);
+}
+
+// Shortest round-trip digits, laid out as nlohmann lays them out: "1.0", "0.25", "0.0001", "1e+16", "1.5e-07".
+void WriteDouble(std::string& Out, double D)
+{
+    if (!std::isfinite(D))
+    {
+        Out += "null";
+        return;
+    }
+    if (D == 0)
+    {
+        Out += std::signbit(D) ? "-0.0" : "0.0";
+        return;
+    }
+    char Sci[40];
+    const char* End = std::to_chars(Sci, Sci + sizeof(Sci), D, std::chars_format::scientific).ptr;
+    const char* P = Sci;
+    if (*P == '-') Out += *P++;
+    char Digits[24];
+    int K = 0;
+    for (; P != End && *P != 'e'; ++P)
+        if (*P != '.') Digits[K++] = *P;
+    int Exp = 0;
+    std::from_chars(P + 1 + (P[1] == '+'), End, Exp);
+    const int N = Exp + 1; // position of the decimal point from the first digit
+    constexpr int MinExp = -4;
+    constexpr int MaxExp = std::numeric_limits<double>::digits10;
+    if (K <= N && N <= MaxExp)
+    {
+        Out.append(Digits, K);
+        Out.append(size_t(N - K), '0');
+        Out += ".0";
+    }
+    else if (0 < N && N <= MaxExp)
+    {
+        Out.append(Digits, N);
+        Out += '.';
+        Out.append(Digits + N, K - N);
+    }
+    else if (MinExp < N && N <= 0)
+    {
+        Out += "0.";
+        Out.append(size_t(-N), '0');
+        Out.append(Digits, K);
+    }
+    else
+    {
+        Out += Digits[0];
+        if (K > 1)
+        {
+            Out += '.';
+            Out.append(Digits + 1, K - 1);
+        }
+        int E = N - 1;
+        Out += 'e';
+        Out += E < 0 ? '-' : '+';
+        E = E < 0 ? -E : E;
+        if (E < 10) Out += '0';
+        WriteInteger(Out, E);
+    }
+}
+
+void WriteStruct(std::string& Out, const UStruct* Struct, const void* Data);
+
+void WriteValue(std::string& Out, const FPropType* T, const void* V)
+{
+    switch (T->Type)
+    {
+    case EPropType::Bool: Out += As<bool>(V) ? "true" : "false"; return;
+    case EPropType::Int8:
+    case EPropType::Int16:
+    case EPropType::Int32:
+    case EPropType::Int64: WriteInteger(Out, GetSigned(T->Type, V)); return;
+    case EPropType::UInt8:
+    case EPropType::UInt16:
+    case EPropType::UInt32:
+    case EPropType::UInt64: WriteInteger(Out, GetUnsigned(T->Type, V)); return;
+    case EPropType::Float:
+    {
+        // Saved as the double nearest the float's shortest text, as the tree does.
+        const float F = As<float>(V);
+        if (!std::isfinite(F)) return WriteDouble(Out, 0.0);
+        char Buf[32];
+        const char* End = std::to_chars(Buf, Buf + sizeof(Buf), F).ptr;
+        double D = 0;
+        std::from_chars(Buf, End, D);
+        WriteDouble(Out, D);
+        return;
+    }
+    case EPropType::Double: WriteDouble(Out, std::isfinite(As<double>(V)) ? As<double>(V) : 0.0); return;
+    case EPropType::String: WriteString(Out, As<FString>(V).Std()); return;
+    case EPropType::Name: WriteString(Out, As<FName>(V).ToString().Std()); return;
+    case EPropType::Text:
+    {
+        const FText& X = As<FText>(V);
+        if (X.GetNamespace().IsEmpty() && X.GetKey().IsEmpty()) return WriteString(Out, X.ToString().Std());
+        Out += "{\"Namespace\":";
+        WriteString(Out, X.GetNamespace().Std());
+        Out += ",\"Key\":";
+        WriteString(Out, X.GetKey().Std());
+        Out += ",\"Source\":";
+        WriteString(Out, X.ToString().Std());
+        Out += '}';
+        return;
+    }
+    case EPropType::Guid: WriteString(Out, As<FGuid>(V).ToString().Std()); return;
+    case EPropType::DateTime: WriteInteger(Out, As<FDateTime>(V).GetTicks()); return;
+    case EPropType::Timespan: WriteInteger(Out, As<FTimespan>(V).GetTicks()); return;
+    case EPropType::Enum:
+    {
+        const int64 X = GetEnum(T, V);
+        const int32 Index = T->Enum->GetIndexByValue(X);
+        const FString Name = T->Enum->GetNameStringByIndex(Index);
+        if (Index == INDEX_NONE || Name.IsEmpty()) WriteInteger(Out, X);
+        else WriteString(Out, Name.Std());
+        return;
+    }
+    case EPropType::Struct: WriteStruct(Out, T->Struct, V); return;
+    case EPropType::Proxy:
+    {
+        FProxyValue P(T->Struct);
+        T->ToProxy(V, P.Data);
+        WriteStruct(Out, T->Struct, P.Data);
+        return;
+    }
+    case EPropType::Array:
+    {
+        Out += '[';
+        const int32 N = T->Num(V);
+        for (int32 I = 0; I < N; ++I)
+        {
+            if (I) Out += ',';
+            if (T->GetBool) Out += T->GetBool(V, I) ? "true" : "false";
+            else WriteValue(Out, T->Inner, T->At(const_cast<void*>(V), I));
+        }
+        Out += ']';
+        return;
+    }
+    case EPropType::Set:
+    case EPropType::Map:
+    {
+        struct FCtx { const FPropType* T; std::string* Out; bool bObject; bool bFirst; };
+        FCtx Ctx{T, &Out, T->Type == EPropType::Map && KeyIsString(T->Inner), true};
+        Out += Ctx.bObject ? '{' : '[';
+        T->ForEach(V, &Ctx, [](void* C, const void* K, const void* Val) {
+            auto* X = static_cast<FCtx*>(C);
+            std::string& O = *X->Out;
+            if (!X->bFirst) O += ',';
+            X->bFirst = false;
+            if (!Val)
+            {
+                WriteValue(O, X->T->Inner, K);
+                return;
+            }
+            if (X->bObject)
+            {
+                // A string, name or named enumerator is the key itself; an unnamed enum value its number's text.
+                std::string Key;
+                WriteValue(Key, X->T->Inner, K);
+                if (Key.front() == '"') O += Key;
+                else WriteString(O, Key);
+                O += ':';
+                WriteValue(O, X->T->Value, Val);
+                return;
+            }
+            O += '[';
+            WriteValue(O, X->T->Inner, K);
+            O += ',';
+            WriteValue(O, X->T->Value, Val);
+            O += ']';
+        });
+        Out += Ctx.bObject ? '}' : ']';
+        return;
+    }
+    case EPropType::SoftObject: WriteString(Out, As<FSoftObjectPtr>(V).ToString().Std()); return;
+    case EPropType::SoftObjectPath: WriteString(Out, As<FSoftObjectPath>(V).ToString().Std()); return;
+    case EPropType::SoftClass: WriteString(Out, As<FSoftClassPtr>(V).ToString().Std()); return;
+    case EPropType::SubclassOf: WriteString(Out, ClassPath(As<FSubclassOfBase>(V).GetRaw()).Std()); return;
+    case EPropType::Object:
+    case EPropType::WeakObject:
+    {
+        const UObject* O = T->Type == EPropType::Object ? *static_cast<UObject* const*>(V) : As<FWeakObjectPtr>(V).Get();
+        if (O) WriteString(Out, O->GetPathName().Std());
+        else Out += "null";
+        return;
+    }
+    }
+    Out += "null";
+}
+
+void WriteStruct(std::string& Out, const UStruct* Struct, const void* Data)
+{
+    Out += '{';
+    bool bFirst = true;
+    for (const FProperty* P : Struct->GetProperties())
+    {
+        if (!P->IsSaved()) continue;
+        if (!bFirst) Out += ',';
+        bFirst = false;
+        WriteString(Out, P->GetNameStd());
+        Out += ':';
+        WriteValue(Out, P->GetType(), P->ContainerPtrToValuePtr(Data));
+    }
+    Out += '}';
+}
+
 bool ReadInteger(const FPropType* T, void* V, const FJson& J)
 {
     if (J.is_boolean()) return IsSignedInt(T->Type) ? SetSigned(T->Type, V, J.get<bool>()) : SetUnsigned(T->Type, V, J.get<bool>());
@@ -1043,6 +1324,22 @@ bool FRecordArchive::FromJson(const UStruct* Struct, void* Data, const FJson& Js
 {
     FError Err{OutError};
     return StructFromJson(Struct, Data, Json, Err, FPath()) && Err.bOk;
+}
+
+void FRecordArchive::WriteJson(const UStruct* Struct, const void* Data, std::string& Out)
+{
+    WriteStruct(Out, Struct, Data);
+}
+
+void FRecordArchive::WriteJson(const UObject* Object, std::string& Out)
+{
+    if (Object) WriteStruct(Out, Object->GetClass(), Object);
+    else Out += "{}";
+}
+
+void FRecordArchive::WriteJsonString(std::string_view Text, std::string& Out)
+{
+    WriteString(Out, Text);
 }
 
 FJson FRecordArchive::ToJson(const UObject* Object)

@@ -10,6 +10,8 @@
 #include "Engine/Object/Reflection.h"
 
 #include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
 
 class UObject;
 
@@ -23,6 +25,11 @@ public:
     static bool FromJson(const UStruct* Struct, void* Data, const FJson& Json, FString* OutError = nullptr);
     static FJson ToJson(const UObject* Object);
     static bool FromJson(UObject* Object, const FJson& Json, FString* OutError = nullptr);
+    // Appends the same text as ToJson(...).dump() without building the tree (saves take this path).
+    static void WriteJson(const UStruct* Struct, const void* Data, std::string& Out);
+    static void WriteJson(const UObject* Object, std::string& Out);
+    // Appends Text as a JSON string.
+    static void WriteJsonString(std::string_view Text, std::string& Out);
 
     static FJson ValueToJson(const FPropType* Type, const void* Value);
     static bool ValueFromJson(const FPropType* Type, void* Value, const FJson& Json, FString* OutError = nullptr);

@@ -22,6 +22,7 @@
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Kelpmoor/World/DistrictRecoverySubsystem.h"
+#include "Kelpmoor/World/WeatherEffectsActor.h"
 #include "Kelpmoor/World/WeatherSettings.h"
 #include "Kelpmoor/World/WinterRoadSubsystem.h"
 
@@ -189,6 +190,11 @@ void UWeatherSubsystem::Tick(float DeltaTime)
     ScanScene(DeltaTime);
     ApplyToWorld();
     UpdateSoundLoops();
+    if (!EffectsActor.IsValid())
+        EffectsActor = AWeatherEffectsActor::SpawnIn(GetWorld());
+    if (AWeatherEffectsActor* Effects = EffectsActor.Get())
+        Effects->UpdateEffects(*this, DeltaTime, Player->PlayerCameraManager->GetCameraLocation(),
+                               Player->PlayerCameraManager->GetCameraRotation());
     UpdateBinGust(DeltaTime);
 }
 
@@ -392,6 +398,9 @@ void UWeatherSubsystem::Deinitialize()
         WindAudio->Stop();
     RainAudio = nullptr;
     WindAudio = nullptr;
+    if (AWeatherEffectsActor* Effects = EffectsActor.Get())
+        Effects->Destroy();
+    EffectsActor = nullptr;
     Super::Deinitialize();
 }
 

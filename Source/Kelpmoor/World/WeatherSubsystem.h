@@ -13,6 +13,7 @@
 #include "Kelpmoor/Types/WorldSaveRecords.h"
 
 class ADayNightCycleManager;
+class AWeatherEffectsActor;
 class UAudioComponent;
 class UExponentialHeightFogComponent;
 class ULightComponent;
@@ -82,6 +83,9 @@ public:
     TWeakObjectPtr<USkyLightComponent> SkyLight;
     float BaseSkyIntensity = -1.f;
     float SceneScanTimer = 0.f;
+
+    // Rain, splashes, spray, debris and snow around the camera; spawned on first need.
+    TWeakObjectPtr<AWeatherEffectsActor> EffectsActor;
 
 protected:
     double Now() const;
