@@ -274,26 +274,9 @@ void UInGameMenuWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
 
 FReply UInGameMenuWidget::NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
 {
-    const FKey& Key = InKeyEvent.GetKey();
-    const bool bUp = Key == EKeys::Up || Key == EKeys::Gamepad_DPad_Up || Key == EKeys::Gamepad_LeftStick_Up;
-    const bool bDown = Key == EKeys::Down || Key == EKeys::Gamepad_DPad_Down || Key == EKeys::Gamepad_LeftStick_Down;
-    if (!(bUp || bDown) || !ButtonColumn)
-        return Super::NativeOnKeyDown(InGeometry, InKeyEvent);
-
-    const int32 Count = ButtonColumn->GetChildrenCount();
-    if (Count == 0)
+    if (SorvoUI::StepFocusAlongColumn(ButtonColumn, InKeyEvent.GetKey()))
         return FReply::Handled();
-    int32 Index = INDEX_NONE;
-    for (int32 I = 0; I < Count; ++I)
-    {
-        const UWidget* Child = ButtonColumn->GetChildAt(I);
-        for (const UWidget* W = FWidgetInput::Get().GetFocusedWidget(); W; W = W->GetParent())
-            if (W == Child)
-                Index = I;
-    }
-    Index = Index == INDEX_NONE ? 0 : FMath::Clamp(Index + (bDown ? 1 : -1), 0, Count - 1);
-    FWidgetInput::Get().SetFocus(ButtonColumn->GetChildAt(Index), EFocusCause::Navigation);
-    return FReply::Handled();
+    return Super::NativeOnKeyDown(InGeometry, InKeyEvent);
 }
 
 UWidget* UInGameMenuWidget::NativeGetDesiredFocusTarget() const

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "Engine/Config/ConfigCache.h"
+#include "Engine/Input/Keys.h"
+#include "Engine/UI/VerticalBox.h"
+#include "Engine/UI/WidgetInput.h"
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Core/Math/Rotator.h"
 #include "Engine/Framework/Actor.h"
@@ -424,5 +427,25 @@ USorvoMenuButton* CreateMenuButton(UUserWidget* Owner, UVerticalBox* Column, con
     ButtonSlot->SetPadding(FMargin(0.f, 0.f, 0.f, 16.f));
     ButtonSlot->SetHorizontalAlignment(HAlign_Fill);
     return Button;
+}
+
+bool StepFocusAlongColumn(UVerticalBox* Column, const FKey& Key)
+{
+    const bool bUp = Key == EKeys::Up || Key == EKeys::Gamepad_DPad_Up || Key == EKeys::Gamepad_LeftStick_Up;
+    const bool bDown = Key == EKeys::Down || Key == EKeys::Gamepad_DPad_Down || Key == EKeys::Gamepad_LeftStick_Down;
+    if (!(bUp || bDown) || !Column) return false;
+
+    const int32 Count = Column->GetChildrenCount();
+    if (Count == 0) return true;
+    int32 Index = INDEX_NONE;
+    for (int32 I = 0; I < Count; ++I)
+    {
+        const UWidget* Child = Column->GetChildAt(I);
+        for (const UWidget* W = FWidgetInput::Get().GetFocusedWidget(); W; W = W->GetParent())
+            if (W == Child) Index = I;
+    }
+    Index = Index == INDEX_NONE ? 0 : FMath::Clamp(Index + (bDown ? 1 : -1), 0, Count - 1);
+    FWidgetInput::Get().SetFocus(Column->GetChildAt(Index), EFocusCause::Navigation);
+    return true;
 }
 } // namespace SorvoUI

@@ -20,6 +20,7 @@ class UTexture2D;
 class UVerticalBox;
 class UWidget;
 class UWidgetTree;
+struct FKey;
 
 namespace SorvoUI {
 // Textures and pictures.
@@ -60,4 +61,7 @@ UWidget* MakePictureOfVehicle(UWidgetTree* Tree, EVehicleType Type, float Width,
 // A menu button in Owner's tree, labelled and added to Column (16 below it, filling the width); null
 // without a column.
 USorvoMenuButton* CreateMenuButton(UUserWidget* Owner, UVerticalBox* Column, const FText& Label);
+// Up/Down (arrows, d-pad, left stick) move the focus one button along a menu column, stopping at either
+// end; with nothing in the column focused, the first button. False for any other key.
+bool StepFocusAlongColumn(UVerticalBox* Column, const FKey& Key);
 } // namespace SorvoUI
