@@ -243,6 +243,14 @@ UObject* FAssetManifest::LoadAsset(const UClass* ExpectedClass, const FString& P
     return Asset;
 }
 
+FString FAssetManifest::FindPackagePath(const UObject* Asset)
+{
+    if (!Asset) return FString();
+    for (const auto& Pair : State().Loaded)
+        if (Pair.Value.Get() == Asset) return Pair.Key;
+    return FString();
+}
+
 UObject* FAssetManifest::LoadBasicShape(const FString& Path)
 {
     const FString Package = FContentManager::GetPackagePath(Path);

@@ -24,6 +24,8 @@ public:
     bool HasAsset(const FString& Path);
     // The asset, made from its entry on first load; nullptr when there is no entry or it is not an Expected.
     UObject* LoadAsset(const UClass* ExpectedClass, const FString& Path);
+    // The package path ("/Game/Meshes/SM_Crate") of an asset this manifest made; empty for any other object.
+    FString FindPackagePath(const UObject* Asset);
     // "/Engine/BasicShapes/Cube" (Sphere, Cylinder, Plane, Cone) as a static mesh; nullptr for other paths.
     UObject* LoadBasicShape(const FString& Path);
 

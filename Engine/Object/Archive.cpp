@@ -324,7 +324,8 @@ FJson StructToJson(const UStruct* Struct, const void* Data)
     for (const FProperty* P : Struct->GetProperties())
     {
         if (!P->IsSaved()) continue;
-        J[P->GetNameStd()] = ValueToJsonImpl(P->GetType(), P->ContainerPtrToValuePtr(Data));
+        // Field names are unique, so no lookup is needed before adding one.
+        J.get_ref<FJson::object_t&>().emplace_back(P->GetNameStd(), ValueToJsonImpl(P->GetType(), P->ContainerPtrToValuePtr(Data)));
     }
     return J;
 }
@@ -405,7 +406,8 @@ void WriteInteger(std::string& Out, T X)
     Out.append(Buf, R.ptr);
 }
 
-// Shortest round-trip digits, laid out as nlohmann lays them out: "1.0", "0.25", "0.0001", "1e+16", "1.5e-07".
+// Numbers take nlohmann's own digits and layout ("1.0", "0.25", "1e+16"), so files read back bit for bit
+// and stay the same text as before.
 void WriteDouble(std::string& Out, double D)
 {
     if (!std::isfinite(D))
@@ -413,57 +415,8 @@ void WriteDouble(std::string& Out, double D)
         Out += "null";
         return;
     }
-    if (D == 0)
-    {
-        Out += std::signbit(D) ? "-0.0" : "0.0";
-        return;
-    }
-    char Sci[40];
-    const char* End = std::to_chars(Sci, Sci + sizeof(Sci), D, std::chars_format::scientific).ptr;
-    const char* P = Sci;
-    if (*P == '-') Out += *P++;
-    char Digits[24];
-    int K = 0;
-    for (; P != End && *P != 'e'; ++P)
-        if (*P != '.') Digits[K++] = *P;
-    int Exp = 0;
-    std::from_chars(P + 1 + (P[1] == '+'), End, Exp);
-    const int N = Exp + 1; // position of the decimal point from the first digit
-    constexpr int MinExp = -4;
-    constexpr int MaxExp = std::numeric_limits<double>::digits10;
-    if (K <= N && N <= MaxExp)
-    {
-        Out.append(Digits, K);
-        Out.append(size_t(N - K), '0');
-        Out += ".0";
-    }
-    else if (0 < N && N <= MaxExp)
-    {
-        Out.append(Digits, N);
-        Out += '.';
-        Out.append(Digits + N, K - N);
-    }
-    else if (MinExp < N && N <= 0)
-    {
-        Out += "0.";
-        Out.append(size_t(-N), '0');
-        Out.append(Digits, K);
-    }
-    else
-    {
-        Out += Digits[0];
-        if (K > 1)
-        {
-            Out += '.';
-            Out.append(Digits + 1, K - 1);
-        }
-        int E = N - 1;
-        Out += 'e';
-        Out += E < 0 ? '-' : '+';
-        E = E < 0 ? -E : E;
-        if (E < 10) Out += '0';
-        WriteInteger(Out, E);
-    }
+    char Buf[64];
+    Out.append(Buf, nlohmann::detail::to_chars(Buf, Buf + sizeof(Buf), D));
 }
 
 void WriteStruct(std::string& Out, const UStruct* Struct, const void* Data);
@@ -680,11 +633,11 @@ bool ValueFromJsonImpl(const FPropType* T, void* V, const FJson& J, FError& Err,
         return true;
     case EPropType::String:
         if (!J.is_string()) return Bad("a string");
-        As<FString>(V) = FString(J.get<std::string>());
+        As<FString>(V) = FString(J.get_ref<const std::string&>());
         return true;
     case EPropType::Name:
         if (!J.is_string()) return Bad("a name");
-        As<FName>(V) = FName(J.get<std::string>());
+        As<FName>(V) = FName(FString(J.get_ref<const std::string&>()));
         return true;
     case EPropType::Text:
         if (J.is_string()) As<FText>(V) = FText::FromString(FString(J.get<std::string>()));
@@ -745,10 +698,15 @@ bool ValueFromJsonImpl(const FPropType* T, void* V, const FJson& J, FError& Err,
         const bool bMap = T->Type == EPropType::Map;
         if (!J.is_array() && !(bMap && J.is_object())) return Bad(bMap ? "a map" : "a set");
         T->Empty(V);
-        struct FCtx { const FPropType* T; const FJson* Key; const FJson* Value; FJson KeyHolder; FError* Err; FPath Where; };
-        FCtx Ctx{T, nullptr, nullptr, FJson(), &Err, Where};
+        struct FCtx { const FPropType* T; const FJson* Key; const FJson* Value; FJson KeyHolder; FError* Err; FPath Where;
+                      const std::string* KeyText; };
+        FCtx Ctx{T, nullptr, nullptr, FJson(), &Err, Where, nullptr};
         auto ReadKey = [](void* C, void* Into) {
             auto* X = static_cast<FCtx*>(C);
+            // Object members keyed by string or name are read straight from the member name.
+            if (X->KeyText && X->T->Inner->Type == EPropType::String) return As<FString>(Into) = FString(*X->KeyText), true;
+            if (X->KeyText && X->T->Inner->Type == EPropType::Name) return As<FName>(Into) = FName(FString(*X->KeyText)), true;
+            if (X->KeyText) X->KeyHolder = *X->KeyText;
             return ValueFromJsonImpl(X->T->Inner, Into, *X->Key, *X->Err, X->Where);
         };
         auto ReadValue = [](void* C, void* Into) {
@@ -760,10 +718,11 @@ bool ValueFromJsonImpl(const FPropType* T, void* V, const FJson& J, FError& Err,
         {
             for (auto It = J.begin(); It != J.end(); ++It)
             {
-                Ctx.KeyHolder = It.key();
-                // A non-string key written as its JSON text.
-                if (!KeyIsString(T->Inner))
+                if (KeyIsString(T->Inner)) Ctx.KeyText = &It.key();
+                else
                 {
+                    // A non-string key written as its JSON text.
+                    Ctx.KeyHolder = It.key();
                     FJson Parsed = FJson::parse(It.key(), nullptr, false);
                     if (!Parsed.is_discarded()) Ctx.KeyHolder = Parsed;
                 }
@@ -820,13 +779,24 @@ bool StructFromJson(const UStruct* Struct, void* Data, const FJson& J, FError& E
         return false;
     }
     bool bOk = true;
+    const FJson::object_t& Members = J.get_ref<const FJson::object_t&>();
+    size_t Next = 0;
     for (const FProperty* P : Struct->GetProperties())
     {
         if (!P->IsSaved()) continue;
-        auto It = J.find(P->GetNameStd());
-        if (It == J.end()) continue; // written before the field existed: keep the default
-        const FPath At{&Where, P->GetNameStd().c_str()};
-        bOk &= ValueFromJsonImpl(P->GetType(), P->ContainerPtrToValuePtr(Data), *It, Err, At);
+        // Fields come in declared order in files we wrote, so the next member is nearly always the one.
+        const std::string& Name = P->GetNameStd();
+        const FJson* Value = nullptr;
+        if (Next < Members.size() && Members.begin()[Next].first == Name) Value = &Members.begin()[Next++].second;
+        else
+        {
+            const auto It = Members.find(Name);
+            if (It == Members.end()) continue; // written before the field existed: keep the default
+            Value = &It->second;
+            Next = size_t(It - Members.begin()) + 1;
+        }
+        const FPath At{&Where, Name.c_str()};
+        bOk &= ValueFromJsonImpl(P->GetType(), P->ContainerPtrToValuePtr(Data), *Value, Err, At);
     }
     return bOk;
 }

@@ -187,6 +187,8 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
                 {
                     FTransform Transform;
                     if (!Instanced->GetInstanceTransform(I, Transform, true) || IsCulled(Instanced, Transform.GetLocation(), Camera)) continue;
+                    // Pools park their unused instances at a vanishing scale: nothing to draw.
+                    if (Transform.GetScale3D().GetAbsMax() < 0.001) continue;
                     Out.Meshes.Add({Shape, FGLMatrix::FromTransform(Transform) * Local, Color});
                 }
             }

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Math/MathUtility.h"
 #include "Kelpmoor/UI/HUD/VehicleRadioHUDWidget.h"
+#include "Kelpmoor/World/GraphicsDetailSettings.h"
 
 KP_BEGIN_CLASS(USorvoGameUserSettings)
 KP_PROPERTY(MasterVolume, Plain)
@@ -39,13 +40,6 @@ KP_PROPERTY(bRadioHUDEnabled, Plain)
 KP_PROPERTY(RadioHUDPosition, Plain)
 KP_END_CLASS()
 
-namespace
-{
-// First-run figures used until the graphics-detail settings provide their own.
-constexpr int32 FirstRunQualityLevel = 2;
-constexpr int32 FirstRunPropDetail = 1;
-} // namespace
-
 USorvoGameUserSettings::USorvoGameUserSettings() = default;
 
 USorvoGameUserSettings* USorvoGameUserSettings::Get()
@@ -59,8 +53,9 @@ void USorvoGameUserSettings::ApplyFirstRunGraphicsDefaults()
     {
         return;
     }
-    SetOverallScalabilityLevel(FirstRunQualityLevel);
-    PropDetail = EPropDetailLevel(FMath::Clamp(FirstRunPropDetail, 0, 2));
+    const UGraphicsDetailSettings* Detail = GetDefault<UGraphicsDetailSettings>();
+    SetOverallScalabilityLevel(Detail->FirstRunQualityLevel);
+    PropDetail = EPropDetailLevel(FMath::Clamp(Detail->FirstRunPropDetail, 0, 2));
     GraphicsDefaultsVersion = 1;
     ApplySettings(false);
     SaveSettings();

@@ -9,7 +9,9 @@
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Kelpmoor/World/GraphicsDetailSubsystem.h"
 #include "Kelpmoor/World/SkyTrafficSubsystem.h"
+#include "Kelpmoor/World/SpaceportLaunch.h"
 #include "Kelpmoor/World/Temperature.h"
 #include "Kelpmoor/World/WeatherSubsystem.h"
 #include "Kelpmoor/World/WinterRoadSubsystem.h"
@@ -313,9 +315,12 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldAndWords(TEXT("Leaves.Status"),
                       TEXT("Autumn leaf fall: season, how much has fallen, trees, loose leaves and piles.")),
         WorldOnly(TEXT("Graphics.Detail.Refresh"),
-                  TEXT("Re-applies the graphics detail options to every mesh in the world.")),
-        WorldOnly(TEXT("Graphics.Detail.Report"), TEXT("Logs what the graphics detail options have changed in this "
-                                                       "world (tree swaps, small prop shadows off, dressing hidden).")),
+                  TEXT("Re-applies the graphics detail options to every mesh in the world."),
+                  &UGraphicsDetailSubsystem::ConsoleRefresh),
+        WorldOnly(TEXT("Graphics.Detail.Report"),
+                  TEXT("Logs what the graphics detail options have changed in this "
+                       "world (tree swaps, small prop shadows off, dressing hidden)."),
+                  &UGraphicsDetailSubsystem::ConsoleReport),
         WorldAndWords(TEXT("Season.Set"),
                       TEXT("Season.Set Spring|Summer|Autumn|Winter: forces that season for testing. Season.Set with no "
                            "argument (or Auto) goes back to the calendar."),
@@ -329,8 +334,10 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldAndWords(TEXT("Sky.Status"), TEXT("Shows the aircraft in the sky and when the next one is due."),
                       &USkyTrafficSubsystem::ConsoleStatus),
         WorldOnly(TEXT("Spaceport.Launch"),
-                  TEXT("Lifts off the Doduduzado rocket now (Mega Industrial Region loaded).")),
-        WorldOnly(TEXT("Spaceport.Status"), TEXT("Prints the Doduduzado launch schedule and state.")),
+                  TEXT("Lifts off the Doduduzado rocket now (Mega Industrial Region loaded)."),
+                  &ASpaceportLaunch::ConsoleLaunch),
+        WorldOnly(TEXT("Spaceport.Status"), TEXT("Prints the Doduduzado launch schedule and state."),
+                  &ASpaceportLaunch::ConsoleStatus),
         WorldAndWords(TEXT("Weather.Set"),
                       TEXT("Weather.Set Clear|Rain|Fog|Wind: changes the weather now (it still blends in)."),
                       &UWeatherSubsystem::ConsoleWeatherSet),

@@ -1,5 +1,7 @@
 #include "Kelpmoor/UI/OptionsWidget.h"
 
+#include "Kelpmoor/World/GraphicsDetailSubsystem.h"
+
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/GameInstance.h"
@@ -379,9 +381,12 @@ void UOptionsWidget::BuildGraphicsSection(UVerticalBox* Column)
                                   "buildings and anything you can collect always stay."),
         {LOCTEXT("PLow", "Low"), LOCTEXT("PMedium", "Medium"), LOCTEXT("PHigh", "High")},
         [] { return Settings() ? int32(Settings()->PropDetail) : 1; },
-        [](int32 Index) {
+        [this](int32 Index) {
             if (USorvoGameUserSettings* User = Settings())
+            {
                 User->PropDetail = EPropDetailLevel(FMath::Clamp(Index, 0, 2));
+                UGraphicsDetailSubsystem::RefreshForWorld(this);
+            }
         });
 
     AddToggleRow(
@@ -389,9 +394,12 @@ void UOptionsWidget::BuildGraphicsSection(UVerticalBox* Column)
         LOCTEXT("PropShadowsHint", "Shadows from bins, garden ornaments, overhead wires, roof clutter and litter. Off "
                                    "(default) is noticeably faster."),
         [] { return Settings() ? Settings()->bSmallPropShadows : false; },
-        [](bool bOn) {
+        [this](bool bOn) {
             if (USorvoGameUserSettings* User = Settings())
+            {
                 User->bSmallPropShadows = bOn;
+                UGraphicsDetailSubsystem::RefreshForWorld(this);
+            }
         });
 
     AddChoiceRow(
@@ -400,9 +408,12 @@ void UOptionsWidget::BuildGraphicsSection(UVerticalBox* Column)
                              "leafy trees, which cost a lot of graphics power."),
         {LOCTEXT("TreesSimple", "Simple"), LOCTEXT("TreesDetailed", "Detailed")},
         [] { return Settings() ? int32(Settings()->TreeQuality) : 0; },
-        [](int32 Index) {
+        [this](int32 Index) {
             if (USorvoGameUserSettings* User = Settings())
+            {
                 User->TreeQuality = ETreeQuality(FMath::Clamp(Index, 0, 1));
+                UGraphicsDetailSubsystem::RefreshForWorld(this);
+            }
         });
 
     AddToggleRow(

@@ -272,7 +272,8 @@ FLinearColor ACoolingTowerSteam::ComputeSteamColor() const
         float C = Night + (Steam - Night) * Day;
         return C + (C * Tint - C) * Dusk;
     };
-    FLinearColor Colour(Channel(SteamColor.R, NightColor.R, DuskTint.R), Channel(SteamColor.G, NightColor.G, DuskTint.G),
+    FLinearColor Colour(Channel(SteamColor.R, NightColor.R, DuskTint.R),
+                        Channel(SteamColor.G, NightColor.G, DuskTint.G),
                         Channel(SteamColor.B, NightColor.B, DuskTint.B), 1.f);
     if (const UWeatherSubsystem* Weather = UWeatherSubsystem::Get(this))
     {
@@ -313,8 +314,8 @@ void ACoolingTowerSteam::SpawnPuff(float PreAgeSeconds, float Wind, const FVecto
 
     // Drag pulls the puff's sideways speed toward the wind speed S.
     const float S = (Wind * HighWindCmS + BreezeCmS) * U(0.8f, 1.15f);
-    Spawn.Acceleration = FVector(Direction.X * S * Drag, Direction.Y * S * Drag,
-                                 BuoyancyCmS2 * U(0.8f, 1.2f) + Direction.Z * S * Drag);
+    Spawn.Acceleration =
+        FVector(Direction.X * S * Drag, Direction.Y * S * Drag, BuoyancyCmS2 * U(0.8f, 1.2f) + Direction.Z * S * Drag);
     Spawn.Drag = Drag;
     Spawn.Rotation = FRotator(U(-12.f, 12.f), U(0.f, 360.f), U(-12.f, 12.f));
     Spawn.RotationRate = FRotator(0.0, U(-5.f, 5.f), 0.0);
@@ -329,8 +330,7 @@ void ACoolingTowerSteam::SpawnPuff(float PreAgeSeconds, float Wind, const FVecto
     Spawn.Lifetime = PuffLifeSeconds * (0.85f + 0.3f * R) * (1.f - 0.45f * Wind);
     Spawn.FadeInFraction = 0.06f;
     const float R2 = FMath::FRand();
-    Spawn.StartFade =
-        FMath::Clamp(Level * Intensity, 0.f, 1.f) * Opacity * (0.8f + 0.2f * R2) * (1.f - 0.3f * Wind);
+    Spawn.StartFade = FMath::Clamp(Level * Intensity, 0.f, 1.f) * Opacity * (0.8f + 0.2f * R2) * (1.f - 0.3f * Wind);
     Spawn.EndFade = 0.f;
 
     if (PreAgeSeconds > 0.f)
@@ -390,6 +390,8 @@ void ACoolingTowerSteam::Prewarm()
         return;
     // Puffs of every age the plume would hold, oldest first.
     const float Spacing = 1.f / Rate;
-    for (float T = PuffLifeSeconds; T > 0.f; T -= Spacing)
+    // More puffs than the pool holds would only be dropped.
+    int32 Budget = Plume ? Plume->GetPoolSize() * 2 : 0;
+    for (float T = PuffLifeSeconds; T > 0.f && Budget > 0; T -= Spacing, --Budget)
         SpawnPuff(T * U(0.9f, 1.1f), Wind, Direction);
 }

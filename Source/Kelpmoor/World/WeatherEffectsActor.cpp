@@ -239,8 +239,8 @@ void AWeatherEffectsActor::UpdateSpray(const UWeatherSubsystem& Weather, float D
         Location.X += U(-20.f, 20.f);
         Location.Y += U(-20.f, 20.f);
         Spawn.Location = Location;
-        Spawn.Velocity = Rt * (SideSign * U(30.f, 120.f)) - F * (SignedSpeed * U(0.15f, 0.35f)) +
-                         FVector(0.0, 0.0, U(120.f, 320.f));
+        Spawn.Velocity =
+            Rt * (SideSign * U(30.f, 120.f)) - F * (SignedSpeed * U(0.15f, 0.35f)) + FVector(0.0, 0.0, U(120.f, 320.f));
         Spawn.Gravity = 700.f;
         Spawn.Drag = 1.5f;
         Spawn.StartScale = FVector(0.06, 0.06, 0.06);

@@ -277,6 +277,7 @@ TEST_F(OptionsWidgetTest, ViewDistanceReadsMetresOfThePlayersDrawDistanceOrUnlim
 TEST_F(OptionsWidgetTest, ChoiceRowsSelectWhatTheSettingsHoldAndNothingForUnknownValues)
 {
     USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
+    User->GraphicsDefaultsVersion = 1; // past the first run, so the world start keeps these options
     User->SetOverallScalabilityLevel(-1); // a custom mix
     User->SetFrameRateLimit(75.f);
     User->PropDetail = EPropDetailLevel::High;
@@ -378,6 +379,7 @@ TEST_F(OptionsWidgetTest, ResetRestoresSoundAndRadioSavesAtOnceAndLeavesTheRestA
     USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
     for (int32 Category = 0; Category < 7; ++Category)
         User->SetVolume(EGameVolumeCategory(Category), 0.2f);
+    User->GraphicsDefaultsVersion = 1; // past the first run, so the world start keeps these options
     User->bRadioHUDEnabled = false;
     User->RadioHUDPosition = ERadioHUDPosition::BottomRight;
     User->RadioVolume = 0.4f;
