@@ -25,6 +25,16 @@ AActor::~AActor() = default;
 
 // ---- Life cycle ------------------------------------------------------------------------------
 
+namespace
+{
+FTransform WithTemplateScale(const FTransform& SpawnTransform, const FVector& TemplateScale)
+{
+    FTransform Result = SpawnTransform;
+    Result.SetScale3D(TemplateScale * SpawnTransform.GetScale3D());
+    return Result;
+}
+} // namespace
+
 void AActor::PostSpawnInitialize(const FTransform& SpawnTransform, AActor* InOwner, APawn* InInstigator)
 {
     SetOwner(InOwner);
@@ -43,7 +53,13 @@ void AActor::PostSpawnInitialize(const FTransform& SpawnTransform, AActor* InOwn
             }
         }
     }
-    if (RootComponent) RootComponent->SetWorldTransform(SpawnTransform);
+    if (RootComponent)
+    {
+        // The root keeps the scale its template gave it, times the spawn scale; its template location and
+        // rotation give way to the spawn transform's.
+        SpawnTemplateScale = RootComponent->GetRelativeScale3D();
+        RootComponent->SetWorldTransform(WithTemplateScale(SpawnTransform, SpawnTemplateScale));
+    }
     RegisterAllComponents();
 }
 
@@ -51,7 +67,8 @@ void AActor::FinishSpawning(const FTransform& Transform, bool bIsDefaultTransfor
 {
     if (!bPendingFinishSpawning) return;
     bPendingFinishSpawning = false;
-    if (RootComponent && !bIsDefaultTransform) RootComponent->SetWorldTransform(Transform);
+    if (RootComponent && !bIsDefaultTransform)
+        RootComponent->SetWorldTransform(WithTemplateScale(Transform, SpawnTemplateScale));
     OnConstruction(GetActorTransform());
     if (IsActorBeingDestroyed()) return;
 

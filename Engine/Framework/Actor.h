@@ -226,4 +226,6 @@ private:
     bool bActorHasBegunPlay = false;
     bool bActorInitialized = false;
     bool bPendingFinishSpawning = false;
+    // The root's relative scale as its template made it, kept from spawn until construction finishes.
+    FVector SpawnTemplateScale = FVector(1, 1, 1);
 };

@@ -73,26 +73,30 @@ void USceneComponent::SetRelativeFromWorld(const FTransform& NewWorld)
     UpdateComponentToWorld();
 }
 
-void USceneComponent::SetRelativeLocation(const FVector& NewLocation, bool, void*, ETeleportType)
+void USceneComponent::SetRelativeLocation(const FVector& NewLocation, bool, void*, ETeleportType Teleport)
 {
+    PrepareTeleport(Teleport);
     RelativeLocation = NewLocation;
     UpdateComponentToWorld();
 }
 
-void USceneComponent::SetRelativeRotation(const FRotator& NewRotation, bool, void*, ETeleportType)
+void USceneComponent::SetRelativeRotation(const FRotator& NewRotation, bool, void*, ETeleportType Teleport)
 {
+    PrepareTeleport(Teleport);
     RelativeRotation = NewRotation;
     UpdateComponentToWorld();
 }
 
-void USceneComponent::SetRelativeRotation(const FQuat& NewRotation, bool, void*, ETeleportType)
+void USceneComponent::SetRelativeRotation(const FQuat& NewRotation, bool, void*, ETeleportType Teleport)
 {
+    PrepareTeleport(Teleport);
     RelativeRotation = NewRotation.Rotator();
     UpdateComponentToWorld();
 }
 
-void USceneComponent::SetRelativeLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool, void*, ETeleportType)
+void USceneComponent::SetRelativeLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool, void*, ETeleportType Teleport)
 {
+    PrepareTeleport(Teleport);
     RelativeLocation = NewLocation;
     RelativeRotation = NewRotation;
     UpdateComponentToWorld();
@@ -104,59 +108,63 @@ void USceneComponent::SetRelativeScale3D(const FVector& NewScale)
     UpdateComponentToWorld();
 }
 
-void USceneComponent::SetRelativeTransform(const FTransform& NewTransform, bool, void*, ETeleportType)
+void USceneComponent::SetRelativeTransform(const FTransform& NewTransform, bool, void*, ETeleportType Teleport)
 {
+    PrepareTeleport(Teleport);
     RelativeLocation = NewTransform.GetLocation();
     RelativeRotation = NewTransform.Rotator();
     RelativeScale3D = NewTransform.GetScale3D();
     UpdateComponentToWorld();
 }
 
-void USceneComponent::AddRelativeLocation(const FVector& DeltaLocation, bool, void*, ETeleportType)
+void USceneComponent::AddRelativeLocation(const FVector& DeltaLocation, bool, void*, ETeleportType Teleport)
 {
-    SetRelativeLocation(RelativeLocation + DeltaLocation);
+    SetRelativeLocation(RelativeLocation + DeltaLocation, false, nullptr, Teleport);
 }
 
-void USceneComponent::AddRelativeRotation(const FRotator& DeltaRotation, bool, void*, ETeleportType)
+void USceneComponent::AddRelativeRotation(const FRotator& DeltaRotation, bool, void*, ETeleportType Teleport)
 {
-    SetRelativeRotation(RelativeRotation + DeltaRotation);
+    SetRelativeRotation(RelativeRotation + DeltaRotation, false, nullptr, Teleport);
 }
 
-void USceneComponent::AddLocalOffset(const FVector& DeltaLocation, bool, void*, ETeleportType)
+void USceneComponent::AddLocalOffset(const FVector& DeltaLocation, bool, void*, ETeleportType Teleport)
 {
-    SetRelativeLocation(RelativeLocation + RelativeRotation.RotateVector(DeltaLocation));
+    SetRelativeLocation(RelativeLocation + RelativeRotation.RotateVector(DeltaLocation), false, nullptr, Teleport);
 }
 
-void USceneComponent::AddLocalRotation(const FRotator& DeltaRotation, bool, void*, ETeleportType)
+void USceneComponent::AddLocalRotation(const FRotator& DeltaRotation, bool, void*, ETeleportType Teleport)
 {
-    SetRelativeRotation(RelativeRotation.Quaternion() * DeltaRotation.Quaternion());
+    SetRelativeRotation(RelativeRotation.Quaternion() * DeltaRotation.Quaternion(), false, nullptr, Teleport);
 }
 
 FVector USceneComponent::GetForwardVector() const { return ComponentToWorld.GetRotation().GetForwardVector(); }
 FVector USceneComponent::GetRightVector() const { return ComponentToWorld.GetRotation().GetRightVector(); }
 FVector USceneComponent::GetUpVector() const { return ComponentToWorld.GetRotation().GetUpVector(); }
 
-void USceneComponent::SetWorldLocation(const FVector& NewLocation, bool, void*, ETeleportType)
+void USceneComponent::SetWorldLocation(const FVector& NewLocation, bool, void*, ETeleportType Teleport)
 {
+    PrepareTeleport(Teleport);
     FTransform World = ComponentToWorld;
     World.SetLocation(NewLocation);
     SetRelativeFromWorld(World);
 }
 
-void USceneComponent::SetWorldRotation(const FRotator& NewRotation, bool, void*, ETeleportType)
+void USceneComponent::SetWorldRotation(const FRotator& NewRotation, bool, void*, ETeleportType Teleport)
 {
-    SetWorldRotation(NewRotation.Quaternion());
+    SetWorldRotation(NewRotation.Quaternion(), false, nullptr, Teleport);
 }
 
-void USceneComponent::SetWorldRotation(const FQuat& NewRotation, bool, void*, ETeleportType)
+void USceneComponent::SetWorldRotation(const FQuat& NewRotation, bool, void*, ETeleportType Teleport)
 {
+    PrepareTeleport(Teleport);
     FTransform World = ComponentToWorld;
     World.SetRotation(NewRotation);
     SetRelativeFromWorld(World);
 }
 
-void USceneComponent::SetWorldLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool, void*, ETeleportType)
+void USceneComponent::SetWorldLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool, void*, ETeleportType Teleport)
 {
+    PrepareTeleport(Teleport);
     FTransform World = ComponentToWorld;
     World.SetLocation(NewLocation);
     World.SetRotation(NewRotation.Quaternion());
@@ -170,26 +178,28 @@ void USceneComponent::SetWorldScale3D(const FVector& NewScale)
     SetRelativeFromWorld(World);
 }
 
-void USceneComponent::SetWorldTransform(const FTransform& NewTransform, bool, void*, ETeleportType)
+void USceneComponent::SetWorldTransform(const FTransform& NewTransform, bool, void*, ETeleportType Teleport)
 {
+    PrepareTeleport(Teleport);
     SetRelativeFromWorld(NewTransform);
 }
 
-void USceneComponent::AddWorldOffset(const FVector& DeltaLocation, bool, void*, ETeleportType)
+void USceneComponent::AddWorldOffset(const FVector& DeltaLocation, bool, void*, ETeleportType Teleport)
 {
-    SetWorldLocation(GetComponentLocation() + DeltaLocation);
+    SetWorldLocation(GetComponentLocation() + DeltaLocation, false, nullptr, Teleport);
 }
 
-void USceneComponent::AddWorldRotation(const FRotator& DeltaRotation, bool, void*, ETeleportType)
+void USceneComponent::AddWorldRotation(const FRotator& DeltaRotation, bool, void*, ETeleportType Teleport)
 {
-    SetWorldRotation(DeltaRotation.Quaternion() * GetComponentQuat());
+    SetWorldRotation(DeltaRotation.Quaternion() * GetComponentQuat(), false, nullptr, Teleport);
 }
 
-void USceneComponent::AddWorldTransform(const FTransform& DeltaTransform, bool, void*, ETeleportType)
+void USceneComponent::AddWorldTransform(const FTransform& DeltaTransform, bool, void*, ETeleportType Teleport)
 {
     FTransform World = ComponentToWorld;
     World.SetRotation(DeltaTransform.GetRotation() * World.GetRotation());
     World.SetLocation(World.GetLocation() + DeltaTransform.GetLocation());
+    PrepareTeleport(Teleport);
     SetRelativeFromWorld(World);
 }
 

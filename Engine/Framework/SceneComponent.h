@@ -101,6 +101,9 @@ protected:
     void OnUnregister() override;
     void OnComponentDestroyed(bool bDestroyingHierarchy) override;
     virtual void OnUpdateTransform() {}
+    // Called by every move that takes a teleport type, just before the move, so a simulating body can
+    // keep its velocity (None, TeleportPhysics) or drop it (ResetPhysics).
+    virtual void PrepareTeleport(ETeleportType Teleport) {}
     virtual void OnVisibilityChanged() {}
     FTransform GetParentTransform() const;
     // Stores a wanted world transform as relative values, respecting absolute parts.

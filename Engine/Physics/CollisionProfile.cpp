@@ -1,5 +1,7 @@
 #include "Engine/Physics/CollisionProfile.h"
 
+#include "Engine/Config/ConfigCache.h"
+
 FName UCollisionProfile::NoCollision_ProfileName(TEXT("NoCollision"));
 FName UCollisionProfile::BlockAll_ProfileName(TEXT("BlockAll"));
 FName UCollisionProfile::BlockAllDynamic_ProfileName(TEXT("BlockAllDynamic"));
@@ -51,6 +53,106 @@ UCollisionProfile::UCollisionProfile()
     Add(Vehicle_ProfileName, QueryAndPhysics, ECC_Vehicle, ECR_Block, {});
     Add(FName("Trigger"), QueryOnly, ECC_WorldDynamic, ECR_Overlap, {{ECC_Visibility, ECR_Ignore}, {ECC_Camera, ECR_Ignore}});
     Add(FName("UI"), QueryOnly, ECC_WorldDynamic, ECR_Overlap, {{ECC_Visibility, ECR_Block}});
+
+    LoadChannelNamesFromConfig();
+}
+
+namespace
+{
+const TCHAR* CollisionProfileSection = TEXT("/Script/Engine.CollisionProfile");
+
+// "(Channel=ECC_GameTraceChannel1,Name="Vehicle",DefaultResponse=ECR_Block)" as key/value pairs; commas
+// inside quotes belong to the value.
+TMap<FString, FString> ParseChannelLine(const FString& Line)
+{
+    TMap<FString, FString> Fields;
+    FString Body = Line.TrimStartAndEnd();
+    if (Body.StartsWith(TEXT("(")) && Body.EndsWith(TEXT(")"))) Body = Body.Mid(1, Body.Len() - 2);
+    const std::string& Text = Body.Std();
+    std::string Part;
+    bool bInQuotes = false;
+    auto Flush = [&Fields, &Part] {
+        const FString Pair(Part.c_str());
+        FString Key, Value;
+        if (Pair.Split(TEXT("="), &Key, &Value)) Fields.Add(Key.TrimStartAndEnd(), Value.TrimStartAndEnd().TrimQuotes());
+        Part.clear();
+    };
+    for (char C : Text)
+    {
+        if (C == '"') bInQuotes = !bInQuotes;
+        if (C == ',' && !bInQuotes) Flush();
+        else Part += C;
+    }
+    Flush();
+    return Fields;
+}
+
+// ECC_GameTraceChannel1..18 (the only channels a project names); ECC_MAX otherwise.
+ECollisionChannel ParseGameChannel(const FString& Text)
+{
+    const FString Prefix = TEXT("ECC_GameTraceChannel");
+    if (!Text.StartsWith(Prefix, ESearchCase::IgnoreCase)) return ECC_MAX;
+    int32 Number = 0;
+    if (!LexTryParseString(Number, *Text.RightChop(Prefix.Len()))) return ECC_MAX;
+    const int32 Index = ECC_GameTraceChannel1 + Number - 1;
+    return Number >= 1 && Index < ECC_MAX ? ECollisionChannel(Index) : ECC_MAX;
+}
+} // namespace
+
+const UEnum* KpStaticEnum(ECollisionChannel*)
+{
+    static const UEnum* Enum = [] {
+        FString List = TEXT("ECC_WorldStatic, ECC_WorldDynamic, ECC_Pawn, ECC_Visibility, ECC_Camera, ECC_PhysicsBody, "
+                            "ECC_Vehicle, ECC_Destructible");
+        for (int32 N = 1; N <= ECC_GameTraceChannel1 - ECC_EngineTraceChannel1; ++N)
+            List += FString::Printf(", ECC_EngineTraceChannel%d", N);
+        for (int32 N = 1; N <= ECC_MAX - ECC_GameTraceChannel1; ++N)
+            List += FString::Printf(", ECC_GameTraceChannel%d", N);
+        return new UEnum("ECollisionChannel", *List, sizeof(ECollisionChannel), false);
+    }();
+    return Enum;
+}
+
+const UEnum* KpStaticEnum(ECollisionResponse*)
+{
+    static const UEnum* Enum =
+        new UEnum("ECollisionResponse", "ECR_Ignore, ECR_Overlap, ECR_Block", sizeof(ECollisionResponse), false);
+    return Enum;
+}
+
+const UEnum* ECollisionEnabled::KpStaticEnum(Type*)
+{
+    static const UEnum* Enum = new UEnum("ECollisionEnabled", "NoCollision, QueryOnly, PhysicsOnly, QueryAndPhysics",
+                                         sizeof(Type), false);
+    return Enum;
+}
+
+int32 UCollisionProfile::LoadChannelNamesFromConfig()
+{
+    int32 Named = 0;
+    // The game file last, so its lines win over the engine file's.
+    for (const TCHAR* File : {GEngineIni, GGameIni})
+    {
+        TArray<FString> Lines;
+        FConfigCache::Get().GetArray(CollisionProfileSection, TEXT("DefaultChannelResponses"), Lines, File);
+        for (const FString& Line : Lines)
+        {
+            const TMap<FString, FString> Fields = ParseChannelLine(Line);
+            const FString* ChannelText = Fields.Find(TEXT("Channel"));
+            const FString* NameText = Fields.Find(TEXT("Name"));
+            const ECollisionChannel Channel = ChannelText ? ParseGameChannel(*ChannelText) : ECC_MAX;
+            if (Channel == ECC_MAX || !NameText || NameText->IsEmpty())
+            {
+                UE_LOG(LogConfig, Warning,
+                       TEXT("%s [%s] DefaultChannelResponses: skipped \"%s\" (needs a game channel and a name)"), File,
+                       CollisionProfileSection, *Line);
+                continue;
+            }
+            SetChannelName(Channel, FName(**NameText));
+            ++Named;
+        }
+    }
+    return Named;
 }
 
 bool UCollisionProfile::GetProfileTemplate(FName ProfileName, FCollisionResponseTemplate& Out) const

@@ -40,6 +40,13 @@ public:
     // ECC_MAX when no channel has that name (either the given one or the default spelling).
     ECollisionChannel FindChannel(FName Name) const;
 
+    // Names game channels from the [/Script/Engine.CollisionProfile] section of the engine and game
+    // config, one line a channel:
+    //   +DefaultChannelResponses=(Channel=ECC_GameTraceChannel1,Name="Vehicle",DefaultResponse=ECR_Block)
+    // Runs once when the table is first used; call again after the config changed. Returns how many
+    // channels were named; a line that is not a game channel with a name is skipped with a warning.
+    int32 LoadChannelNamesFromConfig();
+
 private:
     UCollisionProfile();
     TMap<FName, FCollisionResponseTemplate> Profiles;

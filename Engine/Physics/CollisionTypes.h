@@ -61,6 +61,16 @@ enum Type : uint8
 };
 }
 
+// Reflection, so settings classes and records can hold these values ("ECC_GameTraceChannel1",
+// "ECR_Overlap", "QueryOnly" in config). Defined with the collision profiles.
+class UEnum;
+const UEnum* KpStaticEnum(ECollisionChannel*);
+const UEnum* KpStaticEnum(ECollisionResponse*);
+namespace ECollisionEnabled
+{
+const UEnum* KpStaticEnum(Type*);
+}
+
 inline bool CollisionEnabledHasQuery(ECollisionEnabled::Type T)
 {
     return T == ECollisionEnabled::QueryOnly || T == ECollisionEnabled::QueryAndPhysics;

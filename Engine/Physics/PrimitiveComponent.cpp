@@ -56,6 +56,20 @@ void UPrimitiveComponent::OnUpdateTransform()
 {
     Super::OnUpdateTransform();
     if (Scene) Scene->OnPrimitiveMoved(this);
+    // The push above zeroes the velocities of a plain move; a move that rebuilt the body (new scale)
+    // did not take that path.
+    if (bResetVelocityOnMove && Body && !IsWelded())
+    {
+        SetPhysicsLinearVelocity(FVector::ZeroVector);
+        SetPhysicsAngularVelocityInRadians(FVector::ZeroVector);
+    }
+    bResetVelocityOnMove = false;
+}
+
+void UPrimitiveComponent::PrepareTeleport(ETeleportType Teleport)
+{
+    Super::PrepareTeleport(Teleport);
+    bResetVelocityOnMove = Teleport == ETeleportType::ResetPhysics;
 }
 
 bool UPrimitiveComponent::GetLocalBounds(FBox& OutBox) const

@@ -134,6 +134,7 @@ protected:
     void OnRegister() override;
     void OnUnregister() override;
     void OnUpdateTransform() override;
+    void PrepareTeleport(ETeleportType Teleport) override;
     void OnComponentDestroyed(bool bDestroyingHierarchy) override;
     FPhysicsScene* GetPhysicsScene() const;
     // Tells the scene the collision settings changed.

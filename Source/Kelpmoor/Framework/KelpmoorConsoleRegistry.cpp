@@ -9,6 +9,7 @@
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Kelpmoor/World/AutumnLeavesSubsystem.h"
 #include "Kelpmoor/World/GraphicsDetailSubsystem.h"
 #include "Kelpmoor/World/SkyTrafficSubsystem.h"
 #include "Kelpmoor/World/SpaceportLaunch.h"
@@ -308,12 +309,15 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                       TEXT("Season, how far through it, and the temperature now plus a day's highs and lows."),
                       &ConsoleClimateStatus),
         WorldAndWords(TEXT("Leaves.Clear"),
-                      TEXT("Removes every leaf and leaf pile (trees lay theirs down again if it's still autumn).")),
+                      TEXT("Removes every leaf and leaf pile (trees lay theirs down again if it's still autumn)."),
+                      &UAutumnLeavesSubsystem::ConsoleClear),
         WorldAndWords(
             TEXT("Leaves.Drop"),
-            TEXT("Leaves.Drop [per tree, default 10]: every tree near the camera drops leaves now (any season).")),
+            TEXT("Leaves.Drop [per tree, default 10]: every tree near the camera drops leaves now (any season)."),
+            &UAutumnLeavesSubsystem::ConsoleDrop),
         WorldAndWords(TEXT("Leaves.Status"),
-                      TEXT("Autumn leaf fall: season, how much has fallen, trees, loose leaves and piles.")),
+                      TEXT("Autumn leaf fall: season, how much has fallen, trees, loose leaves and piles."),
+                      &UAutumnLeavesSubsystem::ConsoleStatus),
         WorldOnly(TEXT("Graphics.Detail.Refresh"),
                   TEXT("Re-applies the graphics detail options to every mesh in the world."),
                   &UGraphicsDetailSubsystem::ConsoleRefresh),

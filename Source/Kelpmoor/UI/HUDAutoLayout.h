@@ -1,0 +1,54 @@
+#pragma once
+// The HUD auto-layout: HUD panels register an anchor widget and, once per frame, the layout finds each
+// of them a place clear of the other visible HUD elements (a centred column from the top for modes 0-2,
+// a column down the left edge, falling back to the right, for higher modes) and glides them there.
+// Also the free-spot helpers the minimap and the radio face use to place themselves.
+#include "Engine/Core/Array.h"
+#include "Engine/Core/Math/Box2D.h"
+#include "Engine/Core/Math/Vector2D.h"
+#include "Engine/Object/ObjectPtr.h"
+
+class UUserWidget;
+class UWidget;
+struct FGeometry;
+
+// One registered panel: the top-level HUD widget, the child it moves (in a canvas slot), its placement
+// class and where it is going / where it is, in absolute screen space.
+struct FHUDPanelEntry
+{
+    TWeakObjectPtr<UUserWidget> Panel;
+    TWeakObjectPtr<UWidget> Anchor;
+    uint8 Mode = 0;
+    FVector2D Target = FVector2D(0, 0);
+    FVector2D Current = FVector2D(0, 0);
+    bool bHasTarget = false;
+    bool bHasCurrent = false;
+};
+
+// Appends an entry (no duplicate check); ignored when either widget is null.
+void RegisterHUDPanel(UUserWidget* Panel, UWidget* Anchor, uint8 Mode);
+// From each registered panel's tick: solves the layout once per frame, then moves this panel's anchors.
+void UpdateHUDPanel(UUserWidget* Panel, float DeltaSeconds);
+// Places every eligible registered panel of the asking panel's world.
+void SolveHUDLayout(UUserWidget* AskingPanel);
+// The process-wide registry, in registration order.
+const TArray<FHUDPanelEntry>& GetHUDPanelRegistry();
+
+// Rectangles, in the asking panel's local space (Geometry), of the other visible top-level HUD widgets.
+void GatherHUDObstacles(const UUserWidget* AskingPanel, const FGeometry& Geometry, TArray<FBox2D>& OutObstacles);
+// The same over every other visible vehicle HUD, leaving out anything inside "ContainerBarBox".
+void GatherVehicleHUDObstacles(const UUserWidget* AskingPanel, const FGeometry& Geometry, TArray<FBox2D>& OutObstacles);
+// Appends the rectangles of the widgets named "ContainerBarBox" inside every other visible vehicle HUD.
+void GatherContainerBarRects(const UUserWidget* AskingPanel, const FGeometry& Geometry, TArray<FBox2D>& InOutObstacles);
+
+// First y from StartY down to MaxY where (X, y, Size) grown by 8 overlaps no obstacle; false when none
+// is found within 64 steps or the rectangle would pass MaxY.
+bool FindVerticalSlot(double X, double StartY, const FVector2D& Size, double MaxY, const TArray<FBox2D>& Obstacles,
+                      double& OutY);
+// The cheapest clear centre on a 16 px grid around PreferredCentre, within Bounds and the weighted
+// ellipse of Radius; OutCentre is left alone when none is found.
+bool FindFreeSpot(const FVector2D& PreferredCentre, const FVector2D& HalfSize, const FBox2D& Bounds,
+                  const TArray<FBox2D>& Obstacles, double Margin, const FVector2D& AxisWeights, double Radius,
+                  FVector2D& OutCentre);
+// False when the rectangle at Centre with HalfSize, grown by Margin, overlaps (or touches) any obstacle.
+bool IsAreaClear(const FVector2D& Centre, const FVector2D& HalfSize, double Margin, const TArray<FBox2D>& Obstacles);
