@@ -144,7 +144,7 @@ void UAutumnLeavesSubsystem::Tick(float DeltaTime)
         return;
     if (bMeshesMissing || !IsOptionOn())
     {
-        if (Host)
+        if (Host.IsValid())
             ClearLeaves();
         EmptySweptBatch();
         return;
@@ -177,7 +177,7 @@ void UAutumnLeavesSubsystem::Tick(float DeltaTime)
     }
     if (AutumnStartHours < 0.0 && !HasAnyLeaves())
     {
-        if (Host)
+        if (Host.IsValid())
             ClearLeaves();
         EmptySweptBatch();
         return;
@@ -256,8 +256,7 @@ void UAutumnLeavesSubsystem::RescanTrees()
         FLeafTree Tree;
         Tree.Component = Component;
         Tree.Location = Origin;
-        Tree.CanopyRadius =
-            FMath::Clamp(0.9f * static_cast<float>(FMath::Min(Extent.X, Extent.Y)), 150.f, 900.f);
+        Tree.CanopyRadius = FMath::Clamp(0.9f * static_cast<float>(FMath::Min(Extent.X, Extent.Y)), 150.f, 900.f);
         Tree.CanopyTopZ = static_cast<float>(Origin.Z + 0.7 * Extent.Z);
         Tree.CanopyLowZ = static_cast<float>(Origin.Z - 0.2 * Extent.Z);
         Tree.LeafCount = static_cast<int32>(std::lround(Config->LeavesPerTree * (0.7f + 0.6f * R())));
@@ -491,7 +490,8 @@ void UAutumnLeavesSubsystem::FormPile(const FIntPoint& Cell, double Now)
     Pile.ComponentRow =
         2 * LeafMeshCount + FMath::Clamp(FMath::FloorToInt(R() * PileMeshCount), 0, FMath::Max(PileMeshCount - 1, 0));
     const float Blend = 0.5f * R();
-    Pile.Tint = FLinearColor(1.f + (0.85f - 1.f) * Blend, 1.f + (0.72f - 1.f) * Blend, 1.f + (0.55f - 1.f) * Blend, 1.f);
+    Pile.Tint =
+        FLinearColor(1.f + (0.85f - 1.f) * Blend, 1.f + (0.72f - 1.f) * Blend, 1.f + (0.55f - 1.f) * Blend, 1.f);
     Pile.ExpiresAtHours = Now + 24.0 * Settings()->PileLifetimeDays;
     Pile.Scale = 0.3f * GetPileTargetScale(Pile);
     Pile.bAlive = true;
@@ -501,7 +501,8 @@ void UAutumnLeavesSubsystem::FormPile(const FIntPoint& Cell, double Now)
         Slot = FreePiles.Pop();
     else
         Slot = Piles.AddDefaulted();
-    Pile.Instance = AddLeafInstance(Pile.ComponentRow, LeafTransform(Location, 0.f, Pile.Yaw, 0.f, Pile.Scale), Pile.Tint);
+    Pile.Instance =
+        AddLeafInstance(Pile.ComponentRow, LeafTransform(Location, 0.f, Pile.Yaw, 0.f, Pile.Scale), Pile.Tint);
     Piles[Slot] = Pile;
     PileByCell.Add(Cell, Slot);
     GrowingPiles.Add(Slot);
@@ -545,11 +546,11 @@ void UAutumnLeavesSubsystem::UpdateFallingLeaves(float Dt, double Now)
                                  FVector(0.0, 0.0, 4.0 * Leaf.ArcHeight * C * (1.0 - C));
         if (Components.IsValidIndex(Row) && Components[Row] && Leaf.Instance >= 0)
         {
-            Components[Row]->UpdateInstanceTransform(
-                Leaf.Instance,
-                LeafTransform(Position, static_cast<float>(35.0 * std::sin(A) * K), Leaf.Yaw,
-                              static_cast<float>(25.0 * std::cos(A) * K), Leaf.Scale),
-                true);
+            Components[Row]->UpdateInstanceTransform(Leaf.Instance,
+                                                     LeafTransform(Position, static_cast<float>(35.0 * std::sin(A) * K),
+                                                                   Leaf.Yaw, static_cast<float>(25.0 * std::cos(A) * K),
+                                                                   Leaf.Scale),
+                                                     true);
             DirtyRows[Row] = true;
         }
     }
@@ -691,8 +692,10 @@ void UAutumnLeavesSubsystem::HideInstance(int32 Row, int32 Instance)
 
 bool UAutumnLeavesSubsystem::EnsureHost()
 {
-    if (Host)
+    if (Host.IsValid())
         return true;
+    if (Components.Num() > 0)
+        ClearLeaves(); // the host died under us: its instances went with it
     UWorld* World = GetWorld();
     if (!World || bMeshesMissing)
         return false;
@@ -754,8 +757,8 @@ bool UAutumnLeavesSubsystem::EnsureHost()
 
 void UAutumnLeavesSubsystem::ClearLeaves()
 {
-    if (Host)
-        Host->Destroy();
+    if (AActor* Actor = Host.Get())
+        Actor->Destroy();
     Host = nullptr;
     Components.Empty();
     FreeInstances.Empty();
@@ -788,8 +791,7 @@ void UAutumnLeavesSubsystem::FlushLeafRenderState()
 FString UAutumnLeavesSubsystem::GetStatusLine() const
 {
     const TCHAR* State = !IsOptionOn() ? TEXT("OFF in Options") : bMeshesMissing ? TEXT("MESHES MISSING") : TEXT("on");
-    const FString Season =
-        UWinterRoadSubsystem::GetSeasonName(UWinterRoadSubsystem::GetSeasonOf(this)).ToString();
+    const FString Season = UWinterRoadSubsystem::GetSeasonName(UWinterRoadSubsystem::GetSeasonOf(this)).ToString();
     int32 ActiveTrees = 0;
     for (const FLeafTree& Tree : Trees)
         ActiveTrees += Tree.bActive ? 1 : 0;
@@ -997,7 +999,8 @@ void UAutumnLeavesSubsystem::SweepLeaves(float Dt)
                     const FVector Local = Box.InverseTransformPositionNoScale(Leaf.Location);
                     if (FMath::Abs(Local.X) > E.X || FMath::Abs(Local.Y) > E.Y || FMath::Abs(Local.Z) > E.Z + 150.0)
                         continue;
-                    const float Taken = Collection->AddSweptWaste(WasteType, KgPerLeaf, KgPerLeaf * Config->SellValuePerKg);
+                    const float Taken =
+                        Collection->AddSweptWaste(WasteType, KgPerLeaf, KgPerLeaf * Config->SellValuePerKg);
                     if (Taken <= 0.f)
                     {
                         bRefused = true;
@@ -1029,8 +1032,7 @@ void UAutumnLeavesSubsystem::SweepLeaves(float Dt)
             }
             Credit(Pile.TreeIndex, Taken, Pile.Location);
             // A hair off the quotient so that float rounding of the taken weight never costs a whole leaf.
-            const int32 LeavesTaken =
-                static_cast<int32>(std::ceil(Taken / FMath::Max(KgPerLeaf, 0.001f) - 1e-4f));
+            const int32 LeavesTaken = static_cast<int32>(std::ceil(Taken / FMath::Max(KgPerLeaf, 0.001f) - 1e-4f));
             const int32 Left = Pile.LeafCount - LeavesTaken;
             if (Left > Config->LeavesPerPile / 3)
             {

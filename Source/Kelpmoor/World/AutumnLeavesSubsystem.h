@@ -70,7 +70,8 @@ public:
     static void ConsoleDrop(const TArray<FString>& Words, UWorld* World);
     static void ConsoleClear(const TArray<FString>& Words, UWorld* World);
 
-    AActor* Host = nullptr;
+    // Held weakly: the world may destroy the actor before the subsystem lets go of it.
+    TWeakObjectPtr<AActor> Host;
     TArray<UInstancedStaticMeshComponent*> Components;
     TArray<TArray<int32>> FreeInstances;
     TArray<bool> DirtyRows;

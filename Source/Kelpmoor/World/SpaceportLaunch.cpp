@@ -83,8 +83,8 @@ ASpaceportLaunch::ASpaceportLaunch()
 {
     PrimaryActorTick.bCanEverTick = true;
     ProjectId = FName(TEXT("MI.AutomatedLine"));
-    ClosureMesh = TSoftObjectPtr<UStaticMesh>(FSoftObjectPath(
-        TEXT("/Game/Environment/Boundaries/Blockers/SM_Blocker_SecurityGate.SM_Blocker_SecurityGate")));
+    ClosureMesh = TSoftObjectPtr<UStaticMesh>(
+        FSoftObjectPath(TEXT("/Game/Environment/Boundaries/Blockers/SM_Blocker_SecurityGate.SM_Blocker_SecurityGate")));
 
     SetRootComponent(CreateDefaultSubobject<USceneComponent>(FName(TEXT("Root"))));
 
@@ -241,8 +241,8 @@ void ASpaceportLaunch::Tick(float DeltaSeconds)
         ApplyRestState(Hours);
 
     const double HourOfDay = Hours - std::floor(Hours / 24.0) * 24.0;
-    const bool bClosureWanted = bLaunchDay && HourOfDay >= LaunchHour - ClosureLeadHours && HourOfDay < LaunchHour &&
-                                !IsLaunchRunning();
+    const bool bClosureWanted =
+        bLaunchDay && HourOfDay >= LaunchHour - ClosureLeadHours && HourOfDay < LaunchHour && !IsLaunchRunning();
     SetRoadClosed(bClosureWanted);
 }
 

@@ -16,10 +16,10 @@
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
-#include "Kelpmoor/World/WeatherSubsystem.h"
 #include "Kelpmoor/World/AutumnLeavesSubsystem.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Kelpmoor/World/SeasonSettings.h"
+#include "Kelpmoor/World/WeatherSubsystem.h"
 #include "Kelpmoor/World/WinterRoadSubsystem.h"
 #include "Support/PlayTest.h"
 
@@ -86,6 +86,10 @@ protected:
 
 TEST_F(LeavesTest, FallFractionFollowsTheEarlyShareThenTheSeasonCurve)
 {
+    // Outside autumn with nothing lying, nothing exists.
+    Play.Step(2);
+    EXPECT_FALSE(Leaves->Host.IsValid());
+
     // Ten game days a season by default: 240 game hours.
     Leaves->AutumnStartHours = 100.0;
     struct
@@ -121,8 +125,8 @@ TEST(LeavesDropCount, ArgumentIsClampedToOneToTwoHundred)
     {
         TArray<FString> Words;
         int32 Expected;
-    } Cases[] = {{{}, 10}, {{TEXT("0")}, 1}, {{TEXT("-5")}, 1}, {{TEXT("1000")}, 200},
-                 {{TEXT("leaves")}, 1}, {{TEXT("7")}, 7}, {{TEXT("200")}, 200}};
+    } Cases[] = {{{}, 10},         {{TEXT("0")}, 1},    {{TEXT("-5")}, 1}, {{TEXT("1000")}, 200}, {{TEXT("leaves")}, 1},
+                 {{TEXT("7")}, 7}, {{TEXT("200")}, 200}};
     for (const auto& Case : Cases)
         EXPECT_EQ(UAutumnLeavesSubsystem::ParseDropCount(Case.Words), Case.Expected)
             << (Case.Words.Num() ? *Case.Words[0] : "(none)");
@@ -222,7 +226,7 @@ TEST_F(LeavesTest, DropCommandDropsClampedCountsAndOnlyLogsWhenSwitchedOff)
 
     // Switched off, the next frame takes every leaf and the host away.
     Play.Step(1);
-    EXPECT_EQ(Leaves->Host, nullptr);
+    EXPECT_FALSE(Leaves->Host.IsValid());
     EXPECT_EQ(Leaves->GroundLeafCount + Leaves->PileCount, 0);
 
     UGameUserSettings::ResetGameUserSettings();
@@ -241,7 +245,7 @@ TEST_F(LeavesTest, ForcedAutumnFallsAsIfAThirdOfTheSeasonHadPassed)
     Play.Step(2);
     ASSERT_GE(Leaves->AutumnStartHours, 0.0);
     EXPECT_NEAR(Leaves->GetFallFraction(Leaves->NowHours), 0.31, 0.005);
-    EXPECT_NE(Leaves->Host, nullptr);
+    EXPECT_TRUE(Leaves->Host.IsValid());
 
     // The tree near the camera is found, activated and catches up on the leaves that would be lying now.
     Play.StepSeconds(1.0);
@@ -346,8 +350,9 @@ TEST_F(LeavesSweepTest, LooseLeavesPayExperienceAndLoadAsGreenWaste)
     GetMutableDefault<USeasonSettings>()->MaxGroundLeaves = 6000;
     // 20 leaves spread over four cells so that no pile forms (11 or fewer per cell).
     for (int32 Index = 0; Index < 20; ++Index)
-        Leaves->AddGroundLeaf(FVector(-150.0 + 30.0 * (Index % 10), -100.0 + 200.0 * (Index / 10) + (Index % 3) * 5.0, 0.0),
-                              0.f, 1.f, FLinearColor(1.f, 1.f, 1.f, 1.f), 0, -1, Now, Now, Now + 24.0);
+        Leaves->AddGroundLeaf(
+            FVector(-150.0 + 30.0 * (Index % 10), -100.0 + 200.0 * (Index / 10) + (Index % 3) * 5.0, 0.0), 0.f, 1.f,
+            FLinearColor(1.f, 1.f, 1.f, 1.f), 0, -1, Now, Now, Now + 24.0);
     ASSERT_EQ(Leaves->GroundLeafCount, 20);
     ASSERT_EQ(Leaves->PileCount, 0);
     Van->SetActorLocation(FVector(0.0, 0.0, 60.0));

@@ -40,8 +40,8 @@ protected:
     // A spaceport with rocket, crawler, destination (base pay 2) and a closable road; the clock is frozen.
     void OpenSpaceport(bool bNeedsProject)
     {
-        UStaticMesh* Cube =
-            Cast<UStaticMesh>(StaticLoadObject(UStaticMesh::StaticClass(), nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));
+        UStaticMesh* Cube = Cast<UStaticMesh>(
+            StaticLoadObject(UStaticMesh::StaticClass(), nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));
         Play.OpenBuiltLevel([&](UWorld& World) {
             Clock = World.SpawnActor<ADayNightCycleManager>();
             Rocket = World.SpawnActor<AStaticMeshActor>(RocketPad, FRotator(0, 0, 0));
@@ -104,9 +104,9 @@ TEST_F(SpaceportLaunchTest, ScheduleFindsTheLatestLaunchAtOrBeforeAnHour)
         double Expected;
     };
     const FCase Cases[] = {
-        {3, 1, 8.0, -1.0},   {3, 2, 23.0, -1.0},   {3, 3, 12.99, -1.0}, {3, 3, 13.0, 61.0},
-        {3, 5, 8.0, 61.0},   {3, 6, 12.5, 61.0},   {3, 6, 13.0, 133.0}, {1, 1, 12.0, -1.0},
-        {1, 2, 12.0, 13.0},  {0, 6, 13.0, -1.0},   {-2, 9, 20.0, -1.0},
+        {3, 1, 8.0, -1.0},  {3, 2, 23.0, -1.0}, {3, 3, 12.99, -1.0}, {3, 3, 13.0, 61.0},
+        {3, 5, 8.0, 61.0},  {3, 6, 12.5, 61.0}, {3, 6, 13.0, 133.0}, {1, 1, 12.0, -1.0},
+        {1, 2, 12.0, 13.0}, {0, 6, 13.0, -1.0}, {-2, 9, 20.0, -1.0},
     };
     for (const FCase& Case : Cases)
     {
@@ -209,7 +209,7 @@ TEST_F(SpaceportLaunchTest, RestPosesFollowTheClockAfterALaunch)
     };
     // Launch at day 3 13:00; roll-out day 4 06:00-09:00; crawler back by 12:00.
     const FCase Cases[] = {
-        {3, 14.f, false, 0.0, true}, {3, 15.5f, true, 0.0, true}, {4, 7.5f, true, 0.5, true},
+        {3, 14.f, false, 0.0, true},  {3, 15.5f, true, 0.0, true},  {4, 7.5f, true, 0.5, true},
         {4, 10.5f, true, 0.5, false}, {4, 12.5f, true, 0.0, false},
     };
     SetClock(3, 13.f);

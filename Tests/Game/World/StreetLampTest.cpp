@@ -57,9 +57,9 @@ TEST_F(StreetLampTest, BurnsFromOnHourUntilOffHourAcrossMidnight)
         bool bOn;
     };
     const FCase Cases[] = {
-        {19.f, 7.f, 18.99f, false}, {19.f, 7.f, 19.f, true},   {19.f, 7.f, 23.5f, true},
-        {19.f, 7.f, 6.99f, true},   {19.f, 7.f, 7.f, false},   {19.f, 7.f, 12.f, false},
-        {7.f, 19.f, 12.f, true},    {7.f, 19.f, 20.f, false},  {7.f, 19.f, 3.f, false},
+        {19.f, 7.f, 18.99f, false}, {19.f, 7.f, 19.f, true},  {19.f, 7.f, 23.5f, true},
+        {19.f, 7.f, 6.99f, true},   {19.f, 7.f, 7.f, false},  {19.f, 7.f, 12.f, false},
+        {7.f, 19.f, 12.f, true},    {7.f, 19.f, 20.f, false}, {7.f, 19.f, 3.f, false},
     };
     for (const FCase& Case : Cases)
     {
