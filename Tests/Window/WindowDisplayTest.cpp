@@ -268,3 +268,42 @@ TEST_F(WindowDisplayTest, GameExecutableScreenshotsALitLevel)
     EXPECT_TRUE(bRed);
     EXPECT_TRUE(bYellow);
 }
+
+// The game's own levels in the executable's window: the town lit by its sun, and the main menu's buttons
+// with their labels in the real font.
+TEST_F(WindowDisplayTest, GameExecutableShowsTheTownAndTheMainMenu)
+{
+    Backend->Shutdown();
+    const FString Dir = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp");
+    auto Shoot = [&](const char* Level, const FString& Shot, TArray<FColor>& Pixels) {
+        std::remove(*Shot);
+        const FString Command = FString::Printf(
+            TEXT("%s %s -Frames=120 -ScreenshotAt=120 -ScreenshotFile=%s -MaxFPS=0 -NoVSync -NoSound < /dev/null > /dev/null 2>&1"),
+            KP_GAME_EXECUTABLE, Level, *Shot);
+        if (std::system(*Command) != 0) return false;
+        int32 W = 0, H = 0;
+        return ReadPng(Shot, Pixels, W, H) && W == 1280 && H == 720;
+    };
+
+    TArray<FColor> Town;
+    ASSERT_TRUE(Shoot("L_World", Dir + TEXT("/TownShot.png"), Town));
+    bool bSky = false, bGround = false;
+    for (const FColor& C : Town)
+    {
+        bSky |= C.B > C.R + 40;
+        bGround |= C.R >= C.B && C.R > 60;
+    }
+    EXPECT_TRUE(bSky) << "the sky shows above the town";
+    EXPECT_TRUE(bGround) << "the lit ground shows below it";
+
+    TArray<FColor> Menu;
+    ASSERT_TRUE(Shoot("L_MainMenu", Dir + TEXT("/MenuShot.png"), Menu));
+    int32 Light = 0, Gold = 0;
+    for (const FColor& C : Menu)
+    {
+        Light += C.R > 180 && C.G > 180 && C.B > 180;
+        Gold += C.R > 180 && C.G > 110 && C.B < 110;
+    }
+    EXPECT_GT(Light, 300) << "the buttons' labels are drawn";
+    EXPECT_GT(Gold, 300) << "the title is drawn";
+}
