@@ -9,8 +9,7 @@ UPhysicsConstraintComponent::UPhysicsConstraintComponent() = default;
 
 UPhysicsConstraintComponent::~UPhysicsConstraintComponent()
 {
-    if (UWorld* World = GetWorld())
-        if (World->GetPhysicsScene() && Handle) World->GetPhysicsScene()->RemoveConstraint(this);
+    if (OwningScene) OwningScene->RemoveConstraint(this);
 }
 
 void UPhysicsConstraintComponent::OnRegister()

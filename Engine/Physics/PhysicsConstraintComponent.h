@@ -8,6 +8,7 @@
 
 class UPrimitiveComponent;
 struct FPhysicsConstraint;
+class FPhysicsScene;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FConstraintBrokenSignature, int32, ConstraintIndex);
 
@@ -71,5 +72,8 @@ private:
     UPrimitiveComponent* Component1 = nullptr;
     UPrimitiveComponent* Component2 = nullptr;
     FPhysicsConstraint* Handle = nullptr;
+    // The scene that lists this constraint, so that dying takes it off the list even when the world
+    // can no longer be reached from here.
+    FPhysicsScene* OwningScene = nullptr;
     bool bBroken = false;
 };

@@ -224,6 +224,7 @@ FPhysicsScene::~FPhysicsScene()
         if (C->Handle) Impl->Dynamics->removeConstraint(C->Handle->Joint.get());
         delete C->Handle;
         C->Handle = nullptr;
+        C->OwningScene = nullptr;
     }
     for (UPrimitiveComponent* P : Impl->Primitives)
     {
@@ -865,6 +866,7 @@ void FPhysicsScene::AddConstraint(UPhysicsConstraintComponent* Constraint)
 {
     if (!Constraint || Impl->Constraints.Contains(Constraint)) return;
     Impl->Constraints.Add(Constraint);
+    Constraint->OwningScene = this;
 }
 
 void FPhysicsScene::RemoveConstraint(UPhysicsConstraintComponent* Constraint)
@@ -873,6 +875,7 @@ void FPhysicsScene::RemoveConstraint(UPhysicsConstraintComponent* Constraint)
     DestroyJoint(*Impl->Dynamics, Constraint);
     Constraint->Handle = nullptr;
     Impl->Constraints.Remove(Constraint);
+    if (Constraint->OwningScene == this) Constraint->OwningScene = nullptr;
 }
 
 namespace KpPhysicsPrivate
