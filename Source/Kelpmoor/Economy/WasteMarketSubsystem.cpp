@@ -9,8 +9,7 @@ KP_END_CLASS()
 
 int32 UWasteMarketSubsystem::MonthOfDay(int32 Day)
 {
-    const int32 Index = FMath::Max(Day, 1) - 1;
-    return (Index / 30) % 12 + 1;
+    return FMarketSaveData::MonthForDay(Day);
 }
 
 void UWasteMarketSubsystem::AdvanceMarketDay(int32 Day, int32 Month)

@@ -1,5 +1,7 @@
 #include "Kelpmoor/World/DayNightCycleManager.h"
 
+#include "Kelpmoor/Types/MarketRecords.h"
+
 #include <cmath>
 
 #include "Engine/Framework/ActorIterator.h"
@@ -98,7 +100,7 @@ ADayNightCycleManager::ADayNightCycleManager()
 
 int32 ADayNightCycleManager::GetMonth() const
 {
-    return ((DayNumber - 1) / 30) % 12 + 1;
+    return FMarketSaveData::MonthForDay(DayNumber);
 }
 
 int32 ADayNightCycleManager::GetYear() const
