@@ -37,7 +37,15 @@ void ApplyComponentOverrides(AActor* Actor, const FJson& Components, const FStri
         for (const FJson& Entry : Components) Apply(FContentJson::ReadString(Entry, "Name"), Entry);
 }
 
-void SpawnPlacedActor(UWorld& World, ULevel* Level, const FJson& Entry, const FString& LevelName, const FTransform& LevelTransform)
+struct FPlacedActor
+{
+    AActor* Actor = nullptr;
+    const FJson* Entry = nullptr;
+    FTransform Transform;
+};
+
+AActor* SpawnPlacedActor(UWorld& World, ULevel* Level, const FJson& Entry, const FString& LevelName, const FTransform& LevelTransform,
+                         FTransform& OutTransform)
 {
     const FString ClassPath = FContentJson::ReadString(Entry, "Class", TEXT("/Script/Kelpmoor.Actor"));
     UClass* Class = StaticLoadClass(AActor::StaticClass(), nullptr, *ClassPath);
@@ -45,7 +53,7 @@ void SpawnPlacedActor(UWorld& World, ULevel* Level, const FJson& Entry, const FS
     {
         UE_LOG(LogWorld, Warning, TEXT("%s: actor %s skipped, class %s not found"), *LevelName,
                *FContentJson::ReadString(Entry, "Name"), *ClassPath);
-        return;
+        return nullptr;
     }
     const FTransform Transform = FContentJson::ReadTransform(Entry) * LevelTransform;
     FActorSpawnParameters Params;
@@ -54,7 +62,7 @@ void SpawnPlacedActor(UWorld& World, ULevel* Level, const FJson& Entry, const FS
     Params.OverrideLevel = Level;
     Params.bDeferConstruction = true;
     AActor* Actor = World.SpawnActor(Class, &Transform, Params);
-    if (!Actor) return;
+    if (!Actor) return nullptr;
     if (Entry.contains("Tags")) Actor->Tags = FContentJson::ReadNames(Entry, "Tags");
     if (Entry.contains("Properties") && Entry["Properties"].is_object())
     {
@@ -63,7 +71,43 @@ void SpawnPlacedActor(UWorld& World, ULevel* Level, const FJson& Entry, const FS
             UE_LOG(LogWorld, Warning, TEXT("%s: actor %s: %s"), *LevelName, *Actor->GetName(), *Error);
     }
     if (Entry.contains("Components")) ApplyComponentOverrides(Actor, Entry["Components"], LevelName);
-    Actor->FinishSpawning(Transform);
+    OutTransform = Transform;
+    return Actor;
+}
+
+// "References": { "<field>": "<placed actor name>" } points an actor's reference field at another
+// actor, found among this level's actors first, then anywhere in the world. Only fields that know the
+// class they hold can be linked, and only to an actor of that class.
+void LinkReferences(UWorld& World, const FPlacedActor& Placed, const TArray<FPlacedActor>& LevelActors, const FString& LevelName)
+{
+    const FJson& Links = (*Placed.Entry)["References"];
+    if (!Links.is_object()) return;
+    AActor* Actor = Placed.Actor;
+    for (auto It = Links.begin(); It != Links.end(); ++It)
+    {
+        const FString Field(It.key().c_str());
+        const FProperty* Property = Actor->GetClass()->FindPropertyByName(FName(*Field));
+        if (!Property || !Property->GetType()->SetObject)
+        {
+            UE_LOG(LogWorld, Warning, TEXT("%s: actor %s has no reference field %s"), *LevelName, *Actor->GetName(), *Field);
+            continue;
+        }
+        const FString TargetName = It->is_string() ? FString(It->get<std::string>()) : FString();
+        AActor* Target = nullptr;
+        for (const FPlacedActor& Other : LevelActors)
+            if (!Target && Other.Actor->GetName().Equals(TargetName)) Target = Other.Actor;
+        for (const ULevel* OtherLevel : World.GetLevels())
+            for (AActor* Other : OtherLevel->Actors)
+                if (!Target && IsValid(Other) && Other->GetName().Equals(TargetName)) Target = Other;
+        if (!Target)
+        {
+            UE_LOG(LogWorld, Warning, TEXT("%s: actor %s: %s names no actor \"%s\""), *LevelName, *Actor->GetName(), *Field, *TargetName);
+            continue;
+        }
+        if (!Property->GetType()->SetObject(Property->ContainerPtrToValuePtr(Actor), Target))
+            UE_LOG(LogWorld, Warning, TEXT("%s: actor %s: %s can't hold %s (a %s)"), *LevelName, *Actor->GetName(), *Field,
+                   *TargetName, *Target->GetClass()->GetName());
+    }
 }
 } // namespace
 
@@ -106,7 +150,20 @@ bool FLevelFileLoader::SpawnLevelActors(UWorld& World, ULevel* Level, const FStr
             if (!World.GameModeOverride) UE_LOG(LogWorld, Warning, TEXT("%s: game mode %s not found"), *LevelName, *GameMode);
         }
     }
+    // Every actor is spawned before any is finished, so references between placed actors are linked
+    // before construction; they are then finished in file order.
+    TArray<FPlacedActor> Placed;
     if (Doc.contains("Actors") && Doc["Actors"].is_array())
-        for (const FJson& Entry : Doc["Actors"]) SpawnPlacedActor(World, Level, Entry, LevelName, LevelTransform);
+        for (const FJson& Entry : Doc["Actors"])
+        {
+            FPlacedActor Item;
+            Item.Entry = &Entry;
+            Item.Actor = SpawnPlacedActor(World, Level, Entry, LevelName, LevelTransform, Item.Transform);
+            if (Item.Actor) Placed.Add(Item);
+        }
+    for (const FPlacedActor& Item : Placed)
+        if (Item.Entry->contains("References")) LinkReferences(World, Item, Placed, LevelName);
+    for (const FPlacedActor& Item : Placed)
+        if (IsValid(Item.Actor)) Item.Actor->FinishSpawning(Item.Transform);
     return true;
 }

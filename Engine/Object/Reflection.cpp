@@ -9,6 +9,7 @@
 #include "Engine/Core/Math/Quat.h"
 #include "Engine/Core/Math/Rotator.h"
 #include "Engine/Core/Math/Transform.h"
+#include "Engine/Object/Object.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Core/Timespan.h"
@@ -453,6 +454,17 @@ const FPropType* KpPropType(const FSoftClassPtr*) { return Leaf(EPropType::SoftC
 const FPropType* KpPropType(const FSubclassOfBase*) { return Leaf(EPropType::SubclassOf); }
 const FPropType* KpPropType(const FWeakObjectPtr*) { return Leaf(EPropType::WeakObject); }
 const FPropType* KpObjectPropType() { return Leaf(EPropType::Object); }
+
+bool KpObjectIsA(const UObject* Object, UClass* Class) { return Object && Object->IsA(Class); }
+
+const FPropType* KpMakeObjectRefType(UClass* (*TargetClass)(), bool (*SetObject)(void*, UObject*))
+{
+    // One per pointer type, made once by the template and never freed.
+    auto* Type = new FPropType(*Leaf(EPropType::Object));
+    Type->TargetClass = TargetClass;
+    Type->SetObject = SetObject;
+    return Type;
+}
 
 // The math types are saved as small records of their components.
 #define KP_CORE_STRUCT(Type, ...)                                                                                \

@@ -9,6 +9,7 @@
 //   KP_BEGIN_STRUCT_DERIVED(FChildRow, FTableRowBase) KP_PROPERTY(Price, Editable) KP_END_STRUCT()
 //   class UWeatherSettings : public UDeveloperSettings { KP_CLASS(UWeatherSettings, UDeveloperSettings) ... };
 //   KP_BEGIN_CLASS(UWeatherSettings) KP_PROPERTY(RainChance, Editable) KP_END_CLASS()   // or KP_IMPLEMENT_CLASS(X)
+//   KP_REFERENCE(TargetActor, Editable)   // a pointer field a level file may link (its class complete here)
 //   KP_ENUM(EWasteType, uint8, MixedWaste, Glass, Plastic = 5)     // in a header, at namespace scope
 //   KP_ENUM_DISPLAY_NAMES(EWasteType, "Mixed Waste", "Glass", "Plastic")   // optional, in one .cpp
 #include "Engine/Core/Array.h"
@@ -43,6 +44,7 @@ class UStruct;
 class UScriptStruct;
 class UEnum;
 class UObject;
+class UClass;
 
 // How a listed field is meant to be used; all three are saved and configured alike.
 enum class EPropertyKind : uint8
@@ -90,6 +92,10 @@ struct FPropType
     void (*FromProxy)(const void* Proxy, void* Value) = nullptr;
     // Object references (Object, WeakObject, SubclassOf): read the target, for dumps.
     const void* (*GetObject)(const void* Value) = nullptr;
+    // Plain object pointers: the class the field may point at, and pointing it at an object (false, and
+    // the field untouched, when the object is not of that class). Level files link placed actors this way.
+    UClass* (*TargetClass)() = nullptr;
+    bool (*SetObject)(void* Value, UObject* Object) = nullptr;
 
     bool IsSaved() const;
     FString GetCPPType() const;
@@ -333,6 +339,22 @@ const FPropType* KpPropType(T* const*)
     return KpObjectPropType();
 }
 
+// A pointer field listed with KP_REFERENCE knows its class, so placed objects can be linked into it by
+// name (level files do this). Its type must be complete where it is listed.
+bool KpObjectIsA(const UObject* Object, UClass* Class);
+const FPropType* KpMakeObjectRefType(UClass* (*TargetClass)(), bool (*SetObject)(void*, UObject*));
+
+template <typename T>
+const FPropType* KpObjectRefType(T* const*)
+{
+    static const FPropType* Type = KpMakeObjectRefType(&T::StaticClass, [](void* Value, UObject* Object) {
+        if (Object && !KpObjectIsA(Object, T::StaticClass())) return false;
+        *static_cast<T**>(Value) = static_cast<T*>(Object);
+        return true;
+    });
+    return Type;
+}
+
 // Container types: element access for the type-erased code.
 const FPropType* KpMakeContainerType(EPropType Type, const FPropType* Inner, const FPropType* Value, const FPropType& Ops);
 
@@ -462,6 +484,12 @@ public:                                                          \
 #define KP_PROPERTY(Field, Kind)                                                                            \
     KpBuilder.Add(#Field, EPropertyKind::Kind,                                                              \
                   KpPropType(static_cast<const std::remove_cvref_t<decltype(std::declval<KpOwner&>().Field)>*>( \
+                      nullptr)),                                                                            \
+                  [](void* KpObj) -> void* { return &static_cast<KpOwner*>(KpObj)->Field; });
+
+#define KP_REFERENCE(Field, Kind)                                                                           \
+    KpBuilder.Add(#Field, EPropertyKind::Kind,                                                              \
+                  KpObjectRefType(static_cast<const std::remove_cvref_t<decltype(std::declval<KpOwner&>().Field)>*>( \
                       nullptr)),                                                                            \
                   [](void* KpObj) -> void* { return &static_cast<KpOwner*>(KpObj)->Field; });
 

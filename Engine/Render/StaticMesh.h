@@ -1,6 +1,6 @@
 #pragma once
-// A mesh asset as the manifest describes it: local bounds, sockets, material slots and LOD count. The
-// geometry itself belongs to the window back end; the game only reads these facts.
+// A mesh asset as the manifest describes it: local bounds, collision box, sockets, material slots and LOD
+// count. The geometry itself belongs to the window back end; the game only reads these facts.
 #include "Engine/Core/Math/Box.h"
 #include "Engine/Object/Object.h"
 
@@ -20,6 +20,8 @@ class UStaticMesh : public UObject
 public:
     // Local-space bounding box (invalid until set).
     FBox Bounds;
+    // Local-space box the mesh collides with (a tree's trunk, say); invalid: the bounds.
+    FBox CollisionBox;
     TArray<FStaticMaterial> StaticMaterials;
     TArray<UStaticMeshSocket*> Sockets;
     int32 NumLODs = 1;
@@ -27,6 +29,7 @@ public:
     FBox GetBoundingBox() const { return Bounds; }
     FBox GetBounds() const { return Bounds; }
     void SetBounds(const FBox& InBounds) { Bounds = InBounds; }
+    FBox GetCollisionBox() const { return CollisionBox.IsValid ? CollisionBox : Bounds; }
     int32 GetNumLODs() const { return NumLODs; }
 
     const TArray<FStaticMaterial>& GetStaticMaterials() const { return StaticMaterials; }

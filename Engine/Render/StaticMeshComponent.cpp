@@ -90,8 +90,8 @@ FCollisionShapeDesc UStaticMeshComponent::GetCollisionShapeDesc() const
 {
     if (!StaticMesh)
         return FCollisionShapeDesc();
-    if (StaticMesh->GetBounds().IsValid)
-        return FCollisionShapeDesc::MakeBox(StaticMesh->GetBounds());
+    if (StaticMesh->GetCollisionBox().IsValid)
+        return FCollisionShapeDesc::MakeBox(StaticMesh->GetCollisionBox());
     FCollisionShapeDesc Shape;
     if (FCollisionShapeDesc::ForBasicShape(StaticMesh->GetPathName(), Shape) || FCollisionShapeDesc::ForBasicShape(StaticMesh->GetName(), Shape))
         return Shape;

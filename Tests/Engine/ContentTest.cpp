@@ -37,6 +37,15 @@ class AContentTestActor : public AActor
     KP_CLASS(AContentTestActor, AActor)
 public:
     int32 Marker = 0;
+    AContentTestActor* Partner = nullptr;
+    AActor* AnyActor = nullptr;
+    // Whether Partner was already linked when the actor was constructed.
+    bool bPartnerAtConstruction = false;
+    void OnConstruction(const FTransform& Transform) override
+    {
+        Super::OnConstruction(Transform);
+        bPartnerAtConstruction = Partner != nullptr;
+    }
     void BeginPlay() override
     {
         Super::BeginPlay();
@@ -46,6 +55,8 @@ public:
 
 KP_BEGIN_CLASS(AContentTestActor)
 KP_PROPERTY(Marker, Editable)
+KP_REFERENCE(Partner, Editable)
+KP_REFERENCE(AnyActor, Editable)
 KP_END_CLASS()
 
 struct FContentTestRow : public FTableRowBase
@@ -139,6 +150,52 @@ TEST_F(ContentTest, LevelFilePlacesActorsByNameInOrderAndTheyBeginPlayFirst)
     EXPECT_TRUE(ActorNames(Again->PersistentLevel).IsEmpty());
     Again = Play.OpenLevel(TEXT("/Game/Test/L_ContentOrder"));
     EXPECT_EQ(ActorNames(Again->PersistentLevel), Names);
+}
+
+TEST_F(ContentTest, LevelFileLinksPlacedActorsIntoReferenceFieldsOfTheirClass)
+{
+    FLogCapture Log;
+    FPlayTest Play;
+    UWorld* World = Play.OpenLevel(TEXT("/Game/Test/L_ContentLinks"));
+    ASSERT_NE(World, nullptr);
+    auto* Front = Cast<AContentTestActor>(FindActor(World->PersistentLevel, TEXT("Front")));
+    auto* Back = Cast<AContentTestActor>(FindActor(World->PersistentLevel, TEXT("Back")));
+    AActor* Tree = FindActor(World->PersistentLevel, TEXT("Tree"));
+    ASSERT_TRUE(Front && Back && Tree);
+
+    // A link to an actor later in the file is made before construction.
+    EXPECT_EQ(Front->Partner, Back);
+    EXPECT_TRUE(Front->bPartnerAtConstruction);
+    EXPECT_EQ(Front->AnyActor, Tree);
+    // Refused, each with a warning: an actor of the wrong class, a name no actor has, a field that holds
+    // no reference.
+    EXPECT_EQ(Back->Partner, nullptr);
+    EXPECT_EQ(Back->AnyActor, nullptr);
+    EXPECT_TRUE(Log.Contains(TEXT("Partner can't hold Tree")));
+    EXPECT_TRUE(Log.Contains(TEXT("AnyActor names no actor \"Nobody\"")));
+    EXPECT_TRUE(Log.Contains(TEXT("has no reference field Marker")));
+    EXPECT_EQ(Back->Marker, 2);
+}
+
+TEST_F(ContentTest, AMeshCollidesWithItsCollisionBoxWhenItHasOne)
+{
+    auto* Tree = LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Test/SM_TestTree.SM_TestTree"));
+    auto* Bin = LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Test/SM_TestBin.SM_TestBin"));
+    ASSERT_TRUE(Tree && Bin);
+    EXPECT_NEAR(Tree->GetBounds().GetExtent().X, 400.0, 1e-6);
+    EXPECT_NEAR(Tree->GetCollisionBox().GetExtent().X, 40.0, 1e-6);
+    EXPECT_NEAR(Tree->GetCollisionBox().Max.Z, 400.0, 1e-6);
+    // Without one, the bounds.
+    EXPECT_EQ(Bin->GetCollisionBox().Max, Bin->GetBounds().Max);
+
+    FPlayTest Play;
+    UWorld* World = Play.OpenLevel(TEXT("/Game/Test/L_ContentLinks"));
+    auto* Mesh = FindActor(World->PersistentLevel, TEXT("Tree"))->FindComponentByClass<UStaticMeshComponent>();
+    ASSERT_NE(Mesh, nullptr);
+    const FCollisionShapeDesc Shape = Mesh->GetCollisionShapeDesc();
+    EXPECT_EQ(Shape.Kind, ECollisionShapeKind::Box);
+    EXPECT_NEAR(Shape.BoxExtent.X, 40.0, 1e-6);
+    EXPECT_NEAR(Shape.BoxExtent.Z, 200.0, 1e-6);
 }
 
 TEST_F(ContentTest, LevelFileAppliesTransformsPropertiesComponentOverridesAndBlueprints)

@@ -138,18 +138,8 @@ void UAutumnLeavesSubsystem::Deinitialize()
     Super::Deinitialize();
 }
 
-void UAutumnLeavesSubsystem::Tick(float DeltaTime)
+void UAutumnLeavesSubsystem::UpdateAutumnWindow()
 {
-    if (!UGameplayStatics::GetPlayerController(this, 0) || !UGameplayStatics::GetPlayerPawn(this, 0))
-        return;
-    if (bMeshesMissing || !IsOptionOn())
-    {
-        if (Host.IsValid())
-            ClearLeaves();
-        EmptySweptBatch();
-        return;
-    }
-
     NowHours = GetGameHours();
     if (UWinterRoadSubsystem::GetSeasonOf(this) == EGameSeason::Autumn)
     {
@@ -175,6 +165,21 @@ void UAutumnLeavesSubsystem::Tick(float DeltaTime)
         AutumnStartHours = -1.0;
         ForcedAutumnStartHours = -1.0;
     }
+}
+
+void UAutumnLeavesSubsystem::Tick(float DeltaTime)
+{
+    if (!UGameplayStatics::GetPlayerController(this, 0) || !UGameplayStatics::GetPlayerPawn(this, 0))
+        return;
+    if (bMeshesMissing || !IsOptionOn())
+    {
+        if (Host.IsValid())
+            ClearLeaves();
+        EmptySweptBatch();
+        return;
+    }
+
+    UpdateAutumnWindow();
     if (AutumnStartHours < 0.0 && !HasAnyLeaves())
     {
         if (Host.IsValid())
@@ -1061,7 +1066,12 @@ int32 UAutumnLeavesSubsystem::ParseDropCount(const TArray<FString>& Words)
 void UAutumnLeavesSubsystem::ConsoleStatus(const TArray<FString>& Words, UWorld* World)
 {
     if (UAutumnLeavesSubsystem* Leaves = GetLeavesSubsystem(World))
+    {
+        // The season may have been set a moment ago, before the next tick.
+        if (!Leaves->bMeshesMissing && Leaves->IsOptionOn())
+            Leaves->UpdateAutumnWindow();
         Leaves->LogStatus();
+    }
 }
 
 void UAutumnLeavesSubsystem::ConsoleDrop(const TArray<FString>& Words, UWorld* World)

@@ -32,6 +32,8 @@ public:
     double GetFallFraction(double Hours) const;
     float GetPileTargetScale(const FLeafPile& Pile) const;
 
+    // The current autumn's start (or none) from the season and the clock.
+    void UpdateAutumnWindow();
     void RescanTrees();
     void UpdateActiveTrees(const FVector& View, double Hours);
     void CatchUpTree(int32 TreeIndex);

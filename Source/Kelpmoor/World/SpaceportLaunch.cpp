@@ -18,9 +18,9 @@
 #include <cmath>
 
 KP_BEGIN_CLASS(ASpaceportLaunch)
-KP_PROPERTY(RocketActor, Editable)
-KP_PROPERTY(CrawlerActor, Editable)
-KP_PROPERTY(HaulDestination, Editable)
+KP_REFERENCE(RocketActor, Editable)
+KP_REFERENCE(CrawlerActor, Editable)
+KP_REFERENCE(HaulDestination, Editable)
 KP_PROPERTY(ProjectId, Editable)
 KP_PROPERTY(LaunchEveryDays, Editable)
 KP_PROPERTY(LaunchHour, Editable)
