@@ -2,11 +2,16 @@
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Object/Archive.h"
+#include "Engine/Object/JsonReader.h"
+#include "Engine/Object/RecordJsonReader.h"
 #include "Engine/Object/ObjectLifetime.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace {
 // Some weeks into a career: a fleet of eight with cargo, a few hundred book entries and transactions,
@@ -64,3 +69,59 @@ static void BM_SaveFundsIntoMidCareerFile(benchmark::State& State)
     IFileManager::Get().DeleteDirectory(*Dir, false, true);
 }
 BENCHMARK(BM_SaveFundsIntoMidCareerFile)->Unit(benchmark::kMillisecond);
+
+// The two halves of that cost without the disk: the mid-career file read into a new save object (one pass,
+// and through the JSON tree as before), and written back to text.
+static std::string MidCareerPropertiesText()
+{
+    USorvoSaveGame* Career = MakeMidCareerSave();
+    std::string Text;
+    FRecordArchive::WriteJson(Career, Text);
+    Career->MarkAsGarbage();
+    FObjectLifetime::CollectGarbage();
+    if (const char* DumpPath = std::getenv("KP_BENCH_DUMP")) std::ofstream(DumpPath) << Text;
+    return Text;
+}
+
+static void BM_ReadMidCareerSaveOnePass(benchmark::State& State)
+{
+    const std::string Text = MidCareerPropertiesText();
+    for (auto _ : State)
+    {
+        USorvoSaveGame* Loaded = NewObject<USorvoSaveGame>();
+        benchmark::DoNotOptimize(FRecordJsonReader::Read(Loaded, Text));
+        Loaded->MarkAsGarbage();
+        FObjectLifetime::CollectGarbage();
+    }
+    State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Text.size()));
+}
+BENCHMARK(BM_ReadMidCareerSaveOnePass)->Unit(benchmark::kMillisecond);
+
+static void BM_ReadMidCareerSaveThroughTree(benchmark::State& State)
+{
+    const std::string Text = MidCareerPropertiesText();
+    for (auto _ : State)
+    {
+        USorvoSaveGame* Loaded = NewObject<USorvoSaveGame>();
+        nlohmann::ordered_json Json;
+        benchmark::DoNotOptimize(FJsonReader::Parse(Text, Json) && FRecordArchive::FromJson(Loaded, Json));
+        Loaded->MarkAsGarbage();
+        FObjectLifetime::CollectGarbage();
+    }
+    State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Text.size()));
+}
+BENCHMARK(BM_ReadMidCareerSaveThroughTree)->Unit(benchmark::kMillisecond);
+
+static void BM_WriteMidCareerSave(benchmark::State& State)
+{
+    USorvoSaveGame* Career = MakeMidCareerSave();
+    for (auto _ : State)
+    {
+        std::string Text;
+        FRecordArchive::WriteJson(Career, Text);
+        benchmark::DoNotOptimize(Text);
+    }
+    Career->MarkAsGarbage();
+    FObjectLifetime::CollectGarbage();
+}
+BENCHMARK(BM_WriteMidCareerSave)->Unit(benchmark::kMillisecond);

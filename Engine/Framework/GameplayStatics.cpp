@@ -13,6 +13,7 @@
 #include "Engine/Framework/World.h"
 #include "Engine/Object/Archive.h"
 #include "Engine/Object/JsonReader.h"
+#include "Engine/Object/RecordJsonReader.h"
 #include <nlohmann/json.hpp>
 
 KP_IMPLEMENT_CLASS(UGameplayStatics)
@@ -272,7 +273,37 @@ bool WriteSaveText(USaveGame* SaveGameObject, std::string& OutText)
     return true;
 }
 
-USaveGame* ReadSaveText(const std::string& Text, const FString& Source)
+// Files as we write them are read in one pass straight into the object; anything that pass leaves open
+// (a hand-edited file, a wrong-typed field) is read again through the JSON tree, which decides.
+USaveGame* ReadSaveTextStreaming(const std::string& Text, const FString& Source, bool& bOutRetry)
+{
+    bOutRetry = false;
+    FString ClassPath;
+    UObject* Object = nullptr;
+    const FRecordJsonReader::EResult Result = FRecordJsonReader::ReadEnvelope(
+        Text, ClassKey, PropertiesKey,
+        [&ClassPath](const FString& Path) -> UObject* {
+            ClassPath = Path;
+            UClass* Class = StaticLoadClass(USaveGame::StaticClass(), nullptr, *Path);
+            if (!Class || !Class->IsChildOf(USaveGame::StaticClass())) return nullptr;
+            return NewObject<USaveGame>(nullptr, Class);
+        },
+        Object);
+    USaveGame* Loaded = Cast<USaveGame>(Object);
+    if (Result == FRecordJsonReader::EResult::Read)
+    {
+        if (!Loaded) UE_LOG(LogSaveGame, Warning, TEXT("Save %s names unknown save class %s"), *Source, *ClassPath);
+        return Loaded;
+    }
+    // Never hand out a half-filled object.
+    if (Object) Object->MarkAsGarbage();
+    if (Result == FRecordJsonReader::EResult::Malformed)
+        UE_LOG(LogSaveGame, Warning, TEXT("Save %s is damaged and was not loaded"), *Source);
+    else bOutRetry = true;
+    return nullptr;
+}
+
+USaveGame* ReadSaveTextTree(const std::string& Text, const FString& Source)
 {
     nlohmann::ordered_json Root;
     if (!FJsonReader::Parse(Text, Root) || !Root.is_object() || !Root.contains(ClassKey) || !Root[ClassKey].is_string() ||
@@ -298,6 +329,13 @@ USaveGame* ReadSaveText(const std::string& Text, const FString& Source)
         return nullptr;
     }
     return Loaded;
+}
+
+USaveGame* ReadSaveText(const std::string& Text, const FString& Source)
+{
+    bool bRetry = false;
+    USaveGame* Loaded = ReadSaveTextStreaming(Text, Source, bRetry);
+    return bRetry ? ReadSaveTextTree(Text, Source) : Loaded;
 }
 } // namespace
 

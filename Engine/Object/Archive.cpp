@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -350,13 +351,39 @@ size_t Utf8SequenceLength(std::string_view S, size_t I)
     return 0;
 }
 
+// Whether any of eight bytes read as one word is a control byte, non-ASCII, a quote or a backslash.
+bool HasEscapeOrHighByte(uint64 Word)
+{
+    constexpr uint64 Ones = 0x0101010101010101ull, High = 0x8080808080808080ull;
+    const auto HasZeroByte = [](uint64 V) { return (V - Ones) & ~V & High; };
+    return ((Word & High) | ((Word - Ones * 0x20) & ~Word & High) | HasZeroByte(Word ^ (Ones * '"')) |
+            HasZeroByte(Word ^ (Ones * '\\'))) != 0;
+}
+
 // A broken UTF-8 byte becomes U+FFFD: the reader refuses a file holding one, and one bad name must
 // not make the whole save unreadable.
 void WriteString(std::string& Out, std::string_view S)
 {
+    // Nearly every saved string is plain ASCII with nothing to escape: one copy, quotes included.
+    size_t I = 0;
+    const size_t N = S.size();
+    for (uint64 Word; I + 8 <= N && (std::memcpy(&Word, S.data() + I, 8), !HasEscapeOrHighByte(Word));) I += 8;
+    while (I < N)
+    {
+        const unsigned char C = static_cast<unsigned char>(S[I]);
+        if (C < 0x20 || C >= 0x80 || C == '"' || C == '\\') break;
+        ++I;
+    }
+    if (I == N)
+    {
+        Out += '"';
+        Out.append(S.data(), N);
+        Out += '"';
+        return;
+    }
     Out += '"';
     size_t Plain = 0; // start of the run not yet copied
-    for (size_t I = 0; I < S.size();)
+    while (I < S.size())
     {
         const unsigned char C = static_cast<unsigned char>(S[I]);
         if (C >= 0x20 && C != '"' && C != '\\' && C < 0x80)
@@ -439,6 +466,14 @@ void WriteValue(std::string& Out, const FPropType* T, const void* V)
         // Saved as the double nearest the float's shortest text, as the tree does.
         const float F = As<float>(V);
         if (!std::isfinite(F)) return WriteDouble(Out, 0.0);
+        // A whole float below 2^24 is its own shortest text, and the tree writes that double as "N.0".
+        if (F == std::trunc(F) && std::fabs(F) < 16777216.f)
+        {
+            if (F == 0.f && std::signbit(F)) Out += '-';
+            WriteInteger(Out, int32(F));
+            Out += ".0";
+            return;
+        }
         char Buf[32];
         const char* End = std::to_chars(Buf, Buf + sizeof(Buf), F).ptr;
         double D = 0;
@@ -462,7 +497,19 @@ void WriteValue(std::string& Out, const FPropType* T, const void* V)
         Out += '}';
         return;
     }
-    case EPropType::Guid: WriteString(Out, As<FGuid>(V).ToString().Std()); return;
+    case EPropType::Guid:
+    {
+        // FGuid::ToString()'s 32 upper-case digits, without going through printf.
+        static const char Hex[] = "0123456789ABCDEF";
+        const FGuid& G = As<FGuid>(V);
+        char Buf[34];
+        Buf[0] = Buf[33] = '"';
+        const uint32 Parts[4] = {G.A, G.B, G.C, G.D};
+        for (int32 Part = 0; Part < 4; ++Part)
+            for (int32 Digit = 0; Digit < 8; ++Digit) Buf[1 + Part * 8 + Digit] = Hex[(Parts[Part] >> (28 - 4 * Digit)) & 15];
+        Out.append(Buf, sizeof(Buf));
+        return;
+    }
     case EPropType::DateTime: WriteInteger(Out, As<FDateTime>(V).GetTicks()); return;
     case EPropType::Timespan: WriteInteger(Out, As<FTimespan>(V).GetTicks()); return;
     case EPropType::Enum:
@@ -556,8 +603,10 @@ void WriteStruct(std::string& Out, const UStruct* Struct, const void* Data)
         if (!P->IsSaved()) continue;
         if (!bFirst) Out += ',';
         bFirst = false;
-        WriteString(Out, P->GetNameStd());
-        Out += ':';
+        // Field names are C++ identifiers: nothing in them needs escaping.
+        Out += '"';
+        Out += P->GetNameStd();
+        Out += "\":";
         WriteValue(Out, P->GetType(), P->ContainerPtrToValuePtr(Data));
     }
     Out += '}';
@@ -641,7 +690,8 @@ bool ValueFromJsonImpl(const FPropType* T, void* V, const FJson& J, FError& Err,
         return true;
     case EPropType::Text:
         if (J.is_string()) As<FText>(V) = FText::FromString(FString(J.get<std::string>()));
-        else if (J.is_object() && J.contains("Source") && J["Source"].is_string())
+        else if (J.is_object() && J.contains("Source") && J["Source"].is_string() &&
+                 (!J.contains("Namespace") || J["Namespace"].is_string()) && (!J.contains("Key") || J["Key"].is_string()))
             As<FText>(V) = MakeText(FString(J.value("Namespace", std::string())), FString(J.value("Key", std::string())),
                                     FString(J["Source"].get<std::string>()));
         else return Bad("a text");
@@ -1390,3 +1440,16 @@ void FRecordArchive::CopyProperties(const UStruct* Struct, void* Dest, const voi
                           Err, FPath());
     }
 }
+
+// ---- shared with the streaming reader -------------------------------------------------------------------
+
+bool RecordValue::IsSignedInt(EPropType Type) { return ::IsSignedInt(Type); }
+bool RecordValue::SetSigned(EPropType Type, void* Value, int64 X) { return ::SetSigned(Type, Value, X); }
+bool RecordValue::SetUnsigned(EPropType Type, void* Value, uint64 X) { return ::SetUnsigned(Type, Value, X); }
+void RecordValue::SetEnum(const FPropType* Type, void* Value, int64 X) { ::SetEnum(Type, Value, X); }
+bool RecordValue::ReadEnum(const FPropType* Type, void* Value, const FString& Name) { return ::ReadEnum(Type, Value, Name); }
+FText RecordValue::MakeText(const FString& Namespace, const FString& Key, const FString& Source)
+{
+    return ::MakeText(Namespace, Key, Source);
+}
+bool RecordValue::SetClassByPath(void* Value, const FString& Path) { return ::SetClassByPath(Value, Path); }

@@ -49,3 +49,19 @@ public:
     // Copies every saved field of Struct from Src to Dest.
     static void CopyProperties(const UStruct* Struct, void* Dest, const void* Src);
 };
+
+// Value conversions shared by the JSON tree reader above and the streaming reader (RecordJsonReader.h),
+// so both read every field alike.
+namespace RecordValue
+{
+bool IsSignedInt(EPropType Type);
+// False when X does not fit the field.
+bool SetSigned(EPropType Type, void* Value, int64 X);
+bool SetUnsigned(EPropType Type, void* Value, uint64 X);
+void SetEnum(const FPropType* Type, void* Value, int64 X);
+// "Glass", "EWasteType::Glass" or a number naming an enumerator.
+bool ReadEnum(const FPropType* Type, void* Value, const FString& Name);
+FText MakeText(const FString& Namespace, const FString& Key, const FString& Source);
+// False for an unknown native class (content that is not there loads as nothing).
+bool SetClassByPath(void* Value, const FString& Path);
+} // namespace RecordValue

@@ -1,6 +1,7 @@
 // A recursive-descent JSON reader: strings are copied in runs between escapes, numbers go through
 // std::from_chars.
 #include "Engine/Object/JsonReader.h"
+#include "Engine/Object/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,56 +32,6 @@ struct FReader
         return true;
     }
 
-    // One UTF-8 sequence starting at a byte >= 0x80 (the ranges of RFC 3629).
-    bool Utf8Sequence()
-    {
-        const auto Byte = [this](int Offset) { return uint8_t(P[Offset]); };
-        const uint8_t B0 = Byte(0);
-        int Count = 0;
-        uint8_t Lo = 0x80, Hi = 0xBF;
-        if (B0 >= 0xC2 && B0 <= 0xDF) Count = 1;
-        else if (B0 == 0xE0) Count = 2, Lo = 0xA0;
-        else if ((B0 >= 0xE1 && B0 <= 0xEC) || B0 == 0xEE || B0 == 0xEF) Count = 2;
-        else if (B0 == 0xED) Count = 2, Hi = 0x9F;
-        else if (B0 == 0xF0) Count = 3, Lo = 0x90;
-        else if (B0 >= 0xF1 && B0 <= 0xF3) Count = 3;
-        else if (B0 == 0xF4) Count = 3, Hi = 0x8F;
-        else return false;
-        if (End - P <= Count) return false;
-        if (Byte(1) < Lo || Byte(1) > Hi) return false;
-        for (int I = 2; I <= Count; ++I)
-            if (Byte(I) < 0x80 || Byte(I) > 0xBF) return false;
-        P += Count + 1;
-        return true;
-    }
-
-    bool Hex4(uint32_t& Out)
-    {
-        if (End - P < 4) return false;
-        Out = 0;
-        for (int I = 0; I < 4; ++I)
-        {
-            const char C = *P++;
-            Out <<= 4;
-            if (C >= '0' && C <= '9') Out |= uint32_t(C - '0');
-            else if (C >= 'a' && C <= 'f') Out |= uint32_t(C - 'a' + 10);
-            else if (C >= 'A' && C <= 'F') Out |= uint32_t(C - 'A' + 10);
-            else return false;
-        }
-        return true;
-    }
-
-    static void AppendUtf8(std::string& S, uint32_t Code)
-    {
-        if (Code < 0x80) S += char(Code);
-        else if (Code < 0x800) S += char(0xC0 | (Code >> 6)), S += char(0x80 | (Code & 0x3F));
-        else if (Code < 0x10000)
-            S += char(0xE0 | (Code >> 12)), S += char(0x80 | ((Code >> 6) & 0x3F)), S += char(0x80 | (Code & 0x3F));
-        else
-            S += char(0xF0 | (Code >> 18)), S += char(0x80 | ((Code >> 12) & 0x3F)), S += char(0x80 | ((Code >> 6) & 0x3F)),
-                S += char(0x80 | (Code & 0x3F));
-    }
-
     // After the opening quote.
     bool String(std::string& Out)
     {
@@ -90,7 +41,7 @@ struct FReader
             while (P < End && uint8_t(*P) >= 0x20 && *P != '"' && *P != '\\')
             {
                 if (uint8_t(*P) < 0x80) ++P;
-                else if (!Utf8Sequence()) return false;
+                else if (!FJsonText::Utf8Sequence(P, End)) return false;
             }
             Out.append(Run, P);
             if (P >= End || uint8_t(*P) < 0x20) return false;
@@ -109,17 +60,17 @@ struct FReader
             case 'u':
             {
                 uint32_t Code;
-                if (!Hex4(Code)) return false;
+                if (!FJsonText::Hex4(P, End, Code)) return false;
                 if (Code >= 0xDC00 && Code <= 0xDFFF) return false;
                 if (Code >= 0xD800 && Code <= 0xDBFF)
                 {
                     uint32_t Low;
                     if (End - P < 2 || P[0] != '\\' || P[1] != 'u') return false;
                     P += 2;
-                    if (!Hex4(Low) || Low < 0xDC00 || Low > 0xDFFF) return false;
+                    if (!FJsonText::Hex4(P, End, Low) || Low < 0xDC00 || Low > 0xDFFF) return false;
                     Code = 0x10000 + ((Code - 0xD800) << 10) + (Low - 0xDC00);
                 }
-                AppendUtf8(Out, Code);
+                FJsonText::AppendUtf8(Out, Code);
                 break;
             }
             default: return false;
