@@ -1,5 +1,5 @@
 #pragma once
-// FJsonText: the lexical pieces both JSON readers share (the tree reader and the one-pass record reader),
+// FJsonText: the lexing both JSON readers share (the tree reader and the one-pass record reader),
 // so they accept exactly the same bytes.
 #include <cstdint>
 #include <string>

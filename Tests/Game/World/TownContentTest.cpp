@@ -7,6 +7,7 @@
 #include "Engine/Render/StaticMeshActor.h"
 #include "Kelpmoor/Jobs/HaulageDestination.h"
 #include "Kelpmoor/World/AutumnLeavesSubsystem.h"
+#include "Kelpmoor/World/ProjectProp.h"
 #include "Kelpmoor/World/SpaceportLaunch.h"
 #include "Kelpmoor/World/StreetLamp.h"
 #include "Kelpmoor/World/WinterRoadSubsystem.h"
@@ -44,6 +45,15 @@ TEST_F(TownContentTest, TheSpaceportIsLinkedToItsRocketCrawlerAndDestination)
     EXPECT_NE(Launch->ClosureGate->GetStaticMesh(), nullptr); // the security gate asset exists
     // The rocket is much wider than a cube, so the clearance comes from its real size.
     EXPECT_GT(Launch->ClearanceCm, 1500.f);
+
+    // The mast beacon waits for the same project.
+    AProjectProp* Mast = nullptr;
+    for (TActorIterator<AProjectProp> It(World); It; ++It)
+        Mast = *It;
+    ASSERT_NE(Mast, nullptr);
+    EXPECT_EQ(Mast->ProjectId, Launch->ProjectId);
+    EXPECT_NE(Mast->OnlineMesh->GetStaticMesh(), nullptr);
+    EXPECT_FALSE(Mast->bOnline);
 }
 
 TEST_F(TownContentTest, DeciduousTreesDropLeavesThatSettleUnderTheirCrowns)
