@@ -413,3 +413,47 @@ TEST(RecordJsonReaderTest, SaveSlotsLoadFromWrittenAndHandEditedFiles)
     };
     for (const auto& [Text, Expected] : Envelopes) EXPECT_EQ(int(Envelope(Text)), int(Expected)) << Text;
 }
+
+TEST(RecordJsonReaderTest, DamagedCopiesOfAFullRecordGetTheTreeReadersVerdict)
+{
+    // Thousands of one- and two-byte edits of a written record (flipped, JSON-significant, dropped,
+    // doubled bytes, a cut tail): the one-pass reader never reads what the tree would not, never calls
+    // malformed what the tree parses, and what it reads is the tree's record.
+    const std::string Original = Written(MakeFullRecord());
+    const char Significant[] = {'{', '}', '[', ']', '"', ':', ',', '\\', '0', '-', '.', 'e', ' ', 't', 'n', '\x80', '\xC3'};
+    std::mt19937 Rng(20261219);
+    int32 Reads = 0;
+    for (int32 Round = 0; Round < 3000; ++Round)
+    {
+        std::string Text = Original;
+        const int32 Edits = 1 + int32(Rng() % 2);
+        for (int32 Edit = 0; Edit < Edits && !Text.empty(); ++Edit)
+        {
+            const size_t At = Rng() % Text.size();
+            switch (Rng() % 5)
+            {
+            case 0: Text[At] = char(Rng() % 256); break;
+            case 1: Text[At] = Significant[Rng() % sizeof(Significant)]; break;
+            case 2: Text.erase(At, 1); break;
+            case 3: Text.insert(At, 1, Text[At]); break;
+            default: Text.resize(At); break;
+            }
+        }
+        nlohmann::ordered_json Json;
+        const bool bParsed = FJsonReader::Parse(Text, Json);
+        FStreamTestRecord Tree;
+        const bool bTreeReads = bParsed && FRecordArchive::FromJson(RecordStruct(), &Tree, Json);
+        FStreamTestRecord Streamed;
+        const EResult Result = FRecordJsonReader::Read(RecordStruct(), &Streamed, Text);
+        if (Result == EResult::Read)
+        {
+            ++Reads;
+            ASSERT_TRUE(bTreeReads) << Text;
+            ASSERT_TRUE(FRecordArchive::Equals(RecordStruct(), &Tree, &Streamed)) << Text;
+        }
+        else if (Result == EResult::Malformed)
+            ASSERT_FALSE(bParsed) << Text;
+    }
+    // Many edits land inside strings and still read.
+    EXPECT_GT(Reads, 100);
+}
