@@ -86,6 +86,20 @@ void FillMesh(UStaticMesh* Mesh, const FJson& D)
                                       Slot.contains("Material") ? Cast<UMaterialInterface>(LoadReferenced(UMaterialInterface::StaticClass(), Slot["Material"])) : nullptr);
         }
     }
+    // "Shapes": [{"Shape": "Cylinder", "Min": [...], "Max": [...], "Slot": "Trunk"}, ...]; the slot by name
+    // or index (the first slot when it has none).
+    if (D.contains("Shapes") && D["Shapes"].is_array())
+    {
+        for (const FJson& Part : D["Shapes"])
+        {
+            if (!Part.is_object()) continue;
+            FStaticMeshShapePart& Made = Mesh->ShapeParts.AddDefaulted_GetRef();
+            Made.Shape = FContentJson::ReadString(Part, "Shape", TEXT("Cube"));
+            Made.Box = FContentJson::ReadBox(Part);
+            if (Part.contains("Slot") && Part["Slot"].is_number_integer()) Made.MaterialIndex = std::max(0, Part["Slot"].get<int32>());
+            else if (Part.contains("Slot")) Made.MaterialIndex = std::max(0, Mesh->GetMaterialIndex(FName(*FContentJson::ReadString(Part, "Slot"))));
+        }
+    }
     if (D.contains("Sockets") && D["Sockets"].is_array())
     {
         for (const FJson& Socket : D["Sockets"])

@@ -1,6 +1,6 @@
 #pragma once
-// A mesh asset as the manifest describes it: local bounds, collision box, sockets, material slots and LOD
-// count. The geometry itself belongs to the window back end; the game only reads these facts.
+// A mesh asset as the manifest describes it: local bounds, collision box, drawn shape parts, sockets,
+// material slots and LOD count. The geometry itself belongs to the window back end; the game only reads these facts.
 #include "Engine/Core/Math/Box.h"
 #include "Engine/Object/Object.h"
 
@@ -13,6 +13,15 @@ struct FStaticMaterial
     FName MaterialSlotName;
 };
 
+// One piece of the stand-in the window draws for a mesh: a basic shape ("Cube", "Sphere", "Cylinder",
+// "Cone", "Plane") stretched over a local box, in the colour of one of the mesh's material slots.
+struct FStaticMeshShapePart
+{
+    FString Shape;
+    FBox Box;
+    int32 MaterialIndex = 0;
+};
+
 class UStaticMesh : public UObject
 {
     KP_CLASS(UStaticMesh, UObject)
@@ -22,6 +31,8 @@ public:
     FBox Bounds;
     // Local-space box the mesh collides with (a tree's trunk, say); invalid: the bounds.
     FBox CollisionBox;
+    // How the window draws it (a tree as trunk and crown, say); empty: one box over the bounds.
+    TArray<FStaticMeshShapePart> ShapeParts;
     TArray<FStaticMaterial> StaticMaterials;
     TArray<UStaticMeshSocket*> Sockets;
     int32 NumLODs = 1;

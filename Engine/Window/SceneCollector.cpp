@@ -20,10 +20,10 @@
 
 namespace
 {
-FLinearColor MaterialColor(const UMeshComponent* Mesh)
+FLinearColor MaterialColor(const UMeshComponent* Mesh, int32 Slot = 0)
 {
     FLinearColor Color(0.7f, 0.7f, 0.7f, 1.f);
-    const UMaterialInterface* Material = Mesh->GetMaterial(0);
+    const UMaterialInterface* Material = Mesh->GetMaterial(Slot);
     if (Material && !Material->GetVectorParameterValue(FName(TEXT("Color")), Color))
         Material->GetVectorParameterValue(FName(TEXT("BaseColor")), Color);
     Color.A = 1.f;
@@ -47,6 +47,35 @@ FGLMatrix MeshLocal(const UStaticMeshComponent* Component, EBasicShape& OutShape
         return FGLMatrix::FromScaleOffset(Size / 100.0, (Mesh->Bounds.Max + Mesh->Bounds.Min) * 0.5);
     }
     return FGLMatrix();
+}
+
+// The pieces a mesh is drawn as, each in the mesh component's space with its colour.
+struct FMeshPiece
+{
+    EBasicShape Shape = EBasicShape::Cube;
+    FGLMatrix Local;
+    FLinearColor Color;
+};
+
+void MeshPieces(const UStaticMeshComponent* Component, TArray<FMeshPiece>& Out)
+{
+    Out.Reset();
+    const UStaticMesh* Mesh = Component->GetStaticMesh();
+    if (Mesh && !Mesh->ShapeParts.IsEmpty())
+    {
+        for (const FStaticMeshShapePart& Part : Mesh->ShapeParts)
+        {
+            FMeshPiece& Piece = Out.AddDefaulted_GetRef();
+            if (!FShapeMesh::ShapeFromMeshPath(TEXT("/Engine/BasicShapes/") + Part.Shape, Piece.Shape)) Piece.Shape = EBasicShape::Cube;
+            if (Part.Box.IsValid)
+                Piece.Local = FGLMatrix::FromScaleOffset((Part.Box.Max - Part.Box.Min) / 100.0, (Part.Box.Max + Part.Box.Min) * 0.5);
+            Piece.Color = MaterialColor(Component, Part.MaterialIndex);
+        }
+        return;
+    }
+    FMeshPiece& Piece = Out.AddDefaulted_GetRef();
+    Piece.Local = MeshLocal(Component, Piece.Shape);
+    Piece.Color = MaterialColor(Component);
 }
 
 bool IsDrawn(const USceneComponent* Component, const AActor* Owner)
@@ -172,6 +201,7 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
     float SunBrightness = -1.f;
     const USkyAtmosphereComponent* Sky = nullptr;
     TArray<TPair<double, FSceneLocalLight>> Locals;
+    TArray<FMeshPiece> Pieces;
     for (FActorIterator It(World); It; ++It)
     {
         AActor* Actor = *It;
@@ -180,24 +210,23 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
             if (UInstancedStaticMeshComponent* Instanced = Cast<UInstancedStaticMeshComponent>(Component))
             {
                 if (!IsDrawn(Instanced, Actor)) continue;
-                EBasicShape Shape;
-                const FGLMatrix Local = MeshLocal(Instanced, Shape);
-                const FLinearColor Color = MaterialColor(Instanced);
+                MeshPieces(Instanced, Pieces);
                 for (int32 I = 0; I < Instanced->GetInstanceCount(); ++I)
                 {
                     FTransform Transform;
                     if (!Instanced->GetInstanceTransform(I, Transform, true) || IsCulled(Instanced, Transform.GetLocation(), Camera)) continue;
                     // Pools park their unused instances at a vanishing scale: nothing to draw.
                     if (Transform.GetScale3D().GetAbsMax() < 0.001) continue;
-                    Out.Meshes.Add({Shape, FGLMatrix::FromTransform(Transform) * Local, Color});
+                    const FGLMatrix Model = FGLMatrix::FromTransform(Transform);
+                    for (const FMeshPiece& Piece : Pieces) Out.Meshes.Add({Piece.Shape, Model * Piece.Local, Piece.Color});
                 }
             }
             else if (UStaticMeshComponent* Mesh = Cast<UStaticMeshComponent>(Component))
             {
                 if (!IsDrawn(Mesh, Actor) || !Mesh->GetStaticMesh() || IsCulled(Mesh, Mesh->GetComponentLocation(), Camera)) continue;
-                EBasicShape Shape;
-                const FGLMatrix Local = MeshLocal(Mesh, Shape);
-                Out.Meshes.Add({Shape, FGLMatrix::FromTransform(Mesh->GetComponentTransform()) * Local, MaterialColor(Mesh)});
+                MeshPieces(Mesh, Pieces);
+                const FGLMatrix Model = FGLMatrix::FromTransform(Mesh->GetComponentTransform());
+                for (const FMeshPiece& Piece : Pieces) Out.Meshes.Add({Piece.Shape, Model * Piece.Local, Piece.Color});
             }
             else if (UDirectionalLightComponent* Sun = Cast<UDirectionalLightComponent>(Component))
             {

@@ -288,6 +288,32 @@ TEST(WindowScene, InstancesAndCameraComeFromTheWorld)
     EXPECT_FLOAT_EQ(Frame.FadeAmount, 0.5f);
 }
 
+TEST(WindowScene, AMeshWithShapePartsDrawsEachInItsSlotsColour)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel(
+        [&](UWorld& World)
+        {
+            AStaticMeshActor* Tree = World.SpawnActor<AStaticMeshActor>(FVector(2000, 0, 0), FRotator(0, 0, 0));
+            Tree->GetStaticMeshComponent()->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Test/SM_TestTree.SM_TestTree")));
+        });
+    Play.Step(2);
+    FSceneFrame Frame;
+    FSceneCollector::Collect(Play.World(), Frame);
+    ASSERT_EQ(Frame.Meshes.Num(), 3);
+    // The trunk: a cylinder over its own box, in the bark colour of the slot it names.
+    EXPECT_EQ(Frame.Meshes[0].Shape, EBasicShape::Cylinder);
+    EXPECT_NEAR(Frame.Meshes[0].Model.GetTranslation().X, 2000.0, 1e-3);
+    EXPECT_NEAR(Frame.Meshes[0].Model.GetTranslation().Z, 200.0, 1e-3);
+    EXPECT_FLOAT_EQ(Frame.Meshes[0].Color.R, 0.5f);
+    // The crown takes the first slot when it names none; an unknown shape draws as a cube.
+    EXPECT_EQ(Frame.Meshes[1].Shape, EBasicShape::Sphere);
+    EXPECT_NEAR(Frame.Meshes[1].Model.GetTranslation().Z, 650.0, 1e-3);
+    EXPECT_FLOAT_EQ(Frame.Meshes[1].Color.G, 1.f);
+    EXPECT_EQ(Frame.Meshes[2].Shape, EBasicShape::Cube);
+    EXPECT_FLOAT_EQ(Frame.Meshes[2].Color.R, 0.5f);
+}
+
 TEST(WindowScene, SkyDarkensAsTheSunSets)
 {
     const FLinearColor Rayleigh(0.175f, 0.41f, 1.f, 1.f), White(1.f, 1.f, 1.f, 1.f);
