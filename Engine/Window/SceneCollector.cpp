@@ -49,6 +49,20 @@ FGLMatrix MeshLocal(const UStaticMeshComponent* Component, EBasicShape& OutShape
     return FGLMatrix();
 }
 
+// A material with "InstanceColor" set takes each instance's colour from its first three custom data values.
+bool UsesInstanceColor(const UInstancedStaticMeshComponent* Instanced)
+{
+    float Flag = 0.f;
+    const UMaterialInterface* Material = Instanced->GetMaterial(0);
+    return Instanced->NumCustomDataFloats >= 3 && Material && Material->GetScalarParameterValue(FName(TEXT("InstanceColor")), Flag) && Flag > 0.f;
+}
+
+FLinearColor InstanceColor(const UInstancedStaticMeshComponent* Instanced, int32 Instance)
+{
+    return FLinearColor(Instanced->GetCustomDataValue(Instance, 0), Instanced->GetCustomDataValue(Instance, 1),
+                        Instanced->GetCustomDataValue(Instance, 2), 1.f);
+}
+
 // The pieces a mesh is drawn as, each in the mesh component's space with its colour.
 struct FMeshPiece
 {
@@ -211,6 +225,7 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
             {
                 if (!IsDrawn(Instanced, Actor)) continue;
                 MeshPieces(Instanced, Pieces);
+                const bool bInstanceColor = UsesInstanceColor(Instanced);
                 for (int32 I = 0; I < Instanced->GetInstanceCount(); ++I)
                 {
                     FTransform Transform;
@@ -218,7 +233,8 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
                     // Pools park their unused instances at a vanishing scale: nothing to draw.
                     if (Transform.GetScale3D().GetAbsMax() < 0.001) continue;
                     const FGLMatrix Model = FGLMatrix::FromTransform(Transform);
-                    for (const FMeshPiece& Piece : Pieces) Out.Meshes.Add({Piece.Shape, Model * Piece.Local, Piece.Color});
+                    for (const FMeshPiece& Piece : Pieces)
+                        Out.Meshes.Add({Piece.Shape, Model * Piece.Local, bInstanceColor ? InstanceColor(Instanced, I) : Piece.Color});
                 }
             }
             else if (UStaticMeshComponent* Mesh = Cast<UStaticMeshComponent>(Component))

@@ -10,6 +10,7 @@
 #include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/Render/ViewProjection.h"
+#include "Engine/Render/MaterialInterface.h"
 #include "Engine/Window/SceneCollector.h"
 #include "Engine/Window/SdlAudioMixer.h"
 #include "Engine/Window/SdlInput.h"
@@ -312,6 +313,37 @@ TEST(WindowScene, AMeshWithShapePartsDrawsEachInItsSlotsColour)
     EXPECT_FLOAT_EQ(Frame.Meshes[1].Color.G, 1.f);
     EXPECT_EQ(Frame.Meshes[2].Shape, EBasicShape::Cube);
     EXPECT_FLOAT_EQ(Frame.Meshes[2].Color.R, 0.5f);
+}
+
+TEST(WindowScene, InstancesTakeTheirOwnColourWhenTheMaterialAsks)
+{
+    FPlayTest Play;
+    UInstancedStaticMeshComponent* Leaves = nullptr;
+    Play.OpenBuiltLevel(
+        [&](UWorld& World)
+        {
+            AActor* Host = World.SpawnActor<AActor>(FVector(1000, 0, 0), FRotator(0, 0, 0));
+            Leaves = NewObject<UInstancedStaticMeshComponent>(Host, FName(TEXT("Leaves")));
+            Host->SetRootComponent(Leaves);
+            Leaves->RegisterComponent();
+            Leaves->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Meshes/AutumnLeaves/SM_AutumnLeaf_A.SM_AutumnLeaf_A")));
+            Leaves->SetNumCustomDataFloats(3);
+            Leaves->AddInstance(FTransform(FVector(0, 0, 0)));
+            Leaves->SetCustomData(0, {0.9f, 0.3f, 0.1f});
+        });
+    Play.Step(2);
+    FSceneFrame Frame;
+    FSceneCollector::Collect(Play.World(), Frame);
+    ASSERT_EQ(Frame.Meshes.Num(), 1);
+    EXPECT_FLOAT_EQ(Frame.Meshes[0].Color.R, 0.9f);
+    EXPECT_FLOAT_EQ(Frame.Meshes[0].Color.G, 0.3f);
+
+    // Without the material's say-so the custom data means something else: the material's colour shows.
+    Leaves->SetMaterial(0, LoadObject<UMaterialInterface>(nullptr, TEXT("/Game/Test/M_TestLeaf")));
+    FSceneCollector::Collect(Play.World(), Frame);
+    ASSERT_EQ(Frame.Meshes.Num(), 1);
+    EXPECT_FLOAT_EQ(Frame.Meshes[0].Color.R, 0.f);
+    EXPECT_FLOAT_EQ(Frame.Meshes[0].Color.G, 1.f);
 }
 
 TEST(WindowScene, SkyDarkensAsTheSunSets)
