@@ -26,6 +26,12 @@ struct FViewTargetTransitionParams
 {
     float BlendTime = 0.f;
     EViewTargetBlendFunction BlendFunction = VTBlend_Cubic;
+    // Ease-in and ease-out: the power of the curve.
     float BlendExp = 2.f;
+    // The outgoing view stays where it was when the blend began.
     bool bLockOutgoing = false;
+
+    // The share of the new view at TimePct (0..1) of the blend: linear, smooth (cubic), slow then fast
+    // (ease-in), fast then slow (ease-out); pre-blended views are taken as they come (linear).
+    float GetBlendAlpha(float TimePct) const;
 };

@@ -50,6 +50,7 @@ void APlayerCameraManager::SetViewTarget(AActor* NewViewTarget, FViewTargetTrans
         PendingViewTarget = NewViewTarget;
         BlendParams = TransitionParams;
         BlendTimeToGo = TransitionParams.BlendTime;
+        LockedOutgoingView = CameraCache;
         return;
     }
     ViewTarget = NewViewTarget;
@@ -92,9 +93,9 @@ void APlayerCameraManager::UpdateCamera(float DeltaTime)
         }
         else
         {
-            const FMinimalViewInfo From = ViewOf(ViewTarget, DeltaTime);
+            const FMinimalViewInfo From = BlendParams.bLockOutgoing ? LockedOutgoingView : ViewOf(ViewTarget, DeltaTime);
             const FMinimalViewInfo To = ViewOf(PendingViewTarget, DeltaTime);
-            const float Alpha = 1.f - BlendTimeToGo / BlendParams.BlendTime;
+            const float Alpha = BlendParams.GetBlendAlpha(1.f - BlendTimeToGo / BlendParams.BlendTime);
             CameraCache.Location = From.Location + (To.Location - From.Location) * static_cast<double>(Alpha);
             CameraCache.Rotation = From.Rotation + (To.Rotation - From.Rotation).GetNormalized() * static_cast<double>(Alpha);
             CameraCache.FOV = From.FOV + (To.FOV - From.FOV) * Alpha;

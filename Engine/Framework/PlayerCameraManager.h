@@ -58,6 +58,8 @@ private:
 
     AActor* ViewTarget = nullptr;
     AActor* PendingViewTarget = nullptr;
+    // The outgoing view frozen at the start of a blend that locks it.
+    FMinimalViewInfo LockedOutgoingView;
     FViewTargetTransitionParams BlendParams;
     float BlendTimeToGo = 0.f;
     FMinimalViewInfo CameraCache;

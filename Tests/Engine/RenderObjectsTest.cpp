@@ -271,6 +271,46 @@ TEST(RenderCamera, ProjectionThroughThePlayerCamera)
     FViewportState::Reset();
 }
 
+TEST(RenderCamera, ViewTargetBlendsFollowTheirCurve)
+{
+    // Share of the new view halfway and a quarter of the way through.
+    struct FRow { EViewTargetBlendFunction Function; float Exp; float AtQuarter; float AtHalf; };
+    const FRow Rows[] = {{VTBlend_Linear, 0.f, 0.25f, 0.5f},
+                         {VTBlend_Cubic, 2.f, 0.15625f, 0.5f},
+                         {VTBlend_EaseIn, 2.f, 0.0625f, 0.25f},
+                         {VTBlend_EaseOut, 2.f, 0.5f, 0.70710678f},
+                         {VTBlend_EaseIn, 0.f, 0.25f, 0.5f}}; // no exponent: linear
+    for (const FRow& Row : Rows)
+    {
+        FViewTargetTransitionParams Params;
+        Params.BlendFunction = Row.Function;
+        Params.BlendExp = Row.Exp;
+        EXPECT_NEAR(Params.GetBlendAlpha(0.25f), Row.AtQuarter, 1e-5) << int(Row.Function);
+        EXPECT_NEAR(Params.GetBlendAlpha(0.5f), Row.AtHalf, 1e-5) << int(Row.Function);
+        EXPECT_FLOAT_EQ(Params.GetBlendAlpha(-1.f), 0.f);
+        EXPECT_FLOAT_EQ(Params.GetBlendAlpha(2.f), 1.f);
+    }
+
+    // Through the camera manager: an ease-in blend a second long is a quarter of the way at half time;
+    // locking the outgoing view keeps blending from where it was even when that target moves off.
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    ARenderTestCamera* From = Play.Spawn<ARenderTestCamera>(FVector(0, 0, 100), FRotator(0, 0, 0));
+    ARenderTestCamera* To = Play.Spawn<ARenderTestCamera>(FVector(1000, 0, 100), FRotator(0, 0, 0));
+    APlayerController* PC = Play.PlayerController();
+    ASSERT_NE(PC, nullptr);
+    PC->SetViewTarget(From);
+    Play.Step(1);
+    PC->SetViewTargetWithBlend(To, 1.f, VTBlend_EaseIn, 2.f, true);
+    From->SetActorLocation(FVector(0, 5000, 100));
+    Play.StepSeconds(0.5);
+    const FVector Halfway = PC->PlayerCameraManager->GetCameraLocation();
+    EXPECT_NEAR(Halfway.X, 250.0, 20.0) << *Halfway.ToString();
+    EXPECT_NEAR(Halfway.Y, 0.0, 1e-3);
+    Play.StepSeconds(0.6);
+    EXPECT_TRUE(PC->PlayerCameraManager->GetCameraLocation().Equals(FVector(1000, 0, 100), 1e-3));
+}
+
 TEST(RenderCamera, SpringArmAndShakeMoveTheView)
 {
     FPlayTest Play;
