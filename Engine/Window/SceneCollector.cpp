@@ -258,7 +258,9 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
                 if (!IsDrawn(Point, Actor) || !Point->IsLightOn()) continue;
                 FSceneLocalLight Light;
                 Light.Position = Point->GetComponentLocation();
-                Light.Color = LightColor(Point, 1.f / 8.f);
+                const float Fade = Point->GetDistanceFade(FVector::Dist(Light.Position, Camera));
+                if (Fade <= 0.f) continue;
+                Light.Color = LightColor(Point, Fade / 8.f);
                 Light.Radius = FMath::Max(Point->AttenuationRadius, 1.f);
                 if (USpotLightComponent* Spot = Cast<USpotLightComponent>(Point))
                 {

@@ -21,6 +21,7 @@
 #include "Engine/Render/WidgetLayoutLibrary.h"
 #include "Support/PlayTest.h"
 
+#include "Engine/Render/SpotLightComponent.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -269,6 +270,20 @@ TEST(RenderCamera, ProjectionThroughThePlayerCamera)
     EXPECT_TRUE(Direction.Equals(FVector(1, 0, 0), 1e-6));
     EXPECT_TRUE(Origin.Equals(FVector(10, 0, 100), 1e-6));
     FViewportState::Reset();
+}
+
+TEST(RenderLights, ALightFadesOutOverTheEndOfItsDrawDistance)
+{
+    auto* Lamp = NewObject<USpotLightComponent>();
+    EXPECT_FLOAT_EQ(Lamp->GetDistanceFade(1.0e9), 1.f); // no draw distance: always drawn
+    Lamp->MaxDrawDistance = 15000.f;
+    Lamp->MaxDistanceFadeRange = 2000.f;
+    const std::pair<double, float> Rows[] = {{0.0, 1.f}, {13000.0, 1.f}, {14000.0, 0.5f}, {15000.0, 0.f}, {20000.0, 0.f}};
+    for (const auto& [Distance, Fade] : Rows) EXPECT_FLOAT_EQ(Lamp->GetDistanceFade(Distance), Fade) << Distance;
+    Lamp->MaxDistanceFadeRange = 0.f; // no fade range: drawn right up to the limit
+    EXPECT_FLOAT_EQ(Lamp->GetDistanceFade(14999.0), 1.f);
+    EXPECT_FLOAT_EQ(Lamp->GetDistanceFade(15000.0), 0.f);
+    Lamp->MarkAsGarbage();
 }
 
 TEST(RenderCamera, ViewTargetBlendsFollowTheirCurve)

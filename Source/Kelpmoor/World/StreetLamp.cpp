@@ -71,6 +71,9 @@ AStreetLamp::AStreetLamp()
     Light->SetInnerConeAngle(30.f);
     Light->SetOuterConeAngle(65.f);
     Light->SetCastShadows(false);
+    Light->MaxDrawDistance = 15000.f;
+    Light->MaxDistanceFadeRange = 2000.f;
+    // Mobility (a static post, a movable light) is a renderer concern our components do not model.
 }
 
 void AStreetLamp::BeginPlay()

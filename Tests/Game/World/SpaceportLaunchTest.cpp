@@ -181,6 +181,41 @@ TEST_F(SpaceportLaunchTest, NothingHappensWhileTheProjectIsOffline)
     EXPECT_TRUE(Launch->IsLaunchRunning());
 }
 
+TEST_F(SpaceportLaunchTest, SkippingPastSeveralLaunchTimesGivesOneLateLaunch)
+{
+    OpenSpaceport(false);
+    SetClock(2, 10.f);
+    // Days 3 and 6 and day 9 at 13:00 are all skipped at once: only the latest launches, late.
+    SetClock(9, 15.f);
+    ASSERT_TRUE(Launch->IsLaunchRunning());
+    EXPECT_DOUBLE_EQ(Launch->LastLaunchHours, 8.0 * 24.0 + 13.0);
+    ASSERT_TRUE(Play.StepUntil([&] { return !Launch->IsLaunchRunning(); }, 60 * 60));
+    Play.StepSeconds(2.0);
+    EXPECT_FALSE(Launch->IsLaunchRunning());
+    int32 LiftOffs = 0;
+    for (const FString& Message : Messages)
+        if (Message.StartsWith(TEXT("Lift-off at Doduduzado!")))
+            ++LiftOffs;
+    EXPECT_EQ(LiftOffs, 1);
+}
+
+TEST_F(SpaceportLaunchTest, LaunchEveryZeroDaysNeverLaunches)
+{
+    OpenSpaceport(false);
+    Launch->LaunchEveryDays = 0;
+    const float Hours[][2] = {{3.f, 9.f}, {3.f, 12.75f}, {3.f, 13.5f}, {6.f, 12.75f}, {6.f, 13.5f}};
+    for (const auto& At : Hours)
+    {
+        SetClock(int32(At[0]), At[1]);
+        EXPECT_FLOAT_EQ(Destination->PayoutMultiplierScale, 2.f) << At[0] << " " << At[1];
+        EXPECT_FALSE(Launch->IsRoadClosed()) << At[0] << " " << At[1];
+        EXPECT_FALSE(Launch->IsLaunchRunning()) << At[0] << " " << At[1];
+    }
+    EXPECT_TRUE(Messages.IsEmpty());
+    EXPECT_FALSE(Rocket->IsHidden());
+    EXPECT_EQ(Rocket->GetActorLocation(), RocketPad);
+}
+
 TEST_F(SpaceportLaunchTest, AVehicleAtTheGateKeepsTheRoadOpenUntilItMovesOff)
 {
     OpenSpaceport(false);
