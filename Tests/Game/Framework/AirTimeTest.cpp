@@ -197,6 +197,26 @@ TEST_F(AirTimeTest, TeleportTiltAndStallingCancelTheJump)
     }
 }
 
+TEST_F(AirTimeTest, FlightLongerThanFifteenSecondsIsNotAJump)
+{
+    Play.FixedDt = 0.5f;
+    SetGrounded(false);
+    Play.Step(1);
+    ASSERT_TRUE(AirTime->bAirborne);
+    Play.Step(30); // 15 s in the air: still counting
+    EXPECT_TRUE(AirTime->bAirborne);
+    EXPECT_FLOAT_EQ(AirTime->AirSeconds, 15.f);
+    Play.Step(1);
+    EXPECT_FALSE(AirTime->bAirborne);
+    EXPECT_EQ(AirTime->AirSeconds, 0.f);
+
+    SetGrounded(true);
+    Play.Step(1);
+    EXPECT_EQ(Records->Records.BestAirSeconds, 0.f);
+    EXPECT_EQ(MessageCount(), 0);
+    EXPECT_EQ(ChatterCount(), 0);
+}
+
 TEST_F(AirTimeTest, OnlyAVehicleWithWheelsIsWatched)
 {
     Van->Suspension->Wheels.Empty();

@@ -321,3 +321,19 @@ TEST_F(OverlayTest, AFrameHitchAdvancesTheStampByATenthOfASecondOnly)
     EXPECT_NEAR(Stamp->Elapsed, 0.1f, 1e-6);
     EXPECT_TRUE(Stamp->bShowing);
 }
+
+TEST_F(OverlayTest, TheStampListensOnlyWhileItIsOnScreen)
+{
+    UMilestoneStampWidget* Stamp = PC->MilestoneStampWidget;
+    Stamp->RemoveFromParent();
+    ReachMilestone(Milestone("Unseen"));
+    EXPECT_FALSE(Stamp->bShowing);
+    EXPECT_TRUE(Stamp->Queue.IsEmpty());
+
+    // Back on screen it binds once again, not twice.
+    Stamp->AddToViewport(20);
+    ReachMilestone(Milestone("Seen"));
+    EXPECT_TRUE(Stamp->bShowing);
+    EXPECT_EQ(Stamp->TitleText->GetText().ToString(), TEXT("Seen"));
+    EXPECT_TRUE(Stamp->Queue.IsEmpty());
+}
