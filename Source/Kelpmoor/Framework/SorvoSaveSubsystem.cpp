@@ -228,13 +228,16 @@ bool USorvoSaveSubsystem::CommitSave(USorvoSaveGame* Object, const FString& Labe
 void USorvoSaveSubsystem::BackupSaveFile()
 {
     const double Now = FPlatformTime::Seconds();
-    if (Now - LastBackupTime < BackupIntervalSeconds)
+    if (bBackedUpThisRun && Now - LastBackupTime < BackupIntervalSeconds)
         return;
     const FString Primary = GetPrimarySavePath();
     if (!FPaths::FileExists(Primary))
         return;
     if (IFileManager::Get().Copy(*GetBackupSavePath(), *Primary, true, true) == COPY_OK)
+    {
         LastBackupTime = Now;
+        bBackedUpThisRun = true;
+    }
 }
 
 bool USorvoSaveSubsystem::PreserveCorruptSave()
@@ -261,11 +264,13 @@ void USorvoSaveSubsystem::SaveGameNow()
         return;
 
     const bool bOutermost = BatchDepth == 0;
+    bool bRefused = false;
     ++BatchDepth;
     if (bOutermost)
     {
         BatchSaveObject = PrepareSaveObject(BatchLabel, bBatchPrimaryExisted, bBatchLoadedClean);
         bBatchDirty = false;
+        bRefused = BatchSaveObject == nullptr;
     }
 
     OnSaveRequested.Broadcast();
@@ -284,7 +289,7 @@ void USorvoSaveSubsystem::SaveGameNow()
             if (!bSaved)
                 UE_LOG(LogSorvoSave, Error, TEXT("The batched save could not be written to %s"), PrimarySlotName);
         }
-        else if (!Object)
+        else if (bRefused)
         {
             // The unreadable primary could not be kept aside, so nothing may overwrite it.
             UE_LOG(LogSorvoSave, Error, TEXT("The batched save was refused; %s is unchanged"), PrimarySlotName);

@@ -131,6 +131,9 @@ private:
     void Release(USorvoSaveGame* Object);
     void ReleaseHandedOutObjects();
 
+    // The monotonic clock may read under a minute early in a run; the first clean commit copies regardless.
+    bool bBackedUpThisRun = false;
+
     FDelegateHandle TickerHandle;
     FDelegateHandle TeardownHandle;
     // Objects given out by LoadSaveGameObject, let go a frame later.

@@ -144,8 +144,11 @@ TEST_F(SaveBatch, ShuttingDownWithABatchOpenCommitsIt)
         if (Save->BatchDepth > 0)
             Save->Deinitialize();
     });
+    FLogCapture Log;
     Save->SaveGameNow();
     EXPECT_EQ(FundsIn(USorvoSaveSubsystem::PrimarySlotName), 5.f);
+    EXPECT_FALSE(Log.Contains(TEXT("refused"))) << "the batch was committed by the shutdown, not refused";
+    EXPECT_EQ(Log.Count(ELogVerbosity::Error), 0);
     EXPECT_EQ(Save->BatchDepth, 0);
     EXPECT_EQ(Save->BatchSaveObject, nullptr);
 }

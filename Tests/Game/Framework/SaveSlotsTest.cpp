@@ -1,5 +1,6 @@
 // The career slots: which file a load reads, the kept-aside copy of an unreadable primary, a new
 // career's backup, and the once-a-minute backup refresh.
+#include "Engine/Core/Logging.h"
 #include "SaveTestFixture.h"
 
 class USaveTestOtherGame : public USaveGame
@@ -138,6 +139,20 @@ TEST_F(SaveSlots, FailedCorruptCopyAbandonsTheWrite)
     Save->SaveFunds(5.f);
     EXPECT_EQ(ReadText(Primary()), Damaged) << "the only copy of the unreadable file must survive";
     EXPECT_FALSE(FPaths::FileExists(Backup()));
+
+    // A batched save is refused the same way: no batch object, and each listener's own write is refused too.
+    int32 Requests = 0;
+    Save->OnSaveRequested.AddLambda([&] {
+        ++Requests;
+        EXPECT_EQ(Save->BatchSaveObject, nullptr);
+        Save->SaveFunds(6.f);
+    });
+    FLogCapture Log;
+    Save->SaveGameNow();
+    EXPECT_EQ(Requests, 1);
+    EXPECT_TRUE(Log.Contains(TEXT("batched save was refused")));
+    EXPECT_EQ(ReadText(Primary()), Damaged);
+    EXPECT_EQ(Save->LastSaveTime, FDateTime());
 }
 
 TEST_F(SaveSlots, NewCareerStartsWithoutAnOlderBackup)
@@ -191,4 +206,25 @@ TEST_F(SaveSlots, BackupRefreshesAtMostOnceAMinuteAndRetriesAFailedCopy)
     FPlatformTime::SetTestOverride(1201.0);
     Save->SaveFunds(16.f);
     EXPECT_EQ(FundsIn(USorvoSaveSubsystem::BackupSlotName), 15.f);
+}
+
+TEST_F(SaveSlots, FirstCleanWriteOfARunCopiesWhateverTheClockReads)
+{
+    // The monotonic clock can read under a minute (a machine just booted); the first copy is still due.
+    // An existing backup is replaced even when it is read-only.
+    WriteCareer(USorvoSaveSubsystem::PrimarySlotName, 10.f);
+    WriteCareer(USorvoSaveSubsystem::BackupSlotName, 1.f);
+    IFileManager::Get().SetReadOnly(*Backup(), true);
+
+    FPlatformTime::SetTestOverride(5.0);
+    Save->SaveFunds(11.f);
+    EXPECT_EQ(FundsIn(USorvoSaveSubsystem::BackupSlotName), 10.f);
+
+    FPlatformTime::SetTestOverride(30.0);
+    Save->SaveFunds(12.f);
+    EXPECT_EQ(FundsIn(USorvoSaveSubsystem::BackupSlotName), 10.f) << "the minute runs from the first copy";
+
+    FPlatformTime::SetTestOverride(65.0);
+    Save->SaveFunds(13.f);
+    EXPECT_EQ(FundsIn(USorvoSaveSubsystem::BackupSlotName), 12.f);
 }
