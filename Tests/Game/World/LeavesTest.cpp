@@ -32,6 +32,7 @@ protected:
     void SetUp() override
     {
         SavedMaxGroundLeaves = GetDefault<USeasonSettings>()->MaxGroundLeaves;
+        SavedLeafMeshes = GetDefault<USeasonSettings>()->LeafMeshes;
         Play.OpenBuiltLevel([this](UWorld& World) {
             AStaticMeshActor* Ground = World.SpawnActor<AStaticMeshActor>();
             Ground->GetStaticMeshComponent()->SetStaticMesh(
@@ -51,6 +52,7 @@ protected:
         UWinterRoadSubsystem::SetSeasonOverride(-1);
         USeasonSettings* Config = GetMutableDefault<USeasonSettings>();
         Config->MaxGroundLeaves = SavedMaxGroundLeaves;
+        Config->LeafMeshes = SavedLeafMeshes;
     }
 
     AStaticMeshActor* SpawnTree(const FVector& Location)
@@ -81,6 +83,7 @@ protected:
     FPlayTest Play;
     UAutumnLeavesSubsystem* Leaves = nullptr;
     int32 SavedMaxGroundLeaves = 0;
+    TArray<TSoftObjectPtr<UStaticMesh>> SavedLeafMeshes;
 };
 } // namespace
 
@@ -279,6 +282,117 @@ TEST_F(LeavesTest, ForcedAutumnFallsAsIfAThirdOfTheSeasonHadPassed)
     EXPECT_EQ(Leaves->GroundLeafCount, Lying);
 }
 
+TEST_F(LeavesTest, LeavesAndPilesFadeInTheirLastHoursAndGoAtExpiryOrBeyondTheDespawnRadius)
+{
+    ASSERT_TRUE(Leaves->EnsureHost());
+    const double Now = Leaves->GetGameHours();
+    Leaves->NowHours = Now;
+    LayLeavesInFirstCell(12);
+    const int32 PileIndex = Leaves->PileByCell.FindChecked(FIntPoint(0, 0));
+    Leaves->Piles[PileIndex].Scale = 1.f;
+    Leaves->Piles[PileIndex].ExpiresAtHours = Now + 1.5;
+    Leaves->GrowingPiles.Empty();
+
+    const FLinearColor Color(1.f, 1.f, 1.f, 1.f);
+    auto Lay = [&](const FVector& Where, double HoursLeft) {
+        Leaves->AddGroundLeaf(Where, 0.f, 1.f, Color, 0, -1, Now, Now, Now + HoursLeft);
+        return Leaves->LeavesByCell.FindChecked(Leaves->CellOf(Where)).Last();
+    };
+    const int32 Fresh = Lay(FVector(1000.0, 0.0, 0.0), 3.0);
+    const int32 Fading = Lay(FVector(-1000.0, 0.0, 0.0), 1.0);
+    const int32 Far = Lay(FVector(23000.0, 0.0, 0.0), 30.0);
+    auto ShownScale = [&](int32 Row, int32 Instance) {
+        FTransform Shown;
+        EXPECT_TRUE(Leaves->Components[Row]->GetInstanceTransform(Instance, Shown, true));
+        return Shown.GetScale3D().X;
+    };
+
+    const FVector View(0.0, 0.0, 0.0);
+    Leaves->ExpireLeaves(View, Now);
+    EXPECT_FALSE(Leaves->GroundLeaves[Far].bAlive);
+    EXPECT_FALSE(Leaves->GroundLeaves[Fresh].bFading);
+    EXPECT_NEAR(ShownScale(0, Leaves->GroundLeaves[Fresh].Instance), 1.0, 1e-4);
+    EXPECT_TRUE(Leaves->GroundLeaves[Fading].bFading);
+    EXPECT_NEAR(ShownScale(0, Leaves->GroundLeaves[Fading].Instance), 0.5, 1e-4);
+    const FLeafPile& Pile = Leaves->Piles[PileIndex];
+    EXPECT_NEAR(ShownScale(Pile.ComponentRow, Pile.Instance), 0.5, 1e-4);
+
+    // Shrinking linearly, neither goes before its time; then both go.
+    Leaves->NowHours = Now + 0.9;
+    Leaves->ExpireLeaves(View, Now + 0.9);
+    ASSERT_TRUE(Leaves->GroundLeaves[Fading].bAlive);
+    EXPECT_NEAR(ShownScale(0, Leaves->GroundLeaves[Fading].Instance), 0.05, 1e-4);
+    ASSERT_TRUE(Pile.bAlive);
+    EXPECT_NEAR(ShownScale(Pile.ComponentRow, Pile.Instance), 0.2, 1e-4);
+    Leaves->NowHours = Now + 1.5;
+    Leaves->ExpireLeaves(View, Now + 1.5);
+    EXPECT_FALSE(Leaves->GroundLeaves[Fading].bAlive);
+    EXPECT_FALSE(Leaves->Piles[PileIndex].bAlive);
+    EXPECT_EQ(Leaves->PileCount, 0);
+    EXPECT_EQ(Leaves->GroundLeafCount, 1);
+}
+
+TEST_F(LeavesTest, ARevisitedTreeLaysOnlyTheLeavesStillLyingAndIsBareAtTheEndOfAutumn)
+{
+    SpawnTree(FVector(0.0, 0.0, 0.0));
+    ASSERT_TRUE(Leaves->EnsureHost());
+    Leaves->RescanTrees();
+    ASSERT_EQ(Leaves->Trees.Num(), 1);
+    // The last hour of a ten-day autumn.
+    Leaves->NowHours = 1000.0;
+    Leaves->AutumnStartHours = 1000.0 - 239.0;
+    Leaves->AutumnId = 40;
+    const FVector View(0.0, 0.0, 0.0);
+    Leaves->UpdateActiveTrees(View, Leaves->NowHours);
+    ASSERT_EQ(Leaves->CatchUpQueue.Num(), 1);
+    Leaves->CatchUpTree(Leaves->CatchUpQueue.Pop());
+
+    const FLeafTree& Tree = Leaves->Trees[0];
+    EXPECT_TRUE(Tree.bActive);
+    EXPECT_EQ(Tree.Dropped, static_cast<int32>(std::floor(Tree.LeafCount * Leaves->GetFallFraction(1000.0))));
+    auto LeavesLaid = [&] {
+        int32 Count = Leaves->GroundLeafCount + Leaves->FallingLeaves.Num();
+        for (const FLeafPile& Pile : Leaves->Piles)
+            Count += Pile.bAlive ? Pile.LeafCount : 0;
+        return Count;
+    };
+    // Only what fell in the last two days, less what has already faded.
+    const int32 LastTwoDays = static_cast<int32>(
+        std::lround(Tree.LeafCount * (Leaves->GetFallFraction(1000.0) - Leaves->GetFallFraction(1000.0 - 48.0))));
+    const int32 Laid = LeavesLaid();
+    EXPECT_GT(Laid, 0);
+    EXPECT_LT(Laid, LastTwoDays);
+    EXPECT_EQ(Leaves->FallingLeaves.Num(), 0);
+
+    // An hour later the season is over for this tree: the remaining leaves come down three a pass, then no more.
+    Leaves->NowHours = 1001.0;
+    for (int32 Pass = 0; Pass < 10; ++Pass)
+        Leaves->UpdateActiveTrees(View, Leaves->NowHours);
+    EXPECT_EQ(Leaves->Trees[0].Dropped, Leaves->Trees[0].LeafCount);
+    const int32 Bare = LeavesLaid();
+    Leaves->UpdateActiveTrees(View, Leaves->NowHours);
+    EXPECT_EQ(LeavesLaid(), Bare);
+}
+
+TEST_F(LeavesTest, WithoutUsableMeshesNoLeavesAppearAndTheStatusSaysSo)
+{
+    GetMutableDefault<USeasonSettings>()->LeafMeshes = {
+        TSoftObjectPtr<UStaticMesh>(FSoftObjectPath(TEXT("/Game/Meshes/AutumnLeaves/SM_NoSuchLeaf.SM_NoSuchLeaf")))};
+    EXPECT_FALSE(Leaves->EnsureHost());
+    EXPECT_TRUE(Leaves->bMeshesMissing);
+    EXPECT_FALSE(Leaves->Host.IsValid());
+
+    SpawnTree(FVector(500.0, 0.0, 0.0));
+    UWinterRoadSubsystem::SetSeasonOverride(static_cast<int32>(EGameSeason::Autumn));
+    FLogCapture Log;
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Leaves.Drop 5"), Play.World());
+    EXPECT_FALSE(Log.Contains(TEXT("Leaves.Drop:")));
+    EXPECT_TRUE(Log.Contains(TEXT("Leaves: MESHES MISSING, season ")));
+    Play.Step(2);
+    EXPECT_FALSE(Leaves->Host.IsValid());
+    EXPECT_EQ(Leaves->GroundLeafCount + Leaves->PileCount + Leaves->FallingLeaves.Num(), 0);
+}
+
 namespace {
 // A road sweeper with its brushes running as the player's vehicle, its sweep box over pile cell (0, 0).
 class LeavesSweepTest : public LeavesTest
@@ -322,6 +436,12 @@ TEST_F(LeavesSweepTest, APileTooBigForTheCargoKeepsWhatDidNotFit)
     LayLeavesInFirstCell(12);
     ASSERT_NE(OnlyPile(), nullptr);
     const float ExpBefore = Progression->TotalEXP;
+
+    // Brushes off: the sweeper takes nothing.
+    Play.Step(3);
+    ASSERT_NE(OnlyPile(), nullptr);
+    EXPECT_EQ(OnlyPile()->LeafCount, 12);
+    EXPECT_FLOAT_EQ(Van->CollectionSphere->GetCargoWeightKg(), 0.f);
 
     SweepWithRoomFor(2.f); // 2 kg is five leaves
     const FLeafPile* Pile = OnlyPile();
