@@ -38,6 +38,12 @@ void ConsoleAIHelperGo(const TArray<FString>& Words, UWorld* World)
         Helpers->SendHelperOut(Words.Num() > 0 ? FCString::Atoi(*Words[0]) : 1);
 }
 
+// Testing aid that, for now, only finds the AI helper service.
+void ConsoleAIHelperReset(const TArray<FString>& Words, UWorld* World)
+{
+    (void)GameInstanceSubsystemOf<UAIHelperSubsystem>(World);
+}
+
 void ConsoleAudioVolumes(UWorld* World)
 {
     USorvoAudioMixSubsystem::RefreshVolumeMix(World);
@@ -59,6 +65,12 @@ void ConsoleRadioPower(UWorld* World)
 {
     if (UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(World))
         Radio->TogglePower();
+}
+
+// Only finds the collection-route service; it has nothing to report yet.
+void ConsoleRouteStatus(UWorld* World)
+{
+    (void)UCollectionRouteSubsystem::Get(World);
 }
 
 void ConsoleRouteToggle(UWorld* World)
@@ -208,7 +220,8 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldAndWords(TEXT("AIHelper.Option"),
                       TEXT("AIHelper.Option <slot> unload|return: choose what a stopped helper does.")),
         WorldAndWords(TEXT("AIHelper.Reset"),
-                      TEXT("Removes every AI helper slot (no refund) and clears them from the save. Testing aid.")),
+                      TEXT("Removes every AI helper slot (no refund) and clears them from the save. Testing aid."),
+                      &ConsoleAIHelperReset),
         WorldAndWords(TEXT("AIHelper.Stop"), TEXT("AIHelper.Stop <slot>: stops the helper (then choose an option).")),
         // Milestones, random events, lucky finds
         WorldAndWords(TEXT("Events.AuditPlacement"),
@@ -297,7 +310,7 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldAndWords(TEXT("Wayfinding.Dump"), TEXT("Lists what the player is currently being pointed to.")),
         WorldAndWords(TEXT("Wayfinding.Level"), TEXT("Wayfinding.Level <0-3>: 0 signage only, 1 signage + markers, 2 "
                                                      "directional arrow, 3 full navigation.")),
-        WorldOnly(TEXT("Route.Status"), TEXT("Shows the collection route's state.")),
+        WorldOnly(TEXT("Route.Status"), TEXT("Shows the collection route's state."), &ConsoleRouteStatus),
         WorldOnly(TEXT("Route.Toggle"), TEXT("Switches the collection route on or off."), &ConsoleRouteToggle),
         // Online co-operative play
         WorldAndWords(TEXT("KP.Server"), TEXT("Dedicated server: KP.Server [status|shutdown].")),

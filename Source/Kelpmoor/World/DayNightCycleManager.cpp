@@ -3,6 +3,7 @@
 #include "Kelpmoor/Types/MarketRecords.h"
 
 #include <cmath>
+#include <limits>
 
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
@@ -22,6 +23,7 @@
 #include "Kelpmoor/Economy/WasteMarketSubsystem.h"
 #include "Kelpmoor/Events/RivalSubsystem.h"
 #include "Kelpmoor/Events/TirednessSubsystem.h"
+#include "Kelpmoor/Framework/KelpmoorNames.h"
 #include "Kelpmoor/Framework/MainMenuCheck.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
@@ -194,11 +196,38 @@ void ADayNightCycleManager::AdvanceDay()
 
 void ADayNightCycleManager::AdvanceTimeByHours(float Hours)
 {
-    TimeOfDay += FMath::Max(Hours, 0.f);
-    while (TimeOfDay >= 24.f)
+    // Not a number or endless: nothing to skip (the clock would otherwise never leave midnight).
+    if (!FMath::IsFinite(Hours) || Hours <= 0.f)
+        return;
+
+    // The days passed are counted up front, in double precision: subtracting 24 from a float hour in the
+    // hundreds of millions would not move it, and the loop would never end.
+    const double Total = static_cast<double>(TimeOfDay) + static_cast<double>(Hours);
+    int64 Days = static_cast<int64>(std::floor(Total / 24.0));
+    double Rest = Total - static_cast<double>(Days) * 24.0;
+    if (Rest < 0.0) // the division rounded up
+    {
+        Rest += 24.0;
+        --Days;
+    }
+    float RestHour = static_cast<float>(Rest);
+    if (RestHour >= 24.f) // rounded up to midnight: that is the next day
+    {
+        RestHour = 0.f;
+        ++Days;
+    }
+    Days = FMath::Min<int64>(Days, static_cast<int64>(std::numeric_limits<int32>::max()) - DayNumber);
+    if (Days <= 0)
+    {
+        TimeOfDay = RestHour;
+        return;
+    }
+
+    // Each midnight passed runs the whole roll-over; during it TimeOfDay still holds the hours left to skip.
+    for (int64 Left = Days - 1; Left >= 0; --Left)
     {
         DayNumber += 1;
-        TimeOfDay -= 24.f;
+        TimeOfDay = Left > 0 ? static_cast<float>(Rest + 24.0 * static_cast<double>(Left)) : RestHour;
         AdvanceDay();
     }
 }
@@ -206,7 +235,9 @@ void ADayNightCycleManager::AdvanceTimeByHours(float Hours)
 void ADayNightCycleManager::SetClock(int32 Day, float Hour)
 {
     DayNumber = FMath::Max(Day, 1);
-    TimeOfDay = FMath::Clamp(Hour, 0.f, 23.9999f);
+    // An hour that is not a number (a broken message from the host) leaves the hour as it is.
+    if (!FMath::IsNaN(Hour))
+        TimeOfDay = FMath::Clamp(Hour, 0.f, 23.9999f);
     LastSavedGameHour = GetWholeGameHour();
 }
 
@@ -449,10 +480,12 @@ AStaticMeshActor* ADayNightCycleManager::SpawnSkyMesh(const TCHAR* MeshPath, UMa
         World->SpawnActorDeferred<AStaticMeshActor>(AStaticMeshActor::StaticClass(), FTransform::Identity, this);
     if (!Actor)
         return nullptr;
+    // Every component of our engine layer moves freely and the layer keeps no translucent draw order, so
+    // neither the mesh's mobility nor the domes' and disc's sort priorities have anything to set.
     UStaticMeshComponent* MeshComponent = Actor->GetStaticMeshComponent();
     if (MeshComponent)
     {
-        MeshComponent->ComponentTags.AddUnique(FName(TEXT("NeverDistanceCull")));
+        MeshComponent->ComponentTags.AddUnique(FKelpmoorNames::NeverDistanceCull);
         MeshComponent->bNeverDistanceCull = true;
         MeshComponent->SetStaticMesh(Mesh);
         MeshComponent->SetCollisionEnabled(ECollisionEnabled::NoCollision);

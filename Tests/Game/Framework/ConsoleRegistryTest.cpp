@@ -326,6 +326,46 @@ TEST(ConsoleRegistry, CommandsWithoutTheirOwnerSayNotAvailableYet)
     }
 }
 
+// Commands whose owners are built reach them instead of the placeholder.
+TEST(ConsoleRegistry, CommandsOfBuiltOwnersAreBound)
+{
+    const char* const Bound[] = {
+        "AIHelper.Go",
+        "AIHelper.Reset",
+        "Audio.Volumes",
+        "Radio.Next",
+        "Radio.Prev",
+        "Radio.Power",
+        "Route.Status",
+        "Route.Toggle",
+        "Contracts.Open",
+        "Climate.Status",
+        "Leaves.Clear",
+        "Leaves.Drop",
+        "Leaves.Status",
+        "Graphics.Detail.Refresh",
+        "Graphics.Detail.Report",
+        "Season.Set",
+        "Season.Winter",
+        "Sky.Flyover",
+        "Sky.Status",
+        "Spaceport.Launch",
+        "Spaceport.Status",
+        "Weather.Set",
+        "Weather.Snow",
+        "Weather.Status",
+        "Winter.AddSnow",
+        "Winter.OfferContracts",
+        "Winter.Status",
+    };
+    for (const char* Name : Bound)
+    {
+        const FKelpmoorConsoleCommandRow* Row = FindRow(FString(Name));
+        ASSERT_NE(Row, nullptr) << Name;
+        EXPECT_TRUE(Row->IsBound()) << Name;
+    }
+}
+
 // A world-only command gets the world of the console that ran it and ignores the words typed after it.
 TEST(ConsoleRegistry, WorldOnlyCommandReachesItsOwnerInTheConsolesWorld)
 {

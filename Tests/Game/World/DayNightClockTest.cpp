@@ -15,6 +15,8 @@
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/UI/SorvoFrontEndSettings.h"
 
+#include <limits>
+
 namespace {
 // Watches every daily step of the roll-over. Before each day every watched subsystem is put in a known
 // state; at each notification the trace records which steps have already run for the new day, as a
@@ -179,6 +181,14 @@ TEST_F(DayNightTest, NoGameInstanceStepsStillBroadcastTheNewDay)
     Clock->AdvanceTimeByHours(40.f); // lands exactly on midnight: that counts as the next day
     EXPECT_EQ(Days, TArray<int32>({2, 3}));
     EXPECT_NEAR(Clock->GetTimeOfDay(), 0.f, 1e-4);
+
+    // A skip too long for a float hour to count down (and longer than the calendar goes) ends on the
+    // calendar's last day instead of looping for ever.
+    Days.Empty();
+    Clock->SetClock(std::numeric_limits<int32>::max() - 2, 8.f);
+    Clock->AdvanceTimeByHours(6.0e8f); // a whole number of days
+    EXPECT_EQ(Days, TArray<int32>({std::numeric_limits<int32>::max() - 1, std::numeric_limits<int32>::max()}));
+    EXPECT_FLOAT_EQ(Clock->GetTimeOfDay(), 8.f);
     World->DestroyWorld();
     World->MarkAsGarbage();
 }
@@ -248,9 +258,13 @@ TEST_F(DayNightTest, SkippingNothingOrBackwardsChangesNothing)
     int32 RollOvers = 0;
     Clock->OnDayAdvanced.AddLambda([&](int32) { ++RollOvers; });
 
-    Clock->AdvanceTimeByHours(-5.f);
-    EXPECT_EQ(Clock->GetDayNumber(), 1);
-    EXPECT_FLOAT_EQ(Clock->GetTimeOfDay(), 8.f);
+    // Backwards, not a number or endless: the clock stays where it is.
+    for (float Hours : {-5.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        Clock->AdvanceTimeByHours(Hours);
+        EXPECT_EQ(Clock->GetDayNumber(), 1) << Hours;
+        EXPECT_FLOAT_EQ(Clock->GetTimeOfDay(), 8.f) << Hours;
+    }
 
     Clock->SetClock(1, 23.5f);
     Clock->AdvanceTimeByHours(0.f);
@@ -281,6 +295,11 @@ TEST_F(DayNightTest, SetClockClampsAndDefersTheSaveToTheNextWholeHour)
     Clock->SetClock(-3, -2.f);
     EXPECT_EQ(Clock->GetDayNumber(), 1);
     EXPECT_FLOAT_EQ(Clock->GetTimeOfDay(), 0.f);
+    // A broken hour from the host keeps the hour and leaves the saved hour sound.
+    Clock->SetClock(5, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(Clock->GetDayNumber(), 5);
+    EXPECT_FLOAT_EQ(Clock->GetTimeOfDay(), 0.f);
+    EXPECT_EQ(Clock->LastSavedGameHour, 4 * 24);
 
     Clock->SetClock(0, 25.f);
     Play->FixedDt = 1e-4f; // still 23:59 after this frame

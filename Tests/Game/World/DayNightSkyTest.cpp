@@ -90,6 +90,12 @@ TEST_F(DayNightSkyTest, NightSkyShowsByNightAndHidesByDay)
     const FVector Camera = UGameplayStatics::GetPlayerCameraManager(Play->World(), 0)->GetCameraLocation();
     EXPECT_NEAR(FVector::Dist(Clock->StarDome->GetActorLocation(), Camera), 0.0, 1e-3);
     EXPECT_NEAR(FVector::Dist(Clock->MoonDisc->GetActorLocation(), Camera), Clock->SkyDistance, 1.0);
+    // Stars turn with the hour; the cloud dome sits inside the star dome (same mesh) and the disc spans
+    // its apparent size on the engine's 100 cm sphere.
+    EXPECT_NEAR(FMath::UnwindDegrees(Clock->StarDome->GetActorRotation().Yaw), FMath::UnwindDegrees(22.0 * 15.0), 1e-3);
+    EXPECT_NEAR(Clock->StarDome->GetActorScale3D().X / Clock->NightCloudDome->GetActorScale3D().X, 1.25 / 0.9, 1e-4);
+    EXPECT_NEAR(Clock->MoonDisc->GetActorScale3D().X,
+                std::tan(Clock->MoonDiscDegrees * PI / 360.0) * Clock->SkyDistance / 50.0, 1e-2);
 
     // Dusk: half-lit, the moon does not take the forward-shading slot yet.
     At(18.f);
