@@ -288,6 +288,8 @@ void UHelpMenuWidget::NativeOnInitialized()
     Align(Column->AddChildToVerticalBox(Hint), HAlign_Fill, VAlign_Top, FMargin(0.f, 0.f, 0.f, 14.f));
 
     Scroll = Tree->ConstructWidget<UScrollBox>(UScrollBox::StaticClass(), FName(TEXT("Scroll")));
+    // Our scroll box draws a plain bar and scrolls without inertia or wheel animation, so the bar's
+    // thickness and padding have nothing to set; it always shows and the wheel steps twice as far.
     Scroll->bAlwaysShowScrollbar = true;
     Scroll->SetWheelScrollMultiplier(2.f);
     UVerticalBoxSlot* ScrollSlot = Column->AddChildToVerticalBox(Scroll);

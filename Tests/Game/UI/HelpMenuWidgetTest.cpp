@@ -8,9 +8,12 @@
 #include "Engine/Render/ViewportState.h"
 #include "Engine/UI/Border.h"
 #include "Engine/UI/CommonTextBlock.h"
+#include "Engine/UI/HorizontalBox.h"
 #include "Engine/UI/ScrollBox.h"
+#include "Engine/UI/SizeBox.h"
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/WidgetInput.h"
+#include "Kelpmoor/UI/ConfirmModalWidget.h"
 #include "Kelpmoor/UI/HelpMenuWidget.h"
 #include "Kelpmoor/UI/SorvoMenuButton.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
@@ -231,5 +234,46 @@ TEST_F(HelpMenuWidgetTest, NeverPausesANetworkedWorld)
         EXPECT_FALSE(UI->IsMenuScreenActive());
         EXPECT_FALSE(Play.World()->IsPaused());
     }
+}
+
+// Without the picture textures every card shows its number, large and gold, on the warm placeholder.
+TEST_F(HelpMenuWidgetTest, AMissingPictureShowsTheCardNumberInstead)
+{
+    UHelpMenuWidget* Help = Open();
+    ASSERT_NE(Help, nullptr);
+    for (int32 Number : {1, 5, 7})
+    {
+        SCOPED_TRACE(Number);
+        const UBorder* Card = Cast<UBorder>(Help->GetWidgetFromName(FName(*FString::Printf("Card%d", Number))));
+        ASSERT_NE(Card, nullptr);
+        const UHorizontalBox* Row = Cast<UHorizontalBox>(Card->GetContent());
+        ASSERT_NE(Row, nullptr);
+        const USizeBox* PictureBox = Cast<USizeBox>(Row->GetChildAt(1));
+        ASSERT_NE(PictureBox, nullptr);
+        const UBorder* Frame = Cast<UBorder>(PictureBox->GetContent());
+        ASSERT_NE(Frame, nullptr);
+        EXPECT_EQ(Frame->Background.TintColor.GetSpecifiedColor(), FLinearColor(0.12f, 0.1f, 0.05f, 1.f));
+        const UCommonTextBlock* Placeholder = Cast<UCommonTextBlock>(Frame->GetContent());
+        ASSERT_NE(Placeholder, nullptr);
+        EXPECT_EQ(Placeholder->GetText().ToString(), FString::FromInt(Number));
+        EXPECT_FLOAT_EQ(Placeholder->GetFont().Size, 64.f);
+    }
+}
+
+TEST_F(HelpMenuWidgetTest, AModalOnTopKeepsTheScreenOpen)
+{
+    UHelpMenuWidget* Help = Open();
+    ASSERT_NE(Help, nullptr);
+    Wait(0.5);
+    UConfirmModalWidget* Modal = UI->PushModal<UConfirmModalWidget>();
+    ASSERT_NE(Modal, nullptr);
+    Help->CloseHelp();
+    EXPECT_FALSE(Help->IsClosing());
+    Modal->HandleCancelClicked();
+    Play.Step(1);
+    ASSERT_FALSE(UI->IsModalActive());
+    Help->CloseHelp();
+    Play.Step(1);
+    EXPECT_FALSE(UI->IsMenuScreenActive());
 }
 } // namespace

@@ -15,6 +15,7 @@
 #include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/WidgetInput.h"
+#include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Coop/KPMultiplayerMenuWidget.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/UI/BugReportWidget.h"
@@ -238,5 +239,19 @@ TEST_F(InGameMenuTest, QuitToDesktopSavesAndQuits)
     Modal->HandleConfirmClicked();
     EXPECT_TRUE(IFileManager::Get().FileExists(*USorvoSaveSubsystem::GetPrimarySavePath()));
     EXPECT_TRUE(FPlatformMisc::IsExitRequested());
+}
+
+TEST_F(InGameMenuTest, LeaveSessionKeepsTheSlotAndSaysSo)
+{
+    OpenMenu(NM_ListenServer);
+    UKPCoopClientSubsystem* Coop = UKPCoopClientSubsystem::Get(Play->World());
+    ASSERT_NE(Coop, nullptr);
+    ClickCentre(ButtonLabelled(TEXT("Leave Session")));
+    ASSERT_TRUE(Coop->HasPendingSessionMessage());
+    bool bFlag = true;
+    EXPECT_EQ(Coop->TakePendingSessionMessage(bFlag),
+              FString(TEXT("You left the session. Your slot is kept for 10 minutes: Rejoin Last Session gets your "
+                           "truck back.")));
+    EXPECT_FALSE(bFlag);
 }
 } // namespace

@@ -19,6 +19,11 @@
 #include "Engine/UI/WidgetInput.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
 #include "Kelpmoor/Collection/CollectibleItem.h"
+#include "Kelpmoor/Economy/TruckUpgradeComponent.h"
+#include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Engine/UI/HorizontalBox.h"
+#include "Engine/UI/VerticalBox.h"
 #include "Kelpmoor/UI/MinimapFiltersWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Support/PlayTest.h"
@@ -259,5 +264,94 @@ TEST_F(MapFiltersWidgetTest, BinButtonsTouchOnlyTheListedTypes)
     // One box by hand: only its bit changes.
     ClickCentre(Screen->RouteTypeBoxes[1]);
     EXPECT_EQ(User->RouteBinWasteTypeMask, Metal | (1 << int32(EWasteType::Recycling)));
+}
+
+// A van that takes only mixed waste: glass is listed but greyed, and "This Vehicle's" picks only what it takes.
+TEST_F(MapFiltersWidgetTest, TypesTheVehicleCannotTakeAreGreyedAndThisVehiclesLeavesThemOut)
+{
+    const int32 Metal = 1 << int32(EWasteType::Metal);
+    User->RouteBinWasteTypeMask = Metal | (1 << int32(EWasteType::Glass));
+    UMinimapFiltersWidget* Screen = Open([](UWorld& World) {
+        for (EWasteType Type : {EWasteType::Glass, EWasteType::MixedWaste})
+            World.SpawnActor<ACollectibleItem>(ACollectibleItem::StaticClass(), FVector(0, 0, 0), FRotator(0, 0, 0))
+                ->WasteType = Type;
+    });
+    ASSERT_NE(Screen, nullptr);
+    ASorvoVanPawn* Van = Play->Spawn<ASorvoVanPawn>();
+    FWasteTypeCapacity Mixed;
+    Mixed.WasteType = EWasteType::MixedWaste;
+    Mixed.CapacityKg = 1000.f;
+    Van->TruckUpgrade->BaseWasteTypeCapacitiesKg = {Mixed};
+    Play->PlayerController()->Possess(Van);
+    Screen->RebuildRouteTypes();
+    Screen->SyncRoute();
+    Play->Step(1);
+
+    ASSERT_EQ(Screen->RouteTypes, TArray<EWasteType>({EWasteType::MixedWaste, EWasteType::Glass}));
+    struct FCase
+    {
+        int32 Index;
+        const char* Name;
+        FLinearColor Colour;
+        bool bNotCarriedLine;
+    };
+    for (const FCase& Case : {FCase{0, "Mixed Waste", FLinearColor(1.f, 1.f, 1.f, 1.f), false},
+                              FCase{1, "Glass", FLinearColor(0.6f, 0.6f, 0.6f, 1.f), true}})
+    {
+        SCOPED_TRACE(Case.Name);
+        const UHorizontalBox* Row = Cast<UHorizontalBox>(Screen->RouteTypeBoxes[Case.Index]->GetContent());
+        ASSERT_NE(Row, nullptr);
+        const UVerticalBox* Texts = Cast<UVerticalBox>(Row->GetChildAt(1));
+        ASSERT_NE(Texts, nullptr);
+        const UCommonTextBlock* Name = Cast<UCommonTextBlock>(Texts->GetChildAt(0));
+        ASSERT_NE(Name, nullptr);
+        EXPECT_EQ(Name->GetText().ToString(), StaticEnum<EWasteType>()->GetDisplayNameTextByValue(
+                                                  int64(Screen->RouteTypes[Case.Index])).ToString());
+        EXPECT_EQ(Name->ColorAndOpacity.GetSpecifiedColor(), Case.Colour);
+        ASSERT_EQ(Texts->GetChildrenCount(), Case.bNotCarriedLine ? 2 : 1);
+        if (Case.bNotCarriedLine)
+        {
+            EXPECT_EQ(TextOf(Texts->GetChildAt(1)).ToString(), FString("not this vehicle"));
+        }
+    }
+
+    ClickCentre(Screen->GetWidgetFromName(FName("RouteMineButton")));
+    EXPECT_EQ(Checks(Screen->RouteTypeBoxes), TArray<bool>({true, false}));
+    EXPECT_EQ(User->RouteBinWasteTypeMask, Metal | (1 << int32(EWasteType::MixedWaste)));
+    UCollectionRouteSubsystem* Route = UCollectionRouteSubsystem::Get(Play->World());
+    ASSERT_NE(Route, nullptr);
+    EXPECT_TRUE(Route->bRebuildRequested);
+
+    // The switch goes through the route subsystem, which stores it and reports the stops.
+    ClickCentre(Screen->RouteEnabledBox);
+    EXPECT_TRUE(User->bCollectionRouteEnabled);
+    EXPECT_TRUE(Route->LastRouteMessage.StartsWith(TEXT("Collection route on")));
+}
+
+// Without a settings object the boxes show the defaults and nothing is stored.
+TEST_F(MapFiltersWidgetTest, WithoutSettingsTheDefaultsShowAndChangesGoNowhere)
+{
+    UMinimapFiltersWidget* Screen = Open();
+    ASSERT_NE(Screen, nullptr);
+    UGameUserSettings::SetGameUserSettingsClass(UGameUserSettings::StaticClass());
+    UGameUserSettings::ResetGameUserSettings();
+    ASSERT_EQ(USorvoGameUserSettings::Get(), nullptr);
+    Screen->SyncCategories();
+    Screen->SyncRoute();
+    TArray<bool> AllChecked;
+    AllChecked.Init(true, 18);
+    EXPECT_EQ(Checks(Screen->CategoryBoxes), AllChecked);
+    EXPECT_EQ(Screen->AreaRadiusValueText->GetText().ToString(), FString("150 m"));
+    EXPECT_FALSE(Screen->RouteEnabledBox->IsChecked());
+    EXPECT_TRUE(Screen->RouteLitterBox->IsChecked());
+    EXPECT_TRUE(Screen->RouteScrapBox->IsChecked());
+    EXPECT_EQ(Checks(Screen->RouteTypeBoxes), TArray<bool>({true, true, true, true, true}));
+    // The handlers and buttons do nothing, and closing saves nothing (no crash either).
+    ClickCentre(Screen->CategoryBoxes[0]);
+    ClickCentre(Screen->GetWidgetFromName(FName("RouteNoneButton")));
+    EXPECT_EQ(Checks(Screen->RouteTypeBoxes), TArray<bool>({true, true, true, true, true}));
+    FWidgetInput::Get().PressKey(EKeys::N);
+    Play->Step(1);
+    EXPECT_FALSE(UI->IsMenuScreenActive());
 }
 } // namespace
