@@ -197,3 +197,34 @@ TEST_F(DistrictRecoveryTest, WeatherFogVanishesDeepInsideAndIsUntouchedOutside)
     EXPECT_FLOAT_EQ(District->GetDistrictFogFactor(), 1.f);
     EXPECT_NEAR(Fog->FogDensity, Base, 1e-4f);
 }
+
+TEST_F(DistrictRecoveryTest, TheDistrictTheCameraIsMostInsideWinsAndTheFirstWinsTies)
+{
+    UDistrictRecoverySettings* Config = GetMutableDefault<UDistrictRecoverySettings>();
+    const TArray<FDistrictAtmosphereProfile> SavedProfiles = Config->Profiles;
+    struct FRestore
+    {
+        UDistrictRecoverySettings* Config;
+        TArray<FDistrictAtmosphereProfile> Profiles;
+        ~FRestore() { Config->Profiles = Profiles; }
+    } Restore{Config, SavedProfiles};
+    // A district with no known bounds, listed first: never present, but first on a tie at 0.
+    FDistrictAtmosphereProfile Ghost;
+    Ghost.RegionId = FName(TEXT("GhostDistrict"));
+    Ghost.Abandoned.WhiteTemp = 5000.f;
+    Ghost.FogScale = 0.5f;
+    Config->Profiles = {Ghost, SavedProfiles[0]};
+
+    MoveCameraTo(DeepInside);
+    const APostProcessVolume* Volume = District->GetVolume();
+    ASSERT_NE(Volume, nullptr);
+    EXPECT_FLOAT_EQ(Volume->Settings.WhiteTemp, 7600.f);
+    EXPECT_FLOAT_EQ(Volume->BlendWeight, 1.f);
+    EXPECT_FLOAT_EQ(District->GetDistrictFogFactor(), 0.f);
+    EXPECT_NE(District->FindDistrictState(Ghost.RegionId), nullptr);
+
+    MoveCameraTo(FarOutside);
+    EXPECT_FLOAT_EQ(Volume->Settings.WhiteTemp, 5000.f);
+    EXPECT_FLOAT_EQ(Volume->BlendWeight, 0.f);
+    EXPECT_FLOAT_EQ(District->GetDistrictFogFactor(), 1.f);
+}

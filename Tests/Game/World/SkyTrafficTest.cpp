@@ -3,6 +3,8 @@
 #include "Engine/Console/ConsoleManager.h"
 #include "Engine/Core/Logging.h"
 #include "Engine/Framework/World.h"
+#include "Engine/Render/MaterialInstanceDynamic.h"
+#include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Kelpmoor/World/SkyAircraft.h"
 #include "Kelpmoor/World/SkyTrafficSettings.h"
@@ -191,4 +193,29 @@ TEST_F(SkyTrafficTest, QuietSkyWhenDisabledOrWithoutWeights)
     Play.StepSeconds(60.0);
     EXPECT_EQ(Sky->Aircraft.Num(), 0);
     EXPECT_GT(Sky->GapTimer, 0.f);
+}
+
+TEST_F(SkyTrafficTest, StrobeIsFaintByDayBrightByNightAndNeverTooSmallToSee)
+{
+    GetMutableDefault<USkyTrafficSettings>()->bEnableSkyTraffic = false;
+    const struct
+    {
+        float Hour;
+        float Brightness;
+    } Cases[] = {{12.f, 0.6f}, {0.f, 12.f}};
+    for (const auto& Case : Cases)
+    {
+        SetHour(Case.Hour);
+        ASkyAircraft* Plane = Sky->SpawnAircraft(TEXT("Airliner"));
+        ASSERT_NE(Plane, nullptr);
+        ASSERT_NE(Plane->StrobeMID, nullptr);
+        EXPECT_FALSE(Plane->Strobe->IsVisible()); // hidden until its first flash
+        ASSERT_TRUE(Play.StepUntil([&] { return Plane->Strobe->IsVisible(); }, 200)) << Case.Hour;
+        EXPECT_NEAR(Plane->StrobeMID->K2_GetScalarParameterValue(FName(TEXT("Brightness"))), Case.Brightness, 1e-4)
+            << Case.Hour;
+        // World scale, whatever the aircraft's own scale: about 1.4 m of size per km away.
+        const double Expected = FMath::Max(Plane->GetDistanceToCamera() * 0.0013962643, 20.0) * 0.02;
+        EXPECT_NEAR(Plane->Strobe->GetComponentScale().X, Expected, Expected * 0.01) << Case.Hour;
+        Plane->Destroy();
+    }
 }

@@ -5,6 +5,7 @@
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Render/InstancedStaticMeshComponent.h"
+#include "Engine/Render/MaterialInstanceDynamic.h"
 #include "Engine/Render/StaticMeshActor.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
@@ -289,6 +290,29 @@ TEST_F(WinterRoadTest, SnowCoverDrawsSnowyPiecesAndGoesWithTheSnow)
     EXPECT_EQ(Winter->GetCoverActor(), nullptr);
 }
 
+TEST_F(WinterRoadTest, CoverGlowDimsWithTheNightLight)
+{
+    LayStraightRoad(2000);
+    Pieces()[0].SnowDepth = 0.5f;
+    Winter->bAnySnow = true;
+    // Night light: full from 20:00 to 06:00, none from 07:30 to 18:00, ramps between.
+    const struct
+    {
+        float Hour;
+        float Glow;
+    } Cases[] = {{12.f, 0.9f}, {19.f, 0.9f - 0.78f * 0.5f}, {23.f, 0.12f}, {3.f, 0.12f}, {6.75f, 0.9f - 0.78f * 0.5f}};
+    for (const auto& Case : Cases)
+    {
+        Clock->TimeOfDay = Case.Hour;
+        Winter->UpdateSnowCover();
+        ASSERT_NE(Winter->CoverMaterial, nullptr);
+        EXPECT_NEAR(Winter->CoverMaterial->K2_GetScalarParameterValue(FName(TEXT("Glow"))), Case.Glow, 1e-5)
+            << Case.Hour;
+    }
+    EXPECT_TRUE(Winter->CoverMaterial->K2_GetVectorParameterValue(FName(TEXT("Color")))
+                    .Equals(FLinearColor(0.92f, 0.95f, 1.0f, 1.0f)));
+}
+
 TEST_F(WinterRoadTest, AddSnowConsoleCommandAndStatusLine)
 {
     LayStraightRoad(3000);
@@ -376,5 +400,55 @@ TEST_F(WinterRoadTest, OffersWinterContractsAndCreditsTheWorkDone)
     Winter->PloughAt(Centre, 1000.f);
     Winter->SpreadGritAt(Centre + FVector(Centre.X > 50000 ? -40000 : 40000, 0, 0), 1000.f);
     EXPECT_FLOAT_EQ(Taken->Objectives[0].DeliveredTons, Delivered);
+}
+
+TEST_F(WinterRoadTest, WinterTickOffersServiceContractsUpToTheLimits)
+{
+    UFactoryContractSubsystem* Board = Play.GameInstance()->GetSubsystem<UFactoryContractSubsystem>();
+    ASSERT_NE(Board, nullptr);
+    Board->AvailableContracts.Reset();
+    Board->ActiveContracts.Reset();
+    auto CountOffers = [Board](EVehicleType Type) {
+        int32 Count = 0;
+        for (const TArray<FFactoryContract>* List : {&Board->AvailableContracts, &Board->ActiveContracts})
+            for (const FFactoryContract& Contract : *List)
+                Count += Contract.bIsServiceContract && Contract.RequiredVehicleType == Type ? 1 : 0;
+        return Count;
+    };
+
+    // 1 km of road, all of it snowy enough for a ploughing offer.
+    LayStraightRoad(100000);
+    for (FPiece& Piece : Pieces())
+        Piece.SnowDepth = 0.5f;
+    Winter->bAnySnow = true;
+    Play.StepSeconds(15.5);
+    ASSERT_NE(Play.PlayerPawn(), nullptr);
+    EXPECT_EQ(CountOffers(EVehicleType::Gritter), 1);
+    ASSERT_EQ(CountOffers(EVehicleType::SnowPlough), 1);
+    const FFactoryContract* Plough = Board->AvailableContracts.FindByPredicate(
+        [](const FFactoryContract& C) { return C.RequiredVehicleType == EVehicleType::SnowPlough; });
+    ASSERT_NE(Plough, nullptr);
+    EXPECT_EQ(Plough->TemplateId, FName(TEXT("Winter.Ploughing")));
+    EXPECT_EQ(Plough->ContractName, TEXT("Plough the roads in the town"));
+    EXPECT_EQ(Plough->ObjectiveUnit, TEXT("km of road ploughed"));
+    EXPECT_FLOAT_EQ(Plough->RewardCreditsPerTon, 850.f);
+    EXPECT_FLOAT_EQ(Plough->RewardEXP, 60.f);
+    EXPECT_FLOAT_EQ(Plough->RewardReputation, 4.f);
+    ASSERT_EQ(Plough->Objectives.Num(), 1);
+    EXPECT_TRUE(Plough->Objectives[0].CommodityId.ToString().StartsWith(TEXT("Winter.Plough.")));
+
+    // A taken contract still counts toward the limit.
+    ASSERT_TRUE(Board->AcceptContract(Plough->ContractId));
+    Play.StepSeconds(15.5);
+    EXPECT_EQ(CountOffers(EVehicleType::Gritter), 1);
+    EXPECT_EQ(CountOffers(EVehicleType::SnowPlough), 1);
+
+    // Outside Winter nothing new is offered.
+    Board->AvailableContracts.Reset();
+    Board->ActiveContracts.Reset();
+    UWinterRoadSubsystem::SetSeasonOverride(static_cast<int32>(EGameSeason::Spring));
+    Play.StepSeconds(15.5);
+    EXPECT_EQ(CountOffers(EVehicleType::Gritter), 0);
+    EXPECT_EQ(CountOffers(EVehicleType::SnowPlough), 0);
 }
 } // namespace
