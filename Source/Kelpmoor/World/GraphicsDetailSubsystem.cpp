@@ -371,6 +371,8 @@ void UGraphicsDetailSubsystem::AddDetailTiers(UStaticMeshComponent* Component, A
         UStaticMesh* TierMesh = FindTierMesh(Mesh, Tier.Suffix);
         if (!TierMesh)
             continue;
+        // Components here carry no mobility (static, stationary, movable) to copy; everything else that
+        // decides how the tier draws and collides follows the source component.
         UStaticMeshComponent* Added = NewObject<UStaticMeshComponent>(Actor);
         Added->CreationMethod = EComponentCreationMethod::Instance;
         Added->SetStaticMesh(TierMesh);

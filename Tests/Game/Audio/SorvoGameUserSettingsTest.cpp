@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "Engine/Config/ConfigCache.h"
+#include "Engine/Core/FileManager.h"
+#include "Engine/Core/Paths.h"
+#include "Engine/Core/PlatformMisc.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
 #include "Kelpmoor/UI/HUD/MinimapHUDWidget.h"
 #include "Kelpmoor/UI/HUD/VehicleRadioHUDWidget.h"
+#include "Kelpmoor/World/GraphicsDetailSettings.h"
 
-namespace
-{
+namespace {
 USorvoGameUserSettings* MakeSettings()
 {
     return NewObject<USorvoGameUserSettings>();
@@ -74,9 +80,10 @@ TEST(SorvoGameUserSettings, RadioPositionAvailabilityAgainstMinimapCorner)
         bool bAvailable;
     };
     const FCase Cases[] = {
-        {P::LeftSide, C::TopLeft, false},     {P::LeftSide, C::BottomLeft, false}, {P::LeftSide, C::TopRight, true},
-        {P::RightSide, C::TopRight, false},   {P::RightSide, C::BottomRight, false}, {P::RightSide, C::TopLeft, true},
-        {P::BottomLeft, C::BottomLeft, false}, {P::BottomLeft, C::TopLeft, true},
+        {P::LeftSide, C::TopLeft, false},        {P::LeftSide, C::BottomLeft, false},
+        {P::LeftSide, C::TopRight, true},        {P::RightSide, C::TopRight, false},
+        {P::RightSide, C::BottomRight, false},   {P::RightSide, C::TopLeft, true},
+        {P::BottomLeft, C::BottomLeft, false},   {P::BottomLeft, C::TopLeft, true},
         {P::BottomRight, C::BottomRight, false}, {P::BottomRight, C::TopRight, true},
     };
     USorvoGameUserSettings* Settings = MakeSettings();
@@ -115,5 +122,142 @@ TEST(HUDTexts, CornerAndPositionNamesFallBackForUnknownValues)
     EXPECT_EQ(UMinimapHUDWidget::GetCategoryInfo(EMinimapCategory::Objective).Glyph, FString(TEXT("!")));
     EXPECT_EQ(UMinimapHUDWidget::GetCategoryInfo(EMinimapCategory(200)).Label.ToString(), FString(TEXT("Trees")));
     EXPECT_EQ(UMinimapHUDWidget::GetCategoryInfo(EMinimapCategory::CollectionPoints).Shape, 2);
+}
+// The live settings object of the game's class, saved under a Saved folder of the test's own.
+class SorvoGameUserSettingsFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
+        OldSavedDir = FPlatformMisc::GetEnvironmentVariable("KP_SAVED_DIR");
+        const FString Dir =
+            FPaths::Combine(FString(TEXT("build/TestSaved")), FString::Printf("UserSettings_%s", Info->name()));
+        IFileManager::Get().DeleteDirectory(*Dir, false, true);
+        IFileManager::Get().MakeDirectory(*Dir, true);
+        setenv("KP_SAVED_DIR", *Dir, 1);
+        Detail = GetMutableDefault<UGraphicsDetailSettings>();
+        OldQuality = Detail->FirstRunQualityLevel;
+        OldPropDetail = Detail->FirstRunPropDetail;
+    }
+    void TearDown() override
+    {
+        Detail->FirstRunQualityLevel = OldQuality;
+        Detail->FirstRunPropDetail = OldPropDetail;
+        Fresh(false);
+        setenv("KP_SAVED_DIR", *OldSavedDir, 1);
+    }
+    // A new live object read from the file (of the engine's class again when bGameClass is false).
+    static USorvoGameUserSettings* Fresh(bool bGameClass = true)
+    {
+        UGameUserSettings::ResetGameUserSettings();
+        FConfigCache::Get().Unload(GGameUserSettingsIni);
+        UGameUserSettings::SetGameUserSettingsClass(bGameClass ? USorvoGameUserSettings::StaticClass()
+                                                               : UGameUserSettings::StaticClass());
+        return bGameClass ? USorvoGameUserSettings::Get() : nullptr;
+    }
+
+    FString OldSavedDir;
+    UGraphicsDetailSettings* Detail = nullptr;
+    int32 OldQuality = 0;
+    int32 OldPropDetail = 0;
+};
+
+TEST_F(SorvoGameUserSettingsFileTest, GetIsNullUnlessTheEngineMadeTheGamesClass)
+{
+    EXPECT_EQ(Fresh(false), nullptr);
+    EXPECT_NE(UGameUserSettings::GetGameUserSettings(), nullptr);
+    EXPECT_EQ(USorvoGameUserSettings::Get(), nullptr);
+    EXPECT_NE(Fresh(true), nullptr);
+}
+
+TEST_F(SorvoGameUserSettingsFileTest, EveryOptionSurvivesASaveWithItsDefaultsFirst)
+{
+    USorvoGameUserSettings* User = Fresh();
+    ASSERT_NE(User, nullptr);
+    EXPECT_FLOAT_EQ(User->ViewDistanceScale, 1.f);
+    EXPECT_EQ(User->PropDetail, EPropDetailLevel::Medium);
+    EXPECT_EQ(User->TreeQuality, ETreeQuality::Simple);
+    EXPECT_EQ(User->ResolutionScalePercent, 100);
+    EXPECT_EQ(User->GraphicsDefaultsVersion, 0);
+    EXPECT_EQ(User->MinimapCorner, EMinimapCorner::TopRight);
+    EXPECT_EQ(User->RouteBinWasteTypeMask, -1);
+    EXPECT_FLOAT_EQ(User->AreaStatusRadiusMetres, 150.f);
+    EXPECT_EQ(User->Currency, ESorvoCurrency::Pounds);
+    EXPECT_TRUE(User->RadioStationId.IsNone());
+    EXPECT_FLOAT_EQ(User->RadioVolume, 0.8f);
+    EXPECT_EQ(User->RadioHUDPosition, ERadioHUDPosition::LeftSide);
+    EXPECT_FALSE(User->bCollectionRouteEnabled);
+    EXPECT_FALSE(User->bTemperatureFahrenheit);
+
+    User->TreeQuality = ETreeQuality::Detailed;
+    User->RouteBinWasteTypeMask = 5;
+    User->Currency = ESorvoCurrency::Euros;
+    User->RadioStationId = FName(TEXT("HarbourFM"));
+    User->RadioVolume = 0.35f;
+    User->bRadioOn = false;
+    User->bTemperatureFahrenheit = true;
+    User->SetAreaStatusRadiusMetres(400.f);
+    User->SetMinimapCategoryShown(EMinimapCategory::Trees, false);
+    User->SaveSettings();
+
+    const USorvoGameUserSettings* Loaded = Fresh();
+    ASSERT_NE(Loaded, nullptr);
+    EXPECT_EQ(Loaded->TreeQuality, ETreeQuality::Detailed);
+    EXPECT_EQ(Loaded->RouteBinWasteTypeMask, 5);
+    EXPECT_EQ(Loaded->Currency, ESorvoCurrency::Euros);
+    EXPECT_EQ(Loaded->RadioStationId, FName(TEXT("HarbourFM")));
+    EXPECT_FLOAT_EQ(Loaded->RadioVolume, 0.35f);
+    EXPECT_FALSE(Loaded->bRadioOn);
+    EXPECT_TRUE(Loaded->bTemperatureFahrenheit);
+    EXPECT_FLOAT_EQ(Loaded->AreaStatusRadiusMetres, 400.f);
+    EXPECT_FALSE(Loaded->IsMinimapCategoryShown(EMinimapCategory::Trees));
+    EXPECT_FALSE(Loaded->IsMinimapCategoryShown(EMinimapCategory::CollectionPoints));
+}
+
+TEST_F(SorvoGameUserSettingsFileTest, ResolutionScaleIsClampedBeforeTheEngineGetsIt)
+{
+    USorvoGameUserSettings* User = Fresh();
+    const struct
+    {
+        int32 Percent;
+        int32 Stored;
+        float Scale;
+    } Cases[] = {{30, 50, 0.5f}, {85, 85, 0.85f}, {140, 100, 1.f}};
+    for (const auto& Case : Cases)
+    {
+        User->ResolutionScalePercent = Case.Percent;
+        User->ApplyResolutionScale();
+        EXPECT_EQ(User->ResolutionScalePercent, Case.Stored) << Case.Percent;
+        EXPECT_FLOAT_EQ(User->GetResolutionScaleNormalized(), Case.Scale) << Case.Percent;
+    }
+}
+
+TEST_F(SorvoGameUserSettingsFileTest, FirstRunGraphicsDefaultsApplyOnceAndAreSaved)
+{
+    Detail->FirstRunQualityLevel = 1;
+    Detail->FirstRunPropDetail = 7; // out of range: the highest detail
+    USorvoGameUserSettings* User = Fresh();
+    User->ApplyFirstRunGraphicsDefaults();
+    EXPECT_EQ(User->GetOverallScalabilityLevel(), 1);
+    EXPECT_EQ(User->PropDetail, EPropDetailLevel::High);
+    EXPECT_GT(User->GraphicsDefaultsVersion, 0);
+
+    // The player's later choice is not overwritten by a second run, nor after a restart.
+    User->SetOverallScalabilityLevel(3);
+    User->PropDetail = EPropDetailLevel::Low;
+    User->ApplyFirstRunGraphicsDefaults();
+    EXPECT_EQ(User->GetOverallScalabilityLevel(), 3);
+    EXPECT_EQ(User->PropDetail, EPropDetailLevel::Low);
+    User = Fresh();
+    EXPECT_EQ(User->GetOverallScalabilityLevel(), 1);
+    EXPECT_EQ(User->PropDetail, EPropDetailLevel::High);
+    EXPECT_GT(User->GraphicsDefaultsVersion, 0);
+
+    // A negative first-run prop detail clamps to the lowest.
+    Detail->FirstRunPropDetail = -3;
+    User->GraphicsDefaultsVersion = 0;
+    User->ApplyFirstRunGraphicsDefaults();
+    EXPECT_EQ(User->PropDetail, EPropDetailLevel::Low);
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "Kelpmoor/Framework/WorldStateSaveSubsystem.h"
 #include "Kelpmoor/Sites/ProductShipmentBay.h"
 #include "Kelpmoor/Sites/Scrapyard.h"
+#include "Kelpmoor/Sites/SupplyContainer.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 #include "Kelpmoor/World/WeatherSubsystem.h"
 #include "SaveTestFixture.h"
@@ -22,7 +23,8 @@ T* SpawnNamed(UWorld& World, const TCHAR* Name)
     return World.SpawnActor<T>(Params);
 }
 
-// A street with a kerbside bin and its overflow bin, a drop-off, a product bay and two scrapyards.
+// A street with a kerbside bin and its overflow bin, a drop-off, a product bay, a supply container and
+// two scrapyards.
 void BuildTown(UWorld& World)
 {
     AWasteBin* Kerb = SpawnNamed<AWasteBin>(World, TEXT("Bin_Kerb"));
@@ -34,6 +36,7 @@ void BuildTown(UWorld& World)
     Overflow->CurrentFillKg = 5.f;
     SpawnNamed<AWasteDropOffPointBase>(World, TEXT("DropOff_Yard"));
     SpawnNamed<AProductShipmentBay>(World, TEXT("Bay_Products"));
+    SpawnNamed<ASupplyContainer>(World, TEXT("Supplies_Project"));
     SpawnNamed<AScrapyard>(World, TEXT("Scrap_Owing"));
     SpawnNamed<AScrapyard>(World, TEXT("Scrap_Clear"))->OwedKgByVehicle.Add(FGuid(9, 9, 9, 9), 1.f);
 }
@@ -75,6 +78,7 @@ TEST_F(WorldStateSaveTest, LeavingAndComingBackRestoresBinsDropOffsAndScrapyards
     Loads.Add(FWasteCargoLoad{EWasteType::Glass, 420.f, 12.f, 0.f});
     Find<AWasteDropOffPointBase>(TEXT("DropOff_Yard"))->RestoreFill(420.f, Loads);
     Find<AProductShipmentBay>(TEXT("Bay_Products"))->RestoreFill(300.f, Loads);
+    Find<ASupplyContainer>(TEXT("Supplies_Project"))->RestoreFill(200.f, Loads);
     Find<AScrapyard>(TEXT("Scrap_Owing"))->OwedKgByVehicle.Add(VanId, 75.f);
     Find<AScrapyard>(TEXT("Scrap_Clear"))->OwedKgByVehicle.Empty();
 
@@ -85,8 +89,15 @@ TEST_F(WorldStateSaveTest, LeavingAndComingBackRestoresBinsDropOffsAndScrapyards
     EXPECT_FALSE(Saved->Bins.Contains(FName("Bin_Overflow")));
     EXPECT_EQ(Saved->DropOffs.Num(), 1);
     EXPECT_FALSE(Saved->DropOffs.Contains(FName("Bay_Products")));
+    EXPECT_FALSE(Saved->DropOffs.Contains(FName("Supplies_Project")));
     EXPECT_EQ(Saved->Scrapyards.Num(), 1);
     EXPECT_FALSE(Saved->Scrapyards.Contains(FName("Scrap_Clear")));
+    // Even an entry found for them is not applied: bays and supply containers start empty.
+    FSavedDropOffState Planted;
+    Planted.StoredWeightKg = 150.f;
+    Planted.Loads = Loads;
+    for (const TCHAR* Name : {TEXT("Bay_Products"), TEXT("Supplies_Project")})
+        WorldState()->WorldData.Levels.Find(Town)->DropOffs.Add(FName(Name), Planted);
 
     Play->OpenLevel(Town);
     const AWasteBin* Kerb = Find<AWasteBin>(TEXT("Bin_Kerb"));
@@ -98,6 +109,7 @@ TEST_F(WorldStateSaveTest, LeavingAndComingBackRestoresBinsDropOffsAndScrapyards
     ASSERT_EQ(Yard->StoredLoads.Num(), 1);
     EXPECT_EQ(Yard->StoredLoads[0].WasteType, EWasteType::Glass);
     EXPECT_FLOAT_EQ(Find<AProductShipmentBay>(TEXT("Bay_Products"))->CurrentStoredWeight, 0.f);
+    EXPECT_FLOAT_EQ(Find<ASupplyContainer>(TEXT("Supplies_Project"))->CurrentStoredWeight, 0.f);
     EXPECT_FLOAT_EQ(Find<AScrapyard>(TEXT("Scrap_Owing"))->OwedKgByVehicle.FindRef(VanId), 75.f);
     // Owing nothing left no entry: the table stays as the level builds it.
     EXPECT_TRUE(Find<AScrapyard>(TEXT("Scrap_Clear"))->OwedKgByVehicle.Contains(FGuid(9, 9, 9, 9)));

@@ -70,12 +70,14 @@ protected:
         UGameUserSettings::ResetGameUserSettings();
         UGameUserSettings::SetGameUserSettingsClass(USorvoGameUserSettings::StaticClass());
         SavedSettings.UpperMinLODByDetail = GetDefault<UGraphicsDetailSettings>()->UpperMinLODByDetail;
+        SavedSettings.TreeSwaps = GetDefault<UGraphicsDetailSettings>()->TreeSwaps;
     }
 
     void TearDown() override
     {
         UGraphicsDetailSettings* Settings = GetMutableDefault<UGraphicsDetailSettings>();
         Settings->UpperMinLODByDetail = SavedSettings.UpperMinLODByDetail;
+        Settings->TreeSwaps = SavedSettings.TreeSwaps;
         UGameUserSettings::ResetGameUserSettings();
         UGameUserSettings::SetGameUserSettingsClass(UGameUserSettings::StaticClass());
     }
@@ -101,6 +103,7 @@ protected:
     struct
     {
         TArray<int32> UpperMinLODByDetail;
+        TArray<FTreeMeshSwap> TreeSwaps;
     } SavedSettings;
     FPlayTest Play;
     UGraphicsDetailSubsystem* Detail = nullptr;
@@ -236,6 +239,32 @@ TEST_F(GraphicsDetailTest, TreesSwapToTheSameSubstituteAndBackToTheAuthoredMesh)
     EXPECT_EQ(TreeMesh->GetStaticMesh(), Authored);
 }
 
+TEST_F(GraphicsDetailTest, TreesKeepTheirAuthoredMeshWhenNoSubstituteLoads)
+{
+    // The tree's stand-in is not in the content and the hedge has no stand-ins at all.
+    FTreeMeshSwap& Swap = GetMutableDefault<UGraphicsDetailSettings>()->TreeSwaps[0];
+    Swap.SimpleTrees = {TSoftObjectPtr<UStaticMesh>(
+        FSoftObjectPath(TEXT("/Game/Meshes/Trees/Simple/SM_TreeSimple_Missing.SM_TreeSimple_Missing")))};
+    Swap.SimpleHedgeShrubs.Empty();
+    AStaticMeshActor* Tree = nullptr;
+    UStaticMeshComponent* HedgeMesh = nullptr;
+    Open([&](UWorld& World) {
+        Tree = PlaceMesh(World, TEXT("/Game/Meshes/Trees/scene/StaticMeshes/SM_Tree"), FVector(0, 0, 0));
+        AHedge* Hedge = World.SpawnActor<AHedge>(FVector(5000, 0, 0), FRotator(0, 0, 0));
+        HedgeMesh = NewObject<UStaticMeshComponent>(Hedge);
+        Hedge->AddOwnedComponent(HedgeMesh);
+        Hedge->SetRootComponent(HedgeMesh);
+        HedgeMesh->RegisterComponent();
+        HedgeMesh->SetStaticMesh(Mesh(TEXT("/Game/Meshes/Trees/scene/StaticMeshes/SM_Tree")));
+    });
+    for (UStaticMeshComponent* Component : {Tree->GetStaticMeshComponent(), HedgeMesh})
+    {
+        EXPECT_EQ(MeshName(Component), FString(TEXT("SM_Tree")));
+        EXPECT_TRUE(Component->IsRegistered());
+    }
+    EXPECT_EQ(Detail->GetTreeSwapCount(), 0);
+}
+
 TEST_F(GraphicsDetailTest, SmallPropShadowsFollowNameAndScaledSize)
 {
     struct FCase
@@ -312,7 +341,9 @@ TEST_F(GraphicsDetailTest, DressingThinsByCellAndComesBackWithItsCollision)
                 Share < 1.f && UGraphicsDetailSubsystem::GetGroupValue(Rock->GetActorLocation(), Cell) >= Share;
             EXPECT_EQ(C->GetVisibleFlag(), !bHidden);
             if (bHidden)
+            {
                 EXPECT_EQ(C->GetCollisionEnabled(), ECollisionEnabled::NoCollision);
+            }
             Shown += C->GetVisibleFlag() ? 1 : 0;
         }
         EXPECT_NEAR(float(Shown) / Rocks.Num(), Share, 0.08f) << int32(Level);
