@@ -62,7 +62,15 @@
 #include "Kelpmoor/UI/LuckyFindPopupWidget.h"
 #include "Kelpmoor/UI/MilestoneStampWidget.h"
 
-KP_IMPLEMENT_CLASS(AKelpmoorPlayerController)
+// The widget classes are what a blueprint subclass sets; the widgets themselves are made at begin play.
+KP_BEGIN_CLASS(AKelpmoorPlayerController)
+KP_PROPERTY(HUDWidgetClass, Editable)
+KP_PROPERTY(VehicleHUDWidgetClass, Editable)
+KP_PROPERTY(GameplayFeedbackHUDWidgetClass, Editable)
+KP_PROPERTY(InteractionPromptHUDWidgetClass, Editable)
+KP_PROPERTY(HaulageHUDWidgetClass, Editable)
+KP_PROPERTY(ExperienceHUDWidgetClass, Editable)
+KP_END_CLASS()
 
 namespace
 {

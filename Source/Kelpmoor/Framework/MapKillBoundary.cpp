@@ -93,14 +93,17 @@ void AMapKillBoundary::FinishRecovery()
     APawn* Vehicle = PendingVehicle.Get();
     PendingVehicle.Reset();
     AController* Controller = Vehicle ? Vehicle->GetController() : nullptr;
+    // The rescue spot belongs to this recovery only, even when it stops here: a later fall through the
+    // map must not send the next vehicle to an old harbour spot.
+    const bool bUseRescueSpot = bHasRescueTransform;
+    bHasRescueTransform = false;
 
     UGameInstance* GameInstance = GetGameInstance();
     UFleetManagementSubsystem* Fleet = UGameInstance::GetSubsystem<UFleetManagementSubsystem>(GameInstance);
     if (!GameInstance || !Fleet || !Controller)
         return;
 
-    const FTransform Target = bHasRescueTransform ? RescueTransform : ComputeRecoveryTransform(RecoveryRegionId);
-    bHasRescueTransform = false;
+    const FTransform Target = bUseRescueSpot ? RescueTransform : ComputeRecoveryTransform(RecoveryRegionId);
 
     // A refusal leaves the vehicle where it is; the next check tries again.
     FString Reason;

@@ -21,6 +21,7 @@ UStaticMesh* GetPlaneMesh()
 }
 } // namespace
 
+// Components have no mobility setting here; the floor simply never moves once laid.
 AWorldFloor::AWorldFloor()
 {
     USceneComponent* Root = CreateDefaultSubobject<USceneComponent>(TEXT("Root"));

@@ -154,6 +154,8 @@ ADirectionalLight* AWorldGameMode::SetUpSunSkyAndFog(UWorld* World)
     if (!World)
         return nullptr;
     const FVector Origin(0, 0, 0);
+    // Our lights have no static or baked mode: every light is movable already, so making the sun and the
+    // sky light movable needs no call here.
 
     ADirectionalLight* Sun = FindPersistentLevelActor<ADirectionalLight>(World);
     if (!Sun)

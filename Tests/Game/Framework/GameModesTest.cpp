@@ -12,6 +12,13 @@
 #include "Engine/Render/SkyLight.h"
 #include "Engine/Render/VolumetricCloud.h"
 #include "Kelpmoor/Audio/DialogueSettings.h"
+#include "Kelpmoor/Collection/CardboardBox.h"
+#include "Kelpmoor/Collection/CollectibleItem.h"
+#include "Kelpmoor/Collection/RecyclingBox.h"
+#include "Kelpmoor/Collection/WashingMachine.h"
+#include "Kelpmoor/Collection/WheelieBin.h"
+#include "Kelpmoor/Collection/WheelieBinRecycling.h"
+#include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/Framework/MainMenuCheck.h"
 #include "Kelpmoor/Framework/MapKillBoundary.h"
@@ -36,6 +43,20 @@ public:
     AGameModesTestLateVanMode() { DefaultPawnClass = nullptr; }
 };
 KP_IMPLEMENT_CLASS(AGameModesTestLateVanMode)
+
+// A world game mode that scatters the test collectibles close round the origin.
+class AGameModesTestScatterMode : public AWorldGameMode
+{
+    KP_CLASS(AGameModesTestScatterMode, AWorldGameMode)
+
+public:
+    AGameModesTestScatterMode()
+    {
+        bSpawnTestCollectibles = true;
+        CollectibleScatterRadius = 1500.f;
+    }
+};
+KP_IMPLEMENT_CLASS(AGameModesTestScatterMode)
 
 namespace {
 template <typename T> int32 CountActors(UWorld* World)
@@ -135,6 +156,8 @@ TEST(WorldGameModeTest, StartsTheWorldInOrderAndPossessesTheVan)
     EXPECT_TRUE(Sun->GetComponent()->bAtmosphereSunLight);
     EXPECT_NEAR(Sun->GetActorRotation().Pitch, -45.0, 1e-3);
     EXPECT_NEAR(Sun->GetActorRotation().Yaw, -30.0, 1e-3);
+    EXPECT_EQ(Sun->GetComponent()->LightColor, FLinearColor(1.0f, 0.78f, 0.5f).ToFColor(true));
+    EXPECT_FLOAT_EQ(Sun->GetComponent()->Intensity, 10.f);
     ASSERT_EQ(CountActors<ADayNightCycleManager>(World), 1);
     ADayNightCycleManager* Clock = FirstActor<ADayNightCycleManager>(World);
     EXPECT_EQ(Clock->Sun, Sun);
@@ -271,6 +294,7 @@ TEST(WorldGameModeTest, IntroTimerStartsFromPossessionWithItsDelayClamped)
     for (const FCase Case : {FCase{1.5f, 1.5f}, FCase{0.f, 0.1f}})
     {
         Dialogue->IntroStartDelaySeconds = Case.Setting;
+        UseOwnSavedDir(); // a fleet saved by another test would already be there
         FPlayTest Play;
         UWorld* World = OpenWorldLevel(Play, AGameModesTestLateVanMode::StaticClass());
         auto* Mode = Cast<AWorldGameMode>(World->GetAuthGameMode());
@@ -281,12 +305,59 @@ TEST(WorldGameModeTest, IntroTimerStartsFromPossessionWithItsDelayClamped)
         Play.StepSeconds(2.0);
         EXPECT_FALSE(World->GetTimerManager().TimerExists(Mode->IntroTimerHandle));
 
+        UFleetManagementSubsystem* Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
+        ASSERT_NE(Fleet, nullptr);
+        FFleetVehicleData Active;
+        EXPECT_FALSE(Fleet->GetActiveVehicle(Active)) << "no starting fleet before there is a vehicle";
+
         ASorvoVanPawn* Van = Play.Spawn<ASorvoVanPawn>(FVector(0, 0, 100));
         Play.PlayerController()->Possess(Van);
         Play.Step(2);
         ASSERT_TRUE(World->GetTimerManager().IsTimerActive(Mode->IntroTimerHandle));
         EXPECT_FLOAT_EQ(World->GetTimerManager().GetTimerRate(Mode->IntroTimerHandle), Case.Expected);
+        // The late vehicle still gets its starting fleet.
+        EXPECT_TRUE(Fleet->GetActiveVehicle(Active));
     }
+}
+
+TEST(WorldGameModeTest, TestCollectiblesAreScatteredOverTheDiscOnTheGround)
+{
+    FPlayTest Play;
+    UWorld* World = OpenWorldLevel(Play, AGameModesTestScatterMode::StaticClass());
+    struct FCase
+    {
+        UClass* Class;
+        int32 Count;
+    };
+    const FCase Cases[] = {{AWheelieBin::StaticClass(), 56},
+                           {AWheelieBinRecycling::StaticClass(), 50},
+                           {ARecyclingBox::StaticClass(), 5},
+                           {ACardboardBox::StaticClass(), 8},
+                           {AWashingMachine::StaticClass(), 3}};
+    for (const FCase& Case : Cases)
+    {
+        int32 Count = 0;
+        for (TActorIterator<ACollectibleItem> It(World); It; ++It)
+        {
+            if (It->GetClass() != Case.Class)
+                continue;
+            ++Count;
+            const FVector Where = It->GetActorLocation();
+            EXPECT_LE(FVector2D(Where.X, Where.Y).Size(), 1500.0 + 1e-3) << *Case.Class->GetName();
+            EXPECT_NEAR(Where.Z, It->GroundRestOffset, 1e-3) << *Case.Class->GetName();
+        }
+        EXPECT_EQ(Count, Case.Count) << *Case.Class->GetName();
+    }
+
+    // A class that is no collectible spawns nothing.
+    auto* Mode = Cast<AWorldGameMode>(World->GetAuthGameMode());
+    ASSERT_NE(Mode, nullptr);
+    const int32 Starts = CountActors<APlayerStart>(World);
+    Mode->SpawnTestCollectibles(APlayerStart::StaticClass(), 4, 100.f);
+    EXPECT_EQ(CountActors<APlayerStart>(World), Starts);
+
+    // The region levels never scatter them.
+    EXPECT_FALSE(GetDefault<ARegionGameMode>()->bSpawnTestCollectibles);
 }
 
 TEST(MainMenuCheckTest, MatchesTheMenuLevelByNameOnly)

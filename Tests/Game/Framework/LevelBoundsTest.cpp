@@ -13,6 +13,7 @@
 #include "Kelpmoor/Framework/WorldFloor.h"
 #include "Kelpmoor/Framework/WorldGameMode.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/World/HarbourWater.h"
 #include "Support/PlayTest.h"
 
 namespace {
@@ -68,6 +69,86 @@ TEST(MapKillBoundaryTest, VehicleOutsideTheMapOrBelowItIsPutBack)
         EXPECT_NEAR(NewVan->GetActorLocation().X, Expected.X, 1.0) << Case.Name;
         EXPECT_NEAR(NewVan->GetActorLocation().Y, Expected.Y, 1.0) << Case.Name;
     }
+}
+
+namespace {
+// A harbour basin round the origin with its surface at Z = 0, sunk deeper than 250 cm counts.
+AHarbourWater* SpawnHarbour(UWorld& World, bool bWithRescueSpot)
+{
+    AHarbourWater* Water = World.SpawnActor<AHarbourWater>(FVector(0, 0, 0), FRotator(0, 0, 0));
+    FHarbourWaterArea Basin;
+    Basin.Name = FName(TEXT("Basin"));
+    Basin.Outline = {FVector2D(-800, -800), FVector2D(800, -800), FVector2D(800, 800), FVector2D(-800, 800)};
+    Water->Areas.Add(Basin);
+    if (bWithRescueSpot)
+        Water->RescueSpots.Add(FTransform(FRotator(0, 0, 0), FVector(600, -400, 20)));
+    return Water;
+}
+} // namespace
+
+TEST(MapKillBoundaryTest, SunkInTheHarbourOnlyWhenDeeperThanTheRescueDepth)
+{
+    struct FCase
+    {
+        const char* Name;
+        double Z;
+        bool bRescueSpot;
+        bool bRecovered;
+        FVector2D Expected;
+    };
+    const FCase Cases[] = {
+        {"shallow", -200, true, false, FVector2D(0, 0)},
+        {"deep, to the rescue spot", -300, true, true, FVector2D(600, -400)},
+        {"deep, no rescue spot: like any recovery", -300, false, true, FVector2D(0, 0)},
+    };
+    for (const FCase& Case : Cases)
+    {
+        FPlayTest Play;
+        AHarbourWater* Water = nullptr;
+        UWorld* World = Play.OpenBuiltLevel([&](UWorld& W) {
+            W.GameModeOverride = AWorldGameMode::StaticClass();
+            W.SpawnActor<APlayerStart>(FVector(0, 0, 100), FRotator(0, 0, 0));
+            Water = SpawnHarbour(W, Case.bRescueSpot);
+        });
+        AMapKillBoundary* Boundary = SpawnBoundary(World, FBox2D(FVector2D(-5000, -5000), FVector2D(5000, 5000)));
+        APawn* Van = Play.PlayerPawn();
+        ASSERT_NE(Van, nullptr) << Case.Name;
+        Van->SetActorLocation(FVector(200, 200, Case.Z), false, nullptr, ETeleportType::TeleportPhysics);
+        Boundary->CheckVehicle();
+        EXPECT_EQ(Water->SplashLocations.Num(), Case.bRecovered ? 1 : 0) << Case.Name;
+        if (!Case.bRecovered)
+        {
+            EXPECT_FALSE(Boundary->PendingVehicle.IsValid()) << Case.Name;
+            continue;
+        }
+        ASSERT_TRUE(Play.StepUntil([&] { return Play.PlayerPawn() != Van; }, 10)) << Case.Name;
+        EXPECT_NEAR(Play.PlayerPawn()->GetActorLocation().X, Case.Expected.X, 1.0) << Case.Name;
+        EXPECT_NEAR(Play.PlayerPawn()->GetActorLocation().Y, Case.Expected.Y, 1.0) << Case.Name;
+        EXPECT_FALSE(Boundary->bHasRescueTransform) << Case.Name;
+    }
+}
+
+TEST(MapKillBoundaryTest, AStoppedRecoveryForgetsItsRescueSpot)
+{
+    FPlayTest Play;
+    UWorld* World = Play.OpenBuiltLevel([](UWorld& W) {
+        W.GameModeOverride = AWorldGameMode::StaticClass();
+        W.SpawnActor<APlayerStart>(FVector(0, 0, 100), FRotator(0, 0, 0));
+        SpawnHarbour(W, true);
+    });
+    AMapKillBoundary* Boundary = SpawnBoundary(World, FBox2D());
+    APawn* Van = Play.PlayerPawn();
+    ASSERT_NE(Van, nullptr);
+    Van->SetActorLocation(FVector(0, 0, -400), false, nullptr, ETeleportType::TeleportPhysics);
+    Boundary->CheckVehicle();
+    ASSERT_TRUE(Boundary->bHasRescueTransform);
+
+    // The vehicle loses its driver before the recovery finishes: nothing is respawned, the pending
+    // vehicle is cleared and the harbour spot is not kept for a later, unrelated recovery.
+    Play.PlayerController()->UnPossess();
+    Play.Step(1);
+    EXPECT_FALSE(Boundary->PendingVehicle.IsValid());
+    EXPECT_FALSE(Boundary->bHasRescueTransform);
 }
 
 TEST(MapKillBoundaryTest, WithoutABoxOnlyTheHeightCounts)

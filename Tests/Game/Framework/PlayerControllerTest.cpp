@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "Engine/Framework/GameModeBase.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Input/InputComponent.h"
 #include "Engine/Input/Keys.h"
 #include "Engine/Input/ScriptedInput.h"
+#include "Engine/Object/Archive.h"
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/UIViewport.h"
 #include "Engine/UI/WidgetInput.h"
@@ -159,6 +161,41 @@ TEST_F(PlayerControllerTest, ClassFieldsGiveTheirClassOnlyWhenItIsTheExpectedKin
     EXPECT_EQ(PC->VehicleHUDWidget, nullptr);
     ASSERT_NE(PC->GameplayFeedbackHUDWidget, nullptr);
     EXPECT_EQ(PC->GameplayFeedbackHUDWidget->GetClass(), UGameplayFeedbackHUDWidget::StaticClass());
+}
+
+TEST_F(PlayerControllerTest, ABlueprintsDefaultsSetTheWidgetClasses)
+{
+    // The same reader a blueprint class's "Defaults" go through.
+    AKelpmoorPlayerController* Defaults = NewObject<AKelpmoorPlayerController>();
+    const FRecordArchive::FJson Json = {{"HUDWidgetClass", "/Script/Kelpmoor.SorvoCollectionHUDWidget"},
+                                        {"VehicleHUDWidgetClass", "/Script/Kelpmoor.VehicleHUDWidget"},
+                                        {"GameplayFeedbackHUDWidgetClass", "/Script/Kelpmoor.GameplayFeedbackHUDWidget"},
+                                        {"InteractionPromptHUDWidgetClass", "/Script/Kelpmoor.InteractionPromptHUDWidget"},
+                                        {"HaulageHUDWidgetClass", "/Script/Kelpmoor.HaulageHUDWidget"},
+                                        {"ExperienceHUDWidgetClass", "/Script/Kelpmoor.ExperienceHUDWidget"}};
+    FString Error;
+    ASSERT_TRUE(FRecordArchive::FromJson(Defaults, Json, &Error)) << *Error;
+    EXPECT_EQ(Defaults->HUDWidgetClass.Get(), USorvoCollectionHUDWidget::StaticClass());
+    EXPECT_EQ(Defaults->VehicleHUDWidgetClass.Get(), UVehicleHUDWidget::StaticClass());
+    EXPECT_EQ(Defaults->GameplayFeedbackHUDWidgetClass.Get(), UGameplayFeedbackHUDWidget::StaticClass());
+    EXPECT_EQ(Defaults->InteractionPromptHUDWidgetClass.Get(), UInteractionPromptHUDWidget::StaticClass());
+    EXPECT_EQ(Defaults->HaulageHUDWidgetClass.Get(), UHaulageHUDWidget::StaticClass());
+    EXPECT_EQ(Defaults->ExperienceHUDWidgetClass.Get(), UExperienceHUDWidget::StaticClass());
+}
+
+TEST_F(PlayerControllerTest, TheCollectionHUDFollowsTheBoundVehicle)
+{
+    AKelpmoorPlayerController* PC = Open(AControllerTestBlueprintGameMode::StaticClass());
+    ASSERT_NE(PC, nullptr);
+    ASSERT_NE(PC->HUDWidget, nullptr);
+    ASorvoVanPawn* Van = PossessNewVan(PC);
+    Van->CollectionSphere->OnCollectionProgressChanged.Broadcast(true, 0.4f);
+    EXPECT_TRUE(PC->HUDWidget->bIsCollecting);
+    EXPECT_FLOAT_EQ(PC->HUDWidget->ProgressFraction, 0.4f);
+
+    PC->UnPossess();
+    Van->CollectionSphere->OnCollectionProgressChanged.Broadcast(false, 0.9f);
+    EXPECT_FLOAT_EQ(PC->HUDWidget->ProgressFraction, 0.4f) << "a released vehicle no longer reaches the HUD";
 }
 
 TEST_F(PlayerControllerTest, OnlyTheHighestPriorityPromptShows)
