@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
 #include "Kelpmoor/Kelpmoor.h"
@@ -32,8 +31,7 @@ int32 PositiveMod(int32 Value, int32 Divisor)
 
 const ADayNightCycleManager* FindClock(const UObject* WorldContext)
 {
-    return Cast<ADayNightCycleManager>(
-        UGameplayStatics::GetActorOfClass(WorldContext, ADayNightCycleManager::StaticClass()));
+    return FindDayNightCycleManager(WorldContext);
 }
 } // namespace
 

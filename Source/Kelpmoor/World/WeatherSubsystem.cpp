@@ -269,8 +269,7 @@ void UWeatherSubsystem::ScanScene(float DeltaTime)
 float UWeatherSubsystem::GetNightLight()
 {
     if (!CachedClock.IsValid())
-        CachedClock =
-            Cast<ADayNightCycleManager>(UGameplayStatics::GetActorOfClass(this, ADayNightCycleManager::StaticClass()));
+        CachedClock = FindDayNightCycleManager(this);
     const ADayNightCycleManager* Clock = CachedClock.Get();
     if (!Clock)
         return 0.f;

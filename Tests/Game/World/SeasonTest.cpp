@@ -257,6 +257,11 @@ TEST_F(SeasonTest, WeatherCoolsAndSnowCapsTheTemperature)
     Weather->WindAmount = Weather->RainAmount = 0.f;
     Weather->SnowAmount = 1.f;
     EXPECT_LE(GetTemperatureNowC(Play.World()), 1.f + 1e-4f);
+
+    // Half snow: the cloud evens the day out first, then the snow pulls half-way down to its cap.
+    Weather->SnowAmount = 0.5f;
+    const float Clouded = Dry + 0.5f * 0.45f * (AtTen - Dry);
+    EXPECT_NEAR(GetTemperatureNowC(Play.World()), Clouded + (FMath::Min(1.f, Clouded) - Clouded) * 0.5f, 1e-4);
 }
 
 TEST_F(SeasonTest, SeasonCommandsSetTheOverrideAndLogTheWinterLine)
@@ -293,6 +298,9 @@ TEST_F(SeasonTest, ClimateStatusListsTheDayInCelsiusAndNowInBothUnits)
     UWinterRoadSubsystem::SetSeasonOverride(static_cast<int32>(EGameSeason::Summer));
     FLogCapture Log;
     IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Climate.Status"), Play.World());
+    // Without a clock the temperature is taken at 12:00 of hour 12.
+    EXPECT_NEAR(GetTemperatureNowC(Play.World()), ComputeSeasonalTemperatureC(EGameSeason::Summer, 0.5f, 12.f, 12.0),
+                1e-4);
     const FString Now = FormatTemperatureIn(GetTemperatureNowC(Play.World()), false);
     const FString NowF = FormatTemperatureIn(GetTemperatureNowC(Play.World()), true);
     FString Today;

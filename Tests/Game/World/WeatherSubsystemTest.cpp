@@ -1,5 +1,11 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
+#include "Engine/Audio/ActiveSound.h"
+#include "Engine/Audio/AudioComponent.h"
+#include "Engine/Audio/AudioDevice.h"
+#include "Engine/Audio/SoundWave.h"
 #include "Engine/Console/ConsoleManager.h"
 #include "Engine/Core/Logging.h"
 #include "Engine/Core/Math/MathUtility.h"
@@ -10,12 +16,17 @@
 #include "Engine/Framework/World.h"
 #include "Engine/Render/DirectionalLight.h"
 #include "Engine/Render/ExponentialHeightFog.h"
+#include "Engine/Render/KismetMaterialLibrary.h"
+#include "Engine/Render/MaterialParameterCollection.h"
 #include "Engine/Render/SkyLight.h"
+#include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/UIViewport.h"
 #include "Engine/UI/WidgetInput.h"
+#include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
+#include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Kelpmoor/World/WeatherSettings.h"
 #include "Kelpmoor/World/WeatherSubsystem.h"
 #include "Kelpmoor/World/WinterRoadSubsystem.h"
@@ -50,6 +61,12 @@ protected:
         SavedProfiles = Config->Profiles;
         SavedTransitionSeconds = Config->TransitionSeconds;
         SavedEnable = Config->bEnableWeather;
+        SavedParameters = Config->WeatherParameters;
+        SavedRainLoop = Config->RainLoop;
+        SavedWindLoop = Config->WindLoop;
+        SavedBinSound = Config->BinBlownOverSound;
+        SavedGustChance = Config->BinGustChance;
+        SavedGustInterval = Config->BinGustIntervalSeconds;
 
         FUIViewport::Get().Reset();
         FWidgetInput::Get().Reset();
@@ -77,6 +94,12 @@ protected:
         Config->Profiles = SavedProfiles;
         Config->TransitionSeconds = SavedTransitionSeconds;
         Config->bEnableWeather = SavedEnable;
+        Config->WeatherParameters = SavedParameters;
+        Config->RainLoop = SavedRainLoop;
+        Config->WindLoop = SavedWindLoop;
+        Config->BinBlownOverSound = SavedBinSound;
+        Config->BinGustChance = SavedGustChance;
+        Config->BinGustIntervalSeconds = SavedGustInterval;
         UWinterRoadSubsystem::SetSeasonOverride(-1);
         FWidgetInput::Get().Reset();
     }
@@ -94,6 +117,19 @@ protected:
 
     double SecondsLeft() const { return Weather->WeatherEndTime - Play.World()->GetTimeSeconds(); }
 
+    static FString ArrivalOf(EWeatherType Type)
+    {
+        return TEXT("Test arrival: ") + UWeatherSubsystem::GetWeatherName(Type);
+    }
+
+    static USoundWave* MakeSound(const TCHAR* Name, bool bLooping)
+    {
+        USoundWave* Sound = NewObject<USoundWave>(nullptr, FName(Name));
+        Sound->bLooping = bLooping;
+        Sound->Duration = 100.f;
+        return Sound;
+    }
+
     static FWeatherProfile Profile(EWeatherType Type, float Weight)
     {
         FWeatherProfile Row;
@@ -101,6 +137,7 @@ protected:
         Row.Weight = Weight;
         Row.MinMinutes = 2.f;
         Row.MaxMinutes = 3.f;
+        Row.ArrivalMessage = ArrivalOf(Type);
         return Row;
     }
 
@@ -112,6 +149,12 @@ protected:
     TArray<FWeatherProfile> SavedProfiles;
     float SavedTransitionSeconds = 25.f;
     bool SavedEnable = true;
+    TSoftObjectPtr<UMaterialParameterCollection> SavedParameters;
+    TSoftObjectPtr<USoundBase> SavedRainLoop;
+    TSoftObjectPtr<USoundBase> SavedWindLoop;
+    TSoftObjectPtr<USoundBase> SavedBinSound;
+    float SavedGustChance = 0.6f;
+    float SavedGustInterval = 9.f;
 };
 
 class WeatherSceneTest : public WeatherTest
@@ -166,6 +209,7 @@ TEST_F(WeatherTest, NextWeatherFollowsTheRepeatAndSeasonRules)
         EGameSeason Season;
         EWeatherType Expected;
         bool bNotified;
+        bool bAnnounced;
     };
     const FCase Cases[] = {
         {"all weights zero",
@@ -173,36 +217,42 @@ TEST_F(WeatherTest, NextWeatherFollowsTheRepeatAndSeasonRules)
          EWeatherType::Fog,
          EGameSeason::Spring,
          EWeatherType::Clear,
-         true},
+         true,
+         false},
         {"rain never follows rain",
          {Profile(EWeatherType::Rain, 5.f)},
          EWeatherType::Rain,
          EGameSeason::Spring,
          EWeatherType::Clear,
-         true},
+         true,
+         false},
         {"clear may follow clear",
          {Profile(EWeatherType::Clear, 5.f)},
          EWeatherType::Clear,
          EGameSeason::Summer,
          EWeatherType::Clear,
+         false,
          false},
         {"no snow outside winter",
          {Profile(EWeatherType::Snow, 100.f), Profile(EWeatherType::Fog, 0.01f)},
          EWeatherType::Clear,
          EGameSeason::Autumn,
          EWeatherType::Fog,
+         true,
          true},
         {"snow in winter",
          {Profile(EWeatherType::Snow, 1.f)},
          EWeatherType::Clear,
          EGameSeason::Winter,
          EWeatherType::Snow,
+         true,
          true},
         {"no storm when rain has no odds",
          {Profile(EWeatherType::Storm, 100.f), Profile(EWeatherType::Fog, 0.01f)},
          EWeatherType::Clear,
          EGameSeason::Summer,
          EWeatherType::Fog,
+         true,
          true},
     };
     GetMutableDefault<UWeatherSettings>()->SeasonalWeather[1].Rain = 0.f; // summer's storm odds go with its rain
@@ -221,6 +271,8 @@ TEST_F(WeatherTest, NextWeatherFollowsTheRepeatAndSeasonRules)
             EXPECT_GT(Weather->WeatherEndTime, 0.0);
             EXPECT_EQ(Changes.Num(), Case.bNotified ? 1 : 0);
         }
+        // Only the test profiles carry messages, so a type without one (the Clear fallback) says nothing.
+        EXPECT_EQ(CountMessages(ArrivalOf(Case.Expected)) > 0, Case.bAnnounced);
     }
     GetMutableDefault<UWeatherSettings>()->SeasonalWeather[1].Rain = 0.3f;
 }
@@ -424,4 +476,124 @@ TEST_F(WeatherSceneTest, FogSunAndSkyLightFollowTheWeatherFromTheirBaseValues)
     EXPECT_NEAR(FogActor->GetComponent()->FogDensity, 0.02f, 1e-5);
     EXPECT_NEAR(SunActor->GetLightComponent()->Intensity, 10.f, 1e-4);
     EXPECT_NEAR(SkyActor->GetLightComponent()->Intensity, 2.f, 1e-4);
+}
+
+TEST_F(WeatherTest, ParameterCollectionCarriesWetnessWindAndTheClocksNightLight)
+{
+    UMaterialParameterCollection* Collection =
+        NewObject<UMaterialParameterCollection>(nullptr, FName("MPC_WeatherTest"));
+    for (const TCHAR* Name : {TEXT("Wetness"), TEXT("Wind"), TEXT("NightLight")})
+        Collection->ScalarParameters.Add({FName(Name), -5.f});
+    GetMutableDefault<UWeatherSettings>()->WeatherParameters = Collection;
+    auto Parameter = [&](const TCHAR* Name) {
+        return UKismetMaterialLibrary::GetScalarParameterValue(Play.World(), Collection, FName(Name));
+    };
+
+    GetMutableDefault<UWeatherSettings>()->TransitionSeconds = 0.f;
+    Weather->SetWeather(EWeatherType::Storm, false);
+    Play.StepSeconds(1.5);
+    EXPECT_FLOAT_EQ(Parameter(TEXT("Wetness")), 1.f);
+    EXPECT_FLOAT_EQ(Parameter(TEXT("Wind")), 0.9f);
+    EXPECT_FLOAT_EQ(Parameter(TEXT("NightLight")), 0.f); // no clock in the level
+
+    ADayNightCycleManager* Clock = Play.Spawn<ADayNightCycleManager>();
+    ASSERT_NE(Clock, nullptr);
+    Clock->DayLengthRealSecondsOverride = 1.0e9f; // the clock stands still while the test steps
+    const float Cases[][2] = {
+        {0.f, 1.f},  {6.f, 1.f},   {6.75f, 0.5f}, {7.5f, 0.f},  {12.f, 0.f},
+        {18.f, 0.f}, {19.f, 0.5f}, {20.f, 1.f},   {23.5f, 1.f},
+    };
+    for (const auto& Case : Cases)
+    {
+        Clock->TimeOfDay = Case[0];
+        Play.Step(1);
+        EXPECT_NEAR(Parameter(TEXT("NightLight")), Case[1], 1e-3) << "hour " << Case[0];
+    }
+}
+
+TEST_F(WeatherTest, SoundLoopsFollowRainAndWindAndStopWhenQuiet)
+{
+    UWeatherSettings* Config = GetMutableDefault<UWeatherSettings>();
+    Config->RainLoop = MakeSound(TEXT("RainLoopTest"), true);
+    Config->WindLoop = MakeSound(TEXT("WindLoopTest"), true);
+    Config->TransitionSeconds = 0.f;
+
+    Play.Step(2);
+    EXPECT_EQ(Weather->RainAudio, nullptr); // nothing to hear in clear weather
+    EXPECT_EQ(Weather->WindAudio, nullptr);
+
+    Weather->SetWeather(EWeatherType::Storm, false);
+    Play.StepSeconds(1.5);
+    ASSERT_TRUE(Weather->RainAudio && Weather->WindAudio);
+    EXPECT_TRUE(Weather->RainAudio->IsPlaying());
+    EXPECT_FLOAT_EQ(Weather->RainAudio->VolumeMultiplier, 0.8f);
+    EXPECT_FLOAT_EQ(Weather->WindAudio->VolumeMultiplier, 0.9f * 0.9f + 0.15f);
+    EXPECT_FLOAT_EQ(Weather->RainAudio->PitchMultiplier, 1.f);
+
+    // Fog: the rain loop falls silent and stops, the wind loop goes with the last of the storm.
+    UAudioComponent* Rain = Weather->RainAudio;
+    Weather->SetWeather(EWeatherType::Fog, false);
+    Play.StepSeconds(1.5);
+    EXPECT_FALSE(Weather->RainAudio->IsPlaying());
+    EXPECT_FALSE(Weather->WindAudio->IsPlaying());
+
+    // The component is kept and started again by the next rain.
+    Weather->SetWeather(EWeatherType::Rain, false);
+    Play.StepSeconds(0.5);
+    EXPECT_EQ(Weather->RainAudio, Rain);
+    EXPECT_TRUE(Rain->IsPlaying());
+    EXPECT_NEAR(Rain->VolumeMultiplier, 0.4f, 0.02f);
+    EXPECT_NEAR(Weather->WindAudio->VolumeMultiplier, 0.075f, 0.005f); // rain alone still stirs the wind loop
+}
+
+TEST_F(WeatherTest, GustsBlowOverOnlyHomeBinsWithinTheirBandAroundThePlayer)
+{
+    UWeatherSettings* Config = GetMutableDefault<UWeatherSettings>();
+    Config->BinGustChance = 1.f;
+    Config->BinGustIntervalSeconds = 0.2f;
+    Config->BinBlownOverSound = MakeSound(TEXT("BinHitTest"), false);
+    Config->TransitionSeconds = 0.f;
+
+    const FVector PawnLocation = Controller->GetPawn()->GetActorLocation();
+    auto SpawnBin = [&](double DistanceCm, bool bPhysics) {
+        AWasteBin* Bin = Play.Spawn<AWasteBin>(PawnLocation + FVector(DistanceCm, 0.0, 500.0));
+        Bin->CurrentFillKg = 40.f;
+        Bin->ItemMesh->SetSimulatePhysics(bPhysics);
+        return Bin;
+    };
+    AWasteBin* TooClose = SpawnBin(700.0, true);
+    AWasteBin* InReach = SpawnBin(3000.0, true);
+    AWasteBin* TooFar = SpawnBin(6100.0, true);
+    AWasteBin* PutAway = SpawnBin(3000.0, true);
+    PutAway->bPutAway = true;
+    AWasteBin* Refuses = SpawnBin(3500.0, false); // fixed in place: it cannot fall
+    Play.Step(1);
+
+    // Fog is calm: no gusts at all.
+    Weather->SetWeather(EWeatherType::Fog, false);
+    Play.StepSeconds(3.0);
+    EXPECT_FLOAT_EQ(InReach->CurrentFillKg, 40.f);
+
+    Weather->SetWeather(EWeatherType::HighWind, false);
+    Play.StepSeconds(2.0);
+    // Each gust spills a fifth of what is left (the headless bin stays on its spot, so it can go again).
+    ASSERT_LT(InReach->CurrentFillKg, 40.f);
+    const int32 Knocks = FMath::RoundToInt(std::log(InReach->CurrentFillKg / 40.0) / std::log(0.8));
+    EXPECT_GE(Knocks, 1);
+    EXPECT_NEAR(InReach->CurrentFillKg, 40.0 * std::pow(0.8, Knocks), 1e-3);
+    for (const AWasteBin* Safe : {TooClose, TooFar, PutAway, Refuses})
+        EXPECT_FLOAT_EQ(Safe->CurrentFillKg, 40.f);
+
+    TArray<FActiveSound> Sounds;
+    FAudioDevice::GetForWorld(Play.World())->GetActiveSounds(Sounds);
+    int32 BinHits = 0;
+    for (const FActiveSound& Sound : Sounds)
+    {
+        if (Sound.Sound == Config->BinBlownOverSound.Get())
+        {
+            ++BinHits;
+            EXPECT_NEAR(Sound.Volume, 0.8f, 1e-4);
+        }
+    }
+    EXPECT_EQ(BinHits, Knocks); // one sound a fall; the bin that cannot fall made none
 }
