@@ -32,6 +32,7 @@ KP_PROPERTY(MessageDurationSeconds, Editable)
 KP_PROPERTY(FadeOutSeconds, Editable)
 KP_PROPERTY(MaxVisibleMessages, Editable)
 KP_PROPERTY(BottomOffset, Editable)
+KP_PROPERTY(LogColumn, Plain)
 KP_END_CLASS()
 
 namespace {
@@ -100,12 +101,12 @@ void UMessageLogHUDWidget::NativeOnInitialized()
         if (URivalSubsystem* Rivals = Instance->GetSubsystem<URivalSubsystem>())
             Rivals->OnRivalMessage.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
     }
-    if (AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(GetOwningPlayer()))
-    {
+    APlayerController* Owner = GetOwningPlayer();
+    if (AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(Owner))
         Controller->OnActiveVehicleChanged.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleActiveVehicleChanged);
-        if (ASorvoVanPawn* Vehicle = Cast<ASorvoVanPawn>(Controller->GetPawn()))
-            HandleActiveVehicleChanged(Vehicle);
-    }
+    // Already driving: follow that vehicle from the start.
+    if (ASorvoVanPawn* Vehicle = Owner ? Cast<ASorvoVanPawn>(Owner->GetPawn()) : nullptr)
+        HandleActiveVehicleChanged(Vehicle);
 }
 
 void UMessageLogHUDWidget::NativeDestruct()

@@ -21,6 +21,7 @@ KP_BEGIN_CLASS(USorvoMenuButton)
 KP_PROPERTY(ClickSound, Editable)
 KP_PROPERTY(LabelTextBlock, Plain)
 KP_PROPERTY(IconRow, Plain)
+KP_PROPERTY(PendingIcons, Plain)
 KP_END_CLASS()
 
 USorvoMenuButton::USorvoMenuButton()

@@ -5,6 +5,8 @@
 #include "Kelpmoor/UI/UIHelpers.h"
 
 KP_BEGIN_CLASS(USorvoSelectableCard)
+KP_PROPERTY(Frame, Plain)
+KP_PROPERTY(Fill, Plain)
 KP_PROPERTY(SelectedColor, Editable)
 KP_PROPERTY(FillColor, Editable)
 KP_END_CLASS()
@@ -55,7 +57,9 @@ FReply USorvoSelectableCard::NativeOnFocusReceived(const FGeometry& InGeometry, 
 {
     bFocused = true;
     UpdateVisuals();
-    // Moving onto a card with the keyboard or pad selects it.
+    // Moving onto a card with the keyboard or pad selects it. The widget layer has no separate
+    // "added to the focus path" event, so this one event does that job too: an already selected card
+    // is not asked again, and a card that gains focus by navigation asks exactly once.
     if (InFocusEvent.GetCause() == EFocusCause::Navigation && OnCardClicked && !bSelected)
         OnCardClicked(this);
     return Super::NativeOnFocusReceived(InGeometry, InFocusEvent);

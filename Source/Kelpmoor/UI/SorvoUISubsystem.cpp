@@ -15,6 +15,7 @@
 
 KP_BEGIN_CLASS(USorvoUISubsystem)
 KP_PROPERTY(RootWidgetClass, Plain)
+KP_PROPERTY(RootWidget, Plain)
 KP_END_CLASS()
 
 USorvoUISubsystem::USorvoUISubsystem() : RootWidgetClass(USorvoUIRootWidget::StaticClass())

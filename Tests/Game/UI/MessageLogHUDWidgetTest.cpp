@@ -266,4 +266,17 @@ TEST_F(MessageLogHUDWidgetTest, DamageFollowsTheVehicleInUse)
     NewVan->Damage->ApplyCollisionDamage(Hit, 40.f);
     EXPECT_EQ(NumLines(), 2);
 }
+TEST_F(MessageLogHUDWidgetTest, ALogMadeWhileDrivingFollowsThatVehicleAtOnce)
+{
+    ASorvoVanPawn* Van = Play.Spawn<ASorvoVanPawn>(FVector(0, 0, 0));
+    ASSERT_TRUE(Van && Van->Damage);
+    Play.PlayerController()->Possess(Van);
+    UMessageLogHUDWidget* Fresh = CreateWidget<UMessageLogHUDWidget>(Play.PlayerController());
+    ASSERT_NE(Fresh, nullptr);
+    FVehicleDamageState Hit;
+    Hit.Minor = 0.1f;
+    Van->Damage->ApplyCollisionDamage(Hit, 50.f);
+    ASSERT_EQ(Fresh->GetLines().Num(), 1);
+    EXPECT_EQ(Fresh->GetLines()[0]->Text.Get()->GetText().ToString(), FString(TEXT("Minor damage  (hit at 31 mph)")));
+}
 } // namespace

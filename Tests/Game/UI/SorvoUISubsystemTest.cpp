@@ -7,6 +7,7 @@
 #include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Engine/UI/WidgetInput.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
+#include "Kelpmoor/UI/Screens/ContractsWidget.h"
 #include "Kelpmoor/UI/Screens/FleetManagementWidget.h"
 #include "Kelpmoor/UI/Screens/PremiumShopWidget.h"
 #include "Kelpmoor/UI/SorvoActivatableWidget.h"
@@ -83,6 +84,22 @@ TEST_F(SorvoUISubsystemTest, RootHoldsBothStacksWithModalsOnTop)
     EXPECT_NE(UI->PushScreen(UUITestScreen::StaticClass()), nullptr);
     Play.Step(1);
     EXPECT_TRUE(Paused());
+}
+
+TEST_F(SorvoUISubsystemTest, ARootOfTheWrongClassFallsBackToTheGamesRoot)
+{
+    UI->GetRootWidget()->RemoveFromParent();
+    UI->RootWidget.Reset();
+    UI->EnsureRootWidget(nullptr);
+    EXPECT_EQ(UI->GetRootWidget(), nullptr);
+
+    UI->RootWidgetClass = TSubclassOf<USorvoUIRootWidget>(UUserWidget::StaticClass());
+    UI->EnsureRootWidget(Play.PlayerController());
+    USorvoUIRootWidget* Root = UI->GetRootWidget();
+    ASSERT_NE(Root, nullptr);
+    EXPECT_EQ(Root->GetClass(), USorvoUIRootWidget::StaticClass());
+    EXPECT_EQ(Root->GetOwningPlayer(), Play.PlayerController());
+    EXPECT_NE(UI->PushScreen(UUITestScreen::StaticClass()), nullptr);
 }
 
 TEST_F(SorvoUISubsystemTest, ModalClosesFirstAndPauseHoldsUntilTheScreenGoes)
@@ -200,7 +217,9 @@ TEST_F(SorvoUISubsystemTest, InvalidClassesAndAMissingRootChangeNothing)
     EXPECT_EQ(UI->PushScreen(nullptr), nullptr);
     EXPECT_EQ(UI->PushScreen(UUserWidget::StaticClass()), nullptr);
     EXPECT_EQ(UI->PushModal(nullptr), nullptr);
+    EXPECT_EQ(UI->PushModal(UUserWidget::StaticClass()), nullptr);
     EXPECT_FALSE(UI->IsMenuScreenActive());
+    EXPECT_FALSE(UI->IsModalActive());
 
     UI->GetRootWidget()->RemoveFromParent();
     UI->RootWidget.Reset();
@@ -237,5 +256,10 @@ TEST_F(SorvoUISubsystemTest, ContractsToggleClosesWhateverIsOnTop)
     EXPECT_TRUE(UI->IsMenuScreenActive());
     USorvoUISubsystem::ToggleContractsScreen(Play.World());
     EXPECT_FALSE(UI->IsMenuScreenActive());
+    // With nothing open it opens the contracts screen; a modal alone does not count as open.
+    UI->PushModal(UUITestScreen::StaticClass());
+    USorvoUISubsystem::ToggleContractsScreen(Play.World());
+    EXPECT_NE(Cast<UContractsWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget()), nullptr);
+    EXPECT_TRUE(UI->IsModalActive());
 }
 } // namespace

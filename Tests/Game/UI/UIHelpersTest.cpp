@@ -37,6 +37,26 @@ TEST(UIHelpersTest, FormatDistanceSwitchesToKilometresAtOneThousandMetres)
         EXPECT_EQ(SorvoUI::FormatDistance(Case.Cm), FString(Case.Expected)) << Case.Cm;
 }
 
+TEST(UIHelpersTest, HaulStatesHaveTheirBannerTextAndColour)
+{
+    const struct
+    {
+        EHaulJobState State;
+        const char* Text;
+        FLinearColor Color;
+    } Cases[] = {
+        {EHaulJobState::AwaitingDestination, "CHOOSE A DESTINATION", FLinearColor(1.f, 0.75f, 0.1f, 1.f)},
+        {EHaulJobState::Assigned, "READY TO HITCH", FLinearColor(0.75f, 0.9f, 1.f, 1.f)},
+        {EHaulJobState::InTransit, "IN TRANSIT", FLinearColor(0.6f, 1.f, 0.6f, 1.f)},
+        {static_cast<EHaulJobState>(200), "", FLinearColor(1.f, 1.f, 1.f, 1.f)},
+    };
+    for (const auto& Case : Cases)
+    {
+        EXPECT_EQ(SorvoUI::StatusText(Case.State), FString(Case.Text)) << Case.Text;
+        EXPECT_EQ(SorvoUI::StatusColor(Case.State), Case.Color) << Case.Text;
+    }
+}
+
 TEST(UIHelpersTest, DescribeDirectionNamesTheSectorFromTheActorsHeading)
 {
     FPlayTest Play;
