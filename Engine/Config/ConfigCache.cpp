@@ -16,10 +16,10 @@ bool ParseBool(const FString& Text, bool& Out)
     static const char* const TrueWords[] = {"true", "1", "yes", "on"};
     static const char* const FalseWords[] = {"false", "0", "no", "off"};
     for (const char* Word : TrueWords)
-        if (Text.Equals(Word))
+        if (Text.Equals(Word, ESearchCase::IgnoreCase))
             return Out = true, true;
     for (const char* Word : FalseWords)
-        if (Text.Equals(Word))
+        if (Text.Equals(Word, ESearchCase::IgnoreCase))
             return Out = false, true;
     return false;
 }

@@ -206,7 +206,7 @@ TEST_F(FConfigTest, MalformedValueKeepsTheDefaultAndWarnsOnce)
 
 TEST_F(FConfigTest, PlainValuesReadThroughTheCache)
 {
-    Load("Count=7\nbEnabled=yes\nRate=oops\n+Names=A\n+Names=B\n", "Title=Override\n");
+    Load("Count=7\nbEnabled=yes\nbShown=True\nbHidden=FALSE\nRate=oops\n+Names=A\n+Names=B\n", "Title=Override\n");
     FConfigCache& Cache = FConfigCache::Get();
     int32 Count = 0;
     EXPECT_TRUE(Cache.GetInt(Section, TEXT("count"), Count, GGameIni));
@@ -214,6 +214,16 @@ TEST_F(FConfigTest, PlainValuesReadThroughTheCache)
     bool bEnabled = false;
     EXPECT_TRUE(Cache.GetBool(Section, TEXT("bEnabled"), bEnabled, GGameIni));
     EXPECT_TRUE(bEnabled);
+    // Written as the settings files write them, in any case; and as set in memory.
+    bool bShown = false, bHidden = true;
+    EXPECT_TRUE(Cache.GetBool(Section, TEXT("bShown"), bShown, GGameIni));
+    EXPECT_TRUE(Cache.GetBool(Section, TEXT("bHidden"), bHidden, GGameIni));
+    EXPECT_TRUE(bShown);
+    EXPECT_FALSE(bHidden);
+    Cache.SetBool(Section, TEXT("bSet"), true, GGameIni);
+    bool bSet = false;
+    EXPECT_TRUE(Cache.GetBool(Section, TEXT("bSet"), bSet, GGameIni));
+    EXPECT_TRUE(bSet);
     float Rate = 4.f;
     EXPECT_FALSE(Cache.GetFloat(Section, TEXT("Rate"), Rate, GGameIni));
     EXPECT_FLOAT_EQ(Rate, 4.f);

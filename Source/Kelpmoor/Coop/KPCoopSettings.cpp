@@ -3,4 +3,5 @@
 KP_BEGIN_CLASS(UKPCoopSettings)
 KP_PROPERTY(ChatHistoryLines, Editable)
 KP_PROPERTY(BlockedWords, Editable)
+KP_PROPERTY(RegistryEntryExpirySeconds, Editable)
 KP_END_CLASS()

@@ -1,5 +1,5 @@
 #pragma once
-// Tunables of co-op play: the crew chat's history and word filter.
+// Tunables of co-op play: the crew chat's history and word filter, the public session list.
 #include "Engine/Config/DeveloperSettings.h"
 
 class UKPCoopSettings : public UDeveloperSettings
@@ -11,4 +11,6 @@ public:
     int32 ChatHistoryLines = 100;
     // Words the chat filter masks, compared without case as whole words.
     TArray<FString> BlockedWords;
+    // Age (whole seconds) after which a listed session counts as gone; 0: listings never age.
+    float RegistryEntryExpirySeconds = 45.f;
 };

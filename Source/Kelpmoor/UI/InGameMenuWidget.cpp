@@ -269,7 +269,8 @@ void UInGameMenuWidget::NativeOnDeactivated()
 void UInGameMenuWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
     Super::NativeTick(MyGeometry, InDeltaTime);
-    // The co-op code's pulse of MultiplayerButton while live sessions exist hooks in here (none in co-op).
+    // Pulses and relabels the button while live sessions exist (nothing when there is no button, as in co-op).
+    AnimateMultiplayerButton(MultiplayerButton, this);
 }
 
 FReply UInGameMenuWidget::NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)

@@ -170,7 +170,8 @@ void UMainMenuWidget::NativeOnDeactivated()
 void UMainMenuWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
     Super::NativeTick(MyGeometry, InDeltaTime);
-    // The co-op code's pulse of MultiplayerButton while live sessions exist hooks in here.
+    // Pulses and relabels the button while live sessions exist (nothing when there is no button, as in co-op).
+    AnimateMultiplayerButton(MultiplayerButton, this);
 }
 
 FReply UMainMenuWidget::NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)

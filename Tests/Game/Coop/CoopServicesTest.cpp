@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Config/ConfigCache.h"
+#include "Engine/Core/DateTime.h"
+#include "Engine/Core/PlatformTime.h"
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/UI/CommonTextBlock.h"
 #include "Kelpmoor/Coop/KPCoop.h"
+#include "Kelpmoor/Coop/KPMultiplayerMenuWidget.h"
+#include "Kelpmoor/UI/SorvoMenuButton.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Coop/KPSessionBrowserSubsystem.h"
 #include "Kelpmoor/UI/Screens/ContractsWidget.h"
@@ -103,3 +110,75 @@ TEST(SessionBrowser, WatchersNeverGoBelowZeroAndTheFirstRefreshes)
     EXPECT_TRUE(Browser->IsRefreshRequested());
 }
 } // namespace
+
+namespace
+{
+FKPSessionListing Listing(int32 Players, bool bPublic, int64 HeartbeatAgo)
+{
+    FKPSessionListing Out;
+    Out.SessionId = TEXT("s1");
+    Out.Players = Players;
+    Out.bPublic = bPublic;
+    Out.LastHeartbeatUnix = HeartbeatAgo < 0 ? 0 : FDateTime::UtcNow().ToUnixTimestamp() - HeartbeatAgo;
+    return Out;
+}
+
+FString LabelOf(const USorvoMenuButton* Button)
+{
+    return Button->LabelTextBlock ? Button->LabelTextBlock->GetText().ToString() : FString();
+}
+} // namespace
+
+TEST(CoopMultiplayerButton, PulsesAndSaysSoWhileAJoinableSessionIsLive)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    UKPSessionBrowserSubsystem* Browser = Play.GameInstance()->GetSubsystem<UKPSessionBrowserSubsystem>();
+    ASSERT_NE(Browser, nullptr);
+    USorvoMenuButton* Button = NewObject<USorvoMenuButton>(Play.PlayerController());
+    Button->SetLabel(FText::FromString(TEXT("Multiplayer")));
+    Button->Initialize();
+    AnimateMultiplayerButton(nullptr, Play.World()); // no button: nothing
+
+    // Only a public session with a free seat and a recent heartbeat counts.
+    const FKPSessionListing NotLive[] = {Listing(6, true, 5), Listing(1, false, 5), Listing(1, true, 60), Listing(1, true, -1)};
+    for (const FKPSessionListing& Entry : NotLive)
+    {
+        Browser->LiveSessions = {Entry};
+        FPlatformTime::SetTestOverride(10.5);
+        AnimateMultiplayerButton(Button, Play.World());
+        EXPECT_EQ(GetMultiplayerButtonState(), 0);
+        EXPECT_EQ(LabelOf(Button), TEXT("Multiplayer"));
+        EXPECT_DOUBLE_EQ(Browser->LastWatchedAt, 10.5);
+    }
+
+    // Live: the label changes once and the button pulses one cycle every 2 seconds.
+    Browser->LiveSessions = {Listing(2, true, 5)};
+    FPlatformTime::SetTestOverride(20.5);
+    AnimateMultiplayerButton(Button, Play.World());
+    EXPECT_EQ(GetMultiplayerButtonState(), 1);
+    EXPECT_EQ(LabelOf(Button), TEXT("Multiplayer  (a game is on!)"));
+    EXPECT_NEAR(Button->RenderTransform.Scale.X, 1.06, 1e-4);
+    EXPECT_NEAR(Button->GetRenderOpacity(), 1.0, 1e-4);
+    Button->SetLabel(FText::FromString(TEXT("kept")));
+    FPlatformTime::SetTestOverride(21.5);
+    AnimateMultiplayerButton(Button, Play.World());
+    EXPECT_EQ(LabelOf(Button), TEXT("kept")); // same state: the label is left alone
+    EXPECT_NEAR(Button->RenderTransform.Scale.Y, 1.00, 1e-4);
+    EXPECT_NEAR(Button->GetRenderOpacity(), 0.8, 1e-4);
+
+    // Reduced motion: still, with its own label; then back to no session.
+    FConfigCache::Get().SetBool(TEXT("KPCoop"), TEXT("ReducedMotion"), true, GGameUserSettingsIni);
+    AnimateMultiplayerButton(Button, Play.World());
+    EXPECT_EQ(GetMultiplayerButtonState(), 2);
+    EXPECT_EQ(LabelOf(Button), TEXT("Multiplayer  - LIVE GAME ON"));
+    EXPECT_NEAR(Button->RenderTransform.Scale.X, 1.0, 1e-6);
+    EXPECT_NEAR(Button->GetRenderOpacity(), 1.0, 1e-6);
+    FConfigCache::Get().SetBool(TEXT("KPCoop"), TEXT("ReducedMotion"), false, GGameUserSettingsIni);
+    Browser->LiveSessions.Empty();
+    AnimateMultiplayerButton(Button, Play.World());
+    EXPECT_EQ(GetMultiplayerButtonState(), 0);
+    EXPECT_EQ(LabelOf(Button), TEXT("Multiplayer"));
+    FPlatformTime::ClearTestOverride();
+}
