@@ -73,7 +73,7 @@ void UAudioComponent::Play(float StartTime)
 
 void UAudioComponent::Stop()
 {
-    if (bPendingFinish) return;
+    // A queued finish from an earlier empty play is heard anyway; a play started since still stops.
     if (!bPlaying) return;
     EndPlayback(true);
 }

@@ -158,6 +158,8 @@ void FAudioDevice::PushSoundMixModifier(USoundMix* Mix)
 
 void FAudioDevice::PopSoundMixModifier(USoundMix* Mix)
 {
+    // A null mix would match the entry of a mix that has died since it was pushed.
+    if (!Mix) return;
     FMixState* State = FindMix(Mix, false);
     if (!State || State->PushCount <= 0) return;
     if (--State->PushCount > 0) return;
@@ -254,6 +256,7 @@ void FAudioDevice::SetSoundMixClassOverride(USoundMix* Mix, USoundClass* SoundCl
 
 void FAudioDevice::ClearSoundMixClassOverride(USoundMix* Mix, USoundClass* SoundClass, float FadeOutTime)
 {
+    if (!Mix || !SoundClass) return;
     FClassOverride* Override = FindOverride(Mix, SoundClass);
     if (!Override) return;
     if (FadeOutTime <= 0.f)

@@ -197,11 +197,16 @@ void UPlayerInput::EvaluateActions(float DeltaTime)
         Instance.Value = Value;
         Instance.bMapped = Acc.bMapped;
     }
-    // Instances not evaluated this frame raise nothing.
+    // Instances not evaluated this frame raise nothing. One that no mapping reaches any more reads as
+    // idle rather than keeping its last value (a paused action keeps its state until play resumes).
     for (auto& Pair : ActionInstances)
     {
         const bool bEvaluated = Actions.ContainsByPredicate([&](const FAccumulated& A) { return A.Action == Pair.Key; });
-        if (!bEvaluated) Pair.Value.TriggerEvents = 0;
+        if (bEvaluated) continue;
+        Pair.Value.TriggerEvents = 0;
+        if (bPausedFrame && !Pair.Key->bTriggerWhenPaused) continue;
+        Pair.Value.Value = FInputActionValue(Pair.Key->ValueType, FVector(0, 0, 0));
+        Pair.Value.bMapped = false;
     }
 
     for (const TWeakObjectPtr<UInputTrigger>& Trigger : LiveTriggers)

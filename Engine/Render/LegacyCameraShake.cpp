@@ -14,6 +14,9 @@ void ULegacyCameraShake::StartShake(float Scale, ECameraShakePlaySpace InPlaySpa
     for (int32 I = 0; I < 7; ++I)
         Offsets[I] = All[I]->InitialOffset == EOO_OffsetRandom ? Stream.FRand() * UE_TWO_PI : 0.f;
     NoiseSeed = Seed;
+    // Only a negative duration oscillates until stopped; a zero one has nothing to play.
+    if (OscillationDuration == 0.f)
+        StopShake(true);
 }
 
 FCameraShakeOffset ULegacyCameraShake::EvaluatePattern(float Time) const

@@ -276,3 +276,37 @@ TEST(AudioPlayback, AttachedSoundsFollowAndAttenuate)
     F.Play.Step(1);
     EXPECT_EQ(F.Device->GetNumActiveSounds(), 0);
 }
+
+TEST(AudioPlayback, StopEndsAPlayStartedRightAfterAnEmptyOne)
+{
+    FAudioFixture F;
+    UAudioComponent* Component = NewObject<UAudioComponent>(F.World);
+    Component->RegisterComponent();
+    FFinishCounter Finished;
+    Finished.Watch(Component);
+    Component->Play();   // nothing to play yet: its end is heard on the next update
+    Component->SetSound(F.Sound(5.f));
+    Component->Play();
+    ASSERT_TRUE(Component->IsPlaying());
+    Component->Stop();
+    EXPECT_FALSE(Component->IsPlaying());
+    EXPECT_EQ(F.Device->GetNumActiveSounds(), 0);
+    F.Play.Step(2);
+    EXPECT_EQ(Finished.Count, 2);   // one end per play
+}
+
+TEST(AudioMixing, NullMixIsIgnoredOnceAPushedMixHasDied)
+{
+    FAudioFixture F;
+    USoundClass* SFX = NewObject<USoundClass>(F.World);
+    USoundMix* Mix = NewObject<USoundMix>(F.World);
+    F.Device->PushSoundMixModifier(Mix);
+    F.Device->SetSoundMixClassOverride(Mix, SFX, 0.5f, 1.f, 0.f, false);
+    Mix->MarkAsGarbage();
+    FObjectLifetime::CollectGarbage();
+    // The dead mix's entries linger until the next update; a null mix must not find them.
+    F.Device->PopSoundMixModifier(nullptr);
+    F.Device->ClearSoundMixClassOverride(nullptr, SFX, 1.f);
+    F.Play.Step(1);
+    EXPECT_FLOAT_EQ(F.Device->GetMixVolumeForClass(SFX), 1.f);
+}

@@ -501,3 +501,24 @@ TEST(InputAssets, UnknownPathLoadsAFreshNamedAction)
     EXPECT_EQ(Context->GetName(), FString("IMC_NoSuch"));
     EXPECT_TRUE(Context->GetMappings().IsEmpty());
 }
+
+TEST(InputActions, ActionWhoseContextWentAwayReadsIdle)
+{
+    FInputFixture F;
+    UInputAction* Use = F.Action(TEXT("IA_Use"));
+    UInputMappingContext* OnFoot = F.Context(TEXT("IMC_OnFoot"));
+    OnFoot->MapKey(Use, EKeys::E).Triggers.Add(NewObject<UInputTriggerPressed>(F.PC));
+    F.Subsystem->AddMappingContext(OnFoot, 0);
+    F.Keys.Press(EKeys::E);
+    F.Play.Step(3);
+    // Held past the press: idle trigger state, but the key's value still shows.
+    EXPECT_TRUE(F.Input->GetBoundActionValue(Use).Get<bool>());
+
+    F.Subsystem->RemoveMappingContext(OnFoot);
+    F.Play.Step(1);
+    EXPECT_FALSE(F.Input->GetBoundActionValue(Use).Get<bool>());
+    const FInputActionInstance* Instance = F.PC->PlayerInput->FindActionInstanceData(Use);
+    ASSERT_NE(Instance, nullptr);
+    EXPECT_FALSE(Instance->bMapped);
+    EXPECT_EQ(Instance->TriggerState, ETriggerState::None);
+}

@@ -362,6 +362,24 @@ TEST(RenderCamera, SpringArmAndShakeMoveTheView)
     EXPECT_EQ(PCM->GetActiveCameraShakes().Num(), 0);
 }
 
+TEST(RenderCamera, LegacyShakeDurationZeroEndsAndNegativeRunsUntilStopped)
+{
+    URenderTestShake* Shake = NewObject<URenderTestShake>();
+    FMinimalViewInfo View;
+    Shake->OscillationDuration = 0.f;
+    Shake->StartShake(1.f, ECameraShakePlaySpace::CameraLocal, FRotator::ZeroRotator, 1);
+    EXPECT_TRUE(Shake->IsFinished());
+
+    Shake->OscillationDuration = -1.f;
+    Shake->StartShake(1.f, ECameraShakePlaySpace::CameraLocal, FRotator::ZeroRotator, 1);
+    for (int32 Frame = 0; Frame < 100; ++Frame)
+        Shake->UpdateAndApplyCameraShake(0.1f, 1.f, View);
+    EXPECT_FALSE(Shake->IsFinished());
+    Shake->StopShake(true);
+    EXPECT_TRUE(Shake->IsFinished());
+    Shake->MarkAsGarbage();
+}
+
 TEST(RenderMaterials, ParameterCollectionValuesBelongToTheirWorld)
 {
     UMaterialParameterCollection* Collection = NewObject<UMaterialParameterCollection>(nullptr, FName(TEXT("MPC_RenderTest")));
