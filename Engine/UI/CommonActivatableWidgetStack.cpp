@@ -1,5 +1,7 @@
 #include "Engine/UI/CommonActivatableWidgetStack.h"
 
+#include "Engine/UI/WidgetInput.h"
+
 #include <algorithm>
 
 KP_IMPLEMENT_CLASS(UCommonActivatableWidgetStack)
@@ -70,8 +72,10 @@ void UCommonActivatableWidgetStack::RemoveWidget(UCommonActivatableWidget& Widge
     bSwitching = true;
     Widget.DeactivateWidget();
     bSwitching = false;
-    if (IsLive()) Widget.NotifyLiveChanged(false);
+    const bool bWasLive = IsLive();
+    if (bWasLive) Widget.NotifyLiveChanged(false);
     Widget.SetHostWidget(nullptr);
+    if (bWasLive) FWidgetInput::Get().OnWidgetLeftViewport(&Widget);
     if (Previous == &Widget)
     {
         UCommonActivatableWidget* Top = GetActiveWidget();

@@ -1,6 +1,7 @@
 #include "Engine/UI/PanelWidget.h"
 
 #include "Engine/UI/PanelSlot.h"
+#include "Engine/UI/WidgetInput.h"
 
 #include <algorithm>
 
@@ -46,7 +47,12 @@ bool UPanelWidget::RemoveChildAt(int32 Index)
     const bool bWasLive = IsLive();
     Slots.RemoveAt(Index);
     ReleaseSlot(Old);
-    if (bWasLive && Old->Content) Old->Content->NotifyLiveChanged(false);
+    if (bWasLive && Old->Content)
+    {
+        Old->Content->NotifyLiveChanged(false);
+        // A child taken off the screen keeps neither focus nor the pointer.
+        FWidgetInput::Get().OnWidgetLeftViewport(Old->Content);
+    }
     return true;
 }
 
@@ -94,7 +100,11 @@ bool UPanelWidget::ReplaceChildAt(int32 Index, UWidget* Content)
     if (Old)
     {
         Old->Slot = nullptr;
-        if (bLive) Old->NotifyLiveChanged(false);
+        if (bLive)
+        {
+            Old->NotifyLiveChanged(false);
+            FWidgetInput::Get().OnWidgetLeftViewport(Old);
+        }
     }
     S->Content = Content;
     Content->Slot = S;

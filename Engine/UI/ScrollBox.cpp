@@ -63,8 +63,8 @@ void UScrollBox::ScrollWidgetIntoView(UWidget* WidgetToFind, bool bAnimateScroll
     const FVector2D Start = Mine.AbsoluteToLocal(Theirs.GetAbsolutePosition());
     const FVector2D End = Mine.AbsoluteToLocal(Theirs.LocalToAbsolute(Theirs.GetLocalSize()));
     const bool bVertical = Orientation == Orient_Vertical;
-    const double ItemStart = (bVertical ? Start.Y : Start.X) + ScrollOffset - Padding;
-    const double ItemEnd = (bVertical ? End.Y : End.X) + ScrollOffset + Padding;
+    const double ItemStart = (bVertical ? Start.Y : Start.X) + ArrangedScrollOffset - Padding;
+    const double ItemEnd = (bVertical ? End.Y : End.X) + ArrangedScrollOffset + Padding;
 
     double Target = ScrollOffset;
     switch (Destination)
@@ -124,5 +124,6 @@ void UScrollBox::ArrangeChildren(const FGeometry& MyGeometry)
     FGeometry ContentGeometry = MyGeometry;
     if (bVertical) ContentGeometry.Size.Y = std::max<double>(ContentLength, ViewLength);
     else ContentGeometry.Size.X = std::max<double>(ContentLength, ViewLength);
+    ArrangedScrollOffset = ScrollOffset;
     FSlateLayout::ArrangeLine(Line, Orientation, ContentGeometry, -ScrollOffset, true);
 }

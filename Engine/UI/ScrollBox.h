@@ -61,6 +61,8 @@ protected:
 
 private:
     float ScrollOffset = 0.f;
+    // The offset the children were last arranged at (their geometries are relative to it).
+    float ArrangedScrollOffset = 0.f;
     float ContentLength = 0.f;
     float ViewLength = 0.f;
     bool bLaidOut = false;

@@ -36,7 +36,8 @@ float USlider::ValueAtPointer(const FGeometry& MyGeometry, const FVector2D& Scre
 {
     const FVector2D Local = MyGeometry.AbsoluteToLocal(ScreenPosition);
     const FVector2D Size = MyGeometry.GetLocalSize();
-    const double Thumb = WidgetStyle.NormalThumbImage.ImageSize.X;
+    const FVector2D ThumbSize = WidgetStyle.NormalThumbImage.ImageSize;
+    const double Thumb = Orientation == Orient_Horizontal ? ThumbSize.X : ThumbSize.Y;
     double Fraction = 0.0;
     if (Orientation == Orient_Horizontal)
         Fraction = Size.X > Thumb ? (Local.X - Thumb * 0.5) / (Size.X - Thumb) : 0.0;

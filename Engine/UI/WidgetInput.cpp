@@ -81,6 +81,17 @@ static void UpdateModifiers(FModifierKeysState& M, const FKey& Key, bool bDown)
     else if (Key == EKeys::LeftCommand || Key == EKeys::RightCommand) M.bIsCommandDown = bDown;
 }
 
+// The modifiers held (as tracked here) plus any the caller's event carries.
+static FModifierKeysState WithEventModifiers(const FModifierKeysState& Held, const FInputEvent& Event)
+{
+    FModifierKeysState M = Held;
+    M.bIsShiftDown |= Event.IsShiftDown();
+    M.bIsControlDown |= Event.IsControlDown();
+    M.bIsAltDown |= Event.IsAltDown();
+    M.bIsCommandDown |= Event.IsCommandDown();
+    return M;
+}
+
 bool FWidgetInput::ApplyReply(const FReply& Reply, UWidget* Handler)
 {
     if (!Reply.IsEventHandled()) return false;
@@ -93,7 +104,8 @@ bool FWidgetInput::ApplyReply(const FReply& Reply, UWidget* Handler)
 bool FWidgetInput::ProcessKeyDown(const FKeyEvent& InKeyEvent)
 {
     UpdateModifiers(Modifiers, InKeyEvent.GetKey(), true);
-    const FKeyEvent Event(InKeyEvent.GetKey(), Modifiers, InKeyEvent.IsRepeat(), InKeyEvent.GetCharacter());
+    const FKeyEvent Event(InKeyEvent.GetKey(), WithEventModifiers(Modifiers, InKeyEvent), InKeyEvent.IsRepeat(),
+                          InKeyEvent.GetCharacter());
 
     TArray<UWidget*> Path = PathToFocus();
     if (Path.IsEmpty())
@@ -127,7 +139,7 @@ bool FWidgetInput::RouteBack(const FKeyEvent& InKeyEvent)
 bool FWidgetInput::ProcessKeyUp(const FKeyEvent& InKeyEvent)
 {
     UpdateModifiers(Modifiers, InKeyEvent.GetKey(), false);
-    const FKeyEvent Event(InKeyEvent.GetKey(), Modifiers, false, InKeyEvent.GetCharacter());
+    const FKeyEvent Event(InKeyEvent.GetKey(), WithEventModifiers(Modifiers, InKeyEvent), false, InKeyEvent.GetCharacter());
     TArray<UWidget*> Path = PathToFocus();
     if (Path.IsEmpty())
         if (UCommonActivatableWidget* Active = UCommonActivatableWidget::GetTopActiveWidget())

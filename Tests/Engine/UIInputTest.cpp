@@ -5,6 +5,7 @@
 #include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Engine/UI/CommonUIActionRouterBase.h"
 #include "Engine/UI/EditableTextBox.h"
+#include "Engine/UI/MultiLineEditableTextBox.h"
 #include "Engine/UI/Overlay.h"
 #include "Engine/UI/TextBlock.h"
 #include "Support/PlayTest.h"
@@ -228,4 +229,61 @@ TEST_F(UIInputTest, TextBoxTakesTypedTextAndCommitsOnEnterEscapeAndFocusLoss)
     ASSERT_EQ(Commits.Num(), 3);
     EXPECT_EQ(Commits[2].Key, FString(TEXT("Depot 2!")));
     EXPECT_EQ(Commits[2].Value, ETextCommit::OnUserMovedFocus);
+}
+
+TEST_F(UIInputTest, WidgetTakenOffTheScreenLosesFocusAndCapture)
+{
+    UUIInputTestScreen* Screen = Make<UUIInputTestScreen>();
+    UCanvasPanel* Canvas = Screen->WidgetTree->ConstructWidget<UCanvasPanel>();
+    Screen->WidgetTree->RootWidget = Canvas;
+    int32 Clicks = 0;
+    auto AddButton = [&]() {
+        UButton* B = Screen->WidgetTree->ConstructWidget<UButton>();
+        B->OnClicked.AddLambda([&Clicks] { ++Clicks; });
+        Canvas->AddChildToCanvas(B)->SetSize(FVector2D(100, 40));
+        return B;
+    };
+    UButton* Removed = AddButton();
+    UButton* Replaced = AddButton();
+    Screen->AddToViewport();
+    Frame();
+    FWidgetInput& In = FWidgetInput::Get();
+
+    // A list rebuilt under a focused entry: Enter must not click the entry that left.
+    Removed->SetKeyboardFocus();
+    Canvas->RemoveChild(Removed);
+    EXPECT_EQ(In.GetFocusedWidget(), nullptr);
+    In.PressKey(EKeys::Enter);
+    EXPECT_EQ(Clicks, 0);
+
+    // Pressed (capturing the pointer) and then swapped out of its slot.
+    In.ProcessMouseMove(FVector2D(10, 10));
+    In.ProcessMouseButtonDown(EKeys::LeftMouseButton);
+    ASSERT_EQ(In.GetMouseCaptor(), Replaced);
+    Replaced->ReplaceWidgetInSlot(Screen->WidgetTree->ConstructWidget<UTextBlock>());
+    EXPECT_EQ(In.GetMouseCaptor(), nullptr);
+    EXPECT_EQ(In.GetFocusedWidget(), nullptr);
+    EXPECT_FALSE(Replaced->IsPressed());
+}
+
+TEST_F(UIInputTest, KeysSentDirectlyKeepTheirModifiers)
+{
+    UUIInputTestScreen* Screen = Make<UUIInputTestScreen>();
+    UMultiLineEditableTextBox* Box = Screen->WidgetTree->ConstructWidget<UMultiLineEditableTextBox>();
+    Screen->WidgetTree->RootWidget = Box;
+    Screen->AddToViewport();
+    Frame();
+    int32 Commits = 0;
+    Box->OnTextCommitted.AddLambda([&](const FText&, ETextCommit::Type) { ++Commits; });
+    Box->SetKeyboardFocus();
+    FWidgetInput& In = FWidgetInput::Get();
+
+    EXPECT_TRUE(In.ProcessKeyDown(FKeyEvent(EKeys::Enter)));
+    EXPECT_EQ(Box->GetText().ToString(), FString(TEXT("\n")));
+    EXPECT_EQ(Commits, 0);
+    FModifierKeysState Control;
+    Control.bIsControlDown = true;
+    EXPECT_TRUE(In.ProcessKeyDown(FKeyEvent(EKeys::Enter, Control)));
+    EXPECT_EQ(Box->GetText().ToString(), FString(TEXT("\n")));
+    EXPECT_EQ(Commits, 1);
 }

@@ -234,6 +234,10 @@ TEST_F(UILayoutTest, ScrollBoxClampsOffsetPagesByVisibleHeightAndScrollsWidgetsI
 
     Scroll->ScrollWidgetIntoView(Rows[8], false);
     EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 8 * 40 + 40 - 100);
+    // Asked again before the next layout: the rows still sit where the last layout put them.
+    Scroll->ScrollToStart();
+    Scroll->ScrollWidgetIntoView(Rows[2], false, EDescendantScrollDestination::TopOrLeft);
+    EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 80.f);
     Frame();
     // Rows scrolled out are clipped away and are not painted.
     for (const FSlateDrawElement& E : FUIViewport::Get().GetElements().GetElements()) EXPECT_TRUE(E.bClipped);

@@ -1,3 +1,5 @@
+#include "Engine/UI/CanvasPanel.h"
+#include "Engine/UI/CanvasPanelSlot.h"
 #include "Engine/UI/CheckBox.h"
 #include "Engine/UI/ComboBoxString.h"
 #include "Engine/UI/CommonButtonBase.h"
@@ -94,6 +96,36 @@ TEST_F(UIWidgetsTest, SliderStepsByKeyClampsAndOnlyUserChangesNotify)
     EXPECT_FLOAT_EQ(Radial->GetAngleForValue(0.5f), 180.f);
     EXPECT_FLOAT_EQ(Radial->GetValueForAngle(10.f), 0.f);
     EXPECT_FLOAT_EQ(Radial->GetValueForAngle(300.f), 1.f);
+}
+
+TEST_F(UIWidgetsTest, SliderPointerMapsAlongTheThumbsOwnAxis)
+{
+    // A thumb taller than wide: on a vertical slider its height sets the travel.
+    UCanvasPanel* Canvas = Show<UCanvasPanel>();
+    struct FCase
+    {
+        EOrientation Orientation;
+        FVector2D Size, Thumb, Click;
+        float Expect;
+    };
+    const FCase Cases[] = {
+        {Orient_Vertical, FVector2D(40, 200), FVector2D(16, 40), FVector2D(20, 20), 1.f},
+        {Orient_Vertical, FVector2D(40, 200), FVector2D(16, 40), FVector2D(20, 180), 0.f},
+        {Orient_Vertical, FVector2D(40, 200), FVector2D(16, 40), FVector2D(20, 100), 0.5f},
+        {Orient_Horizontal, FVector2D(200, 40), FVector2D(40, 16), FVector2D(180, 20), 1.f},
+        {Orient_Horizontal, FVector2D(200, 40), FVector2D(40, 16), FVector2D(20, 20), 0.f},
+    };
+    for (const FCase& C : Cases)
+    {
+        Canvas->ClearChildren();
+        USlider* Slider = Screen->WidgetTree->ConstructWidget<USlider>();
+        Slider->SetOrientation(C.Orientation);
+        Slider->WidgetStyle.NormalThumbImage.ImageSize = C.Thumb;
+        Canvas->AddChildToCanvas(Slider)->SetSize(C.Size);
+        Frame();
+        FWidgetInput::Get().Click(C.Click);
+        EXPECT_NEAR(Slider->GetValue(), C.Expect, 1e-4f) << int32(C.Orientation) << " at " << C.Click.Y;
+    }
 }
 
 TEST_F(UIWidgetsTest, ProgressBarFillFollowsFillTypeAndClampsPercent)
