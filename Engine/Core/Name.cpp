@@ -165,5 +165,8 @@ FString FName::NameToDisplayString(const FString& InName, bool bIsBool)
         }
         Out += (Out.empty() || Out.back() == ' ') ? FChar::ToUpper(C) : C;
     }
+    // A trailing underscore leaves a separator with no word after it.
+    if (!Out.empty() && Out.back() == ' ')
+        Out.pop_back();
     return FString(Out);
 }

@@ -361,7 +361,8 @@ FString FString::FromInt(int64 Value) { return FString(std::to_string(Value)); }
 
 FString FString::SanitizeFloat(double Value, int32 MinFractionalDigits)
 {
-    char Buf[64];
+    // Room for the largest double written out in full (309 digits, sign, point and six decimals).
+    char Buf[400];
     std::snprintf(Buf, sizeof(Buf), "%.6f", Value);
     std::string S = Buf;
     // Drop trailing zeros, keeping at least the asked-for fraction digits.

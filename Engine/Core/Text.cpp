@@ -270,10 +270,13 @@ FString PluralCategory(const FFormatArgumentValue& Arg, bool bOrdinal)
     case EFormatArgumentType::Text:
         return FString("other");
     }
-    bInteger = std::floor(V) == V;
+    bInteger = std::isfinite(V) && std::floor(V) == V;
     if (!bInteger)
         return FString("other");
-    const uint64 N = static_cast<uint64>(std::fabs(V));
+    // Only the last two digits decide; fmod keeps values past the uint64 range defined.
+    const double Magnitude = std::fabs(V);
+    const uint64 N =
+        Magnitude < 1e18 ? static_cast<uint64>(Magnitude) : 100 + static_cast<uint64>(std::fmod(Magnitude, 100.0));
     if (!bOrdinal)
         return FString(N == 1 ? "one" : "other");
     if (N % 10 == 1 && N % 100 != 11)

@@ -101,6 +101,14 @@ TEST(FStringTest, NumbersFromText)
     EXPECT_FALSE(LexTryParseString(D, "2.5.1"));
     EXPECT_EQ(FString::SanitizeFloat(2.0).Std(), "2.0");
     EXPECT_EQ(FString::SanitizeFloat(-0.0).Std(), "0.0");
+    // Large doubles are written in full, so they read back as the same value.
+    for (const double Big : {1e100, -1.7976931348623157e308})
+    {
+        double Back = 0;
+        const FString Text = FString::SanitizeFloat(Big);
+        EXPECT_TRUE(Text.EndsWith(".0")) << *Text;
+        EXPECT_TRUE(LexTryParseString(Back, *Text) && Back == Big) << *Text;
+    }
 }
 
 TEST(FStringTest, PrintfAnyLength)

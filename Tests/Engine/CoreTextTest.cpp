@@ -1,5 +1,6 @@
 #include "Engine/Core/Text.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 #define LOCTEXT_NAMESPACE "HudTest"
 
@@ -125,6 +126,11 @@ TEST(FTextFormatTest, NamedArgumentsAndPlurals)
     EXPECT_EQ(
         FText::Format(LOCTEXT("Q", "{N}|plural(one=\"one truck, alone\",other={N} trucks)"), Count).ToString().Std(),
         "2 trucks");
+
+    // Values past the integer range still pick their form by their last digits; infinity is "other".
+    const FText Ordinal = LOCTEXT("Ord", "{0}|ordinal(one=st,two=nd,few=rd,other=th)");
+    EXPECT_EQ(FText::Format(Ordinal, 36893488147419103232.0).ToString().Std(), "nd"); // 2^65
+    EXPECT_EQ(FText::Format(Ordinal, std::numeric_limits<double>::infinity()).ToString().Std(), "th");
 }
 
 TEST(FTextTest, DeclarationIsKeptAndComparisonIsByDisplay)

@@ -11,6 +11,20 @@ TEST(FNameTest, ComparesWithoutCaseAndKeepsSpelling)
     EXPECT_TRUE(FName("").IsNone());
     EXPECT_TRUE(FName("NONE").IsNone());
     EXPECT_EQ(FName::NameToDisplayString("bIsOpen", true).Std(), "Is Open");
+    const struct
+    {
+        const char* Name;
+        bool bIsBool;
+        const char* Expected;
+    } DisplayCases[] = {
+        {"bIsOpen", false, "B Is Open"},
+        {"Van_StarterVan", false, "Van Starter Van"},
+        {"HTTPServer", false, "HTTP Server"},
+        {"Level2", false, "Level 2"},
+        {"_Hidden__Field_", false, "Hidden Field"},
+    };
+    for (const auto& C : DisplayCases)
+        EXPECT_EQ(FName::NameToDisplayString(C.Name, C.bIsBool).Std(), C.Expected) << C.Name;
 }
 
 TEST(TMapTest, IteratesInInsertionOrder)
