@@ -24,6 +24,16 @@ bool ParseBool(const FString& Text, bool& Out)
     return false;
 }
 
+// The short form where it reads back exactly ("0.25"), else enough digits that it does ("1e-07").
+FString ExactFloatText(float Value)
+{
+    const FString Short = FString::SanitizeFloat(Value);
+    float Back = 0.f;
+    if (LexTryParseString(Back, *Short) && Back == Value)
+        return Short;
+    return FString::Printf(TEXT("%.9g"), static_cast<double>(Value));
+}
+
 // Imports Values into one property; on any failure the property gets back its earlier value.
 class FPropertyConfigReader
 {
@@ -70,8 +80,10 @@ private:
     bool ApplyArray(const TArray<FConfigValue>& Values, FString& OutBadValue)
     {
         // A single "(a,b,c)" is the whole array; otherwise each value is one element.
+        // (A struct element "(X=1)" does not read as a whole array, so trying the whole form first is safe
+        // for struct arrays too, and "()" stays an empty array rather than one default element.)
         if (Values.Num() == 1 && Values[0].Value.StartsWith(TEXT("(")) && Values[0].Value.EndsWith(TEXT(")")) &&
-            Type->Inner->Type != EPropType::Struct && FRecordArchive::ImportValueText(Type, Value, Values[0].Value))
+            FRecordArchive::ImportValueText(Type, Value, Values[0].Value))
             return true;
         Type->Empty(Value);
         for (const FConfigValue& V : Values)
@@ -256,7 +268,7 @@ void FConfigCache::SetInt(const TCHAR* Section, const TCHAR* Key, int32 Value, c
 
 void FConfigCache::SetFloat(const TCHAR* Section, const TCHAR* Key, float Value, const FString& File)
 {
-    SetString(Section, Key, FString::SanitizeFloat(Value), File);
+    SetString(Section, Key, ExactFloatText(Value), File);
 }
 
 void FConfigCache::SetBool(const TCHAR* Section, const TCHAR* Key, bool Value, const FString& File)

@@ -15,23 +15,38 @@ void WarnRegistration(const FString& Message)
     FLog::Write(FString(TEXT("LogConsoleManager")), ELogVerbosity::Warning, Message);
 }
 
+// The short form where it reads back exactly ("0.25"), else enough digits that it does ("1e-07").
+FString ExactFloatText(float Value)
+{
+    const FString Short = FString::SanitizeFloat(Value);
+    float Back = 0.f;
+    if (LexTryParseString(Back, *Short) && Back == Value)
+        return Short;
+    return FString::Printf(TEXT("%.9g"), static_cast<double>(Value));
+}
+
 bool ParseInt(const FString& Text, int32& Out)
 {
-    if (Text.Equals(TEXT("true")) || Text.Equals(TEXT("on")) || Text.Equals(TEXT("yes")))
-    {
-        Out = 1;
-        return true;
-    }
-    if (Text.Equals(TEXT("false")) || Text.Equals(TEXT("off")) || Text.Equals(TEXT("no")))
-    {
-        Out = 0;
-        return true;
-    }
+    // "True", "ON": typed and written in any case.
+    for (const TCHAR* Word : {TEXT("true"), TEXT("on"), TEXT("yes")})
+        if (Text.Equals(Word, ESearchCase::IgnoreCase))
+        {
+            Out = 1;
+            return true;
+        }
+    for (const TCHAR* Word : {TEXT("false"), TEXT("off"), TEXT("no")})
+        if (Text.Equals(Word, ESearchCase::IgnoreCase))
+        {
+            Out = 0;
+            return true;
+        }
     if (LexTryParseString(Out, *Text))
         return true;
     // "2.0" typed for an integer variable: accept whole numbers only.
     float AsFloat = 0.f;
-    if (LexTryParseString(AsFloat, *Text) && AsFloat == static_cast<float>(static_cast<int32>(AsFloat)))
+    // (Checked against the int32 range first: converting a larger float is undefined.)
+    if (LexTryParseString(AsFloat, *Text) && AsFloat >= -2147483648.f && AsFloat < 2147483648.f &&
+        AsFloat == static_cast<float>(static_cast<int32>(AsFloat)))
     {
         Out = static_cast<int32>(AsFloat);
         return true;
@@ -283,15 +298,16 @@ public:
     void ForEachConsoleObjectThatStartsWith(const TFunction<void(const TCHAR*, IConsoleObject*)>& Visitor,
                                             const TCHAR* Prefix) const override
     {
-        for (const FEntry* Entry : SortedVisible(Prefix))
-            Visitor(*Entry->Name, Entry->Object.get());
+        // Copies, so a visitor may unregister what it visits (or anything else) as it goes.
+        for (const FEntry& Entry : SortedVisible(Prefix))
+            Visitor(*Entry.Name, Entry.Object.get());
     }
 
     TArray<TPair<FString, FString>> ListCommands(const TCHAR* Prefix) const override
     {
         TArray<TPair<FString, FString>> Result;
-        for (const FEntry* Entry : SortedVisible(Prefix))
-            Result.Add(TPair<FString, FString>{Entry->Name, FString(Entry->Object->GetHelp())});
+        for (const FEntry& Entry : SortedVisible(Prefix))
+            Result.Add(TPair<FString, FString>{Entry.Name, FString(Entry.Object->GetHelp())});
         return Result;
     }
 
@@ -314,13 +330,16 @@ public:
             UE_LOG(LogConsoleResponse, Warning, TEXT("Command not recognized: %s"), *Line);
             return false;
         }
+        // Held (and the name copied) for the whole call: a handler or change callback may register or
+        // unregister console objects, which moves or deletes the entries.
+        const FEntry Held = *Objects.Find(Name);
         if (IConsoleCommand* Command = Object->AsCommand())
         {
             Command->Execute(Words, World);
             return true;
         }
         IConsoleVariable* Variable = Object->AsVariable();
-        const FString& ShownName = Objects.Find(Name)->Name;
+        const FString& ShownName = Held.Name;
         if (Words.Num() == 0)
         {
             UE_LOG(LogConsoleResponse, Display, TEXT("%s = \"%s\""), *ShownName, *Variable->GetString());
@@ -407,18 +426,18 @@ private:
         return Entry && IsVisible(Entry->Object.get()) ? Entry->Object.get() : nullptr;
     }
 
-    TArray<const FEntry*> SortedVisible(const TCHAR* Prefix) const
+    TArray<FEntry> SortedVisible(const TCHAR* Prefix) const
     {
         const FString PrefixText(Prefix ? Prefix : TEXT(""));
-        TArray<const FEntry*> Result;
+        TArray<FEntry> Result;
         for (const auto& Pair : Objects)
         {
             if (IsVisible(Pair.Value.Object.get()) && Pair.Value.Name.StartsWith(PrefixText))
-                Result.Add(&Pair.Value);
+                Result.Add(Pair.Value);
         }
-        std::sort(Result.begin(), Result.end(), [](const FEntry* A, const FEntry* B) {
-            const int32 Order = A->Name.Compare(B->Name, ESearchCase::IgnoreCase);
-            return Order != 0 ? Order < 0 : A->Name.Compare(B->Name, ESearchCase::CaseSensitive) < 0;
+        std::sort(Result.begin(), Result.end(), [](const FEntry& A, const FEntry& B) {
+            const int32 Order = A.Name.Compare(B.Name, ESearchCase::IgnoreCase);
+            return Order != 0 ? Order < 0 : A.Name.Compare(B.Name, ESearchCase::CaseSensitive) < 0;
         });
         return Result;
     }
@@ -426,7 +445,7 @@ private:
     // The console's own commands; a registered object of the same name wins.
     bool RunBuiltIn(const FString& Name, const TArray<FString>& Words)
     {
-        if (Name.Equals(TEXT("help")))
+        if (Name.Equals(TEXT("help"), ESearchCase::IgnoreCase))
         {
             const FString Prefix = Words.Num() > 0 ? Words[0] : FString();
             UE_LOG(LogConsoleResponse, Display, TEXT("Console commands and variables:"));
@@ -436,7 +455,8 @@ private:
                    TEXT("  help [prefix] - lists the commands; quit, exit - ends the game"));
             return true;
         }
-        if (Name.Equals(TEXT("quit")) || Name.Equals(TEXT("exit")))
+        if (Name.Equals(TEXT("quit"), ESearchCase::IgnoreCase) ||
+            Name.Equals(TEXT("exit"), ESearchCase::IgnoreCase))
         {
             UE_LOG(LogConsoleResponse, Display, TEXT("Exit requested"));
             FPlatformMisc::RequestExit(false);
@@ -449,6 +469,11 @@ private:
     bool bCheatsAllowed = false;
 };
 } // namespace
+
+void IConsoleVariable::Set(float Value, EConsoleVariableFlags SetBy)
+{
+    Set(*ExactFloatText(Value), SetBy);
+}
 
 IConsoleManager& IConsoleManager::Get()
 {

@@ -60,7 +60,8 @@ public:
     // False (and the value unchanged) when the text does not parse or the set is refused.
     virtual bool Set(const TCHAR* Value, EConsoleVariableFlags SetBy = ECVF_SetByCode) = 0;
     void Set(int32 Value, EConsoleVariableFlags SetBy = ECVF_SetByCode) { Set(*FString::FromInt(Value), SetBy); }
-    void Set(float Value, EConsoleVariableFlags SetBy = ECVF_SetByCode) { Set(*FString::SanitizeFloat(Value), SetBy); }
+    // Exact: the variable reads back the same float.
+    void Set(float Value, EConsoleVariableFlags SetBy = ECVF_SetByCode);
     void Set(bool Value, EConsoleVariableFlags SetBy = ECVF_SetByCode) { Set(Value ? TEXT("1") : TEXT("0"), SetBy); }
 
     virtual int32 GetInt() const = 0;

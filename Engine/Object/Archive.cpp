@@ -1148,6 +1148,13 @@ struct FTextReader
         case EPropType::Map: return ReadContainer(T, V);
         default: break;
         }
+        if (const size_t Start = Pos; T->Type == EPropType::String && bTop && Peek() != '"')
+        {
+            // A whole bare string is taken as it is, spaces included (a config value "  x  " keeps them).
+            As<FString>(V) = FString(S.substr(Start));
+            Pos = S.size();
+            return true;
+        }
         FString Tok;
         bool bQuoted = false;
         if (!ReadToken(Tok, bTop, bStopAtEquals, &bQuoted)) return false;

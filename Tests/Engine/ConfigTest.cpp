@@ -4,6 +4,7 @@
 #include "Engine/Core/FileHelper.h"
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
+#include "Engine/Object/Archive.h"
 #include "Engine/Object/SoftObjectPtr.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,56 @@ TEST_F(FConfigTest, PlainValuesReadThroughTheCache)
     EXPECT_FALSE(Cache.GetString(TEXT("/Script/Kelpmoor.Nothing"), TEXT("Title"), Title, GGameIni));
     TArray<FString> Names;
     EXPECT_EQ(Cache.GetArray(Section, TEXT("Names"), Names, GGameIni), 2);
+}
+
+TEST_F(FConfigTest, SavedObjectReadsBackAsItWas)
+{
+    Load("");
+    UConfigTestSettings* S = NewObject<UConfigTestSettings>();
+    S->Count = -4;
+    S->Rate = 0.0000001f;
+    S->Title = TEXT("  The \"Moor\" \\ ");
+    S->Numbers.Empty(); // empty arrays stay empty, of structs too
+    S->Prices.Add(FName("Glass"), 4);
+    const FString SavedPath = Dir + "Saved.ini";
+    ASSERT_TRUE(FConfigCache::Get().SaveObjectConfig(S, SavedPath));
+
+    TArray<FString> Layers;
+    Layers.Add(SavedPath);
+    FConfigCache::Get().LoadLayered(GGameIni, Layers);
+    UConfigTestSettings* Loaded = NewObject<UConfigTestSettings>();
+    EXPECT_EQ(Loaded->Points.Num(), 0);
+    EXPECT_EQ(Loaded->Title.Std(), S->Title.Std());
+    EXPECT_TRUE(FRecordArchive::Equals(UConfigTestSettings::StaticClass(), S, Loaded));
+
+    // One struct and several, too.
+    S->Points.AddDefaulted();
+    S->Points[0].X = 8;
+    ASSERT_TRUE(FConfigCache::Get().SaveObjectConfig(S, SavedPath));
+    FConfigCache::Get().LoadLayered(GGameIni, Layers);
+    UConfigTestSettings* One = NewObject<UConfigTestSettings>();
+    ASSERT_EQ(One->Points.Num(), 1);
+    EXPECT_EQ(One->Points[0].X, 8);
+    S->MarkAsGarbage();
+    Loaded->MarkAsGarbage();
+    One->MarkAsGarbage();
+}
+
+TEST_F(FConfigTest, QuotedStringKeepsItsSpacesAndFloatsSetInMemoryAreExact)
+{
+    Load("Title=\"  padded  \"\n");
+    UConfigTestSettings* S = NewObject<UConfigTestSettings>();
+    EXPECT_EQ(S->Title.Std(), "  padded  ");
+    S->MarkAsGarbage();
+
+    FConfigCache& Cache = FConfigCache::Get();
+    for (const float Value : {0.5f, 0.0000001f, 0.123456789f})
+    {
+        Cache.SetFloat(Section, TEXT("Rate"), Value, GGameIni);
+        float Read = 0.f;
+        EXPECT_TRUE(Cache.GetFloat(Section, TEXT("Rate"), Read, GGameIni));
+        EXPECT_EQ(Read, Value);
+    }
 }
 
 TEST_F(FConfigTest, DefaultObjectTakesConfigOnceAndCanBeChangedInMemory)

@@ -150,6 +150,81 @@ TEST_F(FConsoleTest, VariablesAreSetAndPrintedFromTheConsole)
     EXPECT_EQ(Log.Count(ELogVerbosity::Warning), 1);
 }
 
+TEST_F(FConsoleTest, WordsAndBuiltInsAnswerInAnyCase)
+{
+    IConsoleManager& Console = IConsoleManager::Get();
+    TAutoConsoleVariable<bool> Flag(TEXT("Test.Flag"), false, TEXT("flag"));
+    TAutoConsoleVariable<int32> Int(TEXT("Test.CaseInt"), 3, TEXT("int"));
+    struct FCase
+    {
+        const TCHAR* Line;
+        bool bExpected;
+    };
+    const FCase Cases[] = {
+        {TEXT("Test.Flag True"), true}, {TEXT("Test.Flag OFF"), false}, {TEXT("Test.Flag Yes"), true},
+        {TEXT("Test.Flag false"), false}, {TEXT("Test.Flag On"), true}, {TEXT("Test.Flag NO"), false},
+    };
+    for (const FCase& Case : Cases)
+    {
+        EXPECT_TRUE(Console.ProcessUserConsoleInput(Case.Line, nullptr)) << Case.Line;
+        EXPECT_EQ(Flag.GetValueOnGameThread(), Case.bExpected) << Case.Line;
+    }
+    EXPECT_TRUE(Console.ProcessUserConsoleInput(TEXT("Test.CaseInt TRUE"), nullptr));
+    EXPECT_EQ(Int.GetValueOnGameThread(), 1);
+    // Whole floats are accepted for integers; one beyond the int32 range is refused, not converted.
+    EXPECT_TRUE(Console.ProcessUserConsoleInput(TEXT("Test.CaseInt 1e20"), nullptr));
+    EXPECT_EQ(Int.GetValueOnGameThread(), 1);
+
+    FLogCapture Log;
+    EXPECT_TRUE(Console.ProcessUserConsoleInput(TEXT("HELP Test.Flag"), nullptr));
+    EXPECT_TRUE(Log.Contains(TEXT("Test.Flag - flag")));
+    EXPECT_TRUE(Console.ProcessUserConsoleInput(TEXT("Quit"), nullptr));
+    EXPECT_TRUE(FPlatformMisc::IsExitRequested());
+}
+
+TEST_F(FConsoleTest, FloatsSetFromCodeReadBackExactly)
+{
+    TAutoConsoleVariable<float> Var(TEXT("Test.Exact"), 0.f, TEXT("float"));
+    for (const float Value : {0.25f, 0.0000001f, 0.123456789f, -1234567.9f, 3.f})
+    {
+        Var->Set(Value);
+        EXPECT_EQ(Var.GetValueOnGameThread(), Value);
+    }
+}
+
+TEST_F(FConsoleTest, HandlersMayRegisterAndUnregisterAsTheyRun)
+{
+    IConsoleManager& Console = IConsoleManager::Get();
+    // A change callback that registers many more variables moves every entry the console holds.
+    TAutoConsoleVariable<int32> Grows(TEXT("Test.Grows"), 0, TEXT("grows"));
+    TArray<TSharedPtr<TAutoConsoleVariable<int32>>> Made;
+    Grows->SetOnChangedCallback(FConsoleVariableDelegate::CreateLambda([&](IConsoleVariable*) {
+        for (int32 N = 0; N < 200; ++N)
+            Made.Add(MakeShared<TAutoConsoleVariable<int32>>(*FString::Printf("Test.Grows.%d", N), N, TEXT("made")));
+    }));
+    FLogCapture Log;
+    EXPECT_TRUE(Console.ProcessUserConsoleInput(TEXT("Test.Grows 5"), nullptr));
+    EXPECT_TRUE(Log.Contains(TEXT("Test.Grows = \"5\"")));
+
+    // A visitor that unregisters each object it is shown.
+    TArray<FString> Seen;
+    Console.ForEachConsoleObjectThatStartsWith(
+        [&](const TCHAR* Name, IConsoleObject* Object) {
+            if (Seen.Num() < 3)
+            {
+                Seen.Add(Name);
+                EXPECT_EQ(Object->AsVariable()->GetString(), FString(Name).RightChop(11)) << Name;
+            }
+            Console.UnregisterConsoleObject(Object);
+        },
+        TEXT("Test.Grows."));
+    ASSERT_EQ(Seen.Num(), 3);
+    EXPECT_EQ(Seen[0].Std(), "Test.Grows.0");
+    EXPECT_EQ(Seen[1].Std(), "Test.Grows.1");
+    EXPECT_EQ(Seen[2].Std(), "Test.Grows.10"); // sorted by name
+    EXPECT_EQ(Console.ListCommands(TEXT("Test.Grows.")).Num(), 0);
+}
+
 TEST_F(FConsoleTest, CheatVariablesAreHiddenAndRefusedWithoutCheats)
 {
     IConsoleManager& Console = IConsoleManager::Get();
