@@ -119,7 +119,8 @@ void FillMaterial(UMaterialInterface* Material, const FJson& D)
     const FJson& Vectors = D.contains("Vectors") ? D["Vectors"] : Empty;
     if (UMaterialInstance* Instance = Cast<UMaterialInstance>(Material))
     {
-        Instance->Parent = Cast<UMaterialInterface>(LoadReferenced(UMaterialInterface::StaticClass(), D["Parent"]));
+        // An instance named by "Class" may come without a parent.
+        if (D.contains("Parent")) Instance->Parent = Cast<UMaterialInterface>(LoadReferenced(UMaterialInterface::StaticClass(), D["Parent"]));
         for (auto It = Scalars.begin(); It != Scalars.end(); ++It)
             if (It->is_number()) Instance->ScalarParameterValues.Add(FName(It.key().c_str()), It->get<float>());
         for (auto It = Vectors.begin(); It != Vectors.end(); ++It)

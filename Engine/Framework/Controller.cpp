@@ -36,3 +36,9 @@ void AController::EndPlay(EEndPlayReason::Type EndPlayReason)
     if (EndPlayReason == EEndPlayReason::Destroyed) UnPossess();
     Super::EndPlay(EndPlayReason);
 }
+
+void AController::Destroyed()
+{
+    UnPossess();
+    Super::Destroyed();
+}

@@ -24,6 +24,8 @@ public:
     template <typename T>
     T* GetPlayerState() const { return Cast<T>(PlayerState); }
     void EndPlay(EEndPlayReason::Type EndPlayReason) override;
+    // Lets its pawn go even when it never began play.
+    void Destroyed() override;
 
 protected:
     // Possession's work; overrides call Super first.

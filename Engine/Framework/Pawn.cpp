@@ -44,3 +44,9 @@ void APawn::EndPlay(EEndPlayReason::Type EndPlayReason)
     if (EndPlayReason == EEndPlayReason::Destroyed && Controller) Controller->UnPossess();
     Super::EndPlay(EndPlayReason);
 }
+
+void APawn::Destroyed()
+{
+    if (Controller) Controller->UnPossess();
+    Super::Destroyed();
+}

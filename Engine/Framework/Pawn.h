@@ -33,6 +33,8 @@ public:
     // The input layer binds actions here when a player possesses this pawn.
     virtual void SetupPlayerInputComponent(UInputComponent* PlayerInputComponent) {}
     void EndPlay(EEndPlayReason::Type EndPlayReason) override;
+    // Lets its controller go even when it never began play.
+    void Destroyed() override;
 
 protected:
     AController* Controller = nullptr;

@@ -45,7 +45,7 @@ void APlayerCameraManager::SetManualCameraFade(float InFadeAmount, FLinearColor 
 void APlayerCameraManager::SetViewTarget(AActor* NewViewTarget, FViewTargetTransitionParams TransitionParams)
 {
     if (!NewViewTarget) NewViewTarget = PCOwner;
-    if (TransitionParams.BlendTime > 0.f && ViewTarget && NewViewTarget != ViewTarget)
+    if (TransitionParams.BlendTime > 0.f && ViewTarget.Get() && NewViewTarget != ViewTarget.Get())
     {
         PendingViewTarget = NewViewTarget;
         BlendParams = TransitionParams;
@@ -55,7 +55,7 @@ void APlayerCameraManager::SetViewTarget(AActor* NewViewTarget, FViewTargetTrans
     }
     ViewTarget = NewViewTarget;
     PendingViewTarget = nullptr;
-    CameraCache = ViewOf(ViewTarget, 0.f);
+    CameraCache = ViewOf(ViewTarget.Get(), 0.f);
 }
 
 FMinimalViewInfo APlayerCameraManager::ViewOf(AActor* Target, float DeltaTime) const
@@ -79,9 +79,6 @@ void APlayerCameraManager::GetCameraViewPoint(FVector& OutLocation, FRotator& Ou
 
 void APlayerCameraManager::UpdateCamera(float DeltaTime)
 {
-    if (ViewTarget && !IsValid(ViewTarget)) ViewTarget = nullptr;
-    if (PendingViewTarget && !IsValid(PendingViewTarget)) PendingViewTarget = nullptr;
-
     if (PendingViewTarget)
     {
         BlendTimeToGo -= DeltaTime;
@@ -89,12 +86,12 @@ void APlayerCameraManager::UpdateCamera(float DeltaTime)
         {
             ViewTarget = PendingViewTarget;
             PendingViewTarget = nullptr;
-            CameraCache = ViewOf(ViewTarget, DeltaTime);
+            CameraCache = ViewOf(ViewTarget.Get(), DeltaTime);
         }
         else
         {
-            const FMinimalViewInfo From = BlendParams.bLockOutgoing ? LockedOutgoingView : ViewOf(ViewTarget, DeltaTime);
-            const FMinimalViewInfo To = ViewOf(PendingViewTarget, DeltaTime);
+            const FMinimalViewInfo From = BlendParams.bLockOutgoing ? LockedOutgoingView : ViewOf(ViewTarget.Get(), DeltaTime);
+            const FMinimalViewInfo To = ViewOf(PendingViewTarget.Get(), DeltaTime);
             const float Alpha = BlendParams.GetBlendAlpha(1.f - BlendTimeToGo / BlendParams.BlendTime);
             CameraCache.Location = From.Location + (To.Location - From.Location) * static_cast<double>(Alpha);
             CameraCache.Rotation = From.Rotation + (To.Rotation - From.Rotation).GetNormalized() * static_cast<double>(Alpha);
@@ -103,7 +100,7 @@ void APlayerCameraManager::UpdateCamera(float DeltaTime)
     }
     else
     {
-        CameraCache = ViewOf(ViewTarget, DeltaTime);
+        CameraCache = ViewOf(ViewTarget.Get(), DeltaTime);
     }
 
     for (int32 I = 0; I < ActiveShakes.Num();)

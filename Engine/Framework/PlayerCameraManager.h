@@ -32,8 +32,8 @@ public:
     void SetManualCameraFade(float InFadeAmount, FLinearColor Color, bool bInFadeAudio);
 
     void SetViewTarget(AActor* NewViewTarget, FViewTargetTransitionParams TransitionParams = FViewTargetTransitionParams());
-    AActor* GetViewTarget() const { return ViewTarget; }
-    bool IsBlending() const { return PendingViewTarget != nullptr; }
+    AActor* GetViewTarget() const { return ViewTarget.Get(); }
+    bool IsBlending() const { return PendingViewTarget.IsValid(); }
     FVector GetCameraLocation() const { return CameraCache.Location; }
     FRotator GetCameraRotation() const { return CameraCache.Rotation; }
     float GetFOVAngle() const { return CameraCache.FOV; }
@@ -56,8 +56,9 @@ public:
 private:
     FMinimalViewInfo ViewOf(AActor* Target, float DeltaTime) const;
 
-    AActor* ViewTarget = nullptr;
-    AActor* PendingViewTarget = nullptr;
+    // Held weakly: a target destroyed between camera updates must not be read after it is gone.
+    TWeakObjectPtr<AActor> ViewTarget;
+    TWeakObjectPtr<AActor> PendingViewTarget;
     // The outgoing view frozen at the start of a blend that locks it.
     FMinimalViewInfo LockedOutgoingView;
     FViewTargetTransitionParams BlendParams;

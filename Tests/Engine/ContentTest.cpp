@@ -2,6 +2,7 @@
 // from the test content in Content/Test and Content/Levels through a real game instance.
 #include "Engine/Audio/SoundCue.h"
 #include "Engine/Core/Logging.h"
+#include "Engine/Framework/AssetManifest.h"
 #include "Engine/Framework/BlueprintGeneratedClass.h"
 #include "Engine/Framework/ContentManager.h"
 #include "Engine/Framework/DataTable.h"
@@ -367,6 +368,15 @@ TEST_F(ContentTest, ManifestFillsMeshesMaterialsTexturesSoundsAndInputAssets)
     ASSERT_NE(Drive, nullptr);
     EXPECT_EQ(Drive->ValueType, EInputActionValueType::Axis2D);
     EXPECT_NE(LoadObject<UInputMappingContext>(nullptr, TEXT("/Game/Test/IMC_TestDefault")), nullptr);
+}
+
+TEST_F(ContentTest, AManifestMaterialInstanceNamedByClassNeedsNoParent)
+{
+    ASSERT_TRUE(FAssetManifest::Get().AddManifestText(
+        TEXT(R"({"Materials": {"/Game/Test/MI_Orphan": {"Class": "/Script/Kelpmoor.MaterialInstanceConstant"}}})")));
+    auto* Orphan = Cast<UMaterialInstance>(FAssetManifest::Get().LoadAsset(nullptr, TEXT("/Game/Test/MI_Orphan")));
+    ASSERT_NE(Orphan, nullptr);
+    EXPECT_EQ(Orphan->Parent, nullptr);
 }
 
 TEST_F(ContentTest, BasicShapesAreBuiltIn)

@@ -262,3 +262,39 @@ TEST(FrameworkActor, PlayersPossessAPlacedPawnOrGetTheDefaultOneAtAStart)
     PC->SetInputMode(FInputModeUIOnly());
     EXPECT_EQ(PC->GetInputModeKind(), EInputModeKind::UIOnly);
 }
+
+// Possession and the camera's view target let go of actors destroyed at any point of their life, so
+// nothing keeps pointing at them once they are collected.
+TEST(FrameworkActor, DestroyedPawnsControllersAndViewTargetsAreLetGo)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    UWorld* World = Play.World();
+    APlayerController* PC = Play.PlayerController();
+    ASSERT_NE(PC, nullptr);
+    PC->UnPossess();
+
+    // A pawn possessed before it finished spawning never begins play, yet its destruction unpossesses.
+    AFwTestVan* Unfinished = World->SpawnActorDeferred<AFwTestVan>(AFwTestVan::StaticClass(), FTransform::Identity);
+    PC->Possess(Unfinished);
+    ASSERT_EQ(PC->GetPawn(), Unfinished);
+    Unfinished->Destroy();
+    EXPECT_EQ(PC->GetPawn(), nullptr);
+
+    // The same from the controller's side.
+    AController* Driver = World->SpawnActorDeferred<AController>(AController::StaticClass(), FTransform::Identity);
+    AFwTestVan* Van = World->SpawnActor<AFwTestVan>();
+    Driver->Possess(Van);
+    ASSERT_EQ(Van->GetController(), Driver);
+    Driver->Destroy();
+    EXPECT_EQ(Van->GetController(), nullptr);
+
+    // A view target destroyed after the camera's update (by a timer) is gone by the next one.
+    AFwTestProp* Target = World->SpawnActor<AFwTestProp>();
+    PC->SetViewTarget(Target);
+    ASSERT_EQ(PC->GetViewTarget(), Target);
+    FTimerHandle Handle;
+    World->GetTimerManager().SetTimer(Handle, [Target] { Target->Destroy(); }, 0.001f, false);
+    Play.Step(2);
+    EXPECT_EQ(PC->GetViewTarget(), nullptr);
+}
