@@ -2,6 +2,7 @@
 // TArray: the game's dynamic array, a std::vector with the engine-style member names.
 #include "Engine/Core/CoreTypes.h"
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <type_traits>
@@ -52,23 +53,54 @@ public:
 
     void Insert(const T& Item, int32 Index) { this->insert(this->begin() + Index, Item); }
     void Insert(T&& Item, int32 Index) { this->insert(this->begin() + Index, std::move(Item)); }
-    void Append(const TArray& Other) { this->insert(this->end(), Other.begin(), Other.end()); }
+    // Appending the array to itself (or a run of its own elements) copies the source first: growing
+    // the storage would otherwise move the source out from under the copy.
+    void Append(const TArray& Other)
+    {
+        if (&Other == this)
+        {
+            const TArray Copy(Other);
+            this->insert(this->end(), Copy.begin(), Copy.end());
+            return;
+        }
+        this->insert(this->end(), Other.begin(), Other.end());
+    }
     void Append(std::initializer_list<T> Other) { this->insert(this->end(), Other.begin(), Other.end()); }
-    void Append(const T* Ptr, int32 Count) { this->insert(this->end(), Ptr, Ptr + Count); }
+    void Append(const T* Ptr, int32 Count)
+    {
+        if (Holds(Ptr))
+        {
+            const TArray Copy(Ptr, Count);
+            this->insert(this->end(), Copy.begin(), Copy.end());
+            return;
+        }
+        this->insert(this->end(), Ptr, Ptr + Count);
+    }
     void Append(TArray&& Other)
     {
         this->insert(this->end(), std::make_move_iterator(Other.begin()), std::make_move_iterator(Other.end()));
         Other.clear();
     }
-    void Insert(const TArray& Items, int32 Index) { this->insert(this->begin() + Index, Items.begin(), Items.end()); }
+    void Insert(const TArray& Items, int32 Index)
+    {
+        if (&Items == this)
+        {
+            const TArray Copy(Items);
+            this->insert(this->begin() + Index, Copy.begin(), Copy.end());
+            return;
+        }
+        this->insert(this->begin() + Index, Items.begin(), Items.end());
+    }
     void InsertDefaulted(int32 Index, int32 Count = 1) { this->insert(this->begin() + Index, Count, T()); }
     void InsertZeroed(int32 Index, int32 Count = 1) { this->insert(this->begin() + Index, Count, T{}); }
     TArray& operator+=(const TArray& Other) { Append(Other); return *this; }
 
     void RemoveAt(int32 Index, int32 Count = 1, bool bAllowShrinking = true) { this->erase(this->begin() + Index, this->begin() + Index + Count); }
+    // Fills the gap from the end. The range is taken from its last element down, so no swap ever
+    // reaches past the shrinking end.
     void RemoveAtSwap(int32 Index, int32 Count = 1)
     {
-        for (int32 i = 0; i < Count; ++i)
+        for (int32 i = Count - 1; i >= 0; --i)
         {
             std::swap((*this)[Index + i], this->back());
             this->pop_back();
@@ -76,6 +108,12 @@ public:
     }
     int32 Remove(const T& Item)
     {
+        // An item that lives in this array would change under std::remove as elements shift.
+        if (Holds(&Item))
+        {
+            const T Copy = Item;
+            return Remove(Copy);
+        }
         const auto OldSize = this->size();
         this->erase(std::remove(this->begin(), this->end(), Item), this->end());
         return static_cast<int32>(OldSize - this->size());
@@ -190,6 +228,17 @@ public:
     void StableSort(Predicate Pred) { std::stable_sort(this->begin(), this->end(), Compare(Pred)); }
 
 private:
+    // Whether P points at one of this array's elements.
+    bool Holds(const T* P) const
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            return false; // packed bits: no element has an address of its own
+        else
+        {
+            const std::less<const T*> Less;
+            return P && !Less(P, this->data()) && Less(P, this->data() + this->size());
+        }
+    }
     template <typename Predicate>
     static auto Compare(Predicate& Pred)
     {

@@ -12,6 +12,7 @@ struct TPair
     V Value{};
     TPair() = default;
     TPair(const K& InKey, const V& InValue) : Key(InKey), Value(InValue) {}
+    TPair(const K& InKey, V&& InValue) : Key(InKey), Value(std::move(InValue)) {}
     bool operator==(const TPair& O) const { return Key == O.Key && Value == O.Value; }
     K& Get0() { return Key; }
     V& Get1() { return Value; }
@@ -63,10 +64,9 @@ public:
             return Pairs[It->second].Value;
         }
         Index.emplace(Key, Pairs.Num());
-        PairType& P = Pairs.AddDefaulted_GetRef();
-        P.Key = Key;
-        P.Value = std::move(Value);
-        return P.Value;
+        // Built in place from the arguments, so a key or value taken from this very map
+        // (Map.Add(NewKey, MoveTemp(Map[OldKey]))) is read before the pairs reallocate.
+        return Pairs.Emplace_GetRef(Key, std::move(Value)).Value;
     }
     V& Emplace(const K& Key, const V& Value = V()) { return Add(Key, Value); }
     V& Emplace(const K& Key, V&& Value) { return Add(Key, std::move(Value)); }
