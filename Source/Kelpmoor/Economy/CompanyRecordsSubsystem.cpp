@@ -3,7 +3,9 @@
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Framework/World.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/World/DayNightCycleManager.h"
 
 KP_IMPLEMENT_CLASS(UCompanyRecordsSubsystem)
 
@@ -23,6 +25,9 @@ void UCompanyRecordsSubsystem::LogFundsChange(ECompanyTransactionCategory Catego
     const UFleetManagementSubsystem* Fleet =
         GetGameInstance() ? GetGameInstance()->GetSubsystem<UFleetManagementSubsystem>() : nullptr;
     Change.Day = Fleet ? Fleet->CurrentDayNumber : 1;
+    // The hour of the level's clock (0 without one); a merged entry takes the latest change's hour.
+    const ADayNightCycleManager* Clock = GetGameInstance() ? FindDayNightCycleManager(GetGameInstance()->GetWorld()) : nullptr;
+    Change.TimeOfDay = Clock ? Clock->TimeOfDay : 0.f;
     const double Now = FPlatformTime::Seconds();
     const double Since = LastLoggedRealSeconds < 0.0 ? 1e9 : Now - LastLoggedRealSeconds;
     if (Records.LogFundsChange(Change, Since))

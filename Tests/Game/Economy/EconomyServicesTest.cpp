@@ -7,6 +7,8 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/WasteMarketSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/World/DayNightCycleManager.h"
+#include "Engine/Framework/World.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
@@ -190,5 +192,28 @@ TEST_F(EconomyServicesTest, RespawnRefusesWithReasonsAndReplacesTheActiveVehicle
     ASSERT_NE(NewVan, nullptr);
     EXPECT_NE(NewVan, Van);
     EXPECT_DOUBLE_EQ(NewVan->GetActorLocation().X, 500.0);
+}
+} // namespace
+
+namespace
+{
+TEST(EconomyServicesClock, MoneyLogEntriesCarryTheHourOfTheLevelsClock)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    ADayNightCycleManager* Clock = nullptr;
+    Play.OpenBuiltLevel([&](UWorld& World) { Clock = World.SpawnActor<ADayNightCycleManager>(); });
+    ASSERT_NE(Clock, nullptr);
+    UCompanyRecordsSubsystem* Records = Play.GameInstance()->GetSubsystem<UCompanyRecordsSubsystem>();
+    Clock->TimeOfDay = 9.25f;
+    Records->LogFundsChange(ECompanyTransactionCategory::Fuel, -20.f, TEXT("Fuel at the harbour pumps"));
+    ASSERT_EQ(Records->Records.Transactions.Num(), 1);
+    EXPECT_FLOAT_EQ(Records->Records.Transactions[0].TimeOfDay, 9.25f);
+    // Merged straight after: the entry takes the present hour.
+    Clock->TimeOfDay = 9.5f;
+    Records->LogFundsChange(ECompanyTransactionCategory::Fuel, -5.f, TEXT("Fuel at the harbour pumps"));
+    ASSERT_EQ(Records->Records.Transactions.Num(), 1);
+    EXPECT_EQ(Records->Records.Transactions[0].MergedCount, 2);
+    EXPECT_FLOAT_EQ(Records->Records.Transactions[0].TimeOfDay, 9.5f);
 }
 } // namespace
