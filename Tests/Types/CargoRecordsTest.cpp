@@ -1,4 +1,5 @@
 #include "Kelpmoor/Types/CargoRecords.h"
+#include "Types/RecordLayout.h"
 #include "Types/RecordTestHelpers.h"
 
 using namespace RecordTest;
@@ -32,6 +33,40 @@ TEST(WasteTypes, EnumeratorsKeepTheirSavedNamesAndOrder)
         EXPECT_EQ(Case.Enum->NumEnums(), Case.Count);
         EXPECT_EQ(Case.Enum->GetNameStringByValue(Case.Count - 1), FString(Case.Last));
     }
+}
+
+// Saves and settings read fields by name in this order; runtime-only members stay out.
+TEST(WasteTypes, AreaEnumsKeepTheirSavedNames)
+{
+    ExpectEnumNames<EAreaWasteRating>({"Spotless", "Clean", "Messy", "Dirty", "Filthy"});
+    ExpectEnumNames<ECleanupProblem>({"BinsNeedEmptying", "MultipleFullBins", "OverflowingWaste",
+                                      "CommercialWasteAccumulation", "IndustrialWasteClearance", "LitterCleanup",
+                                      "AreaCleanup", "SpecialistWasteClearance"});
+}
+
+TEST(CargoRecords, FieldsInDeclaredOrderWithTheirKinds)
+{
+    constexpr EPropertyKind E = EPropertyKind::Editable, R = EPropertyKind::ReadOnly, P = EPropertyKind::Plain;
+    ExpectLayout<FWasteCargoLoad>(R, {"WasteType", "WeightKg", "SellValue", "ContaminatedWeightKg"});
+    ExpectLayout<FCollectedBulkyItem>(P, {"ItemId", "WasteType", "RemainingKg"});
+    ExpectLayout<FActiveCollectionEntry>(P, {"Item"});
+    ExpectLayout<FWasteCollectionStat>(R, {"WasteType", "BinsCollected", "ItemsCollected", "WeightKg"});
+    ExpectLayout<FBinTypeRow>(E, {"Mesh", "Scale", "MaxCapacityKg", "AllowedWasteTypes", "CollectSeconds"});
+    ExpectLayout<FBinCollectionDay>(E, {"DayName", "WasteTypes"});
+    ExpectLayout<FWasteTypeCapacity>(E, {"WasteType", "CapacityKg"});
+    ExpectLayout<FSweptPileWasteShare>(E, {"WasteType", "Share", "Variation"});
+    ExpectLayout<FGoldenBinSaveData>(P, {"CollectedBinIds", "CollectedCountByRegion"});
+    ExpectLayout<FScrapItemType>(
+        E, {"Id", "DisplayName", "Variants", "WeightKg", "SellValue", "ExpReward", "CollectSeconds"});
+    ExpectLayout<FScrapyardItemType>(E, {"Mesh", "WeightKg", "SpawnWeight"});
+    ExpectLayout<FAreaWasteStatus>(R, {"Score", "Rating", "RadiusCm", "NumBins", "NumFullBins", "NumLitter", "WasteKg",
+                                       "BinCapacityKg", "AverageReputation", "bHasWaste"});
+    ExpectLayout<FWasteTypeRefillProfile>(E, {"WasteType", "RefillFrequencyMultiplier"});
+    ExpectLayout<FCleanupContractProfile>(
+        E, {"Problem", "ContractName", "Tier", "RewardCreditsPerTon", "FlatRewardCredits", "RewardEXP",
+            "RewardReputation", "TimeLimitSeconds", "CardRewardChance", "LocalReputationRestored"});
+    ExpectLayout<FPropertyFineRates>(E, {"Minor", "Moderate", "Major"});
+    EXPECT_TRUE(FBinTypeRow::StaticStruct()->IsChildOf(FTableRowBase::StaticStruct()));
 }
 
 TEST(CargoRecords, DefaultsThatDifferFromZero)
@@ -96,6 +131,14 @@ TEST(CargoRecords, ActiveEntryTimingIsRuntimeOnly)
     }
 
     ExpectNotReflected<FActiveCollectionEntry>({"ElapsedSeconds", "bInstant"});
+
+    // A copy still carries the runtime members.
+    FActiveCollectionEntry Running;
+    Running.ElapsedSeconds = 0.75f;
+    Running.bInstant = true;
+    const FActiveCollectionEntry Copy = Running;
+    EXPECT_FLOAT_EQ(Copy.ElapsedSeconds, 0.75f);
+    EXPECT_TRUE(Copy.bInstant);
 }
 
 TEST(CargoRecords, RoundTripThroughTheArchive)

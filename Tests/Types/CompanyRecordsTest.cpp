@@ -1,4 +1,5 @@
 #include "Kelpmoor/Types/CompanyRecords.h"
+#include "Types/RecordLayout.h"
 #include "Types/RecordTestHelpers.h"
 
 using namespace RecordTest;
@@ -24,6 +25,36 @@ struct FMoneyLog : public ::testing::Test
     }
 };
 } // namespace
+
+// Saves read fields by name in this order.
+TEST(CompanyRecords, FieldsInDeclaredOrderWithTheirKinds)
+{
+    constexpr EPropertyKind E = EPropertyKind::Editable, R = EPropertyKind::ReadOnly, P = EPropertyKind::Plain;
+    ExpectEnumNames<ECompanyTransactionCategory>(
+        {"WasteSale", "ContractReward", "ContainerHaulage", "Fuel", "VehiclePurchase", "VehicleSale", "Upgrade",
+         "UpgradeSale", "SiteFee", "Facility", "Region", "Fine", "AIHelper", "Processing", "Bonus",
+         "BusinessPurchase", "BusinessSale", "Other", "Repair", "Recovery", "FastTravel"});
+    ExpectEnumNames<EExpenseType>({"Fuel", "VehiclePurchase", "Upgrade", "Processing", "Facility", "SiteFee",
+                                   "Operating", "Employee", "Maintenance", "Repair"});
+    ExpectEnumNames<ERevenueType>({"WasteCollection", "Recycling", "Processing", "ContractReward", "Other"});
+    ExpectEnumNames<EZedivIvaMood>({"Happy", "Concerned", "Deadpan", "Disgusted"});
+
+    ExpectLayout<FCompanyTransaction>(R, {"Category", "Amount", "Description", "Day", "TimeOfDay", "MergedCount"});
+    ExpectLayout<FCompanyExpense>(R, {"Type", "VehicleId", "Amount", "DayNumber", "Location", "Description"});
+    ExpectLayout<FCompanyRevenue>(R, {"Type", "Amount", "DayNumber", "Description"});
+    ExpectLayout<FDailyFinancialReport>(
+        R, {"DayNumber", "RevenueByType", "ExpenseByType", "TotalRevenue", "TotalExpenses", "NetProfit"});
+    ExpectLayout<FCompletedContractRecord>(R, {"Name", "Kind", "Detail", "RewardCredits", "RewardEXP",
+                                               "EarlyBonusMultiplier", "Day", "TimeOfDay"});
+    ExpectLayout<FCompanyRecordsSaveData>(
+        P, {"Transactions", "Trades", "Contracts", "Collection", "LifetimeIncome", "LifetimeOutgoings",
+            "IncomeByCategory", "OutgoingsByCategory", "TotalContractsCompleted", "TotalContractEarnings",
+            "BestAirSeconds", "BestAirHeightM", "BestAirDistanceM"});
+    ExpectLayout<FDaySummaryGradeLines>(E, {"Grade", "Lines"});
+    ExpectLayout<FDaySummaryStats>(R, {"DayNumber", "BinsCollected", "Tonnes", "Earnings", "Fines", "BestStreak",
+                                       "Score", "Grade", "RayLine", "RayMood", "RayAfterMood"});
+    ExpectLayout<FDaySummarySaveData>(P, {"bValid", "Bins", "WasteKg", "Earnings", "Fines", "BestStreak"});
+}
 
 TEST(CompanyRecords, DefaultsThatDifferFromZero)
 {

@@ -1,4 +1,5 @@
 #include "Kelpmoor/Types/FleetRecords.h"
+#include "Types/RecordLayout.h"
 #include "Types/RecordTestHelpers.h"
 
 using namespace RecordTest;
@@ -23,6 +24,43 @@ TEST(FleetRecords, VehicleTypesKeepTheirSavedOrder)
     EXPECT_EQ(Enum->GetNameStringByValue(24), FString(TEXT("SnowPlough")));
     EXPECT_EQ(StaticEnum<EUpgradeCategory>()->NumEnums(), 9);
     EXPECT_EQ(StaticEnum<EUpgradeTier>()->GetNameStringByValue(4), FString(TEXT("Elite")));
+
+    ExpectEnumNames<EVehicleType>(
+        {"StarterCollectionTruck", "MediumRecyclingTruck", "RoadSweeper", "HazardousWasteVehicle",
+         "HeavyIndustrialHauler", "RetiredContainerHaulageTruck", "SorvoTruck", "ElectricVan", "ElectricSorvoTruck",
+         "ElectricHauler", "ElectricSweeper", "ScrapyardCrane", "FrontLoader", "SmallContainerHauler",
+         "LargeContainerHauler", "ScrapVan", "FoodCaddyVan", "WEEEVan", "KerbsideSortVan", "GardenTimberTruck",
+         "RefuseFoodPodTruck", "CommercialRecyclingLoader", "CageTipper", "Gritter", "SnowPlough"});
+    ExpectEnumNames<EVehicleStatus>({"Active", "Stored", "Deployed"});
+    ExpectEnumNames<ETrailerType>({"HeavyIndustrial"});
+    ExpectEnumNames<ETruckYardTier>({"SmallYard", "ExpandedYard", "IndustrialYard", "LogisticsDepot"});
+    ExpectEnumNames<EUpgradeCategory>({"Engine", "FuelTank", "CollectionSystem", "StorageCapacity", "WasteHandling",
+                                       "Efficiency", "AutoLoaderCount", "Suspension", "Tyres"});
+    ExpectEnumNames<EUpgradeTier>({"Standard", "Improved", "Professional", "Industrial", "Elite"});
+}
+
+// Saves and settings read fields by name in this order.
+TEST(FleetRecords, FieldsInDeclaredOrderWithTheirKinds)
+{
+    constexpr EPropertyKind E = EPropertyKind::Editable, R = EPropertyKind::ReadOnly;
+    ExpectLayout<FFleetVehicleData>(
+        R, {"VehicleId",         "VehicleName",      "VehicleType",         "CurrentFuel",
+            "MaxFuel",           "CurrentCondition", "MaxCondition",        "UpgradeTierByCategory",
+            "PurchasePrice",     "CurrentValue",     "TotalEarnings",       "TotalOperatingCosts",
+            "LastUsedDay",       "Status",           "OwningYardId",        "ParkingSlotIndex",
+            "Damage",            "bParkedAtMechanic", "LeftAtTransform",    "LeftAtMapName",
+            "PremiumVariantId",  "CargoLoads",       "LastDrivenTransform", "LastDrivenMapName"});
+    ExpectLayout<FFleetTrailerData>(R, {"TrailerId", "TrailerType", "PurchasePrice", "AttachedVehicleId"});
+    ExpectLayout<FTruckYardTierDefinition>(E, {"Tier", "VehicleCapacity", "bHasWorkshop", "bHasFuelDepot",
+                                               "bHasServicing", "ExpansionCost", "RequiredLevel"});
+    ExpectLayout<FTruckUpgradeTierDefinition>(
+        E, {"Tier", "TierName", "Description", "Cost", "RequiredLevel", "RequiredReputation", "RequiredFeature",
+            "bRequiresPrerequisite", "PrerequisiteCategory", "PrerequisiteMinTierIndex", "PrimaryValue",
+            "SecondaryValue", "FuelConsumptionMultiplier", "SpecializedWasteTypeCapacities", "Icon"});
+    ExpectLayout<FTruckUpgradeCategoryDefinition>(E, {"Category", "Tiers"});
+    ExpectLayout<FVehicleDamageState>(E, {"Minor", "Moderate", "Major", "ImpactSide"});
+    ExpectLayout<FVehicleRepairCost>(R, {"Minor", "Moderate", "Major", "Total"});
+    ExpectLayout<FVehicleStatsSummary>(R, {"CurrentFuel", "MaxFuel", "MaxGrossVehicleWeightKg", "CurrentGrossWeightKg"});
 }
 
 TEST(FleetRecords, DefaultsThatDifferFromZero)
