@@ -98,3 +98,17 @@ TEST(EventRecords, RivalSaveCopyReplacesEverything)
     Target = Source;
     EXPECT_TRUE(FRecordArchive::Equals(FRivalSaveData::StaticStruct(), &Target, &Source));
 }
+
+TEST(EventRecords, LuckyFindItemSurvivesConfigText)
+{
+    // Lucky-find items are kept in the config file alongside their settings.
+    FLuckyFindItem Ring;
+    Ring.Name = FText::FromString("Grandma's ring (gold, 9ct)");
+    Ring.Weight = 0.2f;
+
+    const FString Text = FRecordArchive::ExportText(FLuckyFindItem::StaticStruct(), &Ring);
+    FLuckyFindItem Loaded;
+    FString Error;
+    ASSERT_TRUE(FRecordArchive::ImportText(FLuckyFindItem::StaticStruct(), &Loaded, Text, &Error)) << *Error;
+    EXPECT_TRUE(FRecordArchive::Equals(FLuckyFindItem::StaticStruct(), &Ring, &Loaded)) << *Text;
+}

@@ -39,6 +39,9 @@ TEST(ProductionRecords, RebuildStages)
     EXPECT_NEAR(State.GetBuildProgress(0.0f), 0.75f, 1e-6f);
     State.bComplete = true;
     EXPECT_EQ(FRebuildState::GetStage(&State), ERebuildStage::Complete);
+    // A finished block never drops back to supplying, whatever its timer says.
+    State.BuildSecondsLeft = -1.0f;
+    EXPECT_EQ(FRebuildState::GetStage(&State), ERebuildStage::Complete);
 }
 
 TEST(ProductionRecords, SiteUpgradesCombine)

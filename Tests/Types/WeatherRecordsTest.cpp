@@ -57,3 +57,22 @@ TEST(WeatherRecords, RoundTrips)
     Docks.PowerProject = "DocksSubstation";
     ExpectSampleRoundTrips(Docks);
 }
+
+TEST(WeatherRecords, AircraftTypeSurvivesConfigText)
+{
+    // Aircraft types live in the config file, so they must come back from the text form unchanged.
+    FSkyAircraftType Plane;
+    Plane.Name = "Mail Plane, \"Night\" run";
+    Plane.BodyMeshes.Add(TSoftObjectPtr<UStaticMesh>(FSoftObjectPath("/Game/Meshes/Sky/Plane.Plane")));
+    Plane.BodyMeshes.Add(TSoftObjectPtr<UStaticMesh>(FSoftObjectPath("/Game/Meshes/Sky/Plane2.Plane2")));
+    Plane.RotorAxis = FVector(0.0, 0.5, -1.0);
+    Plane.Sounds.Add(TSoftObjectPtr<USoundBase>(FSoftObjectPath("/Game/Audio/Sky/Drone.Drone")));
+    Plane.SoundVolume = 0.25f;
+    Plane.bDaylightOnly = true;
+
+    const FString Text = FRecordArchive::ExportText(FSkyAircraftType::StaticStruct(), &Plane);
+    FSkyAircraftType Loaded;
+    FString Error;
+    ASSERT_TRUE(FRecordArchive::ImportText(FSkyAircraftType::StaticStruct(), &Loaded, Text, &Error)) << *Error;
+    EXPECT_TRUE(FRecordArchive::Equals(FSkyAircraftType::StaticStruct(), &Plane, &Loaded)) << *Text;
+}
