@@ -262,6 +262,23 @@ TEST(CoopRecords, SessionLifetimeEnds)
     EXPECT_FALSE(NoLimits.GetEndReason(1e7).IsSet());
 }
 
+TEST(CoopRecords, StoredChatDisplayModeIsHeldToTheKnownModes)
+{
+    const std::pair<int32, EKPChatDisplayMode> Cases[] = {{-1, EKPChatDisplayMode::Docked},
+        {0, EKPChatDisplayMode::Docked}, {1, EKPChatDisplayMode::Popup}, {2, EKPChatDisplayMode::Hidden},
+        {5, EKPChatDisplayMode::Hidden}};
+    for (const auto& [Stored, Expected] : Cases)
+    {
+        EXPECT_EQ(KPChatDisplayModeFromStored(Stored), Expected) << Stored;
+    }
+}
+
+TEST(CoopRecords, SessionLifetimeWarningWording)
+{
+    EXPECT_EQ(FKPSessionLifetime::MakeWarningMessage("5 minutes"),
+        FString("This session reaches its time limit in 5 minutes. Bank your loads!"));
+}
+
 TEST(CoopRecords, RoundTrips)
 {
     ExpectDefaultsRoundTrip<FKPTruckSnapshot, FKPCargoLoad, FKPPendingPurchase, FKPCollectedItem,

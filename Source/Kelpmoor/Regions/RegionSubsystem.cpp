@@ -144,6 +144,11 @@ FRegionSaveData URegionSubsystem::MakeSaveData() const
     Save.CleanupOperationsByRegion = CleanupOperationsByRegion;
     Save.ClearedWastePiles = ClearedWastePiles.Array();
     Save.ClearedLitterPatches = ClearedLitterPatches.Array();
+    Save.CurrentRegionId = CurrentRegionId;
+    Save.DeliveredResources = DeliveredResources.Array();
+    Save.RepairSecondsLeft = RepairSecondsLeft;
+    Save.RegionRecovery = RegionRecovery;
+    Save.AnnouncedGoals = AnnouncedGoals.Array();
     return Save;
 }
 

@@ -1,4 +1,5 @@
 #include "Kelpmoor/Types/CoopRecords.h"
+#include <algorithm>
 
 KP_BEGIN_STRUCT(FKPTruckSnapshot)
     KP_PROPERTY(Location, Plain)
@@ -120,6 +121,11 @@ KP_BEGIN_STRUCT(FKPCrewVehicle)
     KP_PROPERTY(BoughtBy, ReadOnly)
     KP_PROPERTY(DriverPlayerId, ReadOnly)
 KP_END_STRUCT()
+
+EKPChatDisplayMode KPChatDisplayModeFromStored(int32 Stored)
+{
+    return static_cast<EKPChatDisplayMode>(std::clamp(Stored, 0, static_cast<int32>(EKPChatDisplayMode::Hidden)));
+}
 
 FKPCollectedItem::FKPCollectedItem(const FKPCollectedItem& Other)
     : Path(Other.Path), CollectorId(Other.CollectorId), Fraction(Other.Fraction), Serial(Other.Serial),

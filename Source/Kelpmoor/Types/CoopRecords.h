@@ -17,6 +17,9 @@ KP_ENUM(EKPJoinError, uint8, None, SessionFull, UpdateRequired, SessionEnded, Un
     WrongInviteCode, Kicked, HostLeft, BadAddress, ServiceUnavailable, RemovedForInactivity, CompatMissing, Unknown)
 KP_ENUM(EKPChatDisplayMode, uint8, Docked, Popup, Hidden)
 
+// A chat display mode as stored in the user's co-op configuration, held to the known modes.
+EKPChatDisplayMode KPChatDisplayModeFromStored(int32 Stored);
+
 // The replicated state of a player's truck. Location and velocity travel quantised to one decimal.
 struct FKPTruckSnapshot
 {

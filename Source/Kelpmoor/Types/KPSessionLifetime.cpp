@@ -82,3 +82,8 @@ TOptional<FString> FKPSessionLifetime::GetEndReason(double Now) const
     }
     return {};
 }
+
+FString FKPSessionLifetime::MakeWarningMessage(const FString& TimeLeftText)
+{
+    return FString::Printf("This session reaches its time limit in %s. Bank your loads!", *TimeLeftText);
+}

@@ -25,4 +25,6 @@ struct FKPSessionLifetime
     TOptional<double> TakeDueWarning(double Now);
     // The reason the session ends now, if it does.
     TOptional<FString> GetEndReason(double Now) const;
+    // What every player is told when a warning is due, with the time left already worded.
+    static FString MakeWarningMessage(const FString& TimeLeftText);
 };

@@ -10,6 +10,7 @@
 #include "Kelpmoor/UI/SorvoMenuButton.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Coop/KPSessionBrowserSubsystem.h"
+#include "Kelpmoor/Coop/KPSessionState.h"
 #include "Kelpmoor/UI/Screens/ContractsWidget.h"
 #include "Kelpmoor/UI/Screens/FleetManagementWidget.h"
 #include "Kelpmoor/UI/Screens/PremiumShopWidget.h"
@@ -60,6 +61,32 @@ TEST(CoopChat, BlockedWordsAreMaskedAsWholeWords)
     EXPECT_EQ(UKPCoopClientSubsystem::FilterBlockedWords(TEXT("Darn it, darned van!"), Blocked),
               FString(TEXT("**** it, darned van!")));
     EXPECT_EQ(UKPCoopClientSubsystem::FilterBlockedWords(TEXT("fine"), {}), FString(TEXT("fine")));
+}
+
+TEST(CoopSession, SessionStateHandsOutIdsFromOneAndRefusesSecondClaims)
+{
+    UKPSessionState* Session = NewObject<UKPSessionState>();
+    EXPECT_EQ(Session->Revision, 1);
+    EXPECT_EQ(Session->Ledger.MaxEntries, 200);
+    EXPECT_EQ(Session->TakeCrewVehicleId(), 1);
+    EXPECT_EQ(Session->TakeCrewVehicleId(), 2);
+    EXPECT_EQ(Session->TakeRequestId(), 1);
+
+    FKPSessionPlayer Ann;
+    Ann.PlayerId = TEXT("p-ann");
+    Ann.PlayerName = TEXT("Ann");
+    Session->Players.Add(Ann.PlayerId, Ann);
+    Session->ClaimedItems.Add(TEXT("/Game/L_World.Bin_4"), TEXT("p-ann"));
+    Session->ClaimedItems.Add(TEXT("/Game/L_World.Bin_5"), TEXT("p-gone"));
+
+    EXPECT_FALSE(Session->GetClaimRefusal(TEXT("/Game/L_World.Bin_6"), true).IsSet());
+    // Item paths compare without case.
+    EXPECT_EQ(Session->GetClaimRefusal(TEXT("/game/l_world.bin_4"), true).Get(FString()),
+              FString(TEXT("already collected by Ann")));
+    EXPECT_EQ(Session->GetClaimRefusal(TEXT("/Game/L_World.Bin_5"), true).Get(FString()),
+              FString(TEXT("already collected by someone else")));
+    EXPECT_EQ(Session->GetClaimRefusal(TEXT("/Game/L_World.Bin_5"), false).Get(FString()),
+              FString(TEXT("already collected")));
 }
 
 TEST(CoopSession, PendingMessageIsTakenOnce)

@@ -39,6 +39,41 @@ TEST(RegionSubsystem, ProjectStages)
     EXPECT_TRUE(Regions->IsRegionStreetLightingPowered(FName("NoSuchRegion")));
 }
 
+// Reads the subsystem's working members through member pointers taken in a derived scope.
+struct FRegionMembers : URegionSubsystem
+{
+    static int32 DayOf(const URegionSubsystem& R) { return R.*(&FRegionMembers::PendingDay); }
+    static float HourOf(const URegionSubsystem& R) { return R.*(&FRegionMembers::PendingTimeOfDay); }
+    static int32 FeaturesOf(const URegionSubsystem& R) { return (R.*(&FRegionMembers::UnlockedFeatures)).Num(); }
+};
+
+TEST(RegionSubsystem, StartsWithNothingUnlockedAndADayOneMorningClock)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    const URegionSubsystem* Regions = Play.GameInstance()->GetSubsystem<URegionSubsystem>();
+    EXPECT_TRUE(Regions->GetCurrentRegionId().IsNone());
+    EXPECT_EQ(FRegionMembers::FeaturesOf(*Regions), 0);
+    const FRegionSaveData Save = Regions->MakeSaveData();
+    EXPECT_TRUE(Save.UnlockedRegions.IsEmpty());
+    EXPECT_TRUE(Save.RestoredProjects.IsEmpty());
+    EXPECT_EQ(FRegionMembers::DayOf(*Regions), 1);
+    EXPECT_FLOAT_EQ(FRegionMembers::HourOf(*Regions), 8.0f);
+}
+
+TEST(RegionSubsystem, SaveDataCarriesTheRepairCountdown)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    URegionSubsystem* Regions = Play.GameInstance()->GetSubsystem<URegionSubsystem>();
+    Regions->StartProjectRepair(FName("Substation"), 42.f);
+    Regions->SetProjectRestored(FName("StreetLamps"), true);
+    const FRegionSaveData Save = Regions->MakeSaveData();
+    ASSERT_NE(Save.RepairSecondsLeft.Find(FName("Substation")), nullptr);
+    EXPECT_FLOAT_EQ(*Save.RepairSecondsLeft.Find(FName("Substation")), 42.f);
+    EXPECT_TRUE(Save.RestoredProjects.Contains(FName("StreetLamps")));
+}
+
 TEST(RegionSettings, FindRegionForMapMatchesAssetNameOrLevelInstance)
 {
     URegionSettings* Settings = NewObject<URegionSettings>();

@@ -79,6 +79,7 @@ public:
     ESlateVisibility TotalCapacityVisibility = ESlateVisibility::SelfHitTestInvisible;
     TWeakObjectPtr<UTexture2D> HaulerCardTexture;
 
+    // Designer data, but not listed with the properties: the engine layer has no reflected font type.
     FSlateFontInfo HUDFont;
     float RefreshInterval = 0.05f;
     // Seconds since the last refresh of the readouts.
