@@ -73,9 +73,9 @@ double UAutumnLeavesSubsystem::GetGameHours() const
     UWorld* World = GetWorld();
     if (!World)
         return 0.0;
-    if (!CachedClock.IsValid())
-        CachedClock =
-            Cast<ADayNightCycleManager>(UGameplayStatics::GetActorOfClass(World, ADayNightCycleManager::StaticClass()));
+    // The level's live clock (one being destroyed is passed over).
+    if (!CachedClock.IsValid() || CachedClock->IsActorBeingDestroyed())
+        CachedClock = FindDayNightCycleManager(World);
     if (const ADayNightCycleManager* Clock = CachedClock.Get())
         return (Clock->GetDayNumber() - 1) * 24.0 + Clock->GetTimeOfDay();
     return World->GetTimeSeconds() / 75.0;

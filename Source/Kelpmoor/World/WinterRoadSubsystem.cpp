@@ -114,9 +114,9 @@ bool UWinterRoadSubsystem::IsSeasonForced()
 
 ADayNightCycleManager* UWinterRoadSubsystem::FindClock() const
 {
-    if (!CachedClock.IsValid())
-        CachedClock = Cast<ADayNightCycleManager>(
-            UGameplayStatics::GetActorOfClass(GetWorld(), ADayNightCycleManager::StaticClass()));
+    // The level's live clock (one being destroyed is passed over).
+    if (!CachedClock.IsValid() || CachedClock->IsActorBeingDestroyed())
+        CachedClock = FindDayNightCycleManager(this);
     return CachedClock.Get();
 }
 
