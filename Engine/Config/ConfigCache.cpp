@@ -24,16 +24,6 @@ bool ParseBool(const FString& Text, bool& Out)
     return false;
 }
 
-// The short form where it reads back exactly ("0.25"), else enough digits that it does ("1e-07").
-FString ExactFloatText(float Value)
-{
-    const FString Short = FString::SanitizeFloat(Value);
-    float Back = 0.f;
-    if (LexTryParseString(Back, *Short) && Back == Value)
-        return Short;
-    return FString::Printf(TEXT("%.9g"), static_cast<double>(Value));
-}
-
 // Imports Values into one property; on any failure the property gets back its earlier value.
 class FPropertyConfigReader
 {
@@ -268,7 +258,7 @@ void FConfigCache::SetInt(const TCHAR* Section, const TCHAR* Key, int32 Value, c
 
 void FConfigCache::SetFloat(const TCHAR* Section, const TCHAR* Key, float Value, const FString& File)
 {
-    SetString(Section, Key, ExactFloatText(Value), File);
+    SetString(Section, Key, LexToExactString(Value), File);
 }
 
 void FConfigCache::SetBool(const TCHAR* Section, const TCHAR* Key, bool Value, const FString& File)

@@ -15,16 +15,6 @@ void WarnRegistration(const FString& Message)
     FLog::Write(FString(TEXT("LogConsoleManager")), ELogVerbosity::Warning, Message);
 }
 
-// The short form where it reads back exactly ("0.25"), else enough digits that it does ("1e-07").
-FString ExactFloatText(float Value)
-{
-    const FString Short = FString::SanitizeFloat(Value);
-    float Back = 0.f;
-    if (LexTryParseString(Back, *Short) && Back == Value)
-        return Short;
-    return FString::Printf(TEXT("%.9g"), static_cast<double>(Value));
-}
-
 bool ParseInt(const FString& Text, int32& Out)
 {
     // "True", "ON": typed and written in any case.
@@ -472,7 +462,7 @@ private:
 
 void IConsoleVariable::Set(float Value, EConsoleVariableFlags SetBy)
 {
-    Set(*ExactFloatText(Value), SetBy);
+    Set(*LexToExactString(Value), SetBy);
 }
 
 IConsoleManager& IConsoleManager::Get()

@@ -474,6 +474,15 @@ FString LexToString(float V) { return FString::SanitizeFloat(V); }
 FString LexToString(double V) { return FString::SanitizeFloat(V); }
 FString LexToString(bool V) { return V ? FString("true") : FString("false"); }
 
+FString LexToExactString(float V)
+{
+    const FString Short = FString::SanitizeFloat(V);
+    float Back = 0.f;
+    if (LexTryParseString(Back, *Short) && Back == V)
+        return Short;
+    return FString::Printf("%.9g", static_cast<double>(V));
+}
+
 namespace
 {
 template <typename T, typename F>

@@ -171,6 +171,8 @@ FString LexToString(uint64 V);
 FString LexToString(float V);
 FString LexToString(double V);
 FString LexToString(bool V);
+// The short form where it reads back exactly ("0.25"), else enough digits that it does ("1e-07").
+FString LexToExactString(float V);
 bool LexTryParseString(int32& Out, const char* S);
 bool LexTryParseString(int64& Out, const char* S);
 bool LexTryParseString(float& Out, const char* S);
