@@ -73,10 +73,7 @@ double UAutumnLeavesSubsystem::GetGameHours() const
     UWorld* World = GetWorld();
     if (!World)
         return 0.0;
-    // The level's live clock (one being destroyed is passed over).
-    if (!CachedClock.IsValid() || CachedClock->IsActorBeingDestroyed())
-        CachedClock = FindDayNightCycleManager(World);
-    if (const ADayNightCycleManager* Clock = CachedClock.Get())
+    if (const ADayNightCycleManager* Clock = FindDayNightCycleManager(World))
         return (Clock->GetDayNumber() - 1) * 24.0 + Clock->GetTimeOfDay();
     return World->GetTimeSeconds() / 75.0;
 }

@@ -121,6 +121,4 @@ private:
     // The swept waste is already in the cargo: a batch still held goes to the vehicle's records rather
     // than being dropped; without the vehicle it is simply emptied.
     void EmptySweptBatch();
-
-    mutable TWeakObjectPtr<ADayNightCycleManager> CachedClock;
 };

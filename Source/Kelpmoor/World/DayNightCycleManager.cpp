@@ -314,7 +314,8 @@ ADayNightCycleManager* FindDayNightCycleManager(const UObject* WorldContext)
     UWorld* World = WorldContext ? WorldContext->GetWorld() : nullptr;
     if (!World)
         return nullptr;
-    if (GCachedManagerWorld.Get() != World || !GCachedManager.IsValid())
+    // Found once per world; a cached clock on its way out is passed over.
+    if (GCachedManagerWorld.Get() != World || !GCachedManager.IsValid() || GCachedManager->IsActorBeingDestroyed())
     {
         ADayNightCycleManager* Found = nullptr;
         for (TActorIterator<ADayNightCycleManager> It(World); It; ++It)

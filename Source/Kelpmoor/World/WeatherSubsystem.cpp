@@ -268,9 +268,7 @@ void UWeatherSubsystem::ScanScene(float DeltaTime)
 
 float UWeatherSubsystem::GetNightLight()
 {
-    if (!CachedClock.IsValid())
-        CachedClock = FindDayNightCycleManager(this);
-    const ADayNightCycleManager* Clock = CachedClock.Get();
+    const ADayNightCycleManager* Clock = FindDayNightCycleManager(this);
     if (!Clock)
         return 0.f;
     // Full from 20:00 to 06:00, none from 07:30 to 18:00.

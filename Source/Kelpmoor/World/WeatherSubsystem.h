@@ -100,5 +100,4 @@ protected:
 
     UMaterialParameterCollection* WeatherParameters = nullptr;
     bool bTriedWeatherParameters = false;
-    TWeakObjectPtr<ADayNightCycleManager> CachedClock;
 };

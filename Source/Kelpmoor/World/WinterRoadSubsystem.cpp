@@ -114,10 +114,7 @@ bool UWinterRoadSubsystem::IsSeasonForced()
 
 ADayNightCycleManager* UWinterRoadSubsystem::FindClock() const
 {
-    // The level's live clock (one being destroyed is passed over).
-    if (!CachedClock.IsValid() || CachedClock->IsActorBeingDestroyed())
-        CachedClock = FindDayNightCycleManager(this);
-    return CachedClock.Get();
+    return FindDayNightCycleManager(this);
 }
 
 EGameSeason UWinterRoadSubsystem::GetSeason() const

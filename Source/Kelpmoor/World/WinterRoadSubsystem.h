@@ -115,8 +115,6 @@ protected:
     void CreditContracts(EVehicleType VehicleType, const TArray<int32>& CountedPieces);
     bool IsTreated(const FRoadPiece& Piece, double NowHours) const { return NowHours < Piece.TreatedUntilHours; }
 
-    mutable TWeakObjectPtr<ADayNightCycleManager> CachedClock;
-
     TArray<FRoadPiece> Pieces;
     // Cell key (x low 32 bits, y high 32 bits) -> pieces with a start, middle or end point in the cell.
     TMap<uint64, TArray<int32>> Grid;
