@@ -21,6 +21,7 @@
 #include "Engine/Input/InputAction.h"
 #include "Engine/Input/InputMappingContext.h"
 #include "Engine/Render/MaterialInstance.h"
+#include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/Render/StaticMeshSocket.h"
@@ -40,6 +41,7 @@ public:
     int32 Marker = 0;
     AContentTestActor* Partner = nullptr;
     AActor* AnyActor = nullptr;
+    TArray<AContentTestActor*> Crew;
     // Whether Partner was already linked when the actor was constructed.
     bool bPartnerAtConstruction = false;
     void OnConstruction(const FTransform& Transform) override
@@ -58,6 +60,7 @@ KP_BEGIN_CLASS(AContentTestActor)
 KP_PROPERTY(Marker, Editable)
 KP_REFERENCE(Partner, Editable)
 KP_REFERENCE(AnyActor, Editable)
+KP_REFERENCE_ARRAY(Crew, Editable)
 KP_END_CLASS()
 
 struct FContentTestRow : public FTableRowBase
@@ -176,6 +179,43 @@ TEST_F(ContentTest, LevelFileLinksPlacedActorsIntoReferenceFieldsOfTheirClass)
     EXPECT_TRUE(Log.Contains(TEXT("AnyActor names no actor \"Nobody\"")));
     EXPECT_TRUE(Log.Contains(TEXT("has no reference field Marker")));
     EXPECT_EQ(Back->Marker, 2);
+}
+
+TEST_F(ContentTest, LevelFileLinksListsOfActorsAndBendsSplineMeshes)
+{
+    FLogCapture Log;
+    FPlayTest Play;
+    UWorld* World = Play.OpenLevel(TEXT("/Game/Test/L_ContentLists"));
+    ASSERT_NE(World, nullptr);
+    auto* Lead = Cast<AContentTestActor>(FindActor(World->PersistentLevel, TEXT("Lead")));
+    auto* Second = Cast<AContentTestActor>(FindActor(World->PersistentLevel, TEXT("Second")));
+    auto* Third = Cast<AContentTestActor>(FindActor(World->PersistentLevel, TEXT("Third")));
+    ASSERT_TRUE(Lead && Second && Third);
+    // In the file's order, before construction; a name that links nothing leaves no empty slot.
+    ASSERT_EQ(Lead->Crew.Num(), 3);
+    EXPECT_EQ(Lead->Crew[0], Third);
+    EXPECT_EQ(Lead->Crew[1], Second);
+    EXPECT_EQ(Lead->Crew[2], Lead);
+    EXPECT_TRUE(Log.Contains(TEXT("Crew names no actor \"Ghost\"")));
+    EXPECT_TRUE(Log.Contains(TEXT("Crew can't hold Road")));
+    // One name is a list of one; a single field takes one name only.
+    ASSERT_EQ(Second->Crew.Num(), 1);
+    EXPECT_EQ(Second->Crew[0], Lead);
+    EXPECT_TRUE(Log.Contains(TEXT("Partner takes one actor name")));
+    EXPECT_EQ(Third->Partner, nullptr);
+    EXPECT_TRUE(Log.Contains(TEXT("Loaded level L_ContentLists: 4 actors in ")));
+
+    // A placed spline mesh takes its segment from the file, in component space.
+    AActor* Road = FindActor(World->PersistentLevel, TEXT("Road"));
+    ASSERT_NE(Road, nullptr);
+    auto* Spline = Road->FindComponentByClass<USplineMeshComponent>();
+    ASSERT_NE(Spline, nullptr);
+    EXPECT_EQ(Spline->GetStartPosition(), FVector(0, 0, 0));
+    EXPECT_EQ(Spline->GetEndPosition(), FVector(2000, 500, 0));
+    EXPECT_EQ(Spline->GetStartTangent(), FVector(1000, 0, 0));
+    EXPECT_EQ(Spline->GetEndTangent(), FVector(0, 1000, 0));
+    EXPECT_EQ(Spline->GetEndScale(), FVector2D(2, 1));
+    EXPECT_EQ(Spline->GetStartScale(), FVector2D(1, 1));
 }
 
 TEST_F(ContentTest, AMeshCollidesWithItsCollisionBoxWhenItHasOne)
