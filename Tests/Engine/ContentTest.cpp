@@ -20,6 +20,7 @@
 #include "Engine/Framework/SimpleConstructionScript.h"
 #include "Engine/Input/InputAction.h"
 #include "Engine/Input/InputMappingContext.h"
+#include "Engine/Render/InstancedStaticMeshComponent.h"
 #include "Engine/Render/MaterialInstance.h"
 #include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/StaticMesh.h"
@@ -203,7 +204,7 @@ TEST_F(ContentTest, LevelFileLinksListsOfActorsAndBendsSplineMeshes)
     EXPECT_EQ(Second->Crew[0], Lead);
     EXPECT_TRUE(Log.Contains(TEXT("Partner takes one actor name")));
     EXPECT_EQ(Third->Partner, nullptr);
-    EXPECT_TRUE(Log.Contains(TEXT("Loaded level L_ContentLists: 4 actors in ")));
+    EXPECT_TRUE(Log.Contains(TEXT("Loaded level L_ContentLists: 6 actors in ")));
 
     // A placed spline mesh takes its segment from the file, in component space.
     AActor* Road = FindActor(World->PersistentLevel, TEXT("Road"));
@@ -216,6 +217,22 @@ TEST_F(ContentTest, LevelFileLinksListsOfActorsAndBendsSplineMeshes)
     EXPECT_EQ(Spline->GetEndTangent(), FVector(0, 1000, 0));
     EXPECT_EQ(Spline->GetEndScale(), FVector2D(2, 1));
     EXPECT_EQ(Spline->GetStartScale(), FVector2D(1, 1));
+
+    // A placed instanced mesh's instances replace those of its class, in component space; without an
+    // override it has its class's.
+    AActor* Fence = FindActor(World->PersistentLevel, TEXT("Fence"));
+    ASSERT_NE(Fence, nullptr);
+    auto* Posts = Fence->FindComponentByClass<UInstancedStaticMeshComponent>();
+    ASSERT_NE(Posts, nullptr);
+    ASSERT_EQ(Posts->GetInstanceCount(), 2);
+    FTransform Post;
+    ASSERT_TRUE(Posts->GetInstanceTransform(1, Post, true));
+    EXPECT_NEAR(Post.GetLocation().X, 200.0, 1e-6);
+    EXPECT_NEAR(Post.GetLocation().Y, 1000.0, 1e-6);
+    EXPECT_NEAR(Post.GetScale3D().Y, 2.0, 1e-6);
+    AActor* PlainFence = FindActor(World->PersistentLevel, TEXT("PlainFence"));
+    ASSERT_NE(PlainFence, nullptr);
+    EXPECT_EQ(PlainFence->FindComponentByClass<UInstancedStaticMeshComponent>()->GetInstanceCount(), 1);
 }
 
 TEST_F(ContentTest, AMeshCollidesWithItsCollisionBoxWhenItHasOne)

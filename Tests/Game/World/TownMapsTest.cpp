@@ -7,16 +7,26 @@
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/ContentJson.h"
 #include "Engine/Framework/LevelFileLoader.h"
+#include "Engine/Framework/PlayerStart.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Object/Class.h"
+#include "Engine/Physics/BoxComponent.h"
+#include "Engine/Render/SplineComponent.h"
 #include "Engine/Render/SplineMeshComponent.h"
+#include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Kelpmoor/Collection/LitterPatch.h"
 #include "Kelpmoor/Collection/WasteBin.h"
+#include "Kelpmoor/Economy/PetrolStationBase.h"
+#include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Regions/RegionRestorationSite.h"
 #include "Kelpmoor/Regions/UtilityStation.h"
 #include "Kelpmoor/Regions/WastePile.h"
+#include "Kelpmoor/Sites/AccessGate.h"
+#include "Kelpmoor/Sites/RailFreightTerminal.h"
 #include "Kelpmoor/Sites/SupplyContainer.h"
+#include "Kelpmoor/Sites/WasteCenterGate.h"
+#include "Kelpmoor/Sites/WeighbridgeCheckpoint.h"
 #include "Kelpmoor/Sites/WasteFacility.h"
 #include "Kelpmoor/World/CoolingTowerSteam.h"
 #include "Support/PlayTest.h"
@@ -481,5 +491,107 @@ TEST_F(TownMapsTest, RoadsMeetTheirContinuationAtTileEdgesAndCrossingsAndBorderP
         EXPECT_GT(P.Y, TownMapsTileMinY);
     }
     for (const auto& [Region, Count] : TownMapsCleanupPiles) EXPECT_GE(Walk(Region.c_str()).InsidePiles, Count) << Region;
+}
+
+template <typename T>
+TArray<T*> TownMapsActorsOf(UWorld* World)
+{
+    TArray<T*> Found;
+    for (TActorIterator<T> It(World); It; ++It) Found.Add(*It);
+    return Found;
+}
+
+bool TownMapsInTile(const FVector& P)
+{
+    return P.X >= TownMapsTileMinX && P.X <= TownMapsTileMaxX && P.Y >= TownMapsTileMinY && P.Y <= TownMapsTileMaxY;
+}
+
+// The sites whose layout the game reads from the level: the yard's parking, the waste centre's grouping,
+// gates and raised bay, and the rail terminal's track.
+TEST(TownSitesTest, TheTownsYardAndWasteCentreAndThePortsRailTrackHaveTheirRoom)
+{
+    FPlayTest Play;
+    UWorld* Town = Play.OpenLevel(TEXT("L_World"));
+    ASSERT_NE(Town, nullptr);
+
+    // The yard's area holds the parking interior, and its fuel depot stands inside it.
+    TArray<ATruckYardBase*> Yards = TownMapsActorsOf<ATruckYardBase>(Town);
+    ASSERT_EQ(Yards.Num(), 1);
+    const FVector Extent = Yards[0]->YardArea->GetUnscaledBoxExtent();
+    EXPECT_GE(Extent.X, 6450.0);
+    EXPECT_GE(Extent.Y, 5906.0);
+    ASSERT_NE(Yards[0]->FuelDepot, nullptr);
+    const FVector DepotLocal = Yards[0]->YardArea->GetComponentTransform().InverseTransformPosition(Yards[0]->FuelDepot->GetActorLocation());
+    EXPECT_LT(FMath::Abs(DepotLocal.X), Extent.X);
+    EXPECT_LT(FMath::Abs(DepotLocal.Y), Extent.Y);
+
+    // A plain gate with at least three plain drop-offs within 200 m of it and of each other.
+    TArray<AWasteCenterGate*> PlainGates;
+    for (AWasteCenterGate* Gate : TownMapsActorsOf<AWasteCenterGate>(Town))
+        if (!Gate->IsA(AAccessGate::StaticClass())) PlainGates.Add(Gate);
+    ASSERT_EQ(PlainGates.Num(), 1);
+    TArray<AWasteDropOffPointBase*> Plain;
+    for (AWasteDropOffPointBase* DropOff : TownMapsActorsOf<AWasteDropOffPointBase>(Town))
+        if (DropOff->GetClass() == AWasteDropOffPointBase::StaticClass()) Plain.Add(DropOff);
+    ASSERT_GE(Plain.Num(), 3);
+    for (AWasteDropOffPointBase* A : Plain)
+    {
+        EXPECT_FALSE(A->AcceptedWasteTypes.IsEmpty()) << *A->GetName();
+        EXPECT_LT(FVector::Dist2D(A->GetActorLocation(), PlainGates[0]->GetActorLocation()), 20000.0);
+        for (AWasteDropOffPointBase* B : Plain) EXPECT_LT(FVector::Dist2D(A->GetActorLocation(), B->GetActorLocation()), 20000.0);
+    }
+    // The entrance: a checkpoint controlling an entry gate that names it back; the way out opens by itself.
+    int32 Entries = 0, Exits = 0;
+    for (AAccessGate* Gate : TownMapsActorsOf<AAccessGate>(Town))
+    {
+        if (Gate->bIsExitGate)
+        {
+            ++Exits;
+            continue;
+        }
+        ++Entries;
+        ASSERT_NE(Gate->AssociatedWeighbridge, nullptr);
+        EXPECT_EQ(Gate->AssociatedWeighbridge->ControlledGate, Gate);
+    }
+    EXPECT_EQ(Entries, 1);
+    EXPECT_EQ(Exits, 1);
+    // One container lies ahead of a raised tipping bay, at least 150 cm lower and within 25 m.
+    int32 BaysOverContainers = 0;
+    for (AStaticMeshActor* Bay : TownMapsActorsOf<AStaticMeshActor>(Town))
+    {
+        UStaticMesh* Mesh = Bay->GetStaticMeshComponent()->GetStaticMesh();
+        if (!Mesh || !Mesh->GetName().StartsWith(TEXT("SM_DropOffBay_"))) continue;
+        for (AWasteDropOffPointBase* DropOff : Plain)
+        {
+            const FVector Local = Bay->GetActorRotation().UnrotateVector(DropOff->GetActorLocation() - Bay->GetActorLocation());
+            BaysOverContainers += Local.X > 0 && FMath::Abs(Local.Y) <= 500.0 && Local.Z <= -150.0 && Local.Size() <= 2500.0;
+        }
+    }
+    EXPECT_EQ(BaysOverContainers, 1);
+    // Fuel: the yard's depot and the town's petrol station, with its EV lane.
+    int32 WithEV = 0;
+    for (APetrolStationBase* Station : TownMapsActorsOf<APetrolStationBase>(Town))
+        WithEV += Station->bHasEVCharging && Station->EVChargeArea != nullptr && !Station->StationName.IsEmpty();
+    EXPECT_EQ(WithEV, 2);
+
+    // A new game starts beside a round: household bins stand within 100 m of the player start.
+    TArray<APlayerStart*> Starts = TownMapsActorsOf<APlayerStart>(Town);
+    ASSERT_EQ(Starts.Num(), 1);
+    int32 NearBins = 0;
+    for (AWasteBin* Bin : TownMapsActorsOf<AWasteBin>(Town))
+        NearBins += FVector::Dist2D(Bin->GetActorLocation(), Starts[0]->GetActorLocation()) < 10000.0;
+    EXPECT_GE(NearBins, 9);
+
+    // The Port Area's rail terminal lays its whole 745 m track inside the tile.
+    UWorld* Port = Play.OpenLevel(TEXT("/Game/Levels/Regions/L_PortArea"));
+    ASSERT_NE(Port, nullptr);
+    TArray<ARailFreightTerminal*> Terminals = TownMapsActorsOf<ARailFreightTerminal>(Port);
+    ASSERT_EQ(Terminals.Num(), 1);
+    USplineComponent* Track = Terminals[0]->TrackSpline;
+    ASSERT_EQ(Track->GetNumberOfSplinePoints(), 2);
+    const FVector From = Track->GetLocationAtSplinePoint(0, ESplineCoordinateSpace::World);
+    const FVector To = Track->GetLocationAtSplinePoint(1, ESplineCoordinateSpace::World);
+    EXPECT_NEAR(FVector::Dist(From, To), 74500.0, 1.0);
+    EXPECT_TRUE(TownMapsInTile(From) && TownMapsInTile(To));
 }
 } // namespace
