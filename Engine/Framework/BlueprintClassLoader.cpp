@@ -10,6 +10,7 @@
 #include "Engine/Framework/SimpleConstructionScript.h"
 #include "Engine/Object/Archive.h"
 #include "Engine/Render/MaterialInterface.h"
+#include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
 
@@ -193,6 +194,16 @@ void FBlueprintClassLoader::ApplyComponentJson(UActorComponent* Component, const
     if (Entry.contains("Tags")) Component->ComponentTags = FContentJson::ReadNames(Entry, "Tags");
     if (UStaticMeshComponent* MeshComponent = Cast<UStaticMeshComponent>(Component); MeshComponent && Entry.contains("StaticMesh"))
         MeshComponent->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, *FContentJson::ReadString(Entry, "StaticMesh")));
+    if (USplineMeshComponent* Spline = Cast<USplineMeshComponent>(Component))
+    {
+        // The bent segment: "StartPos", "StartTangent", "EndPos", "EndTangent" in the component's space.
+        FSplineMeshParams& Params = Spline->SplineParams;
+        if (Entry.contains("StartPos")) Params.StartPos = FContentJson::ReadVector(Entry["StartPos"], Params.StartPos);
+        if (Entry.contains("StartTangent")) Params.StartTangent = FContentJson::ReadVector(Entry["StartTangent"], Params.StartTangent);
+        if (Entry.contains("EndPos")) Params.EndPos = FContentJson::ReadVector(Entry["EndPos"], Params.EndPos);
+        if (Entry.contains("EndTangent")) Params.EndTangent = FContentJson::ReadVector(Entry["EndTangent"], Params.EndTangent);
+        Spline->UpdateMesh();
+    }
     if (UMeshComponent* Mesh = Cast<UMeshComponent>(Component); Mesh && Entry.contains("Materials") && Entry["Materials"].is_array())
     {
         int32 Slot = 0;
@@ -224,6 +235,8 @@ void FBlueprintClassLoader::CopyComponentTemplate(UActorComponent* Component, co
     Component->ComponentTags = Template->ComponentTags;
     if (auto* Mesh = Cast<UStaticMeshComponent>(Component))
         if (const auto* From = Cast<UStaticMeshComponent>(Template)) Mesh->SetStaticMesh(From->GetStaticMesh());
+    if (auto* Spline = Cast<USplineMeshComponent>(Component))
+        if (const auto* From = Cast<USplineMeshComponent>(Template)) Spline->SplineParams = From->SplineParams;
     if (auto* Mesh = Cast<UMeshComponent>(Component))
         if (const auto* From = Cast<UMeshComponent>(Template))
             for (int32 Slot = 0; Slot < From->OverrideMaterials.Num(); ++Slot)
