@@ -11,6 +11,7 @@
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/World/AutumnLeavesSubsystem.h"
 #include "Kelpmoor/World/GraphicsDetailSubsystem.h"
+#include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Kelpmoor/World/SkyTrafficSubsystem.h"
 #include "Kelpmoor/World/SpaceportLaunch.h"
 #include "Kelpmoor/World/Temperature.h"
@@ -253,11 +254,13 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldAndWords(TEXT("Traffic.DrawRoads"),
                       TEXT("Traffic.DrawRoads [seconds]: draws the traffic road network (cyan roads, orange = dead-end "
                            "branch traffic avoids, red = cut out by a Traffic Exclusion Zone; green junctions, red "
-                           "dead ends, yellow forks).")),
+                           "dead ends, yellow forks)."),
+                      &URoadNetworkSubsystem::ConsoleDrawRoads),
         WorldAndWords(TEXT("Traffic.Spawn"),
                       TEXT("Traffic.Spawn [count]: spawns more random traffic cars on the roads (default 10).")),
         WorldAndWords(TEXT("Traffic.Stats"),
-                      TEXT("Logs the traffic road network: pieces, nodes, junctions and dead ends.")),
+                      TEXT("Logs the traffic road network: pieces, nodes, junctions and dead ends."),
+                      &URoadNetworkSubsystem::ConsoleStats),
         WorldAndWords(TEXT("Wildlife.Fox"),
                       TEXT("Sends a fox to knock over a bin near the truck now (any time of day).")),
         WorldAndWords(TEXT("Wildlife.Status"), TEXT("Shows gulls/foxes and whether it's fox time.")),
