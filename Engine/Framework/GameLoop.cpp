@@ -27,9 +27,25 @@ void OnSignal(int)
 FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
 {
     FGameLoopOptions Result;
-    // The map is the first word that is not a switch.
+    // The map is the first word that is not a switch; a quoted value's spaces do not end its word
+    // (-ExecCmds="Radio.Next; quit" is one word).
     TArray<FString> Words;
-    CommandLine.ParseIntoArrayWS(Words);
+    {
+        std::string Word;
+        bool bQuoted = false;
+        for (const char C : std::string(*CommandLine))
+        {
+            if (C == '"') bQuoted = !bQuoted;
+            if (!bQuoted && (C == ' ' || C == '\t'))
+            {
+                if (!Word.empty()) Words.Add(FString(Word.c_str()));
+                Word.clear();
+                continue;
+            }
+            Word += C;
+        }
+        if (!Word.empty()) Words.Add(FString(Word.c_str()));
+    }
     for (const FString& Word : Words)
     {
         if (!Word.StartsWith(TEXT("-")) && !Word.Contains(TEXT("=")))
@@ -45,6 +61,9 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
     float SecondsValue = 0.f;
     if (FParse::Value(*CommandLine, TEXT("Seconds="), SecondsValue) && SecondsValue >= 0.f) Result.MaxSeconds = SecondsValue;
     Result.bRealTime = FParse::Param(*CommandLine, TEXT("RealTime"));
+    FString Given;
+    Result.bScripted = FParse::Value(*CommandLine, TEXT("FixedDt="), Given) || FParse::Value(*CommandLine, TEXT("Frames="), Given) ||
+                       FParse::Value(*CommandLine, TEXT("Seconds="), Given);
     return Result;
 }
 

@@ -20,16 +20,7 @@ namespace
 {
 // ---- scalar access -------------------------------------------------------------------------------------
 
-template <typename T>
-T& As(void* P)
-{
-    return *static_cast<T*>(P);
-}
-template <typename T>
-const T& As(const void* P)
-{
-    return *static_cast<const T*>(P);
-}
+using RecordValue::As;
 
 bool IsSignedInt(EPropType T)
 {
@@ -202,15 +193,6 @@ struct FError
     }
 };
 
-// A temporary instance of a proxy's stand-in record.
-struct FProxyValue
-{
-    const UScriptStruct* Struct;
-    void* Data;
-    explicit FProxyValue(const UScriptStruct* S) : Struct(S), Data(S->NewInstance()) {}
-    ~FProxyValue() { Struct->DeleteInstance(Data); }
-};
-
 // ---- JSON ----------------------------------------------------------------------------------------------
 
 FJson StructToJson(const UStruct* Struct, const void* Data);
@@ -263,7 +245,7 @@ FJson ValueToJsonImpl(const FPropType* T, const void* V)
     case EPropType::Struct: return StructToJson(T->Struct, V);
     case EPropType::Proxy:
     {
-        FProxyValue P(T->Struct);
+        UScriptStruct::FScopedInstance P(T->Struct);
         T->ToProxy(V, P.Data);
         return StructToJson(T->Struct, P.Data);
     }
@@ -524,7 +506,7 @@ void WriteValue(std::string& Out, const FPropType* T, const void* V)
     case EPropType::Struct: WriteStruct(Out, T->Struct, V); return;
     case EPropType::Proxy:
     {
-        FProxyValue P(T->Struct);
+        UScriptStruct::FScopedInstance P(T->Struct);
         T->ToProxy(V, P.Data);
         WriteStruct(Out, T->Struct, P.Data);
         return;
@@ -718,7 +700,7 @@ bool ValueFromJsonImpl(const FPropType* T, void* V, const FJson& J, FError& Err,
     case EPropType::Struct: return StructFromJson(T->Struct, V, J, Err, Where);
     case EPropType::Proxy:
     {
-        FProxyValue P(T->Struct);
+        UScriptStruct::FScopedInstance P(T->Struct);
         T->ToProxy(V, P.Data);
         const bool bOk = StructFromJson(T->Struct, P.Data, J, Err, Where);
         T->FromProxy(P.Data, V);
@@ -912,7 +894,7 @@ FString ExportValue(const FPropType* T, const void* V)
     case EPropType::Struct: return ExportStruct(T->Struct, V);
     case EPropType::Proxy:
     {
-        FProxyValue P(T->Struct);
+        UScriptStruct::FScopedInstance P(T->Struct);
         T->ToProxy(V, P.Data);
         return ExportStruct(T->Struct, P.Data);
     }
@@ -1136,7 +1118,7 @@ struct FTextReader
         case EPropType::Struct: return ReadStruct(T->Struct, V);
         case EPropType::Proxy:
         {
-            FProxyValue P(T->Struct);
+            UScriptStruct::FScopedInstance P(T->Struct);
             T->ToProxy(V, P.Data);
             if (!ReadStruct(T->Struct, P.Data)) return false;
             T->FromProxy(P.Data, V);
@@ -1299,7 +1281,7 @@ bool ValueEqualsImpl(const FPropType* T, const void* A, const void* B)
     case EPropType::Struct: return StructEquals(T->Struct, A, B);
     case EPropType::Proxy:
     {
-        FProxyValue PA(T->Struct), PB(T->Struct);
+        UScriptStruct::FScopedInstance PA(T->Struct), PB(T->Struct);
         T->ToProxy(A, PA.Data);
         T->ToProxy(B, PB.Data);
         return StructEquals(T->Struct, PA.Data, PB.Data);
