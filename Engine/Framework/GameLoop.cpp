@@ -28,13 +28,11 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
 {
     FGameLoopOptions Result;
     // The map is the first word that is not a switch.
-    TArray<FString> Words;
-    CommandLine.ParseIntoArrayWS(Words);
-    for (const FString& Word : Words)
+    for (const FString& Word : FCommandLine::ParseArgs(*CommandLine))
     {
         if (!Word.StartsWith(TEXT("-")) && !Word.Contains(TEXT("=")))
         {
-            Result.Map = Word.TrimQuotes();
+            Result.Map = Word;
             break;
         }
     }
