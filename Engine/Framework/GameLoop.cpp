@@ -27,30 +27,12 @@ void OnSignal(int)
 FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
 {
     FGameLoopOptions Result;
-    // The map is the first word that is not a switch; a quoted value's spaces do not end its word
-    // (-ExecCmds="Radio.Next; quit" is one word).
-    TArray<FString> Words;
-    {
-        std::string Word;
-        bool bQuoted = false;
-        for (const char C : std::string(*CommandLine))
-        {
-            if (C == '"') bQuoted = !bQuoted;
-            if (!bQuoted && (C == ' ' || C == '\t'))
-            {
-                if (!Word.empty()) Words.Add(FString(Word.c_str()));
-                Word.clear();
-                continue;
-            }
-            Word += C;
-        }
-        if (!Word.empty()) Words.Add(FString(Word.c_str()));
-    }
-    for (const FString& Word : Words)
+    // The map is the first word that is not a switch.
+    for (const FString& Word : FCommandLine::ParseArgs(*CommandLine))
     {
         if (!Word.StartsWith(TEXT("-")) && !Word.Contains(TEXT("=")))
         {
-            Result.Map = Word.TrimQuotes();
+            Result.Map = Word;
             break;
         }
     }
