@@ -24,13 +24,39 @@ UActorComponent* FindComponentByName(const AActor* Actor, const FString& Name)
     return nullptr;
 }
 
+// A component the level adds to one placed actor: attached under its "Parent" (a component of the actor)
+// or the root, or the root itself when the actor has none.
+UActorComponent* AddPlacedComponent(AActor* Actor, const FString& Name, const FJson& Entry, const FString& LevelName)
+{
+    const FString ClassPath = FContentJson::ReadString(Entry, "Class");
+    UClass* Class = ClassPath.IsEmpty() ? nullptr : StaticLoadClass(UActorComponent::StaticClass(), nullptr, *ClassPath);
+    if (Name.IsEmpty() || !Class || Class->IsAbstract())
+    {
+        UE_LOG(LogWorld, Warning, TEXT("%s: actor %s has no component %s"), *LevelName, *Actor->GetName(), *Name);
+        return nullptr;
+    }
+    UActorComponent* Component = NewObject<UActorComponent>(Actor, Class, FName(*Name));
+    if (!Component) return nullptr;
+    Actor->AddOwnedComponent(Component);
+    if (USceneComponent* Scene = Cast<USceneComponent>(Component))
+    {
+        USceneComponent* Parent = Cast<USceneComponent>(FindComponentByName(Actor, FContentJson::ReadString(Entry, "Parent")));
+        if (!Parent) Parent = Actor->GetRootComponent();
+        if (Parent) Scene->SetupAttachment(Parent);
+        else Actor->SetRootComponent(Scene);
+    }
+    FBlueprintClassLoader::ApplyComponentJson(Component, Entry);
+    Component->RegisterComponent();
+    return Component;
+}
+
 void ApplyComponentOverrides(AActor* Actor, const FJson& Components, const FString& LevelName)
 {
     auto Apply = [&](const FString& Name, const FJson& Entry) {
         if (UActorComponent* Component = FindComponentByName(Actor, Name))
             FBlueprintClassLoader::ApplyComponentJson(Component, Entry);
         else
-            UE_LOG(LogWorld, Warning, TEXT("%s: actor %s has no component %s"), *LevelName, *Actor->GetName(), *Name);
+            AddPlacedComponent(Actor, Name, Entry, LevelName);
     };
     if (Components.is_object())
         for (auto It = Components.begin(); It != Components.end(); ++It) Apply(FString(It.key().c_str()), *It);

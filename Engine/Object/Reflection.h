@@ -172,6 +172,21 @@ protected:
     mutable std::atomic<bool> bPropertyListBuilt = false;
 };
 
+// A field's value seen through its type, for the readers and writers that walk records.
+namespace RecordValue
+{
+template <typename T>
+T& As(void* P)
+{
+    return *static_cast<T*>(P);
+}
+template <typename T>
+const T& As(const void* P)
+{
+    return *static_cast<const T*>(P);
+}
+} // namespace RecordValue
+
 // A reflected struct ("record"): also knows how to make, copy and free an instance.
 class UScriptStruct : public UStruct
 {
@@ -192,6 +207,17 @@ public:
     FString GetPathName() const override;
     void* NewInstance() const { return Ops.New(); }
     void DeleteInstance(void* P) const { Ops.Delete(P); }
+
+    // A temporary instance, freed when it goes out of scope.
+    struct FScopedInstance
+    {
+        const UScriptStruct* Struct;
+        void* Data;
+        explicit FScopedInstance(const UScriptStruct* S) : Struct(S), Data(S->NewInstance()) {}
+        ~FScopedInstance() { Struct->DeleteInstance(Data); }
+        FScopedInstance(const FScopedInstance&) = delete;
+        FScopedInstance& operator=(const FScopedInstance&) = delete;
+    };
     void CopyScriptStruct(void* Dest, const void* Src) const { Ops.Copy(Dest, Src); }
     const FPropType* GetPropType() const { return &PropType; }
 
