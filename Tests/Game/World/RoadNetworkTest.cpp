@@ -399,6 +399,12 @@ TEST_F(RoadNetworkTest, NearestLaneAndLanePoints)
     EXPECT_FALSE(Against.bForward);
     EXPECT_EQ(Against.PointIndex, 45 - 30);
 
+    // At the corner two pieces have a point at distance 0: the earlier piece wins.
+    FRoadLaneRef Corner;
+    ASSERT_TRUE(Roads->FindNearestLane(FVector(0, 0, 0), FVector(1, 0, 0), Corner, 1000.f));
+    EXPECT_EQ(Corner.PieceIndex, SouthWest);
+    EXPECT_EQ(Corner.PointIndex, 0);
+
     FRoadLaneRef Untouched;
     EXPECT_FALSE(Roads->FindNearestLane(FVector(3000, -2000, 0), FVector(1, 0, 0), Untouched, 1000.f));
     EXPECT_EQ(Untouched.PieceIndex, -1);
