@@ -410,19 +410,30 @@ void LogNotAvailable(const FString& Name)
     UE_LOG(LogKelpmoor, Display, TEXT("%s: not available yet"), *Name);
 }
 
+IConsoleCommand* RegisterRowWithHelp(IConsoleManager& Console, const FKelpmoorConsoleCommandRow& Row, const FString& Name,
+                                     const TCHAR* Help);
+
 IConsoleCommand* RegisterRow(IConsoleManager& Console, const FKelpmoorConsoleCommandRow& Row)
 {
     const FString Name(Row.Name);
+    // The console's help marks a command whose system is not built yet, so it reads apart from the rest.
+    const FString HelpText = Row.IsBound() ? FString(Row.Help) : FString(TEXT("(not available yet) ")) + Row.Help;
+    return RegisterRowWithHelp(Console, Row, Name, *HelpText);
+}
+
+IConsoleCommand* RegisterRowWithHelp(IConsoleManager& Console, const FKelpmoorConsoleCommandRow& Row, const FString& Name,
+                                     const TCHAR* Help)
+{
     switch (Row.Kind)
     {
     case EKelpmoorConsoleHandlerKind::WorldOnly:
         return Console.RegisterConsoleCommand(
-            Row.Name, Row.Help,
+            Row.Name, Help,
             Row.WorldHandler
                 ? FConsoleCommandWithWorldDelegate::CreateStatic(Row.WorldHandler)
                 : FConsoleCommandWithWorldDelegate::CreateLambda([Name](UWorld*) { LogNotAvailable(Name); }));
     case EKelpmoorConsoleHandlerKind::WordsOnly:
-        return Console.RegisterConsoleCommand(Row.Name, Row.Help,
+        return Console.RegisterConsoleCommand(Row.Name, Help,
                                               Row.WordsHandler
                                                   ? FConsoleCommandWithArgsDelegate::CreateStatic(Row.WordsHandler)
                                                   : FConsoleCommandWithArgsDelegate::CreateLambda(
@@ -430,7 +441,7 @@ IConsoleCommand* RegisterRow(IConsoleManager& Console, const FKelpmoorConsoleCom
     case EKelpmoorConsoleHandlerKind::WorldAndWords:
     default:
         return Console.RegisterConsoleCommand(
-            Row.Name, Row.Help,
+            Row.Name, Help,
             Row.WorldAndWordsHandler ? FConsoleCommandWithWorldAndArgsDelegate::CreateStatic(Row.WorldAndWordsHandler)
                                      : FConsoleCommandWithWorldAndArgsDelegate::CreateLambda(
                                            [Name](const TArray<FString>&, UWorld*) { LogNotAvailable(Name); }));

@@ -38,12 +38,6 @@ int32 DaysPerSeason()
     return FMath::Max(GetDefault<UWinterSettings>()->DaysPerSeason, 1);
 }
 
-int32 PositiveMod(int32 Value, int32 Divisor)
-{
-    const int32 Remainder = Value % Divisor;
-    return Remainder < 0 ? Remainder + Divisor : Remainder;
-}
-
 constexpr double GridCellCm = 2000.0;
 // A piece from this depth counts as snowy (status, automatic ploughing offers, ploughing centres).
 constexpr float SnowyDepth = 0.3f;
@@ -126,7 +120,7 @@ EGameSeason UWinterRoadSubsystem::GetSeason() const
         return EGameSeason::Spring;
     const int32 SeasonIndex =
         (Clock->GetDayNumber() - 1) / DaysPerSeason() + static_cast<int32>(GetDefault<UWinterSettings>()->FirstSeason);
-    return static_cast<EGameSeason>(PositiveMod(SeasonIndex, 4));
+    return static_cast<EGameSeason>(FMath::PositiveMod(SeasonIndex, 4));
 }
 
 EGameSeason UWinterRoadSubsystem::GetSeasonOf(const UObject* WorldContext)
