@@ -240,6 +240,10 @@ void URoadNetworkSubsystem::BuildRoadNetwork()
             Nodes[Piece.EndNode].Pieces.Add(Index);
     }
     MarkDeadEndBranches();
+    PieceBounds.Reset();
+    for (const FRoadPiece& Piece : Pieces)
+        PieceBounds.Add(FBox(Piece.Points));
+    BoundsRevision = BuildRevision;
 }
 
 int32 URoadNetworkSubsystem::FindOrAddRoadNode(const FVector& Point, TArray<FRoadJunctionBox>& Junctions, float MergeCm,
@@ -377,12 +381,22 @@ bool URoadNetworkSubsystem::FindNearestLane(const FVector& Location, const FVect
     float Best = MaxDistance * MaxDistance;
     int32 BestPiece = -1;
     int32 BestPoint = 0;
+    // Rounding to single precision keeps order, so a distance not below the best in double precision is
+    // not below it in single precision either: such points, and pieces whose box lies that far, are
+    // passed over without changing the result.
+    const bool bBounds = BoundsRevision == BuildRevision && PieceBounds.Num() == Pieces.Num();
     for (int32 PieceIndex = 0; PieceIndex < Pieces.Num(); ++PieceIndex)
     {
+        if (bBounds &&
+            PieceBounds[PieceIndex].ComputeSquaredDistanceToPoint(Location) >= static_cast<double>(Best) * (1.0 + 1e-9) + 1e-6)
+            continue;
         const TArray<FVector>& Points = Pieces[PieceIndex].Points;
         for (int32 K = 0; K < Points.Num(); ++K)
         {
-            const float DistanceSquared = static_cast<float>(FVector::DistSquared(Points[K], Location));
+            const double Exact = FVector::DistSquared(Points[K], Location);
+            if (Exact >= static_cast<double>(Best))
+                continue;
+            const float DistanceSquared = static_cast<float>(Exact);
             if (DistanceSquared < Best)
             {
                 Best = DistanceSquared;

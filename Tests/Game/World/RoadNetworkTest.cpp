@@ -118,7 +118,7 @@ protected:
     TArray<AActor*> Spawned;
 };
 
-double MaxGap(const TArray<FVector>& Points)
+double RoadMaxGap(const TArray<FVector>& Points)
 {
     double Gap = 0.0;
     for (int32 Index = 1; Index < Points.Num(); ++Index)
@@ -126,7 +126,7 @@ double MaxGap(const TArray<FVector>& Points)
     return Gap;
 }
 
-bool PassesNear(const TArray<FVector>& Points, const FVector& Location, double WithinCm)
+bool RoadPassesNear(const TArray<FVector>& Points, const FVector& Location, double WithinCm)
 {
     for (const FVector& Point : Points)
         if (FVector::Dist2D(Point, Location) < WithinCm)
@@ -399,6 +399,12 @@ TEST_F(RoadNetworkTest, NearestLaneAndLanePoints)
     EXPECT_FALSE(Against.bForward);
     EXPECT_EQ(Against.PointIndex, 45 - 30);
 
+    // At the corner two pieces have a point at distance 0: the earlier piece wins.
+    FRoadLaneRef Corner;
+    ASSERT_TRUE(Roads->FindNearestLane(FVector(0, 0, 0), FVector(1, 0, 0), Corner, 1000.f));
+    EXPECT_EQ(Corner.PieceIndex, SouthWest);
+    EXPECT_EQ(Corner.PointIndex, 0);
+
     FRoadLaneRef Untouched;
     EXPECT_FALSE(Roads->FindNearestLane(FVector(3000, -2000, 0), FVector(1, 0, 0), Untouched, 1000.f));
     EXPECT_EQ(Untouched.PieceIndex, -1);
@@ -514,21 +520,21 @@ TEST_F(RoadNetworkTest, RoutesTakeTheShorterWayRoundTheLoop)
     ASSERT_TRUE(Roads->FindRoute(FVector(2000, 0, 0), FVector(2000, 10000, 0), Route, 1000.f));
     EXPECT_TRUE(Route[0].Equals(FVector(2000, 300, 0), 1e-6));
     EXPECT_TRUE(Route.Last().Equals(FVector(2000, 9700, 0), 1e-6));
-    EXPECT_TRUE(PassesNear(Route, FVector(0, 5000, 0), 400.0));
-    EXPECT_FALSE(PassesNear(Route, FVector(10000, 5000, 0), 1000.0));
-    EXPECT_LT(MaxGap(Route), 250.0) << "the corners are joined by turn paths";
+    EXPECT_TRUE(RoadPassesNear(Route, FVector(0, 5000, 0), 400.0));
+    EXPECT_FALSE(RoadPassesNear(Route, FVector(10000, 5000, 0), 1000.0));
+    EXPECT_LT(RoadMaxGap(Route), 250.0) << "the corners are joined by turn paths";
 
     // Behind the start on the loop: from just east of the junction back to just west of it goes
     // through the junction, not round the loop.
     ASSERT_TRUE(Roads->FindRoute(FVector(6000, 0, 0), FVector(4000, 0, 0), Route, 1000.f));
-    EXPECT_FALSE(PassesNear(Route, FVector(5000, 10000, 0), 1000.0));
-    EXPECT_LT(MaxGap(Route), 250.0);
+    EXPECT_FALSE(RoadPassesNear(Route, FVector(5000, 10000, 0), 1000.0));
+    EXPECT_LT(RoadMaxGap(Route), 250.0);
 
     // Cut the west side and the way leads round by the east; cut the east too and there is none.
     ATrafficExclusionZone* West = SpawnZone(FVector(0, 5000, 0), FVector(500, 500, 500));
     ASSERT_TRUE(Roads->FindRoute(FVector(2000, 0, 0), FVector(2000, 10000, 0), Route, 1000.f));
-    EXPECT_TRUE(PassesNear(Route, FVector(10000, 5000, 0), 1000.0));
-    EXPECT_TRUE(PassesNear(Route, FVector(5000, 0, 0), 400.0)) << "through the junction";
+    EXPECT_TRUE(RoadPassesNear(Route, FVector(10000, 5000, 0), 1000.0));
+    EXPECT_TRUE(RoadPassesNear(Route, FVector(5000, 0, 0), 400.0)) << "through the junction";
     SpawnZone(FVector(10000, 5000, 0), FVector(500, 500, 500));
     EXPECT_FALSE(Roads->FindRoute(FVector(2000, 0, 0), FVector(2000, 10000, 0), Route, 1000.f));
     EXPECT_EQ(Route.Num(), 0);
@@ -647,7 +653,7 @@ TEST_F(RoadNetworkTest, RoadBlockersListedOnceTagScannedAndStaleOnesDropped)
     // Blockers stop traffic; routes do not go round them.
     TArray<FVector> Route;
     ASSERT_TRUE(Roads->FindRoute(FVector(2000, 0, 0), FVector(2000, 10000, 0), Route, 1000.f));
-    EXPECT_TRUE(PassesNear(Route, FVector(0, 5000, 0), 400.0));
+    EXPECT_TRUE(RoadPassesNear(Route, FVector(0, 5000, 0), 400.0));
 
     Roads->UnregisterRoadBlocker(Late);
     EXPECT_EQ(Roads->RoadBlockers.Num(), 2);
