@@ -124,6 +124,8 @@ void UFXMeshParticles::SetPoolSize(int32 N)
     Particles.SetNum(N);
     SlotShown.Empty();
     SlotShown.Init(false, N);
+    LiveSlots.Empty();
+    LiveSlots.Reserve(N);
     InstanceTransforms.Empty();
     InstanceTransforms.Init(Hidden, N);
     AddInstances(InstanceTransforms, false, true);
@@ -162,6 +164,7 @@ bool UFXMeshParticles::SpawnParticle(const FFXParticleSpawn& Spawn)
     static_cast<FFXParticle&>(P) = FFXParticle(Spawn);
     P.bLive = true;
     SlotShown[Slot] = false;
+    LiveSlots.Add(Slot);
     ++LiveCount;
     NextSlot = (Slot + 1) % N;
     bDirty = true;
@@ -185,14 +188,10 @@ void UFXMeshParticles::UpdateParticles(float DeltaTime)
     // Still dirty next frame when something was alive this frame, so the last death gets hidden.
     bDirty = LiveCount > 0;
 
-    const int32 N = Particles.Num();
-    for (int32 I = 0; I < N; ++I)
+    for (int32 Live = 0; Live < LiveSlots.Num();)
     {
+        const int32 I = LiveSlots[Live];
         FFXMeshParticle& P = Particles[I];
-        if (!P.bLive)
-        {
-            continue;
-        }
         const FFXParticleSpawn& S = P.Spawn;
         const float PreviousAge = P.Age;
         P.Age += DeltaTime;
@@ -200,6 +199,7 @@ void UFXMeshParticles::UpdateParticles(float DeltaTime)
         {
             P.bLive = false;
             --LiveCount;
+            LiveSlots.RemoveAtSwap(Live);
             // A dead particle's instance keeps where it was last shown, hidden.
             if (SlotShown[I])
             {
@@ -209,6 +209,7 @@ void UFXMeshParticles::UpdateParticles(float DeltaTime)
             InstanceTransforms[I].SetScale3D(HiddenScale);
             continue;
         }
+        ++Live;
         SlotShown[I] = true;
         if (P.bLanded)
         {
