@@ -123,7 +123,7 @@ void UFXMeshParticles::SetPoolSize(int32 N)
     Particles.Empty();
     Particles.SetNum(N);
     SlotShown.Empty();
-    SlotShown.Init(false, N);
+    SlotShown.Init(0, N);
     LiveSlots.Empty();
     LiveSlots.Reserve(N);
     InstanceTransforms.Empty();
@@ -163,7 +163,7 @@ bool UFXMeshParticles::SpawnParticle(const FFXParticleSpawn& Spawn)
     FFXMeshParticle& P = Particles[Slot];
     static_cast<FFXParticle&>(P) = FFXParticle(Spawn);
     P.bLive = true;
-    SlotShown[Slot] = false;
+    SlotShown[Slot] = 0;
     LiveSlots.Add(Slot);
     ++LiveCount;
     NextSlot = (Slot + 1) % N;
@@ -204,13 +204,13 @@ void UFXMeshParticles::UpdateParticles(float DeltaTime)
             if (SlotShown[I])
             {
                 InstanceTransforms[I] = PlacedInstance(P, PreviousAge);
-                SlotShown[I] = false;
+                SlotShown[I] = 0;
             }
             InstanceTransforms[I].SetScale3D(HiddenScale);
             continue;
         }
         ++Live;
-        SlotShown[I] = true;
+        SlotShown[I] = 1;
         if (P.bLanded)
         {
             continue;

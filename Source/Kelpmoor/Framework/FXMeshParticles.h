@@ -61,7 +61,7 @@ private:
 
     // Per slot: the particle has been through a frame alive, so its instance shows it (a particle spawned
     // since the last frame still shows what the slot showed before).
-    TArray<bool> SlotShown;
+    TArray<uint8> SlotShown;
     // The live slots, in no particular order: a frame simulates these rather than the whole pool.
     TArray<int32> LiveSlots;
 };
