@@ -122,8 +122,10 @@ void UFXMeshParticles::SetPoolSize(int32 N)
     const FTransform Hidden(FQuat::Identity, FVector(0.0, 0.0, 0.0), HiddenScale);
     Particles.Empty();
     Particles.SetNum(N);
-    SlotShown.Empty();
-    SlotShown.Init(0, N);
+    SlotShows.Empty();
+    SlotShows.Init(ESlotShows::Written, N);
+    SlotLastShown.Empty();
+    SlotLastShown.SetNum(N);
     LiveSlots.Empty();
     LiveSlots.Reserve(N);
     InstanceTransforms.Empty();
@@ -163,7 +165,6 @@ bool UFXMeshParticles::SpawnParticle(const FFXParticleSpawn& Spawn)
     FFXMeshParticle& P = Particles[Slot];
     static_cast<FFXParticle&>(P) = FFXParticle(Spawn);
     P.bLive = true;
-    SlotShown[Slot] = 0;
     LiveSlots.Add(Slot);
     ++LiveCount;
     NextSlot = (Slot + 1) % N;
@@ -201,16 +202,18 @@ void UFXMeshParticles::UpdateParticles(float DeltaTime)
             --LiveCount;
             LiveSlots.RemoveAtSwap(Live);
             // A dead particle's instance keeps where it was last shown, hidden.
-            if (SlotShown[I])
+            if (SlotShows[I] == ESlotShows::Particle)
             {
-                InstanceTransforms[I] = PlacedInstance(P, PreviousAge);
-                SlotShown[I] = 0;
+                const float DeathAge = P.Age;
+                P.Age = PreviousAge;
+                SlotLastShown[I] = FSlotPlacement{P.Location, P.Rotation, P.GetScale()};
+                P.Age = DeathAge;
+                SlotShows[I] = ESlotShows::LastShown;
             }
-            InstanceTransforms[I].SetScale3D(HiddenScale);
             continue;
         }
         ++Live;
-        SlotShown[I] = 1;
+        SlotShows[I] = ESlotShows::Particle;
         if (P.bLanded)
         {
             continue;
@@ -244,15 +247,12 @@ void UFXMeshParticles::UpdateParticles(float DeltaTime)
     }
 }
 
-FTransform UFXMeshParticles::PlacedInstance(const FFXMeshParticle& P, float Age) const
+FTransform UFXMeshParticles::PlacedInstance(const FVector& Location, const FRotator& Rotator, const FVector& Scale) const
 {
-    FFXParticle AtAge = P;
-    AtAge.Age = Age;
-    const FVector Scale = AtAge.GetScale();
-    const FQuat Rotation = P.Rotation.Quaternion();
+    const FQuat Rotation = Rotator.Quaternion();
     // Put the centre of the mesh's bounds, not its origin, on the particle.
     const FVector Centre(Scale.X * MeshCentre.X, Scale.Y * MeshCentre.Y, Scale.Z * MeshCentre.Z);
-    return FTransform(Rotation, P.Location - Rotation.RotateVector(Centre), Scale);
+    return FTransform(Rotation, Location - Rotation.RotateVector(Centre), Scale);
 }
 
 void UFXMeshParticles::UpdatePendingInstances()
@@ -262,13 +262,19 @@ void UFXMeshParticles::UpdatePendingInstances()
     {
         const FFXMeshParticle& P = Particles[I];
         float Opacity = 0.f;
-        if (P.bLive && SlotShown[I])
+        if (SlotShows[I] == ESlotShows::Particle)
         {
             Opacity = P.GetFade();
-            InstanceTransforms[I] = PlacedInstance(P, P.Age);
+            InstanceTransforms[I] = PlacedInstance(P.Location, P.Rotation, P.GetScale());
         }
         else
         {
+            if (SlotShows[I] == ESlotShows::LastShown)
+            {
+                const FSlotPlacement& Last = SlotLastShown[I];
+                InstanceTransforms[I] = PlacedInstance(Last.Location, Last.Rotation, Last.Scale);
+                SlotShows[I] = ESlotShows::Written;
+            }
             InstanceTransforms[I].SetScale3D(HiddenScale);
         }
         SetCustomDataValue(I, 0, Opacity);
