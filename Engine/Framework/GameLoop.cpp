@@ -28,13 +28,11 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
 {
     FGameLoopOptions Result;
     // The map is the first word that is not a switch.
-    TArray<FString> Words;
-    CommandLine.ParseIntoArrayWS(Words);
-    for (const FString& Word : Words)
+    for (const FString& Word : FCommandLine::ParseArgs(*CommandLine))
     {
         if (!Word.StartsWith(TEXT("-")) && !Word.Contains(TEXT("=")))
         {
-            Result.Map = Word.TrimQuotes();
+            Result.Map = Word;
             break;
         }
     }
@@ -45,6 +43,9 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
     float SecondsValue = 0.f;
     if (FParse::Value(*CommandLine, TEXT("Seconds="), SecondsValue) && SecondsValue >= 0.f) Result.MaxSeconds = SecondsValue;
     Result.bRealTime = FParse::Param(*CommandLine, TEXT("RealTime"));
+    FString Given;
+    Result.bScripted = FParse::Value(*CommandLine, TEXT("FixedDt="), Given) || FParse::Value(*CommandLine, TEXT("Frames="), Given) ||
+                       FParse::Value(*CommandLine, TEXT("Seconds="), Given);
     return Result;
 }
 

@@ -4,6 +4,10 @@
 #include "Engine/Core/Logging.h"
 #include "Engine/Framework/AssetManifest.h"
 #include "Engine/Framework/BlueprintGeneratedClass.h"
+#include "Engine/Core/FileHelper.h"
+#include "Engine/Core/Paths.h"
+#include "Engine/Framework/ContentJson.h"
+#include <nlohmann/json.hpp>
 #include "Engine/Framework/ContentManager.h"
 #include "Engine/Framework/DataTable.h"
 #include "Engine/Framework/GameModeBase.h"
@@ -562,4 +566,31 @@ TEST_F(ContentTest, OpenLevelByNameSwitchesWorldsAtTheEndOfTheFrame)
     EXPECT_EQ(Second->GetMapName(), TEXT("Content-test-sublevel"));
     EXPECT_NE(FindActor(Second->PersistentLevel, TEXT("Shed")), nullptr);
     EXPECT_EQ(FindActor(Second->PersistentLevel, TEXT("TestVan")), nullptr);
+}
+
+TEST_F(ContentTest, EveryContentReaderRefusesWhatTheSaveReaderRefuses)
+{
+    // One JSON reader for saves and content alike: a NUL byte after the document, a comment or a
+    // trailing comma is not JSON, whichever file holds it.
+    const std::string Good = R"({"Materials": {"/Game/Test/MI_OneReader": {"Class": "/Script/Kelpmoor.MaterialInstanceConstant"}}})";
+    ASSERT_TRUE(FAssetManifest::Get().AddManifestText(FString(Good)));
+    const std::string Table = R"({"RowStruct": "NoSuchRow", "Rows": {}})";
+    for (const std::string& Tail : {std::string("\0", 1), std::string(" // note"), std::string(",")})
+    {
+        SCOPED_TRACE(Tail);
+        EXPECT_FALSE(FAssetManifest::Get().AddManifestText(FString(Good + Tail)));
+        UDataTable* DataTable = NewObject<UDataTable>();
+        const TArray<FString> Problems = DataTable->CreateTableFromJSONString(FString(Table + Tail));
+        ASSERT_EQ(Problems.Num(), 1);
+        EXPECT_EQ(Problems[0].Std(), "not a JSON object");
+        DataTable->MarkAsGarbage();
+
+        const FString File = FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("OneReader.level.json"));
+        TArray<uint8> Bytes;
+        const std::string Level = R"({"Actors": []})" + Tail;
+        Bytes.Append(reinterpret_cast<const uint8*>(Level.data()), int32(Level.size()));
+        ASSERT_TRUE(FFileHelper::SaveArrayToFile(Bytes, *File));
+        FContentJson::FJson Doc;
+        EXPECT_FALSE(FContentJson::LoadFile(File, Doc));
+    }
 }
