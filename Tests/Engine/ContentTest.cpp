@@ -511,17 +511,27 @@ TEST_F(ContentTest, MissingOrMistypedAssetsLoadAsNothing)
     EXPECT_EQ(TSoftObjectPtr<USoundBase>(FSoftObjectPath("/Game/Test/SFX_Missing.SFX_Missing")).LoadSynchronous(), nullptr);
 }
 
-TEST_F(ContentTest, AMissingAssetWarnsOnceUnlessAskedForQuiet)
+TEST_F(ContentTest, AMissingAssetIsNotedOnceUnlessAskedForQuietAndSummedUpOnce)
 {
     FLogCapture Log;
+    const int32 Before = FContentLoaders::GetMissingContentCount();
     EXPECT_EQ(LoadObject<UTexture2D>(nullptr, TEXT("/Game/Test/T_QuietMissing"), nullptr, LOAD_NoWarn | LOAD_Quiet), nullptr);
     EXPECT_EQ(StaticLoadClass(AActor::StaticClass(), nullptr, TEXT("/Game/Test/BP_QuietMissing"), nullptr, LOAD_Quiet), nullptr);
+    EXPECT_EQ(FContentLoaders::GetMissingContentCount(), Before);
+
+    // Each use of a missing asset after the first adds nothing; the line goes to the log file, not as a warning.
+    EXPECT_EQ(LoadObject<UTexture2D>(nullptr, TEXT("/Game/Test/T_LoudMissing")), nullptr);
+    EXPECT_EQ(LoadObject<UTexture2D>(nullptr, TEXT("/Game/Test/T_LoudMissing")), nullptr);
+    EXPECT_EQ(FContentLoaders::GetMissingContentCount(), Before + 1);
+    EXPECT_TRUE(FContentLoaders::GetMissingContent().Last().Contains(TEXT("/Game/Test/T_LoudMissing")));
+    EXPECT_TRUE(Log.Contains(TEXT("/Game/Test/T_LoudMissing")));
     EXPECT_EQ(Log.Count(ELogVerbosity::Warning), 0);
 
-    EXPECT_EQ(LoadObject<UTexture2D>(nullptr, TEXT("/Game/Test/T_LoudMissing")), nullptr);
-    EXPECT_EQ(LoadObject<UTexture2D>(nullptr, TEXT("/Game/Test/T_LoudMissing")), nullptr);
+    // The summary is one warning with the count, given once.
+    FContentLoaders::ReportMissingContent();
+    FContentLoaders::ReportMissingContent();
     EXPECT_EQ(Log.Count(ELogVerbosity::Warning), 1);
-    EXPECT_TRUE(Log.Contains(TEXT("/Game/Test/T_LoudMissing")));
+    EXPECT_TRUE(Log.Contains(FString::Printf("%d content assets are not in Content/", FContentLoaders::GetMissingContentCount())));
 }
 
 // ---- Data tables ------------------------------------------------------------------------------
