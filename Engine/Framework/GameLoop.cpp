@@ -1,4 +1,5 @@
 #include "Engine/Framework/GameLoop.h"
+#include "Engine/Net/URL.h"
 #include "Engine/Core/Parse.h"
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/EngineLog.h"
@@ -32,7 +33,10 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
     CommandLine.ParseIntoArrayWS(Words);
     for (const FString& Word : Words)
     {
-        if (!Word.StartsWith(TEXT("-")) && !Word.Contains(TEXT("=")))
+        // "L_World", "L_World?listen?Port=7777" or a server to join, "127.0.0.1:7777?Name=A".
+        const int32 Question = Word.Find(TEXT("?"));
+        const int32 Equals = Word.Find(TEXT("="));
+        if (!Word.StartsWith(TEXT("-")) && (Equals == INDEX_NONE || (Question != INDEX_NONE && Question < Equals)))
         {
             Result.Map = Word.TrimQuotes();
             break;
@@ -45,6 +49,12 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
     float SecondsValue = 0.f;
     if (FParse::Value(*CommandLine, TEXT("Seconds="), SecondsValue) && SecondsValue >= 0.f) Result.MaxSeconds = SecondsValue;
     Result.bRealTime = FParse::Param(*CommandLine, TEXT("RealTime"));
+    // Networked games run at the pace of the clock: a dedicated server at a fixed 30 frames a second
+    // unless told otherwise, and a game that serves or joins at its own frame length.
+    Result.bDedicatedServer = FParse::Param(*CommandLine, TEXT("server"));
+    if (Result.bDedicatedServer && FixedDt <= 0.f) Result.FixedDt = 1.f / 30.f;
+    const FURL MapURL(Result.Map);
+    if (Result.bDedicatedServer || MapURL.IsExternal() || MapURL.HasOption(TEXT("listen"))) Result.bRealTime = true;
     return Result;
 }
 
@@ -112,6 +122,11 @@ bool FGameLoop::Init(const FGameLoopOptions& InOptions)
     if (!InstanceClass) InstanceClass = UGameInstance::StaticClass();
     GameInstance = NewObject<UGameInstance>(nullptr, InstanceClass);
     if (!GameInstance) return false;
+    if (Options.bDedicatedServer)
+    {
+        SetRunningDedicatedServer(true);
+        GameInstance->SetDedicatedServer(true);
+    }
     GameInstance->Init();
     GameInstance->StartGameInstance(Options.Map);
     NextFrameTime = FPlatformTime::Seconds();
