@@ -325,7 +325,8 @@ void UNetDriver::FlushConnection(UNetConnection* Connection)
 
 void UNetDriver::SendConnection(UNetConnection* Connection)
 {
-    if (!Connection || !Connection->Peer || Connection->State == ENetConnectionState::Closed) return;
+    // A connection being closed still sends what it was last given (a failure, a kick reason).
+    if (!Connection || !Connection->Peer) return;
     ENetPeer* Peer = static_cast<ENetPeer*>(Connection->Peer);
     auto SendBuffer = [&](std::vector<uint8>& Buffer, bool bReliable) {
         // Whole messages, packed up to the packet size (a bigger message goes alone).
