@@ -22,16 +22,9 @@ namespace
 {
 // ---- scalar access -------------------------------------------------------------------------------------
 
-template <typename T>
-T& As(void* P)
-{
-    return *static_cast<T*>(P);
-}
-template <typename T>
-const T& As(const void* P)
-{
-    return *static_cast<const T*>(P);
-}
+// Shared with the one-pass reader.
+using RecordValue::As;
+using RecordValue::FProxyValue;
 
 bool IsSignedInt(EPropType T)
 {
@@ -210,14 +203,6 @@ struct FError
 };
 
 // A temporary instance of a proxy's stand-in record.
-struct FProxyValue
-{
-    const UScriptStruct* Struct;
-    void* Data;
-    explicit FProxyValue(const UScriptStruct* S) : Struct(S), Data(S->NewInstance()) {}
-    ~FProxyValue() { Struct->DeleteInstance(Data); }
-};
-
 // ---- JSON ----------------------------------------------------------------------------------------------
 
 FJson StructToJson(const UStruct* Struct, const void* Data);

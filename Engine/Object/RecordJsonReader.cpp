@@ -22,15 +22,12 @@ using EResult = FRecordJsonReader::EResult;
 
 namespace
 {
-constexpr int MaxDepth = 512;
+// Nesting and the scalar access are the tree reader's, so the two agree.
+constexpr int RecordJsonMaxDepth = FJsonText::MaxDepth;
+using RecordValue::As;
+using RecordValue::FProxyValue;
 // Fields per struct whose repeats are tracked; past that a field must come after the one before it.
 constexpr int32 TrackedFields = 256;
-
-template <typename T>
-T& As(void* P)
-{
-    return *static_cast<T*>(P);
-}
 
 // A number as FJsonReader keeps it: non-negative integers unsigned, negative ones signed, else a double.
 struct FNumber
@@ -48,14 +45,6 @@ struct FNumber
     bool IsInteger() const { return Kind != Double; }
     int64 AsInt64() const { return Kind == Unsigned ? int64(U) : I; }
     double AsDouble() const { return Kind == Unsigned ? double(U) : Kind == Signed ? double(I) : D; }
-};
-
-struct FProxyValue
-{
-    const UScriptStruct* Struct;
-    void* Data;
-    explicit FProxyValue(const UScriptStruct* S) : Struct(S), Data(S->NewInstance()) {}
-    ~FProxyValue() { Struct->DeleteInstance(Data); }
 };
 
 struct FParser
@@ -327,7 +316,7 @@ struct FParser
         {
         case '{':
         {
-            if (Depth >= MaxDepth) return Malformed();
+            if (Depth >= RecordJsonMaxDepth) return Malformed();
             ++P;
             if (Eat('}')) return true;
             for (;;)
@@ -346,7 +335,7 @@ struct FParser
         }
         case '[':
         {
-            if (Depth >= MaxDepth) return Malformed();
+            if (Depth >= RecordJsonMaxDepth) return Malformed();
             ++P;
             if (Eat(']')) return true;
             for (;;)
@@ -450,7 +439,7 @@ struct FParser
     // {"Namespace":..,"Key":..,"Source":..}: other members are skipped, a repeated one counts last.
     bool ReadTextObject(FText& Out, int Depth)
     {
-        if (Depth >= MaxDepth) return Malformed();
+        if (Depth >= RecordJsonMaxDepth) return Malformed();
         ++P;
         std::string Parts[3];
         enum EState : uint8 { Missing, Good, Bad };
@@ -566,7 +555,7 @@ struct FParser
     {
         const bool bMap = T->Type == EPropType::Map;
         if (C != '[' && !(bMap && C == '{')) return Retry();
-        if (Depth >= MaxDepth) return Malformed();
+        if (Depth >= RecordJsonMaxDepth) return Malformed();
         ++P;
         T->Empty(V);
         const char Close = C == '[' ? ']' : '}';
@@ -607,7 +596,7 @@ struct FParser
                 char E;
                 if (!PeekValue(E)) return false;
                 if (E != '[') return SkipValue(Depth + 1) && Retry();
-                if (Depth + 1 >= MaxDepth) return Malformed();
+                if (Depth + 1 >= RecordJsonMaxDepth) return Malformed();
                 ++P;
                 if (Eat(']')) return Retry();
                 FInsertCtx Pair{this, T, Depth + 2, {}, true};
@@ -780,7 +769,7 @@ struct FParser
         char C;
         if (!PeekValue(C)) return false;
         if (C != '{') return SkipValue(Depth) && Retry();
-        if (Depth >= MaxDepth) return Malformed();
+        if (Depth >= RecordJsonMaxDepth) return Malformed();
         ++P;
         if (Eat('}')) return true;
         const TArray<const FProperty*>& Fields = Struct->GetProperties();
