@@ -43,6 +43,9 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
     float SecondsValue = 0.f;
     if (FParse::Value(*CommandLine, TEXT("Seconds="), SecondsValue) && SecondsValue >= 0.f) Result.MaxSeconds = SecondsValue;
     Result.bRealTime = FParse::Param(*CommandLine, TEXT("RealTime"));
+    FString Given;
+    Result.bScripted = FParse::Value(*CommandLine, TEXT("FixedDt="), Given) || FParse::Value(*CommandLine, TEXT("Frames="), Given) ||
+                       FParse::Value(*CommandLine, TEXT("Seconds="), Given);
     return Result;
 }
 

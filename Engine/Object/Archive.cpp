@@ -22,9 +22,7 @@ namespace
 {
 // ---- scalar access -------------------------------------------------------------------------------------
 
-// Shared with the one-pass reader.
 using RecordValue::As;
-using RecordValue::FProxyValue;
 
 bool IsSignedInt(EPropType T)
 {
@@ -202,7 +200,6 @@ struct FError
     }
 };
 
-// A temporary instance of a proxy's stand-in record.
 // ---- JSON ----------------------------------------------------------------------------------------------
 
 FJson StructToJson(const UStruct* Struct, const void* Data);
@@ -255,7 +252,7 @@ FJson ValueToJsonImpl(const FPropType* T, const void* V)
     case EPropType::Struct: return StructToJson(T->Struct, V);
     case EPropType::Proxy:
     {
-        FProxyValue P(T->Struct);
+        UScriptStruct::FScopedInstance P(T->Struct);
         T->ToProxy(V, P.Data);
         return StructToJson(T->Struct, P.Data);
     }
@@ -516,7 +513,7 @@ void WriteValue(std::string& Out, const FPropType* T, const void* V)
     case EPropType::Struct: WriteStruct(Out, T->Struct, V); return;
     case EPropType::Proxy:
     {
-        FProxyValue P(T->Struct);
+        UScriptStruct::FScopedInstance P(T->Struct);
         T->ToProxy(V, P.Data);
         WriteStruct(Out, T->Struct, P.Data);
         return;
@@ -710,7 +707,7 @@ bool ValueFromJsonImpl(const FPropType* T, void* V, const FJson& J, FError& Err,
     case EPropType::Struct: return StructFromJson(T->Struct, V, J, Err, Where);
     case EPropType::Proxy:
     {
-        FProxyValue P(T->Struct);
+        UScriptStruct::FScopedInstance P(T->Struct);
         T->ToProxy(V, P.Data);
         const bool bOk = StructFromJson(T->Struct, P.Data, J, Err, Where);
         T->FromProxy(P.Data, V);
@@ -907,7 +904,7 @@ FString ExportValue(const FPropType* T, const void* V)
     case EPropType::Struct: return ExportStruct(T->Struct, V);
     case EPropType::Proxy:
     {
-        FProxyValue P(T->Struct);
+        UScriptStruct::FScopedInstance P(T->Struct);
         T->ToProxy(V, P.Data);
         return ExportStruct(T->Struct, P.Data);
     }
@@ -1131,7 +1128,7 @@ struct FTextReader
         case EPropType::Struct: return ReadStruct(T->Struct, V);
         case EPropType::Proxy:
         {
-            FProxyValue P(T->Struct);
+            UScriptStruct::FScopedInstance P(T->Struct);
             T->ToProxy(V, P.Data);
             if (!ReadStruct(T->Struct, P.Data)) return false;
             T->FromProxy(P.Data, V);
@@ -1297,7 +1294,7 @@ bool ValueEqualsImpl(const FPropType* T, const void* A, const void* B)
     case EPropType::Struct: return StructEquals(T->Struct, A, B);
     case EPropType::Proxy:
     {
-        FProxyValue PA(T->Struct), PB(T->Struct);
+        UScriptStruct::FScopedInstance PA(T->Struct), PB(T->Struct);
         T->ToProxy(A, PA.Data);
         T->ToProxy(B, PB.Data);
         return StructEquals(T->Struct, PA.Data, PB.Data);

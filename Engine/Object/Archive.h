@@ -54,28 +54,6 @@ public:
 // so both read every field alike.
 namespace RecordValue
 {
-// A field's storage seen as its type.
-template <typename T>
-T& As(void* P)
-{
-    return *static_cast<T*>(P);
-}
-template <typename T>
-const T& As(const void* P)
-{
-    return *static_cast<const T*>(P);
-}
-// A struct value made for the length of a read (a map key, a set element) and freed with it.
-struct FProxyValue
-{
-    const UScriptStruct* Struct;
-    void* Data;
-    explicit FProxyValue(const UScriptStruct* S) : Struct(S), Data(S->NewInstance()) {}
-    ~FProxyValue() { Struct->DeleteInstance(Data); }
-    FProxyValue(const FProxyValue&) = delete;
-    FProxyValue& operator=(const FProxyValue&) = delete;
-};
-
 bool IsSignedInt(EPropType Type);
 // False when X does not fit the field.
 bool SetSigned(EPropType Type, void* Value, int64 X);

@@ -149,7 +149,7 @@ struct FReader
         {
         case '{':
         {
-            if (Depth >= FJsonText::MaxDepth) return false;
+            if (Depth >= FJsonReader::MaxDepth) return false;
             ++P;
             Out = FJson::object();
             SkipSpace();
@@ -187,7 +187,7 @@ struct FReader
         }
         case '[':
         {
-            if (Depth >= FJsonText::MaxDepth) return false;
+            if (Depth >= FJsonReader::MaxDepth) return false;
             ++P;
             Out = FJson::array();
             auto& Items = Out.get_ref<FJson::array_t&>();

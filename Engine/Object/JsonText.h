@@ -7,8 +7,6 @@
 class FJsonText
 {
 public:
-    // Deeper nesting is refused by both readers.
-    static constexpr int MaxDepth = 512;
     // One UTF-8 sequence starting at a byte >= 0x80 (the ranges of RFC 3629); moves P past it.
     static bool Utf8Sequence(const char*& P, const char* End);
     // Four hex digits of a \u escape; moves P past them.

@@ -3,6 +3,7 @@
 // std::from_chars, and escaped strings are unescaped into one reused buffer.
 #include "Engine/Object/RecordJsonReader.h"
 #include "Engine/Object/JsonText.h"
+#include "Engine/Object/JsonReader.h"
 
 #include "Engine/Core/DateTime.h"
 #include "Engine/Core/Guid.h"
@@ -22,12 +23,10 @@ using EResult = FRecordJsonReader::EResult;
 
 namespace
 {
-// Nesting and the scalar access are the tree reader's, so the two agree.
-constexpr int RecordJsonMaxDepth = FJsonText::MaxDepth;
-using RecordValue::As;
-using RecordValue::FProxyValue;
 // Fields per struct whose repeats are tracked; past that a field must come after the one before it.
 constexpr int32 TrackedFields = 256;
+
+using RecordValue::As;
 
 // A number as FJsonReader keeps it: non-negative integers unsigned, negative ones signed, else a double.
 struct FNumber
@@ -316,7 +315,7 @@ struct FParser
         {
         case '{':
         {
-            if (Depth >= RecordJsonMaxDepth) return Malformed();
+            if (Depth >= FJsonReader::MaxDepth) return Malformed();
             ++P;
             if (Eat('}')) return true;
             for (;;)
@@ -335,7 +334,7 @@ struct FParser
         }
         case '[':
         {
-            if (Depth >= RecordJsonMaxDepth) return Malformed();
+            if (Depth >= FJsonReader::MaxDepth) return Malformed();
             ++P;
             if (Eat(']')) return true;
             for (;;)
@@ -439,7 +438,7 @@ struct FParser
     // {"Namespace":..,"Key":..,"Source":..}: other members are skipped, a repeated one counts last.
     bool ReadTextObject(FText& Out, int Depth)
     {
-        if (Depth >= RecordJsonMaxDepth) return Malformed();
+        if (Depth >= FJsonReader::MaxDepth) return Malformed();
         ++P;
         std::string Parts[3];
         enum EState : uint8 { Missing, Good, Bad };
@@ -555,7 +554,7 @@ struct FParser
     {
         const bool bMap = T->Type == EPropType::Map;
         if (C != '[' && !(bMap && C == '{')) return Retry();
-        if (Depth >= RecordJsonMaxDepth) return Malformed();
+        if (Depth >= FJsonReader::MaxDepth) return Malformed();
         ++P;
         T->Empty(V);
         const char Close = C == '[' ? ']' : '}';
@@ -596,7 +595,7 @@ struct FParser
                 char E;
                 if (!PeekValue(E)) return false;
                 if (E != '[') return SkipValue(Depth + 1) && Retry();
-                if (Depth + 1 >= RecordJsonMaxDepth) return Malformed();
+                if (Depth + 1 >= FJsonReader::MaxDepth) return Malformed();
                 ++P;
                 if (Eat(']')) return Retry();
                 FInsertCtx Pair{this, T, Depth + 2, {}, true};
@@ -710,7 +709,7 @@ struct FParser
         case EPropType::Struct: return ReadStruct(T->Struct, V, Depth);
         case EPropType::Proxy:
         {
-            FProxyValue Proxy(T->Struct);
+            UScriptStruct::FScopedInstance Proxy(T->Struct);
             T->ToProxy(V, Proxy.Data);
             const bool bOk = ReadStruct(T->Struct, Proxy.Data, Depth);
             T->FromProxy(Proxy.Data, V);
@@ -769,7 +768,7 @@ struct FParser
         char C;
         if (!PeekValue(C)) return false;
         if (C != '{') return SkipValue(Depth) && Retry();
-        if (Depth >= RecordJsonMaxDepth) return Malformed();
+        if (Depth >= FJsonReader::MaxDepth) return Malformed();
         ++P;
         if (Eat('}')) return true;
         const TArray<const FProperty*>& Fields = Struct->GetProperties();

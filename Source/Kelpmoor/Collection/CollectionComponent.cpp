@@ -33,7 +33,7 @@ void UCollectionComponent::TickComponent(float DeltaTime, ELevelTick TickType,
             continue;
         }
         Entry.ElapsedSeconds += DeltaTime;
-        if (Entry.IsComplete(Item->CollectSeconds))
+        if (Entry.IsComplete(Item->GetCollectSeconds()))
         {
             Finished.Add(Entry);
             ActiveTargets.RemoveAt(Index);
@@ -41,7 +41,7 @@ void UCollectionComponent::TickComponent(float DeltaTime, ELevelTick TickType,
         else
         {
             OnCollectionProgressChanged.Broadcast(
-                true, FMath::Clamp(Entry.ElapsedSeconds / Entry.GetRequiredSeconds(Item->CollectSeconds), 0.f, 1.f));
+                true, FMath::Clamp(Entry.ElapsedSeconds / Entry.GetRequiredSeconds(Item->GetCollectSeconds()), 0.f, 1.f));
         }
     }
     for (const FActiveCollectionEntry& Entry : Finished)
@@ -70,7 +70,7 @@ void UCollectionComponent::RefreshPrompt()
     for (const TWeakObjectPtr<ACollectibleItem>& Weak : ItemsInRange)
     {
         ACollectibleItem* Item = Weak.Get();
-        if (!IsValid(Item) || Item->bCollected || !IsWasteTypeAllowed(Item->WasteType))
+        if (!IsValid(Item) || !Item->CanBeCollected() || !IsWasteTypeAllowed(Item->WasteType))
         {
             continue;
         }
@@ -91,7 +91,7 @@ void UCollectionComponent::RefreshPrompt()
 
 bool UCollectionComponent::StartCollecting(ACollectibleItem* Item, bool bInstant)
 {
-    if (!IsValid(Item) || Item->bCollected || !IsWasteTypeAllowed(Item->WasteType))
+    if (!IsValid(Item) || !Item->CanBeCollected() || !IsWasteTypeAllowed(Item->WasteType))
     {
         return false;
     }
@@ -112,7 +112,7 @@ void UCollectionComponent::CompleteCollection(const FActiveCollectionEntry& Entr
     const float Taken = FMath::Min(Item->WeightKg, GetRemainingCapacityKg());
     const float Value = Item->WeightKg > 0.f ? Item->SellValue * (Taken / Item->WeightKg) : Item->SellValue;
     AddToCargo(Item->WasteType, Taken, Value);
-    Item->bCollected = true;
+    Item->Collect();
     if (UCompanyRecordsSubsystem* Records = UCompanyRecordsSubsystem::Get(this))
     {
         Records->RecordWasteCollected(Item->WasteType, Taken, 0, 1);

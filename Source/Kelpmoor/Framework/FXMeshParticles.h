@@ -1,7 +1,9 @@
 #pragma once
 // Pooled particles drawn as instances of one mesh: each particle is a small body with velocity, gravity,
-// drag, spin, growth and fade, simulated here and written to its instance every frame (opacity as the
-// instance's first custom value). Smoke, steam, sparks, splashes, spray and exhaust all use it.
+// drag, spin, growth and fade, simulated here every frame and written to its instance (opacity as the
+// instance's first custom value) when the instances are read: by the window drawing the frame, a capture
+// or a test. A headless game or a dedicated server never pays for the transforms. Smoke, steam, sparks,
+// splashes, spray and exhaust all use it.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Render/InstancedStaticMeshComponent.h"
@@ -41,13 +43,23 @@ public:
     UMaterialInstanceDynamic* Material = nullptr;
     FVector MeshCentre = FVector(0.0, 0.0, 0.0);
     TArray<FFXMeshParticle> Particles;
+    // The instance transforms as last written (read the instances themselves for the current ones).
     TArray<FTransform> InstanceTransforms;
     int32 LiveCount = 0;
     int32 NextSlot = 0;
     bool bDirty = false;
 
+protected:
+    void UpdatePendingInstances() override;
+
 private:
     static UFXMeshParticles* MakeOn(AActor* Owner);
     void SetPoolSize(int32 N);
     void UpdateParticles(float DeltaTime);
+    // The instance of a particle as it stood in the frame it was last simulated alive, at age Age.
+    FTransform PlacedInstance(const FFXMeshParticle& P, float Age) const;
+
+    // Per slot: the particle has been through a frame alive, so its instance shows it (a particle spawned
+    // since the last frame still shows what the slot showed before).
+    TArray<bool> SlotShown;
 };

@@ -11,6 +11,7 @@
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/World/AutumnLeavesSubsystem.h"
 #include "Kelpmoor/World/GraphicsDetailSubsystem.h"
+#include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Kelpmoor/World/SkyTrafficSubsystem.h"
 #include "Kelpmoor/World/SpaceportLaunch.h"
 #include "Kelpmoor/World/Temperature.h"
@@ -253,11 +254,13 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldAndWords(TEXT("Traffic.DrawRoads"),
                       TEXT("Traffic.DrawRoads [seconds]: draws the traffic road network (cyan roads, orange = dead-end "
                            "branch traffic avoids, red = cut out by a Traffic Exclusion Zone; green junctions, red "
-                           "dead ends, yellow forks).")),
+                           "dead ends, yellow forks)."),
+                      &URoadNetworkSubsystem::ConsoleDrawRoads),
         WorldAndWords(TEXT("Traffic.Spawn"),
                       TEXT("Traffic.Spawn [count]: spawns more random traffic cars on the roads (default 10).")),
         WorldAndWords(TEXT("Traffic.Stats"),
-                      TEXT("Logs the traffic road network: pieces, nodes, junctions and dead ends.")),
+                      TEXT("Logs the traffic road network: pieces, nodes, junctions and dead ends."),
+                      &URoadNetworkSubsystem::ConsoleStats),
         WorldAndWords(TEXT("Wildlife.Fox"),
                       TEXT("Sends a fox to knock over a bin near the truck now (any time of day).")),
         WorldAndWords(TEXT("Wildlife.Status"), TEXT("Shows gulls/foxes and whether it's fox time.")),
@@ -407,19 +410,30 @@ void LogNotAvailable(const FString& Name)
     UE_LOG(LogKelpmoor, Display, TEXT("%s: not available yet"), *Name);
 }
 
+IConsoleCommand* RegisterRowWithHelp(IConsoleManager& Console, const FKelpmoorConsoleCommandRow& Row, const FString& Name,
+                                     const TCHAR* Help);
+
 IConsoleCommand* RegisterRow(IConsoleManager& Console, const FKelpmoorConsoleCommandRow& Row)
 {
     const FString Name(Row.Name);
+    // The console's help marks a command whose system is not built yet, so it reads apart from the rest.
+    const FString HelpText = Row.IsBound() ? FString(Row.Help) : FString(TEXT("(not available yet) ")) + Row.Help;
+    return RegisterRowWithHelp(Console, Row, Name, *HelpText);
+}
+
+IConsoleCommand* RegisterRowWithHelp(IConsoleManager& Console, const FKelpmoorConsoleCommandRow& Row, const FString& Name,
+                                     const TCHAR* Help)
+{
     switch (Row.Kind)
     {
     case EKelpmoorConsoleHandlerKind::WorldOnly:
         return Console.RegisterConsoleCommand(
-            Row.Name, Row.Help,
+            Row.Name, Help,
             Row.WorldHandler
                 ? FConsoleCommandWithWorldDelegate::CreateStatic(Row.WorldHandler)
                 : FConsoleCommandWithWorldDelegate::CreateLambda([Name](UWorld*) { LogNotAvailable(Name); }));
     case EKelpmoorConsoleHandlerKind::WordsOnly:
-        return Console.RegisterConsoleCommand(Row.Name, Row.Help,
+        return Console.RegisterConsoleCommand(Row.Name, Help,
                                               Row.WordsHandler
                                                   ? FConsoleCommandWithArgsDelegate::CreateStatic(Row.WordsHandler)
                                                   : FConsoleCommandWithArgsDelegate::CreateLambda(
@@ -427,7 +441,7 @@ IConsoleCommand* RegisterRow(IConsoleManager& Console, const FKelpmoorConsoleCom
     case EKelpmoorConsoleHandlerKind::WorldAndWords:
     default:
         return Console.RegisterConsoleCommand(
-            Row.Name, Row.Help,
+            Row.Name, Help,
             Row.WorldAndWordsHandler ? FConsoleCommandWithWorldAndArgsDelegate::CreateStatic(Row.WorldAndWordsHandler)
                                      : FConsoleCommandWithWorldAndArgsDelegate::CreateLambda(
                                            [Name](const TArray<FString>&, UWorld*) { LogNotAvailable(Name); }));

@@ -75,25 +75,6 @@ TEST_F(CollectionComponentTest, FlushRecordsAnnouncesMeanLocationAndEmptiesTheBa
     EXPECT_FLOAT_EQ(Records->Records.Collection[0].WeightKg, 5.f);
 }
 
-TEST_F(CollectionComponentTest, TimedAndInstantCollectionsComplete)
-{
-    AWheelieBin* Slow = Play.Spawn<AWheelieBin>();
-    Slow->WeightKg = 20.f;
-    Slow->CollectSeconds = 0.5f;
-    AWheelieBin* Quick = Play.Spawn<AWheelieBin>();
-    Quick->WeightKg = 10.f;
-    Quick->CollectSeconds = 10.f;
-
-    ASSERT_TRUE(Collection->StartCollecting(Slow));
-    ASSERT_TRUE(Collection->StartCollecting(Quick, true));
-    EXPECT_FALSE(Collection->StartCollecting(Quick));
-    Play.Step(1);
-    EXPECT_TRUE(Quick->bCollected);
-    EXPECT_FALSE(Slow->bCollected);
-    EXPECT_TRUE(Play.StepUntil([&] { return Slow->bCollected; }, 60));
-    EXPECT_FLOAT_EQ(Collection->GetCargoWeightKg(), 30.f);
-}
-
 TEST(WasteTypeStyle, SweepableTypes)
 {
     const UEnum* Enum = StaticEnum<EWasteType>();

@@ -558,13 +558,13 @@ TEST_F(WeatherTest, GustsBlowOverOnlyHomeBinsWithinTheirBandAroundThePlayer)
     auto SpawnBin = [&](double DistanceCm, bool bPhysics) {
         AWasteBin* Bin = Play.Spawn<AWasteBin>(PawnLocation + FVector(DistanceCm, 0.0, 500.0));
         Bin->CurrentFillKg = 40.f;
-        Bin->ItemMesh->SetSimulatePhysics(bPhysics);
+        Bin->Mesh->SetSimulatePhysics(bPhysics);
         return Bin;
     };
     AWasteBin* TooClose = SpawnBin(700.0, true);
     AWasteBin* InReach = SpawnBin(3000.0, true);
     AWasteBin* TooFar = SpawnBin(6100.0, true);
-    AWasteBin* PutAway = SpawnBin(3000.0, true);
+    AWasteBin* PutAway = SpawnBin(3300.0, true); // clear of InReach, so the two bodies never push each other
     PutAway->bPutAway = true;
     AWasteBin* Refuses = SpawnBin(3500.0, false); // fixed in place: it cannot fall
     Play.Step(1);
