@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Engine/Console/ConsoleManager.h"
+#include "Engine/Core/FileHelper.h"
 #include "Engine/Core/Logging.h"
 #include "Engine/Core/Math/RandomStream.h"
 #include "Engine/Framework/ActorIterator.h"
@@ -728,19 +729,90 @@ TEST(RoadConnector, TurnPathsBetweenLanes)
     EXPECT_GT(Points[4].X, 300.0) << "swings out ahead";
 }
 
-// The real game, started on the test level, logs the network.
-TEST(RoadNetworkExecutable, TrafficStatsOnTheTestLevel)
+// The town's own roads, and a region map streamed in beside it adding its roads.
+TEST(RoadNetworkTown, TheTownsRoadsAreOneGraphAndARegionMapAddsItsPieces)
 {
-    const FString Command = FString::Printf(
-        TEXT("%s /Game/Test/Roads/L_RoadNetworkTest -headless -ExecCmds=\"Traffic.Stats\" -Frames=5 < /dev/null 2>&1"),
-        KP_GAME_EXECUTABLE);
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(Play.World());
+    ASSERT_NE(Roads, nullptr);
+    Roads->EnsureBuilt();
+    const int32 TownPieces = Roads->Pieces.Num();
+    ASSERT_GT(TownPieces, 20);
+    int32 Junctions = 0;
+    for (const FRoadNode& Node : Roads->Nodes)
+        Junctions += Node.bJunction ? 1 : 0;
+    EXPECT_GT(Junctions, 1);
+    int32 Loops = 0;
+    for (const FRoadPiece& Piece : Roads->Pieces)
+        Loops += Piece.bDeadEndBranch ? 0 : 1;
+    EXPECT_GT(Loops, TownPieces / 2) << "most of the town's streets lie on loops";
+    TArray<FVector> Route;
+    FRandomStream Stream(5);
+    FVector From, To;
+    FRotator Rotation;
+    ASSERT_TRUE(Roads->PickRandomRoadSpot(Stream, From, Rotation));
+    ASSERT_TRUE(Roads->PickRandomRoadSpot(Stream, To, Rotation));
+    EXPECT_TRUE(Roads->FindRoute(From, To, Route, 2000.f)) << "the town's loops are connected";
+
+    int32 RegionRoads = 0;
+    FString RegionFile;
+    ASSERT_TRUE(FFileHelper::LoadFileToString(RegionFile, *(FString(KP_PROJECT_DIR) + TEXT("/Content/Levels/Regions/L_PortArea.level.json"))));
+    const FString RoadClass(TEXT("\"Class\": \"/Game/Blueprints/Roads/BP_RoadPiece"));
+    for (int32 At = RegionFile.Find(RoadClass); At != INDEX_NONE;
+         At = RegionFile.Find(RoadClass, ESearchCase::IgnoreCase, ESearchDir::FromStart, At + 1))
+        ++RegionRoads;
+    ASSERT_GT(RegionRoads, 0);
+    bool bSuccess = false;
+    ULevelStreamingDynamic::LoadLevelInstance(Play.World(), TEXT("/Game/Levels/Regions/L_PortArea"), FVector(0, 0, 0),
+                                              FRotator(0, 0, 0), bSuccess);
+    ASSERT_TRUE(bSuccess);
+    UGameplayStatics::FlushLevelStreaming(Play.World());
+    EXPECT_TRUE(Roads->bDirty);
+    Roads->EnsureBuilt();
+    EXPECT_EQ(Roads->Pieces.Num(), TownPieces + RegionRoads);
+}
+
+FString RoadRunGame(const TCHAR* Level)
+{
+    const FString Command = FString::Printf(TEXT("%s %s -headless -ExecCmds=\"Traffic.Stats\" -Frames=5 < /dev/null 2>&1"),
+                                            KP_GAME_EXECUTABLE, Level);
     FILE* Pipe = popen(*Command, "r");
-    ASSERT_NE(Pipe, nullptr);
+    if (!Pipe)
+        return FString();
     FString Output;
     char Buffer[4096];
     while (fgets(Buffer, sizeof(Buffer), Pipe))
         Output += Buffer;
-    EXPECT_EQ(pclose(Pipe), 0);
+    return pclose(Pipe) == 0 ? Output : FString(TEXT("exit code not 0\n")) + Output;
+}
+
+// The real game, started on the town, logs its network; more than one junction, and the nodes counted by
+// the pieces they list.
+TEST(RoadNetworkExecutable, TrafficStatsOnTheTown)
+{
+    const FString Output = RoadRunGame(TEXT("L_World"));
+    const int32 At = Output.Find(TEXT("Traffic.Stats: "));
+    ASSERT_NE(At, INDEX_NONE) << *Output;
+    int32 Pieces = 0, Nodes = 0, Junctions = 0, DeadEnds = 0;
+    const FString Line = Output.Mid(At);
+    ASSERT_EQ(std::sscanf(*Line, "Traffic.Stats: %d road pieces", &Pieces), 1) << *Line;
+    const int32 NodesAt = Line.Find(TEXT("), "));
+    ASSERT_NE(NodesAt, INDEX_NONE);
+    ASSERT_EQ(std::sscanf(*Line.Mid(NodesAt), "), %d nodes, %d junction nodes, %d dead ends", &Nodes, &Junctions, &DeadEnds), 3)
+        << *Line;
+    EXPECT_GT(Pieces, 20);
+    EXPECT_GT(Nodes, 10);
+    EXPECT_GT(Junctions, 1);
+    EXPECT_TRUE(Output.Contains(TEXT("Traffic.Stats: nodes by pieces listed: 1 piece: "))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT("; 3 pieces: "))) << *Output;
+}
+
+// The real game, started on the test level, logs the network.
+TEST(RoadNetworkExecutable, TrafficStatsOnTheTestLevel)
+{
+    const FString Output = RoadRunGame(TEXT("/Game/Test/Roads/L_RoadNetworkTest"));
+    EXPECT_FALSE(Output.StartsWith(TEXT("exit code"))) << *Output;
     EXPECT_TRUE(Output.Contains(TEXT("Traffic.Stats: 6 road pieces"))) << *Output;
     EXPECT_TRUE(Output.Contains(TEXT("6 nodes, 1 junction nodes, 1 dead ends"))) << *Output;
     EXPECT_TRUE(Output.Contains(TEXT("nodes by pieces listed: 1 piece: 1; 2 pieces: 4; 3 pieces: 1"))) << *Output;
