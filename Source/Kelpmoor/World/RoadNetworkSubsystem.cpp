@@ -16,6 +16,7 @@
 #include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/Framework/KelpmoorNames.h"
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/World/TrafficExclusionZone.h"
 #include "Kelpmoor/World/TrafficSettings.h"
@@ -795,9 +796,8 @@ const TArray<TWeakObjectPtr<AActor>>& URoadNetworkSubsystem::GetRoadBlockers()
     if (!bTaggedObstaclesScanned && World)
     {
         bTaggedObstaclesScanned = true;
-        const FName Tag(TEXT("TrafficObstacle"));
         for (FActorIterator It(World); It; ++It)
-            if (It->ActorHasTag(Tag))
+            if (It->ActorHasTag(FKelpmoorNames::TrafficObstacle))
                 RegisterRoadBlocker(*It);
     }
     RoadBlockers.RemoveAll([](const TWeakObjectPtr<AActor>& Entry) { return !Entry.Get(); });
