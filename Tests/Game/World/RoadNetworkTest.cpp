@@ -263,9 +263,9 @@ TEST_F(RoadNetworkBuildTest, PieceEndsWeldWithinTheTolerancesAndJunctionsCapture
 
     // The junction box reaches 600 cm from its centre, plus 300 cm of capture.
     SpawnJunction(FVector(0, 0, 0));
-    SpawnRoad(FVector(-3000, 0, 0), FVector(-899, 0, 0)); // 299 cm outside the box
-    SpawnRoad(FVector(0, -3000, 0), FVector(0, -901, 0)); // 301 cm outside
-    SpawnRoad(FVector(-200, 0, 0), FVector(200, 0, 0));   // within the junction
+    SpawnRoad(FVector(-3000, 0, 0), FVector(-899, 0, 0));   // 299 cm outside the box
+    SpawnRoad(FVector(0, -3000, 0), FVector(0, -901, 0));   // 301 cm outside
+    SpawnRoad(FVector(-200, 0, 0), FVector(200, 0, 0));     // within the junction
     SpawnRoad(FVector(3000, 0, 510), FVector(500, 0, 510)); // inside the box, but 500 cm above its centre
     Roads->BuildRoadNetwork();
     ASSERT_EQ(Roads->Pieces.Num(), 3) << "the piece within one junction is dropped";
@@ -377,11 +377,8 @@ TEST(TrafficExclusionZone, ContainsPointUsesTheBoxsWholeTransform)
         FVector Point;
         bool bInside;
     } Cases[] = {
-        {FVector(1000, 990, 0), true},
-        {FVector(1000, -1010, 0), false},
-        {FVector(1490, 0, 490), true},
-        {FVector(1510, 0, 0), false},
-        {FVector(1000, 0, -510), false},
+        {FVector(1000, 990, 0), true}, {FVector(1000, -1010, 0), false}, {FVector(1490, 0, 490), true},
+        {FVector(1510, 0, 0), false},  {FVector(1000, 0, -510), false},
     };
     for (const auto& Case : Cases)
         EXPECT_EQ(Turned->ContainsPoint(Case.Point), Case.bInside) << *Case.Point.ToString();
@@ -659,7 +656,7 @@ TEST_F(RoadNetworkTest, RoadBlockersListedOnceTagScannedAndStaleOnesDropped)
     Roads->UnregisterRoadBlocker(Late);
     EXPECT_EQ(Roads->RoadBlockers.Num(), 2);
     Cone->Destroy();
-    Play.Step(); // gone at the frame's end
+    Play.Step();                        // gone at the frame's end
     Roads->UnregisterRoadBlocker(Late); // not listed: still drops the stale cone
     ASSERT_EQ(Roads->RoadBlockers.Num(), 1);
     EXPECT_EQ(Roads->RoadBlockers[0].Get(), Pile);
@@ -757,7 +754,8 @@ TEST(RoadNetworkTown, TheTownsRoadsAreOneGraphAndARegionMapAddsItsPieces)
 
     int32 RegionRoads = 0;
     FString RegionFile;
-    ASSERT_TRUE(FFileHelper::LoadFileToString(RegionFile, *(FString(KP_PROJECT_DIR) + TEXT("/Content/Levels/Regions/L_PortArea.level.json"))));
+    ASSERT_TRUE(FFileHelper::LoadFileToString(
+        RegionFile, *(FString(KP_PROJECT_DIR) + TEXT("/Content/Levels/Regions/L_PortArea.level.json"))));
     const FString RoadClass(TEXT("\"Class\": \"/Game/Blueprints/Roads/BP_RoadPiece"));
     for (int32 At = RegionFile.Find(RoadClass); At != INDEX_NONE;
          At = RegionFile.Find(RoadClass, ESearchCase::IgnoreCase, ESearchDir::FromStart, At + 1))
@@ -775,8 +773,8 @@ TEST(RoadNetworkTown, TheTownsRoadsAreOneGraphAndARegionMapAddsItsPieces)
 
 FString RoadRunGame(const TCHAR* Level)
 {
-    const FString Command = FString::Printf(TEXT("%s %s -headless -ExecCmds=\"Traffic.Stats\" -Frames=5 < /dev/null 2>&1"),
-                                            KP_GAME_EXECUTABLE, Level);
+    const FString Command = FString::Printf(
+        TEXT("%s %s -headless -ExecCmds=\"Traffic.Stats\" -Frames=5 < /dev/null 2>&1"), KP_GAME_EXECUTABLE, Level);
     FILE* Pipe = popen(*Command, "r");
     if (!Pipe)
         return FString();
@@ -799,7 +797,9 @@ TEST(RoadNetworkExecutable, TrafficStatsOnTheTown)
     ASSERT_EQ(std::sscanf(*Line, "Traffic.Stats: %d road pieces", &Pieces), 1) << *Line;
     const int32 NodesAt = Line.Find(TEXT("), "));
     ASSERT_NE(NodesAt, INDEX_NONE);
-    ASSERT_EQ(std::sscanf(*Line.Mid(NodesAt), "), %d nodes, %d junction nodes, %d dead ends", &Nodes, &Junctions, &DeadEnds), 3)
+    ASSERT_EQ(
+        std::sscanf(*Line.Mid(NodesAt), "), %d nodes, %d junction nodes, %d dead ends", &Nodes, &Junctions, &DeadEnds),
+        3)
         << *Line;
     EXPECT_GT(Pieces, 20);
     EXPECT_GT(Nodes, 10);
