@@ -1,4 +1,5 @@
 #include "Engine/Framework/GameLoop.h"
+#include "Engine/Net/URL.h"
 #include "Engine/Core/Parse.h"
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/EngineLog.h"
@@ -30,7 +31,10 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
     // The map is the first word that is not a switch.
     for (const FString& Word : FCommandLine::ParseArgs(*CommandLine))
     {
-        if (!Word.StartsWith(TEXT("-")) && !Word.Contains(TEXT("=")))
+        // "L_World", "L_World?listen?Port=7777" or a server to join, "127.0.0.1:7777?Name=A".
+        const int32 Question = Word.Find(TEXT("?"));
+        const int32 Equals = Word.Find(TEXT("="));
+        if (!Word.StartsWith(TEXT("-")) && (Equals == INDEX_NONE || (Question != INDEX_NONE && Question < Equals)))
         {
             Result.Map = Word;
             break;
@@ -46,6 +50,12 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
     FString Given;
     Result.bScripted = FParse::Value(*CommandLine, TEXT("FixedDt="), Given) || FParse::Value(*CommandLine, TEXT("Frames="), Given) ||
                        FParse::Value(*CommandLine, TEXT("Seconds="), Given);
+    // Networked games run at the pace of the clock: a dedicated server at a fixed 30 frames a second
+    // unless told otherwise, and a game that serves or joins at its own frame length.
+    Result.bDedicatedServer = FParse::Param(*CommandLine, TEXT("server"));
+    if (Result.bDedicatedServer && FixedDt <= 0.f) Result.FixedDt = 1.f / 30.f;
+    const FURL MapURL(Result.Map);
+    if (Result.bDedicatedServer || MapURL.IsExternal() || MapURL.HasOption(TEXT("listen"))) Result.bRealTime = true;
     return Result;
 }
 
@@ -113,6 +123,11 @@ bool FGameLoop::Init(const FGameLoopOptions& InOptions)
     if (!InstanceClass) InstanceClass = UGameInstance::StaticClass();
     GameInstance = NewObject<UGameInstance>(nullptr, InstanceClass);
     if (!GameInstance) return false;
+    if (Options.bDedicatedServer)
+    {
+        SetRunningDedicatedServer(true);
+        GameInstance->SetDedicatedServer(true);
+    }
     GameInstance->Init();
     GameInstance->StartGameInstance(Options.Map);
     NextFrameTime = FPlatformTime::Seconds();

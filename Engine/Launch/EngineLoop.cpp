@@ -9,6 +9,7 @@
 #include "Engine/Framework/GameLoop.h"
 #include "Engine/Framework/LevelFileLoader.h"
 #include "Engine/Launch/InputScript.h"
+#include "Engine/Object/ContentLoaders.h"
 #include "Engine/Launch/LaunchOptions.h"
 
 #include <cstdio>
@@ -165,6 +166,8 @@ bool FEngineLoop::TickGame()
     }
     if (InputScript) InputScript->PlayUntil(GameLoop->GetFrameCount(), World);
     const bool bFrameOk = GameLoop->Tick();
+    // Start-up is over once the first level has run a frame: what it could not find is summed up.
+    if (GameLoop->GetFrameCount() == 1) FContentLoaders::ReportMissingContent();
     World = GameLoop->GetGameInstance() ? GameLoop->GetGameInstance()->GetWorld() : nullptr;
     if (WindowBackend && bFrameOk) WindowBackend->Present(World);
     if (!bFrameOk)

@@ -13,6 +13,7 @@ import math
 import os
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import town_layout as L  # noqa: E402
 
@@ -66,6 +67,7 @@ class Map:
         self.names = set()
         self.pile_count = 0
         self.bin_count = 0
+        self.plots = []
 
     def add(self, name, cls, loc, yaw=0.0, scale=None, tags=None, props=None, refs=None, comps=None):
         assert name not in self.names, name
@@ -162,6 +164,41 @@ def place_roads(m, streets):
     return pieces
 
 
+def pavements(m, pieces):
+    """One instanced mesh for the pavements along both sides of every street."""
+    instances = []
+    for a, b, dual, _ in pieces:
+        hw = DUAL_HALF_WIDTH if dual else ROAD_HALF_WIDTH
+        along_x = abs(a[1] - b[1]) < 1
+        length = abs(b[0] - a[0]) + abs(b[1] - a[1]) - 2 * (hw + 300)
+        if length < 200:
+            continue
+        mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        for side in (-1, 1):
+            off = side * (hw + 150)
+            loc = (mid[0], mid[1] + off) if along_x else (mid[0] + off, mid[1])
+            instances.append({"Location": vec(loc[0], loc[1], 0), "Rotation": [0, 0 if along_x else 90, 0],
+                              "Scale": vec(length / 100.0, 3, 1)})
+    m.add("Scenery_Pavements", "InstancedGroundActor", (0, 0, 0),
+          props={"MergedFrom": "pavements of every street"},
+          comps={"Instances": {"StaticMesh": mesh("SM_Pavement"), "CollisionProfile": "NoCollision", "Instances": instances}})
+
+
+def hedges(m, plots):
+    """Garden hedges down both sides of every house plot, as one instanced mesh."""
+    instances = []
+    for centre, yaw, depth in plots:
+        fx, fy = yaw_dir(yaw)
+        sx, sy = -fy, fx
+        for side in (-1, 1):
+            loc = (centre[0] + sx * side * 650 + fx * depth * 0.5, centre[1] + sy * side * 650 + fy * depth * 0.5)
+            instances.append({"Location": vec(loc[0], loc[1], 0), "Rotation": [0, r1(yaw % 360), 0],
+                              "Scale": vec(depth * 2 / 100.0, 0.6, 1)})
+    if instances:
+        m.add("Scenery_GardenHedges", "InstancedGroundActor", (0, 0, 0), props={"MergedFrom": "garden hedges of the houses"},
+              comps={"Instances": {"StaticMesh": mesh("SM_GardenHedge"), "CollisionProfile": "NoCollision", "Instances": instances}})
+
+
 def on_road(pieces, p, margin=0.0):
     for a, b, dual, _ in pieces:
         hw = (DUAL_HALF_WIDTH if dual else ROAD_HALF_WIDTH) + margin
@@ -202,6 +239,8 @@ def plot(m, pieces, kind, index, front, yaw, street, label, mesh_name, depth, bi
     centre = (front[0] - fx * depth, front[1] - fy * depth)
     name = "%s_%s_%02d" % (kind, m.prefix, index)
     check_off_road(m, pieces, name, centre, (depth * 0.5, depth * 0.5))
+    if kind == "House":
+        m.plots.append((centre, yaw, depth))
     m.building(name, mesh_name, centre, yaw + 180, tags=[kind])
     prop = "%s.%s.%02d" % (m.prefix, kind, index)
     for i, (cls, bin_type, waste) in enumerate(bins):
@@ -474,6 +513,8 @@ def build_town():
     company_places(m, pieces)
     waste_sites(m, pieces)
     homes(m, pieces, T["Streets"], T["Houses"], T["Flats"], T["Businesses"], None)
+    pavements(m, pieces)
+    hedges(m, m.plots)
     for i, p in enumerate(T["StreetBins"], 1):
         bin_actor(m, "FreeStandingBin", "FreeStanding", "MixedWaste", p, 0, nearest_street(T["Streets"], p))
     for i, p in enumerate(T["CommercialBins"], 1):
@@ -550,6 +591,8 @@ def build_region(region_id):
             supply(m, resource, p)
     inside_piles(m, pieces, R["Piles"], len(region_id))
     homes(m, pieces, R["Streets"], R["Houses"], R["Flats"], R["Businesses"], None)
+    pavements(m, pieces)
+    hedges(m, m.plots)
     for i, (a, b, dual, _) in enumerate(pieces[:4], 1):
         litter(m, ((a[0] + b[0]) / 2 + (0 if abs(a[1] - b[1]) < 1 else 1300), (a[1] + b[1]) / 2 + (1300 if abs(a[1] - b[1]) < 1 else 0)),
                0 if abs(a[1] - b[1]) > 1 else 90, i % 2 == 0, 200 + i)
@@ -593,6 +636,9 @@ def manifest():
     add(mesh("SM_Shop"), (-450, -550, 0), (450, 550, 550))
     add(mesh("SM_Office"), (-450, -600, 0), (450, 600, 1200))
     add(mesh("SM_BuildingSite"), (-1000, -1500, 0), (1000, 1500, 900))
+    # repeated scenery, 1 m pieces scaled along their run
+    add(mesh("SM_Pavement"), (-50, -50, 0), (50, 50, 12), collision=False)
+    add(mesh("SM_GardenHedge"), (-50, -50, 0), (50, 50, 120))
     # drop-off containers: the door and the fill heap hang on sockets
     add("/Game/Meshes/SM_Container.SM_Container", (-150, -120, 0), (150, 120, 120),
         sockets=[sock("RearDoor", (-150, 0, 60)), sock("FillBase", (0, 0, 15))])
