@@ -13,8 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace
-{
+namespace {
 struct FRoadBenchGame
 {
     explicit FRoadBenchGame(const FString& Level)
@@ -83,9 +82,8 @@ void RoadBenchRoutes(benchmark::State& State, URoadNetworkSubsystem& Roads)
     State.counters["pieces"] = Roads.Pieces.Num();
     State.counters["routes"] = static_cast<double>(Pairs.size());
     State.counters["found"] = State.iterations() ? static_cast<double>(Found) / State.iterations() : 0.0;
-    State.counters["per_route"] = benchmark::Counter(static_cast<double>(Pairs.size()),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    State.counters["per_route"] = benchmark::Counter(
+        static_cast<double>(Pairs.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 } // namespace
 
