@@ -1,4 +1,5 @@
 #include "Engine/Framework/GameLoop.h"
+#include "Engine/Net/URL.h"
 #include "Engine/Core/Parse.h"
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/EngineLog.h"
@@ -29,30 +30,15 @@ void OnSignal(int)
 FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
 {
     FGameLoopOptions Result;
-    // The map is the first word that is not a switch; a quoted value's spaces do not end its word
-    // (-ExecCmds="Radio.Next; quit" is one word).
-    TArray<FString> Words;
+    // The map is the first word that is not a switch.
+    for (const FString& Word : FCommandLine::ParseArgs(*CommandLine))
     {
-        std::string Word;
-        bool bQuoted = false;
-        for (const char C : std::string(*CommandLine))
+        // "L_World", "L_World?listen?Port=7777" or a server to join, "127.0.0.1:7777?Name=A".
+        const int32 Question = Word.Find(TEXT("?"));
+        const int32 Equals = Word.Find(TEXT("="));
+        if (!Word.StartsWith(TEXT("-")) && (Equals == INDEX_NONE || (Question != INDEX_NONE && Question < Equals)))
         {
-            if (C == '"') bQuoted = !bQuoted;
-            if (!bQuoted && (C == ' ' || C == '\t'))
-            {
-                if (!Word.empty()) Words.Add(FString(Word.c_str()));
-                Word.clear();
-                continue;
-            }
-            Word += C;
-        }
-        if (!Word.empty()) Words.Add(FString(Word.c_str()));
-    }
-    for (const FString& Word : Words)
-    {
-        if (!Word.StartsWith(TEXT("-")) && !Word.Contains(TEXT("=")))
-        {
-            Result.Map = Word.TrimQuotes();
+            Result.Map = Word;
             break;
         }
     }
@@ -73,6 +59,12 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
     FString Given;
     Result.bScripted = FParse::Value(*CommandLine, TEXT("FixedDt="), Given) || FParse::Value(*CommandLine, TEXT("Frames="), Given) ||
                        FParse::Value(*CommandLine, TEXT("Seconds="), Given);
+    // Networked games run at the pace of the clock: a dedicated server at a fixed 30 frames a second
+    // unless told otherwise, and a game that serves or joins at its own frame length.
+    Result.bDedicatedServer = FParse::Param(*CommandLine, TEXT("server"));
+    if (Result.bDedicatedServer && FixedDt <= 0.f) Result.FixedDt = 1.f / 30.f;
+    const FURL MapURL(Result.Map);
+    if (Result.bDedicatedServer || MapURL.IsExternal() || MapURL.HasOption(TEXT("listen"))) Result.bRealTime = true;
     return Result;
 }
 
@@ -140,6 +132,11 @@ bool FGameLoop::Init(const FGameLoopOptions& InOptions)
     if (!InstanceClass) InstanceClass = UGameInstance::StaticClass();
     GameInstance = NewObject<UGameInstance>(nullptr, InstanceClass);
     if (!GameInstance) return false;
+    if (Options.bDedicatedServer)
+    {
+        SetRunningDedicatedServer(true);
+        GameInstance->SetDedicatedServer(true);
+    }
     GameInstance->Init();
     GameInstance->StartGameInstance(Options.Map);
     NextFrameTime = FPlatformTime::Seconds();

@@ -3,10 +3,12 @@
 #include "Engine/Core/DateTime.h"
 #include "Engine/Core/Guid.h"
 #include "Engine/Core/Timespan.h"
+#include "Engine/Object/JsonReader.h"
 #include "Engine/Object/Object.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -117,9 +119,14 @@ bool ParseDouble(const FString& S, double& Out)
     std::string Str = S.TrimStartAndEnd().Std();
     if (!Str.empty() && (Str.back() == 'f' || Str.back() == 'F')) Str.pop_back();
     if (Str.empty()) return false;
+    // Only finite values in range: "inf", "nan" and 1e999 are refused rather than kept as something the
+    // writer cannot write back.
     char* End = nullptr;
-    Out = std::strtod(Str.c_str(), &End);
-    return End && *End == '\0';
+    errno = 0;
+    const double Parsed = std::strtod(Str.c_str(), &End);
+    if (!End || *End != '\0' || End == Str.c_str() || errno == ERANGE || !std::isfinite(Parsed)) return false;
+    Out = Parsed;
+    return true;
 }
 
 bool ParseInt64(const FString& S, int64& Out)
@@ -755,8 +762,8 @@ bool ValueFromJsonImpl(const FPropType* T, void* V, const FJson& J, FError& Err,
                 {
                     // A non-string key written as its JSON text.
                     Ctx.KeyHolder = It.key();
-                    FJson Parsed = FJson::parse(It.key(), nullptr, false);
-                    if (!Parsed.is_discarded()) Ctx.KeyHolder = Parsed;
+                    FJson Parsed;
+                    if (FJsonReader::Parse(It.key(), Parsed)) Ctx.KeyHolder = Parsed;
                 }
                 Ctx.Key = &Ctx.KeyHolder;
                 Ctx.Value = &It.value();
@@ -853,7 +860,10 @@ FString Quote(const FString& S)
     for (char C : S.Std())
     {
         if (C == '"' || C == '\\') Out += '\\';
+        // Line breaks and NUL bytes are escaped, so the text stays one line of a config file.
         if (C == '\n') { Out += "\\n"; continue; }
+        if (C == '\r') { Out += "\\r"; continue; }
+        if (C == '\0') { Out += "\\0"; continue; }
         Out += C;
     }
     Out += '"';
@@ -995,7 +1005,7 @@ struct FTextReader
             if (S[Pos] == '\\' && Pos + 1 < S.size())
             {
                 ++Pos;
-                R += S[Pos] == 'n' ? '\n' : S[Pos];
+                R += S[Pos] == 'n' ? '\n' : S[Pos] == 'r' ? '\r' : S[Pos] == '0' ? '\0' : S[Pos];
             }
             else R += S[Pos];
             ++Pos;
@@ -1148,7 +1158,10 @@ struct FTextReader
         {
             double D = 0;
             if (!ParseDouble(Tok, D)) return false;
-            As<float>(V) = float(D);
+            // Beyond the float range (either way) is out of range too.
+            const float F = float(D);
+            if (!std::isfinite(F) || (F == 0.f && D != 0.0)) return false;
+            As<float>(V) = F;
             return true;
         }
         case EPropType::Double: return ParseDouble(Tok, As<double>(V));

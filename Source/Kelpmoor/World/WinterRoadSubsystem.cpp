@@ -249,9 +249,9 @@ void UWinterRoadSubsystem::EnsurePieces()
     if (!Roads)
         return;
     Roads->EnsureBuilt();
-    if (Roads->BuildCount == PiecesBuildCount)
+    if (Roads->BuildRevision == PiecesBuildCount)
         return;
-    PiecesBuildCount = Roads->BuildCount;
+    PiecesBuildCount = Roads->BuildRevision;
     RebuildPieces();
 }
 
@@ -267,8 +267,8 @@ void UWinterRoadSubsystem::RebuildPieces()
     if (!Roads)
         return;
     TArray<TArray<FVector>> Polylines;
-    TArray<bool> Dual;
-    Roads->GetRoadPolylines(Polylines, Dual);
+    TArray<uint8> Dual;
+    Roads->GetRoadPolylines(Polylines, &Dual);
 
     const UWinterSettings* Config = Settings();
     // A length of zero or less would never advance along the line.
@@ -317,7 +317,7 @@ void UWinterRoadSubsystem::RebuildPieces()
         if (Line.Num() < 2)
             continue;
         const float Width =
-            Dual.IsValidIndex(LineIndex) && Dual[LineIndex] ? Config->DualRoadWidthCm : Config->RoadWidthCm;
+            Dual.IsValidIndex(LineIndex) && Dual[LineIndex] != 0 ? Config->DualRoadWidthCm : Config->RoadWidthCm;
         FVector PieceStart = Line[0];
         double Walked = 0.0; // along the line since PieceStart
         for (int32 PointIndex = 1; PointIndex < Line.Num(); ++PointIndex)

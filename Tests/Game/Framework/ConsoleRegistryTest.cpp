@@ -355,6 +355,8 @@ TEST(ConsoleRegistry, CommandsOfBuiltOwnersAreBound)
         "Sky.Status",
         "Spaceport.Launch",
         "Spaceport.Status",
+        "Traffic.DrawRoads",
+        "Traffic.Stats",
         "Weather.Set",
         "Weather.Snow",
         "Weather.Status",
