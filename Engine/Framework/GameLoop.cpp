@@ -7,6 +7,8 @@
 #include "Engine/Framework/GameMapsSettings.h"
 #include "Engine/Object/ObjectLifetime.h"
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <chrono>
 #include <csignal>
 #include <poll.h>
@@ -40,12 +42,19 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
             break;
         }
     }
-    float FixedDt = 0.f;
-    if (FParse::Value(*CommandLine, TEXT("FixedDt="), FixedDt) && FixedDt > 0.f) Result.FixedDt = FixedDt;
-    int32 FramesValue = 0;
-    if (FParse::Value(*CommandLine, TEXT("Frames="), FramesValue) && FramesValue >= 0) Result.MaxFrames = FramesValue;
-    float SecondsValue = 0.f;
-    if (FParse::Value(*CommandLine, TEXT("Seconds="), SecondsValue) && SecondsValue >= 0.f) Result.MaxSeconds = SecondsValue;
+    // A value that is not wholly a number is ignored (the start-up names it), not read as 0.
+    auto Number = [&](const TCHAR* Key, double& Out) {
+        FString Text;
+        if (!FParse::Value(*CommandLine, Key, Text) || Text.IsEmpty()) return false;
+        char* End = nullptr;
+        Out = std::strtod(*Text, &End);
+        return End && *End == '\0' && std::isfinite(Out);
+    };
+    double Value = 0.0;
+    if (Number(TEXT("FixedDt="), Value) && Value > 0.0) Result.FixedDt = float(Value);
+    if (Number(TEXT("Frames="), Value) && Value >= 0.0 && Value == std::floor(Value) && Value <= 2147483647.0)
+        Result.MaxFrames = int64(Value);
+    if (Number(TEXT("Seconds="), Value) && Value >= 0.0) Result.MaxSeconds = Value;
     Result.bRealTime = FParse::Param(*CommandLine, TEXT("RealTime"));
     FString Given;
     Result.bScripted = FParse::Value(*CommandLine, TEXT("FixedDt="), Given) || FParse::Value(*CommandLine, TEXT("Frames="), Given) ||
