@@ -9,6 +9,7 @@
 #include "Engine/Input/InputAction.h"
 #include "Engine/Input/InputMappingContext.h"
 #include "Engine/Object/Archive.h"
+#include "Engine/Object/JsonReader.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MaterialInstanceConstant.h"
 #include "Engine/Render/StaticMesh.h"
@@ -209,8 +210,8 @@ void FAssetManifest::EnsureLoaded()
 
 bool FAssetManifest::AddManifestText(const FString& JsonText, FString* OutError)
 {
-    const FJson Doc = FJson::parse(JsonText.Std(), nullptr, false, true);
-    if (!Doc.is_object())
+    FJson Doc;
+    if (!FJsonReader::Parse(JsonText.Std(), Doc) || !Doc.is_object())
     {
         if (OutError) *OutError = TEXT("not a JSON object");
         return false;

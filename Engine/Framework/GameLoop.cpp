@@ -29,16 +29,14 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
 {
     FGameLoopOptions Result;
     // The map is the first word that is not a switch.
-    TArray<FString> Words;
-    CommandLine.ParseIntoArrayWS(Words);
-    for (const FString& Word : Words)
+    for (const FString& Word : FCommandLine::ParseArgs(*CommandLine))
     {
         // "L_World", "L_World?listen?Port=7777" or a server to join, "127.0.0.1:7777?Name=A".
         const int32 Question = Word.Find(TEXT("?"));
         const int32 Equals = Word.Find(TEXT("="));
         if (!Word.StartsWith(TEXT("-")) && (Equals == INDEX_NONE || (Question != INDEX_NONE && Question < Equals)))
         {
-            Result.Map = Word.TrimQuotes();
+            Result.Map = Word;
             break;
         }
     }
@@ -49,6 +47,9 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
     float SecondsValue = 0.f;
     if (FParse::Value(*CommandLine, TEXT("Seconds="), SecondsValue) && SecondsValue >= 0.f) Result.MaxSeconds = SecondsValue;
     Result.bRealTime = FParse::Param(*CommandLine, TEXT("RealTime"));
+    FString Given;
+    Result.bScripted = FParse::Value(*CommandLine, TEXT("FixedDt="), Given) || FParse::Value(*CommandLine, TEXT("Frames="), Given) ||
+                       FParse::Value(*CommandLine, TEXT("Seconds="), Given);
     // Networked games run at the pace of the clock: a dedicated server at a fixed 30 frames a second
     // unless told otherwise, and a game that serves or joins at its own frame length.
     Result.bDedicatedServer = FParse::Param(*CommandLine, TEXT("server"));

@@ -14,6 +14,8 @@ struct FGameLoopOptions
     FString Map;
     float FixedDt = 1.f / 60.f;
     bool bRealTime = false;
+    // A frame, time or step limit was given (-Frames, -Seconds or -FixedDt): a scripted run.
+    bool bScripted = false;
     // Stop after this many frames / simulated seconds; negative runs until an exit is requested.
     int64 MaxFrames = -1;
     double MaxSeconds = -1.0;

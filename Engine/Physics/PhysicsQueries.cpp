@@ -12,11 +12,6 @@
 
 namespace
 {
-FPhysicsBody* BodyOf(const btCollisionObject* Object)
-{
-    return Object ? static_cast<FPhysicsBody*>(Object->getUserPointer()) : nullptr;
-}
-
 ECollisionResponse QueryResponse(const UPrimitiveComponent* C, const FPhysicsQueryFilter& F)
 {
     if (!C || !C->IsRegistered() || !C->IsQueryCollisionEnabled()) return ECR_Ignore;
@@ -57,11 +52,11 @@ struct FRayCollector : btCollisionWorld::RayResultCallback
 
     bool needsCollision(btBroadphaseProxy* Proxy) const override
     {
-        return BodyOf(static_cast<btCollisionObject*>(Proxy->m_clientObject)) != nullptr;
+        return FPhysicsBody::Of(static_cast<btCollisionObject*>(Proxy->m_clientObject)) != nullptr;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& R, bool bNormalInWorldSpace) override
     {
-        FPhysicsBody* Body = BodyOf(R.m_collisionObject);
+        FPhysicsBody* Body = FPhysicsBody::Of(R.m_collisionObject);
         const int32 Part = PartIndex(Body, R.m_localShapeInfo);
         UPrimitiveComponent* C = Body->PartComponent(Part);
         const ECollisionResponse Response = QueryResponse(C, *Filter);
@@ -228,7 +223,7 @@ struct FExactRayTrace
     }
     void Visit(const btCollisionObject* Object)
     {
-        if (!BodyOf(Object)) return;
+        if (!FPhysicsBody::Of(Object)) return;
         const btCollisionShape* Shape = Object->getCollisionShape();
         const btTransform& T = Object->getWorldTransform();
         const btScalar MaxT = Collector.m_closestHitFraction;
@@ -287,11 +282,11 @@ struct FSweepCollector : btCollisionWorld::ConvexResultCallback
 
     bool needsCollision(btBroadphaseProxy* Proxy) const override
     {
-        return BodyOf(static_cast<btCollisionObject*>(Proxy->m_clientObject)) != nullptr;
+        return FPhysicsBody::Of(static_cast<btCollisionObject*>(Proxy->m_clientObject)) != nullptr;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& R, bool bNormalInWorldSpace) override
     {
-        FPhysicsBody* Body = BodyOf(R.m_hitCollisionObject);
+        FPhysicsBody* Body = FPhysicsBody::Of(R.m_hitCollisionObject);
         const int32 Part = PartIndex(Body, R.m_localShapeInfo);
         UPrimitiveComponent* C = Body->PartComponent(Part);
         const ECollisionResponse Response = QueryResponse(C, *Filter);
@@ -319,14 +314,14 @@ struct FOverlapCollector : btCollisionWorld::ContactResultCallback
 
     bool needsCollision(btBroadphaseProxy* Proxy) const override
     {
-        return BodyOf(static_cast<btCollisionObject*>(Proxy->m_clientObject)) != nullptr;
+        return FPhysicsBody::Of(static_cast<btCollisionObject*>(Proxy->m_clientObject)) != nullptr;
     }
     btScalar addSingleResult(btManifoldPoint& Cp, const btCollisionObjectWrapper* W0, int, int Index0,
                              const btCollisionObjectWrapper* W1, int, int Index1) override
     {
         if (Cp.getDistance() > -PenetrationSlop) return 0;
         const bool bSelfFirst = W0->getCollisionObject() == Self;
-        FPhysicsBody* Body = BodyOf(bSelfFirst ? W1->getCollisionObject() : W0->getCollisionObject());
+        FPhysicsBody* Body = FPhysicsBody::Of(bSelfFirst ? W1->getCollisionObject() : W0->getCollisionObject());
         if (!Body) return 0;
         const int32 Part = Body->Compound ? (bSelfFirst ? Index1 : Index0) : 0;
         UPrimitiveComponent* C = Body->PartComponent(Part);
@@ -433,7 +428,7 @@ struct FExactOverlap
     }
     void Visit(const btCollisionObject* Object)
     {
-        FPhysicsBody* Body = BodyOf(Object);
+        FPhysicsBody* Body = FPhysicsBody::Of(Object);
         if (!Body) return;
         bool bHandled = false;
         const bool bTouches = bSphere && SphereTouches(Object, bHandled);

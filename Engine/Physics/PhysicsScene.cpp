@@ -14,11 +14,6 @@
 
 namespace
 {
-FPhysicsBody* BodyOf(const btCollisionObject* Object)
-{
-    return Object ? static_cast<FPhysicsBody*>(Object->getUserPointer()) : nullptr;
-}
-
 bool ActorCollisionOn(const UPrimitiveComponent* C)
 {
     const AActor* Owner = C->GetOwner();
@@ -55,8 +50,8 @@ struct FKpPairFilter : btOverlapFilterCallback
     {
         if (!(P0->m_collisionFilterGroup & P1->m_collisionFilterMask) || !(P1->m_collisionFilterGroup & P0->m_collisionFilterMask))
             return false;
-        return ShouldCollidePhysically(BodyOf(static_cast<btCollisionObject*>(P0->m_clientObject)),
-                                       BodyOf(static_cast<btCollisionObject*>(P1->m_clientObject)));
+        return ShouldCollidePhysically(FPhysicsBody::Of(static_cast<btCollisionObject*>(P0->m_clientObject)),
+                                       FPhysicsBody::Of(static_cast<btCollisionObject*>(P1->m_clientObject)));
     }
 };
 
@@ -75,14 +70,14 @@ struct FContactCollector : btCollisionWorld::ContactResultCallback
     bool needsCollision(btBroadphaseProxy* Proxy) const override
     {
         auto* Object = static_cast<btCollisionObject*>(Proxy->m_clientObject);
-        return Object != Self && BodyOf(Object) != nullptr;
+        return Object != Self && FPhysicsBody::Of(Object) != nullptr;
     }
     btScalar addSingleResult(btManifoldPoint& Cp, const btCollisionObjectWrapper* W0, int, int Index0,
                              const btCollisionObjectWrapper* W1, int, int Index1) override
     {
         const bool bSelfFirst = W0->getCollisionObject() == Self;
         const btCollisionObject* Other = bSelfFirst ? W1->getCollisionObject() : W0->getCollisionObject();
-        Pairs.Add({bSelfFirst ? Index0 : Index1, BodyOf(Other), bSelfFirst ? Index1 : Index0});
+        Pairs.Add({bSelfFirst ? Index0 : Index1, FPhysicsBody::Of(Other), bSelfFirst ? Index1 : Index0});
         return 0;
     }
 };
@@ -766,8 +761,8 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
         for (int32 M = 0; M < NumManifolds; ++M)
         {
             btPersistentManifold* Manifold = Impl->Dispatcher->getManifoldByIndexInternal(M);
-            FPhysicsBody* B0 = BodyOf(Manifold->getBody0());
-            FPhysicsBody* B1 = BodyOf(Manifold->getBody1());
+            FPhysicsBody* B0 = FPhysicsBody::Of(Manifold->getBody0());
+            FPhysicsBody* B1 = FPhysicsBody::Of(Manifold->getBody1());
             if (!B0 || !B1 || Manifold->getNumContacts() == 0) continue;
             const btManifoldPoint* Best = nullptr;
             btScalar Total = 0;

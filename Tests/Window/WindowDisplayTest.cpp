@@ -269,6 +269,39 @@ TEST_F(WindowDisplayTest, GameExecutableScreenshotsALitLevel)
     EXPECT_TRUE(bYellow);
 }
 
+// A storm in the town as the player sees it: the rain's streaks are drawn. A streak is a thin line, so its
+// pixels stand out from the pixels three to either side, which match each other.
+TEST_F(WindowDisplayTest, GameExecutableDrawsTheRainOfAStorm)
+{
+    Backend->Shutdown();
+    const FString Dir = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp");
+    auto StreakPixels = [&](const char* Commands, const FString& Shot) {
+        std::remove(*Shot);
+        const FString Command = FString::Printf(
+            TEXT("%s L_World -Frames=300 -ScreenshotAt=300 -ScreenshotFile=%s -ExecCmds=\"%s\" -MaxFPS=0 -NoVSync -NoSound < /dev/null > /dev/null 2>&1"),
+            KP_GAME_EXECUTABLE, *Shot, Commands);
+        TArray<FColor> Pixels;
+        int32 W = 0, H = 0;
+        if (std::system(*Command) != 0 || !ReadPng(Shot, Pixels, W, H)) return -1;
+        auto Diff = [](const FColor& A, const FColor& B) { return std::abs(A.R - B.R) + std::abs(A.G - B.G) + std::abs(A.B - B.B); };
+        int32 Count = 0;
+        for (int32 Y = 0; Y < H; ++Y)
+            for (int32 X = 3; X < W - 3; ++X)
+            {
+                const FColor& P = Pixels[Y * W + X];
+                const FColor& L = Pixels[Y * W + X - 3];
+                const FColor& R = Pixels[Y * W + X + 3];
+                Count += Diff(P, L) > 60 && Diff(P, R) > 60 && Diff(L, R) < 20;
+            }
+        return Count;
+    };
+    const int32 Clear = StreakPixels("", Dir + TEXT("/ClearShot.png"));
+    const int32 Storm = StreakPixels("Weather.Set Storm", Dir + TEXT("/StormShot.png"));
+    ASSERT_GE(Clear, 0);
+    ASSERT_GE(Storm, 0);
+    EXPECT_GT(Storm, Clear * 3 + 1000) << "the storm's rain streaks show (clear " << Clear << ", storm " << Storm << ")";
+}
+
 // The game's own levels in the executable's window: the town lit by its sun, and the main menu's buttons
 // with their labels in the real font.
 TEST_F(WindowDisplayTest, GameExecutableShowsTheTownAndTheMainMenu)

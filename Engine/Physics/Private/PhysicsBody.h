@@ -37,6 +37,12 @@ struct FBodyPart
 // A rigid body (static or simulated) of a root primitive and the primitives welded to it.
 struct FPhysicsBody
 {
+    // The body a Bullet object belongs to (its user pointer), or null.
+    static FPhysicsBody* Of(const btCollisionObject* Object)
+    {
+        return Object ? static_cast<FPhysicsBody*>(Object->getUserPointer()) : nullptr;
+    }
+
     UPrimitiveComponent* Root = nullptr;
     std::vector<FBodyPart> Parts;
     // Set when the body's shape is a compound of Parts (child index = part index).
