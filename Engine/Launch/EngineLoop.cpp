@@ -179,7 +179,8 @@ bool FEngineLoop::TickGame()
     bool bEndOfInput = false;
     while (!IsExitRequested() && FGameLoop::PollInputLine(Line, bEndOfInput))
         if (!Line.IsEmpty()) IConsoleManager::Get().ProcessUserConsoleInput(*Line, World);
-    if (bEndOfInput && !GameLoop->HasFrameLimit()) RequestExit();
+    // A dedicated server runs on when its standard input closes (it stops on a signal or a command).
+    if (bEndOfInput && !GameLoop->HasFrameLimit() && !IsRunningDedicatedServer()) RequestExit();
     return !IsExitRequested();
 }
 

@@ -472,8 +472,9 @@ void UNetDriver::HandlePacket(UNetConnection* Connection, const uint8* Data, siz
 void UNetDriver::NoteMalformed(UNetConnection* Connection, const TCHAR* What)
 {
     if (!Connection || Connection->State == ENetConnectionState::Closed) return;
-    ++Connection->MalformedMessages;
-    UE_LOG(LogNet, Warning, TEXT("Dropped %s from %s"), What, *Connection->LowLevelGetRemoteAddress(true));
+    // Logged a few times only: a peer cannot flood the log.
+    if (++Connection->MalformedMessages <= 3)
+        UE_LOG(LogNet, Warning, TEXT("Dropped %s from %s"), What, *Connection->LowLevelGetRemoteAddress(true));
     if (bIsServer && Connection->MalformedMessages > MaxMalformedMessages)
     {
         UE_LOG(LogNet, Warning, TEXT("Disconnecting %s: too many malformed messages"), *Connection->LowLevelGetRemoteAddress(true));
