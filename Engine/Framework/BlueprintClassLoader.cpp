@@ -251,8 +251,6 @@ void FBlueprintClassLoader::ApplyComponentJson(UActorComponent* Component, const
 void FBlueprintClassLoader::CopyComponentTemplate(UActorComponent* Component, const UActorComponent* Template)
 {
     if (!Component || !Template) return;
-    if (auto* Spline = Cast<USplineMeshComponent>(Component))
-        if (const auto* From = Cast<USplineMeshComponent>(Template)) Spline->SplineParams = From->SplineParams;
     if (auto* Instanced = Cast<UInstancedStaticMeshComponent>(Component))
         if (const auto* From = Cast<UInstancedStaticMeshComponent>(Template); From && From->GetInstanceCount() > 0)
         {

@@ -98,6 +98,27 @@ void CollectSubtree(USceneComponent* Top, TArray<UPrimitiveComponent*>& Out)
     for (USceneComponent* Child : Top->GetAttachChildren())
         if (Child) CollectSubtree(Child, Out);
 }
+
+// The dynamics world, but a body that sleeps is not integrated ahead: it has no velocity (going to sleep
+// zeroes it), so its predicted place is where it lies. A town full of resting bins then costs next to
+// nothing per step.
+class FKpDynamicsWorld : public btDiscreteDynamicsWorld
+{
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar TimeStep) override
+    {
+        for (int I = 0; I < m_nonStaticRigidBodies.size(); ++I)
+        {
+            btRigidBody* Body = m_nonStaticRigidBodies[I];
+            if (Body->isStaticOrKinematicObject() || !Body->isActive()) continue;
+            Body->applyDamping(TimeStep);
+            Body->predictIntegratedTransform(TimeStep, Body->getInterpolationWorldTransform());
+        }
+    }
+};
 } // namespace
 
 // ---- Shapes ----------------------------------------------------------------------------------------
@@ -203,8 +224,8 @@ FPhysicsScene::FPhysicsScene(UWorld* InWorld) : World(InWorld), Impl(MakeUnique<
     Impl->Dispatcher = std::make_unique<btCollisionDispatcher>(Impl->Config.get());
     Impl->Broadphase = std::make_unique<btDbvtBroadphase>();
     Impl->Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    Impl->Dynamics = std::make_unique<btDiscreteDynamicsWorld>(Impl->Dispatcher.get(), Impl->Broadphase.get(),
-                                                               Impl->Solver.get(), Impl->Config.get());
+    Impl->Dynamics = std::make_unique<FKpDynamicsWorld>(Impl->Dispatcher.get(), Impl->Broadphase.get(), Impl->Solver.get(),
+                                                        Impl->Config.get());
     Impl->Filter = std::make_unique<FKpPairFilter>();
     Impl->Dynamics->getPairCache()->setOverlapFilterCallback(Impl->Filter.get());
     // Only moving bodies need their bounds refreshed each step.
@@ -417,6 +438,7 @@ void FPhysicsScene::RebuildPrimitive(UPrimitiveComponent* Component)
             }
         Dynamics.removeRigidBody(Body->Rigid.get());
         Impl->DynamicBodies.Remove(Body);
+        ++Impl->DynamicBodiesRemoved;
         for (FBodyPart& Part : Body->Parts) Part.Component->Body = nullptr;
         delete Body;
     }
@@ -516,6 +538,7 @@ void FPhysicsScene::RemovePrimitive(UPrimitiveComponent* Component, bool bSendEn
             }
         Impl->Dynamics->removeRigidBody(Body->Rigid.get());
         Impl->DynamicBodies.Remove(Body);
+        ++Impl->DynamicBodiesRemoved;
         for (FBodyPart& Part : Body->Parts) Part.Component->Body = nullptr;
         delete Body;
         Component->Scene = nullptr;
@@ -761,6 +784,8 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
         for (int32 M = 0; M < NumManifolds; ++M)
         {
             btPersistentManifold* Manifold = Impl->Dispatcher->getManifoldByIndexInternal(M);
+            // Resting contacts between bodies that sleep (or a sleeping body and the static world) hit nothing.
+            if (!Manifold->getBody0()->isActive() && !Manifold->getBody1()->isActive()) continue;
             FPhysicsBody* B0 = FPhysicsBody::Of(Manifold->getBody0());
             FPhysicsBody* B1 = FPhysicsBody::Of(Manifold->getBody1());
             if (!B0 || !B1 || Manifold->getNumContacts() == 0) continue;
@@ -796,10 +821,13 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
         for (UPhysicsConstraintComponent* Con : Impl->Constraints)
             if (Con->Handle && !Con->Handle->Joint->isEnabled() && !Con->bBroken && !Broken.Contains(Con)) Broken.Add(Con);
 
-        // Simulated bodies write their place back to their components.
+        // Simulated bodies write their place back to their components. A handler may take bodies out as
+        // they move, so once one is gone the rest are looked up before they are touched.
+        const uint64 RemovedBefore = Impl->DynamicBodiesRemoved;
         for (FPhysicsBody* Body : TArray<FPhysicsBody*>(Impl->DynamicBodies))
         {
-            if (!Impl->DynamicBodies.Contains(Body) || !Body->Rigid->isActive()) continue;
+            if (Impl->DynamicBodiesRemoved != RemovedBefore && !Impl->DynamicBodies.Contains(Body)) continue;
+            if (!Body->Rigid->isActive()) continue;
             UPrimitiveComponent* Root = Body->Root;
             const FTransform T = FromBt(Body->GetRootTransform());
             Root->bWritingFromPhysics = true;

@@ -19,11 +19,6 @@ GRID = {
     "MegaIndustrialRegion": (2, 1),
 }
 
-# Whether the bin classes of the collection code (the wheelie, commercial and free-standing bins with their
-# property fields, and the golden bins) are built. Until they are, bins are placed as plain WasteBins with
-# the same fields, and golden bins are left out.
-COLLECTION_CLASSES_READY = False
-
 # Calendar waste types every kind of property puts out between them.
 CALENDAR_TYPES = ["MixedWaste", "FoodWaste", "Recycling", "Glass", "GreenWaste", "Cardboard"]
 

@@ -96,6 +96,9 @@ struct FPhysicsScene::FImpl
     TArray<UPrimitiveComponent*> Primitives;
     TArray<UPrimitiveComponent*> DirtyOverlaps;
     TArray<FPhysicsBody*> DynamicBodies;
+    // Counts the simulated bodies taken out, so a loop over a copy of DynamicBodies knows when it must
+    // look each one up again.
+    uint64 DynamicBodiesRemoved = 0;
     TArray<UPhysicsConstraintComponent*> Constraints;
     // Component pairs between two actors, per ordered actor pair: actors overlap while it is above 0.
     std::map<std::pair<AActor*, AActor*>, int32> ActorPairs;

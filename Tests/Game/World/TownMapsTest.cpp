@@ -392,7 +392,10 @@ TEST_F(TownMapsTest, PatchGoldenBinAndPileIdsAreUniqueAndPropertiesHaveOneBuildi
     // The town's properties put out everything the collection calendar collects.
     for (const auto& [Kind, Types] : Walk("StarterTown").PropertyKinds)
         EXPECT_EQ(Types, (std::set<std::string>{"MixedWaste", "FoodWaste", "Recycling", "Glass", "GreenWaste", "Cardboard"})) << Kind;
-    EXPECT_GE(Walk("StarterTown").Bins, 100);
+    // Thirty houses, four blocks of flats and ten shops and offices, each with its bins.
+    int32 TownProperties = 0;
+    for (const auto& [Key, Buildings] : Walk("StarterTown").Ids) TownProperties += Key.rfind("Property:", 0) == 0;
+    EXPECT_EQ(TownProperties, 44);
 }
 
 TEST_F(TownMapsTest, StreetsFormOneNetworkWithLoopsInEveryMap)
