@@ -756,6 +756,13 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
                 Rigid->applyTorque(ToBtDir(T * (KpCmToM * KpCmToM)));
             }
         }
+        // A town at rest (every bin asleep) steps only its broadphase: the rest of the step would find
+        // nothing awake to collide, solve or move.
+        if (Impl->Dynamics->IsAtRest())
+        {
+            Impl->Dynamics->StepAtRest();
+            continue;
+        }
         Dynamics.stepSimulation(btScalar(Step), 0, btScalar(Step));
 
         // Contacts of bodies that report hits, one record per body pair and part pair for the frame.

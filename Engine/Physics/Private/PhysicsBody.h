@@ -92,6 +92,23 @@ class FKpDynamicsWorld : public btDiscreteDynamicsWorld
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // True when a step would move nothing: no joint or action, and everything that can move asleep.
+    bool IsAtRest() const
+    {
+        if (getNumConstraints() > 0 || m_actions.size() > 0) return false;
+        const btCollisionObjectArray& Objects = getCollisionObjectArray();
+        for (int I = 0; I < Objects.size(); ++I)
+            if (!Objects[I]->isStaticObject() && Objects[I]->isActive()) return false;
+        return true;
+    }
+    // All a step does in a world at rest: the broadphase goes on balancing its trees and settling its
+    // pairs, so the queries between steps see the same trees as after a full step.
+    void StepAtRest()
+    {
+        updateAabbs();
+        computeOverlappingPairs();
+    }
+
 protected:
     void predictUnconstraintMotion(btScalar TimeStep) override
     {
@@ -113,7 +130,7 @@ struct FPhysicsScene::FImpl
     std::unique_ptr<btCollisionDispatcher> Dispatcher;
     std::unique_ptr<btDbvtBroadphase> Broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> Solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> Dynamics;
+    std::unique_ptr<KpPhysicsPrivate::FKpDynamicsWorld> Dynamics;
     std::unique_ptr<btOverlapFilterCallback> Filter;
 
     // Every registered primitive, in registration order.
