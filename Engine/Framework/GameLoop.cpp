@@ -62,7 +62,7 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
     // Networked games run at the pace of the clock: a dedicated server at a fixed 30 frames a second
     // unless told otherwise, and a game that serves or joins at its own frame length.
     Result.bDedicatedServer = FParse::Param(*CommandLine, TEXT("server"));
-    if (Result.bDedicatedServer && FixedDt <= 0.f) Result.FixedDt = 1.f / 30.f;
+    if (Result.bDedicatedServer && !(Number(TEXT("FixedDt="), Value) && Value > 0.0)) Result.FixedDt = 1.f / 30.f;
     const FURL MapURL(Result.Map);
     if (Result.bDedicatedServer || MapURL.IsExternal() || MapURL.HasOption(TEXT("listen"))) Result.bRealTime = true;
     return Result;

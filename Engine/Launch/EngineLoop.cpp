@@ -1,4 +1,5 @@
 #include "Engine/Launch/EngineLoop.h"
+#include "Engine/Net/URL.h"
 #include "Engine/Config/ConfigCache.h"
 #include "Engine/Config/GameUserSettings.h"
 #include "Engine/Console/ConsoleManager.h"
@@ -63,7 +64,7 @@ bool FEngineLoop::Init()
 
     // A level named on the command line must be there: an empty world in its place helps no one.
     FGameLoopOptions LoopOptions = FGameLoopOptions::FromCommandLine(CommandLine);
-    if (!LoopOptions.Map.IsEmpty())
+    if (!LoopOptions.Map.IsEmpty() && !FURL(LoopOptions.Map).IsExternal())
     {
         FString LevelName = LoopOptions.Map;
         int32 Question = INDEX_NONE;
