@@ -52,6 +52,8 @@ TEST(NetSession, PlayersJoinWithStatesRolesAndTheServerClock)
 
     EXPECT_EQ(Net.ServerWorld()->GetNetMode(), NM_DedicatedServer);
     EXPECT_EQ(Net.ClientWorld(A)->GetNetMode(), NM_Client);
+    EXPECT_NE(Net.ServerWorld()->GetSubsystem<UKpNetServerOnlySubsystem>(), nullptr);
+    EXPECT_EQ(Net.ClientWorld(A)->GetSubsystem<UKpNetServerOnlySubsystem>(), nullptr);
     APlayerController* ServerSideA = Net.ServerControllerOf(A);
     EXPECT_FALSE(ServerSideA->IsLocalController());
     EXPECT_TRUE(ServerSideA->HasAuthority());
