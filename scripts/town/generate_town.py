@@ -463,7 +463,8 @@ def waste_centre(m, pieces, gate, name, facilities=None, plain_dropoffs=True):
     gx, gy = gate
     prefix = "WasteCentre_%s" % m.prefix
     m.add(prefix + "_Gate", "WasteCenterGate", (gx + 2500, gy, 0), 90, props={"GateName": name})
-    m.add(prefix + "_Checkpoint", "WeighbridgeCheckpoint", (gx, gy - 800, 0), 90,
+    # the deck lies along the way in, the barriers across it
+    m.add(prefix + "_Checkpoint", "WeighbridgeCheckpoint", (gx, gy - 800, 0), 0,
           props={"CheckpointName": "%s Weighbridge" % name}, refs={"ControlledGate": prefix + "_Entry"})
     m.add(prefix + "_Entry", "AccessGate", (gx + 1500, gy - 800, 0), 90,
           props={"GateName": "%s Entrance" % name}, refs={"AssociatedWeighbridge": prefix + "_Checkpoint"})
