@@ -264,8 +264,6 @@ void FBlueprintClassLoader::CopyComponentTemplate(UActorComponent* Component, co
     Component->ComponentTags = Template->ComponentTags;
     if (auto* Mesh = Cast<UStaticMeshComponent>(Component))
         if (const auto* From = Cast<UStaticMeshComponent>(Template)) Mesh->SetStaticMesh(From->GetStaticMesh());
-    if (auto* Spline = Cast<USplineMeshComponent>(Component))
-        if (const auto* From = Cast<USplineMeshComponent>(Template)) Spline->SplineParams = From->SplineParams;
     if (auto* Mesh = Cast<UMeshComponent>(Component))
         if (const auto* From = Cast<UMeshComponent>(Template))
             for (int32 Slot = 0; Slot < From->OverrideMaterials.Num(); ++Slot)

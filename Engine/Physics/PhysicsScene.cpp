@@ -99,26 +99,6 @@ void CollectSubtree(USceneComponent* Top, TArray<UPrimitiveComponent*>& Out)
         if (Child) CollectSubtree(Child, Out);
 }
 
-// The dynamics world, but a body that sleeps is not integrated ahead: it has no velocity (going to sleep
-// zeroes it), so its predicted place is where it lies. A town full of resting bins then costs next to
-// nothing per step.
-class FKpDynamicsWorld : public btDiscreteDynamicsWorld
-{
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-protected:
-    void predictUnconstraintMotion(btScalar TimeStep) override
-    {
-        for (int I = 0; I < m_nonStaticRigidBodies.size(); ++I)
-        {
-            btRigidBody* Body = m_nonStaticRigidBodies[I];
-            if (Body->isStaticOrKinematicObject() || !Body->isActive()) continue;
-            Body->applyDamping(TimeStep);
-            Body->predictIntegratedTransform(TimeStep, Body->getInterpolationWorldTransform());
-        }
-    }
-};
 } // namespace
 
 // ---- Shapes ----------------------------------------------------------------------------------------
@@ -224,8 +204,8 @@ FPhysicsScene::FPhysicsScene(UWorld* InWorld) : World(InWorld), Impl(MakeUnique<
     Impl->Dispatcher = std::make_unique<btCollisionDispatcher>(Impl->Config.get());
     Impl->Broadphase = std::make_unique<btDbvtBroadphase>();
     Impl->Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    Impl->Dynamics = std::make_unique<FKpDynamicsWorld>(Impl->Dispatcher.get(), Impl->Broadphase.get(), Impl->Solver.get(),
-                                                        Impl->Config.get());
+    Impl->Dynamics = std::make_unique<KpPhysicsPrivate::FKpDynamicsWorld>(Impl->Dispatcher.get(), Impl->Broadphase.get(),
+                                                                          Impl->Solver.get(), Impl->Config.get());
     Impl->Filter = std::make_unique<FKpPairFilter>();
     Impl->Dynamics->getPairCache()->setOverlapFilterCallback(Impl->Filter.get());
     // Only moving bodies need their bounds refreshed each step.
@@ -777,6 +757,13 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
                 Rigid->applyTorque(ToBtDir(T * (KpCmToM * KpCmToM)));
             }
         }
+        // A town at rest (every bin asleep) steps only its broadphase: the rest of the step would find
+        // nothing awake to collide, solve or move.
+        if (Impl->Dynamics->IsAtRest())
+        {
+            Impl->Dynamics->StepAtRest();
+            continue;
+        }
         Dynamics.stepSimulation(btScalar(Step), 0, btScalar(Step));
 
         // Contacts of bodies that report hits, one record per body pair and part pair for the frame.
@@ -784,7 +771,8 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
         for (int32 M = 0; M < NumManifolds; ++M)
         {
             btPersistentManifold* Manifold = Impl->Dispatcher->getManifoldByIndexInternal(M);
-            // Resting contacts between bodies that sleep (or a sleeping body and the static world) hit nothing.
+            // Two bodies at rest (asleep, or fixed and asleep) are not touched by the step: their contacts
+            // are the ones they settled with, not a new hit.
             if (!Manifold->getBody0()->isActive() && !Manifold->getBody1()->isActive()) continue;
             FPhysicsBody* B0 = FPhysicsBody::Of(Manifold->getBody0());
             FPhysicsBody* B1 = FPhysicsBody::Of(Manifold->getBody1());
@@ -821,10 +809,11 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
         for (UPhysicsConstraintComponent* Con : Impl->Constraints)
             if (Con->Handle && !Con->Handle->Joint->isEnabled() && !Con->bBroken && !Broken.Contains(Con)) Broken.Add(Con);
 
-        // Simulated bodies write their place back to their components. A handler may take bodies out as
-        // they move, so once one is gone the rest are looked up before they are touched.
-        const uint64 RemovedBefore = Impl->DynamicBodiesRemoved;
-        for (FPhysicsBody* Body : TArray<FPhysicsBody*>(Impl->DynamicBodies))
+        // Simulated bodies write their place back to their components.
+        // A handler may remove bodies as they move: only then can one of the list be gone.
+        Impl->WriteBackBodies = Impl->DynamicBodies;
+        const int32 RemovedBefore = Impl->DynamicBodiesRemoved;
+        for (FPhysicsBody* Body : Impl->WriteBackBodies)
         {
             if (Impl->DynamicBodiesRemoved != RemovedBefore && !Impl->DynamicBodies.Contains(Body)) continue;
             if (!Body->Rigid->isActive()) continue;

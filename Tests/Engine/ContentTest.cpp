@@ -290,6 +290,35 @@ TEST_F(ContentTest, LevelFileAppliesTransformsPropertiesComponentOverridesAndBlu
     EXPECT_TRUE(bFoundUnnamed);
 }
 
+// A component entry for a component the actor lacks adds one of the entry's class: a spline mesh with its
+// segment, as the root of a bare actor or under the named parent.
+TEST_F(ContentTest, LevelFileAddsSplineMeshComponentsToPlacedActors)
+{
+    FPlayTest Play;
+    UWorld* World = Play.OpenLevel(TEXT("/Game/Test/Roads/L_RoadNetworkTest"));
+    ULevel* Level = World->PersistentLevel;
+
+    AActor* Road = FindActor(Level, TEXT("Road_North"));
+    ASSERT_NE(Road, nullptr);
+    auto* Spline = Cast<USplineMeshComponent>(FindComponent(Road, TEXT("Road")));
+    ASSERT_NE(Spline, nullptr);
+    EXPECT_EQ(Road->GetRootComponent(), Spline);
+    EXPECT_TRUE(Spline->IsRegistered());
+    EXPECT_EQ(Spline->GetStaticMesh()->GetName(), TEXT("SM_Test_Road_Path"));
+    ExpectVectorNear(Spline->GetStartPosition(), FVector(10000, 10000, 0));
+    ExpectVectorNear(Spline->GetStartTangent(), FVector(-9900, 0, 0));
+    ExpectVectorNear(Spline->GetEndPosition(), FVector(100, 10000, 0));
+    ExpectVectorNear(Spline->GetEndTangent(), FVector(-9900, 0, 0));
+
+    AActor* Kerb = FindActor(Level, TEXT("Kerb_North"));
+    ASSERT_NE(Kerb, nullptr);
+    auto* KerbSpline = Cast<USplineMeshComponent>(FindComponent(Kerb, TEXT("Kerb")));
+    ASSERT_NE(KerbSpline, nullptr);
+    EXPECT_EQ(KerbSpline->GetAttachParent(), Kerb->GetRootComponent());
+    ExpectVectorNear(KerbSpline->GetComponentLocation(), FVector(0, 10500, 0));
+    ExpectVectorNear(KerbSpline->GetEndPosition(), FVector(10000, 0, 0));
+}
+
 // ---- Blueprint classes ------------------------------------------------------------------------
 
 TEST_F(ContentTest, BlueprintClassResolvesEverySpellingToOneClassDerivedFromItsParent)
@@ -482,17 +511,27 @@ TEST_F(ContentTest, MissingOrMistypedAssetsLoadAsNothing)
     EXPECT_EQ(TSoftObjectPtr<USoundBase>(FSoftObjectPath("/Game/Test/SFX_Missing.SFX_Missing")).LoadSynchronous(), nullptr);
 }
 
-TEST_F(ContentTest, AMissingAssetWarnsOnceUnlessAskedForQuiet)
+TEST_F(ContentTest, AMissingAssetIsNotedOnceUnlessAskedForQuietAndSummedUpOnce)
 {
     FLogCapture Log;
+    const int32 Before = FContentLoaders::GetMissingContentCount();
     EXPECT_EQ(LoadObject<UTexture2D>(nullptr, TEXT("/Game/Test/T_QuietMissing"), nullptr, LOAD_NoWarn | LOAD_Quiet), nullptr);
     EXPECT_EQ(StaticLoadClass(AActor::StaticClass(), nullptr, TEXT("/Game/Test/BP_QuietMissing"), nullptr, LOAD_Quiet), nullptr);
+    EXPECT_EQ(FContentLoaders::GetMissingContentCount(), Before);
+
+    // Each use of a missing asset after the first adds nothing; the line goes to the log file, not as a warning.
+    EXPECT_EQ(LoadObject<UTexture2D>(nullptr, TEXT("/Game/Test/T_LoudMissing")), nullptr);
+    EXPECT_EQ(LoadObject<UTexture2D>(nullptr, TEXT("/Game/Test/T_LoudMissing")), nullptr);
+    EXPECT_EQ(FContentLoaders::GetMissingContentCount(), Before + 1);
+    EXPECT_TRUE(FContentLoaders::GetMissingContent().Last().Contains(TEXT("/Game/Test/T_LoudMissing")));
+    EXPECT_TRUE(Log.Contains(TEXT("/Game/Test/T_LoudMissing")));
     EXPECT_EQ(Log.Count(ELogVerbosity::Warning), 0);
 
-    EXPECT_EQ(LoadObject<UTexture2D>(nullptr, TEXT("/Game/Test/T_LoudMissing")), nullptr);
-    EXPECT_EQ(LoadObject<UTexture2D>(nullptr, TEXT("/Game/Test/T_LoudMissing")), nullptr);
+    // The summary is one warning with the count, given once.
+    FContentLoaders::ReportMissingContent();
+    FContentLoaders::ReportMissingContent();
     EXPECT_EQ(Log.Count(ELogVerbosity::Warning), 1);
-    EXPECT_TRUE(Log.Contains(TEXT("/Game/Test/T_LoudMissing")));
+    EXPECT_TRUE(Log.Contains(FString::Printf("%d content assets are not in Content/", FContentLoaders::GetMissingContentCount())));
 }
 
 // ---- Data tables ------------------------------------------------------------------------------
