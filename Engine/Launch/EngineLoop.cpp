@@ -11,6 +11,7 @@
 #include "Engine/Launch/InputScript.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Launch/LaunchOptions.h"
+#include "Engine/Net/URL.h"
 
 #include <cstdio>
 #include <iostream>
@@ -61,9 +62,10 @@ bool FEngineLoop::Init()
     for (const FString& Warning : ArgumentWarnings)
         UE_LOG(LogInit, Warning, TEXT("%s"), *Warning);
 
-    // A level named on the command line must be there: an empty world in its place helps no one.
+    // A level named on the command line must be there: an empty world in its place helps no one. A
+    // server to join ("127.0.0.1:7777?Name=A") names no level of ours.
     FGameLoopOptions LoopOptions = FGameLoopOptions::FromCommandLine(CommandLine);
-    if (!LoopOptions.Map.IsEmpty())
+    if (!LoopOptions.Map.IsEmpty() && !FURL(LoopOptions.Map).IsExternal())
     {
         FString LevelName = LoopOptions.Map;
         int32 Question = INDEX_NONE;

@@ -225,8 +225,8 @@ TEST_F(WindowDisplayTest, GameExecutableScreenshotsALitLevel)
     EXPECT_TRUE(bYellow);
 }
 
-// A storm in the town as the player sees it: the rain's streaks are drawn. A streak is a thin line, so its
-// pixels stand out from the pixels three to either side, which match each other.
+// A storm in the town as the player sees it: the rain's streaks are drawn. A streak is a thin, translucent
+// line, so its pixels stand out from the pixels three to either side, which match each other.
 TEST_F(WindowDisplayTest, GameExecutableDrawsTheRainOfAStorm)
 {
     Backend->Shutdown();
@@ -238,7 +238,7 @@ TEST_F(WindowDisplayTest, GameExecutableDrawsTheRainOfAStorm)
             KP_GAME_EXECUTABLE, *Shot, Commands);
         TArray<FColor> Pixels;
         int32 W = 0, H = 0;
-        if (std::system(*Command) != 0 || !ReadPng(Shot, Pixels, W, H)) return -1;
+        if (std::system(*Command) != 0 || !ReadWindowTestPng(Shot, Pixels, W, H)) return -1;
         auto Diff = [](const FColor& A, const FColor& B) { return std::abs(A.R - B.R) + std::abs(A.G - B.G) + std::abs(A.B - B.B); };
         int32 Count = 0;
         for (int32 Y = 0; Y < H; ++Y)
@@ -247,7 +247,7 @@ TEST_F(WindowDisplayTest, GameExecutableDrawsTheRainOfAStorm)
                 const FColor& P = Pixels[Y * W + X];
                 const FColor& L = Pixels[Y * W + X - 3];
                 const FColor& R = Pixels[Y * W + X + 3];
-                Count += Diff(P, L) > 60 && Diff(P, R) > 60 && Diff(L, R) < 20;
+                Count += Diff(P, L) > 30 && Diff(P, R) > 30 && Diff(L, R) < 12;
             }
         return Count;
     };
