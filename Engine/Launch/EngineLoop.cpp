@@ -9,6 +9,7 @@
 #include "Engine/Framework/GameLoop.h"
 #include "Engine/Framework/LevelFileLoader.h"
 #include "Engine/Launch/InputScript.h"
+#include "Engine/Object/ContentLoaders.h"
 #include "Engine/Launch/LaunchOptions.h"
 
 #include <cstdio>
@@ -165,6 +166,8 @@ bool FEngineLoop::TickGame()
     }
     if (InputScript) InputScript->PlayUntil(GameLoop->GetFrameCount(), World);
     const bool bFrameOk = GameLoop->Tick();
+    // Start-up is over once the first level has run a frame: what it could not find is summed up.
+    if (GameLoop->GetFrameCount() == 1) FContentLoaders::ReportMissingContent();
     World = GameLoop->GetGameInstance() ? GameLoop->GetGameInstance()->GetWorld() : nullptr;
     if (WindowBackend && bFrameOk) WindowBackend->Present(World);
     if (!bFrameOk)
@@ -176,7 +179,8 @@ bool FEngineLoop::TickGame()
     bool bEndOfInput = false;
     while (!IsExitRequested() && FGameLoop::PollInputLine(Line, bEndOfInput))
         if (!Line.IsEmpty()) IConsoleManager::Get().ProcessUserConsoleInput(*Line, World);
-    if (bEndOfInput && !GameLoop->HasFrameLimit()) RequestExit();
+    // A dedicated server runs on when its standard input closes (it stops on a signal or a command).
+    if (bEndOfInput && !GameLoop->HasFrameLimit() && !IsRunningDedicatedServer()) RequestExit();
     return !IsExitRequested();
 }
 
