@@ -18,6 +18,11 @@ const TArray<FLaunchOption>& FLaunchOptions::GetOptions()
         {TEXT("headless"), V::None, TEXT("-headless"),
          TEXT("never opens a window or a sound device (servers and tests always run this way)")},
         {TEXT("server"), V::None, TEXT("-server"), TEXT("runs as a dedicated server (no window)")},
+        {TEXT("Port"), V::Integer, TEXT("-Port=N, -MultiHome=A"),
+         TEXT("the port and local address a server or a level opened with ?listen listens on")},
+        {TEXT("MultiHome"), V::Text, nullptr, nullptr},
+        {TEXT("NetworkVersionOverride"), V::Integer, TEXT("-NetworkVersionOverride=N"),
+         TEXT("the network version to announce in place of the build's own (testing)")},
         {TEXT("fullscreen"), V::None, TEXT("-fullscreen, -ResX=1920 -ResY=1080"), TEXT("window mode and size")},
         {TEXT("ResX"), V::Integer, nullptr, nullptr},
         {TEXT("ResY"), V::Integer, nullptr, nullptr},
@@ -112,8 +117,11 @@ TArray<FString> FLaunchOptions::Check(int32 ArgC, const char* const* ArgV)
         if (Arg.empty()) continue;
         if (Arg[0] != '-')
         {
-            // The first word is the level; the frame loop takes no other.
-            if (!bLevelSeen && Arg.find('=') == std::string::npos) bLevelSeen = true;
+            // The first word is the level ("L_World", "L_World?listen?Port=7777", or a server to join,
+            // "127.0.0.1:7777?Name=A"); the frame loop takes no other.
+            const size_t Question = Arg.find('?'), Equals = Arg.find('=');
+            const bool bLevelWord = Equals == std::string::npos || (Question != std::string::npos && Question < Equals);
+            if (!bLevelSeen && bLevelWord) bLevelSeen = true;
             else Warnings.Add(FString::Printf("Unexpected argument \"%s\": ignored", Arg.c_str()));
             continue;
         }
