@@ -1,4 +1,5 @@
 #include "Engine/Launch/EngineLoop.h"
+#include "Engine/Net/URL.h"
 #include "Engine/Config/ConfigCache.h"
 #include "Engine/Config/GameUserSettings.h"
 #include "Engine/Console/ConsoleManager.h"
