@@ -310,6 +310,7 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
     if (!Actor) return false;
     if (Actor->IsActorBeingDestroyed()) return true;
     Actor->bActorIsBeingDestroyed = true;
+    AActor::NoteActorDestroyed();
     Actor->RouteEndPlay(EEndPlayReason::Destroyed);
     Actor->Destroyed();
     Actor->OnDestroyed.Broadcast(Actor);
