@@ -93,8 +93,10 @@ void FConfigFile::CombineFromText(const FString& Text, const FString& SourceName
             continue;
         if (Line[0] == '[')
         {
+            // A section needs a name ("[ ]" has none, and would be written back as "[]").
             const int32 Close = Line.Find(TEXT("]"), ESearchCase::CaseSensitive, ESearchDir::FromEnd);
-            Current = Close > 1 ? &Sections.FindOrAdd(Line.Mid(1, Close - 1).TrimStartAndEnd()) : nullptr;
+            const FString SectionName = Close > 1 ? Line.Mid(1, Close - 1).TrimStartAndEnd() : FString();
+            Current = SectionName.IsEmpty() ? nullptr : &Sections.FindOrAdd(SectionName);
             continue;
         }
         const int32 Equals = Line.Find(TEXT("="), ESearchCase::CaseSensitive);

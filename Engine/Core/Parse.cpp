@@ -16,7 +16,7 @@ bool IsWordChar(char C)
 }
 
 // Inside quotes a backslash escapes '"' and '\\' (the command line writes them so).
-bool IsQuotedEscape(const char* P)
+bool ParseIsQuotedEscape(const char* P)
 {
     return *P == '\\' && (P[1] == '"' || P[1] == '\\');
 }
@@ -37,7 +37,7 @@ const char* FindAfter(const char* Stream, const char* Match)
         }
         if (bInQuotes)
         {
-            if (IsQuotedEscape(P))
+            if (ParseIsQuotedEscape(P))
                 ++P;
             continue;
         }
@@ -57,7 +57,7 @@ FString ReadValue(const char* P, bool bShouldStopOnSeparator)
         std::string Out;
         for (++P; *P && *P != '"'; ++P)
         {
-            if (IsQuotedEscape(P))
+            if (ParseIsQuotedEscape(P))
                 ++P;
             Out += *P;
         }
@@ -169,7 +169,7 @@ bool FParse::Param(const TCHAR* Stream, const TCHAR* Param)
         {
             if (*P == '"')
                 bInQuotes = !bInQuotes;
-            else if (bInQuotes && IsQuotedEscape(P))
+            else if (bInQuotes && ParseIsQuotedEscape(P))
                 ++P;
             ++P;
         }
@@ -198,7 +198,7 @@ bool FParse::Token(const TCHAR*& Str, FString& Arg, bool bUseEscape)
         ++Str;
         while (*Str && *Str != '"')
         {
-            if (bUseEscape && IsQuotedEscape(Str))
+            if (bUseEscape && ParseIsQuotedEscape(Str))
                 ++Str;
             Out += *Str++;
         }
@@ -210,7 +210,7 @@ bool FParse::Token(const TCHAR*& Str, FString& Arg, bool bUseEscape)
         bool bInQuotes = false;
         while (*Str && (bInQuotes || !IsSpace(*Str)))
         {
-            if (bUseEscape && bInQuotes && IsQuotedEscape(Str))
+            if (bUseEscape && bInQuotes && ParseIsQuotedEscape(Str))
             {
                 Out += *++Str;
                 ++Str;

@@ -478,7 +478,8 @@ FString LexToExactString(float V)
 {
     const FString Short = FString::SanitizeFloat(V);
     float Back = 0.f;
-    if (LexTryParseString(Back, *Short) && Back == V)
+    // -0 stays -0: the sign is part of the value.
+    if (LexTryParseString(Back, *Short) && Back == V && std::signbit(Back) == std::signbit(V))
         return Short;
     return FString::Printf("%.9g", static_cast<double>(V));
 }

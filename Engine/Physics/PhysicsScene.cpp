@@ -98,6 +98,7 @@ void CollectSubtree(USceneComponent* Top, TArray<UPrimitiveComponent*>& Out)
     for (USceneComponent* Child : Top->GetAttachChildren())
         if (Child) CollectSubtree(Child, Out);
 }
+
 } // namespace
 
 // ---- Shapes ----------------------------------------------------------------------------------------

@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             if (Section->is_object())
                 for (auto Item = Section->begin(); Item != Section->end(); ++Item)
                     Manifest.LoadAsset(UObject::StaticClass(), FString(Item.key()));
-    KelpmoorFuzz::CollectGarbageNowAndThen();
+    KelpmoorFuzz::CollectGarbage();
     return 0;
 }

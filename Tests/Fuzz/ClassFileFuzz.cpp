@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         }
     }
     World->Tick(1.f / 60.f);
-    KelpmoorFuzz::CollectGarbageNowAndThen();
+    KelpmoorFuzz::CollectGarbage();
     return 0;
 }

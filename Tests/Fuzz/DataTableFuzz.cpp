@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Table->CreateTableFromJSONString(FString(KelpmoorFuzz::Text(Data, Size)));
     Table->CreateTableFromJSONString(FString(KelpmoorFuzz::Text(Data, Size)));
     Table->MarkAsGarbage();
-    KelpmoorFuzz::CollectGarbageNowAndThen();
+    KelpmoorFuzz::CollectGarbage();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "Engine/Core/Logging.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Framework/ContentManager.h"
+#include "Engine/Object/Object.h"
 #include "Engine/Object/ObjectLifetime.h"
 #include <cstdio>
 #include <cstdlib>
@@ -33,10 +34,11 @@ FString ScratchDir()
     return Dir;
 }
 
-void CollectGarbageNowAndThen()
+void CollectGarbage()
 {
-    static int32 Calls = 0;
-    if (++Calls % 64 == 0) FObjectLifetime::CollectGarbage();
+    // Every input: objects left for later would look like a leak to libFuzzer, which then scans
+    // the heap after each input.
+    FObjectLifetime::CollectGarbage();
 }
 
 void Fail(const char* What, const std::string& Detail)

@@ -18,8 +18,8 @@ inline std::string Text(const uint8_t* Data, size_t Size)
 }
 // A folder of this process under the fuzzer's Saved folder (created on first use).
 FString ScratchDir();
-// Frees the objects the last inputs made, every so many calls.
-void CollectGarbageNowAndThen();
+// Frees the objects the input made.
+void CollectGarbage();
 // Reports the broken promise with the input's text and aborts.
 [[noreturn]] void Fail(const char* What, const std::string& Detail);
 } // namespace KelpmoorFuzz

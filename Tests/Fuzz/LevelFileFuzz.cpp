@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         World->Tick(1.f / 60.f);
         World->DestroyWorld();
     }
-    KelpmoorFuzz::CollectGarbageNowAndThen();
+    KelpmoorFuzz::CollectGarbage();
     return 0;
 }

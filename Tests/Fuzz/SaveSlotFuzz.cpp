@@ -51,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     }
     SaveSlotFuzzDrop(Streamed);
     SaveSlotFuzzDrop(Tree);
-    KelpmoorFuzz::CollectGarbageNowAndThen();
+    KelpmoorFuzz::CollectGarbage();
     return 0;
 }

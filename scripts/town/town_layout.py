@@ -19,11 +19,6 @@ GRID = {
     "MegaIndustrialRegion": (2, 1),
 }
 
-# Whether the bin classes of the collection code (the wheelie, commercial and free-standing bins with their
-# property fields, and the golden bins) are built. Until they are, bins are placed as plain WasteBins with
-# the same fields, and golden bins are left out.
-COLLECTION_CLASSES_READY = False
-
 # Calendar waste types every kind of property puts out between them.
 CALENDAR_TYPES = ["MixedWaste", "FoodWaste", "Recycling", "Glass", "GreenWaste", "Cardboard"]
 
@@ -90,8 +85,10 @@ TOWN = {
         ((14700, 30000), 0, True), ((30000, 19300), 90, False), ((-36000, 40700), 90, False), ((25000, -23300), 90, True),
         ((-42000, 0), 0, False), ((46000, 39300), 90, True),
     ],
-    "Scrap": [("WashingMachine", (-12500, 9000)), ("Fridge", (-23000, 37500)), ("Bicycle", (7500, 30000)),
-              ("Mattress", (-36000, -42500)), ("WashingMachine", (38500, -30000))],
+    # loose scrap by type id of the scrap item catalogue
+    "Scrap": [("WashingMachine", (-12500, 9000)), ("Fridge", (-23000, 37500)), ("Motorbike", (7500, 30000)),
+              ("Boiler", (-36000, -42500)), ("Radiator", (38500, -30000)), ("TumbleDryer", (-20500, -30000)),
+              ("Barrel", (30000, 21500)), ("CarDoor", (16900, 45000))],
     "GoldenBins": [(-9400, 38000), (-41500, -40000), (-21000, -43500), (5500, 39200), (14700, -8000),
                    (39200, 36000), (54900, 18000), (68500, -46000), (-43900, 48000), (24000, 48500)],
 }

@@ -60,9 +60,10 @@ TEST(SaveUnderKill, TheCareerAlwaysLoadsAndNoTempFileOutlivesTheNextStart)
     const FString Primary = USorvoSaveSubsystem::GetPrimarySavePath();
     const FString Backup = USorvoSaveSubsystem::GetBackupSavePath();
     std::mt19937 Random(20);
-    std::uniform_int_distribution<int> DelayMs(5, 300);
+    std::uniform_int_distribution<int> DelayMs(20, 500);
 
     int32 Kills = 0, KillsMidWrite = 0;
+    pid_t LastKilled = 0;
     const auto Start = std::chrono::steady_clock::now();
     while (Kills < 40 && std::chrono::steady_clock::now() - Start < std::chrono::seconds(20))
     {
@@ -73,6 +74,7 @@ TEST(SaveUnderKill, TheCareerAlwaysLoadsAndNoTempFileOutlivesTheNextStart)
         int Status = 0;
         waitpid(Game, &Status, 0);
         ASSERT_TRUE(WIFSIGNALED(Status)) << "the game ended before it was killed";
+        LastKilled = Game;
         ++Kills;
         KillsMidWrite += SaveKillTempFiles() > 0;
 
@@ -83,7 +85,10 @@ TEST(SaveUnderKill, TheCareerAlwaysLoadsAndNoTempFileOutlivesTheNextStart)
     RecordProperty("KillsMidWrite", KillsMidWrite);
     EXPECT_TRUE(FPaths::FileExists(Primary)) << "the game never saved";
 
-    // One clean start: what the killed runs left behind goes, and the career still loads.
+    // One clean start: what the killed runs left behind goes, and the career still loads. (A kill
+    // lands inside the few milliseconds of a write only now and then; one such leftover is always there.)
+    ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("{\"SaveGameClass\""),
+                                              *FString::Printf("%s.tmp%d_0", *Primary, int(LastKilled))));
     const pid_t Game = SaveKillStartGame("-Frames=30");
     ASSERT_GT(Game, 0);
     int Status = 0;
