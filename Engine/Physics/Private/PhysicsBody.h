@@ -101,13 +101,10 @@ public:
             if (!Objects[I]->isStaticObject() && Objects[I]->isActive()) return false;
         return true;
     }
-    // All a step does in a world at rest: the broadphase goes on balancing its trees and settling its
-    // pairs, so the queries between steps see the same trees as after a full step.
-    void StepAtRest()
-    {
-        updateAabbs();
-        computeOverlappingPairs();
-    }
+    // All a step does in a world at rest: no bounds change (only awake objects' are refreshed), but the
+    // broadphase goes on balancing its trees and settling its pairs, so queries between steps see the
+    // same trees as after a full step.
+    void StepAtRest() { computeOverlappingPairs(); }
 
 protected:
     void predictUnconstraintMotion(btScalar TimeStep) override
