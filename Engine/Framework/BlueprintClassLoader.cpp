@@ -9,6 +9,7 @@
 #include "Engine/Framework/SCS_Node.h"
 #include "Engine/Framework/SimpleConstructionScript.h"
 #include "Engine/Object/Archive.h"
+#include "Engine/Render/InstancedStaticMeshComponent.h"
 #include "Engine/Render/MaterialInterface.h"
 #include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/StaticMesh.h"
@@ -212,6 +213,17 @@ void FBlueprintClassLoader::ApplyComponentJson(UActorComponent* Component, const
         ReadScale("EndScale", Params.EndScale);
         Spline->UpdateMesh();
     }
+    // An instanced mesh's instances: "Instances": [ { "Location": [..], "Rotation": [..], "Scale": [..] }, ... ],
+    // in the component's space; they replace any it had.
+    if (UInstancedStaticMeshComponent* Instanced = Cast<UInstancedStaticMeshComponent>(Component);
+        Instanced && Entry.contains("Instances") && Entry["Instances"].is_array())
+    {
+        Instanced->ClearInstances();
+        TArray<FTransform> Transforms;
+        for (const FJson& Instance : Entry["Instances"])
+            if (Instance.is_object()) Transforms.Add(FContentJson::ReadTransform(Instance));
+        Instanced->AddInstances(Transforms, false);
+    }
     if (UMeshComponent* Mesh = Cast<UMeshComponent>(Component); Mesh && Entry.contains("Materials") && Entry["Materials"].is_array())
     {
         int32 Slot = 0;
@@ -239,14 +251,19 @@ void FBlueprintClassLoader::ApplyComponentJson(UActorComponent* Component, const
 void FBlueprintClassLoader::CopyComponentTemplate(UActorComponent* Component, const UActorComponent* Template)
 {
     if (!Component || !Template) return;
-    if (auto* Spline = Cast<USplineMeshComponent>(Component))
-        if (const auto* From = Cast<USplineMeshComponent>(Template)) Spline->SplineParams = From->SplineParams;
+    if (auto* Instanced = Cast<UInstancedStaticMeshComponent>(Component))
+        if (const auto* From = Cast<UInstancedStaticMeshComponent>(Template); From && From->GetInstanceCount() > 0)
+        {
+            TArray<FTransform> Transforms;
+            for (int32 I = 0; I < From->GetInstanceCount(); ++I)
+                if (FTransform T; From->GetInstanceTransform(I, T)) Transforms.Add(T);
+            Instanced->ClearInstances();
+            Instanced->AddInstances(Transforms, false);
+        }
     FRecordArchive::CopyProperties(Template->GetClass(), Component, Template);
     Component->ComponentTags = Template->ComponentTags;
     if (auto* Mesh = Cast<UStaticMeshComponent>(Component))
         if (const auto* From = Cast<UStaticMeshComponent>(Template)) Mesh->SetStaticMesh(From->GetStaticMesh());
-    if (auto* Spline = Cast<USplineMeshComponent>(Component))
-        if (const auto* From = Cast<USplineMeshComponent>(Template)) Spline->SplineParams = From->SplineParams;
     if (auto* Mesh = Cast<UMeshComponent>(Component))
         if (const auto* From = Cast<UMeshComponent>(Template))
             for (int32 Slot = 0; Slot < From->OverrideMaterials.Num(); ++Slot)

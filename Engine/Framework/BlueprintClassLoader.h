@@ -10,7 +10,8 @@
 //                       "StartPos": [0,0,0], "StartTangent": [..], "EndPos": [..], "EndTangent": [..] } ],
 //     "Overrides": [ { "Name": "<inherited component>", <the same fields but Class and Parent> } ] }
 // A component's "Parent" names another component of the file, or a component of the parent class; the
-// four segment keys (and "StartScale", "EndScale") apply to spline meshes.
+// four segment keys (and "StartScale", "EndScale") apply to spline meshes, "Instances" (a list of
+// transforms) to instanced meshes.
 #include "Engine/Core/String.h"
 
 #include <nlohmann/json_fwd.hpp>

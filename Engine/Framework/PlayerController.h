@@ -1,4 +1,5 @@
 #pragma once
+#include "Engine/Net/NetTypes.h"
 // The local player's controller: possesses the player's pawn, owns the camera manager and the player
 // state, and says where input goes.
 #include "Engine/Framework/CameraTypes.h"
@@ -7,6 +8,8 @@
 
 class APlayerCameraManager;
 class ULocalPlayer;
+class UNetConnection;
+class UPlayer;
 class UInputComponent;
 class UPlayerInput;
 struct FKey;
@@ -26,10 +29,19 @@ public:
     // The camera follows the possessed pawn.
     bool bAutoManageActiveCameraTarget = true;
 
-    void SetPlayer(ULocalPlayer* InPlayer);
-    ULocalPlayer* GetLocalPlayer() const { return Player; }
-    bool IsLocalController() const override { return true; }
-    bool IsLocalPlayerController() const { return true; }
+    // The local player, or on a server a remote player's connection.
+    void SetPlayer(UPlayer* InPlayer);
+    ULocalPlayer* GetLocalPlayer() const;
+    UPlayer* GetPlayer() const { return Player; }
+    // On a server, the connection of the remote player this controller belongs to.
+    UNetConnection* NetConnection = nullptr;
+    UNetConnection* GetNetConnection() const { return NetConnection; }
+    // This machine's player plays through it: not a remote player's controller on a server, and on a
+    // client only the controller the server gave this machine.
+    bool IsLocalController() const override;
+    bool IsLocalPlayerController() const { return IsLocalController(); }
+    // Travels this machine's game to a level or a server ("127.0.0.1:7777?Name=A") at the end of the frame.
+    void ClientTravel(const FString& URL, ETravelType TravelType, bool bSeamless = false);
 
     void SetInputMode(const FInputModeDataBase& InData) { InputMode = InData; }
     const FInputModeDataBase& GetInputMode() const { return InputMode; }
@@ -79,7 +91,7 @@ protected:
     void InitPlayerState();
 
 private:
-    ULocalPlayer* Player = nullptr;
+    UPlayer* Player = nullptr;
     FInputModeDataBase InputMode;
     TArray<TWeakObjectPtr<UInputComponent>> CurrentInputStack;
     TWeakObjectPtr<APawn> InputPawn;

@@ -1,4 +1,5 @@
 #include "Engine/Launch/EngineLoop.h"
+#include "Engine/Net/URL.h"
 #include "Engine/Config/ConfigCache.h"
 #include "Engine/Config/GameUserSettings.h"
 #include "Engine/Console/ConsoleManager.h"
@@ -9,7 +10,9 @@
 #include "Engine/Framework/GameLoop.h"
 #include "Engine/Framework/LevelFileLoader.h"
 #include "Engine/Launch/InputScript.h"
+#include "Engine/Object/ContentLoaders.h"
 #include "Engine/Launch/LaunchOptions.h"
+#include "Engine/Net/URL.h"
 
 #include <cstdio>
 #include <iostream>
@@ -60,9 +63,10 @@ bool FEngineLoop::Init()
     for (const FString& Warning : ArgumentWarnings)
         UE_LOG(LogInit, Warning, TEXT("%s"), *Warning);
 
-    // A level named on the command line must be there: an empty world in its place helps no one.
+    // A level named on the command line must be there: an empty world in its place helps no one. A
+    // server to join ("127.0.0.1:7777?Name=A") names no level of ours.
     FGameLoopOptions LoopOptions = FGameLoopOptions::FromCommandLine(CommandLine);
-    if (!LoopOptions.Map.IsEmpty())
+    if (!LoopOptions.Map.IsEmpty() && !FURL(LoopOptions.Map).IsExternal())
     {
         FString LevelName = LoopOptions.Map;
         int32 Question = INDEX_NONE;
@@ -165,6 +169,8 @@ bool FEngineLoop::TickGame()
     }
     if (InputScript) InputScript->PlayUntil(GameLoop->GetFrameCount(), World);
     const bool bFrameOk = GameLoop->Tick();
+    // Start-up is over once the first level has run a frame: what it could not find is summed up.
+    if (GameLoop->GetFrameCount() == 1) FContentLoaders::ReportMissingContent();
     World = GameLoop->GetGameInstance() ? GameLoop->GetGameInstance()->GetWorld() : nullptr;
     if (WindowBackend && bFrameOk) WindowBackend->Present(World);
     if (!bFrameOk)
@@ -176,7 +182,8 @@ bool FEngineLoop::TickGame()
     bool bEndOfInput = false;
     while (!IsExitRequested() && FGameLoop::PollInputLine(Line, bEndOfInput))
         if (!Line.IsEmpty()) IConsoleManager::Get().ProcessUserConsoleInput(*Line, World);
-    if (bEndOfInput && !GameLoop->HasFrameLimit()) RequestExit();
+    // A dedicated server runs on when its standard input closes (it stops on a signal or a command).
+    if (bEndOfInput && !GameLoop->HasFrameLimit() && !IsRunningDedicatedServer()) RequestExit();
     return !IsExitRequested();
 }
 

@@ -98,6 +98,7 @@ void CollectSubtree(USceneComponent* Top, TArray<UPrimitiveComponent*>& Out)
     for (USceneComponent* Child : Top->GetAttachChildren())
         if (Child) CollectSubtree(Child, Out);
 }
+
 } // namespace
 
 // ---- Shapes ----------------------------------------------------------------------------------------
@@ -203,8 +204,8 @@ FPhysicsScene::FPhysicsScene(UWorld* InWorld) : World(InWorld), Impl(MakeUnique<
     Impl->Dispatcher = std::make_unique<btCollisionDispatcher>(Impl->Config.get());
     Impl->Broadphase = std::make_unique<btDbvtBroadphase>();
     Impl->Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    Impl->Dynamics = std::make_unique<btDiscreteDynamicsWorld>(Impl->Dispatcher.get(), Impl->Broadphase.get(),
-                                                               Impl->Solver.get(), Impl->Config.get());
+    Impl->Dynamics = std::make_unique<KpPhysicsPrivate::FKpDynamicsWorld>(Impl->Dispatcher.get(), Impl->Broadphase.get(),
+                                                                          Impl->Solver.get(), Impl->Config.get());
     Impl->Filter = std::make_unique<FKpPairFilter>();
     Impl->Dynamics->getPairCache()->setOverlapFilterCallback(Impl->Filter.get());
     // Only moving bodies need their bounds refreshed each step.
@@ -417,6 +418,7 @@ void FPhysicsScene::RebuildPrimitive(UPrimitiveComponent* Component)
             }
         Dynamics.removeRigidBody(Body->Rigid.get());
         Impl->DynamicBodies.Remove(Body);
+        ++Impl->DynamicBodiesRemoved;
         for (FBodyPart& Part : Body->Parts) Part.Component->Body = nullptr;
         delete Body;
     }
@@ -516,6 +518,7 @@ void FPhysicsScene::RemovePrimitive(UPrimitiveComponent* Component, bool bSendEn
             }
         Impl->Dynamics->removeRigidBody(Body->Rigid.get());
         Impl->DynamicBodies.Remove(Body);
+        ++Impl->DynamicBodiesRemoved;
         for (FBodyPart& Part : Body->Parts) Part.Component->Body = nullptr;
         delete Body;
         Component->Scene = nullptr;
@@ -754,6 +757,13 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
                 Rigid->applyTorque(ToBtDir(T * (KpCmToM * KpCmToM)));
             }
         }
+        // A town at rest (every bin asleep) steps only its broadphase: the rest of the step would find
+        // nothing awake to collide, solve or move.
+        if (Impl->Dynamics->IsAtRest())
+        {
+            Impl->Dynamics->StepAtRest();
+            continue;
+        }
         Dynamics.stepSimulation(btScalar(Step), 0, btScalar(Step));
 
         // Contacts of bodies that report hits, one record per body pair and part pair for the frame.
@@ -761,6 +771,9 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
         for (int32 M = 0; M < NumManifolds; ++M)
         {
             btPersistentManifold* Manifold = Impl->Dispatcher->getManifoldByIndexInternal(M);
+            // Two bodies at rest (asleep, or fixed and asleep) are not touched by the step: their contacts
+            // are the ones they settled with, not a new hit.
+            if (!Manifold->getBody0()->isActive() && !Manifold->getBody1()->isActive()) continue;
             FPhysicsBody* B0 = FPhysicsBody::Of(Manifold->getBody0());
             FPhysicsBody* B1 = FPhysicsBody::Of(Manifold->getBody1());
             if (!B0 || !B1 || Manifold->getNumContacts() == 0) continue;
@@ -797,9 +810,13 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
             if (Con->Handle && !Con->Handle->Joint->isEnabled() && !Con->bBroken && !Broken.Contains(Con)) Broken.Add(Con);
 
         // Simulated bodies write their place back to their components.
-        for (FPhysicsBody* Body : TArray<FPhysicsBody*>(Impl->DynamicBodies))
+        // A handler may remove bodies as they move: only then can one of the list be gone.
+        Impl->WriteBackBodies = Impl->DynamicBodies;
+        const int32 RemovedBefore = Impl->DynamicBodiesRemoved;
+        for (FPhysicsBody* Body : Impl->WriteBackBodies)
         {
-            if (!Impl->DynamicBodies.Contains(Body) || !Body->Rigid->isActive()) continue;
+            if (Impl->DynamicBodiesRemoved != RemovedBefore && !Impl->DynamicBodies.Contains(Body)) continue;
+            if (!Body->Rigid->isActive()) continue;
             UPrimitiveComponent* Root = Body->Root;
             const FTransform T = FromBt(Body->GetRootTransform());
             Root->bWritingFromPhysics = true;

@@ -10,15 +10,12 @@
 
 #include <csignal>
 #include <filesystem>
+#include "Support/PrintFString.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-// Readable failure messages for strings.
-inline void PrintTo(const FString& S, std::ostream* Os)
-{
-    *Os << '"' << S.Std() << '"';
-}
 
 DEFINE_LOG_CATEGORY_STATIC(LogPlatformTest, Log, All);
 

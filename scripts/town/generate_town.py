@@ -13,6 +13,7 @@ import math
 import os
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import town_layout as L  # noqa: E402
 
@@ -24,23 +25,25 @@ ROAD_DUAL_CLASS = "/Game/Blueprints/Roads/BP_RoadPieceDual.BP_RoadPieceDual_C"
 ROAD_HALF_WIDTH = 500.0
 DUAL_HALF_WIDTH = 950.0
 ROAD_Z = 2.0
+# A plot's front (where its bins stand) lies this far from its street's centre line: past the kerb and
+# the pavement.
+PLOT_FRONT_CM = 1100.0
 
 
 def mesh(name, folder="Town"):
     return "/Game/Meshes/%s/%s.%s" % (folder, name, name)
 
 
-# Bin classes by waste type and property kind.
-HOUSE_BIN = {"MixedWaste": ("WheelieBin", "Wheelie"), "Recycling": ("WheelieBinRecycling", "Recycling"),
-             "FoodWaste": ("WheelieBinFoodWaste", "Wheelie"), "GreenWaste": ("WheelieBin", "Wheelie"),
-             "Glass": ("WheelieBinRecycling", "Recycling"), "Cardboard": ("WheelieBinRecycling", "Recycling")}
-COMMERCIAL_BIN = {"MixedWaste": "CommercialWheelieBin", "Recycling": "CommercialWheelieBinRecycling",
-                  "FoodWaste": "CommercialWheelieBinFoodWaste", "Glass": "CommercialWheelieBinRecycling",
-                  "Cardboard": "CommercialWheelieBinRecycling", "GreenWaste": "CommercialWheelieBin"}
-# What each house puts out besides its black and recycling bins, in turn.
-HOUSE_THIRD_BIN = ["FoodWaste", "GreenWaste", "Glass", "Cardboard"]
-FLATS_BINS = ["MixedWaste", "Recycling", "FoodWaste", "Glass", "Cardboard", "GreenWaste"]
-BUSINESS_BINS = {"Shop": ["MixedWaste", "Cardboard", "FoodWaste"], "Office": ["MixedWaste", "Recycling", "Glass"]}
+# A property's bins are waste bins (the class with the property fields), their kind by waste type; street
+# and commercial bins without a property are the plain bin classes.
+HOUSE_BIN_TYPE = {"MixedWaste": "Wheelie", "Recycling": "Recycling", "FoodWaste": "Wheelie", "GreenWaste": "Wheelie",
+                  "Glass": "Recycling", "Cardboard": "Recycling"}
+# Every property has its black bin and one more, in turn along the street, so that each kind of property
+# puts out every waste type of the collection calendar between them; each bin is a simulated body, so the
+# town keeps to two a house (four a block of flats).
+HOUSE_SECOND_BIN = ["Recycling", "FoodWaste", "GreenWaste", "Glass", "Cardboard"]
+FLATS_MORE_BINS = [["Recycling", "FoodWaste", "Glass"], ["Recycling", "Cardboard", "GreenWaste"]]
+BUSINESS_SECOND_BIN = ["Cardboard", "Recycling", "FoodWaste", "Glass", "GreenWaste"]
 
 
 def r1(v):
@@ -66,6 +69,8 @@ class Map:
         self.names = set()
         self.pile_count = 0
         self.bin_count = 0
+        self.plots = []
+        self.behind_gates = set()  # reached through a site's gate rather than from a street
 
     def add(self, name, cls, loc, yaw=0.0, scale=None, tags=None, props=None, refs=None, comps=None):
         assert name not in self.names, name
@@ -162,6 +167,41 @@ def place_roads(m, streets):
     return pieces
 
 
+def pavements(m, pieces):
+    """One instanced mesh for the pavements along both sides of every street."""
+    instances = []
+    for a, b, dual, _ in pieces:
+        hw = DUAL_HALF_WIDTH if dual else ROAD_HALF_WIDTH
+        along_x = abs(a[1] - b[1]) < 1
+        length = abs(b[0] - a[0]) + abs(b[1] - a[1]) - 2 * (hw + 300)
+        if length < 200:
+            continue
+        mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        for side in (-1, 1):
+            off = side * (hw + 150)
+            loc = (mid[0], mid[1] + off) if along_x else (mid[0] + off, mid[1])
+            instances.append({"Location": vec(loc[0], loc[1], 0), "Rotation": [0, 0 if along_x else 90, 0],
+                              "Scale": vec(length / 100.0, 3, 1)})
+    m.add("Scenery_Pavements", "InstancedGroundActor", (0, 0, 0),
+          props={"MergedFrom": "pavements of every street"},
+          comps={"Instances": {"StaticMesh": mesh("SM_Pavement"), "CollisionProfile": "NoCollision", "Instances": instances}})
+
+
+def hedges(m, plots):
+    """Garden hedges down both sides of every house plot, as one instanced mesh."""
+    instances = []
+    for centre, yaw, depth in plots:
+        fx, fy = yaw_dir(yaw)
+        sx, sy = -fy, fx
+        for side in (-1, 1):
+            loc = (centre[0] + sx * side * 650 + fx * depth * 0.5, centre[1] + sy * side * 650 + fy * depth * 0.5)
+            instances.append({"Location": vec(loc[0], loc[1], 0), "Rotation": [0, r1(yaw % 360), 0],
+                              "Scale": vec(depth * 2 / 100.0, 0.6, 1)})
+    if instances:
+        m.add("Scenery_GardenHedges", "InstancedGroundActor", (0, 0, 0), props={"MergedFrom": "garden hedges of the houses"},
+              comps={"Instances": {"StaticMesh": mesh("SM_GardenHedge"), "CollisionProfile": "NoCollision", "Instances": instances}})
+
+
 def on_road(pieces, p, margin=0.0):
     for a, b, dual, _ in pieces:
         hw = (DUAL_HALF_WIDTH if dual else ROAD_HALF_WIDTH) + margin
@@ -180,19 +220,20 @@ def check_off_road(m, pieces, what, p, half=(0, 0)):
 
 # ---- homes, bins, litter ------------------------------------------------------------------------------------
 
-EXISTING_BIN_CLASSES = {"WheelieBin", "WheelieBinRecycling"}
+# How high each collectible's origin stands above the ground when it rests on it (its ground rest offset),
+# so that it starts at rest instead of inside the ground.
+REST_Z = {"WasteBin": 55, "FreeStandingBin": 35, "CommercialWheelieBin": 80, "GoldenCommercialWheelieBin": 80,
+          "ScrapItem": 42.5}
 
 
 def bin_actor(m, cls, bin_type, waste, loc, yaw, location_name, kind=None, prop=None, building=None):
     m.bin_count += 1
-    if not L.COLLECTION_CLASSES_READY and cls not in EXISTING_BIN_CLASSES:
-        cls = "WasteBin"
-    props = {"BinType": bin_type, "WasteType": waste, "LocationName": location_name}
+    props = {"BinType": bin_type, "WasteType": waste, "LocationName": location_name} if cls == "WasteBin" else {}
     refs = None
     if kind:
         props.update({"PropertyKind": kind, "PropertyId": prop})
-        refs = {"PropertyBuilding": building} if L.COLLECTION_CLASSES_READY else None
-    return m.add("Bin_%s_%03d" % (m.prefix, m.bin_count), cls, (loc[0], loc[1], 0), yaw, props=props, refs=refs)
+        refs = {"PropertyBuilding": building}
+    return m.add("Bin_%s_%03d" % (m.prefix, m.bin_count), cls, (loc[0], loc[1], REST_Z[cls]), yaw, props=props or None, refs=refs)
 
 
 def plot(m, pieces, kind, index, front, yaw, street, label, mesh_name, depth, bins):
@@ -202,6 +243,8 @@ def plot(m, pieces, kind, index, front, yaw, street, label, mesh_name, depth, bi
     centre = (front[0] - fx * depth, front[1] - fy * depth)
     name = "%s_%s_%02d" % (kind, m.prefix, index)
     check_off_road(m, pieces, name, centre, (depth * 0.5, depth * 0.5))
+    if kind == "House":
+        m.plots.append((centre, yaw, depth))
     m.building(name, mesh_name, centre, yaw + 180, tags=[kind])
     prop = "%s.%s.%02d" % (m.prefix, kind, index)
     for i, (cls, bin_type, waste) in enumerate(bins):
@@ -226,17 +269,31 @@ def nearest_street(streets, p):
     return out
 
 
-def homes(m, pieces, streets, houses, flats, businesses, street_names):
+def beside(streets, street, along, side):
+    """The front of a plot on a street's pavement, and the yaw that faces the building to its street."""
+    for name, a, b, _ in streets:
+        if name != street:
+            continue
+        if abs(a[0] - b[0]) < 1:  # runs along Y at constant X
+            return (a[0] + side * PLOT_FRONT_CM, along), (180 if side > 0 else 0)
+        return (along, a[1] + side * PLOT_FRONT_CM), (270 if side > 0 else 90)
+    raise SystemExit("no street %s" % street)
+
+
+def homes(m, pieces, streets, houses, flats, businesses):
+    houses = [beside(streets, *h) for h in houses]
+    flats = [beside(streets, *f[:3]) + (f[3],) for f in flats]
+    businesses = [beside(streets, *b[:3]) + tuple(b[3:]) for b in businesses]
     for i, (front, yaw) in enumerate(houses, 1):
-        third = HOUSE_THIRD_BIN[(i - 1) % len(HOUSE_THIRD_BIN)]
-        bins = [(HOUSE_BIN[w][0], HOUSE_BIN[w][1], w) for w in ("MixedWaste", "Recycling", third)]
+        second = HOUSE_SECOND_BIN[(i - 1) % len(HOUSE_SECOND_BIN)]
+        bins = [("WasteBin", HOUSE_BIN_TYPE[w], w) for w in ("MixedWaste", second)]
         street = nearest_street(streets, front)
         plot(m, pieces, "House", i, front, yaw, street, "%d %s" % (i * 2, street), "SM_House", 700, bins)
     for i, (front, yaw, label) in enumerate(flats, 1):
-        bins = [(COMMERCIAL_BIN[w], "CommercialWheelie", w) for w in FLATS_BINS]
+        bins = [("WasteBin", "CommercialWheelie", w) for w in ["MixedWaste"] + FLATS_MORE_BINS[(i - 1) % len(FLATS_MORE_BINS)]]
         plot(m, pieces, "Flats", i, front, yaw, nearest_street(streets, front), label, "SM_Flats", 1100, bins)
     for i, (front, yaw, kind, label) in enumerate(businesses, 1):
-        bins = [(COMMERCIAL_BIN[w], "CommercialWheelie", w) for w in BUSINESS_BINS[kind]]
+        bins = [("WasteBin", "CommercialWheelie", w) for w in ("MixedWaste", BUSINESS_SECOND_BIN[(i - 1) % len(BUSINESS_SECOND_BIN)])]
         plot(m, pieces, kind, i, front, yaw, nearest_street(streets, front), label, "SM_Shop" if kind == "Shop" else "SM_Office",
              800, bins)
 
@@ -250,13 +307,12 @@ def litter(m, centre, yaw, decorative, seed):
 
 
 def golden_bins(m, spots):
-    if not L.COLLECTION_CLASSES_READY:
-        return
     base = {"StarterTown": 1, "UrbanDecayDistrict": 2, "IndustrialSector": 3, "PortArea": 4, "ResearchZone": 5,
             "MegaIndustrialRegion": 6}[m.region_id]
     for i, p in enumerate(spots, 1):
-        guid = "%08X-0000-4000-8000-%012X" % (0x601DB100 + base, i)
-        m.add("GoldenBin_%s_%02d" % (m.prefix, i), "GoldenCommercialWheelieBin", (p[0], p[1], 0), (i * 37) % 360,
+        guid = "%08X%08X%08X%08X" % (0x601DB100 + base, 0, 0x40008000, i)
+        m.add("GoldenBin_%s_%02d" % (m.prefix, i), "GoldenCommercialWheelieBin", (p[0], p[1], REST_Z["GoldenCommercialWheelieBin"]),
+              (i * 37) % 360,
               props={"BinId": guid, "RegionId": m.region_id})
 
 
@@ -407,7 +463,8 @@ def waste_centre(m, pieces, gate, name, facilities=None, plain_dropoffs=True):
     gx, gy = gate
     prefix = "WasteCentre_%s" % m.prefix
     m.add(prefix + "_Gate", "WasteCenterGate", (gx + 2500, gy, 0), 90, props={"GateName": name})
-    m.add(prefix + "_Checkpoint", "WeighbridgeCheckpoint", (gx, gy - 800, 0), 90,
+    # the deck lies along the way in, the barriers across it
+    m.add(prefix + "_Checkpoint", "WeighbridgeCheckpoint", (gx, gy - 800, 0), 0,
           props={"CheckpointName": "%s Weighbridge" % name}, refs={"ControlledGate": prefix + "_Entry"})
     m.add(prefix + "_Entry", "AccessGate", (gx + 1500, gy - 800, 0), 90,
           props={"GateName": "%s Entrance" % name}, refs={"AssociatedWeighbridge": prefix + "_Checkpoint"})
@@ -427,6 +484,7 @@ def waste_centre(m, pieces, gate, name, facilities=None, plain_dropoffs=True):
               comps={"StaticMeshComponent0": {"StaticMesh": mesh("SM_DropOffBay_Raised", "Sites")}})
     for fid, loc, yaw in facilities or []:
         names.append(facility(m, pieces, fid, loc, yaw))
+        m.behind_gates.add(names[-1])
     return names
 
 
@@ -435,7 +493,7 @@ def waste_sites(m, pieces):
     for fid, loc, yaw in S["Facilities"]:
         facility(m, pieces, fid, loc, yaw)
     wc = S["WasteCentre"]
-    dropoffs = waste_centre(m, pieces, wc["Gate"], wc["Name"])
+    waste_centre(m, pieces, wc["Gate"], wc["Name"])
     # drive-over transfer station on Tip Road
     ts = S["TransferStation"]
     m.add("TransferStation_TipRoad", "WasteWeighbridge", (ts[0], ts[1], 0), 90, props={"SiteName": "Tip Road Transfer Station"})
@@ -453,11 +511,11 @@ def waste_sites(m, pieces):
     tx = S["Textiles"]
     check_off_road(m, pieces, "TextileFactory", tx, (1000, 1000))
     m.add("TextileFactory_Moorside", "TextileFactory", (tx[0], tx[1], 0), 0)
+    # two haulers parked behind the waste centre; their jobs come from the logistics dispatch
     gx, gy = wc["Gate"]
     for i in range(2):
         m.add("WasteHauler_%d" % (i + 1), "LogisticsVehicleBase", (gx + 14000, gy - 2000 + 4000 * i, 0), 0,
-              props={"VehicleName": "Waste Hauler %d" % (i + 1)},
-              refs={"SourceDropOff": dropoffs[i], "DestinationDropOff": dropoffs[2 + i]})
+              props={"VehicleName": "Waste Hauler %d" % (i + 1)})
 
 
 def build_town():
@@ -473,7 +531,9 @@ def build_town():
               props={"UnlocksRegionId": "UrbanDecayDistrict", "Tier": "Border", "PileId": pid, "Seed": 7 + m.pile_count})
     company_places(m, pieces)
     waste_sites(m, pieces)
-    homes(m, pieces, T["Streets"], T["Houses"], T["Flats"], T["Businesses"], None)
+    homes(m, pieces, T["Streets"], T["Houses"], T["Flats"], T["Businesses"])
+    pavements(m, pieces)
+    hedges(m, m.plots)
     for i, p in enumerate(T["StreetBins"], 1):
         bin_actor(m, "FreeStandingBin", "FreeStanding", "MixedWaste", p, 0, nearest_street(T["Streets"], p))
     for i, p in enumerate(T["CommercialBins"], 1):
@@ -481,8 +541,9 @@ def build_town():
     for i, (p, yaw, deco) in enumerate(T["Litter"], 1):
         litter(m, p, yaw, deco, 100 + i)
     for i, (kind, p) in enumerate(T["Scrap"], 1):
-        m.add("Scrap_%s_%02d" % (m.prefix, i), "ScrapItem", (p[0], p[1], 0), i * 50, props={"ScrapType": kind})
+        m.add("Scrap_%s_%02d" % (m.prefix, i), "ScrapItem", (p[0], p[1], REST_Z["ScrapItem"]), i * 50, props={"ScrapType": kind})
     golden_bins(m, T["GoldenBins"])
+    check_reach(m, pieces)
     return m, pieces
 
 
@@ -549,11 +610,14 @@ def build_region(region_id):
         if rid == region_id:
             supply(m, resource, p)
     inside_piles(m, pieces, R["Piles"], len(region_id))
-    homes(m, pieces, R["Streets"], R["Houses"], R["Flats"], R["Businesses"], None)
+    homes(m, pieces, R["Streets"], R["Houses"], R["Flats"], R["Businesses"])
+    pavements(m, pieces)
+    hedges(m, m.plots)
     for i, (a, b, dual, _) in enumerate(pieces[:4], 1):
         litter(m, ((a[0] + b[0]) / 2 + (0 if abs(a[1] - b[1]) < 1 else 1300), (a[1] + b[1]) / 2 + (1300 if abs(a[1] - b[1]) < 1 else 0)),
                0 if abs(a[1] - b[1]) > 1 else 90, i % 2 == 0, 200 + i)
     golden_bins(m, golden_spots(pieces, 10, len(region_id)))
+    check_reach(m, pieces)
     return m, pieces
 
 
@@ -593,6 +657,9 @@ def manifest():
     add(mesh("SM_Shop"), (-450, -550, 0), (450, 550, 550))
     add(mesh("SM_Office"), (-450, -600, 0), (450, 600, 1200))
     add(mesh("SM_BuildingSite"), (-1000, -1500, 0), (1000, 1500, 900))
+    # repeated scenery, 1 m pieces scaled along their run
+    add(mesh("SM_Pavement"), (-50, -50, 0), (50, 50, 12), collision=False)
+    add(mesh("SM_GardenHedge"), (-50, -50, 0), (50, 50, 120))
     # drop-off containers: the door and the fill heap hang on sockets
     add("/Game/Meshes/SM_Container.SM_Container", (-150, -120, 0), (150, 120, 120),
         sockets=[sock("RearDoor", (-150, 0, 60)), sock("FillBase", (0, 0, 15))])
@@ -621,6 +688,28 @@ def manifest():
 
 
 # ---- output ---------------------------------------------------------------------------------------------------
+
+# Places a vehicle must reach stand within this distance of a street (the middle of a large site or of a
+# yard behind its gate a little further).
+REACH_CM = {"WasteFacility": 6000, "PetrolStationBase": 6000, "UtilityStation": 6000, "RegionRestorationSite": 6000,
+            "SupplyContainer": 6000, "VehicleShowroom": 6000, "MechanicWorkshop": 6000, "HaulageDestination": 6000,
+            "TextileFactory": 6000, "WasteWeighbridge": 1000, "RailFreightTerminal": 8000, "SkipContainer": 8000,
+            "WasteDropOffPointBase": 12000, "Scrapyard": 8000, "TruckYardBase": 9000, "LandfillSite": 9000}
+
+
+def check_reach(m, pieces):
+    far = []
+    for a in m.actors:
+        reach = REACH_CM.get(a["Class"].rsplit(".", 1)[-1])
+        if a["Name"] in m.behind_gates:
+            reach = REACH_CM["WasteDropOffPointBase"]
+        if reach:
+            p = a["Location"]
+            if not on_road(pieces, p, reach):
+                far.append("%s at %s" % (a["Name"], p[:2]))
+    if far:
+        raise SystemExit("%s: out of reach of the streets: %s" % (m.region_id, "; ".join(far)))
+
 
 def level_text(m, game_mode):
     lines = ["{"]

@@ -122,8 +122,12 @@ void UFXMeshParticles::SetPoolSize(int32 N)
     const FTransform Hidden(FQuat::Identity, FVector(0.0, 0.0, 0.0), HiddenScale);
     Particles.Empty();
     Particles.SetNum(N);
-    SlotShown.Empty();
-    SlotShown.Init(false, N);
+    SlotShows.Empty();
+    SlotShows.Init(ESlotShows::Written, N);
+    SlotLastShown.Empty();
+    SlotLastShown.SetNum(N);
+    LiveSlots.Empty();
+    LiveSlots.Reserve(N);
     InstanceTransforms.Empty();
     InstanceTransforms.Init(Hidden, N);
     AddInstances(InstanceTransforms, false, true);
@@ -161,7 +165,7 @@ bool UFXMeshParticles::SpawnParticle(const FFXParticleSpawn& Spawn)
     FFXMeshParticle& P = Particles[Slot];
     static_cast<FFXParticle&>(P) = FFXParticle(Spawn);
     P.bLive = true;
-    SlotShown[Slot] = false;
+    LiveSlots.Add(Slot);
     ++LiveCount;
     NextSlot = (Slot + 1) % N;
     bDirty = true;
@@ -185,14 +189,10 @@ void UFXMeshParticles::UpdateParticles(float DeltaTime)
     // Still dirty next frame when something was alive this frame, so the last death gets hidden.
     bDirty = LiveCount > 0;
 
-    const int32 N = Particles.Num();
-    for (int32 I = 0; I < N; ++I)
+    for (int32 Live = 0; Live < LiveSlots.Num();)
     {
+        const int32 I = LiveSlots[Live];
         FFXMeshParticle& P = Particles[I];
-        if (!P.bLive)
-        {
-            continue;
-        }
         const FFXParticleSpawn& S = P.Spawn;
         const float PreviousAge = P.Age;
         P.Age += DeltaTime;
@@ -200,16 +200,20 @@ void UFXMeshParticles::UpdateParticles(float DeltaTime)
         {
             P.bLive = false;
             --LiveCount;
+            LiveSlots.RemoveAtSwap(Live);
             // A dead particle's instance keeps where it was last shown, hidden.
-            if (SlotShown[I])
+            if (SlotShows[I] == ESlotShows::Particle)
             {
-                InstanceTransforms[I] = PlacedInstance(P, PreviousAge);
-                SlotShown[I] = false;
+                const float DeathAge = P.Age;
+                P.Age = PreviousAge;
+                SlotLastShown[I] = FSlotPlacement{P.Location, P.Rotation, P.GetScale()};
+                P.Age = DeathAge;
+                SlotShows[I] = ESlotShows::LastShown;
             }
-            InstanceTransforms[I].SetScale3D(HiddenScale);
             continue;
         }
-        SlotShown[I] = true;
+        ++Live;
+        SlotShows[I] = ESlotShows::Particle;
         if (P.bLanded)
         {
             continue;
@@ -243,15 +247,12 @@ void UFXMeshParticles::UpdateParticles(float DeltaTime)
     }
 }
 
-FTransform UFXMeshParticles::PlacedInstance(const FFXMeshParticle& P, float Age) const
+FTransform UFXMeshParticles::PlacedInstance(const FVector& Location, const FRotator& Rotator, const FVector& Scale) const
 {
-    FFXParticle AtAge = P;
-    AtAge.Age = Age;
-    const FVector Scale = AtAge.GetScale();
-    const FQuat Rotation = P.Rotation.Quaternion();
+    const FQuat Rotation = Rotator.Quaternion();
     // Put the centre of the mesh's bounds, not its origin, on the particle.
     const FVector Centre(Scale.X * MeshCentre.X, Scale.Y * MeshCentre.Y, Scale.Z * MeshCentre.Z);
-    return FTransform(Rotation, P.Location - Rotation.RotateVector(Centre), Scale);
+    return FTransform(Rotation, Location - Rotation.RotateVector(Centre), Scale);
 }
 
 void UFXMeshParticles::UpdatePendingInstances()
@@ -261,13 +262,19 @@ void UFXMeshParticles::UpdatePendingInstances()
     {
         const FFXMeshParticle& P = Particles[I];
         float Opacity = 0.f;
-        if (P.bLive && SlotShown[I])
+        if (SlotShows[I] == ESlotShows::Particle)
         {
             Opacity = P.GetFade();
-            InstanceTransforms[I] = PlacedInstance(P, P.Age);
+            InstanceTransforms[I] = PlacedInstance(P.Location, P.Rotation, P.GetScale());
         }
         else
         {
+            if (SlotShows[I] == ESlotShows::LastShown)
+            {
+                const FSlotPlacement& Last = SlotLastShown[I];
+                InstanceTransforms[I] = PlacedInstance(Last.Location, Last.Rotation, Last.Scale);
+                SlotShows[I] = ESlotShows::Written;
+            }
             InstanceTransforms[I].SetScale3D(HiddenScale);
         }
         SetCustomDataValue(I, 0, Opacity);

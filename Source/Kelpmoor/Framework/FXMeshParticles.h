@@ -56,10 +56,28 @@ private:
     static UFXMeshParticles* MakeOn(AActor* Owner);
     void SetPoolSize(int32 N);
     void UpdateParticles(float DeltaTime);
-    // The instance of a particle as it stood in the frame it was last simulated alive, at age Age.
-    FTransform PlacedInstance(const FFXMeshParticle& P, float Age) const;
+    // An instance with the mesh's bounds centred on Location.
+    FTransform PlacedInstance(const FVector& Location, const FRotator& Rotation, const FVector& Scale) const;
 
-    // Per slot: the particle has been through a frame alive, so its instance shows it (a particle spawned
-    // since the last frame still shows what the slot showed before).
-    TArray<bool> SlotShown;
+    // What a slot's instance shows.
+    enum class ESlotShows : uint8
+    {
+        // Its instance transform as written (hidden): the slot is free, or its particle has not been
+        // through a frame yet and still shows what the slot showed before.
+        Written,
+        // The live particle, as it stands.
+        Particle,
+        // The particle that died in it, where it was last shown (SlotLastShown), hidden.
+        LastShown,
+    };
+    struct FSlotPlacement
+    {
+        FVector Location = FVector(0.0, 0.0, 0.0);
+        FRotator Rotation = FRotator(0.0, 0.0, 0.0);
+        FVector Scale = FVector(1.0, 1.0, 1.0);
+    };
+    TArray<ESlotShows> SlotShows;
+    TArray<FSlotPlacement> SlotLastShown;
+    // The live slots, in no particular order: a frame simulates these rather than the whole pool.
+    TArray<int32> LiveSlots;
 };

@@ -5,6 +5,8 @@
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Audio/SorvoAudioMixSubsystem.h"
 #include "Kelpmoor/Audio/VehicleRadioSubsystem.h"
+#include "Kelpmoor/Economy/DaySummarySubsystem.h"
+#include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Jobs/AIHelperSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
@@ -117,9 +119,11 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                       TEXT("Vehicle.Condition <0-100> | service -- sets the driven vehicle's wear, or services it.")),
         // Company economy and fleet
         WordsOnly(TEXT("Currency.Set"), TEXT("Currency.Set Credits|Pounds|Dollars|Euros: changes which symbol money is "
-                                             "shown in (saved like the Options choice).")),
+                                             "shown in (saved like the Options choice)."),
+                  &SetCurrencyFromWord),
         WorldAndWords(TEXT("DaySummary.Show"),
-                      TEXT("Shows the end-of-day summary for the day so far (ignores the Options toggle).")),
+                      TEXT("Shows the end-of-day summary for the day so far (ignores the Options toggle)."),
+                      &UDaySummarySubsystem::ShowDaySoFar),
         // Waste collection: bins, litter and waste areas
         WorldAndWords(TEXT("Bin.TestEmpty"), TEXT("Plays the emptying sequence on the bin nearest the player's truck, "
                                                   "as if the truck had just emptied it.")),

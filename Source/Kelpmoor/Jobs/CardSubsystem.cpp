@@ -1,3 +1,110 @@
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 
+#include "Engine/Core/Math/MathUtility.h"
+#include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Framework/World.h"
+
 KP_IMPLEMENT_CLASS(UCardSubsystem)
+
+UCardSubsystem* UCardSubsystem::Get(const UObject* WorldContext)
+{
+    UGameInstance* Instance = UGameplayStatics::GetGameInstance(WorldContext);
+    return Instance ? Instance->GetSubsystem<UCardSubsystem>() : nullptr;
+}
+
+double UCardSubsystem::GetWorldSeconds() const
+{
+    const UWorld* World = GetGameInstance() ? GetGameInstance()->GetWorld() : nullptr;
+    // Without a world a time effect counts.
+    return World ? World->GetTimeSeconds() : -1e30;
+}
+
+float UCardSubsystem::GetBonusMultiplier(ECardEffectType Type) const
+{
+    const double Now = GetWorldSeconds();
+    float Multiplier = 1.f;
+    for (const FActiveCardEffect& Effect : ActiveEffects)
+    {
+        if (Effect.EffectType == Type && Effect.IsRunning(Now))
+        {
+            Multiplier *= 1.f + Effect.Magnitude;
+        }
+    }
+    return Multiplier;
+}
+
+float UCardSubsystem::GetReductionMultiplier(ECardEffectType Type) const
+{
+    const double Now = GetWorldSeconds();
+    float Multiplier = 1.f;
+    for (const FActiveCardEffect& Effect : ActiveEffects)
+    {
+        if (Effect.EffectType == Type && Effect.IsRunning(Now))
+        {
+            Multiplier *= FMath::Max(0.f, 1.f - Effect.Magnitude);
+        }
+    }
+    return Multiplier;
+}
+
+const FActiveCardEffect* UCardSubsystem::FindRunningEffectForCommodity(ECardEffectType Type, FName CommodityId) const
+{
+    const double Now = GetWorldSeconds();
+    for (const FActiveCardEffect& Effect : ActiveEffects)
+    {
+        if (Effect.EffectType == Type && Effect.IsRunning(Now) && Effect.AppliesToCommodity(CommodityId))
+        {
+            return &Effect;
+        }
+    }
+    return nullptr;
+}
+
+void UCardSubsystem::ExpireEffectAt(int32 Index)
+{
+    FCardHistoryEntry& Entry = History.AddDefaulted_GetRef();
+    Entry.CardId = ActiveEffects[Index].CardId;
+    Entry.Action = TEXT("Expired");
+    ActiveEffects.RemoveAt(Index);
+}
+
+bool UCardSubsystem::ConsumeInstantCollectionCharge()
+{
+    const double Now = GetWorldSeconds();
+    for (int32 Index = 0; Index < ActiveEffects.Num(); ++Index)
+    {
+        FActiveCardEffect& Effect = ActiveEffects[Index];
+        if (Effect.EffectType != ECardEffectType::InstantCollectionCharges || !Effect.IsRunning(Now))
+        {
+            continue;
+        }
+        if (Effect.DurationMode == ECardDurationMode::Uses && --Effect.RemainingUses <= 0)
+        {
+            ExpireEffectAt(Index);
+        }
+        return true;
+    }
+    return false;
+}
+
+void UCardSubsystem::ConsumeUsesForTrigger(ECardUsesTrigger Trigger, FName CommodityId)
+{
+    for (int32 Index = ActiveEffects.Num() - 1; Index >= 0; --Index)
+    {
+        FActiveCardEffect& Effect = ActiveEffects[Index];
+        if (Effect.DurationMode != ECardDurationMode::Uses || Effect.UsesTrigger != Trigger ||
+            Effect.EffectType == ECardEffectType::InstantCollectionCharges)
+        {
+            continue;
+        }
+        if (!CommodityId.IsNone() && !Effect.AppliesToCommodity(CommodityId))
+        {
+            continue;
+        }
+        if (--Effect.RemainingUses <= 0)
+        {
+            ExpireEffectAt(Index);
+        }
+    }
+}

@@ -16,6 +16,7 @@
 #include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/Framework/KelpmoorNames.h"
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/World/TrafficExclusionZone.h"
 #include "Kelpmoor/World/TrafficSettings.h"
@@ -224,8 +225,10 @@ void URoadNetworkSubsystem::BuildRoadNetwork()
 
     for (FRoadPiece& Piece : Pieces)
     {
-        Piece.StartNode = FindOrAddRoadNode(Piece.Points[0], Junctions, Config->EndpointMergeCm, Config->JunctionCaptureCm);
-        Piece.EndNode = FindOrAddRoadNode(Piece.Points.Last(), Junctions, Config->EndpointMergeCm, Config->JunctionCaptureCm);
+        Piece.StartNode =
+            FindOrAddRoadNode(Piece.Points[0], Junctions, Config->EndpointMergeCm, Config->JunctionCaptureCm);
+        Piece.EndNode =
+            FindOrAddRoadNode(Piece.Points.Last(), Junctions, Config->EndpointMergeCm, Config->JunctionCaptureCm);
     }
     // A piece lying within one junction is no road.
     Pieces.RemoveAll([this](const FRoadPiece& Piece) {
@@ -240,6 +243,10 @@ void URoadNetworkSubsystem::BuildRoadNetwork()
             Nodes[Piece.EndNode].Pieces.Add(Index);
     }
     MarkDeadEndBranches();
+    PieceBounds.Reset();
+    for (const FRoadPiece& Piece : Pieces)
+        PieceBounds.Add(FBox(Piece.Points));
+    BoundsRevision = BuildRevision;
 }
 
 int32 URoadNetworkSubsystem::FindOrAddRoadNode(const FVector& Point, TArray<FRoadJunctionBox>& Junctions, float MergeCm,
@@ -331,7 +338,8 @@ FVector URoadNetworkSubsystem::LanePointOf(int32 PieceIndex, bool bForward, int3
     const FVector Direction = RoadFlatNormal(RoadTravelPoint(Piece, bForward, TravelIndex + 1) -
                                              RoadTravelPoint(Piece, bForward, TravelIndex - 1));
     const UTrafficSettings* Config = RoadSettings();
-    const double Offset = (Piece.bDual ? Config->DualLaneOffsetCm : Config->LaneOffsetCm) * (Config->bDriveOnLeft ? 1.0 : -1.0);
+    const double Offset =
+        (Piece.bDual ? Config->DualLaneOffsetCm : Config->LaneOffsetCm) * (Config->bDriveOnLeft ? 1.0 : -1.0);
     return RoadTravelPoint(Piece, bForward, TravelIndex) + FVector(Direction.Y, -Direction.X, 0.0) * Offset;
 }
 
@@ -377,12 +385,22 @@ bool URoadNetworkSubsystem::FindNearestLane(const FVector& Location, const FVect
     float Best = MaxDistance * MaxDistance;
     int32 BestPiece = -1;
     int32 BestPoint = 0;
+    // Rounding to single precision keeps order, so a distance not below the best in double precision is
+    // not below it in single precision either: such points, and pieces whose box lies that far, are
+    // passed over without changing the result.
+    const bool bBounds = BoundsRevision == BuildRevision && PieceBounds.Num() == Pieces.Num();
     for (int32 PieceIndex = 0; PieceIndex < Pieces.Num(); ++PieceIndex)
     {
+        if (bBounds && PieceBounds[PieceIndex].ComputeSquaredDistanceToPoint(Location) >=
+                           static_cast<double>(Best) * (1.0 + 1e-9) + 1e-6)
+            continue;
         const TArray<FVector>& Points = Pieces[PieceIndex].Points;
         for (int32 K = 0; K < Points.Num(); ++K)
         {
-            const float DistanceSquared = static_cast<float>(FVector::DistSquared(Points[K], Location));
+            const double Exact = FVector::DistSquared(Points[K], Location);
+            if (Exact >= static_cast<double>(Best))
+                continue;
+            const float DistanceSquared = static_cast<float>(Exact);
             if (DistanceSquared < Best)
             {
                 Best = DistanceSquared;
@@ -437,8 +455,9 @@ void URoadNetworkSubsystem::GetNextPieceOptions(const FRoadLaneRef& Lane, TArray
         {
             if ((bForward ? Next.StartNode : Next.EndNode) != Ahead)
                 continue;
-            const FVector Departure = RoadFlatNormal(RoadTravelPoint(Next, bForward, std::min(2, Next.Points.Num() - 1)) -
-                                                     RoadTravelPoint(Next, bForward, 0));
+            const FVector Departure =
+                RoadFlatNormal(RoadTravelPoint(Next, bForward, std::min(2, Next.Points.Num() - 1)) -
+                               RoadTravelPoint(Next, bForward, 0));
             const float Score = static_cast<float>((Departure | Arrival));
             if (Score < -0.5f)
                 continue;
@@ -468,7 +487,8 @@ bool URoadNetworkSubsystem::PickRandomRoadSpot(FRandomStream& Stream, FVector& O
             Total += Piece.Points.Num();
     if (Total == 0)
         return false;
-    int64 Spot = std::min(static_cast<int64>(static_cast<double>(Stream.FRand()) * static_cast<double>(Total)), Total - 1);
+    int64 Spot =
+        std::min(static_cast<int64>(static_cast<double>(Stream.FRand()) * static_cast<double>(Total)), Total - 1);
     int32 PieceIndex = 0;
     for (; PieceIndex < Pieces.Num(); ++PieceIndex)
     {
@@ -708,7 +728,8 @@ void URoadNetworkSubsystem::GatherNearbyRoadSpots(const FVector& Location, float
                 continue;
             bool bNearJunction = false;
             for (const int32 NodeIndex : {Piece.StartNode, Piece.EndNode})
-                bNearJunction |= Nodes[NodeIndex].bJunction && FVector::Dist2D(Nodes[NodeIndex].Location, Point) < JunctionClearance;
+                bNearJunction |=
+                    Nodes[NodeIndex].bJunction && FVector::Dist2D(Nodes[NodeIndex].Location, Point) < JunctionClearance;
             if (bNearJunction)
                 continue;
             const FVector Forward = LanePointOf(PieceIndex, true, K);
@@ -781,9 +802,8 @@ const TArray<TWeakObjectPtr<AActor>>& URoadNetworkSubsystem::GetRoadBlockers()
     if (!bTaggedObstaclesScanned && World)
     {
         bTaggedObstaclesScanned = true;
-        const FName Tag(TEXT("TrafficObstacle"));
         for (FActorIterator It(World); It; ++It)
-            if (It->ActorHasTag(Tag))
+            if (It->ActorHasTag(FKelpmoorNames::TrafficObstacle))
                 RegisterRoadBlocker(*It);
     }
     RoadBlockers.RemoveAll([](const TWeakObjectPtr<AActor>& Entry) { return !Entry.Get(); });
@@ -816,7 +836,8 @@ TArray<FString> URoadNetworkSubsystem::GetStatsLines()
                               DeadEnds, ExcludedPolylines.Num()));
     FString ByCount = TEXT("Traffic.Stats: nodes by pieces listed:");
     for (const auto& [PieceCount, NodeCount] : NodesByPieceCount)
-        ByCount += FString::Printf(TEXT(" %d piece%s: %d;"), PieceCount, PieceCount == 1 ? TEXT("") : TEXT("s"), NodeCount);
+        ByCount +=
+            FString::Printf(TEXT(" %d piece%s: %d;"), PieceCount, PieceCount == 1 ? TEXT("") : TEXT("s"), NodeCount);
     if (NodesByPieceCount.empty())
         ByCount += TEXT(" none");
     else

@@ -5,6 +5,7 @@
 // queries everything on the streets uses, and the list of road blockers that stop traffic.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Delegates.h"
+#include "Engine/Core/Math/Box.h"
 #include "Engine/Core/Math/Rotator.h"
 #include "Engine/Core/Math/Transform.h"
 #include "Engine/Core/Math/Vector.h"
@@ -147,4 +148,8 @@ private:
 
     FDelegateHandle LevelAddedHandle;
     FDelegateHandle LevelRemovedHandle;
+    // Each piece's bounding box as of the build BoundsRevision, so the nearest-lane scan can pass over
+    // pieces that cannot hold a nearer point (same result as visiting them).
+    TArray<FBox> PieceBounds;
+    int32 BoundsRevision = -1;
 };

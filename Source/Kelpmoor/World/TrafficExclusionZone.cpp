@@ -30,9 +30,7 @@ bool ATrafficExclusionZone::ContainsPoint(const FVector& WorldPoint) const
     const FTransform& Transform = Box->GetComponentTransform();
     const FVector Rotated = Transform.GetRotation().UnrotateVector(WorldPoint - Transform.GetLocation());
     const FVector& Scale = Transform.GetScale3D();
-    auto Unscale = [](double Value, double AxisScale) {
-        return std::abs(AxisScale) <= 1e-8 ? 0.0 : Value / AxisScale;
-    };
+    auto Unscale = [](double Value, double AxisScale) { return std::abs(AxisScale) <= 1e-8 ? 0.0 : Value / AxisScale; };
     const FVector Local(Unscale(Rotated.X, Scale.X), Unscale(Rotated.Y, Scale.Y), Unscale(Rotated.Z, Scale.Z));
     const FVector& Extent = Box->BoxExtent;
     return std::abs(Local.X) <= Extent.X && std::abs(Local.Y) <= Extent.Y && std::abs(Local.Z) <= Extent.Z;

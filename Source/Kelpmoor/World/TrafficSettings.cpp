@@ -24,10 +24,10 @@ UTrafficSettings::UTrafficSettings()
 {
     RoadMeshKeywords = {TEXT("Road_Path")};
     JunctionMeshKeywords = {TEXT("Junction"), TEXT("CrossRoad"), TEXT("Roundabout")};
-    for (const TCHAR* Car : {TEXT("Black_Sedan"), TEXT("Blue_Van"), TEXT("Brown_Hatchback"), TEXT("Brown_Sedan"),
-                             TEXT("DarkPink_Sedan"), TEXT("Grey_Transit"), TEXT("Orange_Family"), TEXT("Red_Family"),
-                             TEXT("Red_Hatchback"), TEXT("Silver_Hatchback"), TEXT("Silver_Hatchback2"),
-                             TEXT("White_Van"), TEXT("Yellow_Transit")})
+    for (const TCHAR* Car :
+         {TEXT("Black_Sedan"), TEXT("Blue_Van"), TEXT("Brown_Hatchback"), TEXT("Brown_Sedan"), TEXT("DarkPink_Sedan"),
+          TEXT("Grey_Transit"), TEXT("Orange_Family"), TEXT("Red_Family"), TEXT("Red_Hatchback"),
+          TEXT("Silver_Hatchback"), TEXT("Silver_Hatchback2"), TEXT("White_Van"), TEXT("Yellow_Transit")})
         SpawnClasses.Add(TSoftClassPtr<ATrafficCar>(
             FSoftObjectPath(FString::Printf(TEXT("/Game/Blueprints/Traffic/BP_Car_%s.BP_Car_%s_C"), Car, Car))));
 }

@@ -19,7 +19,7 @@ protected:
         Play.OpenBuiltLevel([](UWorld&) {});
         Van = Play.Spawn<ASorvoVanPawn>();
         Collection = Van->CollectionSphere;
-        Collection->CargoCapacityKg = 100.f;
+        Collection->GetWasteTypeCapacityDelegate.BindLambda([](EWasteType) { return 100.f; });
     }
 
     FPlayTest Play;
@@ -40,7 +40,7 @@ TEST_F(CollectionComponentTest, SweptWasteIsCappedAtCapacityWithValueInProportio
 TEST_F(CollectionComponentTest, BoundRuleRefusesTypes)
 {
     EXPECT_TRUE(Collection->IsWasteTypeAllowed(EWasteType::ToxicWaste));
-    Collection->WasteTypeRule.BindLambda([](EWasteType Type) { return Type == EWasteType::Plastic; });
+    Collection->CanCollectWasteTypeDelegate.BindLambda([](EWasteType Type) { return Type == EWasteType::Plastic; });
     EXPECT_FLOAT_EQ(Collection->AddSweptWaste(EWasteType::Glass, 5.f, 1.f), 0.f);
     EXPECT_FLOAT_EQ(Collection->AddSweptWaste(EWasteType::Plastic, 5.f, 1.f), 5.f);
 }
@@ -71,8 +71,8 @@ TEST_F(CollectionComponentTest, FlushRecordsAnnouncesMeanLocationAndEmptiesTheBa
     EXPECT_FLOAT_EQ(Batch.FlushTimer, 0.f);
 
     const UCompanyRecordsSubsystem* Records = Play.GameInstance()->GetSubsystem<UCompanyRecordsSubsystem>();
-    ASSERT_EQ(Records->Records.Collection.Num(), 2);
-    EXPECT_FLOAT_EQ(Records->Records.Collection[0].WeightKg, 5.f);
+    ASSERT_EQ(Records->RecordsData.Collection.Num(), 2);
+    EXPECT_FLOAT_EQ(Records->RecordsData.Collection[0].WeightKg, 5.f);
 }
 
 TEST(WasteTypeStyle, SweepableTypes)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Engine/Console/ConsoleManager.h"
+#include "Engine/Core/FileHelper.h"
 #include "Engine/Core/Logging.h"
 #include "Engine/Core/Math/RandomStream.h"
 #include "Engine/Framework/ActorIterator.h"
@@ -118,7 +119,7 @@ protected:
     TArray<AActor*> Spawned;
 };
 
-double MaxGap(const TArray<FVector>& Points)
+double RoadMaxGap(const TArray<FVector>& Points)
 {
     double Gap = 0.0;
     for (int32 Index = 1; Index < Points.Num(); ++Index)
@@ -126,7 +127,7 @@ double MaxGap(const TArray<FVector>& Points)
     return Gap;
 }
 
-bool PassesNear(const TArray<FVector>& Points, const FVector& Location, double WithinCm)
+bool RoadPassesNear(const TArray<FVector>& Points, const FVector& Location, double WithinCm)
 {
     for (const FVector& Point : Points)
         if (FVector::Dist2D(Point, Location) < WithinCm)
@@ -262,9 +263,9 @@ TEST_F(RoadNetworkBuildTest, PieceEndsWeldWithinTheTolerancesAndJunctionsCapture
 
     // The junction box reaches 600 cm from its centre, plus 300 cm of capture.
     SpawnJunction(FVector(0, 0, 0));
-    SpawnRoad(FVector(-3000, 0, 0), FVector(-899, 0, 0)); // 299 cm outside the box
-    SpawnRoad(FVector(0, -3000, 0), FVector(0, -901, 0)); // 301 cm outside
-    SpawnRoad(FVector(-200, 0, 0), FVector(200, 0, 0));   // within the junction
+    SpawnRoad(FVector(-3000, 0, 0), FVector(-899, 0, 0));   // 299 cm outside the box
+    SpawnRoad(FVector(0, -3000, 0), FVector(0, -901, 0));   // 301 cm outside
+    SpawnRoad(FVector(-200, 0, 0), FVector(200, 0, 0));     // within the junction
     SpawnRoad(FVector(3000, 0, 510), FVector(500, 0, 510)); // inside the box, but 500 cm above its centre
     Roads->BuildRoadNetwork();
     ASSERT_EQ(Roads->Pieces.Num(), 3) << "the piece within one junction is dropped";
@@ -376,11 +377,8 @@ TEST(TrafficExclusionZone, ContainsPointUsesTheBoxsWholeTransform)
         FVector Point;
         bool bInside;
     } Cases[] = {
-        {FVector(1000, 990, 0), true},
-        {FVector(1000, -1010, 0), false},
-        {FVector(1490, 0, 490), true},
-        {FVector(1510, 0, 0), false},
-        {FVector(1000, 0, -510), false},
+        {FVector(1000, 990, 0), true}, {FVector(1000, -1010, 0), false}, {FVector(1490, 0, 490), true},
+        {FVector(1510, 0, 0), false},  {FVector(1000, 0, -510), false},
     };
     for (const auto& Case : Cases)
         EXPECT_EQ(Turned->ContainsPoint(Case.Point), Case.bInside) << *Case.Point.ToString();
@@ -398,6 +396,12 @@ TEST_F(RoadNetworkTest, NearestLaneAndLanePoints)
     ASSERT_TRUE(Roads->FindNearestLane(FVector(3000, -200, 0), FVector(-1, 0.2, 0), Against, 1000.f));
     EXPECT_FALSE(Against.bForward);
     EXPECT_EQ(Against.PointIndex, 45 - 30);
+
+    // At the corner two pieces have a point at distance 0: the earlier piece wins.
+    FRoadLaneRef Corner;
+    ASSERT_TRUE(Roads->FindNearestLane(FVector(0, 0, 0), FVector(1, 0, 0), Corner, 1000.f));
+    EXPECT_EQ(Corner.PieceIndex, SouthWest);
+    EXPECT_EQ(Corner.PointIndex, 0);
 
     FRoadLaneRef Untouched;
     EXPECT_FALSE(Roads->FindNearestLane(FVector(3000, -2000, 0), FVector(1, 0, 0), Untouched, 1000.f));
@@ -514,21 +518,21 @@ TEST_F(RoadNetworkTest, RoutesTakeTheShorterWayRoundTheLoop)
     ASSERT_TRUE(Roads->FindRoute(FVector(2000, 0, 0), FVector(2000, 10000, 0), Route, 1000.f));
     EXPECT_TRUE(Route[0].Equals(FVector(2000, 300, 0), 1e-6));
     EXPECT_TRUE(Route.Last().Equals(FVector(2000, 9700, 0), 1e-6));
-    EXPECT_TRUE(PassesNear(Route, FVector(0, 5000, 0), 400.0));
-    EXPECT_FALSE(PassesNear(Route, FVector(10000, 5000, 0), 1000.0));
-    EXPECT_LT(MaxGap(Route), 250.0) << "the corners are joined by turn paths";
+    EXPECT_TRUE(RoadPassesNear(Route, FVector(0, 5000, 0), 400.0));
+    EXPECT_FALSE(RoadPassesNear(Route, FVector(10000, 5000, 0), 1000.0));
+    EXPECT_LT(RoadMaxGap(Route), 250.0) << "the corners are joined by turn paths";
 
     // Behind the start on the loop: from just east of the junction back to just west of it goes
     // through the junction, not round the loop.
     ASSERT_TRUE(Roads->FindRoute(FVector(6000, 0, 0), FVector(4000, 0, 0), Route, 1000.f));
-    EXPECT_FALSE(PassesNear(Route, FVector(5000, 10000, 0), 1000.0));
-    EXPECT_LT(MaxGap(Route), 250.0);
+    EXPECT_FALSE(RoadPassesNear(Route, FVector(5000, 10000, 0), 1000.0));
+    EXPECT_LT(RoadMaxGap(Route), 250.0);
 
     // Cut the west side and the way leads round by the east; cut the east too and there is none.
     ATrafficExclusionZone* West = SpawnZone(FVector(0, 5000, 0), FVector(500, 500, 500));
     ASSERT_TRUE(Roads->FindRoute(FVector(2000, 0, 0), FVector(2000, 10000, 0), Route, 1000.f));
-    EXPECT_TRUE(PassesNear(Route, FVector(10000, 5000, 0), 1000.0));
-    EXPECT_TRUE(PassesNear(Route, FVector(5000, 0, 0), 400.0)) << "through the junction";
+    EXPECT_TRUE(RoadPassesNear(Route, FVector(10000, 5000, 0), 1000.0));
+    EXPECT_TRUE(RoadPassesNear(Route, FVector(5000, 0, 0), 400.0)) << "through the junction";
     SpawnZone(FVector(10000, 5000, 0), FVector(500, 500, 500));
     EXPECT_FALSE(Roads->FindRoute(FVector(2000, 0, 0), FVector(2000, 10000, 0), Route, 1000.f));
     EXPECT_EQ(Route.Num(), 0);
@@ -647,12 +651,12 @@ TEST_F(RoadNetworkTest, RoadBlockersListedOnceTagScannedAndStaleOnesDropped)
     // Blockers stop traffic; routes do not go round them.
     TArray<FVector> Route;
     ASSERT_TRUE(Roads->FindRoute(FVector(2000, 0, 0), FVector(2000, 10000, 0), Route, 1000.f));
-    EXPECT_TRUE(PassesNear(Route, FVector(0, 5000, 0), 400.0));
+    EXPECT_TRUE(RoadPassesNear(Route, FVector(0, 5000, 0), 400.0));
 
     Roads->UnregisterRoadBlocker(Late);
     EXPECT_EQ(Roads->RoadBlockers.Num(), 2);
     Cone->Destroy();
-    Play.Step(); // gone at the frame's end
+    Play.Step();                        // gone at the frame's end
     Roads->UnregisterRoadBlocker(Late); // not listed: still drops the stale cone
     ASSERT_EQ(Roads->RoadBlockers.Num(), 1);
     EXPECT_EQ(Roads->RoadBlockers[0].Get(), Pile);
@@ -722,19 +726,93 @@ TEST(RoadConnector, TurnPathsBetweenLanes)
     EXPECT_GT(Points[4].X, 300.0) << "swings out ahead";
 }
 
-// The real game, started on the test level, logs the network.
-TEST(RoadNetworkExecutable, TrafficStatsOnTheTestLevel)
+// The town's own roads, and a region map streamed in beside it adding its roads.
+TEST(RoadNetworkTown, TheTownsRoadsAreOneGraphAndARegionMapAddsItsPieces)
+{
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(Play.World());
+    ASSERT_NE(Roads, nullptr);
+    Roads->EnsureBuilt();
+    const int32 TownPieces = Roads->Pieces.Num();
+    ASSERT_GT(TownPieces, 20);
+    int32 Junctions = 0;
+    for (const FRoadNode& Node : Roads->Nodes)
+        Junctions += Node.bJunction ? 1 : 0;
+    EXPECT_GT(Junctions, 1);
+    int32 Loops = 0;
+    for (const FRoadPiece& Piece : Roads->Pieces)
+        Loops += Piece.bDeadEndBranch ? 0 : 1;
+    EXPECT_GT(Loops, TownPieces / 2) << "most of the town's streets lie on loops";
+    TArray<FVector> Route;
+    FRandomStream Stream(5);
+    FVector From, To;
+    FRotator Rotation;
+    ASSERT_TRUE(Roads->PickRandomRoadSpot(Stream, From, Rotation));
+    ASSERT_TRUE(Roads->PickRandomRoadSpot(Stream, To, Rotation));
+    EXPECT_TRUE(Roads->FindRoute(From, To, Route, 2000.f)) << "the town's loops are connected";
+
+    int32 RegionRoads = 0;
+    FString RegionFile;
+    ASSERT_TRUE(FFileHelper::LoadFileToString(
+        RegionFile, *(FString(KP_PROJECT_DIR) + TEXT("/Content/Levels/Regions/L_PortArea.level.json"))));
+    const FString RoadClass(TEXT("\"Class\": \"/Game/Blueprints/Roads/BP_RoadPiece"));
+    for (int32 At = RegionFile.Find(RoadClass); At != INDEX_NONE;
+         At = RegionFile.Find(RoadClass, ESearchCase::IgnoreCase, ESearchDir::FromStart, At + 1))
+        ++RegionRoads;
+    ASSERT_GT(RegionRoads, 0);
+    bool bSuccess = false;
+    ULevelStreamingDynamic::LoadLevelInstance(Play.World(), TEXT("/Game/Levels/Regions/L_PortArea"), FVector(0, 0, 0),
+                                              FRotator(0, 0, 0), bSuccess);
+    ASSERT_TRUE(bSuccess);
+    UGameplayStatics::FlushLevelStreaming(Play.World());
+    EXPECT_TRUE(Roads->bDirty);
+    Roads->EnsureBuilt();
+    EXPECT_EQ(Roads->Pieces.Num(), TownPieces + RegionRoads);
+}
+
+FString RoadRunGame(const TCHAR* Level)
 {
     const FString Command = FString::Printf(
-        TEXT("%s /Game/Test/Roads/L_RoadNetworkTest -headless -ExecCmds=\"Traffic.Stats\" -Frames=5 < /dev/null 2>&1"),
-        KP_GAME_EXECUTABLE);
+        TEXT("%s %s -headless -ExecCmds=\"Traffic.Stats\" -Frames=5 < /dev/null 2>&1"), KP_GAME_EXECUTABLE, Level);
     FILE* Pipe = popen(*Command, "r");
-    ASSERT_NE(Pipe, nullptr);
+    if (!Pipe)
+        return FString();
     FString Output;
     char Buffer[4096];
     while (fgets(Buffer, sizeof(Buffer), Pipe))
         Output += Buffer;
-    EXPECT_EQ(pclose(Pipe), 0);
+    return pclose(Pipe) == 0 ? Output : FString(TEXT("exit code not 0\n")) + Output;
+}
+
+// The real game, started on the town, logs its network; more than one junction, and the nodes counted by
+// the pieces they list.
+TEST(RoadNetworkExecutable, TrafficStatsOnTheTown)
+{
+    const FString Output = RoadRunGame(TEXT("L_World"));
+    const int32 At = Output.Find(TEXT("Traffic.Stats: "));
+    ASSERT_NE(At, INDEX_NONE) << *Output;
+    int32 Pieces = 0, Nodes = 0, Junctions = 0, DeadEnds = 0;
+    const FString Line = Output.Mid(At);
+    ASSERT_EQ(std::sscanf(*Line, "Traffic.Stats: %d road pieces", &Pieces), 1) << *Line;
+    const int32 NodesAt = Line.Find(TEXT("), "));
+    ASSERT_NE(NodesAt, INDEX_NONE);
+    ASSERT_EQ(
+        std::sscanf(*Line.Mid(NodesAt), "), %d nodes, %d junction nodes, %d dead ends", &Nodes, &Junctions, &DeadEnds),
+        3)
+        << *Line;
+    EXPECT_GT(Pieces, 20);
+    EXPECT_GT(Nodes, 10);
+    EXPECT_GT(Junctions, 1);
+    EXPECT_TRUE(Output.Contains(TEXT("Traffic.Stats: nodes by pieces listed: 1 piece: "))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT("; 3 pieces: "))) << *Output;
+}
+
+// The real game, started on the test level, logs the network.
+TEST(RoadNetworkExecutable, TrafficStatsOnTheTestLevel)
+{
+    const FString Output = RoadRunGame(TEXT("/Game/Test/Roads/L_RoadNetworkTest"));
+    EXPECT_FALSE(Output.StartsWith(TEXT("exit code"))) << *Output;
     EXPECT_TRUE(Output.Contains(TEXT("Traffic.Stats: 6 road pieces"))) << *Output;
     EXPECT_TRUE(Output.Contains(TEXT("6 nodes, 1 junction nodes, 1 dead ends"))) << *Output;
     EXPECT_TRUE(Output.Contains(TEXT("nodes by pieces listed: 1 piece: 1; 2 pieces: 4; 3 pieces: 1"))) << *Output;

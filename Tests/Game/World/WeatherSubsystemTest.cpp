@@ -511,6 +511,24 @@ TEST_F(WeatherTest, ParameterCollectionCarriesWetnessWindAndTheClocksNightLight)
     }
 }
 
+TEST_F(WeatherTest, AMissingLoopSoundIsLookedForAgainOnlyWhenItsPathChanges)
+{
+    UWeatherSettings* Config = GetMutableDefault<UWeatherSettings>();
+    Config->RainLoop = FSoftObjectPath(TEXT("/Game/Missing/Amb_NoRain.Amb_NoRain"));
+    Config->WindLoop = MakeSound(TEXT("WindLoopMissingTest"), true);
+    Config->TransitionSeconds = 0.f;
+    Weather->SetWeather(EWeatherType::Storm, false);
+    Play.StepSeconds(0.5);
+    EXPECT_EQ(Weather->RainAudio, nullptr);
+    ASSERT_NE(Weather->WindAudio, nullptr);
+
+    // A loop that now names a sound that is there plays at once.
+    Config->RainLoop = MakeSound(TEXT("RainLoopFoundTest"), true);
+    Play.Step(1);
+    ASSERT_NE(Weather->RainAudio, nullptr);
+    EXPECT_TRUE(Weather->RainAudio->IsPlaying());
+}
+
 TEST_F(WeatherTest, SoundLoopsFollowRainAndWindAndStopWhenQuiet)
 {
     UWeatherSettings* Config = GetMutableDefault<UWeatherSettings>();
