@@ -29,6 +29,7 @@
 #include "Kelpmoor/Sites/WeighbridgeCheckpoint.h"
 #include "Kelpmoor/Sites/WasteFacility.h"
 #include "Kelpmoor/World/CoolingTowerSteam.h"
+#include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Support/PlayTest.h"
 
 #include <map>
@@ -576,6 +577,20 @@ TEST(TownSitesTest, TheTownsYardAndWasteCentreAndThePortsRailTrackHaveTheirRoom)
     for (APetrolStationBase* Station : TownMapsActorsOf<APetrolStationBase>(Town))
         WithEV += Station->bHasEVCharging && Station->EVChargeArea != nullptr && !Station->StationName.IsEmpty();
     EXPECT_EQ(WithEV, 2);
+
+    // The road network the traffic drives reads every street piece and junction; only the spurs that
+    // leave the district are dead ends.
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(Town);
+    ASSERT_NE(Roads, nullptr);
+    Roads->EnsureBuilt();
+    int32 RoadActors = 0;
+    for (TActorIterator<AActor> It(Town); It; ++It) RoadActors += It->GetName().StartsWith(TEXT("Road_"));
+    EXPECT_EQ(Roads->Pieces.Num(), RoadActors);
+    int32 JunctionNodes = 0, DeadEnds = 0;
+    for (const FRoadNode& Node : Roads->Nodes) JunctionNodes += Node.bJunction;
+    for (const FRoadPiece& Piece : Roads->Pieces) DeadEnds += Piece.bDeadEndBranch;
+    EXPECT_GE(JunctionNodes, 20);
+    EXPECT_EQ(DeadEnds, 4); // the roads east (two), north and west
 
     // A new game starts beside a round: household bins stand within 100 m of the player start.
     TArray<APlayerStart*> Starts = TownMapsActorsOf<APlayerStart>(Town);
