@@ -15,6 +15,7 @@
 #include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMesh.h"
+#include "Engine/Render/StaticMeshSocket.h"
 #include "Kelpmoor/Collection/LitterPatch.h"
 #include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
@@ -261,7 +262,18 @@ FTownMapWalk WalkTownMap(const FTownMapInfo& Info)
             }
         }
         if (auto* Facility = Cast<AWasteFacility>(Actor)) Walk.Ids["Facility"].push_back(*Facility->FacilityId.ToString());
-        if (auto* Station = Cast<AUtilityStation>(Actor)) Walk.Ids["Utility"].push_back(*Station->ProjectId.ToString());
+        if (auto* Station = Cast<AUtilityStation>(Actor))
+        {
+            Walk.Ids["Utility"].push_back(*Station->ProjectId.ToString());
+            // Its base mesh carries the delivery point and the lamps the station lights (turning parts on
+            // "Rotor_" sockets where it has any).
+            const UStaticMesh* Base = Station->BaseMesh->GetStaticMesh();
+            int32 Lights = 0;
+            if (Base)
+                for (const UStaticMeshSocket* Socket : Base->Sockets) Lights += Socket->SocketName.ToString().StartsWith(TEXT("Light_"));
+            if (!Base || !Base->FindSocket(FName(TEXT("Deliver"))) || Lights == 0)
+                Walk.Failures.push_back(TownMapsName(Station) + ": base mesh without its Deliver and Light_ sockets");
+        }
         if (auto* Site = Cast<ARegionRestorationSite>(Actor)) Walk.Ids["Restoration"].push_back(*Site->ProjectId.ToString());
         if (auto* Supply = Cast<ASupplyContainer>(Actor)) Walk.Ids["Resource"].push_back(*Supply->ResourceId.ToString());
         if (auto* Patch = Cast<ALitterPatch>(Actor))
@@ -591,6 +603,23 @@ TEST(TownSitesTest, TheTownsYardAndWasteCentreAndThePortsRailTrackHaveTheirRoom)
     for (const FRoadPiece& Piece : Roads->Pieces) DeadEnds += Piece.bDeadEndBranch;
     EXPECT_GE(JunctionNodes, 20);
     EXPECT_EQ(DeadEnds, 4); // the roads east (two), north and west
+
+    // The meshes whose sizes and sockets the game reads: the road's width across it, the drop-off
+    // container's door and fill, the industrial container's door, fill and tarpaulin.
+    const UStaticMesh* Road = LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Meshes/Roads/SM_Road_Path.SM_Road_Path"));
+    ASSERT_NE(Road, nullptr);
+    EXPECT_NEAR(Road->GetBounds().GetSize().Y, 1000.0, 1e-6);
+    for (const TCHAR* Path : {TEXT("/Game/Meshes/SM_Container.SM_Container"),
+                              TEXT("/Game/Meshes/IndustrialContainer/SM_IndustrialContainer_Body.SM_IndustrialContainer_Body")})
+    {
+        const UStaticMesh* Container = LoadObject<UStaticMesh>(nullptr, Path);
+        ASSERT_NE(Container, nullptr) << Path;
+        EXPECT_NE(Container->FindSocket(FName(TEXT("RearDoor"))), nullptr) << Path;
+        EXPECT_NE(Container->FindSocket(FName(TEXT("FillBase"))), nullptr) << Path;
+    }
+    for (const TCHAR* Part : {TEXT("Door"), TEXT("Fill"), TEXT("Tarp")})
+        EXPECT_NE(LoadObject<UStaticMesh>(nullptr, *FString::Printf(TEXT("/Game/Meshes/IndustrialContainer/SM_IndustrialContainer_%s.SM_IndustrialContainer_%s"), Part, Part)),
+                  nullptr);
 
     // A new game starts beside a round: household bins stand within 100 m of the player start.
     TArray<APlayerStart*> Starts = TownMapsActorsOf<APlayerStart>(Town);
