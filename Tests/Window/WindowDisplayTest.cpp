@@ -238,7 +238,7 @@ TEST_F(WindowDisplayTest, GameExecutableDrawsTheRainOfAStorm)
             KP_GAME_EXECUTABLE, *Shot, Commands);
         TArray<FColor> Pixels;
         int32 W = 0, H = 0;
-        if (std::system(*Command) != 0 || !ReadPng(Shot, Pixels, W, H)) return -1;
+        if (std::system(*Command) != 0 || !ReadWindowTestPng(Shot, Pixels, W, H)) return -1;
         auto Diff = [](const FColor& A, const FColor& B) { return std::abs(A.R - B.R) + std::abs(A.G - B.G) + std::abs(A.B - B.B); };
         int32 Count = 0;
         for (int32 Y = 0; Y < H; ++Y)
