@@ -21,6 +21,8 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(FOnSweptWasteCollected, float, We
                                                const FVector&, Location);
 DECLARE_DELEGATE_RetVal_OneParam(bool, FWasteTypeAllowedRule, EWasteType);
 
+class USoundBase;
+
 class UCollectionComponent : public UInteractionSensorComponent
 {
     KP_CLASS(UCollectionComponent, UInteractionSensorComponent)
@@ -62,6 +64,15 @@ public:
     void FlushSweptWaste(FSweptWasteBatch& Batch);
     // The sweep box in world space; false without one.
     bool GetSweepBox(FTransform& OutWorldTransform, FVector& OutHalfExtents) const;
+    // The vehicle's calls: a road sweeper's mode and its sweep box (centre and half extents in the body's
+    // local space), and the collect button held or let go.
+    void SetSweeperMode(bool bInSweeperMode) { bSweeperMode = bInSweeperMode; }
+    bool IsSweeperMode() const { return bSweeperMode; }
+    void SetSweepBox(const FVector& LocalCentre, const FVector& HalfExtents);
+    void SetInteractHeld(bool bHeld) { bInteractHeld = bHeld; }
+    bool IsInteractHeld() const { return bInteractHeld; }
+    // Played on a pickup; the vehicle hands over its own when it has one.
+    USoundBase* BinPickupSound = nullptr;
 
 protected:
     void CompleteCollection(const FActiveCollectionEntry& Entry);
@@ -69,5 +80,7 @@ protected:
 
     TArray<TWeakObjectPtr<ACollectibleItem>> ItemsInRange;
     bool bPromptShown = false;
+    bool bSweeperMode = false;
+    bool bInteractHeld = false;
     EWasteType PromptedType = EWasteType::MixedWaste;
 };

@@ -12,4 +12,12 @@ public:
     TArray<FOwnedCard> OwnedCards;
     TArray<FActiveCardEffect> ActiveEffects;
     TArray<FCardHistoryEntry> History;
+
+    // Product of (1 + Magnitude) over the running effects of the type; 1 when none runs.
+    float GetBonusMultiplier(ECardEffectType EffectType) const;
+    // Product of (1 + Magnitude) over the running experience bonuses for the source (or for any source).
+    float GetEXPMultiplier(ECardExpSource Source) const;
+
+private:
+    double WorldSeconds() const;
 };

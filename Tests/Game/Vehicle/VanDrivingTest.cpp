@@ -1,0 +1,70 @@
+// The van as the player gets it in the town: the level's default pawn from its class file, driven by the
+// keys of its mapping context through the real input path.
+#include <gtest/gtest.h>
+
+#include "Engine/Framework/World.h"
+#include "Engine/Input/Keys.h"
+#include "Engine/Input/ScriptedInput.h"
+#include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/VehicleSuspensionComponent.h"
+#include "Game/ServicesTestSaves.h"
+#include "Support/PlayTest.h"
+
+namespace
+{
+class VanDrivingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseOwnSavedDir();
+        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+        Play.Step(2);
+        Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+        ASSERT_NE(Van, nullptr);
+        // Settled on its wheels first.
+        Play.StepSeconds(2.0);
+    }
+
+    float Speed() const { return float(Van->GetVanMesh()->GetPhysicsLinearVelocity().Size()); }
+    bool Upright() const { return Van->GetVanMesh()->GetUpVector().Z > 0.95; }
+
+    FPlayTest Play;
+    ASorvoVanPawn* Van = nullptr;
+};
+
+TEST_F(VanDrivingTest, HoldingWDrivesOnItsWheelsAndSBringsItToAStop)
+{
+    EXPECT_TRUE(Van->GetClass()->GetName().Contains(TEXT("BP_Van_StarterVan")));
+    ASSERT_EQ(Van->GetSuspensionComponent()->GetTotalWheelCount(), 4);
+    EXPECT_GE(Van->GetSuspensionComponent()->GetGroundedWheelCount(), 3);
+    const double RestHeight = Van->GetVanMesh()->GetComponentLocation().Z;
+    const FVector Start = Van->GetActorLocation();
+
+    FScriptedInput Input;
+    Input.Press(EKeys::W);
+    double MinHeight = RestHeight, MaxHeight = RestHeight;
+    int32 FewestGrounded = 4;
+    for (int32 Frame = 0; Frame < 240; ++Frame)
+    {
+        Play.Step(1);
+        const double Z = Van->GetVanMesh()->GetComponentLocation().Z;
+        MinHeight = FMath::Min(MinHeight, Z);
+        MaxHeight = FMath::Max(MaxHeight, Z);
+        if (Frame > 30) FewestGrounded = FMath::Min(FewestGrounded, Van->GetSuspensionComponent()->GetGroundedWheelCount());
+    }
+    Input.Release(EKeys::W);
+    EXPECT_GT(Van->GetVanMovementComponent()->GetForwardSpeed(), 300.f);
+    EXPECT_TRUE(Upright());
+    EXPECT_GE(FewestGrounded, 3);
+    EXPECT_LT(MaxHeight - MinHeight, 15.0) << "the body bobs";
+    EXPECT_GT(FVector::Dist(Start, Van->GetActorLocation()), 500.0);
+
+    Input.Press(EKeys::S);
+    EXPECT_TRUE(Play.StepUntil([&] { return Speed() < 25.f; }, 600)) << Speed();
+    Input.Release(EKeys::S);
+    EXPECT_TRUE(Upright());
+}
+} // namespace
