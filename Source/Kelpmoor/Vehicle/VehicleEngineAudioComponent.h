@@ -51,6 +51,8 @@ public:
     float GetThrottle01() const { return Throttle01; }
     int32 GetGear() const { return Gear; }
     bool IsShifting() const { return ShiftTimer > 0.f; }
+    // The engine-speed share the smoothing aimed at on the last frame.
+    float GetTargetRPM01() const { return LastTarget; }
     bool IsFakeInputActive() const { return bFakeInput; }
     void SetDebugFakeInput(float SpeedMph, float Throttle);
     void ClearDebugFakeInput() { bFakeInput = false; }
