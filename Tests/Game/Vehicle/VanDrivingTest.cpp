@@ -8,7 +8,9 @@
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/VehicleLightingComponent.h"
 #include "Kelpmoor/Vehicle/VehicleSuspensionComponent.h"
+#include "Engine/Audio/AudioComponent.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
@@ -66,5 +68,72 @@ TEST_F(VanDrivingTest, HoldingWDrivesOnItsWheelsAndSBringsItToAStop)
     EXPECT_TRUE(Play.StepUntil([&] { return Speed() < 25.f; }, 600)) << Speed();
     Input.Release(EKeys::S);
     EXPECT_TRUE(Upright());
+}
+} // namespace
+
+namespace
+{
+TEST_F(VanDrivingTest, TheLightHornSteeringAndPadKeysReachTheVan)
+{
+    FScriptedInput Input;
+    Input.Tap(EKeys::L);
+    Play.Step(2);
+    EXPECT_TRUE(Van->GetLightingComponent()->AreHeadlightsOn());
+    Input.Press(EKeys::B);
+    Play.Step(2);
+    EXPECT_TRUE(Van->GetLightingComponent()->IsMainBeamActive());
+    Input.Release(EKeys::B);
+    Play.Step(2);
+    EXPECT_FALSE(Van->GetLightingComponent()->IsMainBeamActive());
+
+    Input.Press(EKeys::H);
+    Play.Step(2);
+    EXPECT_TRUE(Van->HornAudio->IsPlaying());
+    Input.Release(EKeys::H);
+
+    Input.Press(EKeys::A);
+    Play.Step(2);
+    EXPECT_FLOAT_EQ(Van->GetVanMovementComponent()->GetSteeringInput(), -1.f);
+    Input.Release(EKeys::A);
+    Play.Step(2);
+    EXPECT_FLOAT_EQ(Van->GetVanMovementComponent()->GetSteeringInput(), 0.f);
+
+    Input.SetAxis(EKeys::Gamepad_RightTriggerAxis, 0.6f);
+    Input.SetAxis(EKeys::Gamepad_LeftX, 0.5f);
+    Play.Step(2);
+    EXPECT_NEAR(Van->GetVanMovementComponent()->GetThrottleInput(), 0.6f, 1e-4f);
+    EXPECT_NEAR(Van->GetVanMovementComponent()->GetSteeringInput(), 0.5f, 1e-4f);
+    Input.SetAxis(EKeys::Gamepad_RightTriggerAxis, 0.f);
+    Input.SetAxis(EKeys::Gamepad_LeftX, 0.f);
+    Input.SetAxis(EKeys::Gamepad_LeftTriggerAxis, 1.f);
+    Play.Step(2);
+    EXPECT_FLOAT_EQ(Van->GetVanMovementComponent()->GetThrottleInput(), -1.f);
+    Input.SetAxis(EKeys::Gamepad_LeftTriggerAxis, 0.f);
+
+    // The mouse wheel zooms the chase camera in.
+    const float Before = Van->GetTargetCameraDistance();
+    Input.SetAxis(EKeys::MouseWheelAxis, 1.f);
+    Play.Step(1);
+    Input.SetAxis(EKeys::MouseWheelAxis, 0.f);
+    Play.Step(1);
+    EXPECT_LT(Van->GetTargetCameraDistance(), Before);
+}
+
+TEST_F(VanDrivingTest, ALoadedVanPullsAwaySlower)
+{
+    auto SpeedAfterTwoSeconds = [&](float CargoKg) {
+        Van->GetVanMovementComponent()->SetCargoWeightKg(CargoKg);
+        Van->GetVanMovementComponent()->SetThrottleInput(0.f);
+        Van->SetActorLocationAndRotation(FVector(0, 0, 60), FRotator::ZeroRotator, false, nullptr, ETeleportType::ResetPhysics);
+        Play.StepSeconds(2.0);
+        Van->GetVanMovementComponent()->SetThrottleInput(1.f);
+        Play.StepSeconds(2.0);
+        Van->GetVanMovementComponent()->SetThrottleInput(0.f);
+        return Van->GetVanMovementComponent()->GetForwardSpeed();
+    };
+    const float Empty = SpeedAfterTwoSeconds(0.f);
+    const float Loaded = SpeedAfterTwoSeconds(4300.f);
+    EXPECT_GT(Empty, 300.f);
+    EXPECT_LT(Loaded, 0.75f * Empty);
 }
 } // namespace
