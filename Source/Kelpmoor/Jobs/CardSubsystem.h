@@ -17,7 +17,16 @@ public:
     float GetBonusMultiplier(ECardEffectType EffectType) const;
     // Product of (1 + Magnitude) over the running experience bonuses for the source (or for any source).
     float GetEXPMultiplier(ECardExpSource Source) const;
+    // Spends one use of the first running instant-collection charge (it expires at 0 uses) and returns
+    // true; false when there is none. A crew client asks the host to spend it and answers true when its
+    // own copy of the effects holds such a charge.
+    bool ConsumeInstantCollectionCharge();
+    // The host's side of a client's spend: only a charge the host's own effects hold is spent; a
+    // forwarded spend without one is ignored (false).
+    bool HandleForwardedInstantCollectionCharge();
 
 private:
     double WorldSeconds() const;
+    int32 FindInstantCollectionCharge() const;
+    bool SpendInstantCollectionCharge();
 };
