@@ -9,6 +9,9 @@
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Kelpmoor/Vehicle/VehicleBodyMotionComponent.h"
+#include "Kelpmoor/Collection/CollectionComponent.h"
+#include "Kelpmoor/Regions/RegionSubsystem.h"
+#include "Kelpmoor/Vehicle/WorkshopInteractionComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Game/ServicesTestSaves.h"
@@ -181,5 +184,66 @@ TEST(VanPawnStart, CameraDistanceLimitsBoundsAndIdentity)
     const FBox Bounds = Odd->ComputeLocalBounds();
     EXPECT_EQ(Bounds.Min, FVector(-100, -100, -100));
     EXPECT_EQ(Bounds.Max, FVector(100, 100, 100));
+}
+} // namespace
+
+namespace
+{
+TEST(VanPawnStart, RestoredCargoWeighsAtOnceAndSideBrushesSpinOpposite)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    const FTransform Where(FVector(0, 0, 3000));
+    ASorvoVanPawn* Sweeper = Play.World()->SpawnActorDeferred<ASorvoVanPawn>(ASorvoVanPawn::StaticClass(), Where);
+    Sweeper->bRoadSweeper = true;
+    FWasteCargoLoad Load;
+    Load.WeightKg = 500.f;
+    Sweeper->CollectionSphere->CargoLoads.Add(Load);
+    USceneComponent* Left = NewObject<USceneComponent>(Sweeper, FName("BrushLeft"));
+    USceneComponent* Right = NewObject<USceneComponent>(Sweeper, FName("BrushRight"));
+    for (auto [Brush, Y] : {std::pair{Left, -80.0}, std::pair{Right, 0.0}})
+    {
+        Sweeper->AddOwnedComponent(Brush);
+        Brush->ComponentTags.Add(FName("SideBrush"));
+        Brush->SetupAttachment(Sweeper->GetVanMesh());
+        Brush->SetRelativeLocation(FVector(40, Y / 2.0, -40)); // the body's local space is scaled by 2 across
+    }
+    Sweeper->FinishSpawning(Where);
+    EXPECT_FLOAT_EQ(Sweeper->GetVanMovementComponent()->GetSorvoWeightKg(), 500.f);
+    EXPECT_FLOAT_EQ(Sweeper->GetVanMovementComponent()->ToolSpeedCapMph, 20.f);
+    ASSERT_TRUE(Sweeper->CollectionSphere->IsSweeperMode());
+
+    TArray<FString> Messages;
+    URegionSubsystem* Regions = Play.GameInstance()->GetSubsystem<URegionSubsystem>();
+    ASSERT_NE(Regions, nullptr);
+    Regions->OnRegionMessage.AddLambda([&](const FString& Message, bool bWarning) { Messages.Add(Message); });
+    Sweeper->HandleInteractStarted(); // away from every interaction point: the brushes start
+    Sweeper->HandleInteractReleased();
+    EXPECT_TRUE(Sweeper->IsSweeperActive());
+    ASSERT_EQ(Messages.Num(), 1);
+    EXPECT_EQ(Messages[0], FString(TEXT("Sweeper ON -- litter on the ground is being collected. Press F to switch off.")));
+    EXPECT_TRUE(Sweeper->CollectionSphere->IsInteractHeld()) << "collecting while the brushes run";
+    EXPECT_FLOAT_EQ(Sweeper->GetVanMovementComponent()->ToolSpeedCapMph, 12.f);
+    Play.StepSeconds(2.0);
+    const double LeftYaw = Left->GetRelativeRotation().Yaw;
+    const double RightYaw = Right->GetRelativeRotation().Yaw;
+    EXPECT_GT(LeftYaw * -RightYaw, 0.0) << "opposite ways round";
+    EXPECT_LT(RightYaw, 0.0) << "a brush on the centre line counts as right";
+
+    // With no spin-down the brushes stop dead.
+    Sweeper->SideBrushSpinInterpSpeed = 0.f;
+    Sweeper->HandleInteractStarted();
+    EXPECT_EQ(Messages.Last(), FString(TEXT("Sweeper OFF.")));
+    Play.Step(1);
+    EXPECT_FLOAT_EQ(Sweeper->GetSideBrushRpm(), 0.f);
+
+    // Left parked: held still, the sensors off.
+    Sweeper->SetInactive(true);
+    EXPECT_TRUE(Sweeper->IsLeftParked());
+    EXPECT_TRUE(Sweeper->GetVanMovementComponent()->bLeftParked);
+    EXPECT_FALSE(Sweeper->WorkshopSphere->GetGenerateOverlapEvents());
+    Sweeper->SetInactive(false);
+    EXPECT_TRUE(Sweeper->WorkshopSphere->GetGenerateOverlapEvents());
 }
 } // namespace
