@@ -11,6 +11,13 @@
 #include "Kelpmoor/Vehicle/VehicleLightingComponent.h"
 #include "Kelpmoor/Vehicle/VehicleSuspensionComponent.h"
 #include "Engine/Audio/AudioComponent.h"
+#include "Engine/Framework/GameplayStatics.h"
+#include "Engine/UI/CommonActivatableWidgetStack.h"
+#include "Kelpmoor/UI/HelpMenuWidget.h"
+#include "Kelpmoor/UI/InGameMenuWidget.h"
+#include "Kelpmoor/UI/Screens/ContractsWidget.h"
+#include "Kelpmoor/UI/SorvoUIRootWidget.h"
+#include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
@@ -135,5 +142,39 @@ TEST_F(VanDrivingTest, ALoadedVanPullsAwaySlower)
     const float Loaded = SpeedAfterTwoSeconds(4300.f);
     EXPECT_GT(Empty, 300.f);
     EXPECT_LT(Loaded, 0.75f * Empty);
+}
+} // namespace
+
+namespace
+{
+TEST_F(VanDrivingTest, ScreenKeysToggleAndTheEscapeAndHelpKeysKeepToTheirRules)
+{
+    USorvoUISubsystem* UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
+    ASSERT_NE(UI, nullptr);
+    ASSERT_NE(UI->GetRootWidget(), nullptr);
+    FScriptedInput Input;
+    auto Tap = [&](const FKey& Key) {
+        Input.Tap(Key);
+        Play.Step(2);
+    };
+    Tap(EKeys::J);
+    ASSERT_TRUE(UI->IsMenuScreenActive());
+    EXPECT_TRUE(Cast<UContractsWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget()) != nullptr);
+    // Help, map filters and another screen key do not open anything over it; the screen key closes it.
+    Tap(EKeys::F1);
+    Tap(EKeys::N);
+    EXPECT_TRUE(Cast<UContractsWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget()) != nullptr);
+    Tap(EKeys::I);
+    EXPECT_FALSE(UI->IsMenuScreenActive());
+
+    Tap(EKeys::F1);
+    EXPECT_TRUE(Cast<UHelpMenuWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget()) != nullptr);
+    UI->PopScreen();
+    Play.Step(2);
+
+    // Escape with nothing open pauses and opens the in-game menu.
+    Tap(EKeys::Escape);
+    EXPECT_TRUE(Cast<UInGameMenuWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget()) != nullptr);
+    EXPECT_TRUE(UGameplayStatics::IsGamePaused(Play.World()));
 }
 } // namespace
