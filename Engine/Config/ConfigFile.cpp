@@ -1,4 +1,5 @@
 #include "Engine/Config/ConfigFile.h"
+#include "Engine/Config/ConfigCache.h"
 #include "Engine/Core/FileHelper.h"
 
 namespace {
@@ -14,13 +15,26 @@ FString Unquote(const FString& Value)
             ++I;
         Result += S[I];
     }
-    return FString(Result.c_str());
+    return FString(std::move(Result));
+}
+
+bool ConfigFileIsSpace(char C)
+{
+    return C == ' ' || C == '\t' || C == '\v' || C == '\f' || C == '\r' || C == '\n';
+}
+
+// A value that cannot stand on one line of the file (a NUL byte or a line break in it).
+bool ConfigFileIsUnwritable(const FString& Value)
+{
+    return Value.Std().find_first_of(std::string("\0\r\n", 3)) != std::string::npos;
 }
 
 FString QuoteIfNeeded(const FString& Value)
 {
     const std::string& S = Value.Std();
-    const bool bNeedsQuotes = !S.empty() && (S.front() == ' ' || S.back() == ' ' || S.front() == '"');
+    // Reading trims the line and drops one pair of surrounding quotes: quote whatever that would change.
+    const bool bNeedsQuotes =
+        !S.empty() && (ConfigFileIsSpace(S.front()) || ConfigFileIsSpace(S.back()) || S.front() == '"');
     if (!bNeedsQuotes)
         return Value;
     std::string Out = "\"";
@@ -64,15 +78,25 @@ void FConfigFile::CombineFromText(const FString& Text, const FString& SourceName
     TArray<FString> Lines;
     Text.ParseIntoArrayLines(Lines, false);
     FConfigSection* Current = nullptr;
+    int32 LineNumber = 0;
     for (const FString& RawLine : Lines)
     {
+        ++LineNumber;
+        if (RawLine.Std().find('\0') != std::string::npos)
+        {
+            // Written back, the value would end at the NUL: refuse the line instead.
+            UE_LOG(LogConfig, Warning, TEXT("%s: line %d holds a NUL byte and was ignored"), *SourceName, LineNumber);
+            continue;
+        }
         const FString Line = RawLine.TrimStartAndEnd();
         if (Line.IsEmpty() || Line[0] == ';' || Line[0] == '#')
             continue;
         if (Line[0] == '[')
         {
+            // A section needs a name ("[ ]" has none, and would be written back as "[]").
             const int32 Close = Line.Find(TEXT("]"), ESearchCase::CaseSensitive, ESearchDir::FromEnd);
-            Current = Close > 1 ? &Sections.FindOrAdd(Line.Mid(1, Close - 1).TrimStartAndEnd()) : nullptr;
+            const FString SectionName = Close > 1 ? Line.Mid(1, Close - 1).TrimStartAndEnd() : FString();
+            Current = SectionName.IsEmpty() ? nullptr : &Sections.FindOrAdd(SectionName);
             continue;
         }
         const int32 Equals = Line.Find(TEXT("="), ESearchCase::CaseSensitive);
@@ -86,7 +110,9 @@ void FConfigFile::CombineFromText(const FString& Text, const FString& SourceName
             Op = Key[0];
             Key = Key.Mid(1).TrimStartAndEnd();
         }
-        if (Key.IsEmpty())
+        // A key that would read back as another one (".+Key", a comment or a section) is refused.
+        if (Key.IsEmpty() || Key[0] == '+' || Key[0] == '-' || Key[0] == '.' || Key[0] == '!' || Key[0] == ';' ||
+            Key[0] == '#' || Key[0] == '[')
             continue;
         // Removing from a key nobody set leaves it absent (the code's default stays whole).
         if (Op == '-' && !Current->Entries.Contains(Key))
@@ -118,25 +144,36 @@ void FConfigFile::CombineFromText(const FString& Text, const FString& SourceName
 
 FString FConfigFile::ToText() const
 {
-    FString Out;
+    // Built by appending, never through a format, so every byte of a value reaches the file.
+    std::string Out;
     for (const auto& SectionPair : Sections)
     {
-        Out += FString::Printf("[%s]\n", *SectionPair.Key);
+        Out += "[" + SectionPair.Key.Std() + "]\n";
         for (const auto& KeyPair : SectionPair.Value.Entries)
         {
+            const std::string& Key = KeyPair.Key.Std();
             const TArray<FConfigValue>& Values = KeyPair.Value;
-            if (Values.Num() == 1)
+            bool bWritable = true;
+            for (const FConfigValue& V : Values)
+                bWritable = bWritable && !ConfigFileIsUnwritable(V.Value);
+            if (!bWritable)
             {
-                Out += FString::Printf("%s=%s\n", *KeyPair.Key, *QuoteIfNeeded(Values[0].Value));
+                UE_LOG(LogConfig, Warning, TEXT("[%s] %s: a value holds a NUL byte or a line break and was not written"),
+                       *SectionPair.Key, *KeyPair.Key);
                 continue;
             }
-            Out += FString::Printf("!%s=ClearArray\n", *KeyPair.Key);
+            if (Values.Num() == 1)
+            {
+                Out += Key + "=" + QuoteIfNeeded(Values[0].Value).Std() + "\n";
+                continue;
+            }
+            Out += "!" + Key + "=ClearArray\n";
             for (const FConfigValue& V : Values)
-                Out += FString::Printf(".%s=%s\n", *KeyPair.Key, *QuoteIfNeeded(V.Value));
+                Out += "." + Key + "=" + QuoteIfNeeded(V.Value).Std() + "\n";
         }
         Out += "\n";
     }
-    return Out;
+    return FString(std::move(Out));
 }
 
 bool FConfigFile::Write(const FString& Path) const

@@ -29,12 +29,30 @@ UGameUserSettings*& LiveSettings()
 
 UGameUserSettings::UGameUserSettings() = default;
 
+// The class named by the engine configuration ("GameUserSettingsClassName" under [/Script/Engine.Engine]),
+// this class when none is named or the name is not a user-settings class.
+UClass* UGameUserSettings::GetConfiguredClass()
+{
+    FString ClassName;
+    if (!FConfigCache::Get().GetString(TEXT("/Script/Engine.Engine"), TEXT("GameUserSettingsClassName"), ClassName, GEngineIni) ||
+        ClassName.TrimStartAndEnd().IsEmpty())
+        return StaticClass();
+    UClass* Class = UClass::FindClass(ClassName);
+    if (!Class || !Class->IsChildOf(StaticClass()))
+    {
+        UE_LOG(LogConfig, Warning, TEXT("GameUserSettingsClassName=%s is not a user-settings class: using GameUserSettings"), *ClassName);
+        return StaticClass();
+    }
+    return Class;
+}
+
 UGameUserSettings* UGameUserSettings::GetGameUserSettings()
 {
     UGameUserSettings*& Settings = LiveSettings();
     if (!Settings || !IsValid(Settings))
     {
-        Settings = NewObject<UGameUserSettings>(nullptr, SettingsClass(), FName("GameUserSettings"));
+        UClass* Class = SettingsClass() ? SettingsClass() : GetConfiguredClass();
+        Settings = NewObject<UGameUserSettings>(nullptr, Class, FName("GameUserSettings"));
         if (Settings)
             Settings->LoadSettings();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The player's options, saved on request to Saved/Config/GameUserSettings.ini and read back at start.
 // The game derives its own class with more fields; UGameUserSettings::GetGameUserSettings() is the one
-// live object (of the class set with SetGameUserSettingsClass, this class by default).
+// live object, of the class "GameUserSettingsClassName" under [/Script/Engine.Engine] of the engine
+// configuration names (this class when none is named).
 #include "Engine/Config/ConfigCache.h"
 #include "Engine/Object/Object.h"
 
@@ -15,8 +16,10 @@ public:
     UGameUserSettings();
 
     static UGameUserSettings* GetGameUserSettings();
-    // Chooses the class made by the next GetGameUserSettings (before first use, e.g. at start-up).
+    // Chooses the class made by the next GetGameUserSettings in place of the configured one (tests).
     static void SetGameUserSettingsClass(UClass* Class);
+    // The class the engine configuration names, this class by default.
+    static UClass* GetConfiguredClass();
     // Drops the live object (tests).
     static void ResetGameUserSettings();
 

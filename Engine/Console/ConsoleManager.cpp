@@ -484,8 +484,13 @@ TArray<FString> IConsoleManager::SplitConsoleWords(const FString& Line)
 
 TArray<FString> IConsoleManager::SplitExecCmds(const FString& ExecCmds)
 {
+    // Commands are separated by ';' or by line breaks.
+    std::string Text = FString(ExecCmds).TrimQuotes().Std();
+    for (char& C : Text)
+        if (C == '\n' || C == '\r')
+            C = ';';
     TArray<FString> Parts;
-    FString(ExecCmds).TrimQuotes().ParseIntoArray(Parts, TEXT(";"), true);
+    FString(std::move(Text)).ParseIntoArray(Parts, TEXT(";"), true);
     TArray<FString> Result;
     for (const FString& Part : Parts)
     {

@@ -156,7 +156,7 @@ public:
 
     // The words of a typed line: split at whitespace, a quoted word kept whole without its quotes.
     static TArray<FString> SplitConsoleWords(const FString& Line);
-    // The commands of "-ExecCmds=" split at ';', trimmed, empty ones dropped.
+    // The commands of "-ExecCmds=" split at ';' and at line breaks, trimmed, empty ones dropped.
     static TArray<FString> SplitExecCmds(const FString& ExecCmds);
 };
 

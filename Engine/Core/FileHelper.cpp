@@ -4,7 +4,12 @@
 #include "Engine/Core/Paths.h"
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +92,54 @@ bool WriteBytes(const TCHAR* Filename, const char* Data, size_t Size, uint32 Fla
     return close(Fd) == 0 && bWritten;
 }
 
+// The temp files this process is writing right now: a sweep for stale ones never touches them.
+struct FAtomicWritesInFlight
+{
+    std::mutex Lock;
+    std::set<std::string> Paths;
+
+    static FAtomicWritesInFlight& Get()
+    {
+        static FAtomicWritesInFlight* Writes = new FAtomicWritesInFlight();
+        return *Writes;
+    }
+    void Add(const std::string& Path)
+    {
+        std::lock_guard<std::mutex> Guard(Lock);
+        Paths.insert(Path);
+    }
+    void Remove(const std::string& Path)
+    {
+        std::lock_guard<std::mutex> Guard(Lock);
+        Paths.erase(Path);
+    }
+    bool Contains(const std::string& Path)
+    {
+        std::lock_guard<std::mutex> Guard(Lock);
+        return Paths.count(Path) > 0;
+    }
+};
+
+// "<target>.tmp<pid>_<n>": the process id that wrote it, or -1 when Name is not such a temp file.
+long AtomicTempWriterPid(const std::string& Name)
+{
+    const size_t Tmp = Name.rfind(".tmp");
+    if (Tmp == std::string::npos || Tmp == 0)
+        return -1;
+    const char* P = Name.c_str() + Tmp + 4;
+    const char* PidStart = P;
+    while (*P >= '0' && *P <= '9')
+        ++P;
+    if (P == PidStart || P - PidStart > 9 || *P != '_')
+        return -1;
+    const char* CountStart = ++P;
+    while (*P >= '0' && *P <= '9')
+        ++P;
+    if (P == CountStart || *P)
+        return -1;
+    return std::strtol(PidStart, nullptr, 10);
+}
+
 // Temp file beside the target, flushed to disk, then renamed over it. On any failure the temp file
 // goes and the old target is untouched.
 bool WriteBytesAtomic(const TCHAR* Filename, const char* Data, size_t Size)
@@ -96,18 +149,23 @@ bool WriteBytesAtomic(const TCHAR* Filename, const char* Data, size_t Size)
     MakeParentDirectory(Filename);
     static std::atomic<uint32> Counter{0};
     const FString Temp = FString::Printf("%s.tmp%d_%u", Filename, static_cast<int>(getpid()), Counter.fetch_add(1));
+    FAtomicWritesInFlight& InFlight = FAtomicWritesInFlight::Get();
+    InFlight.Add(Temp.Std());
     const int Fd = open(*Temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (Fd < 0)
+    {
+        InFlight.Remove(Temp.Std());
         return false;
+    }
     bool bOk = WriteFd(Fd, Data, Size);
     bOk = bOk && fsync(Fd) == 0;
     bOk = (close(Fd) == 0) && bOk;
     bOk = bOk && rename(*Temp, Filename) == 0;
     if (!bOk)
-    {
         unlink(*Temp);
+    InFlight.Remove(Temp.Std());
+    if (!bOk)
         return false;
-    }
     // Make the rename itself durable.
     FString Dir = FPaths::GetPath(Filename);
     if (Dir.IsEmpty())
@@ -209,4 +267,27 @@ bool FFileHelper::SaveStringToFileAtomic(const FString& String, const TCHAR* Fil
 bool FFileHelper::SaveArrayToFileAtomic(const TArray<uint8>& Array, const TCHAR* Filename)
 {
     return WriteBytesAtomic(Filename, reinterpret_cast<const char*>(Array.data()), Array.size());
+}
+
+int32 FFileHelper::RemoveStaleAtomicTempFiles(const TCHAR* Directory)
+{
+    if (!Directory || !*Directory)
+        return 0;
+    TArray<FString> Names;
+    IFileManager::Get().FindFiles(Names, Directory, nullptr);
+    const long Self = static_cast<long>(getpid());
+    int32 Removed = 0;
+    for (const FString& Name : Names)
+    {
+        const long Pid = AtomicTempWriterPid(Name.Std());
+        if (Pid <= 0)
+            continue;
+        const FString Path = FPaths::Combine(FString(Directory), Name);
+        if (Pid == Self ? FAtomicWritesInFlight::Get().Contains(Path.Std())
+                        : (kill(static_cast<pid_t>(Pid), 0) == 0 || errno == EPERM))
+            continue; // a write that is still going on, here or in another live process
+        if (unlink(*Path) == 0)
+            ++Removed;
+    }
+    return Removed;
 }

@@ -52,4 +52,8 @@ public:
 
     static bool SaveStringToFileAtomic(const FString& String, const TCHAR* Filename);
     static bool SaveArrayToFileAtomic(const TArray<uint8>& Array, const TCHAR* Filename);
+    // Removes the temp files that atomic writes into Directory left behind when their process died
+    // mid-write ("<target>.tmp<pid>_<n>"); never one that a write of this or another live process
+    // still owns. Returns how many went.
+    static int32 RemoveStaleAtomicTempFiles(const TCHAR* Directory);
 };

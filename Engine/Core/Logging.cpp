@@ -84,14 +84,14 @@ FString FormatLine(const FString& Category, ELogVerbosity::Type Verbosity, const
     return Category + ": " + ELogVerbosity::ToString(Verbosity) + ": " + Message;
 }
 
-void Emit(const FString& Category, ELogVerbosity::Type Verbosity, const FString& Message)
+void Emit(const FString& Category, ELogVerbosity::Type Verbosity, const FString& Message, bool bFileOnly = false)
 {
     FLogState& S = State();
     FLogLine Line{Category, Verbosity, Message, FormatLine(Category, Verbosity, Message)};
     {
         std::lock_guard<std::recursive_mutex> Guard(S.Lock);
         ++WriteDepth;
-        if (StdoutEnabled(S))
+        if (!bFileOnly && StdoutEnabled(S))
         {
             std::fwrite(*Line.Formatted, 1, Line.Formatted.Len(), stdout);
             std::fputc('\n', stdout);
@@ -198,6 +198,13 @@ void FLog::Write(const FLogCategoryBase& Category, ELogVerbosity::Type Verbosity
     if (Category.IsSuppressed(Verbosity))
         return;
     Emit(Category.GetCategoryName(), Verbosity, Message);
+}
+
+void FLog::WriteToFile(const FLogCategoryBase& Category, ELogVerbosity::Type Verbosity, const FString& Message)
+{
+    if (Category.IsSuppressed(Verbosity))
+        return;
+    Emit(Category.GetCategoryName(), Verbosity, Message, true);
 }
 
 void FLog::Write(const FString& CategoryName, ELogVerbosity::Type Verbosity, const FString& Message)

@@ -74,6 +74,8 @@ public:
     static void Logf(const FLogCategoryBase& Category, ELogVerbosity::Type Verbosity, const TCHAR* Format, ...)
         __attribute__((format(printf, 3, 4)));
 
+    // To the log file (and the sinks) but not standard output: detail the console would drown in.
+    static void WriteToFile(const FLogCategoryBase& Category, ELogVerbosity::Type Verbosity, const FString& Message);
     static void SetStdoutEnabled(bool bEnabled);
     static void SetFileEnabled(bool bEnabled);
     // Where the log file goes; by default Saved/Logs/Kelpmoor.log, opened (and emptied) on first use.

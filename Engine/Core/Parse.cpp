@@ -15,6 +15,12 @@ bool IsWordChar(char C)
     return FChar::IsAlnum(C) || C == '_';
 }
 
+// Inside quotes a backslash escapes '"' and '\\' (the command line writes them so).
+bool ParseIsQuotedEscape(const char* P)
+{
+    return *P == '\\' && (P[1] == '"' || P[1] == '\\');
+}
+
 // Where the text after Match starts, for the first Match outside quotes that begins a word.
 const char* FindAfter(const char* Stream, const char* Match)
 {
@@ -30,7 +36,11 @@ const char* FindAfter(const char* Stream, const char* Match)
             continue;
         }
         if (bInQuotes)
+        {
+            if (ParseIsQuotedEscape(P))
+                ++P;
             continue;
+        }
         if (P != Stream && IsWordChar(P[-1]))
             continue;
         if (strncasecmp(P, Match, MatchLen) == 0)
@@ -44,8 +54,14 @@ FString ReadValue(const char* P, bool bShouldStopOnSeparator)
 {
     if (*P == '"')
     {
-        const char* End = std::strchr(P + 1, '"');
-        return End ? FString(std::string(P + 1, End)) : FString(P + 1);
+        std::string Out;
+        for (++P; *P && *P != '"'; ++P)
+        {
+            if (ParseIsQuotedEscape(P))
+                ++P;
+            Out += *P;
+        }
+        return FString(std::move(Out));
     }
     const char* End = P;
     while (*End && !IsSpace(*End) && !(bShouldStopOnSeparator && (*End == ',' || *End == ')')))
@@ -153,6 +169,8 @@ bool FParse::Param(const TCHAR* Stream, const TCHAR* Param)
         {
             if (*P == '"')
                 bInQuotes = !bInQuotes;
+            else if (bInQuotes && ParseIsQuotedEscape(P))
+                ++P;
             ++P;
         }
         const size_t Len = static_cast<size_t>(P - Start);
@@ -180,7 +198,7 @@ bool FParse::Token(const TCHAR*& Str, FString& Arg, bool bUseEscape)
         ++Str;
         while (*Str && *Str != '"')
         {
-            if (bUseEscape && *Str == '\\' && Str[1] == '"')
+            if (bUseEscape && ParseIsQuotedEscape(Str))
                 ++Str;
             Out += *Str++;
         }
@@ -192,7 +210,7 @@ bool FParse::Token(const TCHAR*& Str, FString& Arg, bool bUseEscape)
         bool bInQuotes = false;
         while (*Str && (bInQuotes || !IsSpace(*Str)))
         {
-            if (bUseEscape && bInQuotes && *Str == '\\' && Str[1] == '"')
+            if (bUseEscape && bInQuotes && ParseIsQuotedEscape(Str))
             {
                 Out += *++Str;
                 ++Str;

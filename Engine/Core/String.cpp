@@ -478,7 +478,8 @@ FString LexToExactString(float V)
 {
     const FString Short = FString::SanitizeFloat(V);
     float Back = 0.f;
-    if (LexTryParseString(Back, *Short) && Back == V)
+    // -0 stays -0: the sign is part of the value.
+    if (LexTryParseString(Back, *Short) && Back == V && std::signbit(Back) == std::signbit(V))
         return Short;
     return FString::Printf("%.9g", static_cast<double>(V));
 }
@@ -514,13 +515,20 @@ bool LexTryParseString(int64& Out, const char* S)
 {
     return ParseWith(Out, S, [](const char* P, char** E) { return std::strtoll(P, E, 10); });
 }
+// Numbers read from text are finite: "inf" and "nan" are refused like any other malformed value.
 bool LexTryParseString(float& Out, const char* S)
 {
-    return ParseWith(Out, S, [](const char* P, char** E) { return std::strtof(P, E); });
+    float V = 0.f;
+    if (!ParseWith(V, S, [](const char* P, char** E) { return std::strtof(P, E); }) || !std::isfinite(V)) return false;
+    Out = V;
+    return true;
 }
 bool LexTryParseString(double& Out, const char* S)
 {
-    return ParseWith(Out, S, [](const char* P, char** E) { return std::strtod(P, E); });
+    double V = 0.0;
+    if (!ParseWith(V, S, [](const char* P, char** E) { return std::strtod(P, E); }) || !std::isfinite(V)) return false;
+    Out = V;
+    return true;
 }
 bool LexTryParseString(bool& Out, const char* S)
 {

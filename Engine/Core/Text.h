@@ -76,9 +76,12 @@ class FFormatArgumentValue;
 using FFormatNamedArguments = TMap<FString, FFormatArgumentValue>;
 using FFormatOrderedArguments = TArray<FFormatArgumentValue>;
 class FTextFormat;
-// Anything FText::Format takes as one argument: a number, an FText or a string.
+// Anything FText::Format takes as one argument: a number, an FText or a string. The argument lists
+// are ruled out first, so the test never looks into FFormatArgumentValue while it is incomplete.
 template <typename T>
-concept CFormatArgument = std::is_constructible_v<FFormatArgumentValue, T>;
+concept CFormatArgument = !std::is_same_v<std::remove_cvref_t<T>, FFormatOrderedArguments> &&
+                          !std::is_same_v<std::remove_cvref_t<T>, FFormatNamedArguments> &&
+                          std::is_constructible_v<FFormatArgumentValue, T>;
 
 class FText
 {

@@ -7,6 +7,8 @@
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Render/CameraComponent.h"
+#include "Engine/Net/NetDriver.h"
+#include "Engine/Physics/PrimitiveComponent.h"
 
 KP_BEGIN_CLASS(AActor)
 KP_PROPERTY(Tags, Editable)
@@ -503,4 +505,35 @@ void AActor::UnregisterAllComponents()
 {
     TArray<UActorComponent*> Components = OwnedComponents;
     for (int32 i = Components.Num() - 1; i >= 0; --i) Components[i]->UnregisterComponent();
+}
+
+// ---- Networking ------------------------------------------------------------------------------------
+
+ENetRole AActor::GetRemoteRole() const
+{
+    if (!bReplicates) return ROLE_None;
+    if (Role != ROLE_Authority) return ROLE_Authority;
+    return GetNetConnection() ? ROLE_AutonomousProxy : ROLE_SimulatedProxy;
+}
+
+void AActor::SetReplicates(bool bInReplicates)
+{
+    if (bReplicates == bInReplicates) return;
+    bReplicates = bInReplicates;
+    UWorld* World = GetWorld();
+    if (bReplicates && World && World->GetNetDriver() && HasAuthority()) World->GetNetDriver()->AddNetworkActor(this);
+}
+
+UNetConnection* AActor::GetNetConnection() const
+{
+    const UWorld* World = GetWorld();
+    const UNetDriver* Driver = World ? World->GetNetDriver() : nullptr;
+    return Driver && Driver->IsServer() ? Driver->GetOwningConnection(this) : nullptr;
+}
+
+void AActor::OnRep_ReplicatedMovement()
+{
+    SetActorLocationAndRotation(ReplicatedMovement.Location, ReplicatedMovement.Rotation, false, nullptr, ETeleportType::TeleportPhysics);
+    if (UPrimitiveComponent* Root = Cast<UPrimitiveComponent>(GetRootComponent()))
+        if (Root->IsSimulatingPhysics()) Root->SetPhysicsLinearVelocity(ReplicatedMovement.LinearVelocity);
 }

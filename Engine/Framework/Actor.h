@@ -27,6 +27,17 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FActorEndOverlapSignature, AActor*,
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_FourParams(FActorHitSignature, AActor*, SelfActor, AActor*, OtherActor, FVector,
                                               NormalImpulse, const FHitResult&, Hit);
 
+struct FLifetimeProperty;
+class UNetConnection;
+
+// Where an actor is, as movement replication carries it.
+struct FRepMovement
+{
+    FVector Location = FVector(0, 0, 0);
+    FRotator Rotation = FRotator(0, 0, 0);
+    FVector LinearVelocity = FVector(0, 0, 0);
+};
+
 class AActor : public UObject
 {
     KP_CLASS(AActor, UObject)
@@ -43,6 +54,19 @@ public:
     bool bCanBeDamaged = true;
     bool bReplicates = false;
     bool bAlwaysRelevant = false;
+    // Replicated only to the connection that owns it (player controllers).
+    bool bOnlyRelevantToOwner = false;
+    // Placed by its level (matched by name on clients) rather than spawned.
+    bool bNetStartup = false;
+    // Sends per second at most; beyond this squared distance from a player's view it is not replicated.
+    float NetUpdateFrequency = 100.f;
+    float MinNetUpdateFrequency = 2.f;
+    float NetCullDistanceSquared = 225000000.f;
+    // What movement replication last brought (clients).
+    FRepMovement ReplicatedMovement;
+    // For the net driver: a client has spawned it and not yet finished it; an update is wanted now.
+    bool bPendingNetSpawn = false;
+    bool bForceNetUpdate = false;
 
     FActorDestroyedSignature OnDestroyed;
     FActorEndPlaySignature OnEndPlay;
@@ -149,11 +173,28 @@ public:
     ULevel* GetLevel() const;
     bool IsInPersistentLevel(bool bIncludeLevelStreamingPersistent = false) const;
     ENetMode GetNetMode() const;
+    bool IsNetMode(ENetMode Mode) const { return GetNetMode() == Mode; }
     bool HasAuthority() const { return Role == ROLE_Authority; }
     ENetRole GetLocalRole() const { return Role; }
+    // What the other side has: autonomous for an actor a remote player owns, simulated for other
+    // replicated actors, none for actors that do not replicate.
+    ENetRole GetRemoteRole() const;
     void SetRole(ENetRole InRole) { Role = InRole; }
     FString GetActorNameOrLabel() const { return GetName(); }
-    virtual void SetReplicates(bool bInReplicates) { bReplicates = bInReplicates; }
+    virtual void SetReplicates(bool bInReplicates);
+    bool GetIsReplicated() const { return bReplicates; }
+    void SetReplicateMovement(bool bInReplicateMovement) { bReplicateMovement = bInReplicateMovement; }
+    bool IsReplicatingMovement() const { return bReplicateMovement; }
+    // The connection of the player that owns this actor (null on clients and for unowned actors).
+    UNetConnection* GetNetConnection() const;
+    // Replicates at the next net update whatever its frequency.
+    void ForceNetUpdate() { bForceNetUpdate = true; }
+    // The replicated properties (see Engine/Net/LifetimeProperty.h); overrides call Super first.
+    virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const {}
+    // Clients: replicated movement arrived (the default moves the actor there).
+    virtual void OnRep_ReplicatedMovement();
+    // Clients: the actor arrived with its first replicated state.
+    virtual void PostNetInit() {}
 
     // Components.
     template <typename T>
@@ -220,6 +261,7 @@ private:
     TArray<UActorComponent*> OwnedComponents;
     FTimerHandle LifeSpanTimer;
     ENetRole Role = ROLE_Authority;
+    bool bReplicateMovement = false;
     bool bHidden = false;
     bool bActorEnableCollision = true;
     bool bActorIsBeingDestroyed = false;

@@ -150,3 +150,15 @@ void UActorComponent::SetComponentTickInterval(float TickInterval)
 {
     PrimaryComponentTick.UpdateTickIntervalAndCoolDown(TickInterval);
 }
+
+ENetRole UActorComponent::GetOwnerRole() const
+{
+    const AActor* Owner = GetOwner();
+    return Owner ? Owner->GetLocalRole() : ROLE_None;
+}
+
+ENetMode UActorComponent::GetNetMode() const
+{
+    const AActor* Owner = GetOwner();
+    return Owner ? Owner->GetNetMode() : NM_Standalone;
+}

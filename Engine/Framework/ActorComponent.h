@@ -8,6 +8,7 @@
 
 class AActor;
 class UActorComponent;
+struct FLifetimeProperty;
 
 DECLARE_MULTICAST_DELEGATE_TwoParams(FActorComponentActivatedSignature, UActorComponent*, bool);
 DECLARE_MULTICAST_DELEGATE_OneParam(FActorComponentDeactivateSignature, UActorComponent*);
@@ -30,6 +31,15 @@ public:
 
     FActorComponentActivatedSignature OnComponentActivated;
     FActorComponentDeactivateSignature OnComponentDeactivated;
+
+    // Replicated with its owner (its properties and remote calls).
+    void SetIsReplicated(bool bShouldReplicate) { bReplicates = bShouldReplicate; }
+    void SetIsReplicatedByDefault(bool bNewReplicates) { bReplicates = bNewReplicates; }
+    bool GetIsReplicated() const { return bReplicates; }
+    virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const {}
+    ENetRole GetOwnerRole() const;
+    ENetMode GetNetMode() const;
+    bool IsNetMode(ENetMode Mode) const { return GetNetMode() == Mode; }
 
     AActor* GetOwner() const;
     template <typename T>
@@ -77,6 +87,7 @@ protected:
 private:
     friend class AActor;
     mutable AActor* OwnerPrivate = nullptr;
+    bool bReplicates = false;
     bool bRegistered = false;
     bool bHasBegunPlay = false;
     bool bHasBeenInitialized = false;

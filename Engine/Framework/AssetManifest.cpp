@@ -15,6 +15,7 @@
 #include "Engine/Input/InputTriggerReleased.h"
 #include "Engine/Input/Keys.h"
 #include "Engine/Object/Archive.h"
+#include "Engine/Object/JsonReader.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MaterialInstanceConstant.h"
 #include "Engine/Render/StaticMesh.h"
@@ -262,8 +263,8 @@ void FAssetManifest::EnsureLoaded()
 
 bool FAssetManifest::AddManifestText(const FString& JsonText, FString* OutError)
 {
-    const FJson Doc = FJson::parse(JsonText.Std(), nullptr, false, true);
-    if (!Doc.is_object())
+    FJson Doc;
+    if (!FJsonReader::Parse(JsonText.Std(), Doc) || !Doc.is_object())
     {
         if (OutError) *OutError = TEXT("not a JSON object");
         return false;

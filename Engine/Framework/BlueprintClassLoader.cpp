@@ -11,7 +11,9 @@
 #include "Engine/Object/Archive.h"
 #include "Engine/Audio/AudioComponent.h"
 #include "Engine/Audio/SoundBase.h"
+#include "Engine/Render/InstancedStaticMeshComponent.h"
 #include "Engine/Render/MaterialInterface.h"
+#include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
 
@@ -214,6 +216,35 @@ void FBlueprintClassLoader::ApplyComponentJson(UActorComponent* Component, const
         MeshComponent->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, *FContentJson::ReadString(Entry, "StaticMesh")));
     if (UAudioComponent* Audio = Cast<UAudioComponent>(Component); Audio && Entry.contains("Sound"))
         Audio->SetSound(LoadObject<USoundBase>(nullptr, *FContentJson::ReadString(Entry, "Sound")));
+    // A spline mesh's segment: "StartPos", "StartTangent", "EndPos", "EndTangent" ([x, y, z], component
+    // space) and "StartScale", "EndScale" ([x, y]).
+    if (USplineMeshComponent* Spline = Cast<USplineMeshComponent>(Component))
+    {
+        FSplineMeshParams& Params = Spline->SplineParams;
+        if (Entry.contains("StartPos")) Params.StartPos = FContentJson::ReadVector(Entry["StartPos"], Params.StartPos);
+        if (Entry.contains("StartTangent")) Params.StartTangent = FContentJson::ReadVector(Entry["StartTangent"], Params.StartTangent);
+        if (Entry.contains("EndPos")) Params.EndPos = FContentJson::ReadVector(Entry["EndPos"], Params.EndPos);
+        if (Entry.contains("EndTangent")) Params.EndTangent = FContentJson::ReadVector(Entry["EndTangent"], Params.EndTangent);
+        auto ReadScale = [&](const char* Key, FVector2D& Scale) {
+            if (!Entry.contains(Key) || !Entry[Key].is_array() || Entry[Key].size() != 2) return;
+            if (Entry[Key][0].is_number() && Entry[Key][1].is_number())
+                Scale = FVector2D(Entry[Key][0].get<double>(), Entry[Key][1].get<double>());
+        };
+        ReadScale("StartScale", Params.StartScale);
+        ReadScale("EndScale", Params.EndScale);
+        Spline->UpdateMesh();
+    }
+    // An instanced mesh's instances: "Instances": [ { "Location": [..], "Rotation": [..], "Scale": [..] }, ... ],
+    // in the component's space; they replace any it had.
+    if (UInstancedStaticMeshComponent* Instanced = Cast<UInstancedStaticMeshComponent>(Component);
+        Instanced && Entry.contains("Instances") && Entry["Instances"].is_array())
+    {
+        Instanced->ClearInstances();
+        TArray<FTransform> Transforms;
+        for (const FJson& Instance : Entry["Instances"])
+            if (Instance.is_object()) Transforms.Add(FContentJson::ReadTransform(Instance));
+        Instanced->AddInstances(Transforms, false);
+    }
     if (UMeshComponent* Mesh = Cast<UMeshComponent>(Component); Mesh && Entry.contains("Materials") && Entry["Materials"].is_array())
     {
         int32 Slot = 0;
@@ -241,6 +272,15 @@ void FBlueprintClassLoader::ApplyComponentJson(UActorComponent* Component, const
 void FBlueprintClassLoader::CopyComponentTemplate(UActorComponent* Component, const UActorComponent* Template)
 {
     if (!Component || !Template) return;
+    if (auto* Instanced = Cast<UInstancedStaticMeshComponent>(Component))
+        if (const auto* From = Cast<UInstancedStaticMeshComponent>(Template); From && From->GetInstanceCount() > 0)
+        {
+            TArray<FTransform> Transforms;
+            for (int32 I = 0; I < From->GetInstanceCount(); ++I)
+                if (FTransform T; From->GetInstanceTransform(I, T)) Transforms.Add(T);
+            Instanced->ClearInstances();
+            Instanced->AddInstances(Transforms, false);
+        }
     FRecordArchive::CopyProperties(Template->GetClass(), Component, Template);
     Component->ComponentTags = Template->ComponentTags;
     if (auto* Mesh = Cast<UStaticMeshComponent>(Component))

@@ -6,9 +6,12 @@
 //     "Components": [ { "Name": "Cab", "Class": "/Script/Kelpmoor.StaticMeshComponent", "Parent": "VanMesh",
 //                       "Socket": "", "Location": [0,0,0], "Rotation": [0,0,0], "Scale": [1,1,1],
 //                       "Tags": ["OptionalTrailer"], "StaticMesh": "/Game/...", "Materials": ["/Game/..."],
-//                       "CollisionProfile": "NoCollision", "Properties": { <fields by name> } } ],
+//                       "CollisionProfile": "NoCollision", "Properties": { <fields by name> },
+//                       "StartPos": [0,0,0], "StartTangent": [..], "EndPos": [..], "EndTangent": [..] } ],
 //     "Overrides": [ { "Name": "<inherited component>", <the same fields but Class and Parent> } ] }
-// A component's "Parent" names another component of the file, or a component of the parent class.
+// A component's "Parent" names another component of the file, or a component of the parent class; the
+// four segment keys (and "StartScale", "EndScale") apply to spline meshes, "Instances" (a list of
+// transforms) to instanced meshes.
 #include "Engine/Core/String.h"
 
 #include <nlohmann/json_fwd.hpp>

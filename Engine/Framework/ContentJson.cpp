@@ -1,5 +1,6 @@
 #include "Engine/Framework/ContentJson.h"
 #include "Engine/Core/FileHelper.h"
+#include "Engine/Object/JsonReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,8 +12,8 @@ bool FContentJson::LoadFile(const FString& FileName, FJson& Out, FString* OutErr
         if (OutError) *OutError = FString::Printf("cannot read %s", *FileName);
         return false;
     }
-    Out = FJson::parse(Text.Std(), nullptr, false, true);
-    if (Out.is_discarded())
+    // Every content file is read by the game's one JSON reader, by the same rules as the saves.
+    if (!FJsonReader::Parse(Text.Std(), Out))
     {
         if (OutError) *OutError = FString::Printf("%s is not valid JSON", *FileName);
         return false;

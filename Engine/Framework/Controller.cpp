@@ -1,7 +1,18 @@
 #include "Engine/Framework/Controller.h"
+#include "Engine/Net/LifetimeProperty.h"
+#include "Engine/Framework/Controller.h"
+#include "Engine/Framework/Pawn.h"
+#include "Engine/Framework/PlayerState.h"
 #include "Engine/Framework/Pawn.h"
 
 KP_IMPLEMENT_CLASS(AController)
+
+void AController::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+    Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+    DOREPLIFETIME(AController, Pawn);
+    DOREPLIFETIME(AController, PlayerState);
+}
 
 void AController::Possess(APawn* InPawn)
 {

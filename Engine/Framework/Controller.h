@@ -24,6 +24,7 @@ public:
     template <typename T>
     T* GetPlayerState() const { return Cast<T>(PlayerState); }
     void EndPlay(EEndPlayReason::Type EndPlayReason) override;
+    void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
     // Lets its pawn go even when it never began play.
     void Destroyed() override;
 

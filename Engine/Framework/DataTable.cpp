@@ -6,6 +6,7 @@
 #include "Engine/Framework/ContentManager.h"
 #include "Engine/Framework/EngineLog.h"
 #include "Engine/Object/Archive.h"
+#include "Engine/Object/JsonReader.h"
 
 // The row base has no fields of its own; rows list theirs.
 #pragma GCC diagnostic ignored "-Wunused-local-typedefs"
@@ -86,8 +87,8 @@ TArray<FString> UDataTable::CreateTableFromJSONString(const FString& JsonText)
     using FJson = FContentJson::FJson;
     TArray<FString> Problems;
     EmptyTable();
-    const FJson Doc = FJson::parse(JsonText.Std(), nullptr, false, true);
-    if (!Doc.is_object())
+    FJson Doc;
+    if (!FJsonReader::Parse(JsonText.Std(), Doc) || !Doc.is_object())
     {
         Problems.Add(TEXT("not a JSON object"));
         return Problems;

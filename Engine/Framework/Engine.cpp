@@ -1,4 +1,7 @@
 #include "Engine/Framework/Engine.h"
+#include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/World.h"
+#include "Engine/Net/NetDriver.h"
 #include "Engine/Framework/EngineLog.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/World.h"
@@ -54,4 +57,36 @@ UWorld* UEngine::GetWorldFromContextObject(const UObject* Object, EGetWorldError
 UWorld* UEngine::GetCurrentPlayWorld() const
 {
     return GameInstance ? GameInstance->GetWorld() : nullptr;
+}
+
+void UEngine::BroadcastNetworkFailure(UWorld* World, UNetDriver* NetDriver, ENetworkFailure::Type FailureType, const FString& ErrorString)
+{
+    NetworkFailureEvent.Broadcast(World, NetDriver, FailureType, ErrorString);
+}
+
+void UEngine::BroadcastTravelFailure(UWorld* InWorld, ETravelFailure::Type FailureType, const FString& ErrorString)
+{
+    TravelFailureEvent.Broadcast(InWorld, FailureType, ErrorString);
+}
+
+void UEngine::HandleNetworkFailure(UWorld* World, UNetDriver* NetDriver, ENetworkFailure::Type FailureType, const FString& ErrorString)
+{
+    UE_LOG(LogEngine, Warning, TEXT("Network failure %s: %s"), ENetworkFailure::ToString(FailureType), *ErrorString);
+    BroadcastNetworkFailure(World, NetDriver, FailureType, ErrorString);
+    UGameInstance* Instance = World ? World->GetGameInstance() : (NetDriver ? NetDriver->GetGameInstance() : nullptr);
+    if (!Instance) return;
+    const bool bClientSide = !World || World->GetNetMode() == NM_Client;
+    if (bClientSide) Instance->ReturnToDefaultMap(NetDriver);
+}
+
+void UEngine::HandleTravelFailure(UWorld* InWorld, ETravelFailure::Type FailureType, const FString& ErrorString)
+{
+    UE_LOG(LogEngine, Warning, TEXT("Travel failure %s: %s"), ETravelFailure::ToString(FailureType), *ErrorString);
+    BroadcastTravelFailure(InWorld, FailureType, ErrorString);
+}
+
+void UEngine::SetClientTravel(UWorld* InWorld, const TCHAR* NextURL, ETravelType InTravelType)
+{
+    UGameInstance* Instance = InWorld ? InWorld->GetGameInstance() : GameInstance;
+    if (Instance) Instance->RequestTravel(FString(NextURL));
 }

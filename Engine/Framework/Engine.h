@@ -1,4 +1,5 @@
 #pragma once
+#include "Engine/Net/NetTypes.h"
 // The engine object: on-screen debug messages (which also reach the log, so tests can read them) and
 // finding the world of a context object.
 #include "Engine/Core/Math/Color.h"
@@ -8,7 +9,11 @@
 #include "Engine/Object/Object.h"
 
 class UGameInstance;
+class UNetDriver;
 class UWorld;
+
+DECLARE_MULTICAST_DELEGATE_FourParams(FOnNetworkFailure, UWorld*, UNetDriver*, ENetworkFailure::Type, const FString&);
+DECLARE_MULTICAST_DELEGATE_ThreeParams(FOnTravelFailure, UWorld*, ETravelFailure::Type, const FString&);
 
 struct FOnScreenDebugMessage
 {
@@ -45,8 +50,23 @@ public:
 
     UGameInstance* GameInstance = nullptr;
 
+    // Network and travel failures: every listener hears them (with the world they happened in, null for
+    // a connection that had no world yet).
+    FOnNetworkFailure& OnNetworkFailure() { return NetworkFailureEvent; }
+    FOnTravelFailure& OnTravelFailure() { return TravelFailureEvent; }
+    void BroadcastNetworkFailure(UWorld* World, UNetDriver* NetDriver, ENetworkFailure::Type FailureType, const FString& ErrorString);
+    void BroadcastTravelFailure(UWorld* InWorld, ETravelFailure::Type FailureType, const FString& ErrorString);
+    // A client's connection failed: tell the listeners, then go back to the default map.
+    void HandleNetworkFailure(UWorld* World, UNetDriver* NetDriver, ENetworkFailure::Type FailureType, const FString& ErrorString);
+    void HandleTravelFailure(UWorld* InWorld, ETravelFailure::Type FailureType, const FString& ErrorString);
+    // Travel of the world's game instance at the end of the frame: a level ("L_World?listen") or a
+    // server to join ("127.0.0.1:7777?Name=A").
+    void SetClientTravel(UWorld* InWorld, const TCHAR* NextURL, ETravelType InTravelType);
+
 private:
     TArray<FOnScreenDebugMessage> OnScreenMessages;
+    FOnNetworkFailure NetworkFailureEvent;
+    FOnTravelFailure TravelFailureEvent;
 };
 
 extern UEngine* GEngine;

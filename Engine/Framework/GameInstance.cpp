@@ -7,8 +7,27 @@
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Object/ObjectLifetime.h"
+#include "Engine/Core/CommandLine.h"
+#include "Engine/Core/Parse.h"
+#include "Engine/Net/NetDriver.h"
+#include "Engine/Net/URL.h"
 
 KP_IMPLEMENT_CLASS(UGameInstance)
+
+namespace
+{
+bool GRunningDedicatedServer = false;
+}
+
+bool IsRunningDedicatedServer()
+{
+    return GRunningDedicatedServer;
+}
+
+void SetRunningDedicatedServer(bool bDedicated)
+{
+    GRunningDedicatedServer = bDedicated;
+}
 
 UGameInstance::UGameInstance() : TimerManager(MakeUnique<FTimerManager>()) {}
 
@@ -20,7 +39,10 @@ void UGameInstance::Init()
     bInitialized = true;
     UEngine::EnsureCreated();
     if (GEngine && !GEngine->GameInstance) GEngine->GameInstance = this;
+    if (GRunningDedicatedServer) bDedicatedServer = true;
     Subsystems.Initialize(this);
+    // A dedicated server has nobody at the machine.
+    if (bDedicatedServer) return;
     ULocalPlayer* Player = NewObject<ULocalPlayer>(this, FName(TEXT("LocalPlayer")));
     LocalPlayers.Add(Player);
     Player->PlayerAdded(this, 0);
@@ -29,6 +51,12 @@ void UGameInstance::Init()
 void UGameInstance::Shutdown()
 {
     if (!bInitialized) return;
+    if (PendingNetDriver)
+    {
+        PendingNetDriver->Shutdown();
+        PendingNetDriver->MarkAsGarbage();
+        PendingNetDriver = nullptr;
+    }
     if (World)
     {
         World->DestroyWorld(EEndPlayReason::Quit);
@@ -67,6 +95,13 @@ UWorld* UGameInstance::StartGameInstance(const FString& MapURL)
 UWorld* UGameInstance::LoadMap(const FString& URL)
 {
     if (!bInitialized) Init();
+    const FURL Parsed(URL);
+    if (Parsed.IsExternal() || !Parsed.Valid())
+    {
+        PendingTravelURL.Reset();
+        StartPendingNetGame(URL);
+        return World;
+    }
     FString MapName = URL;
     FString Options;
     int32 Question = INDEX_NONE;
@@ -87,7 +122,19 @@ UWorld* UGameInstance::LoadMap(const FString& URL)
     }
 
     UE_LOG(LogEngine, Log, TEXT("Opening level %s"), *MapName);
-    World = UWorld::CreateWorld(EWorldType::Game, this, MapName);
+    const bool bListen = bDedicatedServer || Parsed.HasOption(TEXT("listen"));
+    World = UWorld::CreateWorld(EWorldType::Game, this, MapName,
+                                bDedicatedServer ? NM_DedicatedServer : (bListen ? NM_ListenServer : NM_Standalone));
+    if (bListen)
+    {
+        FURL ListenURL = Parsed;
+        int32 Port = FURL::DefaultPort;
+        if (!Parsed.HasOption(TEXT("Port")) && FParse::Value(FCommandLine::Get(), TEXT("Port="), Port))
+            ListenURL.AddOption(FString::Printf(TEXT("Port=%d"), Port));
+        FString MultiHome = Parsed.GetOptionString(TEXT("MultiHome"));
+        if (MultiHome.IsEmpty()) FParse::Value(FCommandLine::Get(), TEXT("MultiHome="), MultiHome);
+        if (!World->Listen(ListenURL, MultiHome) && !bDedicatedServer) World->SetNetMode(NM_Standalone);
+    }
     World->LoadLevelActors(MapName);
     World->InitializeActorsForPlay(Options);
     SpawnLocalPlayers(Options);
@@ -102,13 +149,13 @@ void UGameInstance::SpawnLocalPlayers(const FString& Options)
     for (ULocalPlayer* Player : LocalPlayers)
     {
         FString Error;
-        GameMode->PreLogin(Options, TEXT("127.0.0.1"), Error);
+        GameMode->PreLogin(Options, TEXT("127.0.0.1"), FUniqueNetIdRepl(), Error);
         if (!Error.IsEmpty())
         {
             UE_LOG(LogEngine, Warning, TEXT("Login refused: %s"), *Error);
             continue;
         }
-        APlayerController* PC = GameMode->Login(Player, FString(), Options, Error);
+        APlayerController* PC = GameMode->Login(Player, ROLE_SimulatedProxy, FString(), Options, FUniqueNetIdRepl(), Error);
         if (!PC)
         {
             UE_LOG(LogEngine, Warning, TEXT("Login failed: %s"), *Error);
@@ -119,8 +166,76 @@ void UGameInstance::SpawnLocalPlayers(const FString& Options)
     }
 }
 
+void UGameInstance::StartPendingNetGame(const FString& URL)
+{
+    if (PendingNetDriver)
+    {
+        PendingNetDriver->Shutdown();
+        PendingNetDriver->MarkAsGarbage();
+        PendingNetDriver = nullptr;
+    }
+    bPendingNetFailed = false;
+    const FURL Parsed(URL);
+    UNetDriver* Driver = NewObject<UNetDriver>(this, FName(TEXT("PendingNetDriver")));
+    FString Error;
+    if (!Driver->InitConnect(this, Parsed, Error))
+    {
+        Driver->Shutdown();
+        Driver->MarkAsGarbage();
+        if (GEngine) GEngine->HandleTravelFailure(World, ETravelFailure::PendingNetGameCreateFailure, Error);
+        if (!World) ReturnToDefaultMap(nullptr);
+        return;
+    }
+    PendingNetDriver = Driver;
+}
+
+void UGameInstance::TickPendingNetGame(float DeltaSeconds)
+{
+    if (!PendingNetDriver) return;
+    PendingNetDriver->TickDispatch(DeltaSeconds);
+    if (PendingNetDriver && !bPendingNetFailed && PendingNetDriver->HasPendingWelcome())
+    {
+        UNetDriver* Driver = PendingNetDriver;
+        PendingNetDriver = nullptr;
+        const FString Map = Driver->TakePendingWelcomeMap();
+        if (World)
+        {
+            World->DestroyWorld(EEndPlayReason::LevelTransition);
+            for (ULocalPlayer* Player : LocalPlayers) Player->PlayerController = nullptr;
+            World = nullptr;
+            FObjectLifetime::CollectGarbage();
+        }
+        UE_LOG(LogEngine, Log, TEXT("Opening level %s from the server"), *Map);
+        World = UWorld::CreateWorld(EWorldType::Game, this, Map, NM_Client);
+        World->SetNetDriver(Driver);
+        Driver->SetWorld(World);
+        World->LoadLevelActors(Map);
+        World->InitializeActorsForPlay(FString());
+        World->BeginPlay();
+        Driver->SendLogin();
+        return;
+    }
+    if (PendingNetDriver && bPendingNetFailed)
+    {
+        PendingNetDriver->Shutdown();
+        PendingNetDriver->MarkAsGarbage();
+        PendingNetDriver = nullptr;
+        return;
+    }
+    if (PendingNetDriver) PendingNetDriver->TickFlush(DeltaSeconds);
+}
+
+void UGameInstance::ReturnToDefaultMap(UNetDriver* FailedDriver)
+{
+    if (FailedDriver && FailedDriver == PendingNetDriver) bPendingNetFailed = true;
+    FString Map = UGameMapsSettings::GetGameDefaultMap();
+    if (Map.IsEmpty()) Map = TEXT("Untitled");
+    RequestTravel(Map);
+}
+
 void UGameInstance::TickFrame(float DeltaSeconds)
 {
+    TickPendingNetGame(DeltaSeconds);
     if (World) World->Tick(DeltaSeconds);
     else
     {
@@ -142,5 +257,6 @@ APlayerController* UGameInstance::GetFirstLocalPlayerController(const UWorld* In
 
 bool UGameInstance::IsDedicatedServerInstance() const
 {
+    if (bDedicatedServer) return true;
     return World && World->GetNetMode() == NM_DedicatedServer;
 }

@@ -9,7 +9,12 @@
 class AGameModeBase;
 class APlayerController;
 class ULocalPlayer;
+class UNetDriver;
 class UWorld;
+
+// Whether this process serves as a dedicated server ("-server"): no local player, no window, no audio.
+bool IsRunningDedicatedServer();
+void SetRunningDedicatedServer(bool bDedicated);
 
 class UGameInstance : public UObject
 {
@@ -31,7 +36,14 @@ public:
     UWorld* StartGameInstance(const FString& MapURL = FString());
     // Opens "Name?Option=Value..." now: the current world tears down (LevelTransition), a new one starts
     // and begins play. Not to be called from inside a world tick; use RequestTravel there.
+    // "?listen" serves the level (port "Port=", else -Port= on the command line, else 7777); a dedicated
+    // server always serves. "host:port?Options" starts joining that server instead: the current world
+    // runs on until the server welcomes this game to its level.
     UWorld* LoadMap(const FString& URL);
+    // The connection being made to a server, until it is welcomed.
+    UNetDriver* GetPendingNetDriver() const { return PendingNetDriver; }
+    // After a client's connection failed: the configured default map opens at the end of the frame.
+    void ReturnToDefaultMap(UNetDriver* FailedDriver);
     // Opens the level at the end of the current frame (see TickFrame).
     void RequestTravel(const FString& URL) { PendingTravelURL = URL; }
     bool HasPendingTravel() const { return !PendingTravelURL.IsEmpty(); }
@@ -59,14 +71,22 @@ public:
         return GameModeClass;
     }
     bool IsDedicatedServerInstance() const;
+    // Set before Init: this instance runs a dedicated server.
+    void SetDedicatedServer(bool bInDedicated) { bDedicatedServer = bInDedicated; }
 
 private:
     void SpawnLocalPlayers(const FString& Options);
+    void StartPendingNetGame(const FString& URL);
+    void TickPendingNetGame(float DeltaSeconds);
+    UWorld* LoadMapAsClient(const FString& MapName);
 
     FSubsystemCollection<UGameInstanceSubsystem> Subsystems;
     TUniquePtr<FTimerManager> TimerManager;
     TArray<ULocalPlayer*> LocalPlayers;
     UWorld* World = nullptr;
     FString PendingTravelURL;
+    UNetDriver* PendingNetDriver = nullptr;
+    bool bPendingNetFailed = false;
+    bool bDedicatedServer = false;
     bool bInitialized = false;
 };

@@ -1,4 +1,5 @@
 #include "Engine/Framework/GameLoop.h"
+#include "Engine/Net/URL.h"
 #include "Engine/Core/Parse.h"
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/EngineLog.h"
@@ -6,6 +7,8 @@
 #include "Engine/Framework/GameMapsSettings.h"
 #include "Engine/Object/ObjectLifetime.h"
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <chrono>
 #include <csignal>
 #include <poll.h>
@@ -28,23 +31,41 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
 {
     FGameLoopOptions Result;
     // The map is the first word that is not a switch.
-    TArray<FString> Words;
-    CommandLine.ParseIntoArrayWS(Words);
-    for (const FString& Word : Words)
+    for (const FString& Word : FCommandLine::ParseArgs(*CommandLine))
     {
-        if (!Word.StartsWith(TEXT("-")) && !Word.Contains(TEXT("=")))
+        // "L_World", "L_World?listen?Port=7777" or a server to join, "127.0.0.1:7777?Name=A".
+        const int32 Question = Word.Find(TEXT("?"));
+        const int32 Equals = Word.Find(TEXT("="));
+        if (!Word.StartsWith(TEXT("-")) && (Equals == INDEX_NONE || (Question != INDEX_NONE && Question < Equals)))
         {
-            Result.Map = Word.TrimQuotes();
+            Result.Map = Word;
             break;
         }
     }
-    float FixedDt = 0.f;
-    if (FParse::Value(*CommandLine, TEXT("FixedDt="), FixedDt) && FixedDt > 0.f) Result.FixedDt = FixedDt;
-    int32 FramesValue = 0;
-    if (FParse::Value(*CommandLine, TEXT("Frames="), FramesValue) && FramesValue >= 0) Result.MaxFrames = FramesValue;
-    float SecondsValue = 0.f;
-    if (FParse::Value(*CommandLine, TEXT("Seconds="), SecondsValue) && SecondsValue >= 0.f) Result.MaxSeconds = SecondsValue;
+    // A value that is not wholly a number is ignored (the start-up names it), not read as 0.
+    auto Number = [&](const TCHAR* Key, double& Out) {
+        FString Text;
+        if (!FParse::Value(*CommandLine, Key, Text) || Text.IsEmpty()) return false;
+        char* End = nullptr;
+        Out = std::strtod(*Text, &End);
+        return End && *End == '\0' && std::isfinite(Out);
+    };
+    double Value = 0.0;
+    if (Number(TEXT("FixedDt="), Value) && Value > 0.0) Result.FixedDt = float(Value);
+    if (Number(TEXT("Frames="), Value) && Value >= 0.0 && Value == std::floor(Value) && Value <= 2147483647.0)
+        Result.MaxFrames = int64(Value);
+    if (Number(TEXT("Seconds="), Value) && Value >= 0.0) Result.MaxSeconds = Value;
     Result.bRealTime = FParse::Param(*CommandLine, TEXT("RealTime"));
+    FString Given;
+    Result.bScripted = FParse::Value(*CommandLine, TEXT("FixedDt="), Given) || FParse::Value(*CommandLine, TEXT("Frames="), Given) ||
+                       FParse::Value(*CommandLine, TEXT("Seconds="), Given);
+    // Networked games run at the pace of the clock: a dedicated server at a fixed 30 frames a second
+    // unless told otherwise, and a game that serves or joins at its own frame length.
+    Result.bDedicatedServer = FParse::Param(*CommandLine, TEXT("server"));
+    FString FixedDtText;
+    if (Result.bDedicatedServer && !FParse::Value(*CommandLine, TEXT("FixedDt="), FixedDtText)) Result.FixedDt = 1.f / 30.f;
+    const FURL MapURL(Result.Map);
+    if (Result.bDedicatedServer || MapURL.IsExternal() || MapURL.HasOption(TEXT("listen"))) Result.bRealTime = true;
     return Result;
 }
 
@@ -112,6 +133,11 @@ bool FGameLoop::Init(const FGameLoopOptions& InOptions)
     if (!InstanceClass) InstanceClass = UGameInstance::StaticClass();
     GameInstance = NewObject<UGameInstance>(nullptr, InstanceClass);
     if (!GameInstance) return false;
+    if (Options.bDedicatedServer)
+    {
+        SetRunningDedicatedServer(true);
+        GameInstance->SetDedicatedServer(true);
+    }
     GameInstance->Init();
     GameInstance->StartGameInstance(Options.Map);
     NextFrameTime = FPlatformTime::Seconds();

@@ -3,7 +3,7 @@
 // as it can, or at real-time pace), and stops after a number of frames or simulated seconds, on a
 // requested exit, or on SIGINT/SIGTERM, tearing the world down so its teardown events fire.
 //
-// Command line: [Map] -FixedDt=0.016667 -RealTime -Frames=N -Seconds=N
+// Command line: [Map or host:port?Options] -FixedDt=0.016667 -RealTime -Frames=N -Seconds=N -server -Port=N
 #include "Engine/Core/String.h"
 
 class UGameInstance;
@@ -14,9 +14,13 @@ struct FGameLoopOptions
     FString Map;
     float FixedDt = 1.f / 60.f;
     bool bRealTime = false;
+    // A frame, time or step limit was given (-Frames, -Seconds or -FixedDt): a scripted run.
+    bool bScripted = false;
     // Stop after this many frames / simulated seconds; negative runs until an exit is requested.
     int64 MaxFrames = -1;
     double MaxSeconds = -1.0;
+    // "-server": a dedicated server (no local player, no window, no audio).
+    bool bDedicatedServer = false;
 
     static FGameLoopOptions FromCommandLine(const FString& CommandLine);
 };

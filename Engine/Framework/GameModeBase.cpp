@@ -1,4 +1,7 @@
 #include "Engine/Framework/GameModeBase.h"
+#include "Engine/Framework/GameSession.h"
+#include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Net/NetConnection.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameStateBase.h"
 #include "Engine/Framework/Pawn.h"
@@ -20,6 +23,17 @@ AGameModeBase::AGameModeBase()
 void AGameModeBase::InitGame(const FString& MapName, const FString& Options, FString& ErrorMessage)
 {
     OptionsString = Options;
+    if (UWorld* World = GetWorld(); World && !GameSession)
+    {
+        UClass* SessionClass = GameSessionClass && GameSessionClass->IsChildOf(AGameSession::StaticClass()) ? GameSessionClass
+                                                                                                           : AGameSession::StaticClass();
+        GameSession = NewObject<AGameSession>(this, SessionClass);
+    }
+}
+
+void AGameModeBase::PreLogin(const FString& Options, const FString& Address, const FUniqueNetIdRepl& UniqueId, FString& ErrorMessage)
+{
+    if (ErrorMessage.IsEmpty() && GameSession) ErrorMessage = GameSession->ApproveLogin(Options);
 }
 
 void AGameModeBase::PreInitializeComponents()
@@ -53,14 +67,43 @@ bool AGameModeBase::HasMatchStarted() const
     return GameState && GameState->HasMatchStarted();
 }
 
-APlayerController* AGameModeBase::Login(ULocalPlayer* NewPlayer, const FString& Portal, const FString& Options, FString& ErrorMessage)
+APlayerController* AGameModeBase::Login(UPlayer* NewPlayer, ENetRole InRemoteRole, const FString& Portal, const FString& Options,
+                                        const FUniqueNetIdRepl& UniqueId, FString& ErrorMessage)
 {
-    APlayerController* PC = SpawnPlayerController(NewPlayer, Options);
-    if (!PC) ErrorMessage = TEXT("Failed to spawn player controller");
+    APlayerController* PC = SpawnPlayerController(InRemoteRole, Options);
+    if (!PC)
+    {
+        ErrorMessage = TEXT("Failed to spawn player controller");
+        return nullptr;
+    }
+    // A remote player's controller knows its connection from the start.
+    if (UNetConnection* Connection = Cast<UNetConnection>(NewPlayer)) PC->NetConnection = Connection;
+    ErrorMessage = InitNewPlayer(PC, UniqueId, Options, Portal);
+    if (!ErrorMessage.IsEmpty())
+    {
+        PC->NetConnection = nullptr;
+        PC->Destroy();
+        return nullptr;
+    }
     return PC;
 }
 
-APlayerController* AGameModeBase::SpawnPlayerController(ULocalPlayer* NewPlayer, const FString& Options)
+FString AGameModeBase::InitNewPlayer(APlayerController* NewPlayerController, const FUniqueNetIdRepl& UniqueId, const FString& Options,
+                                     const FString& Portal)
+{
+    if (!NewPlayerController) return TEXT("No player controller");
+    if (NewPlayerController->PlayerState) NewPlayerController->PlayerState->SetUniqueId(UniqueId);
+    const FString Name = UGameplayStatics::ParseOption(Options, TEXT("Name")).Left(64);
+    if (!Name.IsEmpty()) ChangeName(NewPlayerController, Name, false);
+    return FString();
+}
+
+void AGameModeBase::ChangeName(AController* Controller, const FString& NewName, bool bNameChange)
+{
+    if (Controller && Controller->PlayerState && !NewName.IsEmpty()) Controller->PlayerState->SetPlayerName(NewName);
+}
+
+APlayerController* AGameModeBase::SpawnPlayerController(ENetRole InRemoteRole, const FString& Options)
 {
     UWorld* World = GetWorld();
     if (!World) return nullptr;

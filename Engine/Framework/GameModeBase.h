@@ -1,10 +1,13 @@
 #pragma once
+#include "Engine/Net/NetTypes.h"
 // The rules of a level on the authority: which classes the players get, how they log in, where their
 // pawns start.
 #include "Engine/Framework/Actor.h"
 
 class AController;
+class AGameSession;
 class AGameStateBase;
+class UPlayer;
 class APawn;
 class APlayerController;
 class APlayerStart;
@@ -23,7 +26,12 @@ public:
     UClass* GameStateClass = nullptr;
     UClass* HUDClass = nullptr;
     UClass* SpectatorClass = nullptr;
+    UClass* GameSessionClass = nullptr;
     AGameStateBase* GameState = nullptr;
+    // Made in InitGame.
+    AGameSession* GameSession = nullptr;
+    bool bUseSeamlessTravel = false;
+    bool bPauseable = true;
     FString OptionsString;
     bool bStartPlayersAsSpectators = false;
 
@@ -36,13 +44,21 @@ public:
     virtual void StartPlay();
     virtual bool HasMatchStarted() const;
 
-    // Joining and leaving. A non-empty ErrorMessage refuses the player.
-    virtual void PreLogin(const FString& Options, const FString& Address, FString& ErrorMessage) {}
-    virtual APlayerController* Login(ULocalPlayer* NewPlayer, const FString& Portal, const FString& Options, FString& ErrorMessage);
+    // Joining and leaving. A non-empty ErrorMessage refuses the player (a remote player's game is sent it
+    // as its failure message). The base PreLogin asks the game session for room.
+    virtual void PreLogin(const FString& Options, const FString& Address, const FUniqueNetIdRepl& UniqueId, FString& ErrorMessage);
+    // Spawns the player's controller and runs InitNewPlayer. NewPlayer is the local player, or on a
+    // server the remote player's connection.
+    virtual APlayerController* Login(UPlayer* NewPlayer, ENetRole InRemoteRole, const FString& Portal, const FString& Options,
+                                     const FUniqueNetIdRepl& UniqueId, FString& ErrorMessage);
+    // Names the player from the "Name" option; returns an error text to refuse.
+    virtual FString InitNewPlayer(APlayerController* NewPlayerController, const FUniqueNetIdRepl& UniqueId, const FString& Options,
+                                  const FString& Portal = FString());
+    virtual void ChangeName(AController* Controller, const FString& NewName, bool bNameChange);
     virtual void PostLogin(APlayerController* NewPlayer);
     virtual void Logout(AController* Exiting);
     virtual void HandleStartingNewPlayer(APlayerController* NewPlayer);
-    virtual APlayerController* SpawnPlayerController(ULocalPlayer* NewPlayer, const FString& Options);
+    virtual APlayerController* SpawnPlayerController(ENetRole InRemoteRole, const FString& Options);
     virtual bool PlayerCanRestart(APlayerController* Player) const;
 
     // Pawns: an auto-possess pawn in the level if there is one, else the default pawn at a player start.

@@ -10,10 +10,12 @@
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/SaveGame.h"
+#include "Engine/Framework/SaveGameText.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Object/Archive.h"
 #include "Engine/Object/JsonReader.h"
 #include "Engine/Object/RecordJsonReader.h"
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 KP_IMPLEMENT_CLASS(UGameplayStatics)
@@ -227,13 +229,10 @@ int32 UGameplayStatics::GetIntOption(const FString& Options, const FString& Key,
 }
 
 // ---- Save games ------------------------------------------------------------------------------
-// A save file is JSON: {"SaveGameClass": "/Script/Kelpmoor.X", "Properties": {<reflected fields>}}.
+// The file's text is FSaveGameText's.
 
 namespace
 {
-const char* const ClassKey = "SaveGameClass";
-const char* const PropertiesKey = "Properties";
-
 // A slot name is one file name inside Saved/SaveGames: nothing that could climb out or into a folder.
 bool IsSafeSlotName(const FString& SlotName)
 {
@@ -244,6 +243,19 @@ bool IsSafeSlotName(const FString& SlotName)
     return true;
 }
 
+// The first time a run touches a save folder, temp files that a killed or crashed run left beside
+// its slots go (a write in progress is never one of them).
+void SaveFolderFirstUse(const FString& Folder)
+{
+    static std::mutex Lock;
+    static TSet<FString> SweptFolders;
+    std::lock_guard<std::mutex> Guard(Lock);
+    if (SweptFolders.Contains(Folder)) return;
+    SweptFolders.Add(Folder);
+    const int32 Removed = FFileHelper::RemoveStaleAtomicTempFiles(*Folder);
+    if (Removed > 0) UE_LOG(LogSaveGame, Log, TEXT("Removed %d unfinished save file(s) left in %s"), Removed, *Folder);
+}
+
 bool SlotPath(const FString& SlotName, FString& OutPath)
 {
     if (!IsSafeSlotName(SlotName))
@@ -251,92 +263,12 @@ bool SlotPath(const FString& SlotName, FString& OutPath)
         UE_LOG(LogSaveGame, Warning, TEXT("Refusing save slot name \"%s\""), *SlotName);
         return false;
     }
-    OutPath = FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("SaveGames"), SlotName + TEXT(".sav"));
+    const FString Folder = FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("SaveGames"));
+    SaveFolderFirstUse(Folder);
+    OutPath = FPaths::Combine(Folder, SlotName + TEXT(".sav"));
     return true;
 }
 
-bool WriteSaveText(USaveGame* SaveGameObject, std::string& OutText)
-{
-    if (!SaveGameObject || !IsValid(SaveGameObject)) return false;
-    // Written straight to text: {"SaveGameClass":"...","Properties":{...}}.
-    OutText.clear();
-    OutText.reserve(16 * 1024);
-    OutText += "{\"";
-    OutText += ClassKey;
-    OutText += "\":";
-    FRecordArchive::WriteJsonString(SaveGameObject->GetClass()->GetPathName().Std(), OutText);
-    OutText += ",\"";
-    OutText += PropertiesKey;
-    OutText += "\":";
-    FRecordArchive::WriteJson(SaveGameObject, OutText);
-    OutText += '}';
-    return true;
-}
-
-// Files as we write them are read in one pass straight into the object; anything that pass leaves open
-// (a hand-edited file, a wrong-typed field) is read again through the JSON tree, which decides.
-USaveGame* ReadSaveTextStreaming(const std::string& Text, const FString& Source, bool& bOutRetry)
-{
-    bOutRetry = false;
-    FString ClassPath;
-    UObject* Object = nullptr;
-    const FRecordJsonReader::EResult Result = FRecordJsonReader::ReadEnvelope(
-        Text, ClassKey, PropertiesKey,
-        [&ClassPath](const FString& Path) -> UObject* {
-            ClassPath = Path;
-            UClass* Class = StaticLoadClass(USaveGame::StaticClass(), nullptr, *Path);
-            if (!Class || !Class->IsChildOf(USaveGame::StaticClass())) return nullptr;
-            return NewObject<USaveGame>(nullptr, Class);
-        },
-        Object);
-    USaveGame* Loaded = Cast<USaveGame>(Object);
-    if (Result == FRecordJsonReader::EResult::Read)
-    {
-        if (!Loaded) UE_LOG(LogSaveGame, Warning, TEXT("Save %s names unknown save class %s"), *Source, *ClassPath);
-        return Loaded;
-    }
-    // Never hand out a half-filled object.
-    if (Object) Object->MarkAsGarbage();
-    if (Result == FRecordJsonReader::EResult::Malformed)
-        UE_LOG(LogSaveGame, Warning, TEXT("Save %s is damaged and was not loaded"), *Source);
-    else bOutRetry = true;
-    return nullptr;
-}
-
-USaveGame* ReadSaveTextTree(const std::string& Text, const FString& Source)
-{
-    nlohmann::ordered_json Root;
-    if (!FJsonReader::Parse(Text, Root) || !Root.is_object() || !Root.contains(ClassKey) || !Root[ClassKey].is_string() ||
-        !Root.contains(PropertiesKey) || !Root[PropertiesKey].is_object())
-    {
-        UE_LOG(LogSaveGame, Warning, TEXT("Save %s is damaged and was not loaded"), *Source);
-        return nullptr;
-    }
-    const FString ClassPath(Root[ClassKey].get<std::string>());
-    UClass* Class = StaticLoadClass(USaveGame::StaticClass(), nullptr, *ClassPath);
-    if (!Class || !Class->IsChildOf(USaveGame::StaticClass()))
-    {
-        UE_LOG(LogSaveGame, Warning, TEXT("Save %s names unknown save class %s"), *Source, *ClassPath);
-        return nullptr;
-    }
-    USaveGame* Loaded = NewObject<USaveGame>(nullptr, Class);
-    if (!Loaded) return nullptr;
-    if (!FRecordArchive::FromJson(Loaded, Root[PropertiesKey]))
-    {
-        // Never hand out a half-filled object.
-        UE_LOG(LogSaveGame, Warning, TEXT("Save %s does not match %s and was not loaded"), *Source, *ClassPath);
-        Loaded->MarkAsGarbage();
-        return nullptr;
-    }
-    return Loaded;
-}
-
-USaveGame* ReadSaveText(const std::string& Text, const FString& Source)
-{
-    bool bRetry = false;
-    USaveGame* Loaded = ReadSaveTextStreaming(Text, Source, bRetry);
-    return bRetry ? ReadSaveTextTree(Text, Source) : Loaded;
-}
 } // namespace
 
 USaveGame* UGameplayStatics::CreateSaveGameObject(UClass* SaveGameClass)
@@ -349,7 +281,7 @@ bool UGameplayStatics::SaveGameToSlot(USaveGame* SaveGameObject, const FString& 
 {
     FString Path;
     std::string Text;
-    if (!SlotPath(SlotName, Path) || !WriteSaveText(SaveGameObject, Text)) return false;
+    if (!SlotPath(SlotName, Path) || !FSaveGameText::Write(SaveGameObject, Text)) return false;
     if (!FFileHelper::SaveStringToFileAtomic(FString(MoveTemp(Text)), *Path))
     {
         UE_LOG(LogSaveGame, Error, TEXT("Could not write save slot %s"), *SlotName);
@@ -364,7 +296,7 @@ USaveGame* UGameplayStatics::LoadGameFromSlot(const FString& SlotName, const int
     if (!SlotPath(SlotName, Path)) return nullptr;
     FString Text;
     if (!FPaths::FileExists(Path) || !FFileHelper::LoadFileToString(Text, *Path)) return nullptr;
-    return ReadSaveText(Text.Std(), SlotName);
+    return FSaveGameText::Read(Text.Std(), SlotName);
 }
 
 bool UGameplayStatics::DoesSaveGameExist(const FString& SlotName, const int32 UserIndex)
@@ -383,7 +315,7 @@ bool UGameplayStatics::DeleteGameInSlot(const FString& SlotName, const int32 Use
 bool UGameplayStatics::SaveGameToMemory(USaveGame* SaveGameObject, TArray<uint8>& OutSaveData)
 {
     std::string Text;
-    if (!WriteSaveText(SaveGameObject, Text)) return false;
+    if (!FSaveGameText::Write(SaveGameObject, Text)) return false;
     OutSaveData.Reset();
     OutSaveData.insert(OutSaveData.end(), Text.begin(), Text.end());
     return true;
@@ -392,5 +324,5 @@ bool UGameplayStatics::SaveGameToMemory(USaveGame* SaveGameObject, TArray<uint8>
 USaveGame* UGameplayStatics::LoadGameFromMemory(const TArray<uint8>& InSaveData)
 {
     if (InSaveData.IsEmpty()) return nullptr;
-    return ReadSaveText(std::string(InSaveData.begin(), InSaveData.end()), TEXT("in memory"));
+    return FSaveGameText::Read(std::string(InSaveData.begin(), InSaveData.end()), TEXT("in memory"));
 }

@@ -1,5 +1,6 @@
 #include "Engine/Framework/LevelFileLoader.h"
 #include "Engine/Core/FileManager.h"
+#include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/Actor.h"
 #include "Engine/Framework/BlueprintClassLoader.h"
 #include "Engine/Framework/ContentJson.h"
@@ -23,13 +24,39 @@ UActorComponent* FindComponentByName(const AActor* Actor, const FString& Name)
     return nullptr;
 }
 
+// A component the level adds to one placed actor: attached under its "Parent" (a component of the actor)
+// or the root, or the root itself when the actor has none.
+UActorComponent* AddPlacedComponent(AActor* Actor, const FString& Name, const FJson& Entry, const FString& LevelName)
+{
+    const FString ClassPath = FContentJson::ReadString(Entry, "Class");
+    UClass* Class = ClassPath.IsEmpty() ? nullptr : StaticLoadClass(UActorComponent::StaticClass(), nullptr, *ClassPath);
+    if (Name.IsEmpty() || !Class || Class->IsAbstract())
+    {
+        UE_LOG(LogWorld, Warning, TEXT("%s: actor %s has no component %s"), *LevelName, *Actor->GetName(), *Name);
+        return nullptr;
+    }
+    UActorComponent* Component = NewObject<UActorComponent>(Actor, Class, FName(*Name));
+    if (!Component) return nullptr;
+    Actor->AddOwnedComponent(Component);
+    if (USceneComponent* Scene = Cast<USceneComponent>(Component))
+    {
+        USceneComponent* Parent = Cast<USceneComponent>(FindComponentByName(Actor, FContentJson::ReadString(Entry, "Parent")));
+        if (!Parent) Parent = Actor->GetRootComponent();
+        if (Parent) Scene->SetupAttachment(Parent);
+        else Actor->SetRootComponent(Scene);
+    }
+    FBlueprintClassLoader::ApplyComponentJson(Component, Entry);
+    Component->RegisterComponent();
+    return Component;
+}
+
 void ApplyComponentOverrides(AActor* Actor, const FJson& Components, const FString& LevelName)
 {
     auto Apply = [&](const FString& Name, const FJson& Entry) {
         if (UActorComponent* Component = FindComponentByName(Actor, Name))
             FBlueprintClassLoader::ApplyComponentJson(Component, Entry);
         else
-            UE_LOG(LogWorld, Warning, TEXT("%s: actor %s has no component %s"), *LevelName, *Actor->GetName(), *Name);
+            AddPlacedComponent(Actor, Name, Entry, LevelName);
     };
     if (Components.is_object())
         for (auto It = Components.begin(); It != Components.end(); ++It) Apply(FString(It.key().c_str()), *It);
@@ -75,9 +102,20 @@ AActor* SpawnPlacedActor(UWorld& World, ULevel* Level, const FJson& Entry, const
     return Actor;
 }
 
+AActor* FindLinkTarget(UWorld& World, const TArray<FPlacedActor>& LevelActors, const FString& TargetName)
+{
+    for (const FPlacedActor& Other : LevelActors)
+        if (Other.Actor->GetName().Equals(TargetName)) return Other.Actor;
+    for (const ULevel* OtherLevel : World.GetLevels())
+        for (AActor* Other : OtherLevel->Actors)
+            if (IsValid(Other) && Other->GetName().Equals(TargetName)) return Other;
+    return nullptr;
+}
+
 // "References": { "<field>": "<placed actor name>" } points an actor's reference field at another
-// actor, found among this level's actors first, then anywhere in the world. Only fields that know the
-// class they hold can be linked, and only to an actor of that class.
+// actor, found among this level's actors first, then anywhere in the world; a list field takes
+// [ "<name>", ... ]. Only fields that know the class they hold can be linked, and only to an actor of
+// that class.
 void LinkReferences(UWorld& World, const FPlacedActor& Placed, const TArray<FPlacedActor>& LevelActors, const FString& LevelName)
 {
     const FJson& Links = (*Placed.Entry)["References"];
@@ -87,26 +125,53 @@ void LinkReferences(UWorld& World, const FPlacedActor& Placed, const TArray<FPla
     {
         const FString Field(It.key().c_str());
         const FProperty* Property = Actor->GetClass()->FindPropertyByName(FName(*Field));
-        if (!Property || !Property->GetType()->SetObject)
+        const FPropType* Type = Property ? Property->GetType() : nullptr;
+        const bool bList = Type && Type->Type == EPropType::Array && Type->Inner && Type->Inner->SetObject;
+        if (!Type || (!Type->SetObject && !bList))
         {
             UE_LOG(LogWorld, Warning, TEXT("%s: actor %s has no reference field %s"), *LevelName, *Actor->GetName(), *Field);
             continue;
         }
-        const FString TargetName = It->is_string() ? FString(It->get<std::string>()) : FString();
-        AActor* Target = nullptr;
-        for (const FPlacedActor& Other : LevelActors)
-            if (!Target && Other.Actor->GetName().Equals(TargetName)) Target = Other.Actor;
-        for (const ULevel* OtherLevel : World.GetLevels())
-            for (AActor* Other : OtherLevel->Actors)
-                if (!Target && IsValid(Other) && Other->GetName().Equals(TargetName)) Target = Other;
-        if (!Target)
+        // A list field takes an array of names, in order; a single field takes one name.
+        void* Value = Property->ContainerPtrToValuePtr(Actor);
+        if (bList) Type->Empty(Value);
+        TArray<FString> TargetNames;
+        if (It->is_array())
         {
-            UE_LOG(LogWorld, Warning, TEXT("%s: actor %s: %s names no actor \"%s\""), *LevelName, *Actor->GetName(), *Field, *TargetName);
+            for (const FJson& Name : *It) TargetNames.Add(Name.is_string() ? FString(Name.get<std::string>()) : FString());
+        }
+        else
+            TargetNames.Add(It->is_string() ? FString(It->get<std::string>()) : FString());
+        if (!bList && TargetNames.Num() != 1)
+        {
+            UE_LOG(LogWorld, Warning, TEXT("%s: actor %s: %s takes one actor name"), *LevelName, *Actor->GetName(), *Field);
             continue;
         }
-        if (!Property->GetType()->SetObject(Property->ContainerPtrToValuePtr(Actor), Target))
-            UE_LOG(LogWorld, Warning, TEXT("%s: actor %s: %s can't hold %s (a %s)"), *LevelName, *Actor->GetName(), *Field,
-                   *TargetName, *Target->GetClass()->GetName());
+        for (const FString& TargetName : TargetNames)
+        {
+            AActor* Target = FindLinkTarget(World, LevelActors, TargetName);
+            if (!Target)
+            {
+                UE_LOG(LogWorld, Warning, TEXT("%s: actor %s: %s names no actor \"%s\""), *LevelName, *Actor->GetName(), *Field, *TargetName);
+                continue;
+            }
+            const FPropType* TargetType = bList ? Type->Inner : Type;
+            void* Slot = bList ? Type->AddDefaulted(Value) : Value;
+            if (!TargetType->SetObject(Slot, Target))
+            {
+                UE_LOG(LogWorld, Warning, TEXT("%s: actor %s: %s can't hold %s (a %s)"), *LevelName, *Actor->GetName(), *Field,
+                       *TargetName, *Target->GetClass()->GetName());
+            }
+        }
+        // A list keeps no empty slots for names that did not link.
+        if (bList)
+        {
+            TArray<UObject*> Linked;
+            for (int32 I = 0; I < Type->Num(Value); ++I)
+                if (UObject* Object = *static_cast<UObject**>(Type->At(Value, I))) Linked.Add(Object);
+            Type->Empty(Value);
+            for (UObject* Object : Linked) Type->Inner->SetObject(Type->AddDefaulted(Value), Object);
+        }
     }
 }
 } // namespace
@@ -134,6 +199,7 @@ bool FLevelFileLoader::LoadLevelActors(UWorld& World, const FString& LevelName)
 bool FLevelFileLoader::SpawnLevelActors(UWorld& World, ULevel* Level, const FString& LevelName, const FTransform& LevelTransform)
 {
     if (!Level || !DoesLevelFileExist(LevelName)) return false;
+    const double StartSeconds = FPlatformTime::Seconds();
     FJson Doc;
     FString Error;
     if (!FContentJson::LoadFile(GetLevelFile(LevelName), Doc, &Error) || !Doc.is_object())
@@ -165,5 +231,12 @@ bool FLevelFileLoader::SpawnLevelActors(UWorld& World, ULevel* Level, const FStr
         if (Item.Entry->contains("References")) LinkReferences(World, Item, Placed, LevelName);
     for (const FPlacedActor& Item : Placed)
         if (IsValid(Item.Actor)) Item.Actor->FinishSpawning(Item.Transform);
+    const int32 Milliseconds = int32((FPlatformTime::Seconds() - StartSeconds) * 1000.0);
+    FString ShortName = LevelName;
+    int32 Slash = INDEX_NONE;
+    if (ShortName.FindLastChar(TEXT('/'), Slash)) ShortName = ShortName.Mid(Slash + 1);
+    int32 Dot = INDEX_NONE;
+    if (ShortName.FindChar(TEXT('.'), Dot)) ShortName = ShortName.Left(Dot);
+    UE_LOG(LogWorld, Log, TEXT("Loaded level %s: %d actors in %d ms"), *ShortName, Placed.Num(), Milliseconds);
     return true;
 }

@@ -4,10 +4,15 @@
 //     "Actors": [ { "Name": "Depot", "Class": "/Script/Kelpmoor.StaticMeshActor",
 //                   "Location": [0,0,0], "Rotation": [0,0,0], "Scale": [1,1,1], "Tags": ["Depot"],
 //                   "Properties": { <actor fields by name> },
-//                   "References": { "<reference field>": "<name of another placed actor>" },
+//                   "References": { "<reference field>": "<name of another placed actor>",
+//                                   "<reference list field>": ["<name>", ...] },
 //                   "Components": { "<component name>": { <as a blueprint component entry> } } } ] }
+// A component entry naming a component the actor lacks adds one of its "Class" (for instance
+// "/Script/Kelpmoor.SplineMeshComponent" with "StaticMesh", "StartPos", "StartTangent", "EndPos" and
+// "EndTangent"), attached under its "Parent" or the root.
 // Placed actors keep the names the file gives them, in file order (an actor without a name gets the
-// spawned "<Class>_<n>" form); the game mode applies when the level is the persistent one.
+// spawned "<Class>_<n>" form); the game mode applies when the level is the persistent one. Each load
+// logs "Loaded level <name>: <n> actors in <t> ms".
 #include "Engine/Core/Math/Transform.h"
 #include "Engine/Framework/LevelLoader.h"
 

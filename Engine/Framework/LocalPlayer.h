@@ -1,4 +1,5 @@
 #pragma once
+#include "Engine/Framework/Player.h"
 // The player at this machine. It belongs to the game instance and outlives levels; each level gives
 // it a new player controller.
 #include "Engine/Framework/LocalPlayerSubsystem.h"
@@ -7,12 +8,11 @@
 class APlayerController;
 class UGameInstance;
 
-class ULocalPlayer : public UObject
+class ULocalPlayer : public UPlayer
 {
-    KP_CLASS(ULocalPlayer, UObject)
+    KP_CLASS(ULocalPlayer, UPlayer)
 
 public:
-    APlayerController* PlayerController = nullptr;
 
     void PlayerAdded(UGameInstance* InGameInstance, int32 InControllerId);
     void PlayerRemoved();

@@ -1,4 +1,8 @@
 #include "Engine/Framework/Pawn.h"
+#include "Engine/Net/LifetimeProperty.h"
+#include "Engine/Framework/Controller.h"
+#include "Engine/Framework/Pawn.h"
+#include "Engine/Framework/PlayerState.h"
 #include "Engine/Framework/Controller.h"
 
 KP_IMPLEMENT_CLASS(APawn)
@@ -6,6 +10,15 @@ KP_IMPLEMENT_CLASS(APawn)
 APawn::APawn()
 {
     PrimaryActorTick.bCanEverTick = true;
+    bReplicates = true;
+    SetReplicateMovement(true);
+}
+
+void APawn::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+    Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+    DOREPLIFETIME(APawn, Controller);
+    DOREPLIFETIME(APawn, PlayerState);
 }
 
 bool APawn::IsPlayerControlled() const

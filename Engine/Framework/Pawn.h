@@ -38,6 +38,7 @@ public:
     // The input layer binds actions here when a player possesses this pawn.
     virtual void SetupPlayerInputComponent(UInputComponent* PlayerInputComponent) {}
     void EndPlay(EEndPlayReason::Type EndPlayReason) override;
+    void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
     // Lets its controller go even when it never began play.
     void Destroyed() override;
 

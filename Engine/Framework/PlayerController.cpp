@@ -5,6 +5,7 @@
 #include "Engine/Framework/PlayerCameraManager.h"
 #include "Engine/Framework/PlayerState.h"
 #include "Engine/Framework/World.h"
+#include "Engine/Net/NetConnection.h"
 
 KP_IMPLEMENT_CLASS(APlayerController)
 
@@ -14,6 +15,20 @@ APlayerController::APlayerController()
     PrimaryActorTick.bCanEverTick = true;
     PrimaryActorTick.bTickEvenWhenPaused = true;
     RootComponent = CreateDefaultSubobject<USceneComponent>(TEXT("TransformComponent0"));
+    bReplicates = true;
+    bOnlyRelevantToOwner = true;
+}
+
+ULocalPlayer* APlayerController::GetLocalPlayer() const
+{
+    return Cast<ULocalPlayer>(Player);
+}
+
+bool APlayerController::IsLocalController() const
+{
+    if (Cast<ULocalPlayer>(Player)) return true;
+    if (NetConnection) return false;
+    return GetNetMode() != NM_Client;
 }
 
 void APlayerController::PostInitializeComponents()
@@ -21,7 +36,8 @@ void APlayerController::PostInitializeComponents()
     Super::PostInitializeComponents();
     if (IsActorBeingDestroyed()) return;
     if (UWorld* World = GetWorld()) World->AddController(this);
-    InitPlayerState();
+    // A client gets the player state from the server.
+    if (GetNetMode() != NM_Client) InitPlayerState();
     SpawnPlayerCameraManager();
 }
 
@@ -52,10 +68,15 @@ void APlayerController::SpawnPlayerCameraManager()
     }
 }
 
-void APlayerController::SetPlayer(ULocalPlayer* InPlayer)
+void APlayerController::SetPlayer(UPlayer* InPlayer)
 {
     Player = InPlayer;
     if (Player) Player->PlayerController = this;
+    if (UNetConnection* Connection = Cast<UNetConnection>(InPlayer))
+    {
+        NetConnection = Connection;
+        return;
+    }
     InitInputSystem();
     SetupInputComponent();
 }

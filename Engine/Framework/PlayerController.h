@@ -7,6 +7,8 @@
 
 class APlayerCameraManager;
 class ULocalPlayer;
+class UNetConnection;
+class UPlayer;
 class UInputComponent;
 class UPlayerInput;
 struct FKey;
@@ -26,10 +28,17 @@ public:
     // The camera follows the possessed pawn.
     bool bAutoManageActiveCameraTarget = true;
 
-    void SetPlayer(ULocalPlayer* InPlayer);
-    ULocalPlayer* GetLocalPlayer() const { return Player; }
-    bool IsLocalController() const override { return true; }
-    bool IsLocalPlayerController() const { return true; }
+    // The local player, or on a server a remote player's connection.
+    void SetPlayer(UPlayer* InPlayer);
+    ULocalPlayer* GetLocalPlayer() const;
+    UPlayer* GetPlayer() const { return Player; }
+    // On a server, the connection of the remote player this controller belongs to.
+    UNetConnection* NetConnection = nullptr;
+    UNetConnection* GetNetConnection() const { return NetConnection; }
+    // This machine's player plays through it: not a remote player's controller on a server, and on a
+    // client only the controller the server gave this machine.
+    bool IsLocalController() const override;
+    bool IsLocalPlayerController() const { return IsLocalController(); }
 
     void SetInputMode(const FInputModeDataBase& InData) { InputMode = InData; }
     const FInputModeDataBase& GetInputMode() const { return InputMode; }
@@ -79,7 +88,7 @@ protected:
     void InitPlayerState();
 
 private:
-    ULocalPlayer* Player = nullptr;
+    UPlayer* Player = nullptr;
     FInputModeDataBase InputMode;
     TArray<TWeakObjectPtr<UInputComponent>> CurrentInputStack;
     TWeakObjectPtr<APawn> InputPawn;

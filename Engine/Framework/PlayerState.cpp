@@ -1,9 +1,24 @@
 #include "Engine/Framework/PlayerState.h"
+#include "Engine/Net/LifetimeProperty.h"
 #include "Engine/Framework/Controller.h"
 #include "Engine/Framework/GameStateBase.h"
 #include "Engine/Framework/World.h"
 
 KP_IMPLEMENT_CLASS(APlayerState)
+
+APlayerState::APlayerState()
+{
+    bReplicates = true;
+    bAlwaysRelevant = true;
+    NetUpdateFrequency = 2.f;
+}
+
+void APlayerState::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+    Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+    DOREPLIFETIME(APlayerState, PlayerName);
+    DOREPLIFETIME(APlayerState, PlayerId);
+}
 
 APawn* APlayerState::GetPawn() const
 {

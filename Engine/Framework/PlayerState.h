@@ -1,5 +1,6 @@
 #pragma once
 // What the game knows of one player: name and id, kept in the game state's player list.
+#include "Engine/Net/NetTypes.h"
 #include "Engine/Framework/Actor.h"
 
 class APlayerState : public AActor
@@ -7,6 +8,10 @@ class APlayerState : public AActor
     KP_CLASS(APlayerState, AActor)
 
 public:
+    APlayerState();
+    const FUniqueNetIdRepl& GetUniqueId() const { return UniqueId; }
+    void SetUniqueId(const FUniqueNetIdRepl& InUniqueId) { UniqueId = InUniqueId; }
+    void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
     FString GetPlayerName() const { return PlayerName; }
     virtual void SetPlayerName(const FString& S) { PlayerName = S; }
     int32 GetPlayerId() const { return PlayerId; }
@@ -20,4 +25,5 @@ public:
 private:
     FString PlayerName = TEXT("Player");
     int32 PlayerId = 0;
+    FUniqueNetIdRepl UniqueId;
 };

@@ -1,4 +1,6 @@
 #include "Engine/Framework/World.h"
+#include "Engine/Framework/Engine.h"
+#include "Engine/Net/NetDriver.h"
 #include "Engine/Core/Ticker.h"
 #include "Engine/Framework/Actor.h"
 #include "Engine/Framework/ChildActorComponent.h"
@@ -94,12 +96,13 @@ bool UWorld::HasBuiltLevel(const FString& LevelName)
 
 // ---- Start-up --------------------------------------------------------------------------------
 
-UWorld* UWorld::CreateWorld(EWorldType::Type InWorldType, UGameInstance* InGameInstance, const FString& InMapName)
+UWorld* UWorld::CreateWorld(EWorldType::Type InWorldType, UGameInstance* InGameInstance, const FString& InMapName, ENetMode InNetMode)
 {
     const FString Short = ShortLevelName(InMapName);
     UWorld* World = NewObject<UWorld>(InGameInstance, FName(Short.IsEmpty() ? FString(TEXT("Untitled")) : Short));
     World->WorldType = InWorldType;
     World->OwningGameInstance = InGameInstance;
+    World->NetMode = InNetMode;
     World->PackageName = InMapName.StartsWith(TEXT("/")) ? InMapName : FString(TEXT("/Game/Levels/")) + Short;
     World->PersistentLevel = NewObject<ULevel>(World, FName(TEXT("PersistentLevel")));
     World->PersistentLevel->OwningWorld = World;
@@ -118,19 +121,46 @@ bool UWorld::LoadLevelActors(const FString& LevelName)
     if (const TFunction<void(UWorld&)>* Build = Sources.Built.Find(ShortLevelName(LevelName)))
     {
         (*Build)(*this);
+        MarkNetStartupActors();
         return true;
     }
     for (ILevelLoader* Loader : Sources.Loaders)
-        if (Loader->LoadLevelActors(*this, LevelName)) return true;
+        if (Loader->LoadLevelActors(*this, LevelName)) return MarkNetStartupActors(), true;
     UE_LOG(LogWorld, Warning, TEXT("No level named %s was found; opening an empty world"), *LevelName);
     return false;
+}
+
+void UWorld::MarkNetStartupActors()
+{
+    // What the level placed is matched by name between server and clients.
+    for (ULevel* Level : Levels)
+        for (AActor* Actor : Level->Actors)
+            if (Actor) Actor->bNetStartup = true;
+}
+
+bool UWorld::Listen(const FURL& InURL, const FString& MultiHome)
+{
+    if (NetDriver) return false;
+    UNetDriver* Driver = NewObject<UNetDriver>(this, FName(TEXT("GameNetDriver")));
+    FString Error;
+    if (!Driver->InitListen(this, InURL, Error, MultiHome))
+    {
+        UE_LOG(LogWorld, Error, TEXT("Listen failed: %s"), *Error);
+        Driver->Shutdown();
+        if (GEngine) GEngine->BroadcastNetworkFailure(this, Driver, ENetworkFailure::NetDriverListenFailure, Error);
+        return false;
+    }
+    NetDriver = Driver;
+    if (NetMode == NM_Standalone || NetMode == NM_Client) NetMode = NM_ListenServer;
+    return true;
 }
 
 void UWorld::InitializeActorsForPlay(const FString& InOptions)
 {
     if (bActorsInitialized) return;
     Options = InOptions;
-    if (IsGameWorld()) SpawnGameMode();
+    // Clients get their game state from the server and have no game mode.
+    if (IsGameWorld() && NetMode != NM_Client) SpawnGameMode();
     bActorsInitialized = true;
     FWorldDelegates::OnWorldInitializedActors.Broadcast(FActorsInitializedParams(this));
 }
@@ -200,6 +230,13 @@ void UWorld::DestroyWorld(EEndPlayReason::Type Reason)
     FWorldDelegates::OnWorldBeginTearDown.Broadcast(this);
     bIsTearingDown = true;
     EndPlayActors(Reason);
+    if (NetDriver)
+    {
+        NetDriver->Shutdown();
+        NetDriver->SetWorld(nullptr);
+        NetDriver->MarkAsGarbage();
+        NetDriver = nullptr;
+    }
     Subsystems.Deinitialize();
     TimerManager->ClearAll();
     FWorldDelegates::OnWorldCleanup.Broadcast(this, true, true);
@@ -310,6 +347,7 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
     if (!Actor) return false;
     if (Actor->IsActorBeingDestroyed()) return true;
     Actor->bActorIsBeingDestroyed = true;
+    if (NetDriver) NetDriver->NotifyActorDestroyed(Actor);
     Actor->RouteEndPlay(EEndPlayReason::Destroyed);
     Actor->Destroyed();
     Actor->OnDestroyed.Broadcast(Actor);
@@ -445,6 +483,8 @@ void UWorld::Tick(float DeltaSeconds)
     ++FrameCounter;
     // Only the game instance's current world runs the game instance's share of the frame.
     const bool bPrimary = !OwningGameInstance || OwningGameInstance->GetWorld() == this;
+    // What the peers sent arrives before anything ticks.
+    if (NetDriver) NetDriver->TickDispatch(RealDelta);
 
     static constexpr ETickingGroup Groups[] = {TG_PrePhysics, TG_StartPhysics, TG_DuringPhysics, TG_EndPhysics,
                                                TG_PostPhysics, TG_PostUpdateWork, TG_LastDemotable, TG_NewlySpawned};
@@ -461,6 +501,8 @@ void UWorld::Tick(float DeltaSeconds)
     if (!bPaused) TimerManager->Tick(Dilated);
     if (bPrimary && OwningGameInstance) OwningGameInstance->GetTimerManager().Tick(RealDelta);
     if (bPrimary) FTSTicker::GetCoreTicker().Tick(RealDelta);
+    // Replication and sending, once the frame's changes are made.
+    if (NetDriver && !bIsTearingDown) NetDriver->TickFlush(RealDelta);
 
     // Deferred kills.
     for (ULevel* Level : Levels) Level->CompactActors();

@@ -28,6 +28,8 @@ class ILevelLoader;
 class ULevel;
 class UGameInstance;
 class UWorldSubsystem;
+class UNetDriver;
+struct FURL;
 struct FTickFunction;
 class FPhysicsScene;
 struct FHitResult;
@@ -45,7 +47,9 @@ public:
 
     // Start-up, in this order: CreateWorld (world subsystems initialise), LoadLevelActors,
     // InitializeActorsForPlay (game mode; OnWorldInitializedActors), BeginPlay.
-    static UWorld* CreateWorld(EWorldType::Type InWorldType, UGameInstance* InGameInstance, const FString& InMapName);
+    // The net mode is set before the world subsystems are created, so they can ask it.
+    static UWorld* CreateWorld(EWorldType::Type InWorldType, UGameInstance* InGameInstance, const FString& InMapName,
+                               ENetMode InNetMode = NM_Standalone);
     bool LoadLevelActors(const FString& LevelName);
     void InitializeActorsForPlay(const FString& InOptions = FString());
     void BeginPlay();
@@ -74,6 +78,14 @@ public:
     bool IsNetMode(ENetMode Mode) const { return NetMode == Mode; }
     // For the networking layer.
     void SetNetMode(ENetMode InNetMode) { NetMode = InNetMode; }
+    // The world's net driver: a server's (after Listen) or a client's. Null in a standalone world.
+    UNetDriver* GetNetDriver() const { return NetDriver; }
+    void SetNetDriver(UNetDriver* InNetDriver) { NetDriver = InNetDriver; }
+    // Starts serving this world on the URL's port ("Port=" option, else 7777; 0 picks a free port).
+    // MultiHome names the address to listen on (every address when empty).
+    bool Listen(const FURL& InURL, const FString& MultiHome = FString());
+    // Marks what the level placed (run after a level's actors are loaded).
+    void MarkNetStartupActors();
     // "L_World" for "/Game/Levels/L_World" (a play-in-editor prefix is kept, as the engine does).
     FString GetMapName() const;
     const FString& GetPackageName() const { return PackageName; }
@@ -279,6 +291,7 @@ private:
     FString PackageName;
     FString Options;
     ENetMode NetMode = NM_Standalone;
+    UNetDriver* NetDriver = nullptr;
     float GravityZ = -980.f;
     float TimeDilation = 1.f;
     float DeltaTimeSeconds = 0.f;

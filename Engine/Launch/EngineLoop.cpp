@@ -1,11 +1,16 @@
 #include "Engine/Launch/EngineLoop.h"
 #include "Engine/Config/ConfigCache.h"
+#include "Engine/Config/GameUserSettings.h"
 #include "Engine/Console/ConsoleManager.h"
 #include "Engine/Core/Logging.h"
 #include "Engine/Core/Parse.h"
 #include "Engine/Core/PlatformMisc.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameLoop.h"
+#include "Engine/Framework/LevelFileLoader.h"
+#include "Engine/Launch/InputScript.h"
+#include "Engine/Object/ContentLoaders.h"
+#include "Engine/Launch/LaunchOptions.h"
 
 #include <cstdio>
 #include <iostream>
@@ -36,6 +41,7 @@ FEngineLoop::~FEngineLoop()
 void FEngineLoop::PreInit(int32 ArgC, const char* const* ArgV)
 {
     FCommandLine::SetFromArgs(ArgC, ArgV);
+    ArgumentWarnings = FLaunchOptions::Check(ArgC, ArgV);
 }
 
 bool FEngineLoop::Init()
@@ -52,6 +58,31 @@ bool FEngineLoop::Init()
     bInteractive = isatty(STDIN_FILENO) != 0;
     bInitialized = true;
     UE_LOG(LogInit, Log, TEXT("Kelpmoor started: %s"), CommandLine);
+    for (const FString& Warning : ArgumentWarnings)
+        UE_LOG(LogInit, Warning, TEXT("%s"), *Warning);
+
+    // A level named on the command line must be there: an empty world in its place helps no one.
+    FGameLoopOptions LoopOptions = FGameLoopOptions::FromCommandLine(CommandLine);
+    if (!LoopOptions.Map.IsEmpty())
+    {
+        FString LevelName = LoopOptions.Map;
+        int32 Question = INDEX_NONE;
+        if (LevelName.FindChar('?', Question)) LevelName = LevelName.Left(Question);
+        if (!FLevelFileLoader::DoesLevelFileExist(LevelName))
+        {
+            UE_LOG(LogInit, Error, TEXT("Unknown level \"%s\". Levels in Content/Levels/: %s"), *LevelName,
+                   *FString::Join(FLaunchOptions::GetLevelNames(), TEXT(", ")));
+            ExitCode = 1;
+            return false;
+        }
+    }
+
+    // The player's options: the class the engine configuration names, read from Saved/Config/.
+    if (UGameUserSettings* UserSettings = UGameUserSettings::GetGameUserSettings())
+    {
+        UE_LOG(LogInit, Log, TEXT("User settings: %s"), *UserSettings->GetClass()->GetName());
+        UserSettings->ApplySettings(false);
+    }
 
     // A window when one was built in and may be opened: never for -headless or a dedicated server.
     const bool bHeadless = FParse::Param(CommandLine, TEXT("headless")) || FParse::Param(CommandLine, TEXT("server"));
@@ -65,11 +96,35 @@ bool FEngineLoop::Init()
         }
     }
 
+    int32 ScreenshotFrame = 0;
+    if (!WindowBackend && FParse::Value(CommandLine, TEXT("ScreenshotAt="), ScreenshotFrame))
+        UE_LOG(LogInit, Warning, TEXT("-ScreenshotAt needs a window: a headless run writes no screenshot"));
+
+    // At the prompt a headless game keeps to real time; a scripted run (a frame, time or step limit
+    // given) goes as fast as it can. A window paces itself.
+    if (!WindowBackend && !LoopOptions.bScripted) LoopOptions.bRealTime = true;
+
+    FString InputScriptFile;
+    if (FParse::Value(CommandLine, TEXT("InputScript="), InputScriptFile))
+    {
+        InputScript = MakeUnique<FInputScript>();
+        FString Error;
+        if (!InputScript->Load(InputScriptFile, Error))
+        {
+            UE_LOG(LogInit, Error, TEXT("-InputScript: %s"), *Error);
+            InputScript.reset();
+            if (WindowBackend) WindowBackend->Shutdown();
+            WindowBackend.reset();
+            ExitCode = 1;
+            return false;
+        }
+    }
+
     // The game: its instance and the first level, stepped by TickGame.
     FGameLoop::ClearExitRequest();
     FGameLoop::InstallSignalHandlers();
     GameLoop = MakeUnique<FGameLoop>();
-    if (!GameLoop->Init(FGameLoopOptions::FromCommandLine(CommandLine)))
+    if (!GameLoop->Init(LoopOptions))
     {
         GameLoop.reset();
         if (WindowBackend) WindowBackend->Shutdown();
@@ -109,7 +164,10 @@ bool FEngineLoop::TickGame()
         RequestExit();
         return false;
     }
+    if (InputScript) InputScript->PlayUntil(GameLoop->GetFrameCount(), World);
     const bool bFrameOk = GameLoop->Tick();
+    // Start-up is over once the first level has run a frame: what it could not find is summed up.
+    if (GameLoop->GetFrameCount() == 1) FContentLoaders::ReportMissingContent();
     World = GameLoop->GetGameInstance() ? GameLoop->GetGameInstance()->GetWorld() : nullptr;
     if (WindowBackend && bFrameOk) WindowBackend->Present(World);
     if (!bFrameOk)
@@ -121,7 +179,8 @@ bool FEngineLoop::TickGame()
     bool bEndOfInput = false;
     while (!IsExitRequested() && FGameLoop::PollInputLine(Line, bEndOfInput))
         if (!Line.IsEmpty()) IConsoleManager::Get().ProcessUserConsoleInput(*Line, World);
-    if (bEndOfInput && !GameLoop->HasFrameLimit()) RequestExit();
+    // A dedicated server runs on when its standard input closes (it stops on a signal or a command).
+    if (bEndOfInput && !GameLoop->HasFrameLimit() && !IsRunningDedicatedServer()) RequestExit();
     return !IsExitRequested();
 }
 
@@ -145,6 +204,7 @@ void FEngineLoop::Exit()
     if (!bInitialized) return;
     bInitialized = false;
     // The world tears down here, so its teardown events fire before the process ends.
+    InputScript.reset();
     if (GameLoop)
     {
         GameLoop->Exit();
@@ -162,8 +222,17 @@ void FEngineLoop::Exit()
 
 int32 FEngineLoop::Run(int32 ArgC, const char* const* ArgV)
 {
+    if (FLaunchOptions::WantsHelp(ArgC, ArgV))
+    {
+        std::fputs(*FLaunchOptions::GetUsageText(), stdout);
+        return 0;
+    }
     PreInit(ArgC, ArgV);
-    if (!Init()) return 1;
+    if (!Init())
+    {
+        FLog::Flush();
+        return ExitCode != 0 ? ExitCode : 1;
+    }
     while (Tick())
     {
     }

@@ -3,11 +3,14 @@
 // -ExecCmds="A;B" and then, when standard input is a terminal, a console prompt, until something asks
 // to exit (the console's "quit"/"exit", end of input) .
 //   FEngineLoop Loop; return Loop.Run(argc, argv);
-// Also accepted (for the frame loop): [Map] -Frames=N -Seconds=N -FixedDt=S -RealTime -headless.
+// Also accepted (for the frame loop): [Map] -Frames=N -Seconds=N -FixedDt=S -RealTime -headless; the
+// options are listed in Engine/Launch/LaunchOptions.cpp (--help prints them). An unknown level fails the
+// start (exit code 1); a headless run without -Frames, -Seconds or -FixedDt keeps to real-time pace.
 // With a window back end registered, the game opens a window unless -headless or -server is given.
 #include "Engine/Core/String.h"
 #include "Engine/Core/Templates.h"
 #include "Engine/Framework/GameLoop.h"
+#include "Engine/Launch/InputScript.h"
 #include "Engine/Launch/WindowBackend.h"
 
 class UWorld;
@@ -60,10 +63,14 @@ private:
     // The game instance and its frame loop (Engine/Framework/GameLoop.h).
     TUniquePtr<FGameLoop> GameLoop;
     TUniquePtr<IWindowBackend> WindowBackend;
+    // -InputScript=F: timed keys, screenshots and commands played into the game.
+    TUniquePtr<FInputScript> InputScript;
 
     UWorld* World = nullptr;
     TArray<FString> PendingCommands;
     bool bInitialized = false;
     bool bInteractive = false;
     int32 ExitCode = 0;
+    // What the argument check of PreInit found, logged once the log is up.
+    TArray<FString> ArgumentWarnings;
 };

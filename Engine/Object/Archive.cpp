@@ -3,10 +3,12 @@
 #include "Engine/Core/DateTime.h"
 #include "Engine/Core/Guid.h"
 #include "Engine/Core/Timespan.h"
+#include "Engine/Object/JsonReader.h"
 #include "Engine/Object/Object.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -20,16 +22,7 @@ namespace
 {
 // ---- scalar access -------------------------------------------------------------------------------------
 
-template <typename T>
-T& As(void* P)
-{
-    return *static_cast<T*>(P);
-}
-template <typename T>
-const T& As(const void* P)
-{
-    return *static_cast<const T*>(P);
-}
+using RecordValue::As;
 
 bool IsSignedInt(EPropType T)
 {
@@ -126,9 +119,14 @@ bool ParseDouble(const FString& S, double& Out)
     std::string Str = S.TrimStartAndEnd().Std();
     if (!Str.empty() && (Str.back() == 'f' || Str.back() == 'F')) Str.pop_back();
     if (Str.empty()) return false;
+    // Only finite values in range: "inf", "nan" and 1e999 are refused rather than kept as something the
+    // writer cannot write back.
     char* End = nullptr;
-    Out = std::strtod(Str.c_str(), &End);
-    return End && *End == '\0';
+    errno = 0;
+    const double Parsed = std::strtod(Str.c_str(), &End);
+    if (!End || *End != '\0' || End == Str.c_str() || errno == ERANGE || !std::isfinite(Parsed)) return false;
+    Out = Parsed;
+    return true;
 }
 
 bool ParseInt64(const FString& S, int64& Out)
@@ -202,15 +200,6 @@ struct FError
     }
 };
 
-// A temporary instance of a proxy's stand-in record.
-struct FProxyValue
-{
-    const UScriptStruct* Struct;
-    void* Data;
-    explicit FProxyValue(const UScriptStruct* S) : Struct(S), Data(S->NewInstance()) {}
-    ~FProxyValue() { Struct->DeleteInstance(Data); }
-};
-
 // ---- JSON ----------------------------------------------------------------------------------------------
 
 FJson StructToJson(const UStruct* Struct, const void* Data);
@@ -263,7 +252,7 @@ FJson ValueToJsonImpl(const FPropType* T, const void* V)
     case EPropType::Struct: return StructToJson(T->Struct, V);
     case EPropType::Proxy:
     {
-        FProxyValue P(T->Struct);
+        UScriptStruct::FScopedInstance P(T->Struct);
         T->ToProxy(V, P.Data);
         return StructToJson(T->Struct, P.Data);
     }
@@ -524,7 +513,7 @@ void WriteValue(std::string& Out, const FPropType* T, const void* V)
     case EPropType::Struct: WriteStruct(Out, T->Struct, V); return;
     case EPropType::Proxy:
     {
-        FProxyValue P(T->Struct);
+        UScriptStruct::FScopedInstance P(T->Struct);
         T->ToProxy(V, P.Data);
         WriteStruct(Out, T->Struct, P.Data);
         return;
@@ -718,7 +707,7 @@ bool ValueFromJsonImpl(const FPropType* T, void* V, const FJson& J, FError& Err,
     case EPropType::Struct: return StructFromJson(T->Struct, V, J, Err, Where);
     case EPropType::Proxy:
     {
-        FProxyValue P(T->Struct);
+        UScriptStruct::FScopedInstance P(T->Struct);
         T->ToProxy(V, P.Data);
         const bool bOk = StructFromJson(T->Struct, P.Data, J, Err, Where);
         T->FromProxy(P.Data, V);
@@ -773,8 +762,8 @@ bool ValueFromJsonImpl(const FPropType* T, void* V, const FJson& J, FError& Err,
                 {
                     // A non-string key written as its JSON text.
                     Ctx.KeyHolder = It.key();
-                    FJson Parsed = FJson::parse(It.key(), nullptr, false);
-                    if (!Parsed.is_discarded()) Ctx.KeyHolder = Parsed;
+                    FJson Parsed;
+                    if (FJsonReader::Parse(It.key(), Parsed)) Ctx.KeyHolder = Parsed;
                 }
                 Ctx.Key = &Ctx.KeyHolder;
                 Ctx.Value = &It.value();
@@ -871,7 +860,10 @@ FString Quote(const FString& S)
     for (char C : S.Std())
     {
         if (C == '"' || C == '\\') Out += '\\';
+        // Line breaks and NUL bytes are escaped, so the text stays one line of a config file.
         if (C == '\n') { Out += "\\n"; continue; }
+        if (C == '\r') { Out += "\\r"; continue; }
+        if (C == '\0') { Out += "\\0"; continue; }
         Out += C;
     }
     Out += '"';
@@ -912,7 +904,7 @@ FString ExportValue(const FPropType* T, const void* V)
     case EPropType::Struct: return ExportStruct(T->Struct, V);
     case EPropType::Proxy:
     {
-        FProxyValue P(T->Struct);
+        UScriptStruct::FScopedInstance P(T->Struct);
         T->ToProxy(V, P.Data);
         return ExportStruct(T->Struct, P.Data);
     }
@@ -1013,7 +1005,7 @@ struct FTextReader
             if (S[Pos] == '\\' && Pos + 1 < S.size())
             {
                 ++Pos;
-                R += S[Pos] == 'n' ? '\n' : S[Pos];
+                R += S[Pos] == 'n' ? '\n' : S[Pos] == 'r' ? '\r' : S[Pos] == '0' ? '\0' : S[Pos];
             }
             else R += S[Pos];
             ++Pos;
@@ -1136,7 +1128,7 @@ struct FTextReader
         case EPropType::Struct: return ReadStruct(T->Struct, V);
         case EPropType::Proxy:
         {
-            FProxyValue P(T->Struct);
+            UScriptStruct::FScopedInstance P(T->Struct);
             T->ToProxy(V, P.Data);
             if (!ReadStruct(T->Struct, P.Data)) return false;
             T->FromProxy(P.Data, V);
@@ -1166,7 +1158,10 @@ struct FTextReader
         {
             double D = 0;
             if (!ParseDouble(Tok, D)) return false;
-            As<float>(V) = float(D);
+            // Beyond the float range (either way) is out of range too.
+            const float F = float(D);
+            if (!std::isfinite(F) || (F == 0.f && D != 0.0)) return false;
+            As<float>(V) = F;
             return true;
         }
         case EPropType::Double: return ParseDouble(Tok, As<double>(V));
@@ -1299,7 +1294,7 @@ bool ValueEqualsImpl(const FPropType* T, const void* A, const void* B)
     case EPropType::Struct: return StructEquals(T->Struct, A, B);
     case EPropType::Proxy:
     {
-        FProxyValue PA(T->Struct), PB(T->Struct);
+        UScriptStruct::FScopedInstance PA(T->Struct), PB(T->Struct);
         T->ToProxy(A, PA.Data);
         T->ToProxy(B, PB.Data);
         return StructEquals(T->Struct, PA.Data, PB.Data);

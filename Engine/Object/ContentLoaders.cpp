@@ -34,16 +34,51 @@ bool IsScriptPath(const FString& Path)
     return Path.StartsWith("/Script/") || !Path.StartsWith("/");
 }
 
-// A missing content asset is worth one warning per path, unless the caller asked for quiet.
+struct FMissingContent
+{
+    TSet<FString> Paths;
+    TArray<FString> Lines;
+    bool bSummarised = false;
+};
+
+FMissingContent& MissingContent()
+{
+    static auto* Missing = new FMissingContent();
+    return *Missing;
+}
+
+// A missing content asset is noted once per path, unless the caller asked for quiet: in the log file
+// only, so that the console shows the one summary line of start-up rather than a warning per asset.
 void WarnMissing(const FString& Path, uint32 LoadFlags, const char* What)
 {
     if ((LoadFlags & (LOAD_Quiet | LOAD_NoWarn)) || IsScriptPath(Path)) return;
-    static auto* Warned = new TSet<FString>();
-    if (Warned->Contains(Path)) return;
-    Warned->Add(Path);
-    UE_LOG(LogContent, Warning, TEXT("Failed to find %s '%s'"), What, *Path);
+    FMissingContent& Missing = MissingContent();
+    if (Missing.Paths.Contains(Path)) return;
+    Missing.Paths.Add(Path);
+    const FString Line = FString::Printf("Failed to find %s '%s'", What, *Path);
+    Missing.Lines.Add(Line);
+    FLog::WriteToFile(LogContent, ELogVerbosity::Log, Line);
 }
 } // namespace
+
+int32 FContentLoaders::GetMissingContentCount()
+{
+    return MissingContent().Lines.Num();
+}
+
+const TArray<FString>& FContentLoaders::GetMissingContent()
+{
+    return MissingContent().Lines;
+}
+
+void FContentLoaders::ReportMissingContent()
+{
+    FMissingContent& Missing = MissingContent();
+    if (Missing.bSummarised || Missing.Lines.IsEmpty()) return;
+    Missing.bSummarised = true;
+    UE_LOG(LogContent, Warning, TEXT("%d content assets are not in Content/ and load as placeholders (listed in %s)"),
+           Missing.Lines.Num(), *FLog::GetLogFilePath());
+}
 
 void FContentLoaders::RegisterClassLoader(FClassLoader Loader)
 {

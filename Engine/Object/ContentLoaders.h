@@ -19,10 +19,17 @@ public:
     static UObject* LoadObject(const UClass* ExpectedClass, const FString& Path);
     // An object loaded earlier through LoadObject, if it still lives.
     static UObject* FindLoadedObject(const FString& Path);
+
+    // Content paths that loaded nothing so far, one line each ("Failed to find object '/Game/...'"),
+    // each written to the log file when first missed.
+    static int32 GetMissingContentCount();
+    static const TArray<FString>& GetMissingContent();
+    // One warning with the count, once a run (the engine loop's start-up); later misses go to the log file.
+    static void ReportMissingContent();
 };
 
 // How a load by path reports a miss: by default a content path ("/Game/...", "/Engine/...") that
-// loads nothing logs one warning per path; LOAD_Quiet or LOAD_NoWarn keep it silent.
+// loads nothing is noted once per path (see ReportMissingContent); LOAD_Quiet or LOAD_NoWarn skip it.
 enum ELoadFlags : uint32
 {
     LOAD_None = 0,

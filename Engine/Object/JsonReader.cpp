@@ -14,7 +14,6 @@
 namespace
 {
 using FJson = nlohmann::ordered_json;
-constexpr int MaxDepth = 512;
 
 struct FReader
 {
@@ -150,7 +149,7 @@ struct FReader
         {
         case '{':
         {
-            if (Depth >= MaxDepth) return false;
+            if (Depth >= FJsonReader::MaxDepth) return false;
             ++P;
             Out = FJson::object();
             SkipSpace();
@@ -188,7 +187,7 @@ struct FReader
         }
         case '[':
         {
-            if (Depth >= MaxDepth) return false;
+            if (Depth >= FJsonReader::MaxDepth) return false;
             ++P;
             Out = FJson::array();
             auto& Items = Out.get_ref<FJson::array_t&>();

@@ -10,6 +10,9 @@
 class FJsonReader
 {
 public:
+    // Nesting deeper than this is refused (by this reader and the record reader alike).
+    static constexpr int MaxDepth = 512;
+
     // False (Out set to null) on anything that is not exactly one JSON value.
     static bool Parse(std::string_view Text, nlohmann::ordered_json& Out);
 };

@@ -3,6 +3,7 @@
 // std::from_chars, and escaped strings are unescaped into one reused buffer.
 #include "Engine/Object/RecordJsonReader.h"
 #include "Engine/Object/JsonText.h"
+#include "Engine/Object/JsonReader.h"
 
 #include "Engine/Core/DateTime.h"
 #include "Engine/Core/Guid.h"
@@ -22,15 +23,10 @@ using EResult = FRecordJsonReader::EResult;
 
 namespace
 {
-constexpr int MaxDepth = 512;
 // Fields per struct whose repeats are tracked; past that a field must come after the one before it.
 constexpr int32 TrackedFields = 256;
 
-template <typename T>
-T& As(void* P)
-{
-    return *static_cast<T*>(P);
-}
+using RecordValue::As;
 
 // A number as FJsonReader keeps it: non-negative integers unsigned, negative ones signed, else a double.
 struct FNumber
@@ -48,14 +44,6 @@ struct FNumber
     bool IsInteger() const { return Kind != Double; }
     int64 AsInt64() const { return Kind == Unsigned ? int64(U) : I; }
     double AsDouble() const { return Kind == Unsigned ? double(U) : Kind == Signed ? double(I) : D; }
-};
-
-struct FProxyValue
-{
-    const UScriptStruct* Struct;
-    void* Data;
-    explicit FProxyValue(const UScriptStruct* S) : Struct(S), Data(S->NewInstance()) {}
-    ~FProxyValue() { Struct->DeleteInstance(Data); }
 };
 
 struct FParser
@@ -327,7 +315,7 @@ struct FParser
         {
         case '{':
         {
-            if (Depth >= MaxDepth) return Malformed();
+            if (Depth >= FJsonReader::MaxDepth) return Malformed();
             ++P;
             if (Eat('}')) return true;
             for (;;)
@@ -346,7 +334,7 @@ struct FParser
         }
         case '[':
         {
-            if (Depth >= MaxDepth) return Malformed();
+            if (Depth >= FJsonReader::MaxDepth) return Malformed();
             ++P;
             if (Eat(']')) return true;
             for (;;)
@@ -450,7 +438,7 @@ struct FParser
     // {"Namespace":..,"Key":..,"Source":..}: other members are skipped, a repeated one counts last.
     bool ReadTextObject(FText& Out, int Depth)
     {
-        if (Depth >= MaxDepth) return Malformed();
+        if (Depth >= FJsonReader::MaxDepth) return Malformed();
         ++P;
         std::string Parts[3];
         enum EState : uint8 { Missing, Good, Bad };
@@ -566,7 +554,7 @@ struct FParser
     {
         const bool bMap = T->Type == EPropType::Map;
         if (C != '[' && !(bMap && C == '{')) return Retry();
-        if (Depth >= MaxDepth) return Malformed();
+        if (Depth >= FJsonReader::MaxDepth) return Malformed();
         ++P;
         T->Empty(V);
         const char Close = C == '[' ? ']' : '}';
@@ -607,7 +595,7 @@ struct FParser
                 char E;
                 if (!PeekValue(E)) return false;
                 if (E != '[') return SkipValue(Depth + 1) && Retry();
-                if (Depth + 1 >= MaxDepth) return Malformed();
+                if (Depth + 1 >= FJsonReader::MaxDepth) return Malformed();
                 ++P;
                 if (Eat(']')) return Retry();
                 FInsertCtx Pair{this, T, Depth + 2, {}, true};
@@ -721,7 +709,7 @@ struct FParser
         case EPropType::Struct: return ReadStruct(T->Struct, V, Depth);
         case EPropType::Proxy:
         {
-            FProxyValue Proxy(T->Struct);
+            UScriptStruct::FScopedInstance Proxy(T->Struct);
             T->ToProxy(V, Proxy.Data);
             const bool bOk = ReadStruct(T->Struct, Proxy.Data, Depth);
             T->FromProxy(Proxy.Data, V);
@@ -780,7 +768,7 @@ struct FParser
         char C;
         if (!PeekValue(C)) return false;
         if (C != '{') return SkipValue(Depth) && Retry();
-        if (Depth >= MaxDepth) return Malformed();
+        if (Depth >= FJsonReader::MaxDepth) return Malformed();
         ++P;
         if (Eat('}')) return true;
         const TArray<const FProperty*>& Fields = Struct->GetProperties();

@@ -10,6 +10,7 @@
 //   class UWeatherSettings : public UDeveloperSettings { KP_CLASS(UWeatherSettings, UDeveloperSettings) ... };
 //   KP_BEGIN_CLASS(UWeatherSettings) KP_PROPERTY(RainChance, Editable) KP_END_CLASS()   // or KP_IMPLEMENT_CLASS(X)
 //   KP_REFERENCE(TargetActor, Editable)   // a pointer field a level file may link (its class complete here)
+//   KP_REFERENCE_ARRAY(Targets, Editable) // the same for a TArray<T*> the level links a list of names into
 //   KP_ENUM(EWasteType, uint8, MixedWaste, Glass, Plastic = 5)     // in a header, at namespace scope
 //   KP_ENUM_DISPLAY_NAMES(EWasteType, "Mixed Waste", "Glass", "Plastic")   // optional, in one .cpp
 #include "Engine/Core/Array.h"
@@ -171,6 +172,21 @@ protected:
     mutable std::atomic<bool> bPropertyListBuilt = false;
 };
 
+// A field's value seen through its type, for the readers and writers that walk records.
+namespace RecordValue
+{
+template <typename T>
+T& As(void* P)
+{
+    return *static_cast<T*>(P);
+}
+template <typename T>
+const T& As(const void* P)
+{
+    return *static_cast<const T*>(P);
+}
+} // namespace RecordValue
+
 // A reflected struct ("record"): also knows how to make, copy and free an instance.
 class UScriptStruct : public UStruct
 {
@@ -191,6 +207,17 @@ public:
     FString GetPathName() const override;
     void* NewInstance() const { return Ops.New(); }
     void DeleteInstance(void* P) const { Ops.Delete(P); }
+
+    // A temporary instance, freed when it goes out of scope.
+    struct FScopedInstance
+    {
+        const UScriptStruct* Struct;
+        void* Data;
+        explicit FScopedInstance(const UScriptStruct* S) : Struct(S), Data(S->NewInstance()) {}
+        ~FScopedInstance() { Struct->DeleteInstance(Data); }
+        FScopedInstance(const FScopedInstance&) = delete;
+        FScopedInstance& operator=(const FScopedInstance&) = delete;
+    };
     void CopyScriptStruct(void* Dest, const void* Src) const { Ops.Copy(Dest, Src); }
     const FPropType* GetPropType() const { return &PropType; }
 
@@ -355,6 +382,11 @@ const FPropType* KpObjectRefType(T* const*)
     return Type;
 }
 
+// An array of such pointers (TArray<T*>) listed with KP_REFERENCE_ARRAY: a level file links a list of
+// placed objects into it by their names.
+template <typename T>
+const FPropType* KpObjectRefArrayType(const TArray<T*>*);
+
 // Container types: element access for the type-erased code.
 const FPropType* KpMakeContainerType(EPropType Type, const FPropType* Inner, const FPropType* Value, const FPropType& Ops);
 
@@ -385,6 +417,20 @@ const FPropType* KpPropType(const TArray<T>*)
             Ops.AddDefaulted = &TKpArrayOps<T>::AddDefaulted;
         }
         return KpMakeContainerType(EPropType::Array, KpPropType(static_cast<const T*>(nullptr)), nullptr, Ops);
+    }();
+    return Type;
+}
+
+template <typename T>
+const FPropType* KpObjectRefArrayType(const TArray<T*>*)
+{
+    static const FPropType* Type = [] {
+        FPropType Ops;
+        Ops.Num = &TKpArrayOps<T*>::Num;
+        Ops.Empty = &TKpArrayOps<T*>::Empty;
+        Ops.At = &TKpArrayOps<T*>::At;
+        Ops.AddDefaulted = &TKpArrayOps<T*>::AddDefaulted;
+        return KpMakeContainerType(EPropType::Array, KpObjectRefType(static_cast<T* const*>(nullptr)), nullptr, Ops);
     }();
     return Type;
 }
@@ -484,6 +530,12 @@ public:                                                          \
 #define KP_PROPERTY(Field, Kind)                                                                            \
     KpBuilder.Add(#Field, EPropertyKind::Kind,                                                              \
                   KpPropType(static_cast<const std::remove_cvref_t<decltype(std::declval<KpOwner&>().Field)>*>( \
+                      nullptr)),                                                                            \
+                  [](void* KpObj) -> void* { return &static_cast<KpOwner*>(KpObj)->Field; });
+
+#define KP_REFERENCE_ARRAY(Field, Kind)                                                                     \
+    KpBuilder.Add(#Field, EPropertyKind::Kind,                                                              \
+                  KpObjectRefArrayType(static_cast<const std::remove_cvref_t<decltype(std::declval<KpOwner&>().Field)>*>( \
                       nullptr)),                                                                            \
                   [](void* KpObj) -> void* { return &static_cast<KpOwner*>(KpObj)->Field; });
 

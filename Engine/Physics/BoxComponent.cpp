@@ -1,6 +1,8 @@
 #include "Engine/Physics/BoxComponent.h"
 
-KP_IMPLEMENT_CLASS(UBoxComponent)
+KP_BEGIN_CLASS(UBoxComponent)
+KP_PROPERTY(BoxExtent, Editable)
+KP_END_CLASS()
 
 void UBoxComponent::SetBoxExtent(FVector InBoxExtent, bool bUpdateOverlaps)
 {

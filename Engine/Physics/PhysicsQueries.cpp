@@ -12,11 +12,6 @@
 
 namespace
 {
-FPhysicsBody* BodyOf(const btCollisionObject* Object)
-{
-    return Object ? static_cast<FPhysicsBody*>(Object->getUserPointer()) : nullptr;
-}
-
 ECollisionResponse QueryResponse(const UPrimitiveComponent* C, const FPhysicsQueryFilter& F)
 {
     if (!C || !C->IsRegistered() || !C->IsQueryCollisionEnabled()) return ECR_Ignore;
@@ -32,7 +27,7 @@ ECollisionResponse QueryResponse(const UPrimitiveComponent* C, const FPhysicsQue
 // they ignore) are skipped before the narrow phase.
 bool BodyMayRespond(const btCollisionObject* Object, const FPhysicsQueryFilter& F)
 {
-    const FPhysicsBody* Body = BodyOf(Object);
+    const FPhysicsBody* Body = FPhysicsBody::Of(Object);
     if (!Body) return false;
     for (const FBodyPart& Part : Body->Parts)
         if (QueryResponse(Part.Component, F) != ECR_Ignore) return true;
@@ -72,7 +67,7 @@ struct FRayCollector : btCollisionWorld::RayResultCallback
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& R, bool bNormalInWorldSpace) override
     {
-        FPhysicsBody* Body = BodyOf(R.m_collisionObject);
+        FPhysicsBody* Body = FPhysicsBody::Of(R.m_collisionObject);
         const int32 Part = PartIndex(Body, R.m_localShapeInfo);
         UPrimitiveComponent* C = Body->PartComponent(Part);
         const ECollisionResponse Response = QueryResponse(C, *Filter);
@@ -302,7 +297,7 @@ struct FSweepCollector : btCollisionWorld::ConvexResultCallback
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& R, bool bNormalInWorldSpace) override
     {
-        FPhysicsBody* Body = BodyOf(R.m_hitCollisionObject);
+        FPhysicsBody* Body = FPhysicsBody::Of(R.m_hitCollisionObject);
         const int32 Part = PartIndex(Body, R.m_localShapeInfo);
         UPrimitiveComponent* C = Body->PartComponent(Part);
         const ECollisionResponse Response = QueryResponse(C, *Filter);
@@ -337,7 +332,7 @@ struct FOverlapCollector : btCollisionWorld::ContactResultCallback
     {
         if (Cp.getDistance() > -PenetrationSlop) return 0;
         const bool bSelfFirst = W0->getCollisionObject() == Self;
-        FPhysicsBody* Body = BodyOf(bSelfFirst ? W1->getCollisionObject() : W0->getCollisionObject());
+        FPhysicsBody* Body = FPhysicsBody::Of(bSelfFirst ? W1->getCollisionObject() : W0->getCollisionObject());
         if (!Body) return 0;
         const int32 Part = Body->Compound ? (bSelfFirst ? Index1 : Index0) : 0;
         UPrimitiveComponent* C = Body->PartComponent(Part);
@@ -444,7 +439,7 @@ struct FExactOverlap
     }
     void Visit(const btCollisionObject* Object)
     {
-        FPhysicsBody* Body = BodyOf(Object);
+        FPhysicsBody* Body = FPhysicsBody::Of(Object);
         if (!Body || !BodyMayRespond(Object, *Collector.Filter)) return;
         bool bHandled = false;
         const bool bTouches = bSphere && SphereTouches(Object, bHandled);

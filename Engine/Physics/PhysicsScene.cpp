@@ -18,11 +18,6 @@
 
 namespace
 {
-FPhysicsBody* BodyOf(const btCollisionObject* Object)
-{
-    return Object ? static_cast<FPhysicsBody*>(Object->getUserPointer()) : nullptr;
-}
-
 bool ActorCollisionOn(const UPrimitiveComponent* C)
 {
     const AActor* Owner = C->GetOwner();
@@ -79,8 +74,8 @@ struct FKpPairFilter : btOverlapFilterCallback
     {
         if (!(P0->m_collisionFilterGroup & P1->m_collisionFilterMask) || !(P1->m_collisionFilterGroup & P0->m_collisionFilterMask))
             return false;
-        return ShouldCollidePhysically(BodyOf(static_cast<btCollisionObject*>(P0->m_clientObject)),
-                                       BodyOf(static_cast<btCollisionObject*>(P1->m_clientObject)));
+        return ShouldCollidePhysically(FPhysicsBody::Of(static_cast<btCollisionObject*>(P0->m_clientObject)),
+                                       FPhysicsBody::Of(static_cast<btCollisionObject*>(P1->m_clientObject)));
     }
 };
 
@@ -102,7 +97,7 @@ struct FContactCollector : btCollisionWorld::ContactResultCallback
     bool needsCollision(btBroadphaseProxy* Proxy) const override
     {
         auto* Object = static_cast<btCollisionObject*>(Proxy->m_clientObject);
-        const FPhysicsBody* Other = Object != Self ? BodyOf(Object) : nullptr;
+        const FPhysicsBody* Other = Object != Self ? FPhysicsBody::Of(Object) : nullptr;
         if (!Other) return false;
         if (!Members) return true;
         for (const UPrimitiveComponent* Mine : *Members)
@@ -115,7 +110,7 @@ struct FContactCollector : btCollisionWorld::ContactResultCallback
     {
         const bool bSelfFirst = W0->getCollisionObject() == Self;
         const btCollisionObject* Other = bSelfFirst ? W1->getCollisionObject() : W0->getCollisionObject();
-        Pairs.Add({bSelfFirst ? Index0 : Index1, BodyOf(Other), bSelfFirst ? Index1 : Index0});
+        Pairs.Add({bSelfFirst ? Index0 : Index1, FPhysicsBody::Of(Other), bSelfFirst ? Index1 : Index0});
         return 0;
     }
 };
@@ -136,6 +131,7 @@ void CollectSubtree(USceneComponent* Top, TArray<UPrimitiveComponent*>& Out)
     for (USceneComponent* Child : Top->GetAttachChildren())
         if (Child) CollectSubtree(Child, Out);
 }
+
 } // namespace
 
 // ---- Shapes ----------------------------------------------------------------------------------------
@@ -241,8 +237,8 @@ FPhysicsScene::FPhysicsScene(UWorld* InWorld) : World(InWorld), Impl(MakeUnique<
     Impl->Dispatcher = std::make_unique<btCollisionDispatcher>(Impl->Config.get());
     Impl->Broadphase = std::make_unique<btDbvtBroadphase>();
     Impl->Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    Impl->Dynamics = std::make_unique<btDiscreteDynamicsWorld>(Impl->Dispatcher.get(), Impl->Broadphase.get(),
-                                                               Impl->Solver.get(), Impl->Config.get());
+    Impl->Dynamics = std::make_unique<KpPhysicsPrivate::FKpDynamicsWorld>(Impl->Dispatcher.get(), Impl->Broadphase.get(),
+                                                                          Impl->Solver.get(), Impl->Config.get());
     Impl->Filter = std::make_unique<FKpPairFilter>();
     Impl->Dynamics->getPairCache()->setOverlapFilterCallback(Impl->Filter.get());
     // Only moving bodies need their bounds refreshed each step.
@@ -465,6 +461,7 @@ void FPhysicsScene::RebuildPrimitive(UPrimitiveComponent* Component)
             }
         Dynamics.removeRigidBody(Body->Rigid.get());
         Impl->DynamicBodies.Remove(Body);
+        ++Impl->DynamicBodiesRemoved;
         for (FBodyPart& Part : Body->Parts) Part.Component->Body = nullptr;
         delete Body;
     }
@@ -564,6 +561,7 @@ void FPhysicsScene::RemovePrimitive(UPrimitiveComponent* Component, bool bSendEn
             }
         Impl->Dynamics->removeRigidBody(Body->Rigid.get());
         Impl->DynamicBodies.Remove(Body);
+        ++Impl->DynamicBodiesRemoved;
         for (FBodyPart& Part : Body->Parts) Part.Component->Body = nullptr;
         delete Body;
         Component->Scene = nullptr;
@@ -807,7 +805,6 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
 
     TArray<FPendingHit> Hits;
     TArray<UPhysicsConstraintComponent*> Broken;
-    TArray<FPhysicsBody*> Moved;
     for (int32 S = 0; S < Steps; ++S)
     {
         for (FPhysicsBody* Body : Impl->DynamicBodies)
@@ -823,6 +820,13 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
                 Rigid->applyTorque(ToBtDir(T * (KpCmToM * KpCmToM)));
             }
         }
+        // A town at rest (every bin asleep) steps only its broadphase: the rest of the step would find
+        // nothing awake to collide, solve or move.
+        if (Impl->Dynamics->IsAtRest())
+        {
+            Impl->Dynamics->StepAtRest();
+            continue;
+        }
         Dynamics.stepSimulation(btScalar(Step), 0, btScalar(Step));
 
         // Contacts of bodies that report hits, one record per body pair and part pair for the frame.
@@ -830,8 +834,11 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
         for (int32 M = 0; M < NumManifolds; ++M)
         {
             btPersistentManifold* Manifold = Impl->Dispatcher->getManifoldByIndexInternal(M);
-            FPhysicsBody* B0 = BodyOf(Manifold->getBody0());
-            FPhysicsBody* B1 = BodyOf(Manifold->getBody1());
+            // Two bodies at rest (asleep, or fixed and asleep) are not touched by the step: their contacts
+            // are the ones they settled with, not a new hit.
+            if (!Manifold->getBody0()->isActive() && !Manifold->getBody1()->isActive()) continue;
+            FPhysicsBody* B0 = FPhysicsBody::Of(Manifold->getBody0());
+            FPhysicsBody* B1 = FPhysicsBody::Of(Manifold->getBody1());
             if (!B0 || !B1 || Manifold->getNumContacts() == 0) continue;
             const btManifoldPoint* Best = nullptr;
             btScalar Total = 0;
@@ -865,14 +872,15 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
         for (UPhysicsConstraintComponent* Con : Impl->Constraints)
             if (Con->Handle && !Con->Handle->Joint->isEnabled() && !Con->bBroken && !Broken.Contains(Con)) Broken.Add(Con);
 
-        for (FPhysicsBody* Body : Impl->DynamicBodies)
-            if (Body->Rigid->isActive()) Moved.AddUnique(Body);
-    }
-    // Simulated bodies write their place back to their components once the frame's steps are done.
-    if (Steps > 0)
-        for (FPhysicsBody* Body : Moved)
+        // Simulated bodies write their place back to their components after the frame's last step.
+        // A handler may remove bodies as they move: only then can one of the list be gone.
+        if (S + 1 < Steps) continue;
+        Impl->WriteBackBodies = Impl->DynamicBodies;
+        const int32 RemovedBefore = Impl->DynamicBodiesRemoved;
+        for (FPhysicsBody* Body : Impl->WriteBackBodies)
         {
-            if (!Impl->DynamicBodies.Contains(Body)) continue;
+            if (Impl->DynamicBodiesRemoved != RemovedBefore && !Impl->DynamicBodies.Contains(Body)) continue;
+            if (!Body->Rigid->isActive()) continue;
             UPrimitiveComponent* Root = Body->Root;
             const FTransform T = FromBt(Body->GetRootTransform());
             // A body resting on forces that balance creeps by far less than anything can see: its
@@ -885,6 +893,7 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
             Root->SetWorldTransform(FTransform(T.GetRotation(), T.GetLocation(), Root->GetComponentScale()));
             Root->bWritingFromPhysics = false;
         }
+    }
     if (Steps > 0)
     {
         for (FPhysicsBody* Body : Impl->DynamicBodies)

@@ -12,6 +12,8 @@ public:
     UShapeComponent();
 
     FColor ShapeColor = FColor(223, 149, 157, 255);
+    // Outline thickness where the shape is drawn.
+    float LineThickness = 0.f;
     bool bDrawOnlyIfSelected = false;
 
 protected:

@@ -1,6 +1,8 @@
 #include "Engine/Physics/SphereComponent.h"
 
-KP_IMPLEMENT_CLASS(USphereComponent)
+KP_BEGIN_CLASS(USphereComponent)
+KP_PROPERTY(SphereRadius, Editable)
+KP_END_CLASS()
 
 void USphereComponent::SetSphereRadius(float InSphereRadius, bool bUpdateOverlaps)
 {

@@ -9,8 +9,18 @@ FTransform UInstancedStaticMeshComponent::ToLocal(const FTransform& InstanceTran
     return bWorldSpace ? InstanceTransform.GetRelativeTransform(GetComponentTransform()) : InstanceTransform;
 }
 
+void UInstancedStaticMeshComponent::ResolvePendingInstances() const
+{
+    if (!bInstancesPending)
+        return;
+    bInstancesPending = false;
+    // Reading is logically const: the instances only catch up with state the component already holds.
+    const_cast<UInstancedStaticMeshComponent*>(this)->UpdatePendingInstances();
+}
+
 int32 UInstancedStaticMeshComponent::AddInstance(const FTransform& InstanceTransform, bool bWorldSpace)
 {
+    ResolvePendingInstances();
     FInstancedStaticMeshInstanceData Data;
     Data.Transform = ToLocal(InstanceTransform, bWorldSpace);
     PerInstanceSMData.Add(Data);
@@ -35,6 +45,7 @@ TArray<int32> UInstancedStaticMeshComponent::AddInstances(const TArray<FTransfor
 bool UInstancedStaticMeshComponent::UpdateInstanceTransform(int32 InstanceIndex, const FTransform& NewInstanceTransform, bool bWorldSpace,
                                                             bool bMarkRenderStateDirty, bool bTeleport)
 {
+    ResolvePendingInstances();
     if (!IsValidInstance(InstanceIndex))
         return false;
     PerInstanceSMData[InstanceIndex].Transform = ToLocal(NewInstanceTransform, bWorldSpace);
@@ -46,6 +57,7 @@ bool UInstancedStaticMeshComponent::UpdateInstanceTransform(int32 InstanceIndex,
 bool UInstancedStaticMeshComponent::BatchUpdateInstancesTransforms(int32 StartInstanceIndex, const TArray<FTransform>& NewInstancesTransforms,
                                                                    bool bWorldSpace, bool bMarkRenderStateDirty, bool bTeleport)
 {
+    ResolvePendingInstances();
     if (StartInstanceIndex < 0 || StartInstanceIndex + NewInstancesTransforms.Num() > GetInstanceCount())
         return false;
     for (int32 I = 0; I < NewInstancesTransforms.Num(); ++I)
@@ -59,6 +71,7 @@ bool UInstancedStaticMeshComponent::BatchUpdateInstancesTransform(int32 StartIns
                                                                   const FTransform& NewInstancesTransform, bool bWorldSpace,
                                                                   bool bMarkRenderStateDirty, bool bTeleport)
 {
+    ResolvePendingInstances();
     if (StartInstanceIndex < 0 || NumInstances < 0 || StartInstanceIndex + NumInstances > GetInstanceCount())
         return false;
     const FTransform Local = ToLocal(NewInstancesTransform, bWorldSpace);
@@ -71,6 +84,7 @@ bool UInstancedStaticMeshComponent::BatchUpdateInstancesTransform(int32 StartIns
 
 bool UInstancedStaticMeshComponent::RemoveInstance(int32 InstanceIndex)
 {
+    ResolvePendingInstances();
     if (!IsValidInstance(InstanceIndex))
         return false;
     PerInstanceSMData.RemoveAt(InstanceIndex);
@@ -99,6 +113,7 @@ bool UInstancedStaticMeshComponent::RemoveInstances(const TArray<int32>& Instanc
 
 void UInstancedStaticMeshComponent::ClearInstances()
 {
+    bInstancesPending = false;
     PerInstanceSMData.Empty();
     PerInstanceSMCustomData.Empty();
     MarkRenderStateDirty();
@@ -108,6 +123,7 @@ bool UInstancedStaticMeshComponent::GetInstanceTransform(int32 InstanceIndex, FT
 {
     if (!IsValidInstance(InstanceIndex))
         return false;
+    ResolvePendingInstances();
     OutInstanceTransform = PerInstanceSMData[InstanceIndex].Transform;
     if (bWorldSpace)
         OutInstanceTransform = OutInstanceTransform * GetComponentTransform();
@@ -135,6 +151,7 @@ void UInstancedStaticMeshComponent::SetNumCustomDataFloats(int32 InNumCustomData
 bool UInstancedStaticMeshComponent::SetCustomDataValue(int32 InstanceIndex, int32 CustomDataIndex, float CustomDataValue,
                                                        bool bMarkRenderStateDirty)
 {
+    ResolvePendingInstances();
     if (!IsValidInstance(InstanceIndex) || CustomDataIndex < 0 || CustomDataIndex >= NumCustomDataFloats)
         return false;
     PerInstanceSMCustomData[InstanceIndex * NumCustomDataFloats + CustomDataIndex] = CustomDataValue;
@@ -145,6 +162,7 @@ bool UInstancedStaticMeshComponent::SetCustomDataValue(int32 InstanceIndex, int3
 
 bool UInstancedStaticMeshComponent::SetCustomData(int32 InstanceIndex, const TArray<float>& InCustomData, bool bMarkRenderStateDirty)
 {
+    ResolvePendingInstances();
     if (!IsValidInstance(InstanceIndex) || NumCustomDataFloats == 0)
         return false;
     const int32 Count = FMath::Min(InCustomData.Num(), NumCustomDataFloats);
@@ -159,6 +177,7 @@ float UInstancedStaticMeshComponent::GetCustomDataValue(int32 InstanceIndex, int
 {
     if (!IsValidInstance(InstanceIndex) || CustomDataIndex < 0 || CustomDataIndex >= NumCustomDataFloats)
         return 0.f;
+    ResolvePendingInstances();
     return PerInstanceSMCustomData[InstanceIndex * NumCustomDataFloats + CustomDataIndex];
 }
 
@@ -167,6 +186,7 @@ bool UInstancedStaticMeshComponent::GetLocalBounds(FBox& OutBox) const
     // The mesh's box around every instance.
     if (!StaticMesh || !StaticMesh->GetBounds().IsValid || GetInstanceCount() == 0)
         return false;
+    ResolvePendingInstances();
     const FBox& MeshBox = StaticMesh->GetBounds();
     FBox Result;
     for (const FInstancedStaticMeshInstanceData& Data : PerInstanceSMData)

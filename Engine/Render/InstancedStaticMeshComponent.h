@@ -1,6 +1,8 @@
 #pragma once
 // One mesh drawn many times: a list of instance transforms (relative to the component) with optional
 // per-instance custom floats the materials read. Removing an instance shifts the later ones down by one.
+// A subclass that works its instances out only when something looks at them (a window drawing the
+// frame, a capture, a test reading them back) marks them pending; every read brings them up to date first.
 #include "Engine/Render/StaticMeshComponent.h"
 
 struct FInstancedStaticMeshInstanceData
@@ -55,4 +57,14 @@ public:
 
 protected:
     FTransform ToLocal(const FTransform& InstanceTransform, bool bWorldSpace) const;
+
+    // The instances no longer show the subclass's latest state: the next read calls UpdatePendingInstances.
+    void MarkInstancesPending() { bInstancesPending = true; }
+    // Writes the pending instances (transforms and custom data); the base class has none.
+    virtual void UpdatePendingInstances() {}
+
+private:
+    void ResolvePendingInstances() const;
+
+    mutable bool bInstancesPending = false;
 };

@@ -22,7 +22,7 @@ const FSlateBrush& UButton::GetCurrentBrush() const
 {
     if (!IsEnabledInHierarchy()) return WidgetStyle.Disabled;
     if (bPressed) return WidgetStyle.Pressed;
-    if (IsHovered()) return WidgetStyle.Hovered;
+    if (IsHovered() || HasKeyboardFocus()) return WidgetStyle.Hovered; // focus looks hovered
     return WidgetStyle.Normal;
 }
 

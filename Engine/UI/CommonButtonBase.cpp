@@ -39,16 +39,22 @@ void UCommonButtonBase::SetIsSelected(bool bInSelected, bool bGiveClickFeedback)
     }
 }
 
+bool UCommonButtonBase::IsHighlighted() const
+{
+    // Keyboard and gamepad focus shows as the mouse's hover does.
+    return IsHovered() || HasKeyboardFocus();
+}
+
 const FSlateBrush* UCommonButtonBase::GetCurrentBrush() const
 {
     const UCommonButtonStyle* S = GetStyle();
-    return S ? &S->GetBrush(bSelected, IsHovered(), bPressed, IsInteractionEnabled() && IsEnabledInHierarchy()) : nullptr;
+    return S ? &S->GetBrush(bSelected, IsHighlighted(), bPressed, IsInteractionEnabled() && IsEnabledInHierarchy()) : nullptr;
 }
 
 UClass* UCommonButtonBase::GetCurrentTextStyleClass() const
 {
     const UCommonButtonStyle* S = GetStyle();
-    return S ? S->GetTextStyle(bSelected, IsHovered(), IsInteractionEnabled() && IsEnabledInHierarchy()) : nullptr;
+    return S ? S->GetTextStyle(bSelected, IsHighlighted(), IsInteractionEnabled() && IsEnabledInHierarchy()) : nullptr;
 }
 
 void UCommonButtonBase::Press()

@@ -46,6 +46,8 @@ public:
     bool IsInteractionEnabled() const { return bInteractionEnabled && GetIsEnabled(); }
     bool IsPressed() const { return bPressed; }
     // The style's brush for the current state (nullptr without a style).
+    // Hovered by the mouse or holding keyboard/gamepad focus: both show the hovered look.
+    bool IsHighlighted() const;
     const FSlateBrush* GetCurrentBrush() const;
     // The text style class the current state asks for.
     UClass* GetCurrentTextStyleClass() const;
@@ -72,12 +74,13 @@ protected:
     int32 OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
                   FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle,
                   bool bParentEnabled) override;
+    // The style's padding plus the custom padding.
+    FMargin GetPadding() const;
 
 private:
     void Press();
     void Release();
     void Click();
-    FMargin GetPadding() const;
     FCommonButtonEvent ClickedEvent, HoveredEvent, UnhoveredEvent, PressedEvent, ReleasedEvent;
     bool bSelected = false;
     bool bPressed = false;

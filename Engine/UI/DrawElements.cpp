@@ -70,7 +70,7 @@ void FSlateWindowElementList::Reset()
 
 FSlateDrawElement& FSlateWindowElementList::AddElement()
 {
-    FSlateDrawElement& E = Elements.AddDefaulted_GetRef();
+    FSlateDrawElement& E = bDiscarding ? Scratch : Elements.AddDefaulted_GetRef();
     E.Opacity = GetCurrentOpacity();
     if (HasClip())
     {

@@ -101,6 +101,8 @@ public:
     int32 Num() const { return Elements.Num(); }
     void Reset();
     FSlateDrawElement& AddElement();
+    // A list that keeps nothing: a paint pass run only to tick the widgets writes its elements here.
+    void SetDiscarding(bool bInDiscarding) { bDiscarding = bInDiscarding; }
 
     // The opacity and clipping the paint pass is in; elements added now take them.
     void PushOpacity(float Opacity);
@@ -113,6 +115,9 @@ public:
 
 private:
     TArray<FSlateDrawElement> Elements;
+    // What a discarding list hands out for every element.
+    FSlateDrawElement Scratch;
+    bool bDiscarding = false;
     TArray<float> OpacityStack;
     TArray<FSlateRect> ClipStack;
 };

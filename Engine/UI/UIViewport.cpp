@@ -99,8 +99,30 @@ FVector2D FUIViewport::GetLayoutSize() const
 void FUIViewport::Tick(float DeltaTime)
 {
     Layout();
-    Paint(true, DeltaTime);
+    Discarded.SetDiscarding(true);
+    PaintInto(Discarded, nullptr, true, DeltaTime);
+    bPaintPending = true;
     ++FrameCount;
+}
+
+const FSlateWindowElementList& FUIViewport::GetElements() const
+{
+    PaintPending();
+    return Elements;
+}
+
+const FHitTestGrid& FUIViewport::GetHitTestGrid() const
+{
+    PaintPending();
+    return Grid;
+}
+
+void FUIViewport::PaintPending() const
+{
+    if (!bPaintPending)
+        return;
+    // Painting only catches the draw list up with the widgets as they stand.
+    const_cast<FUIViewport*>(this)->Paint();
 }
 
 void FUIViewport::Layout()
@@ -132,10 +154,16 @@ void FUIViewport::LayoutPass(const FGeometry& Root)
 
 void FUIViewport::Paint(bool bTick, float DeltaTime)
 {
-    Elements.Reset();
+    bPaintPending = false;
     Grid.Reset();
+    PaintInto(Elements, &Grid, bTick, DeltaTime);
+}
+
+void FUIViewport::PaintInto(FSlateWindowElementList& OutElements, FHitTestGrid* OutGrid, bool bTick, float DeltaTime)
+{
+    OutElements.Reset();
     const FSlateRect Culling(FVector2D(0, 0), GetPixelSize());
-    FPaintArgs Args(&Grid, DeltaTime);
+    FPaintArgs Args(OutGrid, DeltaTime);
     Args.SetTick(bTick);
     int32 Layer = 0;
     // Iterate by index: a tick may add or remove viewport widgets.
@@ -143,7 +171,7 @@ void FUIViewport::Paint(bool bTick, float DeltaTime)
     for (UUserWidget* W : Widgets)
     {
         if (!IsValid(W) || !W->IsInViewport()) continue;
-        Layer = W->PaintWidget(Args, Culling, Elements, Layer, FWidgetStyle(), true) + 1;
+        Layer = W->PaintWidget(Args, Culling, OutElements, Layer, FWidgetStyle(), true) + 1;
     }
 }
 
@@ -159,5 +187,7 @@ void FUIViewport::Reset()
     RemoveAllWidgets();
     Elements.Reset();
     Grid.Reset();
+    Discarded.Reset();
+    bPaintPending = false;
     FrameCount = 0;
 }

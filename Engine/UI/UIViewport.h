@@ -2,7 +2,10 @@
 // The game viewport's widget layer: the user widgets added to the viewport (by z-order), and the
 // frame that lays them out for the viewport's size and DPI scale (FViewportState), ticks them and
 // paints them into a draw list a back end draws and tests read. The core ticker runs it each frame
-// once a widget has been added.
+// once a widget has been added. The frame ticks the widgets as a paint pass would reach them but keeps
+// no draw elements; the draw list and the hit-test grid are painted when first asked for after it (a
+// window drawing the frame, input looking for the widget under the cursor, a test), so a headless game
+// never paints.
 #include "Engine/Core/Delegates.h"
 #include "Engine/Object/ObjectPtr.h"
 #include "Engine/UI/DrawElements.h"
@@ -23,15 +26,16 @@ public:
     TArray<UUserWidget*> GetWidgets() const;
     bool Contains(const UUserWidget* Widget) const;
 
-    // One frame: layout, then paint with ticking.
+    // One frame: layout, then the widgets tick in paint order; the paint itself waits to be asked for.
     void Tick(float DeltaTime);
     // Desired sizes and arrangement only.
     void Layout();
     // Paints what was laid out (ticking user widgets on the way when bTick).
     void Paint(bool bTick = false, float DeltaTime = 0.f);
 
-    const FSlateWindowElementList& GetElements() const { return Elements; }
-    const FHitTestGrid& GetHitTestGrid() const { return Grid; }
+    // The last frame painted (painted now when the frame has not been yet).
+    const FSlateWindowElementList& GetElements() const;
+    const FHitTestGrid& GetHitTestGrid() const;
     // The viewport in layout units, and its DPI scale.
     FVector2D GetLayoutSize() const;
     float GetDPIScale() const;
@@ -53,6 +57,8 @@ private:
     };
     void Compact();
     void LayoutPass(const struct FGeometry& Root);
+    void PaintInto(FSlateWindowElementList& OutElements, FHitTestGrid* OutGrid, bool bTick, float DeltaTime);
+    void PaintPending() const;
     void EnsureHooks();
     void OnWorldTearDown(UWorld* World);
 
@@ -61,6 +67,10 @@ private:
     int64 FrameCount = 0;
     FSlateWindowElementList Elements;
     FHitTestGrid Grid;
+    // Where the ticking pass puts the elements nobody keeps.
+    FSlateWindowElementList Discarded;
+    // The widgets ticked since the draw list and the grid were last painted.
+    mutable bool bPaintPending = false;
     bool bHooked = false;
     bool bRelayoutRequested = false;
 };

@@ -13,6 +13,7 @@
 #include "Engine/Render/MaterialInterface.h"
 #include "Engine/Render/PointLightComponent.h"
 #include "Engine/Render/SkyAtmosphereComponent.h"
+#include "Engine/Render/SkyLightComponent.h"
 #include "Engine/Render/SpotLightComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/TextRenderComponent.h"
@@ -47,6 +48,36 @@ FGLMatrix MeshLocal(const UStaticMeshComponent* Component, EBasicShape& OutShape
         return FGLMatrix::FromScaleOffset(Size / 100.0, (Mesh->Bounds.Max + Mesh->Bounds.Min) * 0.5);
     }
     return FGLMatrix();
+}
+
+float MaterialScalar(const UMaterialInterface* Material, const TCHAR* Name, float Default)
+{
+    float Value = Default;
+    if (Material) Material->GetScalarParameterValue(FName(Name), Value);
+    return Value;
+}
+
+// How an effect material draws: "Opacity" (below 1: blended), "InstanceOpacity" set (each instance's
+// opacity is its first custom data value, as pooled particles fade), and "Glow" (its own light). The
+// material's colour alpha multiplies the opacity.
+struct FMaterialLook
+{
+    float Opacity = 1.f;
+    bool bInstanceOpacity = false;
+    float Emissive = 0.f;
+};
+
+FMaterialLook MaterialLook(const UMeshComponent* Mesh, int32 Slot = 0)
+{
+    FMaterialLook Look;
+    const UMaterialInterface* Material = Mesh->GetMaterial(Slot);
+    if (!Material) return Look;
+    FLinearColor Color(1.f, 1.f, 1.f, 1.f);
+    if (!Material->GetVectorParameterValue(FName(TEXT("Color")), Color)) Material->GetVectorParameterValue(FName(TEXT("BaseColor")), Color);
+    Look.Opacity = FMath::Clamp(MaterialScalar(Material, TEXT("Opacity"), 1.f) * Color.A, 0.f, 1.f);
+    Look.bInstanceOpacity = MaterialScalar(Material, TEXT("InstanceOpacity"), 0.f) > 0.f;
+    Look.Emissive = FMath::Max(MaterialScalar(Material, TEXT("Glow"), 0.f), 0.f);
+    return Look;
 }
 
 // A material with "InstanceColor" set takes each instance's colour from its first three custom data values.
@@ -180,6 +211,13 @@ FMinimalViewInfo CameraView(const UWorld* World)
 }
 } // namespace
 
+float FSceneCollector::DaylightForSun(double SunElevation)
+{
+    // Full day from 10 degrees up, night from 8 below.
+    const double T = FMath::Clamp((FMath::RadiansToDegrees(SunElevation) + 8.0) / 18.0, 0.0, 1.0);
+    return float(T * T * (3.0 - 2.0 * T));
+}
+
 FLinearColor FSceneCollector::SkyColorForSun(double SunElevation, const FLinearColor& Rayleigh, const FLinearColor& Luminance)
 {
     // Day: the scattering colour, softened towards white; dusk: warm near the horizon; night: deep blue.
@@ -213,6 +251,8 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
         }
 
     float SunBrightness = -1.f;
+    const UDirectionalLightComponent* AtmosphereSun = nullptr;
+    float SkyLightIntensity = -1.f;
     const USkyAtmosphereComponent* Sky = nullptr;
     TArray<TPair<double, FSceneLocalLight>> Locals;
     TArray<FMeshPiece> Pieces;
@@ -226,27 +266,39 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
                 if (!IsDrawn(Instanced, Actor)) continue;
                 MeshPieces(Instanced, Pieces);
                 const bool bInstanceColor = UsesInstanceColor(Instanced);
+                const FMaterialLook Look = MaterialLook(Instanced);
+                const bool bInstanceOpacity = Look.bInstanceOpacity && Instanced->NumCustomDataFloats >= 1;
+                if (Look.Opacity <= 0.f) continue;
                 for (int32 I = 0; I < Instanced->GetInstanceCount(); ++I)
                 {
                     FTransform Transform;
                     if (!Instanced->GetInstanceTransform(I, Transform, true) || IsCulled(Instanced, Transform.GetLocation(), Camera)) continue;
                     // Pools park their unused instances at a vanishing scale: nothing to draw.
                     if (Transform.GetScale3D().GetAbsMax() < 0.001) continue;
+                    const float Opacity = Look.Opacity * (bInstanceOpacity ? FMath::Clamp(Instanced->GetCustomDataValue(I, 0), 0.f, 1.f) : 1.f);
+                    if (Opacity <= 0.004f) continue;
                     const FGLMatrix Model = FGLMatrix::FromTransform(Transform);
                     for (const FMeshPiece& Piece : Pieces)
-                        Out.Meshes.Add({Piece.Shape, Model * Piece.Local, bInstanceColor ? InstanceColor(Instanced, I) : Piece.Color});
+                        Out.Meshes.Add({Piece.Shape, Model * Piece.Local, bInstanceColor ? InstanceColor(Instanced, I) : Piece.Color,
+                                        Opacity, Look.Emissive});
                 }
             }
             else if (UStaticMeshComponent* Mesh = Cast<UStaticMeshComponent>(Component))
             {
                 if (!IsDrawn(Mesh, Actor) || !Mesh->GetStaticMesh() || IsCulled(Mesh, Mesh->GetComponentLocation(), Camera)) continue;
                 MeshPieces(Mesh, Pieces);
+                const FMaterialLook Look = MaterialLook(Mesh);
+                if (Look.Opacity <= 0.f) continue;
                 const FGLMatrix Model = FGLMatrix::FromTransform(Mesh->GetComponentTransform());
-                for (const FMeshPiece& Piece : Pieces) Out.Meshes.Add({Piece.Shape, Model * Piece.Local, Piece.Color});
+                for (const FMeshPiece& Piece : Pieces)
+                    Out.Meshes.Add({Piece.Shape, Model * Piece.Local, Piece.Color, Look.Opacity, Look.Emissive});
             }
             else if (UDirectionalLightComponent* Sun = Cast<UDirectionalLightComponent>(Component))
             {
-                // The brightest directional light is the sun (or, at night, the moon).
+                // The sky follows the atmosphere's sun, lit or not (at night it is below the horizon).
+                if (Sun->IsRegistered() && Sun->bAtmosphereSunLight && Sun->AtmosphereSunLightIndex == 0 && !AtmosphereSun)
+                    AtmosphereSun = Sun;
+                // The brightest directional light lights the scene: the sun, or at night the moon.
                 if (!IsDrawn(Sun, Actor) || !Sun->IsLightOn() || Sun->Intensity <= SunBrightness) continue;
                 SunBrightness = Sun->Intensity;
                 Out.bHasSun = true;
@@ -260,7 +312,9 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
                 Light.Position = Point->GetComponentLocation();
                 const float Fade = Point->GetDistanceFade(FVector::Dist(Light.Position, Camera));
                 if (Fade <= 0.f) continue;
-                Light.Color = LightColor(Point, Fade / 8.f);
+                // Candelas (lumens spread over the sphere), on the scale where the sun's 10 lux is 1.
+                const float Candelas = Point->IntensityUnits == ELightUnits::Lumens ? 1.f / (4.f * UE_PI) : 1.f;
+                Light.Color = LightColor(Point, Fade * Candelas * 0.1f);
                 Light.Radius = FMath::Max(Point->AttenuationRadius, 1.f);
                 if (USpotLightComponent* Spot = Cast<USpotLightComponent>(Point))
                 {
@@ -270,6 +324,10 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
                 }
                 const double Distance = FVector::Dist(Light.Position, Camera) - Light.Radius;
                 Locals.Add(TPair<double, FSceneLocalLight>{Distance, Light});
+            }
+            else if (USkyLightComponent* SkyLight = Cast<USkyLightComponent>(Component))
+            {
+                if (IsDrawn(SkyLight, Actor)) SkyLightIntensity = SkyLight->IsVisible() ? SkyLight->Intensity : 0.f;
             }
             else if (USkyAtmosphereComponent* Atmosphere = Cast<USkyAtmosphereComponent>(Component))
             {
@@ -304,11 +362,20 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
     Locals.Sort([](const TPair<double, FSceneLocalLight>& A, const TPair<double, FSceneLocalLight>& B) { return A.Key < B.Key; });
     for (int32 I = 0; I < Locals.Num() && I < FSceneFrame::MaxLocalLights; ++I) Out.LocalLights.Add(Locals[I].Value);
 
-    const double Elevation = Out.bHasSun ? std::asin(FMath::Clamp(Out.SunDirection.Z, -1.0, 1.0)) : UE_PI / 4.0;
+    // The sky's colour and the fog's light follow the sun of the atmosphere, not the moon that may
+    // light the scene at night.
+    FVector SkySun = Out.SunDirection;
+    if (AtmosphereSun) SkySun = -AtmosphereSun->GetDirection().GetSafeNormal();
+    const double Elevation = AtmosphereSun || Out.bHasSun ? std::asin(FMath::Clamp(SkySun.Z, -1.0, 1.0)) : UE_PI / 4.0;
+    Out.SunElevation = Elevation;
     if (Sky)
         Out.SkyColor = SkyColorForSun(Elevation, Sky->RayleighScattering, Sky->SkyLuminanceFactor);
-    // The sky lights what the sun does not reach.
-    Out.Ambient = Out.SkyColor * 0.45f + FLinearColor(0.06f, 0.06f, 0.06f, 0.f);
+    const float Daylight = DaylightForSun(Elevation);
+    Out.FogColor = Out.FogColor * (0.03f + 0.97f * Daylight);
+    Out.FogColor.A = 1.f;
+    // The sky lights what the sun does not reach, as bright as the sky light is (weather dims it).
+    Out.Ambient = Out.SkyColor * 0.45f + FLinearColor(0.06f, 0.06f, 0.06f, 0.f) * (0.2f + 0.8f * Daylight);
+    if (SkyLightIntensity >= 0.f) Out.Ambient = Out.Ambient * FMath::Clamp(SkyLightIntensity, 0.f, 2.f);
     Out.Ambient.A = 1.f;
 
     if (FPhysicsScene* Physics = World->GetPhysicsScene())

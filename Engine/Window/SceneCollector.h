@@ -13,4 +13,6 @@ public:
     static void Collect(const UWorld* World, FSceneFrame& Out);
     // The sky's colour for a sun at this elevation (radians above the horizon).
     static FLinearColor SkyColorForSun(double SunElevation, const FLinearColor& Rayleigh, const FLinearColor& Luminance);
+    // 1 by day, 0 at night, smooth through dusk and dawn.
+    static float DaylightForSun(double SunElevation);
 };

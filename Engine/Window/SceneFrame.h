@@ -1,7 +1,7 @@
 #pragma once
 // What the window draws of a world in one frame, gathered from its presentation objects: the camera,
-// the meshes (as basic shapes with a model matrix and a colour), the sun and the nearest local lights,
-// sky, fog, world text, debug lines and the camera fade.
+// the meshes (as basic shapes with a model matrix, a colour and, for effects, an opacity and a glow), the
+// sun and the nearest local lights, sky, fog, world text, debug lines and the camera fade.
 #include "Engine/Core/Array.h"
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Core/String.h"
@@ -14,6 +14,10 @@ struct FSceneMeshDraw
     EBasicShape Shape = EBasicShape::Cube;
     FGLMatrix Model;
     FLinearColor Color = FLinearColor(0.7f, 0.7f, 0.7f, 1.f);
+    // Below 1: drawn blended over what is behind, after the opaque meshes (smoke, steam, rain, clouds).
+    float Opacity = 1.f;
+    // Light of its own, as a fraction of its colour (a glowing ember, the moon's disc).
+    float Emissive = 0.f;
 };
 
 struct FSceneLocalLight
@@ -54,6 +58,8 @@ struct FSceneFrame
     FVector SunDirection = FVector(0, 0, 1);
     FLinearColor SunColor = FLinearColor(0.f, 0.f, 0.f, 1.f);
     bool bHasSun = false;
+    // The sun's height over the horizon (radians) as the sky shows it; negative at night.
+    double SunElevation = UE_PI / 4.0;
     FLinearColor Ambient = FLinearColor(0.25f, 0.25f, 0.28f, 1.f);
     FLinearColor SkyColor = FLinearColor(0.42f, 0.55f, 0.7f, 1.f);
     TArray<FSceneLocalLight> LocalLights;

@@ -2,6 +2,9 @@
 
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Window/GLFunctions.h"
+#include "Engine/Window/SceneCollector.h"
+
+#include <cmath>
 
 namespace
 {
@@ -22,6 +25,7 @@ uniform vec3 uSunDir; uniform vec3 uSunColor; uniform vec3 uAmbient;
 uniform int uNumLights; uniform vec3 uLightPos[4]; uniform vec3 uLightColor[4]; uniform vec4 uLightSpot[4];
 uniform vec4 uLightParams[4];
 uniform vec4 uFog; uniform vec4 uFogRange; uniform vec3 uFogColor;
+uniform float uEmissive;
 in vec3 vWorld; in vec3 vNormal;
 out vec4 FragColor;
 void main() {
@@ -29,20 +33,25 @@ void main() {
     // Both faces are lit alike: the world's handedness flips windings, and culling is off.
     if (dot(N, uCamera - vWorld) < 0.0) N = -N;
     vec3 Light = uAmbient * (0.75 + 0.25 * N.z) + uSunColor * max(dot(N, uSunDir), 0.0);
+    // Local lights add light: candelas over the square of the distance in metres, windowed to the
+    // attenuation radius, their sum eased so that a lamp brings a surface up to its own colour, never
+    // past it to white.
+    vec3 Local = vec3(0.0);
     for (int I = 0; I < uNumLights; ++I) {
         vec3 ToLight = uLightPos[I] - vWorld;
         float Dist = length(ToLight);
         vec3 L = ToLight / max(Dist, 0.001);
-        float Falloff = clamp(1.0 - pow(Dist / uLightParams[I].x, 2.0), 0.0, 1.0);
-        Falloff *= Falloff;
+        float Window = clamp(1.0 - pow(Dist / uLightParams[I].x, 2.0), 0.0, 1.0);
+        float Falloff = Window * Window / max(Dist * Dist / 10000.0, 1.0);
         float Cone = 1.0;
         if (uLightParams[I].z > -1.5) {
             float C = dot(-L, uLightSpot[I].xyz);
             Cone = clamp((C - uLightParams[I].z) / max(uLightParams[I].y - uLightParams[I].z, 0.0001), 0.0, 1.0);
         }
-        Light += uLightColor[I] * max(dot(N, L), 0.0) * Falloff * Cone;
+        Local += uLightColor[I] * max(dot(N, L), 0.0) * Falloff * Cone;
     }
-    vec3 Color = uColor.rgb * Light;
+    Light += vec3(1.0) - exp(-Local);
+    vec3 Color = uColor.rgb * (Light + vec3(uEmissive));
     if (uFog.x > 0.0) {
         float Dist = length(vWorld - uCamera);
         if (uFogRange.y <= 0.0 || Dist < uFogRange.y) {
@@ -51,6 +60,34 @@ void main() {
             float Amount = 1.0 - exp(-Density * max(Dist - uFogRange.x, 0.0));
             Color = mix(Color, uFogColor, min(Amount, uFog.w));
         }
+    }
+    FragColor = vec4(Color, uColor.a);
+})";
+
+// The sky behind everything: its colour overhead, lighter towards the horizon by day, veiled by the
+// height fog along each view ray (thicker the lower the ray), all of it following the sun.
+const char* SkyVertexShader = R"(#version 330 core
+in vec2 aPos;
+out vec2 vNdc;
+void main() { vNdc = aPos; gl_Position = vec4(aPos, 0.0, 1.0); })";
+
+const char* SkyFragmentShader = R"(#version 330 core
+uniform vec3 uForward; uniform vec3 uRight; uniform vec3 uUp; uniform vec2 uTanHalf;
+uniform vec3 uZenith; uniform vec3 uHorizon;
+uniform vec4 uFog; uniform vec3 uFogColor; uniform float uCameraZ;
+in vec2 vNdc;
+out vec4 FragColor;
+void main() {
+    vec3 Ray = normalize(uForward + vNdc.x * uTanHalf.x * uRight + vNdc.y * uTanHalf.y * uUp);
+    float Up = Ray.z;
+    vec3 Color = mix(uHorizon, uZenith, sqrt(clamp(Up, 0.0, 1.0)));
+    if (Up < 0.0) Color = uHorizon;
+    if (uFog.x > 0.0) {
+        // Optical depth of an exponential height fog along a ray leaving the camera at this slope.
+        float Falloff = max(uFog.y / 1000.0, 1e-6);
+        float Base = uFog.x / 1000.0 * exp(-Falloff * max(uCameraZ - uFog.z, 0.0));
+        float Depth = Base / (Falloff * max(Up, 0.02));
+        Color = mix(Color, uFogColor, min(1.0 - exp(-Depth), uFog.w));
     }
     FragColor = vec4(Color, 1.0);
 })";
@@ -80,6 +117,15 @@ bool FWorldRenderer::Init()
 {
     if (!LitProgram.Build(LitVertexShader, LitFragmentShader, {"aPos", "aNormal"})) return false;
     if (!LineProgram.Build(LineVertexShader, LineFragmentShader, {"aPos", "aColor"})) return false;
+    if (!SkyProgram.Build(SkyVertexShader, SkyFragmentShader, {"aPos"})) return false;
+    const float SkyTriangle[6] = {-1.f, -1.f, 3.f, -1.f, -1.f, 3.f};
+    GL.GenVertexArrays(1, &SkyVao);
+    GL.GenBuffers(1, &SkyVbo);
+    GL.BindVertexArray(SkyVao);
+    GL.BindBuffer(GL_ARRAY_BUFFER, SkyVbo);
+    GL.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(SkyTriangle)), SkyTriangle, GL_STATIC_DRAW);
+    GL.EnableVertexAttribArray(0);
+    GL.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     TArray<float> Vertices;
     for (int32 I = 0; I < int32(EBasicShape::Num); ++I)
     {
@@ -119,8 +165,12 @@ void FWorldRenderer::Release()
     if (LineVbo && GL.DeleteBuffers) GL.DeleteBuffers(1, &LineVbo);
     if (LineVao && GL.DeleteVertexArrays) GL.DeleteVertexArrays(1, &LineVao);
     LineVbo = LineVao = 0;
+    if (SkyVbo && GL.DeleteBuffers) GL.DeleteBuffers(1, &SkyVbo);
+    if (SkyVao && GL.DeleteVertexArrays) GL.DeleteVertexArrays(1, &SkyVao);
+    SkyVbo = SkyVao = 0;
     LitProgram.Release();
     LineProgram.Release();
+    SkyProgram.Release();
 }
 
 void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
@@ -134,7 +184,9 @@ void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
     GL.Disable(GL_CULL_FACE);
     GL.Disable(GL_BLEND);
 
-    ViewProjection = FGLMatrix::ViewProjection(Frame.View, Height > 0 ? double(Width) / Height : 1.0, NearPlane, FarPlane);
+    const double Aspect = Height > 0 ? double(Width) / Height : 1.0;
+    ViewProjection = FGLMatrix::ViewProjection(Frame.View, Aspect, NearPlane, FarPlane);
+    DrawSky(Frame, Aspect);
     FGLProgram& P = LitProgram;
     P.Use();
     GL.UniformMatrix4fv(P.Uniform("uViewProj"), 1, GL_FALSE, ViewProjection.M);
@@ -163,8 +215,10 @@ void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
 
     const int ModelLocation = P.Uniform("uModel");
     const int ColorLocation = P.Uniform("uColor");
+    const int EmissiveLocation = P.Uniform("uEmissive");
     int32 Bound = -1;
-    for (const FSceneMeshDraw& Mesh : Frame.Meshes)
+    float BoundEmissive = -1.f;
+    auto DrawMesh = [&](const FSceneMeshDraw& Mesh, float Opacity)
     {
         const int32 Shape = int32(Mesh.Shape);
         if (Shape != Bound)
@@ -172,12 +226,72 @@ void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
             GL.BindVertexArray(Shapes[Shape].Vao);
             Bound = Shape;
         }
+        if (Mesh.Emissive != BoundEmissive)
+        {
+            GL.Uniform1f(EmissiveLocation, Mesh.Emissive);
+            BoundEmissive = Mesh.Emissive;
+        }
         GL.UniformMatrix4fv(ModelLocation, 1, GL_FALSE, Mesh.Model.M);
-        GL.Uniform4f(ColorLocation, Mesh.Color.R, Mesh.Color.G, Mesh.Color.B, 1.f);
+        GL.Uniform4f(ColorLocation, Mesh.Color.R, Mesh.Color.G, Mesh.Color.B, Opacity);
         GL.DrawArrays(GL_TRIANGLES, 0, Shapes[Shape].NumVertices);
+    };
+    Translucent.Reset();
+    for (int32 I = 0; I < Frame.Meshes.Num(); ++I)
+    {
+        const FSceneMeshDraw& Mesh = Frame.Meshes[I];
+        if (Mesh.Opacity < 1.f)
+        {
+            const FVector At(Mesh.Model.M[12], Mesh.Model.M[13], Mesh.Model.M[14]);
+            Translucent.Add(TPair<double, int32>{FVector::DistSquared(At, Frame.View.Location), I});
+            continue;
+        }
+        DrawMesh(Mesh, 1.f);
+    }
+    // Effects over the opaque world, farthest first, blended and leaving the depth as it is.
+    if (!Translucent.IsEmpty())
+    {
+        Translucent.Sort([](const TPair<double, int32>& A, const TPair<double, int32>& B) { return A.Key > B.Key; });
+        GL.Enable(GL_BLEND);
+        GL.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        GL.DepthMask(GL_FALSE);
+        for (const TPair<double, int32>& Entry : Translucent) DrawMesh(Frame.Meshes[Entry.Value], Frame.Meshes[Entry.Value].Opacity);
+        GL.DepthMask(GL_TRUE);
+        GL.Disable(GL_BLEND);
     }
     GL.BindVertexArray(0);
     DrawLines(Frame);
+}
+
+void FWorldRenderer::DrawSky(const FSceneFrame& Frame, double Aspect)
+{
+    const FVector Forward = Frame.View.Rotation.RotateVector(FVector(1, 0, 0));
+    const FVector Right = Frame.View.Rotation.RotateVector(FVector(0, 1, 0));
+    const FVector Up = Frame.View.Rotation.RotateVector(FVector(0, 0, 1));
+    const double TanHalf = std::tan(FMath::DegreesToRadians(FMath::Clamp(double(Frame.View.FOV), 1.0, 179.0)) * 0.5);
+    // By day the horizon is paler than the sky overhead; at night the two are one dark colour.
+    const float Day = FSceneCollector::DaylightForSun(Frame.SunElevation);
+    const FLinearColor& Zenith = Frame.SkyColor;
+    FLinearColor Horizon(Zenith.R + (0.85f * Zenith.G + 0.2f - Zenith.R) * 0.45f * Day, Zenith.G + (0.92f - Zenith.G) * 0.35f * Day,
+                         Zenith.B + (0.95f - Zenith.B) * 0.3f * Day, 1.f);
+    GL.Disable(GL_DEPTH_TEST);
+    GL.DepthMask(GL_FALSE);
+    FGLProgram& P = SkyProgram;
+    P.Use();
+    // The horizontal field of view spans the width (the projection's convention).
+    Vec3(P, "uForward", Forward);
+    Vec3(P, "uRight", Right);
+    Vec3(P, "uUp", Up);
+    GL.Uniform2f(P.Uniform("uTanHalf"), float(TanHalf), float(TanHalf / FMath::Max(Aspect, 1e-3)));
+    Color3(P, "uZenith", Zenith);
+    Color3(P, "uHorizon", Horizon);
+    GL.Uniform4f(P.Uniform("uFog"), Frame.FogDensity, Frame.FogHeightFalloff, Frame.FogHeight, Frame.FogMaxOpacity);
+    Color3(P, "uFogColor", Frame.FogColor);
+    GL.Uniform1f(P.Uniform("uCameraZ"), float(Frame.View.Location.Z));
+    GL.BindVertexArray(SkyVao);
+    GL.DrawArrays(GL_TRIANGLES, 0, 3);
+    GL.BindVertexArray(0);
+    GL.DepthMask(GL_TRUE);
+    GL.Enable(GL_DEPTH_TEST);
 }
 
 void FWorldRenderer::DrawLines(const FSceneFrame& Frame)

@@ -1,6 +1,7 @@
 #pragma once
-// Draws a gathered scene frame: sky colour, the meshes forward-shaded by the sun, ambient sky light and
-// the nearest local lights, height fog, and debug lines.
+// Draws a gathered scene frame: the sky (fogged towards the horizon), the opaque meshes forward-shaded by
+// the sun, ambient sky light and the nearest local lights, height fog, then the blended effect meshes
+// back to front, and debug lines.
 #include "Engine/Window/GLProgram.h"
 #include "Engine/Window/SceneFrame.h"
 
@@ -24,9 +25,14 @@ private:
         int32 NumVertices = 0;
     };
     void DrawLines(const FSceneFrame& Frame);
+    void DrawSky(const FSceneFrame& Frame, double Aspect);
 
     FGLProgram LitProgram;
     FGLProgram LineProgram;
+    FGLProgram SkyProgram;
+    unsigned SkyVao = 0, SkyVbo = 0;
+    // This frame's blended meshes: distance squared from the camera and index.
+    TArray<TPair<double, int32>> Translucent;
     FShapeBuffer Shapes[int32(EBasicShape::Num)];
     unsigned LineVao = 0, LineVbo = 0;
     FGLMatrix ViewProjection;

@@ -327,3 +327,61 @@ TEST_F(FConfigTest, GameUserSettingsSaveAndLoadBack)
     IFileManager::Get().Delete(*UGameUserSettings::GetConfigFilePath());
     FConfigCache::Get().Unload(GGameUserSettingsIni);
 }
+
+TEST_F(FConfigTest, FloatsBeyondTheRangeOrNotFiniteKeepTheDefault)
+{
+    // Read as +inf (or 0), such a value would be written back as text the reader refuses, and the
+    // setting would quietly fall back to its default after the next start: it is refused at once.
+    for (const char* Bad : {"1e39", "-1e39", "1e400", "inf", "-inf", "nan", "1e-60"})
+    {
+        Load((std::string("Rate=") + Bad + "\nCount=7\n").c_str());
+        FLogCapture Log;
+        UConfigTestSettings* S = NewObject<UConfigTestSettings>();
+        EXPECT_FLOAT_EQ(S->Rate, 0.5f) << Bad;
+        EXPECT_EQ(S->Count, 7) << Bad;
+        ASSERT_EQ(Log.Count(ELogVerbosity::Warning), 1) << Bad;
+        float Plain = 4.f;
+        EXPECT_FALSE(FConfigCache::Get().GetFloat(Section, TEXT("Rate"), Plain, GGameIni)) << Bad;
+        S->MarkAsGarbage();
+    }
+    Load("Rate=3.4028235e38\n");
+    UConfigTestSettings* Largest = NewObject<UConfigTestSettings>();
+    EXPECT_EQ(Largest->Rate, 3.4028235e38f);
+    Largest->MarkAsGarbage();
+}
+
+TEST_F(FConfigTest, AValueWithANulOrALineBreakRoundTripsOrIsRefused)
+{
+    // Through the settings writer a string keeps every byte.
+    Load("");
+    UConfigTestSettings* S = NewObject<UConfigTestSettings>();
+    S->Title = FString(std::string("a\0b\r\nc\t", 7));
+    const FString SavedPath = Dir + "Saved.ini";
+    ASSERT_TRUE(FConfigCache::Get().SaveObjectConfig(S, SavedPath));
+    TArray<FString> Layers;
+    Layers.Add(SavedPath);
+    FConfigCache::Get().LoadLayered(GGameIni, Layers);
+    UConfigTestSettings* Loaded = NewObject<UConfigTestSettings>();
+    EXPECT_EQ(Loaded->Title.Std(), S->Title.Std());
+
+    // A raw NUL in a file would be cut when written back: the line is refused.
+    ASSERT_TRUE(FFileHelper::SaveStringToFile(
+        FString(std::string("[/Script/Kelpmoor.ConfigTestSettings]\nTitle=ab\0cd\nCount=7\n", 58)), *DefaultPath));
+    Layers.Empty();
+    Layers.Add(DefaultPath);
+    FLogCapture Log;
+    FConfigCache::Get().LoadLayered(GGameIni, Layers);
+    EXPECT_EQ(Log.Count(ELogVerbosity::Warning), 1);
+    UConfigTestSettings* Refused = NewObject<UConfigTestSettings>();
+    EXPECT_EQ(Refused->Title.Std(), "Kelpmoor");
+    EXPECT_EQ(Refused->Count, 7);
+
+    // Set in memory, a value that cannot stand on one line is left out of the file, not cut.
+    FConfigFile File;
+    File.FindOrAddSection(TEXT("S")).Entries.FindOrAdd(TEXT("Cut")).Add(FConfigValue{FString(std::string("ab\0cd", 5)), TEXT("")});
+    File.FindOrAddSection(TEXT("S")).Entries.FindOrAdd(TEXT("Kept")).Add(FConfigValue{TEXT(" x "), TEXT("")});
+    EXPECT_EQ(File.ToText().Std(), "[S]\nKept=\" x \"\n\n");
+    S->MarkAsGarbage();
+    Loaded->MarkAsGarbage();
+    Refused->MarkAsGarbage();
+}

@@ -64,6 +64,7 @@ TEST(ConsoleWords, ExecCmdsSplitAtSemicolons)
         {"help;quit", {"help", "quit"}},
         {" Weather.Set Rain ; ;Season.Set Winter ;", {"Weather.Set Rain", "Season.Set Winter"}},
         {"\"stat fps; quit\"", {"stat fps", "quit"}},
+        {"help\nWeather.Set Rain;\r\nquit", {"help", "Weather.Set Rain", "quit"}},
         {"", {}},
     };
     for (const FCase& Case : Cases)

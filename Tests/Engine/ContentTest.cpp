@@ -4,6 +4,10 @@
 #include "Engine/Core/Logging.h"
 #include "Engine/Framework/AssetManifest.h"
 #include "Engine/Framework/BlueprintGeneratedClass.h"
+#include "Engine/Core/FileHelper.h"
+#include "Engine/Core/Paths.h"
+#include "Engine/Framework/ContentJson.h"
+#include <nlohmann/json.hpp>
 #include "Engine/Framework/ContentManager.h"
 #include "Engine/Framework/DataTable.h"
 #include "Engine/Framework/GameModeBase.h"
@@ -20,7 +24,9 @@
 #include "Engine/Framework/SimpleConstructionScript.h"
 #include "Engine/Input/InputAction.h"
 #include "Engine/Input/InputMappingContext.h"
+#include "Engine/Render/InstancedStaticMeshComponent.h"
 #include "Engine/Render/MaterialInstance.h"
+#include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/Render/StaticMeshSocket.h"
@@ -40,6 +46,7 @@ public:
     int32 Marker = 0;
     AContentTestActor* Partner = nullptr;
     AActor* AnyActor = nullptr;
+    TArray<AContentTestActor*> Crew;
     // Whether Partner was already linked when the actor was constructed.
     bool bPartnerAtConstruction = false;
     void OnConstruction(const FTransform& Transform) override
@@ -58,6 +65,7 @@ KP_BEGIN_CLASS(AContentTestActor)
 KP_PROPERTY(Marker, Editable)
 KP_REFERENCE(Partner, Editable)
 KP_REFERENCE(AnyActor, Editable)
+KP_REFERENCE_ARRAY(Crew, Editable)
 KP_END_CLASS()
 
 struct FContentTestRow : public FTableRowBase
@@ -178,6 +186,59 @@ TEST_F(ContentTest, LevelFileLinksPlacedActorsIntoReferenceFieldsOfTheirClass)
     EXPECT_EQ(Back->Marker, 2);
 }
 
+TEST_F(ContentTest, LevelFileLinksListsOfActorsAndBendsSplineMeshes)
+{
+    FLogCapture Log;
+    FPlayTest Play;
+    UWorld* World = Play.OpenLevel(TEXT("/Game/Test/L_ContentLists"));
+    ASSERT_NE(World, nullptr);
+    auto* Lead = Cast<AContentTestActor>(FindActor(World->PersistentLevel, TEXT("Lead")));
+    auto* Second = Cast<AContentTestActor>(FindActor(World->PersistentLevel, TEXT("Second")));
+    auto* Third = Cast<AContentTestActor>(FindActor(World->PersistentLevel, TEXT("Third")));
+    ASSERT_TRUE(Lead && Second && Third);
+    // In the file's order, before construction; a name that links nothing leaves no empty slot.
+    ASSERT_EQ(Lead->Crew.Num(), 3);
+    EXPECT_EQ(Lead->Crew[0], Third);
+    EXPECT_EQ(Lead->Crew[1], Second);
+    EXPECT_EQ(Lead->Crew[2], Lead);
+    EXPECT_TRUE(Log.Contains(TEXT("Crew names no actor \"Ghost\"")));
+    EXPECT_TRUE(Log.Contains(TEXT("Crew can't hold Road")));
+    // One name is a list of one; a single field takes one name only.
+    ASSERT_EQ(Second->Crew.Num(), 1);
+    EXPECT_EQ(Second->Crew[0], Lead);
+    EXPECT_TRUE(Log.Contains(TEXT("Partner takes one actor name")));
+    EXPECT_EQ(Third->Partner, nullptr);
+    EXPECT_TRUE(Log.Contains(TEXT("Loaded level L_ContentLists: 6 actors in ")));
+
+    // A placed spline mesh takes its segment from the file, in component space.
+    AActor* Road = FindActor(World->PersistentLevel, TEXT("Road"));
+    ASSERT_NE(Road, nullptr);
+    auto* Spline = Road->FindComponentByClass<USplineMeshComponent>();
+    ASSERT_NE(Spline, nullptr);
+    EXPECT_EQ(Spline->GetStartPosition(), FVector(0, 0, 0));
+    EXPECT_EQ(Spline->GetEndPosition(), FVector(2000, 500, 0));
+    EXPECT_EQ(Spline->GetStartTangent(), FVector(1000, 0, 0));
+    EXPECT_EQ(Spline->GetEndTangent(), FVector(0, 1000, 0));
+    EXPECT_EQ(Spline->GetEndScale(), FVector2D(2, 1));
+    EXPECT_EQ(Spline->GetStartScale(), FVector2D(1, 1));
+
+    // A placed instanced mesh's instances replace those of its class, in component space; without an
+    // override it has its class's.
+    AActor* Fence = FindActor(World->PersistentLevel, TEXT("Fence"));
+    ASSERT_NE(Fence, nullptr);
+    auto* Posts = Fence->FindComponentByClass<UInstancedStaticMeshComponent>();
+    ASSERT_NE(Posts, nullptr);
+    ASSERT_EQ(Posts->GetInstanceCount(), 2);
+    FTransform Post;
+    ASSERT_TRUE(Posts->GetInstanceTransform(1, Post, true));
+    EXPECT_NEAR(Post.GetLocation().X, 200.0, 1e-6);
+    EXPECT_NEAR(Post.GetLocation().Y, 1000.0, 1e-6);
+    EXPECT_NEAR(Post.GetScale3D().Y, 2.0, 1e-6);
+    AActor* PlainFence = FindActor(World->PersistentLevel, TEXT("PlainFence"));
+    ASSERT_NE(PlainFence, nullptr);
+    EXPECT_EQ(PlainFence->FindComponentByClass<UInstancedStaticMeshComponent>()->GetInstanceCount(), 1);
+}
+
 TEST_F(ContentTest, AMeshCollidesWithItsCollisionBoxWhenItHasOne)
 {
     auto* Tree = LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Test/SM_TestTree.SM_TestTree"));
@@ -227,6 +288,35 @@ TEST_F(ContentTest, LevelFileAppliesTransformsPropertiesComponentOverridesAndBlu
     for (AActor* Actor : Level->Actors)
         if (Actor->ActorHasTag(TEXT("Unnamed"))) bFoundUnnamed = Actor->GetName().StartsWith(TEXT("Actor_"));
     EXPECT_TRUE(bFoundUnnamed);
+}
+
+// A component entry for a component the actor lacks adds one of the entry's class: a spline mesh with its
+// segment, as the root of a bare actor or under the named parent.
+TEST_F(ContentTest, LevelFileAddsSplineMeshComponentsToPlacedActors)
+{
+    FPlayTest Play;
+    UWorld* World = Play.OpenLevel(TEXT("/Game/Test/Roads/L_RoadNetworkTest"));
+    ULevel* Level = World->PersistentLevel;
+
+    AActor* Road = FindActor(Level, TEXT("Road_North"));
+    ASSERT_NE(Road, nullptr);
+    auto* Spline = Cast<USplineMeshComponent>(FindComponent(Road, TEXT("Road")));
+    ASSERT_NE(Spline, nullptr);
+    EXPECT_EQ(Road->GetRootComponent(), Spline);
+    EXPECT_TRUE(Spline->IsRegistered());
+    EXPECT_EQ(Spline->GetStaticMesh()->GetName(), TEXT("SM_Test_Road_Path"));
+    ExpectVectorNear(Spline->GetStartPosition(), FVector(10000, 10000, 0));
+    ExpectVectorNear(Spline->GetStartTangent(), FVector(-9900, 0, 0));
+    ExpectVectorNear(Spline->GetEndPosition(), FVector(100, 10000, 0));
+    ExpectVectorNear(Spline->GetEndTangent(), FVector(-9900, 0, 0));
+
+    AActor* Kerb = FindActor(Level, TEXT("Kerb_North"));
+    ASSERT_NE(Kerb, nullptr);
+    auto* KerbSpline = Cast<USplineMeshComponent>(FindComponent(Kerb, TEXT("Kerb")));
+    ASSERT_NE(KerbSpline, nullptr);
+    EXPECT_EQ(KerbSpline->GetAttachParent(), Kerb->GetRootComponent());
+    ExpectVectorNear(KerbSpline->GetComponentLocation(), FVector(0, 10500, 0));
+    ExpectVectorNear(KerbSpline->GetEndPosition(), FVector(10000, 0, 0));
 }
 
 // ---- Blueprint classes ------------------------------------------------------------------------
@@ -421,17 +511,27 @@ TEST_F(ContentTest, MissingOrMistypedAssetsLoadAsNothing)
     EXPECT_EQ(TSoftObjectPtr<USoundBase>(FSoftObjectPath("/Game/Test/SFX_Missing.SFX_Missing")).LoadSynchronous(), nullptr);
 }
 
-TEST_F(ContentTest, AMissingAssetWarnsOnceUnlessAskedForQuiet)
+TEST_F(ContentTest, AMissingAssetIsNotedOnceUnlessAskedForQuietAndSummedUpOnce)
 {
     FLogCapture Log;
+    const int32 Before = FContentLoaders::GetMissingContentCount();
     EXPECT_EQ(LoadObject<UTexture2D>(nullptr, TEXT("/Game/Test/T_QuietMissing"), nullptr, LOAD_NoWarn | LOAD_Quiet), nullptr);
     EXPECT_EQ(StaticLoadClass(AActor::StaticClass(), nullptr, TEXT("/Game/Test/BP_QuietMissing"), nullptr, LOAD_Quiet), nullptr);
+    EXPECT_EQ(FContentLoaders::GetMissingContentCount(), Before);
+
+    // Each use of a missing asset after the first adds nothing; the line goes to the log file, not as a warning.
+    EXPECT_EQ(LoadObject<UTexture2D>(nullptr, TEXT("/Game/Test/T_LoudMissing")), nullptr);
+    EXPECT_EQ(LoadObject<UTexture2D>(nullptr, TEXT("/Game/Test/T_LoudMissing")), nullptr);
+    EXPECT_EQ(FContentLoaders::GetMissingContentCount(), Before + 1);
+    EXPECT_TRUE(FContentLoaders::GetMissingContent().Last().Contains(TEXT("/Game/Test/T_LoudMissing")));
+    EXPECT_TRUE(Log.Contains(TEXT("/Game/Test/T_LoudMissing")));
     EXPECT_EQ(Log.Count(ELogVerbosity::Warning), 0);
 
-    EXPECT_EQ(LoadObject<UTexture2D>(nullptr, TEXT("/Game/Test/T_LoudMissing")), nullptr);
-    EXPECT_EQ(LoadObject<UTexture2D>(nullptr, TEXT("/Game/Test/T_LoudMissing")), nullptr);
+    // The summary is one warning with the count, given once.
+    FContentLoaders::ReportMissingContent();
+    FContentLoaders::ReportMissingContent();
     EXPECT_EQ(Log.Count(ELogVerbosity::Warning), 1);
-    EXPECT_TRUE(Log.Contains(TEXT("/Game/Test/T_LoudMissing")));
+    EXPECT_TRUE(Log.Contains(FString::Printf("%d content assets are not in Content/", FContentLoaders::GetMissingContentCount())));
 }
 
 // ---- Data tables ------------------------------------------------------------------------------
@@ -562,4 +662,31 @@ TEST_F(ContentTest, OpenLevelByNameSwitchesWorldsAtTheEndOfTheFrame)
     EXPECT_EQ(Second->GetMapName(), TEXT("Content-test-sublevel"));
     EXPECT_NE(FindActor(Second->PersistentLevel, TEXT("Shed")), nullptr);
     EXPECT_EQ(FindActor(Second->PersistentLevel, TEXT("TestVan")), nullptr);
+}
+
+TEST_F(ContentTest, EveryContentReaderRefusesWhatTheSaveReaderRefuses)
+{
+    // One JSON reader for saves and content alike: a NUL byte after the document, a comment or a
+    // trailing comma is not JSON, whichever file holds it.
+    const std::string Good = R"({"Materials": {"/Game/Test/MI_OneReader": {"Class": "/Script/Kelpmoor.MaterialInstanceConstant"}}})";
+    ASSERT_TRUE(FAssetManifest::Get().AddManifestText(FString(Good)));
+    const std::string Table = R"({"RowStruct": "NoSuchRow", "Rows": {}})";
+    for (const std::string& Tail : {std::string("\0", 1), std::string(" // note"), std::string(",")})
+    {
+        SCOPED_TRACE(Tail);
+        EXPECT_FALSE(FAssetManifest::Get().AddManifestText(FString(Good + Tail)));
+        UDataTable* DataTable = NewObject<UDataTable>();
+        const TArray<FString> Problems = DataTable->CreateTableFromJSONString(FString(Table + Tail));
+        ASSERT_EQ(Problems.Num(), 1);
+        EXPECT_EQ(Problems[0].Std(), "not a JSON object");
+        DataTable->MarkAsGarbage();
+
+        const FString File = FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("OneReader.level.json"));
+        TArray<uint8> Bytes;
+        const std::string Level = R"({"Actors": []})" + Tail;
+        Bytes.Append(reinterpret_cast<const uint8*>(Level.data()), int32(Level.size()));
+        ASSERT_TRUE(FFileHelper::SaveArrayToFile(Bytes, *File));
+        FContentJson::FJson Doc;
+        EXPECT_FALSE(FContentJson::LoadFile(File, Doc));
+    }
 }

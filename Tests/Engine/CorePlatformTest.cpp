@@ -1,3 +1,4 @@
+#include "Engine/Console/ConsoleManager.h"
 #include "Engine/Core/DateTime.h"
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Logging.h"
@@ -5,18 +6,16 @@
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Core/Ticker.h"
+#include "Engine/Framework/GameLoop.h"
 
 #include <csignal>
 #include <filesystem>
+#include "Support/PrintFString.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-// Readable failure messages for strings.
-inline void PrintTo(const FString& S, std::ostream* Os)
-{
-    *Os << '"' << S.Std() << '"';
-}
 
 DEFINE_LOG_CATEGORY_STATIC(LogPlatformTest, Log, All);
 
@@ -225,6 +224,35 @@ TEST(CommandLine, ArgumentsWithSpacesSurviveAsOneValue)
     EXPECT_EQ(Cmds.Std(), "stat fps; quit");
     FCommandLine::Append(" -log");
     EXPECT_TRUE(FParse::Param(FCommandLine::Get(), "log"));
+    FCommandLine::Set("");
+}
+
+TEST(CommandLine, EveryArgumentReadsBackExactlyAsGiven)
+{
+    // A quote in an earlier argument once hid -ExecCmds; a line break in its value cut the commands.
+    const char* Args[] = {"Kelpmoor", "my level", "-Name=say \"hi\"", "-Odd=a\"b", "x -ExecCmds=evil", "-Path=C:\\dir\\",
+                          "",         "-ExecCmds=help\nquit", "-headless", "-Tail=a,b)c", "-ExecCmds=second"};
+    FCommandLine::SetFromArgs(11, Args);
+    const TCHAR* Line = FCommandLine::Get();
+    TArray<FString> Expected;
+    for (int32 I = 1; I < 11; ++I) Expected.Add(Args[I]);
+    EXPECT_EQ(FCommandLine::ParseArgs(Line), Expected) << Line;
+
+    const std::pair<const char*, const char*> Values[] = {
+        {"ExecCmds=", "help\nquit"}, {"Name=", "say \"hi\""}, {"Odd=", "a\"b"}, {"Path=", "C:\\dir\\"}, {"Tail=", "a,b)c"}};
+    for (const auto& [Key, Value] : Values)
+    {
+        FString Read;
+        EXPECT_TRUE(FParse::Value(Line, Key, Read)) << Key;
+        EXPECT_EQ(Read.Std(), Value) << Key;
+    }
+    FString ExecCmds;
+    ASSERT_TRUE(FParse::Value(Line, "ExecCmds=", ExecCmds, false));
+    EXPECT_EQ(IConsoleManager::SplitExecCmds(ExecCmds), (TArray<FString>{"help", "quit"}));
+    EXPECT_TRUE(FParse::Param(Line, "headless"));
+    EXPECT_FALSE(FParse::Param(Line, "ExecCmds=evil"));
+    // The map is the first argument that is not a switch, spaces and all.
+    EXPECT_EQ(FGameLoopOptions::FromCommandLine(Line).Map.Std(), "my level");
     FCommandLine::Set("");
 }
 

@@ -2,6 +2,7 @@
 #include "Engine/Core/Name.h"
 #include "Engine/Core/String.h"
 #include "Engine/Core/Templates.h"
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +100,21 @@ TEST(FStringTest, NumbersFromText)
     EXPECT_FALSE(LexTryParseString(U, "-1"));
     EXPECT_TRUE(LexTryParseString(D, "-2.5") && D == -2.5);
     EXPECT_FALSE(LexTryParseString(D, "2.5.1"));
+    // Only finite numbers read; the exact float text keeps every float, the sign of -0 too.
+    float F = 7.f;
+    for (const char* NotFinite : {"inf", "-inf", "nan", "1e400"})
+    {
+        EXPECT_FALSE(LexTryParseString(F, NotFinite)) << NotFinite;
+        EXPECT_FALSE(LexTryParseString(D, NotFinite)) << NotFinite;
+    }
+    EXPECT_FALSE(LexTryParseString(F, "1e39"));
+    EXPECT_EQ(F, 7.f);
+    for (const float Exact : {-0.f, 0.1f, -3.4028235e38f, 1.17549435e-38f})
+    {
+        float Back = 1.f;
+        EXPECT_TRUE(LexTryParseString(Back, *LexToExactString(Exact)) && Back == Exact &&
+                    std::signbit(Back) == std::signbit(Exact)) << Exact;
+    }
     EXPECT_EQ(FString::SanitizeFloat(2.0).Std(), "2.0");
     EXPECT_EQ(FString::SanitizeFloat(-0.0).Std(), "0.0");
     // Large doubles are written in full, so they read back as the same value.

@@ -1,14 +1,11 @@
 #include "Engine/Core/Delegates.h"
 #include "Engine/Core/String.h"
 
+#include "Support/PrintFString.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 
-// Readable failure messages for strings.
-inline void PrintTo(const FString& S, std::ostream* Os)
-{
-    *Os << '"' << S.Std() << '"';
-}
 
 DECLARE_MULTICAST_DELEGATE_OneParam(FOnCount, int32);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnScored, int32, Points, const FString&, Who);

@@ -1,6 +1,7 @@
 // Save-game slots: a round trip, damaged files that load as nothing and stay untouched, slot names that
 // cannot leave the save folder, and a writer killed mid-save that leaves a whole file behind.
 #include "Engine/Core/FileHelper.h"
+#include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/SaveGame.h"
@@ -131,4 +132,30 @@ TEST(FrameworkSaveGame, AWriterKilledMidSaveLeavesAWholeFile)
     ASSERT_NE(Loaded, nullptr) << "the slot holds a whole save";
     EXPECT_TRUE((Loaded->Coins == 1 && Loaded->Routes.Num() == 10) || (Loaded->Coins == 2 && Loaded->Routes.Num() == 200000));
     UGameplayStatics::DeleteGameInSlot(Slot, 0);
+}
+
+TEST(FrameworkSaveGame, TempFilesOfDeadWritersGoWhenTheSaveFolderIsFirstUsed)
+{
+    // A killed run leaves "<slot>.sav.tmp<pid>_<n>" behind. The first use of the folder in a run removes
+    // those of dead processes; a live process's temp file (it may be writing) and other files stay.
+    const pid_t Dead = fork();
+    ASSERT_GE(Dead, 0);
+    if (Dead == 0) _exit(0);
+    waitpid(Dead, nullptr, 0);
+
+    const FString Dir = FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("SaveGames"));
+    const FString DeadTemp = FPaths::Combine(Dir, FString::Printf("FwSwept.sav.tmp%d_7", int(Dead)));
+    const FString OwnStale = FPaths::Combine(Dir, FString::Printf("FwSwept.sav.tmp%d_4000000000", int(getpid())));
+    const FString LiveTemp = FPaths::Combine(Dir, FString::Printf("FwSwept.sav.tmp%d_1", int(getppid())));
+    const FString Kept[] = {FPaths::Combine(Dir, TEXT("Notes.tmp")), FPaths::Combine(Dir, TEXT("FwSwept.sav.tmpx_1")),
+                            FPaths::Combine(Dir, TEXT("FwSwept.sav"))};
+    for (const FString& File : {DeadTemp, OwnStale, LiveTemp}) ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("{\"Save"), *File));
+    for (const FString& File : Kept) ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("x"), *File));
+
+    EXPECT_FALSE(UGameplayStatics::DoesSaveGameExist(TEXT("FwOther"), 0));
+    EXPECT_FALSE(FPaths::FileExists(DeadTemp));
+    EXPECT_FALSE(FPaths::FileExists(OwnStale)) << "this process's own id, but no write of it is going on";
+    EXPECT_TRUE(FPaths::FileExists(LiveTemp));
+    for (const FString& File : Kept) EXPECT_TRUE(FPaths::FileExists(File)) << *File;
+    IFileManager::Get().Delete(*LiveTemp);
 }

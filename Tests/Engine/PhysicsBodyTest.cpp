@@ -61,6 +61,31 @@ TEST(PhysicsBody, DroppedBoxComesToRestOnTheFloorAndReportsHits)
     EXPECT_FLOAT_EQ(Crate->GetMass(), 40.f);
 }
 
+TEST(PhysicsBody, ARestingBodySleepsInPlaceWithoutHitsAndWakesToAnImpulse)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    AddFloor(Play);
+    UBoxComponent* Crate = AddBox(Play, FVector(0, 0, 26), FVector(25), UCollisionProfile::PhysicsActor_ProfileName, true);
+    Crate->SetNotifyRigidBodyCollision(true);
+    int32 Hits = 0;
+    Crate->OnComponentHit.AddLambda([&](UPrimitiveComponent*, AActor*, UPrimitiveComponent*, FVector, const FHitResult&) { ++Hits; });
+    Play.StepSeconds(5.0);
+    ASSERT_FALSE(Crate->IsAnyRigidBodyAwake());
+    // Asleep on the floor: it stays exactly where it lies and its resting contact is no hit.
+    const FVector Rest = Crate->GetComponentLocation();
+    Hits = 0;
+    Play.StepSeconds(2.0);
+    EXPECT_EQ(Crate->GetComponentLocation(), Rest);
+    EXPECT_EQ(Hits, 0);
+    EXPECT_FALSE(Crate->IsAnyRigidBodyAwake());
+    // A push wakes it, it slides, and it lands back on the floor.
+    Crate->AddImpulse(FVector(300, 0, 0), NAME_None, true);
+    Play.StepSeconds(0.5);
+    EXPECT_GT(Crate->GetComponentLocation().X, Rest.X + 20.0);
+    EXPECT_NEAR(Crate->GetComponentLocation().Z, Rest.Z, 2.0);
+}
+
 TEST(PhysicsBody, ImpulsesMoveAndSpinAsApplied)
 {
     FPlayTest Play;

@@ -41,10 +41,28 @@ protected:
         return LayerId + 2;
     }
 };
+
+// A label that counts its own ticks.
+class UUITickCounterScreen : public UUserWidget
+{
+    KP_CLASS(UUITickCounterScreen, UUserWidget)
+
+public:
+    UTextBlock* Label = nullptr;
+    int32 Ticks = 0;
+
+protected:
+    void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override
+    {
+        ++Ticks;
+        if (Label) Label->SetText(FText::AsNumber(Ticks));
+    }
+};
 } // namespace
 
 KP_IMPLEMENT_CLASS(UUILayoutTestScreen)
 KP_IMPLEMENT_CLASS(UUIPaintTestGauge)
+KP_IMPLEMENT_CLASS(UUITickCounterScreen)
 
 class UILayoutTest : public FUITest
 {
@@ -279,4 +297,35 @@ TEST_F(UILayoutTest, CustomPaintListHoldsElementsInOrderWithOpacityAndRenderTran
     EXPECT_EQ(Elements[3].GetPosition(), FVector2D(112, 58));
     // The border's own tint carries the inherited opacity.
     EXPECT_FLOAT_EQ(Elements[0].Tint.A, 0.5f);
+}
+
+TEST_F(UILayoutTest, WidgetsTickEveryFrameAndTheDrawListIsPaintedWhenAskedFor)
+{
+    SetViewport(800, 600);
+    UUITickCounterScreen* Screen = Make<UUITickCounterScreen>();
+    UCanvasPanel* Canvas = Screen->WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), TEXT("Root"));
+    Screen->WidgetTree->RootWidget = Canvas;
+    Screen->Label = Screen->WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), TEXT("Count"));
+    UCanvasPanelSlot* S = Canvas->AddChildToCanvas(Screen->Label);
+    S->SetPosition(FVector2D(10, 10));
+    S->SetSize(FVector2D(100, 20));
+    Screen->AddToViewport();
+
+    auto PaintedText = []() {
+        for (const FSlateDrawElement& E : FUIViewport::Get().GetElements().GetElements())
+            if (E.Type == ESlateDrawElementType::Text) return E.Text;
+        return FString();
+    };
+    // Frames nobody draws still tick; the list asked for afterwards shows the latest state, every time.
+    for (int32 I = 0; I < 3; ++I) Frame();
+    EXPECT_EQ(Screen->Ticks, 3);
+    EXPECT_EQ(PaintedText(), FString(TEXT("3")));
+    Frame();
+    EXPECT_EQ(Screen->Ticks, 4);
+    EXPECT_EQ(PaintedText(), FString(TEXT("4")));
+    // The hit-test grid is painted with it: the label is there to be found under the cursor.
+    const FHitTestGrid& Grid = FUIViewport::Get().GetHitTestGrid();
+    EXPECT_TRUE(Grid.GetEntries().ContainsByPredicate([&](const FHitTestEntry& E) { return E.Widget.Get() == Screen->Label; }));
+    // Asking paints; it never ticks.
+    EXPECT_EQ(Screen->Ticks, 4);
 }

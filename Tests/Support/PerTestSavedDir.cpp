@@ -1,5 +1,8 @@
 // Every test gets a fresh Saved folder of its own, so the saves, settings and logs one test leaves behind
-// (a world's teardown save, a settings file) never reach another test running in parallel.
+// (a world's teardown save, a settings file) never reach another test running in parallel, and each
+// test starts with fresh user settings.
+#include "Engine/Config/ConfigCache.h"
+#include "Engine/Config/GameUserSettings.h"
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/PlatformMisc.h"
@@ -20,6 +23,10 @@ public:
         IFileManager::Get().DeleteDirectory(*Dir, false, true);
         IFileManager::Get().MakeDirectory(*FPaths::Combine(Dir, TEXT("SaveGames")), true);
         setenv("KP_SAVED_DIR", *Dir, 1);
+        // The player's options start from the configured class and this test's own (empty) folder.
+        UGameUserSettings::ResetGameUserSettings();
+        UGameUserSettings::SetGameUserSettingsClass(nullptr);
+        FConfigCache::Get().Unload(GGameUserSettingsIni);
     }
 
 private:

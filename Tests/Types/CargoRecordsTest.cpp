@@ -72,7 +72,7 @@ TEST(CargoRecords, FieldsInDeclaredOrderWithTheirKinds)
 TEST(CargoRecords, DefaultsThatDifferFromZero)
 {
     ExpectDefaults<FWasteTypeCapacity>({{"WasteType", "MixedWaste"}, {"CapacityKg", 100}});
-    ExpectDefaults<FCollectedBulkyItem>({{"WasteType", "Metal"}, {"RemainingKg", 0}});
+    ExpectDefaults<FCollectedBulkyItem>({{"WasteType", "MixedWaste"}, {"RemainingKg", 0}});
     ExpectDefaults<FCleanupContractProfile>({{"Problem", "BinsNeedEmptying"},
                                              {"ContractName", "Cleanup"},
                                              {"Tier", "Small"},
@@ -91,21 +91,21 @@ TEST(CargoRecords, DefaultsThatDifferFromZero)
     ExpectDefaults<FAreaWasteStatus>({{"Rating", "Spotless"}, {"bHasWaste", false}});
 }
 
-TEST(CargoRecords, GrownBulkyItemsStartAsMetal)
+TEST(CargoRecords, GrownBulkyItemsStartAsMixedWaste)
 {
     TArray<FCollectedBulkyItem> Items;
     Items.AddDefaulted(2);
     Items.SetNum(4);
     for (const FCollectedBulkyItem& Item : Items)
     {
-        EXPECT_EQ(Item.WasteType, EWasteType::Metal);
+        EXPECT_EQ(Item.WasteType, EWasteType::MixedWaste);
     }
 
-    // An item read from a save that leaves the type out still counts as metal.
+    // An item read from a save that leaves the type out still counts as mixed waste.
     FCollectedBulkyItem Loaded;
     ASSERT_TRUE(FRecordArchive::FromJson(FCollectedBulkyItem::StaticStruct(), &Loaded,
                                          FJson::parse(R"({"ItemId":"Sofa","RemainingKg":40})")));
-    EXPECT_EQ(Loaded.WasteType, EWasteType::Metal);
+    EXPECT_EQ(Loaded.WasteType, EWasteType::MixedWaste);
     EXPECT_FLOAT_EQ(Loaded.RemainingKg, 40.f);
     EXPECT_EQ(Loaded.ItemId, FName(TEXT("Sofa")));
 }

@@ -114,7 +114,6 @@ TEST_F(FMoneyLog, AnyDifferenceStartsANewEntry)
         {"other sign", ECat::Fuel, 20.f, 1.0, 3, TEXT("Pump 2")},
         {"other day", ECat::Fuel, -20.f, 1.0, 4, TEXT("Pump 2")},
         {"other description", ECat::Fuel, -20.f, 1.0, 3, TEXT("Pump 3")},
-        {"description case", ECat::Fuel, -20.f, 1.0, 3, TEXT("pump 2")},
     };
     for (const FCase& Case : Cases)
     {
@@ -125,6 +124,14 @@ TEST_F(FMoneyLog, AnyDifferenceStartsANewEntry)
         EXPECT_EQ(Records.Transactions.Num(), 2) << Case.Why;
         EXPECT_EQ(Records.Transactions.Last().MergedCount, 1) << Case.Why;
     }
+}
+
+TEST_F(FMoneyLog, DescriptionsMatchWhateverTheirCase)
+{
+    Log(ECat::Fuel, -20.f, 1.0, 3, TEXT("Pump 2"));
+    Log(ECat::Fuel, -20.f, 1.0, 3, TEXT("pump 2"));
+    ASSERT_EQ(Records.Transactions.Num(), 1);
+    EXPECT_EQ(Records.Transactions[0].MergedCount, 2);
 }
 
 TEST_F(FMoneyLog, OnlyTheNewestEntryTakesAMerge)

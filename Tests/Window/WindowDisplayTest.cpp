@@ -24,6 +24,7 @@
 #include "Engine/Window/SceneCollector.h"
 #include "Engine/Window/SdlWindowBackend.h"
 #include "Support/PlayTest.h"
+#include "Window/WindowTestPng.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -83,51 +84,6 @@ void BuildLitCube(FPlayTest& Play)
         FName(TEXT("Color")), FLinearColor(0.9f, 0.1f, 0.1f, 1.f));
 }
 
-// Decodes the PNG files the screenshot writer makes (8-bit RGBA, any row filter).
-bool ReadPng(const FString& Path, TArray<FColor>& Out, int32& Width, int32& Height)
-{
-    std::ifstream File(*Path, std::ios::binary);
-    const std::vector<unsigned char> Bytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
-    if (Bytes.size() < 8) return false;
-    auto Be32 = [&](size_t At) { return uint32(Bytes[At]) << 24 | uint32(Bytes[At + 1]) << 16 | uint32(Bytes[At + 2]) << 8 | Bytes[At + 3]; };
-    std::vector<unsigned char> Compressed;
-    for (size_t At = 8; At + 8 <= Bytes.size();)
-    {
-        const uint32 Length = Be32(At);
-        const std::string Type(Bytes.begin() + At + 4, Bytes.begin() + At + 8);
-        if (Type == "IHDR")
-        {
-            Width = int32(Be32(At + 8));
-            Height = int32(Be32(At + 12));
-            if (Bytes[At + 16] != 8 || Bytes[At + 17] != 6) return false;
-        }
-        if (Type == "IDAT") Compressed.insert(Compressed.end(), Bytes.begin() + At + 8, Bytes.begin() + At + 8 + Length);
-        At += 12 + Length;
-    }
-    const size_t Stride = size_t(Width) * 4;
-    std::vector<unsigned char> Raw((Stride + 1) * size_t(Height));
-    uLongf RawSize = uLongf(Raw.size());
-    if (uncompress(Raw.data(), &RawSize, Compressed.data(), uLong(Compressed.size())) != Z_OK) return false;
-    std::vector<unsigned char> Prev(Stride, 0), Row(Stride);
-    Out.SetNum(size_t(Width) * size_t(Height));
-    for (int32 Y = 0; Y < Height; ++Y)
-    {
-        const unsigned char Filter = Raw[size_t(Y) * (Stride + 1)];
-        const unsigned char* In = &Raw[size_t(Y) * (Stride + 1) + 1];
-        for (size_t I = 0; I < Stride; ++I)
-        {
-            const int A = I >= 4 ? Row[I - 4] : 0, B = Prev[I], C = I >= 4 ? Prev[I - 4] : 0;
-            const int P = A + B - C, Pa = std::abs(P - A), Pb = std::abs(P - B), Pc = std::abs(P - C);
-            const int Predict = Filter == 1 ? A : Filter == 2 ? B : Filter == 3 ? (A + B) / 2
-                              : Filter == 4 ? (Pa <= Pb && Pa <= Pc ? A : (Pb <= Pc ? B : C)) : 0;
-            Row[I] = static_cast<unsigned char>(In[I] + Predict);
-        }
-        for (int32 X = 0; X < Width; ++X)
-            Out[size_t(Y) * size_t(Width) + size_t(X)] = FColor(Row[X * 4], Row[X * 4 + 1], Row[X * 4 + 2], Row[X * 4 + 3]);
-        Prev = Row;
-    }
-    return true;
-}
 } // namespace
 
 TEST_F(WindowDisplayTest, DrawsTheLitWorldFromThePlayersCamera)
@@ -252,7 +208,7 @@ TEST_F(WindowDisplayTest, GameExecutableScreenshotsALitLevel)
     ASSERT_EQ(std::system(*Command), 0);
     TArray<FColor> Pixels;
     int32 W = 0, H = 0;
-    ASSERT_TRUE(ReadPng(Shot, Pixels, W, H));
+    ASSERT_TRUE(ReadWindowTestPng(Shot, Pixels, W, H));
     EXPECT_EQ(W, 1280);
     EXPECT_EQ(H, 720);
     // Not one colour: sky, ground and the lit and shaded sides of the shapes.
@@ -269,6 +225,39 @@ TEST_F(WindowDisplayTest, GameExecutableScreenshotsALitLevel)
     EXPECT_TRUE(bYellow);
 }
 
+// A storm in the town as the player sees it: the rain's streaks are drawn. A streak is a thin line, so its
+// pixels stand out from the pixels three to either side, which match each other.
+TEST_F(WindowDisplayTest, GameExecutableDrawsTheRainOfAStorm)
+{
+    Backend->Shutdown();
+    const FString Dir = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp");
+    auto StreakPixels = [&](const char* Commands, const FString& Shot) {
+        std::remove(*Shot);
+        const FString Command = FString::Printf(
+            TEXT("%s L_World -Frames=300 -ScreenshotAt=300 -ScreenshotFile=%s -ExecCmds=\"%s\" -MaxFPS=0 -NoVSync -NoSound < /dev/null > /dev/null 2>&1"),
+            KP_GAME_EXECUTABLE, *Shot, Commands);
+        TArray<FColor> Pixels;
+        int32 W = 0, H = 0;
+        if (std::system(*Command) != 0 || !ReadWindowTestPng(Shot, Pixels, W, H)) return -1;
+        auto Diff = [](const FColor& A, const FColor& B) { return std::abs(A.R - B.R) + std::abs(A.G - B.G) + std::abs(A.B - B.B); };
+        int32 Count = 0;
+        for (int32 Y = 0; Y < H; ++Y)
+            for (int32 X = 3; X < W - 3; ++X)
+            {
+                const FColor& P = Pixels[Y * W + X];
+                const FColor& L = Pixels[Y * W + X - 3];
+                const FColor& R = Pixels[Y * W + X + 3];
+                Count += Diff(P, L) > 60 && Diff(P, R) > 60 && Diff(L, R) < 20;
+            }
+        return Count;
+    };
+    const int32 Clear = StreakPixels("", Dir + TEXT("/ClearShot.png"));
+    const int32 Storm = StreakPixels("Weather.Set Storm", Dir + TEXT("/StormShot.png"));
+    ASSERT_GE(Clear, 0);
+    ASSERT_GE(Storm, 0);
+    EXPECT_GT(Storm, Clear * 3 + 1000) << "the storm's rain streaks show (clear " << Clear << ", storm " << Storm << ")";
+}
+
 // The game's own levels in the executable's window: the town lit by its sun, and the main menu's buttons
 // with their labels in the real font.
 TEST_F(WindowDisplayTest, GameExecutableShowsTheTownAndTheMainMenu)
@@ -282,7 +271,7 @@ TEST_F(WindowDisplayTest, GameExecutableShowsTheTownAndTheMainMenu)
             KP_GAME_EXECUTABLE, Level, *Shot);
         if (std::system(*Command) != 0) return false;
         int32 W = 0, H = 0;
-        return ReadPng(Shot, Pixels, W, H) && W == 1280 && H == 720;
+        return ReadWindowTestPng(Shot, Pixels, W, H) && W == 1280 && H == 720;
     };
 
     TArray<FColor> Town;

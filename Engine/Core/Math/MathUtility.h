@@ -119,6 +119,12 @@ struct FMath
     }
     // X wrapped into [Lo, Hi].
     static double Wrap(double X, double Lo, double Hi);
+    // The remainder of Value / Divisor in [0, Divisor) for a positive divisor (-1 mod 7 is 6).
+    static int32 PositiveMod(int32 Value, int32 Divisor)
+    {
+        const int32 Remainder = Value % Divisor;
+        return Remainder < 0 ? Remainder + Divisor : Remainder;
+    }
 
     // Powers, roots and trigonometry (radians).
     template <typename T> static TMathReal<T> Sqrt(T V) { return std::sqrt(static_cast<TMathReal<T>>(V)); }

@@ -37,6 +37,12 @@ struct FBodyPart
 // A rigid body (static or simulated) of a root primitive and the primitives welded to it.
 struct FPhysicsBody
 {
+    // The body a Bullet object belongs to (its user pointer), or null.
+    static FPhysicsBody* Of(const btCollisionObject* Object)
+    {
+        return Object ? static_cast<FPhysicsBody*>(Object->getUserPointer()) : nullptr;
+    }
+
     UPrimitiveComponent* Root = nullptr;
     std::vector<FBodyPart> Parts;
     // Set when the body's shape is a compound of Parts (child index = part index).
@@ -76,6 +82,47 @@ struct FPhysicsConstraint
     btRigidBody* BodyB = nullptr;
 };
 
+namespace KpPhysicsPrivate
+{
+// Bullet's world, minus the per-step integration of sleeping bodies: Bullet damps and predicts every
+// non-static body each step, awake or not, though a sleeping body has no velocity and nothing reads its
+// prediction. A town full of resting bins would otherwise cost a pass over all of them every step.
+class FKpDynamicsWorld : public btDiscreteDynamicsWorld
+{
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // True when a step would move nothing: no joint or action, and everything that can move asleep.
+    bool IsAtRest() const
+    {
+        if (getNumConstraints() > 0 || m_actions.size() > 0) return false;
+        const btCollisionObjectArray& Objects = getCollisionObjectArray();
+        for (int I = 0; I < Objects.size(); ++I)
+            if (!Objects[I]->isStaticObject() && Objects[I]->isActive()) return false;
+        return true;
+    }
+    // All a step does in a world at rest: the broadphase goes on balancing its trees and settling its
+    // pairs, so the queries between steps see the same trees as after a full step.
+    void StepAtRest()
+    {
+        updateAabbs();
+        computeOverlappingPairs();
+    }
+
+protected:
+    void predictUnconstraintMotion(btScalar TimeStep) override
+    {
+        for (int I = 0; I < m_nonStaticRigidBodies.size(); ++I)
+        {
+            btRigidBody* Body = m_nonStaticRigidBodies[I];
+            if (Body->isStaticOrKinematicObject() || !Body->isActive()) continue;
+            Body->applyDamping(TimeStep);
+            Body->predictIntegratedTransform(TimeStep, Body->getInterpolationWorldTransform());
+        }
+    }
+};
+} // namespace KpPhysicsPrivate
+
 // The Bullet world a scene runs, and the scene's bookkeeping (FPhysicsScene's private half).
 struct FPhysicsScene::FImpl
 {
@@ -83,13 +130,16 @@ struct FPhysicsScene::FImpl
     std::unique_ptr<btCollisionDispatcher> Dispatcher;
     std::unique_ptr<btDbvtBroadphase> Broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> Solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> Dynamics;
+    std::unique_ptr<KpPhysicsPrivate::FKpDynamicsWorld> Dynamics;
     std::unique_ptr<btOverlapFilterCallback> Filter;
 
     // Every registered primitive, in registration order.
     TArray<UPrimitiveComponent*> Primitives;
     TArray<UPrimitiveComponent*> DirtyOverlaps;
     TArray<FPhysicsBody*> DynamicBodies;
+    // Bodies taken out of DynamicBodies so far, and the list the write-back after a step walks.
+    int32 DynamicBodiesRemoved = 0;
+    TArray<FPhysicsBody*> WriteBackBodies;
     TArray<UPhysicsConstraintComponent*> Constraints;
     // Component pairs between two actors, per ordered actor pair: actors overlap while it is above 0.
     std::map<std::pair<AActor*, AActor*>, int32> ActorPairs;

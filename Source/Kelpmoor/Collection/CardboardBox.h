@@ -1,5 +1,5 @@
 #pragma once
-// A flattened cardboard box left out for collection.
+// A cardboard box left out for collection.
 #include "Kelpmoor/Collection/CollectibleItem.h"
 
 class ACardboardBox : public ACollectibleItem

@@ -1,10 +1,14 @@
 #pragma once
-// The base of everything the vehicle can collect: bins, litter, scrap and bulky items.
+// The base of everything a collection vehicle can pick up: bins, litter, scrap and bulky items.
 #include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Math/Color.h"
+#include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/Actor.h"
+#include "Kelpmoor/Types/CargoRecords.h"
 #include "Kelpmoor/Types/WasteType.h"
 
 class UStaticMeshComponent;
+class USoundBase;
 
 class ACollectibleItem : public AActor
 {
@@ -13,13 +17,46 @@ class ACollectibleItem : public AActor
 public:
     ACollectibleItem();
 
-    UStaticMeshComponent* ItemMesh = nullptr;
     EWasteType WasteType = EWasteType::MixedWaste;
-    float WeightKg = 10.f;
-    float SellValue = 1.f;
-    // Seconds the collection takes.
-    float CollectSeconds = 1.5f;
-    // Height above the ground at which the item rests, cm.
-    float GroundRestOffset = 0.f;
-    bool bCollected = false;
+    // Id under which the item is kept as a bulky item in the cargo (see GetBreakdownItemId).
+    FName BreakdownItemId;
+    float SellValue = 10.f;
+    float ExpReward = 2.f;
+    // Probability (0..1) that the loaded weight counts as contaminated.
+    float ContaminationRisk = 0.f;
+    // Weight added to the cargo when collected whole; also the physics mass at BeginPlay.
+    float WeightKg = 15.f;
+    // Fixed duration of a timed collection; 0 lets the collector derive it from the weight.
+    float CollectSeconds = 0.f;
+    // Height of the actor origin above the ground when the item stands on it, cm.
+    float GroundRestOffset = 50.f;
+    bool bIsBin = false;
+    // Played at the item when collected (a bin without one gets the collector's bin pickup sound).
+    USoundBase* PickupSound = nullptr;
+    // The root: a physics mesh.
+    UStaticMeshComponent* Mesh = nullptr;
+
+    void BeginPlay() override;
+
+    // The item interface the collectors ask.
+    virtual void Collect();
+    virtual bool CanBeCollected() const { return true; }
+    virtual bool IsRewardOnly() const { return false; }
+    virtual bool IsExcludedFromHelpers() const { return false; }
+    virtual bool GetBinMeshType(EBinMeshType& OutType) const;
+    virtual FName GetBreakdownItemId() const;
+    virtual void OnCollectedBy(AActor* Collector) {}
+    virtual bool IsSiteStock() const { return false; }
+    virtual void ReleaseToSite(AActor* Releaser) {}
+    virtual bool SupportsPartialCollection() const { return false; }
+    virtual void ApplyPartialCollection(float Fraction);
+    virtual float GetCollectSeconds() const { return CollectSeconds; }
+
+    // Colours the mesh with a dynamic basic-shape material (placeholder shapes are tinted by waste type).
+    void TintMesh(const FLinearColor& Color);
+
+protected:
+    // Construction steps of the subclasses: the engine's cube or cylinder at Scale.
+    void SetPlaceholderMesh(const FVector& Scale);
+    void SetPlaceholderCylinder(const FVector& Scale);
 };

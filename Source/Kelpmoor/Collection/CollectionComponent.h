@@ -1,6 +1,6 @@
 #pragma once
-// The vehicle's collection sensor: finds collectible items in reach, runs their timed collection and
-// keeps the cargo by waste type.
+// The vehicle's collection sensor and cargo hold: finds collectible items in reach, runs their timed
+// collection while the driver holds interact, and keeps one load per waste type.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Math/Transform.h"
 #include "Engine/Core/Math/Vector.h"
@@ -10,18 +10,21 @@
 
 class ACollectibleItem;
 class UBoxComponent;
+class UCardSubsystem;
+class USoundBase;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnCollectionProgressChanged, bool, bIsCollecting, float,
                                              ProgressFraction);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnCollectPromptVisibilityChanged, bool, bShouldShow, EWasteType,
                                              WasteType);
-DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(FOnItemCollected, ACollectibleItem*, Item, EWasteType, WasteType,
-                                               float, WeightKg);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(FOnItemCollected, ACollectibleItem*, Item, float, SellValue, float,
+                                               WeightKg);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnCollectionRejected, ACollectibleItem*, Item, const FString&, Reason);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnSorvoAmountChanged, EWasteType, WasteType, float, NewWeightKg);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(FOnSweptWasteCollected, float, WeightKg, float, SellValue,
                                                const FVector&, Location);
-DECLARE_DELEGATE_RetVal_OneParam(bool, FWasteTypeAllowedRule, EWasteType);
-
-class USoundBase;
+DECLARE_DYNAMIC_DELEGATE_RetVal_OneParam(bool, FCanCollectWasteTypeDelegate, EWasteType, Type);
+DECLARE_DYNAMIC_DELEGATE_RetVal_OneParam(float, FGetWasteTypeCapacityDelegate, EWasteType, Type);
 
 class UCollectionComponent : public UInteractionSensorComponent
 {
@@ -30,57 +33,115 @@ class UCollectionComponent : public UInteractionSensorComponent
 public:
     UCollectionComponent();
 
-    FOnCollectionProgressChanged OnCollectionProgressChanged;
-    FOnCollectPromptVisibilityChanged OnCollectPromptVisibilityChanged;
-    FOnItemCollected OnItemCollected;
-    FOnSweptWasteCollected OnSweptWasteCollected;
-    // Whether the vehicle may take a waste type; unbound allows every type.
-    FWasteTypeAllowedRule WasteTypeRule;
+    static constexpr const TCHAR* NotEquippedReason = TEXT("This vehicle isn't equipped to collect this waste type.");
+    static constexpr const TCHAR* StorageFullReason = TEXT("This waste type's storage is full.");
+    static constexpr const TCHAR* LiftSizeReason = TEXT("This vehicle can only lift medium and larger bins.");
+    static constexpr const TCHAR* CrewClaimedReason = TEXT("Another truck in your crew already collected this.");
 
+    FOnItemCollected OnItemCollected;
+    FOnCollectionProgressChanged OnCollectionProgressChanged;
+    FOnCollectionRejected OnCollectionRejected;
+    FOnCollectPromptVisibilityChanged OnCollectPromptVisibilityChanged;
+    FOnSorvoAmountChanged OnSorvoAmountChanged;
+    FOnSweptWasteCollected OnSweptWasteCollected;
+
+    // Cargo hold.
     TArray<FWasteCargoLoad> CargoLoads;
     TArray<FCollectedBulkyItem> BulkyItems;
+    float TotalCargoWeightKg = 0.f;
+    float TotalCargoSellValue = 0.f;
+    FCanCollectWasteTypeDelegate CanCollectWasteTypeDelegate;
+    FGetWasteTypeCapacityDelegate GetWasteTypeCapacityDelegate;
+    TArray<FName> LastRemovedBulkyItemIds;
+    float LastRemovedBulkyKg = 0.f;
+
+    // Pickup.
+    float BaseSphereRadius = 250.f;
+    USoundBase* BinPickupSound = nullptr;
+    TArray<EBinMeshType> AllowedBinSizes;
+    float SecondsPerKg = 0.15f;
+    float MinCollectSeconds = 0.5f;
     TArray<FActiveCollectionEntry> ActiveTargets;
-    float CargoCapacityKg = 1000.f;
-    // The road sweeper's sweep box; none on other vehicles.
+    bool bInteractHeld = false;
+    bool bHaulingContainer = false;
+    // The road sweeper's mode and sweep box; off and none on other vehicles.
+    bool bSweeperMode = false;
     UBoxComponent* SweepBox = nullptr;
 
+    void BeginPlay() override;
     void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
-    // Recomputes the collect prompt and announces it (hidden when nothing is to be shown).
+    // The HUD bound to the vehicle: announce the prompt afresh.
     void RefreshPrompt() override;
 
-    // The items in reach, nearest first as the sensor reports them.
-    void SetItemsInRange(const TArray<ACollectibleItem*>& Items);
-    // Starts collecting Item; with bInstant (an instant-collection charge) it completes on the next tick.
-    bool StartCollecting(ACollectibleItem* Item, bool bInstant = false);
+    // ---- the hold ----
+    float AddCargoWeight(EWasteType Type, float WeightKg);
+    void DebugAddCargo(EWasteType Type, float WeightKg) { AddCargoWeight(Type, WeightKg); }
+    float RemoveCargoOfType(EWasteType Type, float MaxWeightKgToRemove, float& OutSellValueRemoved,
+                            float& OutContaminatedWeightKgRemoved);
+    void ClearCargo();
+    float GetCargoWeightForType(EWasteType Type) const;
+    bool HasCargoOfType(EWasteType Type) const { return GetCargoWeightForType(Type) > 0.0001f; }
+    bool HasAnyCargo() const { return TotalCargoWeightKg > 0.0001f; }
+    TArray<FWasteCargoLoad> GetCargoLoads() const { return CargoLoads; }
+    float GetTotalCargoWeightKg() const { return TotalCargoWeightKg; }
+    float GetTotalCargoSellValue() const { return TotalCargoSellValue; }
+    void SetCanCollectWasteTypeDelegate(const FCanCollectWasteTypeDelegate& Delegate) { CanCollectWasteTypeDelegate = Delegate; }
+    void SetGetWasteTypeCapacityDelegate(const FGetWasteTypeCapacityDelegate& Delegate) { GetWasteTypeCapacityDelegate = Delegate; }
+    float AddCargoLoad(EWasteType Type, float WeightKg, float SellValue);
+    void RestoreCargoLoads(const TArray<FWasteCargoLoad>& Loads);
+    bool IsWasteTypeAllowed(EWasteType Type) const;
+    bool IsWasteTypeFull(EWasteType Type) const;
+    float GetRemainingCapacityKg(EWasteType Type) const;
+    FWasteCargoLoad& FindOrAddCargoLoad(EWasteType Type);
 
-    float GetCargoWeightKg() const;
-    float GetRemainingCapacityKg() const;
-    bool IsWasteTypeAllowed(EWasteType WasteType) const;
-    // Loads swept loose waste; returns the kg taken (0 when not allowed or full), capped at the remaining
-    // capacity with the value scaled down in proportion.
+    // ---- the pickup ----
+    void SetInteractHeld(bool bHeld);
+    void SetCollectionSpeedMultiplier(float NewMultiplier);
+    float GetCollectionSpeedMultiplier() const { return CollectionSpeedMultiplier; }
+    void SetMaxSimultaneousLoaders(int32 NewCount);
+    int32 GetMaxSimultaneousLoaders() const { return MaxSimultaneousLoaders; }
+    bool CanLiftItemSize(const ACollectibleItem* Item) const;
+    TArray<ACollectibleItem*> FindGrabbableItemsInSphere(const FVector& WorldCenter, float RadiusCm);
+    bool CollectGrabbedItem(ACollectibleItem* Item);
+    void SetHaulingContainer(bool bHauling);
+    bool CompleteCollection(ACollectibleItem* Item, UCardSubsystem* Cards);
+    void CancelActiveCollections();
+    void UpdateCollectPrompt();
+    // Duration of a timed collection of Item at the given card speed factor.
+    float GetCollectionDuration(const ACollectibleItem* Item, float CardSpeed, bool bInstant) const;
+
+    const TArray<TWeakObjectPtr<ACollectibleItem>>& GetTrackedItems() const { return TrackedItems; }
+    bool IsPromptVisible() const { return bPromptVisible; }
+    EWasteType GetPromptWasteType() const { return PromptWasteType; }
+
+    // ---- swept loose waste ----
+    // Loads swept waste through the guarded entry; returns the kg taken.
     float AddSweptWaste(EWasteType WasteType, float Kg, float SellValue);
     // Records the batch with the company records, announces its weight and value at its mean location and
     // empties it.
     void FlushSweptWaste(FSweptWasteBatch& Batch);
-    // The sweep box in world space; false without one.
     bool GetSweepBox(FTransform& OutWorldTransform, FVector& OutHalfExtents) const;
-    // The vehicle's calls: a road sweeper's mode and its sweep box (centre and half extents in the body's
-    // local space), and the collect button held or let go.
+    // The road sweeper's calls: its mode, and its sweep box as centre and half extents in the body's
+    // unscaled local space.
     void SetSweeperMode(bool bInSweeperMode) { bSweeperMode = bInSweeperMode; }
-    bool IsSweeperMode() const { return bSweeperMode; }
     void SetSweepBox(const FVector& LocalCentre, const FVector& HalfExtents);
-    void SetInteractHeld(bool bHeld) { bInteractHeld = bHeld; }
-    bool IsInteractHeld() const { return bInteractHeld; }
-    // Played on a pickup; the vehicle hands over its own when it has one.
-    USoundBase* BinPickupSound = nullptr;
 
 protected:
-    void CompleteCollection(const FActiveCollectionEntry& Entry);
-    void AddToCargo(EWasteType WasteType, float Kg, float SellValue);
+    // The sensor's hooks.
+    void OnTrackedActorsChanged();
+    void OnTrackedActorRemoved(ACollectibleItem* Item);
+    void RefreshTrackedItems();
+    bool IsTracked(const ACollectibleItem* Item) const;
+    // Nearest tracked item passing the candidate filter (rules 1-4, and 5 when bExcludeActive).
+    ACollectibleItem* FindNearestCandidate(bool bExcludeActive) const;
+    bool PassesCandidateFilter(const ACollectibleItem* Item, bool bExcludeActive) const;
+    void Reject(ACollectibleItem* Item, const FString& Reason, bool bGated);
+    void ForgetTrackedItem(ACollectibleItem* Item);
 
-    TArray<TWeakObjectPtr<ACollectibleItem>> ItemsInRange;
-    bool bPromptShown = false;
-    bool bSweeperMode = false;
-    bool bInteractHeld = false;
-    EWasteType PromptedType = EWasteType::MixedWaste;
+    TArray<TWeakObjectPtr<ACollectibleItem>> TrackedItems;
+    int32 MaxSimultaneousLoaders = 1;
+    float CollectionSpeedMultiplier = 1.f;
+    TWeakObjectPtr<ACollectibleItem> LastRejectedItem;
+    bool bPromptVisible = false;
+    EWasteType PromptWasteType = EWasteType::MixedWaste;
 };

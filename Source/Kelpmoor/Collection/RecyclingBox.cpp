@@ -4,7 +4,11 @@ KP_IMPLEMENT_CLASS(ARecyclingBox)
 
 ARecyclingBox::ARecyclingBox()
 {
-    WasteType = EWasteType::Recycling;
-    WeightKg = 8.f;
-    SellValue = 2.f;
+    WasteType = EWasteType::Glass;
+    CollectSeconds = 0.f;
+    SellValue = 8.f;
+    ExpReward = 2.f;
+    WeightKg = 12.f;
+    GroundRestOffset = 30.f;
+    SetPlaceholderMesh(FVector(0.7, 0.7, 0.6));
 }

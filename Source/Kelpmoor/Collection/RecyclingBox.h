@@ -1,5 +1,5 @@
 #pragma once
-// A kerbside box of sorted recycling.
+// A kerbside box of glass for recycling.
 #include "Kelpmoor/Collection/CollectibleItem.h"
 
 class ARecyclingBox : public ACollectibleItem

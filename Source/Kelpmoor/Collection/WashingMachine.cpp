@@ -4,8 +4,12 @@ KP_IMPLEMENT_CLASS(AWashingMachine)
 
 AWashingMachine::AWashingMachine()
 {
-    WasteType = EWasteType::ElectronicWaste;
+    WasteType = EWasteType::Metal;
+    CollectSeconds = 0.f;
+    SellValue = 40.f;
+    ExpReward = 15.f;
     WeightKg = 70.f;
-    SellValue = 15.f;
-    CollectSeconds = 3.f;
+    GroundRestOffset = 42.5f;
+    BreakdownItemId = FName(TEXT("WashingMachine"));
+    SetPlaceholderMesh(FVector(0.6, 0.6, 0.85));
 }

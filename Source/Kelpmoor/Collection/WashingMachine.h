@@ -1,5 +1,5 @@
 #pragma once
-// A dumped washing machine: a bulky electrical item.
+// A dumped washing machine: bulky metal scrap.
 #include "Kelpmoor/Collection/CollectibleItem.h"
 
 class AWashingMachine : public ACollectibleItem

@@ -17,7 +17,7 @@ UWasteAreaSubsystem* UWasteAreaSubsystem::Get(const UObject* WorldContext)
     return World ? World->GetSubsystem<UWasteAreaSubsystem>() : nullptr;
 }
 
-void UWasteAreaSubsystem::RegisterBin(AWasteBin* Bin)
+void UWasteAreaSubsystem::RegisterLocation(AWasteBin* Bin)
 {
     if (!Bin) return;
     for (const TWeakObjectPtr<AWasteBin>& Existing : Bins)
@@ -27,9 +27,17 @@ void UWasteAreaSubsystem::RegisterBin(AWasteBin* Bin)
     Bins.Add(Bin);
 }
 
-void UWasteAreaSubsystem::UnregisterBin(AWasteBin* Bin)
+void UWasteAreaSubsystem::UnregisterLocation(AWasteBin* Bin)
 {
     Bins.RemoveAll([Bin](const TWeakObjectPtr<AWasteBin>& Entry) { return !Entry.IsValid() || Entry.Get() == Bin; });
+}
+
+void UWasteAreaSubsystem::NoteLocationCollected(AWasteBin* Anchor, float Kg)
+{
+    if (Anchor && Kg > 0.f)
+    {
+        Anchor->LastEmptiedHours = GetGameHours();
+    }
 }
 
 bool UWasteAreaSubsystem::FindLevelClock(const UWorld* World, int32& OutDay, float& OutHour)

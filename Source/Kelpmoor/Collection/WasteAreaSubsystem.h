@@ -13,8 +13,11 @@ class UWasteAreaSubsystem : public UWorldSubsystem
 public:
     static UWasteAreaSubsystem* Get(const UObject* WorldContext);
 
-    void RegisterBin(AWasteBin* Bin);
-    void UnregisterBin(AWasteBin* Bin);
+    // The anchor bins of the level's bin locations.
+    void RegisterLocation(AWasteBin* Anchor);
+    void UnregisterLocation(AWasteBin* Anchor);
+    // A location's bins were emptied of Kg: stamps the anchor's last-emptied hour.
+    void NoteLocationCollected(AWasteBin* Anchor, float Kg);
     // The level's bins; entries of destroyed bins read as null.
     const TArray<TWeakObjectPtr<AWasteBin>>& GetBins() const { return Bins; }
 

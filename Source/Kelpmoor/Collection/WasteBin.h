@@ -1,8 +1,20 @@
 #pragma once
-// A bin at a property: fills over time, is emptied by the vehicle and can be knocked over.
+// The bin the player empties: a fill level from which weight, value and experience follow, a sign, a home
+// spot it returns to, put away and taken out by the bin rounds, and knocked over by vehicles, animals and wind.
 #include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Math/Rotator.h"
 #include "Engine/Core/Math/Vector.h"
+#include "Engine/Framework/TimerManager.h"
 #include "Kelpmoor/Collection/CollectibleItem.h"
+
+class AActor;
+class UStaticMesh;
+class UWasteSignComponent;
+
+KP_ENUM(EWasteBinType, uint8, Wheelie, CommercialWheelie, IndustrialWheelie, Recycling, LargeContainer, Specialist,
+        FreeStanding)
+// The property a bin serves on the bin rounds.
+KP_ENUM(EBinPropertyKind, uint8, None, House, Flats, Business)
 
 class AWasteBin : public ACollectibleItem
 {
@@ -11,32 +23,123 @@ class AWasteBin : public ACollectibleItem
 public:
     AWasteBin();
 
+    UWasteSignComponent* Sign = nullptr;
+
+    EWasteBinType BinType = EWasteBinType::Wheelie;
+    float MaxCapacityKg = 40.f;
+    // Fill of an anchor bin at BeginPlay, % (clamped to 0..100).
+    float InitialFillPercent = 75.f;
+    // Refill timing of the location (the project's defaults, or the five values below).
+    bool bUseProjectRefillDefaults = true;
+    float RefillRateMultiplier = 1.f;
+    float MinRefillIntervalHours = 3.f;
+    float MaxRefillIntervalHours = 9.f;
+    float RefillPercentPerEvent = 8.f;
+    float RefillRandomness = 0.5f;
+    bool bCanSpawnAdditionalBins = false;
+    int32 MaxBinCount = 4;
+    bool bSpillLitterWhenOverflowing = true;
+    TSubclassOf<AActor> LitterClass;
+    // Read by the waste-area simulation.
+    float ReputationImpact = 1.f;
+    bool bGenerateCleanupContracts = true;
+    float ContractChanceMultiplier = 1.f;
+    float ContractRewardMultiplier = 1.f;
+    // Display name of the location.
+    FString LocationName;
+    EBinPropertyKind PropertyKind = EBinPropertyKind::None;
+    // The property the bin serves; emptying the bin reports it as served.
+    FName PropertyId;
+    AActor* PropertyBuilding = nullptr;
+    // Take mesh, scale, capacity and collect time from the bin-type table.
+    bool bUseBinTypeMesh = false;
+    EBinMeshType BinMeshType = EBinMeshType::Household;
+    UStaticMesh* BinStaticMesh = nullptr;
+    bool bApplyBinMeshScale = true;
+    FVector BinMeshScale = FVector(0.6, 0.6, 1.1);
+    bool bTintBySorvoType = true;
+    bool bSimulatePhysics = true;
+    // The physics mass (WeightKg is the fill instead).
+    float PhysicsMassKg = 30.f;
+    bool bTipOnCollect = true;
+    float TipAngleDegrees = 12.f;
+    // Kept for placed data; the tip animation's timing comes from its own settings.
+    float TipSeconds = 0.5f;
+    bool bShowSign = false;
+    float SellValuePerKg = 0.3f;
+    float ExpRewardAtFull = 5.f;
+    // Less fill than this (and never less than 0.01 kg) cannot be collected.
+    float MinCollectableFillKg = 1.f;
+    // Runtime state.
     float CurrentFillKg = 0.f;
-    float MaxCapacityKg = 60.f;
-    float LocalReputation = 50.f;
     bool bIsOverflowBin = false;
-    // The resident has put the bin away.
+    TWeakObjectPtr<AWasteBin> OwnerLocation;
+    float LocalDirtiness = 0.f;
+    float LocalReputation = 0.f;
     bool bPutAway = false;
-    // Street or place name of the bin ("around %s").
-    FText LocationDisplayName;
-    // How far the bin may stand from its home spot and still count as home, cm.
-    float HomeToleranceCm = 150.f;
+
+    // Waste-area bookkeeping, game hours.
+    double NextRefillHours = -1.0;
+    double NextContractRollHours = -1.0;
+    double ContractCooldownUntilHours = 0.0;
+    double LastEmptiedHours = -1.0;
+    bool bSpawnBlocked = false;
     // Litter spilled by the last knock-over, kg.
     float LastSpilledKg = 0.f;
 
+    void OnConstruction(const FTransform& Transform) override;
     void BeginPlay() override;
     void EndPlay(EEndPlayReason::Type EndPlayReason) override;
 
-    FText GetLocationDisplayName() const { return LocationDisplayName; }
-    bool IsAwayFromHome() const;
-    // Knocks the bin over along the horizontal part of PushDirection and spills Strength (0..1) of its fill;
-    // false and nothing happens when its mesh does not simulate physics, it is being destroyed, put away
-    // or away from home.
-    bool KnockOver(const FVector& PushDirection, float Strength);
+    // Fill.
+    float AddFill(float Kg);
+    void SetFillFraction(float Fraction);
+    float GetFillFraction() const;
+    bool IsFull() const;
 
+    // The collectible interface.
+    bool CanBeCollected() const override;
+    bool SupportsPartialCollection() const override { return true; }
+    void Collect() override;
+    void ApplyPartialCollection(float Fraction) override;
+    bool GetBinMeshType(EBinMeshType& OutType) const override;
+    float GetCollectSeconds() const override;
+    void OnCollectedBy(AActor* Collector) override;
+
+    // Pushes the bin over along the horizontal part of Direction and spills Strength (0..1) of its fill.
+    bool KnockOver(const FVector& Direction, float Strength);
+    // Bin rounds.
+    void PutAway(const FVector& Location, const FRotator& Rotation, bool bVisible);
+    void SetHome(const FVector& Location, const FRotator& Rotation);
+    void TakeOut();
+    bool IsAwayFromHome() const;
+    void ResetBin();
+    // Spills Kg of the bin's waste as litter around it.
+    void SpillLitter(float Kg, bool bForce);
+
+    // The sign's state: 0 outside a game world, 1 not collectable, 2 collectable, 3 full.
+    int32 GetSignStatus() const;
+    void RefreshFill();
+    void RefreshSign();
+    bool ApplyBinTypeMesh();
+    bool TryReturnHome();
+
+    // The sign title of a bin type (namespace "Wayfinding").
+    static FText GetBinTypeTitle(EWasteBinType Type);
+    FText GetLocationDisplayName() const { return FText::FromString(LocationName); }
     const FVector& GetHomeLocation() const { return HomeLocation; }
+    bool IsBinTypeMeshApplied() const { return bBinTypeMeshApplied; }
 
 protected:
+    static bool IsAnyPawnNear(const UWorld* World, const FVector& Point, double RadiusCm);
+
     FVector HomeLocation = FVector(0.0, 0.0, 0.0);
-    bool bHomeSet = false;
+    FRotator HomeRotation = FRotator(0.0, 0.0, 0.0);
+    FVector PlacedLocation = FVector(0.0, 0.0, 0.0);
+    FRotator PlacedRotation = FRotator(0.0, 0.0, 0.0);
+    int32 CachedSignStatus = 0;
+    bool bBinTypeMeshApplied = false;
+    bool bFillInitialised = false;
+    float RowCollectSeconds = 0.f;
+    FTimerHandle ReturnHomeTimer;
 };

@@ -1,10 +1,18 @@
 #include "Kelpmoor/Collection/WheelieBin.h"
 
+#include "Engine/Core/Math/MathUtility.h"
+
 KP_IMPLEMENT_CLASS(AWheelieBin)
 
 AWheelieBin::AWheelieBin()
 {
     WasteType = EWasteType::MixedWaste;
-    MaxCapacityKg = 60.f;
-    CurrentFillKg = 30.f;
+    bIsBin = true;
+    CollectSeconds = 1.f;
+    // 10..40 kg per constructed bin, valued by its weight.
+    WeightKg = 10.f + 30.f * FMath::FRand();
+    SellValue = 0.3f * WeightKg;
+    ExpReward = 5.f;
+    GroundRestOffset = 55.f;
+    SetPlaceholderCylinder(FVector(0.6, 0.6, 1.1));
 }

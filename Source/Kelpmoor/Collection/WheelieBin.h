@@ -1,10 +1,10 @@
 #pragma once
-// A household wheelie bin of mixed waste.
-#include "Kelpmoor/Collection/WasteBin.h"
+// A household wheelie bin of mixed waste, 10 to 40 kg.
+#include "Kelpmoor/Collection/CollectibleItem.h"
 
-class AWheelieBin : public AWasteBin
+class AWheelieBin : public ACollectibleItem
 {
-    KP_CLASS(AWheelieBin, AWasteBin)
+    KP_CLASS(AWheelieBin, ACollectibleItem)
 
 public:
     AWheelieBin();

@@ -1,10 +1,10 @@
 #pragma once
-// A household wheelie bin for mixed recycling.
-#include "Kelpmoor/Collection/WheelieBin.h"
+// A household recycling wheelie bin, 10 to 40 kg.
+#include "Kelpmoor/Collection/CollectibleItem.h"
 
-class AWheelieBinRecycling : public AWheelieBin
+class AWheelieBinRecycling : public ACollectibleItem
 {
-    KP_CLASS(AWheelieBinRecycling, AWheelieBin)
+    KP_CLASS(AWheelieBinRecycling, ACollectibleItem)
 
 public:
     AWheelieBinRecycling();

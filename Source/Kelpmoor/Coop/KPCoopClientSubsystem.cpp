@@ -7,6 +7,11 @@
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Coop/KPCoopSettings.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
+#include "Kelpmoor/Coop/KPCoopControllerComponent.h"
+#include "Kelpmoor/Coop/KPGameModeCoop.h"
+#include "Kelpmoor/Coop/KPGameStateCoop.h"
+#include "Kelpmoor/Collection/CollectibleItem.h"
+#include "Engine/Framework/PlayerController.h"
 #include "Kelpmoor/UI/SorvoFrontEndSettings.h"
 
 #include <cctype>
@@ -133,4 +138,52 @@ void UKPCoopClientSubsystem::HandleChatLine(const FKPChatLine& Line)
     ++ChatLinesReceived;
     ++ChatLinesSinceClear;
     OnChatChanged.Broadcast();
+}
+
+bool UKPCoopClientSubsystem::CanClaimItem(const ACollectibleItem* Item) const
+{
+    const UWorld* World = Item ? Item->GetWorld() : nullptr;
+    const AKPGameStateCoop* State = World ? World->GetGameState<AKPGameStateCoop>() : nullptr;
+    if (!State)
+    {
+        return true;
+    }
+    const FString Path = Item->GetPathName();
+    return !State->CollectedItems.Items.ContainsByPredicate([&](const FKPCollectedItem& Entry) {
+        return Entry.bOneShot && Entry.Path == Path && !Entry.CollectorId.Equals(PlayerId, ESearchCase::IgnoreCase);
+    });
+}
+
+void UKPCoopClientSubsystem::NotifyCollected(ACollectibleItem* Item, EWasteType WasteType, float WeightKg,
+                                             float SellValue, float Fraction)
+{
+    UWorld* World = Item ? Item->GetWorld() : nullptr;
+    if (!World)
+    {
+        return;
+    }
+    if (World->GetNetMode() != NM_Client)
+    {
+        // The host's own collection is authoritative as it stands.
+        if (AKPGameModeCoop* Host = World->GetAuthGameMode<AKPGameModeCoop>())
+        {
+            Host->RecordCollectedItem(Item, PlayerId, Fraction);
+        }
+        return;
+    }
+    FKPCollectionClaim Claim;
+    Claim.ItemKey = Item->GetPathName();
+    Claim.bStable = Item->GetLevel() != nullptr;
+    Claim.bOneShot = !Item->SupportsPartialCollection();
+    Claim.WasteType = WasteType;
+    Claim.WeightKg = WeightKg;
+    Claim.SellValue = SellValue;
+    Claim.Fraction = Fraction;
+    Claim.ItemLocation = Item->GetActorLocation();
+    ++ClaimsSent;
+    APlayerController* Local = World->GetFirstPlayerController();
+    if (UKPCoopControllerComponent* Link = Local ? Local->FindComponentByClass<UKPCoopControllerComponent>() : nullptr)
+    {
+        Link->ServerClaimCollection(Claim);
+    }
 }

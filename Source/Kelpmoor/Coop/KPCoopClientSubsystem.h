@@ -6,6 +6,9 @@
 #include "Engine/Framework/GameInstanceSubsystem.h"
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Types/CoopRecords.h"
+#include "Kelpmoor/Types/WasteType.h"
+
+class ACollectibleItem;
 
 DECLARE_MULTICAST_DELEGATE(FOnCoopWorldChanged);
 DECLARE_MULTICAST_DELEGATE(FOnCoopChatChanged);
@@ -52,6 +55,13 @@ public:
     FString TakePendingSessionMessage(bool& bOutFlag);
     // Leaves co-op for the solo career and opens the first gameplay level.
     void PlaySolo();
+
+    // False when another crew member already took this one-shot item.
+    bool CanClaimItem(const ACollectibleItem* Item) const;
+    // Reports a completed collection: a client sends the claim to the host, which recomputes it from its
+    // own item and answers with the truck's cargo; the host records its own collections directly.
+    void NotifyCollected(ACollectibleItem* Item, EWasteType WasteType, float WeightKg, float SellValue, float Fraction);
+    int32 GetClaimsSent() const { return ClaimsSent; }
 
     // Adds a line to the crew chat (muted senders' player lines are dropped, blocked words masked).
     void HandleChatLine(const FKPChatLine& Line);

@@ -47,7 +47,6 @@ void AKPGameStateCoop::HandleCollectedItemAdded(const FKPCollectedItem& Item)
         ACollectibleItem* WorldItem = *It;
         if (IsValid(WorldItem) && (WorldItem->GetPathName() == Item.Path || WorldItem->GetName() == Item.Path))
         {
-            WorldItem->bCollected = true;
             WorldItem->SetActorHiddenInGame(true);
             WorldItem->SetActorEnableCollision(false);
         }

@@ -1,13 +1,21 @@
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 
 #include "Engine/Core/PlatformTime.h"
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/World.h"
-#include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Economy/DaySummarySubsystem.h"
+#include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
 
 KP_IMPLEMENT_CLASS(UCompanyRecordsSubsystem)
+
+namespace
+{
+constexpr float RecordsSaveDelaySeconds = 3.f;
+constexpr int32 MaxCompletedContracts = 1000;
+} // namespace
 
 UCompanyRecordsSubsystem* UCompanyRecordsSubsystem::Get(const UObject* WorldContext)
 {
@@ -15,69 +23,191 @@ UCompanyRecordsSubsystem* UCompanyRecordsSubsystem::Get(const UObject* WorldCont
     return Instance ? Instance->GetSubsystem<UCompanyRecordsSubsystem>() : nullptr;
 }
 
-void UCompanyRecordsSubsystem::LogFundsChange(ECompanyTransactionCategory Category, float Amount,
+void UCompanyRecordsSubsystem::Initialize(FSubsystemCollectionBase& Collection)
+{
+    Super::Initialize(Collection);
+    if (USorvoSaveSubsystem* Save = Collection.InitializeDependency<USorvoSaveSubsystem>())
+    {
+        Save->LoadRecords(RecordsData);
+    }
+}
+
+void UCompanyRecordsSubsystem::Deinitialize()
+{
+    if (UGameInstance* Instance = GetGameInstance())
+    {
+        Instance->GetTimerManager().ClearTimer(RecordsSaveTimer);
+    }
+    RecordsSaveTimer.Invalidate();
+    FlushPendingSave();
+    Super::Deinitialize();
+}
+
+void UCompanyRecordsSubsystem::GetDayAndTime(int32& OutDay, float& OutTimeOfDay)
+{
+    ADayNightCycleManager* Clock = CachedClock.Get();
+    if (!IsValid(Clock))
+    {
+        Clock = GetGameInstance() ? FindDayNightCycleManager(GetGameInstance()->GetWorld()) : nullptr;
+        CachedClock = Clock;
+    }
+    OutDay = Clock ? Clock->GetDayNumber() : 1;
+    OutTimeOfDay = Clock ? Clock->GetTimeOfDay() : 0.f;
+}
+
+void UCompanyRecordsSubsystem::LogTransaction(ECompanyTransactionCategory Category, float SignedAmount,
                                               const FString& Description)
 {
     FCompanyFundsChange Change;
     Change.Category = Category;
-    Change.Amount = Amount;
+    Change.Amount = SignedAmount;
     Change.Description = Description;
-    const UFleetManagementSubsystem* Fleet =
-        GetGameInstance() ? GetGameInstance()->GetSubsystem<UFleetManagementSubsystem>() : nullptr;
-    Change.Day = Fleet ? Fleet->CurrentDayNumber : 1;
-    // The hour of the level's clock (0 without one); a merged entry takes the latest change's hour.
-    const ADayNightCycleManager* Clock = GetGameInstance() ? FindDayNightCycleManager(GetGameInstance()->GetWorld()) : nullptr;
-    Change.TimeOfDay = Clock ? Clock->TimeOfDay : 0.f;
+    GetDayAndTime(Change.Day, Change.TimeOfDay);
     const double Now = FPlatformTime::Seconds();
-    const double Since = LastLoggedRealSeconds < 0.0 ? 1e9 : Now - LastLoggedRealSeconds;
-    if (Records.LogFundsChange(Change, Since))
+    if (RecordsData.LogFundsChange(Change, Now - LastTransactionRealTime))
     {
-        LastLoggedRealSeconds = Now;
-        bRecordsChanged = true;
+        LastTransactionRealTime = Now;
+        MarkRecordsDirty();
     }
 }
 
-void UCompanyRecordsSubsystem::RecordCompletedContract(const FCompletedContractRecord& Record)
+void UCompanyRecordsSubsystem::LogContract(const FString& Name, const FString& Kind, const FString& Detail,
+                                           float RewardCredits, float RewardEXP, float EarlyBonusMultiplier)
 {
-    Records.Contracts.Add(Record);
-    bRecordsChanged = true;
+    FCompletedContractRecord& Record = RecordsData.Contracts.AddDefaulted_GetRef();
+    Record.Name = Name;
+    Record.Kind = Kind;
+    Record.Detail = Detail;
+    Record.RewardCredits = RewardCredits;
+    Record.RewardEXP = RewardEXP;
+    Record.EarlyBonusMultiplier = EarlyBonusMultiplier;
+    GetDayAndTime(Record.Day, Record.TimeOfDay);
+    if (RecordsData.Contracts.Num() > MaxCompletedContracts)
+    {
+        RecordsData.Contracts.RemoveAt(0, RecordsData.Contracts.Num() - MaxCompletedContracts);
+    }
+    RecordsData.TotalContractsCompleted += 1;
+    RecordsData.TotalContractEarnings += RewardCredits;
+    MarkRecordsDirty();
+    OnRecordsChanged.Broadcast();
 }
 
-void UCompanyRecordsSubsystem::RecordWasteCollected(EWasteType WasteType, float WeightKg, int32 Bins, int32 Items)
+void UCompanyRecordsSubsystem::LogWasteCollection(EWasteType WasteType, float Kg, bool bIsBin)
 {
-    FWasteCollectionStat* Stat = Records.Collection.FindByPredicate(
+    const float Counted = FMath::Max(Kg, 0.f);
+    if (UDaySummarySubsystem* Day = GetGameInstance() ? GetGameInstance()->GetSubsystem<UDaySummarySubsystem>() : nullptr)
+    {
+        Day->AddCollection(bIsBin, Counted);
+    }
+    FWasteCollectionStat* Stat = RecordsData.Collection.FindByPredicate(
         [WasteType](const FWasteCollectionStat& S) { return S.WasteType == WasteType; });
     if (!Stat)
     {
-        Stat = &Records.Collection.AddDefaulted_GetRef();
+        Stat = &RecordsData.Collection.AddDefaulted_GetRef();
         Stat->WasteType = WasteType;
     }
-    Stat->WeightKg += WeightKg;
-    Stat->BinsCollected += Bins;
-    Stat->ItemsCollected += Items;
-    bRecordsChanged = true;
+    (bIsBin ? Stat->BinsCollected : Stat->ItemsCollected) += 1;
+    Stat->WeightKg += Counted;
+    MarkRecordsDirty();
+    OnRecordsChanged.Broadcast();
 }
 
 void UCompanyRecordsSubsystem::LogAirTime(float AirSeconds, float HeightM, float DistanceM, TArray<FString>& OutLines)
 {
-    bool bAnyBest = false;
-    if (AirSeconds > Records.BestAirSeconds)
+    OutLines.Reset();
+    if (AirSeconds > RecordsData.BestAirSeconds)
     {
-        Records.BestAirSeconds = AirSeconds;
+        RecordsData.BestAirSeconds = AirSeconds;
         OutLines.Add(FString::Printf("air time %.1f s", AirSeconds));
-        bAnyBest = true;
     }
-    if (HeightM > Records.BestAirHeightM)
+    if (HeightM > RecordsData.BestAirHeightM)
     {
-        Records.BestAirHeightM = HeightM;
+        RecordsData.BestAirHeightM = HeightM;
         OutLines.Add(FString::Printf("height %.1f m", HeightM));
-        bAnyBest = true;
     }
-    if (DistanceM > Records.BestAirDistanceM)
+    if (DistanceM > RecordsData.BestAirDistanceM)
     {
-        Records.BestAirDistanceM = DistanceM;
+        RecordsData.BestAirDistanceM = DistanceM;
         OutLines.Add(FString::Printf("distance %.0f m", DistanceM));
-        bAnyBest = true;
     }
-    bRecordsChanged |= bAnyBest;
+    if (OutLines.Num() > 0)
+    {
+        MarkRecordsDirty();
+    }
+}
+
+FText UCompanyRecordsSubsystem::GetCategoryDisplayName(ECompanyTransactionCategory Category)
+{
+    using ECat = ECompanyTransactionCategory;
+    switch (Category)
+    {
+    case ECat::WasteSale: return NSLOCTEXT("Records", "CatWasteSale", "Waste sale");
+    case ECat::ContractReward: return NSLOCTEXT("Records", "CatContract", "Contract reward");
+    case ECat::ContainerHaulage: return NSLOCTEXT("Records", "CatHaulage", "Container haulage");
+    case ECat::Fuel: return NSLOCTEXT("Records", "CatFuel", "Fuel");
+    case ECat::VehiclePurchase: return NSLOCTEXT("Records", "CatVehicleBuy", "Truck bought");
+    case ECat::VehicleSale: return NSLOCTEXT("Records", "CatVehicleSell", "Truck sold");
+    case ECat::Upgrade: return NSLOCTEXT("Records", "CatUpgrade", "Upgrade bought");
+    case ECat::UpgradeSale: return NSLOCTEXT("Records", "CatUpgradeSale", "Upgrade sold");
+    case ECat::SiteFee: return NSLOCTEXT("Records", "CatSiteFee", "Site fee / toll");
+    case ECat::Facility: return NSLOCTEXT("Records", "CatFacility", "Facility");
+    case ECat::Region: return NSLOCTEXT("Records", "CatRegion", "Region");
+    case ECat::Fine: return NSLOCTEXT("Records", "CatFine", "Fine");
+    case ECat::AIHelper: return NSLOCTEXT("Records", "CatAIHelper", "AI helper");
+    case ECat::Processing: return NSLOCTEXT("Records", "CatProcessing", "Processing");
+    case ECat::Bonus: return NSLOCTEXT("Records", "CatBonus", "Bonus / gift");
+    case ECat::BusinessPurchase: return NSLOCTEXT("Records", "CatBusinessBuy", "Business bought");
+    case ECat::BusinessSale: return NSLOCTEXT("Records", "CatBusinessSell", "Business sold");
+    case ECat::Repair: return NSLOCTEXT("Records", "CatRepair", "Vehicle repairs");
+    case ECat::Recovery: return NSLOCTEXT("Records", "CatRecovery", "Vehicle recovery");
+    case ECat::FastTravel: return NSLOCTEXT("Records", "CatFastTravel", "Fast travel");
+    default: return NSLOCTEXT("Records", "CatOther", "Other");
+    }
+}
+
+int32 UCompanyRecordsSubsystem::GetTotalBinsCollected() const
+{
+    int32 Total = 0;
+    for (const FWasteCollectionStat& Stat : RecordsData.Collection) Total += Stat.BinsCollected;
+    return Total;
+}
+
+int32 UCompanyRecordsSubsystem::GetTotalItemsCollected() const
+{
+    int32 Total = 0;
+    for (const FWasteCollectionStat& Stat : RecordsData.Collection) Total += Stat.ItemsCollected;
+    return Total;
+}
+
+float UCompanyRecordsSubsystem::GetTotalWeightKg() const
+{
+    float Total = 0.f;
+    for (const FWasteCollectionStat& Stat : RecordsData.Collection) Total += Stat.WeightKg;
+    return Total;
+}
+
+void UCompanyRecordsSubsystem::MarkRecordsDirty()
+{
+    bRecordsSavePending = true;
+    UGameInstance* Instance = GetGameInstance();
+    if (!Instance || Instance->GetTimerManager().IsTimerPending(RecordsSaveTimer) ||
+        Instance->GetTimerManager().IsTimerActive(RecordsSaveTimer))
+    {
+        return;
+    }
+    Instance->GetTimerManager().SetTimer(RecordsSaveTimer, this, &UCompanyRecordsSubsystem::FlushPendingSave,
+                                         RecordsSaveDelaySeconds, false);
+}
+
+void UCompanyRecordsSubsystem::FlushPendingSave()
+{
+    if (!bRecordsSavePending)
+    {
+        return;
+    }
+    bRecordsSavePending = false;
+    if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
+    {
+        Save->SaveRecords(RecordsData);
+    }
 }

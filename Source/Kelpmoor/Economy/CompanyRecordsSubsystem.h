@@ -1,9 +1,14 @@
 #pragma once
-// The company's books: the log of funds changes and trades, completed contracts, collection statistics
-// and the best jumps.
+// The company's books: the ledger with its merged repeats, trades, lifetime totals by category, completed
+// contracts, collection statistics and the best jumps, saved as one part.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Framework/GameInstanceSubsystem.h"
+#include "Engine/Framework/TimerManager.h"
 #include "Kelpmoor/Types/CompanyRecords.h"
+
+class ADayNightCycleManager;
+
+DECLARE_MULTICAST_DELEGATE(FOnRecordsChanged);
 
 class UCompanyRecordsSubsystem : public UGameInstanceSubsystem
 {
@@ -12,19 +17,35 @@ class UCompanyRecordsSubsystem : public UGameInstanceSubsystem
 public:
     static UCompanyRecordsSubsystem* Get(const UObject* WorldContext);
 
-    FCompanyRecordsSaveData Records;
-    // Set when the records changed since they were last written.
-    bool bRecordsChanged = false;
+    FOnRecordsChanged OnRecordsChanged;
+    FCompanyRecordsSaveData RecordsData;
 
-    // Logs a change of funds on the game's current day (merged with its neighbour by the records' rule).
-    void LogFundsChange(ECompanyTransactionCategory Category, float Amount, const FString& Description);
-    void RecordCompletedContract(const FCompletedContractRecord& Record);
-    // Adds to the waste type's statistics, creating them on first use.
-    void RecordWasteCollected(EWasteType WasteType, float WeightKg, int32 Bins, int32 Items);
-    // Keeps the best air time, height and distance; appends "air time %.1f s", "height %.1f m" and
-    // "distance %.0f m" to OutLines for each new best.
+    void Initialize(FSubsystemCollectionBase& Collection) override;
+    void Deinitialize() override;
+
+    // Books a change of funds; repeats within 6 s merge into the newest entry.
+    void LogTransaction(ECompanyTransactionCategory Category, float SignedAmount, const FString& Description);
+    void LogContract(const FString& Name, const FString& Kind, const FString& Detail, float RewardCredits,
+                     float RewardEXP, float EarlyBonusMultiplier);
+    // One more bin or item of WasteType with Kg (never below 0); also counts towards the day's tally.
+    void LogWasteCollection(EWasteType WasteType, float Kg, bool bIsBin);
+    // Keeps the best air time, height and distance; a line per new best.
     void LogAirTime(float AirSeconds, float HeightM, float DistanceM, TArray<FString>& OutLines);
 
+    static FText GetCategoryDisplayName(ECompanyTransactionCategory Category);
+    int32 GetTotalBinsCollected() const;
+    int32 GetTotalItemsCollected() const;
+    float GetTotalWeightKg() const;
+    void GetDayAndTime(int32& OutDay, float& OutTimeOfDay);
+
+    void FlushPendingSave();
+    bool IsSavePending() const { return bRecordsSavePending; }
+
 protected:
-    double LastLoggedRealSeconds = -1.0;
+    void MarkRecordsDirty();
+
+    bool bRecordsSavePending = false;
+    FTimerHandle RecordsSaveTimer;
+    double LastTransactionRealTime = 0.0;
+    TWeakObjectPtr<ADayNightCycleManager> CachedClock;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The end-of-day summary: tallies the day in progress and sums up each finished day.
+// The end-of-day report card: tallies the day in progress, grades each finished day against expectations
+// that grow with the player's level, awards lids for the grade and shows the summary once the player is free.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Framework/GameInstanceSubsystem.h"
 #include "Kelpmoor/Types/CompanyRecords.h"
@@ -13,22 +14,40 @@ class UDaySummarySubsystem : public UGameInstanceSubsystem
 public:
     static UDaySummarySubsystem* Get(const UObject* WorldContext);
 
+    // Every graded day (also when it is not shown).
     FOnDaySummaryReady OnDaySummaryReady;
-
-    // The day in progress ("day tally").
-    FDaySummarySaveData Tally;
     FDaySummaryStats LastSummary;
-    // Premium currency for a day with any activity.
-    int32 ActiveDayReward = 5;
 
-    void RecordBinCollected(float WasteKg, int32 Streak);
-    void RecordEarnings(float Amount) { Tally.Earnings += Amount; Tally.bValid = true; }
-    void RecordFine(float Amount) { Tally.Fines += Amount; Tally.bValid = true; }
+    // The day so far.
+    int32 Bins = 0;
+    float WasteKg = 0.f;
+    float Earnings = 0.f;
+    float Fines = 0.f;
+    int32 BestStreak = 0;
 
-    // Builds the finished day's summary (tonnes = kg x 0.001), grades it, rewards a day with any activity,
-    // announces it and resets the day's counters.
-    void NotifyDayEnded(int32 FinishedDayNumber);
+    FDaySummaryStats PendingSummary;
+    bool bHasPendingSummary = false;
+
+    void Initialize(FSubsystemCollectionBase& Collection) override;
+    void Deinitialize() override;
+
+    void HandleMoneyTransaction(float SignedAmount, ECompanyTransactionCategory Category, const FString& Description);
+    void NotifyStreak(int32 Streak);
+    // The company records count a collected bin or item.
+    void AddCollection(bool bIsBin, float Kg);
+    void NotifyDayEnded(int32 DayNumber);
+    void GradeDay(FDaySummaryStats& Stats) const;
+    void ShowSummary(const FDaySummaryStats& Stats);
+    // The tally as a summary of DayNumber (not graded yet).
+    FDaySummaryStats MakeStatsFromTally(int32 DayNumber) const;
+    void SaveTally();
+    // "DaySummary.Show": grades the day so far and shows it, whatever the Options toggle says.
+    static void ShowDaySoFar(const TArray<FString>& Words, UWorld* World);
+    bool IsTickerRegistered() const { return SummaryTicker.IsValid(); }
+    // One poll of the ticker; false once it is done.
+    bool TickPendingSummary(float DeltaTime);
 
 protected:
-    static FString GradeFor(const FDaySummaryStats& Stats);
+    FDelegateHandle SummaryTicker;
+    FDelegateHandle SaveBinding;
 };

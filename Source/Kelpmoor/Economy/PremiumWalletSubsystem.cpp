@@ -1,9 +1,41 @@
 #include "Kelpmoor/Economy/PremiumWalletSubsystem.h"
 
+#include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/GameplayStatics.h"
+
 KP_BEGIN_CLASS(UPremiumWalletSubsystem)
 KP_PROPERTY(Ledger, Plain)
 KP_PROPERTY(Balance, Plain)
 KP_END_CLASS()
+
+namespace
+{
+// Lids per earn source until the premium earning table takes over.
+constexpr int32 PremiumWalletDefaultAward = 5;
+} // namespace
+
+UPremiumWalletSubsystem* UPremiumWalletSubsystem::Get(const UObject* WorldContext)
+{
+    UGameInstance* Instance = UGameplayStatics::GetGameInstance(WorldContext);
+    return Instance ? Instance->GetSubsystem<UPremiumWalletSubsystem>() : nullptr;
+}
+
+void UPremiumWalletSubsystem::AwardLidsFor(const UObject* WorldContext, const FString& SourceId, const FString& Detail)
+{
+    if (UPremiumWalletSubsystem* Wallet = Get(WorldContext))
+    {
+        Wallet->AwardLids(SourceId, Detail);
+    }
+}
+
+void UPremiumWalletSubsystem::AwardLids(const FString& SourceId, const FString& Detail)
+{
+    if (SourceId.IsEmpty())
+    {
+        return;
+    }
+    Earn(PremiumWalletDefaultAward, FString(TEXT("Earn:")) + SourceId);
+}
 
 void UPremiumWalletSubsystem::Earn(int32 Amount, const FString& Reason)
 {

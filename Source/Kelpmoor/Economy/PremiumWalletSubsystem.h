@@ -14,6 +14,12 @@ public:
     // Fired when the balance changes; Reason is a tag such as "Earn:GoldenBin".
     FOnLidsChanged OnLidsChanged;
 
+    static UPremiumWalletSubsystem* Get(const UObject* WorldContext);
+    // AwardLids on the wallet of the context's game instance; nothing without one.
+    static void AwardLidsFor(const UObject* WorldContext, const FString& SourceId, const FString& Detail);
+    // Lids earned in play from a named source ("DayGrade.A", "Milestone" ...).
+    void AwardLids(const FString& SourceId, const FString& Detail);
+
     int32 GetBalance() const { return Balance; }
     // Adds a positive amount.
     void Earn(int32 Amount, const FString& Reason);

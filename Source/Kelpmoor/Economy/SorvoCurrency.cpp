@@ -33,23 +33,64 @@ ESorvoCurrency GetCurrencySetting()
     return Settings ? Settings->Currency : ESorvoCurrency::Pounds;
 }
 
-FString FormatMoney(float Amount, int32 Decimals)
+FString GetCurrencySymbol()
 {
-    const int32 Digits = FMath::Clamp(Decimals, 0, 6);
+    const USorvoGameUserSettings* Settings = USorvoGameUserSettings::Get();
+    if (!Settings)
+    {
+        return TEXT("\xC2\xA3");
+    }
+    return Settings->Currency == ESorvoCurrency::Credits ? FString(TEXT("C ")) : SymbolForCurrency(Settings->Currency);
+}
+
+namespace
+{
+FString CurrencyNumberText(float Amount, int32 Decimals)
+{
+    const int32 Digits = FMath::Max(Decimals, 0);
     FNumberFormattingOptions Options;
     Options.UseGrouping = true;
+    Options.RoundingMode = ERoundingMode::HalfFromZero;
+    Options.MinimumIntegralDigits = 1;
     Options.MinimumFractionalDigits = Digits;
     Options.MaximumFractionalDigits = Digits;
-    Options.RoundingMode = ERoundingMode::HalfFromZero;
-    const double Magnitude = std::fabs(double(Amount));
-    const FString Number = FText::AsNumber(Magnitude, &Options).ToString();
-    // A value that rounds to zero shows without a sign.
-    const bool bNegative = Amount < 0.f && std::round(Magnitude * std::pow(10.0, Digits)) > 0.0;
-    return FString::Printf("%s%s%s", bNegative ? "-" : "", *SymbolForCurrency(GetCurrencySetting()), *Number);
+    return FText::AsNumber(std::fabs(double(Amount)), &Options).ToString();
+}
+} // namespace
+
+FString FormatMoney(float Amount, int32 Decimals)
+{
+    const float Threshold = Decimals <= 0 ? 0.5f : 0.005f;
+    const bool bMinus = Amount < 0.f && std::fabs(Amount) > Threshold;
+    return FString(bMinus ? TEXT("-") : TEXT("")) + GetCurrencySymbol() + CurrencyNumberText(Amount, Decimals);
+}
+
+FString FormatMoneySigned(float Amount, int32 Decimals)
+{
+    return FString(Amount >= 0.f ? TEXT("+") : TEXT("-")) + GetCurrencySymbol() + CurrencyNumberText(Amount, Decimals);
+}
+
+FText FormatMoneyText(float Amount, int32 Decimals)
+{
+    return FText::AsCultureInvariant(FormatMoney(Amount, Decimals));
 }
 
 FText FormatMoneySignedText(float Amount, int32 Decimals)
 {
-    const FString Text = FormatMoney(Amount, Decimals);
-    return FText::FromString(Text.StartsWith(TEXT("-")) ? Text : FString(TEXT("+")) + Text);
+    return FText::AsCultureInvariant(FormatMoneySigned(Amount, Decimals));
+}
+
+void SetCurrencyFromWord(const TArray<FString>& Args)
+{
+    USorvoGameUserSettings* Settings = USorvoGameUserSettings::Get();
+    if (!Settings || Args.Num() == 0)
+    {
+        return;
+    }
+    const FString Word = Args[0].ToLower();
+    if (Word.StartsWith(TEXT("c"))) Settings->Currency = ESorvoCurrency::Credits;
+    else if (Word.StartsWith(TEXT("p"))) Settings->Currency = ESorvoCurrency::Pounds;
+    else if (Word.StartsWith(TEXT("d"))) Settings->Currency = ESorvoCurrency::Dollars;
+    else if (Word.StartsWith(TEXT("e"))) Settings->Currency = ESorvoCurrency::Euros;
+    Settings->SaveSettings();
 }

@@ -1,29 +1,44 @@
 #pragma once
-// The waste market: one state per commodity, moved on once per game day.
+// The waste market: one state per commodity, prices that fall with deliveries, recover, follow demand,
+// seasons and market events, moved on once per game day and saved as the "market" part.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Framework/GameInstanceSubsystem.h"
 #include "Kelpmoor/Types/MarketRecords.h"
+#include "Kelpmoor/Types/WasteType.h"
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnMarketDayAdvanced, int32, DayNumber);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnMarketEventTriggered, const FString&, EventName);
 
 class UWasteMarketSubsystem : public UGameInstanceSubsystem
 {
     KP_CLASS(UWasteMarketSubsystem, UGameInstanceSubsystem)
 
 public:
-    FOnMarketDayAdvanced OnMarketDayAdvanced;
+    static UWasteMarketSubsystem* Get(const UObject* WorldContext);
 
+    FOnMarketDayAdvanced OnMarketDayAdvanced;
+    FOnMarketEventTriggered OnMarketEventTriggered;
     TMap<FName, FMarketCommodityState> Commodities;
     int32 CurrentMonth = 1;
-    // Share of the gap to a normal supply that returns per day; largest random demand move per day; chance
-    // of a market event per day.
-    float SupplyRecoveryRatePerDay = 0.1f;
-    float DailyDemandVolatility = 0.05f;
-    float MarketEventChancePerDay = 0.05f;
-    int32 MarketEventDays = 3;
 
-    // Moves every commodity one market day on and tells the listeners.
-    void AdvanceMarketDay(int32 Day, int32 Month);
+    void Initialize(FSubsystemCollectionBase& Collection) override;
+    void Deinitialize() override;
+
+    void AdvanceMarketDay(int32 NewDayNumber, int32 NewMonth);
+    void ReportDelivery(FName CommodityId, float WeightKg);
+    float GetCurrentPricePerTon(FName CommodityId) const;
+    float GetCurrentPricePerTonForWasteType(EWasteType Type) const;
+    static FName GetCommodityIdForWasteType(EWasteType Type);
+    bool GetCommodityState(FName CommodityId, FMarketCommodityState& OutState) const;
+    float GetSeasonalMultiplier(FName CommodityId) const;
     // Month of a game day: ((day - 1) / 30) mod 12 + 1.
     static int32 MonthOfDay(int32 Day);
+
+    FMarketCommodityState& FindOrAddCommodity(FName CommodityId);
+    void RecomputePrice(FMarketCommodityState& State) const;
+    void SaveMarketState();
+
+protected:
+    static float ConfiguredBaseValue(FName CommodityId);
+    FDelegateHandle SaveBinding;
 };

@@ -122,6 +122,12 @@ void UFXMeshParticles::SetPoolSize(int32 N)
     const FTransform Hidden(FQuat::Identity, FVector(0.0, 0.0, 0.0), HiddenScale);
     Particles.Empty();
     Particles.SetNum(N);
+    SlotShows.Empty();
+    SlotShows.Init(ESlotShows::Written, N);
+    SlotLastShown.Empty();
+    SlotLastShown.SetNum(N);
+    LiveSlots.Empty();
+    LiveSlots.Reserve(N);
     InstanceTransforms.Empty();
     InstanceTransforms.Init(Hidden, N);
     AddInstances(InstanceTransforms, false, true);
@@ -159,6 +165,7 @@ bool UFXMeshParticles::SpawnParticle(const FFXParticleSpawn& Spawn)
     FFXMeshParticle& P = Particles[Slot];
     static_cast<FFXParticle&>(P) = FFXParticle(Spawn);
     P.bLive = true;
+    LiveSlots.Add(Slot);
     ++LiveCount;
     NextSlot = (Slot + 1) % N;
     bDirty = true;
@@ -182,64 +189,95 @@ void UFXMeshParticles::UpdateParticles(float DeltaTime)
     // Still dirty next frame when something was alive this frame, so the last death gets hidden.
     bDirty = LiveCount > 0;
 
-    const int32 N = Particles.Num();
-    for (int32 I = 0; I < N; ++I)
+    for (int32 Live = 0; Live < LiveSlots.Num();)
     {
+        const int32 I = LiveSlots[Live];
         FFXMeshParticle& P = Particles[I];
         const FFXParticleSpawn& S = P.Spawn;
-        if (P.bLive)
+        const float PreviousAge = P.Age;
+        P.Age += DeltaTime;
+        if (P.Age >= S.Lifetime)
         {
-            P.Age += DeltaTime;
-            if (P.Age >= S.Lifetime)
+            P.bLive = false;
+            --LiveCount;
+            LiveSlots.RemoveAtSwap(Live);
+            // A dead particle's instance keeps where it was last shown, hidden.
+            if (SlotShows[I] == ESlotShows::Particle)
             {
-                P.bLive = false;
-                --LiveCount;
+                const float DeathAge = P.Age;
+                P.Age = PreviousAge;
+                SlotLastShown[I] = FSlotPlacement{P.Location, P.Rotation, P.GetScale()};
+                P.Age = DeathAge;
+                SlotShows[I] = ESlotShows::LastShown;
             }
+            continue;
         }
-        if (P.bLive && !P.bLanded)
+        ++Live;
+        SlotShows[I] = ESlotShows::Particle;
+        if (P.bLanded)
         {
-            P.Velocity.X += DeltaTime * S.Acceleration.X;
-            P.Velocity.Y += DeltaTime * S.Acceleration.Y;
-            P.Velocity.Z += DeltaTime * (S.Acceleration.Z - S.Gravity);
-            if (S.Drag > 0.f)
-            {
-                P.Velocity = P.Velocity * std::exp(-S.Drag * DeltaTime);
-            }
-            P.Location = P.Location + P.Velocity * DeltaTime;
-            P.Rotation.Pitch += DeltaTime * S.RotationRate.Pitch;
-            P.Rotation.Yaw += DeltaTime * S.RotationRate.Yaw;
-            P.Rotation.Roll += DeltaTime * S.RotationRate.Roll;
-            if (S.bStopAtFloor && P.Velocity.Z < 0.0 && P.Location.Z <= S.FloorZ)
-            {
-                P.Location.Z = S.FloorZ;
-                P.Velocity = FVector(0.0, 0.0, 0.0);
-                P.bLanded = true;
-            }
+            continue;
         }
-
-        FTransform& Instance = InstanceTransforms[I];
-        float Opacity = 0.f;
-        if (P.bLive)
+        P.Velocity.X += DeltaTime * S.Acceleration.X;
+        P.Velocity.Y += DeltaTime * S.Acceleration.Y;
+        P.Velocity.Z += DeltaTime * (S.Acceleration.Z - S.Gravity);
+        if (S.Drag > 0.f)
         {
-            const FVector Scale = P.GetScale();
-            Opacity = P.GetFade();
-            const FQuat Rotation = P.Rotation.Quaternion();
-            // Put the centre of the mesh's bounds, not its origin, on the particle.
-            const FVector Centre(Scale.X * MeshCentre.X, Scale.Y * MeshCentre.Y, Scale.Z * MeshCentre.Z);
-            Instance = FTransform(Rotation, P.Location - Rotation.RotateVector(Centre), Scale);
+            P.Velocity = P.Velocity * std::exp(-S.Drag * DeltaTime);
         }
-        else
+        P.Location = P.Location + P.Velocity * DeltaTime;
+        P.Rotation.Pitch += DeltaTime * S.RotationRate.Pitch;
+        P.Rotation.Yaw += DeltaTime * S.RotationRate.Yaw;
+        P.Rotation.Roll += DeltaTime * S.RotationRate.Roll;
+        if (S.bStopAtFloor && P.Velocity.Z < 0.0 && P.Location.Z <= S.FloorZ)
         {
-            Instance.SetScale3D(HiddenScale);
+            P.Location.Z = S.FloorZ;
+            P.Velocity = FVector(0.0, 0.0, 0.0);
+            P.bLanded = true;
         }
-        SetCustomDataValue(I, 0, Opacity);
     }
 
-    BatchUpdateInstancesTransforms(0, InstanceTransforms, true, false, true);
+    // The instances follow when something reads or draws them.
+    MarkInstancesPending();
     MarkRenderStateDirty();
 
     if (LiveCount == 0 && !bDirty)
     {
         SetComponentTickEnabled(false);
     }
+}
+
+FTransform UFXMeshParticles::PlacedInstance(const FVector& Location, const FRotator& Rotator, const FVector& Scale) const
+{
+    const FQuat Rotation = Rotator.Quaternion();
+    // Put the centre of the mesh's bounds, not its origin, on the particle.
+    const FVector Centre(Scale.X * MeshCentre.X, Scale.Y * MeshCentre.Y, Scale.Z * MeshCentre.Z);
+    return FTransform(Rotation, Location - Rotation.RotateVector(Centre), Scale);
+}
+
+void UFXMeshParticles::UpdatePendingInstances()
+{
+    const int32 N = Particles.Num();
+    for (int32 I = 0; I < N; ++I)
+    {
+        const FFXMeshParticle& P = Particles[I];
+        float Opacity = 0.f;
+        if (SlotShows[I] == ESlotShows::Particle)
+        {
+            Opacity = P.GetFade();
+            InstanceTransforms[I] = PlacedInstance(P.Location, P.Rotation, P.GetScale());
+        }
+        else
+        {
+            if (SlotShows[I] == ESlotShows::LastShown)
+            {
+                const FSlotPlacement& Last = SlotLastShown[I];
+                InstanceTransforms[I] = PlacedInstance(Last.Location, Last.Rotation, Last.Scale);
+                SlotShows[I] = ESlotShows::Written;
+            }
+            InstanceTransforms[I].SetScale3D(HiddenScale);
+        }
+        SetCustomDataValue(I, 0, Opacity);
+    }
+    BatchUpdateInstancesTransforms(0, InstanceTransforms, true, false, true);
 }

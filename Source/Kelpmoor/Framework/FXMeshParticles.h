@@ -1,7 +1,9 @@
 #pragma once
 // Pooled particles drawn as instances of one mesh: each particle is a small body with velocity, gravity,
-// drag, spin, growth and fade, simulated here and written to its instance every frame (opacity as the
-// instance's first custom value). Smoke, steam, sparks, splashes, spray and exhaust all use it.
+// drag, spin, growth and fade, simulated here every frame and written to its instance (opacity as the
+// instance's first custom value) when the instances are read: by the window drawing the frame, a capture
+// or a test. A headless game or a dedicated server never pays for the transforms. Smoke, steam, sparks,
+// splashes, spray and exhaust all use it.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Render/InstancedStaticMeshComponent.h"
@@ -41,13 +43,41 @@ public:
     UMaterialInstanceDynamic* Material = nullptr;
     FVector MeshCentre = FVector(0.0, 0.0, 0.0);
     TArray<FFXMeshParticle> Particles;
+    // The instance transforms as last written (read the instances themselves for the current ones).
     TArray<FTransform> InstanceTransforms;
     int32 LiveCount = 0;
     int32 NextSlot = 0;
     bool bDirty = false;
 
+protected:
+    void UpdatePendingInstances() override;
+
 private:
     static UFXMeshParticles* MakeOn(AActor* Owner);
     void SetPoolSize(int32 N);
     void UpdateParticles(float DeltaTime);
+    // An instance with the mesh's bounds centred on Location.
+    FTransform PlacedInstance(const FVector& Location, const FRotator& Rotation, const FVector& Scale) const;
+
+    // What a slot's instance shows.
+    enum class ESlotShows : uint8
+    {
+        // Its instance transform as written (hidden): the slot is free, or its particle has not been
+        // through a frame yet and still shows what the slot showed before.
+        Written,
+        // The live particle, as it stands.
+        Particle,
+        // The particle that died in it, where it was last shown (SlotLastShown), hidden.
+        LastShown,
+    };
+    struct FSlotPlacement
+    {
+        FVector Location = FVector(0.0, 0.0, 0.0);
+        FRotator Rotation = FRotator(0.0, 0.0, 0.0);
+        FVector Scale = FVector(1.0, 1.0, 1.0);
+    };
+    TArray<ESlotShows> SlotShows;
+    TArray<FSlotPlacement> SlotLastShown;
+    // The live slots, in no particular order: a frame simulates these rather than the whole pool.
+    TArray<int32> LiveSlots;
 };

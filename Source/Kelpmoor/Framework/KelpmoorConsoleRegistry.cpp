@@ -5,12 +5,15 @@
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Audio/SorvoAudioMixSubsystem.h"
 #include "Kelpmoor/Audio/VehicleRadioSubsystem.h"
+#include "Kelpmoor/Economy/DaySummarySubsystem.h"
+#include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Jobs/AIHelperSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/World/AutumnLeavesSubsystem.h"
 #include "Kelpmoor/World/GraphicsDetailSubsystem.h"
+#include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Kelpmoor/World/SkyTrafficSubsystem.h"
 #include "Kelpmoor/World/SpaceportLaunch.h"
 #include "Kelpmoor/World/Temperature.h"
@@ -119,9 +122,11 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                       TEXT("Vehicle.Condition <0-100> | service -- sets the driven vehicle's wear, or services it.")),
         // Company economy and fleet
         WordsOnly(TEXT("Currency.Set"), TEXT("Currency.Set Credits|Pounds|Dollars|Euros: changes which symbol money is "
-                                             "shown in (saved like the Options choice).")),
+                                             "shown in (saved like the Options choice)."),
+                  &SetCurrencyFromWord),
         WorldAndWords(TEXT("DaySummary.Show"),
-                      TEXT("Shows the end-of-day summary for the day so far (ignores the Options toggle).")),
+                      TEXT("Shows the end-of-day summary for the day so far (ignores the Options toggle)."),
+                      &UDaySummarySubsystem::ShowDaySoFar),
         // Waste collection: bins, litter and waste areas
         WorldAndWords(TEXT("Bin.TestEmpty"), TEXT("Plays the emptying sequence on the bin nearest the player's truck, "
                                                   "as if the truck had just emptied it.")),
@@ -256,11 +261,13 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldAndWords(TEXT("Traffic.DrawRoads"),
                       TEXT("Traffic.DrawRoads [seconds]: draws the traffic road network (cyan roads, orange = dead-end "
                            "branch traffic avoids, red = cut out by a Traffic Exclusion Zone; green junctions, red "
-                           "dead ends, yellow forks).")),
+                           "dead ends, yellow forks)."),
+                      &URoadNetworkSubsystem::ConsoleDrawRoads),
         WorldAndWords(TEXT("Traffic.Spawn"),
                       TEXT("Traffic.Spawn [count]: spawns more random traffic cars on the roads (default 10).")),
         WorldAndWords(TEXT("Traffic.Stats"),
-                      TEXT("Logs the traffic road network: pieces, nodes, junctions and dead ends.")),
+                      TEXT("Logs the traffic road network: pieces, nodes, junctions and dead ends."),
+                      &URoadNetworkSubsystem::ConsoleStats),
         WorldAndWords(TEXT("Wildlife.Fox"),
                       TEXT("Sends a fox to knock over a bin near the truck now (any time of day).")),
         WorldAndWords(TEXT("Wildlife.Status"), TEXT("Shows gulls/foxes and whether it's fox time.")),
@@ -410,19 +417,30 @@ void LogNotAvailable(const FString& Name)
     UE_LOG(LogKelpmoor, Display, TEXT("%s: not available yet"), *Name);
 }
 
+IConsoleCommand* RegisterRowWithHelp(IConsoleManager& Console, const FKelpmoorConsoleCommandRow& Row, const FString& Name,
+                                     const TCHAR* Help);
+
 IConsoleCommand* RegisterRow(IConsoleManager& Console, const FKelpmoorConsoleCommandRow& Row)
 {
     const FString Name(Row.Name);
+    // The console's help marks a command whose system is not built yet, so it reads apart from the rest.
+    const FString HelpText = Row.IsBound() ? FString(Row.Help) : FString(TEXT("(not available yet) ")) + Row.Help;
+    return RegisterRowWithHelp(Console, Row, Name, *HelpText);
+}
+
+IConsoleCommand* RegisterRowWithHelp(IConsoleManager& Console, const FKelpmoorConsoleCommandRow& Row, const FString& Name,
+                                     const TCHAR* Help)
+{
     switch (Row.Kind)
     {
     case EKelpmoorConsoleHandlerKind::WorldOnly:
         return Console.RegisterConsoleCommand(
-            Row.Name, Row.Help,
+            Row.Name, Help,
             Row.WorldHandler
                 ? FConsoleCommandWithWorldDelegate::CreateStatic(Row.WorldHandler)
                 : FConsoleCommandWithWorldDelegate::CreateLambda([Name](UWorld*) { LogNotAvailable(Name); }));
     case EKelpmoorConsoleHandlerKind::WordsOnly:
-        return Console.RegisterConsoleCommand(Row.Name, Row.Help,
+        return Console.RegisterConsoleCommand(Row.Name, Help,
                                               Row.WordsHandler
                                                   ? FConsoleCommandWithArgsDelegate::CreateStatic(Row.WordsHandler)
                                                   : FConsoleCommandWithArgsDelegate::CreateLambda(
@@ -430,7 +448,7 @@ IConsoleCommand* RegisterRow(IConsoleManager& Console, const FKelpmoorConsoleCom
     case EKelpmoorConsoleHandlerKind::WorldAndWords:
     default:
         return Console.RegisterConsoleCommand(
-            Row.Name, Row.Help,
+            Row.Name, Help,
             Row.WorldAndWordsHandler ? FConsoleCommandWithWorldAndArgsDelegate::CreateStatic(Row.WorldAndWordsHandler)
                                      : FConsoleCommandWithWorldAndArgsDelegate::CreateLambda(
                                            [Name](const TArray<FString>&, UWorld*) { LogNotAvailable(Name); }));

@@ -1,5 +1,6 @@
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 
+#include "Engine/Core/FileHelper.h"
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/PlatformTime.h"
@@ -233,7 +234,9 @@ void USorvoSaveSubsystem::BackupSaveFile()
     const FString Primary = GetPrimarySavePath();
     if (!FPaths::FileExists(Primary))
         return;
-    if (IFileManager::Get().Copy(*GetBackupSavePath(), *Primary, true, true) == COPY_OK)
+    // Written like the primary (temp file, flush, rename), so a kill mid-copy never tears the backup.
+    TArray<uint8> Bytes;
+    if (FFileHelper::LoadFileToArray(Bytes, *Primary) && FFileHelper::SaveArrayToFileAtomic(Bytes, *GetBackupSavePath()))
     {
         LastBackupTime = Now;
         bBackedUpThisRun = true;

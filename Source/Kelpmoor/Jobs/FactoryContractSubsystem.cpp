@@ -86,7 +86,7 @@ void UFactoryContractSubsystem::GenerateRandomContract()
     {
         return;
     }
-    const bool bGoodRating = PlayerReputation >= GetDefault<UWasteEconomySettings>()->GoodRatingReputation;
+    const bool bGoodRating = PlayerReputation >= GetDefault<UWasteEconomySettings>()->GoodRatingReputationThreshold;
     TArray<const FContractTemplate*> Allowed;
     for (const FContractTemplate& Template : ContractTemplates)
     {

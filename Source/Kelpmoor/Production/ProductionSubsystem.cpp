@@ -1,5 +1,8 @@
 #include "Kelpmoor/Production/ProductionSubsystem.h"
 
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Economy/WasteMarketSubsystem.h"
+
 #include "Engine/Config/ConfigCache.h"
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/GameInstance.h"
@@ -109,4 +112,30 @@ void UProductionSubsystem::SaveProduction()
     {
         Save->SaveProduction(Data);
     }
+}
+
+float UProductionSubsystem::GetUnitValue(FName CommodityId) const
+{
+    const UWasteMarketSubsystem* Market = GetGameInstance() ? GetGameInstance()->GetSubsystem<UWasteMarketSubsystem>() : nullptr;
+    return Market ? Market->GetCurrentPricePerTon(CommodityId) : 0.f;
+}
+
+float UProductionSubsystem::SellStock(FName CommodityId, float Kg)
+{
+    if (!(Kg > 0.f))
+    {
+        return 0.f;
+    }
+    const float Value = GetUnitValue(CommodityId) * Kg * 0.001f;
+    float Paid = 0.f;
+    if (USorvoEconomySubsystem* Economy = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoEconomySubsystem>() : nullptr)
+    {
+        Paid = Economy->AddCreditsWithCategory(Value, ECompanyTransactionCategory::Processing,
+                                               FString::Printf(TEXT("Stock sold: %s"), *CommodityId.ToString()));
+    }
+    if (UWasteMarketSubsystem* Market = GetGameInstance() ? GetGameInstance()->GetSubsystem<UWasteMarketSubsystem>() : nullptr)
+    {
+        Market->ReportDelivery(CommodityId, Kg);
+    }
+    return Paid;
 }

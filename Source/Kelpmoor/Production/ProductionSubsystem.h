@@ -41,6 +41,12 @@ public:
 
     void SaveProduction();
 
+    // The market's price per tonne of a commodity the chain makes or holds.
+    float GetUnitValue(FName CommodityId) const;
+    // Sells Kg of stock at the market price through the funds path and reports the tonnes to the market;
+    // returns the money paid.
+    float SellStock(FName CommodityId, float Kg);
+
 protected:
     const FRebuildState* FindRebuild(FName RebuildId) const;
     FProductionSiteState* FindSite(FName SiteId);

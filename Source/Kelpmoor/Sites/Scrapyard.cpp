@@ -4,6 +4,15 @@
 #include "Kelpmoor/Framework/WorldStateSaveSubsystem.h"
 
 KP_BEGIN_CLASS(AScrapyard)
+KP_PROPERTY(SiteName, Editable)
+KP_PROPERTY(bSpawnStock, Editable)
+KP_PROPERTY(StockSpawnMin, Editable)
+KP_PROPERTY(StockSpawnMax, Editable)
+KP_PROPERTY(StockLineX, Editable)
+KP_PROPERTY(YardLength, Editable)
+KP_PROPERTY(YardHalfWidth, Editable)
+KP_PROPERTY(GateArmLengthCm, Editable)
+KP_PROPERTY(GateCloseSeconds, Editable)
 KP_PROPERTY(OwedKgByVehicle, Plain)
 KP_END_CLASS()
 

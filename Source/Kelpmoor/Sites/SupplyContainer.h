@@ -7,5 +7,12 @@ class ASupplyContainer : public AWasteDropOffPointBase
     KP_CLASS(ASupplyContainer, AWasteDropOffPointBase)
 
 public:
+    ASupplyContainer();
+
+    // The restoration resource this container holds.
+    FName ResourceId = NAME_None;
+    // Weight of the load, kg; also the capacity.
+    float LoadWeightKg = 18000.f;
+
     bool KeepsSavedFill() const override { return false; }
 };

@@ -17,6 +17,30 @@ public:
     FOnDropOffFillChanged OnFillChanged;
     FOnDropOffFilled OnContainerFilled;
 
+    // A region feature that must be unlocked before vehicles may deliver here (None: none).
+    FName RequiredFeature = NAME_None;
+    bool bShowSign = true;
+    // Name used in refusal texts, payment labels and on the sign.
+    FString DropOffName = TEXT("Waste Drop-Off Point");
+    // The waste types vehicles may deliver here, in display order.
+    TArray<EWasteType> AcceptedWasteTypes;
+    // Multiplies the container-full bonus.
+    float RewardScale = 1.f;
+    // The container can be hitched and hauled away.
+    bool bHaulableContainer = true;
+    // Vehicles may tip into it (false for containers the site fills itself).
+    bool bAcceptsTruckDeliveries = true;
+    // A skip that its site fills.
+    bool bIsSiteSkip = false;
+    // Charged on every delivered tonne.
+    float DisposalFeePerTon = 0.f;
+    // Stands behind a weighbridge.
+    bool bRequiresWeighBridge = false;
+    float BaseUnloadDuration = 3.f;
+    float UnloadRatePerTon = 0.6f;
+    float MinimumUnloadDuration = 1.5f;
+    float MaximumUnloadDuration = 25.f;
+
     float CurrentStoredWeight = 0.f;
     float MaximumCapacity = 10000.f;
     TArray<FWasteCargoLoad> StoredLoads;

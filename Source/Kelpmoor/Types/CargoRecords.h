@@ -38,7 +38,7 @@ struct FCollectedBulkyItem
     KP_STRUCT(FCollectedBulkyItem)
 
     FName ItemId;
-    EWasteType WasteType = EWasteType::Metal;
+    EWasteType WasteType = EWasteType::MixedWaste;
     float RemainingKg = 0.f;
 };
 

@@ -175,7 +175,7 @@ bool FCompanyRecordsSaveData::LogFundsChange(const FCompanyFundsChange& Change, 
         FCompanyTransaction& Newest = Transactions.Last();
         const bool bSameSign = (Newest.Amount > 0.f) == (Amount > 0.f);
         if (Newest.Category == Change.Category && bSameSign && Newest.Day == Change.Day &&
-            Newest.Description.Equals(Change.Description, ESearchCase::CaseSensitive))
+            Newest.Description.Equals(Change.Description, ESearchCase::IgnoreCase))
         {
             Newest.Amount += Amount;
             Newest.MergedCount += 1;

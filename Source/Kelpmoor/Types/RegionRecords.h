@@ -21,6 +21,9 @@ KP_ENUM(ERegionBlockerType, uint8, BrokenBridge, ClosedTunnel, Roadworks, Constr
 
 KP_ENUM(ERegionEdge, uint8, North, East, South, West)
 
+// The size class of a waste pile: Border is sized by hand, the others are presets.
+KP_ENUM(EWastePileTier, uint8, Border, Minor, Medium, Major)
+
 // One condition for unlocking a region or opening a border crossing. Which fields count depends on Type.
 struct FRegionRequirement
 {

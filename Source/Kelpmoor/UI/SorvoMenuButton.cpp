@@ -10,6 +10,7 @@
 #include "Engine/UI/Overlay.h"
 #include "Engine/UI/OverlaySlot.h"
 #include "Engine/UI/SizeBox.h"
+#include "Engine/UI/UIViewport.h"
 #include "Kelpmoor/Audio/GameAudioSubsystem.h"
 #include "Kelpmoor/UI/SorvoActionButtonStyle.h"
 #include "Kelpmoor/UI/SorvoCommonButtonStyle.h"
@@ -58,6 +59,46 @@ void USorvoMenuButton::NativeOnInitialized()
     Font.Size = PendingFontSize.IsSet() ? PendingFontSize.GetValue() : 18.f;
     LabelTextBlock->SetFont(Font);
     OnClicked().AddUObject(this, &USorvoMenuButton::HandleClicked);
+}
+
+double USorvoMenuButton::MeasureLabel(float FontSize) const
+{
+    if (!LabelTextBlock)
+        return 0.0;
+    FSlateFontInfo Font = LabelTextBlock->GetFont();
+    Font.Size = FontSize;
+    return FUIFontMeasure::Get().MeasureLineWidth(LabelTextBlock->GetText().ToString(), Font);
+}
+
+FVector2D USorvoMenuButton::ComputeDesiredSize(float LayoutScale) const
+{
+    FVector2D Size = Super::ComputeDesiredSize(LayoutScale);
+    if (LabelTextBlock && LabelTextBlock->GetFont().Size < GetWantedFontSize())
+        Size.X += MeasureLabel(GetWantedFontSize()) - MeasureLabel(LabelTextBlock->GetFont().Size);
+    return Size;
+}
+
+void USorvoMenuButton::ArrangeChildren(const FGeometry& MyGeometry)
+{
+    if (LabelTextBlock)
+    {
+        const double IconsWidth = IconRow ? IconRow->GetDesiredSize().X : 0.0;
+        const double Room = MyGeometry.GetLocalSize().X - GetPadding().GetDesiredSize().X - IconsWidth;
+        const float Wanted = GetWantedFontSize();
+        const double Natural = MeasureLabel(Wanted);
+        float Size = Wanted;
+        // Shrunk in half-point steps, to no less than half the size.
+        if (Room > 0.0 && Natural > Room)
+            Size = FMath::Max(Wanted * 0.5f, FMath::FloorToFloat(float(2.0 * Wanted * Room / Natural)) * 0.5f);
+        if (Size != LabelTextBlock->GetFont().Size)
+        {
+            FSlateFontInfo Font = LabelTextBlock->GetFont();
+            Font.Size = Size;
+            LabelTextBlock->SetFont(Font);
+            FUIViewport::Get().RequestRelayout();
+        }
+    }
+    Super::ArrangeChildren(MyGeometry);
 }
 
 void USorvoMenuButton::HandleClicked()

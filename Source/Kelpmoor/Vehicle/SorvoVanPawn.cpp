@@ -25,6 +25,7 @@
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
+#include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/InteractionRangeIndicatorComponent.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
@@ -333,7 +334,8 @@ void ASorvoVanPawn::BeginPlay()
     if (CollectionSphere)
     {
         if (USoundBase* Pickup = VanPawnLoad(BinPickupSound)) CollectionSphere->BinPickupSound = Pickup;
-        CollectionSphere->OnItemCollected.AddDynamic(this, &ASorvoVanPawn::HandleCollectionItemCollected);
+        CollectionSphere->OnItemCollected.AddDynamic(this, &ASorvoVanPawn::HandleItemCollected);
+        CollectionSphere->OnSorvoAmountChanged.AddDynamic(this, &ASorvoVanPawn::HandleCargoAmountChanged);
     }
     if (DisposalSphere)
         if (USoundBase* Unload = VanPawnLoad(UnloadSound)) DisposalSphere->UnloadSound = Unload;
@@ -345,7 +347,7 @@ void ASorvoVanPawn::BeginPlay()
 void ASorvoVanPawn::SyncCargoWeight()
 {
     if (!CollectionSphere || !VanMovement) return;
-    VanMovement->SetCargoWeightKg(FMath::Clamp(CollectionSphere->GetCargoWeightKg(), 0.f, VanMovement->MaxAllowedSorvoWeightKg));
+    VanMovement->SetCargoWeightKg(FMath::Clamp(CollectionSphere->GetTotalCargoWeightKg(), 0.f, VanMovement->MaxAllowedSorvoWeightKg));
 }
 
 void ASorvoVanPawn::HandleCargoAmountChanged(EWasteType WasteType, float NewWeightKg)
@@ -353,16 +355,21 @@ void ASorvoVanPawn::HandleCargoAmountChanged(EWasteType WasteType, float NewWeig
     SyncCargoWeight();
 }
 
-void ASorvoVanPawn::HandleCollectionItemCollected(ACollectibleItem* Item, EWasteType WasteType, float WeightKg)
-{
-    HandleItemCollected(Item, 0.f, WeightKg);
-}
-
 void ASorvoVanPawn::HandleItemCollected(ACollectibleItem* Item, float SellValue, float WeightKg)
 {
-    // The experience, lucky-find and company-records steps follow once the collectible items carry their
-    // experience reward and kind; until then a collection only brings the driving model's weight up to date.
     SyncCargoWeight();
+    if (!Item) return;
+    UGameInstance* Instance = UGameplayStatics::GetGameInstance(this);
+    if (UPlayerProgressionSubsystem* Progression = Instance ? Instance->GetSubsystem<UPlayerProgressionSubsystem>() : nullptr)
+    {
+        // The upgrades' experience factor is 1 until the upgrade component offers one.
+        const UCardSubsystem* Cards = Instance->GetSubsystem<UCardSubsystem>();
+        const float CardFactor = Cards ? Cards->GetEXPMultiplier(ECardExpSource::Collection) : 1.f;
+        Progression->AddEXP(Item->ExpReward * CardFactor);
+    }
+    if (Item->IsRewardOnly()) return;
+    if (UCompanyRecordsSubsystem* Records = Instance ? Instance->GetSubsystem<UCompanyRecordsSubsystem>() : nullptr)
+        Records->LogWasteCollection(Item->WasteType, WeightKg, Item->bIsBin);
 }
 
 void ASorvoVanPawn::PostInitializeComponents()

@@ -275,7 +275,6 @@ private:
         float Sign = 1.f;
     };
     void SyncCargoWeight();
-    void HandleCollectionItemCollected(ACollectibleItem* Item, EWasteType WasteType, float WeightKg);
     void ApplyArmRotation();
     void ToggleScreen(const TCHAR* ScreenName);
     void PlayPawnSound2D(const TSoftObjectPtr<USoundBase>& Sound);

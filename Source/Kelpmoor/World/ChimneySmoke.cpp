@@ -28,10 +28,10 @@ KP_END_CLASS()
 
 namespace {
 const TCHAR* const CubePath = TEXT("/Engine/BasicShapes/Cube.Cube");
-const TCHAR* const SpherePath = TEXT("/Engine/BasicShapes/Sphere.Sphere");
+const TCHAR* const SmokeSpherePath = TEXT("/Engine/BasicShapes/Sphere.Sphere");
 constexpr float EmbersPerSecond = 6.f;
 
-float U(float Min, float Max)
+float SmokeRand(float Min, float Max)
 {
     return FMath::FRandRange(Min, Max);
 }
@@ -59,7 +59,7 @@ void AChimneySmoke::BeginPlay()
     }
 
     const int32 PoolSize = static_cast<int32>(std::ceil(PuffsPerSecond * PuffLifeSeconds)) + 4;
-    Smoke = UFXMeshParticles::Create(this, SpherePath, PuffColor, 0.5f, PoolSize, true);
+    Smoke = UFXMeshParticles::Create(this, SmokeSpherePath, PuffColor, 0.5f, PoolSize, true);
 
     TActorIterator<ADayNightCycleManager> It(GetWorld());
     DayNightManager = It ? *It : nullptr;
@@ -113,16 +113,16 @@ void AChimneySmoke::SpawnPuff()
     if (!Smoke)
         return;
     FFXParticleSpawn Spawn;
-    Spawn.Location = GetActorLocation() + FVector(U(-12.f, 12.f), U(-12.f, 12.f), 0.0);
-    const float M = U(0.6f, 1.2f);
-    Spawn.Velocity = FVector(Drift.X * M, Drift.Y * M, Drift.Z * M + RiseSpeed * U(0.8f, 1.2f));
-    Spawn.Rotation = FRotator(U(0.f, 360.f), U(0.f, 360.f), 0.0);
-    Spawn.RotationRate = FRotator(0.0, U(-20.f, 20.f), 0.0);
+    Spawn.Location = GetActorLocation() + FVector(SmokeRand(-12.f, 12.f), SmokeRand(-12.f, 12.f), 0.0);
+    const float M = SmokeRand(0.6f, 1.2f);
+    Spawn.Velocity = FVector(Drift.X * M, Drift.Y * M, Drift.Z * M + RiseSpeed * SmokeRand(0.8f, 1.2f));
+    Spawn.Rotation = FRotator(SmokeRand(0.f, 360.f), SmokeRand(0.f, 360.f), 0.0);
+    Spawn.RotationRate = FRotator(0.0, SmokeRand(-20.f, 20.f), 0.0);
     Spawn.StartScale = FVector(StartSize, StartSize, StartSize);
-    const float End = EndSize * U(0.8f, 1.2f);
+    const float End = EndSize * SmokeRand(0.8f, 1.2f);
     Spawn.EndScale = FVector(End, End, End);
     Spawn.Drag = 0.12f;
-    Spawn.Lifetime = PuffLifeSeconds * U(0.8f, 1.15f);
+    Spawn.Lifetime = PuffLifeSeconds * SmokeRand(0.8f, 1.15f);
     Spawn.StartFade = bIsBonfire ? 0.55f : 0.4f;
     Spawn.EndFade = 0.f;
     Spawn.FadeInFraction = 0.12f;
@@ -132,13 +132,13 @@ void AChimneySmoke::SpawnPuff()
 void AChimneySmoke::SpawnEmber()
 {
     FFXParticleSpawn Spawn;
-    Spawn.Location = GetActorLocation() + FVector(U(-40.f, 40.f), U(-40.f, 40.f), 0.0);
-    Spawn.Velocity = FVector(U(-30.f, 30.f), U(-30.f, 30.f), U(150.f, 280.f));
-    Spawn.RotationRate = FRotator(U(-300.f, 300.f), U(-300.f, 300.f), 0.0);
+    Spawn.Location = GetActorLocation() + FVector(SmokeRand(-40.f, 40.f), SmokeRand(-40.f, 40.f), 0.0);
+    Spawn.Velocity = FVector(SmokeRand(-30.f, 30.f), SmokeRand(-30.f, 30.f), SmokeRand(150.f, 280.f));
+    Spawn.RotationRate = FRotator(SmokeRand(-300.f, 300.f), SmokeRand(-300.f, 300.f), 0.0);
     Spawn.StartScale = FVector(0.04, 0.04, 0.04);
     Spawn.EndScale = FVector(0.01, 0.01, 0.01);
     Spawn.Drag = 0.6f;
-    Spawn.Lifetime = U(0.8f, 1.6f);
+    Spawn.Lifetime = SmokeRand(0.8f, 1.6f);
     Spawn.StartFade = 1.f;
     Spawn.EndFade = 0.f;
     Spawn.Gravity = 0.f;

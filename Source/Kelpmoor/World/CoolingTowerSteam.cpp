@@ -45,7 +45,7 @@ KP_PROPERTY(Plume, Plain)
 KP_END_CLASS()
 
 namespace {
-const TCHAR* const SpherePath = TEXT("/Engine/BasicShapes/Sphere.Sphere");
+const TCHAR* const SteamSpherePath = TEXT("/Engine/BasicShapes/Sphere.Sphere");
 const TCHAR* const SteamMaterialPath = TEXT("/Game/Materials/FX/M_FXSteam.M_FXSteam");
 constexpr float ColourInterval = 0.5f;
 constexpr float SitePollInterval = 1.f;
@@ -54,7 +54,7 @@ constexpr float FallPerSecond = 0.1f;
 constexpr float WispsPerSecond = 1.1f;
 constexpr float MaxPreAgeStep = 0.25f;
 
-float U(float Min, float Max)
+float SteamRand(float Min, float Max)
 {
     return FMath::FRandRange(Min, Max);
 }
@@ -98,9 +98,9 @@ ACoolingTowerSteam::ACoolingTowerSteam()
 void ACoolingTowerSteam::BeginPlay()
 {
     Super::BeginPlay();
-    NoiseSeed = U(0.f, 1000.f);
-    SwayPeriod = U(120.f, 240.f);
-    SwayPhase = U(0.f, UE_TWO_PI);
+    NoiseSeed = SteamRand(0.f, 1000.f);
+    SwayPeriod = SteamRand(120.f, 240.f);
+    SwayPhase = SteamRand(0.f, UE_TWO_PI);
     PuffAccumulator = FMath::FRand();
 
     if (!bOperating)
@@ -110,7 +110,7 @@ void ACoolingTowerSteam::BeginPlay()
     }
 
     const int32 PoolSize = 13 + static_cast<int32>(std::ceil(PuffsPerSecond * 1.8f * PuffLifeSeconds));
-    Plume = UFXMeshParticles::Create(this, SpherePath, SteamColor, 0.f, PoolSize, true, SteamMaterialPath);
+    Plume = UFXMeshParticles::Create(this, SteamSpherePath, SteamColor, 0.f, PoolSize, true, SteamMaterialPath);
     if (Plume)
         Plume->SetCullDistances(0, 0);
 
@@ -310,20 +310,20 @@ void ACoolingTowerSteam::SpawnPuff(float PreAgeSeconds, float Wind, const FVecto
     FFXParticleSpawn Spawn;
     const FVector Q = PointInDisc(0.45 * RimRadiusCm);
     Spawn.Location = GetActorLocation() + FVector(Q.X, Q.Y, 0.08 * RimRadiusCm);
-    Spawn.Velocity = FVector(U(-60.f, 60.f), U(-60.f, 60.f), RiseSpeed * U(0.85f, 1.15f));
+    Spawn.Velocity = FVector(SteamRand(-60.f, 60.f), SteamRand(-60.f, 60.f), RiseSpeed * SteamRand(0.85f, 1.15f));
 
     // Drag pulls the puff's sideways speed toward the wind speed S.
-    const float S = (Wind * HighWindCmS + BreezeCmS) * U(0.8f, 1.15f);
+    const float S = (Wind * HighWindCmS + BreezeCmS) * SteamRand(0.8f, 1.15f);
     Spawn.Acceleration =
-        FVector(Direction.X * S * Drag, Direction.Y * S * Drag, BuoyancyCmS2 * U(0.8f, 1.2f) + Direction.Z * S * Drag);
+        FVector(Direction.X * S * Drag, Direction.Y * S * Drag, BuoyancyCmS2 * SteamRand(0.8f, 1.2f) + Direction.Z * S * Drag);
     Spawn.Drag = Drag;
-    Spawn.Rotation = FRotator(U(-12.f, 12.f), U(0.f, 360.f), U(-12.f, 12.f));
-    Spawn.RotationRate = FRotator(0.0, U(-5.f, 5.f), 0.0);
+    Spawn.Rotation = FRotator(SteamRand(-12.f, 12.f), SteamRand(0.f, 360.f), SteamRand(-12.f, 12.f));
+    Spawn.RotationRate = FRotator(0.0, SteamRand(-5.f, 5.f), 0.0);
 
     const float Base = RimRadiusCm * 0.02f * StartSizeOfRim;
-    const float K = U(0.9f, 1.15f);
-    Spawn.StartScale = FVector(Base * K, Base * U(0.9f, 1.15f), Base * U(0.62f, 0.82f));
-    const float End = Base * GrowFactor * U(0.85f, 1.15f);
+    const float K = SteamRand(0.9f, 1.15f);
+    Spawn.StartScale = FVector(Base * K, Base * SteamRand(0.9f, 1.15f), Base * SteamRand(0.62f, 0.82f));
+    const float End = Base * GrowFactor * SteamRand(0.85f, 1.15f);
     Spawn.EndScale = FVector(End * K, End, 0.85 * End);
 
     const float R = FMath::FRand();
@@ -364,16 +364,16 @@ void ACoolingTowerSteam::SpawnWisp(float Wind, const FVector& Direction)
     FFXParticleSpawn Spawn;
     const FVector Q = PointInDisc(0.6 * RimRadiusCm);
     Spawn.Location = GetActorLocation() + FVector(Q.X, Q.Y, -0.05 * RimRadiusCm);
-    Spawn.Velocity = FVector(0.0, 0.0, RiseSpeed * U(0.7f, 0.95f));
+    Spawn.Velocity = FVector(0.0, 0.0, RiseSpeed * SteamRand(0.7f, 0.95f));
     Spawn.Drag = 0.3f;
     const float S = Wind * HighWindCmS + BreezeCmS;
     // Drifts at 60 % of the wind.
     Spawn.Acceleration = Direction * (S * 0.18f);
-    Spawn.Rotation = FRotator(0.0, U(0.f, 360.f), 0.0);
+    Spawn.Rotation = FRotator(0.0, SteamRand(0.f, 360.f), 0.0);
     const float W = RimRadiusCm * 0.0084f;
     Spawn.StartScale = FVector(W, W, 0.6 * W);
     Spawn.EndScale = FVector(1.9 * W, 1.9 * W, 1.4 * W);
-    Spawn.Lifetime = U(4.4f, 6.6f);
+    Spawn.Lifetime = SteamRand(4.4f, 6.6f);
     Spawn.FadeInFraction = 0.15f;
     Spawn.StartFade = FMath::Clamp(Level * Intensity, 0.f, 1.f) * Opacity * 1.1f;
     Spawn.EndFade = 0.f;
@@ -393,5 +393,5 @@ void ACoolingTowerSteam::Prewarm()
     // More puffs than the pool holds would only be dropped.
     int32 Budget = Plume ? Plume->GetPoolSize() * 2 : 0;
     for (float T = PuffLifeSeconds; T > 0.f && Budget > 0; T -= Spacing, --Budget)
-        SpawnPuff(T * U(0.9f, 1.1f), Wind, Direction);
+        SpawnPuff(T * SteamRand(0.9f, 1.1f), Wind, Direction);
 }

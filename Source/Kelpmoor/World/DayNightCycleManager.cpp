@@ -144,14 +144,20 @@ void ADayNightCycleManager::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
 
-    TimeOfDay += 24.f / GetDayLengthSeconds() * DeltaSeconds;
+    // The hour runs in double precision: a float hour gains about two game minutes a day from adding
+    // sixty small steps a second. An hour set from outside (a load, a skip, a test) is taken over first.
+    if (static_cast<float>(PreciseTimeOfDay) != TimeOfDay)
+        PreciseTimeOfDay = TimeOfDay;
+    PreciseTimeOfDay += 24.0 / static_cast<double>(GetDayLengthSeconds()) * static_cast<double>(DeltaSeconds);
     // One roll-over a frame; a remainder still past midnight rolls over on the next.
-    if (TimeOfDay >= 24.f)
+    if (PreciseTimeOfDay >= 24.0)
     {
         DayNumber += 1;
-        TimeOfDay -= 24.f;
+        PreciseTimeOfDay -= 24.0;
+        TimeOfDay = static_cast<float>(PreciseTimeOfDay);
         AdvanceDay();
     }
+    TimeOfDay = static_cast<float>(PreciseTimeOfDay);
     if (GetWholeGameHour() != LastSavedGameHour)
         PersistClock();
 

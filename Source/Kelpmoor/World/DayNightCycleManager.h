@@ -98,6 +98,8 @@ public:
                                    UMaterialInstanceDynamic*& OutMID);
 
 private:
+    // The hour as the clock runs it; TimeOfDay is its float copy (the saved type).
+    double PreciseTimeOfDay = 8.0;
     void HideNightSky();
     // The real seconds of one game day, at least 1.
     float GetDayLengthSeconds() const;

@@ -211,6 +211,19 @@ void ASpaceportLaunch::Tick(float DeltaSeconds)
         bProjectOnline = IsProjectOnlineNow();
     }
 
+    // The level's clock may be spawned after this actor began play: take it up when it appears. The
+    // hours jump from the fallback clock to the real one, and no launch is owed for the jump.
+    if (!Clock.IsValid())
+    {
+        if (ADayNightCycleManager* Found = FindDayNightCycleManager(this))
+        {
+            Clock = Found;
+            const double Now = GetHours();
+            LastLaunchHours = LastScheduledLaunch(Now);
+            LastSeenHours = Now;
+        }
+    }
+
     const double Hours = GetHours();
     const bool bLaunchDay = IsLaunchDay(Hours);
     if (HaulDestination)

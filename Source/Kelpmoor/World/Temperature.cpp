@@ -23,12 +23,6 @@ float HashedValue(int32 K)
     return static_cast<float>((H ^ (H >> 16)) & 0xFFFFu) * 2.f / 65535.f - 1.f;
 }
 
-int32 PositiveMod(int32 Value, int32 Divisor)
-{
-    const int32 Remainder = Value % Divisor;
-    return Remainder < 0 ? Remainder + Divisor : Remainder;
-}
-
 const ADayNightCycleManager* FindClock(const UObject* WorldContext)
 {
     return FindDayNightCycleManager(WorldContext);
@@ -55,8 +49,8 @@ float ComputeSeasonalBaseTemperatureC(EGameSeason Season, float Progress, float 
     const double X = FMath::Clamp(static_cast<double>(Progress), 0.0, 1.0) + static_cast<double>(Season) - 0.5;
     const double I = std::floor(X);
     const double W = 0.5 - 0.5 * std::cos((X - I) * Pi);
-    const FSeasonTemperature& RowA = Rows[PositiveMod(static_cast<int32>(I), 4)];
-    const FSeasonTemperature& RowB = Rows[PositiveMod(static_cast<int32>(I) + 1, 4)];
+    const FSeasonTemperature& RowA = Rows[FMath::PositiveMod(static_cast<int32>(I), 4)];
+    const FSeasonTemperature& RowB = Rows[FMath::PositiveMod(static_cast<int32>(I) + 1, 4)];
     const double High = RowA.DayHighC + (RowB.DayHighC - RowA.DayHighC) * W;
     const double Low = RowA.NightLowC + (RowB.NightLowC - RowA.NightLowC) * W;
 

@@ -27,7 +27,7 @@ KP_END_CLASS()
 
 namespace {
 const TCHAR* const CubePath = TEXT("/Engine/BasicShapes/Cube.Cube");
-const TCHAR* const SpherePath = TEXT("/Engine/BasicShapes/Sphere.Sphere");
+const TCHAR* const WeatherSpherePath = TEXT("/Engine/BasicShapes/Sphere.Sphere");
 constexpr float GroundTraceInterval = 0.5f;
 constexpr double GroundTraceDepthCm = 20000.0;
 constexpr float AmountThreshold = 0.01f;
@@ -35,7 +35,7 @@ constexpr float RainFallSpeed = 1300.f;
 constexpr float SnowFallSpeed = 160.f;
 constexpr float MphPerCmS = 0.0223694f;
 
-float U(float Min, float Max)
+float WeatherRand(float Min, float Max)
 {
     return FMath::FRandRange(Min, Max);
 }
@@ -85,11 +85,11 @@ void AWeatherEffectsActor::CreatePools()
     const UWeatherSettings* Config = GetDefault<UWeatherSettings>();
     Rain = UFXMeshParticles::Create(this, CubePath, FLinearColor(0.7f, 0.78f, 0.85f, 1.f), 0.45f,
                                     FMath::Max(Config->RainDrops, 1), false);
-    Splashes = UFXMeshParticles::Create(this, SpherePath, FLinearColor(0.8f, 0.85f, 0.9f, 1.f), 0.5f, 120, false);
-    Spray = UFXMeshParticles::Create(this, SpherePath, FLinearColor(0.85f, 0.88f, 0.9f, 1.f), 0.55f, 220, true);
+    Splashes = UFXMeshParticles::Create(this, WeatherSpherePath, FLinearColor(0.8f, 0.85f, 0.9f, 1.f), 0.5f, 120, false);
+    Spray = UFXMeshParticles::Create(this, WeatherSpherePath, FLinearColor(0.85f, 0.88f, 0.9f, 1.f), 0.55f, 220, true);
     Debris = UFXMeshParticles::Create(this, CubePath, FLinearColor(0.45f, 0.38f, 0.18f, 1.f), 0.35f,
                                       FMath::Max(Config->WindDebris, 1), false);
-    Snow = UFXMeshParticles::Create(this, SpherePath, FLinearColor(0.95f, 0.97f, 1.0f, 1.f), 0.6f,
+    Snow = UFXMeshParticles::Create(this, WeatherSpherePath, FLinearColor(0.95f, 0.97f, 1.0f, 1.f), 0.6f,
                                     FMath::Max(Config->SnowFlakes, 1), false);
 }
 
@@ -100,7 +100,7 @@ FVector AWeatherEffectsActor::RainSpawnOffset(float Radius, const FVector& Forwa
     const float R = FMath::FRand();
     const float Ahead = 450.f + 1.4f * Radius * R * R;
     const float Side = 0.9f * Ahead + 300.f;
-    return Forward * Ahead + Right * U(-Side, Side);
+    return Forward * Ahead + Right * WeatherRand(-Side, Side);
 }
 
 void AWeatherEffectsActor::UpdateEffects(const UWeatherSubsystem& Weather, float DeltaTime,
@@ -157,11 +157,11 @@ void AWeatherEffectsActor::UpdateRain(const UWeatherSubsystem& Weather, float De
         FFXParticleSpawn Spawn;
         // Placed upwind so that the streak drifts into view on its way down.
         FVector Location = C + RainSpawnOffset(Config->RainRadiusCm, Forward, Right) - Horizontal(V) * 0.6;
-        Location.Z = Top - U(0.f, 400.f);
+        Location.Z = Top - WeatherRand(0.f, 400.f);
         Spawn.Location = Location;
         Spawn.Velocity = V;
         Spawn.Rotation = StreakRotation;
-        Spawn.StartScale = FVector(0.014, 0.014, U(0.7f, 1.1f));
+        Spawn.StartScale = FVector(0.014, 0.014, WeatherRand(0.7f, 1.1f));
         Spawn.EndScale = Spawn.StartScale;
         Spawn.Lifetime = FMath::Max((static_cast<float>(Location.Z) - G) / RainFallSpeed, 0.1f);
         Spawn.StartFade = 0.3f;
@@ -183,7 +183,7 @@ void AWeatherEffectsActor::UpdateRain(const UWeatherSubsystem& Weather, float De
         Ring.Location = Point;
         Ring.StartScale = FVector(0.03, 0.03, 0.01);
         Ring.EndScale = FVector(0.3, 0.3, 0.008);
-        Ring.Lifetime = U(0.25f, 0.4f);
+        Ring.Lifetime = WeatherRand(0.25f, 0.4f);
         Ring.StartFade = 0.45f;
         Splashes->SpawnParticle(Ring);
 
@@ -191,7 +191,7 @@ void AWeatherEffectsActor::UpdateRain(const UWeatherSubsystem& Weather, float De
         {
             FFXParticleSpawn Droplet;
             Droplet.Location = Point;
-            Droplet.Velocity = FVector(U(-60.f, 60.f), U(-60.f, 60.f), U(120.f, 220.f));
+            Droplet.Velocity = FVector(WeatherRand(-60.f, 60.f), WeatherRand(-60.f, 60.f), WeatherRand(120.f, 220.f));
             Droplet.Gravity = 980.f;
             Droplet.StartScale = FVector(0.02, 0.02, 0.02);
             Droplet.EndScale = Droplet.StartScale;
@@ -236,16 +236,16 @@ void AWeatherEffectsActor::UpdateSpray(const UWeatherSubsystem& Weather, float D
         FFXParticleSpawn Spawn;
         FVector Location = Origin + F * (Back * Trailing) + Rt * (SideSign * SideReach);
         Location.Z = Origin.Z - Extent.Z + 25.0;
-        Location.X += U(-20.f, 20.f);
-        Location.Y += U(-20.f, 20.f);
+        Location.X += WeatherRand(-20.f, 20.f);
+        Location.Y += WeatherRand(-20.f, 20.f);
         Spawn.Location = Location;
         Spawn.Velocity =
-            Rt * (SideSign * U(30.f, 120.f)) - F * (SignedSpeed * U(0.15f, 0.35f)) + FVector(0.0, 0.0, U(120.f, 320.f));
+            Rt * (SideSign * WeatherRand(30.f, 120.f)) - F * (SignedSpeed * WeatherRand(0.15f, 0.35f)) + FVector(0.0, 0.0, WeatherRand(120.f, 320.f));
         Spawn.Gravity = 700.f;
         Spawn.Drag = 1.5f;
         Spawn.StartScale = FVector(0.06, 0.06, 0.06);
         Spawn.EndScale = FVector(0.35, 0.35, 0.35);
-        Spawn.Lifetime = U(0.5f, 0.8f);
+        Spawn.Lifetime = WeatherRand(0.5f, 0.8f);
         Spawn.StartFade = Weather.Wetness * 0.4f;
         Spawn.EndFade = 0.f;
         if (Spray)
@@ -265,13 +265,13 @@ void AWeatherEffectsActor::UpdateDebris(const UWeatherSubsystem& Weather, float 
     for (int32 Count = TakeWhole(DebrisAccumulator, Rate, DeltaTime); Count > 0; --Count)
     {
         FFXParticleSpawn Spawn;
-        FVector Location = C - D * U(1500.f, 2500.f) + Across * U(-2000.f, 2000.f);
-        Location.Z = GroundHeight + U(20.f, 400.f);
+        FVector Location = C - D * WeatherRand(1500.f, 2500.f) + Across * WeatherRand(-2000.f, 2000.f);
+        Location.Z = GroundHeight + WeatherRand(20.f, 400.f);
         Spawn.Location = Location;
-        Spawn.Velocity = D * U(900.f, 1500.f) + FVector(0.0, 0.0, U(-40.f, 120.f));
-        Spawn.RotationRate = FRotator(U(-400.f, 400.f), U(-400.f, 400.f), U(-400.f, 400.f));
+        Spawn.Velocity = D * WeatherRand(900.f, 1500.f) + FVector(0.0, 0.0, WeatherRand(-40.f, 120.f));
+        Spawn.RotationRate = FRotator(WeatherRand(-400.f, 400.f), WeatherRand(-400.f, 400.f), WeatherRand(-400.f, 400.f));
         Spawn.Gravity = 60.f;
-        Spawn.StartScale = FVector(U(0.14f, 0.24f), U(0.1f, 0.18f), 0.006);
+        Spawn.StartScale = FVector(WeatherRand(0.14f, 0.24f), WeatherRand(0.1f, 0.18f), 0.006);
         Spawn.EndScale = Spawn.StartScale;
         Spawn.Lifetime = 3.f;
         Spawn.StartFade = 0.9f;
@@ -306,14 +306,14 @@ void AWeatherEffectsActor::UpdateSnow(const UWeatherSubsystem& Weather, float De
             const float R = FMath::FRand();
             const float Ahead = 200.f + 1800.f * R * R;
             const float Side = 0.9f * Ahead + 300.f;
-            Offset = Forward * Ahead + Right * U(-Side, Side);
+            Offset = Forward * Ahead + Right * WeatherRand(-Side, Side);
         }
         FFXParticleSpawn Spawn;
         FVector Location = C + Offset;
-        Location.Z = Top - U(0.f, 500.f);
+        Location.Z = Top - WeatherRand(0.f, 500.f);
         Spawn.Location = Location;
-        Spawn.Velocity = Drift + FVector(U(-30.f, 30.f), U(-30.f, 30.f), U(-192.f, -128.f));
-        const float Size = U(0.03f, 0.055f);
+        Spawn.Velocity = Drift + FVector(WeatherRand(-30.f, 30.f), WeatherRand(-30.f, 30.f), WeatherRand(-192.f, -128.f));
+        const float Size = WeatherRand(0.03f, 0.055f);
         Spawn.StartScale = FVector(Size, Size, Size);
         Spawn.EndScale = Spawn.StartScale;
         // Flakes settle on the traced ground and lie there until their time is up.

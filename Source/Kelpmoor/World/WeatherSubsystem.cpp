@@ -324,18 +324,27 @@ void UWeatherSubsystem::ApplyToWorld()
 void UWeatherSubsystem::UpdateSoundLoops()
 {
     const UWeatherSettings* Config = Settings();
-    UpdateSoundLoop(RainAudio, Config->RainLoop, RainAmount * 0.8f);
-    UpdateSoundLoop(WindAudio, Config->WindLoop, WindAmount * 0.9f + RainAmount * 0.15f + SnowAmount * 0.25f);
+    UpdateSoundLoop(RainAudio, Config->RainLoop, MissingRainLoop, RainAmount * 0.8f);
+    UpdateSoundLoop(WindAudio, Config->WindLoop, MissingWindLoop,
+                    WindAmount * 0.9f + RainAmount * 0.15f + SnowAmount * 0.25f);
 }
 
-void UWeatherSubsystem::UpdateSoundLoop(UAudioComponent*& Audio, const TSoftObjectPtr<USoundBase>& Sound, float Volume)
+void UWeatherSubsystem::UpdateSoundLoop(UAudioComponent*& Audio, const TSoftObjectPtr<USoundBase>& Sound,
+                                        FString& MissingPath, float Volume)
 {
     if (Volume > 0.001f)
     {
-        if (!Audio)
+        if (!Audio && (MissingPath.IsEmpty() || MissingPath != Sound.ToSoftObjectPath().GetAssetPathString()))
         {
             if (USoundBase* Loop = Sound.LoadSynchronous())
+            {
                 Audio = UGameplayStatics::SpawnSound2D(this, Loop, 1.f, 1.f, 0.f, nullptr, false, false);
+                MissingPath.Empty();
+            }
+            else
+            {
+                MissingPath = Sound.ToSoftObjectPath().GetAssetPathString();
+            }
         }
         if (Audio)
         {

@@ -62,6 +62,9 @@ public:
 
     UAudioComponent* RainAudio = nullptr;
     UAudioComponent* WindAudio = nullptr;
+    // A loop sound that did not load is not looked for again every frame (until its path changes).
+    FString MissingRainLoop;
+    FString MissingWindLoop;
 
     EWeatherType Weather = EWeatherType::Clear;
     // World seconds at which the current type ends; -1 = not set.
@@ -94,7 +97,7 @@ protected:
     void ScanScene(float DeltaTime);
     void ApplyToWorld();
     void UpdateSoundLoops();
-    void UpdateSoundLoop(UAudioComponent*& Audio, const TSoftObjectPtr<USoundBase>& Sound, float Volume);
+    void UpdateSoundLoop(UAudioComponent*& Audio, const TSoftObjectPtr<USoundBase>& Sound, FString& MissingPath, float Volume);
     void UpdateBinGust(float DeltaTime);
     float GetNightLight();
 

@@ -38,12 +38,6 @@ int32 DaysPerSeason()
     return FMath::Max(GetDefault<UWinterSettings>()->DaysPerSeason, 1);
 }
 
-int32 PositiveMod(int32 Value, int32 Divisor)
-{
-    const int32 Remainder = Value % Divisor;
-    return Remainder < 0 ? Remainder + Divisor : Remainder;
-}
-
 constexpr double GridCellCm = 2000.0;
 // A piece from this depth counts as snowy (status, automatic ploughing offers, ploughing centres).
 constexpr float SnowyDepth = 0.3f;
@@ -126,7 +120,7 @@ EGameSeason UWinterRoadSubsystem::GetSeason() const
         return EGameSeason::Spring;
     const int32 SeasonIndex =
         (Clock->GetDayNumber() - 1) / DaysPerSeason() + static_cast<int32>(GetDefault<UWinterSettings>()->FirstSeason);
-    return static_cast<EGameSeason>(PositiveMod(SeasonIndex, 4));
+    return static_cast<EGameSeason>(FMath::PositiveMod(SeasonIndex, 4));
 }
 
 EGameSeason UWinterRoadSubsystem::GetSeasonOf(const UObject* WorldContext)
@@ -255,9 +249,9 @@ void UWinterRoadSubsystem::EnsurePieces()
     if (!Roads)
         return;
     Roads->EnsureBuilt();
-    if (Roads->BuildCount == PiecesBuildCount)
+    if (Roads->BuildRevision == PiecesBuildCount)
         return;
-    PiecesBuildCount = Roads->BuildCount;
+    PiecesBuildCount = Roads->BuildRevision;
     RebuildPieces();
 }
 
@@ -273,8 +267,8 @@ void UWinterRoadSubsystem::RebuildPieces()
     if (!Roads)
         return;
     TArray<TArray<FVector>> Polylines;
-    TArray<bool> Dual;
-    Roads->GetRoadPolylines(Polylines, Dual);
+    TArray<uint8> Dual;
+    Roads->GetRoadPolylines(Polylines, &Dual);
 
     const UWinterSettings* Config = Settings();
     // A length of zero or less would never advance along the line.
@@ -323,7 +317,7 @@ void UWinterRoadSubsystem::RebuildPieces()
         if (Line.Num() < 2)
             continue;
         const float Width =
-            Dual.IsValidIndex(LineIndex) && Dual[LineIndex] ? Config->DualRoadWidthCm : Config->RoadWidthCm;
+            Dual.IsValidIndex(LineIndex) && Dual[LineIndex] != 0 ? Config->DualRoadWidthCm : Config->RoadWidthCm;
         FVector PieceStart = Line[0];
         double Walked = 0.0; // along the line since PieceStart
         for (int32 PointIndex = 1; PointIndex < Line.Num(); ++PointIndex)

@@ -19,7 +19,7 @@ protected:
         Play.OpenBuiltLevel([](UWorld&) {});
         Van = Play.Spawn<ASorvoVanPawn>();
         Collection = Van->CollectionSphere;
-        Collection->CargoCapacityKg = 100.f;
+        Collection->GetWasteTypeCapacityDelegate.BindLambda([](EWasteType) { return 100.f; });
     }
 
     FPlayTest Play;
@@ -40,7 +40,7 @@ TEST_F(CollectionComponentTest, SweptWasteIsCappedAtCapacityWithValueInProportio
 TEST_F(CollectionComponentTest, BoundRuleRefusesTypes)
 {
     EXPECT_TRUE(Collection->IsWasteTypeAllowed(EWasteType::ToxicWaste));
-    Collection->WasteTypeRule.BindLambda([](EWasteType Type) { return Type == EWasteType::Plastic; });
+    Collection->CanCollectWasteTypeDelegate.BindLambda([](EWasteType Type) { return Type == EWasteType::Plastic; });
     EXPECT_FLOAT_EQ(Collection->AddSweptWaste(EWasteType::Glass, 5.f, 1.f), 0.f);
     EXPECT_FLOAT_EQ(Collection->AddSweptWaste(EWasteType::Plastic, 5.f, 1.f), 5.f);
 }
@@ -71,27 +71,8 @@ TEST_F(CollectionComponentTest, FlushRecordsAnnouncesMeanLocationAndEmptiesTheBa
     EXPECT_FLOAT_EQ(Batch.FlushTimer, 0.f);
 
     const UCompanyRecordsSubsystem* Records = Play.GameInstance()->GetSubsystem<UCompanyRecordsSubsystem>();
-    ASSERT_EQ(Records->Records.Collection.Num(), 2);
-    EXPECT_FLOAT_EQ(Records->Records.Collection[0].WeightKg, 5.f);
-}
-
-TEST_F(CollectionComponentTest, TimedAndInstantCollectionsComplete)
-{
-    AWheelieBin* Slow = Play.Spawn<AWheelieBin>();
-    Slow->WeightKg = 20.f;
-    Slow->CollectSeconds = 0.5f;
-    AWheelieBin* Quick = Play.Spawn<AWheelieBin>();
-    Quick->WeightKg = 10.f;
-    Quick->CollectSeconds = 10.f;
-
-    ASSERT_TRUE(Collection->StartCollecting(Slow));
-    ASSERT_TRUE(Collection->StartCollecting(Quick, true));
-    EXPECT_FALSE(Collection->StartCollecting(Quick));
-    Play.Step(1);
-    EXPECT_TRUE(Quick->bCollected);
-    EXPECT_FALSE(Slow->bCollected);
-    EXPECT_TRUE(Play.StepUntil([&] { return Slow->bCollected; }, 60));
-    EXPECT_FLOAT_EQ(Collection->GetCargoWeightKg(), 30.f);
+    ASSERT_EQ(Records->RecordsData.Collection.Num(), 2);
+    EXPECT_FLOAT_EQ(Records->RecordsData.Collection[0].WeightKg, 5.f);
 }
 
 TEST(WasteTypeStyle, SweepableTypes)

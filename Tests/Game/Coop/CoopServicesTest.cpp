@@ -150,7 +150,7 @@ FKPSessionListing Listing(int32 Players, bool bPublic, int64 HeartbeatAgo)
     return Out;
 }
 
-FString LabelOf(const USorvoMenuButton* Button)
+FString CoopButtonLabel(const USorvoMenuButton* Button)
 {
     return Button->LabelTextBlock ? Button->LabelTextBlock->GetText().ToString() : FString();
 }
@@ -176,7 +176,7 @@ TEST(CoopMultiplayerButton, PulsesAndSaysSoWhileAJoinableSessionIsLive)
         FPlatformTime::SetTestOverride(10.5);
         AnimateMultiplayerButton(Button, Play.World());
         EXPECT_EQ(GetMultiplayerButtonState(), 0);
-        EXPECT_EQ(LabelOf(Button), TEXT("Multiplayer"));
+        EXPECT_EQ(CoopButtonLabel(Button), TEXT("Multiplayer"));
         EXPECT_DOUBLE_EQ(Browser->LastWatchedAt, 10.5);
     }
 
@@ -185,13 +185,13 @@ TEST(CoopMultiplayerButton, PulsesAndSaysSoWhileAJoinableSessionIsLive)
     FPlatformTime::SetTestOverride(20.5);
     AnimateMultiplayerButton(Button, Play.World());
     EXPECT_EQ(GetMultiplayerButtonState(), 1);
-    EXPECT_EQ(LabelOf(Button), TEXT("Multiplayer  (a game is on!)"));
+    EXPECT_EQ(CoopButtonLabel(Button), TEXT("Multiplayer  (a game is on!)"));
     EXPECT_NEAR(Button->RenderTransform.Scale.X, 1.06, 1e-4);
     EXPECT_NEAR(Button->GetRenderOpacity(), 1.0, 1e-4);
     Button->SetLabel(FText::FromString(TEXT("kept")));
     FPlatformTime::SetTestOverride(21.5);
     AnimateMultiplayerButton(Button, Play.World());
-    EXPECT_EQ(LabelOf(Button), TEXT("kept")); // same state: the label is left alone
+    EXPECT_EQ(CoopButtonLabel(Button), TEXT("kept")); // same state: the label is left alone
     EXPECT_NEAR(Button->RenderTransform.Scale.Y, 1.00, 1e-4);
     EXPECT_NEAR(Button->GetRenderOpacity(), 0.8, 1e-4);
 
@@ -199,13 +199,13 @@ TEST(CoopMultiplayerButton, PulsesAndSaysSoWhileAJoinableSessionIsLive)
     FConfigCache::Get().SetBool(TEXT("KPCoop"), TEXT("ReducedMotion"), true, GGameUserSettingsIni);
     AnimateMultiplayerButton(Button, Play.World());
     EXPECT_EQ(GetMultiplayerButtonState(), 2);
-    EXPECT_EQ(LabelOf(Button), TEXT("Multiplayer  - LIVE GAME ON"));
+    EXPECT_EQ(CoopButtonLabel(Button), TEXT("Multiplayer  - LIVE GAME ON"));
     EXPECT_NEAR(Button->RenderTransform.Scale.X, 1.0, 1e-6);
     EXPECT_NEAR(Button->GetRenderOpacity(), 1.0, 1e-6);
     FConfigCache::Get().SetBool(TEXT("KPCoop"), TEXT("ReducedMotion"), false, GGameUserSettingsIni);
     Browser->LiveSessions.Empty();
     AnimateMultiplayerButton(Button, Play.World());
     EXPECT_EQ(GetMultiplayerButtonState(), 0);
-    EXPECT_EQ(LabelOf(Button), TEXT("Multiplayer"));
+    EXPECT_EQ(CoopButtonLabel(Button), TEXT("Multiplayer"));
     FPlatformTime::ClearTestOverride();
 }

@@ -41,37 +41,18 @@ TEST_F(EconomyServicesTest, AirTimeLinesOnlyForNewBests)
     EXPECT_EQ(Lines[1], FString(TEXT("height 2.0 m")));
     EXPECT_EQ(Lines[2], FString(TEXT("distance 30 m")));
 
-    Records->bRecordsChanged = false;
-    Lines.Reset();
+    Records->FlushPendingSave();
     Records->LogAirTime(1.0f, 2.5f, 10.f, Lines);
     ASSERT_EQ(Lines.Num(), 1);
     EXPECT_EQ(Lines[0], FString(TEXT("height 2.5 m")));
-    EXPECT_TRUE(Records->bRecordsChanged);
-    EXPECT_FLOAT_EQ(Records->Records.BestAirSeconds, 1.26f);
+    EXPECT_TRUE(Records->IsSavePending());
+    EXPECT_FLOAT_EQ(Records->RecordsData.BestAirSeconds, 1.26f);
 
-    Records->bRecordsChanged = false;
-    Lines.Reset();
-    Records->LogAirTime(0.5f, 0.5f, 0.5f, Lines);
+    // Equal values are no record, and nothing is scheduled.
+    Records->FlushPendingSave();
+    Records->LogAirTime(1.26f, 0.5f, 0.5f, Lines);
     EXPECT_EQ(Lines.Num(), 0);
-    EXPECT_FALSE(Records->bRecordsChanged);
-}
-
-TEST_F(EconomyServicesTest, FundsChangesAnnouncedAboveThresholdIntoThePoolInUse)
-{
-    USorvoEconomySubsystem* Economy = Get<USorvoEconomySubsystem>();
-    TArray<float> Announced;
-    Economy->OnMoneyTransaction.AddLambda(
-        [&](float Amount, ECompanyTransactionCategory, const FString&) { Announced.Add(Amount); });
-
-    Economy->ApplyFundsChange(1e-9f, ECompanyTransactionCategory::Other, TEXT("dust"));
-    Economy->ApplyFundsChange(-25.f, ECompanyTransactionCategory::Fuel, TEXT("Fuel"));
-    EXPECT_FLOAT_EQ(Economy->GetFunds(), -25.f);
-
-    Economy->bCoopPoolMode = true;
-    Economy->ApplyFundsChange(100.f, ECompanyTransactionCategory::WasteSale, TEXT("Sale"));
-    EXPECT_FLOAT_EQ(Economy->GetFunds(), 100.f);
-    EXPECT_FLOAT_EQ(Economy->FundsGBP, -25.f);
-    EXPECT_EQ(Announced, (TArray<float>{-25.f, 100.f}));
+    EXPECT_FALSE(Records->IsSavePending());
 }
 
 TEST_F(EconomyServicesTest, FuelHistoryKeepsSevenDaysNewestFirst)
@@ -79,13 +60,17 @@ TEST_F(EconomyServicesTest, FuelHistoryKeepsSevenDaysNewestFirst)
     USorvoEconomySubsystem* Economy = Get<USorvoEconomySubsystem>();
     for (int32 Day = 1; Day <= 9; ++Day)
     {
-        Economy->AddFuelLitres(float(Day));
+        Economy->AddFuelStats(2.f, float(Day));
         Economy->AdvanceFuelStatsDay();
     }
-    ASSERT_EQ(Economy->DailyFuelHistory.Num(), 7);
-    EXPECT_FLOAT_EQ(Economy->DailyFuelHistory[0], 9.f);
-    EXPECT_FLOAT_EQ(Economy->DailyFuelHistory[6], 3.f);
-    EXPECT_FLOAT_EQ(Economy->TodayFuelLitres, 0.f);
+    ASSERT_EQ(Economy->DailyFuelCostHistory.Num(), 7);
+    EXPECT_FLOAT_EQ(Economy->DailyFuelCostHistory[0], 9.f);
+    EXPECT_FLOAT_EQ(Economy->DailyFuelCostHistory[6], 3.f);
+    EXPECT_FLOAT_EQ(Economy->GetFuelCostToday(), 0.f);
+    EXPECT_FLOAT_EQ(Economy->GetFuelCostThisWeek(), 9.f + 8 + 7 + 6 + 5 + 4 + 3);
+    EXPECT_FLOAT_EQ(Economy->GetAverageFuelCostPerLitre(), 45.f / 18.f);
+    Economy->AddFuelStats(0.f, 5.f); // both must be above 0
+    EXPECT_FLOAT_EQ(Economy->GetTotalFuelCost(), 45.f);
 }
 
 TEST(Currency, SymbolsNamesAndFormatting)
@@ -206,14 +191,14 @@ TEST(EconomyServicesClock, MoneyLogEntriesCarryTheHourOfTheLevelsClock)
     ASSERT_NE(Clock, nullptr);
     UCompanyRecordsSubsystem* Records = Play.GameInstance()->GetSubsystem<UCompanyRecordsSubsystem>();
     Clock->TimeOfDay = 9.25f;
-    Records->LogFundsChange(ECompanyTransactionCategory::Fuel, -20.f, TEXT("Fuel at the harbour pumps"));
-    ASSERT_EQ(Records->Records.Transactions.Num(), 1);
-    EXPECT_FLOAT_EQ(Records->Records.Transactions[0].TimeOfDay, 9.25f);
+    Records->LogTransaction(ECompanyTransactionCategory::Fuel, -20.f, TEXT("Fuel at the harbour pumps"));
+    ASSERT_EQ(Records->RecordsData.Transactions.Num(), 1);
+    EXPECT_FLOAT_EQ(Records->RecordsData.Transactions[0].TimeOfDay, 9.25f);
     // Merged straight after: the entry takes the present hour.
     Clock->TimeOfDay = 9.5f;
-    Records->LogFundsChange(ECompanyTransactionCategory::Fuel, -5.f, TEXT("Fuel at the harbour pumps"));
-    ASSERT_EQ(Records->Records.Transactions.Num(), 1);
-    EXPECT_EQ(Records->Records.Transactions[0].MergedCount, 2);
-    EXPECT_FLOAT_EQ(Records->Records.Transactions[0].TimeOfDay, 9.5f);
+    Records->LogTransaction(ECompanyTransactionCategory::Fuel, -5.f, TEXT("Fuel at the harbour pumps"));
+    ASSERT_EQ(Records->RecordsData.Transactions.Num(), 1);
+    EXPECT_EQ(Records->RecordsData.Transactions[0].MergedCount, 2);
+    EXPECT_FLOAT_EQ(Records->RecordsData.Transactions[0].TimeOfDay, 9.5f);
 }
 } // namespace

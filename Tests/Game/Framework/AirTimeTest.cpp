@@ -54,7 +54,7 @@ public:
         ASSERT_NE(AirTime, nullptr);
         Records = Play.GameInstance()->GetSubsystem<UCompanyRecordsSubsystem>();
         ASSERT_NE(Records, nullptr);
-        Records->Records = FCompanyRecordsSaveData();
+        Records->RecordsData = FCompanyRecordsSaveData();
 
         URadioChatterSettings* Chatter = GetMutableDefault<URadioChatterSettings>();
         SavedChatter = Chatter->Lines;
@@ -119,9 +119,9 @@ TEST_F(AirTimeTest, AJumpIsMeasuredFromLeavingToTouchingTheGround)
     EXPECT_EQ(AirTime->TrackedVehicle.Get(), Van);
     Jump(2.f, 300.0, 2000.0);
     EXPECT_FALSE(AirTime->bAirborne);
-    EXPECT_NEAR(Records->Records.BestAirSeconds, 2.f, 0.02f);
-    EXPECT_NEAR(Records->Records.BestAirHeightM, 3.f, 0.05f);
-    EXPECT_NEAR(Records->Records.BestAirDistanceM, 20.f, 0.01f);
+    EXPECT_NEAR(Records->RecordsData.BestAirSeconds, 2.f, 0.02f);
+    EXPECT_NEAR(Records->RecordsData.BestAirHeightM, 3.f, 0.05f);
+    EXPECT_NEAR(Records->RecordsData.BestAirDistanceM, 20.f, 0.01f);
     ASSERT_EQ(MessageCount(), 1);
     EXPECT_EQ(LastMessage(), TEXT("New record! Best air time 2.0 s, height 3.0 m, distance 20 m"));
     const FLinearColor Colour = PC->MessageLogHUDWidget->GetLines().Last()->Text->ColorAndOpacity.SpecifiedColor;
@@ -139,18 +139,18 @@ TEST_F(AirTimeTest, ShortJumpsCountOnlyFromTheThresholdAndSpeakOnlyWhenBig)
 {
     // Under 0.4 s: nothing at all.
     Jump(0.3f, 50.0, 300.0);
-    EXPECT_EQ(Records->Records.BestAirSeconds, 0.f);
+    EXPECT_EQ(Records->RecordsData.BestAirSeconds, 0.f);
     EXPECT_EQ(MessageCount(), 0);
 
     // 0.8 s with better records already held: recorded as nothing new, so silent.
-    Records->Records.BestAirSeconds = 5.f;
-    Records->Records.BestAirHeightM = 10.f;
-    Records->Records.BestAirDistanceM = 100.f;
+    Records->RecordsData.BestAirSeconds = 5.f;
+    Records->RecordsData.BestAirHeightM = 10.f;
+    Records->RecordsData.BestAirDistanceM = 100.f;
     Jump(0.8f, 100.0, 800.0);
     EXPECT_EQ(MessageCount(), 0);
 
     // 0.8 s that beats the distance: the record line, but no radio under a second.
-    Records->Records.BestAirDistanceM = 5.f;
+    Records->RecordsData.BestAirDistanceM = 5.f;
     Jump(0.8f, 100.0, 800.0);
     ASSERT_EQ(MessageCount(), 1);
     EXPECT_EQ(LastMessage(), TEXT("New record! Best distance 8 m"));
@@ -193,7 +193,7 @@ TEST_F(AirTimeTest, TeleportTiltAndStallingCancelTheJump)
         SetGrounded(true);
         Play.Step(1);
         EXPECT_FALSE(AirTime->bAirborne) << C.Name;
-        EXPECT_EQ(Records->Records.BestAirSeconds, 0.f) << C.Name;
+        EXPECT_EQ(Records->RecordsData.BestAirSeconds, 0.f) << C.Name;
         EXPECT_EQ(MessageCount(), 0) << C.Name;
 
         Van->SetActorRotation(FRotator(0, 0, 0));
@@ -217,7 +217,7 @@ TEST_F(AirTimeTest, FlightLongerThanFifteenSecondsIsNotAJump)
 
     SetGrounded(true);
     Play.Step(1);
-    EXPECT_EQ(Records->Records.BestAirSeconds, 0.f);
+    EXPECT_EQ(Records->RecordsData.BestAirSeconds, 0.f);
     EXPECT_EQ(MessageCount(), 0);
     EXPECT_EQ(ChatterCount(), 0);
 }

@@ -241,10 +241,11 @@ TEST(ConsoleRegistry, ListingHoldsEveryCommandWithItsHelpAndKind)
         SCOPED_TRACE(Expected.Name);
         const FString* Help = Listed.Find(FString(Expected.Name));
         ASSERT_NE(Help, nullptr) << "not in the console's listing";
-        EXPECT_EQ(Help->Std(), std::string(Expected.Help));
         EXPECT_NE(IConsoleManager::Get().FindConsoleCommand(*FString(Expected.Name)), nullptr);
         const FKelpmoorConsoleCommandRow* Row = FindRow(FString(Expected.Name));
         ASSERT_NE(Row, nullptr);
+        // A command whose system is not built yet says so in the listing.
+        EXPECT_EQ(Help->Std(), (Row->IsBound() ? std::string() : std::string("(not available yet) ")) + Expected.Help);
         EXPECT_EQ(Row->Kind, Expected.Kind);
     }
     // One registration per name: the table holds no duplicate that the console would refuse.
@@ -255,8 +256,11 @@ TEST(ConsoleRegistry, RadioRegionIsTheVehicleRadioOverride)
 {
     IConsoleCommand* Command = IConsoleManager::Get().FindConsoleCommand(TEXT("Radio.Region"));
     ASSERT_NE(Command, nullptr);
-    EXPECT_STREQ(Command->GetHelp(), "Radio.Region <Corporate|Country|Industrial|Rock|Urban|off> -- pretend the "
-                                     "vehicle is in a region of that theme.");
+    const std::string Help = "Radio.Region <Corporate|Country|Industrial|Rock|Urban|off> -- pretend the "
+                             "vehicle is in a region of that theme.";
+    const FKelpmoorConsoleCommandRow* Row = FindRow(TEXT("Radio.Region"));
+    ASSERT_NE(Row, nullptr);
+    EXPECT_EQ(std::string(Command->GetHelp()), (Row->IsBound() ? std::string() : std::string("(not available yet) ")) + Help);
 }
 
 TEST(ConsoleRegistry, VariablesStartAtZeroAndOnlyTheCheatOneIsGuarded)
@@ -351,6 +355,8 @@ TEST(ConsoleRegistry, CommandsOfBuiltOwnersAreBound)
         "Sky.Status",
         "Spaceport.Launch",
         "Spaceport.Status",
+        "Traffic.DrawRoads",
+        "Traffic.Stats",
         "Weather.Set",
         "Weather.Snow",
         "Weather.Status",

@@ -280,3 +280,48 @@ TEST_F(FXMeshParticlesTest, TheWorldTicksItWhileParticlesLiveAndOneFrameMore)
     // The hidden instance keeps its place.
     EXPECT_NEAR(InstanceOf(FX, 0).GetLocation().Z, 50.0, 1e-6);
 }
+
+TEST_F(FXMeshParticlesTest, InstancesAreWrittenWhenReadAndShowTheLastSimulatedFrame)
+{
+    UStaticMesh* Mesh = NewObject<UStaticMesh>(Owner, FName(TEXT("SM_Lazy")));
+    Mesh->SetBounds(FBox(FVector(0, -5, -5), FVector(20, 5, 5)));
+    UFXMeshParticles* FX = UFXMeshParticles::CreateForMesh(Owner, Mesh, 2);
+    ASSERT_NE(FX, nullptr);
+    FFXParticleSpawn Moving = SpawnAt(FVector(0, 0, 0), 0.25f);
+    Moving.Velocity = FVector(100, 0, 0);
+    Moving.RotationRate = FRotator(0, 90, 0);
+    Moving.StartScale = FVector(1, 1, 1);
+    Moving.EndScale = FVector(2, 2, 2);
+    ASSERT_TRUE(FX->SpawnParticle(Moving));
+
+    // Ten frames that nothing looks at leave the instances as they were: headless frames pay for no transform.
+    for (int32 I = 0; I < 10; ++I)
+        Tick(FX, 0.02f);
+    EXPECT_LT(FX->PerInstanceSMData[0].Transform.GetScale3D().X, 0.001);
+    // Read, they show the particle as it stands (centre of the mesh's bounds on the particle, scale 1.8).
+    FTransform Shown = InstanceOf(FX, 0);
+    EXPECT_NEAR(Shown.GetScale3D().X, 1.8, 1e-4);
+    EXPECT_NEAR(FX->GetCustomDataValue(0, 0), 1.f - 0.2f / 0.25f, 1e-4);
+    EXPECT_NEAR(Shown.GetRotation().Rotator().Yaw, 18.0, 1e-3);
+
+    // It dies with nobody looking: hidden where its last simulated frame (age 0.24, x = 24) put it.
+    for (int32 I = 0; I < 3; ++I)
+        Tick(FX, 0.02f);
+    ASSERT_EQ(FX->GetLiveCount(), 0);
+    EXPECT_TRUE(IsHidden(FX, 0));
+    const double LastScale = 1.0 + 0.24 / 0.25;
+    const double Yaw = FMath::DegreesToRadians(0.24 * 90.0);
+    const FTransform Last = InstanceOf(FX, 0);
+    EXPECT_NEAR(Last.GetLocation().X, 24.0 - std::cos(Yaw) * 10.0 * LastScale, 1e-3);
+    EXPECT_NEAR(Last.GetLocation().Y, -std::sin(Yaw) * 10.0 * LastScale, 1e-3);
+
+    // A particle spawned since the last frame is not shown before its first frame.
+    FFXParticleSpawn Still = SpawnAt(FVector(500, 0, 0), 1.f);
+    Still.StartScale = Still.EndScale = FVector(1, 1, 1);
+    ASSERT_TRUE(FX->SpawnParticle(Still));
+    ASSERT_TRUE(FX->Particles[1].bLive);
+    EXPECT_TRUE(IsHidden(FX, 1));
+    Tick(FX, 0.02f);
+    EXPECT_FALSE(IsHidden(FX, 1));
+    EXPECT_NEAR(InstanceOf(FX, 1).GetLocation().X, 500.0 - 10.0, 1e-6);
+}

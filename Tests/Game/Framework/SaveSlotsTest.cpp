@@ -2,6 +2,7 @@
 // career's backup, and the once-a-minute backup refresh.
 #include "Engine/Core/Logging.h"
 #include "SaveTestFixture.h"
+#include <unistd.h>
 
 class USaveTestOtherGame : public USaveGame
 {
@@ -227,4 +228,22 @@ TEST_F(SaveSlots, FirstCleanWriteOfARunCopiesWhateverTheClockReads)
     FPlatformTime::SetTestOverride(65.0);
     Save->SaveFunds(13.f);
     EXPECT_EQ(FundsIn(USorvoSaveSubsystem::BackupSlotName), 12.f);
+}
+
+TEST_F(SaveSlots, TheBackupIsReplacedWholeNeverRewrittenInPlace)
+{
+    // A copy over the old backup would write into the old file; the backup is written beside it and
+    // renamed over it instead, as the primary is. A second name for the old backup's file shows which.
+    WriteCareer(USorvoSaveSubsystem::PrimarySlotName, 10.f);
+    WriteCareer(USorvoSaveSubsystem::BackupSlotName, 1.f);
+    const FString Witness = FPaths::Combine(USorvoSaveSubsystem::GetSaveGamesDir(), TEXT("OldBackup.sav"));
+    ASSERT_EQ(link(*Backup(), *Witness), 0);
+    const FString OldBackup = ReadText(Witness);
+
+    Save->SaveFunds(11.f);
+    EXPECT_EQ(FundsIn(USorvoSaveSubsystem::BackupSlotName), 10.f);
+    EXPECT_EQ(ReadText(Witness), OldBackup) << "the old backup's file was written over";
+    TArray<FString> Files;
+    IFileManager::Get().FindFiles(Files, *USorvoSaveSubsystem::GetSaveGamesDir(), nullptr);
+    EXPECT_EQ(Files.FilterByPredicate([](const FString& F) { return F.Contains(TEXT(".tmp")); }).Num(), 0);
 }

@@ -40,7 +40,7 @@ UImage* AddBlock(UUserWidget* Owner, UPanelWidget* Parent, const FBox2D& Rect, F
     return Block;
 }
 
-FBox2D Rect(double MinX, double MinY, double MaxX, double MaxY)
+FBox2D LayoutRect(double MinX, double MinY, double MaxX, double MaxY)
 {
     return FBox2D(FVector2D(MinX, MinY), FVector2D(MaxX, MaxY));
 }
@@ -125,7 +125,7 @@ protected:
     {
         Super::NativeOnInitialized();
         Canvas = MakeRootCanvas(this);
-        AddBlock(this, Canvas, Rect(40, 900, 240, 960), FName("SpeedText"));
+        AddBlock(this, Canvas, LayoutRect(40, 900, 240, 960), FName("SpeedText"));
         USizeBox* Bars = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName("ContainerBarBox"));
         UCanvasPanelSlot* Slot = Canvas->AddChildToCanvas(Bars);
         Slot->SetPosition(FVector2D(300, 900));
@@ -186,7 +186,7 @@ TEST_F(HUDAutoLayoutTest, TopCentrePanelsStackInModeOrderAroundWhatIsInTheWay)
     EXPECT_EQ(PositionOf(Dose), FVector2D(860, 116));
 
     // A read-out of another HUD appears under the first panel: the column steps past it (bottom + 9).
-    AddBlock(Obstacles, Obstacles->Canvas, Rect(800, 60, 1100, 100));
+    AddBlock(Obstacles, Obstacles->Canvas, LayoutRect(800, 60, 1100, 100));
     Play.Step(200);
     EXPECT_EQ(PositionOf(Haulage), FVector2D(810, 109));
     EXPECT_EQ(PositionOf(Weighbridge), FVector2D(910, 167));
@@ -207,9 +207,9 @@ TEST_F(HUDAutoLayoutTest, SidePanelsFillTheLeftThenTheRightThenOverlapOnTheLeft)
          {},
          {400, 400, 400},
          {FVector2D(20, 20), FVector2D(20, 428), FVector2D(1800, 20)}},
-        {"left edge taken: the right edge", {Rect(0, 0, 200, 1080)}, {50}, {FVector2D(1800, 20)}},
+        {"left edge taken: the right edge", {LayoutRect(0, 0, 200, 1080)}, {50}, {FVector2D(1800, 20)}},
         {"both edges taken: left anyway, never lower than 20 px above the bottom",
-         {Rect(0, 0, 200, 1080), Rect(1700, 0, 1920, 1080)},
+         {LayoutRect(0, 0, 200, 1080), LayoutRect(1700, 0, 1920, 1080)},
          {400, 400, 400},
          {FVector2D(20, 20), FVector2D(20, 428), FVector2D(20, 660)}},
     };
@@ -239,7 +239,7 @@ TEST_F(HUDAutoLayoutTest, OnlyShownLeavesOfOtherHUDWidgetsAreInTheWay)
         TFunction<void(UHUDAutoLayoutTestObstacles*)> Build;
         double ExpectedY;
     };
-    const FBox2D TopLeft = Rect(0, 20, 300, 120);
+    const FBox2D TopLeft = LayoutRect(0, 20, 300, 120);
     const FCase Cases[] = {
         {"a shown block", [&](UHUDAutoLayoutTestObstacles* W) { AddBlock(W, W->Canvas, TopLeft); }, 129},
         {"a collapsed block",
@@ -289,7 +289,7 @@ TEST_F(HUDAutoLayoutTest, OnlyShownLeavesOfOtherHUDWidgetsAreInTheWay)
          },
          129},
         {"a speck smaller than 2 x 2",
-         [&](UHUDAutoLayoutTestObstacles* W) { AddBlock(W, W->Canvas, Rect(30, 30, 31.5, 200)); }, 20},
+         [&](UHUDAutoLayoutTestObstacles* W) { AddBlock(W, W->Canvas, LayoutRect(30, 30, 31.5, 200)); }, 20},
     };
     for (const FCase& Case : Cases)
     {
@@ -307,12 +307,12 @@ TEST_F(HUDAutoLayoutTest, WayfindingObstructsOnlyWithItsArrowPanel)
 {
     UHUDAutoLayoutTestWayfinding* Wayfinding = CreateWidget<UHUDAutoLayoutTestWayfinding>(Play.World());
     Wayfinding->AddToViewport();
-    AddBlock(Wayfinding, Wayfinding->Canvas, Rect(0, 20, 300, 120), FName("DistanceLabel"));
+    AddBlock(Wayfinding, Wayfinding->Canvas, LayoutRect(0, 20, 300, 120), FName("DistanceLabel"));
     UHUDAutoLayoutTestPanel* Panel = AddPanel(FVector2D(100, 50), 3);
     Play.Step(1);
     EXPECT_EQ(PositionOf(Panel), FVector2D(20, 20));
 
-    AddBlock(Wayfinding, Wayfinding->ArrowPanel, Rect(0, 20, 300, 120), FName("Arrow"));
+    AddBlock(Wayfinding, Wayfinding->ArrowPanel, LayoutRect(0, 20, 300, 120), FName("Arrow"));
     Play.Step(200);
     EXPECT_EQ(PositionOf(Panel), FVector2D(20, 129));
 }
@@ -326,7 +326,7 @@ TEST_F(HUDAutoLayoutTest, HiddenAnchorIsNotPlacedAndSnapsBackThenGlides)
     Slot->SetAlignment(FVector2D(0.5, 0));
     Slot->SetPosition(FVector2D(0, 70));
     Panel->Anchor->SetVisibility(ESlateVisibility::Collapsed);
-    UImage* Block = AddBlock(Obstacles, Obstacles->Canvas, Rect(0, 0, 300, 200));
+    UImage* Block = AddBlock(Obstacles, Obstacles->Canvas, LayoutRect(0, 0, 300, 200));
     Play.Step(3);
     EXPECT_EQ(Slot->GetPosition(), FVector2D(0, 70));
     EXPECT_EQ(Slot->GetAnchors(), FAnchors(0.5f, 0.f));
@@ -392,7 +392,7 @@ TEST_F(HUDAutoLayoutTest, RadioFaceKeepsSidePanelsAway)
     FBox2D Face;
     ASSERT_TRUE(Radio->GetScreenRect(Face));
     const FVector2D Position = PositionOf(Panel);
-    EXPECT_FALSE(Overlap(Rect(Position.X, Position.Y, Position.X + 100, Position.Y + 50), Face.ExpandBy(8)));
+    EXPECT_FALSE(Overlap(LayoutRect(Position.X, Position.Y, Position.X + 100, Position.Y + 50), Face.ExpandBy(8)));
 }
 
 TEST_F(HUDAutoLayoutTest, VehicleHUDObstaclesLeaveOutTheContainerBars)
@@ -426,7 +426,7 @@ TEST_F(HUDAutoLayoutTest, PlacesInLayoutUnitsAtAHigherDPIScale)
     // 1920 x 1080 pixels at scale 2: a 960 x 540 layout; targets are kept in pixels and written back
     // into the canvas in layout units.
     FViewportState::Get().DPIScale = 2.f;
-    AddBlock(Obstacles, Obstacles->Canvas, Rect(0, 20, 300, 120));
+    AddBlock(Obstacles, Obstacles->Canvas, LayoutRect(0, 20, 300, 120));
     UHUDAutoLayoutTestPanel* Side = AddPanel(FVector2D(100, 50), 3);
     UHUDAutoLayoutTestPanel* Top = AddPanel(FVector2D(200, 40), 0);
     Play.Step(1);

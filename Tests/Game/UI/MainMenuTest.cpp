@@ -90,7 +90,7 @@ protected:
     UMainMenuWidget* Menu = nullptr;
 };
 
-FString LabelOf(const USorvoMenuButton* Button)
+FString MainMenuButtonLabel(const USorvoMenuButton* Button)
 {
     return Button && Button->LabelTextBlock ? Button->LabelTextBlock->GetText().ToString() : FString();
 }
@@ -117,7 +117,7 @@ TEST_F(MainMenuTest, ShowsTheTitleAndFourButtonsAndIgnoresTheBackKeys)
     const TCHAR* Labels[] = {TEXT("Play"), TEXT("Multiplayer"), TEXT("Options"), TEXT("Exit to Desktop")};
     ASSERT_EQ(Column->GetChildrenCount(), 4);
     for (int32 I = 0; I < 4; ++I)
-        EXPECT_EQ(LabelOf(Cast<USorvoMenuButton>(Column->GetChildAt(I))), FString(Labels[I]));
+        EXPECT_EQ(MainMenuButtonLabel(Cast<USorvoMenuButton>(Column->GetChildAt(I))), FString(Labels[I]));
     EXPECT_EQ(Column->GetChildAt(1), Menu->MultiplayerButton);
 
     FScriptedInput Input;

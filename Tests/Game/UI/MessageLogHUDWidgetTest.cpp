@@ -118,7 +118,7 @@ TEST_F(MessageLogHUDWidgetTest, EconomyTransactionsReachTheLog)
 {
     USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
     ASSERT_NE(Economy, nullptr);
-    Economy->ApplyFundsChange(120.f, ECompanyTransactionCategory::WasteSale, TEXT("Glass"));
+    Economy->AddCreditsWithCategory(120.f, ECompanyTransactionCategory::WasteSale, TEXT("Glass"));
     ASSERT_EQ(NumLines(), 1);
     EXPECT_EQ(LineText(0), FString(TEXT("+")) + SorvoUI::FormatMoneyWhole(120.f) + TEXT("  Glass"));
     // After the widget goes, the subsystem no longer reaches it.
@@ -126,7 +126,7 @@ TEST_F(MessageLogHUDWidgetTest, EconomyTransactionsReachTheLog)
     Log->MarkAsGarbage();
     Log = nullptr;
     FObjectLifetime::CollectGarbage();
-    Economy->ApplyFundsChange(5.f, ECompanyTransactionCategory::WasteSale, TEXT("Glass"));
+    Economy->AddCreditsWithCategory(5.f, ECompanyTransactionCategory::WasteSale, TEXT("Glass"));
 }
 
 TEST_F(MessageLogHUDWidgetTest, DamageLinesNameTheWorstTierAndTheSpeedInMph)

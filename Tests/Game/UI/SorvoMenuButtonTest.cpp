@@ -30,7 +30,7 @@ protected:
     FPlayTest Play;
 };
 
-FString LabelOf(const USorvoMenuButton* Button)
+FString MenuButtonLabel(const USorvoMenuButton* Button)
 {
     return Button->LabelTextBlock ? Button->LabelTextBlock->GetText().ToString() : FString(TEXT("<none>"));
 }
@@ -42,17 +42,17 @@ TEST_F(SorvoMenuButtonTest, LabelAndFontSetBeforeInitialisationAreApplied)
     Early->SetFontSize(22.f);
     ASSERT_TRUE(Early->Initialize());
     ASSERT_NE(Early->LabelTextBlock, nullptr);
-    EXPECT_EQ(LabelOf(Early), FString(TEXT("Continue")));
+    EXPECT_EQ(MenuButtonLabel(Early), FString(TEXT("Continue")));
     EXPECT_FLOAT_EQ(Early->LabelTextBlock->GetFont().Size, 22.f);
     EXPECT_EQ(Early->GetWidgetFromName(FName("LabelOverlay")), Early->GetRootWidget());
     EXPECT_EQ(Early->GetWidgetFromName(FName("IconRow")), Early->IconRow);
 
     USorvoMenuButton* Plain = CreateWidget<USorvoMenuButton>(Play.PlayerController());
-    EXPECT_EQ(LabelOf(Plain), FString());
+    EXPECT_EQ(MenuButtonLabel(Plain), FString());
     EXPECT_FLOAT_EQ(Plain->LabelTextBlock->GetFont().Size, 18.f);
     Plain->SetLabel(FText::FromString(TEXT("Quit")));
     Plain->SetStopStyle();
-    EXPECT_EQ(LabelOf(Plain), FString(TEXT("Quit")));
+    EXPECT_EQ(MenuButtonLabel(Plain), FString(TEXT("Quit")));
     EXPECT_FLOAT_EQ(Plain->LabelTextBlock->GetFont().Size, 13.f);
 }
 
@@ -97,7 +97,7 @@ TEST_F(SorvoMenuButtonTest, CreateMenuButtonAddsAFilledRowWithSpaceBelow)
     EXPECT_EQ(SorvoUI::CreateMenuButton(Owner, nullptr, FText::FromString(TEXT("Play"))), nullptr);
     USorvoMenuButton* Button = SorvoUI::CreateMenuButton(Owner, Column, FText::FromString(TEXT("Play")));
     ASSERT_NE(Button, nullptr);
-    EXPECT_EQ(LabelOf(Button), FString(TEXT("Play")));
+    EXPECT_EQ(MenuButtonLabel(Button), FString(TEXT("Play")));
     const UVerticalBoxSlot* ButtonSlot = Cast<UVerticalBoxSlot>(Button->Slot);
     ASSERT_NE(ButtonSlot, nullptr);
     EXPECT_FLOAT_EQ(ButtonSlot->GetPadding().Bottom, 16.f);

@@ -199,7 +199,7 @@ TEST(VanPawnStart, RestoredCargoWeighsAtOnceAndSideBrushesSpinOpposite)
     Sweeper->bRoadSweeper = true;
     FWasteCargoLoad Load;
     Load.WeightKg = 500.f;
-    Sweeper->CollectionSphere->CargoLoads.Add(Load);
+    Sweeper->CollectionSphere->RestoreCargoLoads({Load});
     USceneComponent* Left = NewObject<USceneComponent>(Sweeper, FName("BrushLeft"));
     USceneComponent* Right = NewObject<USceneComponent>(Sweeper, FName("BrushRight"));
     for (auto [Brush, Y] : {std::pair{Left, -80.0}, std::pair{Right, 0.0}})
@@ -212,7 +212,7 @@ TEST(VanPawnStart, RestoredCargoWeighsAtOnceAndSideBrushesSpinOpposite)
     Sweeper->FinishSpawning(Where);
     EXPECT_FLOAT_EQ(Sweeper->GetVanMovementComponent()->GetSorvoWeightKg(), 500.f);
     EXPECT_FLOAT_EQ(Sweeper->GetVanMovementComponent()->ToolSpeedCapMph, 20.f);
-    ASSERT_TRUE(Sweeper->CollectionSphere->IsSweeperMode());
+    ASSERT_TRUE(Sweeper->CollectionSphere->bSweeperMode);
 
     TArray<FString> Messages;
     URegionSubsystem* Regions = Play.GameInstance()->GetSubsystem<URegionSubsystem>();
@@ -223,7 +223,7 @@ TEST(VanPawnStart, RestoredCargoWeighsAtOnceAndSideBrushesSpinOpposite)
     EXPECT_TRUE(Sweeper->IsSweeperActive());
     ASSERT_EQ(Messages.Num(), 1);
     EXPECT_EQ(Messages[0], FString(TEXT("Sweeper ON -- litter on the ground is being collected. Press F to switch off.")));
-    EXPECT_TRUE(Sweeper->CollectionSphere->IsInteractHeld()) << "collecting while the brushes run";
+    EXPECT_TRUE(Sweeper->CollectionSphere->bInteractHeld) << "collecting while the brushes run";
     EXPECT_FLOAT_EQ(Sweeper->GetVanMovementComponent()->ToolSpeedCapMph, 12.f);
     Play.StepSeconds(2.0);
     const double LeftYaw = Left->GetRelativeRotation().Yaw;

@@ -77,7 +77,7 @@ private:
         Haulage->CurrentDay = -1;
         Production->Data.OrdersDay = -1;
         Rivals->LastRivalDay = -1;
-        Economy->TodayFuelLitres = 1.f;
+        Economy->FuelCostToday = 1.f;
         Fleet->LatestDailyReport.DayNumber = -100;
         Fleet->CurrentDayNumber = Clock->DayNumber;
         Tiredness->TirednessStrikeCount = 1;
@@ -95,7 +95,7 @@ private:
             Haulage->CurrentDay == Day,
             Production->Data.OrdersDay == Day,
             Rivals->LastRivalDay == Day,
-            Economy->TodayFuelLitres == 0.f,
+            Economy->FuelCostToday == 0.f,
             Fleet->LatestDailyReport.DayNumber == Day - 1,
             Tiredness->TirednessStrikeCount == 0,
             // The clock is saved last, after the broadcast.

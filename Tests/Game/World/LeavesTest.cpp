@@ -421,7 +421,11 @@ protected:
 
     void SweepWithRoomFor(float Kg)
     {
-        Van->CollectionSphere->CargoCapacityKg = Van->CollectionSphere->GetCargoWeightKg() + Kg;
+        // Every type may take Kg more than it holds now.
+        UCollectionComponent* Hold = Van->CollectionSphere;
+        TMap<EWasteType, float> Held;
+        for (const FWasteCargoLoad& Load : Hold->CargoLoads) Held.Add(Load.WasteType, Load.WeightKg);
+        Hold->GetWasteTypeCapacityDelegate.BindLambda([Held, Kg](EWasteType Type) { return Held.FindRef(Type) + Kg; });
         Van->SetSweeperActive(true);
         Play.Step(3);
     }
@@ -435,20 +439,20 @@ TEST_F(LeavesSweepTest, APileTooBigForTheCargoKeepsWhatDidNotFit)
 {
     LayLeavesInFirstCell(12);
     ASSERT_NE(OnlyPile(), nullptr);
-    const float ExpBefore = Progression->TotalEXP;
+    const float ExpBefore = Progression->CurrentEXP;
 
     // Brushes off: the sweeper takes nothing.
     Play.Step(3);
     ASSERT_NE(OnlyPile(), nullptr);
     EXPECT_EQ(OnlyPile()->LeafCount, 12);
-    EXPECT_FLOAT_EQ(Van->CollectionSphere->GetCargoWeightKg(), 0.f);
+    EXPECT_FLOAT_EQ(Van->CollectionSphere->GetTotalCargoWeightKg(), 0.f);
 
     SweepWithRoomFor(2.f); // 2 kg is five leaves
     const FLeafPile* Pile = OnlyPile();
     ASSERT_NE(Pile, nullptr);
     EXPECT_EQ(Pile->LeafCount, 7);
-    EXPECT_NEAR(Van->CollectionSphere->GetCargoWeightKg(), 2.f, 1e-3f);
-    EXPECT_FLOAT_EQ(Progression->TotalEXP, ExpBefore);
+    EXPECT_NEAR(Van->CollectionSphere->GetTotalCargoWeightKg(), 2.f, 1e-3f);
+    EXPECT_FLOAT_EQ(Progression->CurrentEXP, ExpBefore);
 }
 
 TEST_F(LeavesSweepTest, ASmallPileTakenInPartIsClearedAndPaysPileExperience)
@@ -456,12 +460,12 @@ TEST_F(LeavesSweepTest, ASmallPileTakenInPartIsClearedAndPaysPileExperience)
     LayLeavesInFirstCell(12);
     const int32 PileIndex = Leaves->PileByCell.FindChecked(FIntPoint(0, 0));
     Leaves->Piles[PileIndex].LeafCount = 5;
-    const float ExpBefore = Progression->TotalEXP;
+    const float ExpBefore = Progression->CurrentEXP;
 
     SweepWithRoomFor(0.8f); // two of five leaves fit; three are too few to stay a pile
     EXPECT_EQ(OnlyPile(), nullptr);
     EXPECT_EQ(Leaves->PileCount, 0);
-    EXPECT_NEAR(Progression->TotalEXP - ExpBefore, 1.f, 1e-4f);
+    EXPECT_NEAR(Progression->CurrentEXP - ExpBefore, 1.f, 1e-4f);
 }
 
 TEST_F(LeavesSweepTest, LooseLeavesPayExperienceAndLoadAsGreenWaste)
@@ -476,7 +480,7 @@ TEST_F(LeavesSweepTest, LooseLeavesPayExperienceAndLoadAsGreenWaste)
     ASSERT_EQ(Leaves->GroundLeafCount, 20);
     ASSERT_EQ(Leaves->PileCount, 0);
     Van->SetActorLocation(FVector(0.0, 0.0, 60.0));
-    const float ExpBefore = Progression->TotalEXP;
+    const float ExpBefore = Progression->CurrentEXP;
 
     float FlushedKg = 0.f;
     float FlushedValue = 0.f;
@@ -489,8 +493,8 @@ TEST_F(LeavesSweepTest, LooseLeavesPayExperienceAndLoadAsGreenWaste)
 
     SweepWithRoomFor(100.f);
     EXPECT_EQ(Leaves->GroundLeafCount, 0);
-    EXPECT_NEAR(Progression->TotalEXP - ExpBefore, 1.f, 1e-4f);
-    EXPECT_NEAR(Van->CollectionSphere->GetCargoWeightKg(), 8.f, 1e-3f);
+    EXPECT_NEAR(Progression->CurrentEXP - ExpBefore, 1.f, 1e-4f);
+    EXPECT_NEAR(Van->CollectionSphere->GetTotalCargoWeightKg(), 8.f, 1e-3f);
     ASSERT_EQ(Van->CollectionSphere->CargoLoads.Num(), 1);
     EXPECT_EQ(Van->CollectionSphere->CargoLoads[0].WasteType, EWasteType::GreenWaste);
 
@@ -504,7 +508,7 @@ TEST_F(LeavesSweepTest, LooseLeavesPayExperienceAndLoadAsGreenWaste)
 
 TEST_F(LeavesSweepTest, LeavesLoadAsMixedWasteWhenTheVehicleMayNotTakeGreenWaste)
 {
-    Van->CollectionSphere->WasteTypeRule.BindLambda([](EWasteType Type) { return Type != EWasteType::GreenWaste; });
+    Van->CollectionSphere->CanCollectWasteTypeDelegate.BindLambda([](EWasteType Type) { return Type != EWasteType::GreenWaste; });
     LayLeavesInFirstCell(3);
     SweepWithRoomFor(100.f);
     EXPECT_EQ(Leaves->GroundLeafCount, 0);

@@ -511,6 +511,24 @@ TEST_F(WeatherTest, ParameterCollectionCarriesWetnessWindAndTheClocksNightLight)
     }
 }
 
+TEST_F(WeatherTest, AMissingLoopSoundIsLookedForAgainOnlyWhenItsPathChanges)
+{
+    UWeatherSettings* Config = GetMutableDefault<UWeatherSettings>();
+    Config->RainLoop = FSoftObjectPath(TEXT("/Game/Missing/Amb_NoRain.Amb_NoRain"));
+    Config->WindLoop = MakeSound(TEXT("WindLoopMissingTest"), true);
+    Config->TransitionSeconds = 0.f;
+    Weather->SetWeather(EWeatherType::Storm, false);
+    Play.StepSeconds(0.5);
+    EXPECT_EQ(Weather->RainAudio, nullptr);
+    ASSERT_NE(Weather->WindAudio, nullptr);
+
+    // A loop that now names a sound that is there plays at once.
+    Config->RainLoop = MakeSound(TEXT("RainLoopFoundTest"), true);
+    Play.Step(1);
+    ASSERT_NE(Weather->RainAudio, nullptr);
+    EXPECT_TRUE(Weather->RainAudio->IsPlaying());
+}
+
 TEST_F(WeatherTest, SoundLoopsFollowRainAndWindAndStopWhenQuiet)
 {
     UWeatherSettings* Config = GetMutableDefault<UWeatherSettings>();
@@ -558,13 +576,13 @@ TEST_F(WeatherTest, GustsBlowOverOnlyHomeBinsWithinTheirBandAroundThePlayer)
     auto SpawnBin = [&](double DistanceCm, bool bPhysics) {
         AWasteBin* Bin = Play.Spawn<AWasteBin>(PawnLocation + FVector(DistanceCm, 0.0, 500.0));
         Bin->CurrentFillKg = 40.f;
-        Bin->ItemMesh->SetSimulatePhysics(bPhysics);
+        Bin->Mesh->SetSimulatePhysics(bPhysics);
         return Bin;
     };
     AWasteBin* TooClose = SpawnBin(700.0, true);
     AWasteBin* InReach = SpawnBin(3000.0, true);
     AWasteBin* TooFar = SpawnBin(6100.0, true);
-    AWasteBin* PutAway = SpawnBin(3000.0, true);
+    AWasteBin* PutAway = SpawnBin(3300.0, true); // clear of InReach, so the two bodies never push each other
     PutAway->bPutAway = true;
     AWasteBin* Refuses = SpawnBin(3500.0, false); // fixed in place: it cannot fall
     Play.Step(1);

@@ -41,13 +41,28 @@ protected:
 
     void TearDown() override { UWinterRoadSubsystem::SetSeasonOverride(-1); }
 
+    // Stands in for a rebuild of the road network that found exactly these road pieces.
+    void ReplaceRoads(const TArray<TArray<FVector>>& Lines, const TArray<bool>& Dual = {})
+    {
+        Roads->EnsureBuilt();
+        Roads->Pieces.Reset();
+        Roads->Nodes.Reset();
+        Roads->ExcludedPolylines.Reset();
+        Roads->ExcludedDualFlags.Reset();
+        for (int32 Index = 0; Index < Lines.Num(); ++Index)
+        {
+            FRoadPiece Piece;
+            Piece.Points = Lines[Index];
+            Piece.bDual = Dual.IsValidIndex(Index) && Dual[Index];
+            Roads->Pieces.Add(Piece);
+        }
+        ++Roads->BuildRevision;
+    }
+
     // Replaces the road network with these polylines and cuts the pieces.
     void LayRoads(const TArray<TArray<FVector>>& Lines, const TArray<bool>& Dual = {})
     {
-        Roads->LanePolylines = Lines;
-        Roads->LaneDualCarriageway = Dual;
-        Roads->ExtraPolylines.Reset();
-        Roads->MarkDirty();
+        ReplaceRoads(Lines, Dual);
         Winter->EnsurePieces();
     }
 
@@ -182,8 +197,7 @@ TEST_F(WinterRoadTest, OutsideWinterWithNoSnowTheUpdateStops)
     UWinterRoadSubsystem::SetSeasonOverride(static_cast<int32>(EGameSeason::Summer));
     Winter->bAnySnow = false;
     // A new road would be cut on the next update that runs; none runs, so the old pieces stay.
-    Roads->LanePolylines = {{FVector(0, 0, 0), FVector(5000, 0, 0)}};
-    Roads->MarkDirty();
+    ReplaceRoads({{FVector(0, 0, 0), FVector(5000, 0, 0)}});
     PassHours(1.f);
     EXPECT_EQ(Winter->GetPieces().Num(), 2);
 

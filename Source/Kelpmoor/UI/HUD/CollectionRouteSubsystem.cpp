@@ -78,7 +78,7 @@ void UCollectionRouteSubsystem::RebuildRoute()
     for (const TWeakObjectPtr<ACollectibleItem>& Weak : Targets)
     {
         const ACollectibleItem* Item = Weak.Get();
-        if (Item && !Item->bCollected && CanVehicleCollect(Item->WasteType))
+        if (Item && Item->CanBeCollected() && CanVehicleCollect(Item->WasteType))
         {
             RouteStops.Add(Weak);
         }
@@ -97,7 +97,7 @@ TArray<EWasteType> UCollectionRouteSubsystem::GetTargetWasteTypes()
     for (const TWeakObjectPtr<ACollectibleItem>& Weak : Targets)
     {
         const ACollectibleItem* Item = Weak.Get();
-        if (Item && !Item->bCollected && Present.IsValidIndex(int32(Item->WasteType)))
+        if (Item && Item->CanBeCollected() && Present.IsValidIndex(int32(Item->WasteType)))
         {
             Present[int32(Item->WasteType)] = true;
         }

@@ -16,6 +16,9 @@ void UMinimapHUDWidget::NativeOnInitialized()
     UCanvasPanel* Root = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName("RootCanvas"));
     WidgetTree->RootWidget = Root;
     MapFrame = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName("MapFrame"));
+    // The frame only holds the map's place on screen: with no map drawn in it, it paints nothing (a
+    // plain border would be a bare white box in the corner).
+    MapFrame->Background.DrawAs = ESlateBrushDrawType::NoDrawType;
     Root->AddChild(MapFrame);
 }
 

@@ -14,6 +14,8 @@ void UVehicleRadioHUDWidget::NativeOnInitialized()
     UCanvasPanel* Root = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName("RootCanvas"));
     WidgetTree->RootWidget = Root;
     RadioFace = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName("RadioFace"));
+    // The face only holds the radio's place on screen: with nothing drawn in it, it paints nothing.
+    RadioFace->Background.DrawAs = ESlateBrushDrawType::NoDrawType;
     Root->AddChild(RadioFace);
 }
 

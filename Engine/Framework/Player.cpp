@@ -1,0 +1,3 @@
+#include "Engine/Framework/Player.h"
+
+KP_IMPLEMENT_CLASS(UPlayer)

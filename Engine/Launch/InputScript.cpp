@@ -1,0 +1,163 @@
+#include "Engine/Launch/InputScript.h"
+#include "Engine/Console/ConsoleManager.h"
+#include "Engine/Core/FileHelper.h"
+#include "Engine/Input/Key.h"
+#include "Engine/Core/Logging.h"
+#include "Engine/Render/ScreenshotRequest.h"
+#include "Engine/UI/UIViewport.h"
+#include "Engine/UI/WidgetInput.h"
+
+DEFINE_LOG_CATEGORY_STATIC(LogInputScript, Log, All);
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+bool FInputScript::Load(const FString& Path, FString& OutError)
+{
+    FString Text;
+    if (!FFileHelper::LoadFileToString(Text, *Path))
+    {
+        OutError = FString::Printf("cannot read %s", *Path);
+        return false;
+    }
+    return Parse(Text, OutError);
+}
+
+bool FInputScript::Parse(const FString& Text, FString& OutError)
+{
+    Steps.Empty();
+    Next = 0;
+    TArray<FString> Lines;
+    Text.ParseIntoArrayLines(Lines, false);
+    for (int32 Index = 0; Index < Lines.Num(); ++Index)
+    {
+        const FString Line = Lines[Index].TrimStartAndEnd();
+        if (Line.IsEmpty() || Line.StartsWith(TEXT("#"))) continue;
+        auto Fail = [&](const TCHAR* Why) {
+            OutError = FString::Printf("line %d \"%s\": %s", Index + 1, *Line, Why);
+            Steps.Empty();
+            return false;
+        };
+        FString FrameText, Rest;
+        if (!Line.Split(TEXT(" "), &FrameText, &Rest)) return Fail(TEXT("a frame and a step are needed"));
+        errno = 0;
+        char* End = nullptr;
+        const long long Frame = std::strtoll(*FrameText, &End, 10);
+        if (errno != 0 || !End || *End != '\0' || Frame < 0) return Fail(TEXT("the frame is not a whole number"));
+        Rest.TrimStartAndEndInline();
+        FStep Step;
+        Step.Frame = Frame;
+        FString Word, Argument;
+        if (!Rest.Split(TEXT(" "), &Word, &Argument)) Word = Rest;
+        Argument.TrimStartAndEndInline();
+        if (Word.Equals(TEXT("click"), ESearchCase::IgnoreCase) || Word.Equals(TEXT("wheel"), ESearchCase::IgnoreCase) ||
+            Word.Equals(TEXT("find"), ESearchCase::IgnoreCase))
+        {
+            // A quoted text, then numbers.
+            if (!Argument.StartsWith(TEXT("\""))) return Fail(TEXT("the on-screen text goes in double quotes"));
+            const int32 Close = Argument.Find(TEXT("\""), ESearchCase::CaseSensitive, ESearchDir::FromStart, 1);
+            if (Close == INDEX_NONE) return Fail(TEXT("the text's closing quote is missing"));
+            Step.Argument = Argument.Mid(1, Close - 1);
+            TArray<FString> Numbers;
+            Argument.Mid(Close + 1).ParseIntoArrayWS(Numbers);
+            TArray<double> Values;
+            for (const FString& Number : Numbers)
+            {
+                char* NumberEnd = nullptr;
+                const double Value = std::strtod(*Number, &NumberEnd);
+                if (!NumberEnd || *NumberEnd != '\0') return Fail(TEXT("not a number after the text"));
+                Values.Add(Value);
+            }
+            if (Word.Equals(TEXT("click"), ESearchCase::IgnoreCase))
+            {
+                if (Values.Num() != 0 && Values.Num() != 2) return Fail(TEXT("a click takes no offset or two numbers"));
+                Step.Action = EAction::Click;
+                Step.bOffset = Values.Num() == 2;
+                if (Step.bOffset) Step.Offset = FVector2D(Values[0], Values[1]);
+            }
+            else if (Word.Equals(TEXT("wheel"), ESearchCase::IgnoreCase))
+            {
+                if (Values.Num() != 1) return Fail(TEXT("the wheel takes one number"));
+                Step.Action = EAction::Wheel;
+                Step.Offset = FVector2D(Values[0], 0.0);
+            }
+            else
+            {
+                if (Values.Num() != 0) return Fail(TEXT("find takes only the text"));
+                Step.Action = EAction::Find;
+            }
+        }
+        else if (Word.Equals(TEXT("exec"), ESearchCase::IgnoreCase) || Word.Equals(TEXT("shot"), ESearchCase::IgnoreCase))
+        {
+            if (Argument.IsEmpty()) return Fail(TEXT("a command or file is needed"));
+            Step.Action = Word.Equals(TEXT("exec"), ESearchCase::IgnoreCase) ? EAction::Command : EAction::Screenshot;
+            Step.Argument = Argument;
+        }
+        else
+        {
+            if (!FKey(*Word).IsValid()) return Fail(TEXT("not a key name"));
+            Step.Argument = Word;
+            if (Argument.IsEmpty()) Step.Action = EAction::Tap;
+            else if (Argument.Equals(TEXT("down"), ESearchCase::IgnoreCase)) Step.Action = EAction::Press;
+            else if (Argument.Equals(TEXT("up"), ESearchCase::IgnoreCase)) Step.Action = EAction::Release;
+            else return Fail(TEXT("a key takes \"down\", \"up\" or nothing"));
+        }
+        Steps.Add(Step);
+    }
+    // Played in frame order; steps of one frame in file order.
+    std::stable_sort(Steps.begin(), Steps.end(), [](const FStep& A, const FStep& B) { return A.Frame < B.Frame; });
+    return true;
+}
+
+bool FInputScript::FindDrawnText(const FString& Text, FVector2D& OutPosition, FVector2D& OutSize)
+{
+    // The topmost drawing of that text wins (a label drawn over its shadow, a screen over the one below).
+    const FSlateDrawElement* Found = nullptr;
+    for (const FSlateDrawElement& Element : FUIViewport::Get().GetElements().GetElements())
+        if (Element.Type == ESlateDrawElementType::Text && Element.Text.Equals(Text, ESearchCase::CaseSensitive) &&
+            (!Found || Element.Layer >= Found->Layer))
+            Found = &Element;
+    if (!Found) return false;
+    OutPosition = Found->GetPosition();
+    OutSize = Found->GetSize();
+    return true;
+}
+
+void FInputScript::PlayUntil(int64 Frame, UWorld* World)
+{
+    while (Next < Steps.Num() && Steps[Next].Frame <= Frame)
+    {
+        const FStep& Step = Steps[Next++];
+        switch (Step.Action)
+        {
+        case EAction::Tap: Input.Tap(FKey(*Step.Argument)); break;
+        case EAction::Press: Input.Press(FKey(*Step.Argument)); break;
+        case EAction::Release: Input.Release(FKey(*Step.Argument)); break;
+        case EAction::Screenshot: FScreenshotRequest::RequestScreenshot(Step.Argument, true, false); break;
+        case EAction::Command: IConsoleManager::Get().ProcessUserConsoleInput(*Step.Argument, World); break;
+        case EAction::Click:
+        case EAction::Wheel:
+        case EAction::Find:
+        {
+            FVector2D Position, Size;
+            if (!FindDrawnText(Step.Argument, Position, Size))
+            {
+                UE_LOG(LogInputScript, Warning, TEXT("\"%s\" is not on screen"), *Step.Argument);
+                break;
+            }
+            UE_LOG(LogInputScript, Log, TEXT("\"%s\" at %.0f %.0f %.0f %.0f"), *Step.Argument, Position.X, Position.Y, Size.X, Size.Y);
+            const FVector2D At = Step.Action == EAction::Click && Step.bOffset
+                                     ? Position + FVector2D(Step.Offset.X, Size.Y * 0.5 + Step.Offset.Y)
+                                     : Position + Size * 0.5;
+            if (Step.Action == EAction::Click) FWidgetInput::Get().Click(At);
+            else if (Step.Action == EAction::Wheel)
+            {
+                FWidgetInput::Get().ProcessMouseMove(At);
+                FWidgetInput::Get().ProcessMouseWheel(float(Step.Offset.X));
+            }
+            break;
+        }
+        }
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// A scripted run's input: a text file of timed key presses, screenshots and console commands that the
+// engine loop plays into the running game through the scripted input source, the same router the
+// window's keyboard feeds (-InputScript=F). One step a line, by the frame it comes before:
+//   30 Down             a tap (down and up) of the key "Down" before frame 30
+//   40 Enter down       held from frame 40 ...
+//   42 Enter up         ... and let go before frame 42
+//   90 shot Saved/Screenshots/Options.png    the frame drawn after frame 90's step, as a PNG (a window run)
+//   95 exec Radio.Next  a console command
+//   50 click "Options"  a left click on the middle of the on-screen text "Options" (as drawn last frame)
+//   52 click "Master Volume" 260 0   ... at 260, 0 pixels from the left middle of that text
+//   55 wheel "Temperature" -5        the mouse wheel turned over that text
+//   60 find "Play"      logs where that text is drawn ("InputScript: "Play" at X Y W H")
+// Blank lines and lines starting with # are skipped. Key names are the engine's (Down, Enter, Escape,
+// SpaceBar, Gamepad_FaceButton_Bottom ...).
+#include "Engine/Core/Array.h"
+#include "Engine/Core/Math/Vector2D.h"
+#include "Engine/Core/String.h"
+#include "Engine/Input/ScriptedInput.h"
+
+class UWorld;
+
+class FInputScript
+{
+public:
+    enum class EAction : uint8
+    {
+        Tap,
+        Press,
+        Release,
+        Screenshot,
+        Command,
+        Click,
+        Wheel,
+        Find,
+    };
+    struct FStep
+    {
+        int64 Frame = 0;
+        EAction Action = EAction::Tap;
+        // The key name, the screenshot file, the console command or the on-screen text.
+        FString Argument;
+        // Click: the offset from the text's left middle (with bOffset), else its centre; Wheel: X is the turn.
+        FVector2D Offset = FVector2D(0, 0);
+        bool bOffset = false;
+    };
+
+    // False (with a message naming the line) when the file cannot be read or a line is not a step.
+    bool Load(const FString& Path, FString& OutError);
+    bool Parse(const FString& Text, FString& OutError);
+    const TArray<FStep>& GetSteps() const { return Steps; }
+    bool IsFinished() const { return Next >= Steps.Num(); }
+
+    // Plays every step due before the frame with that index (0 = the first frame).
+    void PlayUntil(int64 Frame, UWorld* World);
+    // Where the user interface last drew this text (viewport pixels); false when it is not on screen.
+    static bool FindDrawnText(const FString& Text, FVector2D& OutPosition, FVector2D& OutSize);
+
+private:
+    TArray<FStep> Steps;
+    int32 Next = 0;
+    FScriptedInput Input;
+};

@@ -1,0 +1,162 @@
+#include "Engine/Launch/LaunchOptions.h"
+#include "Engine/Core/FileManager.h"
+#include "Engine/Core/Paths.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+const TArray<FLaunchOption>& FLaunchOptions::GetOptions()
+{
+    using V = ELaunchOptionValue;
+    // Rows in the order of the README's option table; an option with no usage of its own is listed in
+    // the row above it.
+    static const TArray<FLaunchOption> Options = {
+        {TEXT("headless"), V::None, TEXT("-headless"),
+         TEXT("never opens a window or a sound device (servers and tests always run this way)")},
+        {TEXT("server"), V::None, TEXT("-server"), TEXT("runs as a dedicated server (no window)")},
+        {TEXT("fullscreen"), V::None, TEXT("-fullscreen, -ResX=1920 -ResY=1080"), TEXT("window mode and size")},
+        {TEXT("ResX"), V::Integer, nullptr, nullptr},
+        {TEXT("ResY"), V::Integer, nullptr, nullptr},
+        {TEXT("NoVSync"), V::None, TEXT("-NoVSync, -MaxFPS=N"), TEXT("frame pacing in a window (0 means no limit)")},
+        {TEXT("MaxFPS"), V::Number, nullptr, nullptr},
+        {TEXT("NoSound"), V::None, TEXT("-NoSound"), TEXT("opens no sound device in a window")},
+        {TEXT("ExecCmds"), V::Text, TEXT("-ExecCmds=\"A;B\""), TEXT("runs these console commands once the level is open")},
+        {TEXT("Frames"), V::Integer, TEXT("-Frames=N, -Seconds=N"),
+         TEXT("stops after N frames, or after N seconds of game time (and runs as fast as it can)")},
+        {TEXT("Seconds"), V::Number, nullptr, nullptr},
+        {TEXT("FixedDt"), V::Number, TEXT("-FixedDt=S"),
+         TEXT("the length of one frame in seconds (default 1/60; runs as fast as it can)")},
+        {TEXT("RealTime"), V::None, TEXT("-RealTime"),
+         TEXT("keeps to real-time pace even with -Frames, -Seconds or -FixedDt (headless)")},
+        {TEXT("ScreenshotAt"), V::Integer, TEXT("-ScreenshotAt=N -ScreenshotFile=F"), TEXT("writes frame N as a PNG (in a window)")},
+        {TEXT("ScreenshotFile"), V::Text, nullptr, nullptr},
+        {TEXT("InputScript"), V::Text, TEXT("-InputScript=F"),
+         TEXT("plays a file of timed key presses, screenshots and console commands (see Engine/Launch/InputScript.h)")},
+        {TEXT("KPReducedMotion"), V::None, TEXT("-KPReducedMotion"),
+         TEXT("the menus' Multiplayer button announces live sessions without pulsing")},
+        {TEXT("help"), V::None, TEXT("--help, -help"), TEXT("prints this text and exits")},
+    };
+    return Options;
+}
+
+const FLaunchOption* FLaunchOptions::Find(const FString& Name)
+{
+    for (const FLaunchOption& Option : GetOptions())
+        if (Name.Equals(Option.Name, ESearchCase::IgnoreCase))
+            return &Option;
+    return nullptr;
+}
+
+bool FLaunchOptions::WantsHelp(int32 ArgC, const char* const* ArgV)
+{
+    for (int32 I = 1; I < ArgC; ++I)
+    {
+        const FString Arg(ArgV[I]);
+        if (Arg.Equals(TEXT("--help"), ESearchCase::IgnoreCase) || Arg.Equals(TEXT("-help"), ESearchCase::IgnoreCase) ||
+            Arg == TEXT("-h") || Arg == TEXT("-?"))
+            return true;
+    }
+    return false;
+}
+
+FString FLaunchOptions::GetUsageText()
+{
+    FString Text = TEXT("Usage: Kelpmoor [Level] [options]\n\n"
+                        "The first argument names a level in Content/Levels/ (without .level.json); without one the\n"
+                        "game opens its configured first map.\n\nOptions:\n");
+    size_t Width = 0;
+    for (const FLaunchOption& Option : GetOptions())
+        if (Option.Usage) Width = std::max(Width, std::strlen(Option.Usage));
+    for (const FLaunchOption& Option : GetOptions())
+    {
+        if (!Option.Usage) continue;
+        Text += FString::Printf("  %-*s  %s\n", int(Width), Option.Usage, Option.Meaning);
+    }
+    Text += TEXT("\nWithout -Frames, -Seconds or -FixedDt a headless run keeps to real-time pace. With a terminal on\n"
+                 "standard input the game reads console commands typed at its prompt (\"help\" lists them; \"quit\"\n"
+                 "leaves).\n");
+    return Text;
+}
+
+namespace
+{
+bool LaunchOptionIsInteger(const std::string& Text)
+{
+    if (Text.empty()) return false;
+    errno = 0;
+    char* End = nullptr;
+    const long long Parsed = std::strtoll(Text.c_str(), &End, 10);
+    return errno == 0 && End && *End == '\0' && Parsed >= INT32_MIN && Parsed <= INT32_MAX;
+}
+
+bool LaunchOptionIsNumber(const std::string& Text)
+{
+    if (Text.empty()) return false;
+    char* End = nullptr;
+    const double Parsed = std::strtod(Text.c_str(), &End);
+    return End && *End == '\0' && std::isfinite(Parsed);
+}
+} // namespace
+
+TArray<FString> FLaunchOptions::Check(int32 ArgC, const char* const* ArgV)
+{
+    TArray<FString> Warnings;
+    bool bLevelSeen = false;
+    for (int32 I = 1; I < ArgC; ++I)
+    {
+        const std::string Arg(ArgV[I] ? ArgV[I] : "");
+        if (Arg.empty()) continue;
+        if (Arg[0] != '-')
+        {
+            // The first word is the level; the frame loop takes no other.
+            if (!bLevelSeen && Arg.find('=') == std::string::npos) bLevelSeen = true;
+            else Warnings.Add(FString::Printf("Unexpected argument \"%s\": ignored", Arg.c_str()));
+            continue;
+        }
+        if (Arg == "--help") continue;
+        const size_t Equals = Arg.find('=');
+        const std::string Name = Arg.substr(1, Equals == std::string::npos ? std::string::npos : Equals - 1);
+        const FLaunchOption* Option = Find(FString(Name.c_str()));
+        if (!Option)
+        {
+            Warnings.Add(FString::Printf("Unknown option \"%s\": ignored (--help lists the options)", Arg.c_str()));
+            continue;
+        }
+        if (Option->Value == ELaunchOptionValue::None)
+        {
+            if (Equals != std::string::npos)
+                Warnings.Add(FString::Printf("Option -%s takes no value: \"%s\"", Option->Name, Arg.c_str()));
+            continue;
+        }
+        if (Equals == std::string::npos)
+        {
+            Warnings.Add(FString::Printf("Option -%s needs a value (-%s=...): ignored", Option->Name, Option->Name));
+            continue;
+        }
+        const std::string Value = Arg.substr(Equals + 1);
+        if (Option->Value == ELaunchOptionValue::Integer && !LaunchOptionIsInteger(Value))
+            Warnings.Add(FString::Printf("Malformed value for -%s: \"%s\" is not a whole number: ignored", Option->Name, Value.c_str()));
+        else if (Option->Value == ELaunchOptionValue::Number && !LaunchOptionIsNumber(Value))
+            Warnings.Add(FString::Printf("Malformed value for -%s: \"%s\" is not a number: ignored", Option->Name, Value.c_str()));
+    }
+    return Warnings;
+}
+
+TArray<FString> FLaunchOptions::GetLevelNames()
+{
+    TArray<FString> Files;
+    IFileManager::Get().FindFiles(Files, *(FPaths::ProjectContentDir() + TEXT("Levels/")), TEXT(".level.json"));
+    TArray<FString> Names;
+    for (const FString& File : Files)
+    {
+        FString Name = FPaths::GetCleanFilename(File);
+        if (Name.EndsWith(TEXT(".level.json"))) Name = Name.LeftChop(int32(std::strlen(".level.json")));
+        Names.Add(Name);
+    }
+    std::sort(Names.begin(), Names.end(), [](const FString& A, const FString& B) { return std::strcmp(*A, *B) < 0; });
+    return Names;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The options the executable understands, in one table: the usage text of --help is printed from it
+// and every argument of a start is checked against it, so a mistyped option or a value that is not a
+// number is reported by name instead of being passed over in silence.
+//
+//   if (FLaunchOptions::WantsHelp(ArgC, ArgV)) { std::fputs(*FLaunchOptions::GetUsageText(), stdout); return 0; }
+//   for (const FString& Warning : FLaunchOptions::Check(ArgC, ArgV)) UE_LOG(LogInit, Warning, TEXT("%s"), *Warning);
+#include "Engine/Core/Array.h"
+#include "Engine/Core/String.h"
+
+enum class ELaunchOptionValue : uint8
+{
+    // A switch: -headless
+    None,
+    // -Frames=N: a whole number.
+    Integer,
+    // -FixedDt=S: a number.
+    Number,
+    // -ExecCmds="A;B": any text.
+    Text,
+};
+
+struct FLaunchOption
+{
+    const TCHAR* Name = nullptr;
+    ELaunchOptionValue Value = ELaunchOptionValue::None;
+    // The usage row this option is listed under (options of one row share it); empty: not listed.
+    const TCHAR* Usage = nullptr;
+    const TCHAR* Meaning = nullptr;
+};
+
+class FLaunchOptions
+{
+public:
+    static const TArray<FLaunchOption>& GetOptions();
+    // The known option of that name (without its dash, any case), or null.
+    static const FLaunchOption* Find(const FString& Name);
+
+    // --help, -help, -h or -? among the arguments.
+    static bool WantsHelp(int32 ArgC, const char* const* ArgV);
+    // How to start the game, with one line per row of options.
+    static FString GetUsageText();
+
+    // One warning per unknown option, malformed or missing value, switch given a value and extra word.
+    static TArray<FString> Check(int32 ArgC, const char* const* ArgV);
+
+    // The level names (without ".level.json") in Content/Levels/, sorted.
+    static TArray<FString> GetLevelNames();
+};

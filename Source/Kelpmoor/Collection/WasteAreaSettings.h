@@ -1,0 +1,12 @@
+#pragma once
+// Tunables of the town's waste areas.
+#include "Engine/Config/DeveloperSettings.h"
+
+class UWasteAreaSettings : public UDeveloperSettings
+{
+    KP_CLASS(UWasteAreaSettings, UDeveloperSettings)
+
+public:
+    // How far a bin may stand from its home spot and still count as home, cm.
+    float BinMovedToleranceCm = 50.f;
+};

@@ -1,0 +1,715 @@
+#!/usr/bin/env python3
+"""Writes the town's level files from the description in town_layout.py:
+
+  Content/Levels/L_World.level.json                 Lower Tipping, the home region
+  Content/Levels/Regions/L_<RegionId>.level.json    the five regions around it
+  Content/Meshes/Town/Town.manifest.json            the meshes whose bounds and sockets the game reads
+
+  generate_town.py           writes the files
+  generate_town.py --check   writes nothing; fails when a checked-in file differs from what it would write
+"""
+import json
+import math
+import os
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import town_layout as L  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+K = "/Script/Kelpmoor."
+CUBE = "/Engine/BasicShapes/Cube.Cube"
+ROAD_CLASS = "/Game/Blueprints/Roads/BP_RoadPiece.BP_RoadPiece_C"
+ROAD_DUAL_CLASS = "/Game/Blueprints/Roads/BP_RoadPieceDual.BP_RoadPieceDual_C"
+ROAD_HALF_WIDTH = 500.0
+DUAL_HALF_WIDTH = 950.0
+ROAD_Z = 2.0
+
+
+def mesh(name, folder="Town"):
+    return "/Game/Meshes/%s/%s.%s" % (folder, name, name)
+
+
+# A property's bins are waste bins (the class with the property fields), their kind by waste type; street
+# and commercial bins without a property are the plain bin classes.
+HOUSE_BIN_TYPE = {"MixedWaste": "Wheelie", "Recycling": "Recycling", "FoodWaste": "Wheelie", "GreenWaste": "Wheelie",
+                  "Glass": "Recycling", "Cardboard": "Recycling"}
+# Every property has its black bin and one more, in turn along the street, so that each kind of property
+# puts out every waste type of the collection calendar between them; each bin is a simulated body, so the
+# town keeps to two a house (four a block of flats).
+HOUSE_SECOND_BIN = ["Recycling", "FoodWaste", "GreenWaste", "Glass", "Cardboard"]
+FLATS_MORE_BINS = [["Recycling", "FoodWaste", "Glass"], ["Recycling", "Cardboard", "GreenWaste"]]
+BUSINESS_SECOND_BIN = ["Cardboard", "Recycling", "FoodWaste", "Glass", "GreenWaste"]
+
+
+def r1(v):
+    """Numbers as the files write them: whole where whole, else one decimal place."""
+    v = round(float(v), 1)
+    return int(v) if v == int(v) else v
+
+
+def vec(*c):
+    return [r1(x) for x in c]
+
+
+def yaw_dir(yaw):
+    a = math.radians(yaw)
+    return (math.cos(a), math.sin(a))
+
+
+class Map:
+    def __init__(self, region_id, prefix):
+        self.region_id = region_id
+        self.prefix = prefix
+        self.actors = []
+        self.names = set()
+        self.pile_count = 0
+        self.bin_count = 0
+        self.plots = []
+
+    def add(self, name, cls, loc, yaw=0.0, scale=None, tags=None, props=None, refs=None, comps=None):
+        assert name not in self.names, name
+        self.names.add(name)
+        a = {"Name": name, "Class": cls if cls.startswith("/") else K + cls, "Location": vec(*loc)}
+        if yaw:
+            a["Rotation"] = [0, r1(yaw % 360), 0]
+        if scale:
+            a["Scale"] = vec(*scale)
+        if tags:
+            a["Tags"] = tags
+        if props:
+            a["Properties"] = props
+        if refs:
+            a["References"] = refs
+        if comps:
+            a["Components"] = comps
+        self.actors.append(a)
+        return name
+
+    def building(self, name, mesh_name, loc, yaw, tags=None):
+        return self.add(name, "StaticMeshActor", (loc[0], loc[1], 0), yaw, tags=tags,
+                        comps={"StaticMeshComponent0": {"StaticMesh": mesh(mesh_name)}})
+
+
+# ---- roads ------------------------------------------------------------------------------------------------
+
+def split_streets(streets):
+    """Splits the street runs where they meet; returns pieces (a, b, dual, name) and the meeting points."""
+    runs = []
+    for name, a, b, dual in streets:
+        a, b = (float(a[0]), float(a[1])), (float(b[0]), float(b[1]))
+        assert a[0] == b[0] or a[1] == b[1], "street %s is not straight" % name
+        runs.append((name, a, b, dual))
+
+    def on_run(p, run):
+        _, a, b, _ = run
+        return (min(a[0], b[0]) - 1 <= p[0] <= max(a[0], b[0]) + 1 and
+                min(a[1], b[1]) - 1 <= p[1] <= max(a[1], b[1]) + 1 and
+                (abs(a[0] - b[0]) < 1 and abs(p[0] - a[0]) < 1 or abs(a[1] - b[1]) < 1 and abs(p[1] - a[1]) < 1))
+
+    points = set()
+    for i, ra in enumerate(runs):
+        for rb in runs[i + 1:]:
+            # crossing of a run along X with a run along Y, or an end of one on the other
+            for p in (ra[1], ra[2]):
+                if on_run(p, rb):
+                    points.add((round(p[0], 1), round(p[1], 1)))
+            for p in (rb[1], rb[2]):
+                if on_run(p, ra):
+                    points.add((round(p[0], 1), round(p[1], 1)))
+            along_x = lambda r: abs(r[1][1] - r[2][1]) < 1  # noqa: E731  constant Y: runs along X
+            if along_x(ra) != along_x(rb):
+                rx, ry = (ra, rb) if along_x(ra) else (rb, ra)
+                p = (ry[1][0], rx[1][1])
+                if on_run(p, rx) and on_run(p, ry):
+                    points.add((round(p[0], 1), round(p[1], 1)))
+    pieces = []
+    for name, a, b, dual in runs:
+        cuts = [p for p in points if on_run(p, (name, a, b, dual))]
+        axis = 0 if abs(a[1] - b[1]) < 1 else 1
+        sign = 1 if b[axis] >= a[axis] else -1
+        cuts = sorted(set(cuts + [(round(a[0], 1), round(a[1], 1)), (round(b[0], 1), round(b[1], 1))]),
+                      key=lambda p: sign * p[axis])
+        for p, q in zip(cuts, cuts[1:]):
+            if abs(p[0] - q[0]) + abs(p[1] - q[1]) > 1:
+                pieces.append((p, q, dual, name))
+    return pieces, points
+
+
+def place_roads(m, streets):
+    pieces, points = split_streets(streets)
+    ends = {}
+    for a, b, dual, name in pieces:
+        for p in (a, b):
+            ends.setdefault(p, []).append(dual)
+    counters = {}
+    for a, b, dual, name in pieces:
+        counters[name] = counters.get(name, 0) + 1
+        d = (b[0] - a[0], b[1] - a[1], 0.0)
+        m.add("Road_%s_%d" % (name, counters[name]), ROAD_DUAL_CLASS if dual else ROAD_CLASS, (a[0], a[1], ROAD_Z),
+              comps={"Road": {"StartPos": [0, 0, 0], "StartTangent": vec(*d), "EndPos": vec(*d), "EndTangent": vec(*d)}})
+    n = 0
+    for p in sorted(ends):
+        count = len(ends[p])
+        if count < 3:
+            continue
+        n += 1
+        big = any(ends[p])
+        kind = "CrossRoad" if count >= 4 else "Junction"
+        mesh_name = "SM_Road_%s%s" % (kind, "_Dual" if big else "")
+        m.add("Junction_%d" % n, "StaticMeshActor", (p[0], p[1], ROAD_Z + 1),
+              comps={"StaticMeshComponent0": {"StaticMesh": mesh(mesh_name, "Roads"), "CollisionProfile": "NoCollision"}})
+    return pieces
+
+
+def pavements(m, pieces):
+    """One instanced mesh for the pavements along both sides of every street."""
+    instances = []
+    for a, b, dual, _ in pieces:
+        hw = DUAL_HALF_WIDTH if dual else ROAD_HALF_WIDTH
+        along_x = abs(a[1] - b[1]) < 1
+        length = abs(b[0] - a[0]) + abs(b[1] - a[1]) - 2 * (hw + 300)
+        if length < 200:
+            continue
+        mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        for side in (-1, 1):
+            off = side * (hw + 150)
+            loc = (mid[0], mid[1] + off) if along_x else (mid[0] + off, mid[1])
+            instances.append({"Location": vec(loc[0], loc[1], 0), "Rotation": [0, 0 if along_x else 90, 0],
+                              "Scale": vec(length / 100.0, 3, 1)})
+    m.add("Scenery_Pavements", "InstancedGroundActor", (0, 0, 0),
+          props={"MergedFrom": "pavements of every street"},
+          comps={"Instances": {"StaticMesh": mesh("SM_Pavement"), "CollisionProfile": "NoCollision", "Instances": instances}})
+
+
+def hedges(m, plots):
+    """Garden hedges down both sides of every house plot, as one instanced mesh."""
+    instances = []
+    for centre, yaw, depth in plots:
+        fx, fy = yaw_dir(yaw)
+        sx, sy = -fy, fx
+        for side in (-1, 1):
+            loc = (centre[0] + sx * side * 650 + fx * depth * 0.5, centre[1] + sy * side * 650 + fy * depth * 0.5)
+            instances.append({"Location": vec(loc[0], loc[1], 0), "Rotation": [0, r1(yaw % 360), 0],
+                              "Scale": vec(depth * 2 / 100.0, 0.6, 1)})
+    if instances:
+        m.add("Scenery_GardenHedges", "InstancedGroundActor", (0, 0, 0), props={"MergedFrom": "garden hedges of the houses"},
+              comps={"Instances": {"StaticMesh": mesh("SM_GardenHedge"), "CollisionProfile": "NoCollision", "Instances": instances}})
+
+
+def on_road(pieces, p, margin=0.0):
+    for a, b, dual, _ in pieces:
+        hw = (DUAL_HALF_WIDTH if dual else ROAD_HALF_WIDTH) + margin
+        if min(a[0], b[0]) - hw <= p[0] <= max(a[0], b[0]) + hw and min(a[1], b[1]) - hw <= p[1] <= max(a[1], b[1]) + hw:
+            return True
+    return False
+
+
+def check_off_road(m, pieces, what, p, half=(0, 0)):
+    """Plots and buildings keep off the carriageway."""
+    for dx in (-half[0], 0, half[0]):
+        for dy in (-half[1], 0, half[1]):
+            if on_road(pieces, (p[0] + dx, p[1] + dy)):
+                raise SystemExit("%s: %s at %s stands on a road" % (m.region_id, what, p))
+
+
+# ---- homes, bins, litter ------------------------------------------------------------------------------------
+
+# How high each collectible's origin stands above the ground when it rests on it (its ground rest offset),
+# so that it starts at rest instead of inside the ground.
+REST_Z = {"WasteBin": 55, "FreeStandingBin": 35, "CommercialWheelieBin": 80, "GoldenCommercialWheelieBin": 80,
+          "ScrapItem": 42.5}
+
+
+def bin_actor(m, cls, bin_type, waste, loc, yaw, location_name, kind=None, prop=None, building=None):
+    m.bin_count += 1
+    props = {"BinType": bin_type, "WasteType": waste, "LocationName": location_name} if cls == "WasteBin" else {}
+    refs = None
+    if kind:
+        props.update({"PropertyKind": kind, "PropertyId": prop})
+        refs = {"PropertyBuilding": building}
+    return m.add("Bin_%s_%03d" % (m.prefix, m.bin_count), cls, (loc[0], loc[1], REST_Z[cls]), yaw, props=props or None, refs=refs)
+
+
+def plot(m, pieces, kind, index, front, yaw, street, label, mesh_name, depth, bins):
+    """A building set back from its front point on the pavement, its bins lined up at the front."""
+    fx, fy = yaw_dir(yaw)       # from the building towards the road
+    sx, sy = -fy, fx            # along the road
+    centre = (front[0] - fx * depth, front[1] - fy * depth)
+    name = "%s_%s_%02d" % (kind, m.prefix, index)
+    check_off_road(m, pieces, name, centre, (depth * 0.5, depth * 0.5))
+    if kind == "House":
+        m.plots.append((centre, yaw, depth))
+    m.building(name, mesh_name, centre, yaw + 180, tags=[kind])
+    prop = "%s.%s.%02d" % (m.prefix, kind, index)
+    for i, (cls, bin_type, waste) in enumerate(bins):
+        off = (i - (len(bins) - 1) / 2.0) * 130.0
+        loc = (front[0] + sx * off, front[1] + sy * off)
+        bin_actor(m, cls, bin_type, waste, loc, yaw, "%s, %s" % (label, street), {"House": "House", "Flats": "Flats",
+                  "Shop": "Business", "Office": "Business"}[kind], prop, name)
+    return name
+
+
+def nearest_street(streets, p):
+    best, bd = "", 1e18
+    for name, a, b, _ in streets:
+        x = min(max(p[0], min(a[0], b[0])), max(a[0], b[0]))
+        y = min(max(p[1], min(a[1], b[1])), max(a[1], b[1]))
+        d = (x - p[0]) ** 2 + (y - p[1]) ** 2
+        if d < bd:
+            best, bd = name, d
+    out = ""
+    for ch in best:
+        out += (" " if ch.isupper() and out else "") + ch
+    return out
+
+
+def homes(m, pieces, streets, houses, flats, businesses, street_names):
+    for i, (front, yaw) in enumerate(houses, 1):
+        second = HOUSE_SECOND_BIN[(i - 1) % len(HOUSE_SECOND_BIN)]
+        bins = [("WasteBin", HOUSE_BIN_TYPE[w], w) for w in ("MixedWaste", second)]
+        street = nearest_street(streets, front)
+        plot(m, pieces, "House", i, front, yaw, street, "%d %s" % (i * 2, street), "SM_House", 700, bins)
+    for i, (front, yaw, label) in enumerate(flats, 1):
+        bins = [("WasteBin", "CommercialWheelie", w) for w in ["MixedWaste"] + FLATS_MORE_BINS[(i - 1) % len(FLATS_MORE_BINS)]]
+        plot(m, pieces, "Flats", i, front, yaw, nearest_street(streets, front), label, "SM_Flats", 1100, bins)
+    for i, (front, yaw, kind, label) in enumerate(businesses, 1):
+        bins = [("WasteBin", "CommercialWheelie", w) for w in ("MixedWaste", BUSINESS_SECOND_BIN[(i - 1) % len(BUSINESS_SECOND_BIN)])]
+        plot(m, pieces, kind, i, front, yaw, nearest_street(streets, front), label, "SM_Shop" if kind == "Shop" else "SM_Office",
+             800, bins)
+
+
+def litter(m, centre, yaw, decorative, seed):
+    n = sum(1 for a in m.actors if a["Class"].endswith(".LitterPatch")) + 1
+    m.add("Litter_%s_%02d" % (m.prefix, n), "LitterPatch", (centre[0], centre[1], 0), yaw,
+          props={"PatchId": "%s.Litter.%02d" % (m.prefix, n), "RegionId": m.region_id, "bDecorative": decorative,
+                 "HalfSizeCm": {"X": 600 if decorative else 900, "Y": 200 if decorative else 300},
+                 "PieceCount": 40 if decorative else 70, "Seed": seed})
+
+
+def golden_bins(m, spots):
+    base = {"StarterTown": 1, "UrbanDecayDistrict": 2, "IndustrialSector": 3, "PortArea": 4, "ResearchZone": 5,
+            "MegaIndustrialRegion": 6}[m.region_id]
+    for i, p in enumerate(spots, 1):
+        guid = "%08X%08X%08X%08X" % (0x601DB100 + base, 0, 0x40008000, i)
+        m.add("GoldenBin_%s_%02d" % (m.prefix, i), "GoldenCommercialWheelieBin", (p[0], p[1], REST_Z["GoldenCommercialWheelieBin"]),
+              (i * 37) % 360,
+              props={"BinId": guid, "RegionId": m.region_id})
+
+
+# ---- sites ----------------------------------------------------------------------------------------------------
+
+def facility(m, pieces, fid, loc, yaw):
+    short = fid.split(".", 1)[1].replace(".", "")
+    name = "Facility_%s" % fid.replace(".", "_")
+    fx, fy = yaw_dir(yaw)
+    check_off_road(m, pieces, name, (loc[0] - fx * 1500, loc[1] - fy * 1500), (700, 700))
+    m.add(name, "WasteFacility", (loc[0], loc[1], 0), yaw, props={"FacilityId": fid}, tags=["Facility", short])
+    return name
+
+
+def petrol(m, pieces, name, loc, yaw, station_name, ev=True):
+    check_off_road(m, pieces, name, loc, (1000, 1000))
+    props = {"StationName": station_name, "FuelPricePerLitre": 2.0, "bHasEVCharging": ev, "EVChargePricePerUnit": 0.75}
+    return m.add(name, "PetrolStationBase", (loc[0], loc[1], 0), yaw, props=props)
+
+
+def utility(m, pieces, project, loc, mesh_name):
+    name = "Utility_%s" % project.replace(".", "_")
+    check_off_road(m, pieces, name, loc, (2600, 2400))
+    return m.add(name, "UtilityStation", (loc[0], loc[1], 0), 0,
+                 props={"ProjectId": project, "DestinationName": "Restoration: %s" % project},
+                 comps={"BaseMesh": {"StaticMesh": mesh(mesh_name, "Regions")}})
+
+
+def supply(m, resource, loc):
+    return m.add("Supply_%s" % resource.replace(".", "_"), "SupplyContainer", (loc[0], loc[1], 0),
+                 props={"ResourceId": resource, "DropOffName": "Supply container", "bAcceptsTruckDeliveries": False})
+
+
+def inside_piles(m, pieces, count, seed):
+    """Piles strewn on the region's back streets, one in three across a road, the others on verges."""
+    tiers = ["Minor", "Medium", "Major"]
+    placed = 0
+    i = 0
+    roads = [p for p in pieces if abs(p[0][0] - p[1][0]) + abs(p[0][1] - p[1][1]) > 8000]
+    while placed < count:
+        a, b, dual, name = roads[i % len(roads)]
+        t = 0.2 + 0.6 * ((i * 0.618 + seed * 0.13) % 1.0)
+        x, y = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
+        along_x = abs(a[1] - b[1]) < 1
+        side = 1600 if (i % 2) else -1600
+        loc = (x, y + side) if along_x else (x + side, y)
+        i += 1
+        if not (L.TILE_MIN[0] + 2000 < loc[0] < L.TILE_MAX[0] - 2000 and L.TILE_MIN[1] + 2000 < loc[1] < L.TILE_MAX[1] - 2000):
+            continue
+        if any(abs(loc[0] - q["Location"][0]) < 1500 and abs(loc[1] - q["Location"][1]) < 1500 for q in m.actors):
+            continue
+        placed += 1
+        m.pile_count += 1
+        tier = tiers[placed % 3]
+        m.add("WastePile_%s_%02d" % (m.prefix, placed), "WastePile", (loc[0], loc[1], 0), 90 if along_x else 0,
+              props={"UnlocksRegionId": "None", "InsideRegionId": m.region_id, "Tier": tier,
+                     "PileId": "%s.Pile.%02d" % (m.prefix, placed), "Seed": 1000 + placed})
+
+
+def region_lighting(m):
+    m.add("EditorSun", "DirectionalLight", (0, 0, 50000), 0, tags=["RegionEditorLighting"])
+    m.add("EditorSky", "SkyLight", (0, 0, 40000), 0, tags=["RegionEditorLighting"])
+
+
+def ground(m, tint=None):
+    cx = (L.TILE_MIN[0] + L.TILE_MAX[0]) / 2.0
+    cy = (L.TILE_MIN[1] + L.TILE_MAX[1]) / 2.0
+    sx = (L.TILE_MAX[0] - L.TILE_MIN[0]) / 100.0
+    sy = (L.TILE_MAX[1] - L.TILE_MIN[1]) / 100.0
+    m.add("Ground", "StaticMeshActor", (cx, cy, -50), 0, scale=(sx, sy, 1), tags=["Ground"],
+          comps={"StaticMeshComponent0": {"StaticMesh": CUBE}})
+
+
+# ---- Lower Tipping --------------------------------------------------------------------------------------------
+
+def existing_town_scenery(m):
+    """What the town had before its streets: start, lay-by, lamps, trees, smoke, steam and the spaceport."""
+    m.add("PlayerStart", "PlayerStart", (0, 0, 150))
+    m.add("RestArea_HarbourRoad", "RestArea", (6000, -4000, 0), 90,
+          props={"DisplayName": "Harbour Road Lay-by", "RestZoneHalfExtent": {"X": 1000, "Y": 2500, "Z": 300}})
+    m.add("ChimneySmoke_HarbourCottage", "ChimneySmoke", (4200, -2600, 900))
+    m.building("Cottage_Harbour", "SM_House", (4200, -2300), 0, tags=["Cottage"])
+    m.add("CoolingTowerSteam_PowerStation", "CoolingTowerSteam", (-60000, 45000, 11500))
+    lamps = [("StreetLamp_HarbourRoad_1", (5200, -1500), 90), ("StreetLamp_HarbourRoad_2", (5200, -5500), 90),
+             ("StreetLamp_YardGate", (-1800, 2600), 180), ("StreetLamp_Town_1", (5200, 2500), 90),
+             ("StreetLamp_Town_2", (2000, -6500), 0), ("StreetLamp_Town_3", (-1800, -3600), 180)]
+    trees = [("Tree_Oak_1", "Oak", (1500, 2500), 0), ("Tree_Oak_2", "Oak", (2600, 3400), 40),
+             ("Tree_Birch_3", "Birch", (800, 3800), 10), ("Tree_Oak_4", "Oak", (-1200, -2200), 75),
+             ("Tree_Birch_5", "Birch", (-2400, -1800), 20), ("Tree_Oak_6", "Oak", (3800, -800), 110),
+             ("Tree_Birch_7", "Birch", (3900, -3300), 60), ("Tree_Oak_8", "Oak", (6800, -2000), 15),
+             ("Tree_Birch_9", "Birch", (6900, -5800), 200), ("Tree_Pine_10", "Pine", (-5200, 3600), 0),
+             ("Tree_Pine_11", "Pine", (-6000, 1200), 30), ("Tree_Oak_12", "Oak", (-4200, 4800), 140)]
+    for name, p, yaw in lamps[:3]:
+        m.add(name, "StreetLamp", (p[0], p[1], 0), yaw)
+    for name, kind, p, yaw in trees:
+        m.add(name, "StaticMeshActor", (p[0], p[1], 0), yaw, tags=["Tree"],
+              comps={"StaticMeshComponent0": {"StaticMesh": "/Game/Environment/Trees/SM_Tree_%s.SM_Tree_%s" % (kind, kind)}})
+    for name, p, yaw in lamps[3:]:
+        m.add(name, "StreetLamp", (p[0], p[1], 0), yaw)
+    m.add("Spaceport_Pad", "StaticMeshActor", (10000, 10000, 0), tags=["Spaceport"],
+          comps={"StaticMeshComponent0": {"StaticMesh": "/Game/Environment/Spaceport/SM_Spaceport_Pad.SM_Spaceport_Pad"}})
+    m.add("Spaceport_Rocket", "StaticMeshActor", (10000, 10000, 600), tags=["Spaceport"],
+          comps={"StaticMeshComponent0": {"StaticMesh": "/Game/Environment/Spaceport/SM_Spaceport_Rocket.SM_Spaceport_Rocket"}})
+    m.add("Spaceport_Crawler", "StaticMeshActor", (10000, -1000, 0), 90, tags=["Spaceport"],
+          comps={"StaticMeshComponent0": {"StaticMesh": "/Game/Environment/Spaceport/SM_Spaceport_Crawler.SM_Spaceport_Crawler"}})
+    m.add("HaulageDestination_Spaceport", "HaulageDestination", (6000, 10000, 0), tags=["Spaceport"],
+          props={"DestinationName": "Spaceport", "DestinationType": "Spaceport"})
+    m.add("SpaceportLaunch_Doduduzado", "SpaceportLaunch", (10000, 10000, 0),
+          props={"ClosedRoadStart": {"X": 6500, "Y": 6500, "Z": 0}, "ClosedRoadEnd": {"X": 6500, "Y": 13500, "Z": 0}},
+          refs={"RocketActor": "Spaceport_Rocket", "CrawlerActor": "Spaceport_Crawler", "HaulDestination": "HaulageDestination_Spaceport"})
+    m.add("ProjectProp_SpaceportMast", "ProjectProp", (12800, 12800, 600),
+          props={"ProjectId": "MI.AutomatedLine", "BlinkPeriodSeconds": 2, "OnlineLightCandelas": 800},
+          comps={"BaseMesh": {"StaticMesh": "/Game/Environment/Spaceport/SM_Spaceport_Mast.SM_Spaceport_Mast"},
+                 "OnlineMesh": {"StaticMesh": "/Game/Environment/Spaceport/SM_Spaceport_MastBeacon.SM_Spaceport_MastBeacon",
+                                "Location": [0, 0, 3000]},
+                 "OnlineLight": {"Location": [0, 0, 3040]}})
+
+
+def local_to_world(origin, yaw, p):
+    c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+    return (origin[0] + p[0] * c - p[1] * s, origin[1] + p[0] * s + p[1] * c)
+
+
+def company_places(m, pieces):
+    S = L.TOWN_SITES
+    yard = S["TruckYard"]
+    o, yaw = yard["Location"], yard["Yaw"]
+    check_off_road(m, pieces, "TruckYard", o, (yard["Extent"][1], yard["Extent"][0]))
+    depot = petrol(m, pieces, "FuelDepot_TruckYard", local_to_world(o, yaw, (3040, 3500)), yaw, "Truck Yard Fuel Depot", ev=True)
+    work = m.add("TruckYardWorkshop", "TruckYardWorkshop", local_to_world(o, yaw, (2240, -240)) + (0,), yaw)
+    m.add("TruckYard", "TruckYardBase", (o[0], o[1], 0), yaw, tags=["TruckYard"],
+          refs={"FuelDepot": depot, "Workshop": work},
+          comps={"YardArea": {"Properties": {"BoxExtent": {"X": yard["Extent"][0], "Y": yard["Extent"][1], "Z": yard["Extent"][2]}}}})
+    sh = S["Showroom"]
+    check_off_road(m, pieces, "Showroom", sh["Location"], (1400, 1400))
+    m.add("VehicleShowroom_WheelieGood", "VehicleShowroom", sh["Location"] + (0,), sh["Yaw"], props={"ShowroomName": sh["Name"]})
+    for i, (p, vtype) in enumerate(sh["Display"], 1):
+        m.add("ShowroomDisplay_%d" % i, "ShowroomDisplayVehicle", p + (0,), sh["Yaw"], props={"VehicleType": vtype})
+    pe = S["Petrol"]
+    petrol(m, pieces, "PetrolStation_TippingPoint", pe["Location"], pe["Yaw"], pe["Name"])
+    ws = S["Workshop"]
+    check_off_road(m, pieces, "Workshop", ws["Location"], (1900, 1900))
+    m.add("MechanicWorkshop_ChurchLane", "MechanicWorkshop", ws["Location"] + (0,), ws["Yaw"], props={"GarageName": ws["Name"]})
+
+
+def waste_centre(m, pieces, gate, name, facilities=None, plain_dropoffs=True):
+    """Gate and weighbridge on the road, the drop-offs behind; the entrance faces the road at gate[1] - 2500."""
+    gx, gy = gate
+    prefix = "WasteCentre_%s" % m.prefix
+    m.add(prefix + "_Gate", "WasteCenterGate", (gx + 2500, gy, 0), 90, props={"GateName": name})
+    m.add(prefix + "_Checkpoint", "WeighbridgeCheckpoint", (gx, gy - 800, 0), 90,
+          props={"CheckpointName": "%s Weighbridge" % name}, refs={"ControlledGate": prefix + "_Entry"})
+    m.add(prefix + "_Entry", "AccessGate", (gx + 1500, gy - 800, 0), 90,
+          props={"GateName": "%s Entrance" % name}, refs={"AssociatedWeighbridge": prefix + "_Checkpoint"})
+    m.add(prefix + "_Exit", "AccessGate", (gx + 1500, gy + 800, 0), 270,
+          props={"GateName": "%s Exit" % name, "bIsExitGate": True})
+    names = []
+    if plain_dropoffs:
+        bays = [("General Waste", ["MixedWaste"], (5500, -3500)), ("Mixed Recycling", ["Recycling", "Cardboard"], (5500, 3500)),
+                ("Glass & Metal", ["Glass", "Metal"], (10500, -3500)), ("Garden & Food", ["GreenWaste", "FoodWaste"], (10500, 3500))]
+        for i, (label, types, off) in enumerate(bays, 1):
+            n = m.add("%s_DropOff_%d" % (prefix, i), "WasteDropOffPointBase", (gx + off[0], gy + off[1], 0), 0,
+                      props={"DropOffName": "%s - %s" % (name, label), "AcceptedWasteTypes": types, "bHaulableContainer": True,
+                             "bRequiresWeighBridge": True})
+            names.append(n)
+        # the raised tipping bay behind the first container: the container lies 10 m ahead of it, 3 m lower
+        m.add("SM_DropOffBay_Raised_%s" % m.prefix, "StaticMeshActor", (gx + 4500, gy - 3500, 300), 0, tags=["UpperBay"],
+              comps={"StaticMeshComponent0": {"StaticMesh": mesh("SM_DropOffBay_Raised", "Sites")}})
+    for fid, loc, yaw in facilities or []:
+        names.append(facility(m, pieces, fid, loc, yaw))
+    return names
+
+
+def waste_sites(m, pieces):
+    S = L.TOWN_SITES
+    for fid, loc, yaw in S["Facilities"]:
+        facility(m, pieces, fid, loc, yaw)
+    wc = S["WasteCentre"]
+    dropoffs = waste_centre(m, pieces, wc["Gate"], wc["Name"])
+    # drive-over transfer station on Tip Road
+    ts = S["TransferStation"]
+    m.add("TransferStation_TipRoad", "WasteWeighbridge", (ts[0], ts[1], 0), 90, props={"SiteName": "Tip Road Transfer Station"})
+    sy = S["Scrapyard"]
+    check_off_road(m, pieces, "Scrapyard", (sy[0] + 5000, sy[1]), (5000, 3500))
+    m.add("Scrapyard_LowerTipping", "Scrapyard", (sy[0], sy[1], 0), 0, props={"SiteName": "Lower Tipping Scrapyard"})
+    bs = S["BuildingSite"]
+    m.building("BuildingSite_Frame", "SM_BuildingSite", (bs[0] - 2500, bs[1]), 0, tags=["BuildingSite"])
+    for i in range(3):
+        m.add("Skip_BuildingSite_%d" % (i + 1), "SkipContainer", (bs[0] + 200, bs[1] - 2600 + i * 2600, 0), 0,
+              props={"DropOffName": "Rubble Skip %d" % (i + 1), "InitialFillPercent": 20 * i})
+    lf = S["Landfill"]
+    check_off_road(m, pieces, "Landfill", lf, (5500, 9500))
+    m.add("Landfill_TipHill", "LandfillSite", (lf[0], lf[1], 0), 90, props={"DestinationName": "Tip Hill Landfill"})
+    tx = S["Textiles"]
+    check_off_road(m, pieces, "TextileFactory", tx, (1000, 1000))
+    m.add("TextileFactory_Moorside", "TextileFactory", (tx[0], tx[1], 0), 0)
+    gx, gy = wc["Gate"]
+    for i in range(2):
+        m.add("WasteHauler_%d" % (i + 1), "LogisticsVehicleBase", (gx + 14000, gy - 2000 + 4000 * i, 0), 0,
+              props={"VehicleName": "Waste Hauler %d" % (i + 1)},
+              refs={"SourceDropOff": dropoffs[i], "DestinationDropOff": dropoffs[2 + i]})
+
+
+def build_town():
+    T = L.TOWN
+    m = Map(T["RegionId"], T["Prefix"])
+    ground(m)
+    existing_town_scenery(m)
+    pieces = place_roads(m, T["Streets"])
+    for pid, p in T["BorderPiles"]:
+        m.pile_count += 1
+        # lying across the road: the pile's 60 m length runs along X, the road along Y
+        m.add("WastePile_Border_%d" % m.pile_count, "WastePile", (p[0], p[1], 0), 0,
+              props={"UnlocksRegionId": "UrbanDecayDistrict", "Tier": "Border", "PileId": pid, "Seed": 7 + m.pile_count})
+    company_places(m, pieces)
+    waste_sites(m, pieces)
+    homes(m, pieces, T["Streets"], T["Houses"], T["Flats"], T["Businesses"], None)
+    pavements(m, pieces)
+    hedges(m, m.plots)
+    for i, p in enumerate(T["StreetBins"], 1):
+        bin_actor(m, "FreeStandingBin", "FreeStanding", "MixedWaste", p, 0, nearest_street(T["Streets"], p))
+    for i, p in enumerate(T["CommercialBins"], 1):
+        bin_actor(m, "CommercialWheelieBin", "CommercialWheelie", "MixedWaste", p, 0, nearest_street(T["Streets"], p))
+    for i, (p, yaw, deco) in enumerate(T["Litter"], 1):
+        litter(m, p, yaw, deco, 100 + i)
+    for i, (kind, p) in enumerate(T["Scrap"], 1):
+        m.add("Scrap_%s_%02d" % (m.prefix, i), "ScrapItem", (p[0], p[1], REST_Z["ScrapItem"]), i * 50, props={"ScrapType": kind})
+    golden_bins(m, T["GoldenBins"])
+    return m, pieces
+
+
+# ---- the regions ----------------------------------------------------------------------------------------------
+
+def golden_spots(pieces, n, seed):
+    """Hidden spots: verges beside the region's roads, spread along them."""
+    spots = []
+    roads = [p for p in pieces if abs(p[0][0] - p[1][0]) + abs(p[0][1] - p[1][1]) > 8000]
+    i = 0
+    while len(spots) < n:
+        a, b, dual, _ = roads[(i * 3 + seed) % len(roads)]
+        t = 0.1 + 0.8 * ((i * 0.382 + seed * 0.07) % 1.0)
+        x, y = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
+        along_x = abs(a[1] - b[1]) < 1
+        off = 1300 if i % 2 else -1300
+        p = (round(x), round(y + off)) if along_x else (round(x + off), round(y))
+        i += 1
+        if all(abs(p[0] - q[0]) + abs(p[1] - q[1]) > 3000 for q in spots):
+            spots.append(p)
+    return spots
+
+
+def build_region(region_id):
+    R = L.REGIONS[region_id]
+    m = Map(region_id, R["Prefix"])
+    ground(m)
+    region_lighting(m)
+    pieces = place_roads(m, R["Streets"])
+    loc, station = R["Petrol"]
+    petrol(m, pieces, "PetrolStation_%s" % m.prefix, loc, 0, station)
+    for fid, p, yaw in R["Facilities"]:
+        facility(m, pieces, fid, p, yaw)
+    if "WasteCentre" in R:
+        wc = R["WasteCentre"]
+        waste_centre(m, pieces, wc["Gate"], wc["Name"], wc["Facilities"], plain_dropoffs=False)
+    if "Rail" in R:
+        # the 745 m track runs along X from +600 m to -145 m of the site; where the east road crosses it, a level crossing
+        rx, ry = R["Rail"]
+        crossings = [r1(60000 - (16734 - rx))] if rx - 14500 < 16734 < rx + 60000 else []
+        m.add("RailFreightTerminal_Saltmouth", "RailFreightTerminal", (rx, ry, 0), 0,
+              props={"SiteName": "Saltmouth Rail Freight", "LevelCrossingDistances": crossings})
+    if "HotZone" in R:
+        hz = R["HotZone"]
+        gx, gy = hz["Gate"]
+        m.add("HotZone_Gate", "AccessGate", (gx, gy, 0), 90, props={"GateName": "Hot Zone Gate"})
+        m.add("DeconStation_HotZone", "DeconStation", (gx, gy + 3000, 0), 90)
+        for fid, p, yaw in hz["Facilities"]:
+            facility(m, pieces, fid, p, yaw)
+        for i, p in enumerate(hz["Zones"], 1):
+            m.add("ContaminationZone_%d" % i, "ContaminationZone", (p[0], p[1], 0),
+                  props={"RevealProjectId": "RZ.SensorGrid", "RadiusCm": 1200 + 200 * i})
+    if "Spaceport" in R:
+        sp = R["Spaceport"]
+        m.add("Spaceport_Gate", "AccessGate", (sp["Gate"][0], sp["Gate"][1], 0), 90, props={"GateName": "Spaceport Gate"})
+        facility(m, pieces, *sp["Facility"])
+    for project, p, mesh_name in R["Utilities"]:
+        utility(m, pieces, project, p, mesh_name)
+    for project, p in R["Restoration"]:
+        check_off_road(m, pieces, project, p, (1500, 1500))
+        m.add("RestorationSite_%s" % project.replace(".", "_"), "RegionRestorationSite", (p[0], p[1], 0),
+              props={"ProjectId": project}, comps={"SiteMesh": {"StaticMesh": mesh("SM_RestorationSite", "Regions")}})
+    for resource, (rid, p) in L.SUPPLY_CONTAINERS.items():
+        if rid == region_id:
+            supply(m, resource, p)
+    inside_piles(m, pieces, R["Piles"], len(region_id))
+    homes(m, pieces, R["Streets"], R["Houses"], R["Flats"], R["Businesses"], None)
+    pavements(m, pieces)
+    hedges(m, m.plots)
+    for i, (a, b, dual, _) in enumerate(pieces[:4], 1):
+        litter(m, ((a[0] + b[0]) / 2 + (0 if abs(a[1] - b[1]) < 1 else 1300), (a[1] + b[1]) / 2 + (1300 if abs(a[1] - b[1]) < 1 else 0)),
+               0 if abs(a[1] - b[1]) > 1 else 90, i % 2 == 0, 200 + i)
+    golden_bins(m, golden_spots(pieces, 10, len(region_id)))
+    return m, pieces
+
+
+# ---- the manifest of the town's meshes ------------------------------------------------------------------------
+
+def box(mn, mx):
+    return {"Min": list(mn), "Max": list(mx)}
+
+
+def manifest():
+    M = {}
+
+    def add(path, mn, mx, shapes=None, sockets=None, collision=True):
+        e = {"Bounds": box(mn, mx)}
+        if not collision:
+            e["Collision"] = box((0, 0, 0), (0, 0, 0))
+        if shapes:
+            e["Shapes"] = shapes
+        if sockets:
+            e["Sockets"] = sockets
+        M[path] = e
+
+    def sock(name, loc):
+        return {"Name": name, "Location": list(loc)}
+
+    # roads: X runs along the road in 1 m, Y across it (the width the litter and winter-road rules read)
+    add(mesh("SM_Road_Path", "Roads"), (0, -500, 0), (100, 500, 4), collision=False)
+    add(mesh("SM_Road_Path_Dual", "Roads"), (0, -950, 0), (100, 950, 4), collision=False)
+    for kind in ("Junction", "CrossRoad", "Roundabout"):
+        add(mesh("SM_Road_%s" % kind, "Roads"), (-600, -600, 0), (600, 600, 5), collision=False)
+        add(mesh("SM_Road_%s_Dual" % kind, "Roads"), (-1000, -1000, 0), (1000, 1000, 5), collision=False)
+    # buildings drawn as boxes
+    add(mesh("SM_House"), (-400, -450, 0), (400, 450, 750),
+        shapes=[{"Shape": "Cube", "Min": [-400, -450, 0], "Max": [400, 450, 500]},
+                {"Shape": "Cone", "Min": [-420, -470, 500], "Max": [420, 470, 750]}])
+    add(mesh("SM_Flats"), (-700, -1200, 0), (700, 1200, 1800))
+    add(mesh("SM_Shop"), (-450, -550, 0), (450, 550, 550))
+    add(mesh("SM_Office"), (-450, -600, 0), (450, 600, 1200))
+    add(mesh("SM_BuildingSite"), (-1000, -1500, 0), (1000, 1500, 900))
+    # repeated scenery, 1 m pieces scaled along their run
+    add(mesh("SM_Pavement"), (-50, -50, 0), (50, 50, 12), collision=False)
+    add(mesh("SM_GardenHedge"), (-50, -50, 0), (50, 50, 120))
+    # drop-off containers: the door and the fill heap hang on sockets
+    add("/Game/Meshes/SM_Container.SM_Container", (-150, -120, 0), (150, 120, 120),
+        sockets=[sock("RearDoor", (-150, 0, 60)), sock("FillBase", (0, 0, 15))])
+    add("/Game/Meshes/IndustrialContainer/SM_IndustrialContainer_Body.SM_IndustrialContainer_Body", (-300, -125, 0), (300, 125, 260),
+        sockets=[sock("RearDoor", (-300, 0, 130)), sock("FillBase", (0, 0, 20)), sock("Tarp", (0, 0, 260))])
+    add("/Game/Meshes/IndustrialContainer/SM_IndustrialContainer_Door.SM_IndustrialContainer_Door", (-5, -125, 0), (5, 125, 250))
+    add("/Game/Meshes/IndustrialContainer/SM_IndustrialContainer_Fill.SM_IndustrialContainer_Fill", (-290, -115, 0), (290, 115, 200),
+        collision=False)
+    add("/Game/Meshes/IndustrialContainer/SM_IndustrialContainer_Tarp.SM_IndustrialContainer_Tarp", (-300, -125, 0), (300, 125, 10),
+        collision=False)
+    # the raised tipping deck: its front edge at X 700, 3 m up
+    add(mesh("SM_DropOffBay_Raised", "Sites"), (-700, -500, -300), (700, 500, 0))
+    # utility stations: the container delivery point, the turning parts and the lamps of each
+    stations = {
+        "SM_Utility_PumpingStation": (2, 4), "SM_Utility_PowerStation": (1, 6), "SM_Utility_AshcombePower": (3, 6),
+        "SM_Utility_HarbourCranes": (3, 4), "SM_Utility_Breakwater": (0, 6), "SM_Utility_SensorGrid": (4, 4),
+        "SM_Utility_ContainmentLab": (1, 4), "SM_Utility_MegaFoundry": (2, 8), "SM_Utility_AutomatedLine": (4, 6),
+    }
+    for name, (rotors, lights) in stations.items():
+        s = [sock("Deliver", (1500, -900, 100))]
+        s += [sock("Rotor_%d" % i, (-1000 + 500 * i, 0, 1600)) for i in range(1, rotors + 1)]
+        s += [sock("Light_%d" % i, (-2000 + 4000 * (i % 2), -1800 + 600 * (i // 2), 1000)) for i in range(lights)]
+        add(mesh(name, "Regions"), (-2000, -2000, 0), (2000, 2000, 2000), sockets=s)
+    add(mesh("SM_RestorationSite", "Regions"), (-1500, -1500, 0), (1500, 1500, 600))
+    return {"Meshes": M}
+
+
+# ---- output ---------------------------------------------------------------------------------------------------
+
+def level_text(m, game_mode):
+    lines = ["{"]
+    if game_mode:
+        lines.append('  "GameMode": "%s",' % game_mode)
+    lines.append('  "Actors": [')
+    body = [json.dumps(a, separators=(", ", ": ")) for a in m.actors]
+    lines.append(",\n".join("    " + b for b in body))
+    lines.append("  ]")
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
+def outputs():
+    files = {}
+    town, _ = build_town()
+    files["Content/Levels/L_World.level.json"] = level_text(town, K + "RegionGameMode")
+    for rid in L.REGIONS:
+        m, _ = build_region(rid)
+        files["Content/Levels/Regions/L_%s.level.json" % rid] = level_text(m, K + "RegionGameMode")
+    files["Content/Meshes/Town/Town.manifest.json"] = json.dumps(manifest(), indent=2) + "\n"
+    return files
+
+
+def main(argv):
+    check = "--check" in argv
+    stale = []
+    for rel, text in outputs().items():
+        path = os.path.join(ROOT, rel)
+        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        if old == text:
+            continue
+        if check:
+            stale.append(rel)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        print("wrote", rel)
+    if stale:
+        print("out of date (run scripts/town/generate_town.py): " + ", ".join(stale))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

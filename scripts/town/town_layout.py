@@ -1,0 +1,273 @@
+"""The town and its five neighbouring regions, as a short description the level generator reads.
+
+Coordinates are engine units (cm) in each map's own frame: X is north, Y is east, and every map covers the
+same region tile, X -50434 .. 69234 and Y -51484 .. 50415 around its origin. Streets are straight runs
+between two points (a run along X or along Y); where runs meet, the generator splits them and puts a junction.
+A street that ends on a tile edge continues in the neighbour's map at the same world point.
+"""
+
+TILE_MIN = (-50434.0, -51484.0)
+TILE_MAX = (69234.0, 50415.0)
+
+# Region grid: cell (X east, Y south) of each region; the town is the home cell.
+GRID = {
+    "StarterTown": (1, 1),
+    "UrbanDecayDistrict": (0, 1),
+    "IndustrialSector": (0, 0),
+    "PortArea": (1, 0),
+    "ResearchZone": (2, 0),
+    "MegaIndustrialRegion": (2, 1),
+}
+
+# Calendar waste types every kind of property puts out between them.
+CALENDAR_TYPES = ["MixedWaste", "FoodWaste", "Recycling", "Glass", "GreenWaste", "Cardboard"]
+
+# ---------------------------------------------------------------------------------------------------------
+# Lower Tipping (L_World)
+# ---------------------------------------------------------------------------------------------------------
+TOWN = {
+    "RegionId": "StarterTown",
+    "Prefix": "LT",
+    "Streets": [
+        # name, from, to, dual
+        ("NorthRoad", (-42860, -44983.7), (69234, -44983.7), False),      # north edge: to the Port Area
+        ("ElmStreet", (-42860, -24000), (56000, -24000), False),
+        ("ChurchLane", (-42860, -9000), (56000, -9000), False),
+        ("CrawlerWay", (-10000, 6500), (40000, 6500), False),
+        ("ParkAvenue", (-42860, 20000), (56000, 20000), False),
+        ("EastfieldRoad", (-42860, 40000), (40000, 40000), False),
+        ("Bypass", (-42860, -44983.7), (-42860, 50415), True),            # east edge: roadworks into the Mega Industrial Region
+        ("MillRoad", (-22000, -44983.7), (-22000, 40000), False),
+        ("StationRoad", (-10000, -51484), (-10000, 40000), False),        # west edge: buried under the border piles
+        ("RectoryRoad", (-7000, -9000), (-7000, 6500), False),
+        ("LaunchRoad", (6500, 6500), (6500, 40000), False),
+        ("Eastgate", (15480, -9000), (15480, 50415), False),              # east edge: security gate into the Mega Industrial Region
+        ("HillRoad", (40000, -44983.7), (40000, 40000), False),
+        ("TipRoad", (56000, -44983.7), (56000, 20000), False),
+    ],
+    # The waste piles that keep the Urban Decay District shut, across Station Road by the west edge.
+    "BorderPiles": [("LT.Border.StationRoad.1", (-10000, -49800)), ("LT.Border.StationRoad.2", (-10000, -47600))],
+    # Plots: kind, building name, street side point (the plot's front on the pavement), facing yaw of the
+    # building's front (the direction from the building to its road).
+    "Houses": [
+        # Rectory Road, west side, facing east (+Y)
+        ((-8600, -6600), 90), ((-8600, -4100), 90), ((-8600, -1600), 90), ((-8600, 900), 90), ((-8600, 3400), 90),
+        # Rectory Road, east side, facing west
+        ((-5400, -6600), 270), ((-5400, -4100), 270),
+        # Station Road, west side, facing east
+        ((-11600, -7000), 90), ((-11600, -4500), 90), ((-11600, -2000), 90), ((-11600, 500), 90), ((-11600, 3000), 90),
+        # Mill Road, both sides
+        ((-23600, -19500), 90), ((-23600, -16500), 90), ((-23600, -13500), 90),
+        ((-20400, 10000), 270), ((-20400, 13000), 270), ((-20400, 16000), 270),
+        ((-23600, 25000), 90), ((-23600, 28000), 90), ((-23600, 31000), 90), ((-23600, 34000), 90),
+        # Eastfield Road, south side, facing north (+X)
+        ((-38400, 34000), 0), ((-35400, 34000), 0), ((-32400, 34000), 0), ((-29400, 34000), 0),
+        # Elm Street, east side of the bypass end
+        ((-38400, -22400), 0), ((-35400, -22400), 0), ((-32400, -22400), 0), ((-29400, -22400), 0),
+    ],
+    "Flats": [((-27000, -13000), 90, "Ashby House"), ((-27000, -20000), 90, "Beacon Court"),
+              ((-16000, -13000), 270, "Cinder Point"), ((-16000, -20000), 270, "Dunmore Heights")],
+    "Businesses": [
+        # the High Street parade on Park Avenue, both sides
+        ((-8000, 18300), 90, "Shop", "Corner Stores"), ((-5500, 18300), 90, "Shop", "Tipping Bakery"),
+        ((-3000, 18300), 90, "Shop", "Fry Days Chippy"), ((-500, 18300), 90, "Office", "Lower Tipping Post Office"),
+        ((2000, 18300), 90, "Shop", "Wheel Deal Cycles"),
+        ((-8000, 21700), 270, "Shop", "Moor Pharmacy"), ((-5500, 21700), 270, "Office", "Tipping Estates"),
+        ((-3000, 21700), 270, "Shop", "The Crown"), ((-500, 21700), 270, "Office", "Kelpmoor Council Annex"),
+        ((2000, 21700), 270, "Shop", "Launchpad Cafe"),
+    ],
+    "StreetBins": [(-9300, 500), (-7700, 5800), (-1000, 19300), (1500, 20700), (14800, 6000), (5800, 30000)],
+    "CommercialBins": [(21200, 5200), (12000, -8300), (-14300, 23800), (3600, 19200)],
+    "Litter": [
+        # centre, yaw, decorative
+        ((-7700, -2000), 0, True), ((-9300, -5000), 0, True), ((-1500, 18900), 90, True), ((-4000, 21100), 90, False),
+        ((-21300, 5000), 0, False), ((-22700, -30000), 0, False), ((-30000, -8300), 90, True), ((10000, 5800), 90, False),
+        ((14700, 30000), 0, True), ((30000, 19300), 90, False), ((-36000, 40700), 90, False), ((25000, -23300), 90, True),
+        ((-42000, 0), 0, False), ((46000, 39300), 90, True),
+    ],
+    # loose scrap by type id of the scrap item catalogue
+    "Scrap": [("WashingMachine", (-12500, 9000)), ("Fridge", (-23000, 37500)), ("Motorbike", (7500, 30000)),
+              ("Boiler", (-36000, -42500)), ("Radiator", (38500, -30000)), ("TumbleDryer", (-20500, -30000)),
+              ("Barrel", (30000, 21500)), ("CarDoor", (16900, 45000))],
+    "GoldenBins": [(-9400, 38000), (-41500, -40000), (-21000, -43500), (5500, 39200), (14700, -8000),
+                   (39200, 36000), (54900, 18000), (68500, -46000), (-43900, 48000), (24000, 48500)],
+}
+
+# Sites of the town (map positions; yaw of the site's front).
+TOWN_SITES = {
+    "TruckYard": {"Location": (1000, -16500), "Yaw": 90, "Extent": (6600, 6100, 1000)},
+    "Showroom": {"Location": (-15000, 23500), "Yaw": 270, "Name": "Wheelie Good Motors",
+                 "Display": [((-16600, 21700), "MediumRecyclingTruck"), ((-15000, 21700), "RoadSweeper"),
+                             ((-13400, 21700), "ElectricVan")]},
+    "Petrol": {"Location": (20000, 3400), "Yaw": 0, "Name": "Tipping Point Fuel"},
+    "Workshop": {"Location": (12000, -12500), "Yaw": 90, "Name": "Church Lane Garage"},
+    # the seven facilities of the district, in catalogue order
+    "Facilities": [
+        ("StarterTown.TransferStation", (42600, -28000), 90), ("StarterTown.RecyclingCentre", (46600, -28000), 90),
+        ("StarterTown.CardboardDepot", (50600, -28000), 90), ("StarterTown.ScrapYard", (42600, -41000), 270),
+        ("StarterTown.FoodWastePlant", (46600, -41000), 270), ("StarterTown.GlassDepot", (50600, -41000), 270),
+        ("StarterTown.GreenWasteSite", (54200, -34500), 0),
+    ],
+    "WasteCentre": {"Gate": (42000, 0), "Name": "Lower Tipping Waste Centre"},
+    "TransferStation": (56000, 12000),
+    "Scrapyard": (58000, -20000),
+    "BuildingSite": (26000, -29000),
+    "Landfill": (63000, 8000),
+    "Textiles": (48000, 30000),
+}
+
+# ---------------------------------------------------------------------------------------------------------
+# The region maps
+# ---------------------------------------------------------------------------------------------------------
+REGIONS = {
+    "UrbanDecayDistrict": {
+        "Prefix": "UD",
+        "Streets": [
+            ("EastRoad", (-10000, 20000), (-10000, 50415), False),       # east edge: from the town's Station Road
+            ("CanalStreet", (-30000, -20000), (30000, -20000), False),
+            ("TowerStreet", (-30000, 20000), (30000, 20000), False),
+            ("WestLane", (-30000, -20000), (-30000, 20000), False),
+            ("GasworksRoad", (30000, -20000), (30000, 20000), False),
+            ("NorthRoad", (30000, -5787.1), (69234, -5787.1), False),   # north edge: to the Industrial Sector
+        ],
+        "Petrol": ((-14000, 23400), "Canal Street Fuel"),
+        "Facilities": [("UrbanDecay.PlasticDepot", (-26000, -16500), 90), ("UrbanDecay.RubbleYard", (-21000, -16500), 90),
+                       ("UrbanDecay.HazardousStore", (-16000, -16500), 90)],
+        "Utilities": [("UD.WaterMain", (10000, -25000), "SM_Utility_PumpingStation"),
+                      ("UD.PowerGrid", (20000, 25000), "SM_Utility_PowerStation")],
+        "Restoration": [],
+        "Piles": 30,
+        "Houses": [((-33500, -10000), 90), ((-33500, -5000), 90), ((-33500, 0), 90), ((-26500, 5000), 270)],
+        "Flats": [((0, -23500), 0, "Gorse Tower")],
+        "Businesses": [((5000, 16500), 0, "Shop", "Last Chance Offy")],
+    },
+    "IndustrialSector": {
+        "Prefix": "IS",
+        "Streets": [
+            ("SouthRoad", (-50434, -5787.1), (-20000, -5787.1), False),  # south edge: from the Urban Decay District
+            ("FoundryRoad", (-20000, -25000), (-20000, 25000), False),
+            ("MillStreet", (20000, -25000), (20000, 25000), False),
+            ("YardRoad", (-20000, -25000), (20000, -25000), False),
+            ("WharfRoad", (-20000, 25000), (20000, 25000), False),
+            ("EastRoad", (16734, 25000), (16734, 50415), False),          # east edge: to the Port Area
+        ],
+        "Petrol": ((-16000, 28400), "Ashcombe Services"),
+        "Facilities": [("Industrial.TimberRecycler", (-16500, -20000), 0), ("Industrial.ChemicalWorks", (-16500, -14000), 0),
+                       ("Industrial.MetalSmelter", (-16500, -8000), 0), ("Industrial.GlassPlant", (-16500, 4000), 0),
+                       ("Industrial.PaperMill", (-16500, 10000), 0), ("Industrial.PlasticPlant", (-16500, 16000), 0),
+                       ("Port.ElectronicsRecovery", (16500, -20000), 180), ("Research.ToxicContainment", (16500, -12000), 180),
+                       ("Research.RadioactiveStore", (16500, -4000), 180)],
+        "Utilities": [("IS.PowerStation", (0, -35000), "SM_Utility_AshcombePower")],
+        "Restoration": [("IS.SteelMill", (0, 0)), ("IS.RailSpur", (0, 30000))],
+        "Piles": 6,
+        "Houses": [((-23500, -15000), 90), ((-23500, 12000), 90)],
+        "Flats": [],
+        "Businesses": [((23500, 10000), 270, "Office", "Ashcombe Works Office")],
+    },
+    "PortArea": {
+        "Prefix": "PA",
+        "Streets": [
+            ("SouthRoad", (-50434, -44983.7), (-20000, -44983.7), False),  # south edge: from the town's North Road
+            ("WestRoad", (16734, -51484), (16734, -30000), False),          # west edge: from the Industrial Sector
+            ("QuayRoad", (-20000, -44983.7), (-20000, 30000), False),
+            ("DockStreet", (16734, -44983.7), (16734, 30000), False),
+            ("FerryRoad", (-20000, -44983.7), (16734, -44983.7), False),
+            ("HarbourWay", (-20000, 30000), (16734, 30000), False),
+            ("EastRoad", (16734, 30000), (16734, 50415), False),            # east edge: to the Research Zone
+        ],
+        "Petrol": ((-16000, -41500), "Saltmouth Fuel"),
+        "Facilities": [("Port.ExportTerminal", (30000, 10000), 270)],
+        # the Saltmouth Waste Centre: gate and checkpoint on Quay Road, its four facilities behind
+        "WasteCentre": {"Gate": (-17500, 0), "Name": "Saltmouth Waste Centre",
+                        "Facilities": [("Port.WasteCentre.General", (-13000, -3500), 0), ("Port.WasteCentre.Recycling", (-13000, 3500), 0),
+                                       ("Port.WasteCentre.Bulky", (-7000, -3500), 0), ("Port.WasteCentre.Specialist", (-7000, 3500), 0)]},
+        "Rail": (0, 42000),
+        "Utilities": [("PA.HarbourCranes", (35000, -20000), "SM_Utility_HarbourCranes"),
+                      ("PA.Breakwater", (50000, 0), "SM_Utility_Breakwater")],
+        "Restoration": [],
+        "Piles": 20,
+        "Houses": [((-23500, -30000), 90), ((-23500, -25000), 90), ((-23500, -20000), 90)],
+        "Flats": [((-16500, 20000), 270, "Harbourview")],
+        "Businesses": [((13200, -10000), 90, "Shop", "Salt & Shackle"), ((13200, -5000), 90, "Office", "Harbour Master")],
+    },
+    "ResearchZone": {
+        "Prefix": "RZ",
+        "Streets": [
+            ("WestRoad", (16734, -51484), (16734, -25000), False),          # west edge: from the Port Area
+            ("CampusRing", (-25000, -25000), (25000, -25000), False),
+            ("CampusEast", (-25000, 25000), (25000, 25000), False),
+            ("LabRoad", (-25000, -25000), (-25000, 25000), False),
+            ("ScienceRoad", (25000, -25000), (25000, 25000), False),
+            ("HaulRoad", (-50434, 10000), (-25000, 10000), False),          # south edge: the haul road into the works
+        ],
+        "Petrol": ((21500, -21500), "Kestrel Fen Fuel"),
+        "Facilities": [("Research.KestrelFen.General", (-21500, -20000), 0), ("Research.KestrelFen.Recycling", (-21500, -14000), 0),
+                       ("Research.KestrelFen.Clinical", (-21500, -8000), 0), ("Research.KestrelFen.Electronics", (-21500, -2000), 0)],
+        # the hot zone behind its gate on Campus East, with the decon wash at the gate
+        "HotZone": {"Gate": (0, 27500), "Facilities": [("Research.HotZone.Radioactive", (5000, 38000), 270),
+                                                         ("Research.HotZone.Toxic", (-5000, 38000), 270)],
+                    "Zones": [(0, 34000), (6000, 42000), (-6000, 44000), (12000, 36000)]},
+        "Utilities": [("RZ.SensorGrid", (0, -35000), "SM_Utility_SensorGrid"),
+                      ("RZ.ContainmentLab", (15000, 44000), "SM_Utility_ContainmentLab")],
+        "Restoration": [],
+        "Piles": 20,
+        "Houses": [((-28500, 0), 90), ((-28500, 5000), 90)],
+        "Flats": [((28500, 10000), 270, "Staff Village")],
+        "Businesses": [((21500, 15000), 270, "Office", "Kestrel Fen Reception")],
+    },
+    "MegaIndustrialRegion": {
+        "Prefix": "MI",
+        "Streets": [
+            ("WestRoad", (15480, -51484), (15480, -30000), False),          # west edge: from the town's Eastgate
+            ("WestBypass", (-42860, -51484), (-42860, -30000), True),       # west edge: from the town's bypass
+            ("WorksRing", (-42860, -30000), (40000, -30000), False),
+            ("FoundryRoad", (40000, -30000), (40000, 30000), False),
+            ("CoilRoad", (-42860, 30000), (40000, 30000), False),
+            ("SouthWorks", (-42860, -30000), (-42860, 30000), False),
+            ("NorthRoad", (40000, 10000), (69234, 10000), False),           # north edge: the haul road from the Research Zone
+        ],
+        "Petrol": ((-10000, -26500), "Doduduzado Truck Stop"),
+        "Facilities": [("Mega.EnergyFromWaste", (36500, -20000), 0), ("Mega.Doduduzado.General", (-39000, -20000), 0),
+                       ("Mega.Doduduzado.Recycling", (-39000, -12000), 0), ("Mega.Doduduzado.Metals", (-39000, -4000), 0),
+                       ("Mega.Doduduzado.Construction", (-39000, 4000), 0), ("Mega.ChemicalTreatment", (-39000, 12000), 0),
+                       ("Mega.ManufacturingComplex", (36500, 20000), 180)],
+        "Spaceport": {"Gate": (20000, 27500), "Facility": ("Mega.Spaceport", (20000, 40000), 270)},
+        "Utilities": [("MI.MegaFoundry", (0, 0), "SM_Utility_MegaFoundry"),
+                      ("MI.AutomatedLine", (20000, 0), "SM_Utility_AutomatedLine")],
+        "Restoration": [],
+        "Piles": 25,
+        "Houses": [((-46500, 0), 90), ((-46500, 5000), 90)],
+        "Flats": [((0, 33500), 270, "Workers' Town")],
+        "Businesses": [((-10000, 33500), 270, "Shop", "Foundry Canteen")],
+    },
+}
+
+# The supply containers of the catalogue, each placed once in its project's region (position, the hint).
+SUPPLY_CONTAINERS = {
+    "UD.IndustrialPumps": ("UrbanDecayDistrict", (-5000, 45000)),         # out on the district's edge
+    "UD.FiltrationParts": ("UrbanDecayDistrict", (-35000, -35000)),       # past the rubbish
+    "UD.SteelBeams": ("UrbanDecayDistrict", (35000, 30000)),              # where the cranes left it
+    "UD.ElectricalComponents": ("UrbanDecayDistrict", (26000, -10000)),
+    "IS.TurbineParts": ("IndustrialSector", (-25000, -30000)),            # a yard by the main road
+    "IS.CoolingFill": ("IndustrialSector", (35000, -35000)),
+    "IS.Switchgear": ("IndustrialSector", (25000, 35000)),                # a back street
+    "PA.CraneDrives": ("PortArea", (-30000, -40000)),                     # by the old ferry road
+    "PA.Spreaders": ("PortArea", (25000, -35000)),                        # behind the warehouses
+    "PA.FestoonCable": ("PortArea", (-40000, 20000)),                     # out past the town
+    "PA.ArmourUnits": ("PortArea", (45000, -30000)),                      # the old quarry road
+    "PA.RockFill": ("PortArea", (55000, 25000)),                          # up the river
+    "PA.NavLights": ("PortArea", (60000, -5000)),
+    "RZ.MastBeacons": ("ResearchZone", (-30000, -20000)),                 # the science park's car park
+    "RZ.DataLoggers": ("ResearchZone", (30000, 5000)),                    # by the staff village
+    "RZ.FibreCable": ("ResearchZone", (40000, -30000)),                   # the solar park lane
+    "RZ.ShieldingBlocks": ("ResearchZone", (10000, 46000)),               # by the restricted labs
+    "RZ.Manipulators": ("ResearchZone", (-12000, 46000)),                 # behind the cryo plant
+    "RZ.HEPAFilters": ("ResearchZone", (20000, 36000)),                   # by the physics ring
+    "MI.Refractory": ("MegaIndustrialRegion", (-30000, -40000)),          # the cement works
+    "MI.Tuyeres": ("MegaIndustrialRegion", (50000, -20000)),              # by the rail yard
+    "MI.Coke": ("MegaIndustrialRegion", (-14000, -34000)),                # by the truck stop
+    "MI.HotBlastValve": ("MegaIndustrialRegion", (5000, 40000)),          # the workers' town
+    "MI.RobotCells": ("MegaIndustrialRegion", (50000, 20000)),            # behind the test track
+    "MI.PressDie": ("MegaIndustrialRegion", (-35000, 20000)),             # the chemical complex
+    "MI.ControlCabinet": ("MegaIndustrialRegion", (30000, -40000)),       # by the energy plant
+}
