@@ -51,7 +51,8 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
         return End && *End == '\0' && std::isfinite(Out);
     };
     double Value = 0.0;
-    if (Number(TEXT("FixedDt="), Value) && Value > 0.0) Result.FixedDt = float(Value);
+    const bool bFixedDtGiven = Number(TEXT("FixedDt="), Value) && Value > 0.0;
+    if (bFixedDtGiven) Result.FixedDt = float(Value);
     if (Number(TEXT("Frames="), Value) && Value >= 0.0 && Value == std::floor(Value) && Value <= 2147483647.0)
         Result.MaxFrames = int64(Value);
     if (Number(TEXT("Seconds="), Value) && Value >= 0.0) Result.MaxSeconds = Value;
@@ -62,8 +63,7 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
     // Networked games run at the pace of the clock: a dedicated server at a fixed 30 frames a second
     // unless told otherwise, and a game that serves or joins at its own frame length.
     Result.bDedicatedServer = FParse::Param(*CommandLine, TEXT("server"));
-    FString FixedDtText;
-    if (Result.bDedicatedServer && !FParse::Value(*CommandLine, TEXT("FixedDt="), FixedDtText)) Result.FixedDt = 1.f / 30.f;
+    if (Result.bDedicatedServer && !bFixedDtGiven) Result.FixedDt = 1.f / 30.f;
     const FURL MapURL(Result.Map);
     if (Result.bDedicatedServer || MapURL.IsExternal() || MapURL.HasOption(TEXT("listen"))) Result.bRealTime = true;
     return Result;

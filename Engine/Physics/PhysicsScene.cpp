@@ -805,6 +805,7 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
 
     TArray<FPendingHit> Hits;
     TArray<UPhysicsConstraintComponent*> Broken;
+    bool bAtRest = false;
     for (int32 S = 0; S < Steps; ++S)
     {
         for (FPhysicsBody* Body : Impl->DynamicBodies)
@@ -824,8 +825,10 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
         // nothing awake to collide, solve or move.
         if (Impl->Dynamics->IsAtRest())
         {
-            Impl->Dynamics->StepAtRest();
-            continue;
+            // Nothing wakes between the steps of a frame at rest: the frame's other steps are alike.
+            for (; S < Steps; ++S) Impl->Dynamics->StepAtRest();
+            bAtRest = true;
+            break;
         }
         Dynamics.stepSimulation(btScalar(Step), 0, btScalar(Step));
 
@@ -901,7 +904,8 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
             Body->Root->PendingForce = FVector::ZeroVector;
             Body->Root->PendingTorque = FVector::ZeroVector;
         }
-        Dynamics.updateAabbs();
+        // Bounds follow what moved; at rest nothing did.
+        if (!bAtRest) Dynamics.updateAabbs();
         // Resting bodies have moved into the broadphase's static tree during the steps.
         Impl->OptimizeIfNeeded();
     }
