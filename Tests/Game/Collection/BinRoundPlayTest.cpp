@@ -2,15 +2,14 @@
 
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/PlayerController.h"
+#include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/UI/HUD/WasteSignComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
-#include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
-namespace
-{
+namespace {
 // The test town's kerb: the player's van starts beside a 40 kg bin at 75 %.
 class BinRoundPlayTest : public ::testing::Test
 {
@@ -22,7 +21,8 @@ protected:
         Play.Step(2);
         Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
         for (TActorIterator<AWasteBin> It(Play.World()); It; ++It)
-            if (It->GetName() == TEXT("Bin_Kerb_40")) Kerb = *It;
+            if (It->GetName() == TEXT("Bin_Kerb_40"))
+                Kerb = *It;
     }
 
     FPlayTest Play;

@@ -4,6 +4,7 @@
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Physics/BoxComponent.h"
+#include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Economy/DaySummarySettings.h"
 #include "Kelpmoor/Economy/DaySummarySubsystem.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
@@ -11,11 +12,9 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
-#include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
-namespace
-{
+namespace {
 class DaySummaryTest : public ::testing::Test
 {
 protected:
