@@ -1,4 +1,5 @@
 #include "Engine/Launch/EngineLoop.h"
+#include "Engine/Net/URL.h"
 #include "Engine/Config/ConfigCache.h"
 #include "Engine/Config/GameUserSettings.h"
 #include "Engine/Console/ConsoleManager.h"
@@ -8,9 +9,11 @@
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameLoop.h"
 #include "Engine/Framework/LevelFileLoader.h"
+#include "Engine/Framework/World.h"
 #include "Engine/Launch/InputScript.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Launch/LaunchOptions.h"
+#include "Engine/Net/URL.h"
 
 #include <cstdio>
 #include <iostream>
@@ -61,14 +64,15 @@ bool FEngineLoop::Init()
     for (const FString& Warning : ArgumentWarnings)
         UE_LOG(LogInit, Warning, TEXT("%s"), *Warning);
 
-    // A level named on the command line must be there: an empty world in its place helps no one.
+    // A level named on the command line must be there: an empty world in its place helps no one. A
+    // server to join ("127.0.0.1:7777?Name=A") names no level of ours.
     FGameLoopOptions LoopOptions = FGameLoopOptions::FromCommandLine(CommandLine);
-    if (!LoopOptions.Map.IsEmpty())
+    if (!LoopOptions.Map.IsEmpty() && !FURL(LoopOptions.Map).IsExternal())
     {
         FString LevelName = LoopOptions.Map;
         int32 Question = INDEX_NONE;
         if (LevelName.FindChar('?', Question)) LevelName = LevelName.Left(Question);
-        if (!FLevelFileLoader::DoesLevelFileExist(LevelName))
+        if (!FLevelFileLoader::DoesLevelFileExist(LevelName) && !UWorld::HasBuiltLevel(LevelName))
         {
             UE_LOG(LogInit, Error, TEXT("Unknown level \"%s\". Levels in Content/Levels/: %s"), *LevelName,
                    *FString::Join(FLaunchOptions::GetLevelNames(), TEXT(", ")));

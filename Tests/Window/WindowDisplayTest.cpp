@@ -225,8 +225,8 @@ TEST_F(WindowDisplayTest, GameExecutableScreenshotsALitLevel)
     EXPECT_TRUE(bYellow);
 }
 
-// A storm in the town as the player sees it: the rain's streaks are drawn. A streak is a thin line, so its
-// pixels stand out from the pixels three to either side, which match each other.
+// A storm in the town as the player sees it: the rain's streaks are drawn. A streak is a thin, translucent
+// line, so its pixels stand out from the pixels three to either side, which match each other.
 TEST_F(WindowDisplayTest, GameExecutableDrawsTheRainOfAStorm)
 {
     Backend->Shutdown();
@@ -247,7 +247,7 @@ TEST_F(WindowDisplayTest, GameExecutableDrawsTheRainOfAStorm)
                 const FColor& P = Pixels[Y * W + X];
                 const FColor& L = Pixels[Y * W + X - 3];
                 const FColor& R = Pixels[Y * W + X + 3];
-                Count += Diff(P, L) > 60 && Diff(P, R) > 60 && Diff(L, R) < 20;
+                Count += Diff(P, L) > 30 && Diff(P, R) > 30 && Diff(L, R) < 12;
             }
         return Count;
     };

@@ -25,6 +25,9 @@ ROAD_DUAL_CLASS = "/Game/Blueprints/Roads/BP_RoadPieceDual.BP_RoadPieceDual_C"
 ROAD_HALF_WIDTH = 500.0
 DUAL_HALF_WIDTH = 950.0
 ROAD_Z = 2.0
+# A plot's front (where its bins stand) lies this far from its street's centre line: past the kerb and
+# the pavement.
+PLOT_FRONT_CM = 1100.0
 
 
 def mesh(name, folder="Town"):
@@ -67,6 +70,7 @@ class Map:
         self.pile_count = 0
         self.bin_count = 0
         self.plots = []
+        self.behind_gates = set()  # reached through a site's gate rather than from a street
 
     def add(self, name, cls, loc, yaw=0.0, scale=None, tags=None, props=None, refs=None, comps=None):
         assert name not in self.names, name
@@ -265,7 +269,21 @@ def nearest_street(streets, p):
     return out
 
 
-def homes(m, pieces, streets, houses, flats, businesses, street_names):
+def beside(streets, street, along, side):
+    """The front of a plot on a street's pavement, and the yaw that faces the building to its street."""
+    for name, a, b, _ in streets:
+        if name != street:
+            continue
+        if abs(a[0] - b[0]) < 1:  # runs along Y at constant X
+            return (a[0] + side * PLOT_FRONT_CM, along), (180 if side > 0 else 0)
+        return (along, a[1] + side * PLOT_FRONT_CM), (270 if side > 0 else 90)
+    raise SystemExit("no street %s" % street)
+
+
+def homes(m, pieces, streets, houses, flats, businesses):
+    houses = [beside(streets, *h) for h in houses]
+    flats = [beside(streets, *f[:3]) + (f[3],) for f in flats]
+    businesses = [beside(streets, *b[:3]) + tuple(b[3:]) for b in businesses]
     for i, (front, yaw) in enumerate(houses, 1):
         second = HOUSE_SECOND_BIN[(i - 1) % len(HOUSE_SECOND_BIN)]
         bins = [("WasteBin", HOUSE_BIN_TYPE[w], w) for w in ("MixedWaste", second)]
@@ -445,7 +463,8 @@ def waste_centre(m, pieces, gate, name, facilities=None, plain_dropoffs=True):
     gx, gy = gate
     prefix = "WasteCentre_%s" % m.prefix
     m.add(prefix + "_Gate", "WasteCenterGate", (gx + 2500, gy, 0), 90, props={"GateName": name})
-    m.add(prefix + "_Checkpoint", "WeighbridgeCheckpoint", (gx, gy - 800, 0), 90,
+    # the deck lies along the way in, the barriers across it
+    m.add(prefix + "_Checkpoint", "WeighbridgeCheckpoint", (gx, gy - 800, 0), 0,
           props={"CheckpointName": "%s Weighbridge" % name}, refs={"ControlledGate": prefix + "_Entry"})
     m.add(prefix + "_Entry", "AccessGate", (gx + 1500, gy - 800, 0), 90,
           props={"GateName": "%s Entrance" % name}, refs={"AssociatedWeighbridge": prefix + "_Checkpoint"})
@@ -465,6 +484,7 @@ def waste_centre(m, pieces, gate, name, facilities=None, plain_dropoffs=True):
               comps={"StaticMeshComponent0": {"StaticMesh": mesh("SM_DropOffBay_Raised", "Sites")}})
     for fid, loc, yaw in facilities or []:
         names.append(facility(m, pieces, fid, loc, yaw))
+        m.behind_gates.add(names[-1])
     return names
 
 
@@ -473,7 +493,7 @@ def waste_sites(m, pieces):
     for fid, loc, yaw in S["Facilities"]:
         facility(m, pieces, fid, loc, yaw)
     wc = S["WasteCentre"]
-    dropoffs = waste_centre(m, pieces, wc["Gate"], wc["Name"])
+    waste_centre(m, pieces, wc["Gate"], wc["Name"])
     # drive-over transfer station on Tip Road
     ts = S["TransferStation"]
     m.add("TransferStation_TipRoad", "WasteWeighbridge", (ts[0], ts[1], 0), 90, props={"SiteName": "Tip Road Transfer Station"})
@@ -491,11 +511,11 @@ def waste_sites(m, pieces):
     tx = S["Textiles"]
     check_off_road(m, pieces, "TextileFactory", tx, (1000, 1000))
     m.add("TextileFactory_Moorside", "TextileFactory", (tx[0], tx[1], 0), 0)
+    # two haulers parked behind the waste centre; their jobs come from the logistics dispatch
     gx, gy = wc["Gate"]
     for i in range(2):
         m.add("WasteHauler_%d" % (i + 1), "LogisticsVehicleBase", (gx + 14000, gy - 2000 + 4000 * i, 0), 0,
-              props={"VehicleName": "Waste Hauler %d" % (i + 1)},
-              refs={"SourceDropOff": dropoffs[i], "DestinationDropOff": dropoffs[2 + i]})
+              props={"VehicleName": "Waste Hauler %d" % (i + 1)})
 
 
 def build_town():
@@ -511,7 +531,7 @@ def build_town():
               props={"UnlocksRegionId": "UrbanDecayDistrict", "Tier": "Border", "PileId": pid, "Seed": 7 + m.pile_count})
     company_places(m, pieces)
     waste_sites(m, pieces)
-    homes(m, pieces, T["Streets"], T["Houses"], T["Flats"], T["Businesses"], None)
+    homes(m, pieces, T["Streets"], T["Houses"], T["Flats"], T["Businesses"])
     pavements(m, pieces)
     hedges(m, m.plots)
     for i, p in enumerate(T["StreetBins"], 1):
@@ -523,6 +543,7 @@ def build_town():
     for i, (kind, p) in enumerate(T["Scrap"], 1):
         m.add("Scrap_%s_%02d" % (m.prefix, i), "ScrapItem", (p[0], p[1], REST_Z["ScrapItem"]), i * 50, props={"ScrapType": kind})
     golden_bins(m, T["GoldenBins"])
+    check_reach(m, pieces)
     return m, pieces
 
 
@@ -589,13 +610,14 @@ def build_region(region_id):
         if rid == region_id:
             supply(m, resource, p)
     inside_piles(m, pieces, R["Piles"], len(region_id))
-    homes(m, pieces, R["Streets"], R["Houses"], R["Flats"], R["Businesses"], None)
+    homes(m, pieces, R["Streets"], R["Houses"], R["Flats"], R["Businesses"])
     pavements(m, pieces)
     hedges(m, m.plots)
     for i, (a, b, dual, _) in enumerate(pieces[:4], 1):
         litter(m, ((a[0] + b[0]) / 2 + (0 if abs(a[1] - b[1]) < 1 else 1300), (a[1] + b[1]) / 2 + (1300 if abs(a[1] - b[1]) < 1 else 0)),
                0 if abs(a[1] - b[1]) > 1 else 90, i % 2 == 0, 200 + i)
     golden_bins(m, golden_spots(pieces, 10, len(region_id)))
+    check_reach(m, pieces)
     return m, pieces
 
 
@@ -666,6 +688,28 @@ def manifest():
 
 
 # ---- output ---------------------------------------------------------------------------------------------------
+
+# Places a vehicle must reach stand within this distance of a street (the middle of a large site or of a
+# yard behind its gate a little further).
+REACH_CM = {"WasteFacility": 6000, "PetrolStationBase": 6000, "UtilityStation": 6000, "RegionRestorationSite": 6000,
+            "SupplyContainer": 6000, "VehicleShowroom": 6000, "MechanicWorkshop": 6000, "HaulageDestination": 6000,
+            "TextileFactory": 6000, "WasteWeighbridge": 1000, "RailFreightTerminal": 8000, "SkipContainer": 8000,
+            "WasteDropOffPointBase": 12000, "Scrapyard": 8000, "TruckYardBase": 9000, "LandfillSite": 9000}
+
+
+def check_reach(m, pieces):
+    far = []
+    for a in m.actors:
+        reach = REACH_CM.get(a["Class"].rsplit(".", 1)[-1])
+        if a["Name"] in m.behind_gates:
+            reach = REACH_CM["WasteDropOffPointBase"]
+        if reach:
+            p = a["Location"]
+            if not on_road(pieces, p, reach):
+                far.append("%s at %s" % (a["Name"], p[:2]))
+    if far:
+        raise SystemExit("%s: out of reach of the streets: %s" % (m.region_id, "; ".join(far)))
+
 
 def level_text(m, game_mode):
     lines = ["{"]

@@ -47,34 +47,30 @@ TOWN = {
     ],
     # The waste piles that keep the Urban Decay District shut, across Station Road by the west edge.
     "BorderPiles": [("LT.Border.StationRoad.1", (-10000, -49800)), ("LT.Border.StationRoad.2", (-10000, -47600))],
-    # Plots: kind, building name, street side point (the plot's front on the pavement), facing yaw of the
-    # building's front (the direction from the building to its road).
+    # Plots stand beside a street: (street, position along it, side), side +1 on the side of larger X (for
+    # a street running along Y) or larger Y (for one running along X); a building faces its street.
     "Houses": [
-        # Rectory Road, west side, facing east (+Y)
-        ((-8600, -6600), 90), ((-8600, -4100), 90), ((-8600, -1600), 90), ((-8600, 900), 90), ((-8600, 3400), 90),
-        # Rectory Road, east side, facing west
-        ((-5400, -6600), 270), ((-5400, -4100), 270),
-        # Station Road, west side, facing east
-        ((-11600, -7000), 90), ((-11600, -4500), 90), ((-11600, -2000), 90), ((-11600, 500), 90), ((-11600, 3000), 90),
-        # Mill Road, both sides
-        ((-23600, -19500), 90), ((-23600, -16500), 90), ((-23600, -13500), 90),
-        ((-20400, 10000), 270), ((-20400, 13000), 270), ((-20400, 16000), 270),
-        ((-23600, 25000), 90), ((-23600, 28000), 90), ((-23600, 31000), 90), ((-23600, 34000), 90),
-        # Eastfield Road, south side, facing north (+X)
-        ((-38400, 34000), 0), ((-35400, 34000), 0), ((-32400, 34000), 0), ((-29400, 34000), 0),
-        # Elm Street, east side of the bypass end
-        ((-38400, -22400), 0), ((-35400, -22400), 0), ((-32400, -22400), 0), ((-29400, -22400), 0),
+        ("RectoryRoad", -6600, -1), ("RectoryRoad", -4100, -1), ("RectoryRoad", -1600, -1), ("RectoryRoad", 900, -1),
+        ("RectoryRoad", 3400, -1), ("RectoryRoad", -6600, 1), ("RectoryRoad", -4100, 1),
+        ("StationRoad", -7000, -1), ("StationRoad", -4500, -1), ("StationRoad", -2000, -1), ("StationRoad", 500, -1),
+        ("StationRoad", 3000, -1),
+        ("MillRoad", -19500, -1), ("MillRoad", -16500, -1), ("MillRoad", -13500, -1),
+        ("MillRoad", 10000, 1), ("MillRoad", 13000, 1), ("MillRoad", 16000, 1),
+        ("MillRoad", 25000, -1), ("MillRoad", 28000, -1), ("MillRoad", 31000, -1), ("MillRoad", 34000, -1),
+        ("EastfieldRoad", -38400, -1), ("EastfieldRoad", -35400, -1), ("EastfieldRoad", -32400, -1),
+        ("EastfieldRoad", -29400, -1),
+        ("ElmStreet", -38400, 1), ("ElmStreet", -35400, 1), ("ElmStreet", -32400, 1), ("ElmStreet", -29400, 1),
     ],
-    "Flats": [((-27000, -13000), 90, "Ashby House"), ((-27000, -20000), 90, "Beacon Court"),
-              ((-16000, -13000), 270, "Cinder Point"), ((-16000, -20000), 270, "Dunmore Heights")],
+    "Flats": [("ChurchLane", -27000, -1, "Ashby House"), ("ElmStreet", -27000, 1, "Beacon Court"),
+              ("ChurchLane", -16000, -1, "Cinder Point"), ("ElmStreet", -16000, 1, "Dunmore Heights")],
     "Businesses": [
         # the High Street parade on Park Avenue, both sides
-        ((-8000, 18300), 90, "Shop", "Corner Stores"), ((-5500, 18300), 90, "Shop", "Tipping Bakery"),
-        ((-3000, 18300), 90, "Shop", "Fry Days Chippy"), ((-500, 18300), 90, "Office", "Lower Tipping Post Office"),
-        ((2000, 18300), 90, "Shop", "Wheel Deal Cycles"),
-        ((-8000, 21700), 270, "Shop", "Moor Pharmacy"), ((-5500, 21700), 270, "Office", "Tipping Estates"),
-        ((-3000, 21700), 270, "Shop", "The Crown"), ((-500, 21700), 270, "Office", "Kelpmoor Council Annex"),
-        ((2000, 21700), 270, "Shop", "Launchpad Cafe"),
+        ("ParkAvenue", -8000, -1, "Shop", "Corner Stores"), ("ParkAvenue", -5500, -1, "Shop", "Tipping Bakery"),
+        ("ParkAvenue", -3000, -1, "Shop", "Fry Days Chippy"), ("ParkAvenue", -500, -1, "Office", "Lower Tipping Post Office"),
+        ("ParkAvenue", 2000, -1, "Shop", "Wheel Deal Cycles"),
+        ("ParkAvenue", -8000, 1, "Shop", "Moor Pharmacy"), ("ParkAvenue", -5500, 1, "Office", "Tipping Estates"),
+        ("ParkAvenue", -3000, 1, "Shop", "The Crown"), ("ParkAvenue", -500, 1, "Office", "Kelpmoor Council Annex"),
+        ("ParkAvenue", 2000, 1, "Shop", "Launchpad Cafe"),
     ],
     "StreetBins": [(-9300, 500), (-7700, 5800), (-1000, 19300), (1500, 20700), (14800, 6000), (5800, 30000)],
     "CommercialBins": [(21200, 5200), (12000, -8300), (-14300, 23800), (3600, 19200)],
@@ -111,9 +107,9 @@ TOWN_SITES = {
     "WasteCentre": {"Gate": (42000, 0), "Name": "Lower Tipping Waste Centre"},
     "TransferStation": (56000, 12000),
     "Scrapyard": (58000, -20000),
-    "BuildingSite": (26000, -29000),
+    "BuildingSite": (26000, -28500),
     "Landfill": (63000, 8000),
-    "Textiles": (48000, 30000),
+    "Textiles": (48000, 24500),
 }
 
 # ---------------------------------------------------------------------------------------------------------
@@ -137,9 +133,9 @@ REGIONS = {
                       ("UD.PowerGrid", (20000, 25000), "SM_Utility_PowerStation")],
         "Restoration": [],
         "Piles": 30,
-        "Houses": [((-33500, -10000), 90), ((-33500, -5000), 90), ((-33500, 0), 90), ((-26500, 5000), 270)],
-        "Flats": [((0, -23500), 0, "Gorse Tower")],
-        "Businesses": [((5000, 16500), 0, "Shop", "Last Chance Offy")],
+        "Houses": [("WestLane", -10000, -1), ("WestLane", -5000, -1), ("WestLane", 0, -1), ("WestLane", 5000, 1)],
+        "Flats": [("CanalStreet", 0, -1, "Gorse Tower")],
+        "Businesses": [("TowerStreet", 5000, -1, "Shop", "Last Chance Offy")],
     },
     "IndustrialSector": {
         "Prefix": "IS",
@@ -149,6 +145,7 @@ REGIONS = {
             ("MillStreet", (20000, -25000), (20000, 25000), False),
             ("YardRoad", (-20000, -25000), (20000, -25000), False),
             ("WharfRoad", (-20000, 25000), (20000, 25000), False),
+            ("MillLane", (0, -25000), (0, 25000), False),
             ("EastRoad", (16734, 25000), (16734, 50415), False),          # east edge: to the Port Area
         ],
         "Petrol": ((-16000, 28400), "Ashcombe Services"),
@@ -157,12 +154,12 @@ REGIONS = {
                        ("Industrial.PaperMill", (-16500, 10000), 0), ("Industrial.PlasticPlant", (-16500, 16000), 0),
                        ("Port.ElectronicsRecovery", (16500, -20000), 180), ("Research.ToxicContainment", (16500, -12000), 180),
                        ("Research.RadioactiveStore", (16500, -4000), 180)],
-        "Utilities": [("IS.PowerStation", (0, -35000), "SM_Utility_AshcombePower")],
-        "Restoration": [("IS.SteelMill", (0, 0)), ("IS.RailSpur", (0, 30000))],
+        "Utilities": [("IS.PowerStation", (0, -30500), "SM_Utility_AshcombePower")],
+        "Restoration": [("IS.SteelMill", (3000, 0)), ("IS.RailSpur", (0, 30000))],
         "Piles": 6,
-        "Houses": [((-23500, -15000), 90), ((-23500, 12000), 90)],
+        "Houses": [("FoundryRoad", -15000, -1), ("FoundryRoad", 12000, -1)],
         "Flats": [],
-        "Businesses": [((23500, 10000), 270, "Office", "Ashcombe Works Office")],
+        "Businesses": [("MillStreet", 10000, 1, "Office", "Ashcombe Works Office")],
     },
     "PortArea": {
         "Prefix": "PA",
@@ -174,21 +171,27 @@ REGIONS = {
             ("FerryRoad", (-20000, -44983.7), (16734, -44983.7), False),
             ("HarbourWay", (-20000, 30000), (16734, 30000), False),
             ("EastRoad", (16734, 30000), (16734, 50415), False),            # east edge: to the Research Zone
+            ("NorthQuay", (16734, -20000), (60000, -20000), False),
+            ("ContainerRow", (16734, 25000), (60000, 25000), False),
+            ("CapeRoad", (60000, -20000), (60000, 25000), False),
+            ("TerminalLink", (40000, -20000), (40000, 25000), False),
+            ("StationApproach", (0, 30000), (0, 38000), False),
+            ("RailsideLane", (0, 38000), (16734, 38000), False),
         ],
         "Petrol": ((-16000, -41500), "Saltmouth Fuel"),
-        "Facilities": [("Port.ExportTerminal", (30000, 10000), 270)],
+        "Facilities": [("Port.ExportTerminal", (36000, 10000), 0)],
         # the Saltmouth Waste Centre: gate and checkpoint on Quay Road, its four facilities behind
         "WasteCentre": {"Gate": (-17500, 0), "Name": "Saltmouth Waste Centre",
-                        "Facilities": [("Port.WasteCentre.General", (-13000, -3500), 0), ("Port.WasteCentre.Recycling", (-13000, 3500), 0),
-                                       ("Port.WasteCentre.Bulky", (-7000, -3500), 0), ("Port.WasteCentre.Specialist", (-7000, 3500), 0)]},
+                        "Facilities": [("Port.WasteCentre.General", (-13000, -3500), 180), ("Port.WasteCentre.Recycling", (-13000, 3500), 180),
+                                       ("Port.WasteCentre.Bulky", (-9000, -3500), 180), ("Port.WasteCentre.Specialist", (-9000, 3500), 180)]},
         "Rail": (0, 42000),
-        "Utilities": [("PA.HarbourCranes", (35000, -20000), "SM_Utility_HarbourCranes"),
-                      ("PA.Breakwater", (50000, 0), "SM_Utility_Breakwater")],
+        "Utilities": [("PA.HarbourCranes", (35000, -25000), "SM_Utility_HarbourCranes"),
+                      ("PA.Breakwater", (55000, 0), "SM_Utility_Breakwater")],
         "Restoration": [],
         "Piles": 20,
-        "Houses": [((-23500, -30000), 90), ((-23500, -25000), 90), ((-23500, -20000), 90)],
-        "Flats": [((-16500, 20000), 270, "Harbourview")],
-        "Businesses": [((13200, -10000), 90, "Shop", "Salt & Shackle"), ((13200, -5000), 90, "Office", "Harbour Master")],
+        "Houses": [("QuayRoad", -30000, -1), ("QuayRoad", -25000, -1), ("QuayRoad", -20000, -1)],
+        "Flats": [("QuayRoad", 20000, 1, "Harbourview")],
+        "Businesses": [("DockStreet", -10000, -1, "Shop", "Salt & Shackle"), ("DockStreet", -5000, -1, "Office", "Harbour Master")],
     },
     "ResearchZone": {
         "Prefix": "RZ",
@@ -199,6 +202,8 @@ REGIONS = {
             ("LabRoad", (-25000, -25000), (-25000, 25000), False),
             ("ScienceRoad", (25000, -25000), (25000, 25000), False),
             ("HaulRoad", (-50434, 10000), (-25000, 10000), False),          # south edge: the haul road into the works
+            ("HotZoneRoad", (0, 25000), (0, 42000), False),                 # through the hot zone's gate
+            ("RestrictedLane", (-15000, 42000), (20000, 42000), False),
         ],
         "Petrol": ((21500, -21500), "Kestrel Fen Fuel"),
         "Facilities": [("Research.KestrelFen.General", (-21500, -20000), 0), ("Research.KestrelFen.Recycling", (-21500, -14000), 0),
@@ -207,13 +212,13 @@ REGIONS = {
         "HotZone": {"Gate": (0, 27500), "Facilities": [("Research.HotZone.Radioactive", (5000, 38000), 270),
                                                          ("Research.HotZone.Toxic", (-5000, 38000), 270)],
                     "Zones": [(0, 34000), (6000, 42000), (-6000, 44000), (12000, 36000)]},
-        "Utilities": [("RZ.SensorGrid", (0, -35000), "SM_Utility_SensorGrid"),
-                      ("RZ.ContainmentLab", (15000, 44000), "SM_Utility_ContainmentLab")],
+        "Utilities": [("RZ.SensorGrid", (0, -30500), "SM_Utility_SensorGrid"),
+                      ("RZ.ContainmentLab", (15000, 46000), "SM_Utility_ContainmentLab")],
         "Restoration": [],
         "Piles": 20,
-        "Houses": [((-28500, 0), 90), ((-28500, 5000), 90)],
-        "Flats": [((28500, 10000), 270, "Staff Village")],
-        "Businesses": [((21500, 15000), 270, "Office", "Kestrel Fen Reception")],
+        "Houses": [("LabRoad", 0, -1), ("LabRoad", 5000, -1)],
+        "Flats": [("ScienceRoad", 10000, 1, "Staff Village")],
+        "Businesses": [("ScienceRoad", 15000, -1, "Office", "Kestrel Fen Reception")],
     },
     "MegaIndustrialRegion": {
         "Prefix": "MI",
@@ -225,49 +230,51 @@ REGIONS = {
             ("CoilRoad", (-42860, 30000), (40000, 30000), False),
             ("SouthWorks", (-42860, -30000), (-42860, 30000), False),
             ("NorthRoad", (40000, 10000), (69234, 10000), False),           # north edge: the haul road from the Research Zone
+            ("ForgeRoad", (-42860, 0), (40000, 0), False),
+            ("SpaceportRoad", (20000, 30000), (20000, 46000), False),       # through the spaceport gate
         ],
         "Petrol": ((-10000, -26500), "Doduduzado Truck Stop"),
         "Facilities": [("Mega.EnergyFromWaste", (36500, -20000), 0), ("Mega.Doduduzado.General", (-39000, -20000), 0),
                        ("Mega.Doduduzado.Recycling", (-39000, -12000), 0), ("Mega.Doduduzado.Metals", (-39000, -4000), 0),
                        ("Mega.Doduduzado.Construction", (-39000, 4000), 0), ("Mega.ChemicalTreatment", (-39000, 12000), 0),
                        ("Mega.ManufacturingComplex", (36500, 20000), 180)],
-        "Spaceport": {"Gate": (20000, 27500), "Facility": ("Mega.Spaceport", (20000, 40000), 270)},
-        "Utilities": [("MI.MegaFoundry", (0, 0), "SM_Utility_MegaFoundry"),
-                      ("MI.AutomatedLine", (20000, 0), "SM_Utility_AutomatedLine")],
+        "Spaceport": {"Gate": (20000, 32500), "Facility": ("Mega.Spaceport", (24500, 40000), 180)},
+        "Utilities": [("MI.MegaFoundry", (0, -4000), "SM_Utility_MegaFoundry"),
+                      ("MI.AutomatedLine", (20000, -4000), "SM_Utility_AutomatedLine")],
         "Restoration": [],
         "Piles": 25,
-        "Houses": [((-46500, 0), 90), ((-46500, 5000), 90)],
-        "Flats": [((0, 33500), 270, "Workers' Town")],
-        "Businesses": [((-10000, 33500), 270, "Shop", "Foundry Canteen")],
+        "Houses": [("SouthWorks", 5000, -1), ("SouthWorks", 10000, -1)],
+        "Flats": [("CoilRoad", 0, 1, "Workers' Town")],
+        "Businesses": [("CoilRoad", -10000, 1, "Shop", "Foundry Canteen")],
     },
 }
 
 # The supply containers of the catalogue, each placed once in its project's region (position, the hint).
 SUPPLY_CONTAINERS = {
     "UD.IndustrialPumps": ("UrbanDecayDistrict", (-5000, 45000)),         # out on the district's edge
-    "UD.FiltrationParts": ("UrbanDecayDistrict", (-35000, -35000)),       # past the rubbish
-    "UD.SteelBeams": ("UrbanDecayDistrict", (35000, 30000)),              # where the cranes left it
+    "UD.FiltrationParts": ("UrbanDecayDistrict", (-34000, -24000)),       # past the rubbish
+    "UD.SteelBeams": ("UrbanDecayDistrict", (34000, 24000)),              # where the cranes left it
     "UD.ElectricalComponents": ("UrbanDecayDistrict", (26000, -10000)),
     "IS.TurbineParts": ("IndustrialSector", (-25000, -30000)),            # a yard by the main road
-    "IS.CoolingFill": ("IndustrialSector", (35000, -35000)),
-    "IS.Switchgear": ("IndustrialSector", (25000, 35000)),                # a back street
+    "IS.CoolingFill": ("IndustrialSector", (24000, -28000)),
+    "IS.Switchgear": ("IndustrialSector", (21000, 35000)),                # a back street
     "PA.CraneDrives": ("PortArea", (-30000, -40000)),                     # by the old ferry road
-    "PA.Spreaders": ("PortArea", (25000, -35000)),                        # behind the warehouses
-    "PA.FestoonCable": ("PortArea", (-40000, 20000)),                     # out past the town
-    "PA.ArmourUnits": ("PortArea", (45000, -30000)),                      # the old quarry road
-    "PA.RockFill": ("PortArea", (55000, 25000)),                          # up the river
-    "PA.NavLights": ("PortArea", (60000, -5000)),
+    "PA.Spreaders": ("PortArea", (22000, -25000)),                        # behind the warehouses
+    "PA.FestoonCable": ("PortArea", (-25000, 20000)),                     # out past the town
+    "PA.ArmourUnits": ("PortArea", (45000, -25000)),                      # the old quarry road
+    "PA.RockFill": ("PortArea", (55000, 30000)),                          # up the river
+    "PA.NavLights": ("PortArea", (64000, -5000)),
     "RZ.MastBeacons": ("ResearchZone", (-30000, -20000)),                 # the science park's car park
     "RZ.DataLoggers": ("ResearchZone", (30000, 5000)),                    # by the staff village
-    "RZ.FibreCable": ("ResearchZone", (40000, -30000)),                   # the solar park lane
+    "RZ.FibreCable": ("ResearchZone", (28000, -29000)),                   # the solar park lane
     "RZ.ShieldingBlocks": ("ResearchZone", (10000, 46000)),               # by the restricted labs
     "RZ.Manipulators": ("ResearchZone", (-12000, 46000)),                 # behind the cryo plant
-    "RZ.HEPAFilters": ("ResearchZone", (20000, 36000)),                   # by the physics ring
-    "MI.Refractory": ("MegaIndustrialRegion", (-30000, -40000)),          # the cement works
-    "MI.Tuyeres": ("MegaIndustrialRegion", (50000, -20000)),              # by the rail yard
+    "RZ.HEPAFilters": ("ResearchZone", (20000, 38000)),                   # by the physics ring
+    "MI.Refractory": ("MegaIndustrialRegion", (-30000, -34500)),          # the cement works
+    "MI.Tuyeres": ("MegaIndustrialRegion", (45000, -20000)),              # by the rail yard
     "MI.Coke": ("MegaIndustrialRegion", (-14000, -34000)),                # by the truck stop
-    "MI.HotBlastValve": ("MegaIndustrialRegion", (5000, 40000)),          # the workers' town
-    "MI.RobotCells": ("MegaIndustrialRegion", (50000, 20000)),            # behind the test track
-    "MI.PressDie": ("MegaIndustrialRegion", (-35000, 20000)),             # the chemical complex
-    "MI.ControlCabinet": ("MegaIndustrialRegion", (30000, -40000)),       # by the energy plant
+    "MI.HotBlastValve": ("MegaIndustrialRegion", (5000, 35000)),          # the workers' town
+    "MI.RobotCells": ("MegaIndustrialRegion", (50000, 15000)),            # behind the test track
+    "MI.PressDie": ("MegaIndustrialRegion", (-38000, 20000)),             # the chemical complex
+    "MI.ControlCabinet": ("MegaIndustrialRegion", (30000, -34500)),       # by the energy plant
 }

@@ -9,5 +9,4 @@ class AMechanicWorkshop : public AGarageWorkshopBase
 
 public:
     AMechanicWorkshop();
-
 };

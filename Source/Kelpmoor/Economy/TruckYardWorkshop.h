@@ -9,5 +9,4 @@ class ATruckYardWorkshop : public AGarageWorkshopBase
 
 public:
     ATruckYardWorkshop();
-
 };

@@ -2,9 +2,9 @@
 // A region's broken utility (pumping station, power station, cranes ...): takes the supply containers of its
 // restoration project and comes back to life when the project is online.
 #include "Engine/Core/CoreMinimal.h"
-#include "Kelpmoor/Jobs/HaulageDestination.h"
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Core/Math/Vector.h"
+#include "Kelpmoor/Jobs/HaulageDestination.h"
 
 class UStaticMeshComponent;
 

@@ -1,7 +1,7 @@
 #include "Kelpmoor/Regions/WastePile.h"
 
-#include "Engine/Render/StaticMesh.h"
 #include "Engine/Framework/SceneComponent.h"
+#include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
 
 KP_BEGIN_CLASS(AWastePile)
@@ -29,7 +29,9 @@ KP_END_CLASS()
 
 AWastePile::AWastePile()
 {
-    PileWasteTypes = TArray<EWasteType>{EWasteType::MixedWaste, EWasteType::Recycling, EWasteType::Plastic, EWasteType::Cardboard, EWasteType::FoodWaste, EWasteType::GreenWaste, EWasteType::WoodWaste, EWasteType::ConstructionWaste};
+    PileWasteTypes = TArray<EWasteType>{EWasteType::MixedWaste, EWasteType::Recycling,        EWasteType::Plastic,
+                                        EWasteType::Cardboard,  EWasteType::FoodWaste,        EWasteType::GreenWaste,
+                                        EWasteType::WoodWaste,  EWasteType::ConstructionWaste};
     Root = CreateDefaultSubobject<USceneComponent>(FName(TEXT("Root")));
     SetRootComponent(Root);
     PileMesh = CreateDefaultSubobject<UStaticMeshComponent>(FName(TEXT("PileMesh")));

@@ -2,11 +2,11 @@
 // A heap of waste the road sweeper clears: on a road into a locked region it keeps that region shut; inside a
 // region clearing it counts towards the region's recovery.
 #include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Math/Vector.h"
+#include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Framework/Actor.h"
 #include "Kelpmoor/Types/RegionRecords.h"
 #include "Kelpmoor/Types/WasteType.h"
-#include "Engine/Core/Math/Vector2D.h"
-#include "Engine/Core/Math/Vector.h"
 
 class USceneComponent;
 class UStaticMeshComponent;

@@ -2,8 +2,8 @@
 // A site entrance or exit barrier: an entry gate opens for a vehicle its weighbridge checkpoint has admitted, an
 // exit gate opens by itself.
 #include "Engine/Core/CoreMinimal.h"
-#include "Kelpmoor/Sites/WasteCenterGate.h"
 #include "Engine/Core/Math/Vector.h"
+#include "Kelpmoor/Sites/WasteCenterGate.h"
 
 class AWeighbridgeCheckpoint;
 class UBoxComponent;

@@ -1,8 +1,8 @@
 #pragma once
 // The decontamination wash at the hot zone's gate: driving slowly through it washes the vehicle and its load.
 #include "Engine/Core/CoreMinimal.h"
-#include "Engine/Framework/Actor.h"
 #include "Engine/Core/Math/Vector.h"
+#include "Engine/Framework/Actor.h"
 
 class USceneComponent;
 

@@ -9,5 +9,4 @@ class ALandfillSite : public AHaulageDestination
 
 public:
     ALandfillSite();
-
 };

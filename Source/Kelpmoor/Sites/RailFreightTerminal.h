@@ -1,9 +1,9 @@
 #pragma once
 // The rail freight terminal: a tipping hall, a container transfer and a train that takes both away.
 #include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/Actor.h"
 #include "Kelpmoor/Types/WasteType.h"
-#include "Engine/Core/Math/Vector.h"
 
 class USceneComponent;
 class USplineComponent;

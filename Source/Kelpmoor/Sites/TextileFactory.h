@@ -9,5 +9,4 @@ class ATextileFactory : public AHaulageDestination
 
 public:
     ATextileFactory();
-
 };

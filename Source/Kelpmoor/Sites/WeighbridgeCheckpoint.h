@@ -1,9 +1,9 @@
 #pragma once
 // A weighbridge at a site entrance: weighs a vehicle, charges its entry fee and opens the gate it controls.
 #include "Engine/Core/CoreMinimal.h"
-#include "Engine/Framework/Actor.h"
-#include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Core/Math/Vector.h"
+#include "Engine/Core/Math/Vector2D.h"
+#include "Engine/Framework/Actor.h"
 
 class AAccessGate;
 class UBoxComponent;

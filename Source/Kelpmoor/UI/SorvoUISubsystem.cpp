@@ -1,5 +1,7 @@
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 
+#include "Engine/Core/CommandLine.h"
+#include "Engine/Core/Parse.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/InputModes.h"
@@ -173,8 +175,11 @@ bool USorvoUISubsystem::UpdateGamePause(float DeltaTime)
     }
     const USorvoActivatableWidget* SorvoTop = Cast<USorvoActivatableWidget>(Top);
     const bool bTopWantsPause = SorvoTop && SorvoTop->bPausesGame;
+    // A game started headless has no one to look at a screen or close it, so no screen holds it still
+    // (the day's summary at midnight would stop a scripted run's clock for good).
+    static const bool bHeadless = FParse::Param(FCommandLine::Get(), TEXT("headless"));
 
-    if (World->GetNetMode() != NM_Standalone || !bTopWantsPause)
+    if (World->GetNetMode() != NM_Standalone || !bTopWantsPause || bHeadless)
     {
         if (bPausedByUI)
         {

@@ -13,8 +13,9 @@
 #include "Engine/Physics/BoxComponent.h"
 #include "Engine/Render/SplineComponent.h"
 #include "Engine/Render/SplineMeshComponent.h"
-#include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMesh.h"
+#include "Engine/Render/StaticMeshActor.h"
+#include "Engine/Render/StaticMeshSocket.h"
 #include "Kelpmoor/Collection/LitterPatch.h"
 #include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
@@ -26,9 +27,10 @@
 #include "Kelpmoor/Sites/RailFreightTerminal.h"
 #include "Kelpmoor/Sites/SupplyContainer.h"
 #include "Kelpmoor/Sites/WasteCenterGate.h"
-#include "Kelpmoor/Sites/WeighbridgeCheckpoint.h"
 #include "Kelpmoor/Sites/WasteFacility.h"
+#include "Kelpmoor/Sites/WeighbridgeCheckpoint.h"
 #include "Kelpmoor/World/CoolingTowerSteam.h"
+#include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Support/PlayTest.h"
 
 #include <map>
@@ -37,8 +39,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr double TownMapsTileMinX = -50434.0, TownMapsTileMaxX = 69234.0;
 constexpr double TownMapsTileMinY = -51484.0, TownMapsTileMaxY = 50415.0;
 constexpr double TownMapsTileX = TownMapsTileMaxX - TownMapsTileMinX; // 119668
@@ -69,35 +70,46 @@ FVector2D TownMapOrigin(const FTownMapInfo& Map)
 
 // The facility catalogue, by region.
 const std::map<std::string, std::vector<std::string>> TownMapsFacilities = {
-    {"StarterTown", {"StarterTown.TransferStation", "StarterTown.RecyclingCentre", "StarterTown.CardboardDepot", "StarterTown.ScrapYard",
-                     "StarterTown.FoodWastePlant", "StarterTown.GlassDepot", "StarterTown.GreenWasteSite"}},
+    {"StarterTown",
+     {"StarterTown.TransferStation", "StarterTown.RecyclingCentre", "StarterTown.CardboardDepot",
+      "StarterTown.ScrapYard", "StarterTown.FoodWastePlant", "StarterTown.GlassDepot", "StarterTown.GreenWasteSite"}},
     {"UrbanDecayDistrict", {"UrbanDecay.PlasticDepot", "UrbanDecay.RubbleYard", "UrbanDecay.HazardousStore"}},
-    {"IndustrialSector", {"Industrial.TimberRecycler", "Industrial.ChemicalWorks", "Industrial.MetalSmelter", "Industrial.GlassPlant",
-                          "Industrial.PaperMill", "Industrial.PlasticPlant", "Port.ElectronicsRecovery", "Research.ToxicContainment",
-                          "Research.RadioactiveStore"}},
-    {"PortArea", {"Port.ExportTerminal", "Port.WasteCentre.General", "Port.WasteCentre.Recycling", "Port.WasteCentre.Bulky",
-                  "Port.WasteCentre.Specialist"}},
-    {"ResearchZone", {"Research.KestrelFen.General", "Research.KestrelFen.Recycling", "Research.KestrelFen.Clinical",
-                      "Research.KestrelFen.Electronics", "Research.HotZone.Radioactive", "Research.HotZone.Toxic"}},
-    {"MegaIndustrialRegion", {"Mega.EnergyFromWaste", "Mega.Doduduzado.General", "Mega.Doduduzado.Recycling", "Mega.Doduduzado.Metals",
-                              "Mega.Doduduzado.Construction", "Mega.ChemicalTreatment", "Mega.ManufacturingComplex", "Mega.Spaceport"}},
+    {"IndustrialSector",
+     {"Industrial.TimberRecycler", "Industrial.ChemicalWorks", "Industrial.MetalSmelter", "Industrial.GlassPlant",
+      "Industrial.PaperMill", "Industrial.PlasticPlant", "Port.ElectronicsRecovery", "Research.ToxicContainment",
+      "Research.RadioactiveStore"}},
+    {"PortArea",
+     {"Port.ExportTerminal", "Port.WasteCentre.General", "Port.WasteCentre.Recycling", "Port.WasteCentre.Bulky",
+      "Port.WasteCentre.Specialist"}},
+    {"ResearchZone",
+     {"Research.KestrelFen.General", "Research.KestrelFen.Recycling", "Research.KestrelFen.Clinical",
+      "Research.KestrelFen.Electronics", "Research.HotZone.Radioactive", "Research.HotZone.Toxic"}},
+    {"MegaIndustrialRegion",
+     {"Mega.EnergyFromWaste", "Mega.Doduduzado.General", "Mega.Doduduzado.Recycling", "Mega.Doduduzado.Metals",
+      "Mega.Doduduzado.Construction", "Mega.ChemicalTreatment", "Mega.ManufacturingComplex", "Mega.Spaceport"}},
 };
 
 // Restoration projects by region: utility stations, and the two sites bought with money.
 const std::map<std::string, std::vector<std::string>> TownMapsUtilities = {
-    {"UrbanDecayDistrict", {"UD.WaterMain", "UD.PowerGrid"}}, {"IndustrialSector", {"IS.PowerStation"}},
-    {"PortArea", {"PA.HarbourCranes", "PA.Breakwater"}}, {"ResearchZone", {"RZ.SensorGrid", "RZ.ContainmentLab"}},
+    {"UrbanDecayDistrict", {"UD.WaterMain", "UD.PowerGrid"}},
+    {"IndustrialSector", {"IS.PowerStation"}},
+    {"PortArea", {"PA.HarbourCranes", "PA.Breakwater"}},
+    {"ResearchZone", {"RZ.SensorGrid", "RZ.ContainmentLab"}},
     {"MegaIndustrialRegion", {"MI.MegaFoundry", "MI.AutomatedLine"}}};
-const std::map<std::string, std::vector<std::string>> TownMapsRestorationSites = {{"IndustrialSector", {"IS.SteelMill", "IS.RailSpur"}}};
+const std::map<std::string, std::vector<std::string>> TownMapsRestorationSites = {
+    {"IndustrialSector", {"IS.SteelMill", "IS.RailSpur"}}};
 
 // The supply containers, by region.
 const std::map<std::string, std::vector<std::string>> TownMapsResources = {
     {"UrbanDecayDistrict", {"UD.IndustrialPumps", "UD.FiltrationParts", "UD.SteelBeams", "UD.ElectricalComponents"}},
     {"IndustrialSector", {"IS.TurbineParts", "IS.CoolingFill", "IS.Switchgear"}},
-    {"PortArea", {"PA.CraneDrives", "PA.Spreaders", "PA.FestoonCable", "PA.ArmourUnits", "PA.RockFill", "PA.NavLights"}},
-    {"ResearchZone", {"RZ.MastBeacons", "RZ.DataLoggers", "RZ.FibreCable", "RZ.ShieldingBlocks", "RZ.Manipulators", "RZ.HEPAFilters"}},
-    {"MegaIndustrialRegion", {"MI.Refractory", "MI.Tuyeres", "MI.Coke", "MI.HotBlastValve", "MI.RobotCells", "MI.PressDie",
-                              "MI.ControlCabinet"}}};
+    {"PortArea",
+     {"PA.CraneDrives", "PA.Spreaders", "PA.FestoonCable", "PA.ArmourUnits", "PA.RockFill", "PA.NavLights"}},
+    {"ResearchZone",
+     {"RZ.MastBeacons", "RZ.DataLoggers", "RZ.FibreCable", "RZ.ShieldingBlocks", "RZ.Manipulators", "RZ.HEPAFilters"}},
+    {"MegaIndustrialRegion",
+     {"MI.Refractory", "MI.Tuyeres", "MI.Coke", "MI.HotBlastValve", "MI.RobotCells", "MI.PressDie",
+      "MI.ControlCabinet"}}};
 
 // The border crossings where the boundary blockers stand: region, edge, position along it.
 struct FTownMapCrossing
@@ -107,9 +119,9 @@ struct FTownMapCrossing
     double AlongEdgeCm;
 };
 const FTownMapCrossing TownMapsCrossings[] = {
-    {"StarterTown", ERegionEdge::East, 15480}, {"StarterTown", ERegionEdge::East, -42860},
+    {"StarterTown", ERegionEdge::East, 15480},           {"StarterTown", ERegionEdge::East, -42860},
     {"UrbanDecayDistrict", ERegionEdge::North, -5787.1}, {"IndustrialSector", ERegionEdge::East, 16734},
-    {"StarterTown", ERegionEdge::North, -44983.7}, {"PortArea", ERegionEdge::East, 16734},
+    {"StarterTown", ERegionEdge::North, -44983.7},       {"PortArea", ERegionEdge::East, 16734},
     {"ResearchZone", ERegionEdge::South, 10000}};
 
 // Cleared piles a region's recovery counts, where it has a clean-up weight.
@@ -130,7 +142,7 @@ struct FTownMapWalk
     int32 LoggedActors = -1;
     int32 LoggedMs = -1;
     std::vector<FTownRoadPiece> Roads;
-    std::vector<FBox> Junctions; // world boxes, widened by the capture margin
+    std::vector<FBox> Junctions;                         // world boxes, widened by the capture margin
     std::map<std::string, std::vector<std::string>> Ids; // kind -> ids placed
     std::vector<std::string> Failures;
     std::vector<FVector> BorderPiles;
@@ -153,7 +165,8 @@ bool TownMapsOnRoad(const std::vector<FTownRoadPiece>& Roads, const FVector2D& P
         const double Len2 = AB.X * AB.X + AB.Y * AB.Y;
         const double T = Len2 > 0 ? FMath::Clamp(((P - A).X * AB.X + (P - A).Y * AB.Y) / Len2, 0.0, 1.0) : 0.0;
         const FVector2D Near = A + AB * T;
-        if ((P - Near).Size() <= R.HalfWidth + Margin) return true;
+        if ((P - Near).Size() <= R.HalfWidth + Margin)
+            return true;
     }
     return false;
 }
@@ -164,17 +177,20 @@ FTownMapWalk WalkTownMap(const FTownMapInfo& Info)
     FTownMapWalk Walk;
     Walk.Info = &Info;
     FString Error;
-    EXPECT_TRUE(FContentJson::LoadFile(FLevelFileLoader::GetLevelFile(Info.Level), Walk.Doc, &Error)) << Info.Level << ": " << *Error;
+    EXPECT_TRUE(FContentJson::LoadFile(FLevelFileLoader::GetLevelFile(Info.Level), Walk.Doc, &Error))
+        << Info.Level << ": " << *Error;
 
     FLogCapture Log;
     FPlayTest Play;
     UWorld* World = Play.OpenLevel(Info.Level);
     EXPECT_NE(World, nullptr) << Info.Level;
-    if (!World) return Walk;
+    if (!World)
+        return Walk;
     Play.Step(2);
     for (const FLogLine& Line : Log.GetLines())
     {
-        if (Line.Verbosity <= ELogVerbosity::Warning && Line.Category == TEXT("LogWorld")) Walk.Warnings.Add(Line.Message);
+        if (Line.Verbosity <= ELogVerbosity::Warning && Line.Category == TEXT("LogWorld"))
+            Walk.Warnings.Add(Line.Message);
         int32 Actors = 0, Ms = 0;
         if (sscanf(*Line.Message, "Loaded level %*[^:]: %d actors in %d ms", &Actors, &Ms) == 2)
         {
@@ -198,7 +214,8 @@ FTownMapWalk WalkTownMap(const FTownMapInfo& Info)
         }
         AActor* Actor = nullptr;
         for (AActor* Candidate : World->PersistentLevel->Actors)
-            if (IsValid(Candidate) && Candidate->GetName().Equals(Name)) Actor = Candidate;
+            if (IsValid(Candidate) && Candidate->GetName().Equals(Name))
+                Actor = Candidate;
         if (!Actor)
         {
             Walk.Failures.push_back(std::string(*Name) + ": not in the level");
@@ -210,7 +227,8 @@ FTownMapWalk WalkTownMap(const FTownMapInfo& Info)
                 bool bFound = false;
                 for (UActorComponent* Component : Actor->GetComponents())
                     bFound |= Component && Component->GetName().Equals(FString(It.key().c_str()));
-                if (!bFound) Walk.Failures.push_back(std::string(*Name) + ": no component " + It.key());
+                if (!bFound)
+                    Walk.Failures.push_back(std::string(*Name) + ": no component " + It.key());
             }
         if (Entry.contains("References"))
             for (auto It = Entry["References"].begin(); It != Entry["References"].end(); ++It)
@@ -224,8 +242,10 @@ FTownMapWalk WalkTownMap(const FTownMapInfo& Info)
                 const FPropType* Type = Property->GetType();
                 const void* Value = Property->ContainerPtrToValuePtr(Actor);
                 // A reference field is a plain pointer; a list of them is an array.
-                const bool bLinked = Type->Type == EPropType::Array ? Type->Num(Value) > 0 : *static_cast<void* const*>(Value) != nullptr;
-                if (!bLinked) Walk.Failures.push_back(std::string(*Name) + ": " + It.key() + " is not linked");
+                const bool bLinked = Type->Type == EPropType::Array ? Type->Num(Value) > 0
+                                                                    : *static_cast<void* const*>(Value) != nullptr;
+                if (!bLinked)
+                    Walk.Failures.push_back(std::string(*Name) + ": " + It.key() + " is not linked");
             }
         // Gameplay stays in the tile; distant scenery (the cooling tower's steam) stands outside on purpose.
         const FVector L = Actor->GetActorLocation();
@@ -240,7 +260,8 @@ FTownMapWalk WalkTownMap(const FTownMapInfo& Info)
         for (UActorComponent* Component : Actor->GetComponents())
         {
             auto* Mesh = Cast<UStaticMeshComponent>(Component);
-            if (!Mesh || !Mesh->GetStaticMesh()) continue;
+            if (!Mesh || !Mesh->GetStaticMesh())
+                continue;
             const FString MeshName = Mesh->GetStaticMesh()->GetName();
             const FTransform& T = Mesh->GetComponentTransform();
             if (auto* Spline = Cast<USplineMeshComponent>(Mesh); Spline && MeshName.Contains(TEXT("Road_Path")))
@@ -251,22 +272,39 @@ FTownMapWalk WalkTownMap(const FTownMapInfo& Info)
                 Piece.HalfWidth = Mesh->GetStaticMesh()->GetBounds().Max.Y;
                 Walk.Roads.push_back(Piece);
             }
-            else if (!Cast<USplineMeshComponent>(Mesh) && (MeshName.Contains(TEXT("Junction")) || MeshName.Contains(TEXT("CrossRoad")) ||
-                                                            MeshName.Contains(TEXT("Roundabout"))))
+            else if (!Cast<USplineMeshComponent>(Mesh) &&
+                     (MeshName.Contains(TEXT("Junction")) || MeshName.Contains(TEXT("CrossRoad")) ||
+                      MeshName.Contains(TEXT("Roundabout"))))
             {
                 const FBox Local = Mesh->GetStaticMesh()->GetBounds();
                 FBox Box(T.TransformPosition(Local.Min) + Shift, T.TransformPosition(Local.Max) + Shift);
                 Walk.Junctions.push_back(FBox(Box.Min - FVector(300, 300, 500), Box.Max + FVector(300, 300, 500)));
             }
         }
-        if (auto* Facility = Cast<AWasteFacility>(Actor)) Walk.Ids["Facility"].push_back(*Facility->FacilityId.ToString());
-        if (auto* Station = Cast<AUtilityStation>(Actor)) Walk.Ids["Utility"].push_back(*Station->ProjectId.ToString());
-        if (auto* Site = Cast<ARegionRestorationSite>(Actor)) Walk.Ids["Restoration"].push_back(*Site->ProjectId.ToString());
-        if (auto* Supply = Cast<ASupplyContainer>(Actor)) Walk.Ids["Resource"].push_back(*Supply->ResourceId.ToString());
+        if (auto* Facility = Cast<AWasteFacility>(Actor))
+            Walk.Ids["Facility"].push_back(*Facility->FacilityId.ToString());
+        if (auto* Station = Cast<AUtilityStation>(Actor))
+        {
+            Walk.Ids["Utility"].push_back(*Station->ProjectId.ToString());
+            // Its base mesh carries the delivery point and the lamps the station lights (turning parts on
+            // "Rotor_" sockets where it has any).
+            const UStaticMesh* Base = Station->BaseMesh->GetStaticMesh();
+            int32 Lights = 0;
+            if (Base)
+                for (const UStaticMeshSocket* Socket : Base->Sockets)
+                    Lights += Socket->SocketName.ToString().StartsWith(TEXT("Light_"));
+            if (!Base || !Base->FindSocket(FName(TEXT("Deliver"))) || Lights == 0)
+                Walk.Failures.push_back(TownMapsName(Station) + ": base mesh without its Deliver and Light_ sockets");
+        }
+        if (auto* Site = Cast<ARegionRestorationSite>(Actor))
+            Walk.Ids["Restoration"].push_back(*Site->ProjectId.ToString());
+        if (auto* Supply = Cast<ASupplyContainer>(Actor))
+            Walk.Ids["Resource"].push_back(*Supply->ResourceId.ToString());
         if (auto* Patch = Cast<ALitterPatch>(Actor))
         {
             Walk.Ids["Patch"].push_back(*Patch->PatchId.ToString());
-            if (Patch->RegionId != FName(Info.RegionId)) Walk.Failures.push_back(TownMapsName(Patch) + ": litter of another region");
+            if (Patch->RegionId != FName(Info.RegionId))
+                Walk.Failures.push_back(TownMapsName(Patch) + ": litter of another region");
         }
         if (auto* Pile = Cast<AWastePile>(Actor))
         {
@@ -290,12 +328,17 @@ FTownMapWalk WalkTownMap(const FTownMapInfo& Info)
             if (Id && Building && Kind)
             {
                 const FName PropertyId = *Id->ContainerPtrToValuePtr<FName>(Bin);
-                if (PropertyId.IsNone()) continue;
+                if (PropertyId.IsNone())
+                    continue;
                 const UObject* Target = *static_cast<UObject* const*>(Building->ContainerPtrToValuePtr(Bin));
-                if (!Target) Walk.Failures.push_back(TownMapsName(Bin) + ": property " + std::string(*PropertyId.ToString()) + " has no building");
-                Walk.Ids["Property:" + std::string(*PropertyId.ToString())].push_back(Target ? TownMapsName(Target) : "");
+                if (!Target)
+                    Walk.Failures.push_back(TownMapsName(Bin) + ": property " + std::string(*PropertyId.ToString()) +
+                                            " has no building");
+                Walk.Ids["Property:" + std::string(*PropertyId.ToString())].push_back(Target ? TownMapsName(Target)
+                                                                                             : "");
                 const uint8 KindValue = *static_cast<const uint8*>(Kind->ContainerPtrToValuePtr(Bin));
-                Walk.PropertyKinds[std::to_string(KindValue)].insert(std::string(*StaticEnum<EWasteType>()->GetNameStringByValue(int64(Bin->WasteType))));
+                Walk.PropertyKinds[std::to_string(KindValue)].insert(
+                    std::string(*StaticEnum<EWasteType>()->GetNameStringByValue(int64(Bin->WasteType))));
             }
         }
     }
@@ -307,7 +350,8 @@ class TownMapsTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        for (const FTownMapInfo& Info : TownMaps) Walks().push_back(WalkTownMap(Info));
+        for (const FTownMapInfo& Info : TownMaps)
+            Walks().push_back(WalkTownMap(Info));
     }
     static void TearDownTestSuite() { Walks().clear(); }
     static std::vector<FTownMapWalk>& Walks()
@@ -318,7 +362,8 @@ protected:
     static const FTownMapWalk& Walk(const char* RegionId)
     {
         for (const FTownMapWalk& W : Walks())
-            if (std::string(W.Info->RegionId) == RegionId) return W;
+            if (std::string(W.Info->RegionId) == RegionId)
+                return W;
         static FTownMapWalk None;
         return None;
     }
@@ -329,8 +374,10 @@ TEST_F(TownMapsTest, EveryMapLoadsCleanAndEveryPlacedActorResolves)
     for (const FTownMapWalk& W : Walks())
     {
         SCOPED_TRACE(W.Info->Level);
-        for (const FString& Warning : W.Warnings) ADD_FAILURE() << *Warning;
-        for (const std::string& Failure : W.Failures) ADD_FAILURE() << Failure;
+        for (const FString& Warning : W.Warnings)
+            ADD_FAILURE() << *Warning;
+        for (const std::string& Failure : W.Failures)
+            ADD_FAILURE() << Failure;
         ASSERT_TRUE(W.Doc.contains("Actors"));
         EXPECT_EQ(W.LoggedActors, int32(W.Doc["Actors"].size()));
         EXPECT_GE(W.LoggedMs, 0);
@@ -341,7 +388,9 @@ TEST_F(TownMapsTest, EveryMapLoadsCleanAndEveryPlacedActorResolves)
 TEST_F(TownMapsTest, EveryCatalogueIdIsPlacedOnceInItsRegion)
 {
     const std::pair<const char*, const std::map<std::string, std::vector<std::string>>*> Kinds[] = {
-        {"Facility", &TownMapsFacilities}, {"Utility", &TownMapsUtilities}, {"Restoration", &TownMapsRestorationSites},
+        {"Facility", &TownMapsFacilities},
+        {"Utility", &TownMapsUtilities},
+        {"Restoration", &TownMapsRestorationSites},
         {"Resource", &TownMapsResources}};
     size_t Total = 0;
     for (const auto& [Kind, Table] : Kinds)
@@ -349,7 +398,8 @@ TEST_F(TownMapsTest, EveryCatalogueIdIsPlacedOnceInItsRegion)
         {
             SCOPED_TRACE(std::string(W.Info->RegionId) + " " + Kind);
             std::vector<std::string> Placed = W.Ids.count(Kind) ? W.Ids.at(Kind) : std::vector<std::string>();
-            std::vector<std::string> Expected = Table->count(W.Info->RegionId) ? Table->at(W.Info->RegionId) : std::vector<std::string>();
+            std::vector<std::string> Expected =
+                Table->count(W.Info->RegionId) ? Table->at(W.Info->RegionId) : std::vector<std::string>();
             std::sort(Placed.begin(), Placed.end());
             std::sort(Expected.begin(), Expected.end());
             EXPECT_EQ(Placed, Expected);
@@ -391,10 +441,13 @@ TEST_F(TownMapsTest, PatchGoldenBinAndPileIdsAreUniqueAndPropertiesHaveOneBuildi
     }
     // The town's properties put out everything the collection calendar collects.
     for (const auto& [Kind, Types] : Walk("StarterTown").PropertyKinds)
-        EXPECT_EQ(Types, (std::set<std::string>{"MixedWaste", "FoodWaste", "Recycling", "Glass", "GreenWaste", "Cardboard"})) << Kind;
+        EXPECT_EQ(Types,
+                  (std::set<std::string>{"MixedWaste", "FoodWaste", "Recycling", "Glass", "GreenWaste", "Cardboard"}))
+            << Kind;
     // Thirty houses, four blocks of flats and ten shops and offices, each with its bins.
     int32 TownProperties = 0;
-    for (const auto& [Key, Buildings] : Walk("StarterTown").Ids) TownProperties += Key.rfind("Property:", 0) == 0;
+    for (const auto& [Key, Buildings] : Walk("StarterTown").Ids)
+        TownProperties += Key.rfind("Property:", 0) == 0;
     EXPECT_EQ(TownProperties, 44);
 }
 
@@ -409,9 +462,11 @@ TEST_F(TownMapsTest, StreetsFormOneNetworkWithLoopsInEveryMap)
         std::vector<int32> Parent;
         auto NodeOf = [&](const FVector& P) {
             for (size_t J = 0; J < W.Junctions.size(); ++J)
-                if (W.Junctions[J].IsInside(P)) return int32(J);
+                if (W.Junctions[J].IsInside(P))
+                    return int32(J);
             for (size_t N = W.Junctions.size(); N < Nodes.size(); ++N)
-                if (FVector::Dist2D(Nodes[N], P) < 150.0) return int32(N);
+                if (FVector::Dist2D(Nodes[N], P) < 150.0)
+                    return int32(N);
             return -1;
         };
         Nodes.assign(W.Junctions.size(), FVector::ZeroVector);
@@ -429,10 +484,12 @@ TEST_F(TownMapsTest, StreetsFormOneNetworkWithLoopsInEveryMap)
                     Ends[E] = int32(Nodes.size()) - 1;
                 }
             }
-            if (Ends[0] != Ends[1]) Edges.push_back({Ends[0], Ends[1]});
+            if (Ends[0] != Ends[1])
+                Edges.push_back({Ends[0], Ends[1]});
         }
         Parent.resize(Nodes.size());
-        for (size_t I = 0; I < Parent.size(); ++I) Parent[I] = int32(I);
+        for (size_t I = 0; I < Parent.size(); ++I)
+            Parent[I] = int32(I);
         std::function<int32(int32)> Find = [&](int32 X) { return Parent[X] == X ? X : Parent[X] = Find(Parent[X]); };
         std::set<int32> Used;
         for (const auto& [A, B] : Edges)
@@ -442,7 +499,8 @@ TEST_F(TownMapsTest, StreetsFormOneNetworkWithLoopsInEveryMap)
             Used.insert(B);
         }
         std::set<int32> Components;
-        for (int32 N : Used) Components.insert(Find(N));
+        for (int32 N : Used)
+            Components.insert(Find(N));
         EXPECT_EQ(Components.size(), 1u) << "the streets are one network";
         // Independent loops: edges - nodes + components.
         EXPECT_GT(int64(Edges.size()) - int64(Used.size()) + int64(Components.size()), 0) << "the network has loops";
@@ -461,7 +519,8 @@ TEST_F(TownMapsTest, RoadsMeetTheirContinuationAtTileEdgesAndCrossingsAndBorderP
                 const double LX = P.X - O.X, LY = P.Y - O.Y;
                 const bool bEdge = FMath::Abs(LX - TownMapsTileMinX) < 1 || FMath::Abs(LX - TownMapsTileMaxX) < 1 ||
                                    FMath::Abs(LY - TownMapsTileMinY) < 1 || FMath::Abs(LY - TownMapsTileMaxY) < 1;
-                if (!bEdge) continue;
+                if (!bEdge)
+                    continue;
                 ++EdgeEnds;
                 // The neighbour across that edge has a road ending at the same world point.
                 int32 Matches = 0;
@@ -469,7 +528,8 @@ TEST_F(TownMapsTest, RoadsMeetTheirContinuationAtTileEdgesAndCrossingsAndBorderP
                     if (&Other != &W)
                         for (const FTownRoadPiece& Q : Other.Roads)
                             Matches += FVector::Dist2D(Q.Start, P) < 1.0 || FVector::Dist2D(Q.End, P) < 1.0;
-                EXPECT_EQ(Matches, 1) << W.Info->RegionId << ": the road leaving at (" << LX << ", " << LY << ") continues once";
+                EXPECT_EQ(Matches, 1) << W.Info->RegionId << ": the road leaving at (" << LX << ", " << LY
+                                      << ") continues once";
             }
     }
     EXPECT_EQ(EdgeEnds, 2 * 7 + 2); // seven crossings and the road west, each end seen from both sides
@@ -478,8 +538,8 @@ TEST_F(TownMapsTest, RoadsMeetTheirContinuationAtTileEdgesAndCrossingsAndBorderP
     {
         const FTownMapWalk& W = Walk(C.RegionId);
         const FVector2D O = TownMapOrigin(*W.Info);
-        FVector2D Spot = C.Edge == ERegionEdge::North ? FVector2D(TownMapsTileMaxX, C.AlongEdgeCm)
-                         : C.Edge == ERegionEdge::East ? FVector2D(C.AlongEdgeCm, TownMapsTileMaxY)
+        FVector2D Spot = C.Edge == ERegionEdge::North   ? FVector2D(TownMapsTileMaxX, C.AlongEdgeCm)
+                         : C.Edge == ERegionEdge::East  ? FVector2D(C.AlongEdgeCm, TownMapsTileMaxY)
                          : C.Edge == ERegionEdge::South ? FVector2D(TownMapsTileMinX, C.AlongEdgeCm)
                                                         : FVector2D(C.AlongEdgeCm, TownMapsTileMinY);
         EXPECT_TRUE(TownMapsOnRoad(W.Roads, Spot + O)) << C.RegionId << " crossing at " << C.AlongEdgeCm;
@@ -493,14 +553,15 @@ TEST_F(TownMapsTest, RoadsMeetTheirContinuationAtTileEdgesAndCrossingsAndBorderP
         EXPECT_LT(P.Y - TownMapsTileMinY, 5000.0) << "near the west edge";
         EXPECT_GT(P.Y, TownMapsTileMinY);
     }
-    for (const auto& [Region, Count] : TownMapsCleanupPiles) EXPECT_GE(Walk(Region.c_str()).InsidePiles, Count) << Region;
+    for (const auto& [Region, Count] : TownMapsCleanupPiles)
+        EXPECT_GE(Walk(Region.c_str()).InsidePiles, Count) << Region;
 }
 
-template <typename T>
-TArray<T*> TownMapsActorsOf(UWorld* World)
+template <typename T> TArray<T*> TownMapsActorsOf(UWorld* World)
 {
     TArray<T*> Found;
-    for (TActorIterator<T> It(World); It; ++It) Found.Add(*It);
+    for (TActorIterator<T> It(World); It; ++It)
+        Found.Add(*It);
     return Found;
 }
 
@@ -524,24 +585,28 @@ TEST(TownSitesTest, TheTownsYardAndWasteCentreAndThePortsRailTrackHaveTheirRoom)
     EXPECT_GE(Extent.X, 6450.0);
     EXPECT_GE(Extent.Y, 5906.0);
     ASSERT_NE(Yards[0]->FuelDepot, nullptr);
-    const FVector DepotLocal = Yards[0]->YardArea->GetComponentTransform().InverseTransformPosition(Yards[0]->FuelDepot->GetActorLocation());
+    const FVector DepotLocal =
+        Yards[0]->YardArea->GetComponentTransform().InverseTransformPosition(Yards[0]->FuelDepot->GetActorLocation());
     EXPECT_LT(FMath::Abs(DepotLocal.X), Extent.X);
     EXPECT_LT(FMath::Abs(DepotLocal.Y), Extent.Y);
 
     // A plain gate with at least three plain drop-offs within 200 m of it and of each other.
     TArray<AWasteCenterGate*> PlainGates;
     for (AWasteCenterGate* Gate : TownMapsActorsOf<AWasteCenterGate>(Town))
-        if (!Gate->IsA(AAccessGate::StaticClass())) PlainGates.Add(Gate);
+        if (!Gate->IsA(AAccessGate::StaticClass()))
+            PlainGates.Add(Gate);
     ASSERT_EQ(PlainGates.Num(), 1);
     TArray<AWasteDropOffPointBase*> Plain;
     for (AWasteDropOffPointBase* DropOff : TownMapsActorsOf<AWasteDropOffPointBase>(Town))
-        if (DropOff->GetClass() == AWasteDropOffPointBase::StaticClass()) Plain.Add(DropOff);
+        if (DropOff->GetClass() == AWasteDropOffPointBase::StaticClass())
+            Plain.Add(DropOff);
     ASSERT_GE(Plain.Num(), 3);
     for (AWasteDropOffPointBase* A : Plain)
     {
         EXPECT_FALSE(A->AcceptedWasteTypes.IsEmpty()) << *A->GetName();
         EXPECT_LT(FVector::Dist2D(A->GetActorLocation(), PlainGates[0]->GetActorLocation()), 20000.0);
-        for (AWasteDropOffPointBase* B : Plain) EXPECT_LT(FVector::Dist2D(A->GetActorLocation(), B->GetActorLocation()), 20000.0);
+        for (AWasteDropOffPointBase* B : Plain)
+            EXPECT_LT(FVector::Dist2D(A->GetActorLocation(), B->GetActorLocation()), 20000.0);
     }
     // The entrance: a checkpoint controlling an entry gate that names it back; the way out opens by itself.
     int32 Entries = 0, Exits = 0;
@@ -563,11 +628,14 @@ TEST(TownSitesTest, TheTownsYardAndWasteCentreAndThePortsRailTrackHaveTheirRoom)
     for (AStaticMeshActor* Bay : TownMapsActorsOf<AStaticMeshActor>(Town))
     {
         UStaticMesh* Mesh = Bay->GetStaticMeshComponent()->GetStaticMesh();
-        if (!Mesh || !Mesh->GetName().StartsWith(TEXT("SM_DropOffBay_"))) continue;
+        if (!Mesh || !Mesh->GetName().StartsWith(TEXT("SM_DropOffBay_")))
+            continue;
         for (AWasteDropOffPointBase* DropOff : Plain)
         {
-            const FVector Local = Bay->GetActorRotation().UnrotateVector(DropOff->GetActorLocation() - Bay->GetActorLocation());
-            BaysOverContainers += Local.X > 0 && FMath::Abs(Local.Y) <= 500.0 && Local.Z <= -150.0 && Local.Size() <= 2500.0;
+            const FVector Local =
+                Bay->GetActorRotation().UnrotateVector(DropOff->GetActorLocation() - Bay->GetActorLocation());
+            BaysOverContainers +=
+                Local.X > 0 && FMath::Abs(Local.Y) <= 500.0 && Local.Z <= -150.0 && Local.Size() <= 2500.0;
         }
     }
     EXPECT_EQ(BaysOverContainers, 1);
@@ -576,6 +644,45 @@ TEST(TownSitesTest, TheTownsYardAndWasteCentreAndThePortsRailTrackHaveTheirRoom)
     for (APetrolStationBase* Station : TownMapsActorsOf<APetrolStationBase>(Town))
         WithEV += Station->bHasEVCharging && Station->EVChargeArea != nullptr && !Station->StationName.IsEmpty();
     EXPECT_EQ(WithEV, 2);
+
+    // The road network the traffic drives reads every street piece and junction; only the spurs that
+    // leave the district are dead ends.
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(Town);
+    ASSERT_NE(Roads, nullptr);
+    Roads->EnsureBuilt();
+    int32 RoadActors = 0;
+    for (TActorIterator<AActor> It(Town); It; ++It)
+        RoadActors += It->GetName().StartsWith(TEXT("Road_"));
+    EXPECT_EQ(Roads->Pieces.Num(), RoadActors);
+    int32 JunctionNodes = 0, DeadEnds = 0;
+    for (const FRoadNode& Node : Roads->Nodes)
+        JunctionNodes += Node.bJunction;
+    for (const FRoadPiece& Piece : Roads->Pieces)
+        DeadEnds += Piece.bDeadEndBranch;
+    EXPECT_GE(JunctionNodes, 20);
+    EXPECT_EQ(DeadEnds, 4); // the roads east (two), north and west
+
+    // The meshes whose sizes and sockets the game reads: the road's width across it, the drop-off
+    // container's door and fill, the industrial container's door, fill and tarpaulin.
+    const UStaticMesh* Road = LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Meshes/Roads/SM_Road_Path.SM_Road_Path"));
+    ASSERT_NE(Road, nullptr);
+    EXPECT_NEAR(Road->GetBounds().GetSize().Y, 1000.0, 1e-6);
+    for (const TCHAR* Path :
+         {TEXT("/Game/Meshes/SM_Container.SM_Container"),
+          TEXT("/Game/Meshes/IndustrialContainer/SM_IndustrialContainer_Body.SM_IndustrialContainer_Body")})
+    {
+        const UStaticMesh* Container = LoadObject<UStaticMesh>(nullptr, Path);
+        ASSERT_NE(Container, nullptr) << Path;
+        EXPECT_NE(Container->FindSocket(FName(TEXT("RearDoor"))), nullptr) << Path;
+        EXPECT_NE(Container->FindSocket(FName(TEXT("FillBase"))), nullptr) << Path;
+    }
+    for (const TCHAR* Part : {TEXT("Door"), TEXT("Fill"), TEXT("Tarp")})
+        EXPECT_NE(LoadObject<UStaticMesh>(
+                      nullptr,
+                      *FString::Printf(
+                          TEXT("/Game/Meshes/IndustrialContainer/SM_IndustrialContainer_%s.SM_IndustrialContainer_%s"),
+                          Part, Part)),
+                  nullptr);
 
     // A new game starts beside a round: household bins stand within 100 m of the player start.
     TArray<APlayerStart*> Starts = TownMapsActorsOf<APlayerStart>(Town);
