@@ -2,6 +2,7 @@
 
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Physics/BoxComponent.h"
+#include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/Render/MaterialInstanceDynamic.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
@@ -117,7 +118,7 @@ TEST_F(BinLooksTest, TheBinTypeTableGivesCollectTimesAndCapacitiesWhileMissingMe
 TEST_F(BinLooksTest, AGoldenBinShowsItsPlaceholderGoldAndSparklesOnlyUntilCollected)
 {
     ASorvoVanPawn* Van = Play.Spawn<ASorvoVanPawn>(FVector(0.0, 0.0, 0.0));
-    Van->Chassis->SetSimulatePhysics(false);
+    Van->VanMesh->SetSimulatePhysics(false);
     Play.PlayerController()->Possess(Van);
     AGoldenCommercialWheelieBin* Golden = Play.Spawn<AGoldenCommercialWheelieBin>(FVector(2000.0, 0.0, 0.0));
     Golden->Mesh->SetSimulatePhysics(false);

@@ -3,6 +3,7 @@
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Physics/BoxComponent.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Engine/Render/StaticMeshComponent.h"
 #include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Collection/CardboardBox.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
@@ -28,7 +29,7 @@ protected:
         Link = NewObject<UKPCoopControllerComponent>(Crew);
         Link->RegisterComponent();
         Van = Play.Spawn<ASorvoVanPawn>(FVector(20000.0, 0.0, 0.0));
-        Van->Chassis->SetSimulatePhysics(false);
+        Van->VanMesh->SetSimulatePhysics(false);
         Crew->Possess(Van);
     }
 
