@@ -364,15 +364,10 @@ void UCollectionComponent::OnTrackedActorRemoved(ACollectibleItem* Item)
 
 void UCollectionComponent::RefreshPrompt()
 {
-    // ResendPrompt: the HUD just bound to the vehicle.
-    const bool bWasVisible = bPromptVisible;
+    // The HUD just bound to the vehicle: forget what was announced and announce it afresh.
     bPromptVisible = false;
     UpdateCollectPrompt();
-    if (!bPromptVisible && !bWasVisible)
-    {
-        OnCollectPromptVisibilityChanged.Broadcast(false, PromptWasteType);
-    }
-    else if (!bPromptVisible)
+    if (!bPromptVisible)
     {
         OnCollectPromptVisibilityChanged.Broadcast(false, PromptWasteType);
     }
