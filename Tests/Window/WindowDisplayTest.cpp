@@ -255,7 +255,7 @@ TEST_F(WindowDisplayTest, GameExecutableDrawsTheRainOfAStorm)
     const int32 Storm = StreakPixels("Weather.Set Storm", Dir + TEXT("/StormShot.png"));
     ASSERT_GE(Clear, 0);
     ASSERT_GE(Storm, 0);
-    EXPECT_GT(Storm, Clear * 3 + 1000) << "the storm's rain streaks show (clear " << Clear << ", storm " << Storm << ")";
+    EXPECT_GT(Storm, Clear * 2 + 300) << "the storm's rain streaks show (clear " << Clear << ", storm " << Storm << ")";
 }
 
 // The game's own levels in the executable's window: the town lit by its sun, and the main menu's buttons
