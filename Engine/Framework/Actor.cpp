@@ -149,6 +149,7 @@ bool AActor::Destroy(bool bNetForce, bool bShouldModifyLevel)
     if (bActorIsBeingDestroyed) return true;
     if (UWorld* World = GetWorld()) return World->DestroyActor(this, bNetForce, bShouldModifyLevel);
     bActorIsBeingDestroyed = true;
+    NoteActorDestroyed();
     MarkAsGarbage();
     return true;
 }

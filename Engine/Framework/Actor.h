@@ -82,6 +82,10 @@ public:
     virtual void LifeSpanExpired() { Destroy(); }
     bool Destroy(bool bNetForce = false, bool bShouldModifyLevel = true);
     bool IsActorBeingDestroyed() const { return bActorIsBeingDestroyed; }
+    // How many actors have begun to be destroyed since the program started: the levels drop destroyed
+    // actors from their lists only when it moved.
+    static uint64 GetDestroyedActorCount() { return DestroyedActorCount; }
+    static void NoteActorDestroyed() { ++DestroyedActorCount; }
     bool HasActorBegunPlay() const { return bActorHasBegunPlay; }
     bool IsActorInitialized() const { return bActorInitialized; }
     void SetLifeSpan(float InLifespan);
@@ -265,6 +269,7 @@ private:
     bool bHidden = false;
     bool bActorEnableCollision = true;
     bool bActorIsBeingDestroyed = false;
+    static inline uint64 DestroyedActorCount = 0;
     bool bActorHasBegunPlay = false;
     bool bActorInitialized = false;
     bool bPendingFinishSpawning = false;

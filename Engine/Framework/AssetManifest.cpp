@@ -8,6 +8,12 @@
 #include "Engine/Audio/SoundWave.h"
 #include "Engine/Input/InputAction.h"
 #include "Engine/Input/InputMappingContext.h"
+#include "Engine/Input/InputModifierNegate.h"
+#include "Engine/Input/InputModifierSwizzleAxis.h"
+#include "Engine/Input/InputTriggerDown.h"
+#include "Engine/Input/InputTriggerPressed.h"
+#include "Engine/Input/InputTriggerReleased.h"
+#include "Engine/Input/Keys.h"
 #include "Engine/Object/Archive.h"
 #include "Engine/Object/JsonReader.h"
 #include "Engine/Render/Material.h"
@@ -136,6 +142,49 @@ void FillMaterial(UMaterialInterface* Material, const FJson& D)
     }
 }
 
+// "Mappings": [ { "Action": "/Game/Input/IA_Throttle", "Key": "S", "Modifiers": ["Negate", "SwizzleYXZ"],
+//                 "Triggers": ["Pressed"] } ]: keys, the modifiers of that key (in order) and its triggers.
+void FillMappingContext(UInputMappingContext* Context, const FJson& D)
+{
+    if (!D.contains("Mappings") || !D["Mappings"].is_array()) return;
+    for (const FJson& Entry : D["Mappings"])
+    {
+        const FString ActionPath = FContentJson::ReadString(Entry, "Action");
+        const FString KeyName = FContentJson::ReadString(Entry, "Key");
+        const UInputAction* Action =
+            ActionPath.IsEmpty() ? nullptr : Cast<UInputAction>(StaticLoadObject(UInputAction::StaticClass(), nullptr, *ActionPath));
+        const FKey Key(*KeyName);
+        if (!Action || KeyName.IsEmpty() || !EKeys::GetKeyDetails(Key))
+        {
+            UE_LOG(LogEngine, Warning, TEXT("Asset manifest: %s: mapping of '%s' to '%s' skipped"), *Context->GetName(),
+                   *ActionPath, *KeyName);
+            continue;
+        }
+        FEnhancedActionKeyMapping& Mapping = Context->MapKey(Action, Key);
+        if (Entry.contains("Modifiers") && Entry["Modifiers"].is_array())
+        {
+            for (const FJson& Name : Entry["Modifiers"])
+            {
+                const FString Kind = Name.is_string() ? FString(Name.get<std::string>().c_str()) : FString();
+                if (Kind == TEXT("Negate")) Mapping.Modifiers.Add(NewObject<UInputModifierNegate>(Context));
+                else if (Kind == TEXT("SwizzleYXZ")) Mapping.Modifiers.Add(NewObject<UInputModifierSwizzleAxis>(Context));
+                else UE_LOG(LogEngine, Warning, TEXT("Asset manifest: %s: unknown modifier %s"), *Context->GetName(), *Kind);
+            }
+        }
+        if (Entry.contains("Triggers") && Entry["Triggers"].is_array())
+        {
+            for (const FJson& Name : Entry["Triggers"])
+            {
+                const FString Kind = Name.is_string() ? FString(Name.get<std::string>().c_str()) : FString();
+                if (Kind == TEXT("Pressed")) Mapping.Triggers.Add(NewObject<UInputTriggerPressed>(Context));
+                else if (Kind == TEXT("Released")) Mapping.Triggers.Add(NewObject<UInputTriggerReleased>(Context));
+                else if (Kind == TEXT("Down")) Mapping.Triggers.Add(NewObject<UInputTriggerDown>(Context));
+                else UE_LOG(LogEngine, Warning, TEXT("Asset manifest: %s: unknown trigger %s"), *Context->GetName(), *Kind);
+            }
+        }
+    }
+}
+
 void FillAsset(UObject* Asset, const FJson& D)
 {
     if (UStaticMesh* Mesh = Cast<UStaticMesh>(Asset)) FillMesh(Mesh, D);
@@ -157,6 +206,10 @@ void FillAsset(UObject* Asset, const FJson& D)
                                                                    {TEXT("Axis2D"), EInputActionValueType::Axis2D},
                                                                    {TEXT("Axis3D"), EInputActionValueType::Axis3D}};
         if (const EInputActionValueType* Type = Types.Find(FContentJson::ReadString(D, "ValueType"))) Action->ValueType = *Type;
+    }
+    else if (UInputMappingContext* Context = Cast<UInputMappingContext>(Asset))
+    {
+        FillMappingContext(Context, D);
     }
     // Anything else the asset class lists, by field name.
     if (D.contains("Properties") && D["Properties"].is_object())

@@ -9,6 +9,8 @@
 #include "Engine/Framework/SCS_Node.h"
 #include "Engine/Framework/SimpleConstructionScript.h"
 #include "Engine/Object/Archive.h"
+#include "Engine/Audio/AudioComponent.h"
+#include "Engine/Audio/SoundBase.h"
 #include "Engine/Render/InstancedStaticMeshComponent.h"
 #include "Engine/Render/MaterialInterface.h"
 #include "Engine/Render/SplineMeshComponent.h"
@@ -93,9 +95,15 @@ void ReadComponents(UBlueprintGeneratedClass* Class, const FJson& Components, co
         if (!Reached.Contains(Node)) UE_LOG(LogEngine, Warning, TEXT("%s: component %s is in a parent cycle and is skipped"), *Package, *Node->GetName());
 }
 
-// Changes to inherited components: a copy of the inherited template with the entry's values on top.
-void ReadOverrides(UBlueprintGeneratedClass* Class, const FJson& Overrides, const FString& Package)
+// Changes to inherited components: a copy of the inherited template with the entry's values on top. An
+// entry naming a component the native parent makes itself is applied to each new instance instead
+// (returned in NativeOverrides).
+void ReadOverrides(UBlueprintGeneratedClass* Class, const FJson& Overrides, const FString& Package,
+                   TArray<std::pair<FName, FJson>>& NativeOverrides)
 {
+    const AActor* NativeDefaults = nullptr;
+    for (UClass* C = Class->GetSuperClass(); C && !NativeDefaults; C = C->GetSuperClass())
+        if (!dynamic_cast<UBlueprintGeneratedClass*>(C)) NativeDefaults = Cast<AActor>(C->GetDefaultObject());
     TArray<const UBlueprintGeneratedClass*> Chain;
     UBlueprintGeneratedClass::GetGeneratedClassesHierarchy(Class->GetSuperClass(), Chain);
     for (const FJson& Entry : Overrides)
@@ -107,7 +115,12 @@ void ReadOverrides(UBlueprintGeneratedClass* Class, const FJson& Overrides, cons
         UActorComponent* Source = Inherited ? Inherited->GetActualComponentTemplate(dynamic_cast<UBlueprintGeneratedClass*>(Class->GetSuperClass())) : nullptr;
         if (!Source)
         {
-            UE_LOG(LogEngine, Warning, TEXT("%s: override of unknown inherited component %s"), *Package, *Name.ToString());
+            bool bNative = false;
+            if (NativeDefaults)
+                for (const UActorComponent* Component : NativeDefaults->GetComponents())
+                    if (Component && Component->GetFName() == Name) bNative = true;
+            if (bNative) NativeOverrides.push_back({Name, Entry});
+            else UE_LOG(LogEngine, Warning, TEXT("%s: override of unknown inherited component %s"), *Package, *Name.ToString());
             continue;
         }
         UActorComponent* Template = NewObject<UActorComponent>(Class->GetInheritableComponentHandler(true), Source->GetClass(),
@@ -151,9 +164,15 @@ UClass* ReadClassFile(const FString& Package, const FString& File)
     if (Parent->IsChildOf(AActor::StaticClass()))
     {
         if (Doc.contains("Components") && Doc["Components"].is_array()) ReadComponents(Class, Doc["Components"], Package);
-        if (Doc.contains("Overrides") && Doc["Overrides"].is_array()) ReadOverrides(Class, Doc["Overrides"], Package);
-        Class->InitializeInstance = [Class](UObject* Object) {
-            if (AActor* Actor = Cast<AActor>(Object); Actor && !Actor->HasAnyFlags(RF_ClassDefaultObject)) Class->CreateComponents(Actor);
+        TArray<std::pair<FName, FJson>> NativeOverrides;
+        if (Doc.contains("Overrides") && Doc["Overrides"].is_array()) ReadOverrides(Class, Doc["Overrides"], Package, NativeOverrides);
+        Class->InitializeInstance = [Class, NativeOverrides](UObject* Object) {
+            AActor* Actor = Cast<AActor>(Object);
+            if (!Actor || Actor->HasAnyFlags(RF_ClassDefaultObject)) return;
+            for (const auto& [Name, Entry] : NativeOverrides)
+                for (UActorComponent* Component : Actor->GetComponents())
+                    if (Component && Component->GetFName() == Name) FBlueprintClassLoader::ApplyComponentJson(Component, Entry);
+            Class->CreateComponents(Actor);
         };
     }
     return Class;
@@ -195,6 +214,8 @@ void FBlueprintClassLoader::ApplyComponentJson(UActorComponent* Component, const
     if (Entry.contains("Tags")) Component->ComponentTags = FContentJson::ReadNames(Entry, "Tags");
     if (UStaticMeshComponent* MeshComponent = Cast<UStaticMeshComponent>(Component); MeshComponent && Entry.contains("StaticMesh"))
         MeshComponent->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, *FContentJson::ReadString(Entry, "StaticMesh")));
+    if (UAudioComponent* Audio = Cast<UAudioComponent>(Component); Audio && Entry.contains("Sound"))
+        Audio->SetSound(LoadObject<USoundBase>(nullptr, *FContentJson::ReadString(Entry, "Sound")));
     // A spline mesh's segment: "StartPos", "StartTangent", "EndPos", "EndTangent" ([x, y, z], component
     // space) and "StartScale", "EndScale" ([x, y]).
     if (USplineMeshComponent* Spline = Cast<USplineMeshComponent>(Component))
@@ -264,6 +285,8 @@ void FBlueprintClassLoader::CopyComponentTemplate(UActorComponent* Component, co
     Component->ComponentTags = Template->ComponentTags;
     if (auto* Mesh = Cast<UStaticMeshComponent>(Component))
         if (const auto* From = Cast<UStaticMeshComponent>(Template)) Mesh->SetStaticMesh(From->GetStaticMesh());
+    if (auto* Audio = Cast<UAudioComponent>(Component))
+        if (const auto* From = Cast<UAudioComponent>(Template); From && From->GetSound()) Audio->SetSound(From->GetSound());
     if (auto* Mesh = Cast<UMeshComponent>(Component))
         if (const auto* From = Cast<UMeshComponent>(Template))
             for (int32 Slot = 0; Slot < From->OverrideMaterials.Num(); ++Slot)

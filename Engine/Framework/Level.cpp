@@ -11,5 +11,8 @@ bool ULevel::IsPersistentLevel() const
 
 void ULevel::CompactActors()
 {
+    const uint64 Destroyed = AActor::GetDestroyedActorCount();
+    if (Destroyed == CompactedAtDestroyedCount) return;
     Actors.RemoveAll([](AActor* A) { return A == nullptr || A->IsActorBeingDestroyed(); });
+    CompactedAtDestroyedCount = Destroyed;
 }

@@ -19,6 +19,9 @@ public:
 
     UWorld* GetWorld() const override { return OwningWorld; }
     bool IsPersistentLevel() const;
-    // Drops destroyed actors from the list.
+    // Drops destroyed actors from the list (a quick check when none was destroyed since the last time).
     void CompactActors();
+
+private:
+    uint64 CompactedAtDestroyedCount = ~uint64(0);
 };

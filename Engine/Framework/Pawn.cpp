@@ -38,18 +38,22 @@ FRotator APawn::GetControlRotation() const
 
 void APawn::PossessedBy(AController* NewController)
 {
+    AController* OldController = Controller;
     Controller = NewController;
     PlayerState = NewController ? NewController->PlayerState : nullptr;
     if (NewController) SetOwner(NewController);
     NotifyControllerChanged();
+    ReceiveControllerChangedDelegate.Broadcast(this, OldController, NewController);
 }
 
 void APawn::UnPossessed()
 {
+    AController* OldController = Controller;
     Controller = nullptr;
     PlayerState = nullptr;
     SetOwner(nullptr);
     NotifyControllerChanged();
+    ReceiveControllerChangedDelegate.Broadcast(this, OldController, nullptr);
 }
 
 void APawn::EndPlay(EEndPlayReason::Type EndPlayReason)

@@ -6,6 +6,9 @@ class AController;
 class APlayerState;
 class UInputComponent;
 
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(FOnPawnControllerChanged, APawn*, Pawn, AController*, OldController, AController*,
+                                               NewController);
+
 class APawn : public AActor
 {
     KP_CLASS(APawn, AActor)
@@ -30,6 +33,8 @@ public:
     virtual void UnPossessed();
     virtual void Restart() {}
     virtual void NotifyControllerChanged() {}
+    // Fired after possession and unpossession, with the controller before and after.
+    FOnPawnControllerChanged ReceiveControllerChangedDelegate;
     // The input layer binds actions here when a player possesses this pawn.
     virtual void SetupPlayerInputComponent(UInputComponent* PlayerInputComponent) {}
     void EndPlay(EEndPlayReason::Type EndPlayReason) override;

@@ -5,6 +5,7 @@
 #include "Engine/Framework/PlayerCameraManager.h"
 #include "Engine/Framework/PlayerState.h"
 #include "Engine/Framework/World.h"
+#include "Engine/Framework/Engine.h"
 #include "Engine/Net/NetConnection.h"
 
 KP_IMPLEMENT_CLASS(APlayerController)
@@ -66,6 +67,11 @@ void APlayerController::SpawnPlayerCameraManager()
         PlayerCameraManager->PCOwner = this;
         PlayerCameraManager->SetViewTarget(this);
     }
+}
+
+void APlayerController::ClientTravel(const FString& URL, ETravelType TravelType, bool bSeamless)
+{
+    if (GEngine) GEngine->SetClientTravel(GetWorld(), *URL, TravelType);
 }
 
 void APlayerController::SetPlayer(UPlayer* InPlayer)

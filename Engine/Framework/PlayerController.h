@@ -1,4 +1,5 @@
 #pragma once
+#include "Engine/Net/NetTypes.h"
 // The local player's controller: possesses the player's pawn, owns the camera manager and the player
 // state, and says where input goes.
 #include "Engine/Framework/CameraTypes.h"
@@ -39,6 +40,8 @@ public:
     // client only the controller the server gave this machine.
     bool IsLocalController() const override;
     bool IsLocalPlayerController() const { return IsLocalController(); }
+    // Travels this machine's game to a level or a server ("127.0.0.1:7777?Name=A") at the end of the frame.
+    void ClientTravel(const FString& URL, ETravelType TravelType, bool bSeamless = false);
 
     void SetInputMode(const FInputModeDataBase& InData) { InputMode = InData; }
     const FInputModeDataBase& GetInputMode() const { return InputMode; }

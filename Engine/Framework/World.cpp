@@ -347,6 +347,7 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
     if (!Actor) return false;
     if (Actor->IsActorBeingDestroyed()) return true;
     Actor->bActorIsBeingDestroyed = true;
+    AActor::NoteActorDestroyed();
     if (NetDriver) NetDriver->NotifyActorDestroyed(Actor);
     Actor->RouteEndPlay(EEndPlayReason::Destroyed);
     Actor->Destroyed();

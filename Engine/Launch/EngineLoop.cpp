@@ -1,4 +1,5 @@
 #include "Engine/Launch/EngineLoop.h"
+#include "Engine/Net/URL.h"
 #include "Engine/Config/ConfigCache.h"
 #include "Engine/Config/GameUserSettings.h"
 #include "Engine/Console/ConsoleManager.h"
@@ -8,6 +9,7 @@
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameLoop.h"
 #include "Engine/Framework/LevelFileLoader.h"
+#include "Engine/Framework/World.h"
 #include "Engine/Launch/InputScript.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Launch/LaunchOptions.h"
@@ -70,7 +72,7 @@ bool FEngineLoop::Init()
         FString LevelName = LoopOptions.Map;
         int32 Question = INDEX_NONE;
         if (LevelName.FindChar('?', Question)) LevelName = LevelName.Left(Question);
-        if (!FLevelFileLoader::DoesLevelFileExist(LevelName))
+        if (!FLevelFileLoader::DoesLevelFileExist(LevelName) && !UWorld::HasBuiltLevel(LevelName))
         {
             UE_LOG(LogInit, Error, TEXT("Unknown level \"%s\". Levels in Content/Levels/: %s"), *LevelName,
                    *FString::Join(FLaunchOptions::GetLevelNames(), TEXT(", ")));

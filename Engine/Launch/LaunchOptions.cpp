@@ -38,6 +38,11 @@ const TArray<FLaunchOption>& FLaunchOptions::GetOptions()
          TEXT("plays a file of timed key presses, screenshots and console commands (see Engine/Launch/InputScript.h)")},
         {TEXT("KPReducedMotion"), V::None, TEXT("-KPReducedMotion"),
          TEXT("the menus' Multiplayer button announces live sessions without pulsing")},
+        {TEXT("Port"), V::Integer, TEXT("-server -Port=N -MultiHome=ADDR"),
+         TEXT("a dedicated server on UDP port N (7777 by default), listening on one address only with -MultiHome")},
+        {TEXT("MultiHome"), V::Text, nullptr, nullptr},
+        {TEXT("NetworkVersionOverride"), V::Number, TEXT("-NetworkVersionOverride=N"),
+         TEXT("speaks network version N instead of the build's own")},
         {TEXT("help"), V::None, TEXT("--help, -help"), TEXT("prints this text and exits")},
     };
     return Options;
@@ -65,9 +70,9 @@ bool FLaunchOptions::WantsHelp(int32 ArgC, const char* const* ArgV)
 
 FString FLaunchOptions::GetUsageText()
 {
-    FString Text = TEXT("Usage: Kelpmoor [Level] [options]\n\n"
-                        "The first argument names a level in Content/Levels/ (without .level.json); without one the\n"
-                        "game opens its configured first map.\n\nOptions:\n");
+    FString Text = TEXT("Usage: Kelpmoor [Level[?listen?Port=N] | host:port?Name=A] [options]\n\n"
+                        "The first argument names a level in Content/Levels/ (without .level.json), or a server to\n"
+                        "join; without one the game opens its configured first map.\n\nOptions:\n");
     size_t Width = 0;
     for (const FLaunchOption& Option : GetOptions())
         if (Option.Usage) Width = std::max(Width, std::strlen(Option.Usage));
@@ -112,8 +117,10 @@ TArray<FString> FLaunchOptions::Check(int32 ArgC, const char* const* ArgV)
         if (Arg.empty()) continue;
         if (Arg[0] != '-')
         {
-            // The first word is the level; the frame loop takes no other.
-            if (!bLevelSeen && Arg.find('=') == std::string::npos) bLevelSeen = true;
+            // The first word is the level (or a server to join), with URL options after a "?"; the frame
+            // loop takes no other.
+            const size_t Question = Arg.find('?'), Equals = Arg.find('=');
+            if (!bLevelSeen && (Equals == std::string::npos || (Question != std::string::npos && Question < Equals))) bLevelSeen = true;
             else Warnings.Add(FString::Printf("Unexpected argument \"%s\": ignored", Arg.c_str()));
             continue;
         }

@@ -17,6 +17,7 @@
 #include "Engine/Net/NetSerialization.h"
 #include "Engine/Net/NetTypes.h"
 
+#include <algorithm>
 #include <functional>
 #include <type_traits>
 
@@ -84,6 +85,7 @@ private:
                 TNetSerializer<Type>::Write(W, static_cast<const Class*>(Object)->*Member);
             };
             P.Read = [](FNetReader& R, UObject* Object, std::function<void()>& OutNotify) {
+                const uint8* Start = R.GetCursor();
                 Type Incoming{};
                 if (!TNetSerializer<Type>::Read(R, Incoming)) return false;
                 Class* Typed = static_cast<Class*>(Object);
@@ -91,6 +93,13 @@ private:
                 Typed->*Member = MoveTemp(Incoming);
                 if constexpr (!std::is_same_v<decltype(Notify), std::nullptr_t>)
                 {
+                    // No notification when the value arrived as it already was (an actor's first update
+                    // carries every property, most of them still at their defaults).
+                    FNetWriter OldBytes;
+                    OldBytes.Resolver = R.GetResolver();
+                    TNetSerializer<Type>::Write(OldBytes, Old);
+                    const size_t Read = static_cast<size_t>(R.GetCursor() - Start);
+                    if (OldBytes.Num() == Read && std::equal(OldBytes.GetData().begin(), OldBytes.GetData().end(), Start)) return true;
                     TWeakObjectPtr<UObject> Weak(Object);
                     OutNotify = [Weak, Old = MoveTemp(Old)]() {
                         Class* Target = static_cast<Class*>(Weak.Get());

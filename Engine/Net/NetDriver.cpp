@@ -15,6 +15,7 @@
 #include "Engine/Framework/SceneComponent.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Net/NetworkVersion.h"
+#include "Engine/Object/ContentLoaders.h"
 #include "Engine/Net/RemoteCall.h"
 #include "Engine/Physics/PrimitiveComponent.h"
 
@@ -736,7 +737,15 @@ uint32 UNetDriver::GetNetGUID(const UObject* Object)
     const AActor* Actor = Cast<AActor>(Object);
     if (!Actor) return 0;
     auto Found = ActorToGUID.find(Actor);
-    return Found != ActorToGUID.end() ? Found->second : 0;
+    if (Found == ActorToGUID.end()) return 0;
+    // An id whose actor died is not handed to a newcomer at the same address.
+    auto Back = GUIDToActor.find(Found->second);
+    if (Back == GUIDToActor.end() || Back->second.Get(true) != Actor)
+    {
+        ActorToGUID.erase(Found);
+        return 0;
+    }
+    return Found->second;
 }
 
 UObject* UNetDriver::GetObjectFromNetGUID(uint32 NetGUID)
@@ -1075,6 +1084,8 @@ bool UNetDriver::ClientActorOpen(FNetReader& R)
     else
     {
         UClass* Class = UClass::FindClass(ClassPath);
+        // A class from content (a blueprint) the client has not loaded yet.
+        if (!Class && ClassPath.StartsWith(TEXT("/Game/"))) Class = StaticLoadClass(AActor::StaticClass(), nullptr, *ClassPath);
         if (!Class || !Class->IsChildOf(AActor::StaticClass()) || Class->IsAbstract() || Class->IsChildOf(AGameModeBase::StaticClass()))
         {
             UE_LOG(LogNet, Warning, TEXT("Cannot make a replicated %s: unknown class"), *ClassPath);

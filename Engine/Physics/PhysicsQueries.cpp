@@ -23,6 +23,17 @@ ECollisionResponse QueryResponse(const UPrimitiveComponent* C, const FPhysicsQue
                       F.ResponseParams.CollisionResponse.GetResponse(C->GetCollisionObjectType()));
 }
 
+// Whether any part of a body can answer the query: bodies that cannot (an ignored actor, a channel
+// they ignore) are skipped before the narrow phase.
+bool BodyMayRespond(const btCollisionObject* Object, const FPhysicsQueryFilter& F)
+{
+    const FPhysicsBody* Body = FPhysicsBody::Of(Object);
+    if (!Body) return false;
+    for (const FBodyPart& Part : Body->Parts)
+        if (QueryResponse(Part.Component, F) != ECR_Ignore) return true;
+    return false;
+}
+
 struct FRawHit
 {
     UPrimitiveComponent* Component = nullptr;
@@ -52,7 +63,7 @@ struct FRayCollector : btCollisionWorld::RayResultCallback
 
     bool needsCollision(btBroadphaseProxy* Proxy) const override
     {
-        return FPhysicsBody::Of(static_cast<btCollisionObject*>(Proxy->m_clientObject)) != nullptr;
+        return BodyMayRespond(static_cast<btCollisionObject*>(Proxy->m_clientObject), *Filter);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& R, bool bNormalInWorldSpace) override
     {
@@ -223,7 +234,7 @@ struct FExactRayTrace
     }
     void Visit(const btCollisionObject* Object)
     {
-        if (!FPhysicsBody::Of(Object)) return;
+        if (!BodyMayRespond(Object, *Collector.Filter)) return;
         const btCollisionShape* Shape = Object->getCollisionShape();
         const btTransform& T = Object->getWorldTransform();
         const btScalar MaxT = Collector.m_closestHitFraction;
@@ -282,7 +293,7 @@ struct FSweepCollector : btCollisionWorld::ConvexResultCallback
 
     bool needsCollision(btBroadphaseProxy* Proxy) const override
     {
-        return FPhysicsBody::Of(static_cast<btCollisionObject*>(Proxy->m_clientObject)) != nullptr;
+        return BodyMayRespond(static_cast<btCollisionObject*>(Proxy->m_clientObject), *Filter);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& R, bool bNormalInWorldSpace) override
     {
@@ -314,7 +325,7 @@ struct FOverlapCollector : btCollisionWorld::ContactResultCallback
 
     bool needsCollision(btBroadphaseProxy* Proxy) const override
     {
-        return FPhysicsBody::Of(static_cast<btCollisionObject*>(Proxy->m_clientObject)) != nullptr;
+        return BodyMayRespond(static_cast<btCollisionObject*>(Proxy->m_clientObject), *Filter);
     }
     btScalar addSingleResult(btManifoldPoint& Cp, const btCollisionObjectWrapper* W0, int, int Index0,
                              const btCollisionObjectWrapper* W1, int, int Index1) override
@@ -429,7 +440,7 @@ struct FExactOverlap
     void Visit(const btCollisionObject* Object)
     {
         FPhysicsBody* Body = FPhysicsBody::Of(Object);
-        if (!Body) return;
+        if (!Body || !BodyMayRespond(Object, *Collector.Filter)) return;
         bool bHandled = false;
         const bool bTouches = bSphere && SphereTouches(Object, bHandled);
         if (!bHandled)

@@ -7,7 +7,11 @@
 #include "Engine/Physics/DebugDrawList.h"
 #include "Engine/Physics/PhysicalMaterial.h"
 #include "Engine/Physics/PhysicsConstraintComponent.h"
+#include "Engine/Physics/PhysicsSettings.h"
 #include "Engine/Physics/Private/PhysicsBody.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +37,13 @@ bool ShouldOverlap(const UPrimitiveComponent* A, const UPrimitiveComponent* B)
     return A->GetResponseTo(B) != ECR_Ignore;
 }
 
+bool PartsCollidePhysically(const UPrimitiveComponent* A, const UPrimitiveComponent* B)
+{
+    return A->IsPhysicsCollisionEnabled() && B->IsPhysicsCollisionEnabled() && A->GetResponseTo(B) == ECR_Block;
+}
+
+// Bodies collide when some part of one blocks some part of the other (a vehicle body that ignores
+// everything still collides through its welded colliders); which parts touch is decided per child pair.
 bool ShouldCollidePhysically(const FPhysicsBody* A, const FPhysicsBody* B)
 {
     if (!A || !B || A == B || (!A->bDynamic && !B->bDynamic)) return false;
@@ -40,7 +51,20 @@ bool ShouldCollidePhysically(const FPhysicsBody* A, const FPhysicsBody* B)
     const UPrimitiveComponent* RB = B->Root;
     if (!RA->IsPhysicsCollisionEnabled() || !RB->IsPhysicsCollisionEnabled() || !ActorCollisionOn(RA) || !ActorCollisionOn(RB))
         return false;
-    return RA->GetResponseTo(RB) == ECR_Block;
+    if (A->Parts.size() == 1 && B->Parts.size() == 1) return PartsCollidePhysically(RA, RB);
+    for (const FBodyPart& PA : A->Parts)
+        for (const FBodyPart& PB : B->Parts)
+            if (PartsCollidePhysically(PA.Component, PB.Component)) return true;
+    return false;
+}
+
+// Child shapes of compound bodies carry their component; pairs of parts that do not block are skipped.
+bool KpChildShapesCollide(const btCollisionShape* S0, const btCollisionShape* S1)
+{
+    const auto* C0 = static_cast<const UPrimitiveComponent*>(S0 ? S0->getUserPointer() : nullptr);
+    const auto* C1 = static_cast<const UPrimitiveComponent*>(S1 ? S1->getUserPointer() : nullptr);
+    if (!C0 || !C1) return true;
+    return PartsCollidePhysically(C0, C1);
 }
 
 // Simulation pairs: only bodies whose roots block each other with physics collision on.
@@ -67,10 +91,19 @@ struct FContactCollector : btCollisionWorld::ContactResultCallback
     };
     TArray<FPair> Pairs;
 
+    // The parts whose overlaps are wanted; pairs none of them can overlap skip the narrow phase.
+    const TArray<UPrimitiveComponent*>* Members = nullptr;
+
     bool needsCollision(btBroadphaseProxy* Proxy) const override
     {
         auto* Object = static_cast<btCollisionObject*>(Proxy->m_clientObject);
-        return Object != Self && FPhysicsBody::Of(Object) != nullptr;
+        const FPhysicsBody* Other = Object != Self ? FPhysicsBody::Of(Object) : nullptr;
+        if (!Other) return false;
+        if (!Members) return true;
+        for (const UPrimitiveComponent* Mine : *Members)
+            for (const FBodyPart& Part : Other->Parts)
+                if (ShouldOverlap(Mine, Part.Component)) return true;
+        return false;
     }
     btScalar addSingleResult(btManifoldPoint& Cp, const btCollisionObjectWrapper* W0, int, int Index0,
                              const btCollisionObjectWrapper* W1, int, int Index1) override
@@ -211,6 +244,15 @@ FPhysicsScene::FPhysicsScene(UWorld* InWorld) : World(InWorld), Impl(MakeUnique<
     // Only moving bodies need their bounds refreshed each step.
     Impl->Dynamics->setForceUpdateAllAabbs(false);
     Impl->Dynamics->setGravity(btVector3(0, 0, btScalar((World ? World->GetGravityZ() : -980.f) * KpCmToM)));
+    gCompoundChildShapePairCallback = &KpChildShapesCollide;
+    gCompoundCompoundChildShapePairCallback = &KpChildShapesCollide;
+
+    // The scene always runs fixed sub-steps; the settings give their length and number.
+    if (const UPhysicsSettings* Settings = UPhysicsSettings::Get())
+    {
+        SubstepSeconds = FMath::Max(1e-4f, Settings->MaxSubstepDeltaTime);
+        MaxSubsteps = FMath::Max(1, Settings->MaxSubsteps);
+    }
 }
 
 FPhysicsScene::~FPhysicsScene()
@@ -303,6 +345,7 @@ static FPhysicsBody* BuildBody(UPrimitiveComponent* Root, const TArray<UPrimitiv
         }
         FBodyPart Part;
         Part.Component = C;
+        Shape->setUserPointer(C);
         Part.Shape.reset(Shape);
         Part.Volume = Volume;
         Part.LocalToRoot = ShapeWorld(C, Desc).GetRelativeTransform(RootWorld);
@@ -523,19 +566,36 @@ void FPhysicsScene::RemovePrimitive(UPrimitiveComponent* Component, bool bSendEn
         delete Body;
         Component->Scene = nullptr;
         Impl->Primitives.Remove(Component);
-        for (UPrimitiveComponent* P : Parts) RebuildPrimitive(P);
+        // A world being torn down destroys its components without detaching them: nothing is rebuilt.
+        if (!(World && World->IsTearingDown()))
+            for (UPrimitiveComponent* P : Parts) RebuildPrimitive(P);
         return;
     }
     Component->Scene = nullptr;
     Component->Body = nullptr;
     Impl->Primitives.Remove(Component);
-    if (WeldRoot) RebuildPrimitive(WeldRoot);
+    if (WeldRoot && !(World && World->IsTearingDown())) RebuildPrimitive(WeldRoot);
 }
+
+namespace
+{
+// More than 0.05 cm or about 0.01 degree from where the last overlap test was made.
+bool MovedForOverlaps(const FTransform& Tested, const FTransform& Now)
+{
+    if (FVector::DistSquared(Tested.GetLocation(), Now.GetLocation()) > 0.05 * 0.05) return true;
+    if (!Tested.GetScale3D().Equals(Now.GetScale3D(), 1e-6)) return true;
+    const FQuat A = Tested.GetRotation();
+    const FQuat B = Now.GetRotation();
+    const double Dot = FMath::Abs(A.X * B.X + A.Y * B.Y + A.Z * B.Z + A.W * B.W);
+    return Dot < 1.0 - 1e-8;
+}
+} // namespace
 
 void FPhysicsScene::OnPrimitiveMoved(UPrimitiveComponent* Component)
 {
     if (!Component || Component->Scene != this) return;
-    MarkOverlapsDirty(Component);
+    if (!Component->bHasOverlapTestedTransform || MovedForOverlaps(Component->OverlapTestedTransform, Component->GetComponentTransform()))
+        MarkOverlapsDirty(Component);
     FPhysicsBody* Body = Component->Body;
     if (!Body) return;
     if (Body->Root != Component)
@@ -611,6 +671,7 @@ void FPhysicsScene::UpdateOverlapsNow(UPrimitiveComponent* Component)
     {
         FContactCollector Collector;
         Collector.Self = Body->Rigid.get();
+        Collector.Members = &Members;
         Impl->Dynamics->contactTest(Body->Rigid.get(), Collector);
         for (const FContactCollector::FPair& Pair : Collector.Pairs)
         {
@@ -624,6 +685,8 @@ void FPhysicsScene::UpdateOverlapsNow(UPrimitiveComponent* Component)
     for (int32 I = 0; I < Members.Num(); ++I)
     {
         UPrimitiveComponent* A = Members[I];
+        A->OverlapTestedTransform = A->GetComponentTransform();
+        A->bHasOverlapTestedTransform = true;
         if (A->bOverlapsDirty)
         {
             A->bOverlapsDirty = false;
@@ -742,6 +805,7 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
 
     TArray<FPendingHit> Hits;
     TArray<UPhysicsConstraintComponent*> Broken;
+    bool bAtRest = false;
     for (int32 S = 0; S < Steps; ++S)
     {
         for (FPhysicsBody* Body : Impl->DynamicBodies)
@@ -761,8 +825,10 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
         // nothing awake to collide, solve or move.
         if (Impl->Dynamics->IsAtRest())
         {
-            Impl->Dynamics->StepAtRest();
-            continue;
+            // Nothing wakes between the steps of a frame at rest: the frame's other steps are alike.
+            for (; S < Steps; ++S) Impl->Dynamics->StepAtRest();
+            bAtRest = true;
+            break;
         }
         Dynamics.stepSimulation(btScalar(Step), 0, btScalar(Step));
 
@@ -809,8 +875,9 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
         for (UPhysicsConstraintComponent* Con : Impl->Constraints)
             if (Con->Handle && !Con->Handle->Joint->isEnabled() && !Con->bBroken && !Broken.Contains(Con)) Broken.Add(Con);
 
-        // Simulated bodies write their place back to their components.
+        // Simulated bodies write their place back to their components after the frame's last step.
         // A handler may remove bodies as they move: only then can one of the list be gone.
+        if (S + 1 < Steps) continue;
         Impl->WriteBackBodies = Impl->DynamicBodies;
         const int32 RemovedBefore = Impl->DynamicBodiesRemoved;
         for (FPhysicsBody* Body : Impl->WriteBackBodies)
@@ -819,6 +886,12 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
             if (!Body->Rigid->isActive()) continue;
             UPrimitiveComponent* Root = Body->Root;
             const FTransform T = FromBt(Body->GetRootTransform());
+            // A body resting on forces that balance creeps by far less than anything can see: its
+            // components (and everything attached) are left where they are.
+            const FTransform& Was = Root->GetComponentTransform();
+            if (FVector::DistSquared(Was.GetLocation(), T.GetLocation()) < 1e-6 &&
+                FMath::Abs(Was.GetRotation() | T.GetRotation()) > 1.0 - 1e-12)
+                continue;
             Root->bWritingFromPhysics = true;
             Root->SetWorldTransform(FTransform(T.GetRotation(), T.GetLocation(), Root->GetComponentScale()));
             Root->bWritingFromPhysics = false;
@@ -831,7 +904,8 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
             Body->Root->PendingForce = FVector::ZeroVector;
             Body->Root->PendingTorque = FVector::ZeroVector;
         }
-        Dynamics.updateAabbs();
+        // Bounds follow what moved; at rest nothing did.
+        if (!bAtRest) Dynamics.updateAabbs();
         // Resting bodies have moved into the broadphase's static tree during the steps.
         Impl->OptimizeIfNeeded();
     }

@@ -236,7 +236,22 @@ void UPrimitiveComponent::SetMassOverrideInKg(FName, float MassInKg, bool bInOve
 {
     bOverrideMass = bInOverrideMass;
     MassOverrideKg = FMath::Max(0.001f, MassInKg);
-    if (Scene && Body && Body->bDynamic) Scene->RebuildPrimitive(Body->Root);
+    if (!Scene || !Body || !Body->bDynamic) return;
+    if (Body->Root == this && bOverrideMass && Body->Mass > 0.f)
+    {
+        // A new mass for a moving body keeps its motion: the inertia scales with the mass.
+        btRigidBody* R = Body->Rigid.get();
+        const btVector3 InvInertia = R->getInvInertiaDiagLocal();
+        const double Scale = double(MassOverrideKg) / double(Body->Mass);
+        auto Inertia = [Scale](btScalar Inv) { return Inv > btScalar(0) ? btScalar(Scale / double(Inv)) : btScalar(0); };
+        R->setMassProps(btScalar(MassOverrideKg), btVector3(Inertia(InvInertia.x()), Inertia(InvInertia.y()), Inertia(InvInertia.z())));
+        R->updateInertiaTensor();
+        Body->Mass = MassOverrideKg;
+        return;
+    }
+    // A welded part's override does not change the body (the root's mass stands for it).
+    if (Body->Root != this) return;
+    Scene->RebuildPrimitive(Body->Root);
 }
 
 float UPrimitiveComponent::GetMass() const

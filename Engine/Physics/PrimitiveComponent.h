@@ -165,4 +165,8 @@ private:
     bool bOverlapsDirty = false;
     // The next body push zeroes the velocities (a ResetPhysics teleport).
     bool bResetVelocityOnMove = false;
+    // Where the last overlap test saw it: moves smaller than a hair's breadth (a body resting on springs)
+    // do not test again.
+    FTransform OverlapTestedTransform;
+    bool bHasOverlapTestedTransform = false;
 };

@@ -1,3 +1,6 @@
 #include "Engine/Render/LightComponentBase.h"
 
-KP_IMPLEMENT_CLASS(ULightComponentBase)
+KP_BEGIN_CLASS(ULightComponentBase)
+KP_PROPERTY(Intensity, Editable)
+KP_PROPERTY(CastShadows, Editable)
+KP_END_CLASS()

@@ -1,3 +1,5 @@
 #include "Engine/Render/LocalLightComponent.h"
 
-KP_IMPLEMENT_CLASS(ULocalLightComponent)
+KP_BEGIN_CLASS(ULocalLightComponent)
+KP_PROPERTY(AttenuationRadius, Editable)
+KP_END_CLASS()

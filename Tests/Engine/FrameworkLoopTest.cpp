@@ -15,12 +15,18 @@ TEST(FrameworkLoop, OptionsFromTheCommandLine)
         int64 Frames;
         double Seconds;
         bool bRealTime;
+        // A limit or step was given: the run goes flat out (otherwise a headless run keeps real time).
+        bool bScripted;
     };
     const FCase Cases[] = {
-        {"", "", 1.f / 60.f, -1, -1.0, false},
-        {"L_World -Frames=600", "L_World", 1.f / 60.f, 600, -1.0, false},
-        {"-Seconds=2.5 -FixedDt=0.05 L_Depot -RealTime", "L_Depot", 0.05f, -1, 2.5, true},
-        {"-ExecCmds=\"help;quit\" -FixedDt=-1", "", 1.f / 60.f, -1, -1.0, false},
+        {"", "", 1.f / 60.f, -1, -1.0, false, false},
+        {"L_World -Frames=600", "L_World", 1.f / 60.f, 600, -1.0, false, true},
+        {"-Seconds=2.5 -FixedDt=0.05 L_Depot -RealTime", "L_Depot", 0.05f, -1, 2.5, true, true},
+        {"-ExecCmds=\"help;quit\" -FixedDt=-1", "", 1.f / 60.f, -1, -1.0, false, true},
+        // A quoted value's words are not the level; a malformed limit is ignored, not read as 0.
+        {"-ExecCmds=\"Radio.Next; quit\" L_World", "L_World", 1.f / 60.f, -1, -1.0, false, false},
+        {"L_World -Frames=abc -Seconds=2x -FixedDt=fast", "L_World", 1.f / 60.f, -1, -1.0, false, true},
+        {"-headless -RealTime", "", 1.f / 60.f, -1, -1.0, true, false},
     };
     for (const FCase& Case : Cases)
     {
@@ -30,6 +36,7 @@ TEST(FrameworkLoop, OptionsFromTheCommandLine)
         EXPECT_EQ(Options.MaxFrames, Case.Frames) << Case.Line;
         EXPECT_DOUBLE_EQ(Options.MaxSeconds, Case.Seconds) << Case.Line;
         EXPECT_EQ(Options.bRealTime, Case.bRealTime) << Case.Line;
+        EXPECT_EQ(Options.bScripted, Case.bScripted) << Case.Line;
     }
 }
 

@@ -52,6 +52,8 @@ TEST(NetSession, PlayersJoinWithStatesRolesAndTheServerClock)
 
     EXPECT_EQ(Net.ServerWorld()->GetNetMode(), NM_DedicatedServer);
     EXPECT_EQ(Net.ClientWorld(A)->GetNetMode(), NM_Client);
+    EXPECT_NE(Net.ServerWorld()->GetSubsystem<UKpNetServerOnlySubsystem>(), nullptr);
+    EXPECT_EQ(Net.ClientWorld(A)->GetSubsystem<UKpNetServerOnlySubsystem>(), nullptr);
     APlayerController* ServerSideA = Net.ServerControllerOf(A);
     EXPECT_FALSE(ServerSideA->IsLocalController());
     EXPECT_TRUE(ServerSideA->HasAuthority());
@@ -159,6 +161,7 @@ TEST(NetSession, FastArraySendsOnlyChangedItemsWithAddChangeAndRemove)
     }));
     AKpNetTestActor* Copy = Net.ClientCopy<AKpNetTestActor>(A, Actor);
     EXPECT_EQ(Copy->Items.Added, (TArray<FString>{TEXT("a"), TEXT("b"), TEXT("c")}));
+    EXPECT_TRUE(Copy->ScoreNotifies.IsEmpty()) << "a property that arrives at the value it had is not notified";
 
     // One item changes: only it travels (the update is a handful of bytes, not three items).
     UNetConnection* Connection = Net.ServerDriver()->ClientConnections[0];
@@ -315,4 +318,32 @@ TEST(NetSession, MovementOfReplicatedActorsFollowsAndFarActorsAreCulled)
     EXPECT_EQ(Net.FindClientCopy(A, Far), nullptr);
     Far->bAlwaysRelevant = true;
     EXPECT_TRUE(Net.StepUntil([&] { return Net.FindClientCopy(A, Far) != nullptr; }));
+}
+
+TEST(NetSession, AListenServerHostPlaysAlongItsClients)
+{
+    FNetTestSession Net = MakeNetSession(TEXT("NetListenLevel"));
+    ASSERT_TRUE(Net.StartServer(true, TEXT("?Name=Host")));
+    UWorld* Host = Net.ServerWorld();
+    EXPECT_EQ(Host->GetNetMode(), NM_ListenServer);
+    APlayerController* HostPC = Host->GetFirstPlayerController();
+    ASSERT_NE(HostPC, nullptr);
+    EXPECT_TRUE(HostPC->IsLocalController());
+    EXPECT_EQ(HostPC->GetNetConnection(), nullptr);
+    EXPECT_EQ(HostPC->PlayerState->GetPlayerName(), TEXT("Host"));
+
+    const int32 A = Net.AddClient(TEXT("?Name=Guest"));
+    ASSERT_TRUE(Net.WaitForJoin(A));
+    // The host's own calls run on the host; a client call to its own actor runs there too.
+    AKpNetTestActor* HostActor = SpawnOwnedBy(Host, HostPC);
+    HostActor->ServerAdd(1);
+    HostActor->ClientNote(2);
+    EXPECT_EQ(HostActor->ServerReceived, (TArray<int32>{1}));
+    EXPECT_EQ(HostActor->ClientReceived, (TArray<int32>{2}));
+    ASSERT_TRUE(Net.StepUntil([&] {
+        AGameStateBase* State = Net.ClientWorld(A)->GetGameState();
+        return State && State->PlayerArray.Num() == 2;
+    }));
+    EXPECT_TRUE(Net.StepUntil([&] { return Net.FindClientCopy(A, HostActor) != nullptr; }));
+    EXPECT_EQ(Net.FindClientCopy(A, HostPC), nullptr) << "the host's controller stays on the host";
 }

@@ -3,6 +3,7 @@
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/PlayerState.h"
 #include "Engine/Framework/SceneComponent.h"
+#include "Engine/Framework/World.h"
 
 KP_BEGIN_STRUCT(FKpNetTestItem)
 KP_PROPERTY(Label, Plain)
@@ -69,4 +70,13 @@ void AKpNetTestGameMode::Logout(AController* Exiting)
 {
     LoggedOut.Add(Exiting && Exiting->PlayerState ? Exiting->PlayerState->GetPlayerName() : FString());
     Super::Logout(Exiting);
+}
+
+KP_IMPLEMENT_CLASS(UKpNetServerOnlySubsystem)
+
+bool UKpNetServerOnlySubsystem::ShouldCreateSubsystem(UObject* Outer) const
+{
+    const UWorld* World = Cast<UWorld>(Outer);
+    return Super::ShouldCreateSubsystem(Outer) && World &&
+           (World->GetNetMode() == NM_DedicatedServer || World->GetNetMode() == NM_ListenServer);
 }

@@ -3,6 +3,7 @@
 #include "Engine/Framework/Actor.h"
 #include "Engine/Framework/ActorComponent.h"
 #include "Engine/Framework/GameModeBase.h"
+#include "Engine/Framework/WorldSubsystem.h"
 #include "Engine/Net/FastArraySerializer.h"
 #include "Engine/Net/LifetimeProperty.h"
 #include "Engine/Net/RemoteCall.h"
@@ -95,4 +96,13 @@ public:
     TArray<FString> LoggedIn, LoggedOut;
     void PostLogin(APlayerController* NewPlayer) override;
     void Logout(AController* Exiting) override;
+};
+
+// Made only in worlds that serve (the question is asked with the net mode already set).
+class UKpNetServerOnlySubsystem : public UWorldSubsystem
+{
+    KP_CLASS(UKpNetServerOnlySubsystem, UWorldSubsystem)
+
+public:
+    bool ShouldCreateSubsystem(UObject* Outer) const override;
 };

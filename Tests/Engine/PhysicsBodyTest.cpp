@@ -61,6 +61,30 @@ TEST(PhysicsBody, DroppedBoxComesToRestOnTheFloorAndReportsHits)
     EXPECT_FLOAT_EQ(Crate->GetMass(), 40.f);
 }
 
+TEST(PhysicsBody, ABoxAtRestReportsNoHitsUntilAnotherLandsOnIt)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    AddFloor(Play);
+    UBoxComponent* Bottom = AddBox(Play, FVector(0, 0, 60), FVector(25), UCollisionProfile::PhysicsActor_ProfileName, true);
+    Play.StepSeconds(4.0);
+    ASSERT_FALSE(Bottom->IsAnyRigidBodyAwake());
+    Bottom->SetNotifyRigidBodyCollision(true);
+    int32 Hits = 0;
+    Bottom->OnComponentHit.AddLambda([&](UPrimitiveComponent*, AActor*, UPrimitiveComponent*, FVector, const FHitResult&) { ++Hits; });
+    // Lying still on the floor is not hitting it, frame after frame.
+    Play.StepSeconds(1.0);
+    EXPECT_EQ(Hits, 0);
+    EXPECT_NEAR(Bottom->GetComponentLocation().Z, 25.0, 1.5);
+
+    // A box dropped on it wakes it, is reported, and comes to rest on top.
+    UBoxComponent* Top = AddBox(Play, FVector(0, 0, 200), FVector(25), UCollisionProfile::PhysicsActor_ProfileName, true);
+    Play.StepSeconds(4.0);
+    EXPECT_GT(Hits, 0);
+    EXPECT_NEAR(Top->GetComponentLocation().Z, 75.0, 2.5);
+    EXPECT_NEAR(Bottom->GetComponentLocation().Z, 25.0, 1.5);
+}
+
 TEST(PhysicsBody, ARestingBodySleepsInPlaceWithoutHitsAndWakesToAnImpulse)
 {
     FPlayTest Play;

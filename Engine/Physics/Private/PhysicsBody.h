@@ -5,6 +5,7 @@
 #include "Engine/Physics/PrimitiveComponent.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -14,7 +15,16 @@
 constexpr double KpCmToM = 0.01;
 constexpr double KpMToCm = 100.0;
 
-inline btVector3 ToBtPos(const FVector& V) { return btVector3(btScalar(V.X * KpCmToM), btScalar(V.Y * KpCmToM), btScalar(V.Z * KpCmToM)); }
+// Bullet computes in floats: a position or size near the float limit (a level file can name one)
+// overflows its bounding volumes and corrupts its broadphase. Metres are held to +-1e15 (far beyond
+// any world), and what is not a number to 0.
+constexpr double KpBtLimitM = 1e15;
+inline btScalar ToBtMetres(double Cm)
+{
+    const double M = Cm * KpCmToM;
+    return btScalar(M == M ? std::clamp(M, -KpBtLimitM, KpBtLimitM) : 0.0);
+}
+inline btVector3 ToBtPos(const FVector& V) { return btVector3(ToBtMetres(V.X), ToBtMetres(V.Y), ToBtMetres(V.Z)); }
 inline FVector FromBtPos(const btVector3& V) { return FVector(V.x() * KpMToCm, V.y() * KpMToCm, V.z() * KpMToCm); }
 inline btVector3 ToBtDir(const FVector& V) { return btVector3(btScalar(V.X), btScalar(V.Y), btScalar(V.Z)); }
 inline FVector FromBtDir(const btVector3& V) { return FVector(V.x(), V.y(), V.z()); }
@@ -101,13 +111,10 @@ public:
             if (!Objects[I]->isStaticObject() && Objects[I]->isActive()) return false;
         return true;
     }
-    // All a step does in a world at rest: the broadphase goes on balancing its trees and settling its
-    // pairs, so the queries between steps see the same trees as after a full step.
-    void StepAtRest()
-    {
-        updateAabbs();
-        computeOverlappingPairs();
-    }
+    // All a step does in a world at rest: no bounds change (only awake objects' are refreshed), but the
+    // broadphase goes on balancing its trees and settling its pairs, so queries between steps see the
+    // same trees as after a full step.
+    void StepAtRest() { computeOverlappingPairs(); }
 
 protected:
     void predictUnconstraintMotion(btScalar TimeStep) override

@@ -760,3 +760,21 @@ bool UCollectionComponent::GetSweepBox(FTransform& OutWorldTransform, FVector& O
     OutHalfExtents = SweepBox->GetScaledBoxExtent();
     return true;
 }
+
+void UCollectionComponent::SetSweepBox(const FVector& LocalCentre, const FVector& HalfExtents)
+{
+    AActor* Owner = GetOwner();
+    USceneComponent* Body = Owner ? Owner->GetRootComponent() : nullptr;
+    if (!Body) return;
+    if (!SweepBox)
+    {
+        SweepBox = NewObject<UBoxComponent>(Owner, FName("SweepBox"));
+        Owner->AddOwnedComponent(SweepBox);
+        SweepBox->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+        SweepBox->SetGenerateOverlapEvents(false);
+        SweepBox->SetupAttachment(Body);
+        SweepBox->RegisterComponent();
+    }
+    SweepBox->SetRelativeLocation(LocalCentre);
+    SweepBox->SetBoxExtent(HalfExtents, false);
+}

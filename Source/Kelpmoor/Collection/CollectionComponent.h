@@ -121,6 +121,10 @@ public:
     // empties it.
     void FlushSweptWaste(FSweptWasteBatch& Batch);
     bool GetSweepBox(FTransform& OutWorldTransform, FVector& OutHalfExtents) const;
+    // The road sweeper's calls: its mode, and its sweep box as centre and half extents in the body's
+    // unscaled local space.
+    void SetSweeperMode(bool bInSweeperMode) { bSweeperMode = bInSweeperMode; }
+    void SetSweepBox(const FVector& LocalCentre, const FVector& HalfExtents);
 
 protected:
     // The sensor's hooks.

@@ -32,7 +32,9 @@ FLinearColor GetColorForWasteType(EWasteType WasteType)
     {
         return Colors[Index];
     }
-    return FLinearColor::MakeFromHSV8(uint8((Index * 47) % 256), 170, 230);
+    // Other values get a hue of their own: byte (value x 47) mod 256 of the circle.
+    const float Hue = float((Index * 47) % 256) * 360.f / 256.f;
+    return FLinearColor(Hue, 170.f / 255.f, 230.f / 255.f, 1.f).HSVToLinearRGB();
 }
 
 UTexture2D* LoadWasteIcon(EWasteType WasteType, const FString& Prefix, const FString& Suffix)

@@ -75,4 +75,14 @@ void PlacePing(const UObject* WorldContext, const FVector& Location)
         Component->ServerPlacePing(Location);
     }
 }
+
+void RequestInstantCollectionCharge(const UObject* WorldContext)
+{
+    APlayerController* Controller = UGameplayStatics::GetPlayerController(WorldContext, 0);
+    if (UKPCoopControllerComponent* Component =
+            Controller ? Controller->FindComponentByClass<UKPCoopControllerComponent>() : nullptr)
+    {
+        Component->ServerConsumeInstantCollectionCharge();
+    }
+}
 } // namespace KPCoop

@@ -19,4 +19,6 @@ bool IsSoloOnlyScreen(const UClass* ScreenClass);
 FKPChatLine MakeSoloOnlyScreenNotice(const UClass* ScreenClass);
 // Asks the server, through the local controller's co-op component, for a crew ping at Location.
 void PlacePing(const UObject* WorldContext, const FVector& Location);
+// Asks the host, through the local controller's co-op component, to spend one instant-collection charge.
+void RequestInstantCollectionCharge(const UObject* WorldContext);
 } // namespace KPCoop

@@ -1,11 +1,13 @@
 #include "Kelpmoor/Coop/KPCoopControllerComponent.h"
 
 #include "Engine/Framework/Controller.h"
+#include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
+#include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 
 KP_IMPLEMENT_CLASS(UKPCoopControllerComponent)
@@ -13,6 +15,19 @@ KP_IMPLEMENT_CLASS(UKPCoopControllerComponent)
 void UKPCoopControllerComponent::ServerPlacePing(const FVector& Location)
 {
     PendingPings.Add(Location);
+}
+
+void UKPCoopControllerComponent::ServerConsumeInstantCollectionCharge()
+{
+    const UWorld* World = GetWorld();
+    if (World && World->IsNetMode(NM_Client))
+    {
+        ++PendingInstantChargeSpends;
+        return;
+    }
+    UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    if (UCardSubsystem* Cards = Instance ? Instance->GetSubsystem<UCardSubsystem>() : nullptr)
+        Cards->HandleForwardedInstantCollectionCharge();
 }
 
 void UKPCoopControllerComponent::ServerClaimCollection(const FKPCollectionClaim& Claim)

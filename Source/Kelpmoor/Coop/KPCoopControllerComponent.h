@@ -30,6 +30,11 @@ public:
 
     // Asks the host for a crew ping at Location.
     void ServerPlacePing(const FVector& Location);
+    // Spends of an instant-collection charge asked for and not yet sent to the host.
+    int32 PendingInstantChargeSpends = 0;
+    // A client's spend of an instant-collection charge: on the host it runs the host's own check
+    // (the host's card effects decide); on a client it waits for the link to the host.
+    void ServerConsumeInstantCollectionCharge();
     // Sends a collection claim to the host (run there by the host's copy of this component).
     void ServerClaimCollection(const FKPCollectionClaim& Claim);
     // The host's answer: the truck's cargo as the host sees it.

@@ -13,6 +13,11 @@
 
 KP_IMPLEMENT_CLASS(AKPGameModeCoop)
 
+AKPGameModeCoop::AKPGameModeCoop()
+{
+    GameStateClass = AKPGameStateCoop::StaticClass();
+}
+
 void AKPGameModeCoop::InitGame(const FString& MapName, const FString& Options, FString& ErrorMessage)
 {
     Super::InitGame(MapName, Options, ErrorMessage);

@@ -15,6 +15,8 @@ public:
     // How far beyond its collection sphere a claimed item may lie (the truck moves while the claim travels).
     static constexpr double ClaimReachAllowanceCm = 500.0;
 
+    AKPGameModeCoop();
+
     void InitGame(const FString& MapName, const FString& Options, FString& ErrorMessage) override;
     // The crew shares the host's fleet, and tiredness is not tracked in a session.
     void StartPlayerCareer() override {}

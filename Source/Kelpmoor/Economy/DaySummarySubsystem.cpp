@@ -7,6 +7,7 @@
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
+#include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/DaySummarySettings.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
@@ -228,6 +229,8 @@ bool UDaySummarySubsystem::TickPendingSummary(float DeltaTime)
     if (UDaySummaryWidget* Widget = UI->PushModal<UDaySummaryWidget>())
     {
         Widget->DisplaySummary(PendingSummary);
+        UE_LOG(LogKelpmoor, Display, TEXT("Day summary shown: day %d, grade %s"), PendingSummary.DayNumber,
+               *PendingSummary.Grade);
     }
     bHasPendingSummary = false;
     SummaryTicker.Reset();

@@ -144,10 +144,10 @@ void UFleetManagementSubsystem::InitializeStartingFleet(ASorvoVanPawn* ExistingD
         First.VehicleId = FGuid::NewGuid();
         First.VehicleName = FirstVehicleName;
         First.VehicleType = ExistingDefaultPawn ? ExistingDefaultPawn->VehicleType : EVehicleType::StarterCollectionTruck;
-        if (ExistingDefaultPawn && ExistingDefaultPawn->Fuel)
+        if (ExistingDefaultPawn && ExistingDefaultPawn->FuelComponent)
         {
-            First.MaxFuel = ExistingDefaultPawn->Fuel->MaxFuel;
-            First.CurrentFuel = ExistingDefaultPawn->Fuel->MaxFuel;
+            First.MaxFuel = ExistingDefaultPawn->FuelComponent->MaxFuel;
+            First.CurrentFuel = ExistingDefaultPawn->FuelComponent->MaxFuel;
         }
         First.Status = EVehicleStatus::Active;
         First.LastUsedDay = DayCounter;

@@ -15,4 +15,7 @@ public:
     TSet<FName> ReachedMilestones;
     TMap<FName, int32> LaunchCounts;
     int32 NightHornHonks = 0;
+
+    // Counts a night horn honk toward its milestone, through the context's game instance.
+    static void NotifyNightHornHonk(const UObject* WorldContext);
 };

@@ -19,6 +19,7 @@
 #include "Kelpmoor/World/Temperature.h"
 #include "Kelpmoor/World/WeatherSubsystem.h"
 #include "Kelpmoor/World/WinterRoadSubsystem.h"
+#include "Kelpmoor/Vehicle/VehicleEngineAudioComponent.h"
 
 namespace {
 template <typename T> T* GameInstanceSubsystemOf(UWorld* World)
@@ -110,11 +111,13 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
     return {
         // Collection vehicle
         WorldAndWords(TEXT("EngineAudio.Debug"), TEXT("EngineAudio.Debug [0|1] -- show/hide the on-screen RPM / gear / "
-                                                      "throttle read-out (no argument toggles).")),
+                                                      "throttle read-out (no argument toggles)."),
+                      &UVehicleEngineAudioComponent::HandleDebugCommand),
         WorldAndWords(
             TEXT("EngineAudio.Fake"),
             TEXT("EngineAudio.Fake <speed mph> <throttle 0-1> -- drive the player's engine sound from made-up values "
-                 "(through the simulated gearbox). EngineAudio.Fake off -- back to the real van.")),
+                 "(through the simulated gearbox). EngineAudio.Fake off -- back to the real van."),
+            &UVehicleEngineAudioComponent::HandleFakeCommand),
         WorldAndWords(TEXT("Vehicle.Condition"),
                       TEXT("Vehicle.Condition <0-100> | service -- sets the driven vehicle's wear, or services it.")),
         // Company economy and fleet

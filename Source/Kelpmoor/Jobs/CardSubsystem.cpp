@@ -4,6 +4,7 @@
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/World.h"
+#include "Kelpmoor/Coop/KPCoop.h"
 
 KP_IMPLEMENT_CLASS(UCardSubsystem)
 
@@ -69,23 +70,51 @@ void UCardSubsystem::ExpireEffectAt(int32 Index)
     ActiveEffects.RemoveAt(Index);
 }
 
-bool UCardSubsystem::ConsumeInstantCollectionCharge()
+int32 UCardSubsystem::FindInstantCollectionCharge() const
 {
     const double Now = GetWorldSeconds();
     for (int32 Index = 0; Index < ActiveEffects.Num(); ++Index)
+        if (ActiveEffects[Index].EffectType == ECardEffectType::InstantCollectionCharges && ActiveEffects[Index].IsRunning(Now))
+            return Index;
+    return INDEX_NONE;
+}
+
+bool UCardSubsystem::SpendInstantCollectionCharge()
+{
+    const int32 Index = FindInstantCollectionCharge();
+    if (Index == INDEX_NONE) return false;
+    FActiveCardEffect& Effect = ActiveEffects[Index];
+    if (Effect.DurationMode == ECardDurationMode::Uses && --Effect.RemainingUses <= 0) ExpireEffectAt(Index);
+    return true;
+}
+
+bool UCardSubsystem::ConsumeInstantCollectionCharge()
+{
+    const UWorld* World = GetGameInstance() ? GetGameInstance()->GetWorld() : nullptr;
+    if (World && World->IsNetMode(NM_Client))
     {
-        FActiveCardEffect& Effect = ActiveEffects[Index];
-        if (Effect.EffectType != ECardEffectType::InstantCollectionCharges || !Effect.IsRunning(Now))
-        {
-            continue;
-        }
-        if (Effect.DurationMode == ECardDurationMode::Uses && --Effect.RemainingUses <= 0)
-        {
-            ExpireEffectAt(Index);
-        }
+        // The host decides from its own copy; the client only asks when it believes it holds a charge.
+        if (FindInstantCollectionCharge() == INDEX_NONE) return false;
+        KPCoop::RequestInstantCollectionCharge(World);
         return true;
     }
-    return false;
+    return SpendInstantCollectionCharge();
+}
+
+bool UCardSubsystem::HandleForwardedInstantCollectionCharge()
+{
+    return SpendInstantCollectionCharge();
+}
+
+float UCardSubsystem::GetEXPMultiplier(ECardExpSource Source) const
+{
+    const double Now = GetWorldSeconds();
+    float Multiplier = 1.f;
+    for (const FActiveCardEffect& Effect : ActiveEffects)
+        if (Effect.EffectType == ECardEffectType::EXPBonus && Effect.IsRunning(Now) &&
+            (Effect.ExpSource == ECardExpSource::Any || Effect.ExpSource == Source))
+            Multiplier *= 1.f + Effect.Magnitude;
+    return Multiplier;
 }
 
 void UCardSubsystem::ConsumeUsesForTrigger(ECardUsesTrigger Trigger, FName CommodityId)

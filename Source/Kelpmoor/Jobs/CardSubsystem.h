@@ -21,12 +21,20 @@ public:
     float GetReductionMultiplier(ECardEffectType Type) const;
     // Whether a running effect of Type applies to the commodity.
     const FActiveCardEffect* FindRunningEffectForCommodity(ECardEffectType Type, FName CommodityId) const;
-    // Spends one use of the first running instant-collection effect; false when there is none.
+    // Product of (1 + Magnitude) over the running experience bonuses for the source (or for any source).
+    float GetEXPMultiplier(ECardExpSource Source) const;
+    // Spends one use of the first running instant-collection effect; false when there is none. A crew
+    // client asks the host to spend it and answers true when its own copy of the effects holds one.
     bool ConsumeInstantCollectionCharge();
+    // The host's side of a client's spend: only a charge the host's own effects hold is spent; a
+    // forwarded spend without one is ignored (false).
+    bool HandleForwardedInstantCollectionCharge();
     // One use off every uses-limited running effect of Trigger (instant-collection charges excepted).
     void ConsumeUsesForTrigger(ECardUsesTrigger Trigger, FName CommodityId = NAME_None);
 
 protected:
     double GetWorldSeconds() const;
     void ExpireEffectAt(int32 Index);
+    int32 FindInstantCollectionCharge() const;
+    bool SpendInstantCollectionCharge();
 };

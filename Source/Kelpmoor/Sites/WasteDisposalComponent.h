@@ -3,6 +3,7 @@
 #include "Kelpmoor/Vehicle/InteractionPromptComponent.h"
 
 class AWasteDropOffPointBase;
+class USoundBase;
 
 class UWasteDisposalComponent : public UInteractionPromptComponent
 {
@@ -15,4 +16,15 @@ public:
     AWasteDropOffPointBase* GetPromptedDropOff() const { return PromptedDropOff.Get(); }
     void OfferDropOff(AWasteDropOffPointBase* DropOff, const FText& Prompt);
     void ClearDropOff();
+    // A drop-off point is in reach.
+    bool IsInRangeOfDropOff() const { return PromptedDropOff.IsValid(); }
+    // Unloading continues only while held.
+    void SetInteractHeld(bool bHeld) { bInteractHeld = bHeld; }
+    bool IsInteractHeld() const { return bInteractHeld; }
+
+    // The sound of unloading (the vehicle hands its own over when it has one).
+    USoundBase* UnloadSound = nullptr;
+
+private:
+    bool bInteractHeld = false;
 };

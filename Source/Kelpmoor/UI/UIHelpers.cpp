@@ -84,7 +84,7 @@ TArray<TPair<EWasteType, float>> GetBaseCapacities(EVehicleType Type, bool& bOut
     if (!VehicleClass || !VehicleClass->IsChildOf(ASorvoVanPawn::StaticClass()))
         return Result;
     const ASorvoVanPawn* Vehicle = VehicleClass->GetDefaultObject<ASorvoVanPawn>();
-    const UTruckUpgradeComponent* Upgrades = Vehicle ? Vehicle->TruckUpgrade : nullptr;
+    const UTruckUpgradeComponent* Upgrades = Vehicle ? Vehicle->UpgradeComponent : nullptr;
     if (!Upgrades)
         return Result;
 

@@ -1,3 +1,9 @@
 #include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
 
 KP_IMPLEMENT_CLASS(UContainerHaulageComponent)
+
+bool UContainerHaulageComponent::TryPerformAction()
+{
+    // No container or haulage destination offers an action to the vehicle yet.
+    return false;
+}

@@ -5,4 +5,8 @@
 class UContainerHaulageComponent : public UInteractionPromptComponent
 {
     KP_CLASS(UContainerHaulageComponent, UInteractionPromptComponent)
+
+public:
+    // The haulage action where the vehicle stands (hitch, drop, deliver); false when there is none.
+    bool TryPerformAction();
 };

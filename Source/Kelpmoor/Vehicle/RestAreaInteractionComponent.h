@@ -5,4 +5,8 @@
 class URestAreaInteractionComponent : public UInteractionPromptComponent
 {
     KP_CLASS(URestAreaInteractionComponent, UInteractionPromptComponent)
+
+public:
+    // Rests at the rest area in reach; false when there is none.
+    bool TryRest();
 };

@@ -5,4 +5,8 @@
 class UShowroomInteractionComponent : public UInteractionPromptComponent
 {
     KP_CLASS(UShowroomInteractionComponent, UInteractionPromptComponent)
+
+public:
+    // Enters the showroom (or buys the display vehicle) in reach; false when there is none.
+    bool TryEnterShowroom();
 };

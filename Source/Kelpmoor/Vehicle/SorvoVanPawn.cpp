@@ -1,21 +1,54 @@
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 
+#include "Engine/Audio/AudioComponent.h"
+#include "Engine/Audio/SoundBase.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Framework/LocalPlayer.h"
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/Framework/World.h"
+#include "Engine/Input/EnhancedInputComponent.h"
+#include "Engine/Input/EnhancedInputLocalPlayerSubsystem.h"
+#include "Engine/Input/InputAction.h"
+#include "Engine/Input/InputActionValue.h"
+#include "Engine/Input/InputMappingContext.h"
+#include "Engine/Input/Keys.h"
 #include "Engine/Object/ContentLoaders.h"
-#include "Engine/Physics/BoxComponent.h"
+#include "Engine/Render/CameraComponent.h"
+#include "Engine/Render/SpringArmComponent.h"
+#include "Engine/Render/StaticMesh.h"
+#include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/UI/CommonActivatableWidget.h"
-#include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Kelpmoor/Audio/RadioChatterSubsystem.h"
+#include "Kelpmoor/Audio/SorvoGameUserSettings.h"
+#include "Kelpmoor/Collection/CollectibleItem.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
+#include "Kelpmoor/Collection/WasteAreaSubsystem.h"
+#include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
+#include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
+#include "Kelpmoor/Economy/InteractionRangeIndicatorComponent.h"
+#include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
+#include "Kelpmoor/Events/MilestoneSubsystem.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/Jobs/CardSubsystem.h"
+#include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Sites/WasteDisposalComponent.h"
+#include "Kelpmoor/UI/MessageLogHUDWidget.h"
+#include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
+#include "Kelpmoor/Vehicle/InteractionSensorComponent.h"
 #include "Kelpmoor/Vehicle/RestAreaInteractionComponent.h"
 #include "Kelpmoor/Vehicle/ShowroomInteractionComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
+#include "Kelpmoor/Vehicle/TrailerHitchComponent.h"
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 #include "Kelpmoor/Vehicle/TruckYardInteractionComponent.h"
+#include "Kelpmoor/Vehicle/VehicleBodyMotionComponent.h"
 #include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
+#include "Kelpmoor/Vehicle/VehicleEngineAudioComponent.h"
+#include "Kelpmoor/Vehicle/VehicleLightingComponent.h"
+#include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
 #include "Kelpmoor/Vehicle/VehicleRefuelComponent.h"
 #include "Kelpmoor/Vehicle/VehicleSuspensionComponent.h"
 #include "Kelpmoor/Vehicle/VehicleWearComponent.h"
@@ -24,51 +57,222 @@
 #include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
 #include "Kelpmoor/Vehicle/WorkshopInteractionComponent.h"
 
+#include <cmath>
+
 KP_BEGIN_CLASS(ASorvoVanPawn)
 KP_PROPERTY(VehicleType, Editable)
+KP_PROPERTY(bElectricVehicle, Editable)
+KP_PROPERTY(bRoadSweeper, Editable)
+KP_PROPERTY(SweeperTopSpeedMph, Editable)
+KP_PROPERTY(SweepingTopSpeedMph, Editable)
+KP_PROPERTY(SweeperLineReachAheadCm, Editable)
+KP_PROPERTY(SweeperLineDepthBehindCm, Editable)
+KP_PROPERTY(SweeperLineSideReachCm, Editable)
+KP_PROPERTY(SweeperLineReachBelowCm, Editable)
+KP_PROPERTY(SweeperLineReachAboveCm, Editable)
+KP_PROPERTY(SideBrushSpinRpm, Editable)
+KP_PROPERTY(SideBrushSpinInterpSpeed, Editable)
+KP_PROPERTY(BrakingSoundPitchMultiplier, Editable)
+KP_PROPERTY(BrakingSoundMinSpeedMph, Editable)
+KP_PROPERTY(BrakingSoundMinIntervalSeconds, Editable)
+KP_PROPERTY(PullAwaySoundMinSpeedMph, Editable)
+KP_PROPERTY(CrashSpeedThresholdMph, Editable)
+KP_PROPERTY(MinimumCrashImpactMph, Editable)
+KP_PROPERTY(CrashSoundCooldownSeconds, Editable)
+KP_PROPERTY(CameraSensitivity, Editable)
+KP_PROPERTY(bInvertLookY, Editable)
+KP_PROPERTY(MinCameraPitch, Editable)
+KP_PROPERTY(MaxCameraPitch, Editable)
+KP_PROPERTY(DefaultCameraDistance, Editable)
+KP_PROPERTY(MinCameraDistance, Editable)
+KP_PROPERTY(MaxCameraDistance, Editable)
+KP_PROPERTY(CameraLagMaxDistance, Editable)
+KP_PROPERTY(ZoomStep, Editable)
+KP_PROPERTY(ZoomInterpSpeed, Editable)
+KP_PROPERTY(FirstPersonCameraOffset, Editable)
+KP_PROPERTY(FirstPersonFieldOfView, Editable)
+KP_PROPERTY(ChaseRecenterDelaySeconds, Editable)
+KP_PROPERTY(ChaseYawInterpSpeed, Editable)
+KP_PROPERTY(ChaseMinSpeed, Editable)
+KP_PROPERTY(ChaseLookAheadPerYawRate, Editable)
+KP_PROPERTY(ChaseLookAheadMaxDegrees, Editable)
+KP_PROPERTY(ChaseFOVBoost, Editable)
+KP_PROPERTY(ChaseFOVFullSpeed, Editable)
+KP_PROPERTY(ReverseArmFraction, Editable)
+KP_PROPERTY(ReversePitchDegrees, Editable)
+KP_PROPERTY(DefaultMappingContext, Editable)
+KP_PROPERTY(ThrottleAction, Editable)
+KP_PROPERTY(SteerAction, Editable)
+KP_PROPERTY(LookAction, Editable)
+KP_PROPERTY(ZoomAction, Editable)
+KP_PROPERTY(InteractAction, Editable)
+KP_PROPERTY(PauseMenuAction, Editable)
+KP_PROPERTY(InventoryAction, Editable)
+KP_PROPERTY(ContractsAction, Editable)
+KP_PROPERTY(CardsAction, Editable)
+KP_PROPERTY(TruckUpgradesAction, Editable)
+KP_PROPERTY(AIHelperTelemetryAction, Editable)
+KP_PROPERTY(RegionMapAction, Editable)
+KP_PROPERTY(ToggleHeadlightsAction, Editable)
+KP_PROPERTY(FlashMainBeamAction, Editable)
+KP_PROPERTY(RecoverVehicleAction, Editable)
+KP_PROPERTY(HornAction, Editable)
+KP_PROPERTY(HornSound, Editable)
+KP_PROPERTY(ReversingSound, Editable)
+KP_PROPERTY(SweeperSound, Editable)
+KP_PROPERTY(BrakingSound, Editable)
+KP_PROPERTY(PullAwaySound, Editable)
+KP_PROPERTY(LowSpeedCrashSound, Editable)
+KP_PROPERTY(HighSpeedCrashSound, Editable)
+KP_PROPERTY(BinPickupSound, Editable)
+KP_PROPERTY(UnloadSound, Editable)
+KP_PROPERTY(HeadlightOnSound, Editable)
+KP_PROPERTY(HeadlightOffSound, Editable)
+KP_PROPERTY(MainBeamPressSound, Editable)
+KP_PROPERTY(MainBeamReleaseSound, Editable)
+KP_PROPERTY(VehicleId, ReadOnly)
 KP_END_CLASS()
 
 namespace
 {
+constexpr float VanPawnMphPerCmS = 0.0223694f;
+
 template <typename T>
-T* MakeSensor(ASorvoVanPawn* Pawn, const char* Name, float Radius)
+T* VanPawnLoad(const TSoftObjectPtr<T>& Asset)
+{
+    return Asset.IsNull() ? nullptr : Asset.LoadSynchronous();
+}
+
+template <typename T>
+T* VanPawnSensor(ASorvoVanPawn* Pawn, const char* Name, float Radius)
 {
     T* Sensor = Pawn->CreateDefaultSubobject<T>(FName(Name));
     Sensor->SetSphereRadius(Radius);
-    Sensor->SetupAttachment(Pawn->GetRootComponent());
+    Sensor->SetupAttachment(Pawn->VanMesh);
+    Sensor->SetUsingAbsoluteScale(true);
     return Sensor;
+}
+
+UInteractionRangeIndicatorComponent* VanPawnIndicator(ASorvoVanPawn* Pawn, const char* Name, UClass* SphereClass, FColor Color)
+{
+    auto* Indicator = Pawn->CreateDefaultSubobject<UInteractionRangeIndicatorComponent>(FName(Name));
+    Indicator->SphereComponentClass = SphereClass;
+    Indicator->IndicatorColor = Color;
+    Indicator->SetupAttachment(Pawn->VanMesh);
+    return Indicator;
+}
+
+USorvoUISubsystem* VanPawnUI(const AActor* Actor)
+{
+    UGameInstance* Instance = UGameplayStatics::GetGameInstance(Actor);
+    return Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
+}
+
+// Screens are found by their registered name, so the vehicle does not depend on every screen class.
+TSubclassOf<UCommonActivatableWidget> VanPawnScreenClass(const TCHAR* Name)
+{
+    return TSubclassOf<UCommonActivatableWidget>(
+        StaticLoadClass(UCommonActivatableWidget::StaticClass(), nullptr, *FString::Printf("/Script/Kelpmoor.%s", Name)));
+}
+
+void VanPawnBroadcastRegionMessage(const AActor* Actor, const FString& Message)
+{
+    UGameInstance* Instance = UGameplayStatics::GetGameInstance(Actor);
+    if (URegionSubsystem* Regions = Instance ? Instance->GetSubsystem<URegionSubsystem>() : nullptr)
+        Regions->OnRegionMessage.Broadcast(Message, false);
+}
+
+float VanPawnAxis1D(const FInputActionValue& Value)
+{
+    return Value.Get<float>();
 }
 } // namespace
 
 ASorvoVanPawn::ASorvoVanPawn()
 {
-    Chassis = CreateDefaultSubobject<UBoxComponent>(FName("Chassis"));
-    SetRootComponent(Chassis);
+    PrimaryActorTick.bCanEverTick = true;
+
+    VanMesh = CreateDefaultSubobject<UStaticMeshComponent>(FName("VanMesh"));
+    SetRootComponent(VanMesh);
+    VanMesh->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));
+    VanMesh->SetRelativeScale3D(FVector(4.0, 2.0, 2.0));
+    VanMesh->SetCollisionProfileName(FName("Pawn"));
+    VanMesh->SetNotifyRigidBodyCollision(true);
+
+    CoopSync = CreateDefaultSubobject<UKPCoopVehicleSyncComponent>(FName("CoopSync"));
+    HornAudio = CreateDefaultSubobject<UAudioComponent>(FName("HornAudio"));
+    HornAudio->SetupAttachment(VanMesh);
+    HornAudio->SetAutoActivate(false);
+    EngineAudio = CreateDefaultSubobject<UVehicleEngineAudioComponent>(FName("EngineAudio"));
+    EngineAudio->SetupAttachment(VanMesh);
+    ReverseAudio = CreateDefaultSubobject<UAudioComponent>(FName("ReverseAudio"));
+    ReverseAudio->SetupAttachment(VanMesh);
+    ReverseAudio->SetAutoActivate(false);
+    SweeperAudio = CreateDefaultSubobject<UAudioComponent>(FName("SweeperAudio"));
+    SweeperAudio->SetupAttachment(VanMesh);
+    SweeperAudio->SetAutoActivate(false);
+    CollectionSphere = CreateDefaultSubobject<UCollectionComponent>(FName("CollectionSphere"));
+    CollectionSphere->SetSphereRadius(400.f);
+    CollectionSphere->SetupAttachment(VanMesh);
+    DisposalSphere = CreateDefaultSubobject<UWasteDisposalComponent>(FName("DisposalSphere"));
+    DisposalSphere->SetSphereRadius(600.f);
+    DisposalSphere->SetupAttachment(VanMesh);
+    FuelComponent = CreateDefaultSubobject<UTruckFuelComponent>(FName("FuelComponent"));
+    ViewDistance = CreateDefaultSubobject<UViewDistanceComponent>(FName("ViewDistance"));
+    RefuelSphere = VanPawnSensor<UVehicleRefuelComponent>(this, "RefuelSphere", 500.f);
+    UpgradeComponent = CreateDefaultSubobject<UTruckUpgradeComponent>(FName("UpgradeComponent"));
+    WorkshopSphere = VanPawnSensor<UWorkshopInteractionComponent>(this, "WorkshopSphere", 600.f);
+    TruckYardSphere = VanPawnSensor<UTruckYardInteractionComponent>(this, "TruckYardSphere", 600.f);
+    ShowroomSphere = VanPawnSensor<UShowroomInteractionComponent>(this, "ShowroomSphere", 600.f);
+    WeighbridgeSphere = VanPawnSensor<UWeighbridgeInteractionComponent>(this, "WeighbridgeSphere", 600.f);
+    HaulageSphere = VanPawnSensor<UContainerHaulageComponent>(this, "HaulageSphere", 700.f);
+    RestAreaSphere = VanPawnSensor<URestAreaInteractionComponent>(this, "RestAreaSphere", 600.f);
+    RefuelRangeIndicator = VanPawnIndicator(this, "RefuelRangeIndicator", UVehicleRefuelComponent::StaticClass(), FColor(243, 156, 18, 255));
+    WorkshopRangeIndicator =
+        VanPawnIndicator(this, "WorkshopRangeIndicator", UWorkshopInteractionComponent::StaticClass(), FColor(0, 255, 255, 255));
+    TruckYardRangeIndicator =
+        VanPawnIndicator(this, "TruckYardRangeIndicator", UTruckYardInteractionComponent::StaticClass(), FColor(0, 255, 0, 255));
+    WeighbridgeRangeIndicator =
+        VanPawnIndicator(this, "WeighbridgeRangeIndicator", UWeighbridgeInteractionComponent::StaticClass(), FColor(255, 255, 0, 255));
+
+    SpringArm = CreateDefaultSubobject<USpringArmComponent>(FName("SpringArm"));
+    SpringArm->SetupAttachment(VanMesh);
+    SpringArm->SetRelativeRotation(FRotator(-25.0, 0.0, 0.0));
+    SpringArm->TargetArmLength = 700.f;
+    SpringArm->bDoCollisionTest = true;
+    SpringArm->bEnableCameraLag = true;
+    SpringArm->SetUsingAbsoluteRotation(true);
+    Camera = CreateDefaultSubobject<UCameraComponent>(FName("Camera"));
+    Camera->SetupAttachment(SpringArm, USpringArmComponent::SocketName);
+    FirstPersonCamera = CreateDefaultSubobject<UCameraComponent>(FName("FirstPersonCamera"));
+    FirstPersonCamera->SetupAttachment(VanMesh);
+    FirstPersonCamera->SetAutoActivate(false);
+
     VanMovement = CreateDefaultSubobject<USorvoVanMovementComponent>(FName("VanMovement"));
-
-    CollectionSphere = MakeSensor<UCollectionComponent>(this, "CollectionSphere", 400.f);
-    DisposalSphere = MakeSensor<UWasteDisposalComponent>(this, "DisposalSphere", 600.f);
-    RefuelSphere = MakeSensor<UVehicleRefuelComponent>(this, "RefuelSphere", 500.f);
-    WorkshopSphere = MakeSensor<UWorkshopInteractionComponent>(this, "WorkshopSphere", 600.f);
-    TruckYardSphere = MakeSensor<UTruckYardInteractionComponent>(this, "TruckYardSphere", 600.f);
-    ShowroomSphere = MakeSensor<UShowroomInteractionComponent>(this, "ShowroomSphere", 600.f);
-    WeighbridgeSphere = MakeSensor<UWeighbridgeInteractionComponent>(this, "WeighbridgeSphere", 600.f);
-    HaulageSphere = MakeSensor<UContainerHaulageComponent>(this, "HaulageSphere", 700.f);
-    RestAreaSphere = MakeSensor<URestAreaInteractionComponent>(this, "RestAreaSphere", 600.f);
-
-    Suspension = CreateDefaultSubobject<UVehicleSuspensionComponent>(FName("Suspension"));
-    Suspension->SetupAttachment(Chassis);
+    VanMovement->SetUpdatedComponent(VanMesh);
     WheelAnimation = CreateDefaultSubobject<UVehicleWheelAnimationComponent>(FName("WheelAnimation"));
+    WheelAnimation->Initialize(VanMesh, VanMovement);
+    Lighting = CreateDefaultSubobject<UVehicleLightingComponent>(FName("Lighting"));
+    Lighting->Initialize(VanMesh, VanMovement);
+    Suspension = CreateDefaultSubobject<UVehicleSuspensionComponent>(FName("Suspension"));
+    Suspension->Initialize(VanMesh, VanMovement);
+    Recovery = CreateDefaultSubobject<UVehicleRecoveryComponent>(FName("Recovery"));
+    Recovery->Initialize(VanMesh, Suspension);
     Damage = CreateDefaultSubobject<UVehicleDamageComponent>(FName("Damage"));
     Wear = CreateDefaultSubobject<UVehicleWearComponent>(FName("Wear"));
-    TruckUpgrade = CreateDefaultSubobject<UTruckUpgradeComponent>(FName("TruckUpgrade"));
-    Fuel = CreateDefaultSubobject<UTruckFuelComponent>(FName("Fuel"));
-    ViewDistance = CreateDefaultSubobject<UViewDistanceComponent>(FName("ViewDistance"));
+    BodyMotion = CreateDefaultSubobject<UVehicleBodyMotionComponent>(FName("BodyMotion"));
+    BodyMotion->Initialize(VanMesh, VanMovement, Suspension);
+
+    // Looked up once per process; a missing asset leaves the sound empty.
+    static const bool bHasSweeperSound =
+        LoadObject<USoundBase>(nullptr, TEXT("/Game/SFX/Road_Sweeper.Road_Sweeper")) != nullptr;
+    if (bHasSweeperSound) SweeperSound = TSoftObjectPtr<USoundBase>(FSoftObjectPath(TEXT("/Game/SFX/Road_Sweeper.Road_Sweeper")));
 }
 
-bool ASorvoVanPawn::IsRoadSweeper() const
+double ASorvoVanPawn::WorldSeconds() const
 {
-    return VehicleType == EVehicleType::RoadSweeper || VehicleType == EVehicleType::ElectricSweeper;
+    const UWorld* World = GetWorld();
+    return World ? World->GetTimeSeconds() : 0.0;
 }
 
 FVector ASorvoVanPawn::GetVelocity() const
@@ -76,55 +280,717 @@ FVector ASorvoVanPawn::GetVelocity() const
     return VanMovement ? VanMovement->Velocity : FVector(0.0, 0.0, 0.0);
 }
 
-namespace
-{
-USorvoUISubsystem* FindUI(const AActor* Actor)
-{
-    UGameInstance* Instance = UGameplayStatics::GetGameInstance(Actor);
-    return Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
-}
+// ---- Start -------------------------------------------------------------------------------------------
 
-// Screens of the user interface are found by their registered name, so the vehicle does not depend on them.
-UClass* FindScreenClass(const TCHAR* Name)
+void ASorvoVanPawn::BeginPlay()
 {
-    return StaticLoadClass(UCommonActivatableWidget::StaticClass(), nullptr,
-                           *FString::Printf("/Script/Kelpmoor.%s", Name));
-}
+    Super::BeginPlay();
+    if (FuelComponent) FuelComponent->bElectricVehicle = bElectricVehicle;
 
-void PushScreenIfNoMenu(const AActor* Actor, const TCHAR* ScreenName)
-{
-    USorvoUISubsystem* UI = FindUI(Actor);
-    if (!UI || UI->IsMenuScreenActive())
+    if (bRoadSweeper)
     {
+        if (VanMesh && CollectionSphere)
+        {
+            const FBox Bounds = ComputeLocalBounds();
+            const FVector Scale = VanMesh->GetRelativeScale3D();
+            auto Floor = [](double V) { return FMath::Max(FMath::Abs(V), 0.0001); };
+            const double SX = Floor(Scale.X), SY = Floor(Scale.Y), SZ = Floor(Scale.Z);
+            const FVector Min(Bounds.Max.X - SweeperLineDepthBehindCm / SX, Bounds.Min.Y - SweeperLineSideReachCm / SY,
+                              Bounds.Min.Z - SweeperLineReachBelowCm / SZ);
+            const FVector Max(Bounds.Max.X + SweeperLineReachAheadCm / SX, Bounds.Max.Y + SweeperLineSideReachCm / SY,
+                              Bounds.Max.Z + SweeperLineReachAboveCm / SZ);
+            CollectionSphere->SetSweeperMode(true);
+            CollectionSphere->SetSweepBox((Min + Max) * 0.5, (Max - Min) * 0.5);
+        }
+        if (VanMovement) VanMovement->ToolSpeedCapMph = SweeperTopSpeedMph;
+        TArray<USceneComponent*> Scene;
+        GetComponents(Scene);
+        for (USceneComponent* Component : Scene)
+        {
+            if (!Component || !Component->ComponentHasTag(FName("SideBrush"))) continue;
+            const FVector Local = VanMesh ? VanMesh->GetComponentTransform().InverseTransformPosition(Component->GetComponentLocation())
+                                          : Component->GetComponentLocation();
+            SideBrushes.Add({Component, Local.Y >= 0.0 ? -1.f : 1.f});
+        }
+    }
+
+    // Chase camera start.
+    CameraYaw = float(GetActorRotation().Yaw);
+    const float MaxDistance = FMath::Max(MinCameraDistance, MaxCameraDistance);
+    TargetCameraDistance = FMath::Clamp(DefaultCameraDistance, MinCameraDistance, MaxDistance);
+    if (SpringArm)
+    {
+        ApplyArmRotation();
+        SpringArm->TargetArmLength = TargetCameraDistance;
+        SpringArm->CameraLagMaxDistance = CameraLagMaxDistance;
+    }
+    if (FirstPersonCamera) FirstPersonCamera->Deactivate();
+    if (Camera)
+    {
+        Camera->Activate();
+        BaseFieldOfView = Camera->FieldOfView;
+    }
+
+    if (CollectionSphere)
+    {
+        if (USoundBase* Pickup = VanPawnLoad(BinPickupSound)) CollectionSphere->BinPickupSound = Pickup;
+        CollectionSphere->OnItemCollected.AddDynamic(this, &ASorvoVanPawn::HandleItemCollected);
+        CollectionSphere->OnSorvoAmountChanged.AddDynamic(this, &ASorvoVanPawn::HandleCargoAmountChanged);
+    }
+    if (DisposalSphere)
+        if (USoundBase* Unload = VanPawnLoad(UnloadSound)) DisposalSphere->UnloadSound = Unload;
+
+    SyncCargoWeight();
+    if (!VehicleId.IsValid()) VehicleId = FGuid::NewGuid();
+}
+
+void ASorvoVanPawn::SyncCargoWeight()
+{
+    if (!CollectionSphere || !VanMovement) return;
+    VanMovement->SetCargoWeightKg(FMath::Clamp(CollectionSphere->GetTotalCargoWeightKg(), 0.f, VanMovement->MaxAllowedSorvoWeightKg));
+}
+
+void ASorvoVanPawn::HandleCargoAmountChanged(EWasteType WasteType, float NewWeightKg)
+{
+    SyncCargoWeight();
+}
+
+void ASorvoVanPawn::HandleItemCollected(ACollectibleItem* Item, float SellValue, float WeightKg)
+{
+    SyncCargoWeight();
+    if (!Item) return;
+    UGameInstance* Instance = UGameplayStatics::GetGameInstance(this);
+    if (UPlayerProgressionSubsystem* Progression = Instance ? Instance->GetSubsystem<UPlayerProgressionSubsystem>() : nullptr)
+    {
+        // The upgrades' experience factor is 1 until the upgrade component offers one.
+        const UCardSubsystem* Cards = Instance->GetSubsystem<UCardSubsystem>();
+        const float CardFactor = Cards ? Cards->GetEXPMultiplier(ECardExpSource::Collection) : 1.f;
+        Progression->AddEXP(Item->ExpReward * CardFactor);
+    }
+    if (Item->IsRewardOnly()) return;
+    if (UCompanyRecordsSubsystem* Records = Instance ? Instance->GetSubsystem<UCompanyRecordsSubsystem>() : nullptr)
+        Records->LogWasteCollection(Item->WasteType, WeightKg, Item->bIsBin);
+}
+
+void ASorvoVanPawn::PostInitializeComponents()
+{
+    Super::PostInitializeComponents();
+    const UWorld* World = GetWorld();
+    if (!World || !World->IsGameWorld() || FindComponentByClass<UTrailerHitchComponent>()) return;
+    TArray<UStaticMeshComponent*> Meshes;
+    GetComponents(Meshes);
+    for (UStaticMeshComponent* Mesh : Meshes)
+    {
+        if (!Mesh || !Mesh->ComponentHasTag(FName("Trailer"))) continue;
+        auto* Hitch = NewObject<UTrailerHitchComponent>(this, FName("TrailerHitch"));
+        AddOwnedComponent(Hitch);
+        Hitch->RegisterComponent();
+        break;
+    }
+}
+
+// ---- Possession --------------------------------------------------------------------------------------
+
+void ASorvoVanPawn::PossessedBy(AController* NewController)
+{
+    Super::PossessedBy(NewController);
+    APlayerController* Player = Cast<APlayerController>(NewController);
+    if (!Player) return;
+    if (EngineAudio) EngineAudio->StartEngine();
+    if (const UInputMappingContext* Context = VanPawnLoad(DefaultMappingContext))
+    {
+        if (ULocalPlayer* Local = Player->GetLocalPlayer())
+            if (auto* Input = Local->GetSubsystem<UEnhancedInputLocalPlayerSubsystem>())
+            {
+                FModifyContextOptions Options;
+                Options.bIgnoreAllPressedKeysUntilRelease = true;
+                Input->AddMappingContext(Context, 0, Options);
+            }
+    }
+}
+
+void ASorvoVanPawn::UnPossessed()
+{
+    if (EngineAudio) EngineAudio->StopEngine();
+    Super::UnPossessed();
+}
+
+// ---- Frame -------------------------------------------------------------------------------------------
+
+void ASorvoVanPawn::Tick(float DeltaSeconds)
+{
+    Super::Tick(DeltaSeconds);
+
+    UpdateChaseCamera(DeltaSeconds);
+
+    // Arm length, shortened while reversing.
+    if (SpringArm)
+    {
+        TargetCameraDistance = FMath::Clamp(TargetCameraDistance, MinCameraDistance, FMath::Max(MinCameraDistance, MaxCameraDistance));
+        const float Wanted = (1.f + (ReverseArmFraction - 1.f) * ReverseBlend) * TargetCameraDistance;
+        float Length = SpringArm->TargetArmLength;
+        Length = ZoomInterpSpeed > 0.f ? FMath::FInterpTo(Length, Wanted, DeltaSeconds, ZoomInterpSpeed) : Wanted;
+        SpringArm->TargetArmLength = FMath::Min(Length, MaxCameraDistance);
+    }
+
+    UpdateReverseBeeper();
+    UpdateBrakeSound();
+
+    if (bRoadSweeper && bSweeperActive && SweeperAudio && !SweeperAudio->IsPlaying())
+        if (USoundBase* Sweep = VanPawnLoad(SweeperSound))
+        {
+            SweeperAudio->SetSound(Sweep);
+            SweeperAudio->Play();
+        }
+
+    if (!SideBrushes.IsEmpty())
+    {
+        const float Target = bSweeperActive ? SideBrushSpinRpm : 0.f;
+        SideBrushRpm = SideBrushSpinInterpSpeed > 0.f ? FMath::FInterpTo(SideBrushRpm, Target, DeltaSeconds, SideBrushSpinInterpSpeed)
+                                                      : Target;
+        if (Target != 0.f || SideBrushRpm >= 0.1f)
+        {
+            for (const FSideBrush& Brush : SideBrushes)
+                if (USceneComponent* Component = Brush.Brush.Get())
+                    Component->AddLocalRotation(FRotator(0.0, SideBrushRpm * 6.f * DeltaSeconds * Brush.Sign, 0.0));
+        }
+        else
+        {
+            SideBrushRpm = 0.f;
+        }
+    }
+
+    if (VanMovement && !PullAwaySound.IsNull())
+    {
+        const float Mph = VanMovement->GetForwardSpeedMph();
+        if (Mph < 0.5f) bPullAwayArmed = true;
+        if (bPullAwayArmed && VanMovement->GetThrottleInput() > 0.f && !VanMovement->GetIsBraking() &&
+            VanMovement->GetCurrentGear() == 1 && Mph > PullAwaySoundMinSpeedMph)
+        {
+            if (USoundBase* PullAway = VanPawnLoad(PullAwaySound))
+                UGameplayStatics::SpawnSoundAttached(PullAway, VanMesh, NAME_None, FVector::ZeroVector, 0, false, 1.f, 1.f);
+            bPullAwayArmed = false;
+        }
+    }
+
+    SpeedLastFrame = SpeedThisFrame;
+    SpeedThisFrame = VanMesh && VanMesh->IsSimulatingPhysics() ? float(VanMesh->GetPhysicsLinearVelocity().Size()) : 0.f;
+}
+
+void ASorvoVanPawn::UpdateReverseBeeper()
+{
+    if (!ReverseAudio || ReversingSound.IsNull() || !VanMovement) return;
+    const float Speed = VanMovement->GetForwardSpeed();
+    if (!bReverseBeeperOn && Speed < -30.f) bReverseBeeperOn = true;
+    if (!bReverseBeeperOn) return;
+    if (Speed < -5.f)
+    {
+        if (!ReverseAudio->IsPlaying())
+        {
+            ReverseAudio->SetSound(VanPawnLoad(ReversingSound));
+            ReverseAudio->Play();
+        }
+    }
+    else
+    {
+        bReverseBeeperOn = false;
+        if (ReverseAudio->IsPlaying()) ReverseAudio->FadeOut(0.1f, 0.f);
+    }
+}
+
+void ASorvoVanPawn::UpdateBrakeSound()
+{
+    if (!VanMovement) return;
+    const double Now = WorldSeconds();
+    if (VanMovement->GetIsBraking())
+    {
+        if (!bBrakingSoundOn && FMath::Abs(VanMovement->GetForwardSpeedMph()) >= BrakingSoundMinSpeedMph &&
+            Now - LastBrakingSoundTime >= BrakingSoundMinIntervalSeconds)
+        {
+            bBrakingSoundOn = true;
+            LastBrakingSoundTime = Now;
+            ++BrakingSoundCount;
+            if (USoundBase* Brake = VanPawnLoad(BrakingSound))
+                ActiveBrakeAudio = UGameplayStatics::SpawnSoundAttached(Brake, VanMesh, NAME_None, FVector::ZeroVector, 0, false, 1.f,
+                                                                        BrakingSoundPitchMultiplier);
+        }
         return;
     }
-    if (UClass* ScreenClass = FindScreenClass(ScreenName))
+    if (bBrakingSoundOn)
     {
-        UI->PushScreen(TSubclassOf<UCommonActivatableWidget>(ScreenClass));
+        bBrakingSoundOn = false;
+        if (IsValid(ActiveBrakeAudio) && ActiveBrakeAudio->IsPlaying()) ActiveBrakeAudio->FadeOut(0.15f, 0.f);
+        ActiveBrakeAudio = nullptr;
     }
 }
-} // namespace
 
-void ASorvoVanPawn::HandlePauseAction()
+void ASorvoVanPawn::ApplyArmRotation()
 {
-    USorvoUISubsystem* UI = FindUI(this);
-    if (!UI || UI->IsMenuScreenActive())
+    if (!SpringArm) return;
+    const FRotator Rotation(CameraPitch - ReversePitchDegrees * ReverseBlend, CameraYaw, 0.0);
+    if (!SpringArm->GetComponentRotation().Equals(Rotation, 1e-4)) SpringArm->SetWorldRotation(Rotation);
+}
+
+void ASorvoVanPawn::UpdateChaseCamera(float DeltaSeconds)
+{
+    if (!IsPlayerControlled() || bFirstPersonView || !VanMesh || !GetWorld() || !SpringArm) return;
+    const USorvoGameUserSettings* Settings = USorvoGameUserSettings::Get();
+    const bool bChase = !Settings || Settings->bChaseCamera;
+
+    const float Throttle = VanMovement ? VanMovement->GetThrottleInput() : 0.f;
+    const float Forward = VanMovement ? VanMovement->GetForwardSpeed() : 0.f;
+    const float BlendTarget = (bChase && Throttle < -0.05f && Forward < -20.f) ? 1.f : 0.f;
+    ReverseBlend = FMath::FInterpTo(ReverseBlend, BlendTarget, DeltaSeconds, 3.f);
+
+    float Speed = 0.f;
+    if (VanMesh->IsSimulatingPhysics())
     {
+        const FVector V = VanMesh->GetPhysicsLinearVelocity();
+        Speed = float(std::sqrt(V.X * V.X + V.Y * V.Y));
+    }
+
+    if (Camera)
+    {
+        const float Fov = BaseFieldOfView + (bChase ? ChaseFOVBoost * FMath::Clamp(Speed / ChaseFOVFullSpeed, 0.f, 1.f) : 0.f);
+        Camera->FieldOfView = FMath::FInterpTo(Camera->FieldOfView, Fov, DeltaSeconds, 2.f);
+    }
+
+    if (bChase && WorldSeconds() - LastLookInputTime >= ChaseRecenterDelaySeconds && Speed > ChaseMinSpeed)
+    {
+        const float YawRate = VanMesh->IsSimulatingPhysics() ? float(VanMesh->GetPhysicsAngularVelocityInDegrees().Z) : 0.f;
+        const float LookTarget = ReverseBlend > 0.5f ? 0.f
+                                                     : FMath::Clamp(YawRate * ChaseLookAheadPerYawRate, -ChaseLookAheadMaxDegrees,
+                                                                    ChaseLookAheadMaxDegrees);
+        LookAheadYaw = FMath::FInterpTo(LookAheadYaw, LookTarget, DeltaSeconds, 2.f);
+        const float Error = FRotator::NormalizeAxis(LookAheadYaw + float(GetActorRotation().Yaw) - CameraYaw);
+        const float SpeedFactor = FMath::Clamp((Speed - ChaseMinSpeed) / FMath::Max(ChaseMinSpeed, 1.f), 0.f, 1.f);
+        CameraYaw += FMath::Clamp(DeltaSeconds * ChaseYawInterpSpeed * SpeedFactor, 0.f, 1.f) * Error;
+    }
+    else
+    {
+        LookAheadYaw = FMath::FInterpTo(LookAheadYaw, 0.f, DeltaSeconds, 2.f);
+    }
+    ApplyArmRotation();
+}
+
+// ---- Camera controls ---------------------------------------------------------------------------------
+
+void ASorvoVanPawn::HandleLook(const FInputActionValue& Value)
+{
+    const FVector2D Axis = Value.Get<FVector2D>();
+    HandleLookXY(float(Axis.X), float(Axis.Y));
+}
+
+void ASorvoVanPawn::HandleLookXY(float X, float Y)
+{
+    CameraYaw += CameraSensitivity * X;
+    CameraPitch = FMath::Clamp(CameraPitch + CameraSensitivity * (bInvertLookY ? -Y : Y), MinCameraPitch, MaxCameraPitch);
+    ApplyArmRotation();
+    if (FMath::Abs(X) > 0.0001f || FMath::Abs(Y) > 0.0001f) LastLookInputTime = WorldSeconds();
+}
+
+void ASorvoVanPawn::HandleZoom(const FInputActionValue& Value)
+{
+    HandleZoomValue(VanPawnAxis1D(Value));
+}
+
+void ASorvoVanPawn::HandleZoomValue(float Value)
+{
+    if (!bFirstPersonView)
+    {
+        if (Value > 0.f && TargetCameraDistance <= MinCameraDistance + 0.0001f)
+        {
+            SetFirstPersonView(true);
+            return;
+        }
+        TargetCameraDistance =
+            FMath::Clamp(TargetCameraDistance - Value * ZoomStep, MinCameraDistance, FMath::Max(MaxCameraDistance, MinCameraDistance));
         return;
     }
+    if (Value < 0.f) SetFirstPersonView(false);
+}
+
+void ASorvoVanPawn::SetFirstPersonView(bool bFirstPerson)
+{
+    bFirstPersonView = bFirstPerson;
+    if (bFirstPerson)
+    {
+        if (VanMesh && FirstPersonCamera)
+        {
+            if (FirstPersonCamera->GetAttachParent() != VanMesh)
+                FirstPersonCamera->AttachToComponent(VanMesh, FAttachmentTransformRules::KeepRelativeTransform);
+            if (FirstPersonCamera->IsUsingAbsoluteLocation()) FirstPersonCamera->SetUsingAbsoluteLocation(false);
+            if (FirstPersonCamera->IsUsingAbsoluteRotation()) FirstPersonCamera->SetUsingAbsoluteRotation(false);
+            const FBox Bounds = ComputeLocalBounds();
+            const FVector Scale = VanMesh->GetRelativeScale3D();
+            auto Floor = [](double V) { return FMath::Max(FMath::Abs(V), 0.0001); };
+            const FVector Centre = Bounds.GetCenter();
+            FirstPersonCamera->SetRelativeLocationAndRotation(
+                FVector(Bounds.Max.X + FirstPersonCameraOffset.X / Floor(Scale.X), Centre.Y + FirstPersonCameraOffset.Y / Floor(Scale.Y),
+                        Centre.Z + FirstPersonCameraOffset.Z / Floor(Scale.Z)),
+                FRotator::ZeroRotator);
+            FirstPersonCamera->FieldOfView = FirstPersonFieldOfView;
+        }
+    }
+    else
+    {
+        CameraYaw = float(GetActorRotation().Yaw);
+        ApplyArmRotation();
+        TargetCameraDistance = MinCameraDistance;
+        if (SpringArm) SpringArm->TargetArmLength = MinCameraDistance;
+    }
+    if (FirstPersonCamera) FirstPersonCamera->SetActive(bFirstPerson);
+    if (Camera) Camera->SetActive(!bFirstPerson);
+}
+
+FBox ASorvoVanPawn::ComputeLocalBounds() const
+{
+    FBox Result;
+    FBox Acceptance;
+    if (VanMesh && VanMesh->GetStaticMesh())
+    {
+        Result = VanMesh->GetStaticMesh()->GetBounds();
+        const FVector Size = Result.GetSize();
+        Acceptance = FBox(Result.Min - Size, Result.Max + Size);
+    }
+    if (VanMesh)
+    {
+        const FTransform& BodyWorld = VanMesh->GetComponentTransform();
+        TArray<USceneComponent*> Descendants;
+        VanMesh->GetChildrenComponents(true, Descendants);
+        for (const USceneComponent* Child : Descendants)
+        {
+            const auto* Mesh = Cast<UMeshComponent>(Child);
+            if (!Mesh || !Mesh->IsVisible() || Mesh->ComponentHasTag(FName("Wheel")) || Mesh->IsUsingAbsoluteLocation()) continue;
+            const auto* StaticMesh = Cast<UStaticMeshComponent>(Mesh);
+            if (StaticMesh && !StaticMesh->GetStaticMesh()) continue;
+            FBox Local;
+            if (!Mesh->GetLocalBounds(Local)) continue;
+            // The part's bounds in the body's local space.
+            const FTransform ToBody = Mesh->GetComponentTransform().GetRelativeTransform(BodyWorld);
+            FBox InBody;
+            for (int32 Corner = 0; Corner < 8; ++Corner)
+            {
+                const FVector P((Corner & 1) ? Local.Max.X : Local.Min.X, (Corner & 2) ? Local.Max.Y : Local.Min.Y,
+                                (Corner & 4) ? Local.Max.Z : Local.Min.Z);
+                InBody += ToBody.TransformPosition(P);
+            }
+            if (Acceptance.IsValid &&
+                !(InBody.Min.X > Acceptance.Min.X && InBody.Min.Y > Acceptance.Min.Y && InBody.Min.Z > Acceptance.Min.Z &&
+                  InBody.Max.X < Acceptance.Max.X && InBody.Max.Y < Acceptance.Max.Y && InBody.Max.Z < Acceptance.Max.Z))
+                continue;
+            Result += InBody;
+        }
+    }
+    if (!Result.IsValid) return FBox(FVector(-100.0, -100.0, -100.0), FVector(100.0, 100.0, 100.0));
+    return Result;
+}
+
+// ---- Use and parking ---------------------------------------------------------------------------------
+
+void ASorvoVanPawn::SetInactive(bool bInactive)
+{
+    if (bInactive == bLeftParked) return;
+    bLeftParked = bInactive;
+    if (VanMovement) VanMovement->bLeftParked = bInactive;
+    if (bInactive)
+    {
+        if (VanMovement)
+        {
+            VanMovement->SetThrottleInput(0.f);
+            VanMovement->SetSteeringInput(0.f);
+        }
+        if (CollectionSphere && !bRoadSweeper) CollectionSphere->SetInteractHeld(false);
+        if (DisposalSphere) DisposalSphere->SetInteractHeld(false);
+        if (RefuelSphere) RefuelSphere->SetInteractHeld(false);
+        SetSweeperActive(false);
+        if (HornAudio && HornAudio->IsPlaying()) HornAudio->FadeOut(0.08f, 0.f);
+    }
+    if (FuelComponent) FuelComponent->SetComponentTickEnabled(!bInactive);
+    TArray<UInteractionSensorComponent*> Sensors;
+    GetComponents(Sensors);
+    for (UInteractionSensorComponent* Sensor : Sensors)
+    {
+        if (!Sensor) continue;
+        Sensor->SetGenerateOverlapEvents(!bInactive);
+        Sensor->UpdateOverlaps();
+    }
+}
+
+void ASorvoVanPawn::SetTrailerAttached(bool bAttached)
+{
+    bTrailerAttached = bAttached;
+    if (UTrailerHitchComponent* Hitch = FindComponentByClass<UTrailerHitchComponent>()) Hitch->SetOptionalTrailerVisible(bAttached);
+    if (HaulageSphere) HaulageSphere->RefreshPrompt();
+}
+
+// ---- Hits --------------------------------------------------------------------------------------------
+
+float ASorvoVanPawn::LowSpeedCrashVolume(float ImpactMph) const
+{
+    const float Span = CrashSpeedThresholdMph - MinimumCrashImpactMph;
+    const float Fraction = FMath::Abs(Span) <= 1e-8f ? (ImpactMph >= CrashSpeedThresholdMph ? 1.f : 0.f)
+                                                     : FMath::Clamp((ImpactMph - MinimumCrashImpactMph) / Span, 0.f, 1.f);
+    return 0.5f * (1.f + Fraction);
+}
+
+void ASorvoVanPawn::NotifyHit(UPrimitiveComponent* MyComp, AActor* Other, UPrimitiveComponent* OtherComp, bool bSelfMoved,
+                              FVector HitLocation, FVector HitNormal, FVector NormalImpulse, const FHitResult& Hit)
+{
+    Super::NotifyHit(MyComp, Other, OtherComp, bSelfMoved, HitLocation, HitNormal, NormalImpulse, Hit);
+    UWorld* World = GetWorld();
+    if (!World || (LowSpeedCrashSound.IsNull() && HighSpeedCrashSound.IsNull())) return;
+    const double Now = World->GetTimeSeconds();
+    if (Now - LastCrashSoundTime < CrashSoundCooldownSeconds) return;
+    const float Mass = VanMovement ? FMath::Max(VanMovement->GetTotalMassKg(), 1.f) : 1000.f;
+    const float ImpactMph = float(NormalImpulse.Size()) / Mass * VanPawnMphPerCmS;
+    float Threshold = MinimumCrashImpactMph;
+    if (FMath::Abs(HitNormal.Z) > 0.7) Threshold = FMath::Max(Threshold, 10.f);
+    if (ImpactMph < Threshold) return;
+    const float VehicleMph = FMath::Max(SpeedThisFrame, SpeedLastFrame) * VanPawnMphPerCmS;
+    const bool bHighSpeed = VehicleMph > CrashSpeedThresholdMph;
+    USoundBase* Sound = VanPawnLoad(bHighSpeed ? HighSpeedCrashSound : LowSpeedCrashSound);
+    if (!Sound) return;
+    LastCrashSoundTime = Now;
+    const float Volume = bHighSpeed ? 1.f : LowSpeedCrashVolume(ImpactMph);
+    ++CrashSoundCount;
+    LastCrashVolume = Volume;
+    bLastCrashHighSpeed = bHighSpeed;
+    UGameplayStatics::PlaySoundAtLocation(this, Sound, HitLocation, Volume, 1.f);
+}
+
+// ---- Input -------------------------------------------------------------------------------------------
+
+void ASorvoVanPawn::SetupPlayerInputComponent(UInputComponent* PlayerInputComponent)
+{
+    Super::SetupPlayerInputComponent(PlayerInputComponent);
+    if (!PlayerInputComponent) return;
+    if (UEnhancedInputComponent* Input = Cast<UEnhancedInputComponent>(PlayerInputComponent))
+    {
+        auto Bind = [&](const TSoftObjectPtr<UInputAction>& Asset, ETriggerEvent Event, auto Handler) {
+            if (const UInputAction* Action = VanPawnLoad(Asset)) Input->BindAction(Action, Event, this, Handler);
+        };
+        Bind(ThrottleAction, ETriggerEvent::Triggered, &ASorvoVanPawn::HandleThrottle);
+        Bind(ThrottleAction, ETriggerEvent::Completed, &ASorvoVanPawn::HandleThrottle);
+        Bind(SteerAction, ETriggerEvent::Triggered, &ASorvoVanPawn::HandleSteer);
+        Bind(SteerAction, ETriggerEvent::Completed, &ASorvoVanPawn::HandleSteer);
+        Bind(LookAction, ETriggerEvent::Triggered, &ASorvoVanPawn::HandleLook);
+        Bind(ZoomAction, ETriggerEvent::Triggered, &ASorvoVanPawn::HandleZoom);
+        Bind(InteractAction, ETriggerEvent::Started, &ASorvoVanPawn::HandleInteractStarted);
+        Bind(InteractAction, ETriggerEvent::Completed, &ASorvoVanPawn::HandleInteractReleased);
+        Bind(InteractAction, ETriggerEvent::Canceled, &ASorvoVanPawn::HandleInteractReleased);
+        Bind(PauseMenuAction, ETriggerEvent::Started, &ASorvoVanPawn::HandlePauseMenu);
+        Bind(InventoryAction, ETriggerEvent::Started, &ASorvoVanPawn::HandleInventory);
+        Bind(ContractsAction, ETriggerEvent::Started, &ASorvoVanPawn::HandleContracts);
+        Bind(CardsAction, ETriggerEvent::Started, &ASorvoVanPawn::HandleCards);
+        Bind(TruckUpgradesAction, ETriggerEvent::Started, &ASorvoVanPawn::HandleTruckUpgrades);
+        Bind(AIHelperTelemetryAction, ETriggerEvent::Started, &ASorvoVanPawn::HandleAIHelperTelemetry);
+        Bind(RegionMapAction, ETriggerEvent::Started, &ASorvoVanPawn::HandleRegionMap);
+        Bind(ToggleHeadlightsAction, ETriggerEvent::Started, &ASorvoVanPawn::HandleToggleHeadlights);
+        Bind(FlashMainBeamAction, ETriggerEvent::Started, &ASorvoVanPawn::HandleMainBeamStarted);
+        Bind(FlashMainBeamAction, ETriggerEvent::Completed, &ASorvoVanPawn::HandleMainBeamReleased);
+        Bind(FlashMainBeamAction, ETriggerEvent::Canceled, &ASorvoVanPawn::HandleMainBeamReleased);
+        Bind(RecoverVehicleAction, ETriggerEvent::Started, &ASorvoVanPawn::HandleRecoverVehicle);
+        Bind(HornAction, ETriggerEvent::Started, &ASorvoVanPawn::HandleHornStarted);
+        Bind(HornAction, ETriggerEvent::Completed, &ASorvoVanPawn::HandleHornReleased);
+        Bind(HornAction, ETriggerEvent::Canceled, &ASorvoVanPawn::HandleHornReleased);
+    }
+    // The screen keys still work while a screen pauses the game, so that they can close it.
+    for (const TSoftObjectPtr<UInputAction>* Asset :
+         {&InventoryAction, &ContractsAction, &CardsAction, &TruckUpgradesAction, &AIHelperTelemetryAction, &RegionMapAction})
+        if (UInputAction* Action = VanPawnLoad(*Asset)) Action->bTriggerWhenPaused = true;
+
+    PlayerInputComponent->BindKey(EKeys::N, IE_Pressed, this, &ASorvoVanPawn::HandleMinimapFilters);
+    PlayerInputComponent->BindKey(EKeys::F1, IE_Pressed, this, &ASorvoVanPawn::HandleHelp);
+    PlayerInputComponent->BindKey(EKeys::Escape, IE_Pressed, this, &ASorvoVanPawn::HandleEscape);
+    PlayerInputComponent->BindKey(EKeys::Tab, IE_Pressed, this, &ASorvoVanPawn::HandleVehicleSwitch);
+}
+
+void ASorvoVanPawn::HandleThrottle(const FInputActionValue& Value)
+{
+    if (VanMovement) VanMovement->SetThrottleInput(FMath::Clamp(VanPawnAxis1D(Value), -1.f, 1.f));
+}
+
+void ASorvoVanPawn::HandleSteer(const FInputActionValue& Value)
+{
+    if (VanMovement) VanMovement->SetSteeringInput(FMath::Clamp(VanPawnAxis1D(Value), -1.f, 1.f));
+}
+
+void ASorvoVanPawn::HandleInteractStarted()
+{
+    if (!bRoadSweeper && CollectionSphere) CollectionSphere->SetInteractHeld(true);
+    if (WeighbridgeSphere && WeighbridgeSphere->TryStartWeighing()) return;
+    if (HaulageSphere && HaulageSphere->TryPerformAction()) return;
+    const bool bDropOff = DisposalSphere && DisposalSphere->IsInRangeOfDropOff();
+    const bool bRefuel = RefuelSphere && (RefuelSphere->CanRefuel() || RefuelSphere->IsWaitingForStop());
+    if (bDropOff || bRefuel)
+    {
+        if (DisposalSphere) DisposalSphere->SetInteractHeld(true);
+        if (RefuelSphere) RefuelSphere->SetInteractHeld(true);
+        return;
+    }
+    if (RestAreaSphere && RestAreaSphere->TryRest()) return;
+    if (WorkshopSphere && WorkshopSphere->TryEnterWorkshop()) return;
+    if (ShowroomSphere && ShowroomSphere->TryEnterShowroom()) return;
+    if (TruckYardSphere && TruckYardSphere->TryEnterTruckYard()) return;
+    if (DisposalSphere) DisposalSphere->SetInteractHeld(true);
+    if (RefuelSphere) RefuelSphere->SetInteractHeld(true);
+    if (bRoadSweeper)
+    {
+        SetSweeperActive(!bSweeperActive);
+        return;
+    }
+}
+
+void ASorvoVanPawn::HandleInteractReleased()
+{
+    if (!bRoadSweeper && CollectionSphere) CollectionSphere->SetInteractHeld(false);
+    if (DisposalSphere) DisposalSphere->SetInteractHeld(false);
+    if (RefuelSphere) RefuelSphere->SetInteractHeld(false);
+}
+
+void ASorvoVanPawn::SetSweeperActive(bool bActive)
+{
+    if (!bRoadSweeper || bActive == bSweeperActive) return;
+    bSweeperActive = bActive;
+    if (CollectionSphere) CollectionSphere->SetInteractHeld(bActive);
+    if (VanMovement) VanMovement->ToolSpeedCapMph = bActive ? SweepingTopSpeedMph : SweeperTopSpeedMph;
+    if (!bActive && SweeperAudio && SweeperAudio->IsPlaying()) SweeperAudio->FadeOut(0.3f, 0.f);
+    OnSweeperToggled.Broadcast(bActive);
+    VanPawnBroadcastRegionMessage(this, bActive ? TEXT("Sweeper ON -- litter on the ground is being collected. Press F to switch off.")
+                                                : TEXT("Sweeper OFF."));
+}
+
+void ASorvoVanPawn::HandlePauseMenu()
+{
+    USorvoUISubsystem* UI = VanPawnUI(this);
+    if (!UI) return;
     UGameplayStatics::SetGamePaused(this, true);
-    if (UClass* MenuClass = FindScreenClass(TEXT("InGameMenuWidget")))
+    UI->PushScreen(VanPawnScreenClass(TEXT("InGameMenuWidget")));
+}
+
+void ASorvoVanPawn::ToggleScreen(const TCHAR* ScreenName)
+{
+    USorvoUISubsystem* UI = VanPawnUI(this);
+    if (!UI) return;
+    if (UI->IsMenuScreenActive())
     {
-        UI->PushScreen(TSubclassOf<UCommonActivatableWidget>(MenuClass));
+        UI->PopScreen();
+        return;
     }
+    UI->PushScreen(VanPawnScreenClass(ScreenName));
 }
 
-void ASorvoVanPawn::HandleHelpKey()
+void ASorvoVanPawn::HandleInventory() { ToggleScreen(TEXT("InventoryWidget")); }
+void ASorvoVanPawn::HandleContracts() { ToggleScreen(TEXT("ContractsWidget")); }
+void ASorvoVanPawn::HandleCards() { ToggleScreen(TEXT("CardsWidget")); }
+void ASorvoVanPawn::HandleTruckUpgrades() { ToggleScreen(TEXT("TruckUpgradeWidget")); }
+void ASorvoVanPawn::HandleRegionMap() { ToggleScreen(TEXT("RegionMapWidget")); }
+
+void ASorvoVanPawn::HandleAIHelperTelemetry()
 {
-    PushScreenIfNoMenu(this, TEXT("HelpMenuWidget"));
+    USorvoUISubsystem* UI = VanPawnUI(this);
+    if (!UI) return;
+    if (UI->IsMenuScreenActive())
+    {
+        UI->PopScreen();
+        return;
+    }
+    UI->PushScreen(VanPawnScreenClass(TEXT("AIHelperTelemetryWidget")));
 }
 
-void ASorvoVanPawn::HandleMapFiltersKey()
+void ASorvoVanPawn::HandleMinimapFilters()
 {
-    PushScreenIfNoMenu(this, TEXT("MinimapFiltersWidget"));
+    USorvoUISubsystem* UI = VanPawnUI(this);
+    if (UI && !UI->IsMenuScreenActive()) UI->PushScreen(VanPawnScreenClass(TEXT("MinimapFiltersWidget")));
+}
+
+void ASorvoVanPawn::HandleHelp()
+{
+    USorvoUISubsystem* UI = VanPawnUI(this);
+    if (UI && !UI->IsMenuScreenActive()) UI->PushScreen(VanPawnScreenClass(TEXT("HelpMenuWidget")));
+}
+
+void ASorvoVanPawn::HandleEscape()
+{
+    USorvoUISubsystem* UI = VanPawnUI(this);
+    if (UI && !UI->IsMenuScreenActive() && !UI->IsModalActive()) HandlePauseMenu();
+}
+
+void ASorvoVanPawn::PlayPawnSound2D(const TSoftObjectPtr<USoundBase>& Sound)
+{
+    if (USoundBase* Loaded = VanPawnLoad(Sound)) UGameplayStatics::PlaySound2D(this, Loaded, 1.f, 1.f);
+}
+
+void ASorvoVanPawn::HandleToggleHeadlights()
+{
+    if (!Lighting) return;
+    Lighting->ToggleHeadlights();
+    PlayPawnSound2D(Lighting->AreHeadlightsOn() ? HeadlightOnSound : HeadlightOffSound);
+}
+
+void ASorvoVanPawn::HandleMainBeamStarted()
+{
+    if (Lighting) Lighting->SetMainBeamActive(true);
+    if (!bMainBeamHeld) PlayPawnSound2D(MainBeamPressSound);
+    bMainBeamHeld = true;
+}
+
+void ASorvoVanPawn::HandleMainBeamReleased()
+{
+    if (Lighting) Lighting->SetMainBeamActive(false);
+    if (bMainBeamHeld) PlayPawnSound2D(MainBeamReleaseSound);
+    bMainBeamHeld = false;
+}
+
+FString ASorvoVanPawn::ResetRefusalMessage(float CooldownRemaining)
+{
+    const int32 Seconds = int32(std::ceil(CooldownRemaining));
+    return Seconds >= 1 ? FString::Printf("Reset ready in %d s", Seconds) : FString();
+}
+
+void ASorvoVanPawn::HandleRecoverVehicle()
+{
+    const AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(GetController());
+    UMessageLogHUDWidget* Log = Controller ? Controller->MessageLogHUDWidget : nullptr;
+    if (!Recovery) return;
+    if (Recovery->TryRecoverVehicle())
+    {
+        if (Log) Log->PushMessage(TEXT("Vehicle reset"), FLinearColor(0.4f, 1.f, 0.4f, 1.f));
+        return;
+    }
+    const FString Refusal = ResetRefusalMessage(Recovery->GetResetCooldownRemaining());
+    if (Log && !Refusal.IsEmpty()) Log->PushMessage(Refusal, FLinearColor(1.f, 0.78f, 0.25f, 1.f));
+}
+
+bool ASorvoVanPawn::IsNightHornHour(double HourOfDay)
+{
+    return HourOfDay >= 19.0 || HourOfDay < 7.0;
+}
+
+void ASorvoVanPawn::HandleHornStarted()
+{
+    USoundBase* Horn = VanPawnLoad(HornSound);
+    if (!HornAudio || !Horn) return;
+    HornAudio->SetSound(Horn);
+    HornAudio->Play(0.f);
+    const UWasteAreaSubsystem* Areas = UWasteAreaSubsystem::Get(this);
+    const double Hour = Areas ? std::fmod(Areas->GetGameHours(), 24.0) : 12.0;
+    if (!IsPlayerControlled() || !IsNightHornHour(Hour)) return;
+    if (URadioChatterSubsystem* Chatter = URadioChatterSubsystem::Get(this)) Chatter->TriggerLine(ERadioTrigger::NightHorn, 0);
+    UMilestoneSubsystem::NotifyNightHornHonk(this);
+}
+
+void ASorvoVanPawn::HandleHornReleased()
+{
+    USoundBase* Horn = VanPawnLoad(HornSound);
+    if (!HornAudio || !Horn) return;
+    if (Horn->IsLooping() && HornAudio->IsPlaying()) HornAudio->FadeOut(0.08f, 0.f);
+}
+
+void ASorvoVanPawn::HandleVehicleSwitch()
+{
+    USorvoUISubsystem* UI = VanPawnUI(this);
+    if (!UI || UI->IsMenuScreenActive()) return;
+    UI->PushScreen(VanPawnScreenClass(TEXT("VehicleSelectionWidget")));
 }

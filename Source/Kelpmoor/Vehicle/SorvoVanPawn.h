@@ -1,28 +1,50 @@
 #pragma once
-// The player's collection vehicle: a pawn assembled from its movement, condition, cargo and sensor
-// components. Any sensor may be missing on a vehicle class that has no use for it.
+// The vehicle the player drives: one pawn class for every collection vehicle, assembled from components
+// (driving model, suspension, body and wheel motion, engine sound, lights, sensors, condition) that it
+// creates and wires itself. It runs the chase and first-person cameras, plays the incidental sounds and
+// routes the player's input to its parts.
 #include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Delegates.h"
+#include "Engine/Core/Guid.h"
 #include "Engine/Framework/Pawn.h"
+#include "Engine/Object/SoftObjectPtr.h"
 #include "Kelpmoor/Types/VehicleType.h"
+#include "Kelpmoor/Types/WasteType.h"
 
-class UBoxComponent;
+class ACollectibleItem;
+class UAudioComponent;
+class UCameraComponent;
 class UCollectionComponent;
-class UWasteDisposalComponent;
-class UVehicleRefuelComponent;
-class UWorkshopInteractionComponent;
-class UTruckYardInteractionComponent;
-class UShowroomInteractionComponent;
-class UWeighbridgeInteractionComponent;
 class UContainerHaulageComponent;
+class UInputAction;
+class UInputMappingContext;
+class UInteractionRangeIndicatorComponent;
+class UKPCoopVehicleSyncComponent;
 class URestAreaInteractionComponent;
-class UVehicleSuspensionComponent;
-class UVehicleDamageComponent;
-class UVehicleWearComponent;
+class UShowroomInteractionComponent;
 class USorvoVanMovementComponent;
-class UTruckUpgradeComponent;
+class USoundBase;
+class USpringArmComponent;
+class UStaticMeshComponent;
 class UTruckFuelComponent;
+class UTruckUpgradeComponent;
+class UTruckYardInteractionComponent;
+class UVehicleBodyMotionComponent;
+class UVehicleDamageComponent;
+class UVehicleEngineAudioComponent;
+class UVehicleLightingComponent;
+class UVehicleRecoveryComponent;
+class UVehicleRefuelComponent;
+class UVehicleSuspensionComponent;
+class UVehicleWearComponent;
 class UVehicleWheelAnimationComponent;
 class UViewDistanceComponent;
+class UWasteDisposalComponent;
+class UWeighbridgeInteractionComponent;
+class UWorkshopInteractionComponent;
+struct FInputActionValue;
+
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnSweeperToggled, bool, bActive);
 
 class ASorvoVanPawn : public APawn
 {
@@ -31,37 +53,256 @@ class ASorvoVanPawn : public APawn
 public:
     ASorvoVanPawn();
 
-    UBoxComponent* Chassis = nullptr;
-    USorvoVanMovementComponent* VanMovement = nullptr;
+    // Components, in the order they are made.
+    UStaticMeshComponent* VanMesh = nullptr;
+    UKPCoopVehicleSyncComponent* CoopSync = nullptr;
+    UAudioComponent* HornAudio = nullptr;
+    UVehicleEngineAudioComponent* EngineAudio = nullptr;
+    UAudioComponent* ReverseAudio = nullptr;
+    UAudioComponent* SweeperAudio = nullptr;
     UCollectionComponent* CollectionSphere = nullptr;
     UWasteDisposalComponent* DisposalSphere = nullptr;
+    UTruckFuelComponent* FuelComponent = nullptr;
+    UViewDistanceComponent* ViewDistance = nullptr;
     UVehicleRefuelComponent* RefuelSphere = nullptr;
+    UTruckUpgradeComponent* UpgradeComponent = nullptr;
     UWorkshopInteractionComponent* WorkshopSphere = nullptr;
     UTruckYardInteractionComponent* TruckYardSphere = nullptr;
     UShowroomInteractionComponent* ShowroomSphere = nullptr;
     UWeighbridgeInteractionComponent* WeighbridgeSphere = nullptr;
     UContainerHaulageComponent* HaulageSphere = nullptr;
     URestAreaInteractionComponent* RestAreaSphere = nullptr;
-    UVehicleSuspensionComponent* Suspension = nullptr;
+    UInteractionRangeIndicatorComponent* RefuelRangeIndicator = nullptr;
+    UInteractionRangeIndicatorComponent* WorkshopRangeIndicator = nullptr;
+    UInteractionRangeIndicatorComponent* TruckYardRangeIndicator = nullptr;
+    UInteractionRangeIndicatorComponent* WeighbridgeRangeIndicator = nullptr;
+    USpringArmComponent* SpringArm = nullptr;
+    UCameraComponent* Camera = nullptr;
+    UCameraComponent* FirstPersonCamera = nullptr;
+    USorvoVanMovementComponent* VanMovement = nullptr;
     UVehicleWheelAnimationComponent* WheelAnimation = nullptr;
+    UVehicleLightingComponent* Lighting = nullptr;
+    UVehicleSuspensionComponent* Suspension = nullptr;
+    UVehicleRecoveryComponent* Recovery = nullptr;
     UVehicleDamageComponent* Damage = nullptr;
     UVehicleWearComponent* Wear = nullptr;
-    UTruckUpgradeComponent* TruckUpgrade = nullptr;
-    UTruckFuelComponent* Fuel = nullptr;
-    UViewDistanceComponent* ViewDistance = nullptr;
+    UVehicleBodyMotionComponent* BodyMotion = nullptr;
 
+    // The fleet's vehicle type of this class (fleet records, showroom, upgrades).
     EVehicleType VehicleType = EVehicleType::StarterCollectionTruck;
-    // The sweeper brushes are running (road sweepers only).
-    bool bSweeperActive = false;
 
-    bool IsRoadSweeper() const;
-    bool IsSweeperActive() const { return IsRoadSweeper() && bSweeperActive; }
-    // The body's velocity, cm/s.
+    // Tunables.
+    bool bElectricVehicle = false;
+    bool bRoadSweeper = false;
+    float SweeperTopSpeedMph = 20.f;
+    float SweepingTopSpeedMph = 12.f;
+    float SweeperLineReachAheadCm = 250.f;
+    float SweeperLineDepthBehindCm = 150.f;
+    float SweeperLineSideReachCm = 150.f;
+    float SweeperLineReachBelowCm = 600.f;
+    float SweeperLineReachAboveCm = 200.f;
+    float SideBrushSpinRpm = 90.f;
+    float SideBrushSpinInterpSpeed = 2.5f;
+    float BrakingSoundPitchMultiplier = 1.f;
+    float BrakingSoundMinSpeedMph = 4.f;
+    float BrakingSoundMinIntervalSeconds = 0.5f;
+    float PullAwaySoundMinSpeedMph = 2.f;
+    float CrashSpeedThresholdMph = 15.f;
+    float MinimumCrashImpactMph = 3.f;
+    float CrashSoundCooldownSeconds = 0.4f;
+    float CameraSensitivity = 2.f;
+    bool bInvertLookY = false;
+    float MinCameraPitch = -20.f;
+    float MaxCameraPitch = 45.f;
+    float DefaultCameraDistance = 700.f;
+    float MinCameraDistance = 350.f;
+    float MaxCameraDistance = 3900.f;
+    float CameraLagMaxDistance = 150.f;
+    float ZoomStep = 60.f;
+    float ZoomInterpSpeed = 8.f;
+    FVector FirstPersonCameraOffset = FVector(10.0, 0.0, 0.0);
+    float FirstPersonFieldOfView = 90.f;
+    float ChaseRecenterDelaySeconds = 1.5f;
+    float ChaseYawInterpSpeed = 2.2f;
+    float ChaseMinSpeed = 200.f;
+    float ChaseLookAheadPerYawRate = 0.35f;
+    float ChaseLookAheadMaxDegrees = 14.f;
+    float ChaseFOVBoost = 10.f;
+    float ChaseFOVFullSpeed = 2700.f;
+    float ReverseArmFraction = 0.82f;
+    float ReversePitchDegrees = 12.f;
+
+    // Input assets.
+    TSoftObjectPtr<UInputMappingContext> DefaultMappingContext;
+    TSoftObjectPtr<UInputAction> ThrottleAction;
+    TSoftObjectPtr<UInputAction> SteerAction;
+    TSoftObjectPtr<UInputAction> LookAction;
+    TSoftObjectPtr<UInputAction> ZoomAction;
+    TSoftObjectPtr<UInputAction> InteractAction;
+    TSoftObjectPtr<UInputAction> PauseMenuAction;
+    TSoftObjectPtr<UInputAction> InventoryAction;
+    TSoftObjectPtr<UInputAction> ContractsAction;
+    TSoftObjectPtr<UInputAction> CardsAction;
+    TSoftObjectPtr<UInputAction> TruckUpgradesAction;
+    TSoftObjectPtr<UInputAction> AIHelperTelemetryAction;
+    TSoftObjectPtr<UInputAction> RegionMapAction;
+    TSoftObjectPtr<UInputAction> ToggleHeadlightsAction;
+    TSoftObjectPtr<UInputAction> FlashMainBeamAction;
+    TSoftObjectPtr<UInputAction> RecoverVehicleAction;
+    TSoftObjectPtr<UInputAction> HornAction;
+
+    // Sounds; an empty one plays nothing.
+    TSoftObjectPtr<USoundBase> HornSound;
+    TSoftObjectPtr<USoundBase> ReversingSound;
+    TSoftObjectPtr<USoundBase> SweeperSound;
+    TSoftObjectPtr<USoundBase> BrakingSound;
+    TSoftObjectPtr<USoundBase> PullAwaySound;
+    TSoftObjectPtr<USoundBase> LowSpeedCrashSound;
+    TSoftObjectPtr<USoundBase> HighSpeedCrashSound;
+    TSoftObjectPtr<USoundBase> BinPickupSound;
+    TSoftObjectPtr<USoundBase> UnloadSound;
+    TSoftObjectPtr<USoundBase> HeadlightOnSound;
+    TSoftObjectPtr<USoundBase> HeadlightOffSound;
+    TSoftObjectPtr<USoundBase> MainBeamPressSound;
+    TSoftObjectPtr<USoundBase> MainBeamReleaseSound;
+
+    FGuid VehicleId;
+    FOnSweeperToggled OnSweeperToggled;
+    // The braking sound now playing (transient).
+    UAudioComponent* ActiveBrakeAudio = nullptr;
+
+    // Engine overrides.
+    void BeginPlay() override;
+    void NotifyHit(UPrimitiveComponent* MyComp, AActor* Other, UPrimitiveComponent* OtherComp, bool bSelfMoved, FVector HitLocation,
+                   FVector HitNormal, FVector NormalImpulse, const FHitResult& Hit) override;
+    void Tick(float DeltaSeconds) override;
+    void PostInitializeComponents() override;
+    void PossessedBy(AController* NewController) override;
+    void UnPossessed() override;
+    void SetupPlayerInputComponent(UInputComponent* PlayerInputComponent) override;
+
+    UStaticMeshComponent* GetVanMesh() const { return VanMesh; }
+    USorvoVanMovementComponent* GetVanMovementComponent() const { return VanMovement; }
+    UCollectionComponent* GetCollectionComponent() const { return CollectionSphere; }
+    UWasteDisposalComponent* GetDisposalComponent() const { return DisposalSphere; }
+    UTruckFuelComponent* GetFuelComponent() const { return FuelComponent; }
+    UVehicleRefuelComponent* GetRefuelComponent() const { return RefuelSphere; }
+    UTruckUpgradeComponent* GetUpgradeComponent() const { return UpgradeComponent; }
+    UWorkshopInteractionComponent* GetWorkshopComponent() const { return WorkshopSphere; }
+    UTruckYardInteractionComponent* GetTruckYardComponent() const { return TruckYardSphere; }
+    UShowroomInteractionComponent* GetShowroomComponent() const { return ShowroomSphere; }
+    UWeighbridgeInteractionComponent* GetWeighbridgeComponent() const { return WeighbridgeSphere; }
+    UContainerHaulageComponent* GetHaulageComponent() const { return HaulageSphere; }
+    URestAreaInteractionComponent* GetRestAreaComponent() const { return RestAreaSphere; }
+    UVehicleLightingComponent* GetLightingComponent() const { return Lighting; }
+    UVehicleSuspensionComponent* GetSuspensionComponent() const { return Suspension; }
+    UVehicleRecoveryComponent* GetRecoveryComponent() const { return Recovery; }
+    UVehicleDamageComponent* GetDamageComponent() const { return Damage; }
+    UVehicleBodyMotionComponent* GetBodyMotionComponent() const { return BodyMotion; }
+    const FGuid& GetVehicleId() const { return VehicleId; }
+    bool IsElectricVehicle() const { return bElectricVehicle; }
+    bool IsRoadSweeper() const { return bRoadSweeper; }
+    bool IsSweeperActive() const { return bSweeperActive; }
+    bool IsLeftParked() const { return bLeftParked; }
+    bool IsTrailerAttached() const { return bTrailerAttached; }
+    // The body's velocity, cm/s (what the driving model last measured).
     FVector GetVelocity() const;
 
-    // Key handlers: the pause action pauses and opens the in-game menu; help (F1) and map filters (N)
-    // open their screens unless a menu screen is already up.
-    void HandlePauseAction();
-    void HandleHelpKey();
-    void HandleMapFiltersKey();
+    void SetSweeperActive(bool bActive);
+    void HandleItemCollected(ACollectibleItem* Item, float SellValue, float WeightKg);
+    void HandleCargoAmountChanged(EWasteType WasteType, float NewWeightKg);
+    void SetInactive(bool bInactive);
+    void SetTrailerAttached(bool bAttached);
+    // A box in the body mesh's local space: the body's mesh and its visible parts (not the wheels).
+    FBox ComputeLocalBounds() const;
+    void SetFirstPersonView(bool bFirstPerson);
+    bool IsFirstPersonView() const { return bFirstPersonView; }
+
+    // Input handlers.
+    void HandleThrottle(const FInputActionValue& Value);
+    void HandleSteer(const FInputActionValue& Value);
+    void HandleLook(const FInputActionValue& Value);
+    void HandleZoom(const FInputActionValue& Value);
+    void HandleLookXY(float X, float Y);
+    void HandleZoomValue(float Value);
+    void HandleInteractStarted();
+    void HandleInteractReleased();
+    void HandlePauseMenu();
+    void HandleInventory();
+    void HandleContracts();
+    void HandleCards();
+    void HandleTruckUpgrades();
+    void HandleAIHelperTelemetry();
+    void HandleRegionMap();
+    void HandleMinimapFilters();
+    void HandleHelp();
+    void HandleEscape();
+    void HandleToggleHeadlights();
+    void HandleMainBeamStarted();
+    void HandleMainBeamReleased();
+    void HandleRecoverVehicle();
+    void HandleHornStarted();
+    void HandleHornReleased();
+    void HandleVehicleSwitch();
+
+    // The hour of day the horn uses to tell a night honk (19:00 to 07:00).
+    static bool IsNightHornHour(double HourOfDay);
+    // The refusal text of a reset with the cooldown left, empty when none is shown.
+    static FString ResetRefusalMessage(float CooldownRemaining);
+    // The crash-sound volume of the low-speed crash for an impact (mph).
+    float LowSpeedCrashVolume(float ImpactMph) const;
+
+    float GetTargetCameraDistance() const { return TargetCameraDistance; }
+    float GetCameraYaw() const { return CameraYaw; }
+    float GetCameraPitch() const { return CameraPitch; }
+    bool IsReverseBeeperOn() const { return bReverseBeeperOn; }
+    int32 GetBrakingSoundCount() const { return BrakingSoundCount; }
+    int32 GetCrashSoundCount() const { return CrashSoundCount; }
+    float GetLastCrashVolume() const { return LastCrashVolume; }
+    bool WasLastCrashHighSpeed() const { return bLastCrashHighSpeed; }
+    float GetSideBrushRpm() const { return SideBrushRpm; }
+
+    // For tests of the per-frame sound rules: one step of the reversing beeper and braking sound.
+    void UpdateReverseBeeper();
+    void UpdateBrakeSound();
+    // One frame of the chase camera.
+    void UpdateChaseCamera(float DeltaSeconds);
+
+private:
+    struct FSideBrush
+    {
+        TWeakObjectPtr<USceneComponent> Brush;
+        float Sign = 1.f;
+    };
+    void SyncCargoWeight();
+    void ApplyArmRotation();
+    void ToggleScreen(const TCHAR* ScreenName);
+    void PlayPawnSound2D(const TSoftObjectPtr<USoundBase>& Sound);
+    double WorldSeconds() const;
+
+    bool bSweeperActive = false;
+    bool bLeftParked = false;
+    bool bTrailerAttached = false;
+    TArray<FSideBrush> SideBrushes;
+    float SideBrushRpm = 0.f;
+    bool bReverseBeeperOn = false;
+    bool bBrakingSoundOn = false;
+    double LastBrakingSoundTime = -1000.0;
+    bool bPullAwayArmed = true;
+    bool bMainBeamHeld = false;
+    float SpeedThisFrame = 0.f;
+    float SpeedLastFrame = 0.f;
+    double LastCrashSoundTime = -1000.0;
+    float CameraYaw = 0.f;
+    float CameraPitch = -25.f;
+    float TargetCameraDistance = 700.f;
+    bool bFirstPersonView = false;
+    float BaseFieldOfView = 90.f;
+    double LastLookInputTime = -1e9;
+    float LookAheadYaw = 0.f;
+    float ReverseBlend = 0.f;
+    int32 BrakingSoundCount = 0;
+    int32 CrashSoundCount = 0;
+    float LastCrashVolume = 0.f;
+    bool bLastCrashHighSpeed = false;
 };

@@ -13,4 +13,6 @@ public:
 
     // Radius of a trailer wheel from its mesh's bounds and scale: at least 5, or 50 without a mesh.
     static float WheelRadiusFromBounds(bool bHasMesh, float BoundsRadius, float Scale);
+    // Shows or hides the owner's parts tagged "OptionalTrailer" (with everything below them).
+    void SetOptionalTrailerVisible(bool bVisible);
 };

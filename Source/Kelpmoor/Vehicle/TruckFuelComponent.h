@@ -15,4 +15,6 @@ public:
     float FuelConsumptionDriving = 0.05f;
     // Consumption factor with a full load (linear from 1 when empty).
     float MaxLoadConsumptionMultiplier = 1.5f;
+    // Electric drive: charged instead of fuelled (the vehicle hands it over at start).
+    bool bElectricVehicle = false;
 };

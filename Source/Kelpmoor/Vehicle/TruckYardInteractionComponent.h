@@ -5,4 +5,8 @@
 class UTruckYardInteractionComponent : public UInteractionPromptComponent
 {
     KP_CLASS(UTruckYardInteractionComponent, UInteractionPromptComponent)
+
+public:
+    // Enters the truck yard in reach; false when there is none.
+    bool TryEnterTruckYard();
 };

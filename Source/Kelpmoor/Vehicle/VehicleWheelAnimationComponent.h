@@ -1,22 +1,48 @@
 #pragma once
-// Turns and steers the vehicle's visible wheels from its speed.
+// Spins the vehicle's "Wheel" parts with the road speed and turns the front pair with the steering, with
+// Ackermann geometry. Remote vehicles and traffic drive it through SetExternalMotion. Purely visual.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Framework/ActorComponent.h"
 #include "Kelpmoor/Types/VehiclePartRecords.h"
+
+class UStaticMeshComponent;
+class USorvoVanMovementComponent;
 
 class UVehicleWheelAnimationComponent : public UActorComponent
 {
     KP_CLASS(UVehicleWheelAnimationComponent, UActorComponent)
 
 public:
-    TArray<FVanWheelInstance> Wheels;
-    // Degrees of steering at full lock and how fast the wheels ease towards it (per second).
-    float MaxSteerDegrees = 30.f;
-    float SteerEaseRate = 8.f;
+    UVehicleWheelAnimationComponent();
 
-    // Marks the front-most wheel on each side (by local X, side by the sign of local Y) as steered.
-    void MarkSteeredWheels();
-    // Spins every wheel by Speed (cm/s) x DeltaSeconds / radius, in degrees within 0..360, and eases the
-    // steered wheels towards Steer (-1..1) x MaxSteerDegrees.
-    void AdvanceWheels(float SpeedCmPerSecond, float Steer, float DeltaSeconds);
+    UStaticMeshComponent* ChassisMesh = nullptr;
+    USorvoVanMovementComponent* VanMovement = nullptr;
+    TArray<FVanWheelInstance> Wheels;
+
+    float MaxVisualSteerAngleDegrees = 30.f;
+    float SteeringInterpSpeed = 8.f;
+    bool bUseAckermannSteering = true;
+    bool bInvertRollDirection = false;
+    // Used instead of measuring the wheels when above 0.
+    float WheelRadiusOverride = 0.f;
+
+    void Initialize(UStaticMeshComponent* InChassisMesh, USorvoVanMovementComponent* InMovement);
+    void SetExternalMotion(float Speed, float Steering);
+    void BeginPlay() override;
+    void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
+
+    void BuildWheelList();
+    float GetTrackWidth() const { return TrackWidth; }
+    float GetWheelBase() const { return WheelBase; }
+    // The inner and outer front-wheel angles (degrees, signed like the base angle) for a base angle.
+    void ComputeAckermann(float BaseAngleDegrees, float& OutInner, float& OutOuter) const;
+
+private:
+    void UpdateSteerAngles(float DeltaTime, float Input);
+
+    float TrackWidth = 0.f;
+    float WheelBase = 0.f;
+    bool bExternalMotion = false;
+    float ExternalSpeed = 0.f;
+    float ExternalSteering = 0.f;
 };

@@ -1,8 +1,15 @@
 #pragma once
-// How far the local player sees: the draw distance that world dressing culls against.
+// How far the player sees from the vehicle they drive: gives every static mesh of the world a cull
+// distance from the view-distance option, sparing very large meshes and ones tagged "NeverDistanceCull",
+// and keeps doing so for actors that spawn and levels that stream in. Acts only on a player's vehicle.
 #include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Delegates.h"
 #include "Engine/Framework/ActorComponent.h"
 
+class AActor;
+class AController;
+class APawn;
+class ULevel;
 class UObject;
 class UWorld;
 
@@ -11,17 +18,35 @@ class UViewDistanceComponent : public UActorComponent
     KP_CLASS(UViewDistanceComponent, UActorComponent)
 
 public:
-    // Centimetres; used only while culling is on.
-    float MaxDrawDistance = 50000.f;
     bool bEnableDistanceCulling = true;
-    // The scale last given to the world (from the user's view-distance setting).
+    // Centimetres at view-distance scale 1.
+    float MaxDrawDistance = 20000.f;
+    // A mesh at least this wide (bounding sphere) is never culled; 0 or less: no such exemption.
+    float NeverCullDiameter = 20000.f;
+    // The view-distance scale of the last application.
     float AppliedScale = 1.f;
 
-    // Gives the world this component's draw distance at the user's view-distance scale.
+    void BeginPlay() override;
+    void EndPlay(EEndPlayReason::Type EndPlayReason) override;
+
     void ApplyToWorld();
-    // The draw distance in cm for the local player (class defaults without one) at Scale; 0 = no limit.
+    void ApplyToActor(AActor* Actor);
+    void SetMaxDrawDistance(float NewMaxDrawDistance);
+    void HandleControllerChanged(APawn* Pawn, AController* OldController, AController* NewController);
+
+    // The local player's component, or none.
+    static UViewDistanceComponent* FindForLocalPlayer(const UObject* WorldContext);
+    // Scale x MaxDrawDistance of the local player's component (class defaults without one); 0 = no limit.
     static float GetPlayerDrawDistance(const UObject* WorldContext, float Scale);
     // Re-applies the local player's component; nothing without one.
     static void RefreshForPlayer(const UObject* WorldContext);
-    static UViewDistanceComponent* FindForPlayer(const UObject* WorldContext);
+
+private:
+    bool IsOwnerPlayerControlled() const;
+    void HandleActorSpawned(AActor* Actor);
+    void HandleLevelAdded(ULevel* Level, UWorld* World);
+    static float ViewDistanceScale();
+
+    FDelegateHandle ActorSpawnedHandle;
+    FDelegateHandle LevelAddedHandle;
 };

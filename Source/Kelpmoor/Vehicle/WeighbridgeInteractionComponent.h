@@ -5,4 +5,8 @@
 class UWeighbridgeInteractionComponent : public UInteractionPromptComponent
 {
     KP_CLASS(UWeighbridgeInteractionComponent, UInteractionPromptComponent)
+
+public:
+    // Starts weighing at the weighbridge in reach; false when there is none.
+    bool TryStartWeighing();
 };

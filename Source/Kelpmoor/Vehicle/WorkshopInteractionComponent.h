@@ -5,4 +5,8 @@
 class UWorkshopInteractionComponent : public UInteractionPromptComponent
 {
     KP_CLASS(UWorkshopInteractionComponent, UInteractionPromptComponent)
+
+public:
+    // Enters the workshop in reach; false when there is none.
+    bool TryEnterWorkshop();
 };

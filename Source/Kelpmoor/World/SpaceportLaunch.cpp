@@ -335,7 +335,21 @@ void ASpaceportLaunch::SetCrawlerProgress(float Progress)
     const FVector Location(CrawlerRestLocation.X + P * (RocketRestLocation.X - CrawlerRestLocation.X),
                            CrawlerRestLocation.Y + P * (RocketRestLocation.Y - CrawlerRestLocation.Y),
                            CrawlerRestLocation.Z + Lift);
-    CrawlerActor->SetActorLocationAndRotation(Location, CrawlerRestRotation);
+    PlaceAtRest(CrawlerActor, CrawlerPlacement, Location, CrawlerRestRotation);
+}
+
+void ASpaceportLaunch::PlaceAtRest(AActor* Actor, FRestPlacement& Placement, const FVector& Location,
+                                   const FRotator& Rotation)
+{
+    // Moved by anything else since (a launch, a test), it is placed again.
+    if (Placement.bPlaced && Placement.Location == Location && Placement.Rotation == Rotation &&
+        Actor->GetActorTransform().Equals(Placement.Result, 0.0))
+        return;
+    Actor->SetActorLocationAndRotation(Location, Rotation);
+    Placement.Location = Location;
+    Placement.Rotation = Rotation;
+    Placement.Result = Actor->GetActorTransform();
+    Placement.bPlaced = true;
 }
 
 void ASpaceportLaunch::ApplyRestState(double Hours)
@@ -344,7 +358,7 @@ void ASpaceportLaunch::ApplyRestState(double Hours)
     if (!bProjectOnline || Last < 0.0)
     {
         SetRocketShown(true);
-        RocketActor->SetActorLocationAndRotation(RocketRestLocation, RocketRestRotation);
+        PlaceAtRest(RocketActor, RocketPlacement, RocketRestLocation, RocketRestRotation);
         SetCrawlerProgress(0.f);
         return;
     }
@@ -353,8 +367,8 @@ void ASpaceportLaunch::ApplyRestState(double Hours)
     const double RollOut = FMath::Max(double(RollOutHours), 1e-3);
     auto RideOnCrawler = [this] {
         const FVector Crawler = CrawlerActor->GetActorLocation();
-        RocketActor->SetActorLocationAndRotation(FVector(Crawler.X, Crawler.Y, Crawler.Z + DeckHeightCm),
-                                                 RocketRestRotation);
+        PlaceAtRest(RocketActor, RocketPlacement, FVector(Crawler.X, Crawler.Y, Crawler.Z + DeckHeightCm),
+                    RocketRestRotation);
     };
 
     if (SinceRollOut < 0.0)
@@ -378,8 +392,8 @@ void ASpaceportLaunch::ApplyRestState(double Hours)
         const double PadLevel = PadHeightCm + CrawlerRestLocation.Z + DeckHeightCm;
         const double Settle = Smooth01((Back - K * RollOut) * 4.0);
         const double Z = PadLevel + (RocketRestLocation.Z - PadLevel) * Settle;
-        RocketActor->SetActorLocationAndRotation(FVector(RocketRestLocation.X, RocketRestLocation.Y, Z),
-                                                 RocketRestRotation);
+        PlaceAtRest(RocketActor, RocketPlacement, FVector(RocketRestLocation.X, RocketRestLocation.Y, Z),
+                    RocketRestRotation);
         SetRocketShown(true);
     }
 }

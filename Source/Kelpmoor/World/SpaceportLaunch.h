@@ -99,4 +99,17 @@ private:
     void SetRoadClosed(bool bClosed);
     void EmitExhaust(float DeltaSeconds, const FVector& Location, float Intensity, bool bNearGround);
     void PostMessage(const FString& Message) const;
+
+    // Where a resting pose last put an actor, so that a pose that has not changed (most of the day) does
+    // not move it, and its collision, again every frame.
+    struct FRestPlacement
+    {
+        FVector Location = FVector(0.0, 0.0, 0.0);
+        FRotator Rotation = FRotator(0.0, 0.0, 0.0);
+        FTransform Result;
+        bool bPlaced = false;
+    };
+    void PlaceAtRest(AActor* Actor, FRestPlacement& Placement, const FVector& Location, const FRotator& Rotation);
+    FRestPlacement RocketPlacement;
+    FRestPlacement CrawlerPlacement;
 };

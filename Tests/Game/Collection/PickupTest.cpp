@@ -21,7 +21,7 @@ protected:
         UseOwnSavedDir();
         Play.OpenBuiltLevel([](UWorld&) {});
         Van = Play.Spawn<ASorvoVanPawn>();
-        Van->Chassis->SetSimulatePhysics(false);
+        Van->GetVanMesh()->SetSimulatePhysics(false);
         Pickup = Van->CollectionSphere;
         Pickup->OnItemCollected.AddLambda([this](ACollectibleItem* Item, float Value, float Kg) {
             Collected.Add(Item);

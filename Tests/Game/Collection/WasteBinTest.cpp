@@ -121,7 +121,7 @@ TEST_F(WasteBinTest, ATiltedBinGoesHomeOnlyOnceNoPawnStandsNear)
     B->SetActorRotation(FRotator(35.0, 0.0, 0.0));
     EXPECT_TRUE(B->IsAwayFromHome());
     ASorvoVanPawn* Walker = Play.Spawn<ASorvoVanPawn>(FVector(5300.0, 0.0, 0.0));
-    Walker->Chassis->SetSimulatePhysics(false);
+    Walker->GetVanMesh()->SetSimulatePhysics(false);
     B->ResetBin();
     EXPECT_TRUE(B->IsAwayFromHome()); // waits while a pawn is within 600 cm
     Walker->SetActorLocation(FVector(9000.0, 0.0, 0.0));

@@ -15,6 +15,7 @@
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/VehicleSuspensionComponent.h"
+#include "Engine/Render/StaticMeshComponent.h"
 #include "Support/PlayTest.h"
 
 class AAirTimeTestGameMode : public AGameModeBase
@@ -43,6 +44,10 @@ public:
         PC = Cast<AKelpmoorPlayerController>(Play.PlayerController());
         ASSERT_NE(PC, nullptr);
         Van = Play.Spawn<ASorvoVanPawn>(FVector(0, 0, 100));
+        // The test flies the van by hand: its physics, suspension and driving model stay out of it.
+        Van->GetVanMesh()->SetSimulatePhysics(false);
+        Van->Suspension->SetComponentTickEnabled(false);
+        Van->VanMovement->SetComponentTickEnabled(false);
         Van->Suspension->Wheels.SetNum(4);
         PC->Possess(Van);
         AirTime = Play.World()->GetSubsystem<UAirTimeSubsystem>();

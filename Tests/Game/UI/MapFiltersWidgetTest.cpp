@@ -281,7 +281,7 @@ TEST_F(MapFiltersWidgetTest, TypesTheVehicleCannotTakeAreGreyedAndThisVehiclesLe
     FWasteTypeCapacity Mixed;
     Mixed.WasteType = EWasteType::MixedWaste;
     Mixed.CapacityKg = 1000.f;
-    Van->TruckUpgrade->BaseWasteTypeCapacitiesKg = {Mixed};
+    Van->UpgradeComponent->BaseWasteTypeCapacitiesKg = {Mixed};
     Play->PlayerController()->Possess(Van);
     Screen->RebuildRouteTypes();
     Screen->SyncRoute();

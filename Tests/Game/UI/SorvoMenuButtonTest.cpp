@@ -73,6 +73,34 @@ TEST_F(SorvoMenuButtonTest, ChoiceStyleDropsTheMinimumWidth)
     EXPECT_DOUBLE_EQ(Choice->GetDesiredSize().Y, 30.0);
 }
 
+TEST_F(SorvoMenuButtonTest, ALabelWiderThanItsButtonShrinksToFitAndTheButtonStillAsksForItsWidth)
+{
+    USorvoMenuButton* Choice = CreateWidget<USorvoMenuButton>(Play.PlayerController());
+    Choice->SetLabel(FText::FromString(TEXT("Bottom Right")));
+    Choice->SetChoiceStyle();
+    Choice->ForceLayoutPrepass();
+    const double Wanted = Choice->GetDesiredSize().X;
+
+    // Room enough: the label keeps its size.
+    Choice->ArrangeWidget(FGeometry::MakeRoot(FVector2D(Wanted + 10.0, 30.0), 1.f));
+    EXPECT_FLOAT_EQ(Choice->LabelTextBlock->GetFont().Size, 12.f);
+
+    // Half the room: a smaller label that fits, while the button still asks for the full label's width.
+    Choice->ArrangeWidget(FGeometry::MakeRoot(FVector2D(Wanted * 0.6, 30.0), 1.f));
+    const float Shrunk = Choice->LabelTextBlock->GetFont().Size;
+    EXPECT_LT(Shrunk, 12.f);
+    EXPECT_GE(Shrunk, 6.f);
+    Choice->ForceLayoutPrepass();
+    EXPECT_NEAR(Choice->GetDesiredSize().X, Wanted, 1.0);
+    Choice->ForceLayoutPrepass();
+    Choice->LabelTextBlock->ForceLayoutPrepass();
+    EXPECT_LE(Choice->LabelTextBlock->GetDesiredSize().X, Wanted * 0.6 - 20.0 + 1.0) << "inside the padding (to a pixel)";
+
+    // Room again: back to its size.
+    Choice->ArrangeWidget(FGeometry::MakeRoot(FVector2D(Wanted + 10.0, 30.0), 1.f));
+    EXPECT_FLOAT_EQ(Choice->LabelTextBlock->GetFont().Size, 12.f);
+}
+
 TEST_F(SorvoMenuButtonTest, IconRowSpacesItsIconsAfterTheLabel)
 {
     USorvoMenuButton* Button = NewObject<USorvoMenuButton>(Play.PlayerController());

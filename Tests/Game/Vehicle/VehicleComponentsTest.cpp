@@ -15,10 +15,16 @@ TEST(VehicleWheels, SpinStaysWithinAFullTurnBothWays)
     FVanWheelInstance& Wheel = Wheels->Wheels.AddDefaulted_GetRef();
     Wheel.Radius = 30.f;
     // One second at 2 pi x 30 cm/s is one full turn plus a quarter.
-    Wheels->AdvanceWheels(float(2.0 * 3.14159265358979 * 30.0 * 1.25), 0.f, 1.f);
+    Wheels->SetExternalMotion(float(2.0 * 3.14159265358979 * 30.0 * 1.25), 0.f);
+    Wheels->TickComponent(1.f, LEVELTICK_All, nullptr);
     EXPECT_NEAR(Wheels->Wheels[0].SpinDegrees, 90.f, 0.01f);
-    Wheels->AdvanceWheels(float(-2.0 * 3.14159265358979 * 30.0 * 0.5), 0.f, 1.f);
+    Wheels->SetExternalMotion(float(-2.0 * 3.14159265358979 * 30.0 * 0.5), 0.f);
+    Wheels->TickComponent(1.f, LEVELTICK_All, nullptr);
     EXPECT_NEAR(Wheels->Wheels[0].SpinDegrees, 270.f, 0.01f);
+    // Spinning the other way round when the wheels are mounted mirrored.
+    Wheels->bInvertRollDirection = true;
+    Wheels->TickComponent(1.f, LEVELTICK_All, nullptr);
+    EXPECT_NEAR(Wheels->Wheels[0].SpinDegrees, 90.f, 0.01f);
 }
 
 TEST(VehicleDamage, TiersClampAndOnlyRealChangesAreAnnounced)
@@ -46,9 +52,10 @@ TEST(VanPawn, SensorsAndPromptsReannounceTheirState)
     ASSERT_NE(Van->CollectionSphere, nullptr);
     ASSERT_NE(Van->Suspension, nullptr);
     EXPECT_FALSE(Van->IsSweeperActive());
-    Van->bSweeperActive = true;
+    Van->SetSweeperActive(true);
     EXPECT_FALSE(Van->IsSweeperActive());
-    Van->VehicleType = EVehicleType::RoadSweeper;
+    Van->bRoadSweeper = true;
+    Van->SetSweeperActive(true);
     EXPECT_TRUE(Van->IsSweeperActive());
 
     TArray<FString> Seen;

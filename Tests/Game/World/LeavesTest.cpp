@@ -405,8 +405,8 @@ protected:
         Van = Play.Spawn<ASorvoVanPawn>(FVector(150.0, 150.0, 60.0));
         ASSERT_NE(Van, nullptr);
         ASSERT_NE(Van->CollectionSphere, nullptr);
-        Van->VehicleType = EVehicleType::RoadSweeper;
-        Van->bSweeperActive = false;
+        Van->bRoadSweeper = true;
+        Van->SetSweeperActive(false);
         UBoxComponent* Box = NewObject<UBoxComponent>(Van, FName(TEXT("SweepBox")));
         Box->SetupAttachment(Van->GetRootComponent());
         Box->SetBoxExtent(FVector(250.0, 250.0, 80.0));
@@ -426,7 +426,7 @@ protected:
         TMap<EWasteType, float> Held;
         for (const FWasteCargoLoad& Load : Hold->CargoLoads) Held.Add(Load.WasteType, Load.WeightKg);
         Hold->GetWasteTypeCapacityDelegate.BindLambda([Held, Kg](EWasteType Type) { return Held.FindRef(Type) + Kg; });
-        Van->bSweeperActive = true;
+        Van->SetSweeperActive(true);
         Play.Step(3);
     }
 
@@ -530,7 +530,7 @@ TEST_F(LeavesSweepTest, FastVehiclesThrowUpToSixLeavesAPassUnlessSweeping)
         ASSERT_TRUE(Leaves->EnsureHost());
         LayLeavesInFirstCell(9);
         ASSERT_EQ(Leaves->GroundLeafCount, 9);
-        Van->bSweeperActive = Case.bSweeping;
+        Van->SetSweeperActive(Case.bSweeping);
         Van->VanMovement->Velocity = FVector(Case.Speed, 0.0, 0.0);
         Leaves->WakeTimer = 0.f;
         Leaves->UpdateVehicleWake(0.1f);

@@ -297,3 +297,40 @@ TEST_F(SpaceportLaunchTest, ConsoleLaunchesOnceAndReportsStatus)
     EXPECT_TRUE(Log.Contains(TEXT("lift-off No, rocket ")));
 }
 } // namespace
+
+// In the town the game mode spawns the clock after the placed spaceport began play: the spaceport takes
+// the clock up when it appears, and the jump from its fallback hours launches nothing.
+TEST(SpaceportLaunchClock, TakesUpAClockSpawnedAfterItBeganPlay)
+{
+    FPlayTest Play;
+    ASpaceportLaunch* Launch = nullptr;
+    AStaticMeshActor* Rocket = nullptr;
+    UStaticMesh* Cube = Cast<UStaticMesh>(StaticLoadObject(UStaticMesh::StaticClass(), nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));
+    Play.OpenBuiltLevel([&](UWorld& World) {
+        Rocket = World.SpawnActor<AStaticMeshActor>(FVector(0, 0, 0), FRotator(0, 0, 0));
+        Rocket->GetStaticMeshComponent()->SetStaticMesh(Cube);
+        AStaticMeshActor* Crawler = World.SpawnActor<AStaticMeshActor>(FVector(5000, 0, 0), FRotator(0, 0, 0));
+        Crawler->GetStaticMeshComponent()->SetStaticMesh(Cube);
+        Launch = World.SpawnActor<ASpaceportLaunch>();
+        Launch->RocketActor = Rocket;
+        Launch->CrawlerActor = Crawler;
+        Launch->ProjectId = NAME_None;
+        Launch->LaunchEveryDays = 1;
+    });
+    ASSERT_NE(Launch, nullptr);
+    Play.Step(2);
+    EXPECT_NEAR(Launch->GetHours(), 6.0, 0.01) << "the fallback clock before there is a clock";
+
+    // Day 1 at 14:00, past the day's launch hour: no launch is owed for the hours skipped.
+    ADayNightCycleManager* Clock = Play.Spawn<ADayNightCycleManager>();
+    Clock->DayLengthRealSecondsOverride = 1.0e9f;
+    Clock->TimeOfDay = 14.f;
+    Play.Step(2);
+    EXPECT_NEAR(Launch->GetHours(), Clock->GetTotalGameHours(), 1e-3);
+    EXPECT_FALSE(Launch->IsLaunchRunning());
+
+    // Clock changes reach it.
+    Clock->TimeOfDay = 20.f;
+    Play.Step(1);
+    EXPECT_NEAR(Launch->GetHours(), 20.0, 0.01);
+}

@@ -192,7 +192,10 @@ TEST_F(WeatherEffectsTest, WetRoadSprayComesOffTheTrailingWheelsAboveTheMinimumS
     {
         SCOPED_TRACE(Case.Name);
         AWeatherEffectsActor* Fresh = AWeatherEffectsActor::SpawnIn(Play.World());
-        Van->VanMovement->Velocity = Van->GetActorForwardVector() * Case.SpeedCmS;
+        // The driving model measures the body's speed on its next frame.
+        Van->GetVanMesh()->SetEnableGravity(false);
+        Van->GetVanMesh()->SetPhysicsLinearVelocity(Van->GetActorForwardVector() * Case.SpeedCmS);
+        Play.Step(1);
         Fresh->UpdateEffects(*Weather, 0.5f, Camera, FRotator(0, 0, 0));
         const TArray<const FFXMeshParticle*> Drops = Live(Fresh->Spray);
         EXPECT_EQ(Drops.Num() > 0, Case.bSpray);

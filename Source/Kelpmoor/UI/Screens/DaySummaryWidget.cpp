@@ -14,6 +14,12 @@ KP_BEGIN_CLASS(UDaySummaryWidget)
 KP_PROPERTY(Summary, Plain)
 KP_END_CLASS()
 
+UDaySummaryWidget::UDaySummaryWidget()
+{
+    // The report card lies over the running day; the clock and the town go on behind it.
+    bPausesGame = false;
+}
+
 void UDaySummaryWidget::NativeOnInitialized()
 {
     Super::NativeOnInitialized();

@@ -11,6 +11,8 @@ class UDaySummaryWidget : public USorvoActivatableWidget
     KP_CLASS(UDaySummaryWidget, USorvoActivatableWidget)
 
 public:
+    UDaySummaryWidget();
+
     FDaySummaryStats Summary;
     UVerticalBox* Rows = nullptr;
     UCommonTextBlock* TitleText = nullptr;

@@ -1,0 +1,3 @@
+#include "Kelpmoor/Economy/InteractionRangeIndicatorComponent.h"
+
+KP_IMPLEMENT_CLASS(UInteractionRangeIndicatorComponent)

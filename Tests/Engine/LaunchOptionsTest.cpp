@@ -1,0 +1,77 @@
+// The executable's argument check and its input scripts.
+#include "Engine/Launch/InputScript.h"
+#include "Engine/Launch/LaunchOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(LaunchOptions, EveryArgumentThatCannotBeUsedIsNamed)
+{
+    struct FCase
+    {
+        std::vector<const char*> Args;
+        // The warnings' starts, in order; none for a clean line.
+        std::vector<const char*> Warnings;
+    };
+    const FCase Cases[] = {
+        {{"L_World", "-headless", "-Frames=600", "-FixedDt=0.05", "-ExecCmds=help; quit", "-headless"}, {}},
+        {{"l_world?listen?Port=7777", "-SERVER", "-port=7777"}, {}},
+        {{"127.0.0.1:7777?Name=A"}, {}},
+        {{"-Framez=5"}, {"Unknown option \"-Framez=5\""}},
+        {{"-Frames=abc", "-Seconds=1e", "-FixedDt=0.02", "-ResX=1.5"},
+         {"Malformed value for -Frames: \"abc\"", "Malformed value for -Seconds: \"1e\"", "Malformed value for -ResX: \"1.5\""}},
+        {{"-Frames", "-headless=1"}, {"Option -Frames needs a value", "Option -headless takes no value"}},
+        {{"L_World", "L_Depot"}, {"Unexpected argument \"L_Depot\""}},
+    };
+    for (const FCase& Case : Cases)
+    {
+        std::vector<const char*> Argv = {"Kelpmoor"};
+        Argv.insert(Argv.end(), Case.Args.begin(), Case.Args.end());
+        const TArray<FString> Warnings = FLaunchOptions::Check(int32(Argv.size()), Argv.data());
+        ASSERT_EQ(size_t(Warnings.Num()), Case.Warnings.size()) << Argv[1] << ": " << (Warnings.Num() ? *Warnings[0] : "");
+        for (size_t I = 0; I < Case.Warnings.size(); ++I)
+            EXPECT_TRUE(Warnings[int32(I)].StartsWith(Case.Warnings[I])) << *Warnings[int32(I)];
+    }
+
+    const char* Help[] = {"Kelpmoor", "L_World", "--help"};
+    EXPECT_TRUE(FLaunchOptions::WantsHelp(3, Help));
+    EXPECT_FALSE(FLaunchOptions::WantsHelp(2, Help));
+    // Every option with a row of its own is in the usage text.
+    const FString Usage = FLaunchOptions::GetUsageText();
+    for (const FLaunchOption& Option : FLaunchOptions::GetOptions())
+    {
+        if (Option.Usage) EXPECT_TRUE(Usage.Contains(Option.Usage)) << Option.Name;
+    }
+}
+
+TEST(InputScript, ReadsTimedStepsAndRefusesALineItCannotPlay)
+{
+    FInputScript Script;
+    FString Error;
+    ASSERT_TRUE(Script.Parse(TEXT("# menu\n40 Enter down\n30 Down\n\n42 Enter up\n50 click \"°F Fahrenheit\"\n"
+                                  "51 click \"Master Volume\" 300 -2\n55 wheel \"SOUND\" -40\n60 shot a.png\n61 exec quit\n"),
+                             Error))
+        << *Error;
+    const TArray<FInputScript::FStep>& Steps = Script.GetSteps();
+    ASSERT_EQ(Steps.Num(), 8);
+    EXPECT_EQ(Steps[0].Frame, 30);
+    EXPECT_EQ(Steps[0].Action, FInputScript::EAction::Tap);
+    EXPECT_EQ(Steps[1].Action, FInputScript::EAction::Press);
+    EXPECT_EQ(Steps[2].Action, FInputScript::EAction::Release);
+    EXPECT_EQ(Steps[3].Argument, FString(TEXT("°F Fahrenheit")));
+    EXPECT_FALSE(Steps[3].bOffset);
+    EXPECT_TRUE(Steps[4].bOffset);
+    EXPECT_DOUBLE_EQ(Steps[4].Offset.Y, -2.0);
+    EXPECT_EQ(Steps[5].Action, FInputScript::EAction::Wheel);
+    EXPECT_EQ(Steps[6].Action, FInputScript::EAction::Screenshot);
+    EXPECT_EQ(Steps[7].Argument, FString(TEXT("quit")));
+
+    for (const TCHAR* Bad : {TEXT("Down"), TEXT("x Down"), TEXT("-3 Down"), TEXT("10 NoSuchKey"), TEXT("10 Enter sideways"),
+                             TEXT("10 click Options"), TEXT("10 click \"Options\" 5"), TEXT("10 exec")})
+    {
+        EXPECT_FALSE(Script.Parse(Bad, Error)) << Bad;
+        EXPECT_TRUE(Error.StartsWith(TEXT("line 1"))) << *Error;
+        EXPECT_TRUE(Script.GetSteps().IsEmpty());
+    }
+}
