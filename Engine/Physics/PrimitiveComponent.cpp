@@ -427,6 +427,9 @@ void UPrimitiveComponent::PutRigidBodyToSleep(FName)
     R->setLinearVelocity(btVector3(0, 0, 0));
     R->setAngularVelocity(btVector3(0, 0, 0));
     R->setActivationState(ISLAND_SLEEPING);
+    // Forces queued for the next step would wake it straight away.
+    Body->Root->PendingForce = FVector::ZeroVector;
+    Body->Root->PendingTorque = FVector::ZeroVector;
 }
 
 void UPrimitiveComponent::WakeRigidBody(FName)

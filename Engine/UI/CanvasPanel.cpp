@@ -32,9 +32,17 @@ UWidget* UCanvasPanel::GetChildWidgetAt(int32 Index) const
     for (UPanelSlot* S : Slots)
         if (static_cast<UCanvasPanelSlot*>(S)->ZOrder != static_cast<UCanvasPanelSlot*>(Slots[0])->ZOrder) bAllSame = false;
     if (bAllSame) return Slots[Index]->Content;
-    TArray<UCanvasPanelSlot*> Sorted;
-    SortedSlots(Sorted);
-    return Sorted[Index]->Content;
+    bool bSorted = PaintOrderSlots.Num() == Slots.Num();
+    for (int32 I = 0; bSorted && I < Slots.Num(); ++I)
+        bSorted = PaintOrderSlots[I] == Slots[I] && PaintOrderZ[I] == static_cast<UCanvasPanelSlot*>(Slots[I])->ZOrder;
+    if (!bSorted)
+    {
+        SortedSlots(PaintOrder);
+        PaintOrderSlots = Slots;
+        PaintOrderZ.Reset();
+        for (UPanelSlot* S : Slots) PaintOrderZ.Add(static_cast<UCanvasPanelSlot*>(S)->ZOrder);
+    }
+    return PaintOrder[Index]->Content;
 }
 
 FVector2D UCanvasPanel::ComputeDesiredSize(float LayoutScale) const

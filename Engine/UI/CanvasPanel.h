@@ -22,4 +22,10 @@ protected:
 
 private:
     void SortedSlots(TArray<UCanvasPanelSlot*>& Out) const;
+
+    // The paint order as last sorted, and the slots and z-orders it was sorted from: while they stand,
+    // a child is looked up without sorting again.
+    mutable TArray<UCanvasPanelSlot*> PaintOrder;
+    mutable TArray<UPanelSlot*> PaintOrderSlots;
+    mutable TArray<int32> PaintOrderZ;
 };

@@ -166,13 +166,19 @@ void FUIViewport::PaintInto(FSlateWindowElementList& OutElements, FHitTestGrid* 
     FPaintArgs Args(OutGrid, DeltaTime);
     Args.SetTick(bTick);
     int32 Layer = 0;
-    // Iterate by index: a tick may add or remove viewport widgets.
-    const TArray<UUserWidget*> Widgets = GetWidgets();
+    // A copy of the list: a tick may add or remove viewport widgets.
+    TArray<UUserWidget*> Nested;
+    TArray<UUserWidget*>& Widgets = PaintDepth == 0 ? PaintList : Nested;
+    Widgets.Reset();
+    for (const FEntry& E : Entries)
+        if (UUserWidget* W = E.Widget.Get()) Widgets.Add(W);
+    ++PaintDepth;
     for (UUserWidget* W : Widgets)
     {
         if (!IsValid(W) || !W->IsInViewport()) continue;
         Layer = W->PaintWidget(Args, Culling, OutElements, Layer, FWidgetStyle(), true) + 1;
     }
+    --PaintDepth;
 }
 
 void FUIViewport::OnWorldTearDown(UWorld* World)

@@ -67,6 +67,9 @@ private:
     int64 FrameCount = 0;
     FSlateWindowElementList Elements;
     FHitTestGrid Grid;
+    // The widgets the outermost paint pass walks (a tick may paint again, reading the draw list).
+    TArray<UUserWidget*> PaintList;
+    int32 PaintDepth = 0;
     // Where the ticking pass puts the elements nobody keeps.
     FSlateWindowElementList Discarded;
     // The widgets ticked since the draw list and the grid were last painted.

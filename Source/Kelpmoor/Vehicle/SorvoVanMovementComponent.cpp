@@ -201,7 +201,11 @@ void USorvoVanMovementComponent::RecalculateWeight()
     else WeightCategory = ESorvoVanWeightCategory::Empty;
 
     UPrimitiveComponent* Body = GetBody();
-    if (Body && Body->IsSimulatingPhysics()) Body->SetMassOverrideInKg(NAME_None, FMath::Max(Total, 1.f), true);
+    if (Body && Body->IsSimulatingPhysics())
+    {
+        Body->SetMassOverrideInKg(NAME_None, FMath::Max(Total, 1.f), true);
+        Body->WakeRigidBody();
+    }
 }
 
 float USorvoVanMovementComponent::ComputeCrawlForce(float Ramped, float Throttle, float CrawlSpeedCmS) const
@@ -232,6 +236,24 @@ void USorvoVanMovementComponent::TickComponent(float DeltaTime, ELevelTick TickT
     Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
     UPrimitiveComponent* Body = GetBody();
     if (!GetPawnOwner() || !Body || !Body->IsSimulatingPhysics() || ShouldSkipUpdate(DeltaTime)) return;
+
+    // A van parked at rest is put to sleep, so that a town at rest costs nothing to step; it wakes on the
+    // driver's input, a change of load or a knock.
+    const bool bNoInput = FMath::Abs(ThrottleInput) <= 1e-8f && FMath::Abs(SteeringInput) <= 1e-8f;
+    if (!Body->RigidBodyIsAwake())
+    {
+        if (bNoInput)
+        {
+            ForwardSpeed = 0.f;
+            bIsBraking = false;
+            LastLongitudinalForce = 0.f;
+            RampedThrottle = 0.f;
+            Velocity = FVector::ZeroVector;
+            return;
+        }
+        Body->WakeRigidBody();
+        RestSeconds = 0.f;
+    }
 
     // 1. Perk cards.
     float P = 1.f;
@@ -426,6 +448,22 @@ void USorvoVanMovementComponent::TickComponent(float DeltaTime, ELevelTick TickT
 
     // 15. The component's velocity.
     Velocity = Body->GetPhysicsLinearVelocity();
+
+    // Rest: no input, all wheels on the ground and hardly any motion for a second.
+    const bool bAllGrounded = Susp && Susp->GetTotalWheelCount() > 0 && Grounded >= 1.f && !Susp->IsSettling();
+    if (bNoInput && bAllGrounded && Velocity.SizeSquared() < 2.0 * 2.0 && Body->GetPhysicsAngularVelocityInDegrees().SizeSquared() < 0.5 * 0.5)
+    {
+        RestSeconds += DeltaTime;
+        if (RestSeconds >= 1.f)
+        {
+            Body->PutRigidBodyToSleep();
+            RestSeconds = 0.f;
+        }
+    }
+    else
+    {
+        RestSeconds = 0.f;
+    }
 
     // 16. Debug text, replaced each frame.
     if (bShowDebugInfo && GEngine)

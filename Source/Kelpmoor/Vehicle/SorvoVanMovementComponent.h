@@ -184,6 +184,8 @@ private:
     float SteeringLockBlend = 0.f;
     float SteeringWobbleDegrees = 0.f;
 
+    // Seconds the van has stood still without input (it is put to sleep after one).
+    float RestSeconds = 0.f;
     TWeakObjectPtr<UVehicleSuspensionComponent> Suspension;
     bool bSuspensionLookedUp = false;
 };

@@ -333,6 +333,8 @@ void UVehicleSuspensionComponent::UpdateSuspension(float DeltaTime)
     UStaticMeshComponent* Body = ChassisMesh;
     const UWorld* World = GetWorld();
     if (!Body || !World || !Body->IsSimulatingPhysics() || Wheels.IsEmpty()) return;
+    // A van put to sleep at rest keeps its wheels as they were until it wakes.
+    if (!Body->RigidBodyIsAwake()) return;
 
     const float W = UWeatherSubsystem::GetGripMultiplier(GetOwner());
     const float K = StiffnessMultiplier * SpringStiffness;

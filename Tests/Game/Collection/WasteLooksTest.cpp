@@ -115,7 +115,7 @@ TEST_F(BinLooksTest, TheBinTypeTableGivesCollectTimesAndCapacitiesWhileMissingMe
 TEST_F(BinLooksTest, AGoldenBinShowsItsPlaceholderGoldAndSparklesOnlyUntilCollected)
 {
     ASorvoVanPawn* Van = Play.Spawn<ASorvoVanPawn>(FVector(0.0, 0.0, 0.0));
-    Van->Chassis->SetSimulatePhysics(false);
+    Van->VanMesh->SetSimulatePhysics(false);
     Play.PlayerController()->Possess(Van);
     AGoldenCommercialWheelieBin* Golden = Play.Spawn<AGoldenCommercialWheelieBin>(FVector(2000.0, 0.0, 0.0));
     Golden->Mesh->SetSimulatePhysics(false);

@@ -29,7 +29,7 @@ protected:
         Link = NewObject<UKPCoopControllerComponent>(Crew);
         Link->RegisterComponent();
         Van = Play.Spawn<ASorvoVanPawn>(FVector(20000.0, 0.0, 0.0));
-        Van->Chassis->SetSimulatePhysics(false);
+        Van->VanMesh->SetSimulatePhysics(false);
         Crew->Possess(Van);
     }
 

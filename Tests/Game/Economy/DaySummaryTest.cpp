@@ -4,6 +4,7 @@
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Physics/BoxComponent.h"
+#include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Economy/DaySummarySettings.h"
 #include "Kelpmoor/Economy/DaySummarySubsystem.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
@@ -102,7 +103,7 @@ TEST_F(DaySummaryTest, OnlyEarningsAndFinesCountAndAnIdleDayKeepsAnUnseenSummary
 TEST_F(DaySummaryTest, TheSummaryWaitsUntilThePlayerIsFreeAndDaySummaryShowQueuesIt)
 {
     ASorvoVanPawn* Van = Play.Spawn<ASorvoVanPawn>();
-    Van->Chassis->SetSimulatePhysics(false);
+    Van->VanMesh->SetSimulatePhysics(false);
     Play.PlayerController()->Possess(Van);
     USorvoUISubsystem* UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
     UI->EnsureRootWidget(Play.PlayerController()); // the game's own controller does this at BeginPlay

@@ -178,3 +178,21 @@ TEST_F(VanDrivingTest, ScreenKeysToggleAndTheEscapeAndHelpKeysKeepToTheirRules)
     EXPECT_TRUE(UGameplayStatics::IsGamePaused(Play.World()));
 }
 } // namespace
+
+namespace
+{
+TEST_F(VanDrivingTest, AParkedVanSleepsUntilTheDriverMovesIt)
+{
+    Play.StepSeconds(3.0);
+    EXPECT_FALSE(Van->GetVanMesh()->RigidBodyIsAwake());
+    const FVector Parked = Van->GetActorLocation();
+    Play.StepSeconds(1.0);
+    EXPECT_EQ(Van->GetActorLocation(), Parked);
+    EXPECT_GE(Van->GetSuspensionComponent()->GetGroundedWheelCount(), 4);
+    FScriptedInput Input;
+    Input.Press(EKeys::W);
+    Play.StepSeconds(1.0);
+    EXPECT_TRUE(Van->GetVanMesh()->RigidBodyIsAwake());
+    EXPECT_GT(Van->GetVanMovementComponent()->GetForwardSpeed(), 100.f);
+}
+} // namespace
