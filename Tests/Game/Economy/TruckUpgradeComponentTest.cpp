@@ -274,3 +274,37 @@ TEST_F(TruckUpgradeComponentTest, CrewRequestIsCheckedAgainstTheHostsOwnState)
     EXPECT_EQ(Upgrades->GetCurrentTierIndex(ECat::Engine), 1);
     EXPECT_EQ(Bookings.Num(), 1);
 }
+
+// The town as the player starts it: the driven van's hold asks its upgrades, tier by tier.
+TEST(TruckUpgradeTownTest, TheDrivenVanGainsGlassAndCapacityAsTiersAreBought)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.Step(2);
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    ASSERT_NE(Van, nullptr);
+    UTruckUpgradeComponent* Upgrades = Van->GetUpgradeComponent();
+    UCollectionComponent* Hold = Van->GetCollectionComponent();
+    ASSERT_TRUE(Upgrades && Hold);
+    EXPECT_FALSE(Hold->IsWasteTypeAllowed(EWasteType::Glass));
+    EXPECT_FLOAT_EQ(Hold->GetRemainingCapacityKg(EWasteType::Glass), 0.f);
+
+    Play.GameInstance()->GetSubsystem<UPlayerProgressionSubsystem>()->CurrentLevel = 20;
+    USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    Economy->FundsGBP = 100000.f;
+    FString Reason;
+    ASSERT_TRUE(Upgrades->PurchaseNextUpgrade(EUpgradeCategory::WasteHandling, Reason)) << *Reason;
+    EXPECT_TRUE(Hold->IsWasteTypeAllowed(EWasteType::Glass));
+    EXPECT_FLOAT_EQ(Hold->GetRemainingCapacityKg(EWasteType::Glass), 100.f);
+    ASSERT_TRUE(Upgrades->PurchaseNextUpgrade(EUpgradeCategory::StorageCapacity, Reason)) << *Reason;
+    ASSERT_TRUE(Upgrades->PurchaseNextUpgrade(EUpgradeCategory::StorageCapacity, Reason)) << *Reason;
+    EXPECT_FLOAT_EQ(Hold->GetRemainingCapacityKg(EWasteType::Glass), 120.f);
+    EXPECT_FALSE(Upgrades->PurchaseNextUpgrade(EUpgradeCategory::StorageCapacity, Reason));
+    EXPECT_EQ(Reason, TEXT("Requires Suspension: Level 3."));
+    const float Funds = Economy->GetFunds();
+    float Refund = 0.f;
+    ASSERT_TRUE(Upgrades->SellCurrentTier(EUpgradeCategory::StorageCapacity, Refund, Reason)) << *Reason;
+    EXPECT_FLOAT_EQ(Refund, 5000.f);
+    EXPECT_FLOAT_EQ(Economy->GetFunds(), Funds + 5000.f);
+}
