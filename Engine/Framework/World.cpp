@@ -60,6 +60,7 @@ UWorld::UWorld() : TimerManager(MakeUnique<FTimerManager>()) {}
 
 UWorld::~UWorld()
 {
+    if (PreCollectHook) FObjectLifetime::RemovePreCollectHook(PreCollectHook);
     // Tick functions of actors that outlive this object's bookkeeping must not point back at it.
     for (TArray<FTickFunction*>& List : TickLists)
         for (FTickFunction* F : List)
@@ -109,6 +110,14 @@ UWorld* UWorld::CreateWorld(EWorldType::Type InWorldType, UGameInstance* InGameI
     World->Levels.Add(World->PersistentLevel);
     FWorldDelegates::OnPostWorldCreation.Broadcast(World);
 
+    // Its destroyed actors leave its levels before any collection frees them, whoever collects.
+    TWeakObjectPtr<UWorld> Weak(World);
+    World->PreCollectHook = FObjectLifetime::AddPreCollectHook([Weak]() {
+        UWorld* Self = Weak.Get(true);
+        if (!Self || Self->bInTick) return;
+        for (ULevel* Level : Self->Levels)
+            if (Level) Level->CompactActors();
+    });
     World->Subsystems.Initialize(World);
     for (USubsystem* Subsystem : World->Subsystems.GetSubsystems())
         static_cast<UWorldSubsystem*>(Subsystem)->PostInitialize();

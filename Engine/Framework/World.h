@@ -292,6 +292,7 @@ private:
     FString Options;
     ENetMode NetMode = NM_Standalone;
     UNetDriver* NetDriver = nullptr;
+    int32 PreCollectHook = 0;
     float GravityZ = -980.f;
     float TimeDilation = 1.f;
     float DeltaTimeSeconds = 0.f;

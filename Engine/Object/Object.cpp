@@ -188,10 +188,36 @@ UObject* KpMakeClassDefaultObject(UClass* Class, UClass::FFactory Factory)
 // ---------------------------------------------------------------------------------------------------------
 // FObjectLifetime
 
+namespace
+{
+TArray<TPair<int32, TFunction<void()>>>& ObjectLifetimePreCollectHooks()
+{
+    static TArray<TPair<int32, TFunction<void()>>> Hooks;
+    return Hooks;
+}
+} // namespace
+
+int32 FObjectLifetime::AddPreCollectHook(TFunction<void()> Hook)
+{
+    static int32 NextHandle = 1;
+    ObjectLifetimePreCollectHooks().Add(TPair<int32, TFunction<void()>>(NextHandle, MoveTemp(Hook)));
+    return NextHandle++;
+}
+
+void FObjectLifetime::RemovePreCollectHook(int32 Handle)
+{
+    ObjectLifetimePreCollectHooks().RemoveAll([Handle](const TPair<int32, TFunction<void()>>& Entry) { return Entry.Key == Handle; });
+}
+
 int32 FObjectLifetime::CollectGarbage()
 {
     int32 Destroyed = 0;
     FRegistry& R = Registry();
+    if (!R.Garbage.IsEmpty())
+    {
+        const TArray<TPair<int32, TFunction<void()>>> Hooks = ObjectLifetimePreCollectHooks();
+        for (const auto& Entry : Hooks) Entry.Value();
+    }
     while (!R.Garbage.IsEmpty())
     {
         TArray<TPair<UObject*, FWeakSlot>> Batch = MoveTemp(R.Garbage);

@@ -14,6 +14,11 @@ public:
     // are destroyed (newest first), then it is deleted.
     static void DestroyObject(UObject* Object);
     static int32 NumLiveObjects();
+    // Run at the start of every collection: owners of lists that may still name garbage let go of it
+    // first (a world whose destroyed actors wait for its own frame end, while another game instance in
+    // the same process collects).
+    static int32 AddPreCollectHook(TFunction<void()> Hook);
+    static void RemovePreCollectHook(int32 Handle);
     // Live objects in creation order (objects made during the walk are not visited).
     static void ForEachObject(const TFunction<void(UObject*)>& Visit);
     // A live object named Name directly inside Outer (nullptr: any root object).

@@ -137,9 +137,10 @@ TEST(NetSession, PropertiesArriveWithConditionsAndNotifyWithTheOldValue)
     EXPECT_TRUE(Net.StepUntil([&] { return PlacedOnB->Motto == TEXT("placed"); }));
 
     // Spawned actors leave the clients when destroyed; placed ones destroyed go too.
+    const TWeakObjectPtr<AKpNetTestActor> WeakOnB(OnB), WeakPlacedOnB(PlacedOnB);
     Actor->Destroy();
     Placed->Destroy();
-    EXPECT_TRUE(Net.StepUntil([&] { return !IsValid(OnB) && !IsValid(PlacedOnB); }));
+    EXPECT_TRUE(Net.StepUntil([&] { return !WeakOnB.IsValid() && !WeakPlacedOnB.IsValid(); }));
 }
 
 TEST(NetSession, FastArraySendsOnlyChangedItemsWithAddChangeAndRemove)

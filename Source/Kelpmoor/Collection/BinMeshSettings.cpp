@@ -20,11 +20,16 @@ UBinMeshSettings::UBinMeshSettings()
         EWasteType Type;
         const TCHAR* Colour;
     } Materials[] = {
-        {EWasteType::MixedWaste, TEXT("Black")},     {EWasteType::Recycling, TEXT("Blue")},
-        {EWasteType::FoodWaste, TEXT("Red")},        {EWasteType::Plastic, TEXT("Purple")},
-        {EWasteType::Cardboard, TEXT("Blue")},       {EWasteType::ElectronicWaste, TEXT("Yellow")},
-        {EWasteType::Glass, TEXT("White")},          {EWasteType::GreenWaste, TEXT("Brown")},
-        {EWasteType::ChemicalWaste, TEXT("Orange")}, {EWasteType::HazardousWaste, TEXT("Orange")},
+        {EWasteType::MixedWaste, TEXT("Black")},
+        {EWasteType::Recycling, TEXT("Blue")},
+        {EWasteType::FoodWaste, TEXT("Red")},
+        {EWasteType::Plastic, TEXT("Purple")},
+        {EWasteType::Cardboard, TEXT("Blue")},
+        {EWasteType::ElectronicWaste, TEXT("Yellow")},
+        {EWasteType::Glass, TEXT("White")},
+        {EWasteType::GreenWaste, TEXT("Brown")},
+        {EWasteType::ChemicalWaste, TEXT("Orange")},
+        {EWasteType::HazardousWaste, TEXT("Orange")},
         {EWasteType::ConstructionWaste, TEXT("Grey")},
     };
     for (const auto& Entry : Materials)
@@ -39,11 +44,11 @@ UBinMeshSettings::UBinMeshSettings()
         EWasteType Type;
         const TCHAR* Word;
     } Meshes[] = {
-        {EWasteType::MixedWaste, TEXT("MixedWaste")},   {EWasteType::Recycling, TEXT("Recycling")},
-        {EWasteType::FoodWaste, TEXT("FoodWaste")},     {EWasteType::GreenWaste, TEXT("GardenWaste")},
-        {EWasteType::Plastic, TEXT("Plastic")},         {EWasteType::Cardboard, TEXT("Cardboard")},
+        {EWasteType::MixedWaste, TEXT("MixedWaste")},    {EWasteType::Recycling, TEXT("Recycling")},
+        {EWasteType::FoodWaste, TEXT("FoodWaste")},      {EWasteType::GreenWaste, TEXT("GardenWaste")},
+        {EWasteType::Plastic, TEXT("Plastic")},          {EWasteType::Cardboard, TEXT("Cardboard")},
         {EWasteType::ElectronicWaste, TEXT("Electric")}, {EWasteType::Glass, TEXT("Glass")},
-        {EWasteType::ChemicalWaste, TEXT("Chemical")},  {EWasteType::HazardousWaste, TEXT("Hazardous")},
+        {EWasteType::ChemicalWaste, TEXT("Chemical")},   {EWasteType::HazardousWaste, TEXT("Hazardous")},
     };
     for (const auto& Entry : Meshes)
     {
@@ -76,8 +81,7 @@ bool UBinMeshSettings::FindBinTypeRow(EBinMeshType Type, FBinTypeRow& OutRow)
     return true;
 }
 
-namespace
-{
+namespace {
 UStaticMesh* BinMeshSettingsLoadMesh(const TMap<EWasteType, TSoftObjectPtr<UStaticMesh>>& Map, EWasteType Type)
 {
     const TSoftObjectPtr<UStaticMesh>* Entry = Map.Find(Type);

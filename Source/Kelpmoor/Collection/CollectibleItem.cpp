@@ -19,8 +19,7 @@ KP_PROPERTY(bIsBin, Editable)
 KP_PROPERTY(PickupSound, Editable)
 KP_END_CLASS()
 
-namespace
-{
+namespace {
 UStaticMesh* CollectibleItemBasicShape(const TCHAR* Path)
 {
     return Cast<UStaticMesh>(StaticLoadObject(UStaticMesh::StaticClass(), nullptr, Path));

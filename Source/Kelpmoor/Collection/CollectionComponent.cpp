@@ -25,8 +25,7 @@ KP_PROPERTY(MinCollectSeconds, Editable)
 KP_PROPERTY(ActiveTargets, Plain)
 KP_END_CLASS()
 
-namespace
-{
+namespace {
 constexpr float CargoNothingKg = 0.0001f;
 
 bool CollectionIsLitter(const ACollectibleItem* Item)
@@ -55,7 +54,8 @@ UCollectionComponent::UCollectionComponent()
 
 FWasteCargoLoad& UCollectionComponent::FindOrAddCargoLoad(EWasteType Type)
 {
-    if (FWasteCargoLoad* Load = CargoLoads.FindByPredicate([Type](const FWasteCargoLoad& L) { return L.WasteType == Type; }))
+    if (FWasteCargoLoad* Load =
+            CargoLoads.FindByPredicate([Type](const FWasteCargoLoad& L) { return L.WasteType == Type; }))
     {
         return *Load;
     }
@@ -66,7 +66,8 @@ FWasteCargoLoad& UCollectionComponent::FindOrAddCargoLoad(EWasteType Type)
 
 float UCollectionComponent::GetCargoWeightForType(EWasteType Type) const
 {
-    const FWasteCargoLoad* Load = CargoLoads.FindByPredicate([Type](const FWasteCargoLoad& L) { return L.WasteType == Type; });
+    const FWasteCargoLoad* Load =
+        CargoLoads.FindByPredicate([Type](const FWasteCargoLoad& L) { return L.WasteType == Type; });
     return Load ? Load->WeightKg : 0.f;
 }
 
@@ -139,7 +140,8 @@ float UCollectionComponent::RemoveCargoOfType(EWasteType Type, float MaxWeightKg
     OutContaminatedWeightKgRemoved = 0.f;
     LastRemovedBulkyItemIds.Reset();
     LastRemovedBulkyKg = 0.f;
-    const int32 LoadIndex = CargoLoads.IndexOfByPredicate([Type](const FWasteCargoLoad& L) { return L.WasteType == Type; });
+    const int32 LoadIndex =
+        CargoLoads.IndexOfByPredicate([Type](const FWasteCargoLoad& L) { return L.WasteType == Type; });
     if (!(MaxWeightKgToRemove > 0.f) || LoadIndex == INDEX_NONE)
     {
         return 0.f;
@@ -301,7 +303,8 @@ void UCollectionComponent::CancelActiveCollections()
 
 bool UCollectionComponent::IsTracked(const ACollectibleItem* Item) const
 {
-    return TrackedItems.ContainsByPredicate([Item](const TWeakObjectPtr<ACollectibleItem>& W) { return W.Get() == Item; });
+    return TrackedItems.ContainsByPredicate(
+        [Item](const TWeakObjectPtr<ACollectibleItem>& W) { return W.Get() == Item; });
 }
 
 void UCollectionComponent::RefreshTrackedItems()
@@ -361,15 +364,10 @@ void UCollectionComponent::OnTrackedActorRemoved(ACollectibleItem* Item)
 
 void UCollectionComponent::RefreshPrompt()
 {
-    // ResendPrompt: the HUD just bound to the vehicle.
-    const bool bWasVisible = bPromptVisible;
+    // The HUD just bound to the vehicle: forget what was announced and announce it afresh.
     bPromptVisible = false;
     UpdateCollectPrompt();
-    if (!bPromptVisible && !bWasVisible)
-    {
-        OnCollectPromptVisibilityChanged.Broadcast(false, PromptWasteType);
-    }
-    else if (!bPromptVisible)
+    if (!bPromptVisible)
     {
         OnCollectPromptVisibilityChanged.Broadcast(false, PromptWasteType);
     }
@@ -390,7 +388,8 @@ bool UCollectionComponent::PassesCandidateFilter(const ACollectibleItem* Item, b
     {
         return false;
     }
-    if (bExcludeActive && ActiveTargets.ContainsByPredicate([Item](const FActiveCollectionEntry& E) { return E.Item == Item; }))
+    if (bExcludeActive &&
+        ActiveTargets.ContainsByPredicate([Item](const FActiveCollectionEntry& E) { return E.Item == Item; }))
     {
         return false;
     }
@@ -573,9 +572,8 @@ bool UCollectionComponent::CompleteCollection(ACollectibleItem* Item, UCardSubsy
     float Fraction = 1.f;
     if (bPartial && GetWasteTypeCapacityDelegate.IsBound())
     {
-        const float Room = FMath::Max(GetWasteTypeCapacityDelegate.Execute(Item->WasteType) -
-                                          GetCargoWeightForType(Item->WasteType),
-                                      0.f);
+        const float Room = FMath::Max(
+            GetWasteTypeCapacityDelegate.Execute(Item->WasteType) - GetCargoWeightForType(Item->WasteType), 0.f);
         const float Effective = WeightFactor * Item->WeightKg;
         if (Effective > Room && Effective > CargoNothingKg)
         {
@@ -675,8 +673,8 @@ TArray<ACollectibleItem*> UCollectionComponent::FindGrabbableItemsInSphere(const
     Objects.AddObjectTypesToQuery(ECC_GameTraceChannel1);
     Objects.AddObjectTypesToQuery(ECC_PhysicsBody);
     FCollisionQueryParams Params(FName(TEXT("GrabItems")), false, GetOwner());
-    World->OverlapMultiByObjectType(Overlaps, WorldCenter, FQuat::Identity, Objects, FCollisionShape::MakeSphere(RadiusCm),
-                                    Params);
+    World->OverlapMultiByObjectType(Overlaps, WorldCenter, FQuat::Identity, Objects,
+                                    FCollisionShape::MakeSphere(RadiusCm), Params);
     for (const FOverlapResult& Overlap : Overlaps)
     {
         ACollectibleItem* Item = Cast<ACollectibleItem>(Overlap.GetActor());
@@ -705,7 +703,8 @@ TArray<ACollectibleItem*> UCollectionComponent::FindGrabbableItemsInSphere(const
 
 bool UCollectionComponent::CollectGrabbedItem(ACollectibleItem* Item)
 {
-    if (!IsValid(Item) || Item->IsActorBeingDestroyed() || !Item->CanBeCollected() || !IsWasteTypeAllowed(Item->WasteType))
+    if (!IsValid(Item) || Item->IsActorBeingDestroyed() || !Item->CanBeCollected() ||
+        !IsWasteTypeAllowed(Item->WasteType))
     {
         return false;
     }

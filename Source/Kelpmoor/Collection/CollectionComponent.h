@@ -85,8 +85,14 @@ public:
     TArray<FWasteCargoLoad> GetCargoLoads() const { return CargoLoads; }
     float GetTotalCargoWeightKg() const { return TotalCargoWeightKg; }
     float GetTotalCargoSellValue() const { return TotalCargoSellValue; }
-    void SetCanCollectWasteTypeDelegate(const FCanCollectWasteTypeDelegate& Delegate) { CanCollectWasteTypeDelegate = Delegate; }
-    void SetGetWasteTypeCapacityDelegate(const FGetWasteTypeCapacityDelegate& Delegate) { GetWasteTypeCapacityDelegate = Delegate; }
+    void SetCanCollectWasteTypeDelegate(const FCanCollectWasteTypeDelegate& Delegate)
+    {
+        CanCollectWasteTypeDelegate = Delegate;
+    }
+    void SetGetWasteTypeCapacityDelegate(const FGetWasteTypeCapacityDelegate& Delegate)
+    {
+        GetWasteTypeCapacityDelegate = Delegate;
+    }
     float AddCargoLoad(EWasteType Type, float WeightKg, float SellValue);
     void RestoreCargoLoads(const TArray<FWasteCargoLoad>& Loads);
     bool IsWasteTypeAllowed(EWasteType Type) const;

@@ -58,8 +58,7 @@ KP_PROPERTY(LocalReputation, Editable)
 KP_PROPERTY(bPutAway, Editable)
 KP_END_CLASS()
 
-namespace
-{
+namespace {
 // Text size of bin signs, world units.
 constexpr float WasteBinSignTextSize = 40.f;
 constexpr double WasteBinPawnClearanceCm = 600.0;
@@ -128,6 +127,7 @@ void AWasteBin::RefreshFill()
     {
         RefreshSign();
     }
+    OnFillChanged(GetFillFraction());
 }
 
 int32 AWasteBin::GetSignStatus() const
@@ -148,14 +148,22 @@ FText AWasteBin::GetBinTypeTitle(EWasteBinType Type)
 {
     switch (Type)
     {
-    case EWasteBinType::Wheelie: return NSLOCTEXT("Wayfinding", "BinWheelie", "Wheelie bin");
-    case EWasteBinType::CommercialWheelie: return NSLOCTEXT("Wayfinding", "BinCommercial", "Commercial bin");
-    case EWasteBinType::IndustrialWheelie: return NSLOCTEXT("Wayfinding", "BinIndustrial", "Industrial bin");
-    case EWasteBinType::Recycling: return NSLOCTEXT("Wayfinding", "BinRecycling", "Recycling bin");
-    case EWasteBinType::LargeContainer: return NSLOCTEXT("Wayfinding", "BinLarge", "Large container");
-    case EWasteBinType::Specialist: return NSLOCTEXT("Wayfinding", "BinSpecialist", "Specialist container");
-    case EWasteBinType::FreeStanding: return NSLOCTEXT("Wayfinding", "BinStreet", "Street bin");
-    default: return FText::GetEmpty();
+    case EWasteBinType::Wheelie:
+        return NSLOCTEXT("Wayfinding", "BinWheelie", "Wheelie bin");
+    case EWasteBinType::CommercialWheelie:
+        return NSLOCTEXT("Wayfinding", "BinCommercial", "Commercial bin");
+    case EWasteBinType::IndustrialWheelie:
+        return NSLOCTEXT("Wayfinding", "BinIndustrial", "Industrial bin");
+    case EWasteBinType::Recycling:
+        return NSLOCTEXT("Wayfinding", "BinRecycling", "Recycling bin");
+    case EWasteBinType::LargeContainer:
+        return NSLOCTEXT("Wayfinding", "BinLarge", "Large container");
+    case EWasteBinType::Specialist:
+        return NSLOCTEXT("Wayfinding", "BinSpecialist", "Specialist container");
+    case EWasteBinType::FreeStanding:
+        return NSLOCTEXT("Wayfinding", "BinStreet", "Street bin");
+    default:
+        return FText::GetEmpty();
     }
 }
 
@@ -229,11 +237,19 @@ bool AWasteBin::GetBinMeshType(EBinMeshType& OutType) const
     }
     switch (BinType)
     {
-    case EWasteBinType::CommercialWheelie: OutType = EBinMeshType::Medium; break;
+    case EWasteBinType::CommercialWheelie:
+        OutType = EBinMeshType::Medium;
+        break;
     case EWasteBinType::IndustrialWheelie:
-    case EWasteBinType::LargeContainer: OutType = EBinMeshType::Industrial; break;
-    case EWasteBinType::Specialist: OutType = EBinMeshType::Commercial; break;
-    default: OutType = EBinMeshType::Household; break;
+    case EWasteBinType::LargeContainer:
+        OutType = EBinMeshType::Industrial;
+        break;
+    case EWasteBinType::Specialist:
+        OutType = EBinMeshType::Commercial;
+        break;
+    default:
+        OutType = EBinMeshType::Household;
+        break;
     }
     return true;
 }
@@ -253,24 +269,35 @@ float AWasteBin::GetCollectSeconds() const
         switch (BinMeshType)
         {
         case EBinMeshType::Household:
-        case EBinMeshType::Floor: return 1.f;
-        case EBinMeshType::Medium: return 2.f;
-        case EBinMeshType::Industrial: return 4.f;
-        case EBinMeshType::ClothingBank: return 3.5f;
-        case EBinMeshType::Commercial: return 3.f;
-        default: return 3.f;
+        case EBinMeshType::Floor:
+            return 1.f;
+        case EBinMeshType::Medium:
+            return 2.f;
+        case EBinMeshType::Industrial:
+            return 4.f;
+        case EBinMeshType::ClothingBank:
+            return 3.5f;
+        case EBinMeshType::Commercial:
+            return 3.f;
+        default:
+            return 3.f;
         }
     }
     switch (BinType)
     {
-    case EWasteBinType::CommercialWheelie: return 2.f;
+    case EWasteBinType::CommercialWheelie:
+        return 2.f;
     case EWasteBinType::IndustrialWheelie:
-    case EWasteBinType::LargeContainer: return 4.f;
-    case EWasteBinType::Specialist: return 3.f;
+    case EWasteBinType::LargeContainer:
+        return 4.f;
+    case EWasteBinType::Specialist:
+        return 3.f;
     case EWasteBinType::Wheelie:
     case EWasteBinType::Recycling:
-    case EWasteBinType::FreeStanding: return 1.f;
-    default: return 3.f;
+    case EWasteBinType::FreeStanding:
+        return 1.f;
+    default:
+        return 3.f;
     }
 }
 
@@ -385,8 +412,7 @@ bool AWasteBin::IsAnyPawnNear(const UWorld* World, const FVector& Point, double 
 bool AWasteBin::TryReturnHome()
 {
     UWorld* World = GetWorld();
-    if (!World || IsActorBeingDestroyed() ||
-        (HomeLocation.X == 0.0 && HomeLocation.Y == 0.0 && HomeLocation.Z == 0.0))
+    if (!World || IsActorBeingDestroyed() || (HomeLocation.X == 0.0 && HomeLocation.Y == 0.0 && HomeLocation.Z == 0.0))
     {
         return false;
     }
@@ -394,8 +420,10 @@ bool AWasteBin::TryReturnHome()
     {
         TWeakObjectPtr<AWasteBin> Self(this);
         World->GetTimerManager().SetTimer(
-            ReturnHomeTimer, [Self]() {
-                if (AWasteBin* Bin = Self.Get()) Bin->TryReturnHome();
+            ReturnHomeTimer,
+            [Self]() {
+                if (AWasteBin* Bin = Self.Get())
+                    Bin->TryReturnHome();
             },
             WasteBinPawnWaitSeconds, false);
         return false;
@@ -413,8 +441,7 @@ bool AWasteBin::TryReturnHome()
 void AWasteBin::SetHome(const FVector& Location, const FRotator& Rotation)
 {
     const bool bMoved = FMath::Abs(Location.X - HomeLocation.X) > 1.0 ||
-                        FMath::Abs(Location.Y - HomeLocation.Y) > 1.0 ||
-                        FMath::Abs(Location.Z - HomeLocation.Z) > 1.0;
+                        FMath::Abs(Location.Y - HomeLocation.Y) > 1.0 || FMath::Abs(Location.Z - HomeLocation.Z) > 1.0;
     HomeLocation = Location;
     HomeRotation = Rotation;
     if (bPutAway)
@@ -457,8 +484,10 @@ void AWasteBin::TakeOut()
     {
         TWeakObjectPtr<AWasteBin> Self(this);
         World->GetTimerManager().SetTimer(
-            ReturnHomeTimer, [Self]() {
-                if (AWasteBin* Bin = Self.Get()) Bin->TakeOut();
+            ReturnHomeTimer,
+            [Self]() {
+                if (AWasteBin* Bin = Self.Get())
+                    Bin->TakeOut();
             },
             WasteBinPawnWaitSeconds, false);
         return;

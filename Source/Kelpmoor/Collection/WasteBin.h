@@ -117,6 +117,10 @@ public:
     // Spills Kg of the bin's waste as litter around it.
     void SpillLitter(float Kg, bool bForce);
 
+    // Script events: every fill refresh, and an anchor spawning an overflow bin.
+    virtual void OnFillChanged(float NewFillFraction) {}
+    virtual void OnBinSpawned(AWasteBin* NewBin) {}
+
     // The sign's state: 0 outside a game world, 1 not collectable, 2 collectable, 3 full.
     int32 GetSignStatus() const;
     void RefreshFill();

@@ -63,9 +63,9 @@ bool AKPGameModeCoop::HandleCollectionClaim(APlayerController* Sender, const FKP
     }
     const bool bPartial = Item->SupportsPartialCollection();
     const AKPGameStateCoop* State = World->GetGameState<AKPGameStateCoop>();
-    if (!bPartial && State &&
-        State->CollectedItems.Items.ContainsByPredicate(
-            [Item](const FKPCollectedItem& E) { return E.bOneShot && E.Path == Item->GetPathName(); }))
+    if (!bPartial && State && State->CollectedItems.Items.ContainsByPredicate([Item](const FKPCollectedItem& E) {
+            return E.bOneShot && E.Path == Item->GetPathName();
+        }))
     {
         return false;
     }

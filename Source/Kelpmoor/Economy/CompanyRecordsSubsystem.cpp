@@ -11,8 +11,7 @@
 
 KP_IMPLEMENT_CLASS(UCompanyRecordsSubsystem)
 
-namespace
-{
+namespace {
 constexpr float RecordsSaveDelaySeconds = 3.f;
 constexpr int32 MaxCompletedContracts = 1000;
 } // namespace
@@ -95,7 +94,8 @@ void UCompanyRecordsSubsystem::LogContract(const FString& Name, const FString& K
 void UCompanyRecordsSubsystem::LogWasteCollection(EWasteType WasteType, float Kg, bool bIsBin)
 {
     const float Counted = FMath::Max(Kg, 0.f);
-    if (UDaySummarySubsystem* Day = GetGameInstance() ? GetGameInstance()->GetSubsystem<UDaySummarySubsystem>() : nullptr)
+    if (UDaySummarySubsystem* Day =
+            GetGameInstance() ? GetGameInstance()->GetSubsystem<UDaySummarySubsystem>() : nullptr)
     {
         Day->AddCollection(bIsBin, Counted);
     }
@@ -141,48 +141,72 @@ FText UCompanyRecordsSubsystem::GetCategoryDisplayName(ECompanyTransactionCatego
     using ECat = ECompanyTransactionCategory;
     switch (Category)
     {
-    case ECat::WasteSale: return NSLOCTEXT("Records", "CatWasteSale", "Waste sale");
-    case ECat::ContractReward: return NSLOCTEXT("Records", "CatContract", "Contract reward");
-    case ECat::ContainerHaulage: return NSLOCTEXT("Records", "CatHaulage", "Container haulage");
-    case ECat::Fuel: return NSLOCTEXT("Records", "CatFuel", "Fuel");
-    case ECat::VehiclePurchase: return NSLOCTEXT("Records", "CatVehicleBuy", "Truck bought");
-    case ECat::VehicleSale: return NSLOCTEXT("Records", "CatVehicleSell", "Truck sold");
-    case ECat::Upgrade: return NSLOCTEXT("Records", "CatUpgrade", "Upgrade bought");
-    case ECat::UpgradeSale: return NSLOCTEXT("Records", "CatUpgradeSale", "Upgrade sold");
-    case ECat::SiteFee: return NSLOCTEXT("Records", "CatSiteFee", "Site fee / toll");
-    case ECat::Facility: return NSLOCTEXT("Records", "CatFacility", "Facility");
-    case ECat::Region: return NSLOCTEXT("Records", "CatRegion", "Region");
-    case ECat::Fine: return NSLOCTEXT("Records", "CatFine", "Fine");
-    case ECat::AIHelper: return NSLOCTEXT("Records", "CatAIHelper", "AI helper");
-    case ECat::Processing: return NSLOCTEXT("Records", "CatProcessing", "Processing");
-    case ECat::Bonus: return NSLOCTEXT("Records", "CatBonus", "Bonus / gift");
-    case ECat::BusinessPurchase: return NSLOCTEXT("Records", "CatBusinessBuy", "Business bought");
-    case ECat::BusinessSale: return NSLOCTEXT("Records", "CatBusinessSell", "Business sold");
-    case ECat::Repair: return NSLOCTEXT("Records", "CatRepair", "Vehicle repairs");
-    case ECat::Recovery: return NSLOCTEXT("Records", "CatRecovery", "Vehicle recovery");
-    case ECat::FastTravel: return NSLOCTEXT("Records", "CatFastTravel", "Fast travel");
-    default: return NSLOCTEXT("Records", "CatOther", "Other");
+    case ECat::WasteSale:
+        return NSLOCTEXT("Records", "CatWasteSale", "Waste sale");
+    case ECat::ContractReward:
+        return NSLOCTEXT("Records", "CatContract", "Contract reward");
+    case ECat::ContainerHaulage:
+        return NSLOCTEXT("Records", "CatHaulage", "Container haulage");
+    case ECat::Fuel:
+        return NSLOCTEXT("Records", "CatFuel", "Fuel");
+    case ECat::VehiclePurchase:
+        return NSLOCTEXT("Records", "CatVehicleBuy", "Truck bought");
+    case ECat::VehicleSale:
+        return NSLOCTEXT("Records", "CatVehicleSell", "Truck sold");
+    case ECat::Upgrade:
+        return NSLOCTEXT("Records", "CatUpgrade", "Upgrade bought");
+    case ECat::UpgradeSale:
+        return NSLOCTEXT("Records", "CatUpgradeSale", "Upgrade sold");
+    case ECat::SiteFee:
+        return NSLOCTEXT("Records", "CatSiteFee", "Site fee / toll");
+    case ECat::Facility:
+        return NSLOCTEXT("Records", "CatFacility", "Facility");
+    case ECat::Region:
+        return NSLOCTEXT("Records", "CatRegion", "Region");
+    case ECat::Fine:
+        return NSLOCTEXT("Records", "CatFine", "Fine");
+    case ECat::AIHelper:
+        return NSLOCTEXT("Records", "CatAIHelper", "AI helper");
+    case ECat::Processing:
+        return NSLOCTEXT("Records", "CatProcessing", "Processing");
+    case ECat::Bonus:
+        return NSLOCTEXT("Records", "CatBonus", "Bonus / gift");
+    case ECat::BusinessPurchase:
+        return NSLOCTEXT("Records", "CatBusinessBuy", "Business bought");
+    case ECat::BusinessSale:
+        return NSLOCTEXT("Records", "CatBusinessSell", "Business sold");
+    case ECat::Repair:
+        return NSLOCTEXT("Records", "CatRepair", "Vehicle repairs");
+    case ECat::Recovery:
+        return NSLOCTEXT("Records", "CatRecovery", "Vehicle recovery");
+    case ECat::FastTravel:
+        return NSLOCTEXT("Records", "CatFastTravel", "Fast travel");
+    default:
+        return NSLOCTEXT("Records", "CatOther", "Other");
     }
 }
 
 int32 UCompanyRecordsSubsystem::GetTotalBinsCollected() const
 {
     int32 Total = 0;
-    for (const FWasteCollectionStat& Stat : RecordsData.Collection) Total += Stat.BinsCollected;
+    for (const FWasteCollectionStat& Stat : RecordsData.Collection)
+        Total += Stat.BinsCollected;
     return Total;
 }
 
 int32 UCompanyRecordsSubsystem::GetTotalItemsCollected() const
 {
     int32 Total = 0;
-    for (const FWasteCollectionStat& Stat : RecordsData.Collection) Total += Stat.ItemsCollected;
+    for (const FWasteCollectionStat& Stat : RecordsData.Collection)
+        Total += Stat.ItemsCollected;
     return Total;
 }
 
 float UCompanyRecordsSubsystem::GetTotalWeightKg() const
 {
     float Total = 0.f;
-    for (const FWasteCollectionStat& Stat : RecordsData.Collection) Total += Stat.WeightKg;
+    for (const FWasteCollectionStat& Stat : RecordsData.Collection)
+        Total += Stat.WeightKg;
     return Total;
 }
 
@@ -206,7 +230,8 @@ void UCompanyRecordsSubsystem::FlushPendingSave()
         return;
     }
     bRecordsSavePending = false;
-    if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
+    if (USorvoSaveSubsystem* Save =
+            GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
     {
         Save->SaveRecords(RecordsData);
     }

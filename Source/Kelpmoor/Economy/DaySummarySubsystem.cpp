@@ -7,13 +7,13 @@
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
-#include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/DaySummarySettings.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/PremiumWalletSubsystem.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
+#include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/UI/Screens/DaySummaryWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
@@ -126,7 +126,9 @@ void UDaySummarySubsystem::GradeDay(FDaySummaryStats& Stats) const
         GetGameInstance() ? GetGameInstance()->GetSubsystem<UPlayerProgressionSubsystem>() : nullptr;
     const int32 Level = FMath::Max(Progression ? Progression->GetCurrentLevel() : 1, 1);
     const float G = float(Level - 1) * S->ExpectationGrowthPerLevel + 1.f;
-    auto Ratio = [](float Value, float Expected) { return FMath::Clamp(Value / FMath::Max(Expected, 0.0001f), 0.f, 1.5f); };
+    auto Ratio = [](float Value, float Expected) {
+        return FMath::Clamp(Value / FMath::Max(Expected, 0.0001f), 0.f, 1.5f);
+    };
     const float Rt = Ratio(Stats.Tonnes, G * S->ExpectedTonnes);
     const float Rs = Ratio(float(Stats.BestStreak), float(S->ExpectedBestStreak));
     const float Rb = Ratio(float(Stats.BinsCollected), float(S->ExpectedBins) * G);
@@ -189,8 +191,9 @@ void UDaySummarySubsystem::NotifyDayEnded(int32 DayNumber)
     {
         return;
     }
-    const bool bPendingIdle = bHasPendingSummary && PendingSummary.BinsCollected <= 0 && PendingSummary.Earnings <= 0.f &&
-                              PendingSummary.Fines <= 0.f && PendingSummary.Tonnes <= 0.f;
+    const bool bPendingIdle = bHasPendingSummary && PendingSummary.BinsCollected <= 0 &&
+                              PendingSummary.Earnings <= 0.f && PendingSummary.Fines <= 0.f &&
+                              PendingSummary.Tonnes <= 0.f;
     if (!bHasPendingSummary || bPendingIdle || bActive)
     {
         ShowSummary(Stats);
@@ -222,7 +225,8 @@ bool UDaySummarySubsystem::TickPendingSummary(float DeltaTime)
     UWorld* World = Instance ? Instance->GetWorld() : nullptr;
     USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
     APlayerController* Controller = World ? World->GetFirstPlayerController() : nullptr;
-    if (!UI || !Controller || !Controller->GetPawn() || UI->IsMenuScreenActive() || UGameplayStatics::IsGamePaused(World))
+    if (!UI || !Controller || !Controller->GetPawn() || UI->IsMenuScreenActive() ||
+        UGameplayStatics::IsGamePaused(World))
     {
         return true;
     }

@@ -16,8 +16,7 @@ KP_PROPERTY(CurrentLevel, Plain)
 KP_PROPERTY(Reputation, Plain)
 KP_END_CLASS()
 
-namespace
-{
+namespace {
 constexpr float ProgressionSaveDelaySeconds = 2.f;
 }
 
@@ -110,9 +109,12 @@ void UPlayerProgressionSubsystem::AddReputation(float Amount)
 EEnvironmentalRating UPlayerProgressionSubsystem::GetEnvironmentalRating() const
 {
     const UWasteEconomySettings* S = GetDefault<UWasteEconomySettings>();
-    if (Reputation >= (S ? S->ExcellentRatingReputationThreshold : 300.f)) return EEnvironmentalRating::Excellent;
-    if (Reputation >= (S ? S->GoodRatingReputationThreshold : 100.f)) return EEnvironmentalRating::Good;
-    if (Reputation >= (S ? S->FairRatingReputationThreshold : 25.f)) return EEnvironmentalRating::Fair;
+    if (Reputation >= (S ? S->ExcellentRatingReputationThreshold : 300.f))
+        return EEnvironmentalRating::Excellent;
+    if (Reputation >= (S ? S->GoodRatingReputationThreshold : 100.f))
+        return EEnvironmentalRating::Good;
+    if (Reputation >= (S ? S->FairRatingReputationThreshold : 25.f))
+        return EEnvironmentalRating::Fair;
     return EEnvironmentalRating::Poor;
 }
 
@@ -136,7 +138,8 @@ void UPlayerProgressionSubsystem::FlushPendingSave()
         return;
     }
     bProgressionSavePending = false;
-    if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
+    if (USorvoSaveSubsystem* Save =
+            GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
     {
         Save->SaveProgression(CurrentEXP, Reputation);
     }

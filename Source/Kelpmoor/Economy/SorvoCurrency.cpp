@@ -9,10 +9,14 @@ FText DisplayNameForCurrency(ESorvoCurrency Currency)
 {
     switch (Currency)
     {
-    case ESorvoCurrency::Credits: return NSLOCTEXT("Currency", "Credits", "Credits");
-    case ESorvoCurrency::Dollars: return NSLOCTEXT("Currency", "Dollars", "Dollars");
-    case ESorvoCurrency::Euros: return NSLOCTEXT("Currency", "Euros", "Euros");
-    default: return NSLOCTEXT("Currency", "Pounds", "Pounds");
+    case ESorvoCurrency::Credits:
+        return NSLOCTEXT("Currency", "Credits", "Credits");
+    case ESorvoCurrency::Dollars:
+        return NSLOCTEXT("Currency", "Dollars", "Dollars");
+    case ESorvoCurrency::Euros:
+        return NSLOCTEXT("Currency", "Euros", "Euros");
+    default:
+        return NSLOCTEXT("Currency", "Pounds", "Pounds");
     }
 }
 
@@ -20,10 +24,14 @@ FString SymbolForCurrency(ESorvoCurrency Currency)
 {
     switch (Currency)
     {
-    case ESorvoCurrency::Credits: return TEXT("C");
-    case ESorvoCurrency::Dollars: return TEXT("$");
-    case ESorvoCurrency::Euros: return TEXT("\xE2\x82\xAC");
-    default: return TEXT("\xC2\xA3");
+    case ESorvoCurrency::Credits:
+        return TEXT("C");
+    case ESorvoCurrency::Dollars:
+        return TEXT("$");
+    case ESorvoCurrency::Euros:
+        return TEXT("\xE2\x82\xAC");
+    default:
+        return TEXT("\xC2\xA3");
     }
 }
 
@@ -43,8 +51,7 @@ FString GetCurrencySymbol()
     return Settings->Currency == ESorvoCurrency::Credits ? FString(TEXT("C ")) : SymbolForCurrency(Settings->Currency);
 }
 
-namespace
-{
+namespace {
 FString CurrencyNumberText(float Amount, int32 Decimals)
 {
     const int32 Digits = FMath::Max(Decimals, 0);
@@ -88,9 +95,13 @@ void SetCurrencyFromWord(const TArray<FString>& Args)
         return;
     }
     const FString Word = Args[0].ToLower();
-    if (Word.StartsWith(TEXT("c"))) Settings->Currency = ESorvoCurrency::Credits;
-    else if (Word.StartsWith(TEXT("p"))) Settings->Currency = ESorvoCurrency::Pounds;
-    else if (Word.StartsWith(TEXT("d"))) Settings->Currency = ESorvoCurrency::Dollars;
-    else if (Word.StartsWith(TEXT("e"))) Settings->Currency = ESorvoCurrency::Euros;
+    if (Word.StartsWith(TEXT("c")))
+        Settings->Currency = ESorvoCurrency::Credits;
+    else if (Word.StartsWith(TEXT("p")))
+        Settings->Currency = ESorvoCurrency::Pounds;
+    else if (Word.StartsWith(TEXT("d")))
+        Settings->Currency = ESorvoCurrency::Dollars;
+    else if (Word.StartsWith(TEXT("e")))
+        Settings->Currency = ESorvoCurrency::Euros;
     Settings->SaveSettings();
 }

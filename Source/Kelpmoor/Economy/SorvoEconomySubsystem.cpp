@@ -17,8 +17,7 @@ KP_PROPERTY(FuelCostToday, Plain)
 KP_PROPERTY(DailyFuelCostHistory, Plain)
 KP_END_CLASS()
 
-namespace
-{
+namespace {
 constexpr float FundsMinAnnouncedChange = 1e-8f;
 constexpr int32 FundsFuelHistoryDays = 7;
 constexpr float FundsSaveDelaySeconds = 2.f;
@@ -87,13 +86,15 @@ void USorvoEconomySubsystem::LogTransaction(ECompanyTransactionCategory Category
                                             const FString& Description)
 {
     OnMoneyTransaction.Broadcast(SignedAmount, Category, Description);
-    if (UCompanyRecordsSubsystem* Records = GetGameInstance() ? GetGameInstance()->GetSubsystem<UCompanyRecordsSubsystem>() : nullptr)
+    if (UCompanyRecordsSubsystem* Records =
+            GetGameInstance() ? GetGameInstance()->GetSubsystem<UCompanyRecordsSubsystem>() : nullptr)
     {
         Records->LogTransaction(Category, SignedAmount, Description);
     }
 }
 
-float USorvoEconomySubsystem::ProcessWasteSiteDeposit(float GrossRevenue, const FWasteSiteWeighingResult& WeighingResult)
+float USorvoEconomySubsystem::ProcessWasteSiteDeposit(float GrossRevenue,
+                                                      const FWasteSiteWeighingResult& WeighingResult)
 {
     const float Net = FMath::Max(GrossRevenue - WeighingResult.TotalSiteCost, 0.f);
     if (bCoopPoolMode)
@@ -106,7 +107,8 @@ float USorvoEconomySubsystem::ProcessWasteSiteDeposit(float GrossRevenue, const 
     // The fee actually applied is what the gross did not pass on; a cost above the gross is not charged.
     const float FeeApplied = GrossRevenue - Net;
     LogTransaction(ECompanyTransactionCategory::SiteFee, -FeeApplied, WeighingResult.SiteName);
-    if (UFleetManagementSubsystem* Fleet = GetGameInstance() ? GetGameInstance()->GetSubsystem<UFleetManagementSubsystem>() : nullptr)
+    if (UFleetManagementSubsystem* Fleet =
+            GetGameInstance() ? GetGameInstance()->GetSubsystem<UFleetManagementSubsystem>() : nullptr)
     {
         Fleet->AddRevenue(ERevenueType::WasteCollection, GrossRevenue, WeighingResult.SiteName);
         Fleet->AddExpense(EExpenseType::SiteFee, FeeApplied, FGuid(), WeighingResult.SiteName);
@@ -133,7 +135,8 @@ void USorvoEconomySubsystem::RecordFuelPurchase(float Litres, float Cost)
         return;
     }
     AddFuelStats(Litres, Cost);
-    if (UFleetManagementSubsystem* Fleet = GetGameInstance() ? GetGameInstance()->GetSubsystem<UFleetManagementSubsystem>() : nullptr)
+    if (UFleetManagementSubsystem* Fleet =
+            GetGameInstance() ? GetGameInstance()->GetSubsystem<UFleetManagementSubsystem>() : nullptr)
     {
         Fleet->AddExpense(EExpenseType::Fuel, Cost, Fleet->ActiveVehicleId, TEXT("Fuel purchase"));
     }
@@ -152,7 +155,8 @@ void USorvoEconomySubsystem::AdvanceFuelStatsDay()
 float USorvoEconomySubsystem::GetFuelCostThisWeek() const
 {
     float Total = 0.f;
-    for (float Day : DailyFuelCostHistory) Total += Day;
+    for (float Day : DailyFuelCostHistory)
+        Total += Day;
     return Total;
 }
 
@@ -180,7 +184,8 @@ void USorvoEconomySubsystem::MarkFundsDirty()
 
 void USorvoEconomySubsystem::WriteFunds()
 {
-    if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
+    if (USorvoSaveSubsystem* Save =
+            GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
     {
         Save->SaveFunds(FundsGBP);
     }

@@ -8,8 +8,8 @@
 #include "Kelpmoor/Types/WasteSiteRecords.h"
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnSorvoFundsChanged, float, NewTotalFunds, float, DepositProfit);
-DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(FOnMoneyTransaction, float, SignedAmount,
-                                               ECompanyTransactionCategory, Category, const FString&, Description);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(FOnMoneyTransaction, float, SignedAmount, ECompanyTransactionCategory,
+                                               Category, const FString&, Description);
 
 class USorvoEconomySubsystem : public UGameInstanceSubsystem
 {

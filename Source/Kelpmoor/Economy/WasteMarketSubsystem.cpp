@@ -11,8 +11,7 @@ KP_BEGIN_CLASS(UWasteMarketSubsystem)
 KP_PROPERTY(Commodities, Plain)
 KP_END_CLASS()
 
-namespace
-{
+namespace {
 constexpr float MarketUnconfiguredBaseValue = 10.f;
 }
 
@@ -64,7 +63,8 @@ void UWasteMarketSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 void UWasteMarketSubsystem::Deinitialize()
 {
     SaveMarketState();
-    if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
+    if (USorvoSaveSubsystem* Save =
+            GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
     {
         Save->OnSaveRequested.Remove(SaveBinding);
     }
@@ -134,8 +134,9 @@ void UWasteMarketSubsystem::RecomputePrice(FMarketCommodityState& State) const
     const UWasteEconomySettings* S = GetDefault<UWasteEconomySettings>();
     const float MinMultiplier = S ? S->MinPriceMultiplier : 0.2f;
     const float MaxMultiplier = S ? S->MaxPriceMultiplier : 3.f;
-    const float Raw = State.DemandIndex / FMath::Max(State.SupplyIndex, 0.01f) * GetSeasonalMultiplier(State.CommodityId) *
-                      State.BaseValuePerTon / FMath::Max(State.BaseValuePerTon, 0.0001f);
+    const float Raw = State.DemandIndex / FMath::Max(State.SupplyIndex, 0.01f) *
+                      GetSeasonalMultiplier(State.CommodityId) * State.BaseValuePerTon /
+                      FMath::Max(State.BaseValuePerTon, 0.0001f);
     const float Multiplier = FMath::Max(FMath::Min(Raw, MaxMultiplier), MinMultiplier);
     State.CurrentPricePerTon = Multiplier * State.BaseValuePerTon;
 }

@@ -31,7 +31,7 @@ KP_PROPERTY(MultiplayerButton, Plain)
 KP_END_CLASS()
 
 namespace {
-USorvoUISubsystem* UIOf(const UObject* Context)
+USorvoUISubsystem* MainMenuUIOf(const UObject* Context)
 {
     UWorld* World = Context ? Context->GetWorld() : nullptr;
     UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
@@ -110,7 +110,7 @@ void UMainMenuWidget::HandlePlayClicked()
     }
     const USorvoFrontEndSettings* Settings = GetFrontEndSettings();
     const FName Level = Settings ? Settings->FirstGameplayLevelName : FName(TEXT("L_World"));
-    if (USorvoUISubsystem* UI = UIOf(this))
+    if (USorvoUISubsystem* UI = MainMenuUIOf(this))
         UI->TravelToLevel(Level);
     else
         UGameplayStatics::OpenLevel(this, Level, true);
@@ -118,7 +118,7 @@ void UMainMenuWidget::HandlePlayClicked()
 
 void UMainMenuWidget::HandleMultiplayerClicked()
 {
-    if (USorvoUISubsystem* UI = UIOf(this))
+    if (USorvoUISubsystem* UI = MainMenuUIOf(this))
         UI->PushScreen(UKPMultiplayerMenuWidget::StaticClass());
 }
 
@@ -132,13 +132,13 @@ void UMainMenuWidget::HandleOptionsClicked()
         UE_LOG(LogKelpmoor, Warning, TEXT("MainMenu: the options screen is not available"));
         return;
     }
-    if (USorvoUISubsystem* UI = UIOf(this))
+    if (USorvoUISubsystem* UI = MainMenuUIOf(this))
         UI->PushScreen(OptionsClass);
 }
 
 void UMainMenuWidget::HandleExitClicked()
 {
-    USorvoUISubsystem* UI = UIOf(this);
+    USorvoUISubsystem* UI = MainMenuUIOf(this);
     UConfirmModalWidget* Modal = UI ? UI->PushModal<UConfirmModalWidget>() : nullptr;
     if (!Modal)
         return;

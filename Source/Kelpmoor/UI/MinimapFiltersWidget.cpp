@@ -43,11 +43,11 @@ constexpr float MinRadius = 50.f;
 constexpr float MaxRadius = 1000.f;
 constexpr float RadiusWithoutSettings = 150.f;
 const FLinearColor White(1.f, 1.f, 1.f, 1.f);
-const FLinearColor Grey(0.6f, 0.6f, 0.6f, 1.f);
-const FLinearColor Gold(1.f, 0.78f, 0.15f, 1.f);
+const FLinearColor FiltersGrey(0.6f, 0.6f, 0.6f, 1.f);
+const FLinearColor FiltersGold(1.f, 0.78f, 0.15f, 1.f);
 const FLinearColor DarkOutline(0.f, 0.f, 0.f, 0.7f);
 
-void Align(UPanelSlot* Slot, EHorizontalAlignment H, EVerticalAlignment V, const FMargin& Padding = FMargin(0.f))
+void FiltersAlign(UPanelSlot* Slot, EHorizontalAlignment H, EVerticalAlignment V, const FMargin& Padding = FMargin(0.f))
 {
     if (UAlignedSlot* Aligned = Cast<UAlignedSlot>(Slot))
     {
@@ -60,11 +60,11 @@ void Align(UPanelSlot* Slot, EHorizontalAlignment H, EVerticalAlignment V, const
 void AddFilling(UHorizontalBox* Row, UWidget* Child, const FMargin& Padding)
 {
     UHorizontalBoxSlot* Slot = Row->AddChildToHorizontalBox(Child);
-    Align(Slot, HAlign_Fill, VAlign_Center, Padding);
+    FiltersAlign(Slot, HAlign_Fill, VAlign_Center, Padding);
     Slot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
 }
 
-USizeBox* MakeSizeBox(UWidgetTree* Tree, float Width, float Height, FName Name = NAME_None)
+USizeBox* FiltersSizeBox(UWidgetTree* Tree, float Width, float Height, FName Name = NAME_None)
 {
     USizeBox* Box = Tree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), Name);
     if (Width > 0.f)
@@ -77,7 +77,7 @@ USizeBox* MakeSizeBox(UWidgetTree* Tree, float Width, float Height, FName Name =
 // A small coloured square (or disc) in front of an option's texts.
 UWidget* MakeSwatch(UWidgetTree* Tree, float Size, const FSlateBrush& Brush)
 {
-    USizeBox* Box = MakeSizeBox(Tree, Size, Size);
+    USizeBox* Box = FiltersSizeBox(Tree, Size, Size);
     UBorder* Fill = Tree->ConstructWidget<UBorder>();
     Fill->SetBrush(Brush);
     Box->SetContent(Fill);
@@ -86,11 +86,11 @@ UWidget* MakeSwatch(UWidgetTree* Tree, float Size, const FSlateBrush& Brush)
 
 UWidget* MakeCategoryIcon(UWidgetTree* Tree, const FMinimapCategoryInfo& Info)
 {
-    USizeBox* Outer = MakeSizeBox(Tree, 26.f, 26.f);
+    USizeBox* Outer = FiltersSizeBox(Tree, 26.f, 26.f);
     const float Size = Info.Shape == 2 ? 12.f : 24.f;
-    USizeBox* Inner = MakeSizeBox(Tree, Size, Size);
+    USizeBox* Inner = FiltersSizeBox(Tree, Size, Size);
     Outer->SetContent(Inner);
-    Align(Outer->GetContentSlot(), HAlign_Center, VAlign_Center);
+    FiltersAlign(Outer->GetContentSlot(), HAlign_Center, VAlign_Center);
     UBorder* Shape = Tree->ConstructWidget<UBorder>();
     if (Info.Shape == 0)
         Shape->SetBrush(SorvoUI::MakeRoundedBrush(Info.Colour, 6.f, White, 2.f));
@@ -117,13 +117,13 @@ UCheckBox* MakeOptionBox(UWidgetTree* Tree, const FText& Title, const FText& Sub
     UCheckBox* Box = Tree->ConstructWidget<UCheckBox>(UCheckBox::StaticClass(), Name);
     UHorizontalBox* Row = Tree->ConstructWidget<UHorizontalBox>();
     Box->SetContent(Row);
-    Align(Row->AddChildToHorizontalBox(MakeSwatch(Tree, 14.f, SorvoUI::MakeRoundedBrush(Colour, 3.f, DarkOutline, 1.f))),
+    FiltersAlign(Row->AddChildToHorizontalBox(MakeSwatch(Tree, 14.f, SorvoUI::MakeRoundedBrush(Colour, 3.f, DarkOutline, 1.f))),
           HAlign_Left, VAlign_Center, FMargin(6.f, 0.f, 8.f, 0.f));
     UVerticalBox* Texts = Tree->ConstructWidget<UVerticalBox>();
     Texts->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, Title, 13.f, White));
     if (!Subtitle.IsEmpty())
-        Texts->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, Subtitle, 11.f, Grey));
-    Align(Row->AddChildToHorizontalBox(Texts), HAlign_Left, VAlign_Center);
+        Texts->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, Subtitle, 11.f, FiltersGrey));
+    FiltersAlign(Row->AddChildToHorizontalBox(Texts), HAlign_Left, VAlign_Center);
     return Box;
 }
 
@@ -168,18 +168,18 @@ void UMinimapFiltersWidget::NativeOnInitialized()
 
     // Left column: the marker categories, the area radius and the action buttons.
     UVerticalBox* Column = Tree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("Column")));
-    Align(Columns->AddChildToHorizontalBox(Column), HAlign_Left, VAlign_Top);
-    Align(Column->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, LOCTEXT("Title", "MAP FILTERS"), 22.f, Gold)),
+    FiltersAlign(Columns->AddChildToHorizontalBox(Column), HAlign_Left, VAlign_Top);
+    FiltersAlign(Column->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, LOCTEXT("Title", "MAP FILTERS"), 22.f, FiltersGold)),
           HAlign_Fill, VAlign_Top, FMargin(0.f, 0.f, 0.f, 4.f));
-    Align(Column->AddChildToVerticalBox(SorvoUI::MakeTextLine(
+    FiltersAlign(Column->AddChildToVerticalBox(SorvoUI::MakeTextLine(
               Tree, LOCTEXT("Hint", "Choose what the minimap shows. Changes apply straight away.  N or Esc to close."),
-              11.f, Grey)),
+              11.f, FiltersGrey)),
           HAlign_Fill, VAlign_Top, FMargin(0.f, 0.f, 0.f, 12.f));
 
     UUniformGridPanel* Grid = Tree->ConstructWidget<UUniformGridPanel>(UUniformGridPanel::StaticClass(), FName(TEXT("Grid")));
     Grid->SetSlotPadding(FMargin(6.f, 4.f, 6.f, 4.f));
     Grid->SetMinDesiredSlotWidth(290.f);
-    Align(Column->AddChildToVerticalBox(Grid), HAlign_Fill, VAlign_Top, FMargin(0.f, 0.f, 0.f, 12.f));
+    FiltersAlign(Column->AddChildToVerticalBox(Grid), HAlign_Fill, VAlign_Top, FMargin(0.f, 0.f, 0.f, 12.f));
     CategoryBoxes.Reset();
     for (int32 Category = 0; Category < NumCategories; ++Category)
     {
@@ -189,12 +189,12 @@ void UMinimapFiltersWidget::NativeOnInitialized()
         Box->OnCheckStateChanged.AddDynamic(this, &UMinimapFiltersWidget::HandleCategoryToggled);
         UHorizontalBox* Row = Tree->ConstructWidget<UHorizontalBox>();
         Box->SetContent(Row);
-        Align(Row->AddChildToHorizontalBox(MakeCategoryIcon(Tree, Info)), HAlign_Left, VAlign_Center,
+        FiltersAlign(Row->AddChildToHorizontalBox(MakeCategoryIcon(Tree, Info)), HAlign_Left, VAlign_Center,
               FMargin(6.f, 0.f, 10.f, 0.f));
         UVerticalBox* Texts = Tree->ConstructWidget<UVerticalBox>();
         Texts->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, Info.Label, 13.f, White));
-        Texts->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, Info.Description, 11.f, Grey));
-        Align(Row->AddChildToHorizontalBox(Texts), HAlign_Left, VAlign_Center);
+        Texts->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, Info.Description, 11.f, FiltersGrey));
+        FiltersAlign(Row->AddChildToHorizontalBox(Texts), HAlign_Left, VAlign_Center);
         UUniformGridSlot* Slot = Grid->AddChildToUniformGrid(Box, Category % 9, Category / 9);
         Slot->SetVerticalAlignment(VAlign_Center);
         CategoryBoxes.Add(Box);
@@ -202,28 +202,28 @@ void UMinimapFiltersWidget::NativeOnInitialized()
 
     UHorizontalBox* RadiusRow =
         Tree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName(TEXT("AreaRadiusRow")));
-    Align(Column->AddChildToVerticalBox(RadiusRow), HAlign_Fill, VAlign_Top, FMargin(6.f, 0.f, 6.f, 2.f));
-    USizeBox* LabelBox = MakeSizeBox(Tree, 200.f, 0.f);
+    FiltersAlign(Column->AddChildToVerticalBox(RadiusRow), HAlign_Fill, VAlign_Top, FMargin(6.f, 0.f, 6.f, 2.f));
+    USizeBox* LabelBox = FiltersSizeBox(Tree, 200.f, 0.f);
     LabelBox->SetContent(SorvoUI::MakeTextLine(Tree, LOCTEXT("AreaRadius", "Waste Area Radius"), 14.f, White));
-    Align(RadiusRow->AddChildToHorizontalBox(LabelBox), HAlign_Left, VAlign_Center);
+    FiltersAlign(RadiusRow->AddChildToHorizontalBox(LabelBox), HAlign_Left, VAlign_Center);
     AreaRadiusSlider = Tree->ConstructWidget<USlider>(USlider::StaticClass(), FName(TEXT("AreaRadiusSlider")));
     AreaRadiusSlider->SetMinValue(MinRadius);
     AreaRadiusSlider->SetMaxValue(MaxRadius);
     AreaRadiusSlider->SetStepSize(25.f);
     AreaRadiusSlider->SliderBarColor = FLinearColor(0.25f, 0.25f, 0.25f, 1.f);
-    AreaRadiusSlider->SliderHandleColor = Gold;
+    AreaRadiusSlider->SliderHandleColor = FiltersGold;
     AreaRadiusSlider->OnValueChanged.AddDynamic(this, &UMinimapFiltersWidget::HandleAreaRadiusChanged);
     AddFilling(RadiusRow, AreaRadiusSlider, FMargin(0.f, 0.f, 16.f, 0.f));
-    USizeBox* ValueBox = MakeSizeBox(Tree, 80.f, 0.f);
-    AreaRadiusValueText = SorvoUI::MakeTextLine(Tree, FText::GetEmpty(), 14.f, Gold);
+    USizeBox* ValueBox = FiltersSizeBox(Tree, 80.f, 0.f);
+    AreaRadiusValueText = SorvoUI::MakeTextLine(Tree, FText::GetEmpty(), 14.f, FiltersGold);
     AreaRadiusValueText->SetJustification(ETextJustify::Right);
     ValueBox->SetContent(AreaRadiusValueText);
-    Align(RadiusRow->AddChildToHorizontalBox(ValueBox), HAlign_Left, VAlign_Center);
-    Align(Column->AddChildToVerticalBox(SorvoUI::MakeTextLine(
+    FiltersAlign(RadiusRow->AddChildToHorizontalBox(ValueBox), HAlign_Left, VAlign_Center);
+    FiltersAlign(Column->AddChildToVerticalBox(SorvoUI::MakeTextLine(
               Tree,
               LOCTEXT("AreaRadiusHint", "How far around your truck counts as \"this area\" for the waste status badge "
                                         "on the compass and the coloured circle on the map."),
-              11.f, Grey)),
+              11.f, FiltersGrey)),
           HAlign_Fill, VAlign_Top, FMargin(6.f, 0.f, 6.f, 14.f));
 
     auto AddButton = [this, Tree](UHorizontalBox* Row, const FText& Label, const TCHAR* Name, void (UMinimapFiltersWidget::*Handler)(),
@@ -235,7 +235,7 @@ void UMinimapFiltersWidget::NativeOnInitialized()
         AddFilling(Row, Button, FMargin(SidePadding, 0.f, SidePadding, 0.f));
     };
     UHorizontalBox* Buttons = Tree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName(TEXT("Buttons")));
-    Align(Column->AddChildToVerticalBox(Buttons), HAlign_Fill, VAlign_Top);
+    FiltersAlign(Column->AddChildToVerticalBox(Buttons), HAlign_Fill, VAlign_Top);
     AddButton(Buttons, LOCTEXT("ShowAll", "Show All"), TEXT("ShowAllButton"), &UMinimapFiltersWidget::HandleShowAllClicked, 4.f);
     AddButton(Buttons, LOCTEXT("Reset", "Reset to Defaults"), TEXT("ResetButton"), &UMinimapFiltersWidget::HandleResetClicked, 4.f);
     AddButton(Buttons, LOCTEXT("Done", "Done"), TEXT("DoneButton"), &UMinimapFiltersWidget::HandleDoneClicked, 4.f);
@@ -244,26 +244,26 @@ void UMinimapFiltersWidget::NativeOnInitialized()
     UBorder* Divider = Tree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("RouteDivider")));
     Divider->SetBrush(MakeColorBrush(FLinearColor(1.f, 1.f, 1.f, 0.1f)));
     Divider->SetPadding(FMargin(0.f));
-    Divider->SetContent(MakeSizeBox(Tree, 1.f, 0.f));
-    Align(Columns->AddChildToHorizontalBox(Divider), HAlign_Left, VAlign_Fill, FMargin(22.f, 0.f, 22.f, 0.f));
+    Divider->SetContent(FiltersSizeBox(Tree, 1.f, 0.f));
+    FiltersAlign(Columns->AddChildToHorizontalBox(Divider), HAlign_Left, VAlign_Fill, FMargin(22.f, 0.f, 22.f, 0.f));
 
     // Route column.
     const UCollectionRouteSettings* RouteSettings = GetDefault<UCollectionRouteSettings>();
     const FLinearColor RouteColour = RouteSettings ? RouteSettings->RouteColor : FLinearColor(0.2f, 0.85f, 1.f, 1.f);
-    USizeBox* RouteWidth = MakeSizeBox(Tree, 400.f, 0.f, FName(TEXT("RouteWidth")));
-    Align(Columns->AddChildToHorizontalBox(RouteWidth), HAlign_Left, VAlign_Top);
+    USizeBox* RouteWidth = FiltersSizeBox(Tree, 400.f, 0.f, FName(TEXT("RouteWidth")));
+    FiltersAlign(Columns->AddChildToHorizontalBox(RouteWidth), HAlign_Left, VAlign_Top);
     UVerticalBox* RouteColumn =
         Tree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("RouteColumn")));
     RouteWidth->SetContent(RouteColumn);
-    Align(RouteColumn->AddChildToVerticalBox(
+    FiltersAlign(RouteColumn->AddChildToVerticalBox(
               SorvoUI::MakeTextLine(Tree, LOCTEXT("RouteTitle", "COLLECTION ROUTE"), 22.f, RouteColour)),
           HAlign_Fill, VAlign_Top, FMargin(0.f, 0.f, 0.f, 4.f));
-    Align(RouteColumn->AddChildToVerticalBox(SorvoUI::MakeTextLine(
+    FiltersAlign(RouteColumn->AddChildToVerticalBox(SorvoUI::MakeTextLine(
               Tree,
               LOCTEXT("RouteHint", "Leads you through the nearest things worth collecting: a line on the map, the arrow "
                                    "to the next stop and a ring over it. Only what your vehicle can take (and still has "
                                    "room for) is used."),
-              11.f, Grey)),
+              11.f, FiltersGrey)),
           HAlign_Fill, VAlign_Top, FMargin(0.f, 0.f, 0.f, 10.f));
 
     const FKey ToggleKey = RouteSettings ? RouteSettings->ToggleKey : EKeys::F5;
@@ -273,29 +273,29 @@ void UMinimapFiltersWidget::NativeOnInitialized()
                       ToggleKey.GetDisplayName(true)),
         RouteColour, FName(TEXT("RouteEnabledBox")));
     RouteEnabledBox->OnCheckStateChanged.AddDynamic(this, &UMinimapFiltersWidget::HandleRouteEnabledToggled);
-    Align(RouteColumn->AddChildToVerticalBox(RouteEnabledBox), HAlign_Fill, VAlign_Top, FMargin(0.f, 0.f, 0.f, 12.f));
+    FiltersAlign(RouteColumn->AddChildToVerticalBox(RouteEnabledBox), HAlign_Fill, VAlign_Top, FMargin(0.f, 0.f, 0.f, 12.f));
 
-    RouteColumn->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, LOCTEXT("RouteBins", "BINS"), 14.f, Grey));
+    RouteColumn->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, LOCTEXT("RouteBins", "BINS"), 14.f, FiltersGrey));
     RouteTypeGrid = Tree->ConstructWidget<UUniformGridPanel>(UUniformGridPanel::StaticClass(), FName(TEXT("RouteTypeGrid")));
     RouteTypeGrid->SetSlotPadding(FMargin(4.f, 3.f, 4.f, 3.f));
     RouteTypeGrid->SetMinDesiredSlotWidth(190.f);
-    Align(RouteColumn->AddChildToVerticalBox(RouteTypeGrid), HAlign_Fill, VAlign_Top, FMargin(0.f, 4.f, 0.f, 10.f));
+    FiltersAlign(RouteColumn->AddChildToVerticalBox(RouteTypeGrid), HAlign_Fill, VAlign_Top, FMargin(0.f, 4.f, 0.f, 10.f));
 
-    RouteColumn->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, LOCTEXT("RouteOther", "OTHER STOPS"), 14.f, Grey));
+    RouteColumn->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, LOCTEXT("RouteOther", "OTHER STOPS"), 14.f, FiltersGrey));
     RouteLitterBox = MakeOptionBox(Tree, LOCTEXT("RouteLitter", "Litter"),
                                    LOCTEXT("RouteLitterSub", "Littered streets and waste piles - road sweepers only"),
                                    FLinearColor(0.85f, 0.65f, 0.3f, 1.f), FName(TEXT("RouteLitterBox")));
     RouteLitterBox->OnCheckStateChanged.AddDynamic(this, &UMinimapFiltersWidget::HandleRouteOptionToggled);
-    Align(RouteColumn->AddChildToVerticalBox(RouteLitterBox), HAlign_Fill, VAlign_Top, FMargin(0.f, 4.f, 0.f, 3.f));
+    FiltersAlign(RouteColumn->AddChildToVerticalBox(RouteLitterBox), HAlign_Fill, VAlign_Top, FMargin(0.f, 4.f, 0.f, 3.f));
     RouteScrapBox = MakeOptionBox(Tree, LOCTEXT("RouteScrap", "Scrap metal"),
                                   LOCTEXT("RouteScrapSub", "Groups of scrap items - vehicles that carry Metal"),
                                   FLinearColor(0.72f, 0.74f, 0.78f, 1.f), FName(TEXT("RouteScrapBox")));
     RouteScrapBox->OnCheckStateChanged.AddDynamic(this, &UMinimapFiltersWidget::HandleRouteOptionToggled);
-    Align(RouteColumn->AddChildToVerticalBox(RouteScrapBox), HAlign_Fill, VAlign_Top, FMargin(0.f, 0.f, 0.f, 12.f));
+    FiltersAlign(RouteColumn->AddChildToVerticalBox(RouteScrapBox), HAlign_Fill, VAlign_Top, FMargin(0.f, 0.f, 0.f, 12.f));
 
     UHorizontalBox* RouteButtons =
         Tree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName(TEXT("RouteButtons")));
-    Align(RouteColumn->AddChildToVerticalBox(RouteButtons), HAlign_Fill, VAlign_Top);
+    FiltersAlign(RouteColumn->AddChildToVerticalBox(RouteButtons), HAlign_Fill, VAlign_Top);
     AddButton(RouteButtons, LOCTEXT("RouteAll", "All Bins"), TEXT("RouteAllButton"), &UMinimapFiltersWidget::HandleRouteAllClicked, 3.f);
     AddButton(RouteButtons, LOCTEXT("RouteNone", "No Bins"), TEXT("RouteNoneButton"), &UMinimapFiltersWidget::HandleRouteNoneClicked, 3.f);
     AddButton(RouteButtons, LOCTEXT("RouteMine", "This Vehicle's"), TEXT("RouteMineButton"),
@@ -489,16 +489,16 @@ void UMinimapFiltersWidget::RebuildRouteTypes()
         Box->OnCheckStateChanged.AddDynamic(this, &UMinimapFiltersWidget::HandleRouteOptionToggled);
         UHorizontalBox* Row = Tree->ConstructWidget<UHorizontalBox>();
         Box->SetContent(Row);
-        Align(Row->AddChildToHorizontalBox(MakeSwatch(
+        FiltersAlign(Row->AddChildToHorizontalBox(MakeSwatch(
                   Tree, 12.f, SorvoUI::MakeRoundedBrush(GetColorForWasteType(Type), 6.f, DarkOutline, 1.f))),
               HAlign_Left, VAlign_Center, FMargin(4.f, 0.f, 6.f, 0.f));
         UVerticalBox* Texts = Tree->ConstructWidget<UVerticalBox>();
         Texts->AddChildToVerticalBox(
-            SorvoUI::MakeTextLine(Tree, FText::FromString(SorvoUI::WasteTypeName(Type)), 13.f, bCarried ? White : Grey));
+            SorvoUI::MakeTextLine(Tree, FText::FromString(SorvoUI::WasteTypeName(Type)), 13.f, bCarried ? White : FiltersGrey));
         if (!bCarried)
             Texts->AddChildToVerticalBox(
-                SorvoUI::MakeTextLine(Tree, LOCTEXT("RouteNotCarried", "not this vehicle"), 11.f, Grey));
-        Align(Row->AddChildToHorizontalBox(Texts), HAlign_Left, VAlign_Center);
+                SorvoUI::MakeTextLine(Tree, LOCTEXT("RouteNotCarried", "not this vehicle"), 11.f, FiltersGrey));
+        FiltersAlign(Row->AddChildToHorizontalBox(Texts), HAlign_Left, VAlign_Center);
         UUniformGridSlot* Slot = RouteTypeGrid->AddChildToUniformGrid(Box, Index % Rows, Index / Rows);
         Slot->SetVerticalAlignment(VAlign_Center);
         RouteTypeBoxes.Add(Box);

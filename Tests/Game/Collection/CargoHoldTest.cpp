@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
-#include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
 #include <limits>
 
-namespace
-{
+namespace {
 // Answers the hold's two questions for a test, like the upgrade component does on a real truck.
 class UCargoTestRules : public UObject
 {
@@ -24,8 +23,7 @@ public:
 
 KP_IMPLEMENT_CLASS(UCargoTestRules)
 
-namespace
-{
+namespace {
 class CargoHoldTest : public ::testing::Test
 {
 protected:
@@ -124,8 +122,9 @@ TEST_F(CargoHoldTest, ClearAndRestoreAnnounceEveryTypeInLoadOrder)
 {
     Hold->ClearCargo();
     EXPECT_EQ(Events.Num(), 0);
-    Hold->RestoreCargoLoads({FWasteCargoLoad{EWasteType::Glass, 5.f, 1.f, 9.f}, FWasteCargoLoad{EWasteType::Metal, 0.0001f, 1.f, 0.f},
-                             FWasteCargoLoad{EWasteType::Plastic, 3.f, 2.f, 0.f}, FWasteCargoLoad{EWasteType::Cardboard, 2.f, 0.f, 0.f}});
+    Hold->RestoreCargoLoads(
+        {FWasteCargoLoad{EWasteType::Glass, 5.f, 1.f, 9.f}, FWasteCargoLoad{EWasteType::Metal, 0.0001f, 1.f, 0.f},
+         FWasteCargoLoad{EWasteType::Plastic, 3.f, 2.f, 0.f}, FWasteCargoLoad{EWasteType::Cardboard, 2.f, 0.f, 0.f}});
     ASSERT_EQ(Hold->CargoLoads.Num(), 3); // 0.0001 kg counts as nothing
     EXPECT_FLOAT_EQ(Hold->CargoLoads[0].ContaminatedWeightKg, 5.f);
     EXPECT_FLOAT_EQ(Hold->GetTotalCargoWeightKg(), 10.f);
@@ -136,7 +135,8 @@ TEST_F(CargoHoldTest, ClearAndRestoreAnnounceEveryTypeInLoadOrder)
     ASSERT_EQ(Events.Num(), 3);
     EXPECT_EQ(Events[0].Key, EWasteType::Glass);
     EXPECT_EQ(Events[2].Key, EWasteType::Cardboard);
-    for (const auto& Event : Events) EXPECT_FLOAT_EQ(Event.Value, 0.f);
+    for (const auto& Event : Events)
+        EXPECT_FLOAT_EQ(Event.Value, 0.f);
     EXPECT_FALSE(Hold->HasAnyCargo());
 }
 } // namespace

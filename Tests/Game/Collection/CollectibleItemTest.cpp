@@ -3,6 +3,7 @@
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Collection/CardboardBox.h"
 #include "Kelpmoor/Collection/CommercialWheelieBin.h"
 #include "Kelpmoor/Collection/CommercialWheelieBinFoodWaste.h"
@@ -16,11 +17,9 @@
 #include "Kelpmoor/Collection/WheelieBin.h"
 #include "Kelpmoor/Collection/WheelieBinFoodWaste.h"
 #include "Kelpmoor/Collection/WheelieBinRecycling.h"
-#include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
-namespace
-{
+namespace {
 class CollectibleItemTest : public ::testing::Test
 {
 protected:
@@ -49,17 +48,78 @@ TEST_F(CollectibleItemTest, ConcreteClassesCarryTheirDefaultsAndShapes)
         {ACardboardBox::StaticClass(), EWasteType::Cardboard, false, 0, 2, 2, 4, 20, "Cube", {0.4, 0.4, 0.4}, -1},
         {ARecyclingBox::StaticClass(), EWasteType::Glass, false, 0, 8, 2, 12, 30, "Cube", {0.7, 0.7, 0.6}, -1},
         {AWashingMachine::StaticClass(), EWasteType::Metal, false, 0, 40, 15, 70, 42.5f, "Cube", {0.6, 0.6, 0.85}, -1},
-        {AWheelieBinFoodWaste::StaticClass(), EWasteType::FoodWaste, true, 1, 7, 4, 22, 55, "Cylinder", {0.6, 0.6, 1.1}, 0},
-        {ACommercialWheelieBin::StaticClass(), EWasteType::MixedWaste, true, 2, 45, 12, 90, 80, "Cube", {1.0, 0.8, 1.6}, 1},
-        {ACommercialWheelieBinFoodWaste::StaticClass(), EWasteType::FoodWaste, true, 2, 32, 10, 110, 80, "Cube", {1.0, 0.8, 1.6}, 1},
-        {ACommercialWheelieBinRecycling::StaticClass(), EWasteType::Recycling, true, 2, 65, 12, 75, 80, "Cube", {1.0, 0.8, 1.6}, 1},
+        {AWheelieBinFoodWaste::StaticClass(),
+         EWasteType::FoodWaste,
+         true,
+         1,
+         7,
+         4,
+         22,
+         55,
+         "Cylinder",
+         {0.6, 0.6, 1.1},
+         0},
+        {ACommercialWheelieBin::StaticClass(),
+         EWasteType::MixedWaste,
+         true,
+         2,
+         45,
+         12,
+         90,
+         80,
+         "Cube",
+         {1.0, 0.8, 1.6},
+         1},
+        {ACommercialWheelieBinFoodWaste::StaticClass(),
+         EWasteType::FoodWaste,
+         true,
+         2,
+         32,
+         10,
+         110,
+         80,
+         "Cube",
+         {1.0, 0.8, 1.6},
+         1},
+        {ACommercialWheelieBinRecycling::StaticClass(),
+         EWasteType::Recycling,
+         true,
+         2,
+         65,
+         12,
+         75,
+         80,
+         "Cube",
+         {1.0, 0.8, 1.6},
+         1},
         {AFreeStandingBin::StaticClass(), EWasteType::MixedWaste, true, 1, 4, 1, 8, 35, "Cylinder", {0.4, 0.4, 0.7}, 0},
-        {AFreeStandingBinFoodWaste::StaticClass(), EWasteType::FoodWaste, true, 1, 2, 1, 7, 35, "Cylinder", {0.4, 0.4, 0.7}, 0},
-        {AFreeStandingBinRecycling::StaticClass(), EWasteType::Recycling, true, 1, 5, 1, 6, 35, "Cylinder", {0.4, 0.4, 0.7}, 0},
+        {AFreeStandingBinFoodWaste::StaticClass(),
+         EWasteType::FoodWaste,
+         true,
+         1,
+         2,
+         1,
+         7,
+         35,
+         "Cylinder",
+         {0.4, 0.4, 0.7},
+         0},
+        {AFreeStandingBinRecycling::StaticClass(),
+         EWasteType::Recycling,
+         true,
+         1,
+         5,
+         1,
+         6,
+         35,
+         "Cylinder",
+         {0.4, 0.4, 0.7},
+         0},
     };
     for (const FCase& C : Cases)
     {
-        ACollectibleItem* Item = Play.World()->SpawnActor<ACollectibleItem>(C.Class, FVector(0, 0, 0), FRotator(0, 0, 0));
+        ACollectibleItem* Item =
+            Play.World()->SpawnActor<ACollectibleItem>(C.Class, FVector(0, 0, 0), FRotator(0, 0, 0));
         ASSERT_NE(Item, nullptr);
         SCOPED_TRACE(*C.Class->GetName());
         EXPECT_EQ(Item->GetClass()->GetSuperClass(), ACollectibleItem::StaticClass());
@@ -121,7 +181,8 @@ TEST_F(CollectibleItemTest, CollectingABulkyItemRemovesItWholeEvenForAShare)
 
 TEST_F(CollectibleItemTest, ScrapClassNamesGiveTheBreakdownId)
 {
-    UClass* Fridge = StaticLoadClass(ACollectibleItem::StaticClass(), nullptr, TEXT("/Game/Test/Collection/BP_Scrap_Fridge"));
+    UClass* Fridge =
+        StaticLoadClass(ACollectibleItem::StaticClass(), nullptr, TEXT("/Game/Test/Collection/BP_Scrap_Fridge"));
     UClass* Plain = StaticLoadClass(ACollectibleItem::StaticClass(), nullptr, TEXT("/Game/Test/Collection/BP_Fridge"));
     ASSERT_NE(Fridge, nullptr);
     ASSERT_NE(Plain, nullptr);

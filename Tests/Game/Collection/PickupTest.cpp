@@ -2,17 +2,16 @@
 
 #include "Engine/Physics/BoxComponent.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Collection/CardboardBox.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/GoldenCommercialWheelieBin.h"
 #include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
-#include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
-namespace
-{
+namespace {
 class PickupTest : public ::testing::Test
 {
 protected:
@@ -31,18 +30,23 @@ protected:
             Values.Add(Value);
             Kgs.Add(Kg);
         });
-        Pickup->OnCollectionRejected.AddLambda([this](ACollectibleItem*, const FString& Reason) { Refusals.Add(Reason); });
-        Pickup->OnCollectionProgressChanged.AddLambda([this](bool bOn, float Progress) { Progress_.Add({bOn, Progress}); });
-        Pickup->OnCollectPromptVisibilityChanged.AddLambda([this](bool bShow, EWasteType Type) { Prompts.Add({bShow, Type}); });
+        Pickup->OnCollectionRejected.AddLambda(
+            [this](ACollectibleItem*, const FString& Reason) { Refusals.Add(Reason); });
+        Pickup->OnCollectionProgressChanged.AddLambda([this](bool bOn, float Progress) {
+            Progress_.Add({bOn, Progress});
+        });
+        Pickup->OnCollectPromptVisibilityChanged.AddLambda([this](bool bShow, EWasteType Type) {
+            Prompts.Add({bShow, Type});
+        });
         Cards = Play.GameInstance()->GetSubsystem<UCardSubsystem>();
     }
 
-    template <typename T>
-    T* Item(double X, float WeightKg = -1.f)
+    template <typename T> T* Item(double X, float WeightKg = -1.f)
     {
         T* Spawned = Play.Spawn<T>(FVector(X, 0.0, 0.0));
         Spawned->Mesh->SetSimulatePhysics(false);
-        if (WeightKg >= 0.f) Spawned->WeightKg = WeightKg;
+        if (WeightKg >= 0.f)
+            Spawned->WeightKg = WeightKg;
         return Spawned;
     }
 
@@ -56,7 +60,10 @@ protected:
         return B;
     }
 
-    void Capacity(float Kg) { Pickup->GetWasteTypeCapacityDelegate.BindLambda([Kg](EWasteType) { return Kg; }); }
+    void Capacity(float Kg)
+    {
+        Pickup->GetWasteTypeCapacityDelegate.BindLambda([Kg](EWasteType) { return Kg; });
+    }
 
     void Card(ECardEffectType Type, float Magnitude, int32 Uses = 10)
     {
@@ -139,7 +146,8 @@ TEST_F(PickupTest, SeveralLoadersTakeTheNearestItemsTogether)
     Pickup->SetInteractHeld(true);
     Play.Step(1);
     ASSERT_EQ(Pickup->ActiveTargets.Num(), 3);
-    EXPECT_FALSE(Pickup->ActiveTargets.ContainsByPredicate([Far](const FActiveCollectionEntry& E) { return E.Item == Far; }));
+    EXPECT_FALSE(
+        Pickup->ActiveTargets.ContainsByPredicate([Far](const FActiveCollectionEntry& E) { return E.Item == Far; }));
     Play.StepSeconds(0.55);
     EXPECT_EQ(Collected.Num(), 3);
 }
@@ -155,7 +163,8 @@ TEST_F(PickupTest, ABinTakesOnlyWhatFitsAndStaysWithTheRest)
     EXPECT_FLOAT_EQ(Kgs[0], 30.f);
     EXPECT_FLOAT_EQ(Values[0], 0.3f * FullValue);
     EXPECT_FLOAT_EQ(Big->CurrentFillKg, 70.f); // ApplyPartialCollection (0.3)
-    EXPECT_TRUE(Pickup->GetTrackedItems().ContainsByPredicate([Big](const TWeakObjectPtr<ACollectibleItem>& W) { return W.Get() == Big; }));
+    EXPECT_TRUE(Pickup->GetTrackedItems().ContainsByPredicate(
+        [Big](const TWeakObjectPtr<ACollectibleItem>& W) { return W.Get() == Big; }));
 }
 
 TEST_F(PickupTest, ABinThatWouldTakeUnderAThousandthIsRefusedOnceAsFull)

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Framework/Pawn.h"
-#include "Engine/Render/StaticMeshComponent.h"
-#include "Kelpmoor/Collection/WasteBin.h"
 #include "Engine/Physics/BoxComponent.h"
+#include "Engine/Render/StaticMeshComponent.h"
+#include "Game/ServicesTestSaves.h"
+#include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/UI/HUD/WasteSignComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
-#include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
-namespace
-{
+namespace {
 class WasteBinTest : public ::testing::Test
 {
 protected:

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/Physics/BoxComponent.h"
+#include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/Render/MaterialInstanceDynamic.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/Render/Texture2D.h"
+#include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Collection/BinMeshSettings.h"
 #include "Kelpmoor/Collection/GoldenCommercialWheelieBin.h"
 #include "Kelpmoor/Collection/WasteBin.h"
@@ -11,18 +15,15 @@
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
 #include "Kelpmoor/Framework/FXMeshParticles.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
-#include "Engine/Physics/BoxComponent.h"
-#include "Engine/Framework/PlayerController.h"
-#include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
-namespace
-{
+namespace {
 TEST(WasteLooks, ColoursComeFromTheTableAndOtherValuesFromTheirHue)
 {
     EXPECT_EQ(GetColorForWasteType(EWasteType::Glass), FLinearColor(0.2f, 0.7f, 0.8f, 1.f));
     EXPECT_EQ(GetColorForWasteType(EWasteType::Textiles), FLinearColor(0.9f, 0.25f, 0.62f, 1.f));
-    const FLinearColor Expected = FLinearColor(172.f * 360.f / 256.f, 170.f / 255.f, 230.f / 255.f, 1.f).HSVToLinearRGB();
+    const FLinearColor Expected =
+        FLinearColor(172.f * 360.f / 256.f, 170.f / 255.f, 230.f / 255.f, 1.f).HSVToLinearRGB();
     const FLinearColor Twenty = GetColorForWasteType(EWasteType(20));
     EXPECT_NEAR(Twenty.R, Expected.R, 1e-6f);
     EXPECT_NEAR(Twenty.G, Expected.G, 1e-6f);
@@ -68,8 +69,10 @@ TEST(WasteLooks, RandomItemMeshesKeepTheirBagAndChunkShares)
         bool bBag = true;
         UStaticMesh* Mesh = UWasteItemMeshSettings::PickRandomMesh(EWasteType::RadioactiveWaste, bBag);
         EXPECT_FALSE(bBag);
-        if (Mesh) Seen.Add(Mesh->GetName());
-        else ++Chunks;
+        if (Mesh)
+            Seen.Add(Mesh->GetName());
+        else
+            ++Chunks;
     }
     EXPECT_NEAR(double(Chunks) / Draws, 0.3, 0.03);
     EXPECT_EQ(Seen.Num(), 3);

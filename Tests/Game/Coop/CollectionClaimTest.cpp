@@ -3,6 +3,8 @@
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Physics/BoxComponent.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Engine/Render/StaticMeshComponent.h"
+#include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Collection/CardboardBox.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/WasteBin.h"
@@ -11,11 +13,9 @@
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
 #include "Kelpmoor/Coop/KPGameStateCoop.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
-#include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
-namespace
-{
+namespace {
 // The host's view of a crew member: their controller, their link and their truck.
 class CollectionClaimTest : public ::testing::Test
 {
@@ -36,8 +36,7 @@ protected:
         Crew->Possess(Van);
     }
 
-    template <typename T>
-    T* Near(double Offset)
+    template <typename T> T* Near(double Offset)
     {
         T* Item = Play.Spawn<T>(FVector(20000.0 + Offset, 0.0, 0.0));
         Item->Mesh->SetSimulatePhysics(false);
@@ -93,7 +92,8 @@ TEST_F(CollectionClaimTest, TheHostRefusesWhatItsOwnWorldDoesNotAllow)
     EXPECT_FALSE(Host->HandleCollectionClaim(Crew, Ghost));
     EXPECT_FALSE(Host->HandleCollectionClaim(Crew, Forged(FarBox))); // out of that truck's reach
     EXPECT_FALSE(Host->HandleCollectionClaim(Crew, Forged(Empty)));  // nothing to collect
-    Van->CollectionSphere->CanCollectWasteTypeDelegate.BindLambda([](EWasteType Type) { return Type != EWasteType::Cardboard; });
+    Van->CollectionSphere->CanCollectWasteTypeDelegate.BindLambda(
+        [](EWasteType Type) { return Type != EWasteType::Cardboard; });
     EXPECT_FALSE(Host->HandleCollectionClaim(Crew, Forged(Box)));
     Van->CollectionSphere->CanCollectWasteTypeDelegate.Unbind();
     EXPECT_FALSE(Van->CollectionSphere->HasAnyCargo());

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Core/PlatformTime.h"
+#include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/DaySummarySubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
-#include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
-namespace
-{
+namespace {
 using ECat = ECompanyTransactionCategory;
 
 class CompanyBooksTest : public ::testing::Test
@@ -44,7 +43,8 @@ TEST_F(CompanyBooksTest, QuickRepeatsMergeForSixSecondsOfRealTime)
     Records->LogTransaction(ECat::Bonus, 5.f, TEXT("Streak"));
     EXPECT_EQ(Records->RecordsData.Transactions.Num(), 2);
     EXPECT_FLOAT_EQ(Records->RecordsData.LifetimeIncome, 20.f);
-    EXPECT_EQ(UCompanyRecordsSubsystem::GetCategoryDisplayName(ECat::SiteFee).ToString(), FString(TEXT("Site fee / toll")));
+    EXPECT_EQ(UCompanyRecordsSubsystem::GetCategoryDisplayName(ECat::SiteFee).ToString(),
+              FString(TEXT("Site fee / toll")));
     EXPECT_EQ(UCompanyRecordsSubsystem::GetCategoryDisplayName(ECat(200)).ToString(), FString(TEXT("Other")));
 }
 

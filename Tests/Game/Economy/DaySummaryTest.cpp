@@ -5,6 +5,7 @@
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Physics/BoxComponent.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Economy/DaySummarySettings.h"
 #include "Kelpmoor/Economy/DaySummarySubsystem.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
@@ -12,11 +13,9 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
-#include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
-namespace
-{
+namespace {
 class DaySummaryTest : public ::testing::Test
 {
 protected:

@@ -8,17 +8,16 @@
 #include <fstream>
 #include <sstream>
 
-namespace
-{
+namespace {
 // The real game on the town: the currency choice lands in the user settings and the day's summary is shown.
 TEST(EconomyExecutable, CurrencySetAndDaySummaryShowWorkInTheTown)
 {
     const FString Saved = TEXT("build/TestSaved/EconomyExecutable");
     IFileManager::Get().DeleteDirectory(*Saved, false, true);
     IFileManager::Get().MakeDirectory(*FPaths::Combine(Saved, TEXT("SaveGames")), true);
-    const FString Command = FString::Printf(
-        TEXT("KP_SAVED_DIR=%s %s L_World -headless -Seconds=3 -ExecCmds=\"Currency.Set euros;DaySummary.Show\" < /dev/null 2>&1"),
-        *Saved, KP_GAME_EXECUTABLE);
+    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s L_World -headless -Seconds=3 "
+                                                 "-ExecCmds=\"Currency.Set euros;DaySummary.Show\" < /dev/null 2>&1"),
+                                            *Saved, KP_GAME_EXECUTABLE);
     FILE* Pipe = popen(*Command, "r");
     ASSERT_NE(Pipe, nullptr);
     FString Output;

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Console/ConsoleManager.h"
+#include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
-#include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
-namespace
-{
+namespace {
 using ECat = ECompanyTransactionCategory;
 
 class FundsTest : public ::testing::Test
@@ -23,7 +22,9 @@ protected:
         Play.OpenBuiltLevel([](UWorld&) {});
         Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
         Records = Play.GameInstance()->GetSubsystem<UCompanyRecordsSubsystem>();
-        Economy->OnMoneyTransaction.AddLambda([this](float Amount, ECat Category, const FString&) { Booked.Add({Amount, Category}); });
+        Economy->OnMoneyTransaction.AddLambda([this](float Amount, ECat Category, const FString&) {
+            Booked.Add({Amount, Category});
+        });
         Economy->OnFundsChanged.AddLambda([this](float Total, float Change) { Changed.Add({Total, Change}); });
     }
 
@@ -134,12 +135,36 @@ TEST_F(FundsTest, MoneyTextFollowsTheChosenCurrency)
         const char* Signed;
     };
     const FCase Cases[] = {
-        {1234.5f, 2, "\xC2\xA3" "1,234.50", "+\xC2\xA3" "1,234.50"},
-        {-0.4f, 0, "\xC2\xA3" "0", "-\xC2\xA3" "0"},
-        {-2.f, 0, "-\xC2\xA3" "2", "-\xC2\xA3" "2"},
-        {-0.3f, 2, "-\xC2\xA3" "0.30", "-\xC2\xA3" "0.30"},
-        {0.f, 0, "\xC2\xA3" "0", "+\xC2\xA3" "0"},
-        {-0.001f, 0, "\xC2\xA3" "0", "-\xC2\xA3" "0"},
+        {1234.5f, 2,
+         "\xC2\xA3"
+         "1,234.50",
+         "+\xC2\xA3"
+         "1,234.50"},
+        {-0.4f, 0,
+         "\xC2\xA3"
+         "0",
+         "-\xC2\xA3"
+         "0"},
+        {-2.f, 0,
+         "-\xC2\xA3"
+         "2",
+         "-\xC2\xA3"
+         "2"},
+        {-0.3f, 2,
+         "-\xC2\xA3"
+         "0.30",
+         "-\xC2\xA3"
+         "0.30"},
+        {0.f, 0,
+         "\xC2\xA3"
+         "0",
+         "+\xC2\xA3"
+         "0"},
+        {-0.001f, 0,
+         "\xC2\xA3"
+         "0",
+         "-\xC2\xA3"
+         "0"},
     };
     for (const FCase& C : Cases)
     {
@@ -154,7 +179,8 @@ TEST_F(FundsTest, MoneyTextFollowsTheChosenCurrency)
     EXPECT_EQ(Settings->Currency, ESorvoCurrency::Credits);
     IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Currency.Set EUROS"), Play.World());
     EXPECT_EQ(GetCurrencySetting(), ESorvoCurrency::Euros);
-    EXPECT_EQ(FormatMoneyText(5.f, 0).ToString(), FString(TEXT("\xE2\x82\xAC" "5")));
+    EXPECT_EQ(FormatMoneyText(5.f, 0).ToString(), FString(TEXT("\xE2\x82\xAC"
+                                                               "5")));
     Settings->Currency = ESorvoCurrency::Pounds;
 }
 } // namespace

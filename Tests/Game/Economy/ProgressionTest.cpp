@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
-#include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
-namespace
-{
+namespace {
 class ProgressionTest : public ::testing::Test
 {
 protected:

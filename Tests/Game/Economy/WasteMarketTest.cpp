@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Economy/WasteEconomySettings.h"
 #include "Kelpmoor/Economy/WasteMarketSubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/Production/ProductionSubsystem.h"
-#include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
-namespace
-{
+namespace {
 const FName Plastic(TEXT("Waste.Plastic"));
 const FName Cardboard(TEXT("Waste.Cardboard"));
 

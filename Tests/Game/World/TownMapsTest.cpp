@@ -3,6 +3,7 @@
 // tile, the streets form one network with loops, and the roads and border crossings meet at the tile edges.
 #include <gtest/gtest.h>
 
+#include "Engine/Core/Guid.h"
 #include "Engine/Core/Logging.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/ContentJson.h"
@@ -428,15 +429,18 @@ TEST_F(TownMapsTest, PatchGoldenBinAndPileIdsAreUniqueAndPropertiesHaveOneBuildi
             {
                 ++Golden;
                 const std::string Id = Entry["Properties"]["BinId"].get<std::string>();
-                EXPECT_NE(Id, "00000000-0000-0000-0000-000000000000");
+                FGuid Guid;
+                EXPECT_TRUE(FGuid::Parse(FString(Id.c_str()), Guid) && Guid.IsValid()) << Id;
                 EXPECT_TRUE(GoldenIds.insert(Id).second) << "twice: " << Id;
                 EXPECT_EQ(Entry["Properties"]["RegionId"].get<std::string>(), W.Info->RegionId);
             }
-        EXPECT_TRUE(Golden == 0 || Golden == 10) << Golden << " golden bins";
+        EXPECT_EQ(Golden, 10);
         // Every property's bins name one building.
         for (const auto& [Key, Buildings] : W.Ids)
-            if (Key.rfind("Property:", 0) == 0)
-                EXPECT_EQ(std::set<std::string>(Buildings.begin(), Buildings.end()).size(), 1u) << Key;
+        {
+            if (Key.rfind("Property:", 0) != 0) continue;
+            EXPECT_EQ(std::set<std::string>(Buildings.begin(), Buildings.end()).size(), 1u) << Key;
+        }
         EXPECT_GT(W.Bins, 0);
     }
     // The town's properties put out everything the collection calendar collects.

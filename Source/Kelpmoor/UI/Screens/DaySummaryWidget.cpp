@@ -25,7 +25,8 @@ void UDaySummaryWidget::NativeOnInitialized()
     Super::NativeOnInitialized();
     if (!WidgetTree || Rows)
         return;
-    UCanvasPanel* Canvas = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
+    UCanvasPanel* Canvas =
+        WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
     WidgetTree->RootWidget = Canvas;
     UBorder* Dim = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("Dim")));
     Dim->SetBrush(MakeColorBrush(FLinearColor(0.f, 0.f, 0.f, 0.65f)));
@@ -47,7 +48,8 @@ void UDaySummaryWidget::DisplaySummary(const FDaySummaryStats& Stats)
         return;
     Rows->ClearChildren();
     auto AddLine = [this](const FString& Name, const FString& Text) {
-        UCommonTextBlock* Block = WidgetTree->ConstructWidget<UCommonTextBlock>(UCommonTextBlock::StaticClass(), FName(*Name));
+        UCommonTextBlock* Block =
+            WidgetTree->ConstructWidget<UCommonTextBlock>(UCommonTextBlock::StaticClass(), FName(*Name));
         Block->SetText(FText::FromString(Text));
         Rows->AddChildToVerticalBox(Block)->SetPadding(FMargin(0.f, 0.f, 0.f, 6.f));
         return Block;
