@@ -76,3 +76,19 @@ void UGameAudioSubsystem::PlayPreviewSound(const UObject* WorldContext, EGameVol
         return;
     }
 }
+
+void UGameAudioSubsystem::PlayMoneyEarned(const UObject* WorldContext)
+{
+    if (UGameAudioSubsystem* Audio = Get(WorldContext))
+    {
+        ++Audio->MoneyEarnedPlayed;
+    }
+}
+
+void UGameAudioSubsystem::PlayMoneySpent(const UObject* WorldContext)
+{
+    if (UGameAudioSubsystem* Audio = Get(WorldContext))
+    {
+        ++Audio->MoneySpentPlayed;
+    }
+}

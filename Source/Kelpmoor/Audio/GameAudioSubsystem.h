@@ -16,11 +16,16 @@ public:
     // The preview after a volume slider rests: UI the click, Vehicle the vehicle sound, Master and Effects
     // the effects sound (at most once per 0.15 s); Music, Ambient and Aircraft nothing.
     static void PlayPreviewSound(const UObject* WorldContext, EGameVolumeCategory Category);
+    // The money cues after sales (earned) and purchases (spent); nothing without the audio subsystem.
+    static void PlayMoneyEarned(const UObject* WorldContext);
+    static void PlayMoneySpent(const UObject* WorldContext);
 
     double LastUIClickSeconds = -1.0;
     double LastEffectsPreviewSeconds = -1.0;
     int32 UIClicksPlayed = 0;
     int32 PreviewsPlayed = 0;
+    int32 MoneyEarnedPlayed = 0;
+    int32 MoneySpentPlayed = 0;
 
 protected:
     static UGameAudioSubsystem* Get(const UObject* WorldContext);

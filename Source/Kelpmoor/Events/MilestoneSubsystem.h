@@ -18,4 +18,6 @@ public:
 
     // Counts a night horn honk toward its milestone, through the context's game instance.
     static void NotifyNightHornHonk(const UObject* WorldContext);
+    // Marks Milestone reached, through the context's game instance.
+    static void NotifyMilestone(const UObject* WorldContext, EMilestone Milestone);
 };

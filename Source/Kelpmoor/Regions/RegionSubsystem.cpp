@@ -172,3 +172,14 @@ void URegionSubsystem::StartProjectRepair(FName ProjectId, float Seconds)
         RepairSecondsLeft.Add(ProjectId, Seconds);
     }
 }
+
+bool URegionSubsystem::CheckFeatureGate(FName Feature, FString& OutReason) const
+{
+    if (Feature.IsNone() || UnlockedFeatures.Contains(Feature))
+    {
+        OutReason.Empty();
+        return true;
+    }
+    OutReason = FString::Printf(TEXT("Requires %s (expand into a new region to unlock it)."), *Feature.ToString());
+    return false;
+}

@@ -47,6 +47,8 @@ public:
     void SetCurrentRegionFromWorld(UWorld* World);
     FName GetCurrentRegionId() const { return CurrentRegionId; }
     bool IsRegionUnlocked(FName RegionId) const { return UnlockedRegions.Contains(RegionId); }
+    // True for no feature or an unlocked one; otherwise false with the refusal the player sees.
+    bool CheckFeatureGate(FName Feature, FString& OutReason) const;
     // The saved form of the progress ("region data").
     FRegionSaveData MakeSaveData() const;
     // Marks a project restored (or not) and refreshes the features it grants.

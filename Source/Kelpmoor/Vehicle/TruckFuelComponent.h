@@ -17,4 +17,15 @@ public:
     float MaxLoadConsumptionMultiplier = 1.5f;
     // Electric drive: charged instead of fuelled (the vehicle hands it over at start).
     bool bElectricVehicle = false;
+    // Upgrade factors on consumption: the engine's and the efficiency upgrade's.
+    float EngineConsumptionMultiplier = 1.f;
+    float EfficiencyMultiplier = 1.f;
+
+    // Sets the tank size (the first call keeps the tank's own size as its base) and keeps the fuel within it.
+    void SetMaxFuel(float NewMaxFuel);
+    float GetBaseMaxFuel() const { return bHasBaseMaxFuel ? BaseMaxFuel : MaxFuel; }
+
+private:
+    float BaseMaxFuel = 0.f;
+    bool bHasBaseMaxFuel = false;
 };

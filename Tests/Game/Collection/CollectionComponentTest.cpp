@@ -18,6 +18,9 @@ protected:
         UseOwnSavedDir();
         Play.OpenBuiltLevel([](UWorld&) {});
         Van = Play.Spawn<ASorvoVanPawn>();
+        // The hold's own rules are under test: leave out the upgrade component's capacity questions.
+        Van->CollectionSphere->CanCollectWasteTypeDelegate.Unbind();
+        Van->CollectionSphere->GetWasteTypeCapacityDelegate.Unbind();
         Collection = Van->CollectionSphere;
         Collection->GetWasteTypeCapacityDelegate.BindLambda([](EWasteType) { return 100.f; });
     }

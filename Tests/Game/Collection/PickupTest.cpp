@@ -20,6 +20,9 @@ protected:
         UseOwnSavedDir();
         Play.OpenBuiltLevel([](UWorld&) {});
         Van = Play.Spawn<ASorvoVanPawn>();
+        // The hold's own rules are under test: leave out the upgrade component's capacity questions.
+        Van->CollectionSphere->CanCollectWasteTypeDelegate.Unbind();
+        Van->CollectionSphere->GetWasteTypeCapacityDelegate.Unbind();
         Van->GetVanMesh()->SetSimulatePhysics(false);
         Pickup = Van->CollectionSphere;
         Pickup->OnItemCollected.AddLambda([this](ACollectibleItem* Item, float Value, float Kg) {

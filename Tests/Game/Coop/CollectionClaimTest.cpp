@@ -29,6 +29,9 @@ protected:
         Link = NewObject<UKPCoopControllerComponent>(Crew);
         Link->RegisterComponent();
         Van = Play.Spawn<ASorvoVanPawn>(FVector(20000.0, 0.0, 0.0));
+        // The hold's own rules are under test: leave out the upgrade component's capacity questions.
+        Van->CollectionSphere->CanCollectWasteTypeDelegate.Unbind();
+        Van->CollectionSphere->GetWasteTypeCapacityDelegate.Unbind();
         Van->VanMesh->SetSimulatePhysics(false);
         Crew->Possess(Van);
     }

@@ -403,6 +403,9 @@ protected:
         LeavesTest::SetUp();
         ASSERT_NE(Leaves, nullptr);
         Van = Play.Spawn<ASorvoVanPawn>(FVector(150.0, 150.0, 60.0));
+        // The hold's own rules are under test: leave out the upgrade component's capacity questions.
+        Van->CollectionSphere->CanCollectWasteTypeDelegate.Unbind();
+        Van->CollectionSphere->GetWasteTypeCapacityDelegate.Unbind();
         ASSERT_NE(Van, nullptr);
         ASSERT_NE(Van->CollectionSphere, nullptr);
         Van->bRoadSweeper = true;
