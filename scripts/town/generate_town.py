@@ -20,8 +20,8 @@ import town_layout as L  # noqa: E402
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 K = "/Script/Kelpmoor."
 CUBE = "/Engine/BasicShapes/Cube.Cube"
-ROAD_CLASS = "/Game/Blueprints/Roads/BP_RoadPiece.BP_RoadPiece_C"
-ROAD_DUAL_CLASS = "/Game/Blueprints/Roads/BP_RoadPieceDual.BP_RoadPieceDual_C"
+ROAD_CLASS = "/Game/Blueprints/Roads/BP_RoadSection.BP_RoadSection_C"
+ROAD_DUAL_CLASS = "/Game/Blueprints/Roads/BP_RoadSectionDual.BP_RoadSectionDual_C"
 ROAD_HALF_WIDTH = 500.0
 DUAL_HALF_WIDTH = 950.0
 ROAD_Z = 2.0

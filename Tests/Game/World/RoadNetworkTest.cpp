@@ -756,7 +756,7 @@ TEST(RoadNetworkTown, TheTownsRoadsAreOneGraphAndARegionMapAddsItsPieces)
     FString RegionFile;
     ASSERT_TRUE(FFileHelper::LoadFileToString(
         RegionFile, *(FString(KP_PROJECT_DIR) + TEXT("/Content/Levels/Regions/L_PortArea.level.json"))));
-    const FString RoadClass(TEXT("\"Class\": \"/Game/Blueprints/Roads/BP_RoadPiece"));
+    const FString RoadClass(TEXT("\"Class\": \"/Game/Blueprints/Roads/BP_RoadSection"));
     for (int32 At = RegionFile.Find(RoadClass); At != INDEX_NONE;
          At = RegionFile.Find(RoadClass, ESearchCase::IgnoreCase, ESearchDir::FromStart, At + 1))
         ++RegionRoads;
