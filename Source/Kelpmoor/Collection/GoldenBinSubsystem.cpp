@@ -8,6 +8,7 @@
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/GoldenBinSettings.h"
+#include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Collection/GoldenCommercialWheelieBin.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
@@ -116,14 +117,49 @@ void UGoldenBinSubsystem::RunAudit()
     {
         return;
     }
+    // The live count per region is for the designers' check (GoldenBins.Status); play never depends on it.
+    CountLiveBinsByRegion(World);
+}
+
+TMap<FName, int32> UGoldenBinSubsystem::CountLiveBinsByRegion(const UWorld* World)
+{
     PruneLiveBins();
-    // The live count per region is taken for the designers' checks; nothing in play depends on it.
     TMap<FName, int32> LiveByRegion;
     const FName LevelRegion = FindRegionOfWorld(World);
     for (const TWeakObjectPtr<AGoldenCommercialWheelieBin>& Bin : LiveBins)
     {
-        const FName Region = Bin->RegionId.IsNone() ? LevelRegion : Bin->RegionId;
-        LiveByRegion.FindOrAdd(Region) += 1;
+        if (Bin->GetWorld() == World)
+        {
+            LiveByRegion.FindOrAdd(Bin->RegionId.IsNone() ? LevelRegion : Bin->RegionId) += 1;
+        }
+    }
+    return LiveByRegion;
+}
+
+void UGoldenBinSubsystem::PrintStatus(UWorld* World)
+{
+    UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    UGoldenBinSubsystem* GoldenBins = Instance ? Instance->GetSubsystem<UGoldenBinSubsystem>() : nullptr;
+    if (!GoldenBins)
+    {
+        return;
+    }
+    const int32 Expected = GoldenBins->GetBinsPerRegion();
+    const TMap<FName, int32> Live = GoldenBins->CountLiveBinsByRegion(World);
+    int32 Total = 0;
+    for (const auto& Pair : Live)
+    {
+        Total += Pair.Value;
+        if (Pair.Value != Expected)
+        {
+            UE_LOG(LogKelpmoor, Display, TEXT("%s has %d (expected %d)"), *Pair.Key.ToString(), Pair.Value, Expected);
+        }
+    }
+    UE_LOG(LogKelpmoor, Display, TEXT("Golden bins: %d in this world, %d found in this save (%d per region)"), Total,
+           GoldenBins->GetTotalCollectedCount(), Expected);
+    for (const auto& Pair : GoldenBins->SaveData.CollectedCountByRegion)
+    {
+        UE_LOG(LogKelpmoor, Display, TEXT("  %s: %d of %d found"), *Pair.Key.ToString(), Pair.Value, Expected);
     }
 }
 

@@ -52,11 +52,15 @@ public:
     TArray<TPair<EWasteType, float>> AddGoldenCargo(ASorvoVanPawn* Truck) const;
 
     int32 GetLiveBinCount() const { return LiveBins.Num(); }
+    // Console "GoldenBins.Status": the live golden bins per region against the target, and the tally.
+    static void PrintStatus(UWorld* World);
     bool IsAuditPending() const;
 
 protected:
     void ArmAudit();
     void RunAudit();
+    // Live golden bins per region (the level's region for a bin that names none).
+    TMap<FName, int32> CountLiveBinsByRegion(const UWorld* World);
     void PruneLiveBins();
     ASorvoVanPawn* FindTruckFor(AActor* CollectingVehicle) const;
 

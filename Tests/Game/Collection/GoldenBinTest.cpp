@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "Engine/Core/FileManager.h"
+#include "Engine/Core/Paths.h"
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerController.h"
@@ -161,5 +166,69 @@ TEST_F(GoldenBinTest, TwoCelebrationsCloseTogetherSlowTimeOnce)
     Play.World()->SetGlobalTimeDilation(0.3f);
     ASSERT_TRUE(Play.StepUntil([] { return !AGoldenCommercialWheelieBin::IsGoldenSlowMotionRunning(); }, 600));
     EXPECT_FLOAT_EQ(Play.World()->GetGlobalTimeDilation(), 1.f);
+}
+} // namespace
+
+namespace {
+// The town as a new game starts it: its own golden bins, the player's van and the wallet.
+TEST(GoldenBinTown, ATownBinPaysOnceThroughTheVansPickupAndItsLidsAreSaved)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.Step(2);
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    ASSERT_NE(Van, nullptr);
+    TArray<AGoldenCommercialWheelieBin*> Bins;
+    for (TActorIterator<AGoldenCommercialWheelieBin> It(Play.World()); It; ++It)
+        Bins.Add(*It);
+    UGoldenBinSubsystem* GoldenBins = Play.GameInstance()->GetSubsystem<UGoldenBinSubsystem>();
+    EXPECT_EQ(Bins.Num(), GoldenBins->GetBinsPerRegion());
+    EXPECT_EQ(GoldenBins->GetLiveBinCount(), Bins.Num());
+    ASSERT_FALSE(Bins.IsEmpty());
+    AGoldenCommercialWheelieBin* Bin = Bins[0];
+    ASSERT_TRUE(Bin->GetBinId().IsValid());
+
+    USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    UPremiumWalletSubsystem* Wallet = Play.GameInstance()->GetSubsystem<UPremiumWalletSubsystem>();
+    UTruckUpgradeComponent* Upgrades = Van->GetUpgradeComponent();
+    UCollectionComponent* Cargo = Van->GetCollectionComponent();
+    const float Funds = Economy->GetFunds();
+    ASSERT_TRUE(Cargo->CompleteCollection(Bin, nullptr));
+    EXPECT_FLOAT_EQ(Economy->GetFunds(), Funds + 5000.f);
+    EXPECT_TRUE(Bin->IsHidden());
+    EXPECT_EQ(GoldenBins->GetTotalCollectedCount(), 1);
+    for (const FWasteTypeCapacity& Entry : Upgrades->BaseWasteTypeCapacitiesKg)
+        EXPECT_FLOAT_EQ(Cargo->GetCargoWeightForType(Entry.WasteType), Upgrades->GetWasteTypeCapacityKg(Entry.WasteType) * 0.25f)
+            << *StaticEnum<EWasteType>()->GetNameStringByValue(int64(Entry.WasteType));
+    EXPECT_GT(Wallet->GetBalance(), 0);
+    EXPECT_FALSE(GoldenBins->CollectGoldenBin(Bin, Van));
+    EXPECT_FLOAT_EQ(Economy->GetFunds(), Funds + 5000.f);
+
+    const FString SaveGames = FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("SaveGames"));
+    EXPECT_TRUE(IFileManager::Get().FileExists(*FPaths::Combine(SaveGames, TEXT("KelpmoorPremium.sav"))));
+    EXPECT_TRUE(IFileManager::Get().FileExists(*FPaths::Combine(SaveGames, TEXT("KelpmoorPremium_Backup.sav"))));
+}
+} // namespace
+
+namespace {
+// The real game: the town's golden bins stand and are counted for their region.
+TEST(GoldenBinExecutable, TheTownHasItsTenGoldenBins)
+{
+    const FString Saved = TEXT("build/TestSaved/GoldenBinExecutable");
+    IFileManager::Get().DeleteDirectory(*Saved, false, true);
+    IFileManager::Get().MakeDirectory(*FPaths::Combine(Saved, TEXT("SaveGames")), true);
+    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s L_World -headless -Seconds=2 "
+                                                 "-ExecCmds=\"GoldenBins.Status\" < /dev/null 2>&1"),
+                                            *Saved, KP_GAME_EXECUTABLE);
+    FILE* Pipe = popen(*Command, "r");
+    ASSERT_NE(Pipe, nullptr);
+    FString Output;
+    char Buffer[4096];
+    while (fgets(Buffer, sizeof(Buffer), Pipe))
+        Output += Buffer;
+    EXPECT_EQ(pclose(Pipe), 0);
+    EXPECT_TRUE(Output.Contains(TEXT("Golden bins: 10 in this world, 0 found in this save (10 per region)"))) << *Output;
+    EXPECT_FALSE(Output.Contains(TEXT("expected 10"))) << *Output;
 }
 } // namespace
