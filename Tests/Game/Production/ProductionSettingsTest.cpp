@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Config/ConfigCache.h"
 #include "Kelpmoor/Production/ProductionSettings.h"
 #include "Support/PrintFString.h"
 
@@ -126,6 +127,28 @@ TEST(ProductionSettings, SavedStateRulesDropWhatTheDataSetNoLongerKnows)
     EXPECT_EQ(Saved.Jobs[0].SiteId, FName(TEXT("RecyclingCentre")));
     ASSERT_EQ(Saved.Orders.Num(), 1);
     EXPECT_EQ(Saved.Orders[0].ResourceId, FName(TEXT("Electricity")));
+}
+
+TEST(ProductionSettings, ConfigurationReplacesScalarsAndWholeArrays)
+{
+    const TCHAR* Section = TEXT("ProductionSettingsOverrideTest");
+    FConfigCache& Config = FConfigCache::Get();
+    Config.SetFloat(Section, TEXT("SaveIntervalSeconds"), 30.f, GGameIni);
+    Config.SetArray(Section, TEXT("Sites"),
+                    {TEXT("(SiteId=Kiosk,PurchaseCost=5,AcceptedWasteTypes=(Glass),Upgrades=((Cost=7,ExtraLines=2)))")},
+                    GGameIni);
+    Config.SetArray(Section, TEXT("ElectronicsRecoveryResources"), {TEXT("Copper"), TEXT("Batteries")}, GGameIni);
+    UProductionSettings* S = NewObject<UProductionSettings>();
+    EXPECT_EQ(Config.LoadObjectConfig(S, GGameIni, Section), 3);
+    EXPECT_FLOAT_EQ(S->SaveIntervalSeconds, 30.f);
+    ASSERT_EQ(S->Sites.Num(), 1);
+    EXPECT_EQ(S->Sites[0].SiteId, FName(TEXT("Kiosk")));
+    EXPECT_FLOAT_EQ(S->Sites[0].PurchaseCost, 5.f);
+    EXPECT_EQ(S->Sites[0].AcceptedWasteTypes, TArray<EWasteType>{EWasteType::Glass});
+    ASSERT_EQ(S->Sites[0].Upgrades.Num(), 1);
+    EXPECT_EQ(S->Sites[0].Upgrades[0].ExtraLines, 2);
+    EXPECT_EQ(S->ElectronicsRecoveryResources, (TArray<FName>{FName(TEXT("Copper")), FName(TEXT("Batteries"))}));
+    EXPECT_EQ(S->Resources.Num(), 43); // untouched
 }
 
 // Neighbours that know every id the built-in data names.
