@@ -25,7 +25,8 @@ PERKS = {
 }
 
 CARD_PACKS = {
-    "Pack_Starter": {"CardIds": []},
+    "Pack_Starter": {"CardIds": ["BiggerBin", "FastLoader", "IndustrialHopper"]},
+    "Pack_Pro": {"CardIds": ["AutoLoader", "CollectorsFocus", "LightweightLoad"]},
 }
 
 COSMETICS = {
@@ -76,6 +77,9 @@ SHOP = {
                               "GrantTargetId": "Perk_QuickLoader", "SortOrder": 2},
     "Shop_Pack_Starter": {"DisplayName": "Starter Card Pack", "Description": "A handful of useful cards.",
                           "Category": "CardPack", "MaxOwned": 0, "GrantType": "CardPack", "GrantTargetId": "Pack_Starter"},
+    "Shop_Pack_Pro": {"DisplayName": "Pro Card Pack", "Description": "Cards for a busy round.",
+                      "Category": "CardPack", "MaxOwned": 0, "GrantType": "CardPack", "GrantTargetId": "Pack_Pro",
+                      "SortOrder": 1, "RequiredLevel": 3},
     "Shop_Livery_StarterVan_Gold": {"DisplayName": "Gold Leaf Livery", "Description": "Gold paint for the starter van.",
                                     "Category": "Cosmetic", "PriceLids": 60, "GrantType": "Cosmetic",
                                     "GrantTargetId": "Livery_StarterVan_Gold"},

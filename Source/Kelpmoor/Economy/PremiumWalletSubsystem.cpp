@@ -339,6 +339,7 @@ void UPremiumWalletSubsystem::SavePremiumData()
         StartDirtyWatch();
         return;
     }
+    ++WriteCount;
     if (UGameplayStatics::SaveGameToSlot(Data, PrimarySlotName, 0))
     {
         UGameplayStatics::SaveGameToSlot(Data, BackupSlotName, 0);

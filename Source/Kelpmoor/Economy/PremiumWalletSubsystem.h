@@ -61,6 +61,8 @@ public:
     void EndSaveBatch();
 
     bool IsDirty() const { return bDirty; }
+    // Writes of the record to its primary slot since start-up.
+    int32 GetWriteCount() const { return WriteCount; }
     const TArray<FPremiumTransaction>& GetLedger() const;
 
     // Today's UTC date as the record stores it ("%Y-%m-%d").
@@ -80,5 +82,6 @@ protected:
     bool bEarnTableLoaded = false;
     bool bDirty = false;
     int32 SaveBatchDepth = 0;
+    int32 WriteCount = 0;
     FDelegateHandle DirtyWatchHandle;
 };
