@@ -672,6 +672,8 @@ def manifest():
         collision=False)
     # the raised tipping deck: its front edge at X 700, 3 m up
     add(mesh("SM_DropOffBay_Raised", "Sites"), (-700, -500, -300), (700, 500, 0))
+    # the placeholder building of a waste facility without a mesh of its own (drawn at 0.15: 6 m square, 2.25 m high)
+    add("/Game/Meshes/Houses/Factory.Factory", (-2000, -2000, 0), (2000, 2000, 1500))
     # utility stations: the container delivery point, the turning parts and the lamps of each
     stations = {
         "SM_Utility_PumpingStation": (2, 4), "SM_Utility_PowerStation": (1, 6), "SM_Utility_AshcombePower": (3, 6),

@@ -491,47 +491,47 @@ void AKelpmoorPlayerController::BindVehicle(APawn* Pawn)
         Collection->OnCollectionProgressChanged.AddUniqueDynamic(this, &ThisClass::HandleCollectionProgressChanged);
         Collection->OnCollectPromptVisibilityChanged.AddUniqueDynamic(this,
                                                                       &ThisClass::HandleCollectPromptVisibilityChanged);
-        Collection->RefreshPrompt();
+        Collection->ResetPrompt();
     }
     if (UVehicleRefuelComponent* Refuel = Van->RefuelSphere)
     {
         Refuel->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleRefuelPrompt);
-        Refuel->RefreshPrompt();
+        Refuel->ResetPrompt();
     }
     if (URestAreaInteractionComponent* RestArea = Van->RestAreaSphere)
     {
         RestArea->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleRestAreaPrompt);
-        RestArea->RefreshPrompt();
+        RestArea->ResetPrompt();
     }
     if (UWorkshopInteractionComponent* Workshop = Van->WorkshopSphere)
     {
         Workshop->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleWorkshopPrompt);
-        Workshop->RefreshPrompt();
+        Workshop->ResetPrompt();
     }
     if (UShowroomInteractionComponent* Showroom = Van->ShowroomSphere)
     {
         Showroom->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleShowroomPrompt);
-        Showroom->RefreshPrompt();
+        Showroom->ResetPrompt();
     }
     if (UTruckYardInteractionComponent* TruckYard = Van->TruckYardSphere)
     {
         TruckYard->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleTruckYardPrompt);
-        TruckYard->RefreshPrompt();
+        TruckYard->ResetPrompt();
     }
     if (UWasteDisposalComponent* Disposal = Van->DisposalSphere)
     {
         Disposal->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleDisposalPrompt);
-        Disposal->RefreshPrompt();
+        Disposal->ResetPrompt();
     }
     if (UContainerHaulageComponent* Haulage = Van->HaulageSphere)
     {
         Haulage->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleHaulagePrompt);
-        Haulage->RefreshPrompt();
+        Haulage->ResetPrompt();
     }
     if (UWeighbridgeInteractionComponent* Weighbridge = Van->WeighbridgeSphere)
     {
         Weighbridge->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleWeighbridgePrompt);
-        Weighbridge->RefreshPrompt();
+        Weighbridge->ResetPrompt();
     }
 
     OnActiveVehicleChanged.Broadcast(Van);

@@ -5,6 +5,7 @@
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Coop/KPCoop.h"
+#include "Kelpmoor/Economy/WasteMarketSubsystem.h"
 
 KP_IMPLEMENT_CLASS(UCardSubsystem)
 
@@ -115,6 +116,31 @@ float UCardSubsystem::GetEXPMultiplier(ECardExpSource Source) const
             (Effect.ExpSource == ECardExpSource::Any || Effect.ExpSource == Source))
             Multiplier *= 1.f + Effect.Magnitude;
     return Multiplier;
+}
+
+float UCardSubsystem::GetWasteValueMultiplier(EWasteType Type) const
+{
+    const double Now = GetWorldSeconds();
+    const FName Commodity = UWasteMarketSubsystem::GetCommodityIdForWasteType(Type);
+    float Multiplier = 1.f;
+    for (const FActiveCardEffect& Effect : ActiveEffects)
+        if (Effect.EffectType == ECardEffectType::CommodityValueBonus && Effect.IsRunning(Now) &&
+            Effect.AppliesToCommodity(Commodity))
+            Multiplier *= 1.f + Effect.Magnitude;
+    return Multiplier;
+}
+
+bool UCardSubsystem::HasContaminationImmunity() const
+{
+    const double Now = GetWorldSeconds();
+    for (const FActiveCardEffect& Effect : ActiveEffects)
+        if (Effect.EffectType == ECardEffectType::ContaminationImmunity && Effect.IsRunning(Now)) return true;
+    return false;
+}
+
+void UCardSubsystem::NotifyDisposalTransactionCompleted(EWasteType Type)
+{
+    ConsumeUsesForTrigger(ECardUsesTrigger::Delivery, UWasteMarketSubsystem::GetCommodityIdForWasteType(Type));
 }
 
 void UCardSubsystem::ConsumeUsesForTrigger(ECardUsesTrigger Trigger, FName CommodityId)

@@ -3,6 +3,7 @@
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Framework/GameInstanceSubsystem.h"
 #include "Kelpmoor/Types/CardRecords.h"
+#include "Kelpmoor/Types/WasteType.h"
 
 class UCardSubsystem : public UGameInstanceSubsystem
 {
@@ -23,6 +24,12 @@ public:
     const FActiveCardEffect* FindRunningEffectForCommodity(ECardEffectType Type, FName CommodityId) const;
     // Product of (1 + Magnitude) over the running experience bonuses for the source (or for any source).
     float GetEXPMultiplier(ECardExpSource Source) const;
+    // Product of (1 + Magnitude) over the running commodity-value effects that apply to the type's commodity.
+    float GetWasteValueMultiplier(EWasteType Type) const;
+    // A running contamination-immunity effect exists.
+    bool HasContaminationImmunity() const;
+    // One delivery of the type for the running uses-mode cards triggered by deliveries.
+    void NotifyDisposalTransactionCompleted(EWasteType Type);
     // Spends one use of the first running instant-collection effect; false when there is none. A crew
     // client asks the host to spend it and answers true when its own copy of the effects holds one.
     bool ConsumeInstantCollectionCharge();

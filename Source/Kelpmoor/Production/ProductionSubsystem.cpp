@@ -139,3 +139,71 @@ float UProductionSubsystem::SellStock(FName CommodityId, float Kg)
     }
     return Paid;
 }
+
+// ---- Unloading at a linked facility ---------------------------------------------------------------------
+
+namespace {
+const FProductionSiteState* ProductionLinkedSite(const UProductionSubsystem* Production,
+                                                 const AWasteDropOffPointBase* DropOff)
+{
+    const FName* SiteId = DropOff ? Production->SiteByFacility.Find(DropOff->GetFName()) : nullptr;
+    if (!SiteId) return nullptr;
+    return Production->Data.Sites.FindByPredicate([SiteId](const FProductionSiteState& S) { return S.SiteId == *SiteId; });
+}
+
+float ProductionSiteLoadKg(const FProductionSiteState& Site)
+{
+    float Load = 0.f;
+    for (const FWasteCargoLoad& Stock : Site.InputStock) Load += Stock.WeightKg;
+    return Load;
+}
+} // namespace
+
+bool UProductionSubsystem::ShouldProcessWaste(const AWasteDropOffPointBase* DropOff, EWasteType Type) const
+{
+    const FProductionSiteState* Site = ProductionLinkedSite(this, DropOff);
+    return Site && Site->bProcessMode;
+}
+
+float UProductionSubsystem::GetProcessingRoomKg(const AWasteDropOffPointBase* DropOff) const
+{
+    const FProductionSiteState* Site = ProductionLinkedSite(this, DropOff);
+    if (!Site) return 0.f;
+    return FMath::Max(FProductionSiteDef().InputStorageKg - ProductionSiteLoadKg(*Site), 0.f);
+}
+
+void UProductionSubsystem::ReceiveWaste(AWasteDropOffPointBase* DropOff, EWasteType Type, float WeightKg,
+                                        float ContaminatedWeightKg, const TArray<FName>& BulkyItemIds, float BulkyKg)
+{
+    const FName* SiteId = DropOff ? SiteByFacility.Find(DropOff->GetFName()) : nullptr;
+    FProductionSiteState* Site = SiteId ? FindSite(*SiteId) : nullptr;
+    if (!Site || WeightKg <= 0.f) return;
+    if (WeightKg <= 0.0001f) return;
+    FWasteCargoLoad* Load =
+        Site->InputStock.FindByPredicate([Type](const FWasteCargoLoad& L) { return L.WasteType == Type; });
+    if (!Load)
+    {
+        Load = &Site->InputStock.AddDefaulted_GetRef();
+        Load->WasteType = Type;
+    }
+    Load->WeightKg += WeightKg;
+    Load->ContaminatedWeightKg += FMath::Max(FMath::Min(ContaminatedWeightKg, WeightKg), 0.f);
+}
+
+FString UProductionSubsystem::GetUnloadModeText(const AWasteDropOffPointBase* DropOff) const
+{
+    const FProductionSiteState* Site = ProductionLinkedSite(this, DropOff);
+    if (!Site) return FString();
+    const FString Key = GetDefault<UProductionSettings>()->ToggleUnloadModeKey.GetDisplayName().ToString();
+    if (!Site->bProcessMode)
+        return FString::Printf(TEXT("SELLING at the market price.  %s: switch to PROCESS"), *Key);
+    const float Room = GetProcessingRoomKg(DropOff);
+    const FString RoomPart = Room > 1.f ? FString::Printf(TEXT(" (room for %d kg)"), int32(FMath::FloorToFloat(Room / 100.f) * 100.f))
+                                        : FString(TEXT(" -- SITE FULL, sorting will free room"));
+    return FString::Printf(TEXT("PROCESSING at your %s%s.  %s: switch to SELL"), *Site->SiteId.ToString(), *RoomPart, *Key);
+}
+
+bool UProductionSubsystem::ProducesCommodity(FName CommodityId) const
+{
+    return false;
+}

@@ -41,6 +41,18 @@ public:
 
     void SaveProduction();
 
+    // The unloading of a drop-off linked to an owned site: process there instead of selling.
+    bool ShouldProcessWaste(const AWasteDropOffPointBase* DropOff, EWasteType Type) const;
+    // Free input room of the linked site; 0 without one.
+    float GetProcessingRoomKg(const AWasteDropOffPointBase* DropOff) const;
+    // The unloaded kilograms go to the linked site's input stock (bulky items to its queue).
+    void ReceiveWaste(AWasteDropOffPointBase* DropOff, EWasteType Type, float WeightKg, float ContaminatedWeightKg,
+                      const TArray<FName>& BulkyItemIds, float BulkyKg);
+    // The status line of a drop-off linked to a production site; empty otherwise.
+    FString GetUnloadModeText(const AWasteDropOffPointBase* DropOff) const;
+    // An owned processing site produces that commodity.
+    bool ProducesCommodity(FName CommodityId) const;
+
     // The market's price per tonne of a commodity the chain makes or holds.
     float GetUnitValue(FName CommodityId) const;
     // Sells Kg of stock at the market price through the funds path and reports the tonnes to the market;

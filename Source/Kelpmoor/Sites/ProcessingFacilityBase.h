@@ -5,4 +5,8 @@
 class AProcessingFacilityBase : public AWasteDropOffPointBase
 {
     KP_CLASS(AProcessingFacilityBase, AWasteDropOffPointBase)
+
+public:
+    // The commodity the facility produces (None: none).
+    FName OutputCommodityId = NAME_None;
 };

@@ -11,6 +11,8 @@ public:
     FOnInteractionPromptChanged OnPromptVisibilityChanged;
 
     void RefreshPrompt() override;
+    // The prompt due now, published again to whoever just bound to it.
+    void ResetPrompt() override { RefreshPrompt(); }
     // Shows the prompt (or changes its text); nothing is announced when nothing changed.
     void ShowPrompt(const FText& Text);
     void HidePrompt();
