@@ -72,7 +72,6 @@ public:
     void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
     // The HUD bound to the vehicle: announce the prompt afresh.
     void RefreshPrompt() override;
-    void ResetPrompt() override { RefreshPrompt(); }
 
     // ---- the hold ----
     float AddCargoWeight(EWasteType Type, float WeightKg);

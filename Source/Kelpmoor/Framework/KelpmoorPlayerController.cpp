@@ -491,47 +491,47 @@ void AKelpmoorPlayerController::BindVehicle(APawn* Pawn)
         Collection->OnCollectionProgressChanged.AddUniqueDynamic(this, &ThisClass::HandleCollectionProgressChanged);
         Collection->OnCollectPromptVisibilityChanged.AddUniqueDynamic(this,
                                                                       &ThisClass::HandleCollectPromptVisibilityChanged);
-        Collection->ResetPrompt();
+        Collection->RefreshPrompt();
     }
     if (UVehicleRefuelComponent* Refuel = Van->RefuelSphere)
     {
         Refuel->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleRefuelPrompt);
-        Refuel->ResetPrompt();
+        Refuel->ResendPrompt();
     }
     if (URestAreaInteractionComponent* RestArea = Van->RestAreaSphere)
     {
         RestArea->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleRestAreaPrompt);
-        RestArea->ResetPrompt();
+        RestArea->RefreshPrompt();
     }
     if (UWorkshopInteractionComponent* Workshop = Van->WorkshopSphere)
     {
         Workshop->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleWorkshopPrompt);
-        Workshop->ResetPrompt();
+        Workshop->ResendPrompt();
     }
     if (UShowroomInteractionComponent* Showroom = Van->ShowroomSphere)
     {
         Showroom->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleShowroomPrompt);
-        Showroom->ResetPrompt();
+        Showroom->ResendPrompt();
     }
     if (UTruckYardInteractionComponent* TruckYard = Van->TruckYardSphere)
     {
         TruckYard->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleTruckYardPrompt);
-        TruckYard->ResetPrompt();
+        TruckYard->ResendPrompt();
     }
     if (UWasteDisposalComponent* Disposal = Van->DisposalSphere)
     {
         Disposal->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleDisposalPrompt);
-        Disposal->ResetPrompt();
+        Disposal->ResendPrompt();
     }
     if (UContainerHaulageComponent* Haulage = Van->HaulageSphere)
     {
         Haulage->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleHaulagePrompt);
-        Haulage->ResetPrompt();
+        Haulage->RefreshPrompt();
     }
     if (UWeighbridgeInteractionComponent* Weighbridge = Van->WeighbridgeSphere)
     {
         Weighbridge->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleWeighbridgePrompt);
-        Weighbridge->ResetPrompt();
+        Weighbridge->RefreshPrompt();
     }
 
     OnActiveVehicleChanged.Broadcast(Van);

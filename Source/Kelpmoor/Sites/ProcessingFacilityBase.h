@@ -7,6 +7,6 @@ class AProcessingFacilityBase : public AWasteDropOffPointBase
     KP_CLASS(AProcessingFacilityBase, AWasteDropOffPointBase)
 
 public:
-    // The commodity the facility produces (None: none).
-    FName OutputCommodityId = NAME_None;
+    // The commodity ("Material.<id>") the facility turns its waste into.
+    FName OutputCommodityId;
 };

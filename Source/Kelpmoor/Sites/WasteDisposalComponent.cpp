@@ -91,7 +91,7 @@ void UWasteDisposalComponent::BeginPlay()
 
 // ---- Sensor hooks ------------------------------------------------------------------------------------
 
-void UWasteDisposalComponent::ResetPrompt()
+void UWasteDisposalComponent::ResendPrompt()
 {
     PromptedDropOff = nullptr;
     RefreshUnloadPrompt();
@@ -113,7 +113,7 @@ void UWasteDisposalComponent::OnTrackedActorRemoved(AActor* Actor)
 
 AWasteDropOffPointBase* UWasteDisposalComponent::FindDropOffInRange() const
 {
-    return Cast<AWasteDropOffPointBase>(FindNearestCandidate([](AActor* Actor) {
+    return Cast<AWasteDropOffPointBase>(FindNearestCandidate([](const AActor* Actor) {
         const AWasteDropOffPointBase* DropOff = Cast<AWasteDropOffPointBase>(Actor);
         return !DropOff || DropOff->IsContainerAway();
     }));

@@ -63,7 +63,8 @@ public:
     void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
 
     // The sensor's hooks.
-    void ResetPrompt() override;
+    // Forgets the prompted drop-off and publishes the prompt due now.
+    void ResendPrompt() override;
     void RefreshPrompt() override { RefreshUnloadPrompt(); }
     void OnTrackedActorsChanged() override;
     void OnTrackedActorRemoved(AActor* Actor) override;

@@ -60,6 +60,7 @@ KP_END_CLASS()
 
 FOnDropOffListChanged AWasteDropOffPointBase::OnDropOffAdded;
 FOnDropOffListChanged AWasteDropOffPointBase::OnDropOffRemoved;
+FOnDropOffReady AWasteDropOffPointBase::OnDropOffReady;
 
 namespace {
 constexpr float DropOffNothingKg = 0.0001f;
@@ -155,6 +156,7 @@ void AWasteDropOffPointBase::BeginPlay()
     }
     UWorldStateSaveSubsystem::ApplySavedDropOffState(this);
     OnDropOffAdded.Broadcast(this);
+    OnDropOffReady.Broadcast(this);
 }
 
 void AWasteDropOffPointBase::EndPlay(EEndPlayReason::Type EndPlayReason)

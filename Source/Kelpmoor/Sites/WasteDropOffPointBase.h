@@ -21,6 +21,7 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnContainerFillChanged, AWasteDropO
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnWasteDelivered, const FWasteDropOffTransactionResult&, Result);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnContainerFilled, AWasteDropOffPointBase*, DropOff);
 DECLARE_MULTICAST_DELEGATE_OneParam(FOnDropOffListChanged, AWasteDropOffPointBase*);
+DECLARE_MULTICAST_DELEGATE_OneParam(FOnDropOffReady, AWasteDropOffPointBase*);
 
 // One loose piece on the heap: its spot and centre offset in the container mesh's space.
 struct FDropOffFillPiece
@@ -84,6 +85,8 @@ public:
     // Every drop-off of the level at the end of its BeginPlay, and first thing in its EndPlay.
     static FOnDropOffListChanged OnDropOffAdded;
     static FOnDropOffListChanged OnDropOffRemoved;
+    // Broadcast at the end of every drop-off point's begin-play, in any world.
+    static FOnDropOffReady OnDropOffReady;
 
     void OnConstruction(const FTransform& Transform) override;
     void BeginPlay() override;

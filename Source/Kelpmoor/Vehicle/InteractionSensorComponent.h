@@ -1,79 +1,48 @@
 #pragma once
-// The sphere sensor every "press F" point of the vehicle builds on, and the collection component too: keeps
-// the target actors inside its sphere, filtered by class and by a test subclasses may replace, tells the
-// subclass when that list changes, and finds the nearest target that passes a caller's test.
-#include <limits>
-
+// The sphere sensor every "press F" point of the vehicle builds on, and the collection component too: it
+// keeps the actors of one class that are inside the sphere, in the order they came in.
 #include "Engine/Core/CoreMinimal.h"
-#include "Engine/Framework/Actor.h"
+#include "Engine/Core/Templates.h"
 #include "Engine/Physics/SphereComponent.h"
 
-DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnInteractionPromptChanged, bool, bVisible, const FText&, PromptText);
-
 struct FHitResult;
+
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnInteractionPromptChanged, bool, bVisible, const FText&, PromptText);
 
 class UInteractionSensorComponent : public USphereComponent
 {
     KP_CLASS(UInteractionSensorComponent, USphereComponent)
 
 public:
-    UInteractionSensorComponent();
-
-    // An actor must be of this class (or derive from it) to be tracked by the base filter; none tracks nothing.
+    // The class of actor the sensor tracks; unset tracks nothing.
     TSubclassOf<AActor> TrackedActorClass;
-    // The candidates inside the sphere; each actor once, in the order they were added.
-    TArray<AActor*> TrackedActors;
-
-    // Forgets the cached prompt state and publishes the current one again.
-    virtual void ResetPrompt() {}
-    // After one or more actors were added to or removed from TrackedActors.
-    virtual void OnTrackedActorsChanged() {}
-    // The actor has just left the sphere (before OnTrackedActorsChanged).
-    virtual void OnTrackedActorRemoved(AActor* Actor) {}
-    // The candidate filter: a live actor of TrackedActorClass.
-    virtual bool IsTrackableActor(AActor* Actor) const;
-
-    // Re-announces the component's current prompt to whoever just bound to it; the sensor itself has none.
-    virtual void RefreshPrompt() {}
+    // The tracked actors, each at most once; an entry can be stale until the next prune.
+    TArray<TWeakObjectPtr<AActor>> TrackedActors;
 
     void BeginPlay() override;
 
-    void HandleSensorBeginOverlap(UPrimitiveComponent* OverlappedComponent, AActor* OtherActor,
-                                  UPrimitiveComponent* OtherComp, int32 OtherBodyIndex, bool bFromSweep,
-                                  const FHitResult& SweepResult);
-    void HandleSensorEndOverlap(UPrimitiveComponent* OverlappedComponent, AActor* OtherActor,
-                                UPrimitiveComponent* OtherComp, int32 OtherBodyIndex);
+    // Re-announces the component's current prompt to whoever just bound to it; the sensor itself has none.
+    virtual void RefreshPrompt() {}
+    // The HUD's call after binding to the sensor: the prompt already due is published again.
+    virtual void ResendPrompt() { RefreshPrompt(); }
+    virtual void OnTrackedActorsChanged() {}
+    virtual void OnTrackedActorRemoved(AActor* Actor) {}
+    // Not being destroyed and of TrackedActorClass.
+    virtual bool IsTrackableActor(const AActor* Actor) const;
 
-    // The nearest tracked live actor for which SkipPredicate(Actor) is false; null when none. Among equal
-    // distances the one tracked first wins.
-    template <typename PredicateT>
-    AActor* FindNearestCandidate(const PredicateT& SkipPredicate) const
-    {
-        const FVector Here = GetComponentLocation();
-        AActor* Best = nullptr;
-        float BestDistSq = std::numeric_limits<float>::max();
-        for (AActor* Actor : TrackedActors)
-        {
-            if (IsSensorActorGone(Actor) || SkipPredicate(Actor)) continue;
-            const USceneComponent* Root = Actor->GetRootComponent();
-            const FVector There = Root ? Root->GetComponentLocation() : FVector(0.0, 0.0, 0.0);
-            const float DistSq = float(FVector::DistSquared(Here, There));
-            if (DistSq < BestDistSq)
-            {
-                BestDistSq = DistSq;
-                Best = Actor;
-            }
-        }
-        return Best;
-    }
-    // Removes every entry that is null or pending destruction; true when any was removed.
+    // The tracked actor nearest the sphere's centre that SkipPredicate does not exclude (true skips); on
+    // equal distances the one tracked first. Null when none is left.
+    AActor* FindNearestCandidate(const TFunction<bool(const AActor*)>& SkipPredicate) const;
+    AActor* FindNearestCandidate() const;
+    // Drops entries that are gone or being destroyed, keeping the order; true when any went.
     bool PruneTrackedActors();
-    // At least one tracked entry is alive.
+    // At least one tracked actor is still there.
     bool HasTrackedActor() const;
+    // Blocked while a menu screen is open (a sensor without an owner is not).
+    bool IsBlockedByMenu() const;
 
-    // Null, marked for destruction or garbage.
-    static bool IsSensorActorGone(const AActor* Actor)
-    {
-        return !Actor || !IsValid(Actor) || Actor->IsActorBeingDestroyed();
-    }
+    void HandleSensorBeginOverlap(UPrimitiveComponent* OverlappedComponent, AActor* OtherActor, UPrimitiveComponent* OtherComp,
+                                  int32 OtherBodyIndex, bool bFromSweep, const FHitResult& SweepResult);
+    void HandleSensorEndOverlap(UPrimitiveComponent* OverlappedComponent, AActor* OtherActor, UPrimitiveComponent* OtherComp,
+                                int32 OtherBodyIndex);
 };

@@ -91,7 +91,7 @@ TEST_F(InteractionSensorTest, BeginPlayTracksWhatIsInsideWithOneNotice)
     ASensorTestTarget* B = Target(FVector(0.0, 200.0, 0.0));
     ASensorTestTarget* C = Target(FVector(0.0, 0.0, 300.0));
     USensorTestSensor* S = Sensor();
-    EXPECT_EQ(S->TrackedActors, (TArray<AActor*>{A, B, C}));
+    EXPECT_EQ(S->TrackedActors, (TArray<TWeakObjectPtr<AActor>>{A, B, C}));
     EXPECT_EQ(S->Changes, 1);
 
     USensorTestSensor* Blind = Sensor(nullptr);
@@ -110,7 +110,7 @@ TEST_F(InteractionSensorTest, AnActorLeavesWhenItsLastComponentDoes)
     EXPECT_EQ(S->Changes, 0);
     ASensorTestTarget* A = Target(FVector(100.0, 0.0, 0.0));
     Play.Step(1);
-    ASSERT_EQ(S->TrackedActors, (TArray<AActor*>{A}));
+    ASSERT_EQ(S->TrackedActors, (TArray<TWeakObjectPtr<AActor>>{A}));
     EXPECT_EQ(S->Changes, 1);
 
     // A second begin overlap of a tracked actor changes nothing.
@@ -146,7 +146,7 @@ TEST_F(InteractionSensorTest, ANullEndOverlapPrunesAndNotifiesOnlyWhenSomethingW
     const int32 Before = S->Changes;
     S->HandleSensorEndOverlap(S, nullptr, nullptr, 0);
     EXPECT_EQ(S->Changes, Before + 1);
-    EXPECT_EQ(S->TrackedActors, (TArray<AActor*>{C}));
+    EXPECT_EQ(S->TrackedActors, (TArray<TWeakObjectPtr<AActor>>{C}));
 }
 
 TEST_F(InteractionSensorTest, TheNearestLiveCandidateWinsAndTheFirstTrackedWinsATie)
@@ -155,9 +155,9 @@ TEST_F(InteractionSensorTest, TheNearestLiveCandidateWinsAndTheFirstTrackedWinsA
     ASensorTestTarget* Right = Target(FVector(200.0, 0.0, 0.0));
     ASensorTestTarget* Near = Target(FVector(0.0, 100.0, 0.0));
     USensorTestSensor* S = Sensor();
-    auto None = [](AActor*) { return false; };
+    auto None = [](const AActor*) { return false; };
     EXPECT_EQ(S->FindNearestCandidate(None), Near);
-    EXPECT_EQ(S->FindNearestCandidate([Near](AActor* A) { return A == Near; }), Left);
+    EXPECT_EQ(S->FindNearestCandidate([Near](const AActor* A) { return A == Near; }), Left);
 
     Near->Destroy();
     Left->Destroy();
