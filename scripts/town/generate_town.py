@@ -323,7 +323,8 @@ def facility(m, pieces, fid, loc, yaw):
     name = "Facility_%s" % fid.replace(".", "_")
     fx, fy = yaw_dir(yaw)
     check_off_road(m, pieces, name, (loc[0] - fx * 1500, loc[1] - fy * 1500), (700, 700))
-    m.add(name, "WasteFacility", (loc[0], loc[1], 0), yaw, props={"FacilityId": fid}, tags=["Facility", short])
+    # the facility's origin is the middle of its drive-in bay, whose floor (300 cm down) is the ground
+    m.add(name, "WasteFacility", (loc[0], loc[1], 300), yaw, props={"FacilityId": fid}, tags=["Facility", short])
     return name
 
 

@@ -292,6 +292,12 @@ void UWasteDisposalComponent::TickComponent(float DeltaTime, ELevelTick TickType
     UpdateSequenceMoments();
 
     if (!bInteractHeld || UnloadState == EWasteUnloadState::Compacting) return;
+    // No unloading while a menu screen is open.
+    if (IsBlockedByMenu())
+    {
+        CancelUnload();
+        return;
+    }
 
     AWasteDropOffPointBase* DropOff = FindDropOffInRange();
     UCollectionComponent* Hold = Van ? Van->CollectionSphere : nullptr;
@@ -442,7 +448,7 @@ void UWasteDisposalComponent::UpdateSequenceMoments()
 
 void UWasteDisposalComponent::RefreshUnloadPrompt()
 {
-    AWasteDropOffPointBase* DropOff = FindDropOffInRange();
+    AWasteDropOffPointBase* DropOff = IsBlockedByMenu() ? nullptr : FindDropOffInRange();
     FText Ignored;
     const bool bReady = DropOff && CheckUnloadConditions(DropOff, Ignored);
     FString Status;
