@@ -32,7 +32,7 @@ struct FDropOffTestRegions : URegionSubsystem
     using URegionSubsystem::UnlockedRegions;
 };
 
-struct FBooking
+struct FDropOffBooking
 {
     float Amount;
     ECompanyTransactionCategory Category;
@@ -105,7 +105,7 @@ protected:
     UWasteMarketSubsystem* Market = nullptr;
     USorvoEconomySubsystem* Funds = nullptr;
     UCardSubsystem* Cards = nullptr;
-    TArray<FBooking> Bookings;
+    TArray<FDropOffBooking> Bookings;
     FWasteTypeItemMeshes SavedMixedLooks;
     bool bRestoreMixedLooks = false;
     TArray<FRegionDefinition> SavedRegions = GetDefault<URegionSettings>()->Regions;
@@ -190,7 +190,7 @@ TEST_F(DropOffPointTest, TheBonusIsPaidOncePerFillAndNeverForARestoredFullStore)
     DropOff->OnContainerFilled.AddLambda([&](AWasteDropOffPointBase*) { ++Filled; });
     auto Bonuses = [this] {
         int32 N = 0;
-        for (const FBooking& B : Bookings)
+        for (const FDropOffBooking& B : Bookings)
             if (B.Category == ECompanyTransactionCategory::Bonus && B.Label == TEXT("Container full bonus")) ++N;
         return N;
     };

@@ -4,6 +4,8 @@
 
 #include "Engine/Framework/PlayerCameraManager.h"
 #include "Engine/Framework/PlayerController.h"
+#include "Engine/Render/StaticMesh.h"
+#include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
@@ -22,7 +24,7 @@ struct FDisposalTestAccess : UWasteDisposalComponent
     using UWasteDisposalComponent::SmoothedSpeedMph;
 };
 
-struct FAttempt
+struct FDisposalAttempt
 {
     bool bSuccess;
     FString Message;
@@ -85,7 +87,7 @@ protected:
     ASorvoVanPawn* Van = nullptr;
     UCollectionComponent* Hold = nullptr;
     UWasteDisposalComponent* Disposal = nullptr;
-    TArray<FAttempt> Attempts;
+    TArray<FDisposalAttempt> Attempts;
     float LastProgress = -1.f;
 };
 
@@ -301,5 +303,76 @@ TEST_F(WasteDisposalTest, OnlyALocalPlayersVehicleShakesTheCamera)
     EXPECT_EQ(Player->PlayerCameraManager->GetActiveCameraShakes().Num(), Before);
     Disposal->PlayCameraShake(0.8f);
     EXPECT_EQ(Player->PlayerCameraManager->GetActiveCameraShakes().Num(), Before + 1);
+}
+} // namespace
+
+namespace
+{
+TEST_F(WasteDisposalTest, AtARaisedBayTheRearMustBeSquareAtTheBarrier)
+{
+    UStaticMesh* BayMesh = LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Meshes/Sites/SM_DropOffBay_Raised.SM_DropOffBay_Raised"));
+    ASSERT_NE(BayMesh, nullptr);
+    AStaticMeshActor* Bay = Play.Spawn<AStaticMeshActor>(FVector(19000.0, 0.0, 300.0));
+    Bay->GetStaticMeshComponent()->SetStaticMesh(BayMesh);
+    DropOff = Play.Spawn<AWasteDropOffPointBase>(FVector(20000.0, 0.0, 0.0));
+    ASSERT_NE(DropOff->UpperBayArea, nullptr);
+    // The barrier is 400 cm ahead of the deck's origin; the rear counts as there from 395 cm before it.
+    struct FCase
+    {
+        double X;
+        double BackYaw;
+        const TCHAR* Reason;
+    };
+    const FCase Cases[] = {{19350.0, 0.0, nullptr},
+                           {19350.0, 30.0, nullptr},
+                           {19350.0, 60.0, TEXT("Line up the rear with the barrier to unload.")},
+                           {18400.0, 0.0, TEXT("Reverse up to the barrier to unload.")}};
+    FText Reason;
+    for (const FCase& Case : Cases)
+    {
+        PlaceRearAt(FVector(Case.X, 0.0, 450.0), Case.BackYaw);
+        EXPECT_EQ(Ready(Reason), Case.Reason == nullptr) << Case.X << " back at " << Case.BackYaw;
+        if (Case.Reason) EXPECT_EQ(Reason.ToString(), Case.Reason);
+    }
+}
+
+TEST_F(WasteDisposalTest, ReleasingHalfWayKeepsWhatWentInAndTheNextPressStartsAfresh)
+{
+    ParkAtTheContainer();
+    Hold->AddCargoWeight(EWasteType::MixedWaste, 1000.f);
+    Disposal->SetInteractHeld(true);
+    Play.StepSeconds(0.7);
+    Disposal->SetInteractHeld(false);
+    const float Left = Hold->GetCargoWeightForType(EWasteType::MixedWaste);
+    EXPECT_NEAR(Left, 500.f, 30.f);
+    EXPECT_NEAR(DropOff->CurrentStoredWeight, 1000.f - Left, 1e-2f);
+    EXPECT_EQ(Disposal->GetUnloadState(), EWasteUnloadState::Idle);
+    Play.StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(Hold->GetCargoWeightForType(EWasteType::MixedWaste), Left);
+
+    LastProgress = -1.f;
+    Disposal->SetInteractHeld(true);
+    Play.Step(1);
+    EXPECT_FLOAT_EQ(Disposal->GetTotalToUnloadKg(), Left);
+    EXPECT_LT(LastProgress, 0.1f);
+}
+
+TEST_F(WasteDisposalTest, ThePromptNamesTheSingleTypeAndAsksToReverseUntilInPosition)
+{
+    TArray<FString> Prompts;
+    Disposal->OnPromptVisibilityChanged.AddLambda([&](bool bVisible, const FText& Text) { Prompts.Add(Text.ToString()); });
+    PlaceRearAt(FVector(-675.0, 0.0, 100.0), 0.0);
+    Play.Step(2);
+    ASSERT_FALSE(Prompts.IsEmpty());
+    EXPECT_EQ(Prompts.Last(), FString(TEXT("F to unload MixedWaste")));
+    PlaceRearAt(FVector(-675.0, 0.0, 100.0), 180.0);
+    Play.Step(1);
+    EXPECT_EQ(Prompts.Last(), FString(TEXT("Reverse up to unload MixedWaste")));
+    DropOff->AcceptedWasteTypes = {EWasteType::MixedWaste, EWasteType::Glass};
+    Disposal->ResendPrompt();
+    EXPECT_EQ(Prompts.Last(), FString(TEXT("Reverse up to unload")));
+    PlaceRearAt(FVector(-675.0, 0.0, 100.0), 0.0);
+    Play.Step(1);
+    EXPECT_EQ(Prompts.Last(), FString(TEXT("F to Unload")));
 }
 } // namespace
