@@ -61,6 +61,7 @@
 #include "Kelpmoor/Vehicle/VehicleWheelAnimationComponent.h"
 #include "Kelpmoor/Vehicle/ViewDistanceComponent.h"
 #include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
+#include "Kelpmoor/Vehicle/WinterServiceComponent.h"
 #include "Kelpmoor/Vehicle/WorkshopInteractionComponent.h"
 #include "Kelpmoor/World/KnockableProp.h"
 
@@ -863,6 +864,7 @@ void ASorvoVanPawn::HandleInteractStarted()
         SetSweeperActive(!bSweeperActive);
         return;
     }
+    if (UWinterServiceComponent* Winter = FindComponentByClass<UWinterServiceComponent>()) Winter->Toggle();
 }
 
 void ASorvoVanPawn::HandleInteractReleased()
