@@ -549,7 +549,7 @@ TEST_F(ProductionTest, StockIsValuedByTheMarketAndSoldOnTheSpot)
     UFactoryContractSubsystem* Contracts = Play->GameInstance()->GetSubsystem<UFactoryContractSubsystem>();
     FFactoryContract& Contract = Contracts->ActiveContracts.AddDefaulted_GetRef();
     Contract.State = EContractState::Active;
-    Contract.ExpiryWorldTimeSeconds = 1.0e6f;
+    Contract.ExpiryWorldTimeSeconds = 1.0e9f; // a running contract, far from its expiry
     FContractObjective& Objective = Contract.Objectives.AddDefaulted_GetRef();
     Objective.CommodityId = FName(TEXT("Material.Copper"));
     Objective.RequiredTons = 10.f;
