@@ -20,6 +20,7 @@
 #include "Kelpmoor/World/Temperature.h"
 #include "Kelpmoor/World/WeatherSubsystem.h"
 #include "Kelpmoor/World/WinterRoadSubsystem.h"
+#include "Kelpmoor/Events/LuckyFindSubsystem.h"
 #include "Kelpmoor/Vehicle/VehicleEngineAudioComponent.h"
 
 namespace {
@@ -242,7 +243,8 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldAndWords(TEXT("Events.Trigger"),
                       TEXT("Events.Trigger [Sofa|Party|FlyTip|Mayor|Clearance [House|Flat|Shop]]: starts a random "
                            "event now (random type if none given).")),
-        WorldAndWords(TEXT("LuckyFind.Trigger"), TEXT("Awards a Lucky Find right now (testing).")),
+        WorldAndWords(TEXT("LuckyFind.Trigger"), TEXT("Awards a Lucky Find right now (testing)."),
+                      &ULuckyFindSubsystem::HandleTriggerCommand),
         WorldAndWords(TEXT("Milestones.Reset"),
                       TEXT("Forgets every reached milestone, so each can fire (and pay) again."),
                       &UMilestoneSubsystem::ConsoleReset),

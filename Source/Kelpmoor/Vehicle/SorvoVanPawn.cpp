@@ -29,12 +29,15 @@
 #include "Kelpmoor/Economy/InteractionRangeIndicatorComponent.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
+#include "Kelpmoor/Events/LaunchTrackerSubsystem.h"
+#include "Kelpmoor/Events/LuckyFindSubsystem.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Sites/WasteDisposalComponent.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
+#include "Kelpmoor/UI/Screens/AIHelperTelemetryWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
 #include "Kelpmoor/Vehicle/InteractionSensorComponent.h"
@@ -56,6 +59,7 @@
 #include "Kelpmoor/Vehicle/ViewDistanceComponent.h"
 #include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
 #include "Kelpmoor/Vehicle/WorkshopInteractionComponent.h"
+#include "Kelpmoor/World/KnockableProp.h"
 
 #include <cmath>
 
@@ -362,12 +366,13 @@ void ASorvoVanPawn::HandleItemCollected(ACollectibleItem* Item, float SellValue,
     UGameInstance* Instance = UGameplayStatics::GetGameInstance(this);
     if (UPlayerProgressionSubsystem* Progression = Instance ? Instance->GetSubsystem<UPlayerProgressionSubsystem>() : nullptr)
     {
-        // The upgrades' experience factor is 1 until the upgrade component offers one.
+        const float UpgradeFactor = UpgradeComponent ? UpgradeComponent->GetCollectionExpMultiplier() : 1.f;
         const UCardSubsystem* Cards = Instance->GetSubsystem<UCardSubsystem>();
         const float CardFactor = Cards ? Cards->GetEXPMultiplier(ECardExpSource::Collection) : 1.f;
-        Progression->AddEXP(Item->ExpReward * CardFactor);
+        Progression->AddEXP(Item->ExpReward * UpgradeFactor * CardFactor);
     }
     if (Item->IsRewardOnly()) return;
+    if (ULuckyFindSubsystem* Finds = Instance ? Instance->GetSubsystem<ULuckyFindSubsystem>() : nullptr) Finds->NotifyItemCollected(Item);
     if (UCompanyRecordsSubsystem* Records = Instance ? Instance->GetSubsystem<UCompanyRecordsSubsystem>() : nullptr)
         Records->LogWasteCollection(Item->WasteType, WeightKg, Item->bIsBin);
 }
@@ -738,6 +743,9 @@ void ASorvoVanPawn::NotifyHit(UPrimitiveComponent* MyComp, AActor* Other, UPrimi
                               FVector HitLocation, FVector HitNormal, FVector NormalImpulse, const FHitResult& Hit)
 {
     Super::NotifyHit(MyComp, Other, OtherComp, bSelfMoved, HitLocation, HitNormal, NormalImpulse, Hit);
+    ULaunchTrackerSubsystem::NotifyVehicleHit(this, Other, OtherComp);
+    // A knocked prop or bin makes its own noise.
+    if (AKnockableProp::HandleVanHit(this, Other, OtherComp, HitLocation)) return;
     UWorld* World = GetWorld();
     if (!World || (LowSpeedCrashSound.IsNull() && HighSpeedCrashSound.IsNull())) return;
     const double Now = World->GetTimeSeconds();
@@ -896,7 +904,8 @@ void ASorvoVanPawn::HandleAIHelperTelemetry()
         UI->PopScreen();
         return;
     }
-    UI->PushScreen(VanPawnScreenClass(TEXT("AIHelperTelemetryWidget")));
+    if (auto* Screen = Cast<UAIHelperTelemetryWidget>(UI->PushScreen(VanPawnScreenClass(TEXT("AIHelperTelemetryWidget")))))
+        Screen->InitializeHiring(false);
 }
 
 void ASorvoVanPawn::HandleMinimapFilters()
