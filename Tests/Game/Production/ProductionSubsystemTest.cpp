@@ -198,7 +198,8 @@ TEST_F(ProductionTest, BuyingASiteChecksItsGatesInOrder)
     EXPECT_EQ(Text, FString(TEXT("General Recycling Centre is yours.")));
     EXPECT_TRUE(Production->IsSiteOwned(Centre));
     EXPECT_TRUE(Production->Data.Sites[0].bProcessMode);
-    EXPECT_FLOAT_EQ(Economy->GetFunds(), 0.f);
+    // The price, then the first processing site's milestone bonus.
+    EXPECT_FLOAT_EQ(Economy->GetFunds(), 1000.f);
     ASSERT_FALSE(Messages.IsEmpty());
     EXPECT_TRUE(Messages[0].StartsWith(TEXT("New site: General Recycling Centre. Unload at the Recycling Centre")));
     EXPECT_TRUE(Play->GameInstance()->GetSubsystem<UMilestoneSubsystem>()->ReachedMilestones.Contains(FName(TEXT("FirstProcessingSite"))));
@@ -513,7 +514,8 @@ TEST_F(ProductionTest, FinishedJobsExportElectricityByTheHourAndChargeTheirCosts
     SetFunds(1000.f);
     Messages.Empty();
     Production->CompleteJob(Made);
-    EXPECT_FLOAT_EQ(Economy->GetFunds(), 925.f);
+    // The running cost, then the first manufacture's milestone bonus.
+    EXPECT_FLOAT_EQ(Economy->GetFunds(), 925.f + 2500.f);
     EXPECT_FLOAT_EQ(Production->GetStock(FName(TEXT("RecycledSteel"))), 1.f);
     EXPECT_FLOAT_EQ(Production->Data.LifetimeProduced.FindRef(FName(TEXT("RecycledSteel"))), 1.f);
     EXPECT_EQ(Messages, TArray<FString>{TEXT("Ashcombe Metalworks made: 1 Recycled Steel")});
@@ -538,6 +540,7 @@ TEST_F(ProductionTest, StockIsValuedByTheMarketAndSoldOnTheSpot)
     UFactoryContractSubsystem* Contracts = Play->GameInstance()->GetSubsystem<UFactoryContractSubsystem>();
     FFactoryContract& Contract = Contracts->ActiveContracts.AddDefaulted_GetRef();
     Contract.State = EContractState::Active;
+    Contract.ExpiryWorldTimeSeconds = 1e9f;
     FContractObjective& Objective = Contract.Objectives.AddDefaulted_GetRef();
     Objective.CommodityId = FName(TEXT("Material.Copper"));
     Objective.RequiredTons = 10.f;
