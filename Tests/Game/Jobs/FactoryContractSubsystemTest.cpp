@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Framework/PlayerController.h"
+#include "Engine/Net/NetConnection.h"
 #include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Coop/KPCoopControllerComponent.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
@@ -311,11 +312,14 @@ TEST_F(FactoryContractSubsystemTest, SpecialsAreOfferedOnRequestAtTheirExactTonn
 TEST_F(FactoryContractSubsystemTest, TheHostRefusesForwardedDeliveriesItCannotVouchFor)
 {
     const int32 Id = Take(MakeContract({{"Waste.Glass", 50.f}}));
-    APlayerController* Member = Play->PlayerController();
+    // A crew member who joined over the network.
+    APlayerController* Member = Play->Spawn<APlayerController>();
     ASSERT_NE(Member, nullptr);
+    Member->NetConnection = NewObject<UNetConnection>();
     if (!Member->FindComponentByClass<UKPCoopControllerComponent>())
         NewObject<UKPCoopControllerComponent>(Member)->RegisterComponent();
     Play->World()->SetNetMode(NM_ListenServer);
+    ASSERT_TRUE(Play->World()->GetPlayerControllers().Contains(Member));
     Board->RecordCrewUnload(Member, FName(TEXT("Waste.Glass")), 10.f);
     const FName Glass(TEXT("Waste.Glass"));
     const float Refused[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -5.f,
@@ -340,6 +344,17 @@ TEST_F(FactoryContractSubsystemTest, TheHostRefusesForwardedDeliveriesItCannotVo
     for (int32 Try = 0; Try < 20; ++Try)
         Applied += Board->HostApplyCrewAction(Member, EKPCareerAction::DeliverToContracts, 0, Glass, 0.5f) ? 1 : 0;
     EXPECT_LT(Applied, 20);
+
+    // The host's own player reports what the host's own drop-offs weighed.
+    APlayerController* Host = Play->PlayerController();
+    if (!Host->FindComponentByClass<UKPCoopControllerComponent>())
+        NewObject<UKPCoopControllerComponent>(Host)->RegisterComponent();
+    const float Before = Board->ActiveContracts[0].Objectives[0].DeliveredTons;
+    EXPECT_TRUE(Board->HostApplyCrewAction(Host, EKPCareerAction::DeliverToContracts, 0, Glass, 2.f));
+    EXPECT_FLOAT_EQ(Board->ActiveContracts[0].Objectives[0].DeliveredTons, Before + 2.f);
+    // Someone who is not a player of this session.
+    APlayerController* Stranger = NewObject<APlayerController>();
+    EXPECT_FALSE(Board->HostApplyCrewAction(Stranger, EKPCareerAction::DeliverToContracts, 0, Glass, 1.f));
     Play->World()->SetNetMode(NM_Standalone);
 }
 } // namespace
