@@ -357,4 +357,43 @@ TEST_F(FactoryContractSubsystemTest, TheHostRefusesForwardedDeliveriesItCannotVo
     EXPECT_FALSE(Board->HostApplyCrewAction(Stranger, EKPCareerAction::DeliverToContracts, 0, Glass, 1.f));
     Play->World()->SetNetMode(NM_Standalone);
 }
+
+// In a session every board and card action goes to the host's entry: a crew member's game only sends it, and
+// the host applies it through the same checks.
+TEST_F(FactoryContractSubsystemTest, SessionActionsTravelToTheHostsCheckedEntry)
+{
+    const int32 Id = Take(MakeContract({{"Waste.Glass", 50.f}}));
+    APlayerController* Local = Play->PlayerController();
+    UKPCoopControllerComponent* Component = Local->FindComponentByClass<UKPCoopControllerComponent>();
+    if (!Component)
+    {
+        Component = NewObject<UKPCoopControllerComponent>(Local);
+        Component->RegisterComponent();
+    }
+    UCardSubsystem* Cards = Play->GameInstance()->GetSubsystem<UCardSubsystem>();
+    ASSERT_TRUE(Cards->GrantCard(FName(TEXT("BiggerBin"))));
+    const int32 Card = Cards->OwnedCards.Last().InstanceId;
+
+    // A crew member's game sends and changes nothing itself.
+    Play->World()->SetNetMode(NM_Client);
+    EXPECT_FLOAT_EQ(Board->DeliverToContracts(FName(TEXT("Waste.Glass")), 5.f), 5.f);
+    EXPECT_TRUE(Cards->PlayCard(Card));
+    EXPECT_FALSE(Cards->PlayCard(Card + 1000));
+    ASSERT_EQ(Component->PendingCareerActions.Num(), 2);
+    EXPECT_EQ(Component->PendingCareerActions[0].Action, EKPCareerAction::DeliverToContracts);
+    EXPECT_FLOAT_EQ(Board->ActiveContracts[0].Objectives[0].DeliveredTons, 0.f);
+    EXPECT_EQ(Cards->OwnedCards.Num(), 1);
+
+    // On the host its own player's actions pass the same entry and apply.
+    Play->World()->SetNetMode(NM_ListenServer);
+    Board->DeliverToContracts(FName(TEXT("Waste.Glass")), 5.f);
+    EXPECT_FLOAT_EQ(Board->ActiveContracts[0].Objectives[0].DeliveredTons, 5.f);
+    EXPECT_TRUE(Cards->PlayCard(Card));
+    EXPECT_TRUE(Cards->OwnedCards.IsEmpty());
+    ASSERT_EQ(Cards->ActiveEffects.Num(), 1);
+    EXPECT_FALSE(Cards->HostApplyCrewAction(Local, EKPCareerAction::ConsumeCardUses, 99, NAME_None));
+    EXPECT_TRUE(Board->AbandonContract(Id));
+    EXPECT_TRUE(Board->ActiveContracts.IsEmpty());
+    Play->World()->SetNetMode(NM_Standalone);
+}
 } // namespace
