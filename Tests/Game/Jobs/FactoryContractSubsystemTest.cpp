@@ -396,4 +396,54 @@ TEST_F(FactoryContractSubsystemTest, SessionActionsTravelToTheHostsCheckedEntry)
     EXPECT_TRUE(Board->ActiveContracts.IsEmpty());
     Play->World()->SetNetMode(NM_Standalone);
 }
+
+TEST_F(FactoryContractSubsystemTest, ObjectivesNameTheWasteTypesThatServeThem)
+{
+    struct FCase
+    {
+        const TCHAR* CommodityId;
+        TArray<EWasteType> Types;
+    };
+    const FCase Cases[] = {{TEXT("Waste.Glass"), {EWasteType::Glass}},
+                           {TEXT("cleanup.Metal"), {EWasteType::Metal}},
+                           {TEXT("Material.RecycledGlass"), {EWasteType::Glass}},
+                           {TEXT("Winter.Grit.A1"), {}}};
+    for (const FCase& Case : Cases)
+    {
+        FContractObjective Objective;
+        Objective.CommodityId = FName(Case.CommodityId);
+        EXPECT_EQ(UFactoryContractSubsystem::GetObjectiveWasteTypes(Play->World(), Objective), Case.Types)
+            << Case.CommodityId;
+    }
+}
+
+TEST_F(FactoryContractSubsystemTest, ClientsMirrorTheHostsBoardAndItsClock)
+{
+    Take(MakeContract({{"Waste.Glass", 10.f}}));
+    Play->StepSeconds(100.0);
+    FContractBoardSaveData Export;
+    Board->CoopExportState(Export);
+    EXPECT_TRUE(Export.bValid);
+
+    TArray<int32> Accepted;
+    Board->OnContractAccepted.AddLambda([&](const FFactoryContract& C) { Accepted.Add(C.ContractId); });
+    Board->ActiveContracts.Reset();
+    Play->World()->SetNetMode(NM_Client);
+    Export.ContractClockSeconds = 5000.0;
+    Board->CoopImportState(Export);
+    EXPECT_EQ(Accepted.Num(), 1);
+    Play->StepSeconds(10.0);
+    EXPECT_NEAR(Board->GetContractClockSeconds(), 5010.f, 1.5f);
+    Board->CoopImportState(Export); // nothing new became active
+    EXPECT_EQ(Accepted.Num(), 1);
+    Board->PruneExpiredContracts();  // the host decides expiry
+    EXPECT_EQ(Board->ActiveContracts.Num(), 1);
+
+    Play->World()->SetNetMode(NM_ListenServer);
+    Board->CoopResetState();
+    EXPECT_TRUE(Board->ActiveContracts.IsEmpty());
+    EXPECT_EQ(Board->GetContractsCompletedCount(), 0);
+    EXPECT_EQ(Board->AvailableContracts.Num(), 8); // refilled as the contracts screen would
+    Play->World()->SetNetMode(NM_Standalone);
+}
 } // namespace
