@@ -268,6 +268,33 @@ TEST_F(CardSubsystemTest, ALoadedTimeEffectRunsNoLongerThanItsCardNowLasts)
     EXPECT_NE(Cards->ActiveEffects[0].InstanceId, Cards->OwnedCards[0].InstanceId);
 }
 
+TEST_F(CardSubsystemTest, ClientsMirrorTheHostsHandAndEffects)
+{
+    ASSERT_TRUE(Play1(TEXT("BiggerBin")));
+    ASSERT_TRUE(Cards->GrantCard(FName(TEXT("FastLoader"))));
+    FCardCoopMirror Mirror;
+    Cards->CoopExportState(Mirror);
+    ASSERT_EQ(Mirror.Active.Num(), 1);
+    EXPECT_NEAR(Mirror.Active[0].RemainingSeconds, 1800.f, 1.5f);
+
+    Cards->CoopResetState();
+    EXPECT_TRUE(Cards->OwnedCards.IsEmpty() && Cards->ActiveEffects.IsEmpty() && Cards->CardHistory.IsEmpty());
+    for (FOwnedCard& Card : Mirror.Owned)
+        Card.InstanceId += 500;
+    TArray<FName> Played;
+    Cards->OnCardPlayed.AddLambda([&](FName Id) { Played.Add(Id); });
+    Cards->CoopImportState(Mirror);
+    Cards->CoopImportState(Mirror);
+    EXPECT_EQ(Played, TArray<FName>({FName(TEXT("BiggerBin"))}));
+    EXPECT_GT(Cards->NextInstanceId, Mirror.Owned[0].InstanceId);
+    EXPECT_FLOAT_EQ(Cards->GetCargoCapacityMultiplier(), 1.25f);
+    // In a session a level gained deals no card on its own.
+    Play->World()->SetNetMode(NM_ListenServer);
+    Cards->HandlePlayerLeveledUp(2);
+    Play->World()->SetNetMode(NM_Standalone);
+    EXPECT_EQ(Cards->OwnedCards.Num(), 1);
+}
+
 // A card played late in one level keeps its own clock through the next level.
 TEST_F(CardSubsystemTest, ATimeCardPlayedBeforeALevelChangeEndsOnTimeAfterIt)
 {
