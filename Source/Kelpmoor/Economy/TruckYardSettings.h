@@ -18,4 +18,6 @@ public:
 
     // The type's vehicle class, or null when none is set.
     UClass* GetVehicleClass(EVehicleType Type) const;
+    // The vehicle table's display name; empty for a retired type.
+    static FText GetVehicleTypeDisplayName(EVehicleType Type);
 };

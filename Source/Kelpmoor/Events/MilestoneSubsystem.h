@@ -20,4 +20,10 @@ public:
     static void NotifyNightHornHonk(const UObject* WorldContext);
     // Marks Milestone reached, through the context's game instance.
     static void NotifyMilestone(const UObject* WorldContext, EMilestone Milestone);
+
+    // Reaches a milestone not reached before (or again with bForce) and saves the reached list.
+    void ReachMilestone(EMilestone Milestone, bool bForce = false);
+    // Whether the milestone's name is in the reached list.
+    bool HasReached(EMilestone Milestone) const;
+    static FName GetMilestoneName(EMilestone Milestone);
 };

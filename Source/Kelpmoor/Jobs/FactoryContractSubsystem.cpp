@@ -99,7 +99,28 @@ void UFactoryContractSubsystem::GenerateRandomContract()
     {
         return;
     }
-    const FContractTemplate& Template = *Allowed[FMath::RandRange(0, Allowed.Num() - 1)];
+    AddExternalContract(MakeContractFromTemplate(*Allowed[FMath::RandRange(0, Allowed.Num() - 1)]));
+}
+
+bool UFactoryContractSubsystem::OfferContractFromTemplate(FName TemplateId)
+{
+    const FContractTemplate* Template = ContractTemplates.FindByPredicate(
+        [TemplateId](const FContractTemplate& T) { return T.TemplateId == TemplateId; });
+    if (!Template)
+    {
+        return false;
+    }
+    auto FromTemplate = [TemplateId](const FFactoryContract& C) { return C.TemplateId == TemplateId; };
+    if (AvailableContracts.ContainsByPredicate(FromTemplate) || ActiveContracts.ContainsByPredicate(FromTemplate))
+    {
+        return false;
+    }
+    AddExternalContract(MakeContractFromTemplate(*Template));
+    return true;
+}
+
+FFactoryContract UFactoryContractSubsystem::MakeContractFromTemplate(const FContractTemplate& Template)
+{
     FFactoryContract Contract;
     Contract.TemplateId = Template.TemplateId;
     Contract.ContractName = Template.ContractName;
@@ -118,7 +139,8 @@ void UFactoryContractSubsystem::GenerateRandomContract()
     Contract.EarlyBonusTiers = Template.EarlyBonusTiers;
     Contract.CardRewardChance = Template.CardRewardChance;
     Contract.bOffersCardChoice = Template.bOffersCardChoice;
-    AddExternalContract(Contract);
+    Contract.bIsSpecial = Template.bSpecial;
+    return Contract;
 }
 
 void UFactoryContractSubsystem::RemoveAvailableContract(int32 ContractId)

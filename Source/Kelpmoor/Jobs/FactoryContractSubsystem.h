@@ -39,6 +39,9 @@ public:
     float DeliverToContracts(FName CommodityId, float Amount);
     // Posts one new offer from a random template the player's standing allows.
     void GenerateRandomContract();
+    // Posts an offer made from the template; false when no template has the id or a contract from it is
+    // already on offer or taken.
+    bool OfferContractFromTemplate(FName TemplateId);
     void RemoveAvailableContract(int32 ContractId);
     bool AcceptContract(int32 ContractId);
 
@@ -46,4 +49,5 @@ public:
 
 protected:
     void CompleteContract(int32 ActiveIndex);
+    static FFactoryContract MakeContractFromTemplate(const FContractTemplate& Template);
 };

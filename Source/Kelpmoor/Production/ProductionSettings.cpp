@@ -16,3 +16,13 @@ const FRebuildProjectDef* UProductionSettings::FindRebuild(FName RebuildId) cons
 {
     return RebuildProjects.FindByPredicate([RebuildId](const FRebuildProjectDef& D) { return D.RebuildId == RebuildId; });
 }
+
+int32 UProductionSettings::CountRebuildProjects(FName RegionId) const
+{
+    int32 Count = 0;
+    for (const FRebuildProjectDef& Project : RebuildProjects)
+    {
+        Count += Project.RegionId == RegionId ? 1 : 0;
+    }
+    return Count;
+}

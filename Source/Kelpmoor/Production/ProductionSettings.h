@@ -17,4 +17,6 @@ public:
     TArray<FRebuildProjectDef> RebuildProjects;
 
     const FRebuildProjectDef* FindRebuild(FName RebuildId) const;
+    // How many rebuild projects lie in the region.
+    int32 CountRebuildProjects(FName RegionId) const;
 };

@@ -139,3 +139,15 @@ float UProductionSubsystem::SellStock(FName CommodityId, float Kg)
     }
     return Paid;
 }
+
+int32 UProductionSubsystem::CountCompletedRebuilds(FName RegionId) const
+{
+    const UProductionSettings* Settings = GetDefault<UProductionSettings>();
+    int32 Count = 0;
+    for (const FRebuildState& Rebuild : Data.Rebuilds)
+    {
+        const FRebuildProjectDef* Project = Rebuild.bComplete ? Settings->FindRebuild(Rebuild.RebuildId) : nullptr;
+        Count += Project && (RegionId.IsNone() || Project->RegionId == RegionId) ? 1 : 0;
+    }
+    return Count;
+}

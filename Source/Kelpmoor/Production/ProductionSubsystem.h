@@ -35,6 +35,8 @@ public:
     // 1 when complete, 1 - left / max(total, 1) while building, 0 before.
     float GetRebuildBuildProgress(FName RebuildId) const;
     ERebuildStage GetRebuildStage(FName RebuildId) const;
+    // Completed rebuilds whose project is in the settings and lies in the region (None: any region).
+    int32 CountCompletedRebuilds(FName RegionId) const;
     bool IsSiteOwned(FName SiteId) const;
     // Flips process-or-sell of the owned site linked to the facility; false when none is linked.
     bool ToggleUnloadMode(AWasteDropOffPointBase* DropOff);
