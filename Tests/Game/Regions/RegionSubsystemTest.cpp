@@ -8,9 +8,12 @@
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Jobs/AIHelperSubsystem.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
+#include "Kelpmoor/Production/ProductionSettings.h"
+#include "Kelpmoor/Production/ProductionSubsystem.h"
 #include "Kelpmoor/Regions/RegionSettings.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
@@ -266,6 +269,8 @@ TEST_F(RegionTest, SpecialContractsAreOfferedOnceTheRegionsBeforeAreOpen)
     EXPECT_EQ(Offered(OldTown.TemplateId), 1) << "the district needs no other region open";
     EXPECT_TRUE(Contracts->AvailableContracts[0].bIsSpecial);
     EXPECT_EQ(Offered(Backlog.TemplateId), 0) << "the port waits for the Industrial Sector";
+    EXPECT_FALSE(Contracts->OfferContractFromTemplate(OldTown.TemplateId)) << "one offer at a time";
+    EXPECT_FALSE(Contracts->OfferContractFromTemplate(FName(TEXT("Special.Nobody"))));
     FRegionRequirement Requirement;
     Requirement.Type = ERegionRequirementType::CompleteSpecialContract;
     Requirement.Id = OldTown.TemplateId;
@@ -317,6 +322,7 @@ TEST_F(RegionTest, DeliveriesCountUpThenStartTheRepair)
     EXPECT_TRUE(Regions->IsProjectRestored(FName(TEXT("UD.WaterMain"))));
     EXPECT_EQ(Messages.Last(), TEXT("ONLINE: the Water Pumping Station is running again."));
     EXPECT_FLOAT_EQ(Regions->GetProjectRepairProgress(FName(TEXT("UD.WaterMain"))), 1.f);
+    EXPECT_TRUE(Play.GameInstance()->GetSubsystem<UMilestoneSubsystem>()->HasReached(EMilestone::WaterRestored));
 }
 
 TEST(RegionRepairMinutes, RoundToTheNearestMinuteWithHalvesUpAndAtLeastOne)
@@ -409,6 +415,36 @@ TEST_F(RegionTest, RecoveryClimbsTowardsProjectsAndClearedPiles)
     FRegionSaveData Saved;
     ASSERT_TRUE(Play.GameInstance()->GetSubsystem<USorvoSaveSubsystem>()->LoadRegionData(Saved));
     EXPECT_NEAR(Saved.RegionRecovery.FindRef(Urban), 0.725f, 1e-5f) << "reaching the target is saved";
+}
+
+TEST_F(RegionTest, CompletedRebuildsOfTheRegionAddTheirShare)
+{
+    UProductionSettings* Production = GetMutableDefault<UProductionSettings>();
+    const TArray<FRebuildProjectDef> Saved = Production->RebuildProjects;
+    FRebuildProjectDef Block;
+    Block.RegionId = Urban;
+    Block.RebuildId = FName(TEXT("Test.BlockA"));
+    FRebuildProjectDef Other = Block;
+    Other.RebuildId = FName(TEXT("Test.BlockB"));
+    FRebuildProjectDef Elsewhere = Block;
+    Elsewhere.RebuildId = FName(TEXT("Test.PortBlock"));
+    Elsewhere.RegionId = Port;
+    Production->RebuildProjects = {Block, Other, Elsewhere};
+    FProductionSaveData& Data = Play.GameInstance()->GetSubsystem<UProductionSubsystem>()->Data;
+    for (const FName Id : {Block.RebuildId, Elsewhere.RebuildId, FName(TEXT("Test.Unlisted"))})
+    {
+        FRebuildState& State = Data.Rebuilds.AddDefaulted_GetRef();
+        State.RebuildId = Id;
+        State.bComplete = true;
+    }
+    const float Target = Regions->GetRegionRecoveryTarget(Urban);
+    const int32 Counted = Production->CountRebuildProjects(Urban);
+    const int32 Completed =
+        Play.GameInstance()->GetSubsystem<UProductionSubsystem>()->CountCompletedRebuilds(NAME_None);
+    Production->RebuildProjects = Saved;
+    EXPECT_EQ(Counted, 2);
+    EXPECT_EQ(Completed, 2) << "a rebuild missing from the settings never counts";
+    EXPECT_NEAR(Target, 0.1f, 1e-5f) << "one of two rebuilds of the district's 0.2 share";
 }
 
 TEST_F(RegionTest, ARegionsGoalIsAnnouncedOnItsFirstVisitOnly)

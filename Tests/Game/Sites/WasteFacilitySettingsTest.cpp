@@ -3,8 +3,7 @@
 #include "Kelpmoor/Sites/WasteFacilitySettings.h"
 #include "Support/PrintFString.h"
 
-namespace
-{
+namespace {
 TEST(WasteFacilityCatalogue, HoldsTheFacilitiesAndRulesInOrder)
 {
     const UWasteFacilitySettings* S = GetDefault<UWasteFacilitySettings>();
