@@ -17,6 +17,7 @@
 #include "Kelpmoor/Events/TirednessSubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Jobs/AIHelperSubsystem.h"
+#include "Kelpmoor/Jobs/ContractSettings.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Production/ProductionSettings.h"
@@ -285,18 +286,9 @@ FString URegionSubsystem::DescribeRequirement(const FRegionRequirement& Requirem
         }
         return FString::Printf(TEXT("Restore %d infrastructure projects"), Requirement.Count);
     case ERegionRequirementType::CompleteSpecialContract: {
-        FString Name = Requirement.Id.ToString();
-        if (const UFactoryContractSubsystem* Contracts =
-                RegionInstanceSubsystem<UFactoryContractSubsystem>(GetGameInstance()))
-        {
-            const FName Id = Requirement.Id;
-            if (const FContractTemplate* Template = Contracts->ContractTemplates.FindByPredicate(
-                    [Id](const FContractTemplate& T) { return T.TemplateId == Id; }))
-            {
-                Name = Template->ContractName;
-            }
-        }
-        return FString::Printf(TEXT("Complete the contract: %s"), *Name);
+        const FContractTemplate* Template = GetDefault<UContractSettings>()->FindTemplate(Requirement.Id);
+        return FString::Printf(TEXT("Complete the contract: %s"),
+                               Template ? *Template->ContractName : *Requirement.Id.ToString());
     }
     case ERegionRequirementType::PlayerLevel:
         return FString::Printf(TEXT("Reach level %d"), Requirement.Count);
