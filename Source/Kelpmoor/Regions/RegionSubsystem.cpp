@@ -796,6 +796,10 @@ bool URegionSubsystem::IsRegionStreetLightingPowered(FName RegionId) const
 
 int32 URegionSubsystem::CountClearedPilesInRegion(FName RegionId) const
 {
+    if (ClearedWastePiles.Num() == 0)
+    {
+        return 0;
+    }
     const FString Prefix = FString::Printf(TEXT("In.%s/"), *RegionId.ToString());
     int32 Count = 0;
     for (const FName& Pile : ClearedWastePiles)

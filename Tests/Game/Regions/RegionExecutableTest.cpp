@@ -57,5 +57,10 @@ TEST(RegionExecutable, TheConsoleShowsAndForcesRegionProgressAcrossTwoRuns)
     const int32 OpenAt = Second.Find(TEXT("  [OPEN] Port Area (PortArea)"));
     EXPECT_NE(LockedAt, INDEX_NONE) << *Second;
     EXPECT_GT(OpenAt, LockedAt) << *Second;
+
+    // The now open Port Area can be travelled to: its map opens as the game's level.
+    const FString Third = RunTownWithRegionCommands(Saved, TEXT("Region.Travel PortArea"));
+    EXPECT_TRUE(Third.Contains(TEXT("Opening level /Game/Levels/Regions/L_PortArea"))) << *Third;
+    EXPECT_TRUE(Third.Contains(TEXT("Loaded level L_PortArea"))) << *Third;
 }
 } // namespace
