@@ -27,6 +27,7 @@
 #include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
 #include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
 #include "Game/ServicesTestSaves.h"
+#include "Game/QuietMilestones.h"
 #include "Support/PlayTest.h"
 
 namespace
@@ -53,6 +54,7 @@ protected:
         });
         Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
         Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+        MarkAllMilestonesReached(Play.GameInstance());
         Controller = Play.PlayerController();
         const FTransform Where(FVector(0, 0, 20));
         Van = Cast<ASorvoVanPawn>(Play.World()->SpawnActor(FleetTestStarterClass(), &Where));

@@ -16,6 +16,7 @@
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Game/ServicesTestSaves.h"
+#include "Game/QuietMilestones.h"
 #include "Support/PlayTest.h"
 
 #include <cstdio>
@@ -84,6 +85,7 @@ TEST(FleetTownTest, ANewGameDrivesTheOldTransitVanAndTheShowroomFillsTheYard)
         ATruckYardBase* Yard = ATruckYardBase::FindYard(World);
         ASSERT_TRUE(Showroom && Yard);
         USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+        MarkAllMilestonesReached(Play.GameInstance());
         Economy->FundsGBP = 100000.f;
         FString Reason;
         ASSERT_TRUE(Showroom->PurchaseVehicle(EVehicleType::MediumRecyclingTruck, Reason)) << *Reason;
