@@ -13,6 +13,7 @@
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Economy/ShowroomDisplayVehicle.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
@@ -384,6 +385,9 @@ TEST_F(FleetManagementTest, BuyingSellingAndExpandingKeepToTheirPricesAndRefusal
     EXPECT_EQ(Reason, FString::Printf(TEXT("Requires %s (have %s)."), *FormatMoney(48000.f, 0), *FormatMoney(47999.f, 0)));
     EXPECT_EQ(Fleet->Vehicles.Num(), 1);
 
+    // The first vehicle bought is a milestone; its reward stays out of the price checks.
+    Play.GameInstance()->GetSubsystem<UMilestoneSubsystem>()->ReachedMilestones.AddUnique(
+        UMilestoneSubsystem::GetMilestoneId(EMilestone::FirstNewVehicle));
     Economy->FundsGBP = 200000.f;
     ASSERT_TRUE(Fleet->PurchaseVehicle(EType::MediumRecyclingTruck, Reason)) << *Reason;
     const FGuid Recycler = Fleet->Vehicles.Last().VehicleId;

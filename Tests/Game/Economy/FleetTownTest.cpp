@@ -8,6 +8,7 @@
 #include "Engine/Framework/ActorIterator.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
@@ -84,6 +85,9 @@ TEST(FleetTownTest, ANewGameDrivesTheOldTransitVanAndTheShowroomFillsTheYard)
         ATruckYardBase* Yard = ATruckYardBase::FindYard(World);
         ASSERT_TRUE(Showroom && Yard);
         USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+        // The first vehicle bought is a milestone; its reward stays out of the price checks.
+        Play.GameInstance()->GetSubsystem<UMilestoneSubsystem>()->ReachedMilestones.AddUnique(
+            UMilestoneSubsystem::GetMilestoneId(EMilestone::FirstNewVehicle));
         Economy->FundsGBP = 100000.f;
         FString Reason;
         ASSERT_TRUE(Showroom->PurchaseVehicle(EVehicleType::MediumRecyclingTruck, Reason)) << *Reason;
