@@ -149,6 +149,14 @@ TEST(FleetTownTest, ANewGameDrivesTheOldTransitVanAndTheShowroomFillsTheYard)
     ASSERT_TRUE(Fleet->GetVehicleData(VanId, VanRecord));
     EXPECT_EQ(VanRecord.Status, EVehicleStatus::Stored);
     EXPECT_FLOAT_EQ(FleetTownCargoKg(VanRecord), 30.f);
+
+    // A second later the truck stands again where it was last driven: at the yard, not at the start.
+    FFleetVehicleData TruckRecord;
+    ASSERT_TRUE(Fleet->GetVehicleData(TruckId, TruckRecord));
+    const FVector LastDriven = TruckRecord.LastDrivenTransform.GetLocation();
+    EXPECT_GT(FVector::Dist2D(Driven->GetActorLocation(), LastDriven), 2000.0) << "the level starts at its player start";
+    Play.StepSeconds(1.5);
+    EXPECT_LT(FVector::Dist2D(Driven->GetActorLocation(), LastDriven), 300.0);
 }
 
 // What the saved game holds of the fleet, read the way the game reads it.
