@@ -610,3 +610,33 @@ TEST_F(FleetManagementTest, TheShowroomSellsOnlyItsStockAndItsDisplayVehiclesSta
     EXPECT_EQ(Retired->PartMeshes.Num(), 0);
     EXPECT_FLOAT_EQ(Retired->GetPrice(), 0.f);
 }
+
+TEST_F(FleetManagementTest, CouplingTheDrivenHaulerRebuildsItWithItsTrailer)
+{
+    const FGuid Hauler = Fleet->AddStoredVehicle(EType::HeavyIndustrialHauler);
+    ASSERT_TRUE(Fleet->SwitchActiveVehicle(Hauler, Controller, FTransform(FVector(3000, 0, 60)), Reason)) << *Reason;
+    ASorvoVanPawn* Before = Cast<ASorvoVanPawn>(Controller->GetPawn());
+    ASSERT_NE(Before, nullptr);
+    EXPECT_FALSE(Before->IsTrailerAttached());
+    EXPECT_FALSE(Fleet->SetVehicleTrailerAttached(Hauler, true, Controller, Reason));
+    EXPECT_EQ(Reason, FString(TEXT("No free Heavy Industrial Trailer at the yard -- buy one at the Vehicle Showroom.")));
+
+    Economy->FundsGBP = 30000.f;
+    ASSERT_TRUE(Fleet->PurchaseTrailer(ETrailerType::HeavyIndustrial, Reason)) << *Reason;
+    EXPECT_FALSE(Fleet->SetVehicleTrailerAttached(Hauler, true, nullptr, Reason));
+    EXPECT_EQ(Reason, FString(TEXT("Can't reach the truck you're driving.")));
+    EXPECT_EQ(Fleet->GetFreeTrailerCount(ETrailerType::HeavyIndustrial), 1);
+
+    const FVector Where = Before->GetActorLocation();
+    ASSERT_TRUE(Fleet->SetVehicleTrailerAttached(Hauler, true, Controller, Reason)) << *Reason;
+    ASorvoVanPawn* After = Cast<ASorvoVanPawn>(Controller->GetPawn());
+    ASSERT_NE(After, nullptr);
+    EXPECT_NE(After, Before);
+    EXPECT_TRUE(After->IsTrailerAttached());
+    EXPECT_EQ(After->VehicleId, Hauler);
+    EXPECT_NEAR(After->GetActorLocation().Z, Where.Z + 30.0, 1.0);
+    FFleetTrailerData Trailer;
+    EXPECT_TRUE(Fleet->GetAttachedTrailer(Hauler, Trailer));
+    EXPECT_TRUE(Fleet->SetVehicleTrailerAttached(Hauler, true, Controller, Reason)) << "already coupled: no change";
+    EXPECT_EQ(Controller->GetPawn(), After);
+}
