@@ -6,6 +6,7 @@
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Framework/ActorIterator.h"
+#include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
@@ -103,6 +104,13 @@ TEST(FleetTownTest, ANewGameDrivesTheOldTransitVanAndTheShowroomFillsTheYard)
         // Both stored vehicles stand in bays of the yard: a body and its parts each.
         EXPECT_EQ(Yard->ParkingSlots.Num(), 3);
         EXPECT_GE(Yard->ParkedVehicleProxies.Num(), 2 * 5);
+        // The copies stand inside the yard, on its ground.
+        for (const UStaticMeshComponent* Proxy : Yard->ParkedVehicleProxies)
+        {
+            const FVector At = Proxy->GetComponentLocation();
+            EXPECT_TRUE(Yard->IsLocationInsideYard(At)) << *At.ToString();
+            EXPECT_NEAR(At.Z, Yard->GetActorLocation().Z, 400.0) << *At.ToString();
+        }
 
         ASSERT_TRUE(Fleet->ExpandTruckYard(Reason)) << *Reason;
         EXPECT_FLOAT_EQ(Economy->GetFunds(), 40000.f);
