@@ -175,7 +175,6 @@ TEST(FleetCatalogueTest, ClassFilesCarryTheirSweepersTrailersHoldsAndBinSizes)
     const UCollectionComponent* Loader = LookupVehicleDefaultPawn(EType::FrontLoader)->GetCollectionComponent();
     EXPECT_TRUE(Loader->AllowedBinSizes.Contains(EBinMeshType::Medium));
     EXPECT_FALSE(Loader->AllowedBinSizes.Contains(EBinMeshType::Household));
-    const TArray<FWasteCargoLoad> None;
     EXPECT_GT(LookupVehicleDefaultPawn(EType::SorvoTruck)->GetUpgradeComponent()->BaseWasteTypeCapacitiesKg.Num(), 0);
 }
 
