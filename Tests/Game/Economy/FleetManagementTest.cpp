@@ -139,8 +139,12 @@ TEST(FleetCatalogueTest, TheTableFallsBackAlongItsChainWhenClassesAreMissing)
         });
         ASSERT_EQ(Resolved.Num(), 24);
         for (const auto& Entry : Resolved)
+        {
             if (Entry.Key == Case.Type)
+            {
                 EXPECT_EQ(Entry.Value->GetName(), Case.Expected);
+            }
+        }
     }
 }
 
