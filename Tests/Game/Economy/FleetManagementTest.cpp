@@ -392,6 +392,14 @@ TEST_F(FleetManagementTest, BuyingSellingAndExpandingKeepToTheirPricesAndRefusal
     Play.GameInstance()->GetSubsystem<UMilestoneSubsystem>()->ReachedMilestones.AddUnique(
         UMilestoneSubsystem::GetMilestoneId(EMilestone::FirstNewVehicle));
     Economy->FundsGBP = 200000.f;
+    // The region gate of a type is asked before the yard and the money.
+    URegionSubsystem* Regions = Play.GameInstance()->GetSubsystem<URegionSubsystem>();
+    FString GateReason;
+    ASSERT_FALSE(Regions->CheckVehicleTypeGate(EType::HeavyIndustrialHauler, GateReason));
+    EXPECT_FALSE(Fleet->PurchaseVehicle(EType::HeavyIndustrialHauler, Reason));
+    EXPECT_EQ(Reason, GateReason);
+    EXPECT_FLOAT_EQ(Economy->GetFunds(), 200000.f);
+    Regions->ForceGrantFeature(FName(TEXT("Ops.AdvancedProcessing")));
     ASSERT_TRUE(Fleet->PurchaseVehicle(EType::MediumRecyclingTruck, Reason)) << *Reason;
     const FGuid Recycler = Fleet->Vehicles.Last().VehicleId;
     ASSERT_TRUE(Fleet->PurchaseVehicle(EType::HeavyIndustrialHauler, Reason)) << *Reason;

@@ -95,7 +95,7 @@ TEST(FleetTownTest, ANewGameDrivesTheOldTransitVanAndTheShowroomFillsTheYard)
         EXPECT_FLOAT_EQ(Economy->GetFunds(), 75000.f);
         ASSERT_TRUE(Showroom->PurchaseVehicle(EVehicleType::SorvoTruck, Reason)) << *Reason;
         EXPECT_FLOAT_EQ(Economy->GetFunds(), 55000.f);
-        EXPECT_FALSE(Showroom->PurchaseVehicle(EVehicleType::RoadSweeper, Reason));
+        EXPECT_FALSE(Showroom->PurchaseVehicle(EVehicleType::ScrapVan, Reason));
         EXPECT_EQ(Reason, FString(TEXT("Truck Yard is full (3/3 vehicles) -- expand the yard first.")));
         EXPECT_FLOAT_EQ(Economy->GetFunds(), 55000.f);
         TruckId = Fleet->Vehicles[1].VehicleId;
