@@ -2,4 +2,6 @@
 
 KP_BEGIN_CLASS(UWasteAreaSettings)
 KP_PROPERTY(BinMovedToleranceCm, Editable)
+KP_PROPERTY(PlacementBlockedTag, Editable)
+KP_PROPERTY(MinGroundNormalZ, Editable)
 KP_END_CLASS()

@@ -22,6 +22,7 @@
 #include "Kelpmoor/World/Temperature.h"
 #include "Kelpmoor/World/WeatherSubsystem.h"
 #include "Kelpmoor/World/WinterRoadSubsystem.h"
+#include "Kelpmoor/Events/EventPlacement.h"
 #include "Kelpmoor/Events/LuckyFindSubsystem.h"
 #include "Kelpmoor/Vehicle/VehicleEngineAudioComponent.h"
 
@@ -258,7 +259,8 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldAndWords(TEXT("Events.AuditPlacement"),
                       TEXT("Events.AuditPlacement [Seconds=60]: tries the roadside spot search (EventPlacement) for a "
                            "small clearance pile at every event place and draws it -- green box = reachable spot, red "
-                           "ball = place that gets no event.")),
+                           "ball = place that gets no event."),
+                      &FEventPlacement::ConsoleAuditPlacement),
         WorldAndWords(TEXT("Events.Cancel"), TEXT("Ends the running random event with no reward or penalty.")),
         WorldAndWords(TEXT("Events.Status"), TEXT("Shows the running random event, or when the next one is due.")),
         WorldAndWords(TEXT("Events.Trigger"),
