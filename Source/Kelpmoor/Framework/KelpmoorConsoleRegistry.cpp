@@ -24,6 +24,7 @@
 #include "Kelpmoor/World/WinterRoadSubsystem.h"
 #include "Kelpmoor/Events/EventPlacement.h"
 #include "Kelpmoor/Events/LuckyFindSubsystem.h"
+#include "Kelpmoor/Events/RandomEventSubsystem.h"
 #include "Kelpmoor/Vehicle/VehicleEngineAudioComponent.h"
 
 namespace {
@@ -261,11 +262,14 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                            "small clearance pile at every event place and draws it -- green box = reachable spot, red "
                            "ball = place that gets no event."),
                       &FEventPlacement::ConsoleAuditPlacement),
-        WorldAndWords(TEXT("Events.Cancel"), TEXT("Ends the running random event with no reward or penalty.")),
-        WorldAndWords(TEXT("Events.Status"), TEXT("Shows the running random event, or when the next one is due.")),
+        WorldAndWords(TEXT("Events.Cancel"), TEXT("Ends the running random event with no reward or penalty."),
+                      &URandomEventSubsystem::ConsoleCancel),
+        WorldAndWords(TEXT("Events.Status"), TEXT("Shows the running random event, or when the next one is due."),
+                      &URandomEventSubsystem::ConsoleStatus),
         WorldAndWords(TEXT("Events.Trigger"),
                       TEXT("Events.Trigger [Sofa|Party|FlyTip|Mayor|Clearance [House|Flat|Shop]]: starts a random "
-                           "event now (random type if none given).")),
+                           "event now (random type if none given)."),
+                      &URandomEventSubsystem::ConsoleTrigger),
         WorldAndWords(TEXT("LuckyFind.Trigger"), TEXT("Awards a Lucky Find right now (testing)."),
                       &ULuckyFindSubsystem::HandleTriggerCommand),
         WorldAndWords(TEXT("Milestones.Reset"),

@@ -44,7 +44,7 @@ TEST(RandomEventSave, RoundTripKeepsDelaysAndNoneScheduled)
     EXPECT_FLOAT_EQ(Written.SecondsUntilNextEvent, -1.f);
 
     // A running event keeps its own schedule.
-    Events->bEventRunning = true;
+    Events->bEventActive = true;
     Saved.SecondsUntilNextEvent = 99.f;
     Events->ApplySaveData(Saved);
     EXPECT_LT(Events->NextEventTime, 0.0);
