@@ -156,3 +156,53 @@ FContractBoardSaveData UFactoryContractSubsystem::MakeSaveData() const
     Save.ContractClockSeconds = ContractClockSeconds;
     return Save;
 }
+
+bool UFactoryContractSubsystem::HasOpenCleanupContractFor(const AActor* Target) const
+{
+    const auto IsFor = [Target](const FFactoryContract& Contract) {
+        return Contract.bIsCleanupContract && Target && Contract.CleanupTarget.Get() == Target;
+    };
+    return AvailableContracts.ContainsByPredicate(IsFor) || ActiveContracts.ContainsByPredicate(IsFor);
+}
+
+int32 UFactoryContractSubsystem::GetAvailableCleanupContractCount() const
+{
+    int32 Count = 0;
+    for (const FFactoryContract& Contract : AvailableContracts)
+    {
+        Count += Contract.bIsCleanupContract ? 1 : 0;
+    }
+    return Count;
+}
+
+void UFactoryContractSubsystem::RemoveAllCleanupContracts()
+{
+    AvailableContracts.RemoveAll([](const FFactoryContract& Contract) { return Contract.bIsCleanupContract; });
+    ActiveContracts.RemoveAll([](const FFactoryContract& Contract) { return Contract.bIsCleanupContract; });
+}
+
+void UFactoryContractSubsystem::ReportCleanupProgress(const AActor* Target, float Tons)
+{
+    if (!Target || !(Tons > MinDelivery) || bIsCoopClient)
+    {
+        return;
+    }
+    for (int32 Index = ActiveContracts.Num() - 1; Index >= 0; --Index)
+    {
+        FFactoryContract& Contract = ActiveContracts[Index];
+        if (!Contract.bIsCleanupContract || Contract.CleanupTarget.Get() != Target)
+        {
+            continue;
+        }
+        bool bAllMet = Contract.Objectives.Num() > 0;
+        for (FContractObjective& Objective : Contract.Objectives)
+        {
+            Objective.DeliveredTons = FMath::Min(Objective.DeliveredTons + Tons, Objective.RequiredTons);
+            bAllMet = bAllMet && Objective.DeliveredTons >= Objective.RequiredTons - MinDelivery;
+        }
+        if (bAllMet)
+        {
+            CompleteContract(Index);
+        }
+    }
+}

@@ -44,6 +44,13 @@ public:
 
     FContractBoardSaveData MakeSaveData() const;
 
+    // Cleanup contracts of the waste areas.
+    bool HasOpenCleanupContractFor(const AActor* Target) const;
+    int32 GetAvailableCleanupContractCount() const;
+    void RemoveAllCleanupContracts();
+    // Adds Tons to the objectives of the active cleanup contracts of Target and completes those now met.
+    void ReportCleanupProgress(const AActor* Target, float Tons);
+
 protected:
     void CompleteContract(int32 ActiveIndex);
 };

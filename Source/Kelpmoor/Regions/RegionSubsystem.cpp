@@ -183,3 +183,18 @@ bool URegionSubsystem::CheckFeatureGate(FName Feature, FString& OutReason) const
     OutReason = FString::Printf(TEXT("Requires %s (expand into a new region to unlock it)."), *Feature.ToString());
     return false;
 }
+
+bool URegionSubsystem::MarkLitterPatchCleared(FName PatchId)
+{
+    if (PatchId.IsNone() || ClearedLitterPatches.Contains(PatchId))
+    {
+        return false;
+    }
+    ClearedLitterPatches.Add(PatchId);
+    return true;
+}
+
+void URegionSubsystem::DebugForgetLitterPatch(FName PatchId)
+{
+    ClearedLitterPatches.Remove(PatchId);
+}

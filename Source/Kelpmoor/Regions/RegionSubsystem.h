@@ -54,6 +54,11 @@ public:
     // Marks a project restored (or not) and refreshes the features it grants.
     void SetProjectRestored(FName ProjectId, bool bRestored);
     void StartProjectRepair(FName ProjectId, float Seconds);
+    // Litter patches swept clear: kept in the region data so that they stay gone.
+    bool IsLitterPatchCleared(FName PatchId) const { return ClearedLitterPatches.Contains(PatchId); }
+    // False for None or an id already there.
+    bool MarkLitterPatchCleared(FName PatchId);
+    void DebugForgetLitterPatch(FName PatchId);
 
     FOnRestorationProjectOnline OnRestorationProjectOnline;
     FOnRegionsChanged OnRegionsChanged;
