@@ -53,6 +53,8 @@ public:
     void HandleLooseWasteSwept(const FVector& WorldLocation, float SellValue, float WeightKg);
 
     int32 GetStreakCount() const { return StreakCount; }
+    double GetLastThumpTime() const { return LastThumpTime; }
+    double GetLastCrunchTime() const { return LastCrunchTime; }
     float GetStreakPitch() const;
     float GetStreakTimeFraction() const;
     bool IsLocalPlayerVehicle() const;

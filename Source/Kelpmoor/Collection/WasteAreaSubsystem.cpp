@@ -1004,6 +1004,21 @@ float UWasteAreaSubsystem::GetLocationWasteKg(const AWasteBin* Anchor) const
     return Kg;
 }
 
+float UWasteAreaSubsystem::GetCleanupContractChance(float LocalDirtiness, float ChanceMultiplier)
+{
+    const UWasteAreaSettings* S = GetDefault<UWasteAreaSettings>();
+    const float T = FMath::Clamp((LocalDirtiness - S->MinDirtinessForContract) /
+                                     FMath::Max(S->FullChanceDirtiness - S->MinDirtinessForContract, 0.0001f),
+                                 0.f, 1.f);
+    return (S->MinContractChance + T * (S->MaxContractChance - S->MinContractChance)) * ChanceMultiplier;
+}
+
+float UWasteAreaSubsystem::GetCleanupRequirementKg(float WasteKg)
+{
+    const UWasteAreaSettings* S = GetDefault<UWasteAreaSettings>();
+    return FMath::Max(FMath::Min(S->MinRequirementKg, WasteKg), S->RequirementFractionOfWaste * WasteKg);
+}
+
 void UWasteAreaSubsystem::OfferCleanupContracts(double Now)
 {
     const UWasteAreaSettings* S = GetDefault<UWasteAreaSettings>();
@@ -1036,10 +1051,7 @@ void UWasteAreaSubsystem::OfferCleanupContracts(double Now)
         {
             continue;
         }
-        const float T = FMath::Clamp((Anchor->LocalDirtiness - S->MinDirtinessForContract) /
-                                         FMath::Max(S->FullChanceDirtiness - S->MinDirtinessForContract, 0.0001f),
-                                     0.f, 1.f);
-        const float Chance = (S->MinContractChance + T * (S->MaxContractChance - S->MinContractChance)) * Anchor->ContractChanceMultiplier;
+        const float Chance = GetCleanupContractChance(Anchor->LocalDirtiness, Anchor->ContractChanceMultiplier);
         if (!(Chance < FMath::FRand()))
         {
             CreateCleanupContract(Contracts, Anchor);
@@ -1155,7 +1167,7 @@ bool UWasteAreaSubsystem::CreateCleanupContract(UFactoryContractSubsystem* Contr
         return false;
     }
     const float WasteKg = GetLocationWasteKg(Anchor);
-    const float RequiredKg = FMath::Max(FMath::Min(S->MinRequirementKg, WasteKg), S->RequirementFractionOfWaste * WasteKg);
+    const float RequiredKg = GetCleanupRequirementKg(WasteKg);
     if (RequiredKg <= 0.0001f)
     {
         return false;

@@ -107,6 +107,9 @@ public:
     void HandleContractCompleted(const FFactoryContract& Contract);
     void HandleContractExpired(const FFactoryContract& Contract);
     float GetLocationWasteKg(const AWasteBin* Anchor) const;
+    // The chance that a roll offers a contract, and the kilograms a contract asks for.
+    static float GetCleanupContractChance(float LocalDirtiness, float ChanceMultiplier);
+    static float GetCleanupRequirementKg(float WasteKg);
     UFactoryContractSubsystem* GetContractSubsystem() const;
 
     // ---- console ----
