@@ -163,7 +163,7 @@ def place_roads(m, streets):
         kind = "CrossRoad" if count >= 4 else "Junction"
         mesh_name = "SM_Road_%s%s" % (kind, "_Dual" if big else "")
         m.add("Junction_%d" % n, "StaticMeshActor", (p[0], p[1], ROAD_Z + 1),
-              comps={"StaticMeshComponent0": {"StaticMesh": mesh(mesh_name, "Roads"), "CollisionProfile": "NoCollision"}})
+              comps={"StaticMeshComponent0": {"StaticMesh": mesh(mesh_name, "Roads"), "CollisionProfile": "OverlapAll"}})
     return pieces
 
 
