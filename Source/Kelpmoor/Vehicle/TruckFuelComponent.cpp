@@ -20,3 +20,8 @@ void UTruckFuelComponent::SetMaxFuel(float NewMaxFuel)
     MaxFuel = FMath::Max(NewMaxFuel, 0.f);
     CurrentFuel = FMath::Clamp(CurrentFuel, 0.f, MaxFuel);
 }
+
+void UTruckFuelComponent::SetCurrentFuel(float NewCurrentFuel)
+{
+    CurrentFuel = FMath::Clamp(NewCurrentFuel, 0.f, MaxFuel);
+}

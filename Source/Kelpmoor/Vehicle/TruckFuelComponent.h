@@ -23,6 +23,8 @@ public:
 
     // Sets the tank size (the first call keeps the tank's own size as its base) and keeps the fuel within it.
     void SetMaxFuel(float NewMaxFuel);
+    // Sets the fuel in the tank, kept within 0..MaxFuel (a fleet record restored on spawn).
+    void SetCurrentFuel(float NewCurrentFuel);
     float GetBaseMaxFuel() const { return bHasBaseMaxFuel ? BaseMaxFuel : MaxFuel; }
 
 private:

@@ -1,9 +1,16 @@
 #include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
 
+#include "Engine/Core/Math/MathUtility.h"
+#include "Engine/Framework/World.h"
+
 KP_IMPLEMENT_CLASS(UVehicleDamageComponent)
 
 void UVehicleDamageComponent::ApplyCollisionDamage(const FVehicleDamageState& Added, float ImpactSpeedKmh)
 {
+    if (IsDamageSuppressed())
+    {
+        return;
+    }
     FVehicleDamageState Next = DamageState;
     Next.Minor += Added.Minor;
     Next.Moderate += Added.Moderate;
@@ -22,4 +29,25 @@ void UVehicleDamageComponent::ApplyCollisionDamage(const FVehicleDamageState& Ad
     }
     DamageState = Next;
     OnDamageApplied.Broadcast(DamageState, Applied, ImpactSpeedKmh);
+    OnDamageChanged.Broadcast();
+}
+
+void UVehicleDamageComponent::SetDamageState(const FVehicleDamageState& State)
+{
+    DamageState = State.Clamped();
+    OnDamageChanged.Broadcast();
+}
+
+void UVehicleDamageComponent::SuppressDamageFor(float Seconds)
+{
+    if (const UWorld* World = GetWorld())
+    {
+        DamageSuppressedUntil = FMath::Max(DamageSuppressedUntil, World->GetTimeSeconds() + Seconds);
+    }
+}
+
+bool UVehicleDamageComponent::IsDamageSuppressed() const
+{
+    const UWorld* World = GetWorld();
+    return World && World->GetTimeSeconds() < DamageSuppressedUntil;
 }

@@ -58,3 +58,24 @@ void UVehicleRecoveryComponent::PlaceVehicle(const FVector& Location, const FRot
     ChassisMesh->SetPhysicsLinearVelocity(FVector::ZeroVector);
     ChassisMesh->SetPhysicsAngularVelocityInDegrees(FVector::ZeroVector);
 }
+
+void UVehicleRecoveryComponent::TeleportVehicle(const FTransform& TargetTransform)
+{
+    if (!ChassisMesh) return;
+    PlaceVehicle(TargetTransform.GetLocation(), TargetTransform.Rotator());
+}
+
+bool UVehicleRecoveryComponent::FindClearSpotNear(const FVector& Location, const FVector& Direction, FTransform& OutTransform) const
+{
+    const UWorld* World = GetWorld();
+    if (!ChassisMesh || !World) return false;
+    FVector Heading(Direction.X, Direction.Y, 0.0);
+    Heading = Heading.IsNearlyZero() ? FVector(1.0, 0.0, 0.0) : Heading.GetSafeNormal();
+    FHitResult Hit;
+    FCollisionQueryParams Params(FName("VehicleRecoveryTrace"), false, GetOwner());
+    const FVector Top = Location + FVector(0.0, 0.0, RecoveryTraceHeight * 0.5);
+    if (!World->LineTraceSingleByChannel(Hit, Top, Top - FVector(0.0, 0.0, RecoveryTraceHeight * 1.5), ECC_WorldStatic, Params))
+        return false;
+    OutTransform = FTransform(Heading.Rotation(), FVector(Location.X, Location.Y, Hit.ImpactPoint.Z));
+    return true;
+}

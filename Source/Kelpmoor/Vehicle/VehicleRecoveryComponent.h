@@ -3,6 +3,7 @@
 // placement other systems use to move a vehicle.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Delegates.h"
+#include "Engine/Core/Math/Transform.h"
 #include "Engine/Framework/ActorComponent.h"
 
 class UStaticMeshComponent;
@@ -35,6 +36,11 @@ public:
     bool TryRecoverVehicle();
     // Sets the body down upright (yaw kept) on the ground under Location, at rest.
     void PlaceVehicle(const FVector& Location, const FRotator& Rotation);
+    // With a chassis: PlaceVehicle at the transform's location and rotation.
+    void TeleportVehicle(const FTransform& TargetTransform);
+    // A spot on world-static ground near Location facing Direction (flattened; world X when zero); false
+    // without a world, a chassis or ground within reach below.
+    bool FindClearSpotNear(const FVector& Location, const FVector& Direction, FTransform& OutTransform) const;
 
 private:
     double LastResetRealSeconds = -1e9;

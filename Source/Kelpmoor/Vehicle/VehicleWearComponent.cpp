@@ -1,3 +1,12 @@
 #include "Kelpmoor/Vehicle/VehicleWearComponent.h"
 
-KP_IMPLEMENT_CLASS(UVehicleWearComponent)
+#include "Engine/Core/Math/MathUtility.h"
+
+KP_BEGIN_CLASS(UVehicleWearComponent)
+KP_PROPERTY(Condition, Plain)
+KP_END_CLASS()
+
+void UVehicleWearComponent::SetCondition(float Percent)
+{
+    Condition = FMath::Clamp(Percent, 0.f, 100.f);
+}

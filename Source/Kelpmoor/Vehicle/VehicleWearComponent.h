@@ -13,4 +13,12 @@ class UVehicleWearComponent : public UActorComponent
 
 public:
     FOnVehicleWearMessage OnWearMessage;
+
+    // Condition of the vehicle's parts, percent.
+    float GetCondition() const { return Condition; }
+    // Sets the condition within 0..100 (a fleet record restored on spawn, a service).
+    void SetCondition(float Percent);
+
+protected:
+    float Condition = 100.f;
 };
