@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Audio/AudioComponent.h"
+#include "Engine/Framework/Engine.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/SplineMeshComponent.h"
@@ -495,5 +496,39 @@ TEST_F(WasteAreaTest, AnEmptiedOfferIsWithdrawnAtTheNextUpdate)
     Anchor->RefreshFill();
     Areas->RemoveStaleCleanupContracts(Contracts);
     EXPECT_EQ(Contracts->GetAvailableCleanupContractCount(), 0);
+}
+} // namespace
+
+namespace {
+TEST_F(WasteAreaTest, OnACrewMembersMachineTheWorldChangingCommandsDoNothing)
+{
+    AWasteBin* B = Bin(10.f);
+    Play.World()->SetNetMode(NM_Client);
+    struct FCase
+    {
+        void (*Command)(const TArray<FString>&, UWorld*);
+        const TCHAR* Name;
+    } Cases[] = {
+        {&UWasteAreaSubsystem::ConsoleFill, TEXT("Waste.Fill")},
+        {&UWasteAreaSubsystem::ConsoleRefill, TEXT("Waste.Refill")},
+        {&UWasteAreaSubsystem::ConsoleCollectionDay, TEXT("Collection.Day")},
+        {&UWasteAreaSubsystem::ConsoleContract, TEXT("Waste.Contract")},
+    };
+    for (const FCase& Case : Cases)
+    {
+        GEngine->ClearOnScreenDebugMessages();
+        Case.Command({TEXT("sat")}, Play.World());
+        ASSERT_GT(GEngine->GetOnScreenDebugMessages().Num(), 0) << Case.Name;
+        EXPECT_EQ(GEngine->GetOnScreenDebugMessages()[0].Message,
+                  FString(Case.Name) + TEXT(" is not available in a crew session."));
+    }
+    EXPECT_FLOAT_EQ(B->CurrentFillKg, 10.f);
+    EXPECT_EQ(Areas->ForcedCollectionDay, -1);
+
+    // The status commands still answer.
+    GEngine->ClearOnScreenDebugMessages();
+    UWasteAreaSubsystem::ConsoleDump({}, Play.World());
+    EXPECT_TRUE(GEngine->GetOnScreenDebugMessages().Last().Message.StartsWith(TEXT("Waste areas: ")));
+    Play.World()->SetNetMode(NM_Standalone);
 }
 } // namespace

@@ -20,6 +20,8 @@
 #include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/Collection/WasteLitter.h"
 #include "Kelpmoor/Framework/FXMeshParticles.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/UI/HUD/CollectPopupHUDWidget.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Support/PlayTest.h"
@@ -166,6 +168,10 @@ TEST_F(WasteTownPlayTest, FiveBinsInARowWithTheFKeyAreOnARollAndEachTipsIntoTheV
             Bins.Add(Bin);
     }
     ASSERT_EQ(Bins.Num(), 5);
+    const AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());
+    ASSERT_NE(Controller, nullptr);
+    ASSERT_NE(Controller->CollectPopupHUDWidget, nullptr);
+    FString Shown;
     int32 Tipped = 0;
     for (AWasteBin* Bin : Bins)
     {
@@ -176,6 +182,9 @@ TEST_F(WasteTownPlayTest, FiveBinsInARowWithTheFKeyAreOnARollAndEachTipsIntoTheV
         Input.Press(EKeys::F);
         ASSERT_TRUE(Play.StepUntil([Bin]() { return Bin->CurrentFillKg < 0.01f; }, 300)) << *Bin->GetName();
         Input.Release(EKeys::F);
+        Play.Step(1);
+        if (Shown.IsEmpty())
+            Shown = Controller->CollectPopupHUDWidget->GetBannerText();
         Tipped += Bin->IsTipping() ? 1 : 0;
         Play.StepSeconds(1.5);
         EXPECT_FALSE(Bin->IsTipping());
@@ -183,6 +192,8 @@ TEST_F(WasteTownPlayTest, FiveBinsInARowWithTheFKeyAreOnARollAndEachTipsIntoTheV
     EXPECT_EQ(Tipped, 5);
     EXPECT_EQ(Van->CollectFeedback->GetStreakCount(), 5);
     EXPECT_TRUE(Banners.Contains(TEXT("ON A ROLL!")));
+    // The popup on the screen shows it.
+    EXPECT_TRUE(Shown.StartsWith(TEXT("ON A ROLL! | 5 bins in a row"))) << *Shown;
 }
 
 TEST_F(WasteTownPlayTest, ARoadSweeperWithItsBrushesOnClearsALitterPatch)
