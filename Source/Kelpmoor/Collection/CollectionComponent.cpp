@@ -9,6 +9,7 @@
 #include "Engine/Physics/OverlapResult.h"
 #include "Engine/Audio/SoundBase.h"
 #include "Kelpmoor/Audio/GameAudioSettings.h"
+#include "Kelpmoor/Collection/BinCollectFeedbackComponent.h"
 #include "Kelpmoor/Collection/CollectibleItem.h"
 #include "Kelpmoor/Collection/ScrapItem.h"
 #include "Kelpmoor/Collection/WasteLitter.h"
@@ -636,7 +637,12 @@ bool UCollectionComponent::CompleteCollection(ACollectibleItem* Item, UCardSubsy
     USoundBase* Sound = Item->PickupSound ? Item->PickupSound : (Item->bIsBin ? BinPickupSound : nullptr);
     if (Sound)
     {
-        UGameplayStatics::PlaySoundAtLocation(this, Sound, Item->GetActorLocation(), FRotator(0.0, 0.0, 0.0), 1.f, 1.f);
+        // A bin's pickup rises in pitch with the streak.
+        const AActor* Owner = GetOwner();
+        const UBinCollectFeedbackComponent* Feedback =
+            Item->bIsBin && Owner ? Owner->FindComponentByClass<UBinCollectFeedbackComponent>() : nullptr;
+        UGameplayStatics::PlaySoundAtLocation(this, Sound, Item->GetActorLocation(), FRotator(0.0, 0.0, 0.0), 1.f,
+                                              Feedback ? Feedback->GetStreakPitch() : 1.f);
     }
     Item->OnCollectedBy(GetOwner());
     if (bPartial)
