@@ -7,6 +7,7 @@
 #include "Kelpmoor/Audio/VehicleRadioSubsystem.h"
 #include "Kelpmoor/Collection/BinEmptySettings.h"
 #include "Kelpmoor/Collection/BinNeglectFXSubsystem.h"
+#include "Kelpmoor/Collection/GoldenBinSubsystem.h"
 #include "Kelpmoor/Collection/LitterPatchSubsystem.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Economy/DaySummarySubsystem.h"
@@ -144,6 +145,9 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
             TEXT("Litter.Status"),
             TEXT("Litter.Status: how many litter patches this world has, how many are cleared, and the pieces left."),
             &ULitterPatchSubsystem::ConsoleStatus),
+        WorldOnly(TEXT("GoldenBins.Status"), TEXT("GoldenBins.Status: the golden bins standing in this world per "
+                                                  "region, and how many this save has found."),
+                  &UGoldenBinSubsystem::PrintStatus),
         WorldAndWords(TEXT("Collection.Day"), TEXT("Collection.Day <Mon..Sun | 0-6 | clock>: shows that day's bin "
                                                    "round now (clock = follow the game clock again)."),
                       &UWasteAreaSubsystem::ConsoleCollectionDay),
