@@ -22,6 +22,12 @@ public:
     float UIClickMinIntervalSeconds = 0.05f;
     TSoftObjectPtr<USoundBase> VehiclePreviewSound;
     TSoftObjectPtr<USoundBase> EffectsPreviewSound;
+    // Played once at a gate when it starts to open or close; may be unset.
+    TSoftObjectPtr<USoundBase> BarrierMoveSound;
+    // The refuel point's pump sound.
+    TSoftObjectPtr<USoundBase> PetrolStationSound;
+    // The weighbridge scales' working sound.
+    TSoftObjectPtr<USoundBase> WeighbridgeWorkingSound;
     // The road sweeper's clatter of swept pieces: louder with more pieces at once, at random intervals.
     TArray<TSoftObjectPtr<USoundBase>> SweeperClatterSounds;
     float SweeperClatterVolume = 0.35f;
