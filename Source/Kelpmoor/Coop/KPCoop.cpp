@@ -114,15 +114,20 @@ bool ShouldForwardToHost(const UObject* WorldContext)
 bool ForwardCareerAction(const UObject* WorldContext, EKPCareerAction Action, int32 IntArg, FName NameArg,
                          float FloatArg)
 {
-    APlayerController* Controller = UGameplayStatics::GetPlayerController(WorldContext, 0);
-    UKPCoopControllerComponent* Component =
-        Controller ? Controller->FindComponentByClass<UKPCoopControllerComponent>() : nullptr;
-    if (!Component)
+    // The local player's component: on a host the first controller may belong to a crew member.
+    const UWorld* World = KPCoopWorldOf(WorldContext);
+    for (APlayerController* Controller : World ? World->GetPlayerControllers() : TArray<APlayerController*>())
     {
-        return false;
+        UKPCoopControllerComponent* Component =
+            Controller && Controller->IsLocalController() ? Controller->FindComponentByClass<UKPCoopControllerComponent>()
+                                                          : nullptr;
+        if (Component)
+        {
+            Component->ServerCareerAction(Action, IntArg, NameArg, FloatArg);
+            return true;
+        }
     }
-    Component->ServerCareerAction(Action, IntArg, NameArg, FloatArg);
-    return true;
+    return false;
 }
 
 bool RequestUpgrade(const UObject* WorldContext, const UTruckUpgradeComponent* Component, EUpgradeCategory Category,

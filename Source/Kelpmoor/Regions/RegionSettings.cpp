@@ -2,6 +2,7 @@
 
 KP_BEGIN_CLASS(URegionSettings)
 KP_PROPERTY(Regions, Editable)
+KP_PROPERTY(bEnforceFeatureGates, Editable)
 KP_PROPERTY(RegionTileMin, Editable)
 KP_PROPERTY(RegionTileMax, Editable)
 KP_END_CLASS()

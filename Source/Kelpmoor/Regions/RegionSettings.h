@@ -10,6 +10,8 @@ class URegionSettings : public UDeveloperSettings
 
 public:
     TArray<FRegionDefinition> Regions;
+    // When false, every feature gate passes.
+    bool bEnforceFeatureGates = true;
     // Corners of one region tile relative to the tile's origin, cm.
     FVector2D RegionTileMin = FVector2D(-50434.0, -51484.0);
     FVector2D RegionTileMax = FVector2D(69234.0, 50415.0);

@@ -47,6 +47,7 @@ public:
     void SetCurrentRegionFromWorld(UWorld* World);
     FName GetCurrentRegionId() const { return CurrentRegionId; }
     bool IsRegionUnlocked(FName RegionId) const { return UnlockedRegions.Contains(RegionId); }
+    bool IsFeatureUnlocked(FName Feature) const { return UnlockedFeatures.Contains(Feature); }
     // True for no feature or an unlocked one; otherwise false with the refusal the player sees.
     bool CheckFeatureGate(FName Feature, FString& OutReason) const;
     // The saved form of the progress ("region data").
