@@ -10,6 +10,9 @@
 #include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Kelpmoor/Economy/GarageWorkshopBase.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
+#include "Kelpmoor/Economy/ShowroomDisplayVehicle.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Economy/VehicleShowroom.h"
 #include "Kelpmoor/UI/Screens/ShowroomWidget.h"
@@ -140,5 +143,34 @@ TEST_F(InteractionPointsTest, APumpWaitsForTheVanToStopAndNeedsAnEmptyingTank)
     EXPECT_FALSE(UI->IsMenuScreenActive());
     Van->HandleInteractReleased();
     EXPECT_FALSE(Pump->IsInteractHeld());
+}
+
+TEST_F(InteractionPointsTest, ADisplayVehicleAsksForASecondPressThenIsBought)
+{
+    AShowroomDisplayVehicle* Display = First<AShowroomDisplayVehicle>();
+    ASSERT_NE(Display, nullptr);
+    Display->bRequireConfirm = true;
+    Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->FundsGBP = 1e7f;
+    UFleetManagementSubsystem* Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
+    const int32 Owned = Fleet->Vehicles.Num();
+    Park(Display->GetActorLocation() + FVector(0, 0, 150));
+    UShowroomInteractionComponent* Point = Van->ShowroomSphere;
+    ASSERT_EQ(Point->FindShowroomTarget(), Display);
+    const FString Name = Display->GetVehicleName().ToString();
+    FString Reason;
+    ASSERT_TRUE(Display->CanPurchase(Reason)) << *Reason;
+    EXPECT_TRUE(Point->GetPromptText().ToString().StartsWith(FString::Printf("F to purchase %s - ", *Name))) << *Point->GetPromptText().ToString();
+
+    PressF();
+    EXPECT_TRUE(Point->GetPromptText().ToString().StartsWith(FString::Printf("Press F again to buy the %s for ", *Name)))
+        << *Point->GetPromptText().ToString();
+    EXPECT_EQ(Fleet->Vehicles.Num(), Owned) << "nothing bought on the first press";
+    Play.StepSeconds(1.0);
+    EXPECT_TRUE(Point->IsHoldingMessage()) << "the request stays up through the refreshes";
+    PressF();
+    EXPECT_EQ(Fleet->Vehicles.Num(), Owned + 1);
+    EXPECT_TRUE(Point->GetPromptText().ToString().StartsWith(FString::Printf("Purchased %s for ", *Name))) << *Point->GetPromptText().ToString();
+    EXPECT_TRUE(Point->GetPromptText().ToString().EndsWith(TEXT(" -- it's now parked in your Truck Yard.")));
+    EXPECT_FALSE(UI->IsMenuScreenActive());
 }
 } // namespace
