@@ -147,11 +147,11 @@ T* VanPawnLoad(const TSoftObjectPtr<T>& Asset)
     return Asset.IsNull() ? nullptr : Asset.LoadSynchronous();
 }
 
+// An interaction point on the body; each point sets its own reach.
 template <typename T>
-T* VanPawnSensor(ASorvoVanPawn* Pawn, const char* Name, float Radius)
+T* VanPawnSensor(ASorvoVanPawn* Pawn, const char* Name)
 {
     T* Sensor = Pawn->CreateDefaultSubobject<T>(FName(Name));
-    Sensor->SetSphereRadius(Radius);
     Sensor->SetupAttachment(Pawn->VanMesh);
     Sensor->SetUsingAbsoluteScale(true);
     return Sensor;
@@ -223,14 +223,14 @@ ASorvoVanPawn::ASorvoVanPawn()
     DisposalSphere->SetupAttachment(VanMesh);
     FuelComponent = CreateDefaultSubobject<UTruckFuelComponent>(FName("FuelComponent"));
     ViewDistance = CreateDefaultSubobject<UViewDistanceComponent>(FName("ViewDistance"));
-    RefuelSphere = VanPawnSensor<UVehicleRefuelComponent>(this, "RefuelSphere", 500.f);
+    RefuelSphere = VanPawnSensor<UVehicleRefuelComponent>(this, "RefuelSphere");
     UpgradeComponent = CreateDefaultSubobject<UTruckUpgradeComponent>(FName("UpgradeComponent"));
-    WorkshopSphere = VanPawnSensor<UWorkshopInteractionComponent>(this, "WorkshopSphere", 600.f);
-    TruckYardSphere = VanPawnSensor<UTruckYardInteractionComponent>(this, "TruckYardSphere", 600.f);
-    ShowroomSphere = VanPawnSensor<UShowroomInteractionComponent>(this, "ShowroomSphere", 600.f);
-    WeighbridgeSphere = VanPawnSensor<UWeighbridgeInteractionComponent>(this, "WeighbridgeSphere", 600.f);
-    HaulageSphere = VanPawnSensor<UContainerHaulageComponent>(this, "HaulageSphere", 700.f);
-    RestAreaSphere = VanPawnSensor<URestAreaInteractionComponent>(this, "RestAreaSphere", 600.f);
+    WorkshopSphere = VanPawnSensor<UWorkshopInteractionComponent>(this, "WorkshopSphere");
+    TruckYardSphere = VanPawnSensor<UTruckYardInteractionComponent>(this, "TruckYardSphere");
+    ShowroomSphere = VanPawnSensor<UShowroomInteractionComponent>(this, "ShowroomSphere");
+    WeighbridgeSphere = VanPawnSensor<UWeighbridgeInteractionComponent>(this, "WeighbridgeSphere");
+    HaulageSphere = VanPawnSensor<UContainerHaulageComponent>(this, "HaulageSphere");
+    RestAreaSphere = VanPawnSensor<URestAreaInteractionComponent>(this, "RestAreaSphere");
     RefuelRangeIndicator = VanPawnIndicator(this, "RefuelRangeIndicator", UVehicleRefuelComponent::StaticClass(), FColor(243, 156, 18, 255));
     WorkshopRangeIndicator =
         VanPawnIndicator(this, "WorkshopRangeIndicator", UWorkshopInteractionComponent::StaticClass(), FColor(0, 255, 255, 255));
