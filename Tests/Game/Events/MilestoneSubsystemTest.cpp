@@ -9,6 +9,7 @@
 #include "Kelpmoor/Audio/DialogueAsset.h"
 #include "Engine/Audio/SoundBase.h"
 #include "Kelpmoor/Audio/DialogueComponent.h"
+#include "Kelpmoor/Audio/DialogueSettings.h"
 #include "Kelpmoor/Audio/NewGameIntroSubsystem.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
@@ -105,6 +106,10 @@ TEST_F(MilestoneSubsystemTest, CatalogueHoldsEveryNamedMilestoneOnceAndFortyEigh
     EXPECT_EQ(Settings->CountMilestones[6].Id, FName(TEXT("BinLaunch50_1")));
     EXPECT_EQ(Settings->CountMilestones.Last().Id, FName(TEXT("ConeLaunch100_1000000")));
     EXPECT_NE(Settings->StampSound.LoadSynchronous(), nullptr) << "the stamp sound is our own content";
+    const UDialogueAsset* Intro = GetDefault<UDialogueSettings>()->IntroDialogue.LoadSynchronous();
+    ASSERT_NE(Intro, nullptr) << "the intro dialogue is our own content";
+    EXPECT_EQ(Intro->DefaultSpeakerName.ToString(), FString(TEXT("Zediv Iva")));
+    EXPECT_EQ(Intro->Lines.Num(), 1);
 }
 
 TEST_F(MilestoneSubsystemTest, FirstUpgradePaysOnceAndSaysWhatItPaid)
