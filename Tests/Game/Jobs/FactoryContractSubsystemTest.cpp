@@ -446,4 +446,35 @@ TEST_F(FactoryContractSubsystemTest, ClientsMirrorTheHostsBoardAndItsClock)
     EXPECT_EQ(Board->AvailableContracts.Num(), 8); // refilled as the contracts screen would
     Play->World()->SetNetMode(NM_Standalone);
 }
+
+TEST_F(FactoryContractSubsystemTest, CompletionDealsACardOfTheTiersRarityOrOffersAChoice)
+{
+    UCardSubsystem* Cards = Play->GameInstance()->GetSubsystem<UCardSubsystem>();
+    Cards->OwnedCards.Reset();
+    FFactoryContract Large = MakeContract({{"Waste.Glass", 1.f}});
+    Large.Tier = EContractTier::Large;
+    Take(Large);
+    Board->DeliverToContracts(FName(TEXT("Waste.Glass")), 1.f);
+    ASSERT_EQ(Cards->OwnedCards.Num(), 1);
+    FCardDefinition Dealt;
+    ASSERT_TRUE(Cards->GetCardDefinition(Cards->OwnedCards[0].CardId, Dealt));
+    EXPECT_GE(Dealt.Rarity, ECardRarity::Uncommon);
+
+    TArray<FName> Offered;
+    Board->OnCardChoiceOffered.AddLambda([&](const TArray<FName>& Ids) { Offered = Ids; });
+    FFactoryContract Major = MakeContract({{"Waste.Glass", 1.f}});
+    Major.Tier = EContractTier::Major;
+    Major.bOffersCardChoice = true;
+    Take(Major);
+    Board->DeliverToContracts(FName(TEXT("Waste.Glass")), 1.f);
+    ASSERT_EQ(Offered.Num(), 3);
+    for (const FName& Id : Offered)
+    {
+        FCardDefinition Choice;
+        ASSERT_TRUE(Cards->GetCardDefinition(Id, Choice));
+        EXPECT_GE(Choice.Rarity, ECardRarity::Rare);
+    }
+    EXPECT_NE(Offered[0], Offered[1]);
+    EXPECT_EQ(Cards->OwnedCards.Num(), 1); // the choice grants nothing yet
+}
 } // namespace
