@@ -18,8 +18,7 @@
 #include <limits>
 #include <memory>
 
-namespace
-{
+namespace {
 FFactoryContract MakeContract(std::initializer_list<std::pair<const char*, float>> Objectives, float PerTon = 10.f,
                               float TimeLimit = 1000.f)
 {
@@ -274,7 +273,9 @@ TEST_F(FactoryContractSubsystemTest, FreshTemplatesComeBeforeRepeatsAndTheRating
 
 TEST_F(FactoryContractSubsystemTest, UndeliverableMaterialsAreNoCandidatesAndTheRefillSweepsThem)
 {
-    Board->DeliveryTargetCheck = [](const UGameInstance*, FName Id) { return !Id.ToString().StartsWith(TEXT("Material.")); };
+    Board->DeliveryTargetCheck = [](const UGameInstance*, FName Id) {
+        return !Id.ToString().StartsWith(TEXT("Material."));
+    };
     FFactoryContract Stale = MakeContract({{"Material.RefinedMetal", 10.f}});
     Stale.TemplateId = FName(TEXT("ManufacturingPlantMetalOrder"));
     Board->AddExternalContract(Stale);
@@ -330,7 +331,8 @@ TEST_F(FactoryContractSubsystemTest, TheHostRefusesForwardedDeliveriesItCannotVo
         Play->StepSeconds(1.0); // out of the rate limit
     }
     EXPECT_FALSE(Board->HostApplyCrewAction(nullptr, EKPCareerAction::DeliverToContracts, 0, Glass, 5.f));
-    EXPECT_FALSE(Board->HostApplyCrewAction(Member, EKPCareerAction::DeliverToContracts, 0, FName(TEXT("Waste.Metal")), 5.f));
+    EXPECT_FALSE(
+        Board->HostApplyCrewAction(Member, EKPCareerAction::DeliverToContracts, 0, FName(TEXT("Waste.Metal")), 5.f));
     EXPECT_FALSE(Board->HostApplyCrewAction(Member, EKPCareerAction::AbandonContract, Id + 50, NAME_None, 0.f));
     EXPECT_FLOAT_EQ(Board->ActiveContracts[0].Objectives[0].DeliveredTons, 0.f);
 
@@ -436,7 +438,7 @@ TEST_F(FactoryContractSubsystemTest, ClientsMirrorTheHostsBoardAndItsClock)
     EXPECT_NEAR(Board->GetContractClockSeconds(), 5010.f, 1.5f);
     Board->CoopImportState(Export); // nothing new became active
     EXPECT_EQ(Accepted.Num(), 1);
-    Board->PruneExpiredContracts();  // the host decides expiry
+    Board->PruneExpiredContracts(); // the host decides expiry
     EXPECT_EQ(Board->ActiveContracts.Num(), 1);
 
     Play->World()->SetNetMode(NM_ListenServer);
