@@ -10,6 +10,7 @@
 #include "Kelpmoor/Collection/GoldenBinSettings.h"
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Collection/GoldenCommercialWheelieBin.h"
+#include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
@@ -187,6 +188,14 @@ ASorvoVanPawn* UGoldenBinSubsystem::FindTruckFor(AActor* CollectingVehicle) cons
     if (ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(CollectingVehicle))
     {
         return Van;
+    }
+    const UGameInstance* Instance = GetGameInstance();
+    if (const UFleetManagementSubsystem* Fleet = Instance ? Instance->GetSubsystem<UFleetManagementSubsystem>() : nullptr)
+    {
+        if (ASorvoVanPawn* Active = Fleet->BoundActiveVehiclePawn.Get())
+        {
+            return Active;
+        }
     }
     return Cast<ASorvoVanPawn>(UGameplayStatics::GetPlayerPawn(GetGameInstance(), 0));
 }

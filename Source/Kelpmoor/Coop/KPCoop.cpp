@@ -130,6 +130,19 @@ bool ForwardCareerAction(const UObject* WorldContext, EKPCareerAction Action, in
     return false;
 }
 
+bool RequestUpgrade(const UObject* WorldContext, const UTruckUpgradeComponent* Component, EUpgradeCategory Category,
+                    int32 TierIndex, FString& OutReason)
+{
+    const FName CategoryName(*StaticEnum<EUpgradeCategory>()->GetNameStringByValue(static_cast<int64>(Category)));
+    if (!Component || !ForwardCareerAction(WorldContext, EKPCareerAction::BuyUpgrade, TierIndex, CategoryName, 0.f))
+    {
+        OutReason = TEXT("Not connected to the session.");
+        return false;
+    }
+    OutReason = TEXT("Buying from the crew pool...");
+    return false;
+}
+
 void AwardCrewIncome(const UObject* WorldContext, float Amount, const FString& Description)
 {
     UWorld* World = KPCoopWorldOf(WorldContext);

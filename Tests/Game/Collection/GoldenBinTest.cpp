@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Framework/ActorIterator.h"
@@ -20,6 +18,7 @@
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Support/GameProcess.h"
 #include "Support/PlayTest.h"
 
 namespace {
@@ -215,20 +214,11 @@ namespace {
 // The real game: the town's golden bins stand and are counted for their region.
 TEST(GoldenBinExecutable, TheTownHasItsTenGoldenBins)
 {
-    const FString Saved = TEXT("build/TestSaved/GoldenBinExecutable");
-    IFileManager::Get().DeleteDirectory(*Saved, false, true);
-    IFileManager::Get().MakeDirectory(*FPaths::Combine(Saved, TEXT("SaveGames")), true);
-    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s L_World -headless -Seconds=2 "
-                                                 "-ExecCmds=\"GoldenBins.Status\" < /dev/null 2>&1"),
-                                            *Saved, KP_GAME_EXECUTABLE);
-    FILE* Pipe = popen(*Command, "r");
-    ASSERT_NE(Pipe, nullptr);
-    FString Output;
-    char Buffer[4096];
-    while (fgets(Buffer, sizeof(Buffer), Pipe))
-        Output += Buffer;
-    EXPECT_EQ(pclose(Pipe), 0);
-    EXPECT_TRUE(Output.Contains(TEXT("Golden bins: 10 in this world, 0 found in this save (10 per region)"))) << *Output;
-    EXPECT_FALSE(Output.Contains(TEXT("expected 10"))) << *Output;
+    const FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE, TEXT("L_World -headless -Seconds=2 -ExecCmds=\"GoldenBins.Status\""),
+                                        TEXT("build/TestSaved/GoldenBinExecutable"));
+    EXPECT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    EXPECT_TRUE(Run.Output.Contains(TEXT("Golden bins: 10 in this world, 0 found in this save (10 per region)")))
+        << *Run.Output;
+    EXPECT_FALSE(Run.Output.Contains(TEXT("expected 10"))) << *Run.Output;
 }
 } // namespace
