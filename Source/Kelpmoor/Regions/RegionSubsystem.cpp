@@ -28,6 +28,7 @@
 #include "Kelpmoor/World/DistrictRecoverySettings.h"
 
 #include <cmath>
+#include <limits>
 
 KP_IMPLEMENT_CLASS(URegionSubsystem)
 
@@ -1130,7 +1131,10 @@ void URegionSubsystem::ForceCompleteSpecialContract(FName TemplateId)
 
 void URegionSubsystem::ForceAddCleanupOperations(int32 Count)
 {
-    CleanupOperationsByRegion.FindOrAdd(CurrentRegionId) += Count;
+    // Counts stay within the saved integer's range whatever the console is given.
+    int32& Done = CleanupOperationsByRegion.FindOrAdd(CurrentRegionId);
+    Done = static_cast<int32>(
+        FMath::Clamp<int64>(int64(Done) + Count, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max()));
     SaveRegionState();
     EvaluateRegionStates(false);
 }
@@ -1430,7 +1434,8 @@ void URegionSubsystem::ConsoleRecovery(const TArray<FString>& Args, UWorld* Worl
 {
     if (URegionSubsystem* Regions = ForConsole(World, TEXT("Restoration.Recovery"), true))
     {
-        const float Value = Args.Num() > 0 ? FCString::Atof(*Args[0]) : 0.f;
+        const float Read = Args.Num() > 0 ? FCString::Atof(*Args[0]) : 0.f;
+        const float Value = std::isfinite(Read) ? Read : 0.f;
         Regions->ForceSetRecovery(RegionConsoleId(Args, 1, Regions->CurrentRegionId), Value);
     }
 }
