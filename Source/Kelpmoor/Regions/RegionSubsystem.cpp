@@ -846,26 +846,34 @@ void URegionSubsystem::TickRepairsAndRecovery(float DeltaTime)
     const URegionSettings& Catalogue = RegionCatalogue();
     if (RepairSecondsLeft.Num() > 0)
     {
+        // The walk goes over the ids, as listeners of the messages below may change the repairs.
+        TArray<FName> Repairs;
+        RepairSecondsLeft.GenerateKeyArray(Repairs);
         TArray<FName> Ready;
-        for (auto& Pair : RepairSecondsLeft)
+        for (const FName& ProjectId : Repairs)
         {
-            Pair.Value = FMath::Max(Pair.Value - DeltaTime, 0.f);
-            if (Pair.Value > 0.f)
+            float* Left = RepairSecondsLeft.Find(ProjectId);
+            if (!Left)
             {
                 continue;
             }
-            const FRegionRestorationProject* Project = Catalogue.FindProject(Pair.Key);
+            *Left = FMath::Max(*Left - DeltaTime, 0.f);
+            if (*Left > 0.f)
+            {
+                continue;
+            }
+            const FRegionRestorationProject* Project = Catalogue.FindProject(ProjectId);
             if (!Project)
             {
                 continue;
             }
             if (!Project->PrerequisiteProject.IsNone() && !IsProjectRestored(Project->PrerequisiteProject))
             {
-                if (AnnouncedPrerequisiteWaits.Contains(Pair.Key))
+                if (AnnouncedPrerequisiteWaits.Contains(ProjectId))
                 {
                     continue;
                 }
-                AnnouncedPrerequisiteWaits.Add(Pair.Key);
+                AnnouncedPrerequisiteWaits.Add(ProjectId);
                 const FRegionRestorationProject* Prerequisite = Catalogue.FindProject(Project->PrerequisiteProject);
                 OnRegionMessage.Broadcast(
                     FString::Printf(TEXT("The %s is repaired, but it can't start until the %s is running."),
@@ -877,11 +885,11 @@ void URegionSubsystem::TickRepairsAndRecovery(float DeltaTime)
                 OnRegionsChanged.Broadcast();
                 continue;
             }
-            Ready.Add(Pair.Key);
+            Ready.Add(ProjectId);
         }
-        for (const FName& ProjectId : Ready)
+        for (const FName& ReadyId : Ready)
         {
-            CompleteProject(ProjectId);
+            CompleteProject(ReadyId);
         }
         RepairSaveTimer += DeltaTime;
         if (RepairSaveTimer >= 5.f)
@@ -961,7 +969,7 @@ bool URegionSubsystem::CanTravelToRegion(FName RegionId, FString& OutReason) con
         return false;
     }
     const FString Package = URegionSettings::GetMapPackageName(*Region);
-    if (Package.IsEmpty() || !FLevelFileLoader::DoesLevelFileExist(Package))
+    if (Package.IsEmpty() || !(FLevelFileLoader::DoesLevelFileExist(Package) || UWorld::HasBuiltLevel(Package)))
     {
         OutReason =
             FString::Printf(TEXT("The map for %s doesn't exist yet (%s)."), *Region->DisplayName.ToString(), *Package);
