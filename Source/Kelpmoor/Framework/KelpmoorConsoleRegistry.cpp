@@ -5,6 +5,7 @@
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Audio/SorvoAudioMixSubsystem.h"
 #include "Kelpmoor/Audio/VehicleRadioSubsystem.h"
+#include "Kelpmoor/Collection/GoldenBinSubsystem.h"
 #include "Kelpmoor/Economy/DaySummarySubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
@@ -138,6 +139,9 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldOnly(
             TEXT("Litter.Status"),
             TEXT("Litter.Status: how many litter patches this world has, how many are cleared, and the pieces left.")),
+        WorldOnly(TEXT("GoldenBins.Status"), TEXT("GoldenBins.Status: the golden bins standing in this world per "
+                                                  "region, and how many this save has found."),
+                  &UGoldenBinSubsystem::PrintStatus),
         WorldAndWords(TEXT("Collection.Day"), TEXT("Collection.Day <Mon..Sun | 0-6 | clock>: shows that day's bin "
                                                    "round now (clock = follow the game clock again).")),
         WorldAndWords(TEXT("Collection.Status"),
