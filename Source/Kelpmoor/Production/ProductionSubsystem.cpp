@@ -876,7 +876,10 @@ void UProductionSubsystem::RefreshAllDropOffWasteTypes() const
     if (!World)
         return;
     for (TActorIterator<AWasteFacility> It(World); It; ++It)
+    {
         RefreshDropOffWasteTypes(*It);
+        It->RefreshSign();
+    }
 }
 
 void UProductionSubsystem::HandleDropOffReady(AWasteDropOffPointBase* DropOff)
