@@ -411,7 +411,7 @@ bool AWasteDropOffPointBase::IsWasteTypeRegionUnlocked(const UGameInstance* Game
                                                        FString* OutReason)
 {
     if (!RegionalRulesApply(GameInstance)) return true;
-    const FName Region = GetDefault<UWasteFacilitySettings>()->FindHandlingRegion(Type);
+    const FName Region = GetDefault<UWasteFacilitySettings>()->FindWasteTypeRegion(Type);
     if (Region.IsNone()) return true;
     // A rule naming a region the catalogue does not hold locks nothing: no unlock could ever open it.
     const FRegionDefinition* Definition = GetDefault<URegionSettings>()->FindRegion(Region);
@@ -430,7 +430,7 @@ bool AWasteDropOffPointBase::IsWasteTypeAllowedInRegion(const UGameInstance* Gam
 {
     if (!IsWasteTypeRegionUnlocked(GameInstance, Type, OutReason)) return false;
     if (!RegionalRulesApply(GameInstance)) return true;
-    const FName Handling = GetDefault<UWasteFacilitySettings>()->FindHandlingRegion(Type);
+    const FName Handling = GetDefault<UWasteFacilitySettings>()->FindWasteTypeRegion(Type);
     const int32 HandlingOrder = GetRegionOrder(Handling);
     const int32 HereOrder = GetRegionOrder(RegionId);
     if (HandlingOrder == -1 || HereOrder == -1 || HereOrder >= HandlingOrder) return true;

@@ -1,6 +1,8 @@
 #pragma once
-// The town's named waste facilities, described once, and the region that handles each waste type.
+// The catalogue of the town's named waste facilities, and the region that handles each waste type.
 #include "Engine/Config/DeveloperSettings.h"
+#include "Engine/Core/Math/Vector.h"
+#include "Engine/Object/SoftObjectPtr.h"
 #include "Kelpmoor/Types/WasteSiteRecords.h"
 
 class UStaticMesh;
@@ -12,17 +14,20 @@ class UWasteFacilitySettings : public UDeveloperSettings
 public:
     UWasteFacilitySettings();
 
-    // Switches the regional waste rules of the drop-off points on.
+    FName GetCategoryName() const override { return FName("Game"); }
+
+    // Switches the regional waste rules on.
     bool bEnforceRegionalWasteAccess = true;
-    // The region that handles each waste type; the first rule for a type counts.
+    // The first rule for a waste type names its handling region.
     TArray<FWasteTypeRegionRule> WasteTypeRegions;
     TArray<FWasteFacilityDefinition> Facilities;
-    // Building drawn for a facility without a mesh of its own.
+    // Drawn for a facility without a mesh of its own.
     TSoftObjectPtr<UStaticMesh> PlaceholderMesh;
+    // Scale of the placeholder, and of a catalogue mesh whose own scale is zero.
     FVector PlaceholderMeshScale = FVector(0.15, 0.15, 0.15);
 
-    // The first entry with that id; null when none has it.
+    // The first facility with the id; null when none (or for None).
     const FWasteFacilityDefinition* FindFacility(FName FacilityId) const;
-    // The handling region of a type (first rule); None when it has no rule.
-    FName FindHandlingRegion(EWasteType Type) const;
+    // The region of the first rule for the type; None when the type has no rule.
+    FName FindWasteTypeRegion(EWasteType Type) const;
 };
