@@ -704,16 +704,7 @@ FProductionDataNeighbours UProductionSettings::GetGameNeighbours()
     N.HasFacility = [Facilities](FName Id) { return Facilities && Facilities->FindFacility(Id) != nullptr; };
     const URegionSettings* Regions = GetDefault<URegionSettings>();
     N.HasRegion = [Regions](FName Id) { return Regions && Regions->FindRegion(Id) != nullptr; };
-    N.HasProject = [Regions](FName Id) {
-        if (!Regions)
-            return false;
-        for (const FRegionDefinition& Region : Regions->Regions)
-        {
-            if (Region.RestorationProjects.ContainsByPredicate([Id](const FRegionRestorationProject& P) { return P.ProjectId == Id; }))
-                return true;
-        }
-        return false;
-    };
+    N.HasProject = [Regions](FName Id) { return Regions && Regions->FindProject(Id) != nullptr; };
     return N;
 }
 

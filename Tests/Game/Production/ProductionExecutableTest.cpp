@@ -22,7 +22,9 @@ TEST(ProductionExecutable, OwnAllThenFeedingTheRecyclingCentreSavesTheSortedStoc
         FPlatformMisc::GetEnvironmentVariable("KP_SAVED_DIR"));
     const FString& Output = Run.Output;
     EXPECT_EQ(Run.ExitStatus, 0) << *Output;
+    // The start-up check of the data set against the town's catalogues finds no error.
     EXPECT_TRUE(Output.Contains(TEXT("Production data checked"))) << *Output;
+    EXPECT_FALSE(Output.Contains(TEXT("Production data: ERROR "))) << *Output;
 
     USorvoSaveGame* Saved = Cast<USorvoSaveGame>(UGameplayStatics::LoadGameFromSlot(TEXT("KelpmoorSave"), 0));
     ASSERT_NE(Saved, nullptr) << *Output;
