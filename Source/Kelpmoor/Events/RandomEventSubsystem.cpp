@@ -54,23 +54,6 @@ EClearanceSiteKind RandomEventClearanceKindOf(const AWasteBin* Bin)
         return EClearanceSiteKind::Flat;
     return EClearanceSiteKind::House;
 }
-// Every bin of the place's location: the tracked bins sharing its anchor.
-TArray<AWasteBin*> RandomEventLocationBins(AWasteBin* Place)
-{
-    TArray<AWasteBin*> Bins;
-    const AWasteBin* Anchor = Place->OwnerLocation.IsValid() ? Place->OwnerLocation.Get() : Place;
-    if (const UWasteAreaSubsystem* Areas = UWasteAreaSubsystem::Get(Place))
-        for (const TWeakObjectPtr<AWasteBin>& Weak : Areas->GetBins())
-        {
-            AWasteBin* Bin = Weak.Get();
-            const AWasteBin* BinAnchor = Bin && Bin->OwnerLocation.IsValid() ? Bin->OwnerLocation.Get() : Bin;
-            if (Bin && BinAnchor == Anchor)
-                Bins.Add(Bin);
-        }
-    if (!Bins.Contains(Place))
-        Bins.Add(Place);
-    return Bins;
-}
 } // namespace
 
 URandomEventSubsystem* URandomEventSubsystem::Get(const UObject* WorldContext)
@@ -309,9 +292,13 @@ bool URandomEventSubsystem::SetUpEvent(const FRandomEventProfile& Profile, AWast
             Profile.Type == ERandomEventType::BulkySofa ? TEXT("Collect the sofa") : TEXT("Collect the rubbish");
     }
     if (Profile.FillLocationBinsTo > 0.f)
-        for (AWasteBin* Bin : RandomEventLocationBins(Place))
-            if (BinFillFraction(Bin) < Profile.FillLocationBinsTo)
+    {
+        TArray<AWasteBin*> LocationBins;
+        Place->GetLocationBins(LocationBins);
+        for (AWasteBin* Bin : LocationBins)
+            if (Bin && BinFillFraction(Bin) < Profile.FillLocationBinsTo)
                 Bin->SetFillFraction(Profile.FillLocationBinsTo);
+    }
 
     const double Time = Now();
     ++EventCounter;
@@ -489,7 +476,7 @@ bool URandomEventSubsystem::CanVehicleCollect(const ACollectibleItem* Item) cons
     const UCollectionComponent* C = Van ? Van->CollectionSphere : nullptr;
     if (!C || !Item)
         return true;
-    return !C->bSweeperMode && C->IsWasteTypeAllowed(Item->WasteType) && C->CanLiftItemSize(Item);
+    return !C->IsSweeperMode() && C->IsWasteTypeAllowed(Item->WasteType) && C->CanLiftItemSize(Item);
 }
 
 void URandomEventSubsystem::NotifyEventItemCollected(AEventWasteItem* Item)
