@@ -5,6 +5,7 @@
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/World.h"
+#include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Collection/BinCollectionSettings.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
@@ -246,6 +247,102 @@ TEST_F(RandomEventTownTest, AParkedVanLoadsTheClearancePileUntilItIsEmpty)
     EXPECT_EQ(Events->GetActiveEvent().Done, 100);
     EXPECT_NEAR(Economy->GetFunds(), Funds + 150.f, 0.01f);
     EXPECT_EQ(Events->GetClearancePile(), nullptr);
+}
+
+TEST_F(RandomEventTownTest, ThePileLoadsByWasteTypeWithTheMixedFallbackAndHidesPropsInStep)
+{
+    Events->ForceClearanceKind(EClearanceSiteKind::House);
+    ASSERT_TRUE(Events->StartEvent(ERandomEventType::HouseClearance));
+    AHouseClearancePile* Pile = Events->GetClearancePile();
+    ASSERT_TRUE(Pile && Pile->AllProps.Num() >= 3);
+    UCollectionComponent* C = Van->CollectionSphere;
+    C->ClearCargo();
+    C->GetWasteTypeCapacityDelegate.BindLambda([](EWasteType) { return 1e6f; });
+    C->CanCollectWasteTypeDelegate.BindLambda([](EWasteType Type) { return Type == EWasteType::MixedWaste; });
+
+    // A 400 kg pile: mixed waste and metal, two metal props.
+    Pile->Loads.Empty();
+    AHouseClearancePile::FLoad& Mixed = Pile->Loads.AddDefaulted_GetRef();
+    Mixed.WasteType = EWasteType::MixedWaste;
+    Mixed.TotalKg = 200.f;
+    Mixed.SellValuePerKg = 0.3f;
+    Mixed.Props.Add(Pile->AllProps[0]);
+    AHouseClearancePile::FLoad& Metal = Pile->Loads.AddDefaulted_GetRef();
+    Metal.WasteType = EWasteType::Metal;
+    Metal.TotalKg = 200.f;
+    Metal.SellValuePerKg = 0.6f;
+    Metal.Props = {Pile->AllProps[1], Pile->AllProps[2]};
+
+    Pile->LoadInto(C, 1.f);
+    EXPECT_EQ(Pile->State, EClearancePileState::Loading);
+    EXPECT_NEAR(Pile->Loads[0].LoadedKg + Pile->Loads[1].LoadedKg, 400.f / 60.f, 0.01f);
+    EXPECT_NEAR(C->GetCargoWeightForType(EWasteType::MixedWaste), 400.f / 60.f, 0.01f);
+    EXPECT_FLOAT_EQ(C->GetCargoWeightForType(EWasteType::Metal), 0.f);
+
+    // The last prop of the metal load goes exactly when 0.05 kg or less is left.
+    Pile->Loads[1].LoadedKg = 200.f - 0.2f;
+    Pile->Loads[1].HiddenProps = 1;
+    Pile->LoadInto(C, 0.03f);
+    EXPECT_EQ(Pile->Loads[1].HiddenProps, 1);
+    EXPECT_TRUE(Pile->AllProps[1]->IsVisible());
+    Pile->LoadInto(C, 0.0151f);
+    EXPECT_EQ(Pile->Loads[1].HiddenProps, 2);
+    EXPECT_FALSE(Pile->AllProps[1]->IsVisible());
+    EXPECT_FLOAT_EQ(Pile->Loads[1].LoadedKg, 200.f);
+
+    // A truck that takes neither the type nor mixed waste loads nothing and names what is needed.
+    C->CanCollectWasteTypeDelegate.BindLambda([](EWasteType Type) { return Type == EWasteType::Glass; });
+    const float Before = Pile->Loads[0].LoadedKg;
+    Pile->LoadInto(C, 1.f);
+    EXPECT_EQ(Pile->State, EClearancePileState::WrongVehicle);
+    EXPECT_FLOAT_EQ(Pile->Loads[0].LoadedKg, Before);
+    EXPECT_EQ(Pile->MissingTypesText, StaticEnum<EWasteType>()->GetDisplayNameTextByValue(0).ToString());
+    Events->UpdateEvent();
+    EXPECT_EQ(Events->GetActiveEvent().Objective,
+              FString::Printf("Needs a truck that takes %s - loaded", *Pile->MissingTypesText));
+    EXPECT_LT(Events->GetActiveEvent().Done, 100);
+    C->CanCollectWasteTypeDelegate.Unbind();
+    C->GetWasteTypeCapacityDelegate.Unbind();
+}
+
+TEST_F(RandomEventTownTest, RandomDrawsFollowTheWeightsAndNeverRepeatAType)
+{
+    const URandomEventSettings* Settings = GetDefault<URandomEventSettings>();
+    TMap<uint8, int32> Counts;
+    int32 Repeats = 0, Total = 0;
+    int32 Previous = -1;
+    for (int32 i = 0; i < 400; ++i)
+    {
+        Events->CooldownEndTimes.Empty();
+        Events->LastType = i % 2 == 0 ? -1 : Previous;
+        Events->TryStartRandomEvent();
+        ASSERT_TRUE(Events->HasActiveEvent());
+        const ERandomEventType Type = Events->GetActiveEvent().Type;
+        if (i % 2 == 1 && int32(Type) == Previous)
+            ++Repeats;
+        if (i % 2 == 0)
+        {
+            Counts.FindOrAdd(uint8(Type)) += 1;
+            ++Total;
+        }
+        Previous = int32(Type);
+        Events->CancelEvent();
+    }
+    EXPECT_EQ(Repeats, 0);
+    EXPECT_EQ(Counts.FindRef(uint8(ERandomEventType::StormDamage)), 0);
+    float WeightSum = 0.f;
+    for (const FRandomEventProfile& Profile : Settings->Events)
+        WeightSum += Profile.Weight;
+    for (const FRandomEventProfile& Profile : Settings->Events)
+        EXPECT_NEAR(float(Counts.FindRef(uint8(Profile.Type))) / Total, Profile.Weight / WeightSum, 0.08f)
+            << *StaticEnum<ERandomEventType>()->GetNameStringByValue(int64(Profile.Type));
+
+    // Every type on cooldown: nothing starts and the next attempt is 30 s on.
+    for (const FRandomEventProfile& Profile : Settings->Events)
+        Events->CooldownEndTimes.Add(uint8(Profile.Type), World->GetTimeSeconds() + 600.0);
+    Events->TryStartRandomEvent();
+    EXPECT_FALSE(Events->HasActiveEvent());
+    EXPECT_NEAR(Events->NextEventTime, World->GetTimeSeconds() + 30.0, 0.01);
 }
 
 // The real game: placements audited, a sofa and a house clearance started from the console, and the timers
