@@ -10,6 +10,7 @@
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Collection/WasteBin.h"
+#include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Events/EventPlacement.h"
 #include "Kelpmoor/Events/EventWasteItem.h"
@@ -18,6 +19,7 @@
 #include "Kelpmoor/Events/RandomEventSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
+#include "Kelpmoor/World/WeatherSubsystem.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/GameProcess.h"
 #include "Support/PlayTest.h"
@@ -343,6 +345,73 @@ TEST_F(RandomEventTownTest, RandomDrawsFollowTheWeightsAndNeverRepeatAType)
     Events->TryStartRandomEvent();
     EXPECT_FALSE(Events->HasActiveEvent());
     EXPECT_NEAR(Events->NextEventTime, World->GetTimeSeconds() + 30.0, 0.01);
+}
+
+TEST_F(RandomEventTownTest, TheMayorsBinsAndTimedOutJobs)
+{
+    USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    UPlayerProgressionSubsystem* Progression = Play.GameInstance()->GetSubsystem<UPlayerProgressionSubsystem>();
+    ASSERT_TRUE(Economy && Progression);
+
+    // The Mayor's visit: two to four bins near the place, each at least half full, done when emptied.
+    ASSERT_TRUE(Events->StartEvent(ERandomEventType::MayorVisit));
+    const TArray<TWeakObjectPtr<AWasteBin>> Targets = Events->GetTargetBins();
+    ASSERT_GE(Targets.Num(), 2);
+    ASSERT_LE(Targets.Num(), 4);
+    EXPECT_EQ(Events->GetActiveEvent().Required, Targets.Num());
+    for (const TWeakObjectPtr<AWasteBin>& Bin : Targets)
+        EXPECT_GE(Bin->GetFillFraction(), 0.5f - 1e-4f);
+    const float Funds = Economy->GetFunds();
+    Targets[0]->SetFillFraction(0.f);
+    Events->UpdateEvent();
+    EXPECT_EQ(Events->GetActiveEvent().Done, 1);
+    for (const TWeakObjectPtr<AWasteBin>& Bin : Targets)
+        Bin->SetFillFraction(0.f);
+    Events->UpdateEvent();
+    EXPECT_FALSE(Events->HasActiveEvent());
+    EXPECT_NEAR(Economy->GetFunds(), Funds + 400.f, 0.01f);
+
+    // A fly-tip left too long costs reputation; the place's own never falls below -100.
+    ASSERT_TRUE(Events->StartEvent(ERandomEventType::FlyTip));
+    AWasteBin* Place = Events->GetPlaceBin();
+    ASSERT_NE(Place, nullptr);
+    const float Reputation = Progression->GetReputation();
+    // (The place's reputation recovers with the hours, so it is set just before the time runs out.)
+    Play.StepSeconds(599.0);
+    ASSERT_TRUE(Events->HasActiveEvent());
+    Place->LocalReputation = -95.f;
+    Play.StepSeconds(1.5);
+    EXPECT_FALSE(Events->HasActiveEvent());
+    EXPECT_NEAR(Place->LocalReputation, -100.f, 0.1f);
+    EXPECT_LT(Progression->GetReputation(), Reputation);
+
+    // An optional sofa left out changes nothing.
+    ASSERT_TRUE(Events->StartEvent(ERandomEventType::BulkySofa));
+    Place = Events->GetPlaceBin();
+    const float FundsBefore = Economy->GetFunds(), ReputationBefore = Progression->GetReputation();
+    Play.StepSeconds(719.0);
+    ASSERT_TRUE(Events->HasActiveEvent());
+    Place->LocalReputation = -20.f;
+    Play.StepSeconds(1.5);
+    EXPECT_FALSE(Events->HasActiveEvent());
+    EXPECT_NEAR(Place->LocalReputation, -20.f, 0.1f);
+    EXPECT_FLOAT_EQ(Economy->GetFunds(), FundsBefore);
+    EXPECT_FLOAT_EQ(Progression->GetReputation(), ReputationBefore);
+}
+
+TEST_F(RandomEventTownTest, StormDamageFollowsAStorm)
+{
+    UWeatherSubsystem* Weather = UWeatherSubsystem::Get(World);
+    ASSERT_NE(Weather, nullptr);
+    Weather->SetWeather(EWeatherType::Storm, false);
+    Play.StepSeconds(1.0);
+    EXPECT_FALSE(Events->HasActiveEvent());
+    Weather->SetWeather(EWeatherType::Clear, false);
+    Play.StepSeconds(0.5);
+    ASSERT_TRUE(Events->HasActiveEvent());
+    EXPECT_EQ(Events->GetActiveEvent().Type, ERandomEventType::StormDamage);
+    EXPECT_GE(Events->GetActiveEvent().Required, 1);
+    EXPECT_EQ(Events->GetActiveEvent().Title, FString(TEXT("STORM DAMAGE")));
 }
 
 // The real game: placements audited, a sofa and a house clearance started from the console, and the timers
