@@ -215,10 +215,13 @@ TEST_F(RandomEventTownTest, AParkedVanLoadsTheClearancePileUntilItIsEmpty)
     EXPECT_NEAR(Loaded / 2.0, Pile->TotalKg / 60.0, Pile->TotalKg / 60.0 * 0.15);
     Play.StepSeconds(0.3);
     EXPECT_EQ(Events->GetActiveEvent().Objective, FString(TEXT("Loading... stay put - loaded")));
+    ASSERT_NE(Pile->LoadingAudio->Sound, nullptr);
+    EXPECT_TRUE(Pile->LoadingAudio->IsPlaying());
 
     // Driving out stops the loading and reports the batch.
     RandomEventTestPark(Van, Zone + Pile->GetActorRotation().RotateVector(FVector(0.0, 3000.0, 0.0)));
     Play.StepSeconds(0.5);
+    EXPECT_FALSE(Pile->LoadingAudio->IsPlaying());
     EXPECT_EQ(Pile->State, EClearancePileState::Idle);
     EXPECT_TRUE(Pile->SweptBatch.IsEmpty());
     EXPECT_EQ(Events->GetActiveEvent().Objective, FString(TEXT("Park beside the pile - loaded")));
