@@ -738,6 +738,11 @@ void ASorvoVanPawn::NotifyHit(UPrimitiveComponent* MyComp, AActor* Other, UPrimi
                               FVector HitLocation, FVector HitNormal, FVector NormalImpulse, const FHitResult& Hit)
 {
     Super::NotifyHit(MyComp, Other, OtherComp, bSelfMoved, HitLocation, HitNormal, NormalImpulse, Hit);
+    if (Damage)
+    {
+        Damage->HandleVehicleHit(Other, OtherComp, HitLocation, HitNormal);
+        Damage->HandleFineHit(Other, OtherComp, HitNormal);
+    }
     UWorld* World = GetWorld();
     if (!World || (LowSpeedCrashSound.IsNull() && HighSpeedCrashSound.IsNull())) return;
     const double Now = World->GetTimeSeconds();
