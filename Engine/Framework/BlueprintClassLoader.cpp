@@ -131,6 +131,13 @@ void ReadOverrides(UBlueprintGeneratedClass* Class, const FJson& Overrides, cons
     }
 }
 
+void ApplyNativeOverrides(AActor* Actor, const TArray<std::pair<FName, FJson>>& NativeOverrides)
+{
+    for (const auto& [Name, Entry] : NativeOverrides)
+        for (UActorComponent* Component : Actor->GetComponents())
+            if (Component && Component->GetFName() == Name) FBlueprintClassLoader::ApplyComponentJson(Component, Entry);
+}
+
 UClass* ReadClassFile(const FString& Package, const FString& File)
 {
     FJson Doc;
@@ -166,12 +173,20 @@ UClass* ReadClassFile(const FString& Package, const FString& File)
         if (Doc.contains("Components") && Doc["Components"].is_array()) ReadComponents(Class, Doc["Components"], Package);
         TArray<std::pair<FName, FJson>> NativeOverrides;
         if (Doc.contains("Overrides") && Doc["Overrides"].is_array()) ReadOverrides(Class, Doc["Overrides"], Package, NativeOverrides);
+        // The class defaults carry the overrides of native components too, so what a class's body mesh or
+        // tank size is can be read without spawning one.
+        if (NativeOverrides.Num() > 0)
+        {
+            TFunction<void(UObject*)> OwnDefaults = Class->InitializeDefaults;
+            Class->InitializeDefaults = [OwnDefaults, NativeOverrides](UObject* ClassDefaults) {
+                if (OwnDefaults) OwnDefaults(ClassDefaults);
+                if (AActor* Actor = Cast<AActor>(ClassDefaults)) ApplyNativeOverrides(Actor, NativeOverrides);
+            };
+        }
         Class->InitializeInstance = [Class, NativeOverrides](UObject* Object) {
             AActor* Actor = Cast<AActor>(Object);
             if (!Actor || Actor->HasAnyFlags(RF_ClassDefaultObject)) return;
-            for (const auto& [Name, Entry] : NativeOverrides)
-                for (UActorComponent* Component : Actor->GetComponents())
-                    if (Component && Component->GetFName() == Name) FBlueprintClassLoader::ApplyComponentJson(Component, Entry);
+            ApplyNativeOverrides(Actor, NativeOverrides);
             Class->CreateComponents(Actor);
         };
     }

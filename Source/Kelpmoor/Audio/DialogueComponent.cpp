@@ -1,6 +1,7 @@
 #include "Kelpmoor/Audio/DialogueComponent.h"
 
 #include "Engine/Framework/GameInstance.h"
+#include "Kelpmoor/Audio/DialogueAsset.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Kelpmoor/Types/RadioRecords.h"
@@ -28,6 +29,32 @@ bool UDialogueComponent::StartDialogue(const TArray<FDialogueLine>& InLines)
     return true;
 }
 
+bool UDialogueComponent::StartDialogue(UDialogueAsset* Dialogue, UClass* WidgetClassOverride)
+{
+    if (!Dialogue)
+    {
+        return false;
+    }
+    TArray<FDialogueLine> AssetLines = Dialogue->Lines;
+    for (FDialogueLine& Line : AssetLines)
+    {
+        if (Line.SpeakerName.IsEmpty())
+        {
+            Line.SpeakerName = Dialogue->DefaultSpeakerName;
+        }
+        if (!Line.Portrait)
+        {
+            Line.Portrait = Dialogue->DefaultPortrait;
+        }
+    }
+    if (!StartDialogue(AssetLines))
+    {
+        return false;
+    }
+    ActiveDialogue = Dialogue;
+    return true;
+}
+
 bool UDialogueComponent::StartIntroDialogue()
 {
     FDialogueLine Line;
@@ -48,6 +75,7 @@ void UDialogueComponent::Advance()
     if (++CurrentLine >= Lines.Num())
     {
         CurrentLine = INDEX_NONE;
+        ActiveDialogue = nullptr;
         OnDialogueFinished.Broadcast();
     }
 }

@@ -92,3 +92,15 @@ void UGameAudioSubsystem::PlayMoneySpent(const UObject* WorldContext)
         ++Audio->MoneySpentPlayed;
     }
 }
+
+void UGameAudioSubsystem::PlayMoneyCue(bool bEarned)
+{
+    const double Now = FPlatformTime::Seconds();
+    double& Last = LastMoneyCueSeconds[bEarned ? 0 : 1];
+    if (Last >= 0.0 && Now - Last < MoneyCueMinIntervalSeconds)
+    {
+        return;
+    }
+    Last = Now;
+    ++(bEarned ? MoneyEarnedPlayed : MoneySpentPlayed);
+}

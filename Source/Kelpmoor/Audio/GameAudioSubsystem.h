@@ -19,6 +19,10 @@ public:
     // The money cues after sales (earned) and purchases (spent); nothing without the audio subsystem.
     static void PlayMoneyEarned(const UObject* WorldContext);
     static void PlayMoneySpent(const UObject* WorldContext);
+    // The money-earned (true) or money-spent cue, each direction at most once per MoneyCueMinIntervalSeconds.
+    static constexpr double MoneyCueMinIntervalSeconds = 0.25;
+    void PlayMoneyCue(bool bEarned);
+    double LastMoneyCueSeconds[2] = {-1.0, -1.0};
 
     double LastUIClickSeconds = -1.0;
     double LastEffectsPreviewSeconds = -1.0;

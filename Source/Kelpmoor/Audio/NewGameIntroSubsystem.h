@@ -13,6 +13,8 @@ public:
     bool bHasSeenIntro = false;
     bool bIntroRunning = false;
 
+    bool HasSeenIntro() const { return bHasSeenIntro; }
+
     void Initialize(FSubsystemCollectionBase& Collection) override;
     // Starts the intro for the controller unless it has been seen, runs already or the controller has none
     // of the pieces it needs.

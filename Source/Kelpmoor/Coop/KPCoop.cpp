@@ -1,9 +1,13 @@
 #include "Kelpmoor/Coop/KPCoop.h"
 
+#include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Coop/KPCoopControllerComponent.h"
+#include "Kelpmoor/Coop/KPCoopSettings.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Coop/KPGameStateCoop.h"
 #include "Kelpmoor/UI/Screens/FastTravelWidget.h"
 #include "Kelpmoor/UI/Screens/FleetManagementWidget.h"
@@ -76,13 +80,120 @@ void PlacePing(const UObject* WorldContext, const FVector& Location)
     }
 }
 
-void RequestInstantCollectionCharge(const UObject* WorldContext)
+
+namespace
+{
+int32 GKPCoopCrewActionDepth = 0;
+
+UWorld* KPCoopWorldOf(const UObject* WorldContext)
+{
+    return WorldContext ? WorldContext->GetWorld() : nullptr;
+}
+} // namespace
+
+int32 GetRole(const UObject* WorldContext)
+{
+    const UWorld* World = KPCoopWorldOf(WorldContext);
+    if (!IsCoopWorld(World))
+    {
+        return 0;
+    }
+    return World->GetNetMode() == NM_Client ? 2 : 1;
+}
+
+bool IsApplyingCrewAction()
+{
+    return GKPCoopCrewActionDepth > 0;
+}
+
+bool ShouldForwardToHost(const UObject* WorldContext)
+{
+    return IsCoopWorld(KPCoopWorldOf(WorldContext)) && !IsApplyingCrewAction();
+}
+
+bool ForwardCareerAction(const UObject* WorldContext, EKPCareerAction Action, int32 IntArg, FName NameArg,
+                         float FloatArg)
 {
     APlayerController* Controller = UGameplayStatics::GetPlayerController(WorldContext, 0);
-    if (UKPCoopControllerComponent* Component =
-            Controller ? Controller->FindComponentByClass<UKPCoopControllerComponent>() : nullptr)
+    UKPCoopControllerComponent* Component =
+        Controller ? Controller->FindComponentByClass<UKPCoopControllerComponent>() : nullptr;
+    if (!Component)
     {
-        Component->ServerConsumeInstantCollectionCharge();
+        return false;
     }
+    Component->ServerCareerAction(Action, IntArg, NameArg, FloatArg);
+    return true;
+}
+
+void AwardCrewIncome(const UObject* WorldContext, float Amount, const FString& Description)
+{
+    UWorld* World = KPCoopWorldOf(WorldContext);
+    if (GetRole(WorldContext) != 1 || !(Amount >= 1.f))
+    {
+        return;
+    }
+    const int64 Units = static_cast<int64>(Amount);
+    UGameInstance* Instance = World->GetGameInstance();
+    USorvoEconomySubsystem* Economy = Instance ? Instance->GetSubsystem<USorvoEconomySubsystem>() : nullptr;
+    if (Economy && Economy->IsCoopPoolMode())
+    {
+        Economy->AddCreditsWithCategory(static_cast<float>(Units), ECompanyTransactionCategory::Bonus, Description);
+    }
+    if (AKPGameStateCoop* State = World->GetGameState<AKPGameStateCoop>())
+    {
+        FKPLedgerEntry& Line = State->LedgerTail.AddDefaulted_GetRef();
+        Line.Sequence = State->LedgerTail.Num();
+        Line.SessionSeconds = static_cast<float>(World->GetTimeSeconds());
+        Line.What = Description;
+        Line.AmountUnits = Units;
+        Line.BalanceAfterUnits = Economy ? static_cast<int64>(Economy->GetFunds()) : 0;
+    }
+}
+
+bool ShouldHideAmbientAI(const UObject* WorldContext)
+{
+    const UKPCoopSettings* Settings = GetDefault<UKPCoopSettings>();
+    return IsCoopWorld(KPCoopWorldOf(WorldContext)) && Settings && Settings->bHideAmbientAI;
+}
+
+bool CheckCrewActionSender(APlayerController* Sender, EKPCareerAction Action)
+{
+    const TCHAR* Reason = nullptr;
+    UWorld* World = Sender ? Sender->GetWorld() : nullptr;
+    UKPCoopControllerComponent* Component =
+        Sender ? Sender->FindComponentByClass<UKPCoopControllerComponent>() : nullptr;
+    if (!World || GetRole(World) != 1)
+    {
+        Reason = TEXT("not on the host of a session");
+    }
+    else if (!World->GetPlayerControllers().Contains(Sender) || !Component)
+    {
+        Reason = TEXT("the sender is not a player of this session");
+    }
+    else if (Action == EKPCareerAction::BuyCrewVehicle || Action == EKPCareerAction::DriveCrewVehicle)
+    {
+        Reason = TEXT("crew vehicles are bought and driven through the crew screen");
+    }
+    else if (!Component->AdmitCareerAction(World->GetTimeSeconds()))
+    {
+        Reason = TEXT("too many actions in a second");
+    }
+    if (Reason)
+    {
+        UE_LOG(LogKelpmoor, Warning, TEXT("Refused crew career action %s: %s."),
+               *StaticEnum<EKPCareerAction>()->GetNameStringByValue(static_cast<int64>(Action)), Reason);
+        return false;
+    }
+    return true;
+}
+
+FScopedCrewAction::FScopedCrewAction()
+{
+    ++GKPCoopCrewActionDepth;
+}
+
+FScopedCrewAction::~FScopedCrewAction()
+{
+    --GKPCoopCrewActionDepth;
 }
 } // namespace KPCoop

@@ -3,8 +3,14 @@
 // screens belong to the solo career only.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Math/Vector.h"
+#include "Engine/Object/Reflection.h"
 #include "Kelpmoor/Types/CoopRecords.h"
 
+// The career actions a crew member's game sends to the host instead of applying them itself.
+KP_ENUM(EKPCareerAction, uint8, AcceptContract, AbandonContract, DeliverToContracts, PlayCard, ConsumeCardUses,
+        ConsumeCollectionCharge, BuyCrewVehicle, DriveCrewVehicle)
+
+class APlayerController;
 class UClass;
 class UObject;
 class UWorld;
@@ -19,6 +25,33 @@ bool IsSoloOnlyScreen(const UClass* ScreenClass);
 FKPChatLine MakeSoloOnlyScreenNotice(const UClass* ScreenClass);
 // Asks the server, through the local controller's co-op component, for a crew ping at Location.
 void PlacePing(const UObject* WorldContext, const FVector& Location);
-// Asks the host, through the local controller's co-op component, to spend one instant-collection charge.
-void RequestInstantCollectionCharge(const UObject* WorldContext);
+
+// 0 solo, 1 authority (host, dedicated server or standalone co-op), 2 client.
+int32 GetRole(const UObject* WorldContext);
+// True while the host applies a crew member's career action.
+bool IsApplyingCrewAction();
+// True in a co-op world unless the host is applying a crew member's career action.
+bool ShouldForwardToHost(const UObject* WorldContext);
+// Sends a career action to the host through the local controller's co-op component; false without one.
+bool ForwardCareerAction(const UObject* WorldContext, EKPCareerAction Action, int32 IntArg, FName NameArg,
+                         float FloatArg);
+// On the host only: the amount in whole units (nothing below 1) into the crew pool, with a ledger line.
+void AwardCrewIncome(const UObject* WorldContext, float Amount, const FString& Description);
+// True in a co-op world whose co-op settings hide ambient AI.
+bool ShouldHideAmbientAI(const UObject* WorldContext);
+
+// The host's first check of a crew member's career action: the sender is a player of this session's
+// world, the host holds authority, the session lets the sender take the action, and the sender is within its
+// rate limit. A refusal is logged with the reason.
+bool CheckCrewActionSender(APlayerController* Sender, EKPCareerAction Action);
+
+// Marks the host as applying a crew member's action for as long as it lives.
+class FScopedCrewAction
+{
+public:
+    FScopedCrewAction();
+    ~FScopedCrewAction();
+    FScopedCrewAction(const FScopedCrewAction&) = delete;
+    FScopedCrewAction& operator=(const FScopedCrewAction&) = delete;
+};
 } // namespace KPCoop

@@ -8,6 +8,8 @@
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
+#include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
+#include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 
 KP_IMPLEMENT_CLASS(UKPCoopControllerComponent)
@@ -15,19 +17,6 @@ KP_IMPLEMENT_CLASS(UKPCoopControllerComponent)
 void UKPCoopControllerComponent::ServerPlacePing(const FVector& Location)
 {
     PendingPings.Add(Location);
-}
-
-void UKPCoopControllerComponent::ServerConsumeInstantCollectionCharge()
-{
-    const UWorld* World = GetWorld();
-    if (World && World->IsNetMode(NM_Client))
-    {
-        ++PendingInstantChargeSpends;
-        return;
-    }
-    UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
-    if (UCardSubsystem* Cards = Instance ? Instance->GetSubsystem<UCardSubsystem>() : nullptr)
-        Cards->HandleForwardedInstantCollectionCharge();
 }
 
 void UKPCoopControllerComponent::ServerClaimCollection(const FKPCollectionClaim& Claim)
@@ -52,4 +41,46 @@ void UKPCoopControllerComponent::ClientReceiveCargo(const TArray<FWasteCargoLoad
     {
         Van->CollectionSphere->RestoreCargoLoads(Loads);
     }
+}
+
+void UKPCoopControllerComponent::ServerCareerAction(EKPCareerAction Action, int32 IntArg, FName NameArg, float FloatArg)
+{
+    UWorld* World = GetWorld();
+    if (!World || World->GetNetMode() == NM_Client)
+    {
+        PendingCareerActions.Add({Action, IntArg, NameArg, FloatArg});
+        return;
+    }
+    APlayerController* Sender = Cast<APlayerController>(GetOwner());
+    UGameInstance* Instance = World->GetGameInstance();
+    switch (Action)
+    {
+    case EKPCareerAction::AcceptContract:
+    case EKPCareerAction::AbandonContract:
+    case EKPCareerAction::DeliverToContracts:
+        if (UFactoryContractSubsystem* Board = Instance ? Instance->GetSubsystem<UFactoryContractSubsystem>() : nullptr)
+            Board->HostApplyCrewAction(Sender, Action, IntArg, NameArg, FloatArg);
+        break;
+    case EKPCareerAction::PlayCard:
+    case EKPCareerAction::ConsumeCardUses:
+    case EKPCareerAction::ConsumeCollectionCharge:
+        if (UCardSubsystem* Cards = Instance ? Instance->GetSubsystem<UCardSubsystem>() : nullptr)
+            Cards->HostApplyCrewAction(Sender, Action, IntArg, NameArg);
+        break;
+    default:
+        UE_LOG(LogKelpmoor, Warning, TEXT("Refused a crew career action the host does not take from crew members (%d)."),
+               static_cast<int32>(Action));
+        break;
+    }
+}
+
+bool UKPCoopControllerComponent::AdmitCareerAction(double NowSeconds)
+{
+    RecentCareerActionSeconds.RemoveAll([NowSeconds](double When) { return NowSeconds - When >= 1.0; });
+    if (RecentCareerActionSeconds.Num() >= MaxCareerActionsPerSecond)
+    {
+        return false;
+    }
+    RecentCareerActionSeconds.Add(NowSeconds);
+    return true;
 }

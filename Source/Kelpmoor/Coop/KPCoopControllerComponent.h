@@ -3,7 +3,17 @@
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/ActorComponent.h"
+#include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Types/CargoRecords.h"
+
+// A career action a crew member sent, as the host receives it.
+struct FKPCareerActionRequest
+{
+    EKPCareerAction Action = EKPCareerAction::AcceptContract;
+    int32 IntArg = 0;
+    FName NameArg;
+    float FloatArg = 0.f;
+};
 
 // A crew member's claim of a completed collection, as sent to the host. The host trusts none of its numbers.
 struct FKPCollectionClaim
@@ -30,13 +40,22 @@ public:
 
     // Asks the host for a crew ping at Location.
     void ServerPlacePing(const FVector& Location);
-    // Spends of an instant-collection charge asked for and not yet sent to the host.
-    int32 PendingInstantChargeSpends = 0;
-    // A client's spend of an instant-collection charge: on the host it runs the host's own check
-    // (the host's card effects decide); on a client it waits for the link to the host.
-    void ServerConsumeInstantCollectionCharge();
     // Sends a collection claim to the host (run there by the host's copy of this component).
     void ServerClaimCollection(const FKPCollectionClaim& Claim);
+    // Career actions sent and not yet delivered to the host (on a client).
+    TArray<FKPCareerActionRequest> PendingCareerActions;
+    // A career action for the host: on the host it goes to the checked host entries of the contract board
+    // and the card subsystem with this component's controller as the sender; on a client it waits for the
+    // link to the host.
+    void ServerCareerAction(EKPCareerAction Action, int32 IntArg, FName NameArg, float FloatArg);
+    // The host's rate limit of one sender's career actions: at most MaxCareerActionsPerSecond in any second.
+    static constexpr int32 MaxCareerActionsPerSecond = 8;
+    bool AdmitCareerAction(double NowSeconds);
+
     // The host's answer: the truck's cargo as the host sees it.
     void ClientReceiveCargo(const TArray<FWasteCargoLoad>& Loads);
+
+protected:
+    // When the host admitted this sender's recent career actions.
+    TArray<double> RecentCareerActionSeconds;
 };

@@ -13,4 +13,6 @@ public:
     TArray<FString> BlockedWords;
     // Age (whole seconds) after which a listed session counts as gone; 0: listings never age.
     float RegistryEntryExpirySeconds = 45.f;
+    // Traffic, pedestrians, wildlife and the AI helpers stand down in a session.
+    bool bHideAmbientAI = true;
 };

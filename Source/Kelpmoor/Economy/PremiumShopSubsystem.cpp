@@ -22,3 +22,12 @@ void UPremiumShopSubsystem::Initialize(FSubsystemCollectionBase& Collection)
         }
     }
 }
+
+void UPremiumShopSubsystem::ApplyVariantAndLivery(EVehicleType, FName, ASorvoVanPawn*) const
+{
+}
+
+int32 UPremiumShopSubsystem::GetExtraYardSlots(int32) const
+{
+    return 0;
+}

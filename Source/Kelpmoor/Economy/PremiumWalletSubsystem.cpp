@@ -28,13 +28,14 @@ void UPremiumWalletSubsystem::AwardLidsFor(const UObject* WorldContext, const FS
     }
 }
 
-void UPremiumWalletSubsystem::AwardLids(const FString& SourceId, const FString& Detail)
+int32 UPremiumWalletSubsystem::AwardLids(const FString& SourceId, const FString& Detail)
 {
     if (SourceId.IsEmpty())
     {
-        return;
+        return 0;
     }
     Earn(PremiumWalletDefaultAward, FString(TEXT("Earn:")) + SourceId);
+    return PremiumWalletDefaultAward;
 }
 
 void UPremiumWalletSubsystem::Earn(int32 Amount, const FString& Reason)

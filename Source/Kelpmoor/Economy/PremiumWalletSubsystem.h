@@ -17,8 +17,8 @@ public:
     static UPremiumWalletSubsystem* Get(const UObject* WorldContext);
     // AwardLids on the wallet of the context's game instance; nothing without one.
     static void AwardLidsFor(const UObject* WorldContext, const FString& SourceId, const FString& Detail);
-    // Lids earned in play from a named source ("DayGrade.A", "Milestone" ...).
-    void AwardLids(const FString& SourceId, const FString& Detail);
+    // Lids earned in play from a named source ("DayGrade.A", "Milestone" ...); the lids awarded.
+    int32 AwardLids(const FString& SourceId, const FString& Detail);
 
     int32 GetBalance() const { return Balance; }
     // Adds a positive amount.

@@ -1,8 +1,10 @@
 #pragma once
-// The milestone stamp: its texts, placement, timing and sound.
+// The milestones: the switch, the named and count definitions with their rewards and the mentor's lines,
+// the launch distances, the night horn goal and the stamp overlay's texts, placement, timing and sound.
 #include "Engine/Config/DeveloperSettings.h"
 #include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Object/SoftObjectPtr.h"
+#include "Kelpmoor/Types/EventRecords.h"
 
 class USoundBase;
 
@@ -13,6 +15,18 @@ class UMilestoneSettings : public UDeveloperSettings
 public:
     UMilestoneSettings();
 
+    bool bEnableMilestones = true;
+    // The first definition with a given milestone is used.
+    TArray<FMilestoneDefinition> Milestones;
+    TArray<FStatMilestoneDefinition> CountMilestones;
+    // Shortest launch that counts, and the distance of the "50" launch counters.
+    float LaunchShortMetres = 50.f;
+    // Distance of the "100" launch counters.
+    float LaunchLongMetres = 100.f;
+    // Honks after dark that reach LetSleepingBinsLie.
+    int32 NightHornHonksNeeded = 10;
+    // On: milestones are presented by the stamp overlay; off: as a message line.
+    bool bUseStampPresentation = true;
     FText SheetHeaderText;
     FText StampText;
     FVector2D ScreenAnchor = FVector2D(0.83, 0.3);

@@ -7,6 +7,7 @@
 #include "Kelpmoor/Audio/VehicleRadioSubsystem.h"
 #include "Kelpmoor/Economy/DaySummarySubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
+#include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Jobs/AIHelperSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
@@ -19,6 +20,7 @@
 #include "Kelpmoor/World/Temperature.h"
 #include "Kelpmoor/World/WeatherSubsystem.h"
 #include "Kelpmoor/World/WinterRoadSubsystem.h"
+#include "Kelpmoor/Events/LuckyFindSubsystem.h"
 #include "Kelpmoor/Vehicle/VehicleEngineAudioComponent.h"
 #include "Kelpmoor/Vehicle/VehicleWearComponent.h"
 
@@ -243,15 +245,18 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldAndWords(TEXT("Events.Trigger"),
                       TEXT("Events.Trigger [Sofa|Party|FlyTip|Mayor|Clearance [House|Flat|Shop]]: starts a random "
                            "event now (random type if none given).")),
-        WorldAndWords(TEXT("LuckyFind.Trigger"), TEXT("Awards a Lucky Find right now (testing).")),
+        WorldAndWords(TEXT("LuckyFind.Trigger"), TEXT("Awards a Lucky Find right now (testing)."),
+                      &ULuckyFindSubsystem::HandleTriggerCommand),
         WorldAndWords(TEXT("Milestones.Reset"),
-                      TEXT("Forgets every reached milestone, so each can fire (and pay) again.")),
+                      TEXT("Forgets every reached milestone, so each can fire (and pay) again."),
+                      &UMilestoneSubsystem::ConsoleReset),
         WorldAndWords(
             TEXT("Milestones.Trigger"),
             TEXT("Milestones.Trigger "
                  "<FirstUpgrade|FirstNewVehicle|FirstAIDriver|FirstNewRegion|RoadCleared|ClearTheWay|MakingADifference|"
                  "OpenForBusiness|CleanSweep|NoStoneUnturned|Spotless|WaterRestored|PowerRestored|GridRestored|count "
-                 "Id e.g. Bins_100> -- fires that milestone now, even if already reached (pays again).")),
+                 "Id e.g. Bins_100> -- fires that milestone now, even if already reached (pays again)."),
+            &UMilestoneSubsystem::ConsoleTrigger),
         // Living world: traffic, street dressing, wildlife, pedestrians
         WorldAndWords(TEXT("Fences.Clear"),
                       TEXT("Removes the house picket fences (until the next level start or Fences.Rebuild).")),

@@ -496,7 +496,7 @@ void AKelpmoorPlayerController::BindVehicle(APawn* Pawn)
     if (UVehicleRefuelComponent* Refuel = Van->RefuelSphere)
     {
         Refuel->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleRefuelPrompt);
-        Refuel->RefreshPrompt();
+        Refuel->ResendPrompt();
     }
     if (URestAreaInteractionComponent* RestArea = Van->RestAreaSphere)
     {
@@ -506,17 +506,17 @@ void AKelpmoorPlayerController::BindVehicle(APawn* Pawn)
     if (UWorkshopInteractionComponent* Workshop = Van->WorkshopSphere)
     {
         Workshop->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleWorkshopPrompt);
-        Workshop->RefreshPrompt();
+        Workshop->ResendPrompt();
     }
     if (UShowroomInteractionComponent* Showroom = Van->ShowroomSphere)
     {
         Showroom->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleShowroomPrompt);
-        Showroom->RefreshPrompt();
+        Showroom->ResendPrompt();
     }
     if (UTruckYardInteractionComponent* TruckYard = Van->TruckYardSphere)
     {
         TruckYard->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleTruckYardPrompt);
-        TruckYard->RefreshPrompt();
+        TruckYard->ResendPrompt();
     }
     if (UWasteDisposalComponent* Disposal = Van->DisposalSphere)
     {

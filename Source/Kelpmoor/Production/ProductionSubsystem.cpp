@@ -1,19 +1,109 @@
 #include "Kelpmoor/Production/ProductionSubsystem.h"
 
-#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
-#include "Kelpmoor/Economy/WasteMarketSubsystem.h"
+#include <cmath>
 
-#include "Engine/Config/ConfigCache.h"
+#include "Engine/Console/ConsoleManager.h"
 #include "Engine/Core/Math/MathUtility.h"
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Framework/World.h"
+#include "Kelpmoor/Audio/GameAudioSubsystem.h"
+#include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
+#include "Kelpmoor/Economy/SorvoCurrency.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Economy/WasteMarketSubsystem.h"
+#include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
+#include "Kelpmoor/Jobs/CardSubsystem.h"
+#include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
+#include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Production/ProductionSettings.h"
+#include "Kelpmoor/Regions/RegionSettings.h"
+#include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
+#include "Kelpmoor/Sites/WasteFacility.h"
+#include "Kelpmoor/World/DayNightCycleManager.h"
 
 KP_BEGIN_CLASS(UProductionSubsystem)
 KP_PROPERTY(Data, Plain)
 KP_END_CLASS()
+
+const FLinearColor UProductionSubsystem::GoldColour(1.0f, 0.82f, 0.3f, 1.0f);
+const FLinearColor UProductionSubsystem::PaleBlueColour(0.75f, 0.85f, 1.0f, 1.0f);
+const FLinearColor UProductionSubsystem::GreenColour(0.55f, 1.0f, 0.55f, 1.0f);
+
+namespace {
+const UProductionSettings* ProductionData()
+{
+    return GetDefault<UProductionSettings>();
+}
+
+// The game instance behind a context: a subsystem's own, else the context's world's.
+UGameInstance* ProductionInstanceOf(const UObject* WorldContext)
+{
+    if (const UGameInstanceSubsystem* Subsystem = Cast<UGameInstanceSubsystem>(const_cast<UObject*>(WorldContext)))
+        return Subsystem->GetGameInstance();
+    if (UGameInstance* Instance = Cast<UGameInstance>(const_cast<UObject*>(WorldContext)))
+        return Instance;
+    return UGameplayStatics::GetGameInstance(WorldContext);
+}
+
+template <typename T> T* ProductionServiceOf(const UObject* WorldContext)
+{
+    UGameInstance* Instance = ProductionInstanceOf(WorldContext);
+    return Instance ? Instance->GetSubsystem<T>() : nullptr;
+}
+
+FString ProductionNumberText(float Value)
+{
+    return FText::AsNumber(Value).ToString();
+}
+
+FString ProductionWholeText(float Value)
+{
+    FNumberFormattingOptions Options;
+    Options.SetMaximumFractionalDigits(0);
+    return FText::AsNumber(Value, &Options).ToString();
+}
+
+FString ProductionJoin(const TArray<FString>& Parts, const TCHAR* Separator)
+{
+    FString Out;
+    for (int32 I = 0; I < Parts.Num(); ++I)
+    {
+        if (I > 0)
+            Out += Separator;
+        Out += Parts[I];
+    }
+    return Out;
+}
+
+FString ProductionWasteTypeDisplayName(EWasteType Type)
+{
+    return UEnum::GetDisplayValueAsText(Type).ToString();
+}
+
+bool ProductionAmountsHold(const TArray<FProductionAmount>& List, FName ResourceId)
+{
+    return List.ContainsByPredicate([ResourceId](const FProductionAmount& A) { return A.ResourceId == ResourceId; });
+}
+
+int32 ProductionInstalledCount(const FProductionSiteDef& Def, const FProductionSiteState* State)
+{
+    return State ? FMath::Clamp(State->UpgradeTier, 0, Def.Upgrades.Num()) : 0;
+}
+
+UProductionSubsystem* ProductionOfWorld(UWorld* World)
+{
+    UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    return Instance ? Instance->GetSubsystem<UProductionSubsystem>() : nullptr;
+}
+
+// The commands are shared by every running game; each body reaches the game of the world it was typed in.
+int32 GProductionConsoleUsers = 0;
+TArray<IConsoleObject*> GProductionConsoleObjects;
+} // namespace
 
 UProductionSubsystem* UProductionSubsystem::Get(const UObject* WorldContext)
 {
@@ -21,8 +111,53 @@ UProductionSubsystem* UProductionSubsystem::Get(const UObject* WorldContext)
     return Instance ? Instance->GetSubsystem<UProductionSubsystem>() : nullptr;
 }
 
-void UProductionSubsystem::Tick(float DeltaTime)
+// ---- life cycle ----
+
+void UProductionSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {
+    Super::Initialize(Collection);
+    if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
+        Save->LoadProduction(Data);
+    const UProductionSettings* Settings = ProductionData();
+    Settings->CleanSavedState(Data);
+    int32 NextJob = FMath::Max(Data.NextJobId, 1);
+    for (const FProductionJob& Job : Data.Jobs)
+        NextJob = FMath::Max(NextJob, Job.JobId + 1);
+    Data.NextJobId = NextJob;
+    int32 NextOrder = FMath::Max(Data.NextOrderId, 1);
+    for (const FProductionOrder& Order : Data.Orders)
+        NextOrder = FMath::Max(NextOrder, Order.OrderId + 1);
+    Data.NextOrderId = NextOrder;
+
+    DropOffReadyHandle = AWasteDropOffPointBase::OnDropOffReady.AddUObject(this, &UProductionSubsystem::HandleDropOffReady);
+    RegisterConsoleCommands();
+
+    int32 Findings = 0;
+    for (const FString& Line : UProductionSettings::ValidateProductionData())
+    {
+        if (Line.StartsWith(TEXT("INFO")))
+        {
+            UE_LOG(LogKelpmoor, Verbose, TEXT("Production data: %s"), *Line);
+        }
+        else
+        {
+            ++Findings;
+            UE_LOG(LogKelpmoor, Log, TEXT("Production data: %s"), *Line);
+        }
+    }
+    UE_LOG(LogKelpmoor, Log, TEXT("Production data checked: %d finding(s)"), Findings);
+    bTickEnabled = true;
+}
+
+void UProductionSubsystem::Deinitialize()
+{
+    if (bDirty)
+        SaveProduction();
+    AWasteDropOffPointBase::OnDropOffReady.Remove(DropOffReadyHandle);
+    DropOffReadyHandle = FDelegateHandle();
+    UnregisterConsoleCommands();
+    bTickEnabled = false;
+    Super::Deinitialize();
 }
 
 bool UProductionSubsystem::IsTickable() const
@@ -30,26 +165,1293 @@ bool UProductionSubsystem::IsTickable() const
     return bTickEnabled && !IsTemplate();
 }
 
+void UProductionSubsystem::Tick(float DeltaTime)
+{
+    // 1. Jobs.
+    TArray<int32> Finished;
+    for (FProductionJob& Job : Data.Jobs)
+    {
+        Job.RemainingSeconds -= DeltaTime;
+        if (Job.RemainingSeconds <= 0.f)
+            Finished.Add(Job.JobId);
+    }
+    for (int32 JobId : Finished)
+    {
+        const int32 Index = Data.Jobs.IndexOfByPredicate([JobId](const FProductionJob& J) { return J.JobId == JobId; });
+        if (Index == INDEX_NONE)
+            continue;
+        const FProductionJob Job = Data.Jobs[Index];
+        Data.Jobs.RemoveAt(Index);
+        CompleteJob(Job);
+    }
+    // 2. Rebuilds.
+    for (FRebuildState& Rebuild : Data.Rebuilds)
+    {
+        if (Rebuild.bComplete || Rebuild.BuildSecondsLeft < 0.f)
+            continue;
+        Rebuild.BuildSecondsLeft -= DeltaTime;
+        if (Rebuild.BuildSecondsLeft <= 0.f)
+            CompleteRebuild(Rebuild);
+    }
+    // 3. Couriers arrive with the shipment bays and buyers that send them.
+    // 4. Work.
+    WorkTimer += DeltaTime;
+    if (!Finished.IsEmpty() || WorkTimer >= 1.f)
+    {
+        WorkTimer = 0.f;
+        RunWorkPass();
+    }
+    // 5. First orders of a new career.
+    if (Data.OrdersDay == 0 && WorkTimer == 0.f)
+    {
+        UWorld* World = GetGameWorld();
+        TActorIterator<ADayNightCycleManager> Clock(World);
+        if (World && Clock)
+            AdvanceDay(GetCurrentDay());
+    }
+    // 6. Save.
+    SaveTimer += DeltaTime;
+    if (bDirty && SaveTimer >= ProductionData()->SaveIntervalSeconds)
+        SaveProduction();
+}
+
+void UProductionSubsystem::MarkDirty()
+{
+    bDirty = true;
+}
+
+void UProductionSubsystem::SaveProduction()
+{
+    bDirty = true;
+    if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
+        Save->SaveProduction(Data);
+    bDirty = false;
+    SaveTimer = 0.f;
+}
+
+// ---- state, stock and money ----
+
+float UProductionSubsystem::GetStock(FName ResourceId) const
+{
+    const float* Held = Data.Inventory.Find(ResourceId);
+    return Held ? *Held : 0.f;
+}
+
+void UProductionSubsystem::AddStock(FName ResourceId, float Delta)
+{
+    if (ResourceId.IsNone() || std::fabs(Delta) <= 1e-8f)
+        return;
+    float& Held = Data.Inventory.FindOrAdd(ResourceId);
+    Held = FMath::Max(Held + Delta, 0.f);
+    if (Held <= 0.001f)
+        Data.Inventory.Remove(ResourceId);
+}
+
+void UProductionSubsystem::RemoveResources(const TArray<FProductionAmount>& Amounts)
+{
+    for (const FProductionAmount& Entry : Amounts)
+        AddStock(Entry.ResourceId, -Entry.Amount);
+}
+
+bool UProductionSubsystem::HasResources(const TArray<FProductionAmount>& Amounts, TArray<FString>* OutShortfalls) const
+{
+    bool bAll = true;
+    for (const FProductionAmount& Entry : Amounts)
+    {
+        const float Held = GetStock(Entry.ResourceId);
+        if (Held + 0.001f >= Entry.Amount)
+            continue;
+        bAll = false;
+        if (OutShortfalls)
+            OutShortfalls->Add(FString::Printf("%s (have %s)", *ProductionData()->FormatAmount(Entry.ResourceId, Entry.Amount),
+                                               *ProductionNumberText(std::floor(Held * 10.f) / 10.f)));
+    }
+    return bAll;
+}
+
+float UProductionSubsystem::GetFunds() const
+{
+    const USorvoEconomySubsystem* Economy = ProductionServiceOf<USorvoEconomySubsystem>(this);
+    return Economy ? Economy->GetFunds() : 0.f;
+}
+
+bool UProductionSubsystem::SpendMoney(float Amount, ECompanyTransactionCategory Category, const FString& Label)
+{
+    if (Amount <= 0.f)
+        return true;
+    USorvoEconomySubsystem* Economy = ProductionServiceOf<USorvoEconomySubsystem>(this);
+    if (!Economy || Amount > Economy->GetFunds() + 0.005f)
+        return false;
+    Economy->AddCreditsWithCategory(-Amount, Category, Label);
+    return true;
+}
+
+UWorld* UProductionSubsystem::GetGameWorld() const
+{
+    return GetGameInstance() ? GetGameInstance()->GetWorld() : nullptr;
+}
+
+int32 UProductionSubsystem::GetCurrentDay() const
+{
+    if (UWorld* World = GetGameWorld())
+    {
+        TActorIterator<ADayNightCycleManager> Clock(World);
+        if (Clock)
+            return FMath::Max((*Clock)->GetDayNumber(), 1);
+    }
+    return FMath::Max(Data.OrdersDay, 1);
+}
+
+float UProductionSubsystem::GetCurrentHour() const
+{
+    if (UWorld* World = GetGameWorld())
+    {
+        TActorIterator<ADayNightCycleManager> Clock(World);
+        return Clock ? (*Clock)->GetTimeOfDay() : 12.f;
+    }
+    return 12.f;
+}
+
+int32 UProductionSubsystem::GetPlayerLevel() const
+{
+    const UPlayerProgressionSubsystem* Progression = ProductionServiceOf<UPlayerProgressionSubsystem>(this);
+    return Progression ? Progression->GetCurrentLevel() : 1;
+}
+
+void UProductionSubsystem::SendMessage(const FString& Message, const FLinearColor& Colour)
+{
+    OnProductionMessage.Broadcast(Message, Colour);
+}
+
 void UProductionSubsystem::AdvanceDay(int32 Day)
 {
-    const int32 Before = Data.Orders.Num();
-    Data.Orders.RemoveAll([Day](const FProductionOrder& Order) { return Order.LastDay < Day; });
+    if (Day <= Data.OrdersDay)
+        return;
     Data.OrdersDay = Day;
-    if (Data.Orders.Num() != Before)
+    const UProductionSettings* Settings = ProductionData();
+    for (int32 I = Data.Orders.Num() - 1; I >= 0; --I)
     {
-        SaveProduction();
+        const FProductionOrder Order = Data.Orders[I];
+        if (Order.LastDay >= Day)
+            continue;
+        Data.Orders.RemoveAt(I);
+        SendMessage(FString::Printf("Order lapsed: %s wanted %s (%s delivered).", *Order.CustomerName,
+                                    *Settings->FormatAmount(Order.ResourceId, Order.Amount),
+                                    *Settings->FormatAmount(Order.ResourceId, Order.Delivered)),
+                    PaleBlueColour);
+    }
+    // New orders are posted by the order board of the goods-to-market chain.
+    int32 Blocks = 0;
+    float Rent = 0.f;
+    for (const FRebuildState& Rebuild : Data.Rebuilds)
+    {
+        const FRebuildProjectDef* Def = Rebuild.bComplete ? Settings->FindRebuild(Rebuild.RebuildId) : nullptr;
+        if (!Def)
+            continue;
+        ++Blocks;
+        Rent += Def->RentPerDay;
+    }
+    if (Rent > 0.f)
+    {
+        const TCHAR* Plural = Blocks == 1 ? TEXT("") : TEXT("s");
+        if (USorvoEconomySubsystem* Economy = ProductionServiceOf<USorvoEconomySubsystem>(this))
+            Economy->AddCreditsWithCategory(Rent, ECompanyTransactionCategory::Processing,
+                                            FString::Printf("Rent from %d rebuilt block%s", Blocks, Plural));
+        SendMessage(FString::Printf("Rent from %d rebuilt block%s: %s", Blocks, Plural, *FormatMoneySigned(Rent, 0)),
+                    GoldColour);
+    }
+    MarkDirty();
+    OnProductionChanged.Broadcast();
+}
+
+// ---- sites and upgrades ----
+
+const FProductionSiteDef* UProductionSubsystem::FindSiteDef(FName SiteId) const
+{
+    return ProductionData()->FindSite(SiteId);
+}
+
+FString UProductionSubsystem::SiteNameOf(FName SiteId) const
+{
+    const FProductionSiteDef* Def = FindSiteDef(SiteId);
+    return Def ? Def->DisplayName.ToString() : SiteId.ToString();
+}
+
+bool UProductionSubsystem::IsSiteOwned(FName SiteId) const
+{
+    return GetSiteState(SiteId) != nullptr;
+}
+
+FProductionSiteState* UProductionSubsystem::GetSiteState(FName SiteId)
+{
+    return Data.Sites.FindByPredicate([SiteId](const FProductionSiteState& S) { return S.SiteId == SiteId; });
+}
+
+const FProductionSiteState* UProductionSubsystem::GetSiteState(FName SiteId) const
+{
+    return Data.Sites.FindByPredicate([SiteId](const FProductionSiteState& S) { return S.SiteId == SiteId; });
+}
+
+int32 UProductionSubsystem::GetSiteUpgradeTier(FName SiteId) const
+{
+    const FProductionSiteState* State = GetSiteState(SiteId);
+    return State ? State->UpgradeTier : 0;
+}
+
+const FProductionSiteUpgrade* UProductionSubsystem::GetNextUpgrade(FName SiteId) const
+{
+    const FProductionSiteDef* Def = FindSiteDef(SiteId);
+    const FProductionSiteState* State = GetSiteState(SiteId);
+    if (!Def || !State || State->UpgradeTier < 0 || State->UpgradeTier >= Def->Upgrades.Num())
+        return nullptr;
+    return &Def->Upgrades[State->UpgradeTier];
+}
+
+int32 UProductionSubsystem::GetSiteLineCount(FName SiteId) const
+{
+    const FProductionSiteDef* Def = FindSiteDef(SiteId);
+    if (!Def)
+        return 0;
+    int32 Lines = Def->BaseLines;
+    const int32 Installed = ProductionInstalledCount(*Def, GetSiteState(SiteId));
+    for (int32 I = 0; I < Installed; ++I)
+        Lines += Def->Upgrades[I].ExtraLines;
+    return FMath::Max(Lines, 1);
+}
+
+float UProductionSubsystem::GetSiteSpeedMultiplier(FName SiteId) const
+{
+    const FProductionSiteDef* Def = FindSiteDef(SiteId);
+    if (!Def)
+        return 1.f;
+    float Speed = 1.f;
+    const int32 Installed = ProductionInstalledCount(*Def, GetSiteState(SiteId));
+    for (int32 I = 0; I < Installed; ++I)
+        Speed *= FMath::Max(Def->Upgrades[I].SpeedMultiplier, 0.1f);
+    return Speed;
+}
+
+float UProductionSubsystem::GetSiteYieldBonus(FName SiteId) const
+{
+    const FProductionSiteDef* Def = FindSiteDef(SiteId);
+    if (!Def)
+        return 0.f;
+    float Bonus = 0.f;
+    const int32 Installed = ProductionInstalledCount(*Def, GetSiteState(SiteId));
+    for (int32 I = 0; I < Installed; ++I)
+        Bonus += Def->Upgrades[I].YieldBonus;
+    return Bonus;
+}
+
+float UProductionSubsystem::GetSiteInputCapacityKg(FName SiteId) const
+{
+    const FProductionSiteDef* Def = FindSiteDef(SiteId);
+    if (!Def)
+        return 0.f;
+    float Kg = Def->InputStorageKg;
+    const int32 Installed = ProductionInstalledCount(*Def, GetSiteState(SiteId));
+    for (int32 I = 0; I < Installed; ++I)
+        Kg += Def->Upgrades[I].ExtraInputStorageKg;
+    return Kg;
+}
+
+TArray<EWasteType> UProductionSubsystem::GetSiteAcceptedWasteTypes(FName SiteId) const
+{
+    const FProductionSiteDef* Def = FindSiteDef(SiteId);
+    if (!Def)
+        return {};
+    TArray<EWasteType> Types = Def->AcceptedWasteTypes;
+    const int32 Installed = ProductionInstalledCount(*Def, GetSiteState(SiteId));
+    for (int32 I = 0; I < Installed; ++I)
+    {
+        for (EWasteType Type : Def->Upgrades[I].ExtraAcceptedWasteTypes)
+        {
+            if (!Types.Contains(Type))
+                Types.Add(Type);
+        }
+    }
+    return Types;
+}
+
+bool UProductionSubsystem::DoesSiteRecoverElectronics(FName SiteId) const
+{
+    const FProductionSiteDef* Def = FindSiteDef(SiteId);
+    if (!Def)
+        return false;
+    const int32 Installed = ProductionInstalledCount(*Def, GetSiteState(SiteId));
+    for (int32 I = 0; I < Installed; ++I)
+    {
+        if (Def->Upgrades[I].bRecoversElectronics)
+            return true;
+    }
+    return false;
+}
+
+bool UProductionSubsystem::CheckSiteGates(int32 RequiredLevel, FName RequiredRegion, const TArray<FName>& RequiredSites,
+                                          FString& OutText) const
+{
+    OutText.Empty();
+    if (GetPlayerLevel() < RequiredLevel)
+    {
+        OutText = FString::Printf("Needs level %d.", RequiredLevel);
+        return false;
+    }
+    if (!RequiredRegion.IsNone())
+    {
+        const URegionSubsystem* Regions = ProductionServiceOf<URegionSubsystem>(this);
+        if (!Regions || !Regions->IsRegionUnlocked(RequiredRegion))
+        {
+            const FRegionDefinition* Region = GetDefault<URegionSettings>()->FindRegion(RequiredRegion);
+            OutText = FString::Printf("Needs the %s region open.",
+                                      *(Region ? Region->DisplayName.ToString() : RequiredRegion.ToString()));
+            return false;
+        }
+    }
+    for (FName Required : RequiredSites)
+    {
+        if (!IsSiteOwned(Required))
+        {
+            OutText = FString::Printf("Buy the %s first.", *SiteNameOf(Required));
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+FString ProductionProjectName(FName ProjectId)
+{
+    for (const FRegionDefinition& Region : GetDefault<URegionSettings>()->Regions)
+    {
+        for (const FRegionRestorationProject& Project : Region.RestorationProjects)
+        {
+            if (Project.ProjectId == ProjectId)
+                return Project.DisplayName.ToString();
+        }
+    }
+    return ProjectId.ToString();
+}
+
+FString ProductionRegionName(FName RegionId)
+{
+    const FRegionDefinition* Region = GetDefault<URegionSettings>()->FindRegion(RegionId);
+    return Region ? Region->DisplayName.ToString() : RegionId.ToString();
+}
+} // namespace
+
+bool UProductionSubsystem::CanPurchaseSite(FName SiteId, FString& OutText) const
+{
+    OutText.Empty();
+    const FProductionSiteDef* Def = FindSiteDef(SiteId);
+    if (!Def)
+    {
+        OutText = TEXT("Unknown site.");
+        return false;
+    }
+    if (IsSiteOwned(SiteId))
+    {
+        OutText = TEXT("Already owned.");
+        return false;
+    }
+    if (!CheckSiteGates(Def->RequiredLevel, Def->RequiredRegion, Def->RequiredSites, OutText))
+        return false;
+    if (!Def->RequiredProject.IsNone())
+    {
+        const URegionSubsystem* Regions = ProductionServiceOf<URegionSubsystem>(this);
+        if (!Regions || !Regions->IsProjectRestored(Def->RequiredProject))
+        {
+            OutText = FString::Printf("Restore %s first.", *ProductionProjectName(Def->RequiredProject));
+            return false;
+        }
+    }
+    TArray<FString> Shortfalls;
+    if (!HasResources(Def->PurchaseResources, &Shortfalls))
+    {
+        OutText = FString::Printf("Needs %s.", *ProductionJoin(Shortfalls, TEXT(", ")));
+        return false;
+    }
+    const float Funds = GetFunds();
+    if (Def->PurchaseCost > Funds + 0.005f)
+    {
+        OutText = FString::Printf("Needs %s (%s more).", *FormatMoney(Def->PurchaseCost, 0),
+                                  *FormatMoney(Def->PurchaseCost - Funds, 0));
+        return false;
+    }
+    return true;
+}
+
+bool UProductionSubsystem::PurchaseSite(FName SiteId, FString& OutText)
+{
+    if (!CanPurchaseSite(SiteId, OutText))
+        return false;
+    const FProductionSiteDef* Def = FindSiteDef(SiteId);
+    const FString Name = Def->DisplayName.ToString();
+    if (!SpendMoney(Def->PurchaseCost, ECompanyTransactionCategory::BusinessPurchase, FString::Printf("Bought %s", *Name)))
+    {
+        OutText = TEXT("Not enough money.");
+        return false;
+    }
+    RemoveResources(Def->PurchaseResources);
+    FProductionSiteState& State = Data.Sites.AddDefaulted_GetRef();
+    State.SiteId = SiteId;
+    RefreshAllDropOffWasteTypes();
+    OutText = FString::Printf("%s is yours.", *Name);
+    SendMessage(FString::Printf("New site: %s. %s", *Name, *Def->LocationText.ToString()), GoldColour);
+    UMilestoneSubsystem::NotifyMilestone(this, EMilestone::FirstProcessingSite);
+    if (SiteId == FName(TEXT("AdvancedComplex")))
+        UMilestoneSubsystem::NotifyMilestone(this, EMilestone::IndustrialEmpire);
+    // A first factory's orders are posted by the order board of the goods-to-market chain.
+    SaveProduction();
+    OnProductionChanged.Broadcast();
+    return true;
+}
+
+bool UProductionSubsystem::CanUpgradeSite(FName SiteId, FString& OutText) const
+{
+    OutText.Empty();
+    if (!IsSiteOwned(SiteId))
+    {
+        OutText = TEXT("Buy the site first.");
+        return false;
+    }
+    const FProductionSiteUpgrade* Next = GetNextUpgrade(SiteId);
+    if (!Next)
+    {
+        OutText = TEXT("Fully upgraded.");
+        return false;
+    }
+    if (!CheckSiteGates(Next->RequiredLevel, NAME_None, {}, OutText))
+        return false;
+    TArray<FString> Shortfalls;
+    if (!HasResources(Next->ResourceCost, &Shortfalls))
+    {
+        OutText = FString::Printf("Needs %s.", *ProductionJoin(Shortfalls, TEXT(", ")));
+        return false;
+    }
+    const float Funds = GetFunds();
+    if (Next->Cost > Funds + 0.005f)
+    {
+        OutText = FString::Printf("Needs %s (%s more).", *FormatMoney(Next->Cost, 0), *FormatMoney(Next->Cost - Funds, 0));
+        return false;
+    }
+    return true;
+}
+
+bool UProductionSubsystem::UpgradeSite(FName SiteId, FString& OutText)
+{
+    if (!CanUpgradeSite(SiteId, OutText))
+        return false;
+    const FProductionSiteUpgrade* Next = GetNextUpgrade(SiteId);
+    const FString Label = FString::Printf("%s: %s", *SiteNameOf(SiteId), *Next->DisplayName.ToString());
+    if (Next->Cost > 0.f)
+    {
+        USorvoEconomySubsystem* Economy = ProductionServiceOf<USorvoEconomySubsystem>(this);
+        if (!Economy || Next->Cost > Economy->GetFunds() + 0.005f)
+        {
+            OutText = TEXT("Not enough money.");
+            return false;
+        }
+        Economy->AddCreditsWithCategory(-Next->Cost, ECompanyTransactionCategory::Facility, Label);
+    }
+    RemoveResources(Next->ResourceCost);
+    GetSiteState(SiteId)->UpgradeTier += 1;
+    RefreshAllDropOffWasteTypes();
+    OutText = Label + TEXT(" installed.");
+    SendMessage(OutText, GoldColour);
+    SaveProduction();
+    OnProductionChanged.Broadcast();
+    return true;
+}
+
+TArray<FProductionRequirementLine> UProductionSubsystem::DescribePurchaseRequirements(FName SiteId) const
+{
+    TArray<FProductionRequirementLine> Lines;
+    const FProductionSiteDef* Def = FindSiteDef(SiteId);
+    if (!Def)
+        return Lines;
+    const float Funds = GetFunds();
+    Lines.Add({FormatMoney(Def->PurchaseCost, 0), Funds + 0.005f >= Def->PurchaseCost});
+    Lines.Add({FString::Printf("Level %d", Def->RequiredLevel), GetPlayerLevel() >= Def->RequiredLevel});
+    const URegionSubsystem* Regions = ProductionServiceOf<URegionSubsystem>(this);
+    if (!Def->RequiredRegion.IsNone())
+        Lines.Add({FString::Printf("Region: %s", *ProductionRegionName(Def->RequiredRegion)),
+                   Regions && Regions->IsRegionUnlocked(Def->RequiredRegion)});
+    if (!Def->RequiredProject.IsNone())
+        Lines.Add({FString::Printf("Restored: %s", *ProductionProjectName(Def->RequiredProject)),
+                   Regions && Regions->IsProjectRestored(Def->RequiredProject)});
+    for (FName Required : Def->RequiredSites)
+        Lines.Add({FString::Printf("Own: %s", *SiteNameOf(Required)), IsSiteOwned(Required)});
+    for (const FProductionAmount& Entry : Def->PurchaseResources)
+    {
+        const float Held = GetStock(Entry.ResourceId);
+        Lines.Add({FString::Printf("%s (have %s)", *ProductionData()->FormatAmount(Entry.ResourceId, Entry.Amount),
+                                   *FText::AsNumber(static_cast<int32>(std::floor(Held + 0.001f))).ToString()),
+                   Held + 0.001f >= Entry.Amount});
+    }
+    return Lines;
+}
+
+TArray<FProductionRequirementLine> UProductionSubsystem::DescribeUpgradeRequirements(FName SiteId) const
+{
+    TArray<FProductionRequirementLine> Lines;
+    const FProductionSiteUpgrade* Next = GetNextUpgrade(SiteId);
+    if (!Next)
+        return Lines;
+    Lines.Add({FormatMoney(Next->Cost, 0), Next->Cost <= GetFunds() + 0.005f});
+    Lines.Add({FString::Printf("Level %d", Next->RequiredLevel), GetPlayerLevel() >= Next->RequiredLevel});
+    for (const FProductionAmount& Entry : Next->ResourceCost)
+    {
+        const float Held = GetStock(Entry.ResourceId);
+        Lines.Add({FString::Printf("%s (have %s)", *ProductionData()->FormatAmount(Entry.ResourceId, Entry.Amount),
+                                   *FText::AsNumber(static_cast<int32>(std::floor(Held + 0.001f))).ToString()),
+                   Held + 0.001f >= Entry.Amount});
+    }
+    return Lines;
+}
+
+// ---- waste intake ----
+
+const FProductionSiteDef* UProductionSubsystem::FindSiteForDropOff(const AWasteDropOffPointBase* DropOff) const
+{
+    const AWasteFacility* Facility = Cast<AWasteFacility>(const_cast<AWasteDropOffPointBase*>(DropOff));
+    if (!Facility || Facility->FacilityId.IsNone())
+        return nullptr;
+    const FName FacilityId = Facility->FacilityId;
+    return ProductionData()->Sites.FindByPredicate(
+        [FacilityId](const FProductionSiteDef& Def) { return Def.LinkedFacilityIds.Contains(FacilityId); });
+}
+
+bool UProductionSubsystem::ShouldProcessWaste(const AWasteDropOffPointBase* DropOff, EWasteType WasteType) const
+{
+    const FProductionSiteDef* Def = FindSiteForDropOff(DropOff);
+    const FProductionSiteState* State = Def ? GetSiteState(Def->SiteId) : nullptr;
+    return State && State->bProcessMode && GetSiteAcceptedWasteTypes(Def->SiteId).Contains(WasteType);
+}
+
+float UProductionSubsystem::GetSiteLoadKg(FName SiteId) const
+{
+    const FProductionSiteState* State = GetSiteState(SiteId);
+    if (!State)
+        return 0.f;
+    const UProductionSettings* Settings = ProductionData();
+    float Kg = 0.f;
+    for (const FWasteCargoLoad& Load : State->InputStock)
+        Kg += Load.WeightKg;
+    for (FName Item : State->BulkyQueue)
+    {
+        if (const FItemBreakdownDef* Breakdown = Settings->FindBreakdown(Item))
+            Kg += Settings->GetAmountsWeightKg(Breakdown->Outputs) + Breakdown->ResidueKg;
+    }
+    return Kg;
+}
+
+float UProductionSubsystem::GetProcessingRoomKg(const AWasteDropOffPointBase* DropOff) const
+{
+    const FProductionSiteDef* Def = FindSiteForDropOff(DropOff);
+    if (!Def)
+        return 0.f;
+    return FMath::Max(GetSiteInputCapacityKg(Def->SiteId) - GetSiteLoadKg(Def->SiteId), 0.f);
+}
+
+void UProductionSubsystem::ReceiveWaste(const AWasteDropOffPointBase* DropOff, EWasteType WasteType, float Kg,
+                                        float ContaminatedKg, const TArray<FName>& BulkyItemIds, float BulkyKg)
+{
+    const FProductionSiteDef* Def = FindSiteForDropOff(DropOff);
+    FProductionSiteState* State = Def ? GetSiteState(Def->SiteId) : nullptr;
+    if (!State || !(Kg > 0.f))
+        return;
+    float StockKg = Kg;
+    if (Def->bDismantlesBulkyItems)
+    {
+        const UProductionSettings* Settings = ProductionData();
+        for (FName Item : BulkyItemIds)
+        {
+            if (Settings->FindBreakdown(Item))
+                State->BulkyQueue.Add(Item);
+        }
+        StockKg = FMath::Max(Kg - BulkyKg, 0.f);
+    }
+    if (StockKg > 0.0001f)
+    {
+        FWasteCargoLoad& Load = FindOrAddInputLoad(*State, WasteType);
+        Load.WeightKg += StockKg;
+        Load.ContaminatedWeightKg += FMath::Max(FMath::Min(StockKg / Kg * ContaminatedKg, StockKg), 0.f);
+    }
+    MarkDirty();
+    OnProductionChanged.Broadcast();
+}
+
+void UProductionSubsystem::SetProcessMode(FName SiteId, bool bProcess)
+{
+    FProductionSiteState* State = GetSiteState(SiteId);
+    if (!State || State->bProcessMode == bProcess)
+        return;
+    State->bProcessMode = bProcess;
+    SendMessage(FString::Printf("%s: deliveries will now be %s.", *SiteNameOf(SiteId),
+                                bProcess ? "PROCESSED into materials" : "SOLD at the market price"),
+                PaleBlueColour);
+    MarkDirty();
+    OnProductionChanged.Broadcast();
+}
+
+bool UProductionSubsystem::ToggleUnloadMode(const AWasteDropOffPointBase* DropOff)
+{
+    const FProductionSiteDef* Def = FindSiteForDropOff(DropOff);
+    const FProductionSiteState* State = Def ? GetSiteState(Def->SiteId) : nullptr;
+    if (!State)
+        return false;
+    SetProcessMode(Def->SiteId, !State->bProcessMode);
+    return true;
+}
+
+FString UProductionSubsystem::GetUnloadModeText(const AWasteDropOffPointBase* DropOff) const
+{
+    const FProductionSiteDef* Def = FindSiteForDropOff(DropOff);
+    if (!Def)
+        return FString();
+    const UProductionSettings* Settings = ProductionData();
+    const FString ToggleKey = Settings->ToggleUnloadModeKey.GetDisplayName().ToString();
+    const FString ScreenKey = Settings->ProductionScreenKey.GetDisplayName().ToString();
+    const FString Name = Def->DisplayName.ToString();
+    const FProductionSiteState* State = GetSiteState(Def->SiteId);
+    if (!State)
+        return FString::Printf("Selling. Buy the %s (%s) to process it into materials -- %s", *Name,
+                               *FormatMoney(Def->PurchaseCost, 0), *ScreenKey);
+    if (!State->bProcessMode)
+        return FString::Printf("SELLING at the market price.  %s: switch to PROCESS", *ToggleKey);
+    const float Room = GetProcessingRoomKg(DropOff);
+    const FString RoomPart =
+        Room > 1.f ? FString::Printf(" (room for %s kg)",
+                                     *FText::AsNumber(static_cast<int32>(std::floor(Room / 100.f) * 100.f)).ToString())
+                   : FString(TEXT(" -- SITE FULL, sorting will free room"));
+    return FString::Printf("PROCESSING at your %s%s.  %s: switch to SELL", *Name, *RoomPart, *ToggleKey);
+}
+
+bool UProductionSubsystem::ProducesCommodity(FName CommodityId) const
+{
+    if (CommodityId.IsNone())
+        return false;
+    const UProductionSettings* Settings = ProductionData();
+    for (const FProductionSiteState& State : Data.Sites)
+    {
+        const FProductionSiteDef* Def = FindSiteDef(State.SiteId);
+        if (!Def || Def->Kind != EProductionSiteKind::Processing)
+            continue;
+        for (EWasteType Type : GetSiteAcceptedWasteTypes(State.SiteId))
+        {
+            const FWasteSortingYield* Yield = Settings->FindSortingYield(State.SiteId, Type);
+            if (!Yield)
+                continue;
+            for (const FProductionAmount& Output : Yield->OutputsPerTonne)
+            {
+                const FProductionResourceDef* Res = Settings->FindResource(Output.ResourceId);
+                if (Res && Res->MarketCommodityId == CommodityId)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+void UProductionSubsystem::RefreshDropOffWasteTypes(AWasteDropOffPointBase* DropOff) const
+{
+    const FProductionSiteDef* Def = FindSiteForDropOff(DropOff);
+    const FProductionSiteState* State = Def ? GetSiteState(Def->SiteId) : nullptr;
+    if (!State)
+        return;
+    const int32 Installed = ProductionInstalledCount(*Def, State);
+    for (int32 I = 0; I < Installed; ++I)
+    {
+        for (EWasteType Type : Def->Upgrades[I].ExtraAcceptedWasteTypes)
+        {
+            if (!DropOff->AcceptedWasteTypes.Contains(Type))
+                DropOff->AcceptedWasteTypes.Add(Type);
+        }
     }
 }
+
+void UProductionSubsystem::RefreshAllDropOffWasteTypes() const
+{
+    UWorld* World = GetGameWorld();
+    if (!World)
+        return;
+    for (TActorIterator<AWasteFacility> It(World); It; ++It)
+        RefreshDropOffWasteTypes(*It);
+}
+
+void UProductionSubsystem::HandleDropOffReady(AWasteDropOffPointBase* DropOff)
+{
+    UWorld* World = DropOff ? DropOff->GetWorld() : nullptr;
+    if (World && World->GetGameInstance() == GetGameInstance())
+        RefreshDropOffWasteTypes(DropOff);
+}
+
+// ---- sorting and dismantling ----
+
+float UProductionSubsystem::GetCardBonus(ECardEffectType Type) const
+{
+    const UCardSubsystem* Cards = ProductionServiceOf<UCardSubsystem>(this);
+    return Cards ? Cards->GetBonusMultiplier(Type) : 1.f;
+}
+
+float UProductionSubsystem::GetCardReduction(ECardEffectType Type) const
+{
+    const UCardSubsystem* Cards = ProductionServiceOf<UCardSubsystem>(this);
+    return Cards ? Cards->GetReductionMultiplier(Type) : 1.f;
+}
+
+void UProductionSubsystem::AddJob(FName SiteId, EProductionJobKind Kind, FName SourceId, const FString& Label,
+                                  float Seconds, const TArray<FProductionAmount>& Outputs, float ResidueKg,
+                                  float CompletionCost, float DepollutionSeconds)
+{
+    FProductionJob& Job = Data.Jobs.AddDefaulted_GetRef();
+    Job.JobId = Data.NextJobId++;
+    Job.SiteId = SiteId;
+    Job.Kind = Kind;
+    Job.SourceId = SourceId;
+    Job.Label = Label;
+    Job.Outputs = Outputs;
+    Job.ResidueKg = ResidueKg;
+    Job.CompletionCost = CompletionCost;
+    Job.TotalSeconds = Job.RemainingSeconds = Seconds > 1.f ? Seconds : 1.f;
+    Job.DepollutionSeconds = DepollutionSeconds;
+}
+
+void UProductionSubsystem::RunWorkPass()
+{
+    bool bStartedAny = false;
+    // Sites may be appended while walking (never here), so walk by index.
+    for (int32 SiteIndex = 0; SiteIndex < Data.Sites.Num(); ++SiteIndex)
+    {
+        const FName SiteId = Data.Sites[SiteIndex].SiteId;
+        const FProductionSiteDef* Def = FindSiteDef(SiteId);
+        if (!Def)
+            continue;
+        const int32 Lines = GetSiteLineCount(SiteId);
+        int32 Started = 0;
+        while (Started < Lines)
+        {
+            if (GetActiveJobCount(SiteId) >= Lines)
+                break;
+            bool bOk = false;
+            FProductionSiteState& State = Data.Sites[SiteIndex];
+            if (Def->Kind == EProductionSiteKind::Processing)
+            {
+                bOk = StartProcessingJob(*Def, State);
+            }
+            else
+            {
+                for (int32 I = 0; I < State.RepeatRecipes.Num(); ++I)
+                {
+                    const FName RecipeId = State.RepeatRecipes[I];
+                    FString Ignored;
+                    if (!CanStartRecipe(RecipeId, Ignored))
+                        continue;
+                    State.RepeatRecipes.RemoveAt(I);
+                    State.RepeatRecipes.Add(RecipeId);
+                    bOk = StartRecipe(RecipeId, Ignored);
+                    break;
+                }
+            }
+            if (!bOk)
+                break;
+            ++Started;
+            bStartedAny = true;
+        }
+    }
+    if (bStartedAny)
+    {
+        MarkDirty();
+        OnProductionChanged.Broadcast();
+    }
+}
+
+bool UProductionSubsystem::StartProcessingJob(const FProductionSiteDef& Site, FProductionSiteState& State)
+{
+    const UProductionSettings* Settings = ProductionData();
+    const float Cost = GetCardReduction(ECardEffectType::ProcessingCostReduction);
+    const float CardSpeed = FMath::Max(GetCardBonus(ECardEffectType::ProcessingSpeedBonus), 0.01f);
+    const float Speed = GetSiteSpeedMultiplier(Site.SiteId) * CardSpeed;
+
+    while (!State.BulkyQueue.IsEmpty())
+    {
+        const FName ItemId = State.BulkyQueue[0];
+        State.BulkyQueue.RemoveAt(0);
+        const FItemBreakdownDef* Breakdown = Settings->FindBreakdown(ItemId);
+        if (!Breakdown)
+            continue;
+        float Residue = 0.f;
+        const TArray<FProductionAmount> Outputs = ComputeBreakdownOutputs(Site.SiteId, *Breakdown, Residue);
+        const float Seconds = (Breakdown->DismantleSeconds + Breakdown->DepollutionSeconds) / Speed;
+        AddJob(Site.SiteId, EProductionJobKind::Dismantling, ItemId,
+               FString::Printf("Dismantling %s", *Breakdown->DisplayName.ToString()), Seconds, Outputs, Residue,
+               Cost * Breakdown->DepollutionFee, Breakdown->DepollutionSeconds / Speed);
+        return true;
+    }
+
+    int32 Largest = INDEX_NONE;
+    for (int32 I = 0; I < State.InputStock.Num(); ++I)
+    {
+        const float Kg = State.InputStock[I].WeightKg;
+        if (Kg > 0.5f && (Largest == INDEX_NONE || Kg > State.InputStock[Largest].WeightKg))
+            Largest = I;
+    }
+    if (Largest == INDEX_NONE)
+    {
+        CompactInputStock(State);
+        return false;
+    }
+    FWasteCargoLoad& Load = State.InputStock[Largest];
+    const EWasteType Type = Load.WasteType;
+    const float Batch = FMath::Min(Load.WeightKg, Site.BatchKg);
+    const float Contaminated = Batch / Load.WeightKg * Load.ContaminatedWeightKg;
+    Load.WeightKg -= Batch;
+    Load.ContaminatedWeightKg = FMath::Max(Load.ContaminatedWeightKg - Contaminated, 0.f);
+    CompactInputStock(State);
+
+    float Residue = 0.f;
+    const TArray<FProductionAmount> Outputs = ComputeSortingOutputs(Site.SiteId, Type, Batch, Contaminated, Residue);
+    const float Seconds =
+        FMath::Max(Settings->MinSortingSeconds, Batch * Site.BatchSeconds / FMath::Max(Site.BatchKg, 1.f)) / Speed;
+    const FString TypeName = ProductionWasteTypeDisplayName(Type);
+    AddJob(Site.SiteId, EProductionJobKind::Sorting, FName(*TypeName),
+           FString::Printf("Sorting %s kg %s", *ProductionWholeText(Batch), *TypeName), Seconds, Outputs, Residue, 0.f, 0.f);
+    return true;
+}
+
+TArray<FProductionAmount> UProductionSubsystem::ComputeSortingOutputs(FName SiteId, EWasteType WasteType, float Kg,
+                                                                      float ContaminatedKg, float& OutResidueKg) const
+{
+    OutResidueKg = Kg;
+    TArray<FProductionAmount> Outputs;
+    const UProductionSettings* Settings = ProductionData();
+    const FWasteSortingYield* Yield = Settings->FindSortingYield(SiteId, WasteType);
+    if (!Yield || Kg <= 0.f)
+        return Outputs;
+    const float Clean = FMath::Max(FMath::Min(ContaminatedKg, Kg), 0.f);
+    const float Tonnes = (Clean * Settings->ContaminatedYieldMultiplier + (Kg - Clean)) * 0.001f;
+    const float Factor = (1.f + GetSiteYieldBonus(SiteId)) * GetCardBonus(ECardEffectType::ProcessingOutputBonus);
+    const bool bElectronics = DoesSiteRecoverElectronics(SiteId);
+    for (const FProductionAmount& Entry : Yield->OutputsPerTonne)
+    {
+        if (!bElectronics && Settings->ElectronicsRecoveryResources.Contains(Entry.ResourceId))
+            continue;
+        Outputs.Add({Entry.ResourceId, Tonnes * Entry.Amount * Factor});
+    }
+    float Weight = Settings->GetAmountsWeightKg(Outputs);
+    if (Weight > 0.f && Weight > 0.99f * Kg)
+    {
+        const float Scale = 0.99f * Kg / Weight;
+        for (FProductionAmount& Output : Outputs)
+            Output.Amount *= Scale;
+        Weight = 0.99f * Kg;
+    }
+    OutResidueKg = FMath::Max(Kg - Weight, 0.f);
+    return Outputs;
+}
+
+TArray<FProductionAmount> UProductionSubsystem::ComputeBreakdownOutputs(FName SiteId, const FItemBreakdownDef& Breakdown,
+                                                                        float& OutResidueKg) const
+{
+    const UProductionSettings* Settings = ProductionData();
+    OutResidueKg = Breakdown.ResidueKg;
+    const float Bonus = GetSiteYieldBonus(SiteId) + (GetCardBonus(ECardEffectType::ProcessingOutputBonus) - 1.f);
+    const bool bElectronics = DoesSiteRecoverElectronics(SiteId);
+    TArray<FProductionAmount> Outputs;
+    float MaterialKg = 0.f;
+    for (const FProductionAmount& Entry : Breakdown.Outputs)
+    {
+        const FProductionResourceDef* Res = Settings->FindResource(Entry.ResourceId);
+        if (!bElectronics && Settings->ElectronicsRecoveryResources.Contains(Entry.ResourceId))
+        {
+            OutResidueKg += Entry.Amount * (Res ? Res->UnitWeightKg : 1.f);
+            continue;
+        }
+        Outputs.Add(Entry);
+        if (Res && Res->Kind == EProductionResourceKind::Material)
+            MaterialKg += Entry.Amount;
+    }
+    if (Bonus > 0.f && MaterialKg > 0.f && OutResidueKg > 0.f)
+    {
+        const float Extra = FMath::Min(MaterialKg * Bonus, OutResidueKg);
+        for (FProductionAmount& Output : Outputs)
+        {
+            const FProductionResourceDef* Res = Settings->FindResource(Output.ResourceId);
+            if (Res && Res->Kind == EProductionResourceKind::Material)
+                Output.Amount *= 1.f + Extra / MaterialKg;
+        }
+        OutResidueKg -= Extra;
+    }
+    return Outputs;
+}
+
+TArray<FProductionAmount> UProductionSubsystem::PreviewSorting(FName SiteId, EWasteType WasteType, float Kg,
+                                                               float ContaminatedKg, float& OutResidueKg) const
+{
+    return ComputeSortingOutputs(SiteId, WasteType, Kg, ContaminatedKg, OutResidueKg);
+}
+
+TArray<FProductionAmount> UProductionSubsystem::PreviewBreakdown(FName SiteId, FName ItemId, float& OutResidueKg) const
+{
+    OutResidueKg = 0.f;
+    const FItemBreakdownDef* Breakdown = ProductionData()->FindBreakdown(ItemId);
+    return Breakdown ? ComputeBreakdownOutputs(SiteId, *Breakdown, OutResidueKg) : TArray<FProductionAmount>();
+}
+
+void UProductionSubsystem::CompactInputStock(FProductionSiteState& State)
+{
+    State.InputStock.RemoveAll([](const FWasteCargoLoad& Load) { return Load.WeightKg <= 0.5f; });
+}
+
+FWasteCargoLoad& UProductionSubsystem::FindOrAddInputLoad(FProductionSiteState& State, EWasteType WasteType)
+{
+    if (FWasteCargoLoad* Load = State.InputStock.FindByPredicate([WasteType](const FWasteCargoLoad& L) { return L.WasteType == WasteType; }))
+        return *Load;
+    FWasteCargoLoad& Load = State.InputStock.AddDefaulted_GetRef();
+    Load.WasteType = WasteType;
+    Load.WeightKg = 0.f;
+    Load.SellValue = 0.f;
+    Load.ContaminatedWeightKg = 0.f;
+    return Load;
+}
+
+void UProductionSubsystem::FeedSite(FName SiteId, const FString& WasteTypeName, float Kg)
+{
+    FProductionSiteState* State = GetSiteState(SiteId);
+    const int64 Value = StaticEnum<EWasteType>()->GetValueByNameString(WasteTypeName);
+    if (!State || Value == INDEX_NONE)
+        return;
+    FindOrAddInputLoad(*State, static_cast<EWasteType>(Value)).WeightKg += Kg;
+    for (int32 Round = 0; Round < 50; ++Round)
+    {
+        const FProductionSiteState* Site = GetSiteState(SiteId);
+        float Waiting = 0.f;
+        for (const FWasteCargoLoad& Load : Site ? Site->InputStock : TArray<FWasteCargoLoad>())
+            Waiting += Load.WeightKg;
+        if (Waiting <= 1.f)
+            break;
+        RunWorkPass();
+        for (FProductionJob& Job : Data.Jobs)
+            Job.RemainingSeconds = 0.f;
+        Tick(0.f);
+    }
+}
+
+// ---- recipes and jobs ----
 
 int32 UProductionSubsystem::GetActiveJobCount(FName SiteId) const
 {
     int32 Count = 0;
     for (const FProductionJob& Job : Data.Jobs)
-    {
         Count += Job.SiteId == SiteId ? 1 : 0;
-    }
     return Count;
 }
+
+bool UProductionSubsystem::CanStartRecipe(FName RecipeId, FString& OutText) const
+{
+    OutText.Empty();
+    const FProductionRecipe* Recipe = ProductionData()->FindRecipe(RecipeId);
+    if (!Recipe)
+    {
+        OutText = TEXT("Unknown recipe.");
+        return false;
+    }
+    const FProductionSiteState* State = GetSiteState(Recipe->SiteId);
+    if (!State)
+    {
+        OutText = FString::Printf("Needs the %s.", *SiteNameOf(Recipe->SiteId));
+        return false;
+    }
+    if (State->UpgradeTier < Recipe->RequiredSiteTier)
+    {
+        const FProductionSiteDef* Def = FindSiteDef(Recipe->SiteId);
+        const int32 Index = Recipe->RequiredSiteTier - 1;
+        const FString UpgradeName =
+            Def && Def->Upgrades.IsValidIndex(Index) ? Def->Upgrades[Index].DisplayName.ToString() : FString();
+        OutText = FString::Printf("Needs the %s upgrade.", *UpgradeName);
+        return false;
+    }
+    if (GetActiveJobCount(Recipe->SiteId) >= GetSiteLineCount(Recipe->SiteId))
+    {
+        OutText = TEXT("Every line is busy.");
+        return false;
+    }
+    TArray<FString> Shortfalls;
+    if (!HasResources(Recipe->Inputs, &Shortfalls))
+    {
+        OutText = FString::Printf("Missing %s.", *ProductionJoin(Shortfalls, TEXT(", ")));
+        return false;
+    }
+    return true;
+}
+
+bool UProductionSubsystem::StartRecipe(FName RecipeId, FString& OutText)
+{
+    if (!CanStartRecipe(RecipeId, OutText))
+        return false;
+    const FProductionRecipe* Recipe = ProductionData()->FindRecipe(RecipeId);
+    RemoveResources(Recipe->Inputs);
+    const float Seconds = Recipe->Seconds / (GetSiteSpeedMultiplier(Recipe->SiteId) *
+                                             FMath::Max(GetCardBonus(ECardEffectType::ProcessingSpeedBonus), 0.01f));
+    const FString Name = Recipe->DisplayName.ToString();
+    AddJob(Recipe->SiteId, EProductionJobKind::Manufacturing, RecipeId, Name, Seconds, Recipe->Outputs, 0.f,
+           GetCardReduction(ECardEffectType::ProcessingCostReduction) * Recipe->RunningCost, 0.f);
+    const int32 Whole = static_cast<int32>(std::floor(Seconds));
+    OutText = FString::Printf("Started: %s (%d:%02d).", *Name, Whole / 60, Whole % 60);
+    MarkDirty();
+    OnProductionChanged.Broadcast();
+    return true;
+}
+
+void UProductionSubsystem::SetRecipeRepeat(FName RecipeId, bool bRepeat)
+{
+    const FProductionRecipe* Recipe = ProductionData()->FindRecipe(RecipeId);
+    FProductionSiteState* State = Recipe ? GetSiteState(Recipe->SiteId) : nullptr;
+    if (!State)
+        return;
+    if (bRepeat)
+    {
+        if (!State->RepeatRecipes.Contains(RecipeId))
+            State->RepeatRecipes.Add(RecipeId);
+    }
+    else
+    {
+        State->RepeatRecipes.Remove(RecipeId);
+    }
+    MarkDirty();
+    OnProductionChanged.Broadcast();
+    RunWorkPass();
+}
+
+bool UProductionSubsystem::IsRecipeRepeating(FName RecipeId) const
+{
+    const FProductionRecipe* Recipe = ProductionData()->FindRecipe(RecipeId);
+    const FProductionSiteState* State = Recipe ? GetSiteState(Recipe->SiteId) : nullptr;
+    return State && State->RepeatRecipes.Contains(RecipeId);
+}
+
+TArray<FString> UProductionSubsystem::DescribeMissingInputs(FName RecipeId) const
+{
+    TArray<FString> Shortfalls;
+    if (const FProductionRecipe* Recipe = ProductionData()->FindRecipe(RecipeId))
+        HasResources(Recipe->Inputs, &Shortfalls);
+    return Shortfalls;
+}
+
+float UProductionSubsystem::GetExportPriceFactor(float Hour)
+{
+    if (Hour >= 16.5f && Hour < 20.f)
+        return 1.6f;
+    if (Hour >= 7.f && Hour < 16.5f)
+        return 1.0f;
+    return 0.6f;
+}
+
+void UProductionSubsystem::CompleteJob(const FProductionJob& Job)
+{
+    const UProductionSettings* Settings = ProductionData();
+    const FProductionSiteDef* Def = FindSiteDef(Job.SiteId);
+    const FString SiteName = SiteNameOf(Job.SiteId);
+    USorvoEconomySubsystem* Economy = ProductionServiceOf<USorvoEconomySubsystem>(this);
+
+    for (const FProductionAmount& Output : Job.Outputs)
+    {
+        if (Def && Def->AutoSellResources.Contains(Output.ResourceId))
+        {
+            const float Factor = GetGameWorld() ? GetExportPriceFactor(GetCurrentHour()) : 1.f;
+            const float UnitValue = GetUnitValue(this, Output.ResourceId);
+            const float Value = UnitValue * Output.Amount * Factor;
+            const FString AmountText = Settings->FormatAmount(Output.ResourceId, Output.Amount);
+            if (Economy)
+            {
+                Economy->AddCreditsWithCategory(Value, ECompanyTransactionCategory::Processing,
+                                                FString::Printf("%s: %s exported", *SiteName, *AmountText));
+                Data.LifetimeSalesValue += Value;
+            }
+            const TCHAR* Suffix = Factor > 1.f ? TEXT(" (evening peak)") : Factor < 1.f ? TEXT(" (overnight)") : TEXT("");
+            SendMessage(FString::Printf("%s exported %s to the grid at %s/MWh%s: %s", *SiteName, *AmountText,
+                                        *FormatMoney(UnitValue * Factor, 0), Suffix, *FormatMoneySigned(Value, 0)),
+                        GoldColour);
+            continue;
+        }
+        AddStock(Output.ResourceId, Output.Amount);
+        if (Job.Kind == EProductionJobKind::Manufacturing)
+            Data.LifetimeProduced.FindOrAdd(Output.ResourceId) += Output.Amount;
+    }
+    if (Job.Kind == EProductionJobKind::Dismantling)
+        Data.LifetimeItemsDismantled += 1;
+
+    const float ResidueFee =
+        GetCardReduction(ECardEffectType::ProcessingCostReduction) * Settings->ResidueFeePerTonne * Job.ResidueKg * 0.001f;
+    float Running = Job.CompletionCost;
+    if (Job.Kind == EProductionJobKind::Manufacturing)
+    {
+        float Lowest = 1.f;
+        for (const FProductionSiteState& Owned : Data.Sites)
+        {
+            if (const FProductionSiteDef* OwnedDef = FindSiteDef(Owned.SiteId))
+                Lowest = FMath::Min(Lowest, OwnedDef->FactoryRunningCostMultiplier);
+        }
+        Running *= Lowest;
+    }
+    if (ResidueFee + Running > 0.005f && Economy)
+    {
+        Economy->AddCreditsWithCategory(-(ResidueFee + Running),
+                                        Job.Kind == EProductionJobKind::Manufacturing ? ECompanyTransactionCategory::Processing
+                                                                                      : ECompanyTransactionCategory::SiteFee,
+                                        FString::Printf("%s: %s", *SiteName, *Job.Label));
+    }
+
+    float OutputValue = 0.f;
+    for (const FProductionAmount& Output : Job.Outputs)
+        OutputValue += GetUnitValue(this, Output.ResourceId) * Output.Amount;
+    if (UPlayerProgressionSubsystem* Progression = ProductionServiceOf<UPlayerProgressionSubsystem>(this))
+        Progression->AddEXP(OutputValue * Settings->EXPPerValue);
+    if (UCardSubsystem* Cards = ProductionServiceOf<UCardSubsystem>(this))
+        Cards->ConsumeUsesForTrigger(ECardUsesTrigger::ProcessingBatch);
+
+    const FString OutputsText = Settings->FormatAmounts(Job.Outputs);
+    const FString Made = OutputsText.IsEmpty() ? FString(TEXT("nothing usable")) : OutputsText;
+    switch (Job.Kind)
+    {
+    case EProductionJobKind::Sorting:
+        SendMessage(FString::Printf("%s: %s -> %s", *SiteName, *Job.Label, *Made), PaleBlueColour);
+        break;
+    case EProductionJobKind::Dismantling:
+        SendMessage(FString::Printf("%s done: %s", *Job.Label.Replace(TEXT("Dismantling "), TEXT(""), ESearchCase::IgnoreCase),
+                                    *Made),
+                    PaleBlueColour);
+        break;
+    case EProductionJobKind::Manufacturing:
+        SendMessage(FString::Printf("%s made: %s", *SiteName, *OutputsText), GreenColour);
+        break;
+    }
+    if (Job.Kind == EProductionJobKind::Manufacturing && !Job.Outputs.IsEmpty())
+    {
+        UMilestoneSubsystem::NotifyMilestone(this, EMilestone::FirstManufacture);
+        if (Job.Outputs[0].ResourceId == FName(TEXT("AutomationKit")))
+            UMilestoneSubsystem::NotifyMilestone(this, EMilestone::FirstAutomationKit);
+    }
+    MarkDirty();
+    OnProductionChanged.Broadcast();
+}
+
+// ---- stock values and sales ----
+
+float UProductionSubsystem::GetUnitValue(const UObject* WorldContext, FName ResourceId)
+{
+    const FProductionResourceDef* Res = ProductionData()->FindResource(ResourceId);
+    if (!Res)
+        return 0.f;
+    if (Res->MarketCommodityId.IsNone())
+        return Res->BaseValue;
+    const UWasteMarketSubsystem* Market = ProductionServiceOf<UWasteMarketSubsystem>(WorldContext);
+    FMarketCommodityState State;
+    if (!Market || !Market->GetCommodityState(Res->MarketCommodityId, State))
+        return Res->BaseValue;
+    float CardMultiplier = 1.f;
+    if (const UCardSubsystem* Cards = ProductionServiceOf<UCardSubsystem>(WorldContext))
+    {
+        if (const FActiveCardEffect* Effect =
+                Cards->FindRunningEffectForCommodity(ECardEffectType::CommodityValueBonus, Res->MarketCommodityId))
+            CardMultiplier = 1.f + Effect->Magnitude;
+    }
+    return Market->GetCurrentPricePerTon(Res->MarketCommodityId) * CardMultiplier * 0.001f;
+}
+
+float UProductionSubsystem::GetDirectSaleValue(const UObject* WorldContext, FName ResourceId, float Amount)
+{
+    const FProductionResourceDef* Res = ProductionData()->FindResource(ResourceId);
+    return Res ? GetUnitValue(WorldContext, ResourceId) * Amount * Res->DirectSaleFraction : 0.f;
+}
+
+float UProductionSubsystem::GetHauledSaleValue(const UObject* WorldContext, FName ResourceId, float Amount)
+{
+    const FProductionResourceDef* Res = ProductionData()->FindResource(ResourceId);
+    return Res ? GetUnitValue(WorldContext, ResourceId) * Amount * Res->HauledSaleFraction : 0.f;
+}
+
+bool UProductionSubsystem::SellStock(FName ResourceId, float Amount, FString& OutText)
+{
+    const UProductionSettings* Settings = ProductionData();
+    const FProductionResourceDef* Res = Settings->FindResource(ResourceId);
+    const float Selling = Res ? FMath::Min(GetStock(ResourceId), Amount) : 0.f;
+    if (!(Selling > 0.001f))
+    {
+        OutText = TEXT("Nothing to sell.");
+        return false;
+    }
+    const float Value = GetDirectSaleValue(this, ResourceId, Selling);
+    AddStock(ResourceId, -Selling);
+    Data.LifetimeSalesValue += Value;
+    if (!Res->MarketCommodityId.IsNone())
+    {
+        if (UWasteMarketSubsystem* Market = ProductionServiceOf<UWasteMarketSubsystem>(this))
+            Market->ReportDelivery(Res->MarketCommodityId, Selling);
+        if (UFactoryContractSubsystem* Contracts = ProductionServiceOf<UFactoryContractSubsystem>(this))
+            Contracts->DeliverToContracts(Res->MarketCommodityId, Selling * 0.001f);
+    }
+    const FString AmountText = Settings->FormatAmount(ResourceId, Selling);
+    if (USorvoEconomySubsystem* Economy = ProductionServiceOf<USorvoEconomySubsystem>(this))
+        Economy->AddCreditsWithCategory(Value, ECompanyTransactionCategory::Processing,
+                                        FString::Printf("Sold %s", *AmountText));
+    UGameAudioSubsystem::PlayMoneyEarned(this);
+    OutText = FString::Printf("Sold %s for %s.", *AmountText, *FormatMoney(Value, 0));
+    MarkDirty();
+    OnProductionChanged.Broadcast();
+    return true;
+}
+
+void UProductionSubsystem::RegisterBuyer(AActor* Buyer, const TArray<FName>& BuyerIds)
+{
+    if (!Buyer)
+        return;
+    UnregisterBuyer(Buyer);
+    RegisteredBuyers.Add({Buyer, BuyerIds});
+}
+
+void UProductionSubsystem::UnregisterBuyer(AActor* Buyer)
+{
+    RegisteredBuyers.RemoveAll([Buyer](const FRegisteredBuyer& Entry) { return Entry.Buyer.Get() == Buyer; });
+}
+
+AActor* UProductionSubsystem::FindBuyerFor(FName ResourceId) const
+{
+    const FProductionResourceDef* Res = ProductionData()->FindResource(ResourceId);
+    if (!Res || Res->BuyerId.IsNone())
+        return nullptr;
+    for (const FRegisteredBuyer& Entry : RegisteredBuyers)
+    {
+        if (AActor* Buyer = Entry.Buyer.Get(); Buyer && Entry.BuyerIds.Contains(Res->BuyerId))
+            return Buyer;
+    }
+    return nullptr;
+}
+
+TArray<FString> UProductionSubsystem::DescribeResourceUses(FName ResourceId) const
+{
+    const UProductionSettings* Settings = ProductionData();
+    TArray<FString> Uses;
+    for (const FProductionRecipe& Recipe : Settings->Recipes)
+    {
+        if (ProductionAmountsHold(Recipe.Inputs, ResourceId))
+            Uses.Add(FString::Printf("Makes %s (%s)", *Recipe.DisplayName.ToString(), *SiteNameOf(Recipe.SiteId)));
+    }
+    for (const FProductionSiteDef& Site : Settings->Sites)
+    {
+        const FString SiteName = Site.DisplayName.ToString();
+        if (ProductionAmountsHold(Site.PurchaseResources, ResourceId))
+            Uses.Add(FString::Printf("Buys the %s", *SiteName));
+        for (const FProductionSiteUpgrade& Upgrade : Site.Upgrades)
+        {
+            if (ProductionAmountsHold(Upgrade.ResourceCost, ResourceId))
+                Uses.Add(FString::Printf("Upgrade: %s (%s)", *Upgrade.DisplayName.ToString(), *SiteName));
+        }
+    }
+    return Uses;
+}
+
+// ---- rebuild projects ----
 
 const FRebuildState* UProductionSubsystem::FindRebuild(FName RebuildId) const
 {
@@ -65,7 +1467,7 @@ float UProductionSubsystem::GetRebuildBuildProgress(FName RebuildId) const
         return 1.f;
     case ERebuildStage::Building:
     {
-        const FRebuildProjectDef* Def = GetDefault<UProductionSettings>()->FindRebuild(RebuildId);
+        const FRebuildProjectDef* Def = ProductionData()->FindRebuild(RebuildId);
         const float Total = FMath::Max(Def ? Def->BuildSeconds : 1.f, 1.f);
         return FMath::Clamp(1.f - State->BuildSecondsLeft / Total, 0.f, 1.f);
     }
@@ -79,63 +1481,142 @@ ERebuildStage UProductionSubsystem::GetRebuildStage(FName RebuildId) const
     return FRebuildState::GetStage(FindRebuild(RebuildId));
 }
 
-FProductionSiteState* UProductionSubsystem::FindSite(FName SiteId)
+int32 UProductionSubsystem::CountCompletedRebuilds(FName RegionId) const
 {
-    return Data.Sites.FindByPredicate([SiteId](const FProductionSiteState& S) { return S.SiteId == SiteId; });
+    int32 Count = 0;
+    for (const FRebuildState& State : Data.Rebuilds)
+    {
+        const FRebuildProjectDef* Def = ProductionData()->FindRebuild(State.RebuildId);
+        Count += State.bComplete && Def && Def->RegionId == RegionId ? 1 : 0;
+    }
+    return Count;
 }
 
-bool UProductionSubsystem::IsSiteOwned(FName SiteId) const
+void UProductionSubsystem::CompleteRebuild(FRebuildState& State)
 {
-    return Data.Sites.ContainsByPredicate([SiteId](const FProductionSiteState& S) { return S.SiteId == SiteId; });
+    State.BuildSecondsLeft = 0.f;
+    State.bComplete = true;
+    MarkDirty();
+    OnProductionChanged.Broadcast();
 }
 
-bool UProductionSubsystem::ToggleUnloadMode(AWasteDropOffPointBase* DropOff)
+// ---- console ----
+
+TArray<FString> UProductionSubsystem::DescribeStatus() const
 {
-    if (!DropOff)
+    const UProductionSettings* Settings = ProductionData();
+    TArray<FString> Lines;
+    Lines.Add(FString::Printf("Production: %d site(s) owned, %d job(s), %d shipment(s), %d order(s), day %d",
+                              Data.Sites.Num(), Data.Jobs.Num(), Data.Shipments.Num(), Data.Orders.Num(), Data.OrdersDay));
+    for (const FProductionSiteState& Site : Data.Sites)
+        Lines.Add(FString::Printf("  site %s: tier %d, %s, %s kg waiting, %d queued item(s), %d/%d line(s) busy",
+                                  *Site.SiteId.ToString(), Site.UpgradeTier, Site.bProcessMode ? "processing" : "selling",
+                                  *ProductionWholeText(GetSiteLoadKg(Site.SiteId)), Site.BulkyQueue.Num(),
+                                  GetActiveJobCount(Site.SiteId), GetSiteLineCount(Site.SiteId)));
+    for (const FProductionResourceDef& Res : Settings->Resources)
     {
-        return false;
+        const float Held = GetStock(Res.Id);
+        if (Held > 0.f)
+            Lines.Add(FString::Printf("  stock %s", *Settings->FormatAmount(Res.Id, Held)));
     }
-    const FName* SiteId = SiteByFacility.Find(DropOff->GetFName());
-    FProductionSiteState* Site = SiteId ? FindSite(*SiteId) : nullptr;
-    if (!Site)
-    {
-        return false;
-    }
-    Site->bProcessMode = !Site->bProcessMode;
-    SaveProduction();
-    return true;
+    for (const FProductionJob& Job : Data.Jobs)
+        Lines.Add(FString::Printf("  job %d at %s: %s, %.0f of %.0f s left", Job.JobId, *Job.SiteId.ToString(), *Job.Label,
+                                  Job.RemainingSeconds, Job.TotalSeconds));
+    for (const FProductionShipment& Shipment : Data.Shipments)
+        Lines.Add(FString::Printf("  shipment at %s: %s", *Shipment.BayId.ToString(),
+                                  *Settings->FormatAmount(Shipment.ResourceId, Shipment.Amount)));
+    return Lines;
 }
 
-void UProductionSubsystem::SaveProduction()
+namespace {
+void ProductionConsoleStatus(const TArray<FString>& Args, UWorld* World)
 {
-    if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
+    if (UProductionSubsystem* Production = ProductionOfWorld(World))
     {
-        Save->SaveProduction(Data);
+        for (const FString& Line : Production->DescribeStatus())
+            UE_LOG(LogKelpmoor, Display, TEXT("%s"), *Line);
     }
 }
 
-float UProductionSubsystem::GetUnitValue(FName CommodityId) const
+void ProductionConsoleGive(const TArray<FString>& Args, UWorld* World)
 {
-    const UWasteMarketSubsystem* Market = GetGameInstance() ? GetGameInstance()->GetSubsystem<UWasteMarketSubsystem>() : nullptr;
-    return Market ? Market->GetCurrentPricePerTon(CommodityId) : 0.f;
+    UProductionSubsystem* Production = ProductionOfWorld(World);
+    if (!Production || Args.Num() < 2)
+        return;
+    const FName ResourceId(*Args[0]);
+    if (!ProductionData()->FindResource(ResourceId))
+        return;
+    Production->AddStock(ResourceId, FCString::Atof(*Args[1]));
+    Production->MarkDirty();
+    Production->OnProductionChanged.Broadcast();
 }
 
-float UProductionSubsystem::SellStock(FName CommodityId, float Kg)
+void ProductionConsoleOwnAll(const TArray<FString>& Args, UWorld* World)
 {
-    if (!(Kg > 0.f))
+    UProductionSubsystem* Production = ProductionOfWorld(World);
+    if (!Production)
+        return;
+    for (const FProductionSiteDef& Def : ProductionData()->Sites)
     {
-        return 0.f;
+        FProductionSiteState* State = Production->GetSiteState(Def.SiteId);
+        if (!State)
+        {
+            State = &Production->Data.Sites.AddDefaulted_GetRef();
+            State->SiteId = Def.SiteId;
+        }
+        State->UpgradeTier = Def.Upgrades.Num();
     }
-    const float Value = GetUnitValue(CommodityId) * Kg * 0.001f;
-    float Paid = 0.f;
-    if (USorvoEconomySubsystem* Economy = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoEconomySubsystem>() : nullptr)
+    Production->RefreshAllDropOffWasteTypes();
+    Production->SaveProduction();
+    Production->OnProductionChanged.Broadcast();
+}
+
+void ProductionConsoleFeed(const TArray<FString>& Args, UWorld* World)
+{
+    UProductionSubsystem* Production = ProductionOfWorld(World);
+    if (!Production || Args.Num() < 3)
+        return;
+    Production->FeedSite(FName(*Args[0]), Args[1], FCString::Atof(*Args[2]));
+}
+
+void ProductionConsoleFinishJobs(const TArray<FString>& Args, UWorld* World)
+{
+    if (UProductionSubsystem* Production = ProductionOfWorld(World))
     {
-        Paid = Economy->AddCreditsWithCategory(Value, ECompanyTransactionCategory::Processing,
-                                               FString::Printf(TEXT("Stock sold: %s"), *CommodityId.ToString()));
+        for (FProductionJob& Job : Production->Data.Jobs)
+            Job.RemainingSeconds = 0.f;
     }
-    if (UWasteMarketSubsystem* Market = GetGameInstance() ? GetGameInstance()->GetSubsystem<UWasteMarketSubsystem>() : nullptr)
-    {
-        Market->ReportDelivery(CommodityId, Kg);
-    }
-    return Paid;
+}
+} // namespace
+
+void UProductionSubsystem::RegisterConsoleCommands()
+{
+    if (GProductionConsoleUsers++ > 0)
+        return;
+    IConsoleManager& Console = IConsoleManager::Get();
+    const auto Add = [&Console](const TCHAR* Name, const TCHAR* Help, void (*Body)(const TArray<FString>&, UWorld*)) {
+        if (Console.FindConsoleObject(Name))
+            return;
+        if (IConsoleCommand* Command =
+                Console.RegisterConsoleCommand(Name, Help, FConsoleCommandWithWorldAndArgsDelegate::CreateStatic(Body)))
+            GProductionConsoleObjects.Add(Command);
+    };
+    Add(TEXT("Production.Status"), TEXT("Owned sites, stock, jobs and shipments."), &ProductionConsoleStatus);
+    Add(TEXT("Production.Give"), TEXT("Production.Give <ResourceId> <Amount> -- adds stock."), &ProductionConsoleGive);
+    Add(TEXT("Production.OwnAll"), TEXT("Owns every site with every upgrade (no cost)."), &ProductionConsoleOwnAll);
+    Add(TEXT("Production.Feed"),
+        TEXT("Production.Feed <SiteId> <WasteType> <kg> -- test: processes that much waste at an owned site now."),
+        &ProductionConsoleFeed);
+    Add(TEXT("Production.FinishJobs"), TEXT("Finishes every running job now."), &ProductionConsoleFinishJobs);
+    ConsoleCommands = GProductionConsoleObjects;
+}
+
+void UProductionSubsystem::UnregisterConsoleCommands()
+{
+    ConsoleCommands.Empty();
+    if (GProductionConsoleUsers <= 0 || --GProductionConsoleUsers > 0)
+        return;
+    for (IConsoleObject* Command : GProductionConsoleObjects)
+        IConsoleManager::Get().UnregisterConsoleObject(Command);
+    GProductionConsoleObjects.Empty();
 }

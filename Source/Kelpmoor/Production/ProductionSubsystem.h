@@ -1,14 +1,31 @@
 #pragma once
-// The production chain: owned sites, their lines and jobs, orders, couriers and rebuild projects.
+// The production chain: owned sites, their lines and jobs, stock, waste taken in at linked facilities,
+// orders, couriers and rebuild projects, saved as "production".
 #include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Delegates.h"
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Framework/GameInstanceSubsystem.h"
 #include "Engine/Framework/TickableGameObject.h"
+#include "Engine/Object/ObjectPtrTypes.h"
+#include "Kelpmoor/Types/CardRecords.h"
+#include "Kelpmoor/Types/CompanyRecords.h"
 #include "Kelpmoor/Types/ProductionRecords.h"
 
+class AActor;
 class AWasteDropOffPointBase;
+class IConsoleObject;
+class UProductionSettings;
+class UWorld;
 
+DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnProductionChanged);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnProductionMessage, const FString&, Message, const FLinearColor&, Color);
+
+// One line of a requirement checklist.
+struct FProductionRequirementLine
+{
+    FString Text;
+    bool bMet = false;
+};
 
 class UProductionSubsystem : public UGameInstanceSubsystem, public FTickableGameObject
 {
@@ -17,37 +34,149 @@ class UProductionSubsystem : public UGameInstanceSubsystem, public FTickableGame
 public:
     static UProductionSubsystem* Get(const UObject* WorldContext);
 
+    // Message colours: money, routine news, finished manufacture.
+    static const FLinearColor GoldColour;
+    static const FLinearColor PaleBlueColour;
+    static const FLinearColor GreenColour;
+
+    FOnProductionChanged OnProductionChanged;
     FOnProductionMessage OnProductionMessage;
 
     // All production state, saved as "production".
     FProductionSaveData Data;
-    // The production site each facility (by the drop-off's name) feeds.
-    TMap<FName, FName> SiteByFacility;
-    // Only while set does the chain tick.
-    bool bTickEnabled = false;
 
+    void Initialize(FSubsystemCollectionBase& Collection) override;
+    void Deinitialize() override;
     void Tick(float DeltaTime) override;
     bool IsTickable() const override;
 
-    // The roll-over: orders past their last day lapse.
+    // ---- state, stock and money ----
+    float GetStock(FName ResourceId) const;
+    // The only way stock changes; entries left at 0.001 or less are removed.
+    void AddStock(FName ResourceId, float Delta);
+    void RemoveResources(const TArray<FProductionAmount>& Amounts);
+    // An entry is covered when stock + 0.001 reaches it; shortfalls as "%s (have %s)".
+    bool HasResources(const TArray<FProductionAmount>& Amounts, TArray<FString>* OutShortfalls = nullptr) const;
+    float GetFunds() const;
+    // Books -Amount when it is at most 0.005 above the funds.
+    bool SpendMoney(float Amount, ECompanyTransactionCategory Category, const FString& Label);
+    int32 GetCurrentDay() const;
+    // The daily roll-over: lapsed orders and rent.
     void AdvanceDay(int32 Day);
+    void MarkDirty();
+    // Hands the state to the save subsystem at once.
+    void SaveProduction();
+    bool IsDirty() const { return bDirty; }
+
+    // ---- sites and upgrades ----
+    bool IsSiteOwned(FName SiteId) const;
+    FProductionSiteState* GetSiteState(FName SiteId);
+    const FProductionSiteState* GetSiteState(FName SiteId) const;
+    int32 GetSiteUpgradeTier(FName SiteId) const;
+    const FProductionSiteUpgrade* GetNextUpgrade(FName SiteId) const;
+    int32 GetSiteLineCount(FName SiteId) const;
+    float GetSiteSpeedMultiplier(FName SiteId) const;
+    float GetSiteYieldBonus(FName SiteId) const;
+    float GetSiteInputCapacityKg(FName SiteId) const;
+    TArray<EWasteType> GetSiteAcceptedWasteTypes(FName SiteId) const;
+    bool DoesSiteRecoverElectronics(FName SiteId) const;
+    bool CheckSiteGates(int32 RequiredLevel, FName RequiredRegion, const TArray<FName>& RequiredSites, FString& OutText) const;
+    bool CanPurchaseSite(FName SiteId, FString& OutText) const;
+    bool PurchaseSite(FName SiteId, FString& OutText);
+    bool CanUpgradeSite(FName SiteId, FString& OutText) const;
+    bool UpgradeSite(FName SiteId, FString& OutText);
+    TArray<FProductionRequirementLine> DescribePurchaseRequirements(FName SiteId) const;
+    TArray<FProductionRequirementLine> DescribeUpgradeRequirements(FName SiteId) const;
+
+    // ---- waste intake at linked facilities ----
+    const FProductionSiteDef* FindSiteForDropOff(const AWasteDropOffPointBase* DropOff) const;
+    bool ShouldProcessWaste(const AWasteDropOffPointBase* DropOff, EWasteType WasteType) const;
+    float GetProcessingRoomKg(const AWasteDropOffPointBase* DropOff) const;
+    float GetSiteLoadKg(FName SiteId) const;
+    void ReceiveWaste(const AWasteDropOffPointBase* DropOff, EWasteType WasteType, float Kg, float ContaminatedKg,
+                      const TArray<FName>& BulkyItemIds, float BulkyKg);
+    void SetProcessMode(FName SiteId, bool bProcess);
+    // Flips process-or-sell of the facility's owned site; false when it has none.
+    bool ToggleUnloadMode(const AWasteDropOffPointBase* DropOff);
+    FString GetUnloadModeText(const AWasteDropOffPointBase* DropOff) const;
+    bool ProducesCommodity(FName CommodityId) const;
+    void RefreshDropOffWasteTypes(AWasteDropOffPointBase* DropOff) const;
+    void RefreshAllDropOffWasteTypes() const;
+    void HandleDropOffReady(AWasteDropOffPointBase* DropOff);
+
+    // ---- sorting and dismantling ----
+    void RunWorkPass();
+    bool StartProcessingJob(const FProductionSiteDef& Site, FProductionSiteState& State);
+    TArray<FProductionAmount> ComputeSortingOutputs(FName SiteId, EWasteType WasteType, float Kg, float ContaminatedKg,
+                                                    float& OutResidueKg) const;
+    TArray<FProductionAmount> ComputeBreakdownOutputs(FName SiteId, const FItemBreakdownDef& Breakdown,
+                                                      float& OutResidueKg) const;
+    TArray<FProductionAmount> PreviewSorting(FName SiteId, EWasteType WasteType, float Kg, float ContaminatedKg,
+                                             float& OutResidueKg) const;
+    TArray<FProductionAmount> PreviewBreakdown(FName SiteId, FName ItemId, float& OutResidueKg) const;
+    static void CompactInputStock(FProductionSiteState& State);
+    static FWasteCargoLoad& FindOrAddInputLoad(FProductionSiteState& State, EWasteType WasteType);
+    void FeedSite(FName SiteId, const FString& WasteTypeName, float Kg);
+
+    // ---- recipes and jobs ----
+    bool CanStartRecipe(FName RecipeId, FString& OutText) const;
+    bool StartRecipe(FName RecipeId, FString& OutText);
+    void SetRecipeRepeat(FName RecipeId, bool bRepeat);
+    bool IsRecipeRepeating(FName RecipeId) const;
     int32 GetActiveJobCount(FName SiteId) const;
+    TArray<FString> DescribeMissingInputs(FName RecipeId) const;
+    // Finishes a job already taken off the lines.
+    void CompleteJob(const FProductionJob& Job);
+    // Grid price factor by hour: 1.6 from 16:30 to 20:00, 1.0 from 7:00, 0.6 overnight.
+    static float GetExportPriceFactor(float Hour);
+
+    // ---- stock values and sales ----
+    static float GetUnitValue(const UObject* WorldContext, FName ResourceId);
+    static float GetDirectSaleValue(const UObject* WorldContext, FName ResourceId, float Amount);
+    static float GetHauledSaleValue(const UObject* WorldContext, FName ResourceId, float Amount);
+    bool SellStock(FName ResourceId, float Amount, FString& OutText);
+    // Buyers standing in the loaded world add themselves with the buyer types they take.
+    void RegisterBuyer(AActor* Buyer, const TArray<FName>& BuyerIds);
+    void UnregisterBuyer(AActor* Buyer);
+    AActor* FindBuyerFor(FName ResourceId) const;
+    TArray<FString> DescribeResourceUses(FName ResourceId) const;
+
+    // ---- rebuild projects ----
     // 1 when complete, 1 - left / max(total, 1) while building, 0 before.
     float GetRebuildBuildProgress(FName RebuildId) const;
     ERebuildStage GetRebuildStage(FName RebuildId) const;
-    bool IsSiteOwned(FName SiteId) const;
-    // Flips process-or-sell of the owned site linked to the facility; false when none is linked.
-    bool ToggleUnloadMode(AWasteDropOffPointBase* DropOff);
+    int32 CountCompletedRebuilds(FName RegionId) const;
 
-    void SaveProduction();
-
-    // The market's price per tonne of a commodity the chain makes or holds.
-    float GetUnitValue(FName CommodityId) const;
-    // Sells Kg of stock at the market price through the funds path and reports the tonnes to the market;
-    // returns the money paid.
-    float SellStock(FName CommodityId, float Kg);
+    // The console's status listing, one line each.
+    TArray<FString> DescribeStatus() const;
 
 protected:
+    struct FRegisteredBuyer
+    {
+        TWeakObjectPtr<AActor> Buyer;
+        TArray<FName> BuyerIds;
+    };
+
     const FRebuildState* FindRebuild(FName RebuildId) const;
-    FProductionSiteState* FindSite(FName SiteId);
+    const FProductionSiteDef* FindSiteDef(FName SiteId) const;
+    int32 GetPlayerLevel() const;
+    float GetCurrentHour() const;
+    UWorld* GetGameWorld() const;
+    FString SiteNameOf(FName SiteId) const;
+    void SendMessage(const FString& Message, const FLinearColor& Colour);
+    void AddJob(FName SiteId, EProductionJobKind Kind, FName SourceId, const FString& Label, float Seconds,
+                const TArray<FProductionAmount>& Outputs, float ResidueKg, float CompletionCost, float DepollutionSeconds);
+    void CompleteRebuild(FRebuildState& State);
+    float GetCardBonus(ECardEffectType Type) const;
+    float GetCardReduction(ECardEffectType Type) const;
+    void RegisterConsoleCommands();
+    void UnregisterConsoleCommands();
+
+    TArray<FRegisteredBuyer> RegisteredBuyers;
+    bool bTickEnabled = false;
+    bool bDirty = false;
+    float SaveTimer = 0.f;
+    float WorkTimer = 0.f;
+    FDelegateHandle DropOffReadyHandle;
+    TArray<IConsoleObject*> ConsoleCommands;
 };

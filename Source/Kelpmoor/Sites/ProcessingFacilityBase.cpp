@@ -1,3 +1,5 @@
 #include "Kelpmoor/Sites/ProcessingFacilityBase.h"
 
-KP_IMPLEMENT_CLASS(AProcessingFacilityBase)
+KP_BEGIN_CLASS(AProcessingFacilityBase)
+KP_PROPERTY(OutputCommodityId, Editable)
+KP_END_CLASS()

@@ -5,4 +5,8 @@
 class AProcessingFacilityBase : public AWasteDropOffPointBase
 {
     KP_CLASS(AProcessingFacilityBase, AWasteDropOffPointBase)
+
+public:
+    // The commodity ("Material.<id>") the facility turns its waste into.
+    FName OutputCommodityId;
 };

@@ -24,6 +24,8 @@ KP_PROPERTY(MaximumCapacity, Editable)
 KP_PROPERTY(StoredLoads, Plain)
 KP_END_CLASS()
 
+FOnDropOffReady AWasteDropOffPointBase::OnDropOffReady;
+
 AWasteDropOffPointBase::AWasteDropOffPointBase()
 {
     SetRootComponent(CreateDefaultSubobject<USceneComponent>(FName("DropOffRoot")));
@@ -33,6 +35,7 @@ void AWasteDropOffPointBase::BeginPlay()
 {
     Super::BeginPlay();
     UWorldStateSaveSubsystem::ApplySavedDropOffState(this);
+    OnDropOffReady.Broadcast(this);
 }
 
 void AWasteDropOffPointBase::RestoreFill(float Kg, const TArray<FWasteCargoLoad>& Loads)

@@ -6,6 +6,8 @@
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnDropOffFillChanged, float, StoredKg, float, CapacityKg);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnDropOffFilled);
+class AWasteDropOffPointBase;
+DECLARE_MULTICAST_DELEGATE_OneParam(FOnDropOffReady, AWasteDropOffPointBase*);
 
 class AWasteDropOffPointBase : public AActor
 {
@@ -16,6 +18,8 @@ public:
 
     FOnDropOffFillChanged OnFillChanged;
     FOnDropOffFilled OnContainerFilled;
+    // Broadcast at the end of every drop-off point's begin-play, in any world.
+    static FOnDropOffReady OnDropOffReady;
 
     // A region feature that must be unlocked before vehicles may deliver here (None: none).
     FName RequiredFeature = NAME_None;

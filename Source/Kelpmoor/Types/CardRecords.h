@@ -56,6 +56,8 @@ struct FCardDefinition
     bool bRequiresLargeContract = false;
 
     bool AppliesToCommodity(FName CommodityId) const;
+    // An Unsupported card: never drawn, refused by card packs, and changes nothing when played.
+    bool IsInert() const { return EffectType == ECardEffectType::Unsupported; }
     // Instant effects act when played and leave no running effect.
     static bool IsInstantEffect(ECardEffectType EffectType);
 };

@@ -48,7 +48,7 @@ struct FWasteSortingYield
 {
     KP_STRUCT(FWasteSortingYield)
 
-    EWasteType WasteType = EWasteType::Recycling;
+    EWasteType WasteType = EWasteType::MixedWaste;
     TArray<FProductionAmount> OutputsPerTonne;
 };
 

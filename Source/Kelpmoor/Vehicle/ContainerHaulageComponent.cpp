@@ -2,6 +2,11 @@
 
 KP_IMPLEMENT_CLASS(UContainerHaulageComponent)
 
+UContainerHaulageComponent::UContainerHaulageComponent()
+{
+    SetSphereRadius(700.f);
+}
+
 bool UContainerHaulageComponent::TryPerformAction()
 {
     // No container or haulage destination offers an action to the vehicle yet.

@@ -7,6 +7,8 @@ class UContainerHaulageComponent : public UInteractionPromptComponent
     KP_CLASS(UContainerHaulageComponent, UInteractionPromptComponent)
 
 public:
+    UContainerHaulageComponent();
+
     // The haulage action where the vehicle stands (hitch, drop, deliver); false when there is none.
     bool TryPerformAction();
 };

@@ -2,7 +2,7 @@
 
 KP_IMPLEMENT_ABSTRACT_CLASS(UInteractionPromptComponent)
 
-void UInteractionPromptComponent::RefreshPrompt()
+void UInteractionPromptComponent::ResendPrompt()
 {
     OnPromptVisibilityChanged.Broadcast(bPromptVisible, bPromptVisible ? PromptText : FText::GetEmpty());
 }

@@ -10,7 +10,9 @@ public:
     // Fired when the prompt is shown, changes its text or is hidden.
     FOnInteractionPromptChanged OnPromptVisibilityChanged;
 
-    void RefreshPrompt() override;
+    // Re-announces the prompt as it stands; points that work out their prompt override RefreshPrompt.
+    void ResendPrompt() override;
+    void RefreshPrompt() override { ResendPrompt(); }
     // Shows the prompt (or changes its text); nothing is announced when nothing changed.
     void ShowPrompt(const FText& Text);
     void HidePrompt();

@@ -1,6 +1,14 @@
 #include "Kelpmoor/Vehicle/RestAreaInteractionComponent.h"
 
+#include "Kelpmoor/Framework/RestArea.h"
+
 KP_IMPLEMENT_CLASS(URestAreaInteractionComponent)
+
+URestAreaInteractionComponent::URestAreaInteractionComponent()
+{
+    SetSphereRadius(200.f);
+    TrackedActorClass = ARestArea::StaticClass();
+}
 
 bool URestAreaInteractionComponent::TryRest()
 {

@@ -7,6 +7,8 @@ class URestAreaInteractionComponent : public UInteractionPromptComponent
     KP_CLASS(URestAreaInteractionComponent, UInteractionPromptComponent)
 
 public:
+    URestAreaInteractionComponent();
+
     // Rests at the rest area in reach; false when there is none.
     bool TryRest();
 };

@@ -29,12 +29,15 @@
 #include "Kelpmoor/Economy/InteractionRangeIndicatorComponent.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
+#include "Kelpmoor/Events/LaunchTrackerSubsystem.h"
+#include "Kelpmoor/Events/LuckyFindSubsystem.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Sites/WasteDisposalComponent.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
+#include "Kelpmoor/UI/Screens/AIHelperTelemetryWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
 #include "Kelpmoor/Vehicle/InteractionSensorComponent.h"
@@ -56,6 +59,7 @@
 #include "Kelpmoor/Vehicle/ViewDistanceComponent.h"
 #include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
 #include "Kelpmoor/Vehicle/WorkshopInteractionComponent.h"
+#include "Kelpmoor/World/KnockableProp.h"
 
 #include <cmath>
 
@@ -143,11 +147,11 @@ T* VanPawnLoad(const TSoftObjectPtr<T>& Asset)
     return Asset.IsNull() ? nullptr : Asset.LoadSynchronous();
 }
 
+// An interaction point on the body; each point sets its own reach.
 template <typename T>
-T* VanPawnSensor(ASorvoVanPawn* Pawn, const char* Name, float Radius)
+T* VanPawnSensor(ASorvoVanPawn* Pawn, const char* Name)
 {
     T* Sensor = Pawn->CreateDefaultSubobject<T>(FName(Name));
-    Sensor->SetSphereRadius(Radius);
     Sensor->SetupAttachment(Pawn->VanMesh);
     Sensor->SetUsingAbsoluteScale(true);
     return Sensor;
@@ -219,14 +223,14 @@ ASorvoVanPawn::ASorvoVanPawn()
     DisposalSphere->SetupAttachment(VanMesh);
     FuelComponent = CreateDefaultSubobject<UTruckFuelComponent>(FName("FuelComponent"));
     ViewDistance = CreateDefaultSubobject<UViewDistanceComponent>(FName("ViewDistance"));
-    RefuelSphere = VanPawnSensor<UVehicleRefuelComponent>(this, "RefuelSphere", 500.f);
+    RefuelSphere = VanPawnSensor<UVehicleRefuelComponent>(this, "RefuelSphere");
     UpgradeComponent = CreateDefaultSubobject<UTruckUpgradeComponent>(FName("UpgradeComponent"));
-    WorkshopSphere = VanPawnSensor<UWorkshopInteractionComponent>(this, "WorkshopSphere", 600.f);
-    TruckYardSphere = VanPawnSensor<UTruckYardInteractionComponent>(this, "TruckYardSphere", 600.f);
-    ShowroomSphere = VanPawnSensor<UShowroomInteractionComponent>(this, "ShowroomSphere", 600.f);
-    WeighbridgeSphere = VanPawnSensor<UWeighbridgeInteractionComponent>(this, "WeighbridgeSphere", 600.f);
-    HaulageSphere = VanPawnSensor<UContainerHaulageComponent>(this, "HaulageSphere", 700.f);
-    RestAreaSphere = VanPawnSensor<URestAreaInteractionComponent>(this, "RestAreaSphere", 600.f);
+    WorkshopSphere = VanPawnSensor<UWorkshopInteractionComponent>(this, "WorkshopSphere");
+    TruckYardSphere = VanPawnSensor<UTruckYardInteractionComponent>(this, "TruckYardSphere");
+    ShowroomSphere = VanPawnSensor<UShowroomInteractionComponent>(this, "ShowroomSphere");
+    WeighbridgeSphere = VanPawnSensor<UWeighbridgeInteractionComponent>(this, "WeighbridgeSphere");
+    HaulageSphere = VanPawnSensor<UContainerHaulageComponent>(this, "HaulageSphere");
+    RestAreaSphere = VanPawnSensor<URestAreaInteractionComponent>(this, "RestAreaSphere");
     RefuelRangeIndicator = VanPawnIndicator(this, "RefuelRangeIndicator", UVehicleRefuelComponent::StaticClass(), FColor(243, 156, 18, 255));
     WorkshopRangeIndicator =
         VanPawnIndicator(this, "WorkshopRangeIndicator", UWorkshopInteractionComponent::StaticClass(), FColor(0, 255, 255, 255));
@@ -362,12 +366,13 @@ void ASorvoVanPawn::HandleItemCollected(ACollectibleItem* Item, float SellValue,
     UGameInstance* Instance = UGameplayStatics::GetGameInstance(this);
     if (UPlayerProgressionSubsystem* Progression = Instance ? Instance->GetSubsystem<UPlayerProgressionSubsystem>() : nullptr)
     {
-        // The upgrades' experience factor is 1 until the upgrade component offers one.
+        const float UpgradeFactor = UpgradeComponent ? UpgradeComponent->GetCollectionExpMultiplier() : 1.f;
         const UCardSubsystem* Cards = Instance->GetSubsystem<UCardSubsystem>();
         const float CardFactor = Cards ? Cards->GetEXPMultiplier(ECardExpSource::Collection) : 1.f;
-        Progression->AddEXP(Item->ExpReward * CardFactor);
+        Progression->AddEXP(Item->ExpReward * UpgradeFactor * CardFactor);
     }
     if (Item->IsRewardOnly()) return;
+    if (ULuckyFindSubsystem* Finds = Instance ? Instance->GetSubsystem<ULuckyFindSubsystem>() : nullptr) Finds->NotifyItemCollected(Item);
     if (UCompanyRecordsSubsystem* Records = Instance ? Instance->GetSubsystem<UCompanyRecordsSubsystem>() : nullptr)
         Records->LogWasteCollection(Item->WasteType, WeightKg, Item->bIsBin);
 }
@@ -743,6 +748,9 @@ void ASorvoVanPawn::NotifyHit(UPrimitiveComponent* MyComp, AActor* Other, UPrimi
         Damage->HandleVehicleHit(Other, OtherComp, HitLocation, HitNormal);
         Damage->HandleFineHit(Other, OtherComp, HitNormal);
     }
+    ULaunchTrackerSubsystem::NotifyVehicleHit(this, Other, OtherComp);
+    // A knocked prop or bin makes its own noise.
+    if (AKnockableProp::HandleVanHit(this, Other, OtherComp, HitLocation)) return;
     UWorld* World = GetWorld();
     if (!World || (LowSpeedCrashSound.IsNull() && HighSpeedCrashSound.IsNull())) return;
     const double Now = World->GetTimeSeconds();
@@ -901,7 +909,8 @@ void ASorvoVanPawn::HandleAIHelperTelemetry()
         UI->PopScreen();
         return;
     }
-    UI->PushScreen(VanPawnScreenClass(TEXT("AIHelperTelemetryWidget")));
+    if (auto* Screen = Cast<UAIHelperTelemetryWidget>(UI->PushScreen(VanPawnScreenClass(TEXT("AIHelperTelemetryWidget")))))
+        Screen->InitializeHiring(false);
 }
 
 void ASorvoVanPawn::HandleMinimapFilters()

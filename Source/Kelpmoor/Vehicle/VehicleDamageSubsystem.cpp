@@ -19,6 +19,8 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Economy/TruckYardSettings.h"
+#include "Kelpmoor/UI/Screens/FleetManagementWidget.h"
+#include "Kelpmoor/UI/Screens/VehicleRepairWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
@@ -34,76 +36,6 @@ KP_IMPLEMENT_CLASS(UVehicleDamageSubsystem)
 
 namespace
 {
-// ---- The fleet's view of a vehicle ----
-
-ASorvoVanPawn* DamageFleetPawn(const UWorld* World, const FGuid& VehicleId)
-{
-    if (!World || !VehicleId.IsValid()) return nullptr;
-    for (TActorIterator<ASorvoVanPawn> It(World); It; ++It)
-        if (It->GetVehicleId() == VehicleId && !It->IsActorBeingDestroyed()) return *It;
-    return nullptr;
-}
-
-FFleetVehicleData* DamageFleetRecord(UFleetManagementSubsystem* Fleet, const FGuid& VehicleId)
-{
-    if (!Fleet || !VehicleId.IsValid()) return nullptr;
-    return Fleet->Vehicles.FindByPredicate([&VehicleId](const FFleetVehicleData& V) { return V.VehicleId == VehicleId; });
-}
-
-// The spawned pawn's live damage when there is one, else the record's.
-bool DamageFleetState(UFleetManagementSubsystem* Fleet, const FGuid& VehicleId, FVehicleDamageState& OutState)
-{
-    const FFleetVehicleData* Record = DamageFleetRecord(Fleet, VehicleId);
-    if (!Record) return false;
-    const ASorvoVanPawn* Pawn = DamageFleetPawn(Fleet->GetWorld(), VehicleId);
-    OutState = Pawn && Pawn->GetDamageComponent() ? Pawn->GetDamageComponent()->GetDamageState() : Record->Damage;
-    return true;
-}
-
-void DamageFleetStore(UFleetManagementSubsystem* Fleet, const FGuid& VehicleId, const FVehicleDamageState& State)
-{
-    FFleetVehicleData* Record = DamageFleetRecord(Fleet, VehicleId);
-    if (!Record) return;
-    Record->Damage = State.Clamped();
-    if (ASorvoVanPawn* Pawn = DamageFleetPawn(Fleet->GetWorld(), VehicleId))
-        if (UVehicleDamageComponent* Damage = Pawn->GetDamageComponent()) Damage->SetDamageState(Record->Damage);
-    Fleet->SaveFleet();
-    Fleet->OnFleetChanged.Broadcast();
-}
-
-void DamageFleetParkAtMechanic(UFleetManagementSubsystem* Fleet, const FGuid& VehicleId, bool bParked)
-{
-    FFleetVehicleData* Record = DamageFleetRecord(Fleet, VehicleId);
-    if (!Record) return;
-    Record->bParkedAtMechanic = bParked;
-    if (bParked) Record->ParkingSlotIndex = -1;
-    Fleet->SaveFleet();
-    Fleet->OnFleetChanged.Broadcast();
-}
-
-// The type's repair multiplier of the vehicle catalogue (1 until the catalogue prices repairs by type).
-float DamageRepairMultiplierFor(const UTruckYardSettings*, EVehicleType)
-{
-    return 1.f;
-}
-
-// A vehicle given free of charge, parked in the yard.
-FGuid DamageFleetAddStored(UFleetManagementSubsystem* Fleet, EVehicleType Type)
-{
-    FFleetVehicleData Record;
-    Record.VehicleType = Type;
-    Record.VehicleName = TEXT("Rescue Van");
-    Record.Status = EVehicleStatus::Stored;
-    return Fleet ? Fleet->AddVehicle(Record) : FGuid();
-}
-
-// Hands the controller the spare vehicle at the yard's retrieval point (not possible until the fleet switches vehicles).
-bool DamageFleetSwitch(UFleetManagementSubsystem*, const FGuid&, APlayerController*, const FTransform&, FString& OutReason)
-{
-    OutReason = TEXT("Fleet system unavailable.");
-    return false;
-}
-
 bool DamageSomethingToRepair(const FVehicleDamageState& State, EVehicleRepairScope Scope)
 {
     switch (Scope)
@@ -203,9 +135,9 @@ float UVehicleDamageSubsystem::GetVehicleRepairCostMultiplier(const FGuid& Vehic
     const UGameInstance* Instance = GetGameInstance();
     UFleetManagementSubsystem* Fleet = Instance ? Instance->GetSubsystem<UFleetManagementSubsystem>() : nullptr;
     const UTruckYardSettings* Yard = GetDefault<UTruckYardSettings>();
-    const FFleetVehicleData* Record = DamageFleetRecord(Fleet, VehicleId);
-    if (!Yard || !Record) return 1.f;
-    return DamageRepairMultiplierFor(Yard, Record->VehicleType);
+    FFleetVehicleData Record;
+    if (!Fleet || !Yard || !Fleet->GetVehicleData(VehicleId, Record)) return 1.f;
+    return Yard->GetRepairCostMultiplier(Record.VehicleType);
 }
 
 FVehicleRepairCost UVehicleDamageSubsystem::GetRepairCostForVehicle(const FGuid& VehicleId) const
@@ -214,7 +146,7 @@ FVehicleRepairCost UVehicleDamageSubsystem::GetRepairCostForVehicle(const FGuid&
     const UGameInstance* Instance = GetGameInstance();
     UFleetManagementSubsystem* Fleet = Instance ? Instance->GetSubsystem<UFleetManagementSubsystem>() : nullptr;
     FVehicleDamageState State;
-    if (!DamageFleetState(Fleet, VehicleId, State)) return Cost;
+    if (!Fleet || !Fleet->GetVehicleDamageState(VehicleId, State)) return Cost;
     const UVehicleDamageSettings& S = *GetSettings();
     const float K = GetVehicleRepairCostMultiplier(VehicleId);
     const float Minor = FMath::Max(State.Minor, 0.f) * S.MaxRepairCostMinor;
@@ -232,7 +164,7 @@ float UVehicleDamageSubsystem::GetWorkshopRepairPrice(const FGuid& VehicleId, EV
     const UGameInstance* Instance = GetGameInstance();
     UFleetManagementSubsystem* Fleet = Instance ? Instance->GetSubsystem<UFleetManagementSubsystem>() : nullptr;
     FVehicleDamageState State;
-    if (!DamageFleetState(Fleet, VehicleId, State)) return 0.f;
+    if (!Fleet || !Fleet->GetVehicleDamageState(VehicleId, State)) return 0.f;
     const UVehicleDamageSettings& S = *GetSettings();
     const float K = GetVehicleRepairCostMultiplier(VehicleId);
     const float Minor = FMath::Max(State.Minor, 0.f) * S.MaxRepairCostMinor;
@@ -250,7 +182,7 @@ float UVehicleDamageSubsystem::GetRoadsideRepairPriceFor(const FGuid& VehicleId)
     const UGameInstance* Instance = GetGameInstance();
     UFleetManagementSubsystem* Fleet = Instance ? Instance->GetSubsystem<UFleetManagementSubsystem>() : nullptr;
     FVehicleDamageState State;
-    if (!DamageFleetState(Fleet, VehicleId, State)) return 0.f;
+    if (!Fleet || !Fleet->GetVehicleDamageState(VehicleId, State)) return 0.f;
     if (!DamageSomethingToRepair(State, EVehicleRepairScope::All)) return 0.f;
     const UVehicleDamageSettings& S = *GetSettings();
     const float Parts = FMath::Max(State.Moderate, 0.f) * S.MaxRepairCostModerate + FMath::Max(State.Minor, 0.f) * S.MaxRepairCostMinor +
@@ -293,8 +225,8 @@ bool UVehicleDamageSubsystem::PerformRepair(const FGuid& VehicleId, EVehicleRepa
     UFleetManagementSubsystem* Fleet = Instance ? Instance->GetSubsystem<UFleetManagementSubsystem>() : nullptr;
     USorvoEconomySubsystem* Funds = Instance ? Instance->GetSubsystem<USorvoEconomySubsystem>() : nullptr;
     FVehicleDamageState State;
-    const FFleetVehicleData* Record = DamageFleetRecord(Fleet, VehicleId);
-    if (!Funds || !Record || !DamageFleetState(Fleet, VehicleId, State))
+    FFleetVehicleData Record;
+    if (!Funds || !Fleet || !Fleet->GetVehicleDamageState(VehicleId, State) || !Fleet->GetVehicleData(VehicleId, Record))
     {
         OutMessage = TEXT("Unknown vehicle.");
         return false;
@@ -311,8 +243,8 @@ bool UVehicleDamageSubsystem::PerformRepair(const FGuid& VehicleId, EVehicleRepa
         OutMessage = FString::Printf(TEXT("Those repairs cost %.0f but you only have %.0f."), Price, Available);
         return false;
     }
-    const FString Name = Record->VehicleName;
-    const bool bParkedAtMechanic = Record->bParkedAtMechanic;
+    const FString Name = Record.VehicleName;
+    const bool bParkedAtMechanic = Record.bParkedAtMechanic;
     if (Price > 0.0001f)
     {
         Funds->AddCreditsWithCategory(-Price, ECompanyTransactionCategory::Repair,
@@ -335,8 +267,8 @@ bool UVehicleDamageSubsystem::PerformRepair(const FGuid& VehicleId, EVehicleRepa
     {
         State = FVehicleDamageState();
     }
-    DamageFleetStore(Fleet, VehicleId, State);
-    if (bParkedAtMechanic && State.Major < 0.999f) DamageFleetParkAtMechanic(Fleet, VehicleId, false);
+    Fleet->SetVehicleDamageState(VehicleId, State);
+    if (bParkedAtMechanic && State.Major < 0.999f) Fleet->SetVehicleParkedAtMechanic(VehicleId, false);
     OutMessage.Empty();
     return true;
 }
@@ -595,8 +527,9 @@ bool UVehicleDamageSubsystem::CallRecovery(APlayerController* PlayerController, 
             if (Pawn->GetWorkshopComponent()) Pawn->GetWorkshopComponent()->RefreshPrompt();
             USorvoUISubsystem* UI = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoUISubsystem>() : nullptr;
             if (!bOpenRepair || !UI) return;
-            if (UClass* Screen = DamageScreenClass(RepairClass, TEXT("VehicleRepairWidget")))
-                UI->PushScreen(TSubclassOf<UCommonActivatableWidget>(Screen));
+            UClass* ScreenClass = RepairClass.Get() ? RepairClass.Get() : UVehicleRepairWidget::StaticClass();
+            auto* Repair = Cast<UVehicleRepairWidget>(UI->PushScreen(TSubclassOf<UCommonActivatableWidget>(ScreenClass)));
+            if (Repair) Repair->InitRepair(AGarageWorkshopBase::FindRecoveryWorkshop(Pawn), Pawn->GetWorkshopComponent());
         });
     return true;
 }
@@ -650,15 +583,14 @@ bool UVehicleDamageSubsystem::GoToTruckYard(APlayerController* PlayerController,
                                 Best = Score;
                             }
                         }
-                        if (!Spare.IsValid()) Spare = DamageFleetAddStored(FleetNow, RescueType);
+                        if (!Spare.IsValid()) Spare = FleetNow->AddStoredVehicle(RescueType);
                         FString Reason;
                         if (!Spare.IsValid() ||
-                            !DamageFleetSwitch(FleetNow, Spare, ControllerNow, YardNow->GetRetrievalTransform(), Reason))
+                            !FleetNow->SwitchActiveVehicle(Spare, ControllerNow, YardNow->GetRetrievalTransform(), Reason))
                             return;
-                        DamageFleetParkAtMechanic(FleetNow, BrokenId, true);
+                        FleetNow->SetVehicleParkedAtMechanic(BrokenId, true);
                         if (USorvoUISubsystem* UI = GetGameInstance()->GetSubsystem<USorvoUISubsystem>())
-                            if (UClass* Screen = UClass::FindClass(TEXT("FleetManagementWidget")))
-                                UI->PushScreen(TSubclassOf<UCommonActivatableWidget>(Screen));
+                            UI->PushScreen(TSubclassOf<UCommonActivatableWidget>(UFleetManagementWidget::StaticClass()));
                     },
                     nullptr);
     return true;

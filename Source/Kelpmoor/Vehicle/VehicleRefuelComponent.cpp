@@ -1,14 +1,182 @@
 #include "Kelpmoor/Vehicle/VehicleRefuelComponent.h"
 
-KP_IMPLEMENT_CLASS(UVehicleRefuelComponent)
+#include "Engine/Framework/Actor.h"
+#include "Engine/Physics/BoxComponent.h"
+#include "Kelpmoor/Economy/PetrolStationBase.h"
+#include "Kelpmoor/Economy/SorvoCurrency.h"
+#include "Kelpmoor/Jobs/CardSubsystem.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/TruckFuelComponent.h"
+
+#include <cmath>
+
+#define LOCTEXT_NAMESPACE "Refuel"
+
+KP_BEGIN_CLASS(UVehicleRefuelComponent)
+KP_PROPERTY(RefuelRatePerSecond, Editable)
+KP_PROPERTY(ChargeRatePerSecond, Editable)
+KP_PROPERTY(StoppedSpeedCmPerSec, Editable)
+KP_END_CLASS()
+
+UVehicleRefuelComponent::UVehicleRefuelComponent()
+{
+    PrimaryComponentTick.bCanEverTick = true;
+    SetSphereRadius(350.f);
+    TrackedActorClass = APetrolStationBase::StaticClass();
+}
+
+void UVehicleRefuelComponent::BeginPlay()
+{
+    CachedFuelComponent = GetOwner() ? GetOwner()->FindComponentByClass<UTruckFuelComponent>() : nullptr;
+    Super::BeginPlay();
+}
+
+bool UVehicleRefuelComponent::IsElectric() const
+{
+    return CachedFuelComponent && CachedFuelComponent->bElectricVehicle;
+}
+
+bool UVehicleRefuelComponent::NeedsFuel() const
+{
+    if (!CachedFuelComponent) return false;
+    return CachedFuelComponent->MaxFuel <= 0.0001f || CachedFuelComponent->CurrentFuel / CachedFuelComponent->MaxFuel < 1.f;
+}
+
+bool UVehicleRefuelComponent::IsVehicleStopped() const
+{
+    const AActor* Owner = GetOwner();
+    if (!Owner) return true;
+    const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Owner);
+    const UPrimitiveComponent* Root = Cast<UPrimitiveComponent>(Owner->GetRootComponent());
+    const FVector Velocity = Van ? Van->GetVelocity()
+                                 : (Root && Root->IsSimulatingPhysics() ? Root->GetPhysicsLinearVelocity() : FVector(0.0, 0.0, 0.0));
+    return std::sqrt(Velocity.X * Velocity.X + Velocity.Y * Velocity.Y) < StoppedSpeedCmPerSec;
+}
+
+APetrolStationBase* UVehicleRefuelComponent::FindStation() const
+{
+    const bool bElectric = IsElectric();
+    return Cast<APetrolStationBase>(FindNearestCandidate([this, bElectric](const AActor* Actor) {
+        const APetrolStationBase* Station = Cast<APetrolStationBase>(Actor);
+        if (!Station) return true;
+        if (!bElectric) return !Station->PumpArea || !IsOverlappingComponent(Station->PumpArea);
+        return !Station->bHasEVCharging || !Station->EVChargeArea || !IsOverlappingComponent(Station->EVChargeArea);
+    }));
+}
+
+int32 UVehicleRefuelComponent::EstimateFillCost(const APetrolStationBase* Station) const
+{
+    if (!Station || !CachedFuelComponent) return 0;
+    const float Missing = FMath::Max(CachedFuelComponent->MaxFuel - CachedFuelComponent->CurrentFuel, 0.f);
+    const float Price = IsElectric() ? Station->EVChargePricePerUnit : Station->FuelPricePerLitre;
+    return int32(std::ceil(double(Missing) * double(Price) - 1e-6));
+}
 
 bool UVehicleRefuelComponent::CanRefuel() const
 {
-    // No petrol station is in the town yet, so none is ever in reach.
-    return false;
+    if (bRefuelling) return true;
+    if (bInteractHeld) return false;
+    return NeedsFuel() && FindStation() && IsVehicleStopped();
 }
 
 bool UVehicleRefuelComponent::IsWaitingForStop() const
 {
-    return false;
+    return !bRefuelling && NeedsFuel() && !IsVehicleStopped() && FindStation();
 }
+
+void UVehicleRefuelComponent::SetInteractHeld(bool bHeld)
+{
+    if (bHeld && !bInteractHeld)
+    {
+        bInteractHeld = true;
+        if (bRefuelling)
+        {
+            StopRefuel();
+            bStopLatch = true;
+        }
+        else if (NeedsFuel() && FindStation() && IsVehicleStopped())
+        {
+            bRefuelling = true;
+        }
+    }
+    else
+    {
+        bInteractHeld = bHeld;
+        if (!bHeld) bStopLatch = false;
+    }
+    UpdatePrompt();
+}
+
+void UVehicleRefuelComponent::TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
+{
+    Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
+    PruneTrackedActors();
+    if (bInteractHeld && !bStopLatch && !bRefuelling && NeedsFuel() && FindStation() && IsVehicleStopped()) bRefuelling = true;
+    if (bRefuelling && !IsVehicleStopped())
+    {
+        StopRefuel();
+        bStopLatch = bInteractHeld;
+    }
+    UpdatePrompt();
+    if (!bRefuelling || !CachedFuelComponent) return;
+    APetrolStationBase* Station = FindStation();
+    if (Station && NeedsFuel())
+    {
+        ActiveStation = Station;
+        // The station sells fuel in steps through its own till; until it opens one nothing is bought.
+    }
+    StopRefuel();
+}
+
+void UVehicleRefuelComponent::StopRefuel()
+{
+    bRefuelling = false;
+    if (!ActiveStation.IsValid())
+    {
+        ActiveStation = nullptr;
+        return;
+    }
+    ActiveStation = nullptr;
+    const float Max = CachedFuelComponent ? CachedFuelComponent->MaxFuel : 0.f;
+    OnRefuelProgressChanged.Broadcast(false, Max > 0.0001f ? CachedFuelComponent->CurrentFuel / Max : 0.f);
+    if (bBoughtThisFill)
+    {
+        bBoughtThisFill = false;
+        if (UCardSubsystem* Cards = UCardSubsystem::Get(this)) Cards->ConsumeUsesForTrigger(ECardUsesTrigger::Refuel);
+    }
+}
+
+void UVehicleRefuelComponent::OnTrackedActorRemoved(AActor* Actor)
+{
+    if (Actor && Actor == ActiveStation.Get()) StopRefuel();
+}
+
+void UVehicleRefuelComponent::UpdatePrompt()
+{
+    APetrolStationBase* Station = FindStation();
+    const bool bElectric = IsElectric();
+    FText Text;
+    if (Station && bRefuelling)
+        Text = bElectric ? LOCTEXT("ChargingToFull", "Charging to full... F to stop") : LOCTEXT("RefuellingToFull", "Refuelling to full... F to stop");
+    else if (Station && NeedsFuel())
+    {
+        if (IsVehicleStopped())
+            Text = FText::Format(bElectric ? LOCTEXT("PressToChargeFull", "Press F to Charge Full ({0})")
+                                           : LOCTEXT("PressToRefuelFull", "Press F to Refuel Full ({0})"),
+                                 FormatMoneyText(float(EstimateFillCost(Station)), 2));
+        else
+            Text = bElectric ? LOCTEXT("StopToCharge", "Stop to charge") : LOCTEXT("StopToRefuel", "Stop to refuel");
+    }
+    else if (!Station && bElectric && NeedsFuel())
+    {
+        const APetrolStationBase* Nearest = Cast<APetrolStationBase>(FindNearestCandidate());
+        if (Nearest && Nearest->bHasEVCharging && Nearest->EVChargeArea) Text = LOCTEXT("EVLaneHint", "EV charging: drive into the green EV lane");
+    }
+    PromptedStation = Station;
+    if (Text.IsEmpty())
+        HidePrompt();
+    else
+        ShowPrompt(Text);
+}
+
+#undef LOCTEXT_NAMESPACE

@@ -1,6 +1,14 @@
 #include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
 
+#include "Kelpmoor/Sites/WeighbridgeCheckpoint.h"
+
 KP_IMPLEMENT_CLASS(UWeighbridgeInteractionComponent)
+
+UWeighbridgeInteractionComponent::UWeighbridgeInteractionComponent()
+{
+    SetSphereRadius(450.f);
+    TrackedActorClass = AWeighbridgeCheckpoint::StaticClass();
+}
 
 bool UWeighbridgeInteractionComponent::TryStartWeighing()
 {

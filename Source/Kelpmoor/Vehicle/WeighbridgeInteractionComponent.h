@@ -7,6 +7,8 @@ class UWeighbridgeInteractionComponent : public UInteractionPromptComponent
     KP_CLASS(UWeighbridgeInteractionComponent, UInteractionPromptComponent)
 
 public:
+    UWeighbridgeInteractionComponent();
+
     // Starts weighing at the weighbridge in reach; false when there is none.
     bool TryStartWeighing();
 };

@@ -98,30 +98,28 @@ TEST(Market, MonthOfDay)
 TEST_F(EconomyServicesTest, DeployingNeedsAStoredVehicleThatIsNotInUse)
 {
     UFleetManagementSubsystem* Fleet = Get<UFleetManagementSubsystem>();
-    FFleetVehicleData Stored;
-    const FGuid StoredId = Fleet->AddVehicle(Stored);
-    FFleetVehicleData Active;
-    Active.Status = EVehicleStatus::Active;
-    Fleet->ActiveVehicleId = Fleet->AddVehicle(Active);
+    const FGuid StoredId = Fleet->AddStoredVehicle(EVehicleType::SorvoTruck);
+    Fleet->ActiveVehicleId = Fleet->AddStoredVehicle(EVehicleType::StarterCollectionTruck);
+    Fleet->Vehicles.Last().Status = EVehicleStatus::Active;
 
-    EXPECT_FALSE(Fleet->DeployVehicleForAIHelper(Fleet->ActiveVehicleId));
-    EXPECT_FALSE(Fleet->DeployVehicleForAIHelper(FGuid::NewGuid()));
-    EXPECT_TRUE(Fleet->DeployVehicleForAIHelper(StoredId));
+    EXPECT_FALSE(Fleet->SetVehicleDeployed(Fleet->ActiveVehicleId, true));
+    EXPECT_FALSE(Fleet->SetVehicleDeployed(FGuid::NewGuid(), true));
+    EXPECT_TRUE(Fleet->SetVehicleDeployed(StoredId, true));
     FFleetVehicleData Copy;
-    ASSERT_TRUE(Fleet->GetVehicle(StoredId, Copy));
+    ASSERT_TRUE(Fleet->GetVehicleData(StoredId, Copy));
     EXPECT_EQ(Copy.Status, EVehicleStatus::Deployed);
     EXPECT_EQ(Copy.ParkingSlotIndex, -1);
-    EXPECT_FALSE(Fleet->DeployVehicleForAIHelper(StoredId));
-    EXPECT_TRUE(Fleet->ReturnVehicleFromAIHelper(StoredId));
-    ASSERT_TRUE(Fleet->GetVehicle(StoredId, Copy));
+    EXPECT_TRUE(Fleet->SetVehicleDeployed(StoredId, true)) << "already deployed: true, no change";
+    EXPECT_TRUE(Fleet->SetVehicleDeployed(StoredId, false));
+    ASSERT_TRUE(Fleet->GetVehicleData(StoredId, Copy));
     EXPECT_EQ(Copy.Status, EVehicleStatus::Stored);
 
     FVehicleDamageState Wild;
     Wild.Minor = 3.f;
     Wild.Major = -1.f;
     Wild.ImpactSide = -4.f;
-    ASSERT_TRUE(Fleet->StoreDamageState(StoredId, Wild));
-    ASSERT_TRUE(Fleet->GetVehicle(StoredId, Copy));
+    ASSERT_TRUE(Fleet->SetVehicleDamageState(StoredId, Wild));
+    ASSERT_TRUE(Fleet->GetVehicleData(StoredId, Copy));
     EXPECT_FLOAT_EQ(Copy.Damage.Minor, 1.f);
     EXPECT_FLOAT_EQ(Copy.Damage.Major, 0.f);
     EXPECT_FLOAT_EQ(Copy.Damage.ImpactSide, -1.f);
@@ -144,7 +142,7 @@ TEST_F(EconomyServicesTest, DailyReportSumsOnlyTheClosingDay)
     EXPECT_FLOAT_EQ(Fleet->LatestDailyReport.TotalRevenue, 120.f);
     EXPECT_FLOAT_EQ(Fleet->LatestDailyReport.TotalExpenses, 40.f);
     EXPECT_FLOAT_EQ(Fleet->LatestDailyReport.NetProfit, 80.f);
-    EXPECT_EQ(Fleet->CompanyRevenue.Num(), 2);
+    EXPECT_EQ(Fleet->RevenueHistory.Num(), 2);
 }
 
 TEST_F(EconomyServicesTest, RespawnRefusesWithReasonsAndReplacesTheActiveVehicle)
@@ -156,11 +154,12 @@ TEST_F(EconomyServicesTest, RespawnRefusesWithReasonsAndReplacesTheActiveVehicle
 
     APlayerController* Controller = Play.PlayerController();
     ASSERT_NE(Controller, nullptr);
-    ASorvoVanPawn* Van = Play.Spawn<ASorvoVanPawn>();
-    Controller->Possess(Van);
+    Controller->UnPossess();
     EXPECT_FALSE(Fleet->RespawnActiveVehicleAt(Controller, FTransform::Identity, Reason));
     EXPECT_EQ(Reason, FString(TEXT("No active vehicle to respawn.")));
 
+    ASorvoVanPawn* Van = Play.Spawn<ASorvoVanPawn>();
+    Controller->Possess(Van);
     Fleet->ActiveVehicleId = FGuid::NewGuid();
     EXPECT_FALSE(Fleet->RespawnActiveVehicleAt(Controller, FTransform::Identity, Reason));
     EXPECT_EQ(Reason, FString(TEXT("Active vehicle not found in the fleet.")));

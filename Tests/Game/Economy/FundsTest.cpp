@@ -97,15 +97,15 @@ TEST_F(FundsTest, ASiteCostAboveTheGrossIsChargedAndBookedOnlyAsFarAsTheGross)
     EXPECT_EQ(Booked[1].Value, ECat::SiteFee);
     ASSERT_EQ(Changed.Num(), 1);
     EXPECT_FLOAT_EQ(Changed[0].Value, 0.f);
-    ASSERT_EQ(Fleet->CompanyRevenue.Num(), 1);
-    ASSERT_EQ(Fleet->CompanyExpense.Num(), 1);
-    EXPECT_FLOAT_EQ(Fleet->CompanyRevenue[0].Amount, 80.f);
-    EXPECT_FLOAT_EQ(Fleet->CompanyExpense[0].Amount, 80.f); // the fee applied, not the 100 asked
+    ASSERT_EQ(Fleet->RevenueHistory.Num(), 1);
+    ASSERT_EQ(Fleet->ExpenseHistory.Num(), 1);
+    EXPECT_FLOAT_EQ(Fleet->RevenueHistory[0].Amount, 80.f);
+    EXPECT_FLOAT_EQ(Fleet->ExpenseHistory[0].Amount, 80.f); // the fee applied, not the 100 asked
 
     Result.TotalSiteCost = 30.f;
     EXPECT_FLOAT_EQ(Economy->ProcessWasteSiteDeposit(80.f, Result), 50.f);
     EXPECT_FLOAT_EQ(Economy->GetFunds(), 550.f);
-    EXPECT_FLOAT_EQ(Fleet->CompanyExpense.Last().Amount, 30.f);
+    EXPECT_FLOAT_EQ(Fleet->ExpenseHistory.Last().Amount, 30.f);
 }
 
 TEST_F(FundsTest, PoolModeAsksTheHandlerAndLeavesTheSoloPurseAlone)

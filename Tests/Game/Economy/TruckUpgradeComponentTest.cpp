@@ -140,8 +140,10 @@ TEST_F(TruckUpgradeComponentTest, PurchaseBooksThePriceAndReachesTheMilestone)
     FString Reason;
     // 5000 at a multiplier of 0.8 needs exactly 4000.
     ASSERT_TRUE(Upgrades->PurchaseNextUpgrade(ECat::Engine, Reason, 0.8f)) << *Reason;
-    EXPECT_NEAR(Economy->GetFunds(), 0.f, 0.001f);
-    ASSERT_EQ(Bookings.Num(), 1);
+    // The first upgrade's milestone pays its 250 after the price is booked.
+    EXPECT_NEAR(Economy->GetFunds(), 250.f, 0.001f);
+    ASSERT_EQ(Bookings.Num(), 2);
+    EXPECT_EQ(Bookings[1].Description, TEXT("Milestone: First Truck Upgrade"));
     EXPECT_FLOAT_EQ(Bookings[0].Amount, -4000.f);
     EXPECT_EQ(Bookings[0].Category, ECompanyTransactionCategory::Upgrade);
     EXPECT_EQ(Bookings[0].Description, TEXT("Upgrade: Improved Engine"));
@@ -265,14 +267,15 @@ TEST_F(TruckUpgradeComponentTest, CrewRequestIsCheckedAgainstTheHostsOwnState)
     Progression->CurrentLevel = 3;
     EXPECT_TRUE(Upgrades->HandleCrewUpgradeRequest(ECat::Engine, 0, Reason)) << *Reason;
     EXPECT_EQ(Upgrades->GetCurrentTierIndex(ECat::Engine), 0);
-    EXPECT_EQ(Bookings.Num(), 1);
+    // The price, then the first upgrade's milestone bonus.
+    EXPECT_EQ(Bookings.Num(), 2);
 
     // A peer's report applies only the next tier.
     Upgrades->ApplyPeerTier(ECat::Engine, 3);
     EXPECT_EQ(Upgrades->GetCurrentTierIndex(ECat::Engine), 0);
     Upgrades->ApplyPeerTier(ECat::Engine, 1);
     EXPECT_EQ(Upgrades->GetCurrentTierIndex(ECat::Engine), 1);
-    EXPECT_EQ(Bookings.Num(), 1);
+    EXPECT_EQ(Bookings.Num(), 2);
 }
 
 // The town as the player starts it: the driven van's hold asks its upgrades, tier by tier.

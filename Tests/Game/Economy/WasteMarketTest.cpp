@@ -5,6 +5,7 @@
 #include "Kelpmoor/Economy/WasteMarketSubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
+#include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Production/ProductionSubsystem.h"
 #include "Support/PlayTest.h"
 
@@ -157,8 +158,12 @@ TEST_F(WasteMarketTest, ProductionValuesAndSellsStockThroughTheMarket)
 {
     UProductionSubsystem* Production = Play.GameInstance()->GetSubsystem<UProductionSubsystem>();
     const FName Copper(TEXT("Material.Copper"));
-    EXPECT_FLOAT_EQ(Production->GetUnitValue(Copper), 4800.f);
-    EXPECT_FLOAT_EQ(Production->SellStock(Copper, 500.f), 2400.f);
+    // One kilogram of copper stock is worth the tonne price / 1000.
+    EXPECT_FLOAT_EQ(UProductionSubsystem::GetUnitValue(Production, FName(TEXT("Copper"))), 4.8f);
+    Production->AddStock(FName(TEXT("Copper")), 500.f);
+    FString Sold;
+    EXPECT_TRUE(Production->SellStock(FName(TEXT("Copper")), 500.f, Sold));
+    EXPECT_EQ(Sold, FString(TEXT("Sold 500 kg Copper for ")) + FormatMoney(2400.f, 0) + TEXT("."));
     FMarketCommodityState State;
     Market->GetCommodityState(Copper, State);
     EXPECT_FLOAT_EQ(State.RecentDeliveredTons, 0.5f);

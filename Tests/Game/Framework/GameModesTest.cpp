@@ -308,7 +308,7 @@ TEST(WorldGameModeTest, IntroTimerStartsFromPossessionWithItsDelayClamped)
         UFleetManagementSubsystem* Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
         ASSERT_NE(Fleet, nullptr);
         FFleetVehicleData Active;
-        EXPECT_FALSE(Fleet->GetActiveVehicle(Active)) << "no starting fleet before there is a vehicle";
+        EXPECT_FALSE(Fleet->GetActiveVehicleData(Active)) << "no starting fleet before there is a vehicle";
 
         ASorvoVanPawn* Van = Play.Spawn<ASorvoVanPawn>(FVector(0, 0, 100));
         Play.PlayerController()->Possess(Van);
@@ -316,7 +316,7 @@ TEST(WorldGameModeTest, IntroTimerStartsFromPossessionWithItsDelayClamped)
         ASSERT_TRUE(World->GetTimerManager().IsTimerActive(Mode->IntroTimerHandle));
         EXPECT_FLOAT_EQ(World->GetTimerManager().GetTimerRate(Mode->IntroTimerHandle), Case.Expected);
         // The late vehicle still gets its starting fleet.
-        EXPECT_TRUE(Fleet->GetActiveVehicle(Active));
+        EXPECT_TRUE(Fleet->GetActiveVehicleData(Active));
     }
 }
 

@@ -31,13 +31,13 @@ TEST(InstantCollectionCharges, SpentUntilGoneAndAClientCannotInventOne)
     EXPECT_EQ(Cards->ActiveEffects[0].RemainingUses, 1);
     EXPECT_TRUE(Cards->ConsumeInstantCollectionCharge());
     EXPECT_TRUE(Cards->ActiveEffects.IsEmpty());
-    ASSERT_EQ(Cards->History.Num(), 1);
-    EXPECT_EQ(Cards->History[0].Action, FString(TEXT("Expired")));
+    ASSERT_EQ(Cards->CardHistory.Num(), 1);
+    EXPECT_EQ(Cards->CardHistory[0].Action, FString(TEXT("Expired")));
     EXPECT_FALSE(Cards->ConsumeInstantCollectionCharge());
 
     // The host holds no charge: a spend forwarded by a crew member changes nothing.
     EXPECT_FALSE(Cards->HandleForwardedInstantCollectionCharge());
-    EXPECT_EQ(Cards->History.Num(), 1);
+    EXPECT_EQ(Cards->CardHistory.Num(), 1);
 
     // On a client the spend goes to the host and its own copy is left for the host's answer.
     Play.World()->SetNetMode(NM_Client);

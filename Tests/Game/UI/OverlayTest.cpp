@@ -181,9 +181,9 @@ TEST_F(OverlayTest, MilestoneStampGoesThroughItsPhasesAtTheirTimes)
     Play.FixedDt = 0.025f;
     ReachMilestone(Milestone("First Upgrade", "Bought a truck upgrade.", "+50 EXP"));
     ASSERT_TRUE(Stamp->bShowing);
-    EXPECT_EQ(Stamp->HeaderText->GetText().ToString(), TEXT("MILESTONE"));
+    EXPECT_EQ(Stamp->HeaderText->GetText().ToString(), TEXT("SHIFT RECORD -- MILESTONE"));
     EXPECT_EQ(Stamp->TitleText->GetText().ToString(), TEXT("First Upgrade"));
-    EXPECT_EQ(Stamp->StampMarkText->GetText().ToString(), TEXT("DONE"));
+    EXPECT_EQ(Stamp->StampMarkText->GetText().ToString(), TEXT("ACHIEVED"));
     EXPECT_EQ(Stamp->Card->GetVisibility(), ESlateVisibility::HitTestInvisible);
     // At the start the card is 150 px to the right and invisible.
     EXPECT_NEAR(Stamp->Card->RenderTransform.Translation.X, 150.0, 1e-4);

@@ -45,10 +45,10 @@ TEST(VanPawn, SensorsAndPromptsReannounceTheirState)
     TArray<FString> Seen;
     Van->WorkshopSphere->OnPromptVisibilityChanged.AddLambda(
         [&](bool bVisible, const FText& Text) { Seen.Add(bVisible ? Text.ToString() : FString(TEXT("<hidden>"))); });
-    Van->WorkshopSphere->RefreshPrompt();
+    Van->WorkshopSphere->ResendPrompt();
     Van->WorkshopSphere->ShowPrompt(FText::FromString(TEXT("Press F: workshop")));
     Van->WorkshopSphere->ShowPrompt(FText::FromString(TEXT("Press F: workshop")));
-    Van->WorkshopSphere->RefreshPrompt();
+    Van->WorkshopSphere->ResendPrompt();
     Van->WorkshopSphere->HidePrompt();
     EXPECT_EQ(Seen, (TArray<FString>{TEXT("<hidden>"), TEXT("Press F: workshop"), TEXT("Press F: workshop"),
                                      TEXT("<hidden>")}));

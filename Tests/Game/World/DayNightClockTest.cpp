@@ -37,10 +37,6 @@ public:
         Fleet = Instance->GetSubsystem<UFleetManagementSubsystem>();
         Tiredness = Instance->GetSubsystem<UTirednessSubsystem>();
 
-        FContractTemplate Template;
-        Template.TemplateId = FName(TEXT("ClockTestRun"));
-        Contracts->ContractTemplates.Add(Template);
-
         Summary->OnDaySummaryReady.AddLambda([this](const FDaySummaryStats&) { Record(TEXT("summary")); });
         Market->OnMarketDayAdvanced.AddLambda([this](int32 Day) {
             MarketDay = Day;

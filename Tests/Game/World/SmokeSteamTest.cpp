@@ -244,6 +244,7 @@ TEST_F(SmokeSteamTest, SteamFollowsTheJobsOfItsProductionSite)
 
     FProductionJob Job;
     Job.SiteId = Site;
+    Job.TotalSeconds = Job.RemainingSeconds = 600.f;
     Production->Data.Jobs.Add(Job);
     Play.StepSeconds(1.2);
     EXPECT_FLOAT_EQ(Tower->SiteLevel, 1.f);

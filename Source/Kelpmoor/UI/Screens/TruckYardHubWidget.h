@@ -1,8 +1,26 @@
 #pragma once
-// The truck yard hub: the yard's services in one place.
-#include "Kelpmoor/UI/SorvoActivatableWidget.h"
+// The truck yard hub: the yard's services in one place. Shows the company's vehicles and where each one
+// is; closing it brings the yard's prompt back.
+#include "Kelpmoor/UI/Screens/SorvoInfoScreenWidget.h"
 
-class UTruckYardHubWidget : public USorvoActivatableWidget
+class ATruckYardBase;
+class UTruckYardInteractionComponent;
+
+class UTruckYardHubWidget : public USorvoInfoScreenWidget
 {
-    KP_CLASS(UTruckYardHubWidget, USorvoActivatableWidget)
+    KP_CLASS(UTruckYardHubWidget, USorvoInfoScreenWidget)
+
+public:
+    // The yard entered and the vehicle's yard point, kept weakly.
+    void InitHub(ATruckYardBase* InYard, UTruckYardInteractionComponent* InYardInteraction);
+    ATruckYardBase* GetYard() const { return Yard.Get(); }
+
+protected:
+    FText GetScreenTitle() const override;
+    void BuildRows() override;
+    void NativeOnDeactivated() override;
+
+private:
+    TWeakObjectPtr<ATruckYardBase> Yard;
+    TWeakObjectPtr<UTruckYardInteractionComponent> YardInteraction;
 };

@@ -1,0 +1,134 @@
+// The screens the van's keys open in the town: each key opens its own screen with the game's state in
+// it, and the upgrade screen buys through the upgrade component with its refusal shown.
+#include <gtest/gtest.h>
+
+#include "Engine/Input/Keys.h"
+#include "Engine/Input/ScriptedInput.h"
+#include "Engine/UI/CommonActivatableWidgetStack.h"
+#include "Engine/UI/TextBlock.h"
+#include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Economy/TruckUpgradeComponent.h"
+#include "Kelpmoor/UI/Screens/AIHelperTelemetryWidget.h"
+#include "Kelpmoor/UI/Screens/CardsWidget.h"
+#include "Kelpmoor/UI/Screens/InventoryWidget.h"
+#include "Kelpmoor/UI/Screens/RegionMapWidget.h"
+#include "Kelpmoor/UI/Screens/TruckUpgradeWidget.h"
+#include "Kelpmoor/UI/Screens/VehicleSelectionWidget.h"
+#include "Kelpmoor/UI/SorvoUIRootWidget.h"
+#include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Game/ServicesTestSaves.h"
+#include "Support/PlayTest.h"
+
+namespace
+{
+class VehicleScreensTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseOwnSavedDir();
+        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+        Play.Step(2);
+        Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+        ASSERT_NE(Van, nullptr);
+        UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
+        ASSERT_NE(UI, nullptr);
+        ASSERT_NE(UI->GetRootWidget(), nullptr);
+    }
+    void Tap(const FKey& Key)
+    {
+        Input.Tap(Key);
+        Play.Step(2);
+    }
+    USorvoInfoScreenWidget* Top() const { return Cast<USorvoInfoScreenWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget()); }
+    static bool HasRow(const USorvoInfoScreenWidget* Screen, const FString& Text)
+    {
+        for (const FString& Row : Screen->GetRowTexts())
+            if (Row.Contains(Text)) return true;
+        return false;
+    }
+
+    FPlayTest Play;
+    FScriptedInput Input;
+    ASorvoVanPawn* Van = nullptr;
+    USorvoUISubsystem* UI = nullptr;
+};
+
+TEST_F(VehicleScreensTest, EachKeyOpensItsScreenWithTheGamesStateAndClosesIt)
+{
+    struct FCase
+    {
+        FKey Key;
+        UClass* Screen;
+        const TCHAR* Title;
+        const TCHAR* Row;
+    };
+    const FCase Cases[] = {
+        {EKeys::I, UInventoryWidget::StaticClass(), TEXT("CARGO & CONDITION"), TEXT("The hold is empty.")},
+        {EKeys::C, UCardsWidget::StaticClass(), TEXT("PERK CARDS"), TEXT("No card is running.")},
+        {EKeys::U, UTruckUpgradeWidget::StaticClass(), TEXT("TRUCK UPGRADES"), TEXT("Engine")},
+        {EKeys::K, UAIHelperTelemetryWidget::StaticClass(), TEXT("AI HELPERS"), TEXT("Hire AI drivers at the Truck Yard.")},
+        {EKeys::M, URegionMapWidget::StaticClass(), TEXT("REGIONS"), TEXT("")}, // the town defines no regions of its own
+        {EKeys::Tab, UVehicleSelectionWidget::StaticClass(), TEXT("YOUR VEHICLES"), TEXT("driving now")},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(*Case.Key.ToString());
+        Tap(Case.Key);
+        USorvoInfoScreenWidget* Screen = Top();
+        ASSERT_NE(Screen, nullptr);
+        EXPECT_TRUE(Screen->IsA(Case.Screen));
+        EXPECT_EQ(Screen->TitleText->GetText().ToString(), FString(Case.Title));
+        EXPECT_TRUE(HasRow(Screen, Case.Row)) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+        if (auto* Helpers = Cast<UAIHelperTelemetryWidget>(Screen)) EXPECT_FALSE(Helpers->IsAtTruckYard());
+        // A screen key closes whatever screen is open (Tab only opens); the close button does too.
+        if (Case.Key == EKeys::Tab)
+            Screen->CloseScreen();
+        else
+            Tap(EKeys::J);
+        Play.Step(2);
+        EXPECT_FALSE(UI->IsMenuScreenActive());
+    }
+}
+
+TEST_F(VehicleScreensTest, TheUpgradeScreenBuysThroughTheVanAndShowsARefusal)
+{
+    USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    ASSERT_NE(Economy, nullptr);
+    UTruckUpgradeComponent* Upgrades = Van->GetUpgradeComponent();
+    ASSERT_NE(Upgrades, nullptr);
+    Tap(EKeys::U);
+    auto* Screen = Cast<UTruckUpgradeWidget>(Top());
+    ASSERT_NE(Screen, nullptr);
+
+    Economy->FundsGBP = 0.f;
+    const int32 Before = Upgrades->GetCurrentTierIndex(EUpgradeCategory::Engine);
+    EXPECT_FALSE(Screen->BuyNext(EUpgradeCategory::Engine));
+    EXPECT_FALSE(Screen->GetStatusText().IsEmpty());
+    EXPECT_TRUE(HasRow(Screen, Screen->GetStatusText())) << "the refusal is shown";
+    EXPECT_EQ(Upgrades->GetCurrentTierIndex(EUpgradeCategory::Engine), Before);
+
+    // With money in the bank and some experience the first tier the van may take is installed.
+    Economy->FundsGBP = 1e7f;
+    UPlayerProgressionSubsystem* Progression = Play.GameInstance()->GetSubsystem<UPlayerProgressionSubsystem>();
+    ASSERT_NE(Progression, nullptr);
+    Progression->AddEXP(Progression->GetEXPRequiredForLevel(10));
+    Progression->AddReputation(100.f);
+    FString Reason;
+    const UEnum* Categories = StaticEnum<EUpgradeCategory>();
+    bool bBought = false;
+    for (int32 Index = 0; Index < Categories->NumEnums() && !bBought; ++Index)
+    {
+        const EUpgradeCategory Category = EUpgradeCategory(Categories->GetValueByIndex(Index));
+        if (!Upgrades->CanPurchaseNextUpgrade(Category, Reason)) continue;
+        const int32 Tier = Upgrades->GetCurrentTierIndex(Category);
+        ASSERT_TRUE(Screen->BuyNext(Category));
+        EXPECT_EQ(Upgrades->GetCurrentTierIndex(Category), Tier + 1);
+        EXPECT_TRUE(Screen->GetStatusText().StartsWith(TEXT("Installed "))) << *Screen->GetStatusText();
+        bBought = true;
+    }
+    EXPECT_TRUE(bBought) << "no upgrade is for sale to a new player";
+}
+} // namespace

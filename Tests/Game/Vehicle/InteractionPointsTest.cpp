@@ -1,0 +1,144 @@
+// The van's "press F" points at the town's places: each finds its place, shows its prompt, and the
+// interact key opens the place's screen; the pump asks the van to stop before it fills up.
+#include <gtest/gtest.h>
+
+#include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Input/Keys.h"
+#include "Engine/Input/ScriptedInput.h"
+#include "Engine/Physics/BoxComponent.h"
+#include "Engine/Render/StaticMeshComponent.h"
+#include "Engine/UI/CommonActivatableWidgetStack.h"
+#include "Kelpmoor/Economy/GarageWorkshopBase.h"
+#include "Kelpmoor/Economy/PetrolStationBase.h"
+#include "Kelpmoor/Economy/TruckYardBase.h"
+#include "Kelpmoor/Economy/VehicleShowroom.h"
+#include "Kelpmoor/UI/Screens/ShowroomWidget.h"
+#include "Kelpmoor/UI/Screens/TruckYardHubWidget.h"
+#include "Kelpmoor/UI/Screens/VehicleRepairWidget.h"
+#include "Kelpmoor/UI/SorvoUIRootWidget.h"
+#include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Kelpmoor/Vehicle/ShowroomInteractionComponent.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/TruckFuelComponent.h"
+#include "Kelpmoor/Vehicle/TruckYardInteractionComponent.h"
+#include "Kelpmoor/Vehicle/VehicleRefuelComponent.h"
+#include "Kelpmoor/Vehicle/WorkshopInteractionComponent.h"
+#include "Game/ServicesTestSaves.h"
+#include "Support/PlayTest.h"
+#include "Support/PrintFString.h"
+
+namespace
+{
+class InteractionPointsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseOwnSavedDir();
+        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+        Play.Step(2);
+        Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+        ASSERT_NE(Van, nullptr);
+        UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
+        ASSERT_NE(UI, nullptr);
+    }
+    template <typename T>
+    T* First() const
+    {
+        TArray<AActor*> Found;
+        UGameplayStatics::GetAllActorsOfClass(Play.World(), T::StaticClass(), Found);
+        return Found.IsEmpty() ? nullptr : Cast<T>(Found[0]);
+    }
+    // Stands the van, still, where Where is.
+    void Park(const FVector& Where)
+    {
+        Van->SetActorLocationAndRotation(Where, FRotator(0, 0, 0), false, nullptr, ETeleportType::ResetPhysics);
+        Van->GetVanMesh()->SetPhysicsLinearVelocity(FVector(0, 0, 0));
+        Play.Step(3);
+    }
+    UCommonActivatableWidget* Top() const { return UI->GetRootWidget()->MenuStack->GetActiveWidget(); }
+    void PressF()
+    {
+        Input.Tap(EKeys::F);
+        Play.Step(2);
+    }
+
+    FPlayTest Play;
+    FScriptedInput Input;
+    ASorvoVanPawn* Van = nullptr;
+    USorvoUISubsystem* UI = nullptr;
+};
+
+TEST_F(InteractionPointsTest, TheYardWorkshopAndShowroomPromptAndOpenTheirScreens)
+{
+    struct FCase
+    {
+        AActor* Place;
+        UInteractionPromptComponent* Point;
+        FString Prompt;
+        UClass* Screen;
+        FVector Offset = FVector(0, 0, 0);
+    };
+    AVehicleShowroom* Showroom = First<AVehicleShowroom>();
+    ASSERT_NE(Showroom, nullptr);
+    const FCase Cases[] = {
+        {First<ATruckYardBase>(), Van->TruckYardSphere, FString(TEXT("F to enter Truck Yard")), UTruckYardHubWidget::StaticClass(),
+         FVector(0, -2600, 0)}, // in the yard, clear of its workshop
+        {First<AGarageWorkshopBase>(), Van->WorkshopSphere, FString(TEXT("F to enter Workshop")), UVehicleRepairWidget::StaticClass()},
+        {Showroom, Van->ShowroomSphere, FString::Printf("F to enter %s", *Showroom->ShowroomName.ToString()), UShowroomWidget::StaticClass()},
+    };
+    for (const FCase& Case : Cases)
+    {
+        ASSERT_NE(Case.Place, nullptr);
+        SCOPED_TRACE(*Case.Place->GetName());
+        Park(Case.Place->GetActorLocation() + Case.Offset);
+        EXPECT_TRUE(Case.Point->IsPromptVisible());
+        EXPECT_EQ(Case.Point->GetPromptText().ToString().Std(), Case.Prompt.Std());
+        PressF();
+        ASSERT_TRUE(UI->IsMenuScreenActive());
+        EXPECT_TRUE(Top()->IsA(Case.Screen));
+        EXPECT_FALSE(Case.Point->IsPromptVisible()) << "hidden while its screen is open";
+        UI->PopScreen();
+        Play.Step(2);
+        EXPECT_TRUE(Case.Point->IsPromptVisible()) << "back when the screen closes";
+    }
+    // Away from every place nothing is offered.
+    Park(FVector(0, 0, 200));
+    EXPECT_FALSE(Van->TruckYardSphere->IsPromptVisible());
+    EXPECT_FALSE(Van->TruckYardSphere->TryEnterTruckYard());
+}
+
+TEST_F(InteractionPointsTest, APumpWaitsForTheVanToStopAndNeedsAnEmptyingTank)
+{
+    APetrolStationBase* Station = First<APetrolStationBase>();
+    ASSERT_NE(Station, nullptr);
+    UVehicleRefuelComponent* Pump = Van->GetRefuelComponent();
+    UTruckFuelComponent* Tank = Van->GetFuelComponent();
+    Park(Station->PumpArea->GetComponentLocation());
+    ASSERT_EQ(Pump->FindStation(), Station);
+
+    Tank->CurrentFuel = Tank->MaxFuel;
+    Pump->UpdatePrompt();
+    EXPECT_FALSE(Pump->CanRefuel()) << "a full tank";
+    EXPECT_FALSE(Pump->IsPromptVisible());
+
+    Tank->CurrentFuel = Tank->MaxFuel - 10.2f;
+    Pump->UpdatePrompt();
+    EXPECT_TRUE(Pump->CanRefuel());
+    const int32 Cost = int32(std::ceil(10.2 * Station->FuelPricePerLitre - 1e-6));
+    EXPECT_EQ(Pump->EstimateFillCost(Station), Cost);
+    EXPECT_TRUE(Pump->GetPromptText().ToString().StartsWith(TEXT("Press F to Refuel Full ("))) << *Pump->GetPromptText().ToString();
+
+    // Rolling onto the forecourt: the press is held for the pump, not given to a place further on.
+    Pump->StoppedSpeedCmPerSec = -1.f;
+    Pump->UpdatePrompt();
+    EXPECT_EQ(Pump->GetPromptText().ToString(), FString(TEXT("Stop to refuel")));
+    EXPECT_TRUE(Pump->IsWaitingForStop());
+    EXPECT_FALSE(Pump->CanRefuel());
+    Van->HandleInteractStarted();
+    EXPECT_TRUE(Pump->IsInteractHeld());
+    EXPECT_FALSE(UI->IsMenuScreenActive());
+    Van->HandleInteractReleased();
+    EXPECT_FALSE(Pump->IsInteractHeld());
+}
+} // namespace
