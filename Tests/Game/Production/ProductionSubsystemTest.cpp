@@ -37,6 +37,14 @@ protected:
         Economy = Play->GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
         Progression = Play->GameInstance()->GetSubsystem<UPlayerProgressionSubsystem>();
         ASSERT_TRUE(Production && Economy && Progression);
+        // Milestones count as reached already, so their rewards stay out of these money checks.
+        if (UMilestoneSubsystem* Milestones = Play->GameInstance()->GetSubsystem<UMilestoneSubsystem>())
+        {
+            const UEnum* Kinds = StaticEnum<EMilestone>();
+            for (int32 Index = 0; Index < Kinds->NumEnums(); ++Index)
+                Milestones->ReachedMilestones.AddUnique(
+                    UMilestoneSubsystem::GetMilestoneId(static_cast<EMilestone>(Kinds->GetValueByIndex(Index))));
+        }
         Production->OnProductionMessage.AddLambda(
             [this](const FString& Message, const FLinearColor& Colour) { Messages.Add(Message); Colours.Add(Colour); });
     }
@@ -538,6 +546,7 @@ TEST_F(ProductionTest, StockIsValuedByTheMarketAndSoldOnTheSpot)
     UFactoryContractSubsystem* Contracts = Play->GameInstance()->GetSubsystem<UFactoryContractSubsystem>();
     FFactoryContract& Contract = Contracts->ActiveContracts.AddDefaulted_GetRef();
     Contract.State = EContractState::Active;
+    Contract.ExpiryWorldTimeSeconds = 1.0e9f; // a running contract, far from its expiry
     FContractObjective& Objective = Contract.Objectives.AddDefaulted_GetRef();
     Objective.CommodityId = FName(TEXT("Material.Copper"));
     Objective.RequiredTons = 10.f;
