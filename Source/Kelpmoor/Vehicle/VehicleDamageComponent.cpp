@@ -388,7 +388,8 @@ EPropertyFineCategory UVehicleDamageComponent::ClassifyFineTarget(const AActor* 
     {
         if (const UStaticMesh* Mesh = MeshComponent->GetStaticMesh())
         {
-            const FString Path = Mesh->GetPathName();
+            const FString Loaded = FContentLoaders::GetLoadedPath(Mesh);
+            const FString Path = Loaded.IsEmpty() ? Mesh->GetPathName() : Loaded;
             if (DamagePathHasKeyword(Path, S.BuildingMeshPathKeywords)) return EPropertyFineCategory::Building;
             if (DamagePathHasKeyword(Path, S.CarMeshPathKeywords)) return EPropertyFineCategory::Car;
             if (DamagePathHasKeyword(Path, S.LamppostMeshPathKeywords)) return EPropertyFineCategory::Lamppost;

@@ -20,6 +20,7 @@
 #include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Economy/TruckYardSettings.h"
 #include "Kelpmoor/UI/Screens/FleetManagementWidget.h"
+#include "Kelpmoor/UI/Screens/VehicleRecoveryPromptWidget.h"
 #include "Kelpmoor/UI/Screens/VehicleRepairWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
@@ -65,12 +66,6 @@ const TCHAR* DamageFinePhrase(EPropertyFineCategory Category)
     case EPropertyFineCategory::StreetProp: return TEXT("street furniture");
     default: return TEXT("a building");
     }
-}
-
-UClass* DamageScreenClass(const TSubclassOf<UCommonActivatableWidget>& Configured, const TCHAR* DefaultName)
-{
-    if (UClass* Class = Configured.Get()) return Class;
-    return UClass::FindClass(DefaultName);
 }
 
 // A ground point under Point: the hit + 50 cm, else Point's own height + 50 cm; false when nothing is hit.
@@ -434,10 +429,11 @@ bool UVehicleDamageSubsystem::ShowRecoveryPrompt(bool bForce)
     if (!Damage || !UI || IsRecoveryPromptOpen() || bBusy) return false;
     if (!bForce && (Damage->GetMajorDamage() <= 0.0001f || IsPlayerBusy(Vehicle))) return false;
     const UVehicleDamageSettings& S = *Damage->GetSettings();
-    UClass* PromptClass = DamageScreenClass(S.RecoveryPromptWidgetClass, TEXT("VehicleRecoveryPromptWidget"));
-    UCommonActivatableWidget* Screen = PromptClass ? UI->PushModal(TSubclassOf<UCommonActivatableWidget>(PromptClass)) : nullptr;
+    UClass* PromptClass = S.RecoveryPromptWidgetClass.Get() ? S.RecoveryPromptWidgetClass.Get() : UVehicleRecoveryPromptWidget::StaticClass();
+    auto* Screen = Cast<UVehicleRecoveryPromptWidget>(UI->PushModal(TSubclassOf<UCommonActivatableWidget>(PromptClass)));
     if (!Screen) return false;
     PromptScreen = Screen;
+    Screen->InitPrompt(Damage->IsEngineCutOut());
     NextAllowedPromptTime = FPlatformTime::Seconds() + S.RecoveryPromptCooldownSeconds;
     return true;
 }

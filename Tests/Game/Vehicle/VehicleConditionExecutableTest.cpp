@@ -29,9 +29,11 @@ FString VehicleConditionRunGame(const FString& Saved, const TCHAR* Commands)
 TEST(VehicleConditionExecutable, ConditionCommandSetsTheDrivenVansWear)
 {
     const FString Output =
-        VehicleConditionRunGame(TEXT("build/TestSaved/VehicleConditionExecutable"), TEXT("Vehicle.Condition 30;Vehicle.Condition worn"));
+        VehicleConditionRunGame(TEXT("build/TestSaved/VehicleConditionExecutable"), TEXT("Vehicle.Condition 30;Vehicle.Condition worn;Vehicle.Condition service"));
     EXPECT_FALSE(Output.Contains(TEXT("not available yet"))) << *Output;
     EXPECT_TRUE(Output.Contains(TEXT("Vehicle.Condition: condition 30%"))) << *Output;
     EXPECT_TRUE(Output.Contains(TEXT("Vehicle.Condition: condition 0%"))) << *Output;
+    // A new company cannot pay for a full service of a worn-out van.
+    EXPECT_TRUE(Output.Contains(TEXT("Vehicle.Condition: You can't afford the service."))) << *Output;
 }
 } // namespace

@@ -58,7 +58,6 @@ protected:
 
 TEST_F(VehicleConditionPlayTest, ImpactsDamageByTierAndRepairsArePricedForTheDrivenVan)
 {
-    Van->VehicleId = Fleet->ActiveVehicleId;
     ASSERT_EQ(Fleet->ActiveVehicleId, Van->GetVehicleId());
     ASSERT_TRUE(Van->Damage->ApplyImpactSpeed(45.f, 0.f));
     EXPECT_NEAR(Van->Damage->GetMinorDamage(), 0.4286f, 1e-3f);
