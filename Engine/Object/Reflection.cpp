@@ -3,6 +3,7 @@
 #include "Engine/Core/DateTime.h"
 #include "Engine/Core/Guid.h"
 #include "Engine/Core/Math/Box.h"
+#include "Engine/Core/Math/Box2D.h"
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Core/Math/IntPoint.h"
 #include "Engine/Core/Math/IntVector.h"
@@ -487,6 +488,7 @@ KP_CORE_STRUCT(FQuat, KP_PROPERTY(X, Plain) KP_PROPERTY(Y, Plain) KP_PROPERTY(Z,
 KP_CORE_STRUCT(FLinearColor, KP_PROPERTY(R, Plain) KP_PROPERTY(G, Plain) KP_PROPERTY(B, Plain) KP_PROPERTY(A, Plain))
 KP_CORE_STRUCT(FColor, KP_PROPERTY(R, Plain) KP_PROPERTY(G, Plain) KP_PROPERTY(B, Plain) KP_PROPERTY(A, Plain))
 KP_CORE_STRUCT(FBox, KP_PROPERTY(Min, Plain) KP_PROPERTY(Max, Plain) KP_PROPERTY(IsValid, Plain))
+KP_CORE_STRUCT(FBox2D, KP_PROPERTY(Min, Plain) KP_PROPERTY(Max, Plain) KP_PROPERTY(bIsValid, Plain))
 
 namespace
 {

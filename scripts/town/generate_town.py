@@ -325,7 +325,8 @@ def facility(m, pieces, fid, loc, yaw):
     name = "Facility_%s" % fid.replace(".", "_")
     fx, fy = yaw_dir(yaw)
     check_off_road(m, pieces, name, (loc[0] - fx * 1500, loc[1] - fy * 1500), (700, 700))
-    m.add(name, "WasteFacility", (loc[0], loc[1], 0), yaw, props={"FacilityId": fid}, tags=["Facility", short])
+    # the facility's origin is the middle of its drive-in bay, whose floor (300 cm down) is the ground
+    m.add(name, "WasteFacility", (loc[0], loc[1], 300), yaw, props={"FacilityId": fid}, tags=["Facility", short])
     return name
 
 
@@ -678,6 +679,8 @@ def manifest():
     # station's EV lane, along the lane's far side
     add(mesh("SM_MechanicWorkshop_V2", "Sites/MechanicShop"), (-900, -1200, 0), (900, 1200, 600))
     add(mesh("SM_PetrolStation_EVBays", "Sites/PetrolStation"), (1850, -1500, 0), (1950, 1300, 250))
+    # the placeholder building of a waste facility without a mesh of its own (drawn at 0.15: 6 m square, 2.25 m high)
+    add("/Game/Meshes/Houses/Factory.Factory", (-2000, -2000, 0), (2000, 2000, 1500))
     # utility stations: the container delivery point, the turning parts and the lamps of each
     stations = {
         "SM_Utility_PumpingStation": (2, 4), "SM_Utility_PowerStation": (1, 6), "SM_Utility_AshcombePower": (3, 6),

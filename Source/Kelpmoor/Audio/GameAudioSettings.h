@@ -19,4 +19,10 @@ public:
     float UIClickMinIntervalSeconds = 0.05f;
     TSoftObjectPtr<USoundBase> VehiclePreviewSound;
     TSoftObjectPtr<USoundBase> EffectsPreviewSound;
+    // Played once at a gate when it starts to open or close; may be unset.
+    TSoftObjectPtr<USoundBase> BarrierMoveSound;
+    // The refuel point's pump sound.
+    TSoftObjectPtr<USoundBase> PetrolStationSound;
+    // The weighbridge scales' working sound.
+    TSoftObjectPtr<USoundBase> WeighbridgeWorkingSound;
 };

@@ -1,5 +1,6 @@
 #include "Kelpmoor/Collection/GoldenCommercialWheelieBin.h"
 
+#include "Engine/Config/ConfigCache.h"
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/Pawn.h"
@@ -9,7 +10,15 @@
 #include "Engine/Render/PointLightComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Engine/Core/Ticker.h"
+#include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/PlayerCameraManager.h"
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/Render/MaterialInstanceDynamic.h"
+#include "Engine/Render/ParticleSystem.h"
 #include "Kelpmoor/Collection/BinMeshSettings.h"
+#include "Kelpmoor/Collection/GoldenBinSubsystem.h"
+#include "Kelpmoor/Regions/RegionSettings.h"
 #include "Kelpmoor/Framework/FXMeshParticles.h"
 #include "Kelpmoor/Types/FXParticleSpawn.h"
 
@@ -57,22 +66,195 @@ void AGoldenCommercialWheelieBin::OnConstruction(const FTransform& Transform)
     ApplyGoldLook();
 }
 
+namespace
+{
+// One golden slow motion at a time in the whole game.
+bool GGoldenSlowMotionRunning = false;
+constexpr int32 GoldenConfettiCount = 44;
+constexpr int32 GoldenConfettiPool = 48;
+} // namespace
+
+bool AGoldenCommercialWheelieBin::IsGoldenSlowMotionRunning()
+{
+    return GGoldenSlowMotionRunning;
+}
+
 void AGoldenCommercialWheelieBin::BeginPlay()
 {
     Super::BeginPlay();
+    BeginPlayTransform = GetActorTransform();
+    if (bShowShimmerColumn && Mesh)
+    {
+        CreateShimmerColumn();
+    }
     if (UWorld* World = GetWorld())
     {
+        // A random first call keeps neighbouring bins from pulsing together.
         World->GetTimerManager().SetTimer(SparkleTimer, this, &AGoldenCommercialWheelieBin::SparkleTick, 0.1f, true,
                                           FMath::FRandRange(0.f, 0.1f));
+    }
+    if (Sparkle && !SparkleSystem.IsNull())
+    {
+        if (UParticleSystem* System = SparkleSystem.LoadSynchronous())
+        {
+            Sparkle->SetTemplate(System);
+            Sparkle->Activate(true);
+        }
+    }
+    if (UGameInstance* Instance = GetGameInstance())
+    {
+        if (UGoldenBinSubsystem* GoldenBins = Instance->GetSubsystem<UGoldenBinSubsystem>())
+        {
+            GoldenBins->RegisterGoldenBin(this);
+        }
+    }
+}
+
+void AGoldenCommercialWheelieBin::CreateShimmerColumn()
+{
+    UStaticMesh* Cylinder = LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cylinder.Cylinder"));
+    UMaterialInterface* Soft =
+        LoadObject<UMaterialInterface>(nullptr, TEXT("/Game/Materials/FX/M_FXParticleSoft.M_FXParticleSoft"));
+    if (!Cylinder || !Soft)
+    {
+        return;
+    }
+    ShimmerColumn = NewObject<UStaticMeshComponent>(this, FName("ShimmerColumn"));
+    AddOwnedComponent(ShimmerColumn);
+    ShimmerColumn->SetStaticMesh(Cylinder);
+    ShimmerColumn->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+    ShimmerColumn->SetCastShadow(false);
+    ShimmerColumn->SetUsingAbsoluteRotation(true);
+    ShimmerColumn->SetUsingAbsoluteScale(true);
+    ShimmerColumn->SetupAttachment(Mesh);
+    ShimmerColumn->RegisterComponent();
+    // A column 55 cm wide and 14 m tall.
+    ShimmerColumn->SetWorldScale3D(FVector(0.55, 0.55, 14.0));
+    ShimmerColumn->SetWorldRotation(FRotator(0.0, 0.0, 0.0));
+    if (UMaterialInstanceDynamic* Glow = UMaterialInstanceDynamic::Create(Soft, this))
+    {
+        Glow->SetVectorParameterValue(FName("Color"), FLinearColor(1.f, 0.78f, 0.3f, 1.f));
+        Glow->SetScalarParameterValue(FName("Glow"), 2.5f);
+        Glow->SetScalarParameterValue(FName("Opacity"), 0.09f);
+        ShimmerColumn->SetMaterial(0, Glow);
+    }
+}
+
+TArray<FName> AGoldenCommercialWheelieBin::GetRegionIdOptions()
+{
+    TArray<FName> Options;
+    for (const FRegionDefinition& Region : GetDefault<URegionSettings>()->Regions)
+    {
+        Options.Add(Region.RegionId);
+    }
+    return Options;
+}
+
+void AGoldenCommercialWheelieBin::SetCollected(bool bNewCollected)
+{
+    bCollected = bNewCollected;
+    if (bCollected)
+    {
+        if (Mesh)
+        {
+            Mesh->SetSimulatePhysics(false);
+        }
+        SetActorHiddenInGame(true);
+        SetActorEnableCollision(false);
+        if (Sparkle)
+        {
+            Sparkle->Deactivate();
+        }
+        return;
+    }
+    SetActorEnableCollision(true);
+    SetActorHiddenInGame(false);
+    SetActorTransform(BeginPlayTransform, false, nullptr, ETeleportType::TeleportPhysics);
+    if (Mesh)
+    {
+        Mesh->SetSimulatePhysics(true);
+    }
+    if (Sparkle && !SparkleSystem.IsNull())
+    {
+        Sparkle->Activate(true);
     }
 }
 
 void AGoldenCommercialWheelieBin::Collect()
 {
     // A collected golden bin never comes back in this save.
-    bCollected = true;
-    SetActorHiddenInGame(true);
-    SetActorEnableCollision(false);
+    SetCollected(true);
+}
+
+void AGoldenCommercialWheelieBin::OnCollectedBy(AActor* Collector)
+{
+    UGameInstance* Instance = GetGameInstance();
+    UGoldenBinSubsystem* GoldenBins = Instance ? Instance->GetSubsystem<UGoldenBinSubsystem>() : nullptr;
+    if (GoldenBins && GoldenBins->CollectGoldenBin(this, Collector))
+    {
+        PlayCelebration(Collector);
+    }
+}
+
+void AGoldenCommercialWheelieBin::PlayCelebration(AActor* Vehicle)
+{
+    APawn* Pawn = Cast<APawn>(Vehicle);
+    APlayerController* Player = Pawn ? Cast<APlayerController>(Pawn->GetController()) : nullptr;
+    if (!Player)
+    {
+        return;
+    }
+    UWorld* World = GetWorld();
+    if (World && !GGoldenSlowMotionRunning && SlowMoRealSeconds > 0.f)
+    {
+        GGoldenSlowMotionRunning = true;
+        const float Dilation = SlowMoDilation;
+        World->SetGlobalTimeDilation(Dilation);
+        TWeakObjectPtr<UWorld> WeakWorld(World);
+        FTSTicker::GetCoreTicker().AddTicker(TEXT("GoldenBinSlowMotion"), SlowMoRealSeconds,
+                                             [WeakWorld, Dilation](float)
+                                             {
+                                                 if (UWorld* Still = WeakWorld.Get())
+                                                 {
+                                                     if (FMath::Abs(Still->GetGlobalTimeDilation() - Dilation) <= 1e-8f)
+                                                     {
+                                                         Still->SetGlobalTimeDilation(1.f);
+                                                     }
+                                                 }
+                                                 GGoldenSlowMotionRunning = false;
+                                                 return false;
+                                             });
+    }
+    if (FlashAlpha > 0.f && Player->PlayerCameraManager)
+    {
+        Player->PlayerCameraManager->StartCameraFade(FlashAlpha, 0.f, 0.3f, FLinearColor(1.0f, 0.82f, 0.35f, 1.f),
+                                                     false, false);
+    }
+    if (UFXMeshParticles* Confetti = UFXMeshParticles::Create(Vehicle, TEXT("/Engine/BasicShapes/Cube.Cube"),
+                                                             FLinearColor(1.0f, 0.8f, 0.25f, 1.f), 6.f,
+                                                             GoldenConfettiPool, false))
+    {
+        const FVector Origin = GetActorLocation();
+        for (int32 Index = 0; Index < GoldenConfettiCount; ++Index)
+        {
+            FFXParticleSpawn Spawn;
+            Spawn.Location = Origin + FMath::VRand() * 20.0 + FVector(0.0, 0.0, 70.0);
+            const double Heading = FMath::FRandRange(0.0, 2.0 * UE_DOUBLE_PI);
+            const double Speed = FMath::FRandRange(150.0, 420.0);
+            Spawn.Velocity = FVector(std::cos(Heading) * Speed, std::sin(Heading) * Speed, FMath::FRandRange(450.0, 900.0));
+            Spawn.RotationRate = FRotator(FMath::FRandRange(-720.0, 720.0), FMath::FRandRange(-720.0, 720.0),
+                                          FMath::FRandRange(-720.0, 720.0));
+            Spawn.Gravity = 650.f;
+            Spawn.Drag = 0.8f;
+            const FVector Card(FMath::FRandRange(0.05, 0.09), FMath::FRandRange(0.04, 0.07), 0.006);
+            Spawn.StartScale = Card;
+            Spawn.EndScale = Card;
+            Spawn.Lifetime = FMath::FRandRange(1.2f, 1.8f);
+            Spawn.StartFade = 1.f;
+            Spawn.EndFade = 0.f;
+            Confetti->SpawnParticle(Spawn);
+        }
+    }
 }
 
 void AGoldenCommercialWheelieBin::ApplyGoldLook()

@@ -47,10 +47,21 @@ public:
     bool IsRewardOnly() const override { return true; }
     bool IsExcludedFromHelpers() const override { return true; }
     void Collect() override;
+    void OnCollectedBy(AActor* Collector) override;
 
     FGuid GetBinId() const { return BinId; }
     bool IsCollected() const { return bCollected; }
     void RegenerateBinId() { BinId = FGuid::NewGuid(); }
+    // The region ids of the region catalogue, in its order (the editor's picker).
+    static TArray<FName> GetRegionIdOptions();
+
+    // True hides the bin for good (no physics, no collision, no sparkle); false puts it back where it
+    // began play.
+    void SetCollected(bool bNewCollected);
+    // The reward's show for the player who collected it: slow motion, golden flash, confetti, a thump.
+    void PlayCelebration(AActor* Vehicle);
+    // True while one celebration's slow motion runs (one at a time in the whole game).
+    static bool IsGoldenSlowMotionRunning();
 
     // The gold mesh of its bin-type row and the gold material (or the placeholder tint).
     void ApplyGoldLook();
@@ -61,7 +72,10 @@ public:
     UFXMeshParticles* GetSparkleParticles() const { return SparkleParticles.Get(); }
 
 protected:
+    void CreateShimmerColumn();
+
     FTimerHandle SparkleTimer;
+    FTransform BeginPlayTransform;
     float SparkleTime = 0.f;
     TWeakObjectPtr<UFXMeshParticles> SparkleParticles;
 };

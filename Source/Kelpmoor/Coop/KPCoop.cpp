@@ -114,15 +114,33 @@ bool ShouldForwardToHost(const UObject* WorldContext)
 bool ForwardCareerAction(const UObject* WorldContext, EKPCareerAction Action, int32 IntArg, FName NameArg,
                          float FloatArg)
 {
-    APlayerController* Controller = UGameplayStatics::GetPlayerController(WorldContext, 0);
-    UKPCoopControllerComponent* Component =
-        Controller ? Controller->FindComponentByClass<UKPCoopControllerComponent>() : nullptr;
-    if (!Component)
+    // The local player's component: on a host the first controller may belong to a crew member.
+    const UWorld* World = KPCoopWorldOf(WorldContext);
+    for (APlayerController* Controller : World ? World->GetPlayerControllers() : TArray<APlayerController*>())
     {
+        UKPCoopControllerComponent* Component =
+            Controller && Controller->IsLocalController() ? Controller->FindComponentByClass<UKPCoopControllerComponent>()
+                                                          : nullptr;
+        if (Component)
+        {
+            Component->ServerCareerAction(Action, IntArg, NameArg, FloatArg);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RequestUpgrade(const UObject* WorldContext, const UTruckUpgradeComponent* Component, EUpgradeCategory Category,
+                    int32 TierIndex, FString& OutReason)
+{
+    const FName CategoryName(*StaticEnum<EUpgradeCategory>()->GetNameStringByValue(static_cast<int64>(Category)));
+    if (!Component || !ForwardCareerAction(WorldContext, EKPCareerAction::BuyUpgrade, TierIndex, CategoryName, 0.f))
+    {
+        OutReason = TEXT("Not connected to the session.");
         return false;
     }
-    Component->ServerCareerAction(Action, IntArg, NameArg, FloatArg);
-    return true;
+    OutReason = TEXT("Buying from the crew pool...");
+    return false;
 }
 
 void AwardCrewIncome(const UObject* WorldContext, float Amount, const FString& Description)

@@ -5,13 +5,15 @@
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Object/Reflection.h"
 #include "Kelpmoor/Types/CoopRecords.h"
+#include "Kelpmoor/Types/VehicleType.h"
 
 // The career actions a crew member's game sends to the host instead of applying them itself.
 KP_ENUM(EKPCareerAction, uint8, AcceptContract, AbandonContract, DeliverToContracts, PlayCard, ConsumeCardUses,
-        ConsumeCollectionCharge, BuyCrewVehicle, DriveCrewVehicle)
+        ConsumeCollectionCharge, BuyCrewVehicle, DriveCrewVehicle, BuyUpgrade)
 
 class APlayerController;
 class UClass;
+class UTruckUpgradeComponent;
 class UObject;
 class UWorld;
 
@@ -35,6 +37,12 @@ bool ShouldForwardToHost(const UObject* WorldContext);
 // Sends a career action to the host through the local controller's co-op component; false without one.
 bool ForwardCareerAction(const UObject* WorldContext, EKPCareerAction Action, int32 IntArg, FName NameArg,
                          float FloatArg);
+// Asks the host to buy tier TierIndex of Category for the crew member's vehicle from the crew's pool.
+// Always false: the tier arrives later from the host. Reason says "Buying from the crew pool..." when the
+// request went out, "Not connected to the session." when there is no session link.
+bool RequestUpgrade(const UObject* WorldContext, const UTruckUpgradeComponent* Component, EUpgradeCategory Category,
+                    int32 TierIndex, FString& OutReason);
+
 // On the host only: the amount in whole units (nothing below 1) into the crew pool, with a ledger line.
 void AwardCrewIncome(const UObject* WorldContext, float Amount, const FString& Description);
 // True in a co-op world whose co-op settings hide ambient AI.

@@ -7,6 +7,7 @@
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
+#include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
@@ -66,6 +67,9 @@ void UKPCoopControllerComponent::ServerCareerAction(EKPCareerAction Action, int3
     case EKPCareerAction::ConsumeCollectionCharge:
         if (UCardSubsystem* Cards = Instance ? Instance->GetSubsystem<UCardSubsystem>() : nullptr)
             Cards->HostApplyCrewAction(Sender, Action, IntArg, NameArg);
+        break;
+    case EKPCareerAction::BuyUpgrade:
+        UTruckUpgradeComponent::HostApplyCrewUpgrade(Sender, NameArg, IntArg);
         break;
     default:
         UE_LOG(LogKelpmoor, Warning, TEXT("Refused a crew career action the host does not take from crew members (%d)."),

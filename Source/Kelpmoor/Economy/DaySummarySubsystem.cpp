@@ -181,7 +181,7 @@ void UDaySummarySubsystem::NotifyDayEnded(int32 DayNumber)
     const bool bActive = Stats.BinsCollected > 0 || Stats.Earnings > 0.f || Stats.Fines > 0.f || Stats.Tonnes > 0.f;
     if (bActive)
     {
-        UPremiumWalletSubsystem::AwardLidsFor(this, FString::Printf(TEXT("DayGrade.%s"), *Stats.Grade), FString());
+        UPremiumWalletSubsystem::AwardLidsFor(this, FName(*FString::Printf(TEXT("DayGrade.%s"), *Stats.Grade)), NAME_None);
     }
     LastSummary = Stats;
     OnDaySummaryReady.Broadcast(Stats);

@@ -92,6 +92,14 @@ void FleetSetPawnCollision(ASorvoVanPawn* Pawn, bool bEnabled)
         Pawn->SetActorEnableCollision(bEnabled);
 }
 
+// A vehicle spawned while the level is still starting play starts now, so the record applied next is not
+// undone by its own start (its tank filled, the legacy upgrades read).
+void FleetStartPlay(ASorvoVanPawn* Pawn)
+{
+    if (Pawn && !Pawn->HasActorBegunPlay() && !Pawn->IsActorBeingDestroyed())
+        Pawn->DispatchBeginPlay();
+}
+
 bool FleetGroundBelow(const UWorld* World, const FVector& Location, FName Tag)
 {
     if (!World)
@@ -242,7 +250,10 @@ ASorvoVanPawn* UFleetManagementSubsystem::SpawnVehiclePawn(EVehicleType Type, co
     FActorSpawnParameters Params;
     Params.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn;
     Params.bDeferConstruction = bDeferred;
-    return Cast<ASorvoVanPawn>(World->SpawnActor(Class, &At, Params));
+    ASorvoVanPawn* Pawn = Cast<ASorvoVanPawn>(World->SpawnActor(Class, &At, Params));
+    if (Pawn && !bDeferred)
+        FleetStartPlay(Pawn);
+    return Pawn;
 }
 
 // ---- Queries ----
@@ -706,6 +717,7 @@ void UFleetManagementSubsystem::RespawnLeftVehicles(ASorvoVanPawn* ActivePawn)
             {
                 Pawn->AutoPossessPlayer = EAutoReceiveInput::Disabled;
                 Pawn->FinishSpawning(At);
+                FleetStartPlay(Pawn);
                 ApplyRecordToPawn(Vehicle, Pawn);
                 SpawnedVehiclePawns.Add(Vehicle.VehicleId, Pawn);
                 Pawn->SetInactive(true);

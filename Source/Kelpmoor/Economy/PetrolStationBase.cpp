@@ -10,6 +10,7 @@
 #include "Kelpmoor/Economy/InteractionRangeIndicatorComponent.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
+#include "Kelpmoor/UI/HUD/RefuelPromptWidget.h"
 #include "Kelpmoor/Vehicle/VehicleRefuelComponent.h"
 
 KP_BEGIN_CLASS(APetrolStationBase)
@@ -22,12 +23,9 @@ KP_END_CLASS()
 
 namespace
 {
-// The HUD's refuel prompt, found by its registered name; it shows and hides through its own calls.
-UUserWidget* PetrolStationPrompt(const UWidgetComponent* Component)
+URefuelPromptWidget* PetrolStationPrompt(const UWidgetComponent* Component)
 {
-    static const UClass* PromptClass = UClass::FindClass(TEXT("RefuelPromptWidget"));
-    UUserWidget* Widget = Component ? Component->GetUserWidgetObject() : nullptr;
-    return Widget && PromptClass && Widget->IsA(PromptClass) ? Widget : nullptr;
+    return Component ? Cast<URefuelPromptWidget>(Component->GetUserWidgetObject()) : nullptr;
 }
 } // namespace
 
@@ -40,7 +38,7 @@ APetrolStationBase::APetrolStationBase()
     PumpArea->SetCollisionProfileName(FName(TEXT("OverlapAllDynamic")));
     RefuelPromptWidgetComponent = CreateDefaultSubobject<UWidgetComponent>(FName(TEXT("RefuelPromptWidget")));
     RefuelPromptWidgetComponent->SetupAttachment(PumpArea);
-    RefuelPromptWidgetComponent->SetWidgetClass(UClass::FindClass(TEXT("RefuelPromptWidget")));
+    RefuelPromptWidgetComponent->SetWidgetClass(URefuelPromptWidget::StaticClass());
     RefuelPromptWidgetComponent->SetWidgetSpace(EWidgetSpace::Screen);
     RefuelPromptWidgetComponent->SetDrawSize(FVector2D(300.0, 60.0));
     EVChargeArea = CreateDefaultSubobject<UBoxComponent>(FName(TEXT("EVChargeArea")));
@@ -123,12 +121,10 @@ float APetrolStationBase::ChargeForElectricity(float Units)
 
 void APetrolStationBase::SetRefuelPromptVisible(bool bVisible)
 {
-    // The prompt widget answers these calls itself once the HUD provides it.
-    if (UUserWidget* Prompt = PetrolStationPrompt(RefuelPromptWidgetComponent)) Prompt->SetRenderOpacity(bVisible ? 1.f : 0.f);
+    if (URefuelPromptWidget* Prompt = PetrolStationPrompt(RefuelPromptWidgetComponent)) URefuelPromptWidget::SetPromptVisible(Prompt, bVisible);
 }
 
 void APetrolStationBase::SetRefuelPromptRefueling(bool bRefueling)
 {
-    (void)PetrolStationPrompt(RefuelPromptWidgetComponent);
-    (void)bRefueling;
+    if (URefuelPromptWidget* Prompt = PetrolStationPrompt(RefuelPromptWidgetComponent)) Prompt->SetRefueling(bRefueling);
 }

@@ -2,17 +2,12 @@
 
 KP_IMPLEMENT_CLASS(UPremiumStoreProvider_Offline)
 
-void UPremiumStoreProvider_Offline::QueryProducts(const FOnStoreProductsReady& OnDone) const
+void UPremiumStoreProvider_Offline::QueryProducts(const FOnStoreProductsQueried& OnDone)
 {
-    OnDone.ExecuteIfBound(TArray<FString>());
+    OnDone.ExecuteIfBound(TArray<FStoreProductRow>());
 }
 
-void UPremiumStoreProvider_Offline::Purchase(const FString& ProductId, const FOnStorePurchaseComplete& OnDone) const
+void UPremiumStoreProvider_Offline::PurchaseProduct(const FStoreProductRow&, const FOnStoreProductPurchased& OnDone)
 {
-    OnDone.ExecuteIfBound(false, TEXT("No store is available in this build."));
-}
-
-void UPremiumStoreProvider_Offline::RestorePurchases(const FOnStoreProductsReady& OnDone) const
-{
-    OnDone.ExecuteIfBound(TArray<FString>());
+    OnDone.ExecuteIfBound(false, FString(), FText::FromString(TEXT("No store is available in this build.")));
 }

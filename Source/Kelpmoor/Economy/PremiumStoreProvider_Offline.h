@@ -1,18 +1,16 @@
 #pragma once
-// The store used when no platform store is present: every request completes at once, purchases fail.
-#include "Engine/Core/CoreMinimal.h"
+// The store of a build without one: nothing to query, every purchase fails at once.
 #include "Engine/Object/Object.h"
+#include "Kelpmoor/Economy/PremiumStoreProvider.h"
 
-DECLARE_DELEGATE_TwoParams(FOnStorePurchaseComplete, bool /*bSuccess*/, const FString& /*Message*/);
-DECLARE_DELEGATE_OneParam(FOnStoreProductsReady, const TArray<FString>& /*ProductIds*/);
-
-class UPremiumStoreProvider_Offline : public UObject
+class UPremiumStoreProvider_Offline : public UObject, public IPremiumStoreProvider
 {
     KP_CLASS(UPremiumStoreProvider_Offline, UObject)
 
 public:
-    FString GetProviderName() const { return TEXT("Offline"); }
-    void QueryProducts(const FOnStoreProductsReady& OnDone) const;
-    void Purchase(const FString& ProductId, const FOnStorePurchaseComplete& OnDone) const;
-    void RestorePurchases(const FOnStoreProductsReady& OnDone) const;
+    UObject* GetProviderObject() override { return this; }
+    FName GetProviderName() const override { return FName("Offline"); }
+    bool IsStoreAvailable() const override { return false; }
+    void QueryProducts(const FOnStoreProductsQueried& OnDone) override;
+    void PurchaseProduct(const FStoreProductRow& Product, const FOnStoreProductPurchased& OnDone) override;
 };

@@ -1,10 +1,13 @@
 #pragma once
-// A vehicle on the showroom's forecourt: driving up to it offers that type for sale.
+// A vehicle on the showroom's forecourt: a static copy of one vehicle type with a box that keeps vehicles
+// off it and a sphere where driving up offers that type for sale.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Framework/Actor.h"
 #include "Kelpmoor/Types/VehicleType.h"
 
+class UBoxComponent;
 class USphereComponent;
+class UStaticMeshComponent;
 
 class AShowroomDisplayVehicle : public AActor
 {
@@ -21,4 +24,21 @@ public:
     bool bRequireConfirm = true;
 
     USphereComponent* PurchaseSphere = nullptr;
+    UStaticMeshComponent* BodyMesh = nullptr;
+    UBoxComponent* Blocker = nullptr;
+    TArray<UStaticMeshComponent*> PartMeshes;
+
+    void BeginPlay() override;
+
+    EVehicleType GetVehicleType() const { return VehicleType; }
+    FText GetVehicleName() const;
+    // The type's purchase price; 0 without one.
+    float GetPrice() const;
+    bool CanPurchase(FString& OutReason) const;
+    bool Purchase(FString& OutReason);
+    // Builds the copy of VehicleType and sizes the blocker and the purchase sphere around it.
+    void RebuildDisplay();
+
+protected:
+    void ApplyCollisionSetup();
 };

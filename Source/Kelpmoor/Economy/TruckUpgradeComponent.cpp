@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Audio/GameAudioSubsystem.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
@@ -12,6 +13,7 @@
 #include "Kelpmoor/Economy/TruckUpgradeSettings.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
+#include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
@@ -314,12 +316,38 @@ bool UTruckUpgradeComponent::PurchaseNextUpgrade(EUpgradeCategory Category, FStr
     if (IsCoopClientInSession())
     {
         // The crew's pool is the host's to spend: the tier arrives through ApplyPeerTier once the host
-        // has checked and booked it. This build has no upgrade link to the host yet.
-        OutReason = TEXT("Not connected to the session.");
-        return false;
+        // has checked and booked it.
+        return KPCoop::RequestUpgrade(this, this, Category, GetCurrentTierIndex(Category) + 1, OutReason);
     }
     InstallNextTier(Category, PriceMultiplier);
     return true;
+}
+
+bool UTruckUpgradeComponent::HostApplyCrewUpgrade(APlayerController* Sender, FName CategoryName, int32 TierIndex)
+{
+    if (!KPCoop::CheckCrewActionSender(Sender, EKPCareerAction::BuyUpgrade))
+    {
+        return false;
+    }
+    const int64 Value = StaticEnum<EUpgradeCategory>()->GetValueByNameString(CategoryName.ToString());
+    const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Sender->GetPawn());
+    UTruckUpgradeComponent* Upgrades = Van ? Van->GetUpgradeComponent() : nullptr;
+    FString Reason;
+    bool bBought = false;
+    if (Value == INDEX_NONE || !Upgrades)
+    {
+        Reason = Value == INDEX_NONE ? TEXT("no such upgrade category") : TEXT("the sender drives no upgradable vehicle");
+    }
+    else
+    {
+        KPCoop::FScopedCrewAction Applying;
+        bBought = Upgrades->HandleCrewUpgradeRequest(static_cast<EUpgradeCategory>(Value), TierIndex, Reason);
+    }
+    if (!bBought)
+    {
+        UE_LOG(LogKelpmoor, Warning, TEXT("Refused a crew upgrade request: %s"), *Reason);
+    }
+    return bBought;
 }
 
 bool UTruckUpgradeComponent::HandleCrewUpgradeRequest(EUpgradeCategory Category, int32 TierIndex, FString& OutReason,

@@ -8,6 +8,7 @@
 #include "Kelpmoor/Types/FleetRecords.h"
 #include "Kelpmoor/Types/VehicleType.h"
 
+class APlayerController;
 class UCollectionComponent;
 class UTruckUpgradeSettings;
 
@@ -64,6 +65,9 @@ public:
     void ApplyPeerTier(EUpgradeCategory Category, int32 TierIndex);
     // The host's side of a crew member's purchase: every requirement of the tier, the price and the pool's
     // balance are checked from the host's own state; a refused request changes nothing.
+    // The host's entry for a crew member's upgrade request: the sender is checked, then the sender's own
+    // vehicle buys the tier (CategoryName names an upgrade category) from the crew's pool.
+    static bool HostApplyCrewUpgrade(APlayerController* Sender, FName CategoryName, int32 TierIndex);
     bool HandleCrewUpgradeRequest(EUpgradeCategory Category, int32 TierIndex, FString& OutReason, float PriceMultiplier = 1.f);
 
     // The capacity rule on its own, also used for parked fleet vehicles.

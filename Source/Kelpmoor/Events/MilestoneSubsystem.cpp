@@ -188,7 +188,7 @@ void UMilestoneSubsystem::GrantMilestone(FName Id, const FText& Title, const FTe
     }
     if (UPremiumWalletSubsystem* Wallet = Instance ? Instance->GetSubsystem<UPremiumWalletSubsystem>() : nullptr)
     {
-        const int32 Lids = Wallet->AwardLids(TEXT("Milestone"), Id.ToString());
+        const int32 Lids = Wallet->AwardLids(FName(TEXT("Milestone")), Id);
         if (Lids > 0)
         {
             const UPremiumShopSettings* Shop = GetDefault<UPremiumShopSettings>();

@@ -1,8 +1,11 @@
 #include "Kelpmoor/Events/TirednessSubsystem.h"
 
 #include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/World.h"
+#include "Kelpmoor/Events/TirednessSettings.h"
 #include "Kelpmoor/Framework/SorvoSaveGame.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
+#include "Kelpmoor/World/DayNightCycleManager.h"
 
 KP_IMPLEMENT_CLASS(UTirednessSubsystem)
 
@@ -12,7 +15,7 @@ void UTirednessSubsystem::AdvanceTirednessDay(int32 Day)
     {
         TirednessStrikeCount = 0;
         TirednessLastStrikeDayNumber = Day;
-        OnTirednessChanged.Broadcast();
+        OnTirednessChanged.Broadcast(CurrentTiredness, MaxTiredness);
     }
     SaveState();
 }
@@ -24,7 +27,7 @@ void UTirednessSubsystem::SaveState()
     {
         return;
     }
-    const float Value = Tiredness;
+    const float Value = CurrentTiredness;
     const int32 Strikes = TirednessStrikeCount;
     const int32 LastDay = TirednessLastStrikeDayNumber;
     Save->ModifySave(TEXT("tiredness data"), [Value, Strikes, LastDay](USorvoSaveGame* Object) {
@@ -39,9 +42,35 @@ void UTirednessSubsystem::LoadPersistedState()
     USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr;
     if (const USorvoSaveGame* Object = Save ? Save->LoadSaveGameObject() : nullptr)
     {
-        Tiredness = Object->Tiredness;
+        CurrentTiredness = Object->Tiredness;
         TirednessStrikeCount = Object->TirednessStrikeCount;
         TirednessLastStrikeDayNumber = Object->TirednessLastStrikeDayNumber;
-        OnTirednessChanged.Broadcast();
+        OnTirednessChanged.Broadcast(CurrentTiredness, MaxTiredness);
     }
+}
+
+float UTirednessSubsystem::GetHoursNeededToFullyRest() const
+{
+    const UTirednessSettings* Settings = GetDefault<UTirednessSettings>();
+    return Settings ? CurrentTiredness * 0.01f * Settings->HoursToFullyRestFromMaxTiredness : 0.f;
+}
+
+float UTirednessSubsystem::RestFully(UWorld* World, float HoursMultiplier, const FString& RestPlaceName)
+{
+    if (CurrentTiredness <= 0.f)
+    {
+        return 0.f;
+    }
+    const float Hours = GetHoursNeededToFullyRest() * FMath::Max(HoursMultiplier, 0.f);
+    if (ADayNightCycleManager* Clock = FindDayNightCycleManager(World))
+    {
+        Clock->AdvanceTimeByHours(Hours);
+    }
+    LastRestPlaceName = RestPlaceName;
+    CurrentTiredness = 0.f;
+    SleepCheckSeconds = 0.f;
+    OnTirednessChanged.Broadcast(0.f, MaxTiredness);
+    OnDriverRested.Broadcast(Hours);
+    SaveState();
+    return Hours;
 }

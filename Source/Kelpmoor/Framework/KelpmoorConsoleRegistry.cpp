@@ -5,11 +5,13 @@
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Audio/SorvoAudioMixSubsystem.h"
 #include "Kelpmoor/Audio/VehicleRadioSubsystem.h"
+#include "Kelpmoor/Collection/GoldenBinSubsystem.h"
 #include "Kelpmoor/Economy/DaySummarySubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Jobs/AIHelperSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
+#include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/World/AutumnLeavesSubsystem.h"
@@ -139,6 +141,9 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldOnly(
             TEXT("Litter.Status"),
             TEXT("Litter.Status: how many litter patches this world has, how many are cleared, and the pieces left.")),
+        WorldOnly(TEXT("GoldenBins.Status"), TEXT("GoldenBins.Status: the golden bins standing in this world per "
+                                                  "region, and how many this save has found."),
+                  &UGoldenBinSubsystem::PrintStatus),
         WorldAndWords(TEXT("Collection.Day"), TEXT("Collection.Day <Mon..Sun | 0-6 | clock>: shows that day's bin "
                                                    "round now (clock = follow the game clock again).")),
         WorldAndWords(TEXT("Collection.Status"),
@@ -173,35 +178,51 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldAndWords(TEXT("Boundary.Refresh"),
                       TEXT("Rebuild the region backdrop and perimeter from the current settings and unlock state.")),
         WorldAndWords(TEXT("Region.Cleanup"),
-                      TEXT("Region.Cleanup <n>: counts n cleanup operations in the current region.")),
-        WorldAndWords(TEXT("Region.Dump"), TEXT("Lists every region, its state and requirement progress.")),
-        WorldAndWords(TEXT("Region.Grant"), TEXT("Region.Grant <FeatureTag>: unlocks a feature tag for this session.")),
-        WorldAndWords(TEXT("Region.Lock"), TEXT("Region.Lock <RegionId>: closes a region again.")),
-        WorldAndWords(TEXT("Region.Reset"), TEXT("Resets all regional progress (only the starter region stays open).")),
-        WorldAndWords(TEXT("Region.Restore"), TEXT("Region.Restore <ProjectId>: marks a restoration project done.")),
+                      TEXT("Region.Cleanup <n>: counts n cleanup operations in the current region."),
+                      &URegionSubsystem::ConsoleCleanup),
+        WorldAndWords(TEXT("Region.Dump"), TEXT("Lists every region, its state and requirement progress."),
+                      &URegionSubsystem::ConsoleDump),
+        WorldAndWords(TEXT("Region.Grant"), TEXT("Region.Grant <FeatureTag>: unlocks a feature tag for this session."),
+                      &URegionSubsystem::ConsoleGrant),
+        WorldAndWords(TEXT("Region.Lock"), TEXT("Region.Lock <RegionId>: closes a region again."),
+                      &URegionSubsystem::ConsoleLock),
+        WorldAndWords(TEXT("Region.Reset"), TEXT("Resets all regional progress (only the starter region stays open)."),
+                      &URegionSubsystem::ConsoleReset),
+        WorldAndWords(TEXT("Region.Restore"), TEXT("Region.Restore <ProjectId>: marks a restoration project done."),
+                      &URegionSubsystem::ConsoleRestore),
         WorldAndWords(TEXT("Region.Complete"),
-                      TEXT("Region.Complete <SpecialContractTemplateId>: marks a special contract done.")),
+                      TEXT("Region.Complete <SpecialContractTemplateId>: marks a special contract done."),
+                      &URegionSubsystem::ConsoleComplete),
         WorldAndWords(TEXT("Region.StreamLoad"),
-                      TEXT("Region.StreamLoad <RegionId>: stream a region in (same checks as driving into it).")),
+                      TEXT("Region.StreamLoad <RegionId>: stream a region in (same checks as driving into it)."),
+                      &URegionSubsystem::ConsoleStreamLoad),
         WorldAndWords(TEXT("Region.StreamLog"),
-                      TEXT("Log the region grid, neighbours and which regions are streamed in.")),
-        WorldAndWords(TEXT("Region.Travel"), TEXT("Region.Travel <RegionId>: travel to an unlocked region's map.")),
+                      TEXT("Log the region grid, neighbours and which regions are streamed in."),
+                      &URegionSubsystem::ConsoleStreamLog),
+        WorldAndWords(TEXT("Region.Travel"), TEXT("Region.Travel <RegionId>: travel to an unlocked region's map."),
+                      &URegionSubsystem::ConsoleTravel),
         WorldAndWords(TEXT("Region.Unlock"),
-                      TEXT("Region.Unlock <RegionId>: opens a region, ignoring requirements and fee.")),
+                      TEXT("Region.Unlock <RegionId>: opens a region, ignoring requirements and fee."),
+                      &URegionSubsystem::ConsoleUnlock),
         WorldAndWords(TEXT("Restoration.Deliver"),
                       TEXT("Restoration.Deliver <All|ProjectId|ResourceId>: counts supply containers as delivered "
-                           "(saved; their containers vanish from the map).")),
+                           "(saved; their containers vanish from the map)."),
+                      &URegionSubsystem::ConsoleRestorationDeliver),
         WorldAndWords(TEXT("Restoration.FinishRepairs"),
-                      TEXT("Ends every running repair now (a repair still waits for its prerequisite).")),
+                      TEXT("Ends every running repair now (a repair still waits for its prerequisite)."),
+                      &URegionSubsystem::ConsoleFinishRepairs),
         WorldAndWords(TEXT("Restoration.Recovery"),
                       TEXT("Restoration.Recovery <0-1> [RegionId]: sets a region's recovery now (default the current "
-                           "region). It still climbs toward its target afterwards.")),
+                           "region). It still climbs toward its target afterwards."),
+                      &URegionSubsystem::ConsoleRecovery),
         WorldAndWords(TEXT("Restoration.Reset"),
                       TEXT("Restoration.Reset [RegionId]: takes a region's supply-container projects, recovery and "
-                           "goal back to the start (default the current region).")),
+                           "goal back to the start (default the current region)."),
+                      &URegionSubsystem::ConsoleRestorationReset),
         WorldAndWords(
             TEXT("Restoration.Status"),
-            TEXT("Supply-container restoration: every project's stage, its containers and each region's recovery.")),
+            TEXT("Supply-container restoration: every project's stage, its containers and each region's recovery."),
+                      &URegionSubsystem::ConsoleRestorationStatus),
         WorldAndWords(TEXT("WastePile.Clear"),
                       TEXT("WastePile.Clear <Pile ...|All>: finishes the named waste piles at once, through the same "
                            "path as sweeping them (saved as cleared, region opened by the first, Road Cleared / Clear "

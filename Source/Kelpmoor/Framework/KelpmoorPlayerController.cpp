@@ -521,7 +521,7 @@ void AKelpmoorPlayerController::BindVehicle(APawn* Pawn)
     if (UWasteDisposalComponent* Disposal = Van->DisposalSphere)
     {
         Disposal->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleDisposalPrompt);
-        Disposal->RefreshPrompt();
+        Disposal->ResendPrompt();
     }
     if (UContainerHaulageComponent* Haulage = Van->HaulageSphere)
     {

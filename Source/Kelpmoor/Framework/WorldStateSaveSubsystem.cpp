@@ -137,7 +137,7 @@ void UWorldStateSaveSubsystem::SaveWorldState()
             }
             else if (const AWasteDropOffPointBase* DropOff = Cast<AWasteDropOffPointBase>(Actor))
             {
-                if (!DropOff->KeepsSavedFill() || DropOff->IsActorBeingDestroyed())
+                if (!DropOff->ShouldSaveFillState() || DropOff->IsActorBeingDestroyed())
                     continue;
                 FSavedDropOffState& State = WorldData.Levels.FindOrAdd(Key).DropOffs.FindOrAdd(DropOff->GetFName());
                 State.StoredWeightKg = DropOff->CurrentStoredWeight;
@@ -214,7 +214,7 @@ void UWorldStateSaveSubsystem::ApplySavedBinState(AWasteBin* Bin)
 
 void UWorldStateSaveSubsystem::ApplySavedDropOffState(AWasteDropOffPointBase* DropOff)
 {
-    if (!DropOff || !DropOff->KeepsSavedFill())
+    if (!DropOff || !DropOff->ShouldSaveFillState())
         return;
     UWorldStateSaveSubsystem* Self = Get(DropOff);
     const FLevelSaveState* Level = Self && Self->ClaimRestore(DropOff) ? Self->FindLevelState(DropOff) : nullptr;

@@ -810,6 +810,8 @@ void UCardSubsystem::LoadSavedCards(const FCardSaveData& Data)
 
 void UCardSubsystem::CoopExportState(FCardCoopMirror& Out) const
 {
+    const bool bWorld = GetGameInstance() && GetGameInstance()->GetWorld();
+    const float Now = bWorld ? static_cast<float>(GetCardClockSeconds()) : SnapshotWorldSeconds;
     Out.Owned = OwnedCards;
     Out.Active.Reset();
     for (const FActiveCardEffect& Effect : ActiveEffects)
@@ -817,7 +819,7 @@ void UCardSubsystem::CoopExportState(FCardCoopMirror& Out) const
         FSavedActiveCardEffect& Saved = Out.Active.AddDefaulted_GetRef();
         Saved.Effect = Effect;
         Saved.RemainingSeconds = Effect.DurationMode == ECardDurationMode::Time
-                                     ? FMath::Max(0.f, Effect.ExpiryWorldTimeSeconds - SnapshotWorldSeconds)
+                                     ? FMath::Max(0.f, Effect.ExpiryWorldTimeSeconds - Now)
                                      : 0.f;
     }
 }

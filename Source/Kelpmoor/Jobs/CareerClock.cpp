@@ -4,9 +4,19 @@
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Framework/MainMenuCheck.h"
 
+bool FCareerClock::IsMenuWorld(const UWorld* World) const
+{
+    if (CheckedWorld.Get() != World)
+    {
+        CheckedWorld = const_cast<UWorld*>(World);
+        bCheckedWorldIsMenu = IsInMainMenu(World);
+    }
+    return bCheckedWorldIsMenu;
+}
+
 double FCareerClock::CountedWorldSeconds(const UWorld* World) const
 {
-    if (!World || World == BankedWorld.Get() || IsInMainMenu(World))
+    if (!World || World == BankedWorld.Get() || IsMenuWorld(World))
     {
         return 0.0;
     }
@@ -20,7 +30,7 @@ double FCareerClock::GetSeconds(const UGameInstance* Instance) const
 
 void FCareerClock::Bank(UWorld* World, const UGameInstance* Instance)
 {
-    if (!World || !World->IsGameWorld() || World == BankedWorld.Get() || IsInMainMenu(World) || !Instance ||
+    if (!World || !World->IsGameWorld() || World == BankedWorld.Get() || IsMenuWorld(World) || !Instance ||
         World->GetGameInstance() != Instance)
     {
         return;

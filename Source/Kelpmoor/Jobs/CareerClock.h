@@ -24,4 +24,10 @@ public:
 
     // The time a world adds to the clock: 0 for none, the banked one or the main menu.
     double CountedWorldSeconds(const UWorld* World) const;
+
+private:
+    // Whether the last world asked about is the main menu, worked out once per world.
+    bool IsMenuWorld(const UWorld* World) const;
+    mutable TWeakObjectPtr<UWorld> CheckedWorld;
+    mutable bool bCheckedWorldIsMenu = false;
 };

@@ -22,4 +22,12 @@ public:
 
     // Records the day and runs the haulage sites' daily update.
     void AdvanceDay(int32 Day);
+
+    // A haulable drop-off of the level: watched for filling up (a full one is noted at once).
+    void RegisterDropOff(AWasteDropOffPointBase* DropOff);
+    void UnregisterDropOff(AWasteDropOffPointBase* DropOff);
+    void HandleDropOffFilled(AWasteDropOffPointBase* DropOff);
+    // The registered drop-offs, and those that have filled since they were last emptied.
+    TArray<TWeakObjectPtr<AWasteDropOffPointBase>> RegisteredDropOffs;
+    TArray<TWeakObjectPtr<AWasteDropOffPointBase>> FilledDropOffs;
 };

@@ -845,15 +845,18 @@ bool UFactoryContractSubsystem::HostApplyCrewAction(APlayerController* Sender, E
                 PayloadTons = (Van->CollectionSphere->GetRemainingCapacityKg(WasteType) + Carried) * 0.001f;
             }
         }
+        // The host's own player reports what the host's own drop-offs weighed.
+        const bool bHostsOwn = Sender->IsLocalController();
         if (!std::isfinite(FloatArg) || !(FloatArg > MinTons))
         {
             Refusal = TEXT("the tonnes are not a positive amount");
         }
-        else if (!bWanted)
+        else if (!bHostsOwn && !bWanted)
         {
             Refusal = TEXT("no active contract wants that commodity");
         }
-        else if (FloatArg > GetCrewUnloadedTons(Sender, NameArg) + MinTons || FloatArg > PayloadTons + MinTons)
+        else if (!bHostsOwn &&
+                 (FloatArg > GetCrewUnloadedTons(Sender, NameArg) + MinTons || FloatArg > PayloadTons + MinTons))
         {
             Refusal = TEXT("more tonnes than that member unloaded");
         }
@@ -878,7 +881,7 @@ bool UFactoryContractSubsystem::HostApplyCrewAction(APlayerController* Sender, E
     default:
         for (FCrewUnloadTally& Tally : CrewUnloads)
         {
-            if (Tally.Member.Get() == Sender)
+            if (Tally.Member.Get() == Sender && !Sender->IsLocalController())
             {
                 Tally.TonsByCommodity.FindOrAdd(NameArg) -= FloatArg;
             }

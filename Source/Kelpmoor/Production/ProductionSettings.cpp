@@ -47,8 +47,8 @@ KP_END_CLASS()
 
 namespace {
 using ProductionAmountList = std::initializer_list<std::pair<const TCHAR*, float>>;
-using EPRK = EProductionResourceKind;
-using EW = EWasteType;
+using ProductionKindOf = EProductionResourceKind;
+using ProductionWasteOf = EWasteType;
 
 TArray<FProductionAmount> ProductionAmountsOf(ProductionAmountList List)
 {
@@ -75,7 +75,7 @@ FText ProductionTextOf(const TCHAR* Text)
     return FText::FromString(FString(Text));
 }
 
-FProductionResourceDef ProductionResourceOf(const TCHAR* Id, const TCHAR* Name, EPRK Kind, float UnitWeightKg,
+FProductionResourceDef ProductionResourceOf(const TCHAR* Id, const TCHAR* Name, ProductionKindOf Kind, float UnitWeightKg,
                                             const TCHAR* Commodity, float BaseValue, float Direct, float Hauled,
                                             const TCHAR* Buyer, FLinearColor Colour, const TCHAR* Description)
 {
@@ -220,7 +220,7 @@ FRebuildProjectDef ProductionRebuildOf(const TCHAR* Id, const TCHAR* Name, Produ
 
 void AddProductionResources(TArray<FProductionResourceDef>& R)
 {
-    const EPRK M = EPRK::Material, C = EPRK::Component, P = EPRK::Product;
+    const ProductionKindOf M = ProductionKindOf::Material, C = ProductionKindOf::Component, P = ProductionKindOf::Product;
     const TCHAR* IS = TEXT("IndustrialSupplier");
     const TCHAR* BM = TEXT("BuildersMerchant");
     const TCHAR* TE = TEXT("TechExport");
@@ -271,14 +271,14 @@ void AddProductionResources(TArray<FProductionResourceDef>& R)
 
 void AddProductionSortingYields(TArray<FWasteSortingYield>& Y)
 {
-    Y.Add(ProductionYieldOf(EW::Recycling, {{TEXT("Plastic"), 280}, {TEXT("Glass"), 220}, {TEXT("Paper"), 330}, {TEXT("ScrapMetal"), 90}, {TEXT("Aluminium"), 30}}));
-    Y.Add(ProductionYieldOf(EW::Plastic, {{TEXT("Plastic"), 880}}));
-    Y.Add(ProductionYieldOf(EW::Glass, {{TEXT("Glass"), 950}}));
-    Y.Add(ProductionYieldOf(EW::Cardboard, {{TEXT("Paper"), 930}}));
-    Y.Add(ProductionYieldOf(EW::Metal, {{TEXT("ScrapMetal"), 820}, {TEXT("Aluminium"), 40}, {TEXT("Copper"), 12}, {TEXT("Rubber"), 8}}));
-    Y.Add(ProductionYieldOf(EW::ConstructionWaste, {{TEXT("Aggregate"), 700}, {TEXT("ScrapMetal"), 60}, {TEXT("Timber"), 60}, {TEXT("ConstructionMaterials"), 0.4f}}));
-    Y.Add(ProductionYieldOf(EW::WoodWaste, {{TEXT("Timber"), 600}, {TEXT("WoodChips"), 300}, {TEXT("ScrapMetal"), 20}, {TEXT("TimberBoards"), 0.5f}}));
-    Y.Add(ProductionYieldOf(EW::ElectronicWaste, {{TEXT("Electronics"), 12}, {TEXT("Copper"), 60}, {TEXT("Plastic"), 350}, {TEXT("ScrapMetal"), 300}, {TEXT("Aluminium"), 50}, {TEXT("Batteries"), 4}}));
+    Y.Add(ProductionYieldOf(ProductionWasteOf::Recycling, {{TEXT("Plastic"), 280}, {TEXT("Glass"), 220}, {TEXT("Paper"), 330}, {TEXT("ScrapMetal"), 90}, {TEXT("Aluminium"), 30}}));
+    Y.Add(ProductionYieldOf(ProductionWasteOf::Plastic, {{TEXT("Plastic"), 880}}));
+    Y.Add(ProductionYieldOf(ProductionWasteOf::Glass, {{TEXT("Glass"), 950}}));
+    Y.Add(ProductionYieldOf(ProductionWasteOf::Cardboard, {{TEXT("Paper"), 930}}));
+    Y.Add(ProductionYieldOf(ProductionWasteOf::Metal, {{TEXT("ScrapMetal"), 820}, {TEXT("Aluminium"), 40}, {TEXT("Copper"), 12}, {TEXT("Rubber"), 8}}));
+    Y.Add(ProductionYieldOf(ProductionWasteOf::ConstructionWaste, {{TEXT("Aggregate"), 700}, {TEXT("ScrapMetal"), 60}, {TEXT("Timber"), 60}, {TEXT("ConstructionMaterials"), 0.4f}}));
+    Y.Add(ProductionYieldOf(ProductionWasteOf::WoodWaste, {{TEXT("Timber"), 600}, {TEXT("WoodChips"), 300}, {TEXT("ScrapMetal"), 20}, {TEXT("TimberBoards"), 0.5f}}));
+    Y.Add(ProductionYieldOf(ProductionWasteOf::ElectronicWaste, {{TEXT("Electronics"), 12}, {TEXT("Copper"), 60}, {TEXT("Plastic"), 350}, {TEXT("ScrapMetal"), 300}, {TEXT("Aluminium"), 50}, {TEXT("Batteries"), 4}}));
 }
 
 void AddProductionBreakdowns(TArray<FItemBreakdownDef>& B)
@@ -332,7 +332,7 @@ void AddProductionSites(TArray<FProductionSiteDef>& S)
     FProductionSiteDef& Recycling = S.Add_GetRef(ProductionSiteOf(
         {TEXT("RecyclingCentre"), TEXT("General Recycling Centre"), Pr, 20000, {}, 3, nullptr, nullptr, {}, 400, 45, 6000, 1},
         {TEXT("StarterTown.RecyclingCentre"), TEXT("StarterTown.GlassDepot"), TEXT("StarterTown.CardboardDepot"), TEXT("UrbanDecay.PlasticDepot"), TEXT("Industrial.GlassPlant"), TEXT("Industrial.PaperMill"), TEXT("Industrial.PlasticPlant")},
-        {EW::Recycling, EW::Glass, EW::Cardboard, EW::Plastic}, FLinearColor(0.25f, 0.6f, 0.95f, 1),
+        {ProductionWasteOf::Recycling, ProductionWasteOf::Glass, ProductionWasteOf::Cardboard, ProductionWasteOf::Plastic}, FLinearColor(0.25f, 0.6f, 0.95f, 1),
         TEXT("Take over the town's recycling sorting. Mixed recycling is split into plastic, glass, metal and paper; single-stream glass, plastic and cardboard are cleaned and baled."),
         TEXT("Unload at the Recycling Centre and the glass, cardboard and plastic depots in Lower Tipping, the Plastic Depot in Urban Decay, and the Glass, Paper and Plastics works' tipping bays on the Ashcombe Trading Estate (Industrial Sector).")));
     Recycling.Upgrades.Add(ProductionUpgradeOf(TEXT("Second Sorting Line"), 12000, {}, 4, 1.25f, 1, 0, 0, TEXT("Another picking line and a faster conveyor.")));
@@ -341,20 +341,20 @@ void AddProductionSites(TArray<FProductionSiteDef>& S)
 
     FProductionSiteDef& Dismantling = S.Add_GetRef(ProductionSiteOf(
         {TEXT("DismantlingYard"), TEXT("Scrap & Appliance Dismantling Yard"), Pr, 85000, {}, 6, nullptr, nullptr, {TEXT("RecyclingCentre")}, 300, 40, 5000, 2},
-        {TEXT("StarterTown.ScrapYard"), TEXT("Port.ElectronicsRecovery"), TEXT("Industrial.MetalSmelter")}, {EW::Metal},
+        {TEXT("StarterTown.ScrapYard"), TEXT("Port.ElectronicsRecovery"), TEXT("Industrial.MetalSmelter")}, {ProductionWasteOf::Metal},
         FLinearColor(0.95f, 0.65f, 0.15f, 1),
         TEXT("Strip fridges, washing machines, motorbikes, bikes and engines into metal, copper, motors and parts instead of selling them by the tonne. Fridges and freezers are degassed first."),
         TEXT("Unload metal and appliances at the Scrap Metal Yard (Lower Tipping) or the steel mill's scrap bay (Industrial Sector).")));
     Dismantling.bDismantlesBulkyItems = true;
     Dismantling.Upgrades.Add(ProductionUpgradeOf(TEXT("Extra Dismantling Bay"), 30000, {}, 7, 1.2f, 1, 0, 0, TEXT("A third bay and an overhead hoist.")));
     FProductionSiteUpgrade& Weee = Dismantling.Upgrades.Add_GetRef(ProductionUpgradeOf(TEXT("Electronics Recovery Bay"), 120000, {{TEXT("MachineParts"), 4}}, 12, 1, 0, 0, 0, TEXT("A proper WEEE bench: circuit boards come out of appliances instead of going to landfill, and the yard takes electronic waste where the region allows it.")));
-    Weee.ExtraAcceptedWasteTypes.Add(EW::ElectronicWaste);
+    Weee.ExtraAcceptedWasteTypes.Add(ProductionWasteOf::ElectronicWaste);
     Weee.bRecoversElectronics = true;
     Dismantling.Upgrades.Add(ProductionUpgradeOf(TEXT("Hydraulic Shears & Baler"), 350000, {{TEXT("MachineFrame"), 2}}, 18, 1.75f, 0, 0.15f, 10000, TEXT("Cuts dismantling time and gets more metal out of every item.")));
 
     FProductionSiteDef& Construction = S.Add_GetRef(ProductionSiteOf(
         {TEXT("ConstructionPlant"), TEXT("Construction Waste Plant"), Pr, 150000, {}, 8, TEXT("UrbanDecayDistrict"), nullptr, {}, 2000, 60, 30000, 1},
-        {TEXT("UrbanDecay.RubbleYard")}, {EW::ConstructionWaste}, FLinearColor(0.6f, 0.58f, 0.52f, 1),
+        {TEXT("UrbanDecay.RubbleYard")}, {ProductionWasteOf::ConstructionWaste}, FLinearColor(0.6f, 0.58f, 0.52f, 1),
         TEXT("Crushes rubble into aggregate, pulls out reinforcing steel and sound timber, and saves whole bricks."),
         TEXT("Unload rubble at the Construction & Demolition Yard (Urban Decay District).")));
     Construction.Upgrades.Add(ProductionUpgradeOf(TEXT("Mobile Crusher"), 60000, {}, 10, 1.5f, 1, 0, 0, TEXT("A second crusher line.")));
@@ -362,7 +362,7 @@ void AddProductionSites(TArray<FProductionSiteDef>& S)
 
     FProductionSiteDef& Wood = S.Add_GetRef(ProductionSiteOf(
         {TEXT("WoodYard"), TEXT("Wood Recycling Yard"), Pr, 120000, {}, 10, IS, nullptr, {}, 800, 50, 12000, 1},
-        {TEXT("Industrial.TimberRecycler")}, {EW::WoodWaste}, FLinearColor(0.6f, 0.4f, 0.2f, 1),
+        {TEXT("Industrial.TimberRecycler")}, {ProductionWasteOf::WoodWaste}, FLinearColor(0.6f, 0.4f, 0.2f, 1),
         TEXT("Pallets, furniture and offcuts: reusable timber is de-nailed and stacked, boards are saved, the rest is chipped."),
         TEXT("Unload wood waste at the Timber Recycling Yard (Industrial Sector).")));
     Wood.Upgrades.Add(ProductionUpgradeOf(TEXT("Second Saw Line & Chipper"), 50000, {}, 12, 1.25f, 1, 0, 0, TEXT("Twice the throughput.")));
@@ -424,13 +424,13 @@ void AddProductionSites(TArray<FProductionSiteDef>& S)
 
     FProductionSiteDef& Energy = S.Add_GetRef(ProductionSiteOf(
         {TEXT("EnergyRecovery"), TEXT("Doduduzado Energy Recovery"), Pr, 600000, {}, 35, MI, nullptr, {}, 3000, 60, 60000, 2},
-        {TEXT("Mega.EnergyFromWaste")}, {EW::MixedWaste, EW::GreenWaste, EW::FoodWaste, EW::WoodWaste}, FLinearColor(1, 0.6f, 0.2f, 1),
+        {TEXT("Mega.EnergyFromWaste")}, {ProductionWasteOf::MixedWaste, ProductionWasteOf::GreenWaste, ProductionWasteOf::FoodWaste, ProductionWasteOf::WoodWaste}, FLinearColor(1, 0.6f, 0.2f, 1),
         TEXT("Take over the energy-from-waste plant: what's tipped in its bays in PROCESS mode is burnt for electricity, sold to the grid as it's made, with aggregate and metal recovered from the ash. Your own power cuts every factory's running costs by a quarter."),
         TEXT("Unload general, garden, food and wood waste at Doduduzado Energy Recovery's bays (Mega Industrial Region).")));
-    Energy.SiteYields.Add(ProductionYieldOf(EW::MixedWaste, {{TEXT("Electricity"), 0.65f}, {TEXT("Aggregate"), 200}, {TEXT("ScrapMetal"), 25}, {TEXT("Aluminium"), 3}}));
-    Energy.SiteYields.Add(ProductionYieldOf(EW::GreenWaste, {{TEXT("Electricity"), 0.05f}, {TEXT("Aggregate"), 60}}));
-    Energy.SiteYields.Add(ProductionYieldOf(EW::FoodWaste, {{TEXT("Electricity"), 0.04f}, {TEXT("Aggregate"), 40}}));
-    Energy.SiteYields.Add(ProductionYieldOf(EW::WoodWaste, {{TEXT("Electricity"), 0.06f}, {TEXT("Aggregate"), 30}, {TEXT("ScrapMetal"), 15}}));
+    Energy.SiteYields.Add(ProductionYieldOf(ProductionWasteOf::MixedWaste, {{TEXT("Electricity"), 0.65f}, {TEXT("Aggregate"), 200}, {TEXT("ScrapMetal"), 25}, {TEXT("Aluminium"), 3}}));
+    Energy.SiteYields.Add(ProductionYieldOf(ProductionWasteOf::GreenWaste, {{TEXT("Electricity"), 0.05f}, {TEXT("Aggregate"), 60}}));
+    Energy.SiteYields.Add(ProductionYieldOf(ProductionWasteOf::FoodWaste, {{TEXT("Electricity"), 0.04f}, {TEXT("Aggregate"), 40}}));
+    Energy.SiteYields.Add(ProductionYieldOf(ProductionWasteOf::WoodWaste, {{TEXT("Electricity"), 0.06f}, {TEXT("Aggregate"), 30}, {TEXT("ScrapMetal"), 15}}));
     Energy.AutoSellResources = ProductionNamesOf({TEXT("Electricity")});
     Energy.FactoryRunningCostMultiplier = 0.75f;
     Energy.Upgrades.Add(ProductionUpgradeOf(TEXT("Second Turbine"), 900000, {{TEXT("MachineFrame"), 3}}, 37, 1.3f, 1, 0, 40000, TEXT("Another furnace line and a faster grate.")));

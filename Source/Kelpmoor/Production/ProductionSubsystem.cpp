@@ -1349,13 +1349,8 @@ float UProductionSubsystem::GetUnitValue(const UObject* WorldContext, FName Reso
     FMarketCommodityState State;
     if (!Market || !Market->GetCommodityState(Res->MarketCommodityId, State))
         return Res->BaseValue;
-    float CardMultiplier = 1.f;
-    if (const UCardSubsystem* Cards = ProductionServiceOf<UCardSubsystem>(WorldContext))
-    {
-        if (const FActiveCardEffect* Effect =
-                Cards->FindRunningEffectForCommodity(ECardEffectType::CommodityValueBonus, Res->MarketCommodityId))
-            CardMultiplier = 1.f + Effect->Magnitude;
-    }
+    const UCardSubsystem* Cards = ProductionServiceOf<UCardSubsystem>(WorldContext);
+    const float CardMultiplier = Cards ? Cards->GetCommodityValueMultiplier(Res->MarketCommodityId) : 1.f;
     return Market->GetCurrentPricePerTon(Res->MarketCommodityId) * CardMultiplier * 0.001f;
 }
 

@@ -24,6 +24,12 @@ public:
     // The region's horizontal bounds in world space.
     bool GetRegionBounds(FName RegionId, FBox2D& OutBounds) const;
     bool IsRegionLoaded(FName RegionId) const;
+    // Asks for a neighbouring region to be streamed in; false with the reason when it cannot be.
+    bool RequestRegionLoad(FName RegionId, FString& OutReason);
+    // Logs the region grid: each catalogue region with its neighbours, and the regions streamed in.
+    void DebugLogState() const;
+    // Whether this world streams its neighbours (its persistent level is a region's map).
+    bool bActive = false;
 
 protected:
     FBox2D CurrentBounds;

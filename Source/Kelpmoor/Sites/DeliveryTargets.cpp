@@ -3,6 +3,7 @@
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/World.h"
+#include "Kelpmoor/Production/ProductionSubsystem.h"
 #include "Kelpmoor/Regions/RegionSettings.h"
 #include "Kelpmoor/Sites/ProcessingFacilityBase.h"
 
@@ -17,6 +18,13 @@ bool IsDeliveryTargetUnlocked(const UGameInstance* Instance, FName CommodityId)
     if (!CommodityId.ToString().StartsWith(TEXT("Material.")))
     {
         return true;
+    }
+    if (const UProductionSubsystem* Production = Instance->GetSubsystem<UProductionSubsystem>())
+    {
+        if (Production->ProducesCommodity(CommodityId))
+        {
+            return true;
+        }
     }
     for (TActorIterator<AProcessingFacilityBase> It(World); It; ++It)
     {

@@ -7,5 +7,6 @@ class AProductShipmentBay : public AWasteDropOffPointBase
     KP_CLASS(AProductShipmentBay, AWasteDropOffPointBase)
 
 public:
-    bool KeepsSavedFill() const override { return false; }
+    // Goods to be hauled out: their fill is not kept across loads.
+    bool IsGoodsContainer() const override { return true; }
 };

@@ -14,5 +14,7 @@ public:
     // Weight of the load, kg; also the capacity.
     float LoadWeightKg = 18000.f;
 
-    bool KeepsSavedFill() const override { return false; }
+    // Goods to be hauled out: their fill is not kept across loads.
+    bool IsGoodsContainer() const override { return true; }
+    FName GetSupplyResourceId() const override { return ResourceId; }
 };

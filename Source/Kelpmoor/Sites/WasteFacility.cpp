@@ -1,11 +1,25 @@
 #include "Kelpmoor/Sites/WasteFacility.h"
 
+#include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Physics/BoxComponent.h"
+#include "Engine/Render/StaticMesh.h"
+#include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/Collection/CollectionComponent.h"
+#include "Kelpmoor/Sites/WasteFacilitySettings.h"
+#include "Kelpmoor/UI/HUD/JobAreaHighlightComponent.h"
+#include "Kelpmoor/UI/HUD/WasteSignComponent.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+
 KP_BEGIN_CLASS(AWasteFacility)
 KP_PROPERTY(FacilityId, Editable)
+KP_REFERENCE(MeshOverride, Editable)
 KP_PROPERTY(MeshYaw, Editable)
 KP_PROPERTY(bMeshPivotOnGround, Editable)
+KP_REFERENCE(ApronMeshOverride, Editable)
 KP_PROPERTY(BayHalfExtent, Editable)
 KP_PROPERTY(BuildingSetbackCm, Editable)
+KP_REFERENCE(ApronMesh, Plain)
+KP_REFERENCE(DropZoneHighlight, Plain)
 KP_PROPERTY(DropZoneShowDistanceCm, Editable)
 KP_END_CLASS()
 
@@ -15,4 +29,158 @@ AWasteFacility::AWasteFacility()
     MaximumCapacity = 200000.f;
     RewardScale = 0.f;
     bHaulableContainer = false;
+    PrimaryActorTick.bCanEverTick = true;
+    PrimaryActorTick.TickInterval = 1.f;
+
+    ApronMesh = CreateDefaultSubobject<UStaticMeshComponent>(FName("ApronMesh"));
+    ApronMesh->SetupAttachment(ReceptionArea);
+    ApronMesh->SetCollisionProfileName(FName("BlockAll"), false);
+    ApronMesh->SetCollisionResponseToChannel(ECC_Camera, ECR_Ignore);
+    ApronMesh->SetVisibility(false);
+
+    DropZoneHighlight = CreateDefaultSubobject<UJobAreaHighlightComponent>(FName("DropZoneHighlight"));
+    DropZoneHighlight->SetupAttachment(ReceptionArea);
+    DropZoneHighlight->bShownAtStart = false;
+}
+
+void AWasteFacility::OnConstruction(const FTransform& Transform)
+{
+    ApplyFacilityDefinition();
+    RefreshContainerParts();
+    RefreshSign();
+}
+
+void AWasteFacility::BeginPlay()
+{
+    ApplyFacilityDefinition();
+    Super::BeginPlay();
+    if (DropZoneHighlight)
+    {
+        const double Half = DropZoneHighlight->MaxDrawHeightCm * 0.5;
+        DropZoneHighlight->SetRelativeLocation(FVector(0.0, 0.0, Half - BayHalfExtent.Z));
+        DropZoneHighlight->SetBoxExtent(FVector(BayHalfExtent.X, BayHalfExtent.Y, Half));
+        DropZoneHighlight->SetShown(false);
+    }
+}
+
+void AWasteFacility::ApplyFacilityDefinition()
+{
+    const UWasteFacilitySettings* Settings = GetDefault<UWasteFacilitySettings>();
+    const FWasteFacilityDefinition* Entry = Settings->FindFacility(FacilityId);
+    if (Entry)
+    {
+        DropOffName = Entry->DisplayName.ToString();
+        AcceptedWasteTypes = Entry->AcceptedWasteTypes;
+        RequiredFeature = Entry->RequiredFeature;
+        DisposalFeePerTon = Entry->DisposalFeePerTon;
+        MaximumCapacity = Entry->StorageCapacityKg;
+        ProcessingKgPerSecond = Entry->ProcessingKgPerSecond;
+    }
+    if (ReceptionArea) ReceptionArea->SetBoxExtent(BayHalfExtent, true);
+    if (ApronMesh)
+    {
+        ApronMesh->SetStaticMesh(ApronMeshOverride);
+        ApronMesh->SetVisibility(ApronMeshOverride != nullptr);
+        ApronMesh->SetCollisionEnabled(ApronMeshOverride ? ECollisionEnabled::QueryAndPhysics : ECollisionEnabled::NoCollision);
+        ApronMesh->SetRelativeLocationAndRotation(FVector(0.0, 0.0, -BayHalfExtent.Z), FRotator(0.0, 0.0, 0.0));
+    }
+
+    UStaticMesh* Building = nullptr;
+    FVector Scale(1.0, 1.0, 1.0);
+    if (MeshOverride)
+    {
+        Building = MeshOverride;
+    }
+    else if (Entry && !Entry->Mesh.IsNull())
+    {
+        Building = Entry->Mesh.LoadSynchronous();
+        Scale = Entry->MeshScale.IsNearlyZero(0.0001) ? Settings->PlaceholderMeshScale : Entry->MeshScale;
+    }
+    if (!Building)
+    {
+        Building = Settings->PlaceholderMesh.LoadSynchronous();
+        Scale = Settings->PlaceholderMeshScale;
+        if (!Building) return;
+    }
+    if (!ContainerMesh) return;
+    ContainerMesh->SetStaticMesh(Building);
+    ContainerMesh->SetRelativeScale3D(Scale);
+    const FRotator Yaw(0.0, MeshYaw, 0.0);
+    ContainerMesh->SetRelativeRotation(Yaw);
+
+    const FBox Bounds = Building->GetBounds();
+    const FVector Origin = Bounds.GetCenter();
+    const FVector Extent = Bounds.GetExtent();
+    const double YawRad = FMath::DegreesToRadians(double(MeshYaw));
+    const FVector ScaledOrigin = Yaw.RotateVector(Origin * Scale);
+    const FVector FlatOrigin = Yaw.RotateVector(FVector(Origin.X * Scale.X, Origin.Y * Scale.Y, 0.0));
+    const double Along = -(FMath::Abs(FMath::Cos(YawRad)) * Extent.X * Scale.X + FMath::Abs(FMath::Sin(YawRad)) * Extent.Y * Scale.Y) -
+                         (BuildingSetbackCm + BayHalfExtent.X) - FlatOrigin.X;
+    const double Across = -ScaledOrigin.Y;
+    const double Height = bMeshPivotOnGround ? -BayHalfExtent.Z : -BayHalfExtent.Z - (Origin.Z - Extent.Z) * Scale.Z;
+    ContainerMesh->SetRelativeLocation(FVector(Along, Across, Height));
+}
+
+void AWasteFacility::GetUnloadZone(FTransform& OutTransform, FVector& OutHalfExtent) const
+{
+    if (!ReceptionArea)
+    {
+        Super::GetUnloadZone(OutTransform, OutHalfExtent);
+        return;
+    }
+    const FTransform& World = ReceptionArea->GetComponentTransform();
+    OutTransform = FTransform(World.GetRotation(), World.GetLocation());
+    OutHalfExtent = ReceptionArea->GetScaledBoxExtent();
+}
+
+void AWasteFacility::RefreshSign()
+{
+    Super::RefreshSign();
+    if (!Sign) return;
+    const USceneComponent* Root = GetRootComponent();
+    const FVector Offset(-BayHalfExtent.X, 0.0, 650.0);
+    Sign->PlacementOffset = Root ? Root->GetComponentQuat().RotateVector(Offset) : Offset;
+    if (!Sign->bSignHidden) Sign->SetSignHidden(false);
+}
+
+void AWasteFacility::UpdateDropZoneHighlight()
+{
+    if (!DropZoneHighlight) return;
+    bool bWanted = false;
+    const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(UGameplayStatics::GetPlayerPawn(this, 0));
+    const UCollectionComponent* Hold = Van ? Van->CollectionSphere : nullptr;
+    if (Hold)
+    {
+        const USceneComponent* Root = GetRootComponent();
+        const USceneComponent* VanRoot = Van->GetRootComponent();
+        const FVector Here = Root ? Root->GetComponentLocation() : FVector(0.0, 0.0, 0.0);
+        const FVector There = VanRoot ? VanRoot->GetComponentLocation() : FVector(0.0, 0.0, 0.0);
+        if (FVector::Dist2D(Here, There) <= DropZoneShowDistanceCm)
+        {
+            for (const FWasteCargoLoad& Load : Hold->CargoLoads)
+            {
+                FString Reason;
+                if (Load.WeightKg > 0.0001f && CanAcceptDelivery(Van, Load.WasteType, Reason))
+                {
+                    bWanted = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (bWanted != DropZoneHighlight->IsShown()) DropZoneHighlight->SetShown(bWanted);
+}
+
+void AWasteFacility::Tick(float DeltaSeconds)
+{
+    Super::Tick(DeltaSeconds);
+    UpdateDropZoneHighlight();
+    if (CurrentStoredWeight <= 0.0001f || ProcessingKgPerSecond <= 0.f) return;
+    const float Before = CurrentStoredWeight;
+    const float Processed = FMath::Min(ProcessingKgPerSecond * DeltaSeconds, Before);
+    for (FWasteCargoLoad& Load : StoredLoads) Load.WeightKg *= 1.f - Processed / Before;
+    CurrentStoredWeight -= Processed;
+    if (CurrentStoredWeight < MaximumCapacity) bFullNotified = false;
+    RefreshFillVisuals();
+    OnFillChanged.Broadcast(this);
 }

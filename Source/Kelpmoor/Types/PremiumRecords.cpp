@@ -74,6 +74,12 @@ KP_PROPERTY(UtcTime, ReadOnly)
 KP_PROPERTY(ReceiptId, ReadOnly)
 KP_END_STRUCT()
 
+KP_BEGIN_STRUCT(FPremiumDeferredEarn)
+KP_PROPERTY(EarnKey, ReadOnly)
+KP_PROPERTY(Lids, ReadOnly)
+KP_PROPERTY(HeldOnDay, ReadOnly)
+KP_END_STRUCT()
+
 float FShopItemRow::GetDerivedPriceBundleDiscount() const
 {
     return std::clamp(BundleDiscount, 0.f, MaxBundleDiscount);

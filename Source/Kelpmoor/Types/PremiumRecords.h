@@ -133,3 +133,16 @@ struct FPremiumTransaction
     // Empty unless this was a store purchase.
     FString ReceiptId;
 };
+
+// Lids a once-only source could not pay because the day's earning cap was used up; paid, within the cap,
+// on a later UTC day.
+struct FPremiumDeferredEarn
+{
+    KP_STRUCT(FPremiumDeferredEarn)
+
+    // The earn key that was claimed.
+    FName EarnKey;
+    int32 Lids = 0;
+    // The UTC day ("%Y-%m-%d") the lids were held back.
+    FString HeldOnDay;
+};

@@ -48,7 +48,7 @@ struct FWasteSortingYield
 {
     KP_STRUCT(FWasteSortingYield)
 
-    EWasteType WasteType = EWasteType::MixedWaste;
+    EWasteType WasteType = EWasteType::Recycling;
     TArray<FProductionAmount> OutputsPerTonne;
 };
 

@@ -12,6 +12,7 @@
 #include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/VerticalBoxSlot.h"
+#include "Kelpmoor/Collection/GoldenBinSubsystem.h"
 #include "Kelpmoor/Economy/PremiumShopSettings.h"
 #include "Kelpmoor/Economy/PremiumWalletSubsystem.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
@@ -96,6 +97,8 @@ void UMessageLogHUDWidget::NativeOnInitialized()
             Haulage->OnHaulageMessage.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
         if (UPremiumWalletSubsystem* Wallet = Instance->GetSubsystem<UPremiumWalletSubsystem>())
             Wallet->OnLidsChanged.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleLidsChanged);
+        if (UGoldenBinSubsystem* GoldenBins = Instance->GetSubsystem<UGoldenBinSubsystem>())
+            GoldenBins->OnGoldenBinMessage.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
         if (UProductionSubsystem* Production = Instance->GetSubsystem<UProductionSubsystem>())
             Production->OnProductionMessage.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
         if (URivalSubsystem* Rivals = Instance->GetSubsystem<URivalSubsystem>())
@@ -129,6 +132,8 @@ void UMessageLogHUDWidget::NativeDestruct()
             Haulage->OnHaulageMessage.RemoveDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
         if (UPremiumWalletSubsystem* Wallet = Instance->GetSubsystem<UPremiumWalletSubsystem>())
             Wallet->OnLidsChanged.RemoveDynamic(this, &UMessageLogHUDWidget::HandleLidsChanged);
+        if (UGoldenBinSubsystem* GoldenBins = Instance->GetSubsystem<UGoldenBinSubsystem>())
+            GoldenBins->OnGoldenBinMessage.RemoveDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
         if (UProductionSubsystem* Production = Instance->GetSubsystem<UProductionSubsystem>())
             Production->OnProductionMessage.RemoveDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
         if (URivalSubsystem* Rivals = Instance->GetSubsystem<URivalSubsystem>())

@@ -13,6 +13,7 @@
 #include "Engine/Input/InputActionValue.h"
 #include "Engine/Input/InputMappingContext.h"
 #include "Engine/Input/Keys.h"
+#include "Engine/Physics/BoxComponent.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Render/CameraComponent.h"
 #include "Engine/Render/SpringArmComponent.h"
@@ -26,9 +27,11 @@
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
+#include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/InteractionRangeIndicatorComponent.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
+#include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Events/LaunchTrackerSubsystem.h"
 #include "Kelpmoor/Events/LuckyFindSubsystem.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
@@ -58,6 +61,7 @@
 #include "Kelpmoor/Vehicle/VehicleWheelAnimationComponent.h"
 #include "Kelpmoor/Vehicle/ViewDistanceComponent.h"
 #include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
+#include "Kelpmoor/Vehicle/WinterServiceComponent.h"
 #include "Kelpmoor/Vehicle/WorkshopInteractionComponent.h"
 #include "Kelpmoor/World/KnockableProp.h"
 
@@ -184,6 +188,18 @@ void VanPawnBroadcastRegionMessage(const AActor* Actor, const FString& Message)
     UGameInstance* Instance = UGameplayStatics::GetGameInstance(Actor);
     if (URegionSubsystem* Regions = Instance ? Instance->GetSubsystem<URegionSubsystem>() : nullptr)
         Regions->OnRegionMessage.Broadcast(Message, false);
+}
+
+// Whether the vehicle stands inside the world's first truck yard (false without one).
+bool VanPawnIsInsideYard(const AActor* Actor)
+{
+    TArray<AActor*> Yards;
+    UGameplayStatics::GetAllActorsOfClass(Actor, ATruckYardBase::StaticClass(), Yards);
+    const ATruckYardBase* Yard = Yards.IsEmpty() ? nullptr : Cast<ATruckYardBase>(Yards[0]);
+    if (!Yard || !Yard->YardArea) return false;
+    const FVector Local = Yard->YardArea->GetComponentTransform().InverseTransformPosition(Actor->GetActorLocation());
+    const FVector Extent = Yard->YardArea->GetUnscaledBoxExtent();
+    return FMath::Abs(Local.X) <= Extent.X && FMath::Abs(Local.Y) <= Extent.Y && FMath::Abs(Local.Z) <= Extent.Z;
 }
 
 float VanPawnAxis1D(const FInputActionValue& Value)
@@ -853,6 +869,7 @@ void ASorvoVanPawn::HandleInteractStarted()
         SetSweeperActive(!bSweeperActive);
         return;
     }
+    if (UWinterServiceComponent* Winter = FindComponentByClass<UWinterServiceComponent>()) Winter->Toggle();
 }
 
 void ASorvoVanPawn::HandleInteractReleased()
@@ -1005,6 +1022,17 @@ void ASorvoVanPawn::HandleHornReleased()
 void ASorvoVanPawn::HandleVehicleSwitch()
 {
     USorvoUISubsystem* UI = VanPawnUI(this);
-    if (!UI || UI->IsMenuScreenActive()) return;
+    UGameInstance* Instance = UGameplayStatics::GetGameInstance(this);
+    UFleetManagementSubsystem* Fleet = Instance ? Instance->GetSubsystem<UFleetManagementSubsystem>() : nullptr;
+    if (!UI || !Fleet || UI->IsMenuScreenActive()) return;
+    const FGuid Other = Fleet->GetOtherActiveVehicleId();
+    if (Other.IsValid() && !VanPawnIsInsideYard(this))
+    {
+        FString Reason;
+        FFleetVehicleData Vehicle;
+        if (Fleet->DriveActiveVehicle(Other, GetController(), false, Reason) && Fleet->GetVehicleData(Other, Vehicle))
+            VanPawnBroadcastRegionMessage(this, FString::Printf("Now driving %s.", *Vehicle.VehicleName));
+        return;
+    }
     UI->PushScreen(VanPawnScreenClass(TEXT("VehicleSelectionWidget")));
 }

@@ -381,9 +381,9 @@ bool UVehicleDamageSubsystem::IsPlayerBusy(const APawn* Pawn) const
     // Standing at a workshop or at the yard, where the entry prompt is offered.
     if (const auto* Van = Cast<ASorvoVanPawn>(Pawn))
     {
-        if (Van->GetWorkshopComponent() && Van->GetWorkshopComponent()->IsPromptVisible()) return true;
+        if (Van->GetWorkshopComponent() && Van->GetWorkshopComponent()->CanEnterWorkshop()) return true;
         if (const auto* Yard = Van->FindComponentByClass<UTruckYardInteractionComponent>())
-            if (Yard->IsPromptVisible()) return true;
+            if (Yard->CanEnterTruckYard()) return true;
     }
     return false;
 }

@@ -22,21 +22,15 @@ KP_END_CLASS()
 namespace {
 const TCHAR* const LampMeshPath = TEXT("/Game/Meshes/Lamppost/SM_Lamppost.SM_Lamppost");
 
-// "L_Docks" for "/Game/Levels/L_Docks" or "/Game/Levels/L_Docks.L_Docks".
-FString ShortPackageName(const FString& PackageName)
+// "/Game/Levels/L_Docks" for "/Game/Levels/L_Docks" or "/Game/Levels/L_Docks.L_Docks".
+FString StreetLampPackageName(const FString& PackageName)
 {
-    FString Name = PackageName;
-    int32 Slash = INDEX_NONE;
-    if (Name.FindLastChar(TEXT('/'), Slash))
-        Name = Name.RightChop(Slash + 1);
     int32 Dot = INDEX_NONE;
-    if (Name.FindChar(TEXT('.'), Dot))
-        Name = Name.Left(Dot);
-    return Name;
+    return PackageName.FindChar(TEXT('.'), Dot) ? PackageName.Left(Dot) : PackageName;
 }
 
-// The map name of the level an actor was placed in: the world's map for the persistent level, the
-// streamed package otherwise.
+// The package of the level an actor was placed in: the world's for the persistent level, the streamed
+// package otherwise.
 FString MapNameOfActorLevel(const AActor* Actor)
 {
     UWorld* World = Actor->GetWorld();
@@ -44,11 +38,11 @@ FString MapNameOfActorLevel(const AActor* Actor)
         return FString();
     ULevel* Level = Actor->GetLevel();
     if (!Level || Level == World->PersistentLevel)
-        return World->GetMapName();
+        return World->GetPackageName();
     for (ULevelStreaming* Streaming : ULevelStreaming::GetStreamingLevels(World))
         if (Streaming && Streaming->GetLoadedLevel() == Level)
-            return ShortPackageName(Streaming->GetWorldAssetPackageName());
-    return World->GetMapName();
+            return StreetLampPackageName(Streaming->GetWorldAssetPackageName());
+    return World->GetPackageName();
 }
 } // namespace
 

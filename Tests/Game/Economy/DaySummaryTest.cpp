@@ -88,7 +88,7 @@ TEST_F(DaySummaryTest, OnlyEarningsAndFinesCountAndAnIdleDayKeepsAnUnseenSummary
     const int32 LidsBefore = Wallet->GetBalance();
     Summary->NotifyDayEnded(3);
     EXPECT_GT(Wallet->GetBalance(), LidsBefore);
-    EXPECT_EQ(Wallet->Ledger.Last().Source.StartsWith(TEXT("Earn:DayGrade.")), true);
+    EXPECT_EQ(Wallet->GetLedger().Last().Source.StartsWith(TEXT("Earn:DayGrade.")), true);
     EXPECT_FLOAT_EQ(Summary->Earnings, 0.f);
     ASSERT_TRUE(Summary->bHasPendingSummary);
     EXPECT_EQ(Summary->PendingSummary.DayNumber, 3);

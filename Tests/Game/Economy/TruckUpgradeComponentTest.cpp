@@ -180,7 +180,7 @@ TEST_F(TruckUpgradeComponentTest, RefusalsComeInTheirOrderAndChargeNothing)
     Economy->FundsGBP = 1000000.f;
     Upgrades->InstalledTierIndexByCategory.Add(ECat::WasteHandling, 0);
     EXPECT_FALSE(Upgrades->CanPurchaseNextUpgrade(ECat::WasteHandling, Reason));
-    EXPECT_EQ(Reason, TEXT("Requires Ops.HazardousWaste (expand into a new region to unlock it)."));
+    EXPECT_EQ(Reason, TEXT("Requires Hazardous Waste Operations (expand into a new region to unlock it)."));
 
     Upgrades->InstalledTierIndexByCategory.Add(ECat::Efficiency, 1);
     EXPECT_FALSE(Upgrades->CanPurchaseNextUpgrade(ECat::Efficiency, Reason));

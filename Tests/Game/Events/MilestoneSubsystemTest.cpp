@@ -7,6 +7,7 @@
 #include "Engine/Framework/PlayerController.h"
 #include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Audio/DialogueAsset.h"
+#include "Engine/Audio/SoundBase.h"
 #include "Kelpmoor/Audio/DialogueComponent.h"
 #include "Kelpmoor/Audio/NewGameIntroSubsystem.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
@@ -103,6 +104,7 @@ TEST_F(MilestoneSubsystemTest, CatalogueHoldsEveryNamedMilestoneOnceAndFortyEigh
     EXPECT_EQ(Ids.Num(), 48);
     EXPECT_EQ(Settings->CountMilestones[6].Id, FName(TEXT("BinLaunch50_1")));
     EXPECT_EQ(Settings->CountMilestones.Last().Id, FName(TEXT("ConeLaunch100_1000000")));
+    EXPECT_NE(Settings->StampSound.LoadSynchronous(), nullptr) << "the stamp sound is our own content";
 }
 
 TEST_F(MilestoneSubsystemTest, FirstUpgradePaysOnceAndSaysWhatItPaid)
@@ -238,6 +240,7 @@ TEST_F(MilestoneSubsystemTest, MentorLinesWaitForTheMenuAndStartAtMostOneEveryHa
     ASSERT_NE(Dialogue->ActiveDialogue, nullptr);
     EXPECT_EQ(Dialogue->Lines.Num(), 2);
     EXPECT_EQ(Dialogue->Lines[0].SpeakerName.ToString(), FString(TEXT("Zediv Iva")));
+    EXPECT_NE(Dialogue->Lines[0].Portrait, nullptr) << "the mentor's Happy portrait";
     // The second waits while the first plays, then starts on a later tick.
     while (Dialogue->IsRunning())
         Dialogue->Advance();

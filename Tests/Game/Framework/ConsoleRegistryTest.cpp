@@ -42,6 +42,8 @@ const FExpectedCommand GExpectedCommands[] = {
      "Litter.Restore: puts every swept litter patch in this world back and forgets it in the save (testing)."},
     {"Litter.Status", W,
      "Litter.Status: how many litter patches this world has, how many are cleared, and the pieces left."},
+    {"GoldenBins.Status", W,
+     "GoldenBins.Status: the golden bins standing in this world per region, and how many this save has found."},
     {"Collection.Day", WW,
      "Collection.Day <Mon..Sun | 0-6 | clock>: shows that day's bin round now (clock = follow the game clock again)."},
     {"Collection.Status", WW, "Today's bin collection round and how many property bins are out / put away."},
@@ -229,7 +231,7 @@ TEST(ConsoleRegistry, ListingHoldsEveryCommandWithItsHelpAndKind)
     std::set<std::string> Distinct;
     for (const FExpectedCommand& Expected : GExpectedCommands)
         Distinct.insert(Expected.Name);
-    ASSERT_EQ(Distinct.size(), 114u);
+    ASSERT_EQ(Distinct.size(), 115u);
 
     // Registered at start-up: nothing in the test registers them.
     TMap<FString, FString> Listed;
@@ -249,7 +251,7 @@ TEST(ConsoleRegistry, ListingHoldsEveryCommandWithItsHelpAndKind)
         EXPECT_EQ(Row->Kind, Expected.Kind);
     }
     // One registration per name: the table holds no duplicate that the console would refuse.
-    EXPECT_EQ(FKelpmoorConsoleRegistry::GetCommandRows().Num(), 114);
+    EXPECT_EQ(FKelpmoorConsoleRegistry::GetCommandRows().Num(), 115);
 }
 
 TEST(ConsoleRegistry, RadioRegionIsTheVehicleRadioOverride)

@@ -2,6 +2,7 @@
 // a card's clock across a level change.
 #include <gtest/gtest.h>
 
+#include "Engine/Config/ConfigCache.h"
 #include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
@@ -9,6 +10,8 @@
 #include "Kelpmoor/Economy/WasteMarketSubsystem.h"
 #include "Kelpmoor/Jobs/CardSettings.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
+#include "Kelpmoor/Jobs/ContractSettings.h"
+#include "Kelpmoor/Events/MilestoneSettings.h"
 #include "Kelpmoor/Types/GameRandom.h"
 #include "Support/PlayTest.h"
 
@@ -265,6 +268,33 @@ TEST_F(CardSubsystemTest, ALoadedTimeEffectRunsNoLongerThanItsCardNowLasts)
     EXPECT_NE(Cards->ActiveEffects[0].InstanceId, Cards->OwnedCards[0].InstanceId);
 }
 
+TEST_F(CardSubsystemTest, ClientsMirrorTheHostsHandAndEffects)
+{
+    ASSERT_TRUE(Play1(TEXT("BiggerBin")));
+    ASSERT_TRUE(Cards->GrantCard(FName(TEXT("FastLoader"))));
+    FCardCoopMirror Mirror;
+    Cards->CoopExportState(Mirror);
+    ASSERT_EQ(Mirror.Active.Num(), 1);
+    EXPECT_NEAR(Mirror.Active[0].RemainingSeconds, 1800.f, 1.5f);
+
+    Cards->CoopResetState();
+    EXPECT_TRUE(Cards->OwnedCards.IsEmpty() && Cards->ActiveEffects.IsEmpty() && Cards->CardHistory.IsEmpty());
+    for (FOwnedCard& Card : Mirror.Owned)
+        Card.InstanceId += 500;
+    TArray<FName> Played;
+    Cards->OnCardPlayed.AddLambda([&](FName Id) { Played.Add(Id); });
+    Cards->CoopImportState(Mirror);
+    Cards->CoopImportState(Mirror);
+    EXPECT_EQ(Played, TArray<FName>({FName(TEXT("BiggerBin"))}));
+    EXPECT_GT(Cards->NextInstanceId, Mirror.Owned[0].InstanceId);
+    EXPECT_FLOAT_EQ(Cards->GetCargoCapacityMultiplier(), 1.25f);
+    // In a session a level gained deals no card on its own.
+    Play->World()->SetNetMode(NM_ListenServer);
+    Cards->HandlePlayerLeveledUp(2);
+    Play->World()->SetNetMode(NM_Standalone);
+    EXPECT_EQ(Cards->OwnedCards.Num(), 1);
+}
+
 // A card played late in one level keeps its own clock through the next level.
 TEST_F(CardSubsystemTest, ATimeCardPlayedBeforeALevelChangeEndsOnTimeAfterIt)
 {
@@ -280,5 +310,47 @@ TEST_F(CardSubsystemTest, ATimeCardPlayedBeforeALevelChangeEndsOnTimeAfterIt)
     Cards->PruneExpiredEffects();
     EXPECT_TRUE(Cards->ActiveEffects.IsEmpty());
     EXPECT_FLOAT_EQ(Cards->GetCargoCapacityMultiplier(), 1.f);
+}
+} // namespace
+
+namespace
+{
+// The card pool, the contract templates and the milestone definitions are replaced whole by the configuration.
+TEST(CareerSettings, ConfigurationReplacesThePoolTheTemplatesAndTheMilestones)
+{
+    FConfigCache& Config = FConfigCache::Get();
+    const TCHAR* CardSection = TEXT("CardSettingsOverrideTest");
+    Config.SetArray(CardSection, TEXT("CardPool"),
+                    {TEXT("(CardId=Lucky,Rarity=Epic,EffectType=CargoCapacityBonus,Magnitude=0.5,Tags=(Fuel,Volume))")},
+                    GGameIni);
+    Config.SetInt(CardSection, TEXT("MaxActiveCards"), 5, GGameIni);
+    UCardSettings* Cards = NewObject<UCardSettings>();
+    Config.LoadObjectConfig(Cards, GGameIni, CardSection);
+    ASSERT_EQ(Cards->CardPool.Num(), 1);
+    EXPECT_EQ(Cards->CardPool[0].Rarity, ECardRarity::Epic);
+    EXPECT_EQ(Cards->CardPool[0].Tags, (TArray<ECardTag>{ECardTag::Fuel, ECardTag::Volume}));
+    EXPECT_FLOAT_EQ(Cards->CardPool[0].CooldownSeconds, 30.f);
+    EXPECT_EQ(Cards->MaxActiveCards, 5);
+
+    const TCHAR* ContractSection = TEXT("ContractSettingsOverrideTest");
+    Config.SetArray(ContractSection, TEXT("ContractTemplates"),
+                    {TEXT("(TemplateId=Tiny,ContractName=\"Tiny Run\",Objectives=((CommodityId=Waste.Glass,MinTons=1,MaxTons=2)))")},
+                    GGameIni);
+    UContractSettings* Contracts = NewObject<UContractSettings>();
+    Config.LoadObjectConfig(Contracts, GGameIni, ContractSection);
+    ASSERT_EQ(Contracts->ContractTemplates.Num(), 1);
+    EXPECT_EQ(Contracts->ContractTemplates[0].ContractName, FString(TEXT("Tiny Run")));
+    EXPECT_FLOAT_EQ(Contracts->ContractTemplates[0].Objectives[0].MaxTons, 2.f);
+    EXPECT_EQ(Contracts->MaxAvailableContracts, 8);
+
+    const TCHAR* MilestoneSection = TEXT("MilestoneSettingsOverrideTest");
+    Config.SetArray(MilestoneSection, TEXT("CountMilestones"), {TEXT("(Id=Bins_5,Threshold=5,CashBonus=10)")}, GGameIni);
+    Config.SetBool(MilestoneSection, TEXT("bEnableMilestones"), false, GGameIni);
+    UMilestoneSettings* Milestones = NewObject<UMilestoneSettings>();
+    Config.LoadObjectConfig(Milestones, GGameIni, MilestoneSection);
+    ASSERT_EQ(Milestones->CountMilestones.Num(), 1);
+    EXPECT_EQ(Milestones->CountMilestones[0].Threshold, 5);
+    EXPECT_FALSE(Milestones->bEnableMilestones);
+    EXPECT_EQ(Milestones->Milestones.Num(), 25);
 }
 } // namespace

@@ -95,8 +95,14 @@ TEST(CareerExecutable, MilestoneTriggerPaysLevelsUpDealsCardsAndTheBoardOffersAf
     ASSERT_TRUE(Save->LoadContracts(Board));
     ASSERT_TRUE(Board.bValid);
     EXPECT_NEAR(Board.ContractClockSeconds, 1250.0, 5.0);
-    ASSERT_GE(Board.AvailableContracts.Num(), 1);
-    const FFactoryContract& Offer = Board.AvailableContracts[0];
+    // The regions put the Urban Decay District's special contract on the board from the start; the
+    // generated offer is the first one of another template.
+    const FFactoryContract* Generated = Board.AvailableContracts.FindByPredicate(
+        [](const FFactoryContract& C) { return !C.bIsSpecial; });
+    ASSERT_NE(Generated, nullptr);
+    EXPECT_TRUE(Board.AvailableContracts.ContainsByPredicate(
+        [](const FFactoryContract& C) { return C.TemplateId == FName(TEXT("Special.ClearTheOldTown")); }));
+    const FFactoryContract& Offer = *Generated;
     const FContractTemplate* Template = GetDefault<UContractSettings>()->FindTemplate(Offer.TemplateId);
     ASSERT_NE(Template, nullptr) << *Offer.TemplateId.ToString();
     EXPECT_FALSE(Template->bSpecial);

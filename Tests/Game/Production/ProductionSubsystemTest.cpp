@@ -37,22 +37,20 @@ protected:
         Economy = Play->GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
         Progression = Play->GameInstance()->GetSubsystem<UPlayerProgressionSubsystem>();
         ASSERT_TRUE(Production && Economy && Progression);
-        // Milestones count as reached already, so their rewards stay out of these money checks.
-        if (UMilestoneSubsystem* Milestones = Play->GameInstance()->GetSubsystem<UMilestoneSubsystem>())
-        {
-            const UEnum* Kinds = StaticEnum<EMilestone>();
-            for (int32 Index = 0; Index < Kinds->NumEnums(); ++Index)
-                Milestones->ReachedMilestones.AddUnique(
-                    UMilestoneSubsystem::GetMilestoneId(static_cast<EMilestone>(Kinds->GetValueByIndex(Index))));
-        }
         Production->OnProductionMessage.AddLambda(
             [this](const FString& Message, const FLinearColor& Colour) { Messages.Add(Message); Colours.Add(Colour); });
+        Economy->OnMoneyTransaction.AddLambda([this](float Amount, ECompanyTransactionCategory Category, const FString& Label) {
+            if (Category != ECompanyTransactionCategory::Other)
+                Bookings.Add(FString::Printf("%.2f %s %s", Amount, *UEnum::GetValueAsString(Category), *Label));
+        });
     }
 
     void TearDown() override
     {
         if (Production)
             Production->OnProductionMessage.Clear();
+        if (Economy)
+            Economy->OnMoneyTransaction.Clear();
         Play.reset();
         Settings->Sites = KeptSites;
         Settings->Recipes = KeptRecipes;
@@ -99,6 +97,8 @@ protected:
     UPlayerProgressionSubsystem* Progression = nullptr;
     TArray<FString> Messages;
     TArray<FLinearColor> Colours;
+    // Every booking but the test's own: "amount category label".
+    TArray<FString> Bookings;
 };
 
 TEST_F(ProductionTest, DayRollOverLapsesOrdersOnceAndPaysRent)
@@ -206,7 +206,8 @@ TEST_F(ProductionTest, BuyingASiteChecksItsGatesInOrder)
     EXPECT_EQ(Text, FString(TEXT("General Recycling Centre is yours.")));
     EXPECT_TRUE(Production->IsSiteOwned(Centre));
     EXPECT_TRUE(Production->Data.Sites[0].bProcessMode);
-    EXPECT_FLOAT_EQ(Economy->GetFunds(), 0.f);
+    ASSERT_FALSE(Bookings.IsEmpty());
+    EXPECT_EQ(Bookings[0], FString(TEXT("-20000.00 ECompanyTransactionCategory::BusinessPurchase Bought General Recycling Centre")));
     ASSERT_FALSE(Messages.IsEmpty());
     EXPECT_TRUE(Messages[0].StartsWith(TEXT("New site: General Recycling Centre. Unload at the Recycling Centre")));
     EXPECT_TRUE(Play->GameInstance()->GetSubsystem<UMilestoneSubsystem>()->ReachedMilestones.Contains(FName(TEXT("FirstProcessingSite"))));
@@ -520,8 +521,10 @@ TEST_F(ProductionTest, FinishedJobsExportElectricityByTheHourAndChargeTheirCosts
     Made.CompletionCost = 100.f;
     SetFunds(1000.f);
     Messages.Empty();
+    Bookings.Empty();
     Production->CompleteJob(Made);
-    EXPECT_FLOAT_EQ(Economy->GetFunds(), 925.f);
+    ASSERT_FALSE(Bookings.IsEmpty());
+    EXPECT_EQ(Bookings[0], FString(TEXT("-75.00 ECompanyTransactionCategory::Processing Ashcombe Metalworks: Recycled Steel")));
     EXPECT_FLOAT_EQ(Production->GetStock(FName(TEXT("RecycledSteel"))), 1.f);
     EXPECT_FLOAT_EQ(Production->Data.LifetimeProduced.FindRef(FName(TEXT("RecycledSteel"))), 1.f);
     EXPECT_EQ(Messages, TArray<FString>{TEXT("Ashcombe Metalworks made: 1 Recycled Steel")});

@@ -109,7 +109,7 @@ TEST_F(InGameMenuTest, SoloAndCoopLayouts)
     };
     const FCase Cases[] = {
         {NM_Standalone,
-         {TEXT("Resume"), TEXT("Save Game"), TEXT("Multiplayer"), TEXT("Options"), TEXT("Lids Shop"),
+         {TEXT("Resume"), TEXT("Save Game"), TEXT("Multiplayer"), TEXT("Options"), TEXT("Gold Lids Shop"),
           TEXT("Bug Report"), TEXT("Return to Main Menu"), TEXT("Quit to Desktop")},
          true},
         {NM_ListenServer,

@@ -6,6 +6,7 @@
 #include "Engine/UI/Border.h"
 #include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/VerticalBox.h"
+#include "Kelpmoor/Economy/PremiumSaveGame.h"
 #include "Kelpmoor/Economy/PremiumShopSettings.h"
 #include "Kelpmoor/Economy/PremiumWalletSubsystem.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
@@ -193,7 +194,8 @@ TEST_F(MessageLogHUDWidgetTest, PremiumEarningsShowTheReasonFromTheirTag)
     // The wallet's own event reaches the log.
     UPremiumWalletSubsystem* Wallet = Play.GameInstance()->GetSubsystem<UPremiumWalletSubsystem>();
     ASSERT_NE(Wallet, nullptr);
-    Wallet->Earn(2, TEXT("Earn:GoldenBin"));
+    Wallet->Data->LidsBalance += 2;
+    Wallet->AddLedgerEntry(2, TEXT("Earn:GoldenBin"), FString());
     EXPECT_EQ(LastText(), FString(TEXT("+2 ")) + Currency + TEXT(" -- golden bin"));
 }
 

@@ -6,9 +6,13 @@
 #include "Engine/Input/ScriptedInput.h"
 #include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Engine/UI/TextBlock.h"
+#include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
+#include "Kelpmoor/Economy/TruckYardBase.h"
+#include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Framework/PlayerController.h"
 #include "Kelpmoor/UI/Screens/AIHelperTelemetryWidget.h"
 #include "Kelpmoor/UI/Screens/CardsWidget.h"
 #include "Kelpmoor/UI/Screens/InventoryWidget.h"
@@ -16,6 +20,7 @@
 #include "Kelpmoor/UI/Screens/TruckUpgradeWidget.h"
 #include "Kelpmoor/UI/Screens/VehicleSelectionWidget.h"
 #include "Kelpmoor/UI/SorvoUIRootWidget.h"
+#include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Game/ServicesTestSaves.h"
@@ -130,5 +135,48 @@ TEST_F(VehicleScreensTest, TheUpgradeScreenBuysThroughTheVanAndShowsARefusal)
         bBought = true;
     }
     EXPECT_TRUE(bBought) << "no upgrade is for sale to a new player";
+}
+
+TEST_F(VehicleScreensTest, TabSwitchesToTheOtherVehicleOutOnTheMapButNotInsideTheYard)
+{
+    UFleetManagementSubsystem* Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
+    ASSERT_NE(Fleet, nullptr);
+    const FGuid First = Fleet->GetActiveVehicleId();
+    ASSERT_TRUE(First.IsValid());
+    const FGuid Second = Fleet->AddStoredVehicle(EVehicleType::SorvoTruck);
+    ASSERT_TRUE(Second.IsValid());
+    // Out into the town with the second vehicle; the first stays where it stands.
+    FString Reason;
+    const FTransform Out(FRotator(0, 0, 0), Van->GetActorLocation() + FVector(0, 1500, 200));
+    ASSERT_TRUE(Fleet->ActivateVehicle(Second, Play.PlayerController(), Out, false, Reason)) << *Reason;
+    Play.Step(2);
+    ASSERT_EQ(Fleet->GetActiveVehicleId(), Second);
+    ASSERT_EQ(Fleet->GetOtherActiveVehicleId(), First);
+
+    TArray<FString> Messages;
+    Play.GameInstance()->GetSubsystem<URegionSubsystem>()->OnRegionMessage.AddLambda(
+        [&](const FString& Message, bool bWarning) { Messages.Add(Message); });
+    FFleetVehicleData FirstRecord;
+    ASSERT_TRUE(Fleet->GetVehicleData(First, FirstRecord));
+    Tap(EKeys::Tab);
+    EXPECT_EQ(Fleet->GetActiveVehicleId(), First);
+    EXPECT_FALSE(UI->IsMenuScreenActive());
+    ASSERT_FALSE(Messages.IsEmpty());
+    EXPECT_EQ(Messages.Last(), FString::Printf("Now driving %s.", *FirstRecord.VehicleName));
+
+    // Inside the truck yard Tab opens the vehicle selection instead, even with another vehicle out.
+    ATruckYardBase* Yard = nullptr;
+    TArray<AActor*> Yards;
+    UGameplayStatics::GetAllActorsOfClass(Play.World(), ATruckYardBase::StaticClass(), Yards);
+    ASSERT_FALSE(Yards.IsEmpty());
+    Yard = Cast<ATruckYardBase>(Yards[0]);
+    APawn* Driven = Play.PlayerPawn();
+    ASSERT_NE(Driven, nullptr);
+    Driven->SetActorLocation(Yard->GetActorLocation() + FVector(0, 0, 100), false, nullptr, ETeleportType::ResetPhysics);
+    Play.Step(2);
+    ASSERT_TRUE(Fleet->GetOtherActiveVehicleId().IsValid());
+    Tap(EKeys::Tab);
+    EXPECT_EQ(Fleet->GetActiveVehicleId(), First);
+    EXPECT_TRUE(Cast<UVehicleSelectionWidget>(Top()) != nullptr);
 }
 } // namespace

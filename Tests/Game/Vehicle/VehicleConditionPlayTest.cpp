@@ -16,6 +16,7 @@
 #include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
 #include "Kelpmoor/Vehicle/VehicleDamageSubsystem.h"
 #include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
+#include "Kelpmoor/Vehicle/VehicleRefuelComponent.h"
 #include "Kelpmoor/Vehicle/VehicleWearComponent.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
@@ -143,6 +144,20 @@ TEST_F(VehicleConditionPlayTest, WearTankAndPumpBehaveAsTheDriverIsTold)
     EXPECT_FLOAT_EQ(Pump->ChargeForFuel(8.f), 5.f);
     EXPECT_NEAR(Funds->GetFunds(), 0.f, 1e-4f);
     EXPECT_FLOAT_EQ(Pump->ChargeForFuel(8.f), 0.f);
+
+    // Parked at the pump with F held, the tank fills for money.
+    Van->Recovery->TeleportVehicle(FTransform(Pump->GetActorRotation(), Pump->GetActorLocation() + FVector(0, 0, 100)));
+    Play.StepSeconds(2.0);
+    Tank->SetCurrentFuel(10.f);
+    SetFunds(1000.f);
+    UVehicleRefuelComponent* Refuel = Van->GetRefuelComponent();
+    ASSERT_NE(Refuel, nullptr);
+    ASSERT_TRUE(Play.StepUntil([&] { return Refuel->FindStation() == Pump && Refuel->IsVehicleStopped(); }, 300));
+    Refuel->SetInteractHeld(true);
+    Play.StepSeconds(2.0);
+    EXPECT_GT(Tank->GetCurrentFuel(), 18.f);
+    EXPECT_NEAR(1000.f - Funds->GetFunds(), (Tank->GetCurrentFuel() - 10.f) * 2.f, 0.5f);
+    Refuel->SetInteractHeld(false);
 }
 
 TEST_F(VehicleConditionPlayTest, AResetIsRefusedDuringItsCooldownAndATowEndsAtTheMechanic)

@@ -44,7 +44,7 @@ public:
         });
         Contracts->OnContractGenerated.AddLambda([this](const FFactoryContract&) { Record(TEXT("contract")); });
         Fleet->OnDailyReport.AddLambda([this](const FDailyFinancialReport&) { Record(TEXT("fleet")); });
-        Tiredness->OnTirednessChanged.AddLambda([this] { Record(TEXT("tiredness")); });
+        Tiredness->OnTirednessChanged.AddLambda([this](float, float) { Record(TEXT("tiredness")); });
         Clock->OnDayAdvanced.AddLambda([this](int32 Day) {
             Record(FString::Printf("day %d", Day));
             Arm();

@@ -39,7 +39,7 @@ protected:
         FRegionDefinition Definition;
         Definition.RegionId = Urban;
         Definition.GridCell = FIntPoint(0, 0);
-        Regions->Regions.Add(Definition);
+        Regions->Regions = {Definition};
 
         Collection = NewObject<UMaterialParameterCollection>(nullptr, FName(TEXT("MPC_DistrictTest")));
         for (const TCHAR* Name : {TEXT("Grime"), TEXT("Power"), TEXT("Water")})

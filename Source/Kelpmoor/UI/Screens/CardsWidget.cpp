@@ -24,8 +24,8 @@ void UCardsWidget::BuildRows()
         return;
     }
     AddHeading(LOCTEXT("Running", "Running effects"));
-    const UWorld* World = GetWorld();
-    const double Now = World ? World->GetTimeSeconds() : 0.0;
+    // Expiries run on the card clock, which keeps counting across level changes.
+    const double Now = Cards->GetCardClockSeconds();
     int32 Running = 0;
     for (const FActiveCardEffect& Effect : Cards->ActiveEffects)
     {

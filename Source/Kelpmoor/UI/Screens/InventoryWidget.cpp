@@ -93,7 +93,7 @@ void UInventoryWidget::BuildRows()
     UGameInstance* Instance = UGameplayStatics::GetGameInstance(this);
     if (const UTirednessSubsystem* Tiredness = Instance ? Instance->GetSubsystem<UTirednessSubsystem>() : nullptr)
     {
-        AddPair(LOCTEXT("Tiredness", "Tiredness"), InventoryPercent(Tiredness->Tiredness / 100.f));
+        AddPair(LOCTEXT("Tiredness", "Tiredness"), InventoryPercent(Tiredness->CurrentTiredness / 100.f));
         AddPair(LOCTEXT("Strikes", "Strikes for falling asleep"), FText::AsNumber(Tiredness->TirednessStrikeCount),
                 Tiredness->TirednessStrikeCount > 0 ? WarnColor : BodyColor);
     }

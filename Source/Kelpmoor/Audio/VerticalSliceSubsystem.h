@@ -1,0 +1,20 @@
+#pragma once
+// The demo's ending: the end screen shown once, when the first border waste pile is being swept.
+#include "Engine/Core/CoreMinimal.h"
+#include "Engine/Framework/GameInstanceSubsystem.h"
+
+DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnVerticalSliceEndScreen);
+
+class UVerticalSliceSubsystem : public UGameInstanceSubsystem
+{
+    KP_CLASS(UVerticalSliceSubsystem, UGameInstanceSubsystem)
+
+public:
+    // Broadcast when the demo's end screen is shown; the user interface opens it.
+    FOnVerticalSliceEndScreen OnEndScreenShown;
+    bool bEndScreenShown = false;
+
+    // With the demo on, shows its end screen the first time; otherwise nothing.
+    static void NotifyBlockerPileSwept(const UObject* WorldContext);
+    void ShowEndScreen();
+};

@@ -1,0 +1,55 @@
+#include "Kelpmoor/Sites/WasteUnloadSettings.h"
+
+#include "Engine/Audio/SoundBase.h"
+
+KP_BEGIN_CLASS(UWasteUnloadSettings)
+KP_PROPERTY(bRequireRearUnloading, Editable)
+KP_PROPERTY(RearUnloadDistanceCm, Editable)
+KP_PROPERTY(MaxRearAngleDegrees, Editable)
+KP_PROPERTY(RearPointOffsetCm, Editable)
+KP_PROPERTY(RearPointHeightFraction, Editable)
+KP_PROPERTY(MaxUnloadSpeedMph, Editable)
+KP_PROPERTY(bUseUpperBays, Editable)
+KP_PROPERTY(UpperBayMaxContainerDistanceCm, Editable)
+KP_PROPERTY(UpperBayMinHeightCm, Editable)
+KP_PROPERTY(UpperBayStopOffsetCm, Editable)
+KP_PROPERTY(UpperBayHalfWidthCm, Editable)
+KP_PROPERTY(UpperBayApproachLengthCm, Editable)
+KP_PROPERTY(UpperBayRearReachCm, Editable)
+KP_PROPERTY(UpperBayRearOverhangCm, Editable)
+KP_PROPERTY(UpperBayMaxAngleDegrees, Editable)
+KP_PROPERTY(MinTransferSeconds, Editable)
+KP_PROPERTY(TumbleFlightSeconds, Editable)
+KP_PROPERTY(CompactorDelaySeconds, Editable)
+KP_PROPERTY(CompactorLockoutSeconds, Editable)
+KP_PROPERTY(TumbleBitsPerSecond, Editable)
+KP_PROPERTY(TumbleBitMinSize, Editable)
+KP_PROPERTY(TumbleBitMaxSize, Editable)
+KP_PROPERTY(bShowWasteItems, Editable)
+KP_PROPERTY(WasteItemsPerSecond, Editable)
+KP_PROPERTY(ItemMinSizeCm, Editable)
+KP_PROPERTY(ItemMaxSizeCm, Editable)
+KP_PROPERTY(BagMinSizeCm, Editable)
+KP_PROPERTY(BagMaxSizeCm, Editable)
+KP_PROPERTY(ItemSettleSeconds, Editable)
+KP_PROPERTY(ItemSpawnInsetCm, Editable)
+KP_PROPERTY(ItemFlightTimeScale, Editable)
+KP_PROPERTY(ImpactDustPuffs, Editable)
+KP_PROPERTY(CompactorDustPuffs, Editable)
+KP_PROPERTY(DustLifeSeconds, Editable)
+KP_PROPERTY(DustColor, Editable)
+KP_PROPERTY(DustWasteTint, Editable)
+KP_PROPERTY(ImpactShakeScale, Editable)
+KP_PROPERTY(CompactorShakeScale, Editable)
+KP_PROPERTY(CrunchSound, Editable)
+KP_PROPERTY(CrunchVolume, Editable)
+KP_PROPERTY(CompactorSound, Editable)
+KP_PROPERTY(CompactorVolume, Editable)
+KP_END_CLASS()
+
+UWasteUnloadSettings::UWasteUnloadSettings()
+{
+    CrunchSound = TSoftObjectPtr<USoundBase>(FSoftObjectPath(TEXT("/Game/SFX/Generated/Unload_Crunch.Unload_Crunch")));
+    CompactorSound =
+        TSoftObjectPtr<USoundBase>(FSoftObjectPath(TEXT("/Game/SFX/Generated/Unload_Compactor.Unload_Compactor")));
+}

@@ -1,0 +1,23 @@
+#include "Support/GameProcess.h"
+
+#include "Engine/Core/FileManager.h"
+#include "Engine/Core/Paths.h"
+
+#include <cstdio>
+
+FGameRun RunGameProcess(const FString& Executable, const FString& Arguments, const FString& SavedDir)
+{
+    IFileManager::Get().DeleteDirectory(*SavedDir, false, true);
+    IFileManager::Get().MakeDirectory(*FPaths::Combine(SavedDir, TEXT("SaveGames")), true);
+    const FString Command =
+        FString::Printf(TEXT("KP_SAVED_DIR=%s %s %s < /dev/null 2>&1"), *SavedDir, *Executable, *Arguments);
+    FGameRun Run;
+    FILE* Pipe = popen(*Command, "r");
+    if (!Pipe)
+        return Run;
+    char Buffer[4096];
+    while (fgets(Buffer, sizeof(Buffer), Pipe))
+        Run.Output += Buffer;
+    Run.ExitStatus = pclose(Pipe);
+    return Run;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Runs the real game executable to its end and collects what it prints (standard output and errors).
+#include "Engine/Core/String.h"
+
+struct FGameRun
+{
+    FString Output;
+    // The process's exit status as pclose reports it; -1 when it could not be started.
+    int ExitStatus = -1;
+};
+
+// Starts Executable with Arguments (a shell command line tail), its Saved folder at SavedDir (emptied
+// first, with a SaveGames folder), no standard input.
+FGameRun RunGameProcess(const FString& Executable, const FString& Arguments, const FString& SavedDir);
