@@ -9,7 +9,8 @@ TEST(ProductionRecords, Defaults)
     ExpectDefaults<FRebuildState>({{"BuildSecondsLeft", -1.0}, {"bComplete", false}});
     ExpectDefaults<FProductionSiteState>({{"UpgradeTier", 0}, {"bProcessMode", true}});
     ExpectDefaults<FProductionCourierRun>({{"HelperSlotId", -1}, {"TotalSeconds", 1.0}, {"SecondsLeft", 1.0}});
-    ExpectDefaults<FWasteSortingYield>({{"WasteType", "MixedWaste"}});
+    // The shared record names recycling by default, not mixed waste.
+    ExpectDefaults<FWasteSortingYield>({{"WasteType", "Recycling"}});
     ExpectDefaults<FProductionResourceDef>({{"Kind", "Material"}, {"UnitWeightKg", 1.0}, {"BaseValue", 1.0},
         {"DirectSaleFraction", 1.0}, {"HauledSaleFraction", 1.0}});
     EXPECT_EQ(FProductionResourceDef().Colour, FLinearColor(0.5f, 0.5f, 0.5f, 1.0f));

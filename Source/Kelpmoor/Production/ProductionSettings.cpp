@@ -9,6 +9,7 @@
 #include "Engine/Object/Class.h"
 #include "Kelpmoor/Economy/WasteEconomySettings.h"
 #include "Kelpmoor/Regions/RegionSettings.h"
+#include "Kelpmoor/Sites/WasteFacilitySettings.h"
 #include "Kelpmoor/Types/WasteSiteRecords.h"
 
 KP_BEGIN_CLASS(UProductionSettings)
@@ -699,23 +700,11 @@ FProductionDataNeighbours UProductionSettings::GetGameNeighbours()
         for (const FScrapItemType& Type : *Types)
             N.ScrapItemTypes.Add(TPair<FName, float>(Type.Id, Type.WeightKg));
     }
-    const TArray<FWasteFacilityDefinition>* Facilities = ProductionFindDefaultArray<FWasteFacilityDefinition>(
-        TEXT("WasteFacilitySettings"), TEXT("Facilities"), TEXT("TArray<FWasteFacilityDefinition>"));
-    N.HasFacility = [Facilities](FName Id) {
-        return Facilities && Facilities->ContainsByPredicate([Id](const FWasteFacilityDefinition& F) { return F.FacilityId == Id; });
-    };
+    const UWasteFacilitySettings* Facilities = GetDefault<UWasteFacilitySettings>();
+    N.HasFacility = [Facilities](FName Id) { return Facilities && Facilities->FindFacility(Id) != nullptr; };
     const URegionSettings* Regions = GetDefault<URegionSettings>();
     N.HasRegion = [Regions](FName Id) { return Regions && Regions->FindRegion(Id) != nullptr; };
-    N.HasProject = [Regions](FName Id) {
-        if (!Regions)
-            return false;
-        for (const FRegionDefinition& Region : Regions->Regions)
-        {
-            if (Region.RestorationProjects.ContainsByPredicate([Id](const FRegionRestorationProject& P) { return P.ProjectId == Id; }))
-                return true;
-        }
-        return false;
-    };
+    N.HasProject = [Regions](FName Id) { return Regions && Regions->FindProject(Id) != nullptr; };
     return N;
 }
 

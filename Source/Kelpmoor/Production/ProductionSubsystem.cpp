@@ -521,15 +521,8 @@ bool UProductionSubsystem::CheckSiteGates(int32 RequiredLevel, FName RequiredReg
 namespace {
 FString ProductionProjectName(FName ProjectId)
 {
-    for (const FRegionDefinition& Region : GetDefault<URegionSettings>()->Regions)
-    {
-        for (const FRegionRestorationProject& Project : Region.RestorationProjects)
-        {
-            if (Project.ProjectId == ProjectId)
-                return Project.DisplayName.ToString();
-        }
-    }
-    return ProjectId.ToString();
+    const FRegionRestorationProject* Project = GetDefault<URegionSettings>()->FindProject(ProjectId);
+    return Project ? Project->DisplayName.ToString() : ProjectId.ToString();
 }
 
 FString ProductionRegionName(FName RegionId)
@@ -876,7 +869,10 @@ void UProductionSubsystem::RefreshAllDropOffWasteTypes() const
     if (!World)
         return;
     for (TActorIterator<AWasteFacility> It(World); It; ++It)
+    {
         RefreshDropOffWasteTypes(*It);
+        It->RefreshSign();
+    }
 }
 
 void UProductionSubsystem::HandleDropOffReady(AWasteDropOffPointBase* DropOff)

@@ -4,35 +4,27 @@
 #include "Engine/Framework/GameplayStatics.h"
 #include "Kelpmoor/Framework/SorvoSaveGame.h"
 #include "Kelpmoor/Production/ProductionSettings.h"
+#include "Engine/Core/PlatformMisc.h"
 #include "Game/ServicesTestSaves.h"
+#include "Support/GameProcess.h"
 #include "Support/PrintFString.h"
-
-#include <cstdio>
 
 namespace
 {
-FString ProductionRunGame(const TCHAR* ExecCmds)
-{
-    const FString Command = FString::Printf(TEXT("%s L_World -headless -Seconds=15 -ExecCmds=\"%s\" < /dev/null 2>&1"),
-                                            KP_GAME_EXECUTABLE, ExecCmds);
-    FILE* Pipe = popen(*Command, "r");
-    if (!Pipe)
-        return FString();
-    FString Output;
-    char Buffer[4096];
-    while (fgets(Buffer, sizeof(Buffer), Pipe))
-        Output += Buffer;
-    EXPECT_EQ(pclose(Pipe), 0) << *Output;
-    return Output;
-}
-
 // The real game on the town: every site owned and fully upgraded, then a tonne of mixed recycling
 // sorted at the recycling centre; the saved "production" part holds the sites and the sorted stock.
 TEST(ProductionExecutable, OwnAllThenFeedingTheRecyclingCentreSavesTheSortedStock)
 {
     UseOwnSavedDir();
-    const FString Output = ProductionRunGame(TEXT("Production.OwnAll;Production.Feed RecyclingCentre Recycling 1000"));
+    const FGameRun Run = RunGameProcess(
+        KP_GAME_EXECUTABLE,
+        TEXT("L_World -headless -Seconds=15 -ExecCmds=\"Production.OwnAll;Production.Feed RecyclingCentre Recycling 1000\""),
+        FPlatformMisc::GetEnvironmentVariable("KP_SAVED_DIR"));
+    const FString& Output = Run.Output;
+    EXPECT_EQ(Run.ExitStatus, 0) << *Output;
+    // The start-up check of the data set against the town's catalogues finds no error.
     EXPECT_TRUE(Output.Contains(TEXT("Production data checked"))) << *Output;
+    EXPECT_FALSE(Output.Contains(TEXT("Production data: ERROR "))) << *Output;
 
     USorvoSaveGame* Saved = Cast<USorvoSaveGame>(UGameplayStatics::LoadGameFromSlot(TEXT("KelpmoorSave"), 0));
     ASSERT_NE(Saved, nullptr) << *Output;

@@ -187,6 +187,14 @@ TEST(ProductionDataChecks, BuiltInDataIsConsistentWithItself)
         << *FString::Join(Lines, TEXT("\n"));
 }
 
+TEST(ProductionDataChecks, TheGamesOwnCataloguesGiveNoError)
+{
+    const TArray<FString> Lines = UProductionSettings::ValidateProductionData();
+    for (const FString& Line : Lines)
+        EXPECT_FALSE(Line.StartsWith(TEXT("ERROR "))) << *Line;
+    EXPECT_GE(Lines.Num(), 8 + 31 + 8);
+}
+
 TEST(ProductionDataChecks, EachCheckReportsItsOwnLine)
 {
     const TMap<FName, float> Prices = {{FName(TEXT("Waste.Metal")), 100.f}};

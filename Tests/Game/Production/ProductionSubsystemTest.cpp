@@ -225,9 +225,16 @@ TEST_F(ProductionTest, BuyingASiteChecksItsGatesInOrder)
     EXPECT_FALSE(Production->CanPurchaseSite(Both.SiteId, Text));
     EXPECT_EQ(Text, FString(TEXT("Buy the Scrap & Appliance Dismantling Yard first.")));
 
+    // A region still closed comes before the sites it needs.
+    Progression->CurrentLevel = 9;
+    EXPECT_FALSE(Production->CanPurchaseSite(FName(TEXT("PlasticsFactory")), Text));
+    EXPECT_EQ(Text, FString(TEXT("Needs the Industrial Sector region open.")));
+
     const TArray<FProductionRequirementLine> Lines = Production->DescribePurchaseRequirements(FName(TEXT("ElectronicsWorkshop")));
     ASSERT_EQ(Lines.Num(), 8);
     EXPECT_EQ(Lines[1].Text, FString(TEXT("Level 18")));
+    EXPECT_EQ(Lines[2].Text, FString(TEXT("Region: Industrial Sector")));
+    EXPECT_FALSE(Lines[2].bMet);
     EXPECT_EQ(Lines[3].Text, FString(TEXT("Own: Ashcombe Metalworks")));
     EXPECT_EQ(Lines[5].Text, FString(TEXT("20 Machine Parts (have 0)")));
     EXPECT_FALSE(Lines[5].bMet);
