@@ -187,4 +187,24 @@ TEST_F(VehicleConditionPlayTest, AResetIsRefusedDuringItsCooldownAndATowEndsAtTh
     EXPECT_FALSE(DamageSystem->CallRecovery(Play.PlayerController(), Reason));
     EXPECT_EQ(Reason, FString(TEXT("Recovery costs 500 but you only have 100.")));
 }
+TEST_F(VehicleConditionPlayTest, GoingToTheYardWithNoSpareGivesAFreeRescueVanAndLeavesTheWreckAtTheMechanic)
+{
+    const FGuid Broken = Van->GetVehicleId();
+    ASSERT_EQ(Fleet->Vehicles.Num(), 1);
+    Van->Damage->ApplyImpactSpeed(85.f, 0.f);
+    FString Reason;
+    ASSERT_TRUE(DamageSystem->GoToTruckYard(Play.PlayerController(), Reason)) << *Reason;
+    EXPECT_FALSE(DamageSystem->GoToTruckYard(Play.PlayerController(), Reason));
+    EXPECT_EQ(Reason, FString(TEXT("Something is already in progress.")));
+    Play.StepSeconds(2.4);
+    ASSERT_EQ(Fleet->Vehicles.Num(), 2);
+    EXPECT_EQ(Fleet->Vehicles[1].VehicleType, EVehicleType::StarterCollectionTruck);
+    EXPECT_EQ(Fleet->ActiveVehicleId, Fleet->Vehicles[1].VehicleId);
+    FFleetVehicleData Wreck;
+    ASSERT_TRUE(Fleet->GetVehicleData(Broken, Wreck));
+    EXPECT_TRUE(Wreck.bParkedAtMechanic);
+    auto* Driven = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    ASSERT_NE(Driven, nullptr);
+    EXPECT_FALSE(Driven->Damage->IsEngineCutOut());
+}
 } // namespace
