@@ -5,10 +5,13 @@
 
 #include <cstdio>
 
-FGameRun RunGameProcess(const FString& Executable, const FString& Arguments, const FString& SavedDir)
+FGameRun RunGameProcess(const FString& Executable, const FString& Arguments, const FString& SavedDir, bool bFreshStart)
 {
-    IFileManager::Get().DeleteDirectory(*SavedDir, false, true);
-    IFileManager::Get().MakeDirectory(*FPaths::Combine(SavedDir, TEXT("SaveGames")), true);
+    if (bFreshStart)
+    {
+        IFileManager::Get().DeleteDirectory(*SavedDir, false, true);
+        IFileManager::Get().MakeDirectory(*FPaths::Combine(SavedDir, TEXT("SaveGames")), true);
+    }
     const FString Command =
         FString::Printf(TEXT("KP_SAVED_DIR=%s %s %s < /dev/null 2>&1"), *SavedDir, *Executable, *Arguments);
     FGameRun Run;

@@ -9,6 +9,8 @@ struct FGameRun
     int ExitStatus = -1;
 };
 
-// Starts Executable with Arguments (a shell command line tail), its Saved folder at SavedDir (emptied
-// first, with a SaveGames folder), no standard input.
-FGameRun RunGameProcess(const FString& Executable, const FString& Arguments, const FString& SavedDir);
+// Starts Executable with Arguments (a shell command line tail), its Saved folder at SavedDir, no standard
+// input. A fresh start empties SavedDir first (leaving an empty SaveGames folder); otherwise the run takes
+// up the career saved there.
+FGameRun RunGameProcess(const FString& Executable, const FString& Arguments, const FString& SavedDir,
+                        bool bFreshStart = true);

@@ -1,14 +1,14 @@
 #pragma once
 // A scripted dialogue: its lines and the speaker and portrait they default to.
 #include "Engine/Core/CoreMinimal.h"
-#include "Engine/Object/Object.h"
+#include "Engine/Framework/DataAsset.h"
 #include "Kelpmoor/Types/RadioRecords.h"
 
 class UTexture2D;
 
-class UDialogueAsset : public UObject
+class UDialogueAsset : public UDataAsset
 {
-    KP_CLASS(UDialogueAsset, UObject)
+    KP_CLASS(UDialogueAsset, UDataAsset)
 
 public:
     FText DefaultSpeakerName;

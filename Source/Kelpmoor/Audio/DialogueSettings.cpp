@@ -11,6 +11,7 @@ KP_END_CLASS()
 
 UDialogueSettings::UDialogueSettings()
 {
+    IntroDialogue = TSoftObjectPtr<UDialogueAsset>(FSoftObjectPath(TEXT("/Game/Dialogue/DA_NewGameIntro.DA_NewGameIntro")));
     RayPortraits.Add(EZedivIvaMood::Happy,
                      TSoftObjectPtr<UTexture2D>(FSoftObjectPath(TEXT("/Game/UI/Portraits/T_ZedivIva_Happy.T_ZedivIva_Happy"))));
 }

@@ -4,8 +4,18 @@
 #include "Engine/Framework/GameplayStatics.h"
 #include "Kelpmoor/Audio/VerticalSliceSettings.h"
 #include "Kelpmoor/Kelpmoor.h"
+#include "Kelpmoor/Regions/RegionSettings.h"
 
 KP_IMPLEMENT_CLASS(UVerticalSliceSubsystem)
+
+void UVerticalSliceSubsystem::Initialize(FSubsystemCollectionBase& Collection)
+{
+    Super::Initialize(Collection);
+    if (GetDefault<UVerticalSliceSettings>()->bVerticalSlice)
+    {
+        GetMutableDefault<URegionSettings>()->ApplyVerticalSliceOverrides();
+    }
+}
 
 void UVerticalSliceSubsystem::NotifyBlockerPileSwept(const UObject* WorldContext)
 {

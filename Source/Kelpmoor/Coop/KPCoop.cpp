@@ -188,10 +188,6 @@ bool CheckCrewActionSender(APlayerController* Sender, EKPCareerAction Action)
     {
         Reason = TEXT("the sender is not a player of this session");
     }
-    else if (Action == EKPCareerAction::BuyCrewVehicle || Action == EKPCareerAction::DriveCrewVehicle)
-    {
-        Reason = TEXT("crew vehicles are bought and driven through the crew screen");
-    }
     else if (!Component->AdmitCareerAction(World->GetTimeSeconds()))
     {
         Reason = TEXT("too many actions in a second");

@@ -49,8 +49,9 @@ void AwardCrewIncome(const UObject* WorldContext, float Amount, const FString& D
 bool ShouldHideAmbientAI(const UObject* WorldContext);
 
 // The host's first check of a crew member's career action: the sender is a player of this session's
-// world, the host holds authority, the session lets the sender take the action, and the sender is within its
-// rate limit. A refusal is logged with the reason.
+// world with its co-op controller component, the host holds authority, and the sender is within its rate limit
+// (every crew member may take the board's and the cards' actions whatever the spending mode). A refusal is
+// logged with the reason.
 bool CheckCrewActionSender(APlayerController* Sender, EKPCareerAction Action);
 
 // Marks the host as applying a crew member's action for as long as it lives.

@@ -15,4 +15,6 @@ public:
     float RegistryEntryExpirySeconds = 45.f;
     // Traffic, pedestrians, wildlife and the AI helpers stand down in a session.
     bool bHideAmbientAI = true;
+    // How far a crew member's vehicle may be moved by a recovery before the host sees a teleport, cm.
+    float RecoveryTeleportAllowanceCm = 5000.f;
 };

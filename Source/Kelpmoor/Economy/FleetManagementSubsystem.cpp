@@ -17,6 +17,7 @@
 #include "Kelpmoor/Economy/TruckYardSettings.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
+#include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 #include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
@@ -1113,6 +1114,9 @@ bool UFleetManagementSubsystem::CanPurchaseVehicle(EVehicleType Type, FString& O
         OutReason = TEXT("That vehicle is no longer sold -- the Large Container Hauler does its job.");
         return false;
     }
+    if (const URegionSubsystem* Regions = GetGameInstance() ? GetGameInstance()->GetSubsystem<URegionSubsystem>() : nullptr)
+        if (!Regions->CheckVehicleTypeGate(Type, OutReason))
+            return false;
     if (!HasFreeYardSpace(OutReason))
         return false;
     const UTruckYardSettings* Settings = GetDefault<UTruckYardSettings>();

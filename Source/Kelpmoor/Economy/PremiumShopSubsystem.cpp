@@ -684,7 +684,13 @@ bool UPremiumShopSubsystem::CheckItemEligibility(FName ItemId, FString& OutReaso
             OutReason = TEXT("This vehicle isn't available.");
             return false;
         }
-        // REGION_GATE
+        if (const URegionSubsystem* Regions = Instance->GetSubsystem<URegionSubsystem>())
+        {
+            if (!Regions->CheckVehicleTypeGate(Variant->BaseType, OutReason))
+            {
+                return false;
+            }
+        }
         if (!Fleet->HasFreeYardSpace(OutReason))
         {
             return false;

@@ -30,8 +30,7 @@ KP_PROPERTY(LaunchCounts, Plain)
 KP_PROPERTY(BoughtVehicleTypes, Plain)
 KP_END_CLASS()
 
-namespace
-{
+namespace {
 UMilestoneSubsystem* MilestonesOf(const UObject* WorldContext)
 {
     UGameInstance* Instance = UGameplayStatics::GetGameInstance(WorldContext);
@@ -99,9 +98,9 @@ FName UMilestoneSubsystem::ResolveCountMilestoneId(const FStatMilestoneDefinitio
     {
         return Definition.Id;
     }
-    return FName(*FString::Printf(TEXT("%s_%d"),
-                                  *StaticEnum<EMilestoneStat>()->GetNameStringByValue(static_cast<int64>(Definition.Stat)),
-                                  Definition.Threshold));
+    return FName(*FString::Printf(
+        TEXT("%s_%d"), *StaticEnum<EMilestoneStat>()->GetNameStringByValue(static_cast<int64>(Definition.Stat)),
+        Definition.Threshold));
 }
 
 bool UMilestoneSubsystem::HasReached(EMilestone Milestone) const
@@ -192,8 +191,8 @@ void UMilestoneSubsystem::GrantMilestone(FName Id, const FText& Title, const FTe
         if (Lids > 0)
         {
             const UPremiumShopSettings* Shop = GetDefault<UPremiumShopSettings>();
-            Reward += FString::Printf(TEXT("%s+%d %s"), Separator(), Lids,
-                                      Shop ? *Shop->CurrencyName.ToString() : TEXT(""));
+            Reward +=
+                FString::Printf(TEXT("%s+%d %s"), Separator(), Lids, Shop ? *Shop->CurrencyName.ToString() : TEXT(""));
         }
     }
     const FString Message = FString::Printf(TEXT("MILESTONE: %s%s%s"), *Title.ToString(),
@@ -236,7 +235,8 @@ void UMilestoneSubsystem::ForgetMilestone(EMilestone Milestone)
 
 void UMilestoneSubsystem::SaveReached()
 {
-    if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
+    if (USorvoSaveSubsystem* Save =
+            GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
     {
         Save->SaveMilestones(ReachedMilestones);
     }
@@ -250,13 +250,15 @@ int32 UMilestoneSubsystem::GetStatValue(EMilestoneStat Stat) const
         GetGameInstance() ? GetGameInstance()->GetSubsystem<UCompanyRecordsSubsystem>() : nullptr;
     switch (Stat)
     {
-    case EMilestoneStat::BinsCollected: return Records ? Records->GetTotalBinsCollected() : 0;
-    case EMilestoneStat::ItemsCollected: return Records ? Records->GetTotalItemsCollected() : 0;
+    case EMilestoneStat::BinsCollected:
+        return Records ? Records->GetTotalBinsCollected() : 0;
+    case EMilestoneStat::ItemsCollected:
+        return Records ? Records->GetTotalItemsCollected() : 0;
     case EMilestoneStat::WasteTonnes:
         return Records ? static_cast<int32>(std::floor(Records->GetTotalWeightKg() * 0.001)) : 0;
-    case EMilestoneStat::ContractsCompleted: return Records ? Records->RecordsData.TotalContractsCompleted : 0;
-    default:
-    {
+    case EMilestoneStat::ContractsCompleted:
+        return Records ? Records->RecordsData.TotalContractsCompleted : 0;
+    default: {
         const int32* Count =
             LaunchCounts.Find(FName(*StaticEnum<EMilestoneStat>()->GetNameStringByValue(static_cast<int64>(Stat))));
         return Count ? *Count : 0;
@@ -370,7 +372,8 @@ void UMilestoneSubsystem::ResetMilestones()
     LaunchCounts.Reset();
     BoughtVehicleTypes.Reset();
     PendingDialogues.Reset();
-    if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
+    if (USorvoSaveSubsystem* Save =
+            GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
     {
         Save->SaveMilestones(ReachedMilestones);
         Save->SaveNightHorn(NightHornHonks);

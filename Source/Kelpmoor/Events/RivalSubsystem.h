@@ -21,4 +21,16 @@ public:
     // max(Deadline - contracts' clock, 0).
     float GetBidTimeRemaining(const FRivalBid& Bid) const;
     void AdvanceRivalDay(int32 Day);
+
+    // The rivals service of the context's game instance, or none.
+    static URivalSubsystem* Get(const UObject* WorldContext);
+    // The current day of the world's clock; without one the last day seen, at least 1.
+    int32 GetCurrentDay() const;
+    // Records today as the day the property's bins were last served (None is ignored).
+    void NotifyPropertyServed(FName PropertyId);
+    // The rivals' state changed since it was last saved.
+    bool IsDirty() const { return bDirty; }
+
+private:
+    bool bDirty = false;
 };

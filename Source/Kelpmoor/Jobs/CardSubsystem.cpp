@@ -25,13 +25,12 @@ KP_PROPERTY(CardHistory, Plain)
 KP_PROPERTY(NextInstanceId, Plain)
 KP_END_CLASS()
 
-namespace
-{
+namespace {
 // The waste types whose commodity an untargeted value, freeze or protection card draws when played.
 constexpr EWasteType CardRandomTargetTypes[] = {
-    EWasteType::MixedWaste,    EWasteType::Glass,        EWasteType::Plastic,           EWasteType::Cardboard,
-    EWasteType::Metal,         EWasteType::GreenWaste,   EWasteType::ConstructionWaste, EWasteType::ElectronicWaste,
-    EWasteType::HazardousWaste, EWasteType::Recycling,   EWasteType::FoodWaste,         EWasteType::WoodWaste,
+    EWasteType::MixedWaste,     EWasteType::Glass,      EWasteType::Plastic,           EWasteType::Cardboard,
+    EWasteType::Metal,          EWasteType::GreenWaste, EWasteType::ConstructionWaste, EWasteType::ElectronicWaste,
+    EWasteType::HazardousWaste, EWasteType::Recycling,  EWasteType::FoodWaste,         EWasteType::WoodWaste,
     EWasteType::Textiles};
 
 constexpr float CardFreezeFallbackPrice = 10.f;
@@ -235,7 +234,8 @@ float UCardSubsystem::GetWasteValueMultiplier(EWasteType Type) const
 
 bool UCardSubsystem::TryGetFrozenPrice(FName CommodityId, float& OutPrice) const
 {
-    if (const FActiveCardEffect* Freeze = FindRunningEffectForCommodity(ECardEffectType::MarketPriceFreeze, CommodityId))
+    if (const FActiveCardEffect* Freeze =
+            FindRunningEffectForCommodity(ECardEffectType::MarketPriceFreeze, CommodityId))
     {
         OutPrice = Freeze->Magnitude;
         return true;
@@ -391,9 +391,8 @@ void UCardSubsystem::NotifyDisposalTransactionCompleted(EWasteType Type)
 
 int32 UCardSubsystem::FindInstantCollectionCharge() const
 {
-    return ActiveEffects.IndexOfByPredicate([](const FActiveCardEffect& Effect) {
-        return Effect.EffectType == ECardEffectType::InstantCollectionCharges;
-    });
+    return ActiveEffects.IndexOfByPredicate(
+        [](const FActiveCardEffect& Effect) { return Effect.EffectType == ECardEffectType::InstantCollectionCharges; });
 }
 
 bool UCardSubsystem::SpendInstantCollectionCharge()
@@ -674,15 +673,15 @@ void UCardSubsystem::ApplyInstantEffect(const FCardDefinition& Definition)
     UGameInstance* Instance = GetGameInstance();
     switch (Definition.EffectType)
     {
-    case ECardEffectType::InstantCreditGrant:
-    {
+    case ECardEffectType::InstantCreditGrant: {
         const FString Name = Definition.CardName.ToString();
         if (IsCoopSession())
         {
             KPCoop::AwardCrewIncome(Instance ? Instance->GetWorld() : nullptr, Definition.Magnitude,
                                     FString::Printf(TEXT("card: %s"), *Name));
         }
-        else if (USorvoEconomySubsystem* Economy = Instance ? Instance->GetSubsystem<USorvoEconomySubsystem>() : nullptr)
+        else if (USorvoEconomySubsystem* Economy =
+                     Instance ? Instance->GetSubsystem<USorvoEconomySubsystem>() : nullptr)
         {
             Economy->AddCreditsWithCategory(Definition.Magnitude, ECompanyTransactionCategory::Bonus,
                                             FString::Printf(TEXT("Card: %s"), *Name));
@@ -751,7 +750,8 @@ void UCardSubsystem::FlushPendingSave()
     }
     bSaveDirty = false;
     RefreshSnapshot();
-    if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
+    if (USorvoSaveSubsystem* Save =
+            GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
     {
         Save->SaveCards(MakeSaveData());
     }
@@ -818,9 +818,8 @@ void UCardSubsystem::CoopExportState(FCardCoopMirror& Out) const
     {
         FSavedActiveCardEffect& Saved = Out.Active.AddDefaulted_GetRef();
         Saved.Effect = Effect;
-        Saved.RemainingSeconds = Effect.DurationMode == ECardDurationMode::Time
-                                     ? FMath::Max(0.f, Effect.ExpiryWorldTimeSeconds - Now)
-                                     : 0.f;
+        Saved.RemainingSeconds =
+            Effect.DurationMode == ECardDurationMode::Time ? FMath::Max(0.f, Effect.ExpiryWorldTimeSeconds - Now) : 0.f;
     }
 }
 

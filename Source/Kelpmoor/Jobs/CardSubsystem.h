@@ -61,15 +61,24 @@ public:
     static bool CommodityMatchesEffect(const FActiveCardEffect& Effect, FName CommodityId);
     // The first running effect of Type that applies to the commodity.
     const FActiveCardEffect* FindRunningEffectForCommodity(ECardEffectType Type, FName CommodityId) const;
-    float GetWeighbridgeCostMultiplier() const { return GetReductionMultiplier(ECardEffectType::WeighbridgeCostReduction); }
+    float GetWeighbridgeCostMultiplier() const
+    {
+        return GetReductionMultiplier(ECardEffectType::WeighbridgeCostReduction);
+    }
     float GetCommodityValueMultiplier(FName CommodityId) const;
     float GetWasteValueMultiplier(EWasteType Type) const;
     bool TryGetFrozenPrice(FName CommodityId, float& OutPrice) const;
     bool IsSupplyIndexProtected(FName CommodityId) const;
     float GetFuelCostDiscountMultiplier() const { return GetReductionMultiplier(ECardEffectType::FuelCostDiscount); }
-    float GetFuelConsumptionMultiplier() const { return GetReductionMultiplier(ECardEffectType::FuelConsumptionReduction); }
+    float GetFuelConsumptionMultiplier() const
+    {
+        return GetReductionMultiplier(ECardEffectType::FuelConsumptionReduction);
+    }
     float GetFuelCapacityMultiplier() const { return GetBonusMultiplier(ECardEffectType::FuelCapacityBonus); }
-    float GetVehiclePerformanceMultiplier() const { return GetBonusMultiplier(ECardEffectType::VehiclePerformanceBonus); }
+    float GetVehiclePerformanceMultiplier() const
+    {
+        return GetBonusMultiplier(ECardEffectType::VehiclePerformanceBonus);
+    }
     float GetCargoCapacityMultiplier() const { return GetBonusMultiplier(ECardEffectType::CargoCapacityBonus); }
     float GetWasteWeightMultiplier() const { return GetReductionMultiplier(ECardEffectType::WasteWeightReduction); }
     float GetCollectionSpeedMultiplier() const { return GetBonusMultiplier(ECardEffectType::CollectionSpeedBonus); }
@@ -80,7 +89,10 @@ public:
     float GetContractRewardMultiplier(bool bIsLargeTierContract) const;
     bool HasContaminationImmunity() const;
     float GetProcessingSpeedMultiplier() const { return GetBonusMultiplier(ECardEffectType::ProcessingSpeedBonus); }
-    float GetProcessingCostMultiplier() const { return GetReductionMultiplier(ECardEffectType::ProcessingCostReduction); }
+    float GetProcessingCostMultiplier() const
+    {
+        return GetReductionMultiplier(ECardEffectType::ProcessingCostReduction);
+    }
     float GetProcessingOutputMultiplier() const { return GetBonusMultiplier(ECardEffectType::ProcessingOutputBonus); }
     float GetLogisticsSpeedMultiplier() const { return GetBonusMultiplier(ECardEffectType::LogisticsSpeedBonus); }
 

@@ -36,8 +36,7 @@ KP_PROPERTY(ContractsCompletedCount, Plain)
 KP_PROPERTY(NextContractId, Plain)
 KP_END_CLASS()
 
-namespace
-{
+namespace {
 constexpr int32 ContractBoardDefaultMaxActive = 3;
 constexpr int32 ContractBoardCardChoices = 3;
 
@@ -78,7 +77,8 @@ void UFactoryContractSubsystem::Deinitialize()
 {
     FWorldDelegates::OnWorldBeginTearDown.Remove(TearDownBinding);
     SaveBoard();
-    if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
+    if (USorvoSaveSubsystem* Save =
+            GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
     {
         Save->OnSaveRequested.Remove(SaveBinding);
     }
@@ -144,7 +144,8 @@ bool UFactoryContractSubsystem::AcceptContract(int32 ContractId)
 {
     if (KPCoop::ShouldForwardToHost(GetBoardWorld()))
     {
-        return KPCoop::ForwardCareerAction(GetBoardWorld(), EKPCareerAction::AcceptContract, ContractId, NAME_None, 0.f);
+        return KPCoop::ForwardCareerAction(GetBoardWorld(), EKPCareerAction::AcceptContract, ContractId, NAME_None,
+                                           0.f);
     }
     PruneExpiredContracts();
     if (ActiveContracts.Num() >= GetMaxActiveContracts())
@@ -175,8 +176,8 @@ bool UFactoryContractSubsystem::AbandonContract(int32 ContractId)
                                            0.f);
     }
     PruneExpiredContracts();
-    const int32 Index =
-        ActiveContracts.IndexOfByPredicate([ContractId](const FFactoryContract& C) { return C.ContractId == ContractId; });
+    const int32 Index = ActiveContracts.IndexOfByPredicate(
+        [ContractId](const FFactoryContract& C) { return C.ContractId == ContractId; });
     if (Index == INDEX_NONE)
     {
         return false;
@@ -278,7 +279,8 @@ int32 UFactoryContractSubsystem::AddExternalContract(const FFactoryContract& Con
 
 bool UFactoryContractSubsystem::RemoveAvailableContract(int32 ContractId)
 {
-    return AvailableContracts.RemoveAll([ContractId](const FFactoryContract& C) { return C.ContractId == ContractId; }) > 0;
+    return AvailableContracts.RemoveAll(
+               [ContractId](const FFactoryContract& C) { return C.ContractId == ContractId; }) > 0;
 }
 
 void UFactoryContractSubsystem::RemoveAllCleanupContracts()
@@ -381,8 +383,9 @@ void UFactoryContractSubsystem::CompleteContract(int32 ActiveIndex)
     const bool bLargeTier = Contract.Tier == EContractTier::Large || Contract.Tier == EContractTier::Major;
     const float CardReward = Cards ? Cards->GetContractRewardMultiplier(bLargeTier) : 1.f;
     const float CardEXP = Cards ? Cards->GetEXPMultiplier(ECardExpSource::Contract) : 1.f;
-    const float Credits = (Contract.RewardCreditsPerTon * Contract.GetTotalRequiredTons() + Contract.FlatRewardCredits) *
-                          EarlyMultiplier * CardReward;
+    const float Credits =
+        (Contract.RewardCreditsPerTon * Contract.GetTotalRequiredTons() + Contract.FlatRewardCredits) *
+        EarlyMultiplier * CardReward;
     const float EXP = Contract.RewardEXP * EarlyMultiplier * CardEXP;
 
     UWorld* World = GetBoardWorld();
@@ -398,7 +401,8 @@ void UFactoryContractSubsystem::CompleteContract(int32 ActiveIndex)
     {
         if (USorvoEconomySubsystem* Economy = Instance ? Instance->GetSubsystem<USorvoEconomySubsystem>() : nullptr)
         {
-            Economy->AddCreditsWithCategory(Credits, ECompanyTransactionCategory::ContractReward, Contract.ContractName);
+            Economy->AddCreditsWithCategory(Credits, ECompanyTransactionCategory::ContractReward,
+                                            Contract.ContractName);
             if (Credits > 0.f)
             {
                 UGameAudioSubsystem::PlayMoneyEarned(World);
@@ -413,8 +417,8 @@ void UFactoryContractSubsystem::CompleteContract(int32 ActiveIndex)
         }
         if (UCompanyRecordsSubsystem* Records = Instance ? Instance->GetSubsystem<UCompanyRecordsSubsystem>() : nullptr)
         {
-            const TCHAR* Kind = Contract.bIsCleanupContract ? TEXT("Cleanup")
-                                : Contract.bIsSpecial       ? TEXT("Special")
+            const TCHAR* Kind = Contract.bIsCleanupContract   ? TEXT("Cleanup")
+                                : Contract.bIsSpecial         ? TEXT("Special")
                                 : Contract.bIsServiceContract ? TEXT("Service")
                                                               : TEXT("Delivery");
             Records->LogContract(Contract.ContractName, Kind, UEnum::GetDisplayValueAsText(Contract.Tier).ToString(),
@@ -722,7 +726,8 @@ void UFactoryContractSubsystem::LoadSaveData(const FContractBoardSaveData& Data)
 
 void UFactoryContractSubsystem::SaveBoard()
 {
-    if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
+    if (USorvoSaveSubsystem* Save =
+            GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
     {
         Save->SaveContracts(MakeSaveData());
     }
@@ -822,10 +827,10 @@ bool UFactoryContractSubsystem::HostApplyCrewAction(APlayerController* Sender, E
             Refusal = TEXT("that contract is not active");
         }
         break;
-    case EKPCareerAction::DeliverToContracts:
-    {
+    case EKPCareerAction::DeliverToContracts: {
         const bool bWanted = ActiveContracts.ContainsByPredicate([NameArg](const FFactoryContract& C) {
-            return C.Objectives.ContainsByPredicate([NameArg](const FContractObjective& O) { return O.CommodityId == NameArg; });
+            return C.Objectives.ContainsByPredicate(
+                [NameArg](const FContractObjective& O) { return O.CommodityId == NameArg; });
         });
         float PayloadTons = std::numeric_limits<float>::max();
         const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Sender->GetPawn());

@@ -28,6 +28,7 @@
 #include "Kelpmoor/World/DistrictRecoverySettings.h"
 
 #include <cmath>
+#include <limits>
 
 KP_IMPLEMENT_CLASS(URegionSubsystem)
 
@@ -845,26 +846,34 @@ void URegionSubsystem::TickRepairsAndRecovery(float DeltaTime)
     const URegionSettings& Catalogue = RegionCatalogue();
     if (RepairSecondsLeft.Num() > 0)
     {
+        // The walk goes over the ids, as listeners of the messages below may change the repairs.
+        TArray<FName> Repairs;
+        RepairSecondsLeft.GenerateKeyArray(Repairs);
         TArray<FName> Ready;
-        for (auto& Pair : RepairSecondsLeft)
+        for (const FName& ProjectId : Repairs)
         {
-            Pair.Value = FMath::Max(Pair.Value - DeltaTime, 0.f);
-            if (Pair.Value > 0.f)
+            float* Left = RepairSecondsLeft.Find(ProjectId);
+            if (!Left)
             {
                 continue;
             }
-            const FRegionRestorationProject* Project = Catalogue.FindProject(Pair.Key);
+            *Left = FMath::Max(*Left - DeltaTime, 0.f);
+            if (*Left > 0.f)
+            {
+                continue;
+            }
+            const FRegionRestorationProject* Project = Catalogue.FindProject(ProjectId);
             if (!Project)
             {
                 continue;
             }
             if (!Project->PrerequisiteProject.IsNone() && !IsProjectRestored(Project->PrerequisiteProject))
             {
-                if (AnnouncedPrerequisiteWaits.Contains(Pair.Key))
+                if (AnnouncedPrerequisiteWaits.Contains(ProjectId))
                 {
                     continue;
                 }
-                AnnouncedPrerequisiteWaits.Add(Pair.Key);
+                AnnouncedPrerequisiteWaits.Add(ProjectId);
                 const FRegionRestorationProject* Prerequisite = Catalogue.FindProject(Project->PrerequisiteProject);
                 OnRegionMessage.Broadcast(
                     FString::Printf(TEXT("The %s is repaired, but it can't start until the %s is running."),
@@ -876,11 +885,11 @@ void URegionSubsystem::TickRepairsAndRecovery(float DeltaTime)
                 OnRegionsChanged.Broadcast();
                 continue;
             }
-            Ready.Add(Pair.Key);
+            Ready.Add(ProjectId);
         }
-        for (const FName& ProjectId : Ready)
+        for (const FName& ReadyId : Ready)
         {
-            CompleteProject(ProjectId);
+            CompleteProject(ReadyId);
         }
         RepairSaveTimer += DeltaTime;
         if (RepairSaveTimer >= 5.f)
@@ -960,7 +969,7 @@ bool URegionSubsystem::CanTravelToRegion(FName RegionId, FString& OutReason) con
         return false;
     }
     const FString Package = URegionSettings::GetMapPackageName(*Region);
-    if (Package.IsEmpty() || !FLevelFileLoader::DoesLevelFileExist(Package))
+    if (Package.IsEmpty() || !(FLevelFileLoader::DoesLevelFileExist(Package) || UWorld::HasBuiltLevel(Package)))
     {
         OutReason =
             FString::Printf(TEXT("The map for %s doesn't exist yet (%s)."), *Region->DisplayName.ToString(), *Package);
@@ -1130,7 +1139,10 @@ void URegionSubsystem::ForceCompleteSpecialContract(FName TemplateId)
 
 void URegionSubsystem::ForceAddCleanupOperations(int32 Count)
 {
-    CleanupOperationsByRegion.FindOrAdd(CurrentRegionId) += Count;
+    // Counts stay within the saved integer's range whatever the console is given.
+    int32& Done = CleanupOperationsByRegion.FindOrAdd(CurrentRegionId);
+    Done = static_cast<int32>(
+        FMath::Clamp<int64>(int64(Done) + Count, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max()));
     SaveRegionState();
     EvaluateRegionStates(false);
 }
@@ -1430,7 +1442,8 @@ void URegionSubsystem::ConsoleRecovery(const TArray<FString>& Args, UWorld* Worl
 {
     if (URegionSubsystem* Regions = ForConsole(World, TEXT("Restoration.Recovery"), true))
     {
-        const float Value = Args.Num() > 0 ? FCString::Atof(*Args[0]) : 0.f;
+        const float Read = Args.Num() > 0 ? FCString::Atof(*Args[0]) : 0.f;
+        const float Value = std::isfinite(Read) ? Read : 0.f;
         Regions->ForceSetRecovery(RegionConsoleId(Args, 1, Regions->CurrentRegionId), Value);
     }
 }

@@ -2,8 +2,7 @@
 
 #include "Engine/Core/Math/MathUtility.h"
 
-namespace
-{
+namespace {
 bool GGameRandomSeeded = false;
 uint32 GGameRandomState = 1;
 } // namespace

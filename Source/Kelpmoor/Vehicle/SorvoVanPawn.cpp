@@ -13,7 +13,6 @@
 #include "Engine/Input/InputActionValue.h"
 #include "Engine/Input/InputMappingContext.h"
 #include "Engine/Input/Keys.h"
-#include "Engine/Physics/BoxComponent.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Render/CameraComponent.h"
 #include "Engine/Render/SpringArmComponent.h"
@@ -52,6 +51,7 @@
 #include "Kelpmoor/Vehicle/TruckYardInteractionComponent.h"
 #include "Kelpmoor/Vehicle/VehicleBodyMotionComponent.h"
 #include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
+#include "Kelpmoor/Vehicle/VehicleDamageSettings.h"
 #include "Kelpmoor/Vehicle/VehicleEngineAudioComponent.h"
 #include "Kelpmoor/Vehicle/VehicleLightingComponent.h"
 #include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
@@ -190,16 +190,11 @@ void VanPawnBroadcastRegionMessage(const AActor* Actor, const FString& Message)
         Regions->OnRegionMessage.Broadcast(Message, false);
 }
 
-// Whether the vehicle stands inside the world's first truck yard (false without one).
+// Whether the vehicle stands inside the world's truck yard (false without one).
 bool VanPawnIsInsideYard(const AActor* Actor)
 {
-    TArray<AActor*> Yards;
-    UGameplayStatics::GetAllActorsOfClass(Actor, ATruckYardBase::StaticClass(), Yards);
-    const ATruckYardBase* Yard = Yards.IsEmpty() ? nullptr : Cast<ATruckYardBase>(Yards[0]);
-    if (!Yard || !Yard->YardArea) return false;
-    const FVector Local = Yard->YardArea->GetComponentTransform().InverseTransformPosition(Actor->GetActorLocation());
-    const FVector Extent = Yard->YardArea->GetUnscaledBoxExtent();
-    return FMath::Abs(Local.X) <= Extent.X && FMath::Abs(Local.Y) <= Extent.Y && FMath::Abs(Local.Z) <= Extent.Z;
+    const ATruckYardBase* Yard = ATruckYardBase::FindYard(Actor);
+    return Yard && Yard->IsLocationInsideYard(Actor->GetActorLocation());
 }
 
 float VanPawnAxis1D(const FInputActionValue& Value)
@@ -982,6 +977,11 @@ void ASorvoVanPawn::HandleRecoverVehicle()
     if (!Recovery) return;
     if (Recovery->TryRecoverVehicle())
     {
+        if (Damage)
+        {
+            const UVehicleDamageSettings* DamageSettings = GetDefault<UVehicleDamageSettings>();
+            Damage->SuppressDamageFor(DamageSettings ? DamageSettings->SettleGraceSeconds : 0.f);
+        }
         if (Log) Log->PushMessage(TEXT("Vehicle reset"), FLinearColor(0.4f, 1.f, 0.4f, 1.f));
         return;
     }

@@ -3,6 +3,7 @@
 #include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Audio/VerticalSliceSettings.h"
 #include "Kelpmoor/Audio/VerticalSliceSubsystem.h"
+#include "Kelpmoor/Regions/RegionSettings.h"
 #include "Support/PlayTest.h"
 
 namespace {
@@ -21,5 +22,24 @@ TEST(VerticalSlice, TheDemoEndScreenIsShownOnceAndOnlyInTheDemo)
     UVerticalSliceSubsystem::NotifyBlockerPileSwept(Play.World());
     GetMutableDefault<UVerticalSliceSettings>()->bVerticalSlice = false;
     EXPECT_EQ(Shown, 1);
+}
+TEST(VerticalSlice, TheDemoRegionPlaysOnTheDemoMapFromTheStart)
+{
+    UseOwnSavedDir();
+    URegionSettings* Regions = GetMutableDefault<URegionSettings>();
+    const TArray<FRegionDefinition> Catalogue = Regions->Regions;
+    UVerticalSliceSettings* Slice = GetMutableDefault<UVerticalSliceSettings>();
+    Slice->bVerticalSlice = true;
+    Slice->DemoRegionId = FName(TEXT("UrbanDecayDistrict"));
+    Slice->DemoMap = TSoftObjectPtr<UWorld>(FSoftObjectPath(TEXT("/Game/Levels/Demo/L_Demo.L_Demo")));
+    FString DemoPackage;
+    {
+        FPlayTest Play;
+        DemoPackage = URegionSettings::GetMapPackageName(*Regions->FindRegion(Slice->DemoRegionId));
+    }
+    Slice->bVerticalSlice = false;
+    Slice->DemoMap = nullptr;
+    Regions->Regions = Catalogue;
+    EXPECT_EQ(DemoPackage, TEXT("/Game/Levels/Demo/L_Demo"));
 }
 } // namespace

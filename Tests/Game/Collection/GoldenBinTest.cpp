@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Core/FileHelper.h"
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Framework/ActorIterator.h"
@@ -220,5 +221,50 @@ TEST(GoldenBinExecutable, TheTownHasItsTenGoldenBins)
     EXPECT_TRUE(Run.Output.Contains(TEXT("Golden bins: 10 in this world, 0 found in this save (10 per region)")))
         << *Run.Output;
     EXPECT_FALSE(Run.Output.Contains(TEXT("expected 10"))) << *Run.Output;
+}
+} // namespace
+
+namespace {
+// The real game: a career whose van was left beside a golden bin; the script holds F and the bin pays.
+TEST(GoldenBinExecutable, HoldingFBesideAGoldenBinCollectsItOnceAndItStaysGone)
+{
+    UseOwnSavedDir();
+    const FString Saved = FString(getenv("KP_SAVED_DIR"));
+    float FundsBefore = 0.f;
+    FGuid BinId;
+    {
+        FPlayTest Play;
+        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+        Play.Step(2);
+        ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+        ASSERT_NE(Van, nullptr);
+        TActorIterator<AGoldenCommercialWheelieBin> It(Play.World());
+        ASSERT_TRUE(It);
+        AGoldenCommercialWheelieBin* Bin = *It;
+        BinId = Bin->GetBinId();
+        const FVector At = Bin->GetActorLocation() + FVector(0.0, 350.0, 0.0);
+        Van->SetActorLocation(FVector(At.X, At.Y, At.Z + 40.0), false, nullptr, ETeleportType::ResetPhysics);
+        Play.StepSeconds(2.0);
+        FundsBefore = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->GetFunds();
+    } // the world's teardown saves the career, the van where it stands
+
+    const FString Script = FPaths::Combine(Saved, TEXT("HoldF.txt"));
+    ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("240 F down\n600 F up\n"), *Script));
+    const FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE,
+                                        FString::Printf(TEXT("L_World -headless -Frames=700 -InputScript=%s"), *Script),
+                                        Saved, false);
+    ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
+
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    UGoldenBinSubsystem* GoldenBins = Play.GameInstance()->GetSubsystem<UGoldenBinSubsystem>();
+    EXPECT_TRUE(GoldenBins->IsCollected(BinId)) << *Run.Output;
+    EXPECT_EQ(GoldenBins->GetTotalCollectedCount(), 1);
+    EXPECT_NEAR(Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->GetFunds() - FundsBefore, 5000.f, 1.f);
+    EXPECT_GT(Play.GameInstance()->GetSubsystem<UPremiumWalletSubsystem>()->GetBalance(), 0);
+    Play.Step(2);
+    for (TActorIterator<AGoldenCommercialWheelieBin> It(Play.World()); It; ++It)
+        if (It->GetBinId() == BinId)
+            EXPECT_TRUE(It->IsHidden()) << "a collected golden bin never comes back in that save";
 }
 } // namespace

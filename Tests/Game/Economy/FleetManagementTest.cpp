@@ -13,6 +13,7 @@
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Economy/ShowroomDisplayVehicle.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
@@ -138,8 +139,12 @@ TEST(FleetCatalogueTest, TheTableFallsBackAlongItsChainWhenClassesAreMissing)
         });
         ASSERT_EQ(Resolved.Num(), 24);
         for (const auto& Entry : Resolved)
+        {
             if (Entry.Key == Case.Type)
+            {
                 EXPECT_EQ(Entry.Value->GetName(), Case.Expected);
+            }
+        }
     }
 }
 
@@ -174,7 +179,6 @@ TEST(FleetCatalogueTest, ClassFilesCarryTheirSweepersTrailersHoldsAndBinSizes)
     const UCollectionComponent* Loader = LookupVehicleDefaultPawn(EType::FrontLoader)->GetCollectionComponent();
     EXPECT_TRUE(Loader->AllowedBinSizes.Contains(EBinMeshType::Medium));
     EXPECT_FALSE(Loader->AllowedBinSizes.Contains(EBinMeshType::Household));
-    const TArray<FWasteCargoLoad> None;
     EXPECT_GT(LookupVehicleDefaultPawn(EType::SorvoTruck)->GetUpgradeComponent()->BaseWasteTypeCapacitiesKg.Num(), 0);
 }
 
@@ -384,7 +388,18 @@ TEST_F(FleetManagementTest, BuyingSellingAndExpandingKeepToTheirPricesAndRefusal
     EXPECT_EQ(Reason, FString::Printf(TEXT("Requires %s (have %s)."), *FormatMoney(48000.f, 0), *FormatMoney(47999.f, 0)));
     EXPECT_EQ(Fleet->Vehicles.Num(), 1);
 
+    // The first vehicle bought is a milestone; its reward stays out of the price checks.
+    Play.GameInstance()->GetSubsystem<UMilestoneSubsystem>()->ReachedMilestones.AddUnique(
+        UMilestoneSubsystem::GetMilestoneId(EMilestone::FirstNewVehicle));
     Economy->FundsGBP = 200000.f;
+    // The region gate of a type is asked before the yard and the money.
+    URegionSubsystem* Regions = Play.GameInstance()->GetSubsystem<URegionSubsystem>();
+    FString GateReason;
+    ASSERT_FALSE(Regions->CheckVehicleTypeGate(EType::HeavyIndustrialHauler, GateReason));
+    EXPECT_FALSE(Fleet->PurchaseVehicle(EType::HeavyIndustrialHauler, Reason));
+    EXPECT_EQ(Reason, GateReason);
+    EXPECT_FLOAT_EQ(Economy->GetFunds(), 200000.f);
+    Regions->ForceGrantFeature(FName(TEXT("Ops.AdvancedProcessing")));
     ASSERT_TRUE(Fleet->PurchaseVehicle(EType::MediumRecyclingTruck, Reason)) << *Reason;
     const FGuid Recycler = Fleet->Vehicles.Last().VehicleId;
     ASSERT_TRUE(Fleet->PurchaseVehicle(EType::HeavyIndustrialHauler, Reason)) << *Reason;
@@ -605,4 +620,34 @@ TEST_F(FleetManagementTest, TheShowroomSellsOnlyItsStockAndItsDisplayVehiclesSta
     EXPECT_EQ(Retired->BodyMesh->GetStaticMesh(), nullptr);
     EXPECT_EQ(Retired->PartMeshes.Num(), 0);
     EXPECT_FLOAT_EQ(Retired->GetPrice(), 0.f);
+}
+
+TEST_F(FleetManagementTest, CouplingTheDrivenHaulerRebuildsItWithItsTrailer)
+{
+    const FGuid Hauler = Fleet->AddStoredVehicle(EType::HeavyIndustrialHauler);
+    ASSERT_TRUE(Fleet->SwitchActiveVehicle(Hauler, Controller, FTransform(FVector(3000, 0, 60)), Reason)) << *Reason;
+    ASorvoVanPawn* Before = Cast<ASorvoVanPawn>(Controller->GetPawn());
+    ASSERT_NE(Before, nullptr);
+    EXPECT_FALSE(Before->IsTrailerAttached());
+    EXPECT_FALSE(Fleet->SetVehicleTrailerAttached(Hauler, true, Controller, Reason));
+    EXPECT_EQ(Reason, FString(TEXT("No free Heavy Industrial Trailer at the yard -- buy one at the Vehicle Showroom.")));
+
+    Economy->FundsGBP = 30000.f;
+    ASSERT_TRUE(Fleet->PurchaseTrailer(ETrailerType::HeavyIndustrial, Reason)) << *Reason;
+    EXPECT_FALSE(Fleet->SetVehicleTrailerAttached(Hauler, true, nullptr, Reason));
+    EXPECT_EQ(Reason, FString(TEXT("Can't reach the truck you're driving.")));
+    EXPECT_EQ(Fleet->GetFreeTrailerCount(ETrailerType::HeavyIndustrial), 1);
+
+    const FVector Where = Before->GetActorLocation();
+    ASSERT_TRUE(Fleet->SetVehicleTrailerAttached(Hauler, true, Controller, Reason)) << *Reason;
+    ASorvoVanPawn* After = Cast<ASorvoVanPawn>(Controller->GetPawn());
+    ASSERT_NE(After, nullptr);
+    EXPECT_NE(After, Before);
+    EXPECT_TRUE(After->IsTrailerAttached());
+    EXPECT_EQ(After->VehicleId, Hauler);
+    EXPECT_NEAR(After->GetActorLocation().Z, Where.Z + 30.0, 1.0);
+    FFleetTrailerData Trailer;
+    EXPECT_TRUE(Fleet->GetAttachedTrailer(Hauler, Trailer));
+    EXPECT_TRUE(Fleet->SetVehicleTrailerAttached(Hauler, true, Controller, Reason)) << "already coupled: no change";
+    EXPECT_EQ(Controller->GetPawn(), After);
 }

@@ -6,8 +6,10 @@
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Framework/ActorIterator.h"
+#include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
@@ -84,13 +86,16 @@ TEST(FleetTownTest, ANewGameDrivesTheOldTransitVanAndTheShowroomFillsTheYard)
         ATruckYardBase* Yard = ATruckYardBase::FindYard(World);
         ASSERT_TRUE(Showroom && Yard);
         USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+        // The first vehicle bought is a milestone; its reward stays out of the price checks.
+        Play.GameInstance()->GetSubsystem<UMilestoneSubsystem>()->ReachedMilestones.AddUnique(
+            UMilestoneSubsystem::GetMilestoneId(EMilestone::FirstNewVehicle));
         Economy->FundsGBP = 100000.f;
         FString Reason;
         ASSERT_TRUE(Showroom->PurchaseVehicle(EVehicleType::MediumRecyclingTruck, Reason)) << *Reason;
         EXPECT_FLOAT_EQ(Economy->GetFunds(), 75000.f);
         ASSERT_TRUE(Showroom->PurchaseVehicle(EVehicleType::SorvoTruck, Reason)) << *Reason;
         EXPECT_FLOAT_EQ(Economy->GetFunds(), 55000.f);
-        EXPECT_FALSE(Showroom->PurchaseVehicle(EVehicleType::RoadSweeper, Reason));
+        EXPECT_FALSE(Showroom->PurchaseVehicle(EVehicleType::ScrapVan, Reason));
         EXPECT_EQ(Reason, FString(TEXT("Truck Yard is full (3/3 vehicles) -- expand the yard first.")));
         EXPECT_FLOAT_EQ(Economy->GetFunds(), 55000.f);
         TruckId = Fleet->Vehicles[1].VehicleId;
@@ -99,6 +104,13 @@ TEST(FleetTownTest, ANewGameDrivesTheOldTransitVanAndTheShowroomFillsTheYard)
         // Both stored vehicles stand in bays of the yard: a body and its parts each.
         EXPECT_EQ(Yard->ParkingSlots.Num(), 3);
         EXPECT_GE(Yard->ParkedVehicleProxies.Num(), 2 * 5);
+        // The copies stand inside the yard, on its ground.
+        for (const UStaticMeshComponent* Proxy : Yard->ParkedVehicleProxies)
+        {
+            const FVector At = Proxy->GetComponentLocation();
+            EXPECT_TRUE(Yard->IsLocationInsideYard(At)) << *At.ToString();
+            EXPECT_NEAR(At.Z, Yard->GetActorLocation().Z, 400.0) << *At.ToString();
+        }
 
         ASSERT_TRUE(Fleet->ExpandTruckYard(Reason)) << *Reason;
         EXPECT_FLOAT_EQ(Economy->GetFunds(), 40000.f);
@@ -145,6 +157,14 @@ TEST(FleetTownTest, ANewGameDrivesTheOldTransitVanAndTheShowroomFillsTheYard)
     ASSERT_TRUE(Fleet->GetVehicleData(VanId, VanRecord));
     EXPECT_EQ(VanRecord.Status, EVehicleStatus::Stored);
     EXPECT_FLOAT_EQ(FleetTownCargoKg(VanRecord), 30.f);
+
+    // A second later the truck stands again where it was last driven: at the yard, not at the start.
+    FFleetVehicleData TruckRecord;
+    ASSERT_TRUE(Fleet->GetVehicleData(TruckId, TruckRecord));
+    const FVector LastDriven = TruckRecord.LastDrivenTransform.GetLocation();
+    EXPECT_GT(FVector::Dist2D(Driven->GetActorLocation(), LastDriven), 2000.0) << "the level starts at its player start";
+    Play.StepSeconds(1.5);
+    EXPECT_LT(FVector::Dist2D(Driven->GetActorLocation(), LastDriven), 300.0);
 }
 
 // What the saved game holds of the fleet, read the way the game reads it.

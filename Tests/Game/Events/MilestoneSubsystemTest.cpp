@@ -2,13 +2,14 @@
 // lines and co-op worlds.
 #include <gtest/gtest.h>
 
+#include "Engine/Audio/SoundBase.h"
 #include "Engine/Console/ConsoleManager.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Audio/DialogueAsset.h"
-#include "Engine/Audio/SoundBase.h"
 #include "Kelpmoor/Audio/DialogueComponent.h"
+#include "Kelpmoor/Audio/DialogueSettings.h"
 #include "Kelpmoor/Audio/NewGameIntroSubsystem.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
@@ -31,8 +32,7 @@ class UMilestoneTestScreen : public USorvoActivatableWidget
 };
 KP_IMPLEMENT_CLASS(UMilestoneTestScreen)
 
-namespace
-{
+namespace {
 class MilestoneSubsystemTest : public ::testing::Test
 {
 protected:
@@ -59,17 +59,16 @@ protected:
         Economy = Instance->GetSubsystem<USorvoEconomySubsystem>();
         Records = Instance->GetSubsystem<UCompanyRecordsSubsystem>();
         Milestones->OnMilestoneReached.AddLambda([this](const FString& Message) { Messages.Add(Message); });
-        Milestones->OnMilestonePresented.AddLambda(
-            [this](const FMilestonePresentation& P) { Presented.Add(P); });
+        Milestones->OnMilestonePresented.AddLambda([this](const FMilestonePresentation& P) { Presented.Add(P); });
     }
 
     // The lids part a grant adds, from what the wallet awarded for it.
     FString LidsPartSince(int32 BalanceBefore) const
     {
         const int32 Lids = Play->GameInstance()->GetSubsystem<UPremiumWalletSubsystem>()->GetBalance() - BalanceBefore;
-        return Lids > 0 ? FString::Printf(TEXT("+%d %s"), Lids,
-                                          *GetDefault<UPremiumShopSettings>()->CurrencyName.ToString())
-                        : FString();
+        return Lids > 0
+                   ? FString::Printf(TEXT("+%d %s"), Lids, *GetDefault<UPremiumShopSettings>()->CurrencyName.ToString())
+                   : FString();
     }
 
     int32 Balance() const { return Play->GameInstance()->GetSubsystem<UPremiumWalletSubsystem>()->GetBalance(); }
@@ -105,6 +104,10 @@ TEST_F(MilestoneSubsystemTest, CatalogueHoldsEveryNamedMilestoneOnceAndFortyEigh
     EXPECT_EQ(Settings->CountMilestones[6].Id, FName(TEXT("BinLaunch50_1")));
     EXPECT_EQ(Settings->CountMilestones.Last().Id, FName(TEXT("ConeLaunch100_1000000")));
     EXPECT_NE(Settings->StampSound.LoadSynchronous(), nullptr) << "the stamp sound is our own content";
+    const UDialogueAsset* Intro = GetDefault<UDialogueSettings>()->IntroDialogue.LoadSynchronous();
+    ASSERT_NE(Intro, nullptr) << "the intro dialogue is our own content";
+    EXPECT_EQ(Intro->DefaultSpeakerName.ToString(), FString(TEXT("Zediv Iva")));
+    EXPECT_EQ(Intro->Lines.Num(), 1);
 }
 
 TEST_F(MilestoneSubsystemTest, FirstUpgradePaysOnceAndSaysWhatItPaid)
@@ -133,7 +136,8 @@ TEST_F(MilestoneSubsystemTest, FirstUpgradePaysOnceAndSaysWhatItPaid)
     EXPECT_FLOAT_EQ(Economy->GetFunds(), Funds + 250.f);
     Milestones->ReachMilestone(EMilestone::FirstUpgrade, true);
     EXPECT_FLOAT_EQ(Economy->GetFunds(), Funds + 500.f);
-    EXPECT_EQ(Milestones->ReachedMilestones.FilterByPredicate([](FName Id) { return Id == TEXT("FirstUpgrade"); }).Num(), 1);
+    EXPECT_EQ(
+        Milestones->ReachedMilestones.FilterByPredicate([](FName Id) { return Id == TEXT("FirstUpgrade"); }).Num(), 1);
 
     TArray<FName> Saved;
     ASSERT_TRUE(Play->GameInstance()->GetSubsystem<USorvoSaveSubsystem>()->LoadMilestones(Saved));
@@ -160,7 +164,8 @@ TEST_F(MilestoneSubsystemTest, RewardTextsLeaveOutWhatIsNotPaid)
         if (!LidsPart.IsEmpty())
             Reward += (Reward.IsEmpty() ? TEXT("") : TEXT("   ")) + LidsPart;
         ASSERT_EQ(Messages.Num(), 1);
-        EXPECT_EQ(Messages[0], Reward.IsEmpty() ? FString(TEXT("MILESTONE: Test")) : TEXT("MILESTONE: Test   ") + Reward);
+        EXPECT_EQ(Messages[0],
+                  Reward.IsEmpty() ? FString(TEXT("MILESTONE: Test")) : TEXT("MILESTONE: Test   ") + Reward);
     }
 }
 

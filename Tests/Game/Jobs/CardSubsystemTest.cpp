@@ -8,17 +8,16 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/WasteEconomySettings.h"
 #include "Kelpmoor/Economy/WasteMarketSubsystem.h"
+#include "Kelpmoor/Events/MilestoneSettings.h"
 #include "Kelpmoor/Jobs/CardSettings.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/Jobs/ContractSettings.h"
-#include "Kelpmoor/Events/MilestoneSettings.h"
 #include "Kelpmoor/Types/GameRandom.h"
 #include "Support/PlayTest.h"
 
 #include <memory>
 
-namespace
-{
+namespace {
 class CardSubsystemTest : public ::testing::Test
 {
 protected:
@@ -313,8 +312,7 @@ TEST_F(CardSubsystemTest, ATimeCardPlayedBeforeALevelChangeEndsOnTimeAfterIt)
 }
 } // namespace
 
-namespace
-{
+namespace {
 // The card pool, the contract templates and the milestone definitions are replaced whole by the configuration.
 TEST(CareerSettings, ConfigurationReplacesThePoolTheTemplatesAndTheMilestones)
 {
@@ -333,9 +331,11 @@ TEST(CareerSettings, ConfigurationReplacesThePoolTheTemplatesAndTheMilestones)
     EXPECT_EQ(Cards->MaxActiveCards, 5);
 
     const TCHAR* ContractSection = TEXT("ContractSettingsOverrideTest");
-    Config.SetArray(ContractSection, TEXT("ContractTemplates"),
-                    {TEXT("(TemplateId=Tiny,ContractName=\"Tiny Run\",Objectives=((CommodityId=Waste.Glass,MinTons=1,MaxTons=2)))")},
-                    GGameIni);
+    Config.SetArray(
+        ContractSection, TEXT("ContractTemplates"),
+        {TEXT(
+            "(TemplateId=Tiny,ContractName=\"Tiny Run\",Objectives=((CommodityId=Waste.Glass,MinTons=1,MaxTons=2)))")},
+        GGameIni);
     UContractSettings* Contracts = NewObject<UContractSettings>();
     Config.LoadObjectConfig(Contracts, GGameIni, ContractSection);
     ASSERT_EQ(Contracts->ContractTemplates.Num(), 1);
@@ -344,7 +344,8 @@ TEST(CareerSettings, ConfigurationReplacesThePoolTheTemplatesAndTheMilestones)
     EXPECT_EQ(Contracts->MaxAvailableContracts, 8);
 
     const TCHAR* MilestoneSection = TEXT("MilestoneSettingsOverrideTest");
-    Config.SetArray(MilestoneSection, TEXT("CountMilestones"), {TEXT("(Id=Bins_5,Threshold=5,CashBonus=10)")}, GGameIni);
+    Config.SetArray(MilestoneSection, TEXT("CountMilestones"), {TEXT("(Id=Bins_5,Threshold=5,CashBonus=10)")},
+                    GGameIni);
     Config.SetBool(MilestoneSection, TEXT("bEnableMilestones"), false, GGameIni);
     UMilestoneSettings* Milestones = NewObject<UMilestoneSettings>();
     Config.LoadObjectConfig(Milestones, GGameIni, MilestoneSection);

@@ -14,12 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace
-{
+namespace {
 FString RunCareerGame(const FString& Saved, const FString& Arguments)
 {
-    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s %s < /dev/null 2>&1"), *Saved, KP_GAME_EXECUTABLE,
-                                            *Arguments);
+    const FString Command =
+        FString::Printf(TEXT("KP_SAVED_DIR=%s %s %s < /dev/null 2>&1"), *Saved, KP_GAME_EXECUTABLE, *Arguments);
     FILE* Pipe = popen(*Command, "r");
     FString Output;
     if (!Pipe)
@@ -63,7 +62,8 @@ TEST(CareerExecutable, MilestoneTriggerPaysLevelsUpDealsCardsAndTheBoardOffersAf
     FCompanyRecordsSaveData Records;
     ASSERT_TRUE(Save->LoadRecords(Records));
     const FCompanyTransaction* Bonus = Records.Transactions.FindByPredicate([](const FCompanyTransaction& T) {
-        return T.Category == ECompanyTransactionCategory::Bonus && T.Description == TEXT("Milestone: First Truck Upgrade");
+        return T.Category == ECompanyTransactionCategory::Bonus &&
+               T.Description == TEXT("Milestone: First Truck Upgrade");
     });
     ASSERT_NE(Bonus, nullptr);
     EXPECT_FLOAT_EQ(Bonus->Amount, 250.f);
@@ -85,8 +85,8 @@ TEST(CareerExecutable, MilestoneTriggerPaysLevelsUpDealsCardsAndTheBoardOffersAf
     const UCardSettings* CardPool = GetDefault<UCardSettings>();
     for (const FName& CardId : Cards.HeldCardIds)
     {
-        const FCardDefinition* Definition = CardPool->CardPool.FindByPredicate(
-            [CardId](const FCardDefinition& D) { return D.CardId == CardId; });
+        const FCardDefinition* Definition =
+            CardPool->CardPool.FindByPredicate([CardId](const FCardDefinition& D) { return D.CardId == CardId; });
         ASSERT_NE(Definition, nullptr) << *CardId.ToString();
         EXPECT_FALSE(Definition->IsInert()) << *CardId.ToString();
     }

@@ -18,8 +18,7 @@
 #include <limits>
 #include <memory>
 
-namespace
-{
+namespace {
 FFactoryContract MakeContract(std::initializer_list<std::pair<const char*, float>> Objectives, float PerTon = 10.f,
                               float TimeLimit = 1000.f)
 {
@@ -274,7 +273,9 @@ TEST_F(FactoryContractSubsystemTest, FreshTemplatesComeBeforeRepeatsAndTheRating
 
 TEST_F(FactoryContractSubsystemTest, UndeliverableMaterialsAreNoCandidatesAndTheRefillSweepsThem)
 {
-    Board->DeliveryTargetCheck = [](const UGameInstance*, FName Id) { return !Id.ToString().StartsWith(TEXT("Material.")); };
+    Board->DeliveryTargetCheck = [](const UGameInstance*, FName Id) {
+        return !Id.ToString().StartsWith(TEXT("Material."));
+    };
     FFactoryContract Stale = MakeContract({{"Material.RefinedMetal", 10.f}});
     Stale.TemplateId = FName(TEXT("ManufacturingPlantMetalOrder"));
     Board->AddExternalContract(Stale);
@@ -330,7 +331,8 @@ TEST_F(FactoryContractSubsystemTest, TheHostRefusesForwardedDeliveriesItCannotVo
         Play->StepSeconds(1.0); // out of the rate limit
     }
     EXPECT_FALSE(Board->HostApplyCrewAction(nullptr, EKPCareerAction::DeliverToContracts, 0, Glass, 5.f));
-    EXPECT_FALSE(Board->HostApplyCrewAction(Member, EKPCareerAction::DeliverToContracts, 0, FName(TEXT("Waste.Metal")), 5.f));
+    EXPECT_FALSE(
+        Board->HostApplyCrewAction(Member, EKPCareerAction::DeliverToContracts, 0, FName(TEXT("Waste.Metal")), 5.f));
     EXPECT_FALSE(Board->HostApplyCrewAction(Member, EKPCareerAction::AbandonContract, Id + 50, NAME_None, 0.f));
     EXPECT_FLOAT_EQ(Board->ActiveContracts[0].Objectives[0].DeliveredTons, 0.f);
 
@@ -436,7 +438,7 @@ TEST_F(FactoryContractSubsystemTest, ClientsMirrorTheHostsBoardAndItsClock)
     EXPECT_NEAR(Board->GetContractClockSeconds(), 5010.f, 1.5f);
     Board->CoopImportState(Export); // nothing new became active
     EXPECT_EQ(Accepted.Num(), 1);
-    Board->PruneExpiredContracts();  // the host decides expiry
+    Board->PruneExpiredContracts(); // the host decides expiry
     EXPECT_EQ(Board->ActiveContracts.Num(), 1);
 
     Play->World()->SetNetMode(NM_ListenServer);
@@ -445,5 +447,36 @@ TEST_F(FactoryContractSubsystemTest, ClientsMirrorTheHostsBoardAndItsClock)
     EXPECT_EQ(Board->GetContractsCompletedCount(), 0);
     EXPECT_EQ(Board->AvailableContracts.Num(), 8); // refilled as the contracts screen would
     Play->World()->SetNetMode(NM_Standalone);
+}
+
+TEST_F(FactoryContractSubsystemTest, CompletionDealsACardOfTheTiersRarityOrOffersAChoice)
+{
+    UCardSubsystem* Cards = Play->GameInstance()->GetSubsystem<UCardSubsystem>();
+    Cards->OwnedCards.Reset();
+    FFactoryContract Large = MakeContract({{"Waste.Glass", 1.f}});
+    Large.Tier = EContractTier::Large;
+    Take(Large);
+    Board->DeliverToContracts(FName(TEXT("Waste.Glass")), 1.f);
+    ASSERT_EQ(Cards->OwnedCards.Num(), 1);
+    FCardDefinition Dealt;
+    ASSERT_TRUE(Cards->GetCardDefinition(Cards->OwnedCards[0].CardId, Dealt));
+    EXPECT_GE(Dealt.Rarity, ECardRarity::Uncommon);
+
+    TArray<FName> Offered;
+    Board->OnCardChoiceOffered.AddLambda([&](const TArray<FName>& Ids) { Offered = Ids; });
+    FFactoryContract Major = MakeContract({{"Waste.Glass", 1.f}});
+    Major.Tier = EContractTier::Major;
+    Major.bOffersCardChoice = true;
+    Take(Major);
+    Board->DeliverToContracts(FName(TEXT("Waste.Glass")), 1.f);
+    ASSERT_EQ(Offered.Num(), 3);
+    for (const FName& Id : Offered)
+    {
+        FCardDefinition Choice;
+        ASSERT_TRUE(Cards->GetCardDefinition(Id, Choice));
+        EXPECT_GE(Choice.Rarity, ECardRarity::Rare);
+    }
+    EXPECT_NE(Offered[0], Offered[1]);
+    EXPECT_EQ(Cards->OwnedCards.Num(), 1); // the choice grants nothing yet
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "Engine/Console/ConsoleManager.h"
 #include "Engine/Core/Logging.h"
 #include "Game/ServicesTestSaves.h"
+#include "Kelpmoor/Audio/GameAudioSubsystem.h"
 #include "Kelpmoor/Audio/VerticalSliceSettings.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
@@ -145,6 +146,33 @@ TEST_F(RegionTest, UnlockingChecksInOrderThenTakesTheFeeAndOpensTheFeatures)
     EXPECT_FALSE(Regions->GrantRegionAccess(Urban));
     EXPECT_TRUE(Messages.IsEmpty());
     EXPECT_EQ(Opened, 1);
+}
+
+TEST_F(RegionTest, AFreeRegionOpensWithoutTheMoneySoundOrAnExpense)
+{
+    UGameAudioSubsystem* Audio = Play.GameInstance()->GetSubsystem<UGameAudioSubsystem>();
+    URegionSettings* Settings = GetMutableDefault<URegionSettings>();
+    Settings->Regions[1].UnlockFee = 0.f;
+    MeetUrbanRequirements();
+    const int32 SoundsBefore = Audio->MoneySpentPlayed;
+    const int32 ExpensesBefore = Fleet->ExpenseHistory.Num();
+    FString Reason;
+    const bool bOpened = Regions->UnlockRegion(Urban, Reason);
+    Settings->Regions[1].UnlockFee = 10000.f;
+    ASSERT_TRUE(bOpened) << *Reason;
+    EXPECT_EQ(Audio->MoneySpentPlayed, SoundsBefore);
+    EXPECT_EQ(Fleet->ExpenseHistory.Num(), ExpensesBefore);
+    EXPECT_FALSE(Transactions.ContainsByPredicate(
+        [](const FTransaction& T) { return T.Category == ECompanyTransactionCategory::Region; }));
+
+    Economy->FundsGBP = 25000.f;
+    Regions->ForceAddCleanupOperations(0);
+    Regions->SetProjectRestored(FName(TEXT("UD.PowerGrid")), true);
+    Regions->SetCurrentRegion(Urban);
+    Regions->ForceAddCleanupOperations(5);
+    Progression->CurrentLevel = 8;
+    ASSERT_TRUE(Regions->UnlockRegion(Industrial, Reason)) << *Reason;
+    EXPECT_EQ(Audio->MoneySpentPlayed, SoundsBefore + 1) << "a fee plays the money-spent sound";
 }
 
 TEST_F(RegionTest, GrantedAccessOpensWithoutMoneyOrRequirements)
@@ -416,6 +444,24 @@ TEST_F(RegionTest, RecoveryClimbsTowardsProjectsAndClearedPiles)
     EXPECT_NEAR(Saved.RegionRecovery.FindRef(Urban), 0.725f, 1e-5f) << "reaching the target is saved";
 }
 
+TEST_F(RegionTest, RecoveryIsSavedEveryTwoHundredthsAndAtItsTarget)
+{
+    USorvoSaveSubsystem* Save = Play.GameInstance()->GetSubsystem<USorvoSaveSubsystem>();
+    auto SavedRecovery = [&] {
+        FRegionSaveData Saved;
+        Save->LoadRegionData(Saved);
+        return Saved.RegionRecovery.FindRef(Urban);
+    };
+    Regions->SetProjectRestored(FName(TEXT("UD.WaterMain")), true); // target 0.35, 0.05 a minute
+    Regions->TickRepairsAndRecovery(1.f);
+    const float First = Regions->GetRegionRecovery(Urban);
+    EXPECT_NEAR(SavedRecovery(), First, 1e-6f) << "the first rise is saved";
+    Regions->TickRepairsAndRecovery(20.f);
+    EXPECT_NEAR(SavedRecovery(), First, 1e-6f) << "less than 0.02 above the last save";
+    Regions->TickRepairsAndRecovery(10.f);
+    EXPECT_NEAR(SavedRecovery(), Regions->GetRegionRecovery(Urban), 1e-6f);
+}
+
 TEST_F(RegionTest, CompletedRebuildsOfTheRegionAddTheirShare)
 {
     UProductionSettings* Production = GetMutableDefault<UProductionSettings>();
@@ -545,7 +591,11 @@ TEST_F(RegionTest, ConsoleArgumentsAreReadAsTheCommandsSay)
     {
         const TCHAR* Command;
         int32 Total;
-    } Cleanups[] = {{TEXT("Region.Cleanup"), 1}, {TEXT("Region.Cleanup 5"), 6}, {TEXT("Region.Cleanup lots"), 6}};
+    } Cleanups[] = {{TEXT("Region.Cleanup"), 1},
+                    {TEXT("Region.Cleanup 5"), 6},
+                    {TEXT("Region.Cleanup lots"), 6},
+                    {TEXT("Region.Cleanup 2147483647"), 2147483647},
+                    {TEXT("Region.Cleanup 2147483647"), 2147483647}};
     for (const auto& Case : Cleanups)
     {
         Console.ProcessUserConsoleInput(Case.Command, Play.World());
@@ -557,6 +607,9 @@ TEST_F(RegionTest, ConsoleArgumentsAreReadAsTheCommandsSay)
     EXPECT_FLOAT_EQ(Regions->GetRegionRecovery(Port), 1.f);
     Console.ProcessUserConsoleInput(TEXT("Restoration.Recovery -0.3 PortArea"), Play.World());
     EXPECT_FLOAT_EQ(Regions->GetRegionRecovery(Port), 0.f);
+    Console.ProcessUserConsoleInput(TEXT("Restoration.Recovery 0.4"), Play.World());
+    Console.ProcessUserConsoleInput(TEXT("Restoration.Recovery nan"), Play.World());
+    EXPECT_FLOAT_EQ(Regions->GetRegionRecovery(Port), 0.f) << "what is not a number reads as 0";
     Console.ProcessUserConsoleInput(TEXT("Restoration.Recovery 0.5 UrbanDecayDistrict"), Play.World());
     Regions->TickRepairsAndRecovery(60.f);
     EXPECT_FLOAT_EQ(Regions->GetRegionRecovery(Urban), 0.5f) << "above its target it stays";

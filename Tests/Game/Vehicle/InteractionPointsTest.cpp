@@ -10,6 +10,12 @@
 #include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Kelpmoor/Economy/GarageWorkshopBase.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
+#include "Kelpmoor/Events/TirednessSubsystem.h"
+#include "Kelpmoor/Framework/RestArea.h"
+#include "Kelpmoor/Vehicle/RestAreaInteractionComponent.h"
+#include "Kelpmoor/Economy/ShowroomDisplayVehicle.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Economy/VehicleShowroom.h"
 #include "Kelpmoor/UI/Screens/ShowroomWidget.h"
@@ -140,5 +146,62 @@ TEST_F(InteractionPointsTest, APumpWaitsForTheVanToStopAndNeedsAnEmptyingTank)
     EXPECT_FALSE(UI->IsMenuScreenActive());
     Van->HandleInteractReleased();
     EXPECT_FALSE(Pump->IsInteractHeld());
+}
+
+TEST_F(InteractionPointsTest, ADisplayVehicleAsksForASecondPressThenIsBought)
+{
+    AShowroomDisplayVehicle* Display = First<AShowroomDisplayVehicle>();
+    ASSERT_NE(Display, nullptr);
+    Display->bRequireConfirm = true;
+    Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->FundsGBP = 1e7f;
+    UFleetManagementSubsystem* Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
+    const int32 Owned = Fleet->Vehicles.Num();
+    Park(Display->GetActorLocation() + FVector(0, 0, 150));
+    UShowroomInteractionComponent* Point = Van->ShowroomSphere;
+    ASSERT_EQ(Point->FindShowroomTarget(), Display);
+    const FString Name = Display->GetVehicleName().ToString();
+    FString Reason;
+    ASSERT_TRUE(Display->CanPurchase(Reason)) << *Reason;
+    EXPECT_TRUE(Point->GetPromptText().ToString().StartsWith(FString::Printf("F to purchase %s - ", *Name))) << *Point->GetPromptText().ToString();
+
+    PressF();
+    EXPECT_TRUE(Point->GetPromptText().ToString().StartsWith(FString::Printf("Press F again to buy the %s for ", *Name)))
+        << *Point->GetPromptText().ToString();
+    EXPECT_EQ(Fleet->Vehicles.Num(), Owned) << "nothing bought on the first press";
+    Play.StepSeconds(1.0);
+    EXPECT_TRUE(Point->IsHoldingMessage()) << "the request stays up through the refreshes";
+    PressF();
+    EXPECT_EQ(Fleet->Vehicles.Num(), Owned + 1);
+    EXPECT_TRUE(Point->GetPromptText().ToString().StartsWith(FString::Printf("Purchased %s for ", *Name))) << *Point->GetPromptText().ToString();
+    EXPECT_TRUE(Point->GetPromptText().ToString().EndsWith(TEXT(" -- it's now parked in your Truck Yard.")));
+    EXPECT_FALSE(UI->IsMenuScreenActive());
+}
+
+TEST_F(InteractionPointsTest, ATiredDriverStoppedInTheLaybyRestsUntilFresh)
+{
+    ARestArea* Area = First<ARestArea>();
+    ASSERT_NE(Area, nullptr);
+    UTirednessSubsystem* Tiredness = Play.GameInstance()->GetSubsystem<UTirednessSubsystem>();
+    ASSERT_NE(Tiredness, nullptr);
+    URestAreaInteractionComponent* Point = Van->RestAreaSphere;
+    Park(Area->RestZone->GetComponentLocation());
+    ASSERT_EQ(Point->FindRestArea(), Area);
+
+    Tiredness->CurrentTiredness = 9.9f;
+    Play.Step(1);
+    EXPECT_EQ(Point->GetPromptText().ToString().Std(), "Not tired enough to rest");
+    EXPECT_FALSE(Point->TryRest());
+
+    Tiredness->CurrentTiredness = 50.f;
+    Play.Step(1);
+    EXPECT_TRUE(Point->GetPromptText().ToString().StartsWith(TEXT("Press F to Rest ("))) << *Point->GetPromptText().ToString();
+    PressF();
+    EXPECT_FLOAT_EQ(Tiredness->CurrentTiredness, 0.f);
+    EXPECT_FALSE(UI->IsMenuScreenActive()) << "the rest took the press";
+
+    // The hours shown: to the nearest half hour, at least half an hour.
+    EXPECT_FLOAT_EQ(URestAreaInteractionComponent::PromptHours(0.125f), 0.5f);
+    EXPECT_FLOAT_EQ(URestAreaInteractionComponent::PromptHours(2.875f), 3.f);
+    EXPECT_FLOAT_EQ(URestAreaInteractionComponent::PromptHours(1.25f), 1.5f);
 }
 } // namespace
