@@ -1,5 +1,9 @@
 #include "Engine/Render/SplineMeshComponent.h"
 
+#include "Engine/Core/Math/MathUtility.h"
+#include "Engine/Physics/CollisionShapeDesc.h"
+#include "Engine/Render/StaticMesh.h"
+
 KP_IMPLEMENT_CLASS(USplineMeshComponent)
 
 void USplineMeshComponent::SetStartAndEnd(const FVector& StartPos, const FVector& StartTangent, const FVector& EndPos, const FVector& EndTangent,
@@ -37,4 +41,23 @@ FVector USplineMeshComponent::EvaluateTangent(float Alpha) const
     const double T = Alpha, T2 = T * T;
     const FSplineMeshParams& P = SplineParams;
     return P.StartPos * (6 * T2 - 6 * T) + P.StartTangent * (3 * T2 - 4 * T + 1) + P.EndPos * (-6 * T2 + 6 * T) + P.EndTangent * (3 * T2 - 2 * T);
+}
+
+FCollisionShapeDesc USplineMeshComponent::GetCollisionShapeDesc() const
+{
+    const UStaticMesh* Mesh = GetStaticMesh();
+    const FVector Chord = SplineParams.EndPos - SplineParams.StartPos;
+    const double Length = FVector(Chord.X, Chord.Y, 0.0).Size();
+    if (!Mesh || ForwardAxis != ESplineMeshAxis::X || Length < 1.0)
+        return Super::GetCollisionShapeDesc();
+    const FBox Box = Mesh->GetCollisionBox();
+    if (!Box.IsValid)
+        return Super::GetCollisionShapeDesc();
+    const double Across = (SplineParams.StartScale.X + SplineParams.EndScale.X) * 0.5;
+    const FVector Extent(Length * 0.5, FMath::Abs((Box.Max.Y - Box.Min.Y) * 0.5 * Across), (Box.Max.Z - Box.Min.Z) * 0.5);
+    const FVector Mid = (SplineParams.StartPos + SplineParams.EndPos) * 0.5;
+    FCollisionShapeDesc Desc = FCollisionShapeDesc::MakeBox(Extent);
+    Desc.LocalTransform = FTransform(FRotator(0.0, FMath::RadiansToDegrees(FMath::Atan2(Chord.Y, Chord.X)), 0.0),
+                                     FVector(Mid.X, Mid.Y, Mid.Z + (Box.Max.Z + Box.Min.Z) * 0.5), FVector(1.0, 1.0, 1.0));
+    return Desc;
 }

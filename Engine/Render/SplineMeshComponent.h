@@ -58,8 +58,16 @@ public:
     FVector2D GetEndScale() const { return SplineParams.EndScale; }
     float GetStartRoll() const { return SplineParams.StartRoll; }
     float GetEndRoll() const { return SplineParams.EndRoll; }
-    // Marks the bent mesh for rebuilding.
-    void UpdateMesh() { MarkRenderStateDirty(); }
+    // Marks the bent mesh for rebuilding; a registered one with collision gets its query box anew.
+    void UpdateMesh()
+    {
+        MarkRenderStateDirty();
+        if (IsRegistered() && GetCollisionEnabled() != ECollisionEnabled::NoCollision)
+            RecreatePhysicsState();
+    }
+
+    // Queries see a bent mesh as one box along its chord, as wide and high as the mesh (forward axis X).
+    FCollisionShapeDesc GetCollisionShapeDesc() const override;
 
     // The segment's point at Alpha (0 at the start, 1 at the end), in component space.
     FVector EvaluatePosition(float Alpha) const;

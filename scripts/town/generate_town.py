@@ -28,6 +28,8 @@ ROAD_Z = 2.0
 # A plot's front (where its bins stand) lies this far from its street's centre line: past the kerb and
 # the pavement.
 PLOT_FRONT_CM = 1100.0
+# Bins stand this much nearer the road than their plot's front.
+BIN_FORWARD_CM = 100.0
 
 
 def mesh(name, folder="Town"):
@@ -163,7 +165,7 @@ def place_roads(m, streets):
         kind = "CrossRoad" if count >= 4 else "Junction"
         mesh_name = "SM_Road_%s%s" % (kind, "_Dual" if big else "")
         m.add("Junction_%d" % n, "StaticMeshActor", (p[0], p[1], ROAD_Z + 1),
-              comps={"StaticMeshComponent0": {"StaticMesh": mesh(mesh_name, "Roads"), "CollisionProfile": "NoCollision"}})
+              comps={"StaticMeshComponent0": {"StaticMesh": mesh(mesh_name, "Roads"), "CollisionProfile": "OverlapAll"}})
     return pieces
 
 
@@ -249,7 +251,8 @@ def plot(m, pieces, kind, index, front, yaw, street, label, mesh_name, depth, bi
     prop = "%s.%s.%02d" % (m.prefix, kind, index)
     for i, (cls, bin_type, waste) in enumerate(bins):
         off = (i - (len(bins) - 1) / 2.0) * 130.0
-        loc = (front[0] + sx * off, front[1] + sy * off)
+        # The bins stand just in front of the plot, where the rounds can wheel them to the kerb.
+        loc = (front[0] + sx * off + fx * BIN_FORWARD_CM, front[1] + sy * off + fy * BIN_FORWARD_CM)
         bin_actor(m, cls, bin_type, waste, loc, yaw, "%s, %s" % (label, street), {"House": "House", "Flats": "Flats",
                   "Shop": "Business", "Office": "Business"}[kind], prop, name)
     return name

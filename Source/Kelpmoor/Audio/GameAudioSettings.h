@@ -1,6 +1,7 @@
 #pragma once
 // Sounds and sound classes of the game's audio, listed under "Game" in the project settings.
 #include "Engine/Config/DeveloperSettings.h"
+#include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Object/SoftObjectPtr.h"
 
 class USoundBase;
@@ -11,6 +12,8 @@ class UGameAudioSettings : public UDeveloperSettings
     KP_CLASS(UGameAudioSettings, UDeveloperSettings)
 
 public:
+    UGameAudioSettings();
+
     FName GetCategoryName() const override { return FName("Game"); }
 
     TSoftObjectPtr<USoundClass> AircraftClass;
@@ -25,4 +28,11 @@ public:
     TSoftObjectPtr<USoundBase> PetrolStationSound;
     // The weighbridge scales' working sound.
     TSoftObjectPtr<USoundBase> WeighbridgeWorkingSound;
+    // The road sweeper's clatter of swept pieces: louder with more pieces at once, at random intervals.
+    TArray<TSoftObjectPtr<USoundBase>> SweeperClatterSounds;
+    float SweeperClatterVolume = 0.35f;
+    float SweeperClatterVolumePerExtraPiece = 0.06f;
+    float SweeperClatterMaxVolume = 0.6f;
+    FVector2D SweeperClatterIntervalSeconds = FVector2D(0.11, 0.19);
+    FVector2D SweeperClatterPitchRange = FVector2D(0.9, 1.12);
 };

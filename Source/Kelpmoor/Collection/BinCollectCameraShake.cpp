@@ -1,16 +1,24 @@
 #include "Kelpmoor/Collection/BinCollectCameraShake.h"
 
+#include "Engine/Render/PerlinNoiseCameraShakePattern.h"
+
 KP_IMPLEMENT_CLASS(UBinCollectCameraShake)
 
 UBinCollectCameraShake::UBinCollectCameraShake()
 {
-    OscillationDuration = 0.35f;
-    OscillationBlendInTime = 0.03f;
-    OscillationBlendOutTime = 0.2f;
-    RotOscillation.Pitch.Amplitude = 0.6f;
-    RotOscillation.Pitch.Frequency = 18.f;
-    RotOscillation.Roll.Amplitude = 0.3f;
-    RotOscillation.Roll.Frequency = 14.f;
-    LocOscillation.Z.Amplitude = 2.f;
-    LocOscillation.Z.Frequency = 20.f;
+    bSingleInstance = true;
+    UPerlinNoiseCameraShakePattern* Pattern = NewObject<UPerlinNoiseCameraShakePattern>(this, FName("RootShakePattern"));
+    Pattern->Duration = 0.22f;
+    Pattern->BlendInTime = 0.02f;
+    Pattern->BlendOutTime = 0.15f;
+    Pattern->LocationAmplitudeMultiplier = 1.f;
+    Pattern->X = {0.f, 0.f};
+    Pattern->Y = {0.f, 0.f};
+    Pattern->Z = {1.f, 12.f};
+    Pattern->RotationAmplitudeMultiplier = 1.f;
+    Pattern->Pitch = {0.2f, 14.f};
+    Pattern->Yaw = {0.f, 1.f};
+    Pattern->Roll = {0.08f, 10.f};
+    Pattern->FOV = {0.f, 1.f};
+    SetRootShakePattern(Pattern);
 }

@@ -1,10 +1,10 @@
 #pragma once
-// The short thump of a bin emptied into the hopper, or of a load landing in a container.
-#include "Engine/Render/LegacyCameraShake.h"
+// The short shake of a collection: a quick vertical bob with a little pitch and roll.
+#include "Engine/Render/CameraShakeBase.h"
 
-class UBinCollectCameraShake : public ULegacyCameraShake
+class UBinCollectCameraShake : public UCameraShakeBase
 {
-    KP_CLASS(UBinCollectCameraShake, ULegacyCameraShake)
+    KP_CLASS(UBinCollectCameraShake, UCameraShakeBase)
 
 public:
     UBinCollectCameraShake();

@@ -7,7 +7,12 @@
 #include "Engine/Physics/BoxComponent.h"
 #include "Engine/Physics/CollisionQueryParams.h"
 #include "Engine/Physics/OverlapResult.h"
+#include "Engine/Audio/SoundBase.h"
+#include "Kelpmoor/Audio/GameAudioSettings.h"
+#include "Kelpmoor/Collection/BinCollectFeedbackComponent.h"
 #include "Kelpmoor/Collection/CollectibleItem.h"
+#include "Kelpmoor/Collection/ScrapItem.h"
+#include "Kelpmoor/Collection/WasteLitter.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
@@ -22,6 +27,8 @@ KP_PROPERTY(BinPickupSound, Editable)
 KP_PROPERTY(AllowedBinSizes, Editable)
 KP_PROPERTY(SecondsPerKg, Editable)
 KP_PROPERTY(MinCollectSeconds, Editable)
+KP_PROPERTY(SweeperMaxItemSizeCm, Editable)
+KP_PROPERTY(SweeperMaxItemWeightKg, Editable)
 KP_PROPERTY(ActiveTargets, Plain)
 KP_END_CLASS()
 
@@ -461,9 +468,13 @@ void UCollectionComponent::TickComponent(float DeltaTime, ELevelTick TickType,
         }
     }
 
+    UpdateClatter(DeltaTime);
     if (bSweeperMode)
     {
-        // The sweep itself belongs to the road sweeper.
+        if (bInteractHeld)
+        {
+            SweepUnderBox(Cards);
+        }
         return;
     }
 
@@ -626,7 +637,12 @@ bool UCollectionComponent::CompleteCollection(ACollectibleItem* Item, UCardSubsy
     USoundBase* Sound = Item->PickupSound ? Item->PickupSound : (Item->bIsBin ? BinPickupSound : nullptr);
     if (Sound)
     {
-        UGameplayStatics::PlaySoundAtLocation(this, Sound, Item->GetActorLocation(), FRotator(0.0, 0.0, 0.0), 1.f, 1.f);
+        // A bin's pickup rises in pitch with the streak.
+        const AActor* Owner = GetOwner();
+        const UBinCollectFeedbackComponent* Feedback =
+            Item->bIsBin && Owner ? Owner->FindComponentByClass<UBinCollectFeedbackComponent>() : nullptr;
+        UGameplayStatics::PlaySoundAtLocation(this, Sound, Item->GetActorLocation(), FRotator(0.0, 0.0, 0.0), 1.f,
+                                              Feedback ? Feedback->GetStreakPitch() : 1.f);
     }
     Item->OnCollectedBy(GetOwner());
     if (bPartial)
@@ -721,12 +737,26 @@ bool UCollectionComponent::CollectGrabbedItem(ACollectibleItem* Item)
 
 float UCollectionComponent::AddSweptWaste(EWasteType WasteType, float Kg, float SellValue)
 {
-    return AddCargoLoad(WasteType, Kg, SellValue);
+    if (!(Kg > 0.f) || !IsSweepableWasteType(WasteType))
+    {
+        return 0.f;
+    }
+    const float Taken = AddCargoLoad(WasteType, Kg, SellValue);
+    if (Taken > 0.f)
+    {
+        ++SweptPiecesSinceClatter;
+        FTransform Box;
+        FVector Extent;
+        const AActor* Owner = GetOwner();
+        LastSweptLocation = GetSweepBox(Box, Extent) ? Box.GetLocation()
+                                                     : (Owner ? Owner->GetActorLocation() : GetComponentLocation());
+    }
+    return Taken;
 }
 
 void UCollectionComponent::FlushSweptWaste(FSweptWasteBatch& Batch)
 {
-    if (Batch.IsEmpty())
+    if (Batch.Entries.Num() == 0)
     {
         Batch.Reset();
         return;
@@ -736,44 +766,167 @@ void UCollectionComponent::FlushSweptWaste(FSweptWasteBatch& Batch)
     float TotalValue = 0.f;
     for (const FSweptWasteEntry& Entry : Batch.Entries)
     {
+        if (Entry.WeightKg <= 0.f)
+        {
+            continue;
+        }
         if (Records)
         {
-            Records->LogWasteCollection(Entry.WasteType, Entry.Kg, false);
+            Records->LogWasteCollection(Entry.WasteType, Entry.WeightKg, false);
         }
-        TotalKg += Entry.Kg;
+        TotalKg += Entry.WeightKg;
         TotalValue += Entry.SellValue;
     }
-    const FVector Mean =
-        Batch.PointCount > 0 ? Batch.SummedLocation / double(Batch.PointCount) : GetComponentLocation();
-    OnSweptWasteCollected.Broadcast(TotalKg, TotalValue, Mean);
+    const AActor* Owner = GetOwner();
+    const FVector Mean = Batch.LocationCount >= 1 ? Batch.LocationSum / double(Batch.LocationCount)
+                                                  : (Owner ? Owner->GetActorLocation() : GetComponentLocation());
     Batch.Reset();
+    if (TotalKg > 0.f)
+    {
+        OnLooseWasteSwept.Broadcast(Mean, TotalValue, TotalKg);
+    }
 }
 
 bool UCollectionComponent::GetSweepBox(FTransform& OutWorldTransform, FVector& OutHalfExtents) const
 {
-    if (!SweepBox)
+    const AActor* Owner = GetOwner();
+    const USceneComponent* Root = Owner ? Owner->GetRootComponent() : nullptr;
+    if (!bHasSweepBox || !Root)
     {
         return false;
     }
-    OutWorldTransform = SweepBox->GetComponentTransform();
-    OutHalfExtents = SweepBox->GetScaledBoxExtent();
+    const FTransform RootTransform = Root->GetComponentTransform();
+    OutWorldTransform = FTransform(RootTransform.GetRotation(), RootTransform.TransformPosition(SweepBoxCenter),
+                                   FVector(1.0, 1.0, 1.0));
+    const FVector Scale = RootTransform.GetScale3D();
+    OutHalfExtents = FVector(SweepBoxHalfExtent.X * FMath::Abs(Scale.X), SweepBoxHalfExtent.Y * FMath::Abs(Scale.Y),
+                             SweepBoxHalfExtent.Z * FMath::Abs(Scale.Z));
     return true;
+}
+
+void UCollectionComponent::SetSweeperMode(bool bEnabled)
+{
+    bSweeperMode = bEnabled;
+    CancelActiveCollections();
+    UpdateCollectPrompt();
 }
 
 void UCollectionComponent::SetSweepBox(const FVector& LocalCentre, const FVector& HalfExtents)
 {
-    AActor* Owner = GetOwner();
-    USceneComponent* Body = Owner ? Owner->GetRootComponent() : nullptr;
-    if (!Body) return;
-    if (!SweepBox)
+    SweepBoxCenter = LocalCentre;
+    SweepBoxHalfExtent = FVector(FMath::Abs(HalfExtents.X), FMath::Abs(HalfExtents.Y), FMath::Abs(HalfExtents.Z));
+    bHasSweepBox = true;
+}
+
+bool UCollectionComponent::IsSweepableItem(const ACollectibleItem* Item) const
+{
+    if (!Item || Item->bIsBin || Item->IsSiteStock() || Cast<AScrapItem>(Item))
     {
-        SweepBox = NewObject<UBoxComponent>(Owner, FName("SweepBox"));
-        Owner->AddOwnedComponent(SweepBox);
-        SweepBox->SetCollisionEnabled(ECollisionEnabled::NoCollision);
-        SweepBox->SetGenerateOverlapEvents(false);
-        SweepBox->SetupAttachment(Body);
-        SweepBox->RegisterComponent();
+        return false;
     }
-    SweepBox->SetRelativeLocation(LocalCentre);
-    SweepBox->SetBoxExtent(HalfExtents, false);
+    switch (Item->WasteType)
+    {
+    case EWasteType::HazardousWaste:
+    case EWasteType::ChemicalWaste:
+    case EWasteType::ToxicWaste:
+    case EWasteType::RadioactiveWaste:
+        return false;
+    default:
+        break;
+    }
+    if (Item->WeightKg > SweeperMaxItemWeightKg)
+    {
+        return false;
+    }
+    const FBox Bounds = Item->GetComponentsBoundingBox(false);
+    if (!Bounds.IsValid)
+    {
+        return true;
+    }
+    const FVector Size = Bounds.Max - Bounds.Min;
+    return FMath::Max(Size.X, FMath::Max(Size.Y, Size.Z)) <= SweeperMaxItemSizeCm;
+}
+
+void UCollectionComponent::SweepUnderBox(UCardSubsystem* Cards)
+{
+    AActor* Owner = GetOwner();
+    UWorld* World = GetWorld();
+    FTransform Box;
+    FVector Extent;
+    if (!bHasSweepBox || !Owner || !Owner->GetRootComponent() || !World || !GetSweepBox(Box, Extent))
+    {
+        return;
+    }
+    TArray<FOverlapResult> Overlaps;
+    FCollisionQueryParams Params(FName(TEXT("SweeperLine")), false, Owner);
+    FCollisionObjectQueryParams Objects;
+    Objects.AddObjectTypesToQuery(ECC_GameTraceChannel1);
+    World->OverlapMultiByObjectType(Overlaps, Box.GetLocation(), Box.GetRotation(), Objects,
+                                    FCollisionShape::MakeBox(Extent), Params);
+    TArray<ACollectibleItem*> Seen;
+    for (const FOverlapResult& Overlap : Overlaps)
+    {
+        ACollectibleItem* Item = Cast<ACollectibleItem>(Overlap.GetActor());
+        if (!Item || Item->IsActorBeingDestroyed() || Seen.Contains(Item))
+        {
+            continue;
+        }
+        Seen.Add(Item);
+        if (!Item->CanBeCollected() || !IsSweepableItem(Item))
+        {
+            continue;
+        }
+        EWasteType Type = Item->WasteType;
+        if (Cast<AWasteLitter>(Item) && (!IsSweepableWasteType(Type) || !IsWasteTypeAllowed(Type)))
+        {
+            Type = EWasteType::MixedWaste;
+        }
+        if (!IsSweepableWasteType(Type) || !IsWasteTypeAllowed(Type))
+        {
+            continue;
+        }
+        if (IsWasteTypeFull(Type))
+        {
+            if (LastRejectedItem.Get() != Item)
+            {
+                LastRejectedItem = Item;
+                OnCollectionRejected.Broadcast(Item, StorageFullReason);
+            }
+            continue;
+        }
+        Item->WasteType = Type;
+        const FVector Where = Item->GetActorLocation();
+        if (CompleteCollection(Item, Cards))
+        {
+            ++SweptPiecesSinceClatter;
+            LastSweptLocation = Where;
+        }
+    }
+}
+
+void UCollectionComponent::UpdateClatter(float DeltaTime)
+{
+    ClatterCooldown = FMath::Max(ClatterCooldown - DeltaTime, 0.f);
+    if (SweptPiecesSinceClatter <= 0 || ClatterCooldown > 0.f)
+    {
+        return;
+    }
+    const int32 Pieces = SweptPiecesSinceClatter;
+    SweptPiecesSinceClatter = 0;
+    const UGameAudioSettings* Audio = GetDefault<UGameAudioSettings>();
+    if (!Audio || Audio->SweeperClatterSounds.Num() == 0)
+    {
+        return;
+    }
+    const FVector2D Interval = Audio->SweeperClatterIntervalSeconds;
+    ClatterCooldown = FMath::FRandRange(float(Interval.X), float(Interval.Y));
+    const int32 Pick = FMath::RandRange(0, Audio->SweeperClatterSounds.Num() - 1);
+    LastClatterVolume = FMath::Min(Audio->SweeperClatterVolume + float(Pieces - 1) * Audio->SweeperClatterVolumePerExtraPiece,
+                                   Audio->SweeperClatterMaxVolume);
+    if (USoundBase* Sound = Audio->SweeperClatterSounds[Pick].LoadSynchronous())
+    {
+        const FVector2D Pitch = Audio->SweeperClatterPitchRange;
+        UGameplayStatics::PlaySoundAtLocation(this, Sound, LastSweptLocation, FRotator(0.0, 0.0, 0.0), LastClatterVolume,
+                                              FMath::FRandRange(float(Pitch.X), float(Pitch.Y)));
+    }
 }

@@ -21,8 +21,8 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(FOnItemCollected, ACollectibleIte
                                                WeightKg);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnCollectionRejected, ACollectibleItem*, Item, const FString&, Reason);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnSorvoAmountChanged, EWasteType, WasteType, float, NewWeightKg);
-DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(FOnSweptWasteCollected, float, WeightKg, float, SellValue,
-                                               const FVector&, Location);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(FOnLooseWasteSwept, const FVector&, WorldLocation, float, SellValue,
+                                               float, WeightKg);
 DECLARE_DYNAMIC_DELEGATE_RetVal_OneParam(bool, FCanCollectWasteTypeDelegate, EWasteType, Type);
 DECLARE_DYNAMIC_DELEGATE_RetVal_OneParam(float, FGetWasteTypeCapacityDelegate, EWasteType, Type);
 
@@ -43,7 +43,8 @@ public:
     FOnCollectionRejected OnCollectionRejected;
     FOnCollectPromptVisibilityChanged OnCollectPromptVisibilityChanged;
     FOnSorvoAmountChanged OnSorvoAmountChanged;
-    FOnSweptWasteCollected OnSweptWasteCollected;
+    // A batch of swept loose waste was settled: where (its mean location), its value and its weight.
+    FOnLooseWasteSwept OnLooseWasteSwept;
 
     // Cargo hold.
     TArray<FWasteCargoLoad> CargoLoads;
@@ -64,9 +65,19 @@ public:
     TArray<FActiveCollectionEntry> ActiveTargets;
     bool bInteractHeld = false;
     bool bHaulingContainer = false;
-    // The road sweeper's mode and sweep box; off and none on other vehicles.
+    // The road sweeper: the largest and heaviest loose item it takes, its mode and its sweep box (centre
+    // and half extent in the root's local space); off and none on other vehicles.
+    float SweeperMaxItemSizeCm = 110.f;
+    float SweeperMaxItemWeightKg = 25.f;
     bool bSweeperMode = false;
-    UBoxComponent* SweepBox = nullptr;
+    bool bHasSweepBox = false;
+    FVector SweepBoxCenter = FVector(0.0, 0.0, 0.0);
+    FVector SweepBoxHalfExtent = FVector(0.0, 0.0, 0.0);
+    int32 SweptPiecesSinceClatter = 0;
+    FVector LastSweptLocation = FVector(0.0, 0.0, 0.0);
+    float ClatterCooldown = 0.f;
+    // Volume of the latest clatter (0 until one played).
+    float LastClatterVolume = 0.f;
 
     void BeginPlay() override;
     void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
@@ -121,16 +132,22 @@ public:
     EWasteType GetPromptWasteType() const { return PromptWasteType; }
 
     // ---- swept loose waste ----
-    // Loads swept waste through the guarded entry; returns the kg taken.
+    // Loads swept waste of a sweepable type through the hold's guarded entry; returns the kg taken.
     float AddSweptWaste(EWasteType WasteType, float Kg, float SellValue);
     // Records the batch with the company records, announces its weight and value at its mean location and
     // empties it.
     void FlushSweptWaste(FSweptWasteBatch& Batch);
+    // The sweep box in the world (unit scale) and its world half extent; false without one.
     bool GetSweepBox(FTransform& OutWorldTransform, FVector& OutHalfExtents) const;
-    // The road sweeper's calls: its mode, and its sweep box as centre and half extents in the body's
-    // unscaled local space.
-    void SetSweeperMode(bool bInSweeperMode) { bSweeperMode = bInSweeperMode; }
+    void SetSweeperMode(bool bEnabled);
+    bool IsSweeperMode() const { return bSweeperMode; }
     void SetSweepBox(const FVector& LocalCentre, const FVector& HalfExtents);
+    // Loose, light and small enough to sweep: no bin, site stock, scrap or dangerous waste.
+    bool IsSweepableItem(const ACollectibleItem* Item) const;
+    // Sweeps the loose items under the sweep box into the hold.
+    void SweepUnderBox(UCardSubsystem* Cards);
+    // Plays one clatter for the pieces swept since the last one, when the cooldown allows.
+    void UpdateClatter(float DeltaTime);
 
 protected:
     // The sensor's hooks.

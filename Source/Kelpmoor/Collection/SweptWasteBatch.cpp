@@ -9,16 +9,16 @@ void FSweptWasteBatch::Add(EWasteType WasteType, float Kg, float SellValue, cons
         Entry = &Entries.AddDefaulted_GetRef();
         Entry->WasteType = WasteType;
     }
-    Entry->Kg += Kg;
+    Entry->WeightKg += Kg;
     Entry->SellValue += SellValue;
-    SummedLocation = SummedLocation + Location;
-    ++PointCount;
+    LocationSum = LocationSum + Location;
+    ++LocationCount;
 }
 
 void FSweptWasteBatch::Reset()
 {
     Entries.Reset();
-    SummedLocation = FVector(0.0, 0.0, 0.0);
-    PointCount = 0;
-    FlushTimer = 0.f;
+    LocationSum = FVector(0.0, 0.0, 0.0);
+    LocationCount = 0;
+    SecondsSinceFlush = 0.f;
 }

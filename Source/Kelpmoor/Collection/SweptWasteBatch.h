@@ -1,6 +1,6 @@
 #pragma once
-// Loose waste picked up by sweeping, gathered between flushes: one entry per waste type plus where it
-// was swept.
+// Loose waste swept by one source (litter patches, waste piles, leaves), gathered between flushes: one
+// entry per waste type plus where it was swept.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Kelpmoor/Types/WasteType.h"
@@ -8,20 +8,20 @@
 struct FSweptWasteEntry
 {
     EWasteType WasteType = EWasteType::MixedWaste;
-    float Kg = 0.f;
+    float WeightKg = 0.f;
     float SellValue = 0.f;
 };
 
 struct FSweptWasteBatch
 {
     TArray<FSweptWasteEntry> Entries;
-    FVector SummedLocation = FVector(0.0, 0.0, 0.0);
-    int32 PointCount = 0;
-    float FlushTimer = 0.f;
+    FVector LocationSum = FVector(0.0, 0.0, 0.0);
+    int32 LocationCount = 0;
+    float SecondsSinceFlush = 0.f;
 
-    // Adds to the type's entry (made on first use) and counts the swept point.
+    // Adds to the type's entry (appended on first use) and sums the swept piece's location.
     void Add(EWasteType WasteType, float Kg, float SellValue, const FVector& Location);
     bool IsEmpty() const { return Entries.Num() == 0; }
-    // Empties the entries (keeping their storage) and zeroes the location, point count and timer.
+    // Empties the entries (keeping their storage) and zeroes the location sum, count and wait.
     void Reset();
 };

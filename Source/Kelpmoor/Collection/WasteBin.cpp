@@ -6,12 +6,23 @@
 #include "Engine/Framework/World.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Engine/Audio/SoundBase.h"
+#include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Physics/CollisionQueryParams.h"
+#include "Engine/Physics/HitResult.h"
+#include "Engine/Physics/OverlapResult.h"
+#include "Engine/Render/SplineMeshComponent.h"
+#include "Kelpmoor/Collection/BinCollectFeedbackComponent.h"
+#include "Kelpmoor/Collection/BinEmptySettings.h"
 #include "Kelpmoor/Collection/BinMeshSettings.h"
+#include "Kelpmoor/Collection/WasteLitter.h"
+#include "Kelpmoor/Framework/FXMeshParticles.h"
 #include "Kelpmoor/Collection/WasteAreaSettings.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
 #include "Kelpmoor/Framework/WorldStateSaveSubsystem.h"
 #include "Kelpmoor/UI/HUD/WasteSignComponent.h"
+#include <limits>
 
 KP_BEGIN_CLASS(AWasteBin)
 KP_PROPERTY(BinType, Editable)
@@ -303,7 +314,270 @@ float AWasteBin::GetCollectSeconds() const
 
 void AWasteBin::OnCollectedBy(AActor* Collector)
 {
-    // The tip animation belongs to the bin's emptying feedback.
+    UWorld* World = GetWorld();
+    if (!bTipOnCollect || TipAngleDegrees <= 0.f || !Collector || !Mesh || !World || IsTipping())
+    {
+        return;
+    }
+    const FVector Away = Collector->GetActorLocation() - GetActorLocation();
+    const double Length = FMath::Sqrt(Away.X * Away.X + Away.Y * Away.Y);
+    if (Length <= 0.0001)
+    {
+        return;
+    }
+    const FVector D(Away.X / Length, Away.Y / Length, 0.0);
+    // Up x D: across D, so that a positive angle leans the top towards the collector.
+    TipAxis = FVector(-D.Y, D.X, 0.0);
+    TipStartRotation = GetActorQuat();
+    TipStartLocation = GetActorLocation();
+    TipElapsedSeconds = 0.f;
+    TipCollector = Collector;
+    TipFillFraction = GetFillFraction();
+    bTipTumbled = false;
+    bTipThumped = false;
+    bTipCrunched = false;
+
+    FVector Origin;
+    FVector Extent;
+    Collector->GetActorBounds(true, Origin, Extent);
+    FVector Forward = Collector->GetRootComponent() ? Collector->GetActorForwardVector() : FVector(1.0, 0.0, 0.0);
+    Forward.Z = 0.0;
+    const double ForwardLength = Forward.Size();
+    Forward = ForwardLength > 0.0001 ? Forward / ForwardLength : FVector(1.0, 0.0, 0.0);
+    FVector ToBin = GetActorLocation() - Origin;
+    ToBin.Z = 0.0;
+    const double ToBinLength = ToBin.Size();
+    ToBin = ToBinLength > 0.0001 ? ToBin / ToBinLength : FVector(0.0, 0.0, 0.0);
+    const FVector Behind = Forward * -1.0;
+    const FVector Aim = FVector::DotProduct(ToBin, Behind) > 0.3 ? Behind : ToBin;
+    const double Reach = FMath::Min(0.6 * FMath::Max(Extent.X, FMath::Max(Extent.Y, Extent.Z)), 250.0);
+    TipTarget = Origin + Aim * Reach + FVector(0.0, 0.0, 0.35 * Extent.Z);
+
+    bTipRestorePhysics = Mesh->IsSimulatingPhysics();
+    if (bTipRestorePhysics)
+    {
+        Mesh->SetSimulatePhysics(false);
+    }
+    World->GetTimerManager().SetTimer(TipTimer, this, &AWasteBin::TipTick, 0.016666668f, true);
+}
+
+// ---- the tip into the truck ----
+
+bool AWasteBin::IsTipping() const
+{
+    const UWorld* World = GetWorld();
+    return World && World->GetTimerManager().IsTimerActive(TipTimer);
+}
+
+void AWasteBin::StopTip()
+{
+    UWorld* World = GetWorld();
+    if (!World || !World->GetTimerManager().IsTimerActive(TipTimer))
+    {
+        return;
+    }
+    World->GetTimerManager().ClearTimer(TipTimer);
+    SetActorLocationAndRotation(TipStartLocation, TipStartRotation.Rotator(), false, nullptr, ETeleportType::TeleportPhysics);
+    if (bTipRestorePhysics && Mesh)
+    {
+        Mesh->SetSimulatePhysics(true);
+    }
+    bTipRestorePhysics = false;
+}
+
+void AWasteBin::TipTick()
+{
+    const UBinEmptySettings* S = GetDefault<UBinEmptySettings>();
+    TipElapsedSeconds += 1.f / 60.f;
+    const float t = TipElapsedSeconds;
+    const auto Safe = [](float V) { return FMath::Max(V, 0.0001f); };
+    const float L = S->LiftSeconds;
+    const float T = L + S->ThumpDelay;
+    const float P = L + S->TipSeconds;
+    const float SettleEnd = FMath::Max(T, P) + S->SettleSeconds;
+    const float R = SettleEnd + S->ReturnSeconds;
+    const float C = T + S->CrunchDelay;
+    const float H = (0.8f + 0.2f * TipFillFraction) * S->LiftCm;
+    float A = 0.f;
+    float Z = 0.f;
+    if (t < L)
+    {
+        const float U = t / Safe(L);
+        Z = (3.f - 2.f * U) * U * U * H;
+    }
+    else if (t < P)
+    {
+        const float U = (t - L) / Safe(S->TipSeconds);
+        A = (S->TipOvershootDegrees + TipAngleDegrees) * U * U;
+        Z = H;
+    }
+    else if (t < SettleEnd)
+    {
+        const float U = (t - P) / Safe(SettleEnd - P);
+        A = FMath::Exp(-5.f * U) * S->SettleWobbleDegrees * FMath::Sin(15.707964f * U) * TipFillFraction +
+            (1.f - U) * S->TipOvershootDegrees + TipAngleDegrees;
+        Z = H;
+    }
+    else if (t < R)
+    {
+        const float U = 1.f - (t - SettleEnd) / Safe(S->ReturnSeconds);
+        A = U * U * TipAngleDegrees;
+        Z = U * U * H;
+    }
+
+    AActor* Collector = TipCollector.Get();
+    UBinCollectFeedbackComponent* Feedback = Collector ? Collector->FindComponentByClass<UBinCollectFeedbackComponent>() : nullptr;
+    if (!bTipTumbled && t >= L + 0.45f * S->TipSeconds)
+    {
+        bTipTumbled = true;
+        TumbleContents();
+        PlayTipSound(S->TumbleSound, GetActorLocation());
+    }
+    if (!bTipThumped && t >= T)
+    {
+        bTipThumped = true;
+        if (Feedback && Feedback->TryThumpShake((0.6f + 0.4f * TipFillFraction) * S->ThumpShakeScale))
+        {
+            PlayTipSound(S->ThumpSound, TipTarget);
+        }
+        PuffDust();
+    }
+    if (!bTipCrunched && t >= C)
+    {
+        bTipCrunched = true;
+        if (Feedback && Feedback->TryCrunchShake(S->CrunchShakeScale))
+        {
+            PlayTipSound(S->CrunchSound, TipTarget);
+        }
+    }
+    if (t >= FMath::Max(C, R))
+    {
+        if (UWorld* World = GetWorld())
+        {
+            World->GetTimerManager().ClearTimer(TipTimer);
+        }
+        SetActorLocationAndRotation(TipStartLocation, TipStartRotation.Rotator(), false, nullptr, ETeleportType::TeleportPhysics);
+        if (bTipRestorePhysics && Mesh)
+        {
+            Mesh->SetSimulatePhysics(true);
+        }
+        bTipRestorePhysics = false;
+        return;
+    }
+    const FQuat Turn(TipAxis, FMath::DegreesToRadians(double(A)));
+    SetActorLocationAndRotation(TipStartLocation + FVector(0.0, 0.0, double(Z)), (Turn * TipStartRotation).Rotator(), false,
+                                nullptr, ETeleportType::TeleportPhysics);
+}
+
+void AWasteBin::PlayTipSound(const FSoftObjectPath& Sound, const FVector& Location)
+{
+    AActor* Collector = TipCollector.Get();
+    const UBinCollectFeedbackComponent* Feedback = Collector ? Collector->FindComponentByClass<UBinCollectFeedbackComponent>() : nullptr;
+    if (!Feedback || !Feedback->IsLocalPlayerVehicle() || Sound.IsNull())
+    {
+        return;
+    }
+    USoundBase* Loaded = Cast<USoundBase>(Sound.TryLoad());
+    if (!Loaded)
+    {
+        return;
+    }
+    const float MinVolume = GetDefault<UBinEmptySettings>()->MinVolume;
+    const float Volume = MinVolume + (1.f - MinVolume) * TipFillFraction;
+    const float Pitch = Feedback->GetStreakPitch() * FMath::FRandRange(0.95f, 1.05f);
+    UGameplayStatics::PlaySoundAtLocation(this, Loaded, Location, FRotator(0.0, 0.0, 0.0), Volume, Pitch);
+}
+
+namespace {
+FVector WasteBinRandomUnit()
+{
+    for (;;)
+    {
+        const FVector V(FMath::FRandRange(-1.f, 1.f), FMath::FRandRange(-1.f, 1.f), FMath::FRandRange(-1.f, 1.f));
+        const double Length2 = V.SizeSquared();
+        if (Length2 <= 1.0 && Length2 >= 0.0001)
+        {
+            return V / FMath::Sqrt(Length2);
+        }
+    }
+}
+} // namespace
+
+void AWasteBin::TumbleContents()
+{
+    const UBinEmptySettings* S = GetDefault<UBinEmptySettings>();
+    const int32 Count = int32(FMath::FloorToDouble((0.35 + 0.65 * TipFillFraction) * S->TumbleBits + 0.5));
+    if (Count < 1)
+    {
+        return;
+    }
+    if (!TumbleFX.IsValid())
+    {
+        const FLinearColor Base = GetColorForWasteType(WasteType);
+        TumbleFX = UFXMeshParticles::Create(this, TEXT("/Engine/BasicShapes/Cube.Cube"),
+                                            FLinearColor(Base.R * 0.6f, Base.G * 0.6f, Base.B * 0.6f, Base.A * 0.6f), 0.35f, 40,
+                                            false);
+    }
+    UFXMeshParticles* FX = TumbleFX.Get();
+    if (!FX)
+    {
+        return;
+    }
+    FVector Origin;
+    FVector Extent;
+    GetActorBounds(true, Origin, Extent);
+    const FVector P0 = Origin + FVector(0.0, 0.0, 0.8 * Extent.Z);
+    const FVector Base((TipTarget.X - Origin.X) * 2.2222223, (TipTarget.Y - Origin.Y) * 2.2222223,
+                       (TipTarget.Z - P0.Z) * 2.2222223 + 220.5);
+    for (int32 Index = 0; Index < Count; ++Index)
+    {
+        FFXParticleSpawn Spawn;
+        Spawn.Location = P0 + WasteBinRandomUnit() * 12.0;
+        Spawn.Velocity = Base * double(FMath::FRandRange(0.85f, 1.1f)) + WasteBinRandomUnit() * 60.0;
+        Spawn.RotationRate = FRotator(FMath::FRandRange(-600.f, 600.f), FMath::FRandRange(-600.f, 600.f), FMath::FRandRange(-600.f, 600.f));
+        Spawn.Gravity = 980.f;
+        const float Size = FMath::FRandRange(0.04f, 0.09f);
+        const float U = FMath::FRand();
+        Spawn.StartScale = FVector(Size, (0.6f + 0.4f * U) * Size, 0.6f * Size);
+        Spawn.EndScale = Spawn.StartScale;
+        Spawn.Lifetime = FMath::FRandRange(0.405f, 0.495f);
+        Spawn.StartFade = 1.0f;
+        Spawn.EndFade = 0.9f;
+        FX->SpawnParticle(Spawn);
+    }
+}
+
+void AWasteBin::PuffDust()
+{
+    const UBinEmptySettings* S = GetDefault<UBinEmptySettings>();
+    if (S->DustPuffs < 1)
+    {
+        return;
+    }
+    if (!DustFX.IsValid())
+    {
+        DustFX = UFXMeshParticles::Create(this, TEXT("/Engine/BasicShapes/Sphere.Sphere"), FLinearColor(0.55f, 0.5f, 0.42f, 1.0f),
+                                          0.5f, 12, true);
+    }
+    UFXMeshParticles* FX = DustFX.Get();
+    if (!FX)
+    {
+        return;
+    }
+    for (int32 Index = 0; Index < S->DustPuffs; ++Index)
+    {
+        FFXParticleSpawn Spawn;
+        Spawn.Location = TipTarget + WasteBinRandomUnit() * 30.0;
+        Spawn.Velocity = WasteBinRandomUnit() * 60.0 + FVector(0.0, 0.0, 90.0);
+        Spawn.Drag = 2.5f;
+        Spawn.Lifetime = 0.8f;
+        Spawn.StartScale = FVector(0.3, 0.3, 0.3);
+        Spawn.EndScale = FVector(1.1, 1.1, 1.1);
+        Spawn.StartFade = (1.f + TipFillFraction) * 0.175f;
+        Spawn.EndFade = 0.f;
+        Spawn.FadeInFraction = 0.1f;
+        FX->SpawnParticle(Spawn);
+    }
 }
 
 // ---- the bin-type look ----
@@ -456,6 +730,7 @@ void AWasteBin::SetHome(const FVector& Location, const FRotator& Rotation)
 
 void AWasteBin::PutAway(const FVector& Location, const FRotator& Rotation, bool bVisible)
 {
+    StopTip();
     if (UWorld* World = GetWorld())
     {
         World->GetTimerManager().ClearTimer(ReturnHomeTimer);
@@ -537,10 +812,408 @@ bool AWasteBin::KnockOver(const FVector& Direction, float Strength)
     return true;
 }
 
+// ---- the location ----
+
+AWasteBin* AWasteBin::GetLocationAnchor() const
+{
+    if (bIsOverflowBin)
+    {
+        if (AWasteBin* Anchor = OwnerLocation.Get())
+        {
+            return Anchor;
+        }
+    }
+    return const_cast<AWasteBin*>(this);
+}
+
+void AWasteBin::GetLocationBins(TArray<AWasteBin*>& OutBins) const
+{
+    OutBins.Reset();
+    AWasteBin* Anchor = GetLocationAnchor();
+    OutBins.Add(Anchor);
+    for (const TWeakObjectPtr<AWasteBin>& Entry : Anchor->SpawnedBins)
+    {
+        if (AWasteBin* Bin = Entry.Get())
+        {
+            OutBins.Add(Bin);
+        }
+    }
+}
+
+int32 AWasteBin::GetLocationBinCount() const
+{
+    const AWasteBin* Anchor = GetLocationAnchor();
+    int32 Count = 1;
+    for (const TWeakObjectPtr<AWasteBin>& Entry : Anchor->SpawnedBins)
+    {
+        Count += Entry.IsValid() ? 1 : 0;
+    }
+    return Count;
+}
+
+FText AWasteBin::GetLocationDisplayName() const
+{
+    const AWasteBin* Anchor = GetLocationAnchor();
+    return FText::FromString(Anchor->LocationName.IsEmpty() ? Anchor->GetName() : Anchor->LocationName);
+}
+
+float AWasteBin::GetLocationTotalFillKg() const
+{
+    TArray<AWasteBin*> Bins;
+    GetLocationBins(Bins);
+    float Total = 0.f;
+    for (const AWasteBin* Bin : Bins)
+    {
+        Total += Bin->CurrentFillKg;
+    }
+    return Total;
+}
+
+bool AWasteBin::IsLocationOverflowing() const
+{
+    const AWasteBin* Anchor = GetLocationAnchor();
+    if (Anchor->bPutAway)
+    {
+        return false;
+    }
+    TArray<AWasteBin*> Bins;
+    GetLocationBins(Bins);
+    for (const AWasteBin* Bin : Bins)
+    {
+        if (Bin->CurrentFillKg < Bin->MaxCapacityKg - 0.01f)
+        {
+            return false;
+        }
+    }
+    return !Anchor->bCanSpawnAdditionalBins || Bins.Num() >= Anchor->MaxBinCount || Anchor->bSpawnBlocked;
+}
+
+void AWasteBin::ScheduleNextRefill(double FromHours)
+{
+    const UWasteAreaSettings* S = GetDefault<UWasteAreaSettings>();
+    const float Rate = RefillRateMultiplier * S->GetRefillFrequencyMultiplier(WasteType);
+    const double Min = bUseProjectRefillDefaults ? S->DefaultMinRefillIntervalHours : MinRefillIntervalHours;
+    const double Max = bUseProjectRefillDefaults ? S->DefaultMaxRefillIntervalHours : MaxRefillIntervalHours;
+    const double Hi = FMath::Max(Min, Max);
+    NextRefillHours = FromHours + (Min + double(FMath::FRand()) * (Hi - Min)) / FMath::Max(double(Rate), 0.01);
+}
+
+void AWasteBin::SimulateRefills(double NowHours)
+{
+    if (NextRefillHours < 0.0)
+    {
+        ScheduleNextRefill(NowHours);
+        NextRefillHours = NowHours + (NextRefillHours - NowHours) * double(FMath::FRand());
+        return;
+    }
+    int32 Budget = FMath::Max(GetDefault<UWasteAreaSettings>()->MaxCatchUpEventsPerTick, 1);
+    while (NowHours >= NextRefillHours)
+    {
+        if (Budget <= 0)
+        {
+            ScheduleNextRefill(NowHours);
+            return;
+        }
+        const double Due = NextRefillHours;
+        RefillEvent();
+        ScheduleNextRefill(Due);
+        --Budget;
+    }
+}
+
+void AWasteBin::RefillEvent()
+{
+    const UWasteAreaSettings* S = GetDefault<UWasteAreaSettings>();
+    AWasteBin* Anchor = GetLocationAnchor();
+    const float R = FMath::Clamp(bUseProjectRefillDefaults ? S->DefaultRefillRandomness : RefillRandomness, 0.f, 1.f);
+    const float P = bUseProjectRefillDefaults ? S->DefaultRefillPercentPerEvent : RefillPercentPerEvent;
+    float Amount = FMath::Max((1.f - R + FMath::FRand() * 2.f * R) * P, 0.f) * Anchor->MaxCapacityKg * 0.01f;
+    const int32 Repeats = Anchor->MaxBinCount < 2 ? 3 : Anchor->MaxBinCount + 2;
+    TArray<AWasteBin*> Bins;
+    for (int32 Pass = 0; Pass < Repeats && Amount > 0.0001f; ++Pass)
+    {
+        Anchor->GetLocationBins(Bins);
+        AWasteBin* Fullest = nullptr;
+        float FullestFraction = -1.f;
+        for (AWasteBin* Bin : Bins)
+        {
+            if (Bin->CurrentFillKg >= Bin->MaxCapacityKg - 0.01f)
+            {
+                continue;
+            }
+            const float Fraction = Bin->MaxCapacityKg <= 0.0001f ? 0.f : Bin->CurrentFillKg / Bin->MaxCapacityKg;
+            if (Fraction > FullestFraction)
+            {
+                FullestFraction = Fraction;
+                Fullest = Bin;
+            }
+        }
+        if (!Fullest)
+        {
+            Fullest = Anchor->SpawnOverflowBin();
+            if (!Fullest)
+            {
+                break;
+            }
+        }
+        const float Added = FMath::Min(Fullest->MaxCapacityKg - Fullest->CurrentFillKg, Amount);
+        if (Added > 0.f)
+        {
+            Fullest->CurrentFillKg += Added;
+            Fullest->RefreshFill();
+            Amount -= Added;
+        }
+    }
+    if (Amount > 0.005f * Anchor->MaxCapacityKg && !Anchor->bPutAway)
+    {
+        Anchor->SpillLitter(Amount, false);
+    }
+}
+
+AWasteBin* AWasteBin::SpawnOverflowBin()
+{
+    UWorld* World = GetWorld();
+    if (!bCanSpawnAdditionalBins || GetLocationBinCount() >= FMath::Max(MaxBinCount, 1) || !World)
+    {
+        return nullptr;
+    }
+    FVector Half(30.0, 30.0, 55.0);
+    if (Mesh && Mesh->GetStaticMesh())
+    {
+        const FBox Bounds = Mesh->GetComponentBounds();
+        if (Bounds.IsValid)
+        {
+            Half = (Bounds.Max - Bounds.Min) * 0.5;
+        }
+    }
+    const FVector Footprint = Half * 0.95;
+    const UWasteAreaSettings* S = GetDefault<UWasteAreaSettings>();
+    const float Inner = float(2.0 * FMath::Max(Half.X, Half.Y)) + S->PlacementGap;
+    const float Outer = Inner * S->PlacementMaxDistanceInBinWidths;
+    FVector Spot;
+    if (!FindGroundSpot(Footprint, Inner, Outer, Spot, false))
+    {
+        bSpawnBlocked = true;
+        return nullptr;
+    }
+    const FRotator Rotation(0.0, HomeRotation.Yaw + FMath::FRandRange(-15.f, 15.f), 0.0);
+    const FTransform Transform(Rotation, Spot + FVector(0.0, 0.0, GroundRestOffset), FVector(1.0, 1.0, 1.0));
+    AWasteBin* Bin = World->SpawnActorDeferred<AWasteBin>(GetClass(), Transform, nullptr, nullptr,
+                                                          ESpawnActorCollisionHandlingMethod::AlwaysSpawn);
+    if (!Bin)
+    {
+        return nullptr;
+    }
+    Bin->bIsOverflowBin = true;
+    Bin->OwnerLocation = this;
+    Bin->CurrentFillKg = 0.f;
+    Bin->WasteType = WasteType;
+    Bin->BinType = BinType;
+    Bin->MaxCapacityKg = MaxCapacityKg;
+    Bin->bUseBinTypeMesh = bUseBinTypeMesh;
+    Bin->BinMeshType = BinMeshType;
+    Bin->CollectSeconds = CollectSeconds;
+    Bin->BinStaticMesh = BinStaticMesh;
+    Bin->bApplyBinMeshScale = bApplyBinMeshScale;
+    Bin->BinMeshScale = BinMeshScale;
+    Bin->GroundRestOffset = GroundRestOffset;
+    Bin->bTintBySorvoType = bTintBySorvoType;
+    Bin->bSimulatePhysics = bSimulatePhysics;
+    Bin->PhysicsMassKg = PhysicsMassKg;
+    Bin->SellValuePerKg = SellValuePerKg;
+    Bin->ExpRewardAtFull = ExpRewardAtFull;
+    Bin->MinCollectableFillKg = MinCollectableFillKg;
+    if (Mesh && Bin->Mesh && Mesh->GetStaticMesh())
+    {
+        Bin->Mesh->SetStaticMesh(Mesh->GetStaticMesh());
+    }
+    Bin->FinishSpawning(Transform);
+    SpawnedBins.Add(Bin);
+    bSpawnBlocked = false;
+    OnBinSpawned(Bin);
+    return Bin;
+}
+
 void AWasteBin::SpillLitter(float Kg, bool bForce)
 {
-    // The litter pieces themselves come with the bin locations' refills.
     LastSpilledKg = Kg;
+    const UWasteAreaSettings* S = GetDefault<UWasteAreaSettings>();
+    UWorld* World = GetWorld();
+    UClass* Class = S->OverflowLitterClass.LoadSynchronous();
+    if (!Class && LitterClass.Get() && LitterClass.Get()->IsChildOf(AWasteLitter::StaticClass()))
+    {
+        Class = LitterClass.Get();
+    }
+    if (!Class || !World)
+    {
+        return;
+    }
+    if (!bForce && (!bSpillLitterWhenOverflowing || FMath::FRand() > S->LitterSpillChancePerOverflowEvent))
+    {
+        return;
+    }
+    int32 Existing = 0;
+    for (const TWeakObjectPtr<AWasteLitter>& Entry : LocationLitter)
+    {
+        const AWasteLitter* Piece = Entry.Get();
+        Existing += Piece && Piece->bSpilledFromLocation ? 1 : 0;
+    }
+    const int32 Count = FMath::RandRange(S->MinLitterPerSpill, FMath::Max(S->MinLitterPerSpill, S->MaxLitterPerSpill));
+    for (int32 Index = 0; Index < Count && Existing < S->MaxSpilledLitterPerLocation; ++Index)
+    {
+        FVector Spot;
+        if (!FindGroundSpot(FVector(20.0, 20.0, 15.0), S->LitterScatterMinRadius,
+                            FMath::Max(S->LitterRoadSearchMaxRadius, S->LitterScatterMaxRadius), Spot, true))
+        {
+            continue;
+        }
+        const FTransform Transform(FRotator(0.0, FMath::FRandRange(0.f, 360.f), 0.0), Spot + FVector(0.0, 0.0, 15.0),
+                                   FVector(1.0, 1.0, 1.0));
+        AWasteLitter* Piece = World->SpawnActorDeferred<AWasteLitter>(Class, Transform, nullptr, nullptr,
+                                                                      ESpawnActorCollisionHandlingMethod::AlwaysSpawn);
+        if (!Piece)
+        {
+            continue;
+        }
+        Piece->WasteType = WasteType;
+        Piece->WeightKg = FMath::Clamp(Kg / float(FMath::Max(Count, 1)), S->LitterWeightMinKg,
+                                       FMath::Max(S->LitterWeightMinKg, S->LitterWeightMaxKg));
+        Piece->SellValue = Piece->WeightKg * SellValuePerKg;
+        Piece->OwnerLocation = this;
+        Piece->bSpilledFromLocation = true;
+        Piece->FinishSpawning(Transform);
+        ++Existing;
+    }
+}
+
+FString AWasteBin::FindRoadKeyword(const FString& Name, const TArray<FString>& Keywords)
+{
+    for (const FString& Keyword : Keywords)
+    {
+        if (Keyword.Len() > 0 && Name.Contains(Keyword, ESearchCase::IgnoreCase))
+        {
+            return Keyword;
+        }
+    }
+    return FString();
+}
+
+bool AWasteBin::IsRoadSurfaceHit(const FHitResult& Hit, const UWasteAreaSettings& Settings)
+{
+    const UStaticMeshComponent* Component = Cast<UStaticMeshComponent>(Hit.Component.Get());
+    const UStaticMesh* RoadMesh = Component ? Component->GetStaticMesh() : nullptr;
+    if (!RoadMesh || FindRoadKeyword(RoadMesh->GetName(), Settings.LitterRoadMeshKeywords).IsEmpty())
+    {
+        return false;
+    }
+    const USplineMeshComponent* Spline = Cast<USplineMeshComponent>(Component);
+    if (!Spline)
+    {
+        return true;
+    }
+    const FBox Box = RoadMesh->GetBounds();
+    const FVector Size = Box.Max - Box.Min;
+    const double Across = Spline->ForwardAxis == ESplineMeshAxis::X ? Size.Y : Size.X;
+    const FVector Scale = Spline->GetComponentScale();
+    const double Width = Across * FMath::Abs((Spline->GetStartScale().X + Spline->GetEndScale().X) * 0.5) *
+                         FMath::Max(FMath::Abs(Scale.X), FMath::Abs(Scale.Y));
+    const FTransform& World = Spline->GetComponentTransform();
+    const FVector P0 = Spline->GetStartPosition();
+    const FVector P1 = Spline->GetEndPosition();
+    const FVector T0 = Spline->GetStartTangent();
+    const FVector T1 = Spline->GetEndTangent();
+    FVector Samples[9];
+    for (int32 Index = 0; Index < 9; ++Index)
+    {
+        const double U = double(Index) / 8.0;
+        const double U2 = U * U;
+        const double U3 = U2 * U;
+        const FVector Local = P0 * (2.0 * U3 - 3.0 * U2 + 1.0) + T0 * (U3 - 2.0 * U2 + U) + P1 * (-2.0 * U3 + 3.0 * U2) +
+                              T1 * (U3 - U2);
+        Samples[Index] = World.TransformPosition(Local);
+    }
+    const FVector Point = Hit.ImpactPoint;
+    double Best = std::numeric_limits<double>::max();
+    for (int32 Index = 0; Index < 8; ++Index)
+    {
+        const FVector A(Samples[Index].X, Samples[Index].Y, 0.0);
+        const FVector B(Samples[Index + 1].X, Samples[Index + 1].Y, 0.0);
+        const FVector Q(Point.X, Point.Y, 0.0);
+        const FVector AB = B - A;
+        const double Length2 = AB.SizeSquared();
+        const double T = Length2 > 0.0 ? FMath::Clamp(FVector::DotProduct(Q - A, AB) / Length2, 0.0, 1.0) : 0.0;
+        Best = FMath::Min(Best, (A + AB * T - Q).Size());
+    }
+    return Best <= Settings.LitterRoadSurfaceFraction * Width / 2.0;
+}
+
+bool AWasteBin::FindGroundSpot(const FVector& HalfExtent, float MinRadius, float MaxRadius, FVector& OutLocation,
+                               bool bRequireRoad) const
+{
+    UWorld* World = GetWorld();
+    if (!World)
+    {
+        return false;
+    }
+    const UWasteAreaSettings* S = GetDefault<UWasteAreaSettings>();
+    const int32 Attempts = FMath::Max(S->PlacementAttempts, 1) * (bRequireRoad ? 4 : 1);
+    const FName Blocked = S->PlacementBlockedTag;
+    FCollisionObjectQueryParams Statics;
+    Statics.AddObjectTypesToQuery(ECC_WorldStatic);
+    FCollisionObjectQueryParams Footprint;
+    Footprint.AddObjectTypesToQuery(ECC_WorldStatic);
+    Footprint.AddObjectTypesToQuery(ECC_WorldDynamic);
+    Footprint.AddObjectTypesToQuery(ECC_Pawn);
+    Footprint.AddObjectTypesToQuery(ECC_PhysicsBody);
+    Footprint.AddObjectTypesToQuery(ECC_Vehicle);
+    const FCollisionQueryParams TraceParams(FName(TEXT("WasteBinGroundTrace")), false);
+    const FCollisionQueryParams FootprintParams(FName(TEXT("WasteBinFootprint")), false);
+    const double Hi = FMath::Max(double(MinRadius), double(MaxRadius));
+    for (int32 Attempt = 0; Attempt < Attempts; ++Attempt)
+    {
+        const double Angle = double(FMath::FRand()) * 2.0 * UE_DOUBLE_PI;
+        const double Distance = double(MinRadius) + double(FMath::FRand()) * (Hi - double(MinRadius));
+        const double X = HomeLocation.X + FMath::Cos(Angle) * Distance;
+        const double Y = HomeLocation.Y + FMath::Sin(Angle) * Distance;
+        FHitResult Hit;
+        if (!World->LineTraceSingleByObjectType(Hit, FVector(X, Y, HomeLocation.Z + 200.0), FVector(X, Y, HomeLocation.Z - 400.0),
+                                                Statics, TraceParams) ||
+            Hit.ImpactNormal.Z < S->MinGroundNormalZ)
+        {
+            continue;
+        }
+        const AActor* HitActor = Hit.GetActor();
+        const UPrimitiveComponent* HitComponent = Hit.Component.Get();
+        if ((HitActor && HitActor->ActorHasTag(Blocked)) || (HitComponent && HitComponent->ComponentHasTag(Blocked)))
+        {
+            continue;
+        }
+        if (bRequireRoad && !IsRoadSurfaceHit(Hit, *S))
+        {
+            continue;
+        }
+        TArray<FOverlapResult> Overlaps;
+        World->OverlapMultiByObjectType(Overlaps, Hit.ImpactPoint + FVector(0.0, 0.0, HalfExtent.Z + 6.0), FQuat::Identity,
+                                        Footprint, FCollisionShape::MakeBox(HalfExtent), FootprintParams);
+        bool bClear = true;
+        for (const FOverlapResult& Overlap : Overlaps)
+        {
+            const AActor* Actor = Overlap.GetActor();
+            const UPrimitiveComponent* Component = Overlap.GetComponent();
+            if ((Actor && Actor->ActorHasTag(Blocked)) || (Component && Component->ComponentHasTag(Blocked)) ||
+                (Component && Component->GetCollisionResponseToChannel(ECC_PhysicsBody) == ECR_Block))
+            {
+                bClear = false;
+                break;
+            }
+        }
+        if (bClear)
+        {
+            OutLocation = Hit.ImpactPoint;
+            return true;
+        }
+    }
+    return false;
 }
 
 // ---- life cycle ----

@@ -2,14 +2,19 @@
 // The bin the player empties: a fill level from which weight, value and experience follow, a sign, a home
 // spot it returns to, put away and taken out by the bin rounds, and knocked over by vehicles, animals and wind.
 #include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Math/Quat.h"
 #include "Engine/Core/Math/Rotator.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/TimerManager.h"
 #include "Kelpmoor/Collection/CollectibleItem.h"
 
 class AActor;
+class AWasteLitter;
+class UFXMeshParticles;
 class UStaticMesh;
+class UWasteAreaSettings;
 class UWasteSignComponent;
+struct FHitResult;
 
 KP_ENUM(EWasteBinType, uint8, Wheelie, CommercialWheelie, IndustrialWheelie, Recycling, LargeContainer, Specialist,
         FreeStanding)
@@ -84,6 +89,9 @@ public:
     double ContractCooldownUntilHours = 0.0;
     double LastEmptiedHours = -1.0;
     bool bSpawnBlocked = false;
+    // The location's overflow bins, in the order they were spawned, and its litter.
+    TArray<TWeakObjectPtr<AWasteBin>> SpawnedBins;
+    TArray<TWeakObjectPtr<AWasteLitter>> LocationLitter;
     // Litter spilled by the last knock-over, kg.
     float LastSpilledKg = 0.f;
 
@@ -114,8 +122,42 @@ public:
     void TakeOut();
     bool IsAwayFromHome() const;
     void ResetBin();
-    // Spills Kg of the bin's waste as litter around it.
+    // Spills Kg of the bin's waste as litter pieces on the nearest road around the location.
     void SpillLitter(float Kg, bool bForce);
+
+    // ---- the location: the anchor followed by its living overflow bins ----
+    bool IsLocationAnchor() const { return !bIsOverflowBin; }
+    AWasteBin* GetLocationAnchor() const;
+    void GetLocationBins(TArray<AWasteBin*>& OutBins) const;
+    int32 GetLocationBinCount() const;
+    float GetLocationTotalFillKg() const;
+    // Every bin full and the location unable to grow.
+    bool IsLocationOverflowing() const;
+    // Refills due by NowHours (at most the catch-up budget), the first one staggered.
+    void SimulateRefills(double NowHours);
+    // One refill now, into the fullest bins first; the surplus spawns a bin or spills litter.
+    void RefillEvent();
+    void ScheduleNextRefill(double FromHours);
+    AWasteBin* SpawnOverflowBin();
+    // A ground spot around the home position for a box of HalfExtent; with bRequireRoad only on a road.
+    bool FindGroundSpot(const FVector& HalfExtent, float MinRadius, float MaxRadius, FVector& OutLocation,
+                        bool bRequireRoad) const;
+    static bool IsRoadSurfaceHit(const FHitResult& Hit, const UWasteAreaSettings& Settings);
+    // The first non-empty keyword the name contains (ignoring case); empty when none.
+    static FString FindRoadKeyword(const FString& Name, const TArray<FString>& Keywords);
+
+    // ---- the tip into the truck ----
+    void TipTick();
+    void TumbleContents();
+    void PuffDust();
+    void PlayTipSound(const FSoftObjectPath& Sound, const FVector& Location);
+    bool IsTipping() const;
+    // Stops a tip and puts the bin back in its start pose.
+    void StopTip();
+    float GetTipElapsedSeconds() const { return TipElapsedSeconds; }
+    const FVector& GetTipTarget() const { return TipTarget; }
+    UFXMeshParticles* GetTumbleFX() const { return TumbleFX.Get(); }
+    UFXMeshParticles* GetDustFX() const { return DustFX.Get(); }
 
     // Script events: every fill refresh, and an anchor spawning an overflow bin.
     virtual void OnFillChanged(float NewFillFraction) {}
@@ -130,8 +172,12 @@ public:
 
     // The sign title of a bin type (namespace "Wayfinding").
     static FText GetBinTypeTitle(EWasteBinType Type);
-    FText GetLocationDisplayName() const { return FText::FromString(LocationName); }
+    // The anchor's LocationName, or the anchor's object name when it has none.
+    FText GetLocationDisplayName() const;
     const FVector& GetHomeLocation() const { return HomeLocation; }
+    const FRotator& GetHomeRotation() const { return HomeRotation; }
+    const FVector& GetPlacedLocation() const { return PlacedLocation; }
+    const FRotator& GetPlacedRotation() const { return PlacedRotation; }
     bool IsBinTypeMeshApplied() const { return bBinTypeMeshApplied; }
 
 protected:
@@ -146,4 +192,20 @@ protected:
     bool bFillInitialised = false;
     float RowCollectSeconds = 0.f;
     FTimerHandle ReturnHomeTimer;
+
+    // The tip animation's state (reset at each start).
+    FTimerHandle TipTimer;
+    FVector TipStartLocation = FVector(0.0, 0.0, 0.0);
+    FQuat TipStartRotation = FQuat::Identity;
+    FVector TipAxis = FVector(0.0, 0.0, 0.0);
+    float TipElapsedSeconds = 0.f;
+    bool bTipRestorePhysics = false;
+    TWeakObjectPtr<AActor> TipCollector;
+    float TipFillFraction = 0.f;
+    bool bTipTumbled = false;
+    bool bTipThumped = false;
+    bool bTipCrunched = false;
+    FVector TipTarget = FVector(0.0, 0.0, 0.0);
+    TWeakObjectPtr<UFXMeshParticles> TumbleFX;
+    TWeakObjectPtr<UFXMeshParticles> DustFX;
 };

@@ -5,7 +5,11 @@
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Audio/SorvoAudioMixSubsystem.h"
 #include "Kelpmoor/Audio/VehicleRadioSubsystem.h"
+#include "Kelpmoor/Collection/BinEmptySettings.h"
+#include "Kelpmoor/Collection/BinNeglectFXSubsystem.h"
 #include "Kelpmoor/Collection/GoldenBinSubsystem.h"
+#include "Kelpmoor/Collection/LitterPatchSubsystem.h"
+#include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Economy/DaySummarySubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
@@ -133,34 +137,46 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                       &UDaySummarySubsystem::ShowDaySoFar),
         // Waste collection: bins, litter and waste areas
         WorldAndWords(TEXT("Bin.TestEmpty"), TEXT("Plays the emptying sequence on the bin nearest the player's truck, "
-                                                  "as if the truck had just emptied it.")),
+                                                  "as if the truck had just emptied it."),
+                      &UBinEmptySettings::ConsoleTestEmpty),
         WorldOnly(TEXT("Litter.Restore"), TEXT("Litter.Restore: puts every swept litter patch in this world back and "
-                                               "forgets it in the save (testing).")),
+                                               "forgets it in the save (testing)."),
+                  &ULitterPatchSubsystem::ConsoleRestore),
         WorldOnly(
             TEXT("Litter.Status"),
-            TEXT("Litter.Status: how many litter patches this world has, how many are cleared, and the pieces left.")),
+            TEXT("Litter.Status: how many litter patches this world has, how many are cleared, and the pieces left."),
+            &ULitterPatchSubsystem::ConsoleStatus),
         WorldOnly(TEXT("GoldenBins.Status"), TEXT("GoldenBins.Status: the golden bins standing in this world per "
                                                   "region, and how many this save has found."),
                   &UGoldenBinSubsystem::PrintStatus),
         WorldAndWords(TEXT("Collection.Day"), TEXT("Collection.Day <Mon..Sun | 0-6 | clock>: shows that day's bin "
-                                                   "round now (clock = follow the game clock again).")),
+                                                   "round now (clock = follow the game clock again)."),
+                      &UWasteAreaSubsystem::ConsoleCollectionDay),
         WorldAndWords(TEXT("Collection.Status"),
-                      TEXT("Today's bin collection round and how many property bins are out / put away.")),
-        WorldAndWords(TEXT("Neglect.Status"), TEXT("Lists the neglected bins near the camera and how bad each is.")),
+                      TEXT("Today's bin collection round and how many property bins are out / put away."),
+                      &UWasteAreaSubsystem::ConsoleCollectionStatus),
+        WorldAndWords(TEXT("Neglect.Status"), TEXT("Lists the neglected bins near the camera and how bad each is."),
+                      &UBinNeglectFXSubsystem::ConsoleStatus),
         WorldAndWords(TEXT("Waste.Advance"), TEXT("Waste.Advance <hours>: skips the in-game clock forward (default 24) "
-                                                  "-- locations replay the refills they would have had.")),
+                                                  "-- locations replay the refills they would have had."),
+                      &UWasteAreaSubsystem::ConsoleAdvance),
         WorldAndWords(TEXT("Waste.Contract"), TEXT("Offers a cleanup contract for the dirtiest location that has none, "
-                                                   "ignoring chance/cooldown/threshold.")),
+                                                   "ignoring chance/cooldown/threshold."),
+                      &UWasteAreaSubsystem::ConsoleContract),
         WorldAndWords(TEXT("Waste.Dump"), TEXT("Lists every waste location: bins, fill, litter, dirtiness, local "
-                                               "reputation, next refill and contract state.")),
+                                               "reputation, next refill and contract state."),
+                      &UWasteAreaSubsystem::ConsoleDump),
         WorldAndWords(TEXT("Waste.Fill"),
-                      TEXT("Waste.Fill <percent>: sets every bin at every location to that fill (default 100).")),
+                      TEXT("Waste.Fill <percent>: sets every bin at every location to that fill (default 100)."),
+                      &UWasteAreaSubsystem::ConsoleFill),
         WorldAndWords(
             TEXT("Waste.Refill"),
-            TEXT("Runs one refill event at every location right now (spawns extra bins/litter where they are full).")),
+            TEXT("Runs one refill event at every location right now (spawns extra bins/litter where they are full)."),
+            &UWasteAreaSubsystem::ConsoleRefill),
         WorldAndWords(
             TEXT("Waste.ResetBins"),
-            TEXT("Runs the periodic bin reset now: moved/knocked-over bins go back to their spots (fill unchanged).")),
+            TEXT("Runs the periodic bin reset now: moved/knocked-over bins go back to their spots (fill unchanged)."),
+            &UWasteAreaSubsystem::ConsoleResetBins),
         // Vehicle tools and interaction points
         WordsOnly(
             TEXT("Weighbridge.ForceOutcome"),

@@ -23,6 +23,7 @@
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
 #include "Kelpmoor/Collection/CollectibleItem.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
+#include "Kelpmoor/Collection/BinCollectFeedbackComponent.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
@@ -229,6 +230,7 @@ ASorvoVanPawn::ASorvoVanPawn()
     CollectionSphere = CreateDefaultSubobject<UCollectionComponent>(FName("CollectionSphere"));
     CollectionSphere->SetSphereRadius(400.f);
     CollectionSphere->SetupAttachment(VanMesh);
+    CollectFeedback = CreateDefaultSubobject<UBinCollectFeedbackComponent>(FName("CollectFeedback"));
     DisposalSphere = CreateDefaultSubobject<UWasteDisposalComponent>(FName("DisposalSphere"));
     DisposalSphere->SetSphereRadius(600.f);
     DisposalSphere->SetupAttachment(VanMesh);

@@ -14,6 +14,7 @@
 class ACollectibleItem;
 class UAudioComponent;
 class UCameraComponent;
+class UBinCollectFeedbackComponent;
 class UCollectionComponent;
 class UContainerHaulageComponent;
 class UInputAction;
@@ -61,6 +62,7 @@ public:
     UAudioComponent* ReverseAudio = nullptr;
     UAudioComponent* SweeperAudio = nullptr;
     UCollectionComponent* CollectionSphere = nullptr;
+    UBinCollectFeedbackComponent* CollectFeedback = nullptr;
     UWasteDisposalComponent* DisposalSphere = nullptr;
     UTruckFuelComponent* FuelComponent = nullptr;
     UViewDistanceComponent* ViewDistance = nullptr;

@@ -954,13 +954,13 @@ void UAutumnLeavesSubsystem::SweepLeaves(float Dt)
     ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(UGameplayStatics::GetPlayerPawn(this, 0));
     UCollectionComponent* Collection = Van ? Van->CollectionSphere : nullptr;
     if (!SweptBatch.IsEmpty())
-        SweptBatch.FlushTimer += Dt;
+        SweptBatch.SecondsSinceFlush += Dt;
     if (!Collection)
     {
         SweptBatch.Reset();
         return;
     }
-    if (!SweptBatch.IsEmpty() && SweptBatch.FlushTimer >= 0.5f)
+    if (!SweptBatch.IsEmpty() && SweptBatch.SecondsSinceFlush >= 0.5f)
         Collection->FlushSweptWaste(SweptBatch);
 
     FTransform Box;

@@ -7,6 +7,7 @@
 #include "Engine/Input/ScriptedInput.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
+#include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
@@ -86,6 +87,10 @@ TEST_F(BinRoundPlayTest, HoldingFBesideATownBinEmptiesItIntoTheVanAfterItsCollec
 TEST_F(BinRoundPlayTest, ABinTheVanMayNotCarryIsRefusedWithTheReason)
 {
     Open(TEXT("/Game/Test/Collection/L_BinRound"), TEXT("Bin_Bottles"));
+    // The game starts on a Monday, when glass is put away: Tuesday's round brings the bottle bank out.
+    UWasteAreaSubsystem::ConsoleCollectionDay({TEXT("tue")}, Play.World());
+    Play.Step(1);
+    ASSERT_FALSE(Kerb->bPutAway);
     UCollectionComponent* Hold = Van->CollectionSphere;
     Hold->CanCollectWasteTypeDelegate.BindLambda([](EWasteType Type) { return Type != EWasteType::Glass; });
     PullUpBeside(-300.0);

@@ -54,12 +54,12 @@ TEST_F(CollectionComponentTest, FlushRecordsAnnouncesMeanLocationAndEmptiesTheBa
     Batch.Add(EWasteType::Plastic, 2.f, 1.f, FVector(0.0, 0.0, 0.0));
     Batch.Add(EWasteType::Plastic, 3.f, 2.f, FVector(100.0, 0.0, 0.0));
     Batch.Add(EWasteType::Glass, 1.f, 0.5f, FVector(200.0, 300.0, 0.0));
-    Batch.FlushTimer = 0.7f;
+    Batch.SecondsSinceFlush = 0.7f;
     ASSERT_EQ(Batch.Entries.Num(), 2);
 
     float Kg = 0.f, Value = 0.f;
     FVector Where;
-    Collection->OnSweptWasteCollected.AddLambda([&](float InKg, float InValue, const FVector& InWhere) {
+    Collection->OnLooseWasteSwept.AddLambda([&](const FVector& InWhere, float InValue, float InKg) {
         Kg = InKg;
         Value = InValue;
         Where = InWhere;
@@ -70,8 +70,8 @@ TEST_F(CollectionComponentTest, FlushRecordsAnnouncesMeanLocationAndEmptiesTheBa
     EXPECT_DOUBLE_EQ(Where.X, 100.0);
     EXPECT_DOUBLE_EQ(Where.Y, 100.0);
     EXPECT_TRUE(Batch.IsEmpty());
-    EXPECT_EQ(Batch.PointCount, 0);
-    EXPECT_FLOAT_EQ(Batch.FlushTimer, 0.f);
+    EXPECT_EQ(Batch.LocationCount, 0);
+    EXPECT_FLOAT_EQ(Batch.SecondsSinceFlush, 0.f);
 
     const UCompanyRecordsSubsystem* Records = Play.GameInstance()->GetSubsystem<UCompanyRecordsSubsystem>();
     ASSERT_EQ(Records->RecordsData.Collection.Num(), 2);

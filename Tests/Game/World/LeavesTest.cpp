@@ -410,12 +410,7 @@ protected:
         ASSERT_NE(Van->CollectionSphere, nullptr);
         Van->bRoadSweeper = true;
         Van->SetSweeperActive(false);
-        UBoxComponent* Box = NewObject<UBoxComponent>(Van, FName(TEXT("SweepBox")));
-        Box->SetupAttachment(Van->GetRootComponent());
-        Box->SetBoxExtent(FVector(250.0, 250.0, 80.0));
-        Box->SetCollisionEnabled(ECollisionEnabled::NoCollision);
-        Box->RegisterComponent();
-        Van->CollectionSphere->SweepBox = Box;
+        Van->CollectionSphere->SetSweepBox(FVector(0.0, 0.0, 0.0), FVector(250.0, 250.0, 80.0));
         Play.PlayerController()->Possess(Van);
         Progression = Play.GameInstance()->GetSubsystem<UPlayerProgressionSubsystem>();
         ASSERT_NE(Progression, nullptr);
@@ -488,7 +483,7 @@ TEST_F(LeavesSweepTest, LooseLeavesPayExperienceAndLoadAsGreenWaste)
     float FlushedKg = 0.f;
     float FlushedValue = 0.f;
     int32 Flushes = 0;
-    Van->CollectionSphere->OnSweptWasteCollected.AddLambda([&](float Kg, float Value, FVector) {
+    Van->CollectionSphere->OnLooseWasteSwept.AddLambda([&](FVector, float Value, float Kg) {
         FlushedKg += Kg;
         FlushedValue += Value;
         ++Flushes;

@@ -1,0 +1,27 @@
+#pragma once
+// The scrap item types (appliances, car parts, metal odds and ends) and how long a collected one takes to
+// come back.
+#include "Engine/Config/DeveloperSettings.h"
+#include "Engine/Object/SoftObjectPtr.h"
+#include "Kelpmoor/Types/CargoRecords.h"
+
+class UStaticMesh;
+
+
+class UScrapItemSettings : public UDeveloperSettings
+{
+    KP_CLASS(UScrapItemSettings, UDeveloperSettings)
+
+public:
+    UScrapItemSettings();
+
+    TArray<FScrapItemType> ItemTypes;
+    float RespawnMinutesMin = 20.f;
+    float RespawnMinutesMax = 40.f;
+    float RespawnPlayerClearanceCm = 9000.f;
+
+    const FScrapItemType* FindItemType(FName Id) const;
+    // A type of the given weight with its derived value, experience and collect time, and Variants meshes
+    // "SM_ScrapItem_<Id>_A", "_B", ...
+    static FScrapItemType MakeItemType(const TCHAR* Id, const TCHAR* DisplayName, int32 Variants, float WeightKg);
+};
