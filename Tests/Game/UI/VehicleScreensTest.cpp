@@ -24,6 +24,8 @@
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Game/ServicesTestSaves.h"
+#include "Engine/Core/FileHelper.h"
+#include "Support/GameProcess.h"
 #include "Support/PlayTest.h"
 
 namespace
@@ -178,5 +180,26 @@ TEST_F(VehicleScreensTest, TabSwitchesToTheOtherVehicleOutOnTheMapButNotInsideTh
     Tap(EKeys::Tab);
     EXPECT_EQ(Fleet->GetActiveVehicleId(), First);
     EXPECT_TRUE(Cast<UVehicleSelectionWidget>(Top()) != nullptr);
+}
+} // namespace
+
+namespace
+{
+// The real game: the screen keys open their screens in the town, drawn with the game's own texts.
+TEST(VehicleScreensGame, TheKeysOpenTheScreensInTheGameItself)
+{
+    UseOwnSavedDir();
+    const FString Saved = FString(getenv("KP_SAVED_DIR"));
+    const FString Script = FPaths::Combine(Saved, TEXT("ScreenKeys.txt"));
+    ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("120 I\n130 find \"CARGO & CONDITION\"\n140 I\n150 K\n"
+                                                   "160 find \"Hire AI drivers at the Truck Yard.\"\n170 K\n180 U\n"
+                                                   "190 find \"TRUCK UPGRADES\"\n"),
+                                              *Script));
+    const FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE, FString::Printf(TEXT("L_World -headless -Frames=220 -InputScript=%s"), *Script),
+                                        FPaths::Combine(Saved, TEXT("Run")));
+    ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    for (const TCHAR* Text : {TEXT("\"CARGO & CONDITION\" at "), TEXT("\"Hire AI drivers at the Truck Yard.\" at "),
+                              TEXT("\"TRUCK UPGRADES\" at ")})
+        EXPECT_TRUE(Run.Output.Contains(Text)) << Text << "\n" << *Run.Output;
 }
 } // namespace

@@ -18,6 +18,8 @@
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Economy/VehicleShowroom.h"
+#include "Kelpmoor/UI/Screens/CompanyRecordsWidget.h"
+#include "Kelpmoor/UI/Screens/FleetManagementWidget.h"
 #include "Kelpmoor/UI/Screens/ShowroomWidget.h"
 #include "Kelpmoor/UI/Screens/TruckYardHubWidget.h"
 #include "Kelpmoor/UI/Screens/VehicleRepairWidget.h"
@@ -108,6 +110,27 @@ TEST_F(InteractionPointsTest, TheYardWorkshopAndShowroomPromptAndOpenTheirScreen
         Play.Step(2);
         EXPECT_TRUE(Case.Point->IsPromptVisible()) << "back when the screen closes";
     }
+    // The hub leads on to the fleet (knowing its yard) and the company's books.
+    Park(Cases[0].Place->GetActorLocation() + Cases[0].Offset);
+    PressF();
+    auto* Hub = Cast<UTruckYardHubWidget>(Top());
+    ASSERT_NE(Hub, nullptr);
+    Hub->OpenFleet();
+    auto* FleetScreen = Cast<UFleetManagementWidget>(Top());
+    ASSERT_NE(FleetScreen, nullptr);
+    EXPECT_EQ(FleetScreen->GetFirstContext(), Cases[0].Place);
+    EXPECT_EQ(FleetScreen->GetSecondContext(), Van->TruckYardSphere);
+    UI->PopScreen();
+    Hub->OpenCompanyRecords();
+    auto* Books = Cast<UCompanyRecordsWidget>(Top());
+    ASSERT_NE(Books, nullptr);
+    bool bIncomeRow = false;
+    for (const FString& Row : Books->GetRowTexts()) bIncomeRow |= Row.StartsWith(TEXT("Lifetime income"));
+    EXPECT_TRUE(bIncomeRow);
+    UI->PopScreen();
+    UI->PopScreen();
+    Play.Step(2);
+
     // Away from every place nothing is offered.
     Park(FVector(0, 0, 200));
     EXPECT_FALSE(Van->TruckYardSphere->IsPromptVisible());

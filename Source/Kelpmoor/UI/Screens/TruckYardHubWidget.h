@@ -14,6 +14,9 @@ public:
     // The yard entered and the vehicle's yard point, kept weakly.
     void InitHub(ATruckYardBase* InYard, UTruckYardInteractionComponent* InYardInteraction);
     ATruckYardBase* GetYard() const { return Yard.Get(); }
+    // The hub's buttons: the fleet screen (given this yard) and the company's books.
+    void OpenFleet();
+    void OpenCompanyRecords();
 
 protected:
     FText GetScreenTitle() const override;
