@@ -26,7 +26,9 @@
 #include "Kelpmoor/World/Temperature.h"
 #include "Kelpmoor/World/WeatherSubsystem.h"
 #include "Kelpmoor/World/WinterRoadSubsystem.h"
+#include "Kelpmoor/Events/EventPlacement.h"
 #include "Kelpmoor/Events/LuckyFindSubsystem.h"
+#include "Kelpmoor/Events/RandomEventSubsystem.h"
 #include "Kelpmoor/Vehicle/VehicleEngineAudioComponent.h"
 #include "Kelpmoor/Vehicle/VehicleWearComponent.h"
 
@@ -276,12 +278,16 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldAndWords(TEXT("Events.AuditPlacement"),
                       TEXT("Events.AuditPlacement [Seconds=60]: tries the roadside spot search (EventPlacement) for a "
                            "small clearance pile at every event place and draws it -- green box = reachable spot, red "
-                           "ball = place that gets no event.")),
-        WorldAndWords(TEXT("Events.Cancel"), TEXT("Ends the running random event with no reward or penalty.")),
-        WorldAndWords(TEXT("Events.Status"), TEXT("Shows the running random event, or when the next one is due.")),
+                           "ball = place that gets no event."),
+                      &FEventPlacement::ConsoleAuditPlacement),
+        WorldAndWords(TEXT("Events.Cancel"), TEXT("Ends the running random event with no reward or penalty."),
+                      &URandomEventSubsystem::ConsoleCancel),
+        WorldAndWords(TEXT("Events.Status"), TEXT("Shows the running random event, or when the next one is due."),
+                      &URandomEventSubsystem::ConsoleStatus),
         WorldAndWords(TEXT("Events.Trigger"),
                       TEXT("Events.Trigger [Sofa|Party|FlyTip|Mayor|Clearance [House|Flat|Shop]]: starts a random "
-                           "event now (random type if none given).")),
+                           "event now (random type if none given)."),
+                      &URandomEventSubsystem::ConsoleTrigger),
         WorldAndWords(TEXT("LuckyFind.Trigger"), TEXT("Awards a Lucky Find right now (testing)."),
                       &ULuckyFindSubsystem::HandleTriggerCommand),
         WorldAndWords(TEXT("Milestones.Reset"),

@@ -12,6 +12,8 @@ KP_ENUM(ERandomEventType, uint8, BulkySofa, StreetParty, FlyTip, MayorVisit, Hou
 
 KP_ENUM(EClearanceSiteKind, uint8, House, Flat, Shop)
 
+KP_ENUM(EClearancePileState, uint8, Idle, Loading, WrongVehicle, TruckFull, Emptied)
+
 KP_ENUM(EMilestone, uint8, FirstUpgrade, FirstNewVehicle, FirstAIDriver, FirstNewRegion, RoadCleared, ClearTheWay,
     MakingADifference, OpenForBusiness, CleanSweep, NoStoneUnturned, Spotless, WaterRestored, PowerRestored,
     FirstProcessingSite, FirstManufacture, FirstAutomationKit, IndustrialEmpire, GridRestored, LetSleepingBinsLie,

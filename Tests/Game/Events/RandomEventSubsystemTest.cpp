@@ -34,9 +34,10 @@ TEST(RandomEventSave, RoundTripKeepsDelaysAndNoneScheduled)
     EXPECT_NEAR(Written.CooldownSecondsLeft.FindRef(uint8(ERandomEventType::FlyTip)), 2.f, 0.1f);
     EXPECT_EQ(Written.LastType, int32(ERandomEventType::FlyTip));
 
+    // Due without a player pawn: the attempt is put off by 30 s.
     Play.StepSeconds(30.0);
     Events->WriteSaveData(Written);
-    EXPECT_FLOAT_EQ(Written.SecondsUntilNextEvent, 0.f);
+    EXPECT_NEAR(Written.SecondsUntilNextEvent, 20.f, 0.5f);
 
     Saved.SecondsUntilNextEvent = -1.f;
     Events->ApplySaveData(Saved);
@@ -44,7 +45,7 @@ TEST(RandomEventSave, RoundTripKeepsDelaysAndNoneScheduled)
     EXPECT_FLOAT_EQ(Written.SecondsUntilNextEvent, -1.f);
 
     // A running event keeps its own schedule.
-    Events->bEventRunning = true;
+    Events->bEventActive = true;
     Saved.SecondsUntilNextEvent = 99.f;
     Events->ApplySaveData(Saved);
     EXPECT_LT(Events->NextEventTime, 0.0);

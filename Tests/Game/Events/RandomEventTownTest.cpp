@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Audio/AudioComponent.h"
+#include "Engine/Core/FileHelper.h"
+#include "Engine/Core/Math/MathUtility.h"
+#include "Engine/Framework/Pawn.h"
+#include "Engine/Framework/World.h"
+#include "Kelpmoor/Collection/BinCollectionSettings.h"
+#include "Kelpmoor/Collection/CollectionComponent.h"
+#include "Kelpmoor/Collection/WasteAreaSubsystem.h"
+#include "Kelpmoor/Collection/WasteBin.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Events/EventPlacement.h"
+#include "Kelpmoor/Events/EventWasteItem.h"
+#include "Kelpmoor/Events/HouseClearancePile.h"
+#include "Kelpmoor/Events/RandomEventSettings.h"
+#include "Kelpmoor/Events/RandomEventSubsystem.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/World/RoadNetworkSubsystem.h"
+#include "Game/ServicesTestSaves.h"
+#include "Support/GameProcess.h"
+#include "Support/PlayTest.h"
+
+#include <cmath>
+#include <regex>
+#include <string>
+
+namespace {
+double RandomEventTestFlat(const FVector& A, const FVector& B)
+{
+    return std::sqrt((A.X - B.X) * (A.X - B.X) + (A.Y - B.Y) * (A.Y - B.Y));
+}
+
+void RandomEventTestPark(ASorvoVanPawn* Van, const FVector& At)
+{
+    Van->SetActorLocation(At, false, nullptr, ETeleportType::TeleportPhysics);
+}
+
+TEST(RandomEventRules, HourWindowsAndPlaceTexts)
+{
+    struct FCase
+    {
+        float Earliest, Latest;
+        double Hour;
+        bool bAllowed;
+    };
+    const FCase Cases[] = {{6, 14, 14.0, false}, {6, 14, 5.9, false}, {6, 14, 6.0, true},  {6, 14, 13.9, true},
+                           {22, 4, 23.0, true},  {22, 4, 3.0, true},  {22, 4, 12.0, false}, {0, 0, 20.0, true}};
+    for (const FCase& Case : Cases)
+        EXPECT_EQ(URandomEventSubsystem::IsHourInWindow(Case.Earliest, Case.Latest, Case.Hour), Case.bAllowed)
+            << Case.Earliest << ".." << Case.Latest << " at " << Case.Hour;
+
+    // At 20:00 only the types without a window can come.
+    TArray<ERandomEventType> AtEight;
+    for (const FRandomEventProfile& Profile : GetDefault<URandomEventSettings>()->Events)
+        if (Profile.Weight > 0.f && URandomEventSubsystem::IsHourInWindow(Profile.EarliestHour, Profile.LatestHour, 20.0))
+            AtEight.Add(Profile.Type);
+    EXPECT_EQ(AtEight, TArray<ERandomEventType>({ERandomEventType::BulkySofa, ERandomEventType::FlyTip}));
+
+    FPlayTest Play;
+    UWorld* World = Play.OpenBuiltLevel([](UWorld&) {});
+    AWasteBin* Bin = Play.Spawn<AWasteBin>();
+    APawn* Pawn = Play.Spawn<APawn>();
+    ASSERT_TRUE(Bin && Pawn);
+    Bin->BinType = EWasteBinType::Wheelie;
+    Bin->SetHome(FVector(24749.0, 24749.0, 0.0), FRotator(0.0, 0.0, 0.0));
+    EXPECT_EQ(URandomEventSubsystem::FormatPlaceText(Bin, Pawn), FString(TEXT("the houses 350 m north-east")));
+    EXPECT_EQ(URandomEventSubsystem::FormatPlaceText(Bin, nullptr), FString(TEXT("the houses")));
+    Bin->BinType = EWasteBinType::CommercialWheelie;
+    Bin->SetHome(FVector(-123400.0, 0.0, 0.0), FRotator(0.0, 0.0, 0.0));
+    EXPECT_EQ(URandomEventSubsystem::FormatPlaceText(Bin, Pawn), FString(TEXT("the shops 1.2 km south")));
+    Bin->LocationName = TEXT("3 Quay Lane");
+    EXPECT_EQ(URandomEventSubsystem::FormatPlaceText(Bin, Pawn), FString(TEXT("3 Quay Lane")));
+    (void)World;
+}
+
+TEST(RandomEventRules, TheFirstEventComesFourMinutesAfterEventsStart)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    UWorld* World = Play.OpenBuiltLevel([](UWorld&) {});
+    URandomEventSubsystem* Events = URandomEventSubsystem::Get(World);
+    ASSERT_NE(Events, nullptr);
+    Play.StepSeconds(1.0);
+    const double Due = Events->NextEventTime;
+    EXPECT_NEAR(Due, 240.0, 1.0);
+    Play.StepSeconds(Due - World->GetTimeSeconds() - 0.5);
+    EXPECT_DOUBLE_EQ(Events->NextEventTime, Due);
+    // Due with no player pawn: nothing starts and the next attempt is 30 s later.
+    Play.StepSeconds(1.0);
+    EXPECT_FALSE(Events->HasActiveEvent());
+    EXPECT_NEAR(Events->NextEventTime, Due + 30.0, 0.6);
+}
+
+class RandomEventTownTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseOwnSavedDir();
+        FMath::SRand(41);
+        World = Play.OpenLevel(TEXT("L_World"));
+        ASSERT_NE(World, nullptr);
+        Play.Step(3);
+        Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+        Events = URandomEventSubsystem::Get(World);
+        ASSERT_TRUE(Van && Events);
+    }
+
+    FPlayTest Play;
+    UWorld* World = nullptr;
+    ASorvoVanPawn* Van = nullptr;
+    URandomEventSubsystem* Events = nullptr;
+};
+
+TEST_F(RandomEventTownTest, RoadsideSpotsKeepOffTheCarriageway)
+{
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(World);
+    ASSERT_NE(Roads, nullptr);
+    Roads->EnsureBuilt();
+    const double K = GetDefault<UBinCollectionSettings>()->KerbEdgeFromRoadCentreCm;
+    AWasteBin* Bin = nullptr;
+    for (const TWeakObjectPtr<AWasteBin>& Weak : UWasteAreaSubsystem::Get(World)->GetBins())
+        if (!Bin && Weak.IsValid() && Weak->BinType == EWasteBinType::Wheelie)
+            Bin = Weak.Get();
+    ASSERT_NE(Bin, nullptr);
+    FVector RoadPoint;
+    ASSERT_TRUE(Roads->FindNearestRoadPoint(Bin->GetHomeLocation(), RoadPoint, 2000.f));
+
+    // A place on the lane's centre line still gets a spot beside the road.
+    FEventPlacement::FSpot Spot;
+    ASSERT_TRUE(FEventPlacement::FindEventSpot(World, RoadPoint, FVector(100.0, 45.0, 42.5), 600.f, Van, Spot));
+    FVector Nearest;
+    ASSERT_TRUE(Roads->FindNearestRoadPoint(Spot.Location, Nearest, 5000.f));
+    EXPECT_GE(RandomEventTestFlat(Spot.Location, Nearest), K);
+    EXPECT_LE(RandomEventTestFlat(Spot.Location, Nearest), 1100.0 + 1.0);
+
+    // A place farther than RoadSnapMaxCm from every lane gets none.
+    EXPECT_FALSE(
+        FEventPlacement::FindEventSpot(World, RoadPoint + FVector(0.0, 0.0, 0.0) + FVector(5e6, 5e6, 0.0),
+                                       FVector(100.0, 45.0, 42.5), 600.f, Van, Spot));
+}
+
+TEST_F(RandomEventTownTest, ASofaIsCollectedForTheRunningEventOnly)
+{
+    USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    const float Funds = Economy->GetFunds();
+    ASSERT_TRUE(Events->StartEvent(ERandomEventType::BulkySofa));
+    EXPECT_EQ(Events->GetActiveEvent().Required, 1);
+    EXPECT_EQ(Events->GetActiveEvent().Objective, FString(TEXT("Collect the sofa")));
+    EXPECT_TRUE(Events->GetActiveEvent().bOptional);
+    ASSERT_EQ(Events->GetSpawnedItems().Num(), 1);
+    AEventWasteItem* Sofa = Events->GetSpawnedItems()[0].Get();
+    ASSERT_NE(Sofa, nullptr);
+    EXPECT_EQ(Sofa->ItemName, FString(TEXT("Sofa")));
+    EXPECT_FLOAT_EQ(Sofa->WeightKg, 45.f);
+    EXPECT_EQ(Events->GetFocusActor(), Sofa);
+    AWasteBin* Place = Events->GetPlaceBin();
+    ASSERT_NE(Place, nullptr);
+    Place->LocalReputation = -2.f;
+
+    // The sofa of an earlier event does not count: the items vanish and the event is called off.
+    Sofa->EventId = Events->GetActiveEvent().EventId - 1;
+    Sofa->Collect();
+    Play.StepSeconds(0.5);
+    EXPECT_FALSE(Events->HasActiveEvent());
+    EXPECT_EQ(Events->GetActiveEvent().Done, 0);
+    EXPECT_FLOAT_EQ(Economy->GetFunds(), Funds);
+
+    // The next start may come again now (the console ignores cooldowns); collecting it pays.
+    ASSERT_TRUE(Events->StartEvent(ERandomEventType::BulkySofa));
+    Sofa = Events->GetSpawnedItems()[0].Get();
+    Place = Events->GetPlaceBin();
+    ASSERT_TRUE(Sofa && Place);
+    Place->LocalReputation = -2.f;
+    Sofa->Collect();
+    EXPECT_FALSE(Events->HasActiveEvent());
+    EXPECT_EQ(Events->GetActiveEvent().Done, 1);
+    EXPECT_NEAR(Economy->GetFunds(), Funds + 120.f, 0.01f);
+    EXPECT_FLOAT_EQ(Place->LocalReputation, 0.f);
+    EXPECT_GT(Events->NextEventTime, World->GetTimeSeconds() + 6 * 60 - 1);
+}
+
+TEST_F(RandomEventTownTest, AParkedVanLoadsTheClearancePileUntilItIsEmpty)
+{
+    USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    const float Funds = Economy->GetFunds();
+    Events->ForceClearanceKind(EClearanceSiteKind::House);
+    ASSERT_TRUE(Events->StartEvent(ERandomEventType::HouseClearance));
+    AHouseClearancePile* Pile = Events->GetClearancePile();
+    ASSERT_NE(Pile, nullptr);
+    EXPECT_EQ(Events->GetActiveEvent().Required, 100);
+    EXPECT_EQ(Events->GetActiveEvent().Title, FString(TEXT("HOUSE CLEARANCE")));
+    EXPECT_GE(Pile->TotalKg, 200.f);
+    double Sum = 0.0;
+    for (const AHouseClearancePile::FLoad& Load : Pile->Loads)
+        Sum += Load.TotalKg;
+    EXPECT_NEAR(Sum, Pile->TotalKg, 0.01);
+    EXPECT_GT(Pile->AllProps.Num(), 5);
+
+    // The starting van takes the lot (as mixed waste where it must) about TotalKg / 60 per second.
+    UCollectionComponent* C = Van->CollectionSphere;
+    ASSERT_NE(C, nullptr);
+    const FVector Zone = Pile->GetActorLocation() + Pile->GetActorRotation().RotateVector(FVector(0.0, 400.0, 80.0));
+    RandomEventTestPark(Van, Zone);
+    Play.StepSeconds(2.0);
+    ASSERT_TRUE(Pile->IsInsideArea(Van));
+    ASSERT_EQ(Pile->State, EClearancePileState::Loading) << *Pile->MissingTypesText;
+    double Loaded = 0.0;
+    for (const AHouseClearancePile::FLoad& Load : Pile->Loads)
+        Loaded += Load.LoadedKg;
+    EXPECT_NEAR(Loaded / 2.0, Pile->TotalKg / 60.0, Pile->TotalKg / 60.0 * 0.15);
+    Play.StepSeconds(0.3);
+    EXPECT_EQ(Events->GetActiveEvent().Objective, FString(TEXT("Loading... stay put - loaded")));
+
+    // Driving out stops the loading and reports the batch.
+    RandomEventTestPark(Van, Zone + Pile->GetActorRotation().RotateVector(FVector(0.0, 3000.0, 0.0)));
+    Play.StepSeconds(0.5);
+    EXPECT_EQ(Pile->State, EClearancePileState::Idle);
+    EXPECT_TRUE(Pile->SweptBatch.IsEmpty());
+    EXPECT_EQ(Events->GetActiveEvent().Objective, FString(TEXT("Park beside the pile - loaded")));
+
+    // Back in the zone until it is empty, unloading whenever the truck is full; 100 only once the pile is.
+    RandomEventTestPark(Van, Zone);
+    bool bEarlyHundred = false, bWasFull = false;
+    for (int32 i = 0; i < 2000 && Events->HasActiveEvent(); ++i)
+    {
+        Play.StepSeconds(0.1);
+        if (Pile->State == EClearancePileState::TruckFull)
+        {
+            bWasFull = true;
+            Events->UpdateEvent();
+            EXPECT_EQ(Events->GetActiveEvent().Objective, FString(TEXT("Truck full - unload and come back - loaded")));
+            RandomEventTestPark(Van, Zone + Pile->GetActorRotation().RotateVector(FVector(0.0, 3000.0, 0.0)));
+            Play.StepSeconds(0.3);
+            C->ClearCargo();
+            RandomEventTestPark(Van, Zone);
+        }
+        if (Events->HasActiveEvent() && Events->GetActiveEvent().Done >= 100 &&
+            Pile->State != EClearancePileState::Emptied)
+            bEarlyHundred = true;
+    }
+    EXPECT_FALSE(bEarlyHundred);
+    (void)bWasFull;
+    EXPECT_FALSE(Events->HasActiveEvent()) << *Events->GetActiveEvent().Objective;
+    EXPECT_EQ(Events->GetActiveEvent().Done, 100);
+    EXPECT_NEAR(Economy->GetFunds(), Funds + 150.f, 0.01f);
+    EXPECT_EQ(Events->GetClearancePile(), nullptr);
+}
+
+// The real game: placements audited, a sofa and a house clearance started from the console, and the timers
+// kept in the saved world state.
+TEST(RandomEventExecutable, ConsoleStartsEventsAndTheSaveKeepsTheirCooldowns)
+{
+    const FString Saved = TEXT("build/TestSaved/RandomEventExecutable");
+    const FGameRun Run = RunGameProcess(
+        KP_GAME_EXECUTABLE,
+        TEXT("L_World -headless -Seconds=10 -ExecCmds=\"Events.AuditPlacement 0;Events.Trigger Sofa;Events.Status;"
+             "Events.Trigger Clearance House;Events.Status\""),
+        Saved);
+    EXPECT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    const std::string Out(*Run.Output);
+    std::smatch Match;
+    ASSERT_TRUE(std::regex_search(
+        Out, Match, std::regex("Events\\.AuditPlacement: (\\d+) of (\\d+) event places have a reachable roadside spot\\.")))
+        << Out;
+    EXPECT_GE(std::stoi(Match[1]), 1);
+    EXPECT_TRUE(std::regex_search(Out, std::regex("Random event: BulkySofa at .+ -- 0/1, 720 s left"))) << Out;
+    EXPECT_TRUE(std::regex_search(Out, std::regex("Random event: HouseClearance at .+ -- 0/100, 1200 s left"))) << Out;
+
+    FString SaveText;
+    ASSERT_TRUE(FFileHelper::LoadFileToString(SaveText, *(Saved + TEXT("/SaveGames/KelpmoorSave.sav"))));
+    const std::string Save(*SaveText);
+    ASSERT_TRUE(std::regex_search(Save, Match,
+                                  std::regex("\"RandomEventData\":\\{\"bValid\":true,\"SecondsUntilNextEvent\":[-0-9.e]+,"
+                                             "\"CooldownSecondsLeft\":\\[\\[0,([0-9.]+)\\],\\[4,([0-9.]+)\\]\\],"
+                                             "\"LastType\":4\\}")))
+        << Save.substr(0, 200);
+    EXPECT_NEAR(std::stod(Match[1]), 890.0, 2.0);
+    EXPECT_NEAR(std::stod(Match[2]), 1790.0, 2.0);
+}
+} // namespace
