@@ -1541,15 +1541,23 @@ void UFleetManagementSubsystem::AddRevenue(ERevenueType Type, float Amount, cons
 
 namespace
 {
-// The premium yard annex's price factors (1 without an annex; the annex is not on sale yet).
-float FleetAccountsAnnexChargePriceMult(const UFleetManagementSubsystem*)
+// The owned premium yard annex's price factors (1 without one).
+const UPremiumShopSubsystem* FleetAccountsPremiumShop(const UFleetManagementSubsystem* Fleet)
 {
-    return 1.f;
+    const UGameInstance* Instance = Fleet ? Fleet->GetGameInstance() : nullptr;
+    return Instance ? Instance->GetSubsystem<UPremiumShopSubsystem>() : nullptr;
 }
 
-float FleetAccountsAnnexUpgradeDiscountMult(const UFleetManagementSubsystem*)
+float FleetAccountsAnnexChargePriceMult(const UFleetManagementSubsystem* Fleet)
 {
-    return 1.f;
+    const UPremiumShopSubsystem* Shop = FleetAccountsPremiumShop(Fleet);
+    return Shop ? Shop->GetYardAnnexChargePriceMult() : 1.f;
+}
+
+float FleetAccountsAnnexUpgradeDiscountMult(const UFleetManagementSubsystem* Fleet)
+{
+    const UPremiumShopSubsystem* Shop = FleetAccountsPremiumShop(Fleet);
+    return Shop ? Shop->GetYardAnnexUpgradeDiscountMult() : 1.f;
 }
 } // namespace
 
