@@ -135,6 +135,14 @@ UObject* FContentLoaders::FindLoadedObject(const FString& Path)
     return Found ? Found->Get() : nullptr;
 }
 
+FString FContentLoaders::GetLoadedPath(const UObject* Object)
+{
+    if (!Object) return FString();
+    for (const auto& Entry : Loaders().Objects)
+        if (Entry.Value.Get() == Object) return Entry.Key;
+    return FString();
+}
+
 UClass* StaticLoadClass(const UClass* BaseClass, UObject* Outer, const TCHAR* InPath, const TCHAR* Filename, uint32 LoadFlags)
 {
     const FString Path = CleanPath(InPath);

@@ -19,6 +19,8 @@ public:
     static UObject* LoadObject(const UClass* ExpectedClass, const FString& Path);
     // An object loaded earlier through LoadObject, if it still lives.
     static UObject* FindLoadedObject(const FString& Path);
+    // The content path an object was loaded from ("/Game/Meshes/X.X"); empty when it was not loaded by path.
+    static FString GetLoadedPath(const UObject* Object);
 
     // Content paths that loaded nothing so far, one line each ("Failed to find object '/Game/...'"),
     // each written to the log file when first missed.

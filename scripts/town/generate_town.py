@@ -94,6 +94,8 @@ class Map:
         return name
 
     def building(self, name, mesh_name, loc, yaw, tags=None):
+        # Buildings are property: hitting one at speed is fined.
+        tags = list(tags or []) + ["FineBuilding"]
         return self.add(name, "StaticMeshActor", (loc[0], loc[1], 0), yaw, tags=tags,
                         comps={"StaticMeshComponent0": {"StaticMesh": mesh(mesh_name)}})
 
@@ -676,6 +678,10 @@ def manifest():
         collision=False)
     # the raised tipping deck: its front edge at X 700, 3 m up
     add(mesh("SM_DropOffBay_Raised", "Sites"), (-700, -500, -300), (700, 500, 0))
+    # the workshop building (the truck yard's workshop uses it at 0.6) and the charging posts of a petrol
+    # station's EV lane, along the lane's far side
+    add(mesh("SM_MechanicWorkshop_V2", "Sites/MechanicShop"), (-900, -1200, 0), (900, 1200, 600))
+    add(mesh("SM_PetrolStation_EVBays", "Sites/PetrolStation"), (1850, -1500, 0), (1950, 1300, 250))
     # the placeholder building of a waste facility without a mesh of its own (drawn at 0.15: 6 m square, 2.25 m high)
     add("/Game/Meshes/Houses/Factory.Factory", (-2000, -2000, 0), (2000, 2000, 1500))
     # utility stations: the container delivery point, the turning parts and the lamps of each

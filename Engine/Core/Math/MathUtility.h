@@ -248,6 +248,10 @@ struct FMath
     static double GetMappedRangeValueClamped(const FVector2D& InputRange, const FVector2D& OutputRange, double Value);
     static double GetMappedRangeValueUnclamped(const FVector2D& InputRange, const FVector2D& OutputRange, double Value);
 
+    // Smooth gradient noise along one axis: 0 at every whole number, between -1 and 1 elsewhere, repeating
+    // every 256 units; the same input always gives the same value.
+    static float PerlinNoise1D(float Value);
+
     // Process-wide random numbers: a C-library style generator (state = state x 1103515245 + 12345, 15 bits out),
     // reproducible after SRand. Default seed: 1, as the C library's rand.
     static constexpr uint32 DefaultRandSeed = 1;

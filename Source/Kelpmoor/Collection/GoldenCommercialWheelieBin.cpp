@@ -16,6 +16,7 @@
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Render/MaterialInstanceDynamic.h"
 #include "Engine/Render/ParticleSystem.h"
+#include "Kelpmoor/Collection/BinCollectFeedbackComponent.h"
 #include "Kelpmoor/Collection/BinMeshSettings.h"
 #include "Kelpmoor/Collection/GoldenBinSubsystem.h"
 #include "Kelpmoor/Regions/RegionSettings.h"
@@ -254,6 +255,10 @@ void AGoldenCommercialWheelieBin::PlayCelebration(AActor* Vehicle)
             Spawn.EndFade = 0.f;
             Confetti->SpawnParticle(Spawn);
         }
+    }
+    if (UBinCollectFeedbackComponent* Feedback = Vehicle->FindComponentByClass<UBinCollectFeedbackComponent>())
+    {
+        Feedback->TryThumpShake(1.4f);
     }
 }
 

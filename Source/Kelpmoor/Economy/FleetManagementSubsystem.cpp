@@ -20,10 +20,15 @@
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
+#include "Engine/Framework/ActorIterator.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
 #include "Kelpmoor/Vehicle/VehicleDamageSettings.h"
 #include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
 #include "Kelpmoor/Vehicle/VehicleWearComponent.h"
+#include "Kelpmoor/Vehicle/VehicleWearSettings.h"
+
+#include <cmath>
 
 KP_BEGIN_CLASS(UFleetManagementSubsystem)
 KP_PROPERTY(Vehicles, Plain)
@@ -1514,32 +1519,6 @@ bool UFleetManagementSubsystem::EndVehicleLoan(AController* PlayerController, FS
 
 // ---- The fleet's books ----
 
-void UFleetManagementSubsystem::AdvanceFleetDay(int32 Day)
-{
-    FDailyFinancialReport Report;
-    Report.DayNumber = CurrentDayNumber;
-    for (const FCompanyExpense& Expense : ExpenseHistory)
-    {
-        if (Expense.DayNumber == CurrentDayNumber)
-        {
-            Report.ExpenseByType.FindOrAdd(Expense.Type) += Expense.Amount;
-            Report.TotalExpenses += Expense.Amount;
-        }
-    }
-    for (const FCompanyRevenue& Revenue : RevenueHistory)
-    {
-        if (Revenue.DayNumber == CurrentDayNumber)
-        {
-            Report.RevenueByType.FindOrAdd(Revenue.Type) += Revenue.Amount;
-            Report.TotalRevenue += Revenue.Amount;
-        }
-    }
-    Report.NetProfit = Report.TotalRevenue - Report.TotalExpenses;
-    LatestDailyReport = Report;
-    OnDailyReport.Broadcast(LatestDailyReport);
-    CurrentDayNumber = Day;
-}
-
 void UFleetManagementSubsystem::AddExpense(EExpenseType Type, float Amount, const FGuid& VehicleId,
                                            const FString& Description)
 {
@@ -1556,4 +1535,265 @@ void UFleetManagementSubsystem::AddRevenue(ERevenueType Type, float Amount, cons
 {
     FCompanyRevenue::AddToHistory(RevenueHistory, Type, Amount, CurrentDayNumber, Description);
     LifetimeRevenue += Amount;
+}
+
+// ---- The fleet's accounts -------------------------------------------------------------------------------
+
+namespace
+{
+// The owned premium yard annex's price factors (1 without one).
+const UPremiumShopSubsystem* FleetAccountsPremiumShop(const UFleetManagementSubsystem* Fleet)
+{
+    const UGameInstance* Instance = Fleet ? Fleet->GetGameInstance() : nullptr;
+    return Instance ? Instance->GetSubsystem<UPremiumShopSubsystem>() : nullptr;
+}
+
+float FleetAccountsAnnexChargePriceMult(const UFleetManagementSubsystem* Fleet)
+{
+    const UPremiumShopSubsystem* Shop = FleetAccountsPremiumShop(Fleet);
+    return Shop ? Shop->GetYardAnnexChargePriceMult() : 1.f;
+}
+
+float FleetAccountsAnnexUpgradeDiscountMult(const UFleetManagementSubsystem* Fleet)
+{
+    const UPremiumShopSubsystem* Shop = FleetAccountsPremiumShop(Fleet);
+    return Shop ? Shop->GetYardAnnexUpgradeDiscountMult() : 1.f;
+}
+} // namespace
+
+
+void UFleetManagementSubsystem::RecordExpense(EExpenseType Type, float Amount, const FGuid& VehicleId, const FString& Description)
+{
+    if (!(Amount > 0.f)) return;
+    FCompanyExpense* Entry = nullptr;
+    for (int32 Index = ExpenseHistory.Num() - 1; Index >= 0 && ExpenseHistory[Index].DayNumber == CurrentDayNumber; --Index)
+    {
+        if (ExpenseHistory[Index].Type == Type && ExpenseHistory[Index].VehicleId == VehicleId)
+        {
+            Entry = &ExpenseHistory[Index];
+            break;
+        }
+    }
+    if (!Entry)
+    {
+        Entry = &ExpenseHistory.AddDefaulted_GetRef();
+        Entry->Type = Type;
+        Entry->VehicleId = VehicleId;
+        Entry->Amount = 0.f;
+        Entry->DayNumber = CurrentDayNumber;
+        Entry->Location = TEXT("Company Truck Yard");
+    }
+    Entry->Amount += Amount;
+    Entry->Description = Description;
+    LifetimeExpenses += Amount;
+    if (VehicleId.IsValid())
+        if (FFleetVehicleData* Vehicle = FindVehicle(VehicleId)) Vehicle->TotalOperatingCosts += Amount;
+}
+
+void UFleetManagementSubsystem::RecordRevenue(ERevenueType Type, float Amount, const FString& Description)
+{
+    RecordRevenueInternal(Type, Amount, Description, true);
+}
+
+void UFleetManagementSubsystem::RecordRevenueNoVehicle(ERevenueType Type, float Amount, const FString& Description)
+{
+    RecordRevenueInternal(Type, Amount, Description, false);
+}
+
+void UFleetManagementSubsystem::RecordRevenueInternal(ERevenueType Type, float Amount, const FString& Description,
+                                                      bool bCreditActiveVehicle)
+{
+    if (!(Amount > 0.f)) return;
+    FCompanyRevenue* Entry = nullptr;
+    for (int32 Index = RevenueHistory.Num() - 1; Index >= 0 && RevenueHistory[Index].DayNumber == CurrentDayNumber; --Index)
+    {
+        if (RevenueHistory[Index].Type == Type)
+        {
+            Entry = &RevenueHistory[Index];
+            break;
+        }
+    }
+    if (!Entry)
+    {
+        Entry = &RevenueHistory.AddDefaulted_GetRef();
+        Entry->Type = Type;
+        Entry->Amount = 0.f;
+        Entry->DayNumber = CurrentDayNumber;
+    }
+    Entry->Amount += Amount;
+    Entry->Description = Description;
+    LifetimeRevenue += Amount;
+    if (bCreditActiveVehicle && ActiveVehicleId.IsValid())
+        if (FFleetVehicleData* Vehicle = FindVehicle(ActiveVehicleId)) Vehicle->TotalEarnings += Amount;
+}
+
+void UFleetManagementSubsystem::AddVehicleEarnings(const FGuid& VehicleId, float Earnings, float OperatingCosts)
+{
+    FFleetVehicleData* Vehicle = FindVehicle(VehicleId);
+    if (!Vehicle) return;
+    Vehicle->TotalEarnings += Earnings;
+    Vehicle->TotalOperatingCosts += OperatingCosts;
+}
+
+void UFleetManagementSubsystem::AdvanceFleetDay(int32 NewDayNumber)
+{
+    FDailyFinancialReport Report;
+    Report.DayNumber = CurrentDayNumber;
+    for (const FCompanyRevenue& Revenue : RevenueHistory)
+    {
+        if (Revenue.DayNumber != CurrentDayNumber) continue;
+        Report.RevenueByType.FindOrAdd(Revenue.Type) += Revenue.Amount;
+        Report.TotalRevenue += Revenue.Amount;
+    }
+    for (const FCompanyExpense& Expense : ExpenseHistory)
+    {
+        if (Expense.DayNumber != CurrentDayNumber) continue;
+        Report.ExpenseByType.FindOrAdd(Expense.Type) += Expense.Amount;
+        Report.TotalExpenses += Expense.Amount;
+    }
+    Report.NetProfit = Report.TotalRevenue - Report.TotalExpenses;
+    LatestDailyReport = Report;
+    OnDailyReport.Broadcast(LatestDailyReport);
+    CurrentDayNumber = NewDayNumber;
+    const int32 Oldest = CurrentDayNumber - 31;
+    ExpenseHistory.RemoveAll([Oldest](const FCompanyExpense& Entry) { return Entry.DayNumber < Oldest; });
+    RevenueHistory.RemoveAll([Oldest](const FCompanyRevenue& Entry) { return Entry.DayNumber < Oldest; });
+    SaveFleet();
+}
+
+float UFleetManagementSubsystem::GetProfitOverLastDays(int32 NumDays) const
+{
+    const int32 After = CurrentDayNumber - NumDays;
+    float Profit = 0.f;
+    for (const FCompanyRevenue& Revenue : RevenueHistory)
+        if (Revenue.DayNumber > After) Profit += Revenue.Amount;
+    for (const FCompanyExpense& Expense : ExpenseHistory)
+        if (Expense.DayNumber > After) Profit -= Expense.Amount;
+    return Profit;
+}
+
+float UFleetManagementSubsystem::GetServiceCost(const FGuid& VehicleId) const
+{
+    if (!VehicleId.IsValid()) return 0.f;
+    const FFleetVehicleData* Record =
+        Vehicles.FindByPredicate([&VehicleId](const FFleetVehicleData& V) { return V.VehicleId == VehicleId; });
+    if (!Record && bLoanActive && LoanedVehicle.VehicleId == VehicleId) Record = &LoanedVehicle;
+    if (!Record) return 0.f;
+    const UVehicleWearSettings* Wear = GetDefault<UVehicleWearSettings>();
+    const float PerPoint = Wear ? Wear->ServiceCostPerPoint : 0.f;
+    const float Missing = FMath::Max(100.f - GetVehicleCondition(VehicleId), 0.f);
+    const UTruckYardSettings* Yard = GetDefault<UTruckYardSettings>();
+    return std::floor((Yard ? Yard->GetRepairCostMultiplier(Record->VehicleType) : 1.f) * (Missing * PerPoint) + 0.5f);
+}
+
+bool UFleetManagementSubsystem::ServiceVehicle(const FGuid& VehicleId, FString& OutReason)
+{
+    FFleetVehicleData* Vehicle = FindVehicle(VehicleId);
+    if (!Vehicle)
+    {
+        OutReason = TEXT("Unknown vehicle.");
+        return false;
+    }
+    const float Price = GetServiceCost(VehicleId);
+    if (!(Price > 0.f))
+    {
+        OutReason = TEXT("It doesn't need a service.");
+        return false;
+    }
+    USorvoEconomySubsystem* Funds = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoEconomySubsystem>() : nullptr;
+    if (!Funds || Price > Funds->GetFunds() + 0.0001f)
+    {
+        OutReason = TEXT("You can't afford the service.");
+        return false;
+    }
+    const FString Description = FString::Printf(TEXT("Service: %s"), *Vehicle->VehicleName);
+    Funds->AddCreditsWithCategory(-Price, ECompanyTransactionCategory::Repair, Description);
+    RecordExpense(EExpenseType::Maintenance, Price, VehicleId, Description);
+    Vehicle = FindVehicle(VehicleId);
+    Vehicle->CurrentCondition = Vehicle->MaxCondition;
+    if (ASorvoVanPawn* Pawn = GetVehiclePawn(VehicleId))
+        if (Pawn->Wear) Pawn->Wear->SetCondition(100.f);
+    SaveFleet();
+    OnFleetChanged.Broadcast();
+    OutReason.Empty();
+    return true;
+}
+
+bool UFleetManagementSubsystem::RechargeVehicle(const FGuid& VehicleId, FString& OutReason)
+{
+    FFleetVehicleData* Vehicle = FindVehicle(VehicleId);
+    if (!Vehicle)
+    {
+        OutReason = TEXT("Unknown vehicle.");
+        return false;
+    }
+    if (!UTruckYardSettings::IsElectricVehicleType(Vehicle->VehicleType))
+    {
+        OutReason = TEXT("Only electric vehicles can be recharged here -- this one takes fuel.");
+        return false;
+    }
+    if (VehicleId == ActiveVehicleId)
+    {
+        OutReason = TEXT("Electric vehicles can only be recharged while parked -- switch to another vehicle first.");
+        return false;
+    }
+    if (Vehicle->Status == EVehicleStatus::Deployed)
+    {
+        OutReason = TEXT("That vehicle is out on the road with an AI helper.");
+        return false;
+    }
+    if (Vehicle->Status == EVehicleStatus::Active)
+    {
+        OutReason = TEXT("That vehicle is out on the map -- return it to the truck yard and park it to recharge it.");
+        return false;
+    }
+    const float Missing = Vehicle->MaxFuel - Vehicle->CurrentFuel;
+    if (Missing <= 0.0001f)
+    {
+        OutReason = TEXT("Battery is already full.");
+        return false;
+    }
+    USorvoEconomySubsystem* Funds = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoEconomySubsystem>() : nullptr;
+    const UTruckYardSettings* Yard = GetDefault<UTruckYardSettings>();
+    if (!Funds || !Yard)
+    {
+        OutReason = TEXT("Unable to charge for the recharge.");
+        return false;
+    }
+    const float UnitPrice = FMath::Max(Yard->ElectricChargePricePerUnit * FleetAccountsAnnexChargePriceMult(this), 0.0001f);
+    const float Units = FMath::Min(Funds->GetFunds() / UnitPrice, Missing);
+    if (Units <= 0.0001f)
+    {
+        OutReason = TEXT("Not enough funds to recharge.");
+        return false;
+    }
+    const float Cost = Units * UnitPrice;
+    Funds->AddCreditsWithCategory(-Cost, ECompanyTransactionCategory::Fuel, FString::Printf(TEXT("Recharged %s"), *Vehicle->VehicleName));
+    Vehicle = FindVehicle(VehicleId);
+    Vehicle->TotalOperatingCosts += Cost;
+    Vehicle->CurrentFuel = FMath::Min(Vehicle->CurrentFuel + Units, Vehicle->MaxFuel);
+    SaveFleet();
+    OnFleetChanged.Broadcast();
+    OutReason.Empty();
+    return true;
+}
+
+void UFleetManagementSubsystem::ApplyVehicleWear(const FGuid& VehicleId, float Amount)
+{
+    FFleetVehicleData* Vehicle = FindVehicle(VehicleId);
+    const UVehicleWearSettings* Wear = GetDefault<UVehicleWearSettings>();
+    if (!Vehicle || !(Amount > 0.f) || !Wear || !Wear->bWearEnabled) return;
+    Vehicle->CurrentCondition = FMath::Max(Vehicle->CurrentCondition - Amount, 0.f);
+    SaveFleet();
+}
+
+float UFleetManagementSubsystem::ComputeUpgradeDiscountMultiplier(float DiscountPercent, float AnnexDiscountMultiplier)
+{
+    return 1.f - FMath::Clamp(DiscountPercent * AnnexDiscountMultiplier, 0.f, 100.f) * 0.01f;
+}
+
+float UFleetManagementSubsystem::GetUpgradeDiscountMultiplier() const
+{
+    const UTruckYardSettings* Yard = GetDefault<UTruckYardSettings>();
+    return ComputeUpgradeDiscountMultiplier(Yard ? Yard->TruckYardUpgradeDiscountPercent : 10.f, FleetAccountsAnnexUpgradeDiscountMult(this));
 }

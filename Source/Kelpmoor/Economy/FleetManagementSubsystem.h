@@ -125,11 +125,39 @@ public:
     bool EndVehicleLoan(AController* PlayerController, FString& OutReason);
 
     // ---- The fleet's books ----
-    // Closes the books of the current day (broadcast as a daily report) and moves on to Day.
-    void AdvanceFleetDay(int32 Day);
     void AddExpense(EExpenseType Type, float Amount, const FGuid& VehicleId, const FString& Description);
     // Added to the latest entry of that type on the same day, else appended.
     void AddRevenue(ERevenueType Type, float Amount, const FString& Description);
+
+    // ---- The fleet's accounts: bookings by day, the daily report, service, recharging and helper wear ----
+    // Bookings never move money: the caller charges or pays through the funds and books here as well.
+    // One expense entry per day, type and vehicle; one revenue entry per day and type.
+    void RecordExpense(EExpenseType Type, float Amount, const FGuid& VehicleId, const FString& Description);
+    // Credits the active vehicle's earnings too.
+    void RecordRevenue(ERevenueType Type, float Amount, const FString& Description);
+    void RecordRevenueNoVehicle(ERevenueType Type, float Amount, const FString& Description);
+    void RecordRevenueInternal(ERevenueType Type, float Amount, const FString& Description, bool bCreditActiveVehicle);
+    // An AI helper's results for its vehicle (nothing else changes, nothing is saved).
+    void AddVehicleEarnings(const FGuid& VehicleId, float Earnings, float OperatingCosts);
+    // Closes the books of the current day (broadcast as a daily report), moves on to NewDayNumber and
+    // keeps that day and the 31 before it.
+    void AdvanceFleetDay(int32 NewDayNumber);
+    const FDailyFinancialReport& GetLatestDailyReport() const { return LatestDailyReport; }
+    float GetLifetimeRevenue() const { return LifetimeRevenue; }
+    float GetLifetimeExpenses() const { return LifetimeExpenses; }
+    float GetLifetimeProfit() const { return LifetimeRevenue - LifetimeExpenses; }
+    // Revenue minus expenses of today and the NumDays - 1 days before it.
+    float GetProfitOverLastDays(int32 NumDays) const;
+    // The price of servicing the vehicle back to full condition.
+    float GetServiceCost(const FGuid& VehicleId) const;
+    bool ServiceVehicle(const FGuid& VehicleId, FString& OutReason);
+    // Charges a parked electric vehicle at the yard, as far as the funds go.
+    bool RechargeVehicle(const FGuid& VehicleId, FString& OutReason);
+    // Wear of a vehicle driven by an AI helper.
+    void ApplyVehicleWear(const FGuid& VehicleId, float Amount);
+    // Upgrades at the truck yard's workshop cost this times their price (1 - discount, never below 0).
+    float GetUpgradeDiscountMultiplier() const;
+    static float ComputeUpgradeDiscountMultiplier(float DiscountPercent, float AnnexDiscountMultiplier);
 
 protected:
     FFleetVehicleData* FindVehicle(const FGuid& VehicleId);

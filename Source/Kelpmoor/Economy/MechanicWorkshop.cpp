@@ -5,4 +5,11 @@ KP_IMPLEMENT_CLASS(AMechanicWorkshop)
 AMechanicWorkshop::AMechanicWorkshop()
 {
     GarageName = TEXT("Mechanic Workshop");
+    WorkshopMesh = CreateWorkshopMesh(this, 1.f);
+    WorkshopPromptWidgetComponent = CreateWorkshopPrompt(this);
+}
+
+void AMechanicWorkshop::SetWorkshopPromptVisible(bool bVisible)
+{
+    ShowWorkshopPrompt(WorkshopPromptWidgetComponent, bVisible);
 }

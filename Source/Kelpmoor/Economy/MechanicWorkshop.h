@@ -1,5 +1,5 @@
 #pragma once
-// The town's mechanic workshop.
+// The town's mechanic workshop, where breakdown recovery brings vehicles.
 #include "Engine/Core/CoreMinimal.h"
 #include "Kelpmoor/Economy/GarageWorkshopBase.h"
 
@@ -9,4 +9,9 @@ class AMechanicWorkshop : public AGarageWorkshopBase
 
 public:
     AMechanicWorkshop();
+
+    UStaticMeshComponent* WorkshopMesh = nullptr;
+    UWidgetComponent* WorkshopPromptWidgetComponent = nullptr;
+
+    void SetWorkshopPromptVisible(bool bVisible) override;
 };

@@ -1,15 +1,22 @@
 #pragma once
-// A petrol station: sells fuel at its pumps and, where it has an EV lane, electricity.
+// A petrol station: sells fuel at its pumps and, where it has an EV lane, electricity, each limited to
+// what the company can pay for; the vehicle adds only what was paid for.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Framework/Actor.h"
 
 class UBoxComponent;
+class UInteractionRangeIndicatorComponent;
+class UStaticMeshComponent;
+class UWidgetComponent;
 
 class APetrolStationBase : public AActor
 {
     KP_CLASS(APetrolStationBase, AActor)
 
 public:
+    static constexpr const TCHAR* EVBaysMeshPath =
+        TEXT("/Game/Meshes/Sites/PetrolStation/SM_PetrolStation_EVBays.SM_PetrolStation_EVBays");
+
     APetrolStationBase();
 
     FString StationName = TEXT("Petrol Station");
@@ -19,5 +26,25 @@ public:
     float EVChargePricePerUnit = 0.75f;
 
     UBoxComponent* PumpArea = nullptr;
+    UWidgetComponent* RefuelPromptWidgetComponent = nullptr;
     UBoxComponent* EVChargeArea = nullptr;
+    UStaticMeshComponent* EVChargeMesh = nullptr;
+    UInteractionRangeIndicatorComponent* InteractionRangeIndicator = nullptr;
+
+    void OnConstruction(const FTransform& Transform) override;
+    void BeginPlay() override;
+
+    float GetFuelPricePerLitre() const { return FuelPricePerLitre; }
+    float GetEVChargePricePerUnit() const { return EVChargePricePerUnit; }
+    bool HasEVCharging() const { return bHasEVCharging && EVChargeArea; }
+    // Charges the company for up to Litres of fuel; the litres paid for.
+    float ChargeForFuel(float Litres);
+    // Charges the company for up to Units of electricity; the units paid for.
+    float ChargeForElectricity(float Units);
+    void SetRefuelPromptVisible(bool bVisible);
+    void SetRefuelPromptRefueling(bool bRefueling);
+
+private:
+    void ApplyStationMeshCollision();
+    float GetCardDiscount() const;
 };

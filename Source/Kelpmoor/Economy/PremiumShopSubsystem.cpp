@@ -1149,7 +1149,10 @@ void UPremiumShopSubsystem::ApplyVariantAndLivery(EVehicleType Type, FName Premi
             Upgrades->SetVariantMultipliers(1.f, 1.f, 1.f, 1.f, 1.f);
         }
     }
-    // DAMAGE_MULT
+    if (UVehicleDamageComponent* Damage = Pawn->GetDamageComponent())
+    {
+        Damage->DamageTakenMultiplier = Variant ? std::clamp(Variant->DamageTakenMult, 0.f, 1.f) : 1.f;
+    }
     UStaticMeshComponent* Mesh = Pawn->GetVanMesh();
     if (!Mesh || !Cosmetics)
     {

@@ -1,5 +1,5 @@
 #pragma once
-// The truck yard's own workshop.
+// The truck yard's own workshop: upgrades at the yard's discount.
 #include "Engine/Core/CoreMinimal.h"
 #include "Kelpmoor/Economy/GarageWorkshopBase.h"
 
@@ -9,4 +9,11 @@ class ATruckYardWorkshop : public AGarageWorkshopBase
 
 public:
     ATruckYardWorkshop();
+
+    UStaticMeshComponent* WorkshopMesh = nullptr;
+    UWidgetComponent* WorkshopPromptWidgetComponent = nullptr;
+
+    // The fleet's upgrade discount multiplier (1 without a fleet).
+    float GetUpgradePriceMultiplier() const override;
+    void SetWorkshopPromptVisible(bool bVisible) override;
 };

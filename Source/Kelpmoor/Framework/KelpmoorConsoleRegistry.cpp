@@ -30,6 +30,7 @@
 #include "Kelpmoor/Events/LuckyFindSubsystem.h"
 #include "Kelpmoor/Events/RandomEventSubsystem.h"
 #include "Kelpmoor/Vehicle/VehicleEngineAudioComponent.h"
+#include "Kelpmoor/Vehicle/VehicleWearComponent.h"
 
 namespace {
 template <typename T> T* GameInstanceSubsystemOf(UWorld* World)
@@ -129,7 +130,8 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                  "(through the simulated gearbox). EngineAudio.Fake off -- back to the real van."),
             &UVehicleEngineAudioComponent::HandleFakeCommand),
         WorldAndWords(TEXT("Vehicle.Condition"),
-                      TEXT("Vehicle.Condition <0-100> | service -- sets the driven vehicle's wear, or services it.")),
+                      TEXT("Vehicle.Condition <0-100> | service -- sets the driven vehicle's wear, or services it."),
+                      &UVehicleWearComponent::HandleConditionCommand),
         // Company economy and fleet
         WordsOnly(TEXT("Currency.Set"), TEXT("Currency.Set Credits|Pounds|Dollars|Euros: changes which symbol money is "
                                              "shown in (saved like the Options choice)."),

@@ -6,7 +6,7 @@
 
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Input/Keys.h"
-#include "Engine/Object/Class.h"
+#include "Kelpmoor/Collection/ScrapItemSettings.h"
 #include "Kelpmoor/Economy/WasteEconomySettings.h"
 #include "Kelpmoor/Regions/RegionSettings.h"
 #include "Kelpmoor/Sites/WasteFacilitySettings.h"
@@ -676,17 +676,6 @@ FString ProductionWasteTypeName(EWasteType Type)
     return StaticEnum<EWasteType>()->GetNameStringByValue(static_cast<int64>(Type));
 }
 
-// A class default object's array property found by name, when the class and the field exist with that type.
-template <typename T>
-const TArray<T>* ProductionFindDefaultArray(const TCHAR* ClassName, const TCHAR* PropertyName, const TCHAR* CppType)
-{
-    const UClass* Class = UClass::FindClass(FString(ClassName));
-    const UObject* Default = Class ? Class->GetDefaultObject() : nullptr;
-    const FProperty* Property = Class ? Class->FindPropertyByName(FName(PropertyName)) : nullptr;
-    if (!Default || !Property || Property->GetCPPType() != FString(CppType))
-        return nullptr;
-    return static_cast<const TArray<T>*>(Property->ContainerPtrToValuePtr(static_cast<const void*>(Default)));
-}
 } // namespace
 
 FProductionDataNeighbours UProductionSettings::GetGameNeighbours()
@@ -694,10 +683,9 @@ FProductionDataNeighbours UProductionSettings::GetGameNeighbours()
     FProductionDataNeighbours N;
     const UWasteEconomySettings* Economy = GetDefault<UWasteEconomySettings>();
     N.BaseValuesPerTon = Economy ? &Economy->BaseValuesPerTon : nullptr;
-    if (const TArray<FScrapItemType>* Types =
-            ProductionFindDefaultArray<FScrapItemType>(TEXT("ScrapItemSettings"), TEXT("ItemTypes"), TEXT("TArray<FScrapItemType>")))
+    if (const UScrapItemSettings* Scrap = GetDefault<UScrapItemSettings>())
     {
-        for (const FScrapItemType& Type : *Types)
+        for (const FScrapItemType& Type : Scrap->ItemTypes)
             N.ScrapItemTypes.Add(TPair<FName, float>(Type.Id, Type.WeightKg));
     }
     const UWasteFacilitySettings* Facilities = GetDefault<UWasteFacilitySettings>();

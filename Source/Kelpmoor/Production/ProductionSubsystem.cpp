@@ -34,7 +34,7 @@ const FLinearColor UProductionSubsystem::PaleBlueColour(0.75f, 0.85f, 1.0f, 1.0f
 const FLinearColor UProductionSubsystem::GreenColour(0.55f, 1.0f, 0.55f, 1.0f);
 
 namespace {
-const UProductionSettings* ProductionData()
+const UProductionSettings* ProductionDataSet()
 {
     return GetDefault<UProductionSettings>();
 }
@@ -118,7 +118,7 @@ void UProductionSubsystem::Initialize(FSubsystemCollectionBase& Collection)
     Super::Initialize(Collection);
     if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
         Save->LoadProduction(Data);
-    const UProductionSettings* Settings = ProductionData();
+    const UProductionSettings* Settings = ProductionDataSet();
     Settings->CleanSavedState(Data);
     int32 NextJob = FMath::Max(Data.NextJobId, 1);
     for (const FProductionJob& Job : Data.Jobs)
@@ -211,7 +211,7 @@ void UProductionSubsystem::Tick(float DeltaTime)
     }
     // 6. Save.
     SaveTimer += DeltaTime;
-    if (bDirty && SaveTimer >= ProductionData()->SaveIntervalSeconds)
+    if (bDirty && SaveTimer >= ProductionDataSet()->SaveIntervalSeconds)
         SaveProduction();
 }
 
@@ -263,7 +263,7 @@ bool UProductionSubsystem::HasResources(const TArray<FProductionAmount>& Amounts
             continue;
         bAll = false;
         if (OutShortfalls)
-            OutShortfalls->Add(FString::Printf("%s (have %s)", *ProductionData()->FormatAmount(Entry.ResourceId, Entry.Amount),
+            OutShortfalls->Add(FString::Printf("%s (have %s)", *ProductionDataSet()->FormatAmount(Entry.ResourceId, Entry.Amount),
                                                *ProductionNumberText(std::floor(Held * 10.f) / 10.f)));
     }
     return bAll;
@@ -328,7 +328,7 @@ void UProductionSubsystem::AdvanceDay(int32 Day)
     if (Day <= Data.OrdersDay)
         return;
     Data.OrdersDay = Day;
-    const UProductionSettings* Settings = ProductionData();
+    const UProductionSettings* Settings = ProductionDataSet();
     for (int32 I = Data.Orders.Num() - 1; I >= 0; --I)
     {
         const FProductionOrder Order = Data.Orders[I];
@@ -368,7 +368,7 @@ void UProductionSubsystem::AdvanceDay(int32 Day)
 
 const FProductionSiteDef* UProductionSubsystem::FindSiteDef(FName SiteId) const
 {
-    return ProductionData()->FindSite(SiteId);
+    return ProductionDataSet()->FindSite(SiteId);
 }
 
 FString UProductionSubsystem::SiteNameOf(FName SiteId) const
@@ -677,7 +677,7 @@ TArray<FProductionRequirementLine> UProductionSubsystem::DescribePurchaseRequire
     for (const FProductionAmount& Entry : Def->PurchaseResources)
     {
         const float Held = GetStock(Entry.ResourceId);
-        Lines.Add({FString::Printf("%s (have %s)", *ProductionData()->FormatAmount(Entry.ResourceId, Entry.Amount),
+        Lines.Add({FString::Printf("%s (have %s)", *ProductionDataSet()->FormatAmount(Entry.ResourceId, Entry.Amount),
                                    *FText::AsNumber(static_cast<int32>(std::floor(Held + 0.001f))).ToString()),
                    Held + 0.001f >= Entry.Amount});
     }
@@ -695,7 +695,7 @@ TArray<FProductionRequirementLine> UProductionSubsystem::DescribeUpgradeRequirem
     for (const FProductionAmount& Entry : Next->ResourceCost)
     {
         const float Held = GetStock(Entry.ResourceId);
-        Lines.Add({FString::Printf("%s (have %s)", *ProductionData()->FormatAmount(Entry.ResourceId, Entry.Amount),
+        Lines.Add({FString::Printf("%s (have %s)", *ProductionDataSet()->FormatAmount(Entry.ResourceId, Entry.Amount),
                                    *FText::AsNumber(static_cast<int32>(std::floor(Held + 0.001f))).ToString()),
                    Held + 0.001f >= Entry.Amount});
     }
@@ -710,7 +710,7 @@ const FProductionSiteDef* UProductionSubsystem::FindSiteForDropOff(const AWasteD
     if (!Facility || Facility->FacilityId.IsNone())
         return nullptr;
     const FName FacilityId = Facility->FacilityId;
-    return ProductionData()->Sites.FindByPredicate(
+    return ProductionDataSet()->Sites.FindByPredicate(
         [FacilityId](const FProductionSiteDef& Def) { return Def.LinkedFacilityIds.Contains(FacilityId); });
 }
 
@@ -726,7 +726,7 @@ float UProductionSubsystem::GetSiteLoadKg(FName SiteId) const
     const FProductionSiteState* State = GetSiteState(SiteId);
     if (!State)
         return 0.f;
-    const UProductionSettings* Settings = ProductionData();
+    const UProductionSettings* Settings = ProductionDataSet();
     float Kg = 0.f;
     for (const FWasteCargoLoad& Load : State->InputStock)
         Kg += Load.WeightKg;
@@ -756,7 +756,7 @@ void UProductionSubsystem::ReceiveWaste(const AWasteDropOffPointBase* DropOff, E
     float StockKg = Kg;
     if (Def->bDismantlesBulkyItems)
     {
-        const UProductionSettings* Settings = ProductionData();
+        const UProductionSettings* Settings = ProductionDataSet();
         for (FName Item : BulkyItemIds)
         {
             if (Settings->FindBreakdown(Item))
@@ -802,7 +802,7 @@ FString UProductionSubsystem::GetUnloadModeText(const AWasteDropOffPointBase* Dr
     const FProductionSiteDef* Def = FindSiteForDropOff(DropOff);
     if (!Def)
         return FString();
-    const UProductionSettings* Settings = ProductionData();
+    const UProductionSettings* Settings = ProductionDataSet();
     const FString ToggleKey = Settings->ToggleUnloadModeKey.GetDisplayName().ToString();
     const FString ScreenKey = Settings->ProductionScreenKey.GetDisplayName().ToString();
     const FString Name = Def->DisplayName.ToString();
@@ -824,7 +824,7 @@ bool UProductionSubsystem::ProducesCommodity(FName CommodityId) const
 {
     if (CommodityId.IsNone())
         return false;
-    const UProductionSettings* Settings = ProductionData();
+    const UProductionSettings* Settings = ProductionDataSet();
     for (const FProductionSiteState& State : Data.Sites)
     {
         const FProductionSiteDef* Def = FindSiteDef(State.SiteId);
@@ -964,7 +964,7 @@ void UProductionSubsystem::RunWorkPass()
 
 bool UProductionSubsystem::StartProcessingJob(const FProductionSiteDef& Site, FProductionSiteState& State)
 {
-    const UProductionSettings* Settings = ProductionData();
+    const UProductionSettings* Settings = ProductionDataSet();
     const float Cost = GetCardReduction(ECardEffectType::ProcessingCostReduction);
     const float CardSpeed = FMath::Max(GetCardBonus(ECardEffectType::ProcessingSpeedBonus), 0.01f);
     const float Speed = GetSiteSpeedMultiplier(Site.SiteId) * CardSpeed;
@@ -1020,7 +1020,7 @@ TArray<FProductionAmount> UProductionSubsystem::ComputeSortingOutputs(FName Site
 {
     OutResidueKg = Kg;
     TArray<FProductionAmount> Outputs;
-    const UProductionSettings* Settings = ProductionData();
+    const UProductionSettings* Settings = ProductionDataSet();
     const FWasteSortingYield* Yield = Settings->FindSortingYield(SiteId, WasteType);
     if (!Yield || Kg <= 0.f)
         return Outputs;
@@ -1049,7 +1049,7 @@ TArray<FProductionAmount> UProductionSubsystem::ComputeSortingOutputs(FName Site
 TArray<FProductionAmount> UProductionSubsystem::ComputeBreakdownOutputs(FName SiteId, const FItemBreakdownDef& Breakdown,
                                                                         float& OutResidueKg) const
 {
-    const UProductionSettings* Settings = ProductionData();
+    const UProductionSettings* Settings = ProductionDataSet();
     OutResidueKg = Breakdown.ResidueKg;
     const float Bonus = GetSiteYieldBonus(SiteId) + (GetCardBonus(ECardEffectType::ProcessingOutputBonus) - 1.f);
     const bool bElectronics = DoesSiteRecoverElectronics(SiteId);
@@ -1090,7 +1090,7 @@ TArray<FProductionAmount> UProductionSubsystem::PreviewSorting(FName SiteId, EWa
 TArray<FProductionAmount> UProductionSubsystem::PreviewBreakdown(FName SiteId, FName ItemId, float& OutResidueKg) const
 {
     OutResidueKg = 0.f;
-    const FItemBreakdownDef* Breakdown = ProductionData()->FindBreakdown(ItemId);
+    const FItemBreakdownDef* Breakdown = ProductionDataSet()->FindBreakdown(ItemId);
     return Breakdown ? ComputeBreakdownOutputs(SiteId, *Breakdown, OutResidueKg) : TArray<FProductionAmount>();
 }
 
@@ -1146,7 +1146,7 @@ int32 UProductionSubsystem::GetActiveJobCount(FName SiteId) const
 bool UProductionSubsystem::CanStartRecipe(FName RecipeId, FString& OutText) const
 {
     OutText.Empty();
-    const FProductionRecipe* Recipe = ProductionData()->FindRecipe(RecipeId);
+    const FProductionRecipe* Recipe = ProductionDataSet()->FindRecipe(RecipeId);
     if (!Recipe)
     {
         OutText = TEXT("Unknown recipe.");
@@ -1185,7 +1185,7 @@ bool UProductionSubsystem::StartRecipe(FName RecipeId, FString& OutText)
 {
     if (!CanStartRecipe(RecipeId, OutText))
         return false;
-    const FProductionRecipe* Recipe = ProductionData()->FindRecipe(RecipeId);
+    const FProductionRecipe* Recipe = ProductionDataSet()->FindRecipe(RecipeId);
     RemoveResources(Recipe->Inputs);
     const float Seconds = Recipe->Seconds / (GetSiteSpeedMultiplier(Recipe->SiteId) *
                                              FMath::Max(GetCardBonus(ECardEffectType::ProcessingSpeedBonus), 0.01f));
@@ -1201,7 +1201,7 @@ bool UProductionSubsystem::StartRecipe(FName RecipeId, FString& OutText)
 
 void UProductionSubsystem::SetRecipeRepeat(FName RecipeId, bool bRepeat)
 {
-    const FProductionRecipe* Recipe = ProductionData()->FindRecipe(RecipeId);
+    const FProductionRecipe* Recipe = ProductionDataSet()->FindRecipe(RecipeId);
     FProductionSiteState* State = Recipe ? GetSiteState(Recipe->SiteId) : nullptr;
     if (!State)
         return;
@@ -1221,7 +1221,7 @@ void UProductionSubsystem::SetRecipeRepeat(FName RecipeId, bool bRepeat)
 
 bool UProductionSubsystem::IsRecipeRepeating(FName RecipeId) const
 {
-    const FProductionRecipe* Recipe = ProductionData()->FindRecipe(RecipeId);
+    const FProductionRecipe* Recipe = ProductionDataSet()->FindRecipe(RecipeId);
     const FProductionSiteState* State = Recipe ? GetSiteState(Recipe->SiteId) : nullptr;
     return State && State->RepeatRecipes.Contains(RecipeId);
 }
@@ -1229,7 +1229,7 @@ bool UProductionSubsystem::IsRecipeRepeating(FName RecipeId) const
 TArray<FString> UProductionSubsystem::DescribeMissingInputs(FName RecipeId) const
 {
     TArray<FString> Shortfalls;
-    if (const FProductionRecipe* Recipe = ProductionData()->FindRecipe(RecipeId))
+    if (const FProductionRecipe* Recipe = ProductionDataSet()->FindRecipe(RecipeId))
         HasResources(Recipe->Inputs, &Shortfalls);
     return Shortfalls;
 }
@@ -1245,7 +1245,7 @@ float UProductionSubsystem::GetExportPriceFactor(float Hour)
 
 void UProductionSubsystem::CompleteJob(const FProductionJob& Job)
 {
-    const UProductionSettings* Settings = ProductionData();
+    const UProductionSettings* Settings = ProductionDataSet();
     const FProductionSiteDef* Def = FindSiteDef(Job.SiteId);
     const FString SiteName = SiteNameOf(Job.SiteId);
     USorvoEconomySubsystem* Economy = ProductionServiceOf<USorvoEconomySubsystem>(this);
@@ -1336,7 +1336,7 @@ void UProductionSubsystem::CompleteJob(const FProductionJob& Job)
 
 float UProductionSubsystem::GetUnitValue(const UObject* WorldContext, FName ResourceId)
 {
-    const FProductionResourceDef* Res = ProductionData()->FindResource(ResourceId);
+    const FProductionResourceDef* Res = ProductionDataSet()->FindResource(ResourceId);
     if (!Res)
         return 0.f;
     if (Res->MarketCommodityId.IsNone())
@@ -1352,19 +1352,19 @@ float UProductionSubsystem::GetUnitValue(const UObject* WorldContext, FName Reso
 
 float UProductionSubsystem::GetDirectSaleValue(const UObject* WorldContext, FName ResourceId, float Amount)
 {
-    const FProductionResourceDef* Res = ProductionData()->FindResource(ResourceId);
+    const FProductionResourceDef* Res = ProductionDataSet()->FindResource(ResourceId);
     return Res ? GetUnitValue(WorldContext, ResourceId) * Amount * Res->DirectSaleFraction : 0.f;
 }
 
 float UProductionSubsystem::GetHauledSaleValue(const UObject* WorldContext, FName ResourceId, float Amount)
 {
-    const FProductionResourceDef* Res = ProductionData()->FindResource(ResourceId);
+    const FProductionResourceDef* Res = ProductionDataSet()->FindResource(ResourceId);
     return Res ? GetUnitValue(WorldContext, ResourceId) * Amount * Res->HauledSaleFraction : 0.f;
 }
 
 bool UProductionSubsystem::SellStock(FName ResourceId, float Amount, FString& OutText)
 {
-    const UProductionSettings* Settings = ProductionData();
+    const UProductionSettings* Settings = ProductionDataSet();
     const FProductionResourceDef* Res = Settings->FindResource(ResourceId);
     const float Selling = Res ? FMath::Min(GetStock(ResourceId), Amount) : 0.f;
     if (!(Selling > 0.001f))
@@ -1408,7 +1408,7 @@ void UProductionSubsystem::UnregisterBuyer(AActor* Buyer)
 
 AActor* UProductionSubsystem::FindBuyerFor(FName ResourceId) const
 {
-    const FProductionResourceDef* Res = ProductionData()->FindResource(ResourceId);
+    const FProductionResourceDef* Res = ProductionDataSet()->FindResource(ResourceId);
     if (!Res || Res->BuyerId.IsNone())
         return nullptr;
     for (const FRegisteredBuyer& Entry : RegisteredBuyers)
@@ -1421,7 +1421,7 @@ AActor* UProductionSubsystem::FindBuyerFor(FName ResourceId) const
 
 TArray<FString> UProductionSubsystem::DescribeResourceUses(FName ResourceId) const
 {
-    const UProductionSettings* Settings = ProductionData();
+    const UProductionSettings* Settings = ProductionDataSet();
     TArray<FString> Uses;
     for (const FProductionRecipe& Recipe : Settings->Recipes)
     {
@@ -1458,7 +1458,7 @@ float UProductionSubsystem::GetRebuildBuildProgress(FName RebuildId) const
         return 1.f;
     case ERebuildStage::Building:
     {
-        const FRebuildProjectDef* Def = ProductionData()->FindRebuild(RebuildId);
+        const FRebuildProjectDef* Def = ProductionDataSet()->FindRebuild(RebuildId);
         const float Total = FMath::Max(Def ? Def->BuildSeconds : 1.f, 1.f);
         return FMath::Clamp(1.f - State->BuildSecondsLeft / Total, 0.f, 1.f);
     }
@@ -1477,7 +1477,7 @@ int32 UProductionSubsystem::CountCompletedRebuilds(FName RegionId) const
     int32 Count = 0;
     for (const FRebuildState& State : Data.Rebuilds)
     {
-        const FRebuildProjectDef* Def = ProductionData()->FindRebuild(State.RebuildId);
+        const FRebuildProjectDef* Def = ProductionDataSet()->FindRebuild(State.RebuildId);
         Count += State.bComplete && Def && Def->RegionId == RegionId ? 1 : 0;
     }
     return Count;
@@ -1495,7 +1495,7 @@ void UProductionSubsystem::CompleteRebuild(FRebuildState& State)
 
 TArray<FString> UProductionSubsystem::DescribeStatus() const
 {
-    const UProductionSettings* Settings = ProductionData();
+    const UProductionSettings* Settings = ProductionDataSet();
     TArray<FString> Lines;
     Lines.Add(FString::Printf("Production: %d site(s) owned, %d job(s), %d shipment(s), %d order(s), day %d",
                               Data.Sites.Num(), Data.Jobs.Num(), Data.Shipments.Num(), Data.Orders.Num(), Data.OrdersDay));
@@ -1535,7 +1535,7 @@ void ProductionConsoleGive(const TArray<FString>& Args, UWorld* World)
     if (!Production || Args.Num() < 2)
         return;
     const FName ResourceId(*Args[0]);
-    if (!ProductionData()->FindResource(ResourceId))
+    if (!ProductionDataSet()->FindResource(ResourceId))
         return;
     Production->AddStock(ResourceId, FCString::Atof(*Args[1]));
     Production->MarkDirty();
@@ -1547,7 +1547,7 @@ void ProductionConsoleOwnAll(const TArray<FString>& Args, UWorld* World)
     UProductionSubsystem* Production = ProductionOfWorld(World);
     if (!Production)
         return;
-    for (const FProductionSiteDef& Def : ProductionData()->Sites)
+    for (const FProductionSiteDef& Def : ProductionDataSet()->Sites)
     {
         FProductionSiteState* State = Production->GetSiteState(Def.SiteId);
         if (!State)

@@ -756,6 +756,11 @@ void ASorvoVanPawn::NotifyHit(UPrimitiveComponent* MyComp, AActor* Other, UPrimi
                               FVector HitLocation, FVector HitNormal, FVector NormalImpulse, const FHitResult& Hit)
 {
     Super::NotifyHit(MyComp, Other, OtherComp, bSelfMoved, HitLocation, HitNormal, NormalImpulse, Hit);
+    if (Damage)
+    {
+        Damage->HandleVehicleHit(Other, OtherComp, HitLocation, HitNormal);
+        Damage->HandleFineHit(Other, OtherComp, HitNormal);
+    }
     ULaunchTrackerSubsystem::NotifyVehicleHit(this, Other, OtherComp);
     // A knocked prop or bin makes its own noise.
     if (AKnockableProp::HandleVanHit(this, Other, OtherComp, HitLocation)) return;

@@ -123,7 +123,18 @@ void UVehicleRefuelComponent::TickComponent(float DeltaTime, ELevelTick TickType
     if (Station && NeedsFuel())
     {
         ActiveStation = Station;
-        // The station sells fuel in steps through its own till; until it opens one nothing is bought.
+        // The station sells this step's share; only what was paid for goes into the tank.
+        const bool bCharge = IsElectric() && Station->HasEVCharging();
+        const float Room = FMath::Max(CachedFuelComponent->GetMaxFuel() - CachedFuelComponent->GetCurrentFuel(), 0.f);
+        const float Want = FMath::Min((bCharge ? ChargeRatePerSecond : RefuelRatePerSecond) * DeltaTime, Room);
+        const float Paid = bCharge ? Station->ChargeForElectricity(Want) : Station->ChargeForFuel(Want);
+        if (Paid > 0.f)
+        {
+            CachedFuelComponent->AddFuel(Paid);
+            bBoughtThisFill = true;
+            OnRefuelProgressChanged.Broadcast(true, CachedFuelComponent->GetFuelPercent());
+            return;
+        }
     }
     StopRefuel();
 }

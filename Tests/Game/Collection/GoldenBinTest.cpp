@@ -264,7 +264,11 @@ TEST(GoldenBinExecutable, HoldingFBesideAGoldenBinCollectsItOnceAndItStaysGone)
     EXPECT_GT(Play.GameInstance()->GetSubsystem<UPremiumWalletSubsystem>()->GetBalance(), 0);
     Play.Step(2);
     for (TActorIterator<AGoldenCommercialWheelieBin> It(Play.World()); It; ++It)
+    {
         if (It->GetBinId() == BinId)
+        {
             EXPECT_TRUE(It->IsHidden()) << "a collected golden bin never comes back in that save";
+        }
+    }
 }
 } // namespace

@@ -263,6 +263,16 @@ TEST_F(PremiumShopTest, AnnexSlotsAndHelperPerksFollowWhatIsOwned)
     EXPECT_FALSE(Shop->GetHelperPerkForSlot(3, Perk));
 }
 
+TEST_F(PremiumShopTest, TheOwnedAnnexCheapensTheYardWorkshopsUpgrades)
+{
+    UFleetManagementSubsystem* Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
+    ASSERT_NE(Fleet, nullptr);
+    EXPECT_FLOAT_EQ(Fleet->GetUpgradeDiscountMultiplier(), 0.9f);
+    Own(TEXT("Shop_YardAnnex")); // the shipped annex: discount x1.5, charging x0.75
+    EXPECT_FLOAT_EQ(Shop->GetYardAnnexChargePriceMult(), 0.75f);
+    EXPECT_FLOAT_EQ(Fleet->GetUpgradeDiscountMultiplier(), 0.85f);
+}
+
 TEST_F(PremiumShopTest, LiveriesAreOwnedPerTypeAndTheOfflineStoreSellsNothing)
 {
     UseTables();

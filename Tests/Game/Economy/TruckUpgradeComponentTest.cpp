@@ -15,7 +15,7 @@
 
 namespace
 {
-using ECat = EUpgradeCategory;
+using EUpCat = EUpgradeCategory;
 
 struct FTruckUpgradeBooking
 {
@@ -49,7 +49,7 @@ protected:
         Economy->FundsGBP = Funds;
     }
 
-    void Buy(ECat Category)
+    void Buy(EUpCat Category)
     {
         FString Reason;
         ASSERT_TRUE(Upgrades->PurchaseNextUpgrade(Category, Reason)) << *Reason;
@@ -67,18 +67,18 @@ protected:
 TEST(TruckUpgradeCapacityTest, PoolShareAndSpecialisedStreamsFollowTheCapacityRule)
 {
     TArray<FWasteTypeCapacity> Base = {{EWasteType::MixedWaste, 80.f}, {EWasteType::Recycling, 40.f}};
-    TMap<ECat, int32> Tiers;
+    TMap<EUpCat, int32> Tiers;
     using U = UTruckUpgradeComponent;
     EXPECT_FLOAT_EQ(U::ComputeWasteTypeCapacityKg(Base, Tiers, EWasteType::Recycling, false, 500.f, 1.f), 40.f);
     EXPECT_FLOAT_EQ(U::ComputeWasteTypeCapacityKg(Base, Tiers, EWasteType::Recycling, true, 500.f, 1.f), 500.f);
     EXPECT_FLOAT_EQ(U::ComputeWasteTypeCapacityKg(Base, Tiers, EWasteType::Glass, false, 0.f, 1.f), 0.f);
-    Tiers.Add(ECat::WasteHandling, 0);
-    Tiers.Add(ECat::StorageCapacity, 1);
+    Tiers.Add(EUpCat::WasteHandling, 0);
+    Tiers.Add(EUpCat::StorageCapacity, 1);
     EXPECT_FLOAT_EQ(U::ComputeWasteTypeCapacityKg(Base, Tiers, EWasteType::Glass, false, 0.f, 0.5f), 60.f);
     EXPECT_FLOAT_EQ(U::ComputeWasteTypeCapacityKg(Base, Tiers, EWasteType::ToxicWaste, false, 0.f, 1.f), 0.f);
     // An index beyond the catalogue is no tier at all.
-    Tiers.Add(ECat::StorageCapacity, 17);
-    Tiers.Add(ECat::WasteHandling, 9);
+    Tiers.Add(EUpCat::StorageCapacity, 17);
+    Tiers.Add(EUpCat::WasteHandling, 9);
     EXPECT_FLOAT_EQ(U::ComputeWasteTypeCapacityKg(Base, Tiers, EWasteType::MixedWaste, false, 0.f, 1.f), 80.f);
     EXPECT_FLOAT_EQ(U::ComputeWasteTypeCapacityKg(Base, Tiers, EWasteType::Glass, false, 0.f, 1.f), 0.f);
 }
@@ -105,27 +105,27 @@ TEST_F(TruckUpgradeComponentTest, PlainVehicleGainsGlassThenIsRefusedTheHeavyHop
     MakeVeteran();
     EXPECT_FLOAT_EQ(Upgrades->GetWasteTypeCapacityKg(EWasteType::Glass), 0.f);
     EXPECT_FALSE(Cargo->IsWasteTypeAllowed(EWasteType::Glass));
-    Buy(ECat::WasteHandling);
+    Buy(EUpCat::WasteHandling);
     EXPECT_FLOAT_EQ(Upgrades->GetWasteTypeCapacityKg(EWasteType::Glass), 100.f);
     EXPECT_TRUE(Cargo->IsWasteTypeAllowed(EWasteType::Glass));
-    Buy(ECat::StorageCapacity);
-    Buy(ECat::StorageCapacity);
-    EXPECT_EQ(Upgrades->GetCurrentTierIndex(ECat::StorageCapacity), 1);
+    Buy(EUpCat::StorageCapacity);
+    Buy(EUpCat::StorageCapacity);
+    EXPECT_EQ(Upgrades->GetCurrentTierIndex(EUpCat::StorageCapacity), 1);
     EXPECT_FLOAT_EQ(Upgrades->GetWasteTypeCapacityKg(EWasteType::Glass), 120.f);
     EXPECT_FLOAT_EQ(Upgrades->GetWasteTypeCapacityKg(EWasteType::MixedWaste), 120.f);
     EXPECT_NEAR(Van->VanMovement->MaxGrossVehicleWeightKg, Van->VanMovement->GetBaseMaxGrossVehicleWeightKg() * 1.2f, 0.01f);
 
     FString Reason;
     const float FundsBefore = Economy->GetFunds();
-    EXPECT_FALSE(Upgrades->PurchaseNextUpgrade(ECat::StorageCapacity, Reason));
+    EXPECT_FALSE(Upgrades->PurchaseNextUpgrade(EUpCat::StorageCapacity, Reason));
     EXPECT_EQ(Reason, TEXT("Requires Suspension: Level 3."));
     EXPECT_FLOAT_EQ(Economy->GetFunds(), FundsBefore);
 
     float Refund = 0.f;
-    ASSERT_TRUE(Upgrades->SellCurrentTier(ECat::StorageCapacity, Refund, Reason)) << *Reason;
+    ASSERT_TRUE(Upgrades->SellCurrentTier(EUpCat::StorageCapacity, Refund, Reason)) << *Reason;
     EXPECT_FLOAT_EQ(Refund, 5000.f);
     EXPECT_FLOAT_EQ(Economy->GetFunds(), FundsBefore + 5000.f);
-    EXPECT_EQ(Upgrades->GetCurrentTierIndex(ECat::StorageCapacity), 0);
+    EXPECT_EQ(Upgrades->GetCurrentTierIndex(EUpCat::StorageCapacity), 0);
     ASSERT_FALSE(Bookings.IsEmpty());
     EXPECT_EQ(Bookings.Last().Category, ECompanyTransactionCategory::UpgradeSale);
     EXPECT_EQ(Bookings.Last().Description, TEXT("Sold upgrade: Extended Hopper"));
@@ -136,10 +136,10 @@ TEST_F(TruckUpgradeComponentTest, PurchaseBooksThePriceAndReachesTheMilestone)
 {
     MakeVeteran(4000.f);
     TArray<FString> Events;
-    Upgrades->OnUpgradePurchased.AddLambda([&](ECat, const FString& Name) { Events.Add(Name); });
+    Upgrades->OnUpgradePurchased.AddLambda([&](EUpCat, const FString& Name) { Events.Add(Name); });
     FString Reason;
     // 5000 at a multiplier of 0.8 needs exactly 4000.
-    ASSERT_TRUE(Upgrades->PurchaseNextUpgrade(ECat::Engine, Reason, 0.8f)) << *Reason;
+    ASSERT_TRUE(Upgrades->PurchaseNextUpgrade(EUpCat::Engine, Reason, 0.8f)) << *Reason;
     // The first upgrade's milestone pays its 250 after the price is booked.
     EXPECT_NEAR(Economy->GetFunds(), 250.f, 0.001f);
     ASSERT_EQ(Bookings.Num(), 2);
@@ -158,14 +158,14 @@ TEST_F(TruckUpgradeComponentTest, RefusalsComeInTheirOrderAndChargeNothing)
     Progression->CurrentLevel = 1;
     struct FCase
     {
-        ECat Category;
+        EUpCat Category;
         const TCHAR* Reason;
     };
     // Level comes before money; the prerequisite before the level.
-    Upgrades->InstalledTierIndexByCategory.Add(ECat::Engine, 0);
+    Upgrades->InstalledTierIndexByCategory.Add(EUpCat::Engine, 0);
     const FCase Cases[] = {
-        {ECat::FuelTank, TEXT("Requires level 3 (currently 1).")},
-        {ECat::Engine, TEXT("Requires Garbage Capacity: Level 2.")},
+        {EUpCat::FuelTank, TEXT("Requires level 3 (currently 1).")},
+        {EUpCat::Engine, TEXT("Requires Garbage Capacity: Level 2.")},
     };
     for (const FCase& Case : Cases)
     {
@@ -173,20 +173,20 @@ TEST_F(TruckUpgradeComponentTest, RefusalsComeInTheirOrderAndChargeNothing)
         EXPECT_EQ(Reason, Case.Reason);
     }
     Progression->CurrentLevel = 99;
-    EXPECT_FALSE(Upgrades->CanPurchaseNextUpgrade(ECat::FuelTank, Reason));
+    EXPECT_FALSE(Upgrades->CanPurchaseNextUpgrade(EUpCat::FuelTank, Reason));
     EXPECT_EQ(Reason, TEXT("Requires ") + FormatMoney(2000.f, 0) + TEXT(" (have ") + FormatMoney(100.f, 0) + TEXT(")."));
 
     // The region gate comes first for hazardous handling.
     Economy->FundsGBP = 1000000.f;
-    Upgrades->InstalledTierIndexByCategory.Add(ECat::WasteHandling, 0);
-    EXPECT_FALSE(Upgrades->CanPurchaseNextUpgrade(ECat::WasteHandling, Reason));
+    Upgrades->InstalledTierIndexByCategory.Add(EUpCat::WasteHandling, 0);
+    EXPECT_FALSE(Upgrades->CanPurchaseNextUpgrade(EUpCat::WasteHandling, Reason));
     EXPECT_EQ(Reason, TEXT("Requires Hazardous Waste Operations (expand into a new region to unlock it)."));
 
-    Upgrades->InstalledTierIndexByCategory.Add(ECat::Efficiency, 1);
-    EXPECT_FALSE(Upgrades->CanPurchaseNextUpgrade(ECat::Efficiency, Reason));
+    Upgrades->InstalledTierIndexByCategory.Add(EUpCat::Efficiency, 1);
+    EXPECT_FALSE(Upgrades->CanPurchaseNextUpgrade(EUpCat::Efficiency, Reason));
     EXPECT_EQ(Reason, TEXT("No further upgrades available in this category."));
     Upgrades->bHasAutoLoaders = false;
-    EXPECT_FALSE(Upgrades->CanPurchaseNextUpgrade(ECat::AutoLoaderCount, Reason));
+    EXPECT_FALSE(Upgrades->CanPurchaseNextUpgrade(EUpCat::AutoLoaderCount, Reason));
     EXPECT_EQ(Reason, TEXT("This vehicle can't be fitted with this upgrade."));
     EXPECT_TRUE(Bookings.IsEmpty());
 }
@@ -194,27 +194,27 @@ TEST_F(TruckUpgradeComponentTest, RefusalsComeInTheirOrderAndChargeNothing)
 TEST_F(TruckUpgradeComponentTest, SellingGuardsBaseEquipmentAndPrerequisitesOfOtherCategories)
 {
     FString Reason;
-    EXPECT_FALSE(Upgrades->CanSellCurrentTier(ECat::Suspension, Reason));
+    EXPECT_FALSE(Upgrades->CanSellCurrentTier(EUpCat::Suspension, Reason));
     EXPECT_EQ(Reason, TEXT("This is the truck's base equipment and cannot be sold."));
-    Upgrades->RestoreInstalledTiers({{ECat::Suspension, 1}, {ECat::StorageCapacity, 2}});
-    EXPECT_FALSE(Upgrades->CanSellCurrentTier(ECat::Suspension, Reason));
+    Upgrades->RestoreInstalledTiers({{EUpCat::Suspension, 1}, {EUpCat::StorageCapacity, 2}});
+    EXPECT_FALSE(Upgrades->CanSellCurrentTier(EUpCat::Suspension, Reason));
     EXPECT_EQ(Reason, TEXT("Garbage Capacity (Heavy Hauler Hopper) needs this upgrade -- sell that first."));
     float Refund = 0.f;
-    ASSERT_TRUE(Upgrades->SellCurrentTier(ECat::StorageCapacity, Refund, Reason)) << *Reason;
+    ASSERT_TRUE(Upgrades->SellCurrentTier(EUpCat::StorageCapacity, Refund, Reason)) << *Reason;
     EXPECT_FLOAT_EQ(Refund, 10000.f);
-    EXPECT_TRUE(Upgrades->CanSellCurrentTier(ECat::Suspension, Reason)) << *Reason;
+    EXPECT_TRUE(Upgrades->CanSellCurrentTier(EUpCat::Suspension, Reason)) << *Reason;
     // Selling the last tier keeps the key at -1.
-    Upgrades->RestoreInstalledTiers({{ECat::Tyres, 0}});
-    ASSERT_TRUE(Upgrades->SellCurrentTier(ECat::Tyres, Refund, Reason));
-    EXPECT_EQ(Upgrades->InstalledTierIndexByCategory.FindRef(ECat::Tyres), -1);
-    EXPECT_TRUE(Upgrades->InstalledTierIndexByCategory.Contains(ECat::Tyres));
+    Upgrades->RestoreInstalledTiers({{EUpCat::Tyres, 0}});
+    ASSERT_TRUE(Upgrades->SellCurrentTier(EUpCat::Tyres, Refund, Reason));
+    EXPECT_EQ(Upgrades->InstalledTierIndexByCategory.FindRef(EUpCat::Tyres), -1);
+    EXPECT_TRUE(Upgrades->InstalledTierIndexByCategory.Contains(EUpCat::Tyres));
 }
 
 TEST_F(TruckUpgradeComponentTest, AppliedTiersReachTheVehiclesComponents)
 {
     UTruckFuelComponent* Tank = Van->FuelComponent;
     const float BaseTank = Tank->MaxFuel;
-    Upgrades->RestoreInstalledTiers({{ECat::FuelTank, 2}, {ECat::Engine, 3}, {ECat::Efficiency, 1}, {ECat::CollectionSystem, 1}});
+    Upgrades->RestoreInstalledTiers({{EUpCat::FuelTank, 2}, {EUpCat::Engine, 3}, {EUpCat::Efficiency, 1}, {EUpCat::CollectionSystem, 1}});
     EXPECT_FLOAT_EQ(Tank->MaxFuel, 150.f);
     EXPECT_FLOAT_EQ(Tank->EngineConsumptionMultiplier, 1.25f);
     EXPECT_FLOAT_EQ(Tank->EfficiencyMultiplier, 0.78f);
@@ -232,20 +232,20 @@ TEST_F(TruckUpgradeComponentTest, AutoLoaderCountRoundsHalfUpWithinOneToEight)
 {
     const TPair<float, int32> Cases[] = {{2.5f, 3}, {9.f, 8}, {0.2f, 1}, {4.f, 4}};
     FTruckUpgradeCategoryDefinition* Loaders = const_cast<FTruckUpgradeCategoryDefinition*>(
-        GetDefault<UTruckUpgradeSettings>()->FindCategory(ECat::AutoLoaderCount));
+        GetDefault<UTruckUpgradeSettings>()->FindCategory(EUpCat::AutoLoaderCount));
     ASSERT_NE(Loaders, nullptr);
     const float Original = Loaders->Tiers[0].PrimaryValue;
     for (const TPair<float, int32>& Case : Cases)
     {
         Loaders->Tiers[0].PrimaryValue = Case.Key;
-        Upgrades->RestoreInstalledTiers({{ECat::AutoLoaderCount, 0}});
+        Upgrades->RestoreInstalledTiers({{EUpCat::AutoLoaderCount, 0}});
         EXPECT_EQ(Cargo->GetMaxSimultaneousLoaders(), Case.Value) << Case.Key;
     }
     Loaders->Tiers[0].PrimaryValue = Original;
     // Without auto loaders the restored entry is dropped and the count falls back to one.
     Upgrades->bHasAutoLoaders = false;
-    Upgrades->RestoreInstalledTiers({{ECat::AutoLoaderCount, 2}});
-    EXPECT_FALSE(Upgrades->InstalledTierIndexByCategory.Contains(ECat::AutoLoaderCount));
+    Upgrades->RestoreInstalledTiers({{EUpCat::AutoLoaderCount, 2}});
+    EXPECT_FALSE(Upgrades->InstalledTierIndexByCategory.Contains(EUpCat::AutoLoaderCount));
     EXPECT_EQ(Cargo->GetMaxSimultaneousLoaders(), 1);
 }
 
@@ -255,26 +255,26 @@ TEST_F(TruckUpgradeComponentTest, CrewRequestIsCheckedAgainstTheHostsOwnState)
     Progression->CurrentLevel = 99;
     Economy->FundsGBP = 3000.f;
     // Not the next tier, not affordable, not yet unlocked: each refused and nothing changes.
-    EXPECT_FALSE(Upgrades->HandleCrewUpgradeRequest(ECat::Engine, 1, Reason));
-    EXPECT_FALSE(Upgrades->HandleCrewUpgradeRequest(ECat::Engine, 0, Reason));
+    EXPECT_FALSE(Upgrades->HandleCrewUpgradeRequest(EUpCat::Engine, 1, Reason));
+    EXPECT_FALSE(Upgrades->HandleCrewUpgradeRequest(EUpCat::Engine, 0, Reason));
     EXPECT_EQ(Reason, TEXT("Requires ") + FormatMoney(5000.f, 0) + TEXT(" (have ") + FormatMoney(3000.f, 0) + TEXT(")."));
     Progression->CurrentLevel = 1;
     Economy->FundsGBP = 1000000.f;
-    EXPECT_FALSE(Upgrades->HandleCrewUpgradeRequest(ECat::Engine, 0, Reason));
+    EXPECT_FALSE(Upgrades->HandleCrewUpgradeRequest(EUpCat::Engine, 0, Reason));
     EXPECT_EQ(Reason, TEXT("Requires level 3 (currently 1)."));
-    EXPECT_EQ(Upgrades->GetCurrentTierIndex(ECat::Engine), -1);
+    EXPECT_EQ(Upgrades->GetCurrentTierIndex(EUpCat::Engine), -1);
     EXPECT_TRUE(Bookings.IsEmpty());
     Progression->CurrentLevel = 3;
-    EXPECT_TRUE(Upgrades->HandleCrewUpgradeRequest(ECat::Engine, 0, Reason)) << *Reason;
-    EXPECT_EQ(Upgrades->GetCurrentTierIndex(ECat::Engine), 0);
+    EXPECT_TRUE(Upgrades->HandleCrewUpgradeRequest(EUpCat::Engine, 0, Reason)) << *Reason;
+    EXPECT_EQ(Upgrades->GetCurrentTierIndex(EUpCat::Engine), 0);
     // The price, then the first upgrade's milestone bonus.
     EXPECT_EQ(Bookings.Num(), 2);
 
     // A peer's report applies only the next tier.
-    Upgrades->ApplyPeerTier(ECat::Engine, 3);
-    EXPECT_EQ(Upgrades->GetCurrentTierIndex(ECat::Engine), 0);
-    Upgrades->ApplyPeerTier(ECat::Engine, 1);
-    EXPECT_EQ(Upgrades->GetCurrentTierIndex(ECat::Engine), 1);
+    Upgrades->ApplyPeerTier(EUpCat::Engine, 3);
+    EXPECT_EQ(Upgrades->GetCurrentTierIndex(EUpCat::Engine), 0);
+    Upgrades->ApplyPeerTier(EUpCat::Engine, 1);
+    EXPECT_EQ(Upgrades->GetCurrentTierIndex(EUpCat::Engine), 1);
     EXPECT_EQ(Bookings.Num(), 2);
 }
 

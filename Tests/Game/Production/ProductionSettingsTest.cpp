@@ -192,7 +192,12 @@ TEST(ProductionDataChecks, TheGamesOwnCataloguesGiveNoError)
     const TArray<FString> Lines = UProductionSettings::ValidateProductionData();
     for (const FString& Line : Lines)
         EXPECT_FALSE(Line.StartsWith(TEXT("ERROR "))) << *Line;
-    EXPECT_GE(Lines.Num(), 8 + 31 + 8);
+    // Every one of the town's 32 scrap item types has a breakdown and a dismantling report line.
+    EXPECT_EQ(UProductionSettings::GetGameNeighbours().ScrapItemTypes.Num(), 32);
+    int32 Dismantled = 0;
+    for (const FString& Line : Lines)
+        Dismantled += Line.StartsWith(TEXT("INFO dismantle ")) ? 1 : 0;
+    EXPECT_EQ(Dismantled, 32);
 }
 
 TEST(ProductionDataChecks, EachCheckReportsItsOwnLine)

@@ -250,22 +250,19 @@ TEST_F(MessageLogHUDWidgetTest, DamageFollowsTheVehicleInUse)
     ASorvoVanPawn* OldVan = Play.Spawn<ASorvoVanPawn>(FVector(0, 0, 0));
     ASorvoVanPawn* NewVan = Play.Spawn<ASorvoVanPawn>(FVector(1000, 0, 0));
     ASSERT_TRUE(OldVan && NewVan && OldVan->Damage && NewVan->Damage);
-    FVehicleDamageState Hit;
-    Hit.Moderate = 0.2f;
-
     Log->HandleActiveVehicleChanged(OldVan);
-    OldVan->Damage->ApplyCollisionDamage(Hit, 40.f);
+    OldVan->Damage->ApplyImpactSpeed(40.f, 0.f);
     ASSERT_EQ(NumLines(), 1);
     EXPECT_EQ(LineText(0), FString(TEXT("Moderate damage  (hit at 25 mph)")));
 
     Log->HandleActiveVehicleChanged(NewVan);
-    OldVan->Damage->ApplyCollisionDamage(Hit, 40.f);
+    OldVan->Damage->ApplyImpactSpeed(40.f, 0.f);
     EXPECT_EQ(NumLines(), 1);
-    NewVan->Damage->ApplyCollisionDamage(Hit, 40.f);
+    NewVan->Damage->ApplyImpactSpeed(40.f, 0.f);
     EXPECT_EQ(NumLines(), 2);
 
     Log->HandleActiveVehicleChanged(nullptr);
-    NewVan->Damage->ApplyCollisionDamage(Hit, 40.f);
+    NewVan->Damage->ApplyImpactSpeed(40.f, 0.f);
     EXPECT_EQ(NumLines(), 2);
 }
 TEST_F(MessageLogHUDWidgetTest, ALogMadeWhileDrivingFollowsThatVehicleAtOnce)
@@ -275,10 +272,8 @@ TEST_F(MessageLogHUDWidgetTest, ALogMadeWhileDrivingFollowsThatVehicleAtOnce)
     Play.PlayerController()->Possess(Van);
     UMessageLogHUDWidget* Fresh = CreateWidget<UMessageLogHUDWidget>(Play.PlayerController());
     ASSERT_NE(Fresh, nullptr);
-    FVehicleDamageState Hit;
-    Hit.Minor = 0.1f;
-    Van->Damage->ApplyCollisionDamage(Hit, 50.f);
+    Van->Damage->ApplyImpactSpeed(25.f, 0.f);
     ASSERT_EQ(Fresh->GetLines().Num(), 1);
-    EXPECT_EQ(Fresh->GetLines()[0]->Text.Get()->GetText().ToString(), FString(TEXT("Minor damage  (hit at 31 mph)")));
+    EXPECT_EQ(Fresh->GetLines()[0]->Text.Get()->GetText().ToString(), FString(TEXT("Minor damage  (hit at 16 mph)")));
 }
 } // namespace

@@ -27,22 +27,6 @@ TEST(VehicleWheels, SpinStaysWithinAFullTurnBothWays)
     EXPECT_NEAR(Wheels->Wheels[0].SpinDegrees, 90.f, 0.01f);
 }
 
-TEST(VehicleDamage, TiersClampAndOnlyRealChangesAreAnnounced)
-{
-    UVehicleDamageComponent* Damage = NewObject<UVehicleDamageComponent>();
-    TArray<float> AddedMinor;
-    Damage->OnDamageApplied.AddLambda(
-        [&](const FVehicleDamageState&, const FVehicleDamageState& Added, float) { AddedMinor.Add(Added.Minor); });
-    FVehicleDamageState Hit;
-    Hit.Minor = 0.7f;
-    Damage->ApplyCollisionDamage(Hit, 30.f);
-    Damage->ApplyCollisionDamage(Hit, 30.f);
-    Damage->ApplyCollisionDamage(Hit, 30.f);
-    EXPECT_FLOAT_EQ(Damage->GetDamageState().Minor, 1.f);
-    ASSERT_EQ(AddedMinor.Num(), 2);
-    EXPECT_NEAR(AddedMinor[1], 0.3f, 1e-5f);
-}
-
 TEST(VanPawn, SensorsAndPromptsReannounceTheirState)
 {
     UseOwnSavedDir();

@@ -1,0 +1,210 @@
+// The van's condition as the player meets it in the town: crash damage, its repair prices, a building fine,
+// wear, the tank, the town's pump, the reset and the tow to the Mechanic Workshop.
+#include <gtest/gtest.h>
+
+#include "Engine/Framework/ActorIterator.h"
+#include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/World.h"
+#include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Economy/MechanicWorkshop.h"
+#include "Kelpmoor/Economy/PetrolStationBase.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/TruckFuelComponent.h"
+#include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
+#include "Kelpmoor/Vehicle/VehicleDamageSubsystem.h"
+#include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
+#include "Kelpmoor/Vehicle/VehicleRefuelComponent.h"
+#include "Kelpmoor/Vehicle/VehicleWearComponent.h"
+#include "Game/ServicesTestSaves.h"
+#include "Support/PlayTest.h"
+
+namespace
+{
+class VehicleConditionPlayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseOwnSavedDir();
+        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+        Play.Step(2);
+        Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+        ASSERT_NE(Van, nullptr);
+        ASSERT_TRUE(Van->Damage && Van->Wear && Van->FuelComponent && Van->Recovery);
+        Funds = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+        Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
+        DamageSystem = Play.GameInstance()->GetSubsystem<UVehicleDamageSubsystem>();
+        ASSERT_TRUE(Funds && Fleet && DamageSystem);
+        Play.StepSeconds(2.5);
+    }
+
+    void SetFunds(float Amount) { Funds->AddCredits(Amount - Funds->GetFunds()); }
+
+    template <typename T> T* Find(const TCHAR* Name) const
+    {
+        for (TActorIterator<T> It(Play.World()); It; ++It)
+            if (It->GetName() == Name) return *It;
+        return nullptr;
+    }
+
+    FPlayTest Play;
+    ASorvoVanPawn* Van = nullptr;
+    USorvoEconomySubsystem* Funds = nullptr;
+    UFleetManagementSubsystem* Fleet = nullptr;
+    UVehicleDamageSubsystem* DamageSystem = nullptr;
+};
+
+TEST_F(VehicleConditionPlayTest, ImpactsDamageByTierAndRepairsArePricedForTheDrivenVan)
+{
+    ASSERT_EQ(Fleet->ActiveVehicleId, Van->GetVehicleId());
+    ASSERT_TRUE(Van->Damage->ApplyImpactSpeed(45.f, 0.f));
+    EXPECT_NEAR(Van->Damage->GetMinorDamage(), 0.4286f, 1e-3f);
+    EXPECT_NEAR(Van->Damage->GetModerateDamage(), 0.2982f, 1e-3f);
+    EXPECT_FLOAT_EQ(Van->Damage->GetMajorDamage(), 0.f);
+    EXPECT_FALSE(Van->Damage->IsEngineCutOut());
+
+    Van->Damage->ResetDamage();
+    ASSERT_TRUE(Van->Damage->ApplyImpactSpeed(85.f, 0.f));
+    EXPECT_FLOAT_EQ(Van->Damage->GetMinorDamage(), 1.f);
+    EXPECT_FLOAT_EQ(Van->Damage->GetModerateDamage(), 1.f);
+    EXPECT_FLOAT_EQ(Van->Damage->GetMajorDamage(), 1.f);
+    EXPECT_TRUE(Van->Damage->IsEngineCutOut());
+    EXPECT_TRUE(Van->VanMovement->IsEngineCutOutByDamage());
+
+    FVehicleDamageState State;
+    State.Minor = 0.5f;
+    State.Moderate = 0.2f;
+    Van->Damage->SetDamageState(State);
+    EXPECT_FLOAT_EQ(DamageSystem->GetRoadsideRepairCost(), 688.f);
+    EXPECT_FLOAT_EQ(DamageSystem->GetWorkshopRepairPrice(Van->GetVehicleId(), EVehicleRepairScope::All), 175.f);
+
+    // 687.99995 affords 688 (and the message prints both as 688); 687.9 does not.
+    SetFunds(687.99995f);
+    EXPECT_TRUE(DamageSystem->CanAffordRoadsideRepair());
+    SetFunds(687.9f);
+    FString Reason;
+    EXPECT_FALSE(DamageSystem->RoadsideRepair(Play.PlayerController(), Reason));
+    EXPECT_EQ(Reason, FString(TEXT("Those repairs cost 688 but you only have 688.")));
+    SetFunds(1000.f);
+    ASSERT_TRUE(DamageSystem->RoadsideRepair(Play.PlayerController(), Reason)) << *Reason;
+    EXPECT_FLOAT_EQ(Funds->GetFunds(), 312.f);
+    EXPECT_FALSE(Van->Damage->HasAnyDamage());
+    EXPECT_FALSE(DamageSystem->RoadsideRepair(Play.PlayerController(), Reason));
+    EXPECT_EQ(Reason, FString(TEXT("Something else is already in progress.")));
+    Play.StepSeconds(2.5);
+    EXPECT_FALSE(DamageSystem->IsBusy());
+}
+
+TEST_F(VehicleConditionPlayTest, AHouseHitAt60IsAMajorBuildingFine)
+{
+    AActor* House = nullptr;
+    for (TActorIterator<AActor> It(Play.World()); It && !House; ++It)
+        if (It->ActorHasTag(FName(TEXT("FineBuilding")))) House = *It;
+    ASSERT_NE(House, nullptr);
+    auto* Wall = House->FindComponentByClass<UStaticMeshComponent>();
+    EXPECT_EQ(Van->Damage->ClassifyFineTarget(House, Wall), EPropertyFineCategory::Building);
+
+    SetFunds(8000.f);
+    FString Booked;
+    Funds->OnMoneyTransaction.AddLambda([&](float, ECompanyTransactionCategory Category, const FString& Description)
+                                        { if (Category == ECompanyTransactionCategory::Fine) Booked = Description; });
+    FString Shown;
+    DamageSystem->OnFineMessage.AddLambda([&](const FString& Message, const FLinearColor&) { Shown = Message; });
+    // Head-on into the wall at 60 km/h.
+    Van->Damage->AddVelocitySample(FVector(60.0 / 0.036, 0.0, 0.0));
+    Van->Damage->HandleFineHit(House, Wall, FVector(-1.0, 0.0, 0.0));
+    EXPECT_FLOAT_EQ(Funds->GetFunds(), 3000.f);
+    EXPECT_EQ(Booked, FString(TEXT("Major damage fine: hit a building at 37 mph")));
+    EXPECT_TRUE(Shown.StartsWith(TEXT("FINED -"))) << *Shown;
+    EXPECT_TRUE(Shown.EndsWith(TEXT("5,000  (Major damage: hit a building at 37 mph)"))) << *Shown;
+    // The same house again at once is not fined twice.
+    Van->Damage->HandleFineHit(House, Wall, FVector(-1.0, 0.0, 0.0));
+    EXPECT_FLOAT_EQ(Funds->GetFunds(), 3000.f);
+}
+
+TEST_F(VehicleConditionPlayTest, WearTankAndPumpBehaveAsTheDriverIsTold)
+{
+    Van->Wear->SetCondition(30.f);
+    EXPECT_FLOAT_EQ(Van->FuelComponent->WearConsumptionMultiplier, 1.175f);
+    EXPECT_FLOAT_EQ(Van->VanMovement->WearPowerMultiplier, 0.925f);
+
+    UTruckFuelComponent* Tank = Van->FuelComponent;
+    ASSERT_FLOAT_EQ(Tank->MaxFuel, 50.f);
+    Tank->SetCurrentFuel(40.f);
+    Tank->SetMaxFuel(30.f);
+    EXPECT_FLOAT_EQ(Tank->GetCurrentFuel(), 30.f);
+    EXPECT_FLOAT_EQ(Tank->GetBaseMaxFuel(), 50.f);
+
+    auto* Pump = Find<APetrolStationBase>(TEXT("PetrolStation_TippingPoint"));
+    ASSERT_NE(Pump, nullptr);
+    SetFunds(10.f);
+    EXPECT_FLOAT_EQ(Pump->ChargeForFuel(8.f), 5.f);
+    EXPECT_NEAR(Funds->GetFunds(), 0.f, 1e-4f);
+    EXPECT_FLOAT_EQ(Pump->ChargeForFuel(8.f), 0.f);
+
+    // Parked at the pump with F held, the tank fills for money.
+    Van->Recovery->TeleportVehicle(FTransform(Pump->GetActorRotation(), Pump->GetActorLocation() + FVector(0, 0, 100)));
+    Play.StepSeconds(2.0);
+    Tank->SetCurrentFuel(10.f);
+    SetFunds(1000.f);
+    UVehicleRefuelComponent* Refuel = Van->GetRefuelComponent();
+    ASSERT_NE(Refuel, nullptr);
+    ASSERT_TRUE(Play.StepUntil([&] { return Refuel->FindStation() == Pump && Refuel->IsVehicleStopped(); }, 300));
+    Refuel->SetInteractHeld(true);
+    Play.StepSeconds(2.0);
+    EXPECT_GT(Tank->GetCurrentFuel(), 18.f);
+    EXPECT_NEAR(1000.f - Funds->GetFunds(), (Tank->GetCurrentFuel() - 10.f) * 2.f, 0.5f);
+    Refuel->SetInteractHeld(false);
+}
+
+TEST_F(VehicleConditionPlayTest, AResetIsRefusedDuringItsCooldownAndATowEndsAtTheMechanic)
+{
+    EXPECT_TRUE(Van->Recovery->TryRecoverVehicle());
+    Play.StepSeconds(1.0);
+    EXPECT_FALSE(Van->Recovery->TryRecoverVehicle());
+    EXPECT_GT(Van->Recovery->GetResetCooldownRemaining(), 3.5f);
+    Play.StepSeconds(4.1);
+    EXPECT_TRUE(Van->Recovery->TryRecoverVehicle());
+
+    auto* Mechanic = Find<AMechanicWorkshop>(TEXT("MechanicWorkshop_ChurchLane"));
+    ASSERT_NE(Mechanic, nullptr);
+    EXPECT_EQ(AGarageWorkshopBase::FindRecoveryWorkshop(Play.World()), Mechanic);
+    const FVector Spot = Mechanic->GetRecoverySpawnTransform().GetLocation();
+    ASSERT_GT(FVector::Dist2D(Van->GetActorLocation(), Spot), 5000.0);
+
+    SetFunds(600.f);
+    FString Reason;
+    ASSERT_TRUE(DamageSystem->CallRecovery(Play.PlayerController(), Reason)) << *Reason;
+    // The fee is taken when the tow moves the van, at black.
+    EXPECT_FLOAT_EQ(Funds->GetFunds(), 600.f);
+    Play.StepSeconds(2.4);
+    EXPECT_FLOAT_EQ(Funds->GetFunds(), 100.f);
+    EXPECT_LT(FVector::Dist2D(Van->GetActorLocation(), Spot), 600.0);
+    EXPECT_FALSE(DamageSystem->IsBusy());
+    EXPECT_FALSE(DamageSystem->CallRecovery(Play.PlayerController(), Reason));
+    EXPECT_EQ(Reason, FString(TEXT("Recovery costs 500 but you only have 100.")));
+}
+TEST_F(VehicleConditionPlayTest, GoingToTheYardWithNoSpareGivesAFreeRescueVanAndLeavesTheWreckAtTheMechanic)
+{
+    const FGuid Broken = Van->GetVehicleId();
+    ASSERT_EQ(Fleet->Vehicles.Num(), 1);
+    Van->Damage->ApplyImpactSpeed(85.f, 0.f);
+    FString Reason;
+    ASSERT_TRUE(DamageSystem->GoToTruckYard(Play.PlayerController(), Reason)) << *Reason;
+    EXPECT_FALSE(DamageSystem->GoToTruckYard(Play.PlayerController(), Reason));
+    EXPECT_EQ(Reason, FString(TEXT("Something is already in progress.")));
+    Play.StepSeconds(2.4);
+    ASSERT_EQ(Fleet->Vehicles.Num(), 2);
+    EXPECT_EQ(Fleet->Vehicles[1].VehicleType, EVehicleType::StarterCollectionTruck);
+    EXPECT_EQ(Fleet->ActiveVehicleId, Fleet->Vehicles[1].VehicleId);
+    FFleetVehicleData Wreck;
+    ASSERT_TRUE(Fleet->GetVehicleData(Broken, Wreck));
+    EXPECT_TRUE(Wreck.bParkedAtMechanic);
+    auto* Driven = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    ASSERT_NE(Driven, nullptr);
+    EXPECT_FALSE(Driven->Damage->IsEngineCutOut());
+}
+} // namespace

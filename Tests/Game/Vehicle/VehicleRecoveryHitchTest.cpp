@@ -1,0 +1,87 @@
+// The reset's spot search on flat and sloping ground, and the trailer hitch's spring and articulation.
+#include <gtest/gtest.h>
+
+#include "Engine/Framework/World.h"
+#include "Engine/Object/ContentLoaders.h"
+#include "Engine/Render/StaticMesh.h"
+#include "Engine/Render/StaticMeshActor.h"
+#include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/TrailerHitchComponent.h"
+#include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
+#include "Game/ServicesTestSaves.h"
+#include "Support/PlayTest.h"
+
+namespace
+{
+AStaticMeshActor* RecoveryTestBlock(UWorld& World, const FVector& At, const FRotator& Rotation, const FVector& Scale)
+{
+    auto* Block = World.SpawnActor<AStaticMeshActor>(At, Rotation);
+    Block->GetStaticMeshComponent()->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));
+    Block->SetActorScale3D(Scale);
+    return Block;
+}
+
+TEST(VehicleRecovery, AResetOnFlatGroundStandsTheVanUprightAndStartsItsCooldown)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld& World) { RecoveryTestBlock(World, FVector(0, 0, -50), FRotator(0, 0, 0), FVector(200, 200, 1)); });
+    auto* Van = Play.Spawn<ASorvoVanPawn>(FVector(0, 0, 200), FRotator(0, 0, 180));
+    ASSERT_TRUE(Van && Van->Recovery);
+    Play.StepSeconds(0.5);
+    EXPECT_TRUE(Van->Recovery->IsOverturned());
+    Play.StepSeconds(3.0);
+    EXPECT_TRUE(Van->Recovery->IsRecoveryAvailable());
+    ASSERT_TRUE(Van->Recovery->TryRecoverVehicle());
+    EXPECT_GT(Van->GetVanMesh()->GetUpVector().Z, 0.99);
+    EXPECT_FALSE(Van->Recovery->IsRecoveryAvailable());
+    EXPECT_FALSE(Van->Recovery->TryRecoverVehicle());
+    EXPECT_GT(Van->Recovery->GetResetCooldownRemaining(), 4.9f);
+}
+
+TEST(VehicleRecovery, ASlopeTooSteepSendsTheSearchOutToFlatGround)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    Play.OpenBuiltLevel(
+        [](UWorld& World)
+        {
+            RecoveryTestBlock(World, FVector(0, 0, -50), FRotator(0, 0, 0), FVector(200, 200, 1));
+            // A 30 degree ramp 16 m square over the middle, clear of the floor.
+            RecoveryTestBlock(World, FVector(0, 0, 500), FRotator(30, 0, 0), FVector(16, 16, 1));
+        });
+    auto* Van = Play.Spawn<ASorvoVanPawn>(FVector(0, 0, 1500));
+    ASSERT_TRUE(Van && Van->Recovery);
+    FTransform Spot;
+    EXPECT_FALSE(Van->Recovery->TraceSpotAt(FVector(0, 0, 560), FVector(1, 0, 0), Spot));
+    ASSERT_TRUE(Van->Recovery->FindClearSpotNear(FVector(0, 0, 560), FVector(1, 0, 0), Spot));
+    EXPECT_GT(FVector::Dist2D(Spot.GetLocation(), FVector(0, 0, 0)), 600.0);
+    EXPECT_GT(Spot.GetRotation().GetUpVector().Z, 0.99) << "set down on the flat";
+}
+
+TEST(TrailerHitch, SpringOfATwoWheelTrailer)
+{
+    float Stiffness = 0.f, Damping = 0.f;
+    UTrailerHitchComponent::ComputeWheelSpring(3500.f, 2, -980.f, 6.f, 0.65f, Stiffness, Damping);
+    EXPECT_NEAR(Stiffness, 285833.f, 1.f);
+    EXPECT_NEAR(Damping, 29075.f, 1.f);
+}
+
+TEST(TrailerHitch, ArticulationIsTheTrailersTurnFromTheTractor)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    auto* Tractor = Play.Spawn<AStaticMeshActor>();
+    auto* Trailer = Play.Spawn<AStaticMeshActor>(FVector(-500, 0, 0));
+    auto* Hitch = NewObject<UTrailerHitchComponent>(Tractor);
+    Hitch->TractorMesh = Tractor->GetStaticMeshComponent();
+    Hitch->TrailerMesh = Trailer->GetStaticMeshComponent();
+    EXPECT_NEAR(Hitch->GetArticulationDegrees(), 0.f, 1e-3f);
+    Trailer->SetActorRotation(FRotator(0, 30, 0));
+    EXPECT_NEAR(Hitch->GetArticulationDegrees(), 30.f, 1e-3f);
+    Trailer->SetActorRotation(FRotator(0, -45, 0));
+    EXPECT_NEAR(Hitch->GetArticulationDegrees(), -45.f, 1e-3f);
+}
+} // namespace
