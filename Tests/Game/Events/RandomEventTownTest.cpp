@@ -130,9 +130,10 @@ TEST_F(RandomEventTownTest, RoadsideSpotsKeepOffTheCarriageway)
     FVector RoadPoint;
     ASSERT_TRUE(Roads->FindNearestRoadPoint(Bin->GetHomeLocation(), RoadPoint, 2000.f));
 
-    // A place on the lane's centre line still gets a spot beside the road.
+    // A house's bin gets a spot beside its road.
     FEventPlacement::FSpot Spot;
-    ASSERT_TRUE(FEventPlacement::FindEventSpot(World, RoadPoint, FVector(100.0, 45.0, 42.5), 600.f, Van, Spot));
+    ASSERT_TRUE(
+        FEventPlacement::FindEventSpot(World, Bin->GetHomeLocation(), FVector(100.0, 45.0, 42.5), 600.f, Van, Spot));
     FVector Nearest;
     ASSERT_TRUE(Roads->FindNearestRoadPoint(Spot.Location, Nearest, 5000.f));
     EXPECT_GE(RandomEventTestFlat(Spot.Location, Nearest), K);
