@@ -12,7 +12,10 @@
 #include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Engine/UI/CommonTextBlock.h"
 #include "Kelpmoor/Events/EventPlacement.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Kelpmoor/Events/EventWasteItem.h"
 #include "Kelpmoor/Events/HouseClearancePile.h"
 #include "Kelpmoor/Events/RandomEventSettings.h"
@@ -253,6 +256,13 @@ TEST_F(RandomEventTownTest, AParkedVanLoadsTheClearancePileUntilItIsEmpty)
     EXPECT_EQ(Events->GetActiveEvent().Done, 100);
     EXPECT_NEAR(Economy->GetFunds(), Funds + 150.f, 0.01f);
     EXPECT_EQ(Events->GetClearancePile(), nullptr);
+    const AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());
+    ASSERT_TRUE(Controller && Controller->MessageLogHUDWidget);
+    bool bCompleteLine = false;
+    for (const TSharedPtr<FMessageLogEntry>& Line : Controller->MessageLogHUDWidget->GetLines())
+        if (Line && Line->Text.IsValid() && Line->Text->GetText().ToString().StartsWith(TEXT("Job complete: HouseClearance  +")))
+            bCompleteLine = true;
+    EXPECT_TRUE(bCompleteLine);
 }
 
 TEST_F(RandomEventTownTest, ThePileLoadsByWasteTypeWithTheMixedFallbackAndHidesPropsInStep)
