@@ -5,10 +5,12 @@
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/World.h"
+#include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Collection/BinCollectionSettings.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Collection/WasteBin.h"
+#include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Events/EventPlacement.h"
 #include "Kelpmoor/Events/EventWasteItem.h"
@@ -17,6 +19,7 @@
 #include "Kelpmoor/Events/RandomEventSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
+#include "Kelpmoor/World/WeatherSubsystem.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/GameProcess.h"
 #include "Support/PlayTest.h"
@@ -212,10 +215,13 @@ TEST_F(RandomEventTownTest, AParkedVanLoadsTheClearancePileUntilItIsEmpty)
     EXPECT_NEAR(Loaded / 2.0, Pile->TotalKg / 60.0, Pile->TotalKg / 60.0 * 0.15);
     Play.StepSeconds(0.3);
     EXPECT_EQ(Events->GetActiveEvent().Objective, FString(TEXT("Loading... stay put - loaded")));
+    ASSERT_NE(Pile->LoadingAudio->Sound, nullptr);
+    EXPECT_TRUE(Pile->LoadingAudio->IsPlaying());
 
     // Driving out stops the loading and reports the batch.
     RandomEventTestPark(Van, Zone + Pile->GetActorRotation().RotateVector(FVector(0.0, 3000.0, 0.0)));
     Play.StepSeconds(0.5);
+    EXPECT_FALSE(Pile->LoadingAudio->IsPlaying());
     EXPECT_EQ(Pile->State, EClearancePileState::Idle);
     EXPECT_TRUE(Pile->SweptBatch.IsEmpty());
     EXPECT_EQ(Events->GetActiveEvent().Objective, FString(TEXT("Park beside the pile - loaded")));
@@ -246,6 +252,169 @@ TEST_F(RandomEventTownTest, AParkedVanLoadsTheClearancePileUntilItIsEmpty)
     EXPECT_EQ(Events->GetActiveEvent().Done, 100);
     EXPECT_NEAR(Economy->GetFunds(), Funds + 150.f, 0.01f);
     EXPECT_EQ(Events->GetClearancePile(), nullptr);
+}
+
+TEST_F(RandomEventTownTest, ThePileLoadsByWasteTypeWithTheMixedFallbackAndHidesPropsInStep)
+{
+    Events->ForceClearanceKind(EClearanceSiteKind::House);
+    ASSERT_TRUE(Events->StartEvent(ERandomEventType::HouseClearance));
+    AHouseClearancePile* Pile = Events->GetClearancePile();
+    ASSERT_TRUE(Pile && Pile->AllProps.Num() >= 3);
+    UCollectionComponent* C = Van->CollectionSphere;
+    C->ClearCargo();
+    C->GetWasteTypeCapacityDelegate.BindLambda([](EWasteType) { return 1e6f; });
+    C->CanCollectWasteTypeDelegate.BindLambda([](EWasteType Type) { return Type == EWasteType::MixedWaste; });
+
+    // A 400 kg pile: mixed waste and metal, two metal props.
+    Pile->Loads.Empty();
+    AHouseClearancePile::FLoad& Mixed = Pile->Loads.AddDefaulted_GetRef();
+    Mixed.WasteType = EWasteType::MixedWaste;
+    Mixed.TotalKg = 200.f;
+    Mixed.SellValuePerKg = 0.3f;
+    Mixed.Props.Add(Pile->AllProps[0]);
+    AHouseClearancePile::FLoad& Metal = Pile->Loads.AddDefaulted_GetRef();
+    Metal.WasteType = EWasteType::Metal;
+    Metal.TotalKg = 200.f;
+    Metal.SellValuePerKg = 0.6f;
+    Metal.Props = {Pile->AllProps[1], Pile->AllProps[2]};
+
+    Pile->LoadInto(C, 1.f);
+    EXPECT_EQ(Pile->State, EClearancePileState::Loading);
+    EXPECT_NEAR(Pile->Loads[0].LoadedKg + Pile->Loads[1].LoadedKg, 400.f / 60.f, 0.01f);
+    EXPECT_NEAR(C->GetCargoWeightForType(EWasteType::MixedWaste), 400.f / 60.f, 0.01f);
+    EXPECT_FLOAT_EQ(C->GetCargoWeightForType(EWasteType::Metal), 0.f);
+
+    // The last prop of the metal load goes exactly when 0.05 kg or less is left.
+    Pile->Loads[1].LoadedKg = 200.f - 0.2f;
+    Pile->Loads[1].HiddenProps = 1;
+    Pile->LoadInto(C, 0.03f);
+    EXPECT_EQ(Pile->Loads[1].HiddenProps, 1);
+    EXPECT_TRUE(Pile->AllProps[1]->IsVisible());
+    Pile->LoadInto(C, 0.0151f);
+    EXPECT_EQ(Pile->Loads[1].HiddenProps, 2);
+    EXPECT_FALSE(Pile->AllProps[1]->IsVisible());
+    EXPECT_FLOAT_EQ(Pile->Loads[1].LoadedKg, 200.f);
+
+    // A truck that takes neither the type nor mixed waste loads nothing and names what is needed.
+    C->CanCollectWasteTypeDelegate.BindLambda([](EWasteType Type) { return Type == EWasteType::Glass; });
+    const float Before = Pile->Loads[0].LoadedKg;
+    Pile->LoadInto(C, 1.f);
+    EXPECT_EQ(Pile->State, EClearancePileState::WrongVehicle);
+    EXPECT_FLOAT_EQ(Pile->Loads[0].LoadedKg, Before);
+    EXPECT_EQ(Pile->MissingTypesText, StaticEnum<EWasteType>()->GetDisplayNameTextByValue(0).ToString());
+    Events->UpdateEvent();
+    EXPECT_EQ(Events->GetActiveEvent().Objective,
+              FString::Printf("Needs a truck that takes %s - loaded", *Pile->MissingTypesText));
+    EXPECT_LT(Events->GetActiveEvent().Done, 100);
+    C->CanCollectWasteTypeDelegate.Unbind();
+    C->GetWasteTypeCapacityDelegate.Unbind();
+}
+
+TEST_F(RandomEventTownTest, RandomDrawsFollowTheWeightsAndNeverRepeatAType)
+{
+    const URandomEventSettings* Settings = GetDefault<URandomEventSettings>();
+    TMap<uint8, int32> Counts;
+    int32 Repeats = 0, Total = 0;
+    int32 Previous = -1;
+    for (int32 i = 0; i < 400; ++i)
+    {
+        Events->CooldownEndTimes.Empty();
+        Events->LastType = i % 2 == 0 ? -1 : Previous;
+        Events->TryStartRandomEvent();
+        ASSERT_TRUE(Events->HasActiveEvent());
+        const ERandomEventType Type = Events->GetActiveEvent().Type;
+        if (i % 2 == 1 && int32(Type) == Previous)
+            ++Repeats;
+        if (i % 2 == 0)
+        {
+            Counts.FindOrAdd(uint8(Type)) += 1;
+            ++Total;
+        }
+        Previous = int32(Type);
+        Events->CancelEvent();
+    }
+    EXPECT_EQ(Repeats, 0);
+    EXPECT_EQ(Counts.FindRef(uint8(ERandomEventType::StormDamage)), 0);
+    float WeightSum = 0.f;
+    for (const FRandomEventProfile& Profile : Settings->Events)
+        WeightSum += Profile.Weight;
+    for (const FRandomEventProfile& Profile : Settings->Events)
+        EXPECT_NEAR(float(Counts.FindRef(uint8(Profile.Type))) / Total, Profile.Weight / WeightSum, 0.08f)
+            << *StaticEnum<ERandomEventType>()->GetNameStringByValue(int64(Profile.Type));
+
+    // Every type on cooldown: nothing starts and the next attempt is 30 s on.
+    for (const FRandomEventProfile& Profile : Settings->Events)
+        Events->CooldownEndTimes.Add(uint8(Profile.Type), World->GetTimeSeconds() + 600.0);
+    Events->TryStartRandomEvent();
+    EXPECT_FALSE(Events->HasActiveEvent());
+    EXPECT_NEAR(Events->NextEventTime, World->GetTimeSeconds() + 30.0, 0.01);
+}
+
+TEST_F(RandomEventTownTest, TheMayorsBinsAndTimedOutJobs)
+{
+    USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    UPlayerProgressionSubsystem* Progression = Play.GameInstance()->GetSubsystem<UPlayerProgressionSubsystem>();
+    ASSERT_TRUE(Economy && Progression);
+
+    // The Mayor's visit: two to four bins near the place, each at least half full, done when emptied.
+    ASSERT_TRUE(Events->StartEvent(ERandomEventType::MayorVisit));
+    const TArray<TWeakObjectPtr<AWasteBin>> Targets = Events->GetTargetBins();
+    ASSERT_GE(Targets.Num(), 2);
+    ASSERT_LE(Targets.Num(), 4);
+    EXPECT_EQ(Events->GetActiveEvent().Required, Targets.Num());
+    for (const TWeakObjectPtr<AWasteBin>& Bin : Targets)
+        EXPECT_GE(Bin->GetFillFraction(), 0.5f - 1e-4f);
+    const float Funds = Economy->GetFunds();
+    Targets[0]->SetFillFraction(0.f);
+    Events->UpdateEvent();
+    EXPECT_EQ(Events->GetActiveEvent().Done, 1);
+    for (const TWeakObjectPtr<AWasteBin>& Bin : Targets)
+        Bin->SetFillFraction(0.f);
+    Events->UpdateEvent();
+    EXPECT_FALSE(Events->HasActiveEvent());
+    EXPECT_NEAR(Economy->GetFunds(), Funds + 400.f, 0.01f);
+
+    // A fly-tip left too long costs reputation; the place's own never falls below -100.
+    ASSERT_TRUE(Events->StartEvent(ERandomEventType::FlyTip));
+    AWasteBin* Place = Events->GetPlaceBin();
+    ASSERT_NE(Place, nullptr);
+    const float Reputation = Progression->GetReputation();
+    // (The place's reputation recovers with the hours, so it is set just before the time runs out.)
+    Play.StepSeconds(599.0);
+    ASSERT_TRUE(Events->HasActiveEvent());
+    Place->LocalReputation = -95.f;
+    Play.StepSeconds(1.5);
+    EXPECT_FALSE(Events->HasActiveEvent());
+    EXPECT_NEAR(Place->LocalReputation, -100.f, 0.1f);
+    EXPECT_LT(Progression->GetReputation(), Reputation);
+
+    // An optional sofa left out changes nothing.
+    ASSERT_TRUE(Events->StartEvent(ERandomEventType::BulkySofa));
+    Place = Events->GetPlaceBin();
+    const float FundsBefore = Economy->GetFunds(), ReputationBefore = Progression->GetReputation();
+    Play.StepSeconds(719.0);
+    ASSERT_TRUE(Events->HasActiveEvent());
+    Place->LocalReputation = -20.f;
+    Play.StepSeconds(1.5);
+    EXPECT_FALSE(Events->HasActiveEvent());
+    EXPECT_NEAR(Place->LocalReputation, -20.f, 0.1f);
+    EXPECT_FLOAT_EQ(Economy->GetFunds(), FundsBefore);
+    EXPECT_FLOAT_EQ(Progression->GetReputation(), ReputationBefore);
+}
+
+TEST_F(RandomEventTownTest, StormDamageFollowsAStorm)
+{
+    UWeatherSubsystem* Weather = UWeatherSubsystem::Get(World);
+    ASSERT_NE(Weather, nullptr);
+    Weather->SetWeather(EWeatherType::Storm, false);
+    Play.StepSeconds(1.0);
+    EXPECT_FALSE(Events->HasActiveEvent());
+    Weather->SetWeather(EWeatherType::Clear, false);
+    Play.StepSeconds(0.5);
+    ASSERT_TRUE(Events->HasActiveEvent());
+    EXPECT_EQ(Events->GetActiveEvent().Type, ERandomEventType::StormDamage);
+    EXPECT_GE(Events->GetActiveEvent().Required, 1);
+    EXPECT_EQ(Events->GetActiveEvent().Title, FString(TEXT("STORM DAMAGE")));
 }
 
 // The real game: placements audited, a sofa and a house clearance started from the console, and the timers

@@ -23,8 +23,7 @@ AJobAreaMarker* AJobAreaMarker::SpawnForActor(const UObject* WorldContext, AActo
     Actor->GetActorBounds(false, Origin, Extent);
     FActorSpawnParameters Params;
     Params.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
-    const FVector Ground(Origin.X, Origin.Y, Origin.Z - Extent.Z);
-    AJobAreaMarker* Marker = World->SpawnActor<AJobAreaMarker>(Ground, FRotator(0.0, 0.0, 0.0), Params);
+    AJobAreaMarker* Marker = World->SpawnActor<AJobAreaMarker>(Origin, FRotator(0.0, 0.0, 0.0), Params);
     if (!Marker || !Marker->Highlight)
         return Marker;
     Marker->Highlight->SetBoxExtent(FVector(Extent.X + Padding, Extent.Y + Padding, Extent.Z + Padding));
