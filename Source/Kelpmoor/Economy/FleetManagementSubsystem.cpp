@@ -1176,7 +1176,7 @@ bool UFleetManagementSubsystem::PurchaseVehicle(EVehicleType Type, FString& OutR
     Economy->AddCreditsWithCategory(-Price, ECompanyTransactionCategory::VehiclePurchase,
                                     FString::Printf(TEXT("Bought %s"), *Record.VehicleName));
     UGameAudioSubsystem::PlayMoneySpent(this);
-    AddExpense(EExpenseType::VehiclePurchase, Price, Record.VehicleId,
+    RecordExpense(EExpenseType::VehiclePurchase, Price, Record.VehicleId,
                FString::Printf(TEXT("Purchased %s"), *Record.VehicleName));
     Vehicles.Add(Record);
     SaveFleet();
@@ -1220,7 +1220,7 @@ bool UFleetManagementSubsystem::PurchaseTrailer(ETrailerType Type, FString& OutR
     Economy->AddCreditsWithCategory(-Trailer.PurchasePrice, ECompanyTransactionCategory::VehiclePurchase,
                                     FString::Printf(TEXT("Bought %s"), *Name));
     UGameAudioSubsystem::PlayMoneySpent(this);
-    AddExpense(EExpenseType::VehiclePurchase, Trailer.PurchasePrice, FGuid(), FString::Printf(TEXT("Purchased %s"), *Name));
+    RecordExpense(EExpenseType::VehiclePurchase, Trailer.PurchasePrice, FGuid(), FString::Printf(TEXT("Purchased %s"), *Name));
     Trailers.Add(Trailer);
     SaveFleet();
     NotifyFleetChanged();
@@ -1268,7 +1268,7 @@ bool UFleetManagementSubsystem::SellVehicle(const FGuid& VehicleId, FString& Out
     const FString Description = FString::Printf(TEXT("Sold %s"), *Record.VehicleName);
     Economy->AddCreditsWithCategory(Refund, ECompanyTransactionCategory::VehicleSale, Description);
     UGameAudioSubsystem::PlayMoneyEarned(this);
-    AddRevenue(ERevenueType::Other, Refund, Description);
+    RecordRevenueNoVehicle(ERevenueType::Other, Refund, Description);
     Vehicles.RemoveAt(Index);
     for (FFleetTrailerData& Trailer : Trailers)
         if (Trailer.AttachedVehicleId == VehicleId)
@@ -1300,7 +1300,7 @@ bool UFleetManagementSubsystem::SellTrailer(ETrailerType Type, FString& OutReaso
         FString::Printf(TEXT("Sold %s"), *UTruckYardSettings::GetTrailerTypeDisplayName(Type).ToString());
     Economy->AddCreditsWithCategory(Refund, ECompanyTransactionCategory::VehicleSale, Description);
     UGameAudioSubsystem::PlayMoneyEarned(this);
-    AddRevenue(ERevenueType::Other, Refund, Description);
+    RecordRevenueNoVehicle(ERevenueType::Other, Refund, Description);
     Trailers.RemoveAt(Index);
     SaveFleet();
     NotifyFleetChanged();
@@ -1366,7 +1366,7 @@ bool UFleetManagementSubsystem::ExpandTruckYard(FString& OutReason)
         Economy->AddCreditsWithCategory(-Definition->ExpansionCost, ECompanyTransactionCategory::Facility,
                                         TEXT("Truck Yard expansion"));
         UGameAudioSubsystem::PlayMoneySpent(this);
-        AddExpense(EExpenseType::Facility, Definition->ExpansionCost, FGuid(), TEXT("Truck Yard expansion"));
+        RecordExpense(EExpenseType::Facility, Definition->ExpansionCost, FGuid(), TEXT("Truck Yard expansion"));
         CurrentYardTier = Next;
         SaveFleet();
         NotifyFleetChanged();
@@ -1515,26 +1515,6 @@ bool UFleetManagementSubsystem::EndVehicleLoan(AController* PlayerController, FS
     NotifyFleetChanged();
     OutReason.Empty();
     return true;
-}
-
-// ---- The fleet's books ----
-
-void UFleetManagementSubsystem::AddExpense(EExpenseType Type, float Amount, const FGuid& VehicleId,
-                                           const FString& Description)
-{
-    FCompanyExpense& Expense = ExpenseHistory.AddDefaulted_GetRef();
-    Expense.Type = Type;
-    Expense.Amount = Amount;
-    Expense.VehicleId = VehicleId;
-    Expense.DayNumber = CurrentDayNumber;
-    Expense.Description = Description;
-    LifetimeExpenses += Amount;
-}
-
-void UFleetManagementSubsystem::AddRevenue(ERevenueType Type, float Amount, const FString& Description)
-{
-    FCompanyRevenue::AddToHistory(RevenueHistory, Type, Amount, CurrentDayNumber, Description);
-    LifetimeRevenue += Amount;
 }
 
 // ---- The fleet's accounts -------------------------------------------------------------------------------

@@ -124,10 +124,15 @@ public:
                           FString& OutReason);
     bool EndVehicleLoan(AController* PlayerController, FString& OutReason);
 
-    // ---- The fleet's books ----
-    void AddExpense(EExpenseType Type, float Amount, const FGuid& VehicleId, const FString& Description);
-    // Added to the latest entry of that type on the same day, else appended.
-    void AddRevenue(ERevenueType Type, float Amount, const FString& Description);
+    // Older names of the bookings below: the same entries, through the same merging.
+    void AddExpense(EExpenseType Type, float Amount, const FGuid& VehicleId, const FString& Description)
+    {
+        RecordExpense(Type, Amount, VehicleId, Description);
+    }
+    void AddRevenue(ERevenueType Type, float Amount, const FString& Description)
+    {
+        RecordRevenueNoVehicle(Type, Amount, Description);
+    }
 
     // ---- The fleet's accounts: bookings by day, the daily report, service, recharging and helper wear ----
     // Bookings never move money: the caller charges or pays through the funds and books here as well.

@@ -110,8 +110,8 @@ float USorvoEconomySubsystem::ProcessWasteSiteDeposit(float GrossRevenue,
     if (UFleetManagementSubsystem* Fleet =
             GetGameInstance() ? GetGameInstance()->GetSubsystem<UFleetManagementSubsystem>() : nullptr)
     {
-        Fleet->AddRevenue(ERevenueType::WasteCollection, GrossRevenue, WeighingResult.SiteName);
-        Fleet->AddExpense(EExpenseType::SiteFee, FeeApplied, FGuid(), WeighingResult.SiteName);
+        Fleet->RecordRevenue(ERevenueType::WasteCollection, GrossRevenue, WeighingResult.SiteName);
+        Fleet->RecordExpense(EExpenseType::SiteFee, FeeApplied, FGuid(), WeighingResult.SiteName);
     }
     MarkFundsDirty();
     OnFundsChanged.Broadcast(FundsGBP, Net);
@@ -138,7 +138,7 @@ void USorvoEconomySubsystem::RecordFuelPurchase(float Litres, float Cost)
     if (UFleetManagementSubsystem* Fleet =
             GetGameInstance() ? GetGameInstance()->GetSubsystem<UFleetManagementSubsystem>() : nullptr)
     {
-        Fleet->AddExpense(EExpenseType::Fuel, Cost, Fleet->ActiveVehicleId, TEXT("Fuel purchase"));
+        Fleet->RecordExpense(EExpenseType::Fuel, Cost, Fleet->ActiveVehicleId, TEXT("Fuel purchase"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Engine/Framework/World.h"
 #include "Engine/Framework/WorldDelegates.h"
 #include "Kelpmoor/Audio/GameAudioSubsystem.h"
+#include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
@@ -15,6 +16,7 @@
 #include "Kelpmoor/Jobs/CardSettings.h"
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Types/GameRandom.h"
+#include "Kelpmoor/Vehicle/VehicleDamageSubsystem.h"
 
 #include <iterator>
 
@@ -692,10 +694,24 @@ void UCardSubsystem::ApplyInstantEffect(const FCardDefinition& Definition)
         }
         break;
     }
-    case ECardEffectType::InstantContainerHaul:
     case ECardEffectType::InstantRepairAllVehicles:
-        // The logistics pick-ups and the fleet repair answer through their own services; without one,
-        // playing the card changes nothing.
+    {
+        // Every vehicle of the fleet, repaired whole and free.
+        UFleetManagementSubsystem* Fleet = Instance->GetSubsystem<UFleetManagementSubsystem>();
+        UVehicleDamageSubsystem* Repairs = Instance->GetSubsystem<UVehicleDamageSubsystem>();
+        if (Fleet && Repairs)
+        {
+            for (const FFleetVehicleData& Vehicle : Fleet->GetAllVehicles())
+            {
+                FString Message;
+                Repairs->RepairVehicle(Vehicle.VehicleId, EVehicleRepairScope::All, Message, true);
+            }
+        }
+        break;
+    }
+    case ECardEffectType::InstantContainerHaul:
+        // The logistics pick-ups answer through their own service; without one, playing the card changes
+        // nothing.
         UE_LOG(LogKelpmoor, Log, TEXT("Card %s played: no service in this build takes its effect."),
                *Definition.CardId.ToString());
         break;

@@ -412,7 +412,7 @@ void UFactoryContractSubsystem::CompleteContract(int32 ActiveIndex)
         {
             if (Credits > 0.f)
             {
-                Fleet->AddRevenue(ERevenueType::ContractReward, Credits, Contract.ContractName);
+                Fleet->RecordRevenue(ERevenueType::ContractReward, Credits, Contract.ContractName);
             }
         }
         if (UCompanyRecordsSubsystem* Records = Instance ? Instance->GetSubsystem<UCompanyRecordsSubsystem>() : nullptr)

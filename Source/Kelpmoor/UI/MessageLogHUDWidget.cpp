@@ -21,6 +21,7 @@
 #include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/Production/ProductionSubsystem.h"
+#include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Types/ContractRecords.h"
 #include "Kelpmoor/Types/FleetRecords.h"
 #include "Kelpmoor/UI/UIHelpers.h"
@@ -99,6 +100,8 @@ void UMessageLogHUDWidget::NativeOnInitialized()
             Wallet->OnLidsChanged.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleLidsChanged);
         if (UGoldenBinSubsystem* GoldenBins = Instance->GetSubsystem<UGoldenBinSubsystem>())
             GoldenBins->OnGoldenBinMessage.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
+        if (URegionSubsystem* Regions = Instance->GetSubsystem<URegionSubsystem>())
+            Regions->OnRegionMessage.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleRegionMessage);
         if (UProductionSubsystem* Production = Instance->GetSubsystem<UProductionSubsystem>())
             Production->OnProductionMessage.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
         if (URivalSubsystem* Rivals = Instance->GetSubsystem<URivalSubsystem>())
@@ -134,6 +137,8 @@ void UMessageLogHUDWidget::NativeDestruct()
             Wallet->OnLidsChanged.RemoveDynamic(this, &UMessageLogHUDWidget::HandleLidsChanged);
         if (UGoldenBinSubsystem* GoldenBins = Instance->GetSubsystem<UGoldenBinSubsystem>())
             GoldenBins->OnGoldenBinMessage.RemoveDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
+        if (URegionSubsystem* Regions = Instance->GetSubsystem<URegionSubsystem>())
+            Regions->OnRegionMessage.RemoveDynamic(this, &UMessageLogHUDWidget::HandleRegionMessage);
         if (UProductionSubsystem* Production = Instance->GetSubsystem<UProductionSubsystem>())
             Production->OnProductionMessage.RemoveDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
         if (URivalSubsystem* Rivals = Instance->GetSubsystem<URivalSubsystem>())
@@ -261,6 +266,12 @@ void UMessageLogHUDWidget::HandleContractEarlyBonusApplied(const FFactoryContrac
 {
     PushMessage(FString::Printf(TEXT("Early completion bonus: +%.0f%%"), (RewardMultiplier - 1.f) * 100.f),
                 FLinearColor(1.f, 0.85f, 0.2f, 1.f));
+}
+
+void UMessageLogHUDWidget::HandleRegionMessage(const FString& Message, bool bIsWarning)
+{
+    // Region news in white, warnings in amber.
+    PushMessage(Message, bIsWarning ? FLinearColor(1.f, 0.72f, 0.2f, 1.f) : FLinearColor(1.f, 1.f, 1.f, 1.f));
 }
 
 void UMessageLogHUDWidget::HandleHaulageMessage(const FString& Message, const FLinearColor& Color)

@@ -129,13 +129,13 @@ TEST_F(EconomyServicesTest, DailyReportSumsOnlyTheClosingDay)
 {
     UFleetManagementSubsystem* Fleet = Get<UFleetManagementSubsystem>();
     Fleet->CurrentDayNumber = 3;
-    Fleet->AddExpense(EExpenseType::Fuel, 40.f, FGuid(), TEXT("Fuel"));
-    Fleet->AddRevenue(ERevenueType::WasteCollection, 100.f, TEXT("Bins"));
-    Fleet->AddRevenue(ERevenueType::WasteCollection, 20.f, TEXT("Bins"));
+    Fleet->RecordExpense(EExpenseType::Fuel, 40.f, FGuid(), TEXT("Fuel"));
+    Fleet->RecordRevenueNoVehicle(ERevenueType::WasteCollection, 100.f, TEXT("Bins"));
+    Fleet->RecordRevenueNoVehicle(ERevenueType::WasteCollection, 20.f, TEXT("Bins"));
     int32 Reported = 0;
     Fleet->OnDailyReport.AddLambda([&](const FDailyFinancialReport& Report) { Reported = Report.DayNumber; });
     Fleet->AdvanceFleetDay(4);
-    Fleet->AddRevenue(ERevenueType::WasteCollection, 999.f, TEXT("Bins"));
+    Fleet->RecordRevenueNoVehicle(ERevenueType::WasteCollection, 999.f, TEXT("Bins"));
 
     EXPECT_EQ(Reported, 3);
     EXPECT_EQ(Fleet->CurrentDayNumber, 4);

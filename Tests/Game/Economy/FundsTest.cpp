@@ -105,7 +105,9 @@ TEST_F(FundsTest, ASiteCostAboveTheGrossIsChargedAndBookedOnlyAsFarAsTheGross)
     Result.TotalSiteCost = 30.f;
     EXPECT_FLOAT_EQ(Economy->ProcessWasteSiteDeposit(80.f, Result), 50.f);
     EXPECT_FLOAT_EQ(Economy->GetFunds(), 550.f);
-    EXPECT_FLOAT_EQ(Fleet->ExpenseHistory.Last().Amount, 30.f);
+    // The same day's site fees share one entry.
+    ASSERT_EQ(Fleet->ExpenseHistory.Num(), 1);
+    EXPECT_FLOAT_EQ(Fleet->ExpenseHistory.Last().Amount, 80.f + 30.f);
 }
 
 TEST_F(FundsTest, PoolModeAsksTheHandlerAndLeavesTheSoloPurseAlone)

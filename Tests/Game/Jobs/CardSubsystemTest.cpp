@@ -355,3 +355,32 @@ TEST(CareerSettings, ConfigurationReplacesThePoolTheTemplatesAndTheMilestones)
     EXPECT_EQ(Milestones->Milestones.Num(), 25);
 }
 } // namespace
+
+#include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+
+namespace {
+TEST_F(CardSubsystemTest, FleetMaintenanceRepairsEveryVehicleForNothing)
+{
+    UFleetManagementSubsystem* Fleet = Play->GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
+    USorvoEconomySubsystem* Economy = Play->GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    ASSERT_TRUE(Fleet && Economy);
+    for (int32 Index = 0; Index < 2; ++Index)
+    {
+        FFleetVehicleData& Vehicle = Fleet->Vehicles.AddDefaulted_GetRef();
+        Vehicle.VehicleId = FGuid::NewGuid();
+        Vehicle.VehicleType = EVehicleType::StarterCollectionTruck;
+        Vehicle.Status = EVehicleStatus::Stored;
+        Vehicle.Damage.Minor = 0.5f;
+        Vehicle.Damage.Major = 0.3f;
+    }
+    const float Funds = Economy->GetFunds();
+    ASSERT_TRUE(Play1(TEXT("FleetMaintenance")));
+    for (const FFleetVehicleData& Vehicle : Fleet->Vehicles)
+    {
+        EXPECT_FLOAT_EQ(Vehicle.Damage.Minor, 0.f);
+        EXPECT_FLOAT_EQ(Vehicle.Damage.Major, 0.f);
+    }
+    EXPECT_FLOAT_EQ(Economy->GetFunds(), Funds);
+}
+} // namespace

@@ -15,6 +15,7 @@
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/Production/ProductionSubsystem.h"
 #include "Kelpmoor/Types/ContractRecords.h"
+#include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Kelpmoor/UI/UIHelpers.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
@@ -197,6 +198,14 @@ TEST_F(MessageLogHUDWidgetTest, PremiumEarningsShowTheReasonFromTheirTag)
     Wallet->Data->LidsBalance += 2;
     Wallet->AddLedgerEntry(2, TEXT("Earn:GoldenBin"), FString());
     EXPECT_EQ(LastText(), FString(TEXT("+2 ")) + Currency + TEXT(" -- golden bin"));
+}
+
+TEST_F(MessageLogHUDWidgetTest, RegionMessagesReachTheLog)
+{
+    URegionSubsystem* Regions = Play.GameInstance()->GetSubsystem<URegionSubsystem>();
+    ASSERT_NE(Regions, nullptr);
+    Regions->OnRegionMessage.Broadcast(TEXT("Port Area unlocked!"), false);
+    EXPECT_EQ(LastText(), FString(TEXT("Port Area unlocked!")));
 }
 
 TEST_F(MessageLogHUDWidgetTest, ContractEventsAreWorded)
