@@ -552,7 +552,7 @@ void FPhysicsScene::RemovePrimitive(UPrimitiveComponent* Component, bool bSendEn
         // Drop the body; anything welded to it gets its own again below.
         TArray<UPrimitiveComponent*> Parts;
         for (FBodyPart& Part : Body->Parts)
-            if (Part.Component != Component) Parts.Add(Part.Component);
+            if (Part.Component && Part.Component != Component) Parts.Add(Part.Component);
         for (UPhysicsConstraintComponent* Con : Impl->Constraints)
             if (Con->Handle && (Con->Handle->BodyA == Body->Rigid.get() || Con->Handle->BodyB == Body->Rigid.get()))
             {
@@ -562,7 +562,8 @@ void FPhysicsScene::RemovePrimitive(UPrimitiveComponent* Component, bool bSendEn
         Impl->Dynamics->removeRigidBody(Body->Rigid.get());
         Impl->DynamicBodies.Remove(Body);
         ++Impl->DynamicBodiesRemoved;
-        for (FBodyPart& Part : Body->Parts) Part.Component->Body = nullptr;
+        for (FBodyPart& Part : Body->Parts)
+            if (Part.Component) Part.Component->Body = nullptr;
         delete Body;
         Component->Scene = nullptr;
         Impl->Primitives.Remove(Component);
@@ -574,7 +575,15 @@ void FPhysicsScene::RemovePrimitive(UPrimitiveComponent* Component, bool bSendEn
     Component->Scene = nullptr;
     Component->Body = nullptr;
     Impl->Primitives.Remove(Component);
-    if (WeldRoot && !(World && World->IsTearingDown())) RebuildPrimitive(WeldRoot);
+    if (WeldRoot && World && World->IsTearingDown())
+    {
+        // No rebuild in a teardown: the root's body keeps its shapes but forgets this part, which may be
+        // freed before the root is.
+        for (FBodyPart& Part : Body->Parts)
+            if (Part.Component == Component) Part.Component = nullptr;
+    }
+    else if (WeldRoot)
+        RebuildPrimitive(WeldRoot);
 }
 
 namespace
