@@ -320,7 +320,8 @@ void UWinterServiceComponent::UpdateRefill(float DeltaTime)
     const float Amount = FMath::Min(DeltaTime * Settings->SaltRefillKgPerSecond, Capacity - SaltKg);
     const float Cost = Amount / 1000.f * Settings->SaltPricePerTonne;
     USorvoEconomySubsystem* Economy = USorvoEconomySubsystem::Get(this);
-    if (Economy && Cost > 0.f && Cost > Economy->GetFunds())
+    // The salt not yet charged counts too, so the refill never takes the company below nothing.
+    if (Economy && Cost > 0.f && Cost + PendingSaltCost > Economy->GetFunds())
     {
         if (bRefilling) ShowServiceMessage(TEXT("Not enough money to buy more salt."), true);
         bRefilling = false;
