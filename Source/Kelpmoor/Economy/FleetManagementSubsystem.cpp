@@ -768,6 +768,21 @@ bool UFleetManagementSubsystem::EndLoanBeforeSwitch(AController* PlayerControlle
     return !bLoanActive || EndVehicleLoan(PlayerController, OutReason);
 }
 
+bool UFleetManagementSubsystem::EndLoanForSwitch(const FGuid& TargetVehicleId, AController* PlayerController,
+                                                 FString& OutReason, bool& bOutSwitched)
+{
+    bOutSwitched = false;
+    if (!bLoanActive) return true;
+    if (!EndVehicleLoan(PlayerController, OutReason)) return false;
+    if (TargetVehicleId == ActiveVehicleId)
+    {
+        // The vehicle that came back from the loan is the one asked for.
+        OutReason.Empty();
+        bOutSwitched = true;
+    }
+    return true;
+}
+
 bool UFleetManagementSubsystem::ActivateVehicle(const FGuid& TargetVehicleId, AController* PlayerController,
                                                 const FTransform& RetrievalTransform, bool bReturnCurrentToYard,
                                                 FString& OutReason)
@@ -779,13 +794,9 @@ bool UFleetManagementSubsystem::ActivateVehicle(const FGuid& TargetVehicleId, AC
     }
     if (bLoanActive)
     {
-        if (!EndVehicleLoan(PlayerController, OutReason))
-            return false;
-        if (TargetVehicleId == ActiveVehicleId)
-        {
-            OutReason.Empty();
-            return true;
-        }
+        bool bSwitched = false;
+        if (!EndLoanForSwitch(TargetVehicleId, PlayerController, OutReason, bSwitched)) return false;
+        if (bSwitched) return true;
         // The vehicle just brought back stays out on the map.
         bReturnCurrentToYard = false;
     }
@@ -885,16 +896,9 @@ bool UFleetManagementSubsystem::DriveActiveVehicle(const FGuid& TargetVehicleId,
         OutReason = FleetNoControllerReason;
         return false;
     }
-    if (bLoanActive)
-    {
-        if (!EndVehicleLoan(PlayerController, OutReason))
-            return false;
-        if (TargetVehicleId == ActiveVehicleId)
-        {
-            OutReason.Empty();
-            return true;
-        }
-    }
+    bool bSwitched = false;
+    if (!EndLoanForSwitch(TargetVehicleId, PlayerController, OutReason, bSwitched)) return false;
+    if (bSwitched) return true;
     if (TargetVehicleId == ActiveVehicleId)
     {
         OutReason = TEXT("You're already driving that vehicle.");
