@@ -15,6 +15,7 @@
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Jobs/AIHelperSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
+#include "Kelpmoor/Regions/FastTravelSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
@@ -255,10 +256,12 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                            "forgotten by the save. Regions are left as they are unless 'Lock' is given, which also "
                            "closes the pile's region again (saved, like Region.Lock). ")),
         WorldOnly(TEXT("FastTravel.Audit"), TEXT("Logs every fast-travel destination in this region with its arrival "
-                                                 "petrol station and road landing, and draws the landings for 30 s.")),
+                                                 "petrol station and road landing, and draws the landings for 30 s."),
+                  &UFastTravelSubsystem::ConsoleAudit),
         WorldAndWords(TEXT("FastTravel.To"),
                       TEXT("FastTravel.To <part of a name>: fast travels to the first destination in this region whose "
-                           "name contains it (any cargo discarded, normal fee).")),
+                           "name contains it (any cargo discarded, normal fee)."),
+                      &UFastTravelSubsystem::ConsoleTravelTo),
         // Contracts, perk cards and AI helpers
         WorldAndWords(TEXT("AIHelper.Assign"),
                       TEXT("AIHelper.Assign <slot>: assigns the first eligible parked truck.")),
