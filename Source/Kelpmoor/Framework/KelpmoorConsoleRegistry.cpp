@@ -17,6 +17,7 @@
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Regions/FastTravelSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
+#include "Kelpmoor/Sites/ContaminationSubsystem.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/World/AutumnLeavesSubsystem.h"
@@ -190,7 +191,8 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldOnly(TEXT("Rail.Call"), TEXT("Call the next Ruvozez train in now (when none is at the terminal).")),
         WorldOnly(TEXT("Rail.Depart"), TEXT("Send every standing Ruvozez train away now.")),
         WorldOnly(TEXT("Rail.Status"), TEXT("Rail freight terminals: train state, stock and timetable.")),
-        WorldAndWords(TEXT("Contamination.SetDose"), TEXT("Contamination.SetDose <0-100>: sets the radiation dose.")),
+        WorldAndWords(TEXT("Contamination.SetDose"), TEXT("Contamination.SetDose <0-100>: sets the radiation dose."),
+                      &UContaminationSubsystem::ConsoleSetDose),
         // Regions, restoration, streaming and fast travel
         WorldAndWords(TEXT("Boundary.Log"),
                       TEXT("Log the backdrop tiles, perimeter and road blockers of the region boundary system.")),
