@@ -15,7 +15,9 @@
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Jobs/AIHelperSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
+#include "Kelpmoor/Regions/FastTravelSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
+#include "Kelpmoor/Sites/ContaminationSubsystem.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/World/AutumnLeavesSubsystem.h"
@@ -189,7 +191,8 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldOnly(TEXT("Rail.Call"), TEXT("Call the next Ruvozez train in now (when none is at the terminal).")),
         WorldOnly(TEXT("Rail.Depart"), TEXT("Send every standing Ruvozez train away now.")),
         WorldOnly(TEXT("Rail.Status"), TEXT("Rail freight terminals: train state, stock and timetable.")),
-        WorldAndWords(TEXT("Contamination.SetDose"), TEXT("Contamination.SetDose <0-100>: sets the radiation dose.")),
+        WorldAndWords(TEXT("Contamination.SetDose"), TEXT("Contamination.SetDose <0-100>: sets the radiation dose."),
+                      &UContaminationSubsystem::ConsoleSetDose),
         // Regions, restoration, streaming and fast travel
         WorldAndWords(TEXT("Boundary.Log"),
                       TEXT("Log the backdrop tiles, perimeter and road blockers of the region boundary system.")),
@@ -255,10 +258,12 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                            "forgotten by the save. Regions are left as they are unless 'Lock' is given, which also "
                            "closes the pile's region again (saved, like Region.Lock). ")),
         WorldOnly(TEXT("FastTravel.Audit"), TEXT("Logs every fast-travel destination in this region with its arrival "
-                                                 "petrol station and road landing, and draws the landings for 30 s.")),
+                                                 "petrol station and road landing, and draws the landings for 30 s."),
+                  &UFastTravelSubsystem::ConsoleAudit),
         WorldAndWords(TEXT("FastTravel.To"),
                       TEXT("FastTravel.To <part of a name>: fast travels to the first destination in this region whose "
-                           "name contains it (any cargo discarded, normal fee).")),
+                           "name contains it (any cargo discarded, normal fee)."),
+                      &UFastTravelSubsystem::ConsoleTravelTo),
         // Contracts, perk cards and AI helpers
         WorldAndWords(TEXT("AIHelper.Assign"),
                       TEXT("AIHelper.Assign <slot>: assigns the first eligible parked truck.")),
