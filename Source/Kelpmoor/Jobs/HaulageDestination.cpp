@@ -1,6 +1,9 @@
 #include "Kelpmoor/Jobs/HaulageDestination.h"
 
+#include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/SceneComponent.h"
+#include "Kelpmoor/Jobs/ContainerHaulageSettings.h"
+#include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
 
 KP_BEGIN_CLASS(AHaulageDestination)
 KP_PROPERTY(DestinationName, Editable)
@@ -25,4 +28,82 @@ AHaulageDestination::AHaulageDestination()
 {
     SetRootComponent(CreateDefaultSubobject<USceneComponent>(FName(TEXT("Root"))));
     DestinationName = NSLOCTEXT("ContainerHaulage", "DefaultDestinationName", "Haulage Destination");
+}
+
+void AHaulageDestination::BeginPlay()
+{
+    Super::BeginPlay();
+    UGameInstance* Instance = GetGameInstance();
+    if (UContainerHaulageSubsystem* Haulage = Instance ? Instance->GetSubsystem<UContainerHaulageSubsystem>() : nullptr)
+        Haulage->RegisterHaulageDestination(this);
+}
+
+void AHaulageDestination::EndPlay(EEndPlayReason::Type EndPlayReason)
+{
+    UGameInstance* Instance = GetGameInstance();
+    if (UContainerHaulageSubsystem* Haulage = Instance ? Instance->GetSubsystem<UContainerHaulageSubsystem>() : nullptr)
+        Haulage->UnregisterHaulageDestination(this);
+    Super::EndPlay(EndPlayReason);
+}
+
+bool AHaulageDestination::AcceptsSupply(FName /*SupplyId*/) const
+{
+    return false;
+}
+
+bool AHaulageDestination::IsSupplyDestination() const
+{
+    return false;
+}
+
+void AHaulageDestination::ReceiveSupply(FName /*SupplyId*/)
+{
+}
+
+FHaulDestinationProfile AHaulageDestination::GetEffectiveProfile() const
+{
+    const UContainerHaulageSettings* Settings = GetDefault<UContainerHaulageSettings>();
+    const FHaulDestinationProfile* Found = Settings ? Settings->FindDestinationProfile(DestinationType) : nullptr;
+    FHaulDestinationProfile Profile = Found ? *Found : FHaulDestinationProfile();
+    Profile.Type = DestinationType;
+    if (!AcceptedWasteTypesOverride.IsEmpty())
+        Profile.AcceptedWasteTypes = AcceptedWasteTypesOverride;
+    Profile.PayoutMultiplier *= PayoutMultiplierScale;
+    if (MinPlayerLevelOverride >= 0)
+        Profile.MinPlayerLevel = MinPlayerLevelOverride;
+    if (MinCityReputationOverride >= 0.f)
+        Profile.MinCityReputation = MinCityReputationOverride;
+    if (MinBusinessReputationOverride >= 0.f)
+        Profile.MinBusinessReputation = MinBusinessReputationOverride;
+    if (RequiresOwnedHaulageOverride >= 0)
+        Profile.bRequiresOwnedHaulageTruck = RequiresOwnedHaulageOverride > 0;
+    if (MinHaulageTierOverride >= 0)
+        Profile.MinHaulageTier = MinHaulageTierOverride;
+    return Profile;
+}
+
+bool AHaulageDestination::AcceptsWasteType(EWasteType Type) const
+{
+    return GetEffectiveProfile().AcceptedWasteTypes.Contains(Type);
+}
+
+FName AHaulageDestination::GetBusinessId() const
+{
+    if (!BusinessId.IsNone())
+        return BusinessId;
+    return FName(*(FString(TEXT("Business.")) + DestinationName.ToString().Replace(TEXT(" "), TEXT(""))));
+}
+
+FName AHaulageDestination::GetCityId() const
+{
+    if (!CityId.IsNone())
+        return CityId;
+    const UContainerHaulageSettings* Settings = GetDefault<UContainerHaulageSettings>();
+    return Settings ? Settings->DefaultCityId : FName(TEXT("City.Main"));
+}
+
+FText AHaulageDestination::GetCityName() const
+{
+    const UContainerHaulageSettings* Settings = GetDefault<UContainerHaulageSettings>();
+    return Settings ? Settings->DefaultCityName : NSLOCTEXT("ContainerHaulage", "DefaultCity", "Sorvo City");
 }

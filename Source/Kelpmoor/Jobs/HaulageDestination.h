@@ -6,6 +6,11 @@
 #include "Kelpmoor/Types/HaulageRecords.h"
 #include "Kelpmoor/Types/WasteType.h"
 
+class AHaulageDestination;
+
+// A waste container was delivered here (the destination, the container's kilograms).
+DECLARE_MULTICAST_DELEGATE_TwoParams(FOnHaulContainerDelivered, AHaulageDestination*, float);
+
 class AHaulageDestination : public AActor
 {
     KP_CLASS(AHaulageDestination, AActor)
@@ -38,4 +43,27 @@ public:
     bool bAcceptsDirectTruckUnloading = false;
     float DirectUnloadFeePerTon = 0.f;
     float DirectUnloadCapacityKg = 1000000000.f;
+
+    // Broadcast by the container haulage when a waste container is delivered here.
+    FOnHaulContainerDelivered OnContainerDelivered;
+
+    // Registers with the container haulage, and leaves it at the end of play.
+    void BeginPlay() override;
+    void EndPlay(EEndPlayReason::Type EndPlayReason) override;
+
+    // Supplies: whether it needs or buys that supply now; whether it takes supply jobs rather than waste
+    // containers; a supply container with that resource was delivered.
+    virtual bool AcceptsSupply(FName SupplyId) const;
+    virtual bool IsSupplyDestination() const;
+    virtual void ReceiveSupply(FName SupplyId);
+
+    // The profile of its type with this destination's overrides applied.
+    FHaulDestinationProfile GetEffectiveProfile() const;
+    bool AcceptsWasteType(EWasteType Type) const;
+    // BusinessId, or "Business." and the name without spaces.
+    FName GetBusinessId() const;
+    // CityId, or the settings' default city.
+    FName GetCityId() const;
+    FText GetCityName() const;
+    FText GetDestinationName() const { return DestinationName; }
 };

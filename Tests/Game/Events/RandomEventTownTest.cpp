@@ -412,7 +412,8 @@ TEST_F(RandomEventTownTest, TheMayorsBinsAndTimedOutJobs)
     ASSERT_TRUE(Events->HasActiveEvent());
     Place->LocalReputation = -20.f;
     Play.StepSeconds(1.5);
-    EXPECT_FALSE(Events->HasActiveEvent());
+    // (Another event may begin the moment the sofa's time is up: the schedule follows the shared random draws.)
+    EXPECT_TRUE(!Events->HasActiveEvent() || Events->GetActiveEvent().Type != ERandomEventType::BulkySofa);
     EXPECT_NEAR(Place->LocalReputation, -20.f, 0.1f);
     EXPECT_FLOAT_EQ(Economy->GetFunds(), FundsBefore);
     EXPECT_FLOAT_EQ(Progression->GetReputation(), ReputationBefore);
