@@ -33,6 +33,7 @@
 #include "Kelpmoor/Events/RandomEventSubsystem.h"
 #include "Kelpmoor/Vehicle/VehicleEngineAudioComponent.h"
 #include "Kelpmoor/Vehicle/VehicleWearComponent.h"
+#include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
 
 namespace {
 template <typename T> T* GameInstanceSubsystemOf(UWorld* World)
@@ -184,9 +185,10 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
             TEXT("Runs the periodic bin reset now: moved/knocked-over bins go back to their spots (fill unchanged)."),
             &UWasteAreaSubsystem::ConsoleResetBins),
         // Vehicle tools and interaction points
-        WordsOnly(
+        WorldAndWords(
             TEXT("Weighbridge.ForceOutcome"),
-            TEXT("Weighbridge.ForceOutcome Free|Overcharge|Failure|Normal: the next weigh-in gets this outcome.")),
+            TEXT("Weighbridge.ForceOutcome Free|Overcharge|Failure|Normal: the next weigh-in gets this outcome."),
+            &UWeighbridgeInteractionComponent::ConsoleForceOutcome),
         // Waste sites
         WorldOnly(TEXT("Rail.Call"), TEXT("Call the next Ruvozez train in now (when none is at the terminal).")),
         WorldOnly(TEXT("Rail.Depart"), TEXT("Send every standing Ruvozez train away now.")),
