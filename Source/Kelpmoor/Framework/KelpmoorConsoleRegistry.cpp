@@ -18,6 +18,7 @@
 #include "Kelpmoor/Regions/FastTravelSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Sites/ContaminationSubsystem.h"
+#include "Kelpmoor/Sites/RailFreightTerminal.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/World/AutumnLeavesSubsystem.h"
@@ -190,9 +191,12 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
             TEXT("Weighbridge.ForceOutcome Free|Overcharge|Failure|Normal: the next weigh-in gets this outcome."),
             &UWeighbridgeInteractionComponent::ConsoleForceOutcome),
         // Waste sites
-        WorldOnly(TEXT("Rail.Call"), TEXT("Call the next Ruvozez train in now (when none is at the terminal).")),
-        WorldOnly(TEXT("Rail.Depart"), TEXT("Send every standing Ruvozez train away now.")),
-        WorldOnly(TEXT("Rail.Status"), TEXT("Rail freight terminals: train state, stock and timetable.")),
+        WorldOnly(TEXT("Rail.Call"), TEXT("Call the next Ruvozez train in now (when none is at the terminal)."),
+                  &ARailFreightTerminal::ConsoleCall),
+        WorldOnly(TEXT("Rail.Depart"), TEXT("Send every standing Ruvozez train away now."),
+                  &ARailFreightTerminal::ConsoleDepart),
+        WorldOnly(TEXT("Rail.Status"), TEXT("Rail freight terminals: train state, stock and timetable."),
+                  &ARailFreightTerminal::ConsoleStatus),
         WorldAndWords(TEXT("Contamination.SetDose"), TEXT("Contamination.SetDose <0-100>: sets the radiation dose."),
                       &UContaminationSubsystem::ConsoleSetDose),
         // Regions, restoration, streaming and fast travel

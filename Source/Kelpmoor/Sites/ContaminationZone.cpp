@@ -2,6 +2,7 @@
 
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/World.h"
+#include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Sites/ContaminationSubsystem.h"
@@ -19,6 +20,8 @@ AContaminationZone::AContaminationZone()
     MarkerMesh = CreateDefaultSubobject<UStaticMeshComponent>(FName(TEXT("MarkerMesh")));
     SetRootComponent(MarkerMesh);
     MarkerMesh->SetCollisionProfileName(FName(TEXT("NoCollision")));
+    MarkerMesh->SetStaticMesh(TSoftObjectPtr<UStaticMesh>(
+        FSoftObjectPath(TEXT("/Game/Environment/Research/HotZone/SM_HotZone_Marker.SM_HotZone_Marker"))).LoadSynchronous());
 }
 
 void AContaminationZone::BeginPlay()
