@@ -50,19 +50,6 @@ void ConsoleContractsOpen(const TArray<FString>& Words, UWorld* World)
     USorvoUISubsystem::ToggleContractsScreen(World);
 }
 
-// The slot is the first word read as a whole number, slot 1 without one.
-void ConsoleAIHelperGo(const TArray<FString>& Words, UWorld* World)
-{
-    if (UAIHelperSubsystem* Helpers = GameInstanceSubsystemOf<UAIHelperSubsystem>(World))
-        Helpers->SendHelperOut(Words.Num() > 0 ? FCString::Atoi(*Words[0]) : 1);
-}
-
-// Testing aid that, for now, only finds the AI helper service.
-void ConsoleAIHelperReset(const TArray<FString>& Words, UWorld* World)
-{
-    (void)GameInstanceSubsystemOf<UAIHelperSubsystem>(World);
-}
-
 void ConsoleAudioVolumes(UWorld* World)
 {
     USorvoAudioMixSubsystem::RefreshVolumeMix(World);
@@ -272,19 +259,25 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                       &UFastTravelSubsystem::ConsoleTravelTo),
         // Contracts, perk cards and AI helpers
         WorldAndWords(TEXT("AIHelper.Assign"),
-                      TEXT("AIHelper.Assign <slot>: assigns the first eligible parked truck.")),
-        WorldAndWords(TEXT("AIHelper.Dump"), TEXT("Lists every AI helper slot and its state.")),
+                      TEXT("AIHelper.Assign <slot>: assigns the first eligible parked truck."),
+                      &UAIHelperSubsystem::ConsoleAssign),
+        WorldAndWords(TEXT("AIHelper.Dump"), TEXT("Lists every AI helper slot and its state."),
+                      &UAIHelperSubsystem::ConsoleDump),
         WorldAndWords(TEXT("AIHelper.Go"), TEXT("AIHelper.Go <slot>: sends the helper out (or resumes it)."),
-                      &ConsoleAIHelperGo),
-        WorldAndWords(TEXT("AIHelper.Hire"), TEXT("Hires the next AI helper slot (normal price).")),
+                      &UAIHelperSubsystem::ConsoleGo),
+        WorldAndWords(TEXT("AIHelper.Hire"), TEXT("Hires the next AI helper slot (normal price)."),
+                      &UAIHelperSubsystem::ConsoleHire),
         WorldAndWords(TEXT("AIHelper.Only"),
-                      TEXT("AIHelper.Only <slot> <EWasteType name>|all: set the collection preference.")),
+                      TEXT("AIHelper.Only <slot> <EWasteType name>|all: set the collection preference."),
+                      &UAIHelperSubsystem::ConsoleOnly),
         WorldAndWords(TEXT("AIHelper.Option"),
-                      TEXT("AIHelper.Option <slot> unload|return: choose what a stopped helper does.")),
+                      TEXT("AIHelper.Option <slot> unload|return: choose what a stopped helper does."),
+                      &UAIHelperSubsystem::ConsoleOption),
         WorldAndWords(TEXT("AIHelper.Reset"),
                       TEXT("Removes every AI helper slot (no refund) and clears them from the save. Testing aid."),
-                      &ConsoleAIHelperReset),
-        WorldAndWords(TEXT("AIHelper.Stop"), TEXT("AIHelper.Stop <slot>: stops the helper (then choose an option).")),
+                      &UAIHelperSubsystem::ConsoleReset),
+        WorldAndWords(TEXT("AIHelper.Stop"), TEXT("AIHelper.Stop <slot>: stops the helper (then choose an option)."),
+                      &UAIHelperSubsystem::ConsoleStop),
         // Milestones, random events, lucky finds
         WorldAndWords(TEXT("Events.AuditPlacement"),
                       TEXT("Events.AuditPlacement [Seconds=60]: tries the roadside spot search (EventPlacement) for a "
