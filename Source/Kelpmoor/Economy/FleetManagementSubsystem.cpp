@@ -1182,6 +1182,7 @@ bool UFleetManagementSubsystem::PurchaseVehicle(EVehicleType Type, FString& OutR
     SaveFleet();
     NotifyFleetChanged();
     UMilestoneSubsystem::NotifyMilestone(this, EMilestone::FirstNewVehicle);
+    UMilestoneSubsystem::NotifyVehiclePurchased(this, Record.VehicleType);
     OutReason.Empty();
     return true;
 }
