@@ -1186,6 +1186,7 @@ bool UFleetManagementSubsystem::PurchaseVehicle(EVehicleType Type, FString& OutR
     SaveFleet();
     NotifyFleetChanged();
     UMilestoneSubsystem::NotifyMilestone(this, EMilestone::FirstNewVehicle);
+    UMilestoneSubsystem::NotifyVehiclePurchased(this, Record.VehicleType);
     OutReason.Empty();
     return true;
 }
