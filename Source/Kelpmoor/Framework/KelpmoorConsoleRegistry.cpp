@@ -17,6 +17,7 @@
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Regions/FastTravelSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
+#include "Kelpmoor/Regions/WastePile.h"
 #include "Kelpmoor/Sites/ContaminationSubsystem.h"
 #include "Kelpmoor/Sites/RailFreightTerminal.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
@@ -240,16 +241,21 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldAndWords(TEXT("WastePile.Clear"),
                       TEXT("WastePile.Clear <Pile ...|All>: finishes the named waste piles at once, through the same "
                            "path as sweeping them (saved as cleared, region opened by the first, Road Cleared / Clear "
-                           "the Way). For testing the border without driving.")),
+                           "the Way). For testing the border without driving."),
+                      &AWastePile::ConsoleClear),
         WorldOnly(TEXT("WastePile.List"),
                   TEXT("WastePile.List: every waste pile, cleared or not, per border (with its region's state) and per "
-                       "region for the piles inside one, plus the waste pile milestones.")),
+                       "region for the piles inside one, plus the waste pile milestones."),
+                  &AWastePile::ConsoleList),
         WorldAndWords(TEXT("WastePile.Restore"),
                       TEXT("WastePile.Restore [Pile ...] [Lock] [Milestones]: puts waste piles back, full and "
                            "blocking, to test the Road Sweeper on them again -- every pile, or just the named ones "
                            "(actor name, label or save id; WastePile.List shows them). Each restored pile is also "
                            "forgotten by the save. Regions are left as they are unless 'Lock' is given, which also "
-                           "closes the pile's region again (saved, like Region.Lock). ")),
+                           "closes the pile's region again (saved, like Region.Lock). 'Milestones' also forgets the "
+                           "waste pile milestones (Road Cleared, Clear the Way, Making a Difference, Open for Business, "
+                           "No Stone Unturned), so they can be earned again."),
+                      &AWastePile::ConsoleRestore),
         WorldOnly(TEXT("FastTravel.Audit"), TEXT("Logs every fast-travel destination in this region with its arrival "
                                                  "petrol station and road landing, and draws the landings for 30 s."),
                   &UFastTravelSubsystem::ConsoleAudit),
