@@ -1079,10 +1079,6 @@ void URegionSubsystem::SetCurrentRegionFromWorld(UObject* WorldContext)
             CurrentRegionId = Region.RegionId;
             SaveRegionState();
         }
-        // The level's own region is loaded: helpers and the streaming place everything else from it.
-        if (URegionStreamingSubsystem* Streaming = World->GetSubsystem<URegionStreamingSubsystem>())
-            if (!Streaming->bCurrentRegionSet)
-                Streaming->SetCurrentRegion(Region.RegionId);
         AnnounceRegionGoal();
         OnRegionsChanged.Broadcast();
         return;
