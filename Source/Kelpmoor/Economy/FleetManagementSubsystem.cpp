@@ -18,6 +18,7 @@
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
+#include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 #include "Engine/Framework/ActorIterator.h"
@@ -1051,6 +1052,15 @@ bool UFleetManagementSubsystem::SetVehicleTrailerAttached(const FGuid& VehicleId
     {
         OutReason = TEXT("Can't reach the truck you're driving.");
         return false;
+    }
+    if (bDriven)
+    {
+        const UContainerHaulageComponent* Haulage = DrivenPawn->GetHaulageComponent();
+        if (Haulage && Haulage->IsHitched())
+        {
+            OutReason = TEXT("Deliver the container you're hauling first.");
+            return false;
+        }
     }
     const FGuid TrailerId = Changed->TrailerId;
     Changed->AttachedVehicleId = bAttach ? VehicleId : FGuid();
