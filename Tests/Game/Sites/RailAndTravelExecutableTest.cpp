@@ -1,0 +1,85 @@
+// The real game: the Port Area's rail terminal answers the rail console, and in the town every fast-travel place
+// has a landing and a trip to the Truck Yard moves the van, charges the fee and passes the time.
+#include <gtest/gtest.h>
+
+#include "Engine/Core/FileManager.h"
+#include "Engine/Core/Paths.h"
+#include "Engine/Core/String.h"
+
+#include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
+#include "Kelpmoor/Types/CompanyRecords.h"
+#include "Kelpmoor/Types/WorldSaveRecords.h"
+#include "Support/PlayTest.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+// Runs the game with the lines typed on its standard input a second or more apart.
+// A career with £1,000 that has seen the intro, so that no screen holds a trip back.
+FString RunWithTypedCommands(const FString& Level, const TArray<FString>& Lines, const FString& Saved)
+{
+    IFileManager::Get().DeleteDirectory(*Saved, false, true);
+    IFileManager::Get().MakeDirectory(*FPaths::Combine(Saved, TEXT("SaveGames")), true);
+    setenv("KP_SAVED_DIR", *Saved, 1);
+    {
+        FPlayTest Play;
+        if (USorvoSaveSubsystem* Save = Play.GameInstance()->GetSubsystem<USorvoSaveSubsystem>()) {
+            Save->SaveIntroFlag(true);
+            Save->SaveFunds(1000.f);
+            Save->SaveClock(1, 8.f);
+        }
+    }
+    FString Typed = TEXT("sleep 2");
+    for (const FString& Line : Lines)
+        Typed += Line.StartsWith(TEXT("sleep ")) ? FString::Printf(TEXT("; %s"), *Line)
+                                                 : FString::Printf(TEXT("; echo '%s'; sleep 1"), *Line);
+    const FString Command = FString::Printf(TEXT("(%s; echo quit) | KP_SAVED_DIR=%s timeout 120 %s %s -headless -RealTime 2>&1"),
+                                            *Typed, *Saved, KP_GAME_EXECUTABLE, *Level);
+    FILE* Pipe = popen(*Command, "r");
+    FString Output;
+    if (!Pipe) return Output;
+    char Buffer[4096];
+    while (fgets(Buffer, sizeof(Buffer), Pipe)) Output += Buffer;
+    pclose(Pipe);
+    return Output;
+}
+
+TEST(RailAndTravelExecutable, PortAreaTrainStandsThenDeparts)
+{
+    const FString Output = RunWithTypedCommands(TEXT("/Game/Levels/Regions/L_PortArea"),
+                                                {TEXT("Rail.Status"), TEXT("Rail.Depart"), TEXT("sleep 2"), TEXT("Rail.Status")},
+                                                TEXT("build/TestSaved/RailExecutable"));
+    EXPECT_TRUE(Output.Contains(TEXT("Rail: Vivara Raverari train Standing, hall 0 kg, booked 0, loaded 0, departures 0"))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT("Rail: Vivara Raverari train Departing, hall 0 kg, booked 0, loaded 0, departures 1"))) << *Output;
+}
+
+TEST(RailAndTravelExecutable, TownPlacesHaveLandingsAndATripToTheTruckYardIsPaidAndTakesTime)
+{
+    const FString Output = RunWithTypedCommands(
+        TEXT("L_World"), {TEXT("FastTravel.Audit"), TEXT("FastTravel.To Lower Tipping"), TEXT("FastTravel.To Truck Yard")},
+        TEXT("build/TestSaved/TravelExecutable"));
+    EXPECT_TRUE(Output.Contains(TEXT("FastTravel.Audit: 16 of 16 destinations have a clear landing (green boxes, 30 s)."))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT("Fast travelled to Lower Tipping Scrapyard ("))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT("Fast travelled to Truck Yard ("))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT(", 10 min)"))) << *Output;
+
+    // The fees are booked and the clock moved on by the two trips (20 game minutes) beside the few seconds played.
+    FPlayTest Play;
+    USorvoSaveSubsystem* Save = Play.GameInstance()->GetSubsystem<USorvoSaveSubsystem>();
+    ASSERT_NE(Save, nullptr);
+    FCompanyRecordsSaveData Records;
+    ASSERT_TRUE(Save->LoadRecords(Records));
+    const FCompanyTransaction* Fee = Records.Transactions.FindByPredicate([](const FCompanyTransaction& T) {
+        return T.Category == ECompanyTransactionCategory::FastTravel && T.Description == TEXT("Fast travel to Truck Yard");
+    });
+    ASSERT_NE(Fee, nullptr);
+    EXPECT_LT(Fee->Amount, -25.f);
+    float Funds = 0.f;
+    ASSERT_TRUE(Save->LoadFunds(Funds));
+    EXPECT_LT(Funds, 1000.f - 50.f);
+    FSavedClock Clock;
+    ASSERT_TRUE(Save->LoadClock(Clock));
+    EXPECT_GT(Clock.TimeOfDay, 8.f + 20.f / 60.f);
+}
+} // namespace
