@@ -2,6 +2,7 @@
 // logistics card, and the loads go into the default destination as far as it has room.
 #include <gtest/gtest.h>
 
+#include "Engine/Framework/ActorIterator.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/Sites/LogisticsDispatchSubsystem.h"
 #include "Kelpmoor/Sites/LogisticsVehicleBase.h"
@@ -149,5 +150,33 @@ TEST_F(LogisticsDispatchTest, InstantCardEmptiesEveryQueuedDropOffAndPays)
     Dispatch->InstantlyResolveAllPending();
     EXPECT_NEAR(C->CurrentStoredWeight, 500.f, 0.01f);
     EXPECT_TRUE(Dispatch->IsPending(C));
+}
+} // namespace
+
+namespace
+{
+// The town as the player starts it: its two haulers wait for the waste centre's containers, bound for the
+// General Waste Transfer Station.
+TEST(LogisticsTown, TheTownSetsUpItsHaulersDropOffsAndDestination)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.Step(2);
+    ULogisticsDispatchSubsystem* Dispatch = Play.GameInstance()->GetSubsystem<ULogisticsDispatchSubsystem>();
+    ASSERT_EQ(Dispatch->Vehicles.Num(), 2);
+    AWasteDropOffPointBase* Destination = Dispatch->DefaultDestination.Get();
+    ASSERT_NE(Destination, nullptr);
+    EXPECT_EQ(Destination->DropOffName, TEXT("General Waste Transfer Station"));
+
+    AWasteDropOffPointBase* Bay = nullptr;
+    for (TActorIterator<AWasteDropOffPointBase> It(Play.World()); It; ++It)
+        if (It->DropOffName.EndsWith(TEXT(" - General Waste"))) Bay = *It;
+    ASSERT_NE(Bay, nullptr);
+    Bay->ReceiveDelivery(EWasteType::MixedWaste, Bay->MaximumCapacity, 0.f);
+    Play.Step(1);
+    const ALogisticsVehicleBase* Hauler = Dispatch->Vehicles[0].Get();
+    ASSERT_NE(Hauler, nullptr);
+    EXPECT_EQ(Hauler->SourceDropOff, Bay);
 }
 } // namespace

@@ -2,6 +2,7 @@
 // has a landing and a trip to the Truck Yard moves the van, charges the fee and passes the time.
 #include <gtest/gtest.h>
 
+#include "Engine/Core/FileHelper.h"
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/String.h"
@@ -15,21 +16,26 @@
 #include <cstdlib>
 
 namespace {
-// Runs the game with the lines typed on its standard input a second or more apart.
-// A career with £1,000 that has seen the intro, so that no screen holds a trip back.
-FString RunWithTypedCommands(const FString& Level, const TArray<FString>& Lines, const FString& Saved)
+// A career with £1,000 that has seen the intro, in its own Saved folder.
+void PrepareTravelCareer(const FString& Saved)
 {
     IFileManager::Get().DeleteDirectory(*Saved, false, true);
     IFileManager::Get().MakeDirectory(*FPaths::Combine(Saved, TEXT("SaveGames")), true);
     setenv("KP_SAVED_DIR", *Saved, 1);
+    FPlayTest Play;
+    if (USorvoSaveSubsystem* Save = Play.GameInstance()->GetSubsystem<USorvoSaveSubsystem>())
     {
-        FPlayTest Play;
-        if (USorvoSaveSubsystem* Save = Play.GameInstance()->GetSubsystem<USorvoSaveSubsystem>()) {
-            Save->SaveIntroFlag(true);
-            Save->SaveFunds(1000.f);
-            Save->SaveClock(1, 8.f);
-        }
+        Save->SaveIntroFlag(true);
+        Save->SaveFunds(1000.f);
+        Save->SaveClock(1, 8.f);
     }
+}
+
+// Runs the game with the lines typed on its standard input a second or more apart.
+// The career above, so that no screen holds a trip back.
+FString RunWithTypedCommands(const FString& Level, const TArray<FString>& Lines, const FString& Saved)
+{
+    PrepareTravelCareer(Saved);
     FString Typed = TEXT("sleep 2");
     for (const FString& Line : Lines)
         Typed += Line.StartsWith(TEXT("sleep ")) ? FString::Printf(TEXT("; %s"), *Line)
@@ -81,5 +87,27 @@ TEST(RailAndTravelExecutable, TownPlacesHaveLandingsAndATripToTheTruckYardIsPaid
     FSavedClock Clock;
     ASSERT_TRUE(Save->LoadClock(Clock));
     EXPECT_GT(Clock.TimeOfDay, 8.f + 20.f / 60.f);
+}
+
+TEST(RailAndTravelExecutable, F8OpensTheScreenAndAChosenPlaceIsTravelledToOnceItCloses)
+{
+    const FString Saved = TEXT("build/TestSaved/TravelScreenExecutable");
+    PrepareTravelCareer(Saved);
+    const FString Script = FPaths::Combine(Saved, TEXT("travel.txt"));
+    // Once the van has settled on its wheels: F8, then a click on a place of the list.
+    FFileHelper::SaveStringToFile(TEXT("300 F8\n310 find \"FAST TRAVEL\"\n320 click \"General Waste Transfer Station\"\n"
+                                       "330 find \"FAST TRAVEL\"\n"),
+                                  *Script);
+    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s L_World -headless -Frames=400 -InputScript=%s < /dev/null 2>&1"),
+                                            *Saved, KP_GAME_EXECUTABLE, *Script);
+    FILE* Pipe = popen(*Command, "r");
+    ASSERT_NE(Pipe, nullptr);
+    FString Output;
+    char Buffer[4096];
+    while (fgets(Buffer, sizeof(Buffer), Pipe)) Output += Buffer;
+    EXPECT_EQ(pclose(Pipe), 0);
+    EXPECT_TRUE(Output.Contains(TEXT("\"FAST TRAVEL\" at "))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT("Fast travelled to General Waste Transfer Station ("))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT("\"FAST TRAVEL\" is not on screen"))) << "the screen closed for the trip: " << *Output;
 }
 } // namespace
