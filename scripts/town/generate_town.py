@@ -464,18 +464,28 @@ def company_places(m, pieces):
     m.add("MechanicWorkshop_ChurchLane", "MechanicWorkshop", ws["Location"] + (0,), ws["Yaw"], props={"GarageName": ws["Name"]})
 
 
+GATE_ARM_CM = 1100
+GATE_TRIGGER_EXTENT = {"X": 550, "Y": 300, "Z": 200}
+
+
 def waste_centre(m, pieces, gate, name, facilities=None, plain_dropoffs=True):
     """Gate and weighbridge on the road, the drop-offs behind; the entrance faces the road at gate[1] - 2500."""
     gx, gy = gate
     prefix = "WasteCentre_%s" % m.prefix
-    m.add(prefix + "_Gate", "WasteCenterGate", (gx + 2500, gy, 0), 90, props={"GateName": name})
+    m.add(prefix + "_Gate", "WasteCenterGate", (gx + 2500, gy, 0), 90, props={"GateName": name, "bShowEndRest": False})
     # the deck lies along the way in, the barriers across it
     m.add(prefix + "_Checkpoint", "WeighbridgeCheckpoint", (gx, gy - 800, 0), 0,
           props={"CheckpointName": "%s Weighbridge" % name}, refs={"ControlledGate": prefix + "_Entry"})
-    m.add(prefix + "_Entry", "AccessGate", (gx + 1500, gy - 800, 0), 90,
-          props={"GateName": "%s Entrance" % name}, refs={"AssociatedWeighbridge": prefix + "_Checkpoint"})
-    m.add(prefix + "_Exit", "AccessGate", (gx + 1500, gy + 800, 0), 270,
-          props={"GateName": "%s Exit" % name, "bIsExitGate": True})
+    for gate, lane_y, yaw, props, refs in (
+            ("_Entry", gy - 800, 90, {"GateName": "%s Entrance" % name}, {"AssociatedWeighbridge": prefix + "_Checkpoint"}),
+            ("_Exit", gy + 800, 270, {"GateName": "%s Exit" % name, "bIsExitGate": True}, None)):
+        # the hinge stands at the lane's kerb, the arm across the lane; the triggers lie before and after the
+        # barrier on the lane (6 m before it, 7 m past it)
+        side = -1 if yaw == 90 else 1
+        props = dict(props, ArmLengthCm=GATE_ARM_CM)
+        comps = {"EntryTrigger": {"Location": [GATE_ARM_CM / 2, 600, 150], "Properties": {"BoxExtent": GATE_TRIGGER_EXTENT}},
+                 "ExitTrigger": {"Location": [GATE_ARM_CM / 2, -700, 150], "Properties": {"BoxExtent": GATE_TRIGGER_EXTENT}}}
+        m.add(prefix + gate, "AccessGate", (gx + 1500, lane_y + side * GATE_ARM_CM / 2, 0), yaw, props=props, refs=refs, comps=comps)
     names = []
     if plain_dropoffs:
         bays = [("General Waste", ["MixedWaste"], (5500, -3500)), ("Mixed Recycling", ["Recycling", "Cardboard"], (5500, 3500)),

@@ -79,7 +79,7 @@ FVector FastTravelAnchor(const FFastTravelDestination& Destination)
 URegionStreamingSubsystem* FastTravelStreaming(UWorld* World)
 {
     URegionStreamingSubsystem* Streaming = World ? World->GetSubsystem<URegionStreamingSubsystem>() : nullptr;
-    return Streaming && Streaming->bActive ? Streaming : nullptr;
+    return Streaming && Streaming->IsStreamingActive() ? Streaming : nullptr;
 }
 
 FTransform FastTravelFacing(const FVector& Location, const FVector& Direction)
