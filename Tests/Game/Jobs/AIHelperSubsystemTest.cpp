@@ -575,8 +575,10 @@ TEST_F(AIHelperTest, ARoundCollectsUnloadsIsPaidAndParksWithTheFuelItLeftWith)
                                             *Slot->DriverName, Slot->RunEarnings,
                                             Slot->RunOperatingCost + Slot->RunFuelCost, Profit);
     EXPECT_TRUE(SaidLine(Parking)) << *Parking;
+    // What the helper collected is in the company's records (the bin may have filled again during the wait).
     const float Kg = Instance->GetSubsystem<UCompanyRecordsSubsystem>()->RecordsData.Collection[0].WeightKg;
-    EXPECT_NEAR(Kg, 60.f, 0.01f);
+    EXPECT_GE(Kg, 60.f - 0.01f);
+    EXPECT_NEAR(Kg, Centre->CurrentStoredWeight, 0.01f);
 }
 
 TEST_F(AIHelperTest, BinsArePartlyEmptiedAndItemsMustFitTheRoom)
