@@ -15,6 +15,7 @@
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Jobs/AIHelperSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
+#include "Kelpmoor/Regions/RegionBackdropSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Regions/WastePile.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
@@ -193,9 +194,11 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldAndWords(TEXT("Contamination.SetDose"), TEXT("Contamination.SetDose <0-100>: sets the radiation dose.")),
         // Regions, restoration, streaming and fast travel
         WorldAndWords(TEXT("Boundary.Log"),
-                      TEXT("Log the backdrop tiles, perimeter and road blockers of the region boundary system.")),
+                      TEXT("Log the backdrop tiles, perimeter and road blockers of the region boundary system."),
+                      &URegionBackdropSubsystem::ConsoleLog),
         WorldAndWords(TEXT("Boundary.Refresh"),
-                      TEXT("Rebuild the region backdrop and perimeter from the current settings and unlock state.")),
+                      TEXT("Rebuild the region backdrop and perimeter from the current settings and unlock state."),
+                      &URegionBackdropSubsystem::ConsoleRefresh),
         WorldAndWords(TEXT("Region.Cleanup"),
                       TEXT("Region.Cleanup <n>: counts n cleanup operations in the current region."),
                       &URegionSubsystem::ConsoleCleanup),
