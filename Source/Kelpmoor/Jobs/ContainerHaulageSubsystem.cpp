@@ -265,7 +265,7 @@ void UContainerHaulageSubsystem::LinkSupplyJobs()
         for (const TWeakObjectPtr<AHaulageDestination>& Entry : Destinations)
         {
             AHaulageDestination* Destination = Entry.Get();
-            if (Destination && Destination->AcceptsSupply(Job.SupplyResourceId))
+            if (Destination && Destination->AcceptsSupplyResource(Job.SupplyResourceId))
             {
                 Job.Destination = Destination;
                 Job.State = EHaulJobState::Assigned;
@@ -365,7 +365,7 @@ bool UContainerHaulageSubsystem::CanHitchContainer(AWasteDropOffPointBase* Bay, 
         OutReason = TEXT("No truck.");
         return false;
     }
-    if (Haulage->HauledJobId != 0)
+    if (Haulage->IsHitched())
     {
         OutReason = TEXT("Already hauling a container.");
         return false;
@@ -790,7 +790,7 @@ bool UContainerHaulageSubsystem::GetEligibility(const FContainerHaulJob& Job, co
                                : FString(TEXT("Only takes restoration supplies."));
         return false;
     }
-    if (bSupplyJob && !Destination->AcceptsSupply(Job.SupplyResourceId))
+    if (bSupplyJob && !Destination->AcceptsSupplyResource(Job.SupplyResourceId))
     {
         OutReason = FString::Printf(TEXT("%s doesn't need %s."), *DestinationName, *Job.ContainerName);
         return false;
