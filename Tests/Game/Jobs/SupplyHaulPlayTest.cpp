@@ -122,4 +122,45 @@ TEST(SupplyHaulPlayTest, TheIndustrialPumpsGoToTheWaterPumpingStationInTheUrbanD
     EXPECT_TRUE(Station->ScaffoldMesh->IsVisible());
     EXPECT_EQ(Station->NameLabel->Text.ToString(), TEXT("WATER PUMPING STATION\nOFFLINE - needs: Filtration Parts"));
 }
+
+// The real game: a career whose small hauler was left reversed up to the container in the haulage yard,
+// beside the station's apron; the script presses F to hitch and F again to deliver.
+TEST(SupplyHaulPlayTest, TheGameItselfHitchesAndDeliversTheIndustrialPumps)
+{
+    UseOwnSavedDir();
+    const FString Saved = FString(getenv("KP_SAVED_DIR"));
+    const TCHAR* const Yard = TEXT("/Game/Levels/Test/L_HaulageYard");
+    {
+        FPlayTest Play;
+        ASSERT_NE(Play.OpenLevel(Yard), nullptr);
+        Play.Step(2);
+        ASupplyContainer* Supply = FindPlaced<ASupplyContainer>(Play.World(), TEXT("Supply_UD_IndustrialPumps"));
+        AUtilityStation* Station = FindPlaced<AUtilityStation>(Play.World(), TEXT("Utility_UD_WaterMain"));
+        ASSERT_TRUE(Supply && Station);
+        ASorvoVanPawn* Truck = ReverseHaulerUpTo(Play, Supply);
+        ASSERT_NE(Truck, nullptr);
+        EXPECT_EQ(Truck->HaulageSphere->GetPromptText().ToString(), TEXT("F to hitch container to Water Pumping Station"));
+        ASSERT_TRUE(Station->IsWithinDeliveryRange(Truck->GetActorLocation())) << "the yard keeps the haul to one stand";
+    } // the world's teardown saves the career, the hauler where it stands
+
+    const FString Script = FPaths::Combine(Saved, TEXT("HitchAndDeliver.txt"));
+    ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("150 F down\n156 F up\n240 F down\n246 F up\n"), *Script));
+    const FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE, FString::Printf(TEXT("%s -headless -Frames=900 -InputScript=%s"), Yard, *Script),
+                                        Saved, false);
+    ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
+
+    // The next start: the pumps are booked, their container is gone for good and the station has its scaffold.
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(Yard), nullptr);
+    Play.Step(2);
+    EXPECT_TRUE(Play.GameInstance()->GetSubsystem<URegionSubsystem>()->IsRestorationResourceDelivered(FName(TEXT("UD.IndustrialPumps"))))
+        << *Run.Output;
+    ASupplyContainer* Supply = FindPlaced<ASupplyContainer>(Play.World(), TEXT("Supply_UD_IndustrialPumps"));
+    AUtilityStation* Station = FindPlaced<AUtilityStation>(Play.World(), TEXT("Utility_UD_WaterMain"));
+    ASSERT_TRUE(Supply && Station);
+    EXPECT_TRUE(Supply->IsSpent());
+    EXPECT_FALSE(Supply->ContainerMesh->IsVisible());
+    EXPECT_EQ(Play.GameInstance()->GetSubsystem<UContainerHaulageSubsystem>()->FindJobBySourceBay(Supply), nullptr);
+    EXPECT_TRUE(Station->ScaffoldMesh->IsVisible());
+}
 } // namespace
