@@ -34,6 +34,7 @@
 #include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Events/LaunchTrackerSubsystem.h"
 #include "Kelpmoor/Events/LuckyFindSubsystem.h"
+#include "Kelpmoor/Events/TirednessSubsystem.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
@@ -438,6 +439,10 @@ void ASorvoVanPawn::UnPossessed()
 void ASorvoVanPawn::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
+
+    if (IsPlayerControlled())
+        if (UTirednessSubsystem* Tiredness = UGameInstance::GetSubsystem<UTirednessSubsystem>(GetGameInstance()))
+            Tiredness->TickTiredness(DeltaSeconds, this);
 
     UpdateChaseCamera(DeltaSeconds);
 
