@@ -10,8 +10,10 @@
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Engine/UI/CommonTextBlock.h"
+#include "Engine/UI/TextBlock.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Economy/GarageWorkshopBase.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
 #include "Kelpmoor/Economy/ShowroomDisplayVehicle.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
@@ -25,6 +27,8 @@
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Kelpmoor/UI/Screens/CompanyRecordsWidget.h"
+#include "Kelpmoor/UI/Screens/MechanicWorkshopWidget.h"
+#include "Kelpmoor/UI/Screens/VehicleRepairWidget.h"
 #include "Kelpmoor/UI/Screens/TruckYardHubWidget.h"
 #include "Kelpmoor/UI/SorvoUIRootWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
@@ -34,6 +38,7 @@
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 #include "Kelpmoor/Vehicle/TruckYardInteractionComponent.h"
 #include "Kelpmoor/Vehicle/VehicleRefuelComponent.h"
+#include "Kelpmoor/Vehicle/WorkshopInteractionComponent.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
@@ -204,6 +209,30 @@ TEST_F(ServicePointsTest, TheTruckYardWaitsForAnOpenMenuAndEntersTheNearerOfTwoY
     auto* Hub = Cast<UTruckYardHubWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
     ASSERT_NE(Hub, nullptr);
     EXPECT_EQ(Hub->GetYard(), Near);
+}
+
+TEST_F(ServicePointsTest, TheWorkshopScreenIsTheGaragesAndLeadsOnToRepairs)
+{
+    AGarageWorkshopBase* Workshop = First<AGarageWorkshopBase>();
+    ASSERT_NE(Workshop, nullptr);
+    Park(Workshop->GetActorLocation());
+    ASSERT_TRUE(Van->WorkshopSphere->TryEnterWorkshop());
+    auto* Screen = Cast<UMechanicWorkshopWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
+    ASSERT_NE(Screen, nullptr);
+    EXPECT_EQ(Screen->GetWorkshop(), Workshop);
+    ASSERT_NE(Screen->TitleText, nullptr);
+    EXPECT_EQ(Screen->TitleText->GetText().ToString(), Workshop->GarageName);
+    bool bCondition = false;
+    for (const FString& Row : Screen->GetRowTexts()) bCondition |= Row.StartsWith(TEXT("Condition"));
+    EXPECT_TRUE(bCondition);
+    Screen->OpenRepairs();
+    auto* Repairs = Cast<UVehicleRepairWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
+    ASSERT_NE(Repairs, nullptr);
+    EXPECT_EQ(Repairs->GetWorkshop(), Workshop);
+    UI->PopScreen();
+    EXPECT_FALSE(Van->WorkshopSphere->IsPromptVisible()) << "still in the workshop's screen";
+    UI->PopScreen();
+    EXPECT_EQ(PromptOf(Van->WorkshopSphere), FString(TEXT("F to enter Workshop")));
 }
 
 // A display vehicle whose purchase always fails without saying why.
