@@ -3,6 +3,7 @@
 // two-press purchase, and the pump's fill, reach, EV lane and card counting.
 #include <gtest/gtest.h>
 
+#include "Engine/Audio/AudioComponent.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Input/Keys.h"
 #include "Engine/Input/ScriptedInput.h"
@@ -379,15 +380,24 @@ TEST_F(ServicePointsTest, ThePumpFillsAtItsRateWhileStoppedAndCountsARefuelOnlyW
     EXPECT_NEAR(Economy->GetFunds(), 1000.f - 15.3f, 0.05f);
     EXPECT_EQ(Cards->ActiveEffects.Last().RemainingUses, 1) << "one refuel counted";
 
-    // Driving off stops the fill; the held key does not restart it until let go and pressed again.
+    // Driving off stops the fill and its sound; the held key does not restart it until let go and pressed again.
     Tank->SetCurrentFuel(Tank->GetMaxFuel() * 0.5f);
     Play.Step(1);
     Pump->SetInteractHeld(true);
     Play.Step(1);
     EXPECT_TRUE(Pump->IsRefuelling());
+    UAudioComponent* Sound = Pump->ActiveRefuelAudio;
+    ASSERT_NE(Sound, nullptr);
+    EXPECT_TRUE(Sound->IsPlaying());
+    TArray<bool> Progress;
+    Pump->OnRefuelProgressChanged.AddLambda([&](bool bRefuelling, float) { Progress.Add(bRefuelling); });
     Pump->StoppedSpeedCmPerSec = -1.f; // rolling
     Play.Step(1);
     EXPECT_FALSE(Pump->IsRefuelling());
+    EXPECT_EQ(Progress, (TArray<bool>{false}));
+    EXPECT_EQ(Pump->ActiveRefuelAudio, nullptr);
+    Play.StepSeconds(0.2);
+    EXPECT_FALSE(Sound->IsPlaying()) << "faded out";
     EXPECT_FALSE(Cards->ActiveEffects.ContainsByPredicate([](const FActiveCardEffect& Effect) { return Effect.InstanceId == 9001; }))
         << "the second refuel used the card up";
     Pump->StoppedSpeedCmPerSec = 30.f;
