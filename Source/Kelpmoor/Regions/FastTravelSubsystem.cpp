@@ -31,6 +31,7 @@
 #include "Kelpmoor/Sites/WasteFacility.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
@@ -236,7 +237,7 @@ TArray<FFastTravelDestination> UFastTravelSubsystem::GatherDestinations()
         if (!It->bAcceptsDirectTruckUnloading) continue;
         FFastTravelDestination Destination =
             FastTravelStandardLanding(*It, It->DestinationName, LOCTEXT("KindHaulage", "Disposal site"));
-        Destination.FacePoint = It->GetActorLocation();
+        Destination.FacePoint = It->GetDeliveryPointLocation();
         List.Add(Destination);
     }
     // 6 to 10.
@@ -351,6 +352,12 @@ bool UFastTravelSubsystem::CanTravelTo(const FFastTravelDestination& Destination
     if (Van->IsTrailerAttached())
     {
         OutReason = LOCTEXT("Trailer", "Unhitch the trailer first - it can't come along.");
+        return false;
+    }
+    const UContainerHaulageComponent* Haulage = Van->GetHaulageComponent();
+    if (Haulage && Haulage->IsHitched())
+    {
+        OutReason = LOCTEXT("Container", "Deliver or drop the container first - it can't come along.");
         return false;
     }
     UGameInstance* Instance = GetWorld() ? GetWorld()->GetGameInstance() : nullptr;
