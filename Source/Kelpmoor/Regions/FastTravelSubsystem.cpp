@@ -83,13 +83,6 @@ URegionStreamingSubsystem* FastTravelStreaming(UWorld* World)
     return Streaming && Streaming->IsStreamingActive() ? Streaming : nullptr;
 }
 
-FTransform FastTravelFacing(const FVector& Location, const FVector& Direction)
-{
-    FVector Flat = Direction;
-    Flat.Z = 0.0;
-    const FRotator Rotation = Flat.SizeSquared() > 1e-8 ? Flat.Rotation() : FRotator(0, 0, 0);
-    return FTransform(Rotation, Location);
-}
 } // namespace
 
 UFastTravelSubsystem* UFastTravelSubsystem::Get(const UObject* WorldContext)

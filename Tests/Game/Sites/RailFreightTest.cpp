@@ -164,9 +164,13 @@ TEST_F(RailFreightTest, LeavesBackwardsWithABufferStopAndOnwardsWithout)
         ASSERT_TRUE(bGone);
         const float Length = Terminal->TrackSpline->GetSplineLength();
         if (bBuffer)
+        {
             EXPECT_LT(Last, -1900.f);
+        }
         else
+        {
             EXPECT_GT(Last - Train->GetTotalLength(), Length + 1900.f);
+        }
         EXPECT_EQ(Train->GetState(), ERailTrainState::Away);
         EXPECT_TRUE(Train->IsHidden());
     }
