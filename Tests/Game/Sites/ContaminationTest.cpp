@@ -96,6 +96,18 @@ TEST_F(ContaminationTest, HotspotRatesFallOffAndAddUp)
     }
 }
 
+TEST_F(ContaminationTest, AMarkerShowsOnceTheSensorGridIsOnline)
+{
+    AContaminationZone* Hidden = Play.Spawn<AContaminationZone>(FVector(50000, 0, 0));
+    Play.StepSeconds(1.0);
+    EXPECT_FALSE(Hidden->IsMarkerRevealed());
+    EXPECT_TRUE(Hidden->MarkerMesh->bHiddenInGame);
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Region.Restore RZ.SensorGrid"), Play.World());
+    Play.StepSeconds(0.6);
+    EXPECT_TRUE(Hidden->IsMarkerRevealed());
+    EXPECT_FALSE(Hidden->MarkerMesh->bHiddenInGame);
+}
+
 TEST_F(ContaminationTest, DoseCapsAt100AndTheLimitWarningReArmsBelow90)
 {
     Zone(FVector(0, 0, 60));
