@@ -120,10 +120,10 @@ TEST(HaulageRecords, DefaultsThatDifferFromZero)
     }
 
     const FContainerHaulJob Job;
-    EXPECT_FLOAT_EQ(Job.HitchPayoutMultiplier, 1.f);
-    EXPECT_EQ(Job.HitchTowedMassFactor, 0.f);
+    EXPECT_FLOAT_EQ(Job.TruckPayoutMultiplier, 1.f);
+    EXPECT_EQ(Job.TruckTowedMassFactor, 0.f);
     EXPECT_EQ(Job.State, EHaulJobState::AwaitingDestination);
-    ExpectNotReflected<FContainerHaulJob>({"HitchTowedMassFactor", "HitchPayoutMultiplier", "HitchHaulageTier"});
+    ExpectNotReflected<FContainerHaulJob>({"TruckTowedMassFactor", "TruckPayoutMultiplier", "TruckTier"});
 }
 
 TEST(HaulageRecords, RoundTripThroughTheArchive)

@@ -1079,10 +1079,6 @@ void URegionSubsystem::SetCurrentRegionFromWorld(UObject* WorldContext)
             CurrentRegionId = Region.RegionId;
             SaveRegionState();
         }
-        // The level's own region is loaded: helpers and the streaming place everything else from it.
-        if (URegionStreamingSubsystem* Streaming = World->GetSubsystem<URegionStreamingSubsystem>())
-            if (!Streaming->bCurrentRegionSet)
-                Streaming->SetCurrentRegion(Region.RegionId);
         AnnounceRegionGoal();
         OnRegionsChanged.Broadcast();
         return;
@@ -1357,7 +1353,7 @@ void URegionSubsystem::ConsoleStreamLoad(const TArray<FString>& Args, UWorld* Wo
     }
     if (URegionStreamingSubsystem* Streaming = World->GetSubsystem<URegionStreamingSubsystem>())
     {
-        FString Reason;
+        FText Reason;
         Streaming->RequestRegionLoad(FName(*Args[0]), Reason);
     }
 }

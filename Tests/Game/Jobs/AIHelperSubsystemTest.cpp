@@ -26,6 +26,7 @@
 #include "Kelpmoor/Jobs/AIHelperSettings.h"
 #include "Kelpmoor/Jobs/AIHelperSubsystem.h"
 #include "Kelpmoor/Jobs/AIHelperTruckProxy.h"
+#include "Kelpmoor/Regions/RegionSettings.h"
 #include "Kelpmoor/Regions/RegionStreamingSubsystem.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
@@ -91,14 +92,21 @@ protected:
         Classes.Add(EVehicleType::StarterCollectionTruck, AAIHelperTestPlainVan::StaticClass());
 
         Play.FixedDt = 0.25f;
-        Play.OpenBuiltLevel([this](UWorld& World) { Yard = World.SpawnActor<ATruckYardBase>(FVector(0, 0, 0), FRotator(0, 0, 0)); });
+        // The built level stands for the starter town's map, so the streaming takes it as that region.
+        for (FRegionDefinition& Region : GetMutableDefault<URegionSettings>()->Regions)
+            if (Region.RegionId == FName(TEXT("StarterTown")))
+            {
+                SavedStarterMap = Region.Map;
+                Region.Map = TSoftObjectPtr<UWorld>(FSoftObjectPath(TEXT("/Game/Levels/AIHelperTown_0.AIHelperTown_0")));
+            }
+        Play.OpenBuiltLevel([this](UWorld& World) { Yard = World.SpawnActor<ATruckYardBase>(FVector(0, 0, 0), FRotator(0, 0, 0)); },
+                            TEXT("AIHelperTown"));
         Instance = Play.GameInstance();
         Helpers = Instance->GetSubsystem<UAIHelperSubsystem>();
         Fleet = Instance->GetSubsystem<UFleetManagementSubsystem>();
         Economy = Instance->GetSubsystem<USorvoEconomySubsystem>();
         ASSERT_TRUE(Helpers && Fleet && Economy && Yard);
-        // The built level stands for the starter town, which is loaded.
-        Play.World()->GetSubsystem<URegionStreamingSubsystem>()->SetCurrentRegion(FName(TEXT("StarterTown")));
+        ASSERT_EQ(Play.World()->GetSubsystem<URegionStreamingSubsystem>()->GetHomeRegionId(), FName(TEXT("StarterTown")));
         ASSERT_TRUE(Helpers->GetYardLocation(YardAt));
         Economy->FundsGBP = 1000000.f;
         Economy->OnMoneyTransaction.AddLambda([this](float Amount, ECompanyTransactionCategory Category,
@@ -109,6 +117,9 @@ protected:
 
     void TearDown() override
     {
+        for (FRegionDefinition& Region : GetMutableDefault<URegionSettings>()->Regions)
+            if (Region.RegionId == FName(TEXT("StarterTown")))
+                Region.Map = SavedStarterMap;
         UAIHelperSettings* Tunables = Settings();
         Tunables->MaxHelperSlots = 10;
         Tunables->DriverNames = {TEXT("Alex"),  TEXT("Sam"),    TEXT("Jordan"), TEXT("Casey"),   TEXT("Riley"),
@@ -214,6 +225,7 @@ protected:
     TArray<FAIHelperTestBooking> Bookings;
     float SavedConsumption = 1.5f;
     TSubclassOf<ASorvoVanPawn> SavedStarterClass;
+    TSoftObjectPtr<UWorld> SavedStarterMap;
 };
 
 // ---- Slots, prices and names ----
