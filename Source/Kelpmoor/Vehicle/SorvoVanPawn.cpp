@@ -743,8 +743,9 @@ void ASorvoVanPawn::SetInactive(bool bInactive)
 void ASorvoVanPawn::SetTrailerAttached(bool bAttached)
 {
     bTrailerAttached = bAttached;
-    if (UTrailerHitchComponent* Hitch = FindComponentByClass<UTrailerHitchComponent>()) Hitch->SetOptionalTrailerVisible(bAttached);
-    if (HaulageSphere) HaulageSphere->RefreshPrompt();
+    if (UTrailerHitchComponent* Hitch = FindComponentByClass<UTrailerHitchComponent>()) Hitch->RefreshOptionalTrailer();
+    // The rear hitch point moves to the trailer, or back to the body.
+    if (HaulageSphere) HaulageSphere->RefreshHitchPoint();
 }
 
 // ---- Hits --------------------------------------------------------------------------------------------
