@@ -18,6 +18,7 @@
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
+#include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 #include "Engine/Framework/ActorIterator.h"
@@ -1052,6 +1053,15 @@ bool UFleetManagementSubsystem::SetVehicleTrailerAttached(const FGuid& VehicleId
         OutReason = TEXT("Can't reach the truck you're driving.");
         return false;
     }
+    if (bDriven)
+    {
+        const UContainerHaulageComponent* Haulage = DrivenPawn->GetHaulageComponent();
+        if (Haulage && Haulage->IsHitched())
+        {
+            OutReason = TEXT("Deliver the container you're hauling first.");
+            return false;
+        }
+    }
     const FGuid TrailerId = Changed->TrailerId;
     Changed->AttachedVehicleId = bAttach ? VehicleId : FGuid();
     if (!bDriven)
@@ -1186,6 +1196,7 @@ bool UFleetManagementSubsystem::PurchaseVehicle(EVehicleType Type, FString& OutR
     SaveFleet();
     NotifyFleetChanged();
     UMilestoneSubsystem::NotifyMilestone(this, EMilestone::FirstNewVehicle);
+    UMilestoneSubsystem::NotifyVehiclePurchased(this, Record.VehicleType);
     OutReason.Empty();
     return true;
 }

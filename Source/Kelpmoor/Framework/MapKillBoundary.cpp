@@ -73,15 +73,12 @@ void AMapKillBoundary::Recover(APawn* Vehicle)
 
     RecoveryRegionId = NAME_None;
     URegionStreamingSubsystem* Streaming = UWorld::GetSubsystem<URegionStreamingSubsystem>(GetWorld());
-    if (Streaming && Streaming->bCurrentRegionSet)
+    if (Streaming && Streaming->IsStreamingActive())
     {
         const FName AtLocation = Streaming->FindRegionAtLocation(L);
-        if (!AtLocation.IsNone() && Streaming->IsRegionLoaded(AtLocation))
-            RecoveryRegionId = AtLocation;
-        else if (!Streaming->FocusRegionId.IsNone() && Streaming->IsRegionLoaded(Streaming->FocusRegionId))
-            RecoveryRegionId = Streaming->FocusRegionId;
-        else
-            RecoveryRegionId = Streaming->CurrentRegionId;
+        RecoveryRegionId = !AtLocation.IsNone() && Streaming->IsRegionLoaded(AtLocation)
+                               ? AtLocation
+                               : Streaming->GetCurrentRegionId();
     }
 
     if (UWorld* World = GetWorld())
@@ -118,12 +115,8 @@ FTransform AMapKillBoundary::ComputeRecoveryTransform(FName RegionId) const
 
     FBox2D Box;
     URegionStreamingSubsystem* Streaming = World->GetSubsystem<URegionStreamingSubsystem>();
-    if (Streaming && Streaming->bCurrentRegionSet && !RegionId.IsNone())
-    {
-        FBox2D Bounds;
-        if (Streaming->GetRegionBounds(RegionId, Bounds))
-            Box = Bounds;
-    }
+    if (Streaming && Streaming->IsStreamingActive() && !RegionId.IsNone())
+        Box = Streaming->GetRegionBounds(RegionId);
     const FVector2D Target = Box.bIsValid ? Box.GetCenter() : FVector2D(0.0, 0.0);
 
     // The first actor found wins a tie.

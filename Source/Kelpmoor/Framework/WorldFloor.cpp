@@ -1,4 +1,5 @@
 #include "Kelpmoor/Framework/WorldFloor.h"
+#include "Engine/Config/ConfigCache.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Physics/BoxComponent.h"
 #include "Engine/Physics/CollisionProfile.h"
@@ -39,4 +40,13 @@ AWorldFloor::AWorldFloor()
     FloorCollision->SetBoxExtent(FVector(FloorSize * 0.5f, FloorSize * 0.5f, FloorThickness * 0.5f), false);
     FloorCollision->SetRelativeLocation(FVector(0.f, 0.f, -FloorThickness * 0.5f));
     FloorCollision->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
+}
+
+FTransform AWorldFloor::MakeFloorTransform(const FBox2D& Box, float Z)
+{
+    const float Size = GetDefault<AWorldFloor>()->FloorSize;
+    const double Scale = Size > 0.f ? 1.0 / Size : 1.0;
+    const FVector2D Centre = (Box.Min + Box.Max) * 0.5;
+    return FTransform(FQuat::Identity, FVector(Centre.X, Centre.Y, Z),
+                      FVector((Box.Max.X - Box.Min.X) * Scale, (Box.Max.Y - Box.Min.Y) * Scale, 1.0));
 }

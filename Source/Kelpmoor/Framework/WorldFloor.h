@@ -1,6 +1,8 @@
 #pragma once
 // A large flat floor with blocking collision, laid under the level's region tile so nothing falls into
 // the void. Its top face lies at the actor's height; the game mode scales the actor to the tile.
+#include "Engine/Core/Math/Box2D.h"
+#include "Engine/Core/Math/Transform.h"
 #include "Engine/Framework/Actor.h"
 
 class UBoxComponent;
@@ -17,6 +19,9 @@ public:
     float FloorSize = 50000.f;
     // Thickness of the collision slab, cm.
     float FloorThickness = 100.f;
+
+    // Lays the floor under a box at height Z: its centre, scaled to its widths.
+    static FTransform MakeFloorTransform(const FBox2D& Box, float Z);
 
     UStaticMeshComponent* FloorMesh = nullptr;
     UBoxComponent* FloorCollision = nullptr;

@@ -204,11 +204,8 @@ void AWorldGameMode::SpawnWorldFloor(UWorld* World)
     const float FloorSize = GetDefault<AWorldFloor>()->FloorSize;
     if (!Regions || FloorSize <= 0.f)
         return;
-    const FVector2D Min = Regions->RegionTileMin;
-    const FVector2D Max = Regions->RegionTileMax;
-    const FTransform Transform(FQuat::Identity, FVector((Min.X + Max.X) * 0.5, (Min.Y + Max.Y) * 0.5, 0.0),
-                               FVector((Max.X - Min.X) / FloorSize, (Max.Y - Min.Y) / FloorSize, 1.0));
-    World->SpawnActor<AWorldFloor>(AWorldFloor::StaticClass(), Transform);
+    FBox2D Tile(Regions->RegionTileMin, Regions->RegionTileMax);
+    World->SpawnActor<AWorldFloor>(AWorldFloor::StaticClass(), AWorldFloor::MakeFloorTransform(Tile, 0.f));
 }
 
 bool AWorldGameMode::ComputeMapExtent(const URegionSettings& Settings, const FString& PackageName, FBox2D& OutExtent)

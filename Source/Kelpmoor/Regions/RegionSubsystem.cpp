@@ -1353,7 +1353,7 @@ void URegionSubsystem::ConsoleStreamLoad(const TArray<FString>& Args, UWorld* Wo
     }
     if (URegionStreamingSubsystem* Streaming = World->GetSubsystem<URegionStreamingSubsystem>())
     {
-        FString Reason;
+        FText Reason;
         Streaming->RequestRegionLoad(FName(*Args[0]), Reason);
     }
 }

@@ -9,6 +9,7 @@
 #include "Engine/Render/MaterialParameterCollection.h"
 #include "Engine/Render/PostProcessVolume.h"
 #include "Kelpmoor/Framework/KelpmoorNames.h"
+#include "Kelpmoor/Regions/RegionSettings.h"
 #include "Kelpmoor/Regions/RegionStreamingSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/World/DistrictRecoverySettings.h"
@@ -91,10 +92,10 @@ void UDistrictRecoverySubsystem::Tick(float DeltaTime)
         const float WaterTarget = UtilityTarget(*Regions, Profile.WaterProject);
         State.WaterBlend = State.WaterBlend < 0.f ? WaterTarget : MoveToward(State.WaterBlend, WaterTarget, Step);
 
-        FBox2D Bounds;
         float Presence = 0.f;
-        if (Streaming && Streaming->GetRegionBounds(Profile.RegionId, Bounds))
-            Presence = ComputePresence(Bounds, Camera, Profile.BorderBlendCm);
+        const FRegionDefinition* Region = GetDefault<URegionSettings>()->FindRegion(Profile.RegionId);
+        if (Streaming && Region && Region->GridCell.X >= 0)
+            Presence = ComputePresence(Streaming->GetRegionBounds(Profile.RegionId), Camera, Profile.BorderBlendCm);
         if (Winner == INDEX_NONE || Presence > WinnerPresence)
         {
             Winner = Index;

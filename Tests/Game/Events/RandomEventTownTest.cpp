@@ -25,6 +25,7 @@
 #include "Kelpmoor/Events/HouseClearancePile.h"
 #include "Kelpmoor/Events/RandomEventSettings.h"
 #include "Kelpmoor/Events/RandomEventSubsystem.h"
+#include "Kelpmoor/Events/TirednessSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Kelpmoor/World/WeatherSubsystem.h"
@@ -404,7 +405,9 @@ TEST_F(RandomEventTownTest, TheMayorsBinsAndTimedOutJobs)
     EXPECT_NEAR(Place->LocalReputation, -100.f, 0.1f);
     EXPECT_LT(Progression->GetReputation(), Reputation);
 
-    // An optional sofa left out changes nothing.
+    // An optional sofa left out changes nothing. (A fresh driver: twelve minutes at the wheel cannot end
+    // in a sleep and its fine.)
+    Play.GameInstance()->GetSubsystem<UTirednessSubsystem>()->CurrentTiredness = 0.f;
     ASSERT_TRUE(Events->StartEvent(ERandomEventType::BulkySofa));
     Place = Events->GetPlaceBin();
     const float FundsBefore = Economy->GetFunds(), ReputationBefore = Progression->GetReputation();
@@ -412,7 +415,8 @@ TEST_F(RandomEventTownTest, TheMayorsBinsAndTimedOutJobs)
     ASSERT_TRUE(Events->HasActiveEvent());
     Place->LocalReputation = -20.f;
     Play.StepSeconds(1.5);
-    EXPECT_FALSE(Events->HasActiveEvent());
+    // (Another event may begin the moment the sofa's time is up: the schedule follows the shared random draws.)
+    EXPECT_TRUE(!Events->HasActiveEvent() || Events->GetActiveEvent().Type != ERandomEventType::BulkySofa);
     EXPECT_NEAR(Place->LocalReputation, -20.f, 0.1f);
     EXPECT_FLOAT_EQ(Economy->GetFunds(), FundsBefore);
     EXPECT_FLOAT_EQ(Progression->GetReputation(), ReputationBefore);

@@ -60,7 +60,7 @@ const FExpectedCommand GExpectedCommands[] = {
      "Runs one refill event at every location right now (spawns extra bins/litter where they are full)."},
     {"Waste.ResetBins", WW,
      "Runs the periodic bin reset now: moved/knocked-over bins go back to their spots (fill unchanged)."},
-    {"Weighbridge.ForceOutcome", A,
+    {"Weighbridge.ForceOutcome", WW,
      "Weighbridge.ForceOutcome Free|Overcharge|Failure|Normal: the next weigh-in gets this outcome."},
     {"Rail.Call", W, "Call the next Ruvozez train in now (when none is at the terminal)."},
     {"Rail.Depart", W, "Send every standing Ruvozez train away now."},
@@ -102,7 +102,9 @@ const FExpectedCommand GExpectedCommands[] = {
      "WastePile.Restore [Pile ...] [Lock] [Milestones]: puts waste piles back, full and blocking, to test the Road "
      "Sweeper on them again -- every pile, or just the named ones (actor name, label or save id; WastePile.List shows "
      "them). Each restored pile is also forgotten by the save. Regions are left as they are unless 'Lock' is given, "
-     "which also closes the pile's region again (saved, like Region.Lock). "},
+     "which also closes the pile's region again (saved, like Region.Lock). 'Milestones' also forgets the waste pile "
+     "milestones (Road Cleared, Clear the Way, Making a Difference, Open for Business, No Stone Unturned), so they "
+     "can be earned again."},
     {"FastTravel.Audit", W,
      "Logs every fast-travel destination in this region with its arrival petrol station and road landing, and draws "
      "the landings for 30 s."},

@@ -219,7 +219,7 @@ TEST_F(InteractionPointsTest, ATiredDriverStoppedInTheLaybyRestsUntilFresh)
     Play.Step(1);
     EXPECT_TRUE(Point->GetPromptText().ToString().StartsWith(TEXT("Press F to Rest ("))) << *Point->GetPromptText().ToString();
     PressF();
-    EXPECT_FLOAT_EQ(Tiredness->CurrentTiredness, 0.f);
+    EXPECT_NEAR(Tiredness->CurrentTiredness, 0.f, 0.01f) << "fresh, but for the frames driven since";
     EXPECT_FALSE(UI->IsMenuScreenActive()) << "the rest took the press";
 
     // The hours shown: to the nearest half hour, at least half an hour.

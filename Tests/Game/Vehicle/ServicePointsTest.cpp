@@ -118,7 +118,8 @@ TEST_F(ServicePointsTest, RestingInTheLaybyMovesTheClockOnAndBooksNothingWithout
     const float Funds = Economy->GetFunds();
     PressF();
     EXPECT_NEAR(Clock->GetTotalGameHours() - HoursBefore, 5.0, 0.05);
-    EXPECT_FLOAT_EQ(Tiredness->CurrentTiredness, 0.f);
+    // (the driver tires again from the next frame at the wheel)
+    EXPECT_NEAR(Tiredness->CurrentTiredness, 0.f, 0.01f);
     EXPECT_EQ(TransactionCount(), Booked);
     EXPECT_EQ(Economy->GetFunds(), Funds);
     EXPECT_EQ(LinesStartingWith(TEXT("Paid ")), 0);
@@ -167,7 +168,7 @@ TEST_F(ServicePointsTest, ARestAreaFeeIsPaidThroughTheBooksOrRefusedWhenTheMoney
     EXPECT_EQ(PromptOf(Point), FString::Printf("Press F to Rest (\xE2\x89\x88" "5 h, %s)", *FormatMoney(10.f, 0)));
     EXPECT_TRUE(Point->TryRest()) << "the press is used";
     EXPECT_EQ(LinesStartingWith(FString::Printf("Can't afford the %s rest area fee.", *FormatMoney(10.f, 0))), 1);
-    EXPECT_EQ(Tiredness->CurrentTiredness, 50.f);
+    EXPECT_NEAR(Tiredness->CurrentTiredness, 50.f, 0.01f);
     EXPECT_EQ(Economy->GetFunds(), 9.f);
 
     Economy->FundsGBP = 100.f;
