@@ -2,6 +2,7 @@
 // routes over the roads, the truck model, charges and parking, and the reset.
 #include <gtest/gtest.h>
 
+#include "Engine/Console/ConsoleManager.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/DataTable.h"
 #include "Engine/Framework/GameInstance.h"
@@ -985,6 +986,38 @@ TEST_F(AIHelperTest, TheRealTruckClassesDressTheModel)
     EXPECT_NE(Proxy->TruckMesh->GetStaticMesh(), nullptr);
     EXPECT_GT(Proxy->VehicleParts.Num(), 0) << "wheels and the like from the class";
     EXPECT_GT(UAIHelperSubsystem::GetTotalCapacityKg(*Slot), 200.f);
+}
+
+// ---- Console ----
+
+TEST_F(AIHelperTest, TheConsoleCommandsReadTheSlotAndTheirWords)
+{
+    const auto Run = [this](const TCHAR* Line) { IConsoleManager::Get().ProcessUserConsoleInput(Line, Play.World()); };
+    AddTruck();
+    Run(TEXT("AIHelper.Hire"));
+    ASSERT_EQ(Helpers->Slots.Num(), 1);
+    Run(TEXT("AIHelper.Assign"));
+    FAIHelperSlot* Slot = Helpers->FindSlot(1);
+    ASSERT_TRUE(Slot->VehicleId.IsValid()) << "slot 1 without a number";
+    Run(TEXT("AIHelper.Only 1 Recycling"));
+    EXPECT_EQ(Slot->Preference, EAIHelperPreference::OnlyType);
+    EXPECT_EQ(Slot->PreferredType, EWasteType::Recycling);
+    Run(TEXT("AIHelper.Only 1 NoSuchType"));
+    Run(TEXT("AIHelper.Only 1"));
+    EXPECT_EQ(Slot->PreferredType, EWasteType::Recycling) << "an unknown name or a missing one changes nothing";
+    Run(TEXT("AIHelper.Only 1 ALL"));
+    EXPECT_EQ(Slot->Preference, EAIHelperPreference::AllTypes);
+    EXPECT_EQ(Slot->PreferredType, EWasteType::MixedWaste);
+
+    Slot->Location = YardAt;
+    Run(TEXT("AIHelper.Go 1"));
+    EXPECT_EQ(Slot->Phase, EAIHelperPhase::WaitingForWaste);
+    Run(TEXT("AIHelper.Stop"));
+    EXPECT_EQ(Slot->Phase, EAIHelperPhase::AwaitingStopChoice);
+    Run(TEXT("AIHelper.Option 1 Unload"));
+    EXPECT_EQ(Slot->TaskText, FString(TEXT("Returning to the Truck Yard (nothing to unload)")));
+    Run(TEXT("AIHelper.Reset"));
+    EXPECT_TRUE(Helpers->Slots.IsEmpty());
 }
 
 // ---- Reset ----
