@@ -364,6 +364,25 @@ TEST_F(AIHelperTest, CouriersTakeTheFirstParkedHelperWithATruck)
     EXPECT_EQ(Second->TaskText, FString(TEXT("Parked at the yard")));
 }
 
+TEST_F(AIHelperTest, RegionsAreChosenFromTheUnlockedOnes)
+{
+    FAIHelperSlot* Slot = Hire();
+    EXPECT_EQ(Slot->RegionId, FName(TEXT("StarterTown"))) << "the yard's region at hiring";
+    TArray<FName> Regions;
+    Helpers->GetAvailableRegions(Regions);
+    EXPECT_TRUE(Regions.Contains(FName(TEXT("StarterTown"))));
+    EXPECT_FALSE(Regions.Contains(FName(TEXT("UrbanDecayDistrict"))));
+    FString Reason;
+    EXPECT_FALSE(Helpers->SetHelperRegion(Slot->SlotId, FName(TEXT("Nowhere")), Reason));
+    EXPECT_EQ(Reason, FString(TEXT("Unknown region.")));
+    EXPECT_FALSE(Helpers->SetHelperRegion(Slot->SlotId, FName(TEXT("UrbanDecayDistrict")), Reason));
+    EXPECT_EQ(Reason, FString(TEXT("Urban Decay District is still locked -- unlock it on the Regions screen first.")));
+    ASSERT_TRUE(Helpers->StartHelper(Slot->SlotId, Reason)) << *Reason;
+    EXPECT_FALSE(Helpers->SetHelperRegion(Slot->SlotId, FName(TEXT("StarterTown")), Reason));
+    EXPECT_EQ(Reason, FString(TEXT("Change a helper's region while it is parked in the yard.")));
+    EXPECT_EQ(Slot->RegionId, FName(TEXT("StarterTown")));
+}
+
 // ---- Saving and loading ----
 
 TEST_F(AIHelperTest, AHelperOutAtSaveTimeLoadsParkedWithTheLastSavedTotals)
