@@ -57,8 +57,8 @@ TEST_F(RailFreightTest, DefaultConsistHasSixSlotsAndShowsItsLoads)
     Open();
     ASSERT_NE(Train, nullptr);
     ASSERT_EQ(Train->Vehicles.Num(), 7);
-    EXPECT_TRUE(Train->Vehicles[0].bIsLoco && !Train->Vehicles[0].bReversed);
-    EXPECT_TRUE(Train->Vehicles[6].bIsLoco && Train->Vehicles[6].bReversed);
+    EXPECT_TRUE(Train->Vehicles[0].bLocomotive && !Train->Vehicles[0].bReversed);
+    EXPECT_TRUE(Train->Vehicles[6].bLocomotive && Train->Vehicles[6].bReversed);
     EXPECT_EQ(Train->Vehicles[1].WagonType, ERailWagonType::BoxWagon);
     EXPECT_EQ(Train->Vehicles[3].WagonType, ERailWagonType::ContainerFlat);
     EXPECT_EQ(Train->GetContainerSlotCount(), 6);
@@ -66,7 +66,7 @@ TEST_F(RailFreightTest, DefaultConsistHasSixSlotsAndShowsItsLoads)
 
     UStaticMeshComponent* Heap = Train->Vehicles[1].Load;
     ASSERT_NE(Heap, nullptr);
-    const double Base = Train->Vehicles[1].LoadBaseScaleZ;
+    const double Base = Train->LoadBaseScaleZ[1];
     for (const auto& [Fill, bShown, Scale] : {std::tuple{0.02f, false, 0.1174}, std::tuple{0.03f, true, 0.1361},
                                              std::tuple{1.f, true, 1.95}})
     {
