@@ -145,6 +145,21 @@ TEST_F(RailFreightTest, VanOnTheLineStopsTheTrainWithOneHornAndALightPropDoesNot
     EXPECT_GT(Train->GetBoostSeconds(), 0.f);
 }
 
+TEST_F(RailFreightTest, AHeavyLooseBodyOnTheLineStopsTheTrain)
+{
+    Open(false);
+    AStaticMeshActor* Skip = Play.Spawn<AStaticMeshActor>(FVector(45000.0, 0.0, 100.0));
+    Skip->GetStaticMeshComponent()->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));
+    Skip->GetStaticMeshComponent()->SetCollisionProfileName(FName(TEXT("PhysicsActor")));
+    Skip->GetStaticMeshComponent()->SetSimulatePhysics(true);
+    Skip->GetStaticMeshComponent()->SetEnableGravity(false);
+    Skip->GetStaticMeshComponent()->SetMassOverrideInKg(NAME_None, 400.f);
+    Terminal->CallTrainNow();
+    ASSERT_TRUE(RunUntil(ERailTrainState::Arriving, 1.0));
+    ASSERT_TRUE(Play.StepUntil([&] { return Train->IsLineBlocked(); }, 60 * 60));
+    EXPECT_LT(Train->GetFrontDistance(), 15000.f);
+}
+
 TEST_F(RailFreightTest, LeavesBackwardsWithABufferStopAndOnwardsWithout)
 {
     for (bool bBuffer : {true, false})
