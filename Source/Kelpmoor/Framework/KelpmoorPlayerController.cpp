@@ -511,7 +511,7 @@ void AKelpmoorPlayerController::BindVehicle(APawn* Pawn)
     if (URestAreaInteractionComponent* RestArea = Van->RestAreaSphere)
     {
         RestArea->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleRestAreaPrompt);
-        RestArea->RefreshPrompt();
+        RestArea->ResendPrompt();
     }
     if (UWorkshopInteractionComponent* Workshop = Van->WorkshopSphere)
     {
