@@ -1,5 +1,6 @@
-// The real game: the Port Area's rail terminal answers the rail console, the Research Zone's dose command warns, and in the town every fast-travel place
-// has a landing and a trip to the Truck Yard moves the van, charges the fee and passes the time.
+// The real game: the Port Area's rail terminal answers the rail console, the Research Zone's dose command
+// warns, and in the town every fast-travel place has a landing and a trip to the Truck Yard moves the van,
+// charges the fee and passes the time.
 #include <gtest/gtest.h>
 
 #include "Engine/Core/FileHelper.h"
