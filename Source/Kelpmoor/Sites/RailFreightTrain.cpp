@@ -135,6 +135,8 @@ void ARailFreightTrain::BuildConsist()
         Part->ComponentTags.Add(RailPartTag);
         Part->SetStaticMesh(Mesh);
         Part->SetupAttachment(Parent ? Parent : TrainRoot, Socket);
+        // Parts hanging from a socket keep unit world scale whatever the socket's scale.
+        if (Parent) Part->SetUsingAbsoluteScale(true);
         if (bBlocking)
         {
             Part->SetCollisionProfileName(FName(TEXT("BlockAll")));
