@@ -129,4 +129,23 @@ TEST(RailAndTravelExecutable, ResearchZoneDoseCommandWarnsAtHalfTheLimit)
     EXPECT_TRUE(Output.Contains(TEXT("Dose at half the safe limit. Get to a decontamination wash."))) << *Output;
     EXPECT_FALSE(Output.Contains(TEXT("not available yet"))) << *Output;
 }
+
+TEST(RailAndTravelExecutable, TheRegionMapOpensFastTravelWithItsKey)
+{
+    const FString Saved = TEXT("build/TestSaved/RegionMapTravelExecutable");
+    PrepareTravelCareer(Saved);
+    const FString Script = FPaths::Combine(Saved, TEXT("map.txt"));
+    FFileHelper::SaveStringToFile(TEXT("100 M\n110 click \"FAST TRAVEL (F8)\"\n120 find \"FAST TRAVEL\"\n125 find \"REGIONS\"\n"), *Script);
+    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s L_World -headless -Frames=150 -InputScript=%s < /dev/null 2>&1"),
+                                            *Saved, KP_GAME_EXECUTABLE, *Script);
+    FILE* Pipe = popen(*Command, "r");
+    ASSERT_NE(Pipe, nullptr);
+    FString Output;
+    char Buffer[4096];
+    while (fgets(Buffer, sizeof(Buffer), Pipe)) Output += Buffer;
+    EXPECT_EQ(pclose(Pipe), 0);
+    EXPECT_FALSE(Output.Contains(TEXT("\"FAST TRAVEL (F8)\" is not on screen"))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT("\"FAST TRAVEL\" at "))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT("\"REGIONS\" is not on screen"))) << "the map made way: " << *Output;
+}
 } // namespace
