@@ -55,6 +55,7 @@ KP_PROPERTY(WagonWheelsetMesh, Editable)
 KP_PROPERTY(SealedContainerMesh, Editable)
 KP_PROPERTY(HookContainerMesh, Editable)
 KP_PROPERTY(HookContainerScale, Editable)
+KP_PROPERTY(Vehicles, Plain)
 KP_END_CLASS()
 
 double ARailFreightTrain::LastLineWarningTime = -1000.0;
@@ -123,6 +124,7 @@ void ARailFreightTrain::BuildConsist()
 {
     for (UActorComponent* Part : GetComponentsByTag(UActorComponent::StaticClass(), RailPartTag)) Part->DestroyComponent();
     Vehicles.Reset();
+    LoadBaseScaleZ.Reset();
     UStaticMesh* Loco = LocoMesh.LoadSynchronous();
     UStaticMesh* Flat = FlatMesh.LoadSynchronous();
     UStaticMesh* Box = BoxWagonMesh.LoadSynchronous();
@@ -133,6 +135,8 @@ void ARailFreightTrain::BuildConsist()
         Part->ComponentTags.Add(RailPartTag);
         Part->SetStaticMesh(Mesh);
         Part->SetupAttachment(Parent ? Parent : TrainRoot, Socket);
+        // Parts hanging from a socket keep unit world scale whatever the socket's scale.
+        if (Parent) Part->SetUsingAbsoluteScale(true);
         if (bBlocking)
         {
             Part->SetCollisionProfileName(FName(TEXT("BlockAll")));
@@ -151,14 +155,17 @@ void ARailFreightTrain::BuildConsist()
     for (int32 i = 0; i < Kinds.Num(); ++i)
     {
         FRailVehicleParts V;
-        V.bIsLoco = Kinds[i].Key;
-        V.bReversed = V.bIsLoco && i > 0;
+        V.bLocomotive = Kinds[i].Key;
+        V.bReversed = V.bLocomotive && i > 0;
         V.WagonType = Kinds[i].Value;
-        UStaticMesh* BodyMesh = V.bIsLoco ? Loco : V.WagonType == ERailWagonType::BoxWagon ? Box : Flat;
-        UStaticMesh* BogieMesh = V.bIsLoco ? LocoBogieMesh.LoadSynchronous() : WagonBogieMesh.LoadSynchronous();
-        UStaticMesh* WheelMesh = V.bIsLoco ? LocoWheelsetMesh.LoadSynchronous() : WagonWheelsetMesh.LoadSynchronous();
-        FVector Front(V.bIsLoco ? 1104.0 : 894.0, 0, 0), Rear(V.bIsLoco ? -1104.0 : -894.0, 0, 0);
-        FVector Bogie(V.bIsLoco ? 660.0 : 600.0, 0, 0), Axle(0, 0, V.bIsLoco ? 53.0 : 46.0);
+        UStaticMesh* BodyMesh = V.bLocomotive ? Loco : V.WagonType == ERailWagonType::BoxWagon ? Box : Flat;
+        UStaticMesh* BogieMesh = V.bLocomotive ? LocoBogieMesh.LoadSynchronous() : WagonBogieMesh.LoadSynchronous();
+        UStaticMesh* WheelMesh = V.bLocomotive ? LocoWheelsetMesh.LoadSynchronous() : WagonWheelsetMesh.LoadSynchronous();
+        // Missing sockets take the record's measurements.
+        const double HalfLength = (V.bLocomotive ? FRailVehicleParts::LocomotiveLength : FRailVehicleParts::WagonLength) * 0.5;
+        FVector Front(HalfLength, 0, 0), Rear(-HalfLength, 0, 0);
+        FVector Bogie(V.bLocomotive ? FRailVehicleParts::LocomotiveBogieOffset : FRailVehicleParts::WagonBogieOffset, 0, 0);
+        FVector Axle(0, 0, V.bLocomotive ? FRailVehicleParts::LocomotiveWheelRadius : FRailVehicleParts::WagonWheelRadius);
         RailSocket(BodyMesh, TEXT("Coupler_F"), Front);
         RailSocket(BodyMesh, TEXT("Coupler_R"), Rear);
         RailSocket(BodyMesh, TEXT("Bogie_1"), Bogie);
@@ -171,20 +178,20 @@ void ARailFreightTrain::BuildConsist()
         {
             UStaticMeshComponent* BogiePart = MakePart(nullptr, BogieMesh, NAME_None, false);
             V.Bogies.Add(BogiePart);
-            for (int32 a = 1; a <= (V.bIsLoco ? 3 : 2); ++a)
+            for (int32 a = 1; a <= (V.bLocomotive ? 3 : 2); ++a)
                 V.Wheels.Add(MakePart(BogiePart, WheelMesh, FName(*FString::Printf(TEXT("Axle_%02d"), a)), false));
         }
-        if (V.bIsLoco)
+        if (V.bLocomotive)
             for (int32 f = 1; f <= 2; ++f)
                 V.Fans.Add(MakePart(V.Body, FanMesh.LoadSynchronous(), FName(*FString::Printf(TEXT("Fan_%02d"), f)), false));
         else if (V.WagonType == ERailWagonType::BoxWagon)
         {
             V.Load = MakePart(V.Body, BoxLoadMesh.LoadSynchronous(), FName(TEXT("Load")), false);
-            V.LoadBaseScaleZ = float(V.Load->GetRelativeScale3D().Z);
         }
         else
             for (int32 s = 1; s <= 2; ++s)
                 V.Slots.Add(MakePart(V.Body, SealedContainerMesh.LoadSynchronous(), FName(*FString::Printf(TEXT("Slot_%02d"), s)), true));
+        LoadBaseScaleZ.Add(V.Load ? float(V.Load->GetRelativeScale3D().Z) : 1.f);
         Vehicles.Add(V);
     }
     ShowLoads();
@@ -216,13 +223,14 @@ void ARailFreightTrain::ShowLoads()
     UStaticMesh* Hook = HookContainerMesh.LoadSynchronous();
     UStaticMesh* Sealed = SealedContainerMesh.LoadSynchronous();
     int32 SlotIndex = 0;
-    for (FRailVehicleParts& V : Vehicles)
+    for (int32 i = 0; i < Vehicles.Num(); ++i)
     {
+        FRailVehicleParts& V = Vehicles[i];
         if (V.Load)
         {
             V.Load->SetHiddenInGame(LoadFill <= 0.02f);
             FVector Scale = V.Load->GetRelativeScale3D();
-            Scale.Z = V.LoadBaseScaleZ * (0.08f + 1.87f * LoadFill);
+            Scale.Z = (LoadBaseScaleZ.IsValidIndex(i) ? LoadBaseScaleZ[i] : 1.f) * (0.08f + 1.87f * LoadFill);
             V.Load->SetRelativeScale3D(Scale);
         }
         for (UStaticMeshComponent* Slot : V.Slots)
@@ -366,7 +374,7 @@ void ARailFreightTrain::PlaceTrain(bool bMoving)
         const FVector Up = (A.GetUnitAxis(2) + B.GetUnitAxis(2)).GetSafeNormal(UE_SMALL_NUMBER, FVector(0, 0, 1));
         double Roll = 0.0;
         FVector Lift(0, 0, 0);
-        if (V.bIsLoco && bShiver)
+        if (V.bLocomotive && bShiver)
         {
             Roll = 0.06 * FMath::Sin(1.7 * AnimTime);
             Lift = Up * (IdleShiverCm * (0.5 * FMath::Sin(71.0 * AnimTime) + FMath::Sin(2.3 * AnimTime)));
@@ -523,7 +531,7 @@ void ARailFreightTrain::SoundHorn()
     for (int32 i = 0; i < Vehicles.Num(); ++i)
     {
         const FRailVehicleParts& V = Vehicles[Direction > 0 ? i : Vehicles.Num() - 1 - i];
-        if (V.bIsLoco)
+        if (V.bLocomotive)
         {
             Leading = &V;
             break;
@@ -561,7 +569,7 @@ void ARailFreightTrain::UpdateEffects(float Dt)
     int32 LocoIndex = 0;
     for (FRailVehicleParts& V : Vehicles)
     {
-        if (!V.bIsLoco) continue;
+        if (!V.bLocomotive) continue;
         for (int32 k = 0; k < V.Fans.Num(); ++k)
         {
             const float Yaw = (k == 1 ? 0.83f : 1.f) * FanAngle * (LocoIndex == 1 ? 0.91f : 1.f) + 20.f * k + 47.f * LocoIndex;
@@ -577,7 +585,7 @@ void ARailFreightTrain::UpdateEffects(float Dt)
         for (int32 i = 0; i < Vehicles.Num(); ++i)
         {
             const FRailVehicleParts& V = Vehicles[i];
-            if (!V.bIsLoco) continue;
+            if (!V.bLocomotive) continue;
             const bool bLeading = Direction > 0 ? i == 0 : i == Vehicles.Num() - 1;
             if (!bLeading && FMath::FRand() >= 0.35f) continue;
             for (const TCHAR* Socket : {TEXT("Exhaust_01"), TEXT("Exhaust_02")})

@@ -7,6 +7,7 @@
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Core/Math/Transform.h"
 #include "Engine/Framework/Actor.h"
+#include "Kelpmoor/Types/VehiclePartRecords.h"
 
 class ARailFreightTrain;
 class UAudioComponent;
@@ -19,30 +20,8 @@ class UStaticMesh;
 class UStaticMeshComponent;
 
 KP_ENUM(ERailTrainState, uint8, Away, Arriving, Standing, Departing)
-KP_ENUM(ERailWagonType, uint8, ContainerFlat, BoxWagon)
 
 DECLARE_MULTICAST_DELEGATE_OneParam(FOnRailTrainEvent, ARailFreightTrain*);
-
-// The parts of one vehicle of the consist.
-struct FRailVehicleParts
-{
-    UStaticMeshComponent* Body = nullptr;
-    TArray<UStaticMeshComponent*> Bogies;
-    TArray<UStaticMeshComponent*> Wheels;
-    TArray<UStaticMeshComponent*> Fans;
-    UStaticMeshComponent* Load = nullptr;
-    TArray<UStaticMeshComponent*> Slots;
-    bool bIsLoco = false;
-    bool bReversed = false;
-    ERailWagonType WagonType = ERailWagonType::ContainerFlat;
-    // Between the couplers, cm.
-    float Length = 0.f;
-    // From the vehicle centre to each bogie, cm.
-    float BogieOffset = 0.f;
-    float WheelRadius = 0.f;
-    // The load heap's own height scale.
-    float LoadBaseScaleZ = 1.f;
-};
 
 class ARailFreightTrain : public AActor
 {
@@ -81,6 +60,8 @@ public:
     USceneComponent* TrainRoot = nullptr;
     UAudioComponent* EngineAudio = nullptr;
     TArray<FRailVehicleParts> Vehicles;
+    // The load heap's own height scale, per vehicle.
+    TArray<float> LoadBaseScaleZ;
     UFXMeshParticles* Exhaust = nullptr;
     USoundAttenuation* HornAttenuation = nullptr;
 

@@ -139,8 +139,12 @@ TEST_F(FastTravelTest, FeeTimeAndTheDistanceAndSpeedLimits)
         EXPECT_EQ(Reason.ToString(), Case.Reason);
     }
     Van->GetVanMovementComponent()->Velocity = FVector(0.0);
-    Funds->FundsGBP = 100.f;
     FText Reason;
+    Van->SetTrailerAttached(true);
+    EXPECT_FALSE(Travel->CanTravelTo(Trip, Reason));
+    EXPECT_EQ(Reason.ToString(), TEXT("Unhitch the trailer first - it can't come along."));
+    Van->SetTrailerAttached(false);
+    Funds->FundsGBP = 100.f;
     EXPECT_FALSE(Travel->CanTravelTo(Trip, Reason));
     EXPECT_TRUE(Reason.ToString().StartsWith(TEXT("Not enough money ("))) << *Reason.ToString();
 }

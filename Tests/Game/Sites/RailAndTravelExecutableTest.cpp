@@ -1,5 +1,6 @@
-// The real game: the Port Area's rail terminal answers the rail console, and in the town every fast-travel place
-// has a landing and a trip to the Truck Yard moves the van, charges the fee and passes the time.
+// The real game: the Port Area's rail terminal answers the rail console, the Research Zone's dose command
+// warns, and in the town every fast-travel place has a landing and a trip to the Truck Yard moves the van,
+// charges the fee and passes the time.
 #include <gtest/gtest.h>
 
 #include "Engine/Core/FileHelper.h"
@@ -109,5 +110,42 @@ TEST(RailAndTravelExecutable, F8OpensTheScreenAndAChosenPlaceIsTravelledToOnceIt
     EXPECT_TRUE(Output.Contains(TEXT("\"FAST TRAVEL\" at "))) << *Output;
     EXPECT_TRUE(Output.Contains(TEXT("Fast travelled to General Waste Transfer Station ("))) << *Output;
     EXPECT_TRUE(Output.Contains(TEXT("\"FAST TRAVEL\" is not on screen"))) << "the screen closed for the trip: " << *Output;
+}
+
+TEST(RailAndTravelExecutable, ResearchZoneDoseCommandWarnsAtHalfTheLimit)
+{
+    const FString Saved = TEXT("build/TestSaved/HotZoneExecutable");
+    PrepareTravelCareer(Saved);
+    const FString Command = FString::Printf(
+        TEXT("KP_SAVED_DIR=%s %s /Game/Levels/Regions/L_ResearchZone -headless -Seconds=1 -ExecCmds=\"Contamination.SetDose\" "
+             "< /dev/null 2>&1"),
+        *Saved, KP_GAME_EXECUTABLE);
+    FILE* Pipe = popen(*Command, "r");
+    ASSERT_NE(Pipe, nullptr);
+    FString Output;
+    char Buffer[4096];
+    while (fgets(Buffer, sizeof(Buffer), Pipe)) Output += Buffer;
+    EXPECT_EQ(pclose(Pipe), 0);
+    EXPECT_TRUE(Output.Contains(TEXT("Dose at half the safe limit. Get to a decontamination wash."))) << *Output;
+    EXPECT_FALSE(Output.Contains(TEXT("not available yet"))) << *Output;
+}
+
+TEST(RailAndTravelExecutable, TheRegionMapOpensFastTravelWithItsKey)
+{
+    const FString Saved = TEXT("build/TestSaved/RegionMapTravelExecutable");
+    PrepareTravelCareer(Saved);
+    const FString Script = FPaths::Combine(Saved, TEXT("map.txt"));
+    FFileHelper::SaveStringToFile(TEXT("100 M\n110 click \"FAST TRAVEL (F8)\"\n120 find \"FAST TRAVEL\"\n125 find \"REGIONS\"\n"), *Script);
+    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s L_World -headless -Frames=150 -InputScript=%s < /dev/null 2>&1"),
+                                            *Saved, KP_GAME_EXECUTABLE, *Script);
+    FILE* Pipe = popen(*Command, "r");
+    ASSERT_NE(Pipe, nullptr);
+    FString Output;
+    char Buffer[4096];
+    while (fgets(Buffer, sizeof(Buffer), Pipe)) Output += Buffer;
+    EXPECT_EQ(pclose(Pipe), 0);
+    EXPECT_FALSE(Output.Contains(TEXT("\"FAST TRAVEL (F8)\" is not on screen"))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT("\"FAST TRAVEL\" at "))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT("\"REGIONS\" is not on screen"))) << "the map made way: " << *Output;
 }
 } // namespace

@@ -57,8 +57,8 @@ TEST_F(RailFreightTest, DefaultConsistHasSixSlotsAndShowsItsLoads)
     Open();
     ASSERT_NE(Train, nullptr);
     ASSERT_EQ(Train->Vehicles.Num(), 7);
-    EXPECT_TRUE(Train->Vehicles[0].bIsLoco && !Train->Vehicles[0].bReversed);
-    EXPECT_TRUE(Train->Vehicles[6].bIsLoco && Train->Vehicles[6].bReversed);
+    EXPECT_TRUE(Train->Vehicles[0].bLocomotive && !Train->Vehicles[0].bReversed);
+    EXPECT_TRUE(Train->Vehicles[6].bLocomotive && Train->Vehicles[6].bReversed);
     EXPECT_EQ(Train->Vehicles[1].WagonType, ERailWagonType::BoxWagon);
     EXPECT_EQ(Train->Vehicles[3].WagonType, ERailWagonType::ContainerFlat);
     EXPECT_EQ(Train->GetContainerSlotCount(), 6);
@@ -66,7 +66,7 @@ TEST_F(RailFreightTest, DefaultConsistHasSixSlotsAndShowsItsLoads)
 
     UStaticMeshComponent* Heap = Train->Vehicles[1].Load;
     ASSERT_NE(Heap, nullptr);
-    const double Base = Train->Vehicles[1].LoadBaseScaleZ;
+    const double Base = Train->LoadBaseScaleZ[1];
     for (const auto& [Fill, bShown, Scale] : {std::tuple{0.02f, false, 0.1174}, std::tuple{0.03f, true, 0.1361},
                                              std::tuple{1.f, true, 1.95}})
     {
@@ -143,6 +143,21 @@ TEST_F(RailFreightTest, VanOnTheLineStopsTheTrainWithOneHornAndALightPropDoesNot
     Play.StepSeconds(0.4);
     EXPECT_FALSE(Train->IsLineBlocked());
     EXPECT_GT(Train->GetBoostSeconds(), 0.f);
+}
+
+TEST_F(RailFreightTest, AHeavyLooseBodyOnTheLineStopsTheTrain)
+{
+    Open(false);
+    AStaticMeshActor* Skip = Play.Spawn<AStaticMeshActor>(FVector(45000.0, 0.0, 100.0));
+    Skip->GetStaticMeshComponent()->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));
+    Skip->GetStaticMeshComponent()->SetCollisionProfileName(FName(TEXT("PhysicsActor")));
+    Skip->GetStaticMeshComponent()->SetSimulatePhysics(true);
+    Skip->GetStaticMeshComponent()->SetEnableGravity(false);
+    Skip->GetStaticMeshComponent()->SetMassOverrideInKg(NAME_None, 400.f);
+    Terminal->CallTrainNow();
+    ASSERT_TRUE(RunUntil(ERailTrainState::Arriving, 1.0));
+    ASSERT_TRUE(Play.StepUntil([&] { return Train->IsLineBlocked(); }, 60 * 60));
+    EXPECT_LT(Train->GetFrontDistance(), 15000.f);
 }
 
 TEST_F(RailFreightTest, LeavesBackwardsWithABufferStopAndOnwardsWithout)

@@ -2,8 +2,14 @@
 
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Input/Keys.h"
+#include "Engine/UI/WidgetTree.h"
+#include "Kelpmoor/Regions/FastTravelSettings.h"
 #include "Kelpmoor/Regions/RegionSettings.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
+#include "Kelpmoor/UI/Screens/FastTravelWidget.h"
+#include "Kelpmoor/UI/SorvoMenuButton.h"
+#include "Kelpmoor/UI/SorvoUISubsystem.h"
 
 #include <cmath>
 
@@ -45,6 +51,18 @@ void URegionMapWidget::BuildRows()
         if (!Region.Description.IsEmpty())
             AddLine(Region.Description, MutedColor);
     }
+    // The way to the fast-travel screen, with its key.
+    const UFastTravelSettings* Travel = GetDefault<UFastTravelSettings>();
+    const FKey Key = Travel && Travel->ScreenKey.IsValid() ? Travel->ScreenKey : EKeys::F8;
+    USorvoMenuButton* FastTravel = WidgetTree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass());
+    FastTravel->SetLabel(FText::Format(LOCTEXT("FastTravel", "FAST TRAVEL ({0})"), Key.GetDisplayName()));
+    FastTravel->OnClicked().AddWeakLambda(this, [this] {
+        UGameInstance* Owner = UGameplayStatics::GetGameInstance(this);
+        USorvoUISubsystem* UI = Owner ? Owner->GetSubsystem<USorvoUISubsystem>() : nullptr;
+        CloseScreen();
+        if (UI) UI->PushScreen(UFastTravelWidget::StaticClass());
+    });
+    AddRowWidget(FastTravel);
 }
 
 #undef LOCTEXT_NAMESPACE
