@@ -12,14 +12,14 @@ TEST(HelperRecords, NewSlotIsParkedWithItsFuelUseDefaults)
     {
         EXPECT_EQ(Slot.TaskText, FString(TEXT("Parked at the yard")));
         EXPECT_EQ(Slot.Phase, EAIHelperPhase::Inactive);
-        EXPECT_FLOAT_EQ(Slot.DrivingFuelUse, 1.f);
-        EXPECT_FLOAT_EQ(Slot.IdleFuelUse, 0.1f);
-        EXPECT_FLOAT_EQ(Slot.MaxLoadFuelFactor, 1.5f);
+        EXPECT_FLOAT_EQ(Slot.DrivingBurnPerMinute, 1.f);
+        EXPECT_FLOAT_EQ(Slot.IdleBurnPerMinute, 0.1f);
+        EXPECT_FLOAT_EQ(Slot.LoadBurnMultiplier, 1.5f);
         EXPECT_FALSE(Slot.VehicleId.IsValid());
     }
     ExpectDefaults<FAIHelperSlot>(
         {{"TaskText", "Parked at the yard"}, {"Phase", "Inactive"}, {"Preference", "AllTypes"}, {"LifetimeCosts", 0}});
-    ExpectNotReflected<FAIHelperSlot>({"TargetItem", "RoutePoints", "StartFuel", "DrivingFuelUse", "CapacityByType",
+    ExpectNotReflected<FAIHelperSlot>({"Target", "RoutePoints", "FuelAtStart", "DrivingBurnPerMinute", "CapacityByType",
                                        "PooledTypes", "SkippedTargets", "AllowedBinSizes"});
 }
 
@@ -32,8 +32,8 @@ TEST(HelperRecords, RouteProgressIsClampedAndFullForAnEmptyRoute)
     for (const auto& Case : Cases)
     {
         FAIHelperSlot Slot;
-        Slot.RouteLengthCm = Case[0];
-        Slot.RouteTravelledCm = Case[1];
+        Slot.RouteLength = Case[0];
+        Slot.RouteTravelled = Case[1];
         EXPECT_FLOAT_EQ(Slot.ComputeRouteProgress(), Case[2]) << Case[0] << " " << Case[1];
     }
 }
@@ -43,23 +43,23 @@ TEST(HelperRecords, RunStartsCleanAndParkingGivesTheFuelBack)
     FAIHelperSlot Slot;
     Slot.RunEarnings = 80.f;
     Slot.PendingFuelLitres = 3.f;
-    Slot.WaitSeconds = 40.f;
+    Slot.IdleSeconds = 40.f;
     Slot.bStopAfterJob = true;
     Slot.RoutePoints.Add(FVector(1.0, 2.0, 3.0));
-    Slot.RouteTravelledCm = 500.f;
+    Slot.RouteTravelled = 500.f;
     Slot.SkippedTargets.Add(TWeakObjectPtr<AActor>(), 12.0);
     Slot.LifetimeEarnings = 900.f;
 
     Slot.BeginRun(55.f, FVector(10.0, 20.0, 0.0));
     EXPECT_EQ(Slot.RunEarnings, 0.f);
     EXPECT_EQ(Slot.PendingFuelLitres, 0.f);
-    EXPECT_EQ(Slot.WaitSeconds, 0.f);
+    EXPECT_EQ(Slot.IdleSeconds, 0.f);
     EXPECT_FALSE(Slot.bStopAfterJob);
     EXPECT_EQ(Slot.RoutePoints.Num(), 0);
-    EXPECT_EQ(Slot.RouteTravelledCm, 0.f);
+    EXPECT_EQ(Slot.RouteTravelled, 0.f);
     EXPECT_EQ(Slot.SkippedTargets.Num(), 0);
     EXPECT_EQ(Slot.Fuel, 55.f);
-    EXPECT_EQ(Slot.StartFuel, 55.f);
+    EXPECT_EQ(Slot.FuelAtStart, 55.f);
     EXPECT_EQ(Slot.Location.X, 10.0);
     EXPECT_EQ(Slot.LifetimeEarnings, 900.f) << "lifetime books survive a new run";
 
@@ -78,9 +78,12 @@ TEST(HelperRecords, RunStartsCleanAndParkingGivesTheFuelBack)
         FAIHelperSlot Run = Slot;
         Run.Fuel = 12.f;
         Run.Cargo.Add({EWasteType::Plastic, Case.CargoKg, 0.f, 0.f});
-        Run.Park();
+        Run.Phase = EAIHelperPhase::ReturningToYard;
+        Run.Park(FVector(5.0, 6.0, 0.0));
         EXPECT_EQ(Run.TaskText, FString(Case.Text)) << Case.CargoKg;
         EXPECT_EQ(Run.Fuel, 55.f);
+        EXPECT_EQ(Run.Phase, EAIHelperPhase::Inactive);
+        EXPECT_EQ(Run.Location.X, 5.0);
     }
 }
 
@@ -117,10 +120,10 @@ TEST(HaulageRecords, DefaultsThatDifferFromZero)
     }
 
     const FContainerHaulJob Job;
-    EXPECT_FLOAT_EQ(Job.HitchPayoutMultiplier, 1.f);
-    EXPECT_EQ(Job.HitchTowedMassFactor, 0.f);
+    EXPECT_FLOAT_EQ(Job.TruckPayoutMultiplier, 1.f);
+    EXPECT_EQ(Job.TruckTowedMassFactor, 0.f);
     EXPECT_EQ(Job.State, EHaulJobState::AwaitingDestination);
-    ExpectNotReflected<FContainerHaulJob>({"HitchTowedMassFactor", "HitchPayoutMultiplier", "HitchHaulageTier"});
+    ExpectNotReflected<FContainerHaulJob>({"TruckTowedMassFactor", "TruckPayoutMultiplier", "TruckTier"});
 }
 
 TEST(HaulageRecords, RoundTripThroughTheArchive)

@@ -35,6 +35,14 @@ FString StartTestSavedDir(const char* Name)
     return Dir;
 }
 
+// A driver who never tires: a run this long would otherwise end in a sleep at the wheel, and the clock
+// would move on by the hours slept.
+void StartTestAwakeDriver(const FString& Saved)
+{
+    IFileManager::Get().MakeDirectory(*(Saved + TEXT("/Config")), true);
+    std::ofstream(*(Saved + TEXT("/Config/Game.ini"))) << "[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=0\n";
+}
+
 // The executable with these arguments, headless, standard input closed, in its own Saved folder.
 FRun RunGame(const FString& SavedDir, const FString& Arguments)
 {
@@ -89,6 +97,7 @@ TEST(GameExecutableStart, TellsWhatItCannotUseAndExplainsItself)
 TEST(GameExecutableStart, OneGameDayAtSixtyHertzEndsOnTheSecond)
 {
     const FString Saved = StartTestSavedDir("OneGameDay");
+    StartTestAwakeDriver(Saved);
     const FRun Day = RunGame(Saved, TEXT("L_World -headless -Frames=108000"));
     ASSERT_EQ(Day.ExitCode, 0) << Day.Output;
 

@@ -464,18 +464,28 @@ def company_places(m, pieces):
     m.add("MechanicWorkshop_ChurchLane", "MechanicWorkshop", ws["Location"] + (0,), ws["Yaw"], props={"GarageName": ws["Name"]})
 
 
+GATE_ARM_CM = 1100
+GATE_TRIGGER_EXTENT = {"X": 550, "Y": 300, "Z": 200}
+
+
 def waste_centre(m, pieces, gate, name, facilities=None, plain_dropoffs=True):
     """Gate and weighbridge on the road, the drop-offs behind; the entrance faces the road at gate[1] - 2500."""
     gx, gy = gate
     prefix = "WasteCentre_%s" % m.prefix
-    m.add(prefix + "_Gate", "WasteCenterGate", (gx + 2500, gy, 0), 90, props={"GateName": name})
+    m.add(prefix + "_Gate", "WasteCenterGate", (gx + 2500, gy, 0), 90, props={"GateName": name, "bShowEndRest": False})
     # the deck lies along the way in, the barriers across it
     m.add(prefix + "_Checkpoint", "WeighbridgeCheckpoint", (gx, gy - 800, 0), 0,
           props={"CheckpointName": "%s Weighbridge" % name}, refs={"ControlledGate": prefix + "_Entry"})
-    m.add(prefix + "_Entry", "AccessGate", (gx + 1500, gy - 800, 0), 90,
-          props={"GateName": "%s Entrance" % name}, refs={"AssociatedWeighbridge": prefix + "_Checkpoint"})
-    m.add(prefix + "_Exit", "AccessGate", (gx + 1500, gy + 800, 0), 270,
-          props={"GateName": "%s Exit" % name, "bIsExitGate": True})
+    for gate, lane_y, yaw, props, refs in (
+            ("_Entry", gy - 800, 90, {"GateName": "%s Entrance" % name}, {"AssociatedWeighbridge": prefix + "_Checkpoint"}),
+            ("_Exit", gy + 800, 270, {"GateName": "%s Exit" % name, "bIsExitGate": True}, None)):
+        # the hinge stands at the lane's kerb, the arm across the lane; the triggers lie before and after the
+        # barrier on the lane (6 m before it, 7 m past it)
+        side = -1 if yaw == 90 else 1
+        props = dict(props, ArmLengthCm=GATE_ARM_CM)
+        comps = {"EntryTrigger": {"Location": [GATE_ARM_CM / 2, 600, 150], "Properties": {"BoxExtent": GATE_TRIGGER_EXTENT}},
+                 "ExitTrigger": {"Location": [GATE_ARM_CM / 2, -700, 150], "Properties": {"BoxExtent": GATE_TRIGGER_EXTENT}}}
+        m.add(prefix + gate, "AccessGate", (gx + 1500, lane_y + side * GATE_ARM_CM / 2, 0), yaw, props=props, refs=refs, comps=comps)
     names = []
     if plain_dropoffs:
         bays = [("General Waste", ["MixedWaste"], (5500, -3500)), ("Mixed Recycling", ["Recycling", "Cardboard"], (5500, 3500)),
@@ -496,10 +506,9 @@ def waste_centre(m, pieces, gate, name, facilities=None, plain_dropoffs=True):
 
 def waste_sites(m, pieces):
     S = L.TOWN_SITES
-    for fid, loc, yaw in S["Facilities"]:
-        facility(m, pieces, fid, loc, yaw)
+    facilities = [facility(m, pieces, fid, loc, yaw) for fid, loc, yaw in S["Facilities"]]
     wc = S["WasteCentre"]
-    waste_centre(m, pieces, wc["Gate"], wc["Name"])
+    centre_dropoffs = waste_centre(m, pieces, wc["Gate"], wc["Name"])
     # drive-over transfer station on Tip Road
     ts = S["TransferStation"]
     m.add("TransferStation_TipRoad", "WasteWeighbridge", (ts[0], ts[1], 0), 90, props={"SiteName": "Tip Road Transfer Station"})
@@ -519,9 +528,15 @@ def waste_sites(m, pieces):
     m.add("TextileFactory_Moorside", "TextileFactory", (tx[0], tx[1], 0), 0)
     # two haulers parked behind the waste centre; their jobs come from the logistics dispatch
     gx, gy = wc["Gate"]
-    for i in range(2):
-        m.add("WasteHauler_%d" % (i + 1), "LogisticsVehicleBase", (gx + 14000, gy - 2000 + 4000 * i, 0), 0,
-              props={"VehicleName": "Waste Hauler %d" % (i + 1)})
+    haulers = [m.add("WasteHauler_%d" % (i + 1), "LogisticsVehicleBase", (gx + 14000, gy - 2000 + 4000 * i, 0), 0,
+                     props={"VehicleName": "Waste Hauler %d" % (i + 1)}) for i in range(2)]
+    logistics(m, (gx + 14000, gy + 6000), centre_dropoffs, haulers, facilities[0])
+
+
+def logistics(m, loc, dropoffs, haulers, destination):
+    """The logistics dispatch of the town: the waste centre's full containers go to the first facility."""
+    m.add("LogisticsDispatch_%s" % m.prefix, "LogisticsDispatchSetup", (loc[0], loc[1], 0), 0,
+          refs={"DropOffs": dropoffs, "Haulers": haulers, "DefaultDestination": destination})
 
 
 def build_town():
@@ -590,8 +605,8 @@ def build_region(region_id):
         # the 745 m track runs along X from +600 m to -145 m of the site; where the east road crosses it, a level crossing
         rx, ry = R["Rail"]
         crossings = [r1(60000 - (16734 - rx))] if rx - 14500 < 16734 < rx + 60000 else []
-        m.add("RailFreightTerminal_Saltmouth", "RailFreightTerminal", (rx, ry, 0), 0,
-              props={"SiteName": "Saltmouth Rail Freight", "LevelCrossingDistances": crossings})
+        m.add("RailFreightTerminal_VivaraRaverari", "RailFreightTerminal", (rx, ry, 0), 0,
+              props={"LevelCrossingDistances": crossings})
     if "HotZone" in R:
         hz = R["HotZone"]
         gx, gy = hz["Gate"]
@@ -640,6 +655,8 @@ def manifest():
         e = {"Bounds": box(mn, mx)}
         if not collision:
             e["Collision"] = box((0, 0, 0), (0, 0, 0))
+        elif collision is not True:
+            e["Collision"] = box(*collision)
         if shapes:
             e["Shapes"] = shapes
         if sockets:
@@ -696,7 +713,56 @@ def manifest():
         s += [sock("Light_%d" % i, (-2000 + 4000 * (i % 2), -1800 + 600 * (i // 2), 1000)) for i in range(lights)]
         add(mesh(name, "Regions"), (-2000, -2000, 0), (2000, 2000, 2000), sockets=s)
     add(mesh("SM_RestorationSite", "Regions"), (-1500, -1500, 0), (1500, 1500, 600))
+    rail_and_hot_zone_meshes(add, sock)
     return {"Meshes": M}
+
+
+def rail_and_hot_zone_meshes(add, sock):
+    """The rail terminal's yard, track and rolling stock (X along the track), and the hot zone's wash."""
+    def rail(folder, name):
+        return "/Game/Environment/Rail/Ruvozez/%s/%s.%s" % (folder, name, name)
+    # the yard lies on the +Y side of the track; the shed's back wall and the office stand clear of the hall
+    add(rail("Terminal", "SM_RailTerminal_Yard"), (-10000, 300, 0), (7000, 5500, 5), collision=False)
+    add(rail("Terminal", "SM_RailTerminal_Shed"), (-9800, 4400, 0), (-2200, 4700, 1000))
+    add(rail("Terminal", "SM_RailTerminal_Office"), (5000, 3600, 0), (6400, 4800, 450))
+    add(rail("Terminal", "SM_RailTerminal_Platform"), (-8000, 300, 0), (6000, 700, 90))
+    # only the gantry's beam collides: its legs stand clear of the track and the bay
+    add(rail("Terminal", "SM_RailTerminal_Gantry"), (-200, -2700, 0), (200, 1300, 2300),
+        collision=((-200, -2700, 2050), (200, 1300, 2300)))
+    add(rail("Terminal", "SM_RailTerminal_Trolley"), (-250, -200, -100), (250, 200, 100), collision=False)
+    add(rail("Track", "SM_Ruvozez_Track_12m"), (0, -150, 0), (1200, 150, 10))
+    add(rail("Track", "SM_Ruvozez_Track_Crossing"), (0, -450, 0), (2400, 450, 6))
+    add(rail("Track", "SM_Ruvozez_BufferStop"), (-100, -160, 0), (100, 160, 150))
+    add(rail("Rolling", "SM_Ruvozez_Loco"), (-1104, -150, 60), (1104, 150, 430),
+        sockets=[sock("Coupler_F", (1104, 0, 100)), sock("Coupler_R", (-1104, 0, 100)), sock("Bogie_1", (660, 0, 0)),
+                 sock("Fan_01", (350, 0, 430)), sock("Fan_02", (-350, 0, 430)), sock("Exhaust_01", (150, 60, 430)),
+                 sock("Exhaust_02", (150, -60, 430)), sock("Horn", (1000, 0, 420))])
+    add(rail("Rolling", "SM_Ruvozez_LocoBogie"), (-180, -140, 0), (180, 140, 110), collision=False,
+        sockets=[sock("Axle_01", (-110, 0, 53)), sock("Axle_02", (0, 0, 53)), sock("Axle_03", (110, 0, 53))])
+    add(rail("Rolling", "SM_Ruvozez_Wheelset_Loco"), (-53, -80, -53), (53, 80, 53), collision=False)
+    add(rail("Rolling", "SM_Ruvozez_RadiatorFan"), (-60, -60, -5), (60, 60, 5), collision=False)
+    add(rail("Rolling", "SM_Ruvozez_Wagon_Flat"), (-894, -150, 50), (894, 150, 130),
+        sockets=[sock("Coupler_F", (894, 0, 90)), sock("Coupler_R", (-894, 0, 90)), sock("Bogie_1", (600, 0, 0)),
+                 sock("Slot_01", (420, 0, 130)), sock("Slot_02", (-420, 0, 130))])
+    add(rail("Rolling", "SM_Ruvozez_Wagon_Box"), (-894, -150, 50), (894, 150, 330),
+        sockets=[sock("Coupler_F", (894, 0, 90)), sock("Coupler_R", (-894, 0, 90)), sock("Bogie_1", (600, 0, 0)),
+                 sock("Load", (0, 0, 120))])
+    add(rail("Rolling", "SM_Ruvozez_Wagon_BoxLoad"), (-820, -130, 0), (820, 130, 100), collision=False)
+    add(rail("Rolling", "SM_Ruvozez_WagonBogie"), (-150, -140, 0), (150, 140, 90), collision=False,
+        sockets=[sock("Axle_01", (-90, 0, 46)), sock("Axle_02", (90, 0, 46))])
+    add(rail("Rolling", "SM_Ruvozez_Wheelset_Wagon"), (-46, -80, -46), (46, 80, 46), collision=False)
+    add(rail("Rolling", "SM_Ruvozez_WasteContainer"), (-300, -125, 0), (300, 125, 260))
+    # the drive-through wash: open along X, its roof 6 m up; the spray hangs inside
+    hz = "/Game/Environment/Research/HotZone/%s.%s"
+    add(hz % ("SM_Research_DeconStation", "SM_Research_DeconStation"), (-1300, -700, 0), (1300, 700, 700),
+        collision=((-1300, -700, 600), (1300, 700, 700)),
+        shapes=[{"Shape": "Cube", "Min": [-1300, -700, 0], "Max": [1300, -600, 600]},
+                {"Shape": "Cube", "Min": [-1300, 600, 0], "Max": [1300, 700, 600]},
+                {"Shape": "Cube", "Min": [-1300, -700, 600], "Max": [1300, 700, 700]}])
+    add(hz % ("SM_Research_DeconStation_Spray", "SM_Research_DeconStation_Spray"), (-1200, -550, 100), (1200, 550, 580),
+        collision=False)
+    add("/Game/Environment/Research/HotZone/SM_HotZone_Marker.SM_HotZone_Marker", (-150, -150, 0), (150, 150, 400),
+        collision=False)
 
 
 # ---- output ---------------------------------------------------------------------------------------------------

@@ -916,7 +916,7 @@ void UWasteAreaSubsystem::SetPropertyVacant(FName PropertyId, bool bVacant)
     bBinRoundsDirty = true;
 }
 
-void UWasteAreaSubsystem::SetRivalTakenProperties(const TSet<FName>& Properties)
+void UWasteAreaSubsystem::SetRivalProperties(const TSet<FName>& Properties)
 {
     bool bSame = Properties.Num() == RivalTakenProperties.Num();
     for (const FName& Id : Properties)

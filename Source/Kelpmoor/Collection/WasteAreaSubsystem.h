@@ -95,7 +95,7 @@ public:
                                 double& OutDistance);
     static bool FindPutAwayFrame(const AActor* Building, const FVector& GroupCentre, FPutAwayFrame& OutFrame);
     void SetPropertyVacant(FName PropertyId, bool bVacant);
-    void SetRivalTakenProperties(const TSet<FName>& Properties);
+    void SetRivalProperties(const TSet<FName>& Properties);
     // The four lines of "Collection.Status".
     TArray<FString> GetCollectionStatusLines() const;
 

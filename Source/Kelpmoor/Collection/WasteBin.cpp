@@ -20,6 +20,7 @@
 #include "Kelpmoor/Collection/WasteAreaSettings.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
+#include "Kelpmoor/Events/RivalSubsystem.h"
 #include "Kelpmoor/Framework/WorldStateSaveSubsystem.h"
 #include "Kelpmoor/UI/HUD/WasteSignComponent.h"
 #include <limits>
@@ -231,6 +232,13 @@ void AWasteBin::ApplyPartialCollection(float Fraction)
         CurrentFillKg = 0.f;
     }
     RefreshFill();
+    if (!PropertyId.IsNone())
+    {
+        if (URivalSubsystem* Rivals = URivalSubsystem::Get(this))
+        {
+            Rivals->NotifyPropertyServed(PropertyId);
+        }
+    }
     AWasteBin* Anchor = bIsOverflowBin && OwnerLocation.IsValid() ? OwnerLocation.Get() : this;
     Anchor->bSpawnBlocked = false;
     if (UWasteAreaSubsystem* Areas = UWasteAreaSubsystem::Get(this))

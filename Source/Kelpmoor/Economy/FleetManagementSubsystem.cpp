@@ -18,6 +18,7 @@
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
+#include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 #include "Engine/Framework/ActorIterator.h"
@@ -768,6 +769,21 @@ bool UFleetManagementSubsystem::EndLoanBeforeSwitch(AController* PlayerControlle
     return !bLoanActive || EndVehicleLoan(PlayerController, OutReason);
 }
 
+bool UFleetManagementSubsystem::EndLoanForSwitch(const FGuid& TargetVehicleId, AController* PlayerController,
+                                                 FString& OutReason, bool& bOutSwitched)
+{
+    bOutSwitched = false;
+    if (!bLoanActive) return true;
+    if (!EndVehicleLoan(PlayerController, OutReason)) return false;
+    if (TargetVehicleId == ActiveVehicleId)
+    {
+        // The vehicle that came back from the loan is the one asked for.
+        OutReason.Empty();
+        bOutSwitched = true;
+    }
+    return true;
+}
+
 bool UFleetManagementSubsystem::ActivateVehicle(const FGuid& TargetVehicleId, AController* PlayerController,
                                                 const FTransform& RetrievalTransform, bool bReturnCurrentToYard,
                                                 FString& OutReason)
@@ -779,13 +795,9 @@ bool UFleetManagementSubsystem::ActivateVehicle(const FGuid& TargetVehicleId, AC
     }
     if (bLoanActive)
     {
-        if (!EndVehicleLoan(PlayerController, OutReason))
-            return false;
-        if (TargetVehicleId == ActiveVehicleId)
-        {
-            OutReason.Empty();
-            return true;
-        }
+        bool bSwitched = false;
+        if (!EndLoanForSwitch(TargetVehicleId, PlayerController, OutReason, bSwitched)) return false;
+        if (bSwitched) return true;
         // The vehicle just brought back stays out on the map.
         bReturnCurrentToYard = false;
     }
@@ -885,16 +897,9 @@ bool UFleetManagementSubsystem::DriveActiveVehicle(const FGuid& TargetVehicleId,
         OutReason = FleetNoControllerReason;
         return false;
     }
-    if (bLoanActive)
-    {
-        if (!EndVehicleLoan(PlayerController, OutReason))
-            return false;
-        if (TargetVehicleId == ActiveVehicleId)
-        {
-            OutReason.Empty();
-            return true;
-        }
-    }
+    bool bSwitched = false;
+    if (!EndLoanForSwitch(TargetVehicleId, PlayerController, OutReason, bSwitched)) return false;
+    if (bSwitched) return true;
     if (TargetVehicleId == ActiveVehicleId)
     {
         OutReason = TEXT("You're already driving that vehicle.");
@@ -1048,6 +1053,15 @@ bool UFleetManagementSubsystem::SetVehicleTrailerAttached(const FGuid& VehicleId
         OutReason = TEXT("Can't reach the truck you're driving.");
         return false;
     }
+    if (bDriven)
+    {
+        const UContainerHaulageComponent* Haulage = DrivenPawn->GetHaulageComponent();
+        if (Haulage && Haulage->IsHitched())
+        {
+            OutReason = TEXT("Deliver the container you're hauling first.");
+            return false;
+        }
+    }
     const FGuid TrailerId = Changed->TrailerId;
     Changed->AttachedVehicleId = bAttach ? VehicleId : FGuid();
     if (!bDriven)
@@ -1182,6 +1196,7 @@ bool UFleetManagementSubsystem::PurchaseVehicle(EVehicleType Type, FString& OutR
     SaveFleet();
     NotifyFleetChanged();
     UMilestoneSubsystem::NotifyMilestone(this, EMilestone::FirstNewVehicle);
+    UMilestoneSubsystem::NotifyVehiclePurchased(this, Record.VehicleType);
     OutReason.Empty();
     return true;
 }

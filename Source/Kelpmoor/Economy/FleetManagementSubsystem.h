@@ -177,6 +177,10 @@ protected:
     void LeaveVehicleOnMap(ASorvoVanPawn* Pawn, FFleetVehicleData& Record);
     // Ends a running loan before a switch; false with its reason when that fails.
     bool EndLoanBeforeSwitch(AController* PlayerController, FString& OutReason);
+    // Ends a running loan ahead of a switch; false when it could not end. bOutSwitched when the vehicle
+    // brought back is the target itself, so the switch is already done.
+    bool EndLoanForSwitch(const FGuid& TargetVehicleId, AController* PlayerController, FString& OutReason,
+                          bool& bOutSwitched);
     FFleetVehicleData MakeNewRecord(EVehicleType Type, const TCHAR* NameWithoutSettings) const;
     void HandleSaveRequested();
     void NotifyFleetChanged() { OnFleetChanged.Broadcast(); }

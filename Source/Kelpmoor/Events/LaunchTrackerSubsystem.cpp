@@ -3,7 +3,10 @@
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Physics/PrimitiveComponent.h"
+#include "Engine/Framework/GameInstance.h"
 #include "Kelpmoor/Collection/ScrapItem.h"
+#include "Kelpmoor/Events/MilestoneSettings.h"
+#include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
@@ -64,6 +67,11 @@ void ULaunchTrackerSubsystem::NotifyVehicleHit(AActor* Van, AActor* HitActor, UP
     Tracker->Tracks.Add(Track);
 }
 
+bool ULaunchTrackerSubsystem::DoesSupportWorldType(const EWorldType::Type WorldType) const
+{
+    return WorldType == EWorldType::Game || WorldType == EWorldType::PIE;
+}
+
 void ULaunchTrackerSubsystem::Tick(float DeltaTime)
 {
     for (int32 Index = Tracks.Num() - 1; Index >= 0; --Index)
@@ -96,11 +104,15 @@ void ULaunchTrackerSubsystem::FinishLaunch(const FLaunchTrack& Track)
     const FVector Delta = Component->GetComponentLocation() - Track.StartLocation;
     const float Metres = float(std::sqrt(Delta.X * Delta.X + Delta.Y * Delta.Y) * 0.01);
     LastLaunchMetres = Metres;
-    if (Metres < AnnounceMetres) return;
+    const UMilestoneSettings* Settings = GetDefault<UMilestoneSettings>();
+    if (Metres < (Settings ? Settings->LaunchShortMetres : 50.f)) return;
     UWorld* World = GetWorld();
     const AKelpmoorPlayerController* Controller = World ? Cast<AKelpmoorPlayerController>(World->GetFirstPlayerController()) : nullptr;
     if (Controller && Controller->MessageLogHUDWidget)
         Controller->MessageLogHUDWidget->PushMessage(
             FString::Printf("%s launched %d m!", LaunchKindLabel(Track.Kind), int32(std::floor(Metres))),
             FLinearColor(1.f, 0.62f, 0.15f, 1.f));
+    UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    if (UMilestoneSubsystem* Milestones = Instance ? Instance->GetSubsystem<UMilestoneSubsystem>() : nullptr)
+        Milestones->RecordLaunch(Track.Kind, Metres);
 }

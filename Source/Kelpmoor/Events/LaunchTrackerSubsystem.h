@@ -27,13 +27,13 @@ class ULaunchTrackerSubsystem : public UTickableWorldSubsystem
 
 public:
     static constexpr int32 MaxTracks = 64;
-    // Launches shorter than this are not announced.
-    static constexpr float AnnounceMetres = 50.f;
 
     // Starts following HitActor when a player's van hit it at 15 km/h or more and it is a bin, scrap or cone.
     static void NotifyVehicleHit(AActor* Van, AActor* HitActor, UPrimitiveComponent* HitComponent);
 
     void Tick(float DeltaTime) override;
+    // Game and play worlds only.
+    bool DoesSupportWorldType(const EWorldType::Type WorldType) const override;
 
     const TArray<FLaunchTrack>& GetTracks() const { return Tracks; }
     // The finished launch last measured, metres (-1 before any).

@@ -9,6 +9,7 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Events/LuckyFindSettings.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
+#include "Kelpmoor/Types/GameRandom.h"
 
 #include <cmath>
 
@@ -57,6 +58,11 @@ void ULuckyFindSubsystem::SaveState()
         Save->SaveLuckyFindCount(ItemsSinceLastFind);
 }
 
+float ULuckyFindSubsystem::Draw() const
+{
+    return RandomUnit ? RandomUnit() : FGameRandom::Unit();
+}
+
 void ULuckyFindSubsystem::NotifyItemCollected(ACollectibleItem* Item)
 {
     const ULuckyFindSettings* Settings = GetDefault<ULuckyFindSettings>();
@@ -66,7 +72,7 @@ void ULuckyFindSubsystem::NotifyItemCollected(ACollectibleItem* Item)
     if (ItemsSinceLastFind < Settings->MinItemsBetweenFinds)
         return;
     const float Chance = Settings->ChancePerItem * (LuckyFindIsLitter(Item) ? Settings->LitterChanceMultiplier : 1.f);
-    if (FMath::FRand() < Chance)
+    if (Draw() < Chance)
         TriggerLuckyFind();
 }
 
@@ -84,7 +90,7 @@ void ULuckyFindSubsystem::TriggerLuckyFind()
         TotalWeight += FMath::Max(Item.Weight, 0.f);
     if (TotalWeight > 1e-4f)
     {
-        float Roll = FMath::FRand() * TotalWeight;
+        float Roll = Draw() * TotalWeight;
         for (const FLuckyFindItem& Item : Settings->Items)
         {
             Roll -= FMath::Max(Item.Weight, 0.f);
@@ -98,7 +104,7 @@ void ULuckyFindSubsystem::TriggerLuckyFind()
 
     const float Low = FMath::Min(Settings->MinCash, Settings->MaxCash);
     const float High = FMath::Max(Settings->MinCash, Settings->MaxCash);
-    const float Cash = float(std::floor((Low + FMath::FRand() * (High - Low)) / 5.f + 0.5f) * 5.0);
+    const float Cash = float(std::floor((Low + Draw() * (High - Low)) / 5.f + 0.5f) * 5.0);
     const FString Description = FString::Printf("Lucky find: %s", *ItemName.ToString());
     if (USorvoEconomySubsystem* Economy = Instance->GetSubsystem<USorvoEconomySubsystem>())
     {
@@ -107,7 +113,7 @@ void ULuckyFindSubsystem::TriggerLuckyFind()
             UGameAudioSubsystem::PlayMoneyEarned(this);
     }
     if (UFleetManagementSubsystem* Fleet = Instance->GetSubsystem<UFleetManagementSubsystem>())
-        Fleet->AddRevenue(ERevenueType::Other, Cash, Description);
+        Fleet->RecordRevenueInternal(ERevenueType::Other, Cash, Description, true);
 
     FLuckyFindResult Result;
     Result.ItemName = ItemName;

@@ -17,6 +17,8 @@ class ULuckyFindSubsystem : public UGameInstanceSubsystem
 public:
     FOnLuckyFind OnLuckyFind;
     int32 ItemsSinceLastFind = 0;
+    // The draws, uniform in [0, 1]; a test may put its own here.
+    TFunction<float()> RandomUnit;
 
     void Initialize(FSubsystemCollectionBase& Collection) override;
     void Deinitialize() override;
@@ -31,5 +33,7 @@ public:
     static void HandleTriggerCommand(const TArray<FString>& Args, UWorld* World);
 
 private:
+    float Draw() const;
+
     FDelegateHandle SaveBinding;
 };

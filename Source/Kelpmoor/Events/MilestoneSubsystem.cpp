@@ -10,6 +10,8 @@
 #include "Kelpmoor/Audio/NewGameIntroSubsystem.h"
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
+#include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Economy/TruckYardSettings.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/PremiumShopSettings.h"
 #include "Kelpmoor/Economy/PremiumWalletSubsystem.h"
@@ -17,7 +19,9 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Events/MilestoneSettings.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
+#include "Kelpmoor/Regions/RegionSettings.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 
 #include <algorithm>
@@ -65,6 +69,7 @@ void UMilestoneSubsystem::Initialize(FSubsystemCollectionBase& Collection)
         RecordsChangedBinding = Records->OnRecordsChanged.AddUObject(this, &UMilestoneSubsystem::HandleRecordsChanged);
     }
     EvaluateCountMilestones(true);
+    CheckVehicleMilestones(true);
 }
 
 void UMilestoneSubsystem::Deinitialize()
@@ -125,10 +130,156 @@ void UMilestoneSubsystem::NotifyMilestone(const UObject* WorldContext, EMileston
 
 void UMilestoneSubsystem::NotifyNightHornHonk(const UObject* WorldContext)
 {
-    if (UMilestoneSubsystem* Milestones = MilestonesOf(WorldContext))
+    UMilestoneSubsystem* Milestones = MilestonesOf(WorldContext);
+    if (!Milestones || Milestones->HasReached(EMilestone::LetSleepingBinsLie))
     {
-        ++Milestones->NightHornHonks;
+        return;
     }
+    ++Milestones->NightHornHonks;
+    if (USorvoSaveSubsystem* Save = Milestones->GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>())
+    {
+        Save->SaveNightHorn(Milestones->NightHornHonks);
+    }
+    const UMilestoneSettings* Settings = GetDefault<UMilestoneSettings>();
+    if (Milestones->NightHornHonks >= (Settings ? Settings->NightHornHonksNeeded : 10))
+    {
+        Milestones->ReachMilestone(EMilestone::LetSleepingBinsLie, false);
+    }
+}
+
+void UMilestoneSubsystem::NotifyVehiclePurchased(const UObject* WorldContext, EVehicleType Type)
+{
+    UMilestoneSubsystem* Milestones = MilestonesOf(WorldContext);
+    if (!Milestones)
+    {
+        return;
+    }
+    const FName Name(*StaticEnum<EVehicleType>()->GetNameStringByValue(static_cast<int64>(Type)));
+    if (!Milestones->BoughtVehicleTypes.Contains(Name))
+    {
+        Milestones->BoughtVehicleTypes.Add(Name);
+        if (USorvoSaveSubsystem* Save = Milestones->GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>())
+        {
+            Save->SaveBoughtVehicleTypes(Milestones->BoughtVehicleTypes);
+        }
+    }
+    Milestones->CheckVehicleMilestones(false);
+}
+
+void UMilestoneSubsystem::CheckVehicleMilestones(bool bSilent)
+{
+    const UTruckYardSettings* Yard = GetDefault<UTruckYardSettings>();
+    if (!Yard)
+    {
+        return;
+    }
+    TArray<EVehicleType> OnOffer;
+    for (const TPair<EVehicleType, float>& Entry : Yard->BasePurchasePriceByType)
+    {
+        if (Entry.Key != EVehicleType::RetiredContainerHaulageTruck)
+        {
+            OnOffer.Add(Entry.Key);
+        }
+    }
+    if (OnOffer.Num() == 0)
+    {
+        return;
+    }
+    UGameInstance* Instance = GetGameInstance();
+    TSet<EVehicleType> Owned;
+    const UEnum* Types = StaticEnum<EVehicleType>();
+    for (const FName& Name : BoughtVehicleTypes)
+    {
+        const int64 Value = Types->GetValueByNameString(Name.ToString());
+        if (Value != INDEX_NONE)
+        {
+            Owned.Add(static_cast<EVehicleType>(Value));
+        }
+    }
+    if (const UFleetManagementSubsystem* Fleet = Instance ? Instance->GetSubsystem<UFleetManagementSubsystem>() : nullptr)
+    {
+        for (const FFleetVehicleData& Vehicle : Fleet->Vehicles)
+        {
+            Owned.Add(Vehicle.VehicleType);
+        }
+    }
+    const URegionSubsystem* Regions = Instance ? Instance->GetSubsystem<URegionSubsystem>() : nullptr;
+    const URegionSettings* RegionCatalogue = GetDefault<URegionSettings>();
+    bool bAllTrucksUnlocked = true;
+    bool bAllTrucksOwned = true;
+    bool bAllVansOwned = true;
+    for (const EVehicleType Type : OnOffer)
+    {
+        const float* Price = Yard->BasePurchasePriceByType.Find(Type);
+        const bool bOwned = Owned.Contains(Type) || (Price && *Price <= 0.f);
+        const TSubclassOf<ASorvoVanPawn>* Class = Yard->VehicleClassByType.Find(Type);
+        const bool bVan = Class && Class->Get() && Class->Get()->GetName().StartsWith(TEXT("BP_Van_"), ESearchCase::IgnoreCase);
+        if (bVan)
+        {
+            bAllVansOwned = bAllVansOwned && bOwned;
+            continue;
+        }
+        bAllTrucksOwned = bAllTrucksOwned && bOwned;
+        if (Regions)
+        {
+            const FName* Gate = RegionCatalogue ? RegionCatalogue->VehicleFeatureGates.Find(Type) : nullptr;
+            FString Reason;
+            bAllTrucksUnlocked = bAllTrucksUnlocked && Regions->CheckFeatureGate(Gate ? *Gate : NAME_None, Reason);
+        }
+    }
+    const struct
+    {
+        EMilestone Milestone;
+        bool bHolds;
+    } Checks[] = {
+        {EMilestone::AllTrucksUnlocked, bAllTrucksUnlocked},
+        {EMilestone::AllTrucksBought, bAllTrucksOwned},
+        {EMilestone::AllVansBought, bAllVansOwned},
+        {EMilestone::AllVehiclesBought, bAllTrucksOwned && bAllVansOwned},
+    };
+    bool bRecorded = false;
+    for (const auto& Check : Checks)
+    {
+        if (!Check.bHolds || HasReached(Check.Milestone))
+        {
+            continue;
+        }
+        if (bSilent)
+        {
+            ReachedMilestones.AddUnique(GetMilestoneId(Check.Milestone));
+            bRecorded = true;
+        }
+        else
+        {
+            ReachMilestone(Check.Milestone, false);
+        }
+    }
+    if (bRecorded)
+    {
+        SaveReached();
+    }
+}
+
+void UMilestoneSubsystem::RecordLaunch(ELaunchKind Kind, float Metres)
+{
+    const UMilestoneSettings* Settings = GetDefault<UMilestoneSettings>();
+    const float Short = Settings ? Settings->LaunchShortMetres : 50.f;
+    const float Long = Settings ? Settings->LaunchLongMetres : 100.f;
+    if (Metres < Short)
+    {
+        return;
+    }
+    const TCHAR* Prefix = Kind == ELaunchKind::Scrap ? TEXT("Scrap") : Kind == ELaunchKind::Cone ? TEXT("Cone") : TEXT("Bin");
+    LaunchCounts.FindOrAdd(FName(*FString::Printf(TEXT("%sLaunches50"), Prefix))) += 1;
+    if (Metres >= Long)
+    {
+        LaunchCounts.FindOrAdd(FName(*FString::Printf(TEXT("%sLaunches100"), Prefix))) += 1;
+    }
+    if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
+    {
+        Save->SaveLaunchCounts(LaunchCounts);
+    }
+    EvaluateCountMilestones(false);
 }
 
 void UMilestoneSubsystem::ReachMilestone(EMilestone Milestone, bool bForce)
@@ -315,6 +466,8 @@ void UMilestoneSubsystem::HandleRecordsChanged()
 void UMilestoneSubsystem::HandleRegionUnlocked(FName RegionId)
 {
     ReachMilestone(EMilestone::FirstNewRegion, false);
+    // A new region can unlock vehicles.
+    CheckVehicleMilestones(false);
 }
 
 // ---- the mentor's lines ----

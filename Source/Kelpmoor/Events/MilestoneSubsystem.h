@@ -5,7 +5,9 @@
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Framework/GameInstanceSubsystem.h"
 #include "Engine/Framework/TimerManager.h"
+#include "Kelpmoor/Events/LaunchTrackerSubsystem.h"
 #include "Kelpmoor/Types/EventRecords.h"
+#include "Kelpmoor/Types/VehicleType.h"
 
 class UDialogueAsset;
 class UWorld;
@@ -41,8 +43,18 @@ public:
 
     // Reaches Milestone through the context's game instance; nothing without one.
     static void NotifyMilestone(const UObject* WorldContext, EMilestone Milestone);
-    // Counts a night horn honk toward its milestone, through the context's game instance.
+    // Counts a night horn honk toward LetSleepingBinsLie, through the context's game instance; nothing
+    // once that is reached.
     static void NotifyNightHornHonk(const UObject* WorldContext);
+    // The fleet bought a vehicle of the type: it joins the bought types for good, then the vehicle-collection
+    // milestones are checked.
+    static void NotifyVehiclePurchased(const UObject* WorldContext, EVehicleType Type);
+    // The vehicle-collection milestones: every truck unlocked, every truck, every van, every vehicle owned.
+    // Silent: a loaded game's satisfied milestones are only recorded, neither paid nor shown.
+    void CheckVehicleMilestones(bool bSilent);
+    // A finished launch of the kind: counted when at least LaunchShortMetres, in the long counter as well
+    // from LaunchLongMetres; saves "launch counts" and lets the launch milestones react.
+    void RecordLaunch(ELaunchKind Kind, float Metres);
     void ReachMilestone(EMilestone Milestone, bool bForce);
     void GrantMilestone(FName Id, const FText& Title, const FText& Description, float CashBonus, float XPBonus,
                         const TArray<FText>& Lines, bool bOfferShiftHighlight);

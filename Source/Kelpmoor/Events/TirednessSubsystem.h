@@ -1,12 +1,19 @@
 #pragma once
-// The driver's tiredness, resting, and the strikes for falling asleep at the wheel.
+// The driver's tiredness: it rises while the player drives, from a threshold the driver may fall asleep at
+// the wheel (hours lost, the vehicle recovered to the yard, sometimes a strike with a fine and a reputation
+// loss), the strikes clear after some clean days, and resting sets it back to 0. Saved as "tiredness data".
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Framework/GameInstanceSubsystem.h"
 
+class ASorvoVanPawn;
 class UWorld;
 
-DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnTirednessChanged, float, Tiredness, float, MaxTiredness);
-DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnDriverRested, float, Hours);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnTirednessChanged, float, NewTiredness, float, MaxTiredness);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnDriverFellAsleep, float, SleepDurationHours);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(FOnSleepStrikeIssued, int32, StrikeNumber, float, FineAmount, float,
+                                               ReputationPenalty);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnSleepStrikesReset);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnDriverRested, float, HoursRested);
 
 class UTirednessSubsystem : public UGameInstanceSubsystem
 {
@@ -16,28 +23,52 @@ public:
     static constexpr float MaxTiredness = 100.f;
 
     FOnTirednessChanged OnTirednessChanged;
+    FOnDriverFellAsleep OnDriverFellAsleep;
+    FOnSleepStrikeIssued OnSleepStrikeIssued;
+    FOnSleepStrikesReset OnSleepStrikesReset;
     FOnDriverRested OnDriverRested;
 
     // 0 (fresh) to 100.
     float CurrentTiredness = 0.f;
-    int32 TirednessStrikeCount = 0;
-    int32 TirednessLastStrikeDayNumber = 0;
-    // Days without a strike after which the strikes are forgiven.
-    int32 StrikeResetDays = 7;
-    // Where the driver last slept.
+    // Strikes since the last reset.
+    int32 StrikeCount = 0;
+    // Game day of the last strike, or of the last reset.
+    int32 LastStrikeDayNumber = 0;
+    // Seconds left without sleep rolls after waking.
+    float ImmunitySecondsLeft = 0.f;
+    // Seconds gathered towards the next sleep roll.
+    float SleepCheckElapsed = 0.f;
+    // Where the driver last rested; empty for the truck yard.
     FString LastRestPlaceName;
-    // Seconds towards the next check whether a tired driver nods off.
-    float SleepCheckSeconds = 0.f;
+    // The draws of the rolls, uniform in [0, 1]; a test may put its own here.
+    TFunction<float()> RandomUnit;
 
-    // Clears the strikes when StrikeResetDays have passed since the last one, then saves.
-    void AdvanceTirednessDay(int32 Day);
-    // Reloads the state from the save.
+    // Every frame while a player controls the van: tiredness rises, and above the threshold the driver may
+    // fall asleep.
+    void TickTiredness(float DeltaTime, ASorvoVanPawn* PossessedVan);
+    // The driver falls asleep at the wheel of the van now.
+    void TriggerFallAsleep(ASorvoVanPawn* Van);
+    // The day roll-over, last of the daily updates: clears the strikes StrikeResetDays after the last one.
+    void AdvanceTirednessDay(int32 NewDayNumber);
+    // A full rest at the truck yard; the game hours it took (0 when not tired at all).
+    float RestAtTruckYard(UWorld* World);
+    // A full rest at a rest area, the hours times HoursMultiplier; the game hours it took.
+    float RestFully(UWorld* World, float HoursMultiplier, const FString& RestPlaceName);
+
+    // Game hours a full rest would take now: tiredness x 0.01 x the hours from full tiredness.
+    float GetHoursNeededToFullyRest() const;
+    float GetCurrentTiredness() const { return CurrentTiredness; }
+    // 0 to 1.
+    float GetTirednessPercent() const { return CurrentTiredness * 0.01f; }
+    int32 GetStrikeCount() const { return StrikeCount; }
+    const FString& GetLastRestPlaceName() const { return LastRestPlaceName; }
+
+    // Copies the saved values in (at the start of play), firing nothing.
     void LoadPersistedState();
+    // Writes the save part "tiredness data".
     void SaveState();
 
-    // Game hours a full rest takes now: tiredness x 0.01 x the hours from full tiredness.
-    float GetHoursNeededToFullyRest() const;
-    // Sleeps the driver (the world's clock moves on by the hours, running each day passed), resets tiredness
-    // and saves; returns the hours slept, 0 when not tired at all.
-    float RestFully(UWorld* World, float HoursMultiplier, const FString& RestPlaceName);
+protected:
+    float Draw() const;
+    float Rest(UWorld* World, float Hours, const FString& PlaceName);
 };

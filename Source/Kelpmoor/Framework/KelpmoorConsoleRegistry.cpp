@@ -15,9 +15,12 @@
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Jobs/AIHelperSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
+#include "Kelpmoor/Regions/FastTravelSubsystem.h"
 #include "Kelpmoor/Regions/RegionBackdropSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Regions/WastePile.h"
+#include "Kelpmoor/Sites/ContaminationSubsystem.h"
+#include "Kelpmoor/Sites/RailFreightTerminal.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/World/AutumnLeavesSubsystem.h"
@@ -33,6 +36,7 @@
 #include "Kelpmoor/Events/RandomEventSubsystem.h"
 #include "Kelpmoor/Vehicle/VehicleEngineAudioComponent.h"
 #include "Kelpmoor/Vehicle/VehicleWearComponent.h"
+#include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
 
 namespace {
 template <typename T> T* GameInstanceSubsystemOf(UWorld* World)
@@ -46,19 +50,6 @@ template <typename T> T* GameInstanceSubsystemOf(UWorld* World)
 void ConsoleContractsOpen(const TArray<FString>& Words, UWorld* World)
 {
     USorvoUISubsystem::ToggleContractsScreen(World);
-}
-
-// The slot is the first word read as a whole number, slot 1 without one.
-void ConsoleAIHelperGo(const TArray<FString>& Words, UWorld* World)
-{
-    if (UAIHelperSubsystem* Helpers = GameInstanceSubsystemOf<UAIHelperSubsystem>(World))
-        Helpers->SendHelperOut(Words.Num() > 0 ? FCString::Atoi(*Words[0]) : 1);
-}
-
-// Testing aid that, for now, only finds the AI helper service.
-void ConsoleAIHelperReset(const TArray<FString>& Words, UWorld* World)
-{
-    (void)GameInstanceSubsystemOf<UAIHelperSubsystem>(World);
 }
 
 void ConsoleAudioVolumes(UWorld* World)
@@ -184,14 +175,19 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
             TEXT("Runs the periodic bin reset now: moved/knocked-over bins go back to their spots (fill unchanged)."),
             &UWasteAreaSubsystem::ConsoleResetBins),
         // Vehicle tools and interaction points
-        WordsOnly(
+        WorldAndWords(
             TEXT("Weighbridge.ForceOutcome"),
-            TEXT("Weighbridge.ForceOutcome Free|Overcharge|Failure|Normal: the next weigh-in gets this outcome.")),
+            TEXT("Weighbridge.ForceOutcome Free|Overcharge|Failure|Normal: the next weigh-in gets this outcome."),
+            &UWeighbridgeInteractionComponent::ConsoleForceOutcome),
         // Waste sites
-        WorldOnly(TEXT("Rail.Call"), TEXT("Call the next Ruvozez train in now (when none is at the terminal).")),
-        WorldOnly(TEXT("Rail.Depart"), TEXT("Send every standing Ruvozez train away now.")),
-        WorldOnly(TEXT("Rail.Status"), TEXT("Rail freight terminals: train state, stock and timetable.")),
-        WorldAndWords(TEXT("Contamination.SetDose"), TEXT("Contamination.SetDose <0-100>: sets the radiation dose.")),
+        WorldOnly(TEXT("Rail.Call"), TEXT("Call the next Ruvozez train in now (when none is at the terminal)."),
+                  &ARailFreightTerminal::ConsoleCall),
+        WorldOnly(TEXT("Rail.Depart"), TEXT("Send every standing Ruvozez train away now."),
+                  &ARailFreightTerminal::ConsoleDepart),
+        WorldOnly(TEXT("Rail.Status"), TEXT("Rail freight terminals: train state, stock and timetable."),
+                  &ARailFreightTerminal::ConsoleStatus),
+        WorldAndWords(TEXT("Contamination.SetDose"), TEXT("Contamination.SetDose <0-100>: sets the radiation dose."),
+                      &UContaminationSubsystem::ConsoleSetDose),
         // Regions, restoration, streaming and fast travel
         WorldAndWords(TEXT("Boundary.Log"),
                       TEXT("Log the backdrop tiles, perimeter and road blockers of the region boundary system."),
@@ -264,25 +260,33 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                            "No Stone Unturned), so they can be earned again."),
                       &AWastePile::ConsoleRestore),
         WorldOnly(TEXT("FastTravel.Audit"), TEXT("Logs every fast-travel destination in this region with its arrival "
-                                                 "petrol station and road landing, and draws the landings for 30 s.")),
+                                                 "petrol station and road landing, and draws the landings for 30 s."),
+                  &UFastTravelSubsystem::ConsoleAudit),
         WorldAndWords(TEXT("FastTravel.To"),
                       TEXT("FastTravel.To <part of a name>: fast travels to the first destination in this region whose "
-                           "name contains it (any cargo discarded, normal fee).")),
+                           "name contains it (any cargo discarded, normal fee)."),
+                      &UFastTravelSubsystem::ConsoleTravelTo),
         // Contracts, perk cards and AI helpers
         WorldAndWords(TEXT("AIHelper.Assign"),
-                      TEXT("AIHelper.Assign <slot>: assigns the first eligible parked truck.")),
-        WorldAndWords(TEXT("AIHelper.Dump"), TEXT("Lists every AI helper slot and its state.")),
+                      TEXT("AIHelper.Assign <slot>: assigns the first eligible parked truck."),
+                      &UAIHelperSubsystem::ConsoleAssign),
+        WorldAndWords(TEXT("AIHelper.Dump"), TEXT("Lists every AI helper slot and its state."),
+                      &UAIHelperSubsystem::ConsoleDump),
         WorldAndWords(TEXT("AIHelper.Go"), TEXT("AIHelper.Go <slot>: sends the helper out (or resumes it)."),
-                      &ConsoleAIHelperGo),
-        WorldAndWords(TEXT("AIHelper.Hire"), TEXT("Hires the next AI helper slot (normal price).")),
+                      &UAIHelperSubsystem::ConsoleGo),
+        WorldAndWords(TEXT("AIHelper.Hire"), TEXT("Hires the next AI helper slot (normal price)."),
+                      &UAIHelperSubsystem::ConsoleHire),
         WorldAndWords(TEXT("AIHelper.Only"),
-                      TEXT("AIHelper.Only <slot> <EWasteType name>|all: set the collection preference.")),
+                      TEXT("AIHelper.Only <slot> <EWasteType name>|all: set the collection preference."),
+                      &UAIHelperSubsystem::ConsoleOnly),
         WorldAndWords(TEXT("AIHelper.Option"),
-                      TEXT("AIHelper.Option <slot> unload|return: choose what a stopped helper does.")),
+                      TEXT("AIHelper.Option <slot> unload|return: choose what a stopped helper does."),
+                      &UAIHelperSubsystem::ConsoleOption),
         WorldAndWords(TEXT("AIHelper.Reset"),
                       TEXT("Removes every AI helper slot (no refund) and clears them from the save. Testing aid."),
-                      &ConsoleAIHelperReset),
-        WorldAndWords(TEXT("AIHelper.Stop"), TEXT("AIHelper.Stop <slot>: stops the helper (then choose an option).")),
+                      &UAIHelperSubsystem::ConsoleReset),
+        WorldAndWords(TEXT("AIHelper.Stop"), TEXT("AIHelper.Stop <slot>: stops the helper (then choose an option)."),
+                      &UAIHelperSubsystem::ConsoleStop),
         // Milestones, random events, lucky finds
         WorldAndWords(TEXT("Events.AuditPlacement"),
                       TEXT("Events.AuditPlacement [Seconds=60]: tries the roadside spot search (EventPlacement) for a "

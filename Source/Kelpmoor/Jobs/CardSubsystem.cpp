@@ -1,4 +1,5 @@
 #include "Kelpmoor/Jobs/CardSubsystem.h"
+#include "Kelpmoor/Sites/LogisticsDispatchSubsystem.h"
 
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/GameInstance.h"
@@ -710,10 +711,8 @@ void UCardSubsystem::ApplyInstantEffect(const FCardDefinition& Definition)
         break;
     }
     case ECardEffectType::InstantContainerHaul:
-        // The logistics pick-ups answer through their own service; without one, playing the card changes
-        // nothing.
-        UE_LOG(LogKelpmoor, Log, TEXT("Card %s played: no service in this build takes its effect."),
-               *Definition.CardId.ToString());
+        if (ULogisticsDispatchSubsystem* Logistics = Instance ? Instance->GetSubsystem<ULogisticsDispatchSubsystem>() : nullptr)
+            Logistics->InstantlyResolveAllPending();
         break;
     default:
         break;

@@ -20,4 +20,17 @@ public:
     FName RevealProjectId = FName(TEXT("RZ.SensorGrid"));
 
     UStaticMeshComponent* MarkerMesh = nullptr;
+
+    void BeginPlay() override;
+    void EndPlay(EEndPlayReason::Type EndPlayReason) override;
+    void Tick(float DeltaSeconds) override;
+
+    // The dose rate this hotspot gives at a location, %/s (0 outside its radius).
+    float GetDoseRateAt(const FVector& Location) const;
+    bool IsMarkerRevealed() const { return bRevealed; }
+
+protected:
+    void RevealMarker();
+
+    bool bRevealed = false;
 };

@@ -4,7 +4,10 @@
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/Actor.h"
 
+class UAudioComponent;
 class USceneComponent;
+class UStaticMeshComponent;
+class UTextRenderComponent;
 
 class ADeconStation : public AActor
 {
@@ -15,10 +18,31 @@ public:
 
     // Half size of the wash box around the root, cm.
     FVector WashHalfExtentCm = FVector(1300.0, 700.0, 600.0);
-    // Time in the box needed for a full wash, s.
+    // Time in the box needed for a full wash, s (at least 0.5 is used).
     float WashSeconds = 4.f;
     // Fastest horizontal speed at which washing proceeds, cm/s.
     float MaxWashSpeedCmS = 600.f;
 
     USceneComponent* Root = nullptr;
+    UStaticMeshComponent* BuildingMesh = nullptr;
+    UStaticMeshComponent* SprayMesh = nullptr;
+    // The sign over the entrance.
+    UTextRenderComponent* StatusText = nullptr;
+    // The running spray sound.
+    UAudioComponent* SprayLoop = nullptr;
+
+    void OnConstruction(const FTransform& Transform) override;
+    void Tick(float DeltaSeconds) override;
+
+    bool IsSpraying() const { return bSpraying; }
+    FString GetSignText() const;
+    // Whether a world location lies inside the wash box.
+    bool IsInWash(const FVector& WorldLocation) const;
+
+protected:
+    void StopSpraying();
+    void SetSign(const FString& Text);
+
+    bool bSpraying = false;
+    float CleanSecondsLeft = 0.f;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The landfill: a haulage destination that takes full containers and direct truck loads.
+// The landfill: a ready-made haulage destination for full containers, whose building the camera passes
+// through.
 #include "Engine/Core/CoreMinimal.h"
 #include "Kelpmoor/Jobs/HaulageDestination.h"
 
@@ -9,4 +10,10 @@ class ALandfillSite : public AHaulageDestination
 
 public:
     ALandfillSite();
+
+    void BeginPlay() override;
+    void OnConstruction(const FTransform& Transform) override;
+
+    // The building blocks everything but the camera.
+    void ApplyBuildingCollision();
 };

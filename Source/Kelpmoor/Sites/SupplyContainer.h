@@ -1,5 +1,6 @@
 #pragma once
-// A container of supplies for a restoration project; its fill is not kept across loads.
+// A container of restoration supplies waiting out in a region: it starts full, is hauled to the utility
+// station that needs it, and is spent for good once delivered.
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 
 class ASupplyContainer : public AWasteDropOffPointBase
@@ -14,7 +15,20 @@ public:
     // Weight of the load, kg; also the capacity.
     float LoadWeightKg = 18000.f;
 
-    // Goods to be hauled out: their fill is not kept across loads.
+    void OnConstruction(const FTransform& Transform) override;
+    void BeginPlay() override;
+    // Spends the container: it stays away and never comes back to its spot.
+    void EmptyContainer() override;
+    // Goods to be hauled out: their job comes at once and their fill is not kept across loads.
     bool IsGoodsContainer() const override { return true; }
     FName GetSupplyResourceId() const override { return ResourceId; }
+    void RefreshSign() override;
+
+    // Delivered: hidden, without collision or sign.
+    bool IsSpent() const { return bSpent; }
+
+private:
+    void SpendContainer();
+
+    bool bSpent = false;
 };

@@ -178,7 +178,13 @@ void AWasteFacility::Tick(float DeltaSeconds)
     if (CurrentStoredWeight <= 0.0001f || ProcessingKgPerSecond <= 0.f) return;
     const float Before = CurrentStoredWeight;
     const float Processed = FMath::Min(ProcessingKgPerSecond * DeltaSeconds, Before);
-    for (FWasteCargoLoad& Load : StoredLoads) Load.WeightKg *= 1.f - Processed / Before;
+    // Contaminated kilograms are part of a load's weight and drain with it.
+    const float Kept = 1.f - Processed / Before;
+    for (FWasteCargoLoad& Load : StoredLoads)
+    {
+        Load.WeightKg *= Kept;
+        Load.ContaminatedWeightKg *= Kept;
+    }
     CurrentStoredWeight -= Processed;
     if (CurrentStoredWeight < MaximumCapacity) bFullNotified = false;
     RefreshFillVisuals();

@@ -1,12 +1,22 @@
 #pragma once
-// A weighbridge at a site entrance: weighs a vehicle, charges its entry fee and opens the gate it controls.
+// The paid entrance of a site: a deck with a cabin and usually an access gate behind it. It prices a visit
+// (a fee by the vehicle's own size plus a levy on the load's market value), takes the money, admits the vehicle
+// through its gate and turns others away until the gate has closed behind it or a reset time has passed.
 #include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Delegates.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Framework/Actor.h"
+#include "Engine/Framework/TimerManager.h"
+#include "Kelpmoor/Types/WasteSiteRecords.h"
 
 class AAccessGate;
+class ASorvoVanPawn;
 class UBoxComponent;
+class UStaticMeshComponent;
+
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnWeighbridgeTransactionCompleted, const FWeighbridgeFeeQuote&, Quote);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnWeighbridgeTransactionFailed, const FWeighbridgeFeeQuote&, Quote, const FString&, Reason);
 
 class AWeighbridgeCheckpoint : public AActor
 {
@@ -15,6 +25,8 @@ class AWeighbridgeCheckpoint : public AActor
 public:
     AWeighbridgeCheckpoint();
 
+    FOnWeighbridgeTransactionCompleted OnTransactionCompleted;
+    FOnWeighbridgeTransactionFailed OnTransactionFailed;
     FString CheckpointName = TEXT("Weighbridge Checkpoint");
     // Length of the weighing display this checkpoint asks for, s.
     float WeighingDurationSeconds = 2.5f;
@@ -26,4 +38,29 @@ public:
     AAccessGate* ControlledGate = nullptr;
 
     UBoxComponent* CheckpointArea = nullptr;
+    UStaticMeshComponent* CheckpointMesh = nullptr;
+    UStaticMeshComponent* CabinMesh = nullptr;
+
+    void EndPlay(EEndPlayReason::Type Reason) override;
+
+    // The price of a visit; a pure query.
+    virtual FWeighbridgeFeeQuote CalculateFee(const ASorvoVanPawn* Truck) const;
+    // Prices the visit (times FeeMultiplier, never below 0), charges it and admits the vehicle through the gate;
+    // false with a reason (and nothing charged) when it cannot.
+    bool TryChargeAndOpenGate(ASorvoVanPawn* Truck, FWeighbridgeFeeQuote& OutQuote, FString& OutReason, float FeeMultiplier = 1.f);
+    bool IsTruckOnDeck(const ASorvoVanPawn* Truck) const;
+    // Not busy with another vehicle (or no gate to wait for).
+    bool IsAvailable() const;
+    bool IsBusy() const { return bBusy; }
+    void ResetForNextTruck();
+
+protected:
+    // After a successful charge; the scrapyard's weighbridge clears what the vehicle owed.
+    virtual void OnFeeCharged(ASorvoVanPawn* Truck, const FWeighbridgeFeeQuote& Quote) {}
+    // The text booked with the charge.
+    virtual FString GetTransactionDescription(const FWeighbridgeFeeQuote& Quote) const;
+
+private:
+    bool bBusy = false;
+    FTimerHandle ResetTimer;
 };

@@ -52,11 +52,11 @@ float FAIHelperSlot::GetCargoWeightKg() const
 
 float FAIHelperSlot::ComputeRouteProgress() const
 {
-    if (RouteLengthCm <= MinRouteLengthCm)
+    if (RouteLength <= MinRouteLengthCm)
     {
         return 1.f;
     }
-    return std::clamp(RouteTravelledCm / RouteLengthCm, 0.f, 1.f);
+    return std::clamp(RouteTravelled / RouteLength, 0.f, 1.f);
 }
 
 void FAIHelperSlot::BeginRun(float TruckFuel, const FVector& YardLocation)
@@ -68,25 +68,36 @@ void FAIHelperSlot::BeginRun(float TruckFuel, const FVector& YardLocation)
     PendingFuelCost = 0.f;
     PendingFuelLitres = 0.f;
     bStopAfterJob = false;
-    bUnloadBeforeReturn = false;
-    WaitSeconds = 0.f;
+    bReturnAfterUnload = false;
+    IdleSeconds = 0.f;
     SkippedTargets.Empty();
 
     RoutePoints.Empty();
-    RoutePointIndex = 0;
-    RouteLengthCm = 0.f;
-    RouteTravelledCm = 0.f;
+    RouteIndex = 0;
+    RouteLength = 0.f;
+    RouteTravelled = 0.f;
     RouteProgress = 0.f;
+    bHasDestination = false;
 
     Fuel = TruckFuel;
-    StartFuel = TruckFuel;
+    FuelAtStart = TruckFuel;
     Location = YardLocation;
 }
 
-void FAIHelperSlot::Park()
+void FAIHelperSlot::Park(const FVector& YardLocation)
 {
+    Phase = EAIHelperPhase::Inactive;
+    Target.Reset();
+    WasteCenter.Reset();
+    RoutePoints.Empty();
+    bHasDestination = false;
+    bStopAfterJob = false;
+    bReturnAfterUnload = false;
+    RouteProgress = 0.f;
+    FuelBurnPerMinute = 0.f;
+    Location = YardLocation;
     TaskText = GetCargoWeightKg() > ParkedWithLoadMinKg ? ParkedWithLoadTaskText : ParkedTaskText;
     // The run's fuel is not kept: the helper's truck goes back to what it had when it set out.
-    Fuel = StartFuel;
-    VisibleTruck.Reset();
+    Fuel = FuelAtStart;
+    TruckProxy.Reset();
 }

@@ -18,7 +18,13 @@ KP_ENUM(EAIHelperPreference, uint8, AllTypes, OnlyType)
 KP_ENUM(EAIHelperPhase, uint8, Inactive, DrivingToWaste, Collecting, WaitingForWaste, DrivingToWasteCenter, Unloading,
         AwaitingStopChoice, ReturningToYard)
 
-// One hired AI helper and the state of its run. Members from TargetItem on are runtime only.
+// How a helper shows on the management screen.
+KP_ENUM(EAIHelperStatus, uint8, Stopped, Active, Returning)
+
+// What a stopped helper is told to do.
+KP_ENUM(EAIHelperStopOption, uint8, UnloadAtWasteCenter, ReturnImmediately)
+
+// One hired AI helper and the state of its run. Members from Target on are runtime only.
 struct FAIHelperSlot
 {
     KP_STRUCT(FAIHelperSlot)
@@ -53,33 +59,33 @@ struct FAIHelperSlot
     float LifetimeEarnings = 0.f;
     float LifetimeCosts = 0.f;
 
-    TWeakObjectPtr<AActor> TargetItem;
-    TWeakObjectPtr<AActor> TargetDropOff;
-    TWeakObjectPtr<AActor> VisibleTruck;
+    TWeakObjectPtr<AActor> Target;
+    TWeakObjectPtr<AActor> WasteCenter;
+    TWeakObjectPtr<AActor> TruckProxy;
     TArray<FVector> RoutePoints;
-    int32 RoutePointIndex = 0;
-    float RouteLengthCm = 0.f;
-    float RouteTravelledCm = 0.f;
-    float HeadingDegrees = 0.f;
-    float StepSeconds = 0.f;
-    float StepDurationSeconds = 0.f;
-    float WaitSeconds = 0.f;
+    int32 RouteIndex = 0;
+    float RouteLength = 0.f;
+    float RouteTravelled = 0.f;
+    float Heading = 0.f;
+    float PhaseTimer = 0.f;
+    float PhaseDuration = 0.f;
+    float IdleSeconds = 0.f;
     float WaitRetryTimer = 0.f;
-    float StepLoadKg = 0.f;
+    float LoadKg = 0.f;
     bool bStopAfterJob = false;
-    bool bUnloadBeforeReturn = false;
-    bool bHeadingToEmpty = false;
-    float StartFuel = 0.f;
+    bool bReturnAfterUnload = false;
+    bool bFullNoticeShown = false;
+    float FuelAtStart = 0.f;
     float PendingRunningFee = 0.f;
     float PendingFuelCost = 0.f;
     float PendingFuelLitres = 0.f;
-    float DrivingFuelUse = 1.f;
-    float IdleFuelUse = 0.1f;
-    float MaxLoadFuelFactor = 1.5f;
+    float DrivingBurnPerMinute = 1.f;
+    float IdleBurnPerMinute = 0.1f;
+    float LoadBurnMultiplier = 1.5f;
     TMap<EWasteType, float> CapacityByType;
     TSet<EWasteType> PooledTypes;
-    float PooledCapacityKg = 0.f;
-    bool bCollectsLitter = false;
+    float PoolCapacityKg = 0.f;
+    bool bSweeper = false;
     TArray<EBinMeshType> AllowedBinSizes;
     TMap<TWeakObjectPtr<AActor>, double> SkippedTargets;
 
@@ -88,9 +94,9 @@ struct FAIHelperSlot
     float ComputeRouteProgress() const;
     // Clears the run's books, waits, skipped targets and route, and starts out with the truck's fuel.
     void BeginRun(float TruckFuel, const FVector& YardLocation);
-    // Back at the yard: the task line tells whether it still carries a load, and the fuel of the run is
-    // given back. The caller destroys the visible truck before this clears it.
-    void Park();
+    // Back at the yard: parked, no trip, the task line tells whether it still carries a load, and the fuel
+    // of the run is given back. The caller destroys the truck model before this clears it.
+    void Park(const FVector& YardLocation);
 };
 
 // A helper as saved.

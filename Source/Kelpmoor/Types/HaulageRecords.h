@@ -116,7 +116,8 @@ struct FHaulDestinationOffer
     FHaulPayoutBreakdown Payout;
 };
 
-// A full container waiting for, or on, its haul. The three hitch members are runtime only.
+// A full container waiting for, or on, its haul. The three truck members (a snapshot of the truck taken at
+// hitching) are runtime only.
 struct FContainerHaulJob
 {
     KP_STRUCT(FContainerHaulJob)
@@ -134,9 +135,9 @@ struct FContainerHaulJob
     float RentalFee = 0.f;
     FName SupplyResourceId;
 
-    float HitchTowedMassFactor = 0.f;
-    float HitchPayoutMultiplier = 1.f;
-    int32 HitchHaulageTier = 0;
+    float TruckTowedMassFactor = 0.f;
+    float TruckPayoutMultiplier = 1.f;
+    int32 TruckTier = 0;
 };
 
 // What a delivered container earned.

@@ -18,6 +18,7 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Events/RivalSubsystem.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/Jobs/AIHelperSubsystem.h"
 #include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/Production/ProductionSubsystem.h"
@@ -102,6 +103,8 @@ void UMessageLogHUDWidget::NativeOnInitialized()
             GoldenBins->OnGoldenBinMessage.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
         if (URegionSubsystem* Regions = Instance->GetSubsystem<URegionSubsystem>())
             Regions->OnRegionMessage.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleRegionMessage);
+        if (UAIHelperSubsystem* Helpers = Instance->GetSubsystem<UAIHelperSubsystem>())
+            Helpers->OnHelperMessage.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleRegionMessage);
         if (UProductionSubsystem* Production = Instance->GetSubsystem<UProductionSubsystem>())
             Production->OnProductionMessage.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
         if (URivalSubsystem* Rivals = Instance->GetSubsystem<URivalSubsystem>())
@@ -139,6 +142,8 @@ void UMessageLogHUDWidget::NativeDestruct()
             GoldenBins->OnGoldenBinMessage.RemoveDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
         if (URegionSubsystem* Regions = Instance->GetSubsystem<URegionSubsystem>())
             Regions->OnRegionMessage.RemoveDynamic(this, &UMessageLogHUDWidget::HandleRegionMessage);
+        if (UAIHelperSubsystem* Helpers = Instance->GetSubsystem<UAIHelperSubsystem>())
+            Helpers->OnHelperMessage.RemoveDynamic(this, &UMessageLogHUDWidget::HandleRegionMessage);
         if (UProductionSubsystem* Production = Instance->GetSubsystem<UProductionSubsystem>())
             Production->OnProductionMessage.RemoveDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
         if (URivalSubsystem* Rivals = Instance->GetSubsystem<URivalSubsystem>())

@@ -34,6 +34,7 @@
 #include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Events/LaunchTrackerSubsystem.h"
 #include "Kelpmoor/Events/LuckyFindSubsystem.h"
+#include "Kelpmoor/Events/TirednessSubsystem.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
@@ -439,6 +440,10 @@ void ASorvoVanPawn::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
 
+    if (IsPlayerControlled())
+        if (UTirednessSubsystem* Tiredness = UGameInstance::GetSubsystem<UTirednessSubsystem>(GetGameInstance()))
+            Tiredness->TickTiredness(DeltaSeconds, this);
+
     UpdateChaseCamera(DeltaSeconds);
 
     // Arm length, shortened while reversing.
@@ -738,8 +743,9 @@ void ASorvoVanPawn::SetInactive(bool bInactive)
 void ASorvoVanPawn::SetTrailerAttached(bool bAttached)
 {
     bTrailerAttached = bAttached;
-    if (UTrailerHitchComponent* Hitch = FindComponentByClass<UTrailerHitchComponent>()) Hitch->SetOptionalTrailerVisible(bAttached);
-    if (HaulageSphere) HaulageSphere->RefreshPrompt();
+    if (UTrailerHitchComponent* Hitch = FindComponentByClass<UTrailerHitchComponent>()) Hitch->RefreshOptionalTrailer();
+    // The rear hitch point moves to the trailer, or back to the body.
+    if (HaulageSphere) HaulageSphere->RefreshHitchPoint();
 }
 
 // ---- Hits --------------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
+#include "Kelpmoor/Vehicle/VehicleSuspensionComponent.h"
 
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Core/Math/Quat.h"
@@ -198,6 +199,7 @@ void UVehicleRecoveryComponent::PlaceVehicle(const FVector& Location, const FRot
     bOverturned = false;
     bRecoveryAvailable = false;
     OverturnedSeconds = 0.f;
+    if (Suspension) Suspension->RestartSettle();
 }
 
 // ---- The vehicle's box -------------------------------------------------------------------------------

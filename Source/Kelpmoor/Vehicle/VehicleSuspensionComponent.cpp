@@ -272,6 +272,12 @@ bool UVehicleSuspensionComponent::IsSettling() const
     return World && World->GetTimeSeconds() < SettleUntil;
 }
 
+void UVehicleSuspensionComponent::RestartSettle()
+{
+    const UWorld* World = GetWorld();
+    SettleUntil = (World ? World->GetTimeSeconds() : 0.0) + SpawnSettleSeconds;
+}
+
 void UVehicleSuspensionComponent::ApplyReplicatedWheels(const TArray<uint8>& Values, float DeltaTime)
 {
     for (int32 Index = 0; Index < Wheels.Num(); ++Index)

@@ -68,6 +68,8 @@ public:
     // World seconds until which the suspension settles with stronger damping.
     double GetSettleUntil() const { return SettleUntil; }
     bool IsSettling() const;
+    // After the vehicle is placed somewhere new: settles again for SpawnSettleSeconds from now.
+    void RestartSettle();
 
     // The step physics takes for a frame of DeltaTime: limited to the largest step the physics settings
     // allow (the sub-step time times their count with sub-stepping), at least 0.0001 s.

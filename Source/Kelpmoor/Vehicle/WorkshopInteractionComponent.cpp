@@ -3,7 +3,7 @@
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Kelpmoor/Economy/GarageWorkshopBase.h"
-#include "Kelpmoor/UI/Screens/VehicleRepairWidget.h"
+#include "Kelpmoor/UI/Screens/MechanicWorkshopWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 
 KP_IMPLEMENT_CLASS(UWorkshopInteractionComponent)
@@ -44,10 +44,10 @@ bool UWorkshopInteractionComponent::TryEnterWorkshop()
     UGameInstance* Instance = GetOwner() ? UGameplayStatics::GetGameInstance(GetOwner()) : nullptr;
     USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
     if (!UI) return false;
-    UVehicleRepairWidget* Screen = Cast<UVehicleRepairWidget>(UI->PushScreen(UVehicleRepairWidget::StaticClass()));
+    UMechanicWorkshopWidget* Screen = Cast<UMechanicWorkshopWidget>(UI->PushScreen(UMechanicWorkshopWidget::StaticClass()));
     if (!Screen) return false;
     PromptedWorkshop = nullptr;
     HidePrompt();
-    Screen->InitRepair(Workshop, this);
+    Screen->InitWorkshop(Workshop, this);
     return true;
 }

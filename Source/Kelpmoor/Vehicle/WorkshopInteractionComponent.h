@@ -1,5 +1,5 @@
 #pragma once
-// The vehicle's sensor for workshops: "F to enter Workshop" opens the repair screen of the workshop.
+// The vehicle's sensor for workshops: "F to enter Workshop" opens the workshop's screen.
 #include "Kelpmoor/Vehicle/InteractionPromptComponent.h"
 
 class AGarageWorkshopBase;
@@ -19,7 +19,7 @@ public:
     // A workshop is in reach and no menu screen is open.
     bool CanEnterWorkshop() const;
     AGarageWorkshopBase* FindNearestWorkshop() const;
-    // Opens the repair screen of the workshop in reach; false when there is none or the screen is refused.
+    // Opens the screen of the workshop in reach; false when there is none or the screen is refused.
     bool TryEnterWorkshop();
     // Shows the prompt for the nearest workshop, or hides it.
     void RefreshPrompt() override;

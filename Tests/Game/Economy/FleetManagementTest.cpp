@@ -13,6 +13,8 @@
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Sites/WasteDropOffPointBase.h"
+#include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Economy/ShowroomDisplayVehicle.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
@@ -650,4 +652,16 @@ TEST_F(FleetManagementTest, CouplingTheDrivenHaulerRebuildsItWithItsTrailer)
     EXPECT_TRUE(Fleet->GetAttachedTrailer(Hauler, Trailer));
     EXPECT_TRUE(Fleet->SetVehicleTrailerAttached(Hauler, true, Controller, Reason)) << "already coupled: no change";
     EXPECT_EQ(Controller->GetPawn(), After);
+
+    // With a container on the back, the trailer stays until it is delivered.
+    AWasteDropOffPointBase* Bay = Play.Spawn<AWasteDropOffPointBase>(FVector(8000, 0, 0));
+    ASSERT_TRUE(Bay && After->GetHaulageComponent());
+    After->GetHaulageComponent()->AttachContainer(Bay, 7, 1000.f);
+    ASSERT_TRUE(After->GetHaulageComponent()->IsHitched());
+    EXPECT_FALSE(Fleet->SetVehicleTrailerAttached(Hauler, false, Controller, Reason));
+    EXPECT_EQ(Reason, FString(TEXT("Deliver the container you're hauling first.")));
+    EXPECT_TRUE(Fleet->GetAttachedTrailer(Hauler, Trailer));
+    After->GetHaulageComponent()->ReleaseContainer();
+    ASSERT_TRUE(Fleet->SetVehicleTrailerAttached(Hauler, false, Controller, Reason)) << *Reason;
+    EXPECT_FALSE(Fleet->GetAttachedTrailer(Hauler, Trailer));
 }

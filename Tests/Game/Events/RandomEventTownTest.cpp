@@ -16,10 +16,16 @@
 #include "Kelpmoor/Events/EventPlacement.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
+#include "Kelpmoor/UI/HUD/RandomEventHUDWidget.h"
+#include "Engine/UI/Border.h"
+#include "Engine/UI/ProgressBar.h"
+#include "Engine/UI/TextBlock.h"
+#include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Events/EventWasteItem.h"
 #include "Kelpmoor/Events/HouseClearancePile.h"
 #include "Kelpmoor/Events/RandomEventSettings.h"
 #include "Kelpmoor/Events/RandomEventSubsystem.h"
+#include "Kelpmoor/Events/TirednessSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Kelpmoor/World/WeatherSubsystem.h"
@@ -399,7 +405,9 @@ TEST_F(RandomEventTownTest, TheMayorsBinsAndTimedOutJobs)
     EXPECT_NEAR(Place->LocalReputation, -100.f, 0.1f);
     EXPECT_LT(Progression->GetReputation(), Reputation);
 
-    // An optional sofa left out changes nothing.
+    // An optional sofa left out changes nothing. (A fresh driver: twelve minutes at the wheel cannot end
+    // in a sleep and its fine.)
+    Play.GameInstance()->GetSubsystem<UTirednessSubsystem>()->CurrentTiredness = 0.f;
     ASSERT_TRUE(Events->StartEvent(ERandomEventType::BulkySofa));
     Place = Events->GetPlaceBin();
     const float FundsBefore = Economy->GetFunds(), ReputationBefore = Progression->GetReputation();
@@ -407,7 +415,8 @@ TEST_F(RandomEventTownTest, TheMayorsBinsAndTimedOutJobs)
     ASSERT_TRUE(Events->HasActiveEvent());
     Place->LocalReputation = -20.f;
     Play.StepSeconds(1.5);
-    EXPECT_FALSE(Events->HasActiveEvent());
+    // (Another event may begin the moment the sofa's time is up: the schedule follows the shared random draws.)
+    EXPECT_TRUE(!Events->HasActiveEvent() || Events->GetActiveEvent().Type != ERandomEventType::BulkySofa);
     EXPECT_NEAR(Place->LocalReputation, -20.f, 0.1f);
     EXPECT_FLOAT_EQ(Economy->GetFunds(), FundsBefore);
     EXPECT_FLOAT_EQ(Progression->GetReputation(), ReputationBefore);
@@ -460,3 +469,72 @@ TEST(RandomEventExecutable, ConsoleStartsEventsAndTheSaveKeepsTheirCooldowns)
     EXPECT_NEAR(std::stod(Match[2]), 1790.0, 2.0);
 }
 } // namespace
+
+TEST_F(RandomEventTownTest, TheEventCardFollowsAJobToItsResultAndSlidesAway)
+{
+    const AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());
+    ASSERT_TRUE(Controller && Controller->RandomEventHUDWidget);
+    URandomEventHUDWidget* Card = Controller->RandomEventHUDWidget;
+    const auto Text = [](const UTextBlock* Block) { return Block->GetText().ToString(); };
+    EXPECT_FALSE(Card->bShowingEvent);
+    EXPECT_EQ(Card->Card->GetVisibility(), ESlateVisibility::Collapsed);
+
+    // The Mayor's visit comes up in gold with its announcement and a count of the bins done.
+    ASSERT_TRUE(Events->StartEvent(ERandomEventType::MayorVisit));
+    Play.StepSeconds(0.5);
+    const FActiveRandomEvent Running = Events->GetActiveEvent();
+    EXPECT_TRUE(Card->bShowingEvent);
+    EXPECT_EQ(Card->Card->GetVisibility(), ESlateVisibility::HitTestInvisible);
+    EXPECT_EQ(Text(Card->TitleText), Running.Title);
+    EXPECT_EQ(Card->Edge->BrushColor, URandomEventHUDWidget::RunningAccent);
+    EXPECT_EQ(Text(Card->ObjectiveText), FString::Printf(TEXT("%s  0/%d"), *Running.Objective, Running.Required));
+    EXPECT_NE(Card->AnnouncementText->GetVisibility(), ESlateVisibility::Collapsed);
+    const FString Timer = Text(Card->TimerText);
+    EXPECT_TRUE(Timer.Contains(TEXT(":"))) << *Timer;
+    EXPECT_TRUE(Timer.Contains(TEXT(" m")) || Timer.Contains(TEXT(" km"))) << *Timer;
+    // The announcement goes after its seconds.
+    Play.StepSeconds(GetDefault<URandomEventSettings>()->AnnounceSeconds + 0.5f);
+    EXPECT_EQ(Card->AnnouncementText->GetVisibility(), ESlateVisibility::Collapsed);
+
+    // Done: green, with the signed reward; three seconds later it has slid away.
+    for (const TWeakObjectPtr<AWasteBin>& Bin : Events->GetTargetBins())
+        Bin->SetFillFraction(0.f);
+    Events->UpdateEvent();
+    ASSERT_FALSE(Events->HasActiveEvent());
+    EXPECT_EQ(Text(Card->ObjectiveText), TEXT("JOB COMPLETE!  ") + FormatMoneySigned(Running.RewardCredits, 0));
+    EXPECT_EQ(Card->Edge->BrushColor, URandomEventHUDWidget::SucceededAccent);
+    EXPECT_FLOAT_EQ(Card->ProgressBar->Percent, 1.f);
+    EXPECT_TRUE(Text(Card->TimerText).IsEmpty());
+    Play.StepSeconds(2.5);
+    EXPECT_TRUE(Card->bShowingEvent);
+    Play.StepSeconds(1.0);
+    EXPECT_FALSE(Card->bShowingEvent);
+    EXPECT_EQ(Card->Card->GetVisibility(), ESlateVisibility::Collapsed);
+    // An end notice with no card up changes nothing.
+    Card->HandleEventEnded(Running, true);
+    EXPECT_FALSE(Card->bShowingEvent);
+    EXPECT_LT(Card->EndTimer, 0.f);
+
+    // A success without a reward shows no amount; a job that runs out of time shows red and keeps its bar.
+    Card->HandleEventStarted(Running);
+    FActiveRandomEvent NoReward = Running;
+    NoReward.RewardCredits = 0.f;
+    Card->HandleEventEnded(NoReward, true);
+    EXPECT_EQ(Text(Card->ObjectiveText), TEXT("JOB COMPLETE!"));
+    Card->HandleEventStarted(Running);
+    Card->ProgressBar->SetPercent(0.4f);
+    Card->HandleEventEnded(Running, false);
+    EXPECT_EQ(Text(Card->ObjectiveText), TEXT("TIME'S UP"));
+    EXPECT_EQ(Card->Edge->BrushColor, URandomEventHUDWidget::FailedAccent);
+    EXPECT_FLOAT_EQ(Card->ProgressBar->Percent, 0.4f);
+
+    // A card made while a job runs shows it at once, past its entrance.
+    ASSERT_TRUE(Events->StartEvent(ERandomEventType::BulkySofa));
+    URandomEventHUDWidget* Late = Cast<URandomEventHUDWidget>(
+        CreateWidget<UUserWidget>(Play.PlayerController(), URandomEventHUDWidget::StaticClass()));
+    ASSERT_NE(Late, nullptr);
+    EXPECT_TRUE(Late->bShowingEvent);
+    EXPECT_FLOAT_EQ(Late->CardAge, 10.f);
+    EXPECT_TRUE(Text(Late->TimerText).EndsWith(TEXT("   (optional)"))) << *Text(Late->TimerText);
+    Late->RemoveFromParent();
+}

@@ -60,7 +60,7 @@ const FExpectedCommand GExpectedCommands[] = {
      "Runs one refill event at every location right now (spawns extra bins/litter where they are full)."},
     {"Waste.ResetBins", WW,
      "Runs the periodic bin reset now: moved/knocked-over bins go back to their spots (fill unchanged)."},
-    {"Weighbridge.ForceOutcome", A,
+    {"Weighbridge.ForceOutcome", WW,
      "Weighbridge.ForceOutcome Free|Overcharge|Failure|Normal: the next weigh-in gets this outcome."},
     {"Rail.Call", W, "Call the next Ruvozez train in now (when none is at the terminal)."},
     {"Rail.Depart", W, "Send every standing Ruvozez train away now."},

@@ -92,7 +92,7 @@ TEST_F(WorldStateSaveTest, LeavingAndComingBackRestoresBinsDropOffsAndScrapyards
     EXPECT_FALSE(Saved->DropOffs.Contains(FName("Supplies_Project")));
     EXPECT_EQ(Saved->Scrapyards.Num(), 1);
     EXPECT_FALSE(Saved->Scrapyards.Contains(FName("Scrap_Clear")));
-    // Even an entry found for them is not applied: bays and supply containers start empty.
+    // Even an entry found for them is not applied: bays start empty and supply containers full.
     FSavedDropOffState Planted;
     Planted.StoredWeightKg = 150.f;
     Planted.Loads = Loads;
@@ -109,7 +109,8 @@ TEST_F(WorldStateSaveTest, LeavingAndComingBackRestoresBinsDropOffsAndScrapyards
     ASSERT_EQ(Yard->StoredLoads.Num(), 1);
     EXPECT_EQ(Yard->StoredLoads[0].WasteType, EWasteType::Glass);
     EXPECT_FLOAT_EQ(Find<AProductShipmentBay>(TEXT("Bay_Products"))->CurrentStoredWeight, 0.f);
-    EXPECT_FLOAT_EQ(Find<ASupplyContainer>(TEXT("Supplies_Project"))->CurrentStoredWeight, 0.f);
+    const ASupplyContainer* Supplies = Find<ASupplyContainer>(TEXT("Supplies_Project"));
+    EXPECT_FLOAT_EQ(Supplies->CurrentStoredWeight, Supplies->LoadWeightKg);
     EXPECT_FLOAT_EQ(Find<AScrapyard>(TEXT("Scrap_Owing"))->OwedKgByVehicle.FindRef(VanId), 75.f);
     // Owing nothing left no entry: the table stays as the level builds it.
     EXPECT_TRUE(Find<AScrapyard>(TEXT("Scrap_Clear"))->OwedKgByVehicle.Contains(FGuid(9, 9, 9, 9)));

@@ -11,6 +11,7 @@
 #include "Kelpmoor/Regions/WastePile.h"
 #include "Kelpmoor/Regions/WastePileBorderSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Support/PlayTest.h"
 #include "Support/PrintFString.h"
 
@@ -191,10 +192,15 @@ TEST(WastePileBorder, OnePileIsTheWholeRoad)
 {
     FPileWorld W;
     AWastePile* Only = W.Pile(FVector(0, 0, 0), PileUrban);
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(W.Play.World());
+    ASSERT_NE(Roads, nullptr);
+    EXPECT_TRUE(Roads->GetRoadBlockers().Contains(TWeakObjectPtr<AActor>(Only))) << "a pile blocks the road it lies on";
     Only->MarkCleared();
     EXPECT_TRUE(W.Said(TEXT("WASTE PILE CLEARED -- the road to Urban Decay District is completely clear (1 of 1)")));
     EXPECT_TRUE(W.Milestones->HasReached(EMilestone::RoadCleared));
     EXPECT_TRUE(W.Milestones->HasReached(EMilestone::ClearTheWay));
+    Only->Destroy();
+    EXPECT_FALSE(Roads->GetRoadBlockers().Contains(TWeakObjectPtr<AActor>(Only)));
 }
 
 TEST(WastePileBorder, InsidePilesCountTheirRegionAndTheLastMajorReachesNoStoneUnturned)

@@ -22,7 +22,7 @@
 #include "Kelpmoor/UI/Screens/FleetManagementWidget.h"
 #include "Kelpmoor/UI/Screens/ShowroomWidget.h"
 #include "Kelpmoor/UI/Screens/TruckYardHubWidget.h"
-#include "Kelpmoor/UI/Screens/VehicleRepairWidget.h"
+#include "Kelpmoor/UI/Screens/MechanicWorkshopWidget.h"
 #include "Kelpmoor/UI/SorvoUIRootWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/Vehicle/ShowroomInteractionComponent.h"
@@ -92,7 +92,7 @@ TEST_F(InteractionPointsTest, TheYardWorkshopAndShowroomPromptAndOpenTheirScreen
     const FCase Cases[] = {
         {First<ATruckYardBase>(), Van->TruckYardSphere, FString(TEXT("F to enter Truck Yard")), UTruckYardHubWidget::StaticClass(),
          FVector(0, -2600, 0)}, // in the yard, clear of its workshop
-        {First<AGarageWorkshopBase>(), Van->WorkshopSphere, FString(TEXT("F to enter Workshop")), UVehicleRepairWidget::StaticClass()},
+        {First<AGarageWorkshopBase>(), Van->WorkshopSphere, FString(TEXT("F to enter Workshop")), UMechanicWorkshopWidget::StaticClass()},
         {Showroom, Van->ShowroomSphere, FString::Printf("F to enter %s", *Showroom->ShowroomName.ToString()), UShowroomWidget::StaticClass()},
     };
     for (const FCase& Case : Cases)
@@ -219,7 +219,7 @@ TEST_F(InteractionPointsTest, ATiredDriverStoppedInTheLaybyRestsUntilFresh)
     Play.Step(1);
     EXPECT_TRUE(Point->GetPromptText().ToString().StartsWith(TEXT("Press F to Rest ("))) << *Point->GetPromptText().ToString();
     PressF();
-    EXPECT_FLOAT_EQ(Tiredness->CurrentTiredness, 0.f);
+    EXPECT_NEAR(Tiredness->CurrentTiredness, 0.f, 0.01f) << "fresh, but for the frames driven since";
     EXPECT_FALSE(UI->IsMenuScreenActive()) << "the rest took the press";
 
     // The hours shown: to the nearest half hour, at least half an hour.

@@ -10,6 +10,7 @@
 #include "Kelpmoor/Economy/MechanicWorkshop.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Vehicle/VehicleSuspensionComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
@@ -146,7 +147,12 @@ TEST_F(VehicleConditionPlayTest, WearTankAndPumpBehaveAsTheDriverIsTold)
     EXPECT_FLOAT_EQ(Pump->ChargeForFuel(8.f), 0.f);
 
     // Parked at the pump with F held, the tank fills for money.
+    Play.StepSeconds(2.0);
+    ASSERT_FALSE(Van->Suspension->IsSettling());
     Van->Recovery->TeleportVehicle(FTransform(Pump->GetActorRotation(), Pump->GetActorLocation() + FVector(0, 0, 100)));
+    // A placement settles the suspension again, as a fresh start does.
+    EXPECT_TRUE(Van->Suspension->IsSettling());
+    EXPECT_NEAR(Van->Suspension->GetSettleUntil() - Play.World()->GetTimeSeconds(), Van->Suspension->SpawnSettleSeconds, 1e-3);
     Play.StepSeconds(2.0);
     Tank->SetCurrentFuel(10.f);
     SetFunds(1000.f);

@@ -44,7 +44,7 @@ public:
         });
         Contracts->OnContractGenerated.AddLambda([this](const FFactoryContract&) { Record(TEXT("contract")); });
         Fleet->OnDailyReport.AddLambda([this](const FDailyFinancialReport&) { Record(TEXT("fleet")); });
-        Tiredness->OnTirednessChanged.AddLambda([this](float, float) { Record(TEXT("tiredness")); });
+        Tiredness->OnSleepStrikesReset.AddLambda([this]() { Record(TEXT("tiredness")); });
         Clock->OnDayAdvanced.AddLambda([this](int32 Day) {
             Record(FString::Printf("day %d", Day));
             Arm();
@@ -58,7 +58,7 @@ public:
         Market->OnMarketDayAdvanced.Clear();
         Contracts->OnContractGenerated.Clear();
         Fleet->OnDailyReport.Clear();
-        Tiredness->OnTirednessChanged.Clear();
+        Tiredness->OnSleepStrikesReset.Clear();
         Clock->OnDayAdvanced.Clear();
     }
 
@@ -72,12 +72,12 @@ private:
         Contracts->AvailableContracts.Empty();
         Haulage->CurrentDay = -1;
         Production->Data.OrdersDay = -1;
-        Rivals->LastRivalDay = -1;
+        Rivals->RivalData.LastDay = -1;
         Economy->FuelCostToday = 1.f;
         Fleet->LatestDailyReport.DayNumber = -100;
         Fleet->CurrentDayNumber = Clock->DayNumber;
-        Tiredness->TirednessStrikeCount = 1;
-        Tiredness->TirednessLastStrikeDayNumber = -100;
+        Tiredness->StrikeCount = 1;
+        Tiredness->LastStrikeDayNumber = -100;
     }
 
     void Record(const FString& Event)
@@ -90,10 +90,10 @@ private:
             Contracts->AvailableContracts.Num() > 0,
             Haulage->CurrentDay == Day,
             Production->Data.OrdersDay == Day,
-            Rivals->LastRivalDay == Day,
+            Rivals->RivalData.LastDay == Day,
             Economy->FuelCostToday == 0.f,
             Fleet->LatestDailyReport.DayNumber == Day - 1,
-            Tiredness->TirednessStrikeCount == 0,
+            Tiredness->StrikeCount == 0,
             // The clock is saved last, after the broadcast.
             Save->LoadClock(Saved) && Saved.bValid && Saved.DayNumber == Day,
         };

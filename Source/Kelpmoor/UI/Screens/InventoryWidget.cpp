@@ -94,8 +94,8 @@ void UInventoryWidget::BuildRows()
     if (const UTirednessSubsystem* Tiredness = Instance ? Instance->GetSubsystem<UTirednessSubsystem>() : nullptr)
     {
         AddPair(LOCTEXT("Tiredness", "Tiredness"), InventoryPercent(Tiredness->CurrentTiredness / 100.f));
-        AddPair(LOCTEXT("Strikes", "Strikes for falling asleep"), FText::AsNumber(Tiredness->TirednessStrikeCount),
-                Tiredness->TirednessStrikeCount > 0 ? WarnColor : BodyColor);
+        AddPair(LOCTEXT("Strikes", "Strikes for falling asleep"), FText::AsNumber(Tiredness->StrikeCount),
+                Tiredness->StrikeCount > 0 ? WarnColor : BodyColor);
     }
 }
 
