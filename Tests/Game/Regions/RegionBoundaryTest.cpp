@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Engine/Config/ConfigCache.h"
+#include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Render/HierarchicalInstancedStaticMeshComponent.h"
 #include "Engine/Render/StaticMeshComponent.h"
@@ -108,8 +109,22 @@ TEST(RegionBoundaryBlocker, TheChecklistListsWhatIsStillNeededAndTheNextStep)
     EXPECT_EQ(Next, FString(TEXT("Open it on the Regions screen (M)")));
     Port = Kept;
 
-    // Up close the checklist shows under the destination's name; away it hides.
+    // Up close the checklist shows under the destination's name, with a reminder at most every 90 s; away
+    // it hides.
+    FPlatformTime::SetTestOverride(1000.0);
     Blocker->UpdateSign(1000.f);
+    FString NextNow;
+    Blocker->BuildChecklist(NextNow);
+    const FString Reminder = TEXT("ROAD CLOSED - the way to Port Area. Next: ") + NextNow;
+    Blocker->UpdateSign(6000.f);
+    FPlatformTime::SetTestOverride(1089.0);
+    Blocker->UpdateSign(1000.f);
+    EXPECT_EQ(Town.Messages.FilterByPredicate([&](const FString& M) { return M == Reminder; }).Num(), 1);
+    FPlatformTime::SetTestOverride(1091.0);
+    Blocker->UpdateSign(6000.f);
+    Blocker->UpdateSign(1000.f);
+    EXPECT_EQ(Town.Messages.FilterByPredicate([&](const FString& M) { return M == Reminder; }).Num(), 2);
+    FPlatformTime::ClearTestOverride();
     EXPECT_TRUE(Blocker->IsDetailShown());
     EXPECT_TRUE(Blocker->DetailText->Text.ToString().StartsWith(TEXT("TO: PORT AREA\n")));
     Blocker->UpdateSign(6000.f);
@@ -186,6 +201,17 @@ TEST(RegionBackdrop, WallsCloseTheLockedEdgesAndGiveWayWhenTheyOpen)
     Town.Play.StepSeconds(0.6);
     EXPECT_EQ(Town.WallLength(0.0, true, NorthLine), 0.0);
     EXPECT_GT(Town.Backdrop->PerimeterInstanceCount, 0);
+
+    // "Boundary.Refresh" rebuilds the walls though nothing changed.
+    TArray<UHierarchicalInstancedStaticMeshComponent*> Before;
+    Town.Backdrop->Perimeter.GenerateValueArray(Before);
+    URegionBackdropSubsystem::ConsoleRefresh({}, Town.Play.World());
+    Town.Play.Step(1);
+    TArray<UHierarchicalInstancedStaticMeshComponent*> After;
+    Town.Backdrop->Perimeter.GenerateValueArray(After);
+    ASSERT_EQ(After.Num(), Before.Num());
+    for (UHierarchicalInstancedStaticMeshComponent* Wall : After)
+        EXPECT_FALSE(Before.Contains(Wall));
 }
 
 TEST(RegionBackdrop, CrossingsGiveWayToAHandPlacedBlockerAndWallPiecesKeepTheirModule)
