@@ -5,6 +5,13 @@
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/WrapBox.h"
+#include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/World.h"
+#include "Kelpmoor/Events/TirednessSettings.h"
+#include "Kelpmoor/Events/TirednessSubsystem.h"
+#include "Kelpmoor/UI/HUD/UrgentAlertHUDWidget.h"
+
+#include <cmath>
 
 #include <limits>
 
@@ -78,4 +85,28 @@ void UVehicleHUDWidget::NativeConstruct()
     if (CargoBarContainer) CargoBarVisibility = CargoBarContainer->GetVisibility();
     if (TotalCapacityText) TotalCapacityVisibility = TotalCapacityText->GetVisibility();
     if (CreditsValueText) CreditsBaseColor = CreditsValueText->ColorAndOpacity.GetSpecifiedColor();
+}
+
+void UVehicleHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
+{
+    Super::NativeTick(MyGeometry, InDeltaTime);
+    RefreshTimer += InDeltaTime;
+    if (RefreshTimer < RefreshInterval) return;
+    RefreshTimer = 0.f;
+    RefreshTiredness();
+}
+
+void UVehicleHUDWidget::RefreshTiredness()
+{
+    UWorld* World = GetWorld();
+    const UTirednessSubsystem* Tiredness = UGameInstance::GetSubsystem<UTirednessSubsystem>(World ? World->GetGameInstance() : nullptr);
+    const UTirednessSettings* Settings = GetDefault<UTirednessSettings>();
+    if (!Tiredness || !Settings) return;
+    const float Points = Tiredness->GetTirednessPercent() * 100.f;
+    if (TirednessBar) TirednessBar->SetPercent(Tiredness->GetTirednessPercent());
+    FString Shown = UUrgentAlertHUDWidget::UpdateTirednessAlert(Points, Settings->SleepChanceThreshold, bShowingTired, bShowingExhausted);
+    if (Shown.IsEmpty()) Shown = FString::Printf(TEXT("%d%%"), int32(std::lround(Points)));
+    if (Shown == TirednessWarning) return;
+    TirednessWarning = Shown;
+    if (TirednessValueText) TirednessValueText->SetText(FText::AsCultureInvariant(Shown));
 }

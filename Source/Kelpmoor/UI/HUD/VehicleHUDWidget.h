@@ -106,9 +106,17 @@ public:
     // -1 while no count has been shown.
     int32 LastShownGoldLids = -1;
 
+    // The tiredness warning last shown in TirednessValueText, and the states that keep it from flickering.
+    FString TirednessWarning;
+    bool bShowingTired = false;
+    bool bShowingExhausted = false;
+
     // Duration 0.28 s, peak 1.08, cooldown 0.4 s, never triggered.
     static FHUDPulse MakeReadoutPulse();
+    // The tiredness read-out of a designed layout: the urgent alerts' warning, or the percentage.
+    void RefreshTiredness();
 
 protected:
     void NativeConstruct() override;
+    void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
 };
