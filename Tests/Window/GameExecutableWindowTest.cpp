@@ -232,13 +232,14 @@ TEST_F(GameExecutableWindowTest, TheTownAtNightAndInFogDrawsAsItsLightsAndFogSay
     EXPECT_LT(Brightest, 40.0) << "the brightest row of the sky at midnight";
 
     // Fog: the same morning view, clear and once the fog has rolled in (it blends in over 25 s of game
-    // time: 300 frames of 0.1 s).
+    // time: 900 frames of 1/30 s; at 0.1 s frames the parked van's suspension bounces it into the air, and
+    // its headlights' pool becomes a white patch).
     const FString Day = Dir + TEXT("/DaySaved");
     IFileManager::Get().DeleteDirectory(*Day, false, true);
-    Run(Day, FString::Printf(TEXT("L_World -FixedDt=0.1 -Frames=300 -ScreenshotAt=300 -ScreenshotFile=%s/Clear.png -ExecCmds=\"Weather.Set Clear\""), *Dir), Code);
+    Run(Day, FString::Printf(TEXT("L_World -FixedDt=0.0333333 -Frames=900 -ScreenshotAt=900 -ScreenshotFile=%s/Clear.png -ExecCmds=\"Weather.Set Clear\""), *Dir), Code);
     ASSERT_EQ(Code, 0);
     IFileManager::Get().DeleteDirectory(*Day, false, true);
-    Run(Day, FString::Printf(TEXT("L_World -FixedDt=0.1 -Frames=300 -ScreenshotAt=300 -ScreenshotFile=%s/Fog.png -ExecCmds=\"Weather.Set Fog\""), *Dir), Code);
+    Run(Day, FString::Printf(TEXT("L_World -FixedDt=0.0333333 -Frames=900 -ScreenshotAt=900 -ScreenshotFile=%s/Fog.png -ExecCmds=\"Weather.Set Fog\""), *Dir), Code);
     ASSERT_EQ(Code, 0);
     FShot Clear, Fog;
     ASSERT_TRUE(Clear.Load(Dir + TEXT("/Clear.png")));
