@@ -37,7 +37,7 @@ public:
     AHaulageTestSupplySite() { DestinationName = FText::FromString(TEXT("Pump House")); }
     FName Needs = FName(TEXT("Bricks"));
     TArray<FName> Received;
-    bool AcceptsSupply(FName SupplyId) const override { return SupplyId == Needs; }
+    bool AcceptsSupplyResource(FName SupplyId) const override { return SupplyId == Needs; }
     bool IsSupplyDestination() const override { return true; }
     void ReceiveSupply(FName SupplyId) override { Received.Add(SupplyId); }
 };
@@ -288,7 +288,7 @@ TEST_F(ContainerHaulageTest, HitchingChecksInOrderAndTowsTheLoad)
     EXPECT_FLOAT_EQ(Hitched.TruckTowedMassFactor, 0.06f);
     EXPECT_FLOAT_EQ(Hitched.TruckPayoutMultiplier, 1.1f);
     EXPECT_TRUE(Bays[0]->IsContainerAway());
-    EXPECT_EQ(Van->GetHaulageComponent()->HauledJobId, JobId);
+    EXPECT_EQ(Van->GetHaulageComponent()->GetHitchedJobId(), JobId);
     EXPECT_FLOAT_EQ(Van->GetVanMovementComponent()->GetTowedLoadWeightKg(), 600.f);
     EXPECT_EQ(Haulage->FindJobByTruck(Van)->JobId, JobId);
     EXPECT_EQ(Messages.Last(), TEXT("Container hitched. Deliver to Tip Hill."));
@@ -355,7 +355,7 @@ TEST_F(ContainerHaulageTest, DeliveryPaysBooksAndRewards)
     EXPECT_EQ(Haulage->FindJob(JobId), nullptr);
     EXPECT_FALSE(Bays[0]->IsContainerAway());
     EXPECT_EQ(Bays[0]->CurrentStoredWeight, 0.f);
-    EXPECT_EQ(Van->GetHaulageComponent()->HauledJobId, 0);
+    EXPECT_EQ(Van->GetHaulageComponent()->GetHitchedJobId(), 0);
     EXPECT_NEAR(Haulage->GetDemandMultiplier(Foundry->GetBusinessId(), EW::Metal), 0.6f, 1e-5f)
         << "0.7 - 10 t x 0.015 stops at 0.6";
     ASSERT_EQ(Haulage->Requests.Num(), 1) << "the metal request is filled, the glass one stays";
