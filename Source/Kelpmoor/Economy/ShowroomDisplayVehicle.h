@@ -34,8 +34,8 @@ public:
     FText GetVehicleName() const;
     // The type's purchase price; 0 without one.
     float GetPrice() const;
-    bool CanPurchase(FString& OutReason) const;
-    bool Purchase(FString& OutReason);
+    virtual bool CanPurchase(FString& OutReason) const;
+    virtual bool Purchase(FString& OutReason);
     // Builds the copy of VehicleType and sizes the blocker and the purchase sphere around it.
     void RebuildDisplay();
 

@@ -46,6 +46,8 @@
 #include "Kelpmoor/UI/InteractionPromptHUDWidget.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Kelpmoor/UI/Screens/FastTravelWidget.h"
+#include "Kelpmoor/UI/SorvoUIRootWidget.h"
+#include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Kelpmoor/UI/Screens/PremiumShopWidget.h"
 #include "Kelpmoor/UI/Screens/ProductionWidget.h"
 #include "Kelpmoor/UI/Screens/VehicleRadioWidget.h"
@@ -310,7 +312,15 @@ void AKelpmoorPlayerController::ToggleCollectionRoute()
 
 void AKelpmoorPlayerController::OpenFastTravelScreen()
 {
-    if (IsMenuScreenOpen()) return;
+    // The same key closes the screen.
+    if (IsMenuScreenOpen())
+    {
+        USorvoUISubsystem* UI = UISubsystemOf(this);
+        const USorvoUIRootWidget* Root = UI ? UI->GetRootWidget() : nullptr;
+        if (Root && Root->MenuStack && Cast<UFastTravelWidget>(Root->MenuStack->GetActiveWidget()) && !UI->IsModalActive())
+            UI->PopScreen();
+        return;
+    }
     if (!Cast<ASorvoVanPawn>(GetPawn())) return;
     PushScreenFor(this, UFastTravelWidget::StaticClass());
 }
@@ -501,7 +511,7 @@ void AKelpmoorPlayerController::BindVehicle(APawn* Pawn)
     if (URestAreaInteractionComponent* RestArea = Van->RestAreaSphere)
     {
         RestArea->OnPromptVisibilityChanged.AddUniqueDynamic(this, &ThisClass::HandleRestAreaPrompt);
-        RestArea->RefreshPrompt();
+        RestArea->ResendPrompt();
     }
     if (UWorkshopInteractionComponent* Workshop = Van->WorkshopSphere)
     {

@@ -490,13 +490,14 @@ void ARailFreightTrain::RunLineCheck()
         BlockedSeconds = 0.f;
         UWorld* World = GetWorld();
         const APawn* Pawn = Cast<APawn>(Blocker);
-        AKelpmoorPlayerController* Local = World ? Cast<AKelpmoorPlayerController>(World->GetFirstPlayerController()) : nullptr;
+        APlayerController* Local = World ? World->GetFirstPlayerController() : nullptr;
         if (Pawn && Local && Pawn->GetController() == Local && World->GetTimeSeconds() - LastLineWarningTime > 8.0)
         {
             LastLineWarningTime = World->GetTimeSeconds();
-            if (Local->MessageLogHUDWidget)
-                Local->MessageLogHUDWidget->PushMessage(TEXT("Clear the line -- the Ruvozez freight is waiting for you to move."),
-                                                        FLinearColor(1.f, 0.62f, 0.15f, 1.f));
+            const AKelpmoorPlayerController* Kelpmoor = Cast<AKelpmoorPlayerController>(Local);
+            if (Kelpmoor && Kelpmoor->MessageLogHUDWidget)
+                Kelpmoor->MessageLogHUDWidget->PushMessage(TEXT("Clear the line -- the Ruvozez freight is waiting for you to move."),
+                                                           FLinearColor(1.f, 0.62f, 0.15f, 1.f));
         }
     }
     else if (bLineBlocked)

@@ -354,7 +354,8 @@ void UContainerHaulageComponent::UpdatePrompt()
     {
         float Seconds = 1.f;
         if (ActiveDeliveryDestination) Seconds = FMath::Max(ActiveDeliveryDestination->GetEffectiveProfile().ProcessingSeconds, 0.0001f);
-        const int32 Percent = FMath::Clamp(int32(std::floor(100.f * DeliveryElapsed / Seconds)), 0, 100);
+        // A hair over the floor, so that seconds summed frame by frame show the whole percent they reach.
+        const int32 Percent = FMath::Clamp(int32(std::floor(100.f * DeliveryElapsed / Seconds + 1e-3f)), 0, 100);
         bVisible = true;
         Text = FText::Format(NSLOCTEXT("ContainerHaulage", "DeliveringPrompt", "Delivering container... {0}%"), FText::AsNumber(Percent));
     }

@@ -134,6 +134,13 @@ void URestAreaInteractionComponent::UpdatePrompt()
     ShowPrompt(Text);
 }
 
+void URestAreaInteractionComponent::ResendPrompt()
+{
+    bPromptVisible = false;
+    PromptText = FText::GetEmpty();
+    UpdatePrompt();
+}
+
 void URestAreaInteractionComponent::TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
 {
     Super::TickComponent(DeltaTime, TickType, ThisTickFunction);

@@ -25,6 +25,8 @@ public:
     // Recomputes the prompt and publishes it when it changed.
     void UpdatePrompt();
     void RefreshPrompt() override { UpdatePrompt(); }
+    // Forgets what was published and publishes the prompt due now (for a listener that just bound).
+    void ResendPrompt() override;
     void OnTrackedActorsChanged() override { UpdatePrompt(); }
 
     // The hours figure of the prompt: to the nearest half hour, at least 0.5.

@@ -1,7 +1,11 @@
 #include "Kelpmoor/Vehicle/VehicleRefuelComponent.h"
 
+#include "Engine/Audio/AudioComponent.h"
+#include "Engine/Audio/SoundBase.h"
 #include "Engine/Framework/Actor.h"
+#include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Physics/BoxComponent.h"
+#include "Kelpmoor/Audio/GameAudioSettings.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
@@ -28,6 +32,7 @@ UVehicleRefuelComponent::UVehicleRefuelComponent()
 void UVehicleRefuelComponent::BeginPlay()
 {
     CachedFuelComponent = GetOwner() ? GetOwner()->FindComponentByClass<UTruckFuelComponent>() : nullptr;
+    BaseSphereRadius = GetUnscaledSphereRadius();
     Super::BeginPlay();
 }
 
@@ -39,7 +44,8 @@ bool UVehicleRefuelComponent::IsElectric() const
 bool UVehicleRefuelComponent::NeedsFuel() const
 {
     if (!CachedFuelComponent) return false;
-    return CachedFuelComponent->MaxFuel <= 0.0001f || CachedFuelComponent->CurrentFuel / CachedFuelComponent->MaxFuel < 1.f;
+    const float Max = CachedFuelComponent->GetMaxFuel();
+    return Max <= 0.0001f || CachedFuelComponent->GetCurrentFuel() / Max < 1.f;
 }
 
 bool UVehicleRefuelComponent::IsVehicleStopped() const
@@ -67,7 +73,7 @@ APetrolStationBase* UVehicleRefuelComponent::FindStation() const
 int32 UVehicleRefuelComponent::EstimateFillCost(const APetrolStationBase* Station) const
 {
     if (!Station || !CachedFuelComponent) return 0;
-    const float Missing = FMath::Max(CachedFuelComponent->MaxFuel - CachedFuelComponent->CurrentFuel, 0.f);
+    const float Missing = FMath::Max(CachedFuelComponent->GetMaxFuel() - CachedFuelComponent->GetCurrentFuel(), 0.f);
     const float Price = IsElectric() ? Station->EVChargePricePerUnit : Station->FuelPricePerLitre;
     return int32(std::ceil(double(Missing) * double(Price) - 1e-6));
 }
@@ -111,6 +117,10 @@ void UVehicleRefuelComponent::TickComponent(float DeltaTime, ELevelTick TickType
 {
     Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
     PruneTrackedActors();
+    // Cards can widen the pump's reach.
+    const UCardSubsystem* Cards = UCardSubsystem::Get(this);
+    const float Radius = BaseSphereRadius * (Cards ? Cards->GetBonusMultiplier(ECardEffectType::InteractRadiusBonus) : 1.f);
+    if (FMath::Abs(Radius - GetUnscaledSphereRadius()) > 1e-8f) SetSphereRadius(Radius, true);
     if (bInteractHeld && !bStopLatch && !bRefuelling && NeedsFuel() && FindStation() && IsVehicleStopped()) bRefuelling = true;
     if (bRefuelling && !IsVehicleStopped())
     {
@@ -128,10 +138,17 @@ void UVehicleRefuelComponent::TickComponent(float DeltaTime, ELevelTick TickType
         const float Room = FMath::Max(CachedFuelComponent->GetMaxFuel() - CachedFuelComponent->GetCurrentFuel(), 0.f);
         const float Want = FMath::Min((bCharge ? ChargeRatePerSecond : RefuelRatePerSecond) * DeltaTime, Room);
         const float Paid = bCharge ? Station->ChargeForElectricity(Want) : Station->ChargeForFuel(Want);
-        if (Paid > 0.f)
+        if (Paid > 0.0001f)
         {
             CachedFuelComponent->AddFuel(Paid);
             bBoughtThisFill = true;
+            if (!ActiveRefuelAudio || !ActiveRefuelAudio->IsPlaying())
+            {
+                const TSoftObjectPtr<USoundBase>& Asset = GetDefault<UGameAudioSettings>()->PetrolStationSound;
+                USoundBase* Sound = Asset.IsNull() ? nullptr : Asset.LoadSynchronous();
+                USceneComponent* Root = GetOwner() ? GetOwner()->GetRootComponent() : nullptr;
+                if (Sound && Root) ActiveRefuelAudio = UGameplayStatics::SpawnSoundAttached(Sound, Root);
+            }
             OnRefuelProgressChanged.Broadcast(true, CachedFuelComponent->GetFuelPercent());
             return;
         }
@@ -148,8 +165,10 @@ void UVehicleRefuelComponent::StopRefuel()
         return;
     }
     ActiveStation = nullptr;
-    const float Max = CachedFuelComponent ? CachedFuelComponent->MaxFuel : 0.f;
-    OnRefuelProgressChanged.Broadcast(false, Max > 0.0001f ? CachedFuelComponent->CurrentFuel / Max : 0.f);
+    if (ActiveRefuelAudio && ActiveRefuelAudio->IsPlaying()) ActiveRefuelAudio->FadeOut(0.1f, 0.f);
+    ActiveRefuelAudio = nullptr;
+    const float Max = CachedFuelComponent ? CachedFuelComponent->GetMaxFuel() : 0.f;
+    OnRefuelProgressChanged.Broadcast(false, Max > 0.0001f ? CachedFuelComponent->GetCurrentFuel() / Max : 0.f);
     if (bBoughtThisFill)
     {
         bBoughtThisFill = false;

@@ -5,6 +5,7 @@
 #include "Kelpmoor/Vehicle/InteractionPromptComponent.h"
 
 class APetrolStationBase;
+class UAudioComponent;
 class UTruckFuelComponent;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnRefuelProgressChanged, bool, bIsRefueling, float, ProgressFraction);
@@ -22,6 +23,8 @@ public:
     // Below this horizontal speed the vehicle counts as stopped, cm/s.
     float StoppedSpeedCmPerSec = 30.f;
     UTruckFuelComponent* CachedFuelComponent = nullptr;
+    // The pump sound while filling.
+    UAudioComponent* ActiveRefuelAudio = nullptr;
 
     void BeginPlay() override;
     void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
@@ -53,7 +56,10 @@ private:
     bool bInteractHeld = false;
     bool bBoughtThisFill = false;
     bool bRefuelling = false;
+    // Set when filling stopped while the key was held: a held key cannot restart it until released.
     bool bStopLatch = false;
+    // The reach before the cards widen it, taken at play start.
+    float BaseSphereRadius = 350.f;
     TWeakObjectPtr<APetrolStationBase> ActiveStation;
     TWeakObjectPtr<APetrolStationBase> PromptedStation;
 };

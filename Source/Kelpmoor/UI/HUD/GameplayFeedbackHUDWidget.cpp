@@ -2,7 +2,11 @@
 
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/World.h"
+#include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
+#include "Kelpmoor/Events/TirednessSubsystem.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/UI/MessageLogHUDWidget.h"
 
 KP_IMPLEMENT_CLASS(UGameplayFeedbackHUDWidget)
 
@@ -15,6 +19,13 @@ void UGameplayFeedbackHUDWidget::NativeConstruct()
     {
         Milestones->OnMilestoneReached.AddUniqueDynamic(this, &UGameplayFeedbackHUDWidget::HandleMilestoneReached);
     }
+    if (UTirednessSubsystem* Tiredness = Instance ? Instance->GetSubsystem<UTirednessSubsystem>() : nullptr)
+    {
+        Tiredness->OnDriverFellAsleep.AddUniqueDynamic(this, &UGameplayFeedbackHUDWidget::HandleDriverFellAsleep);
+        Tiredness->OnSleepStrikeIssued.AddUniqueDynamic(this, &UGameplayFeedbackHUDWidget::HandleSleepStrikeIssued);
+        Tiredness->OnSleepStrikesReset.AddUniqueDynamic(this, &UGameplayFeedbackHUDWidget::HandleSleepStrikesReset);
+        Tiredness->OnDriverRested.AddUniqueDynamic(this, &UGameplayFeedbackHUDWidget::HandleDriverRested);
+    }
 }
 
 void UGameplayFeedbackHUDWidget::NativeDestruct()
@@ -25,10 +36,31 @@ void UGameplayFeedbackHUDWidget::NativeDestruct()
     {
         Milestones->OnMilestoneReached.RemoveDynamic(this, &UGameplayFeedbackHUDWidget::HandleMilestoneReached);
     }
+    if (UTirednessSubsystem* Tiredness = Instance ? Instance->GetSubsystem<UTirednessSubsystem>() : nullptr)
+    {
+        Tiredness->OnDriverFellAsleep.RemoveDynamic(this, &UGameplayFeedbackHUDWidget::HandleDriverFellAsleep);
+        Tiredness->OnSleepStrikeIssued.RemoveDynamic(this, &UGameplayFeedbackHUDWidget::HandleSleepStrikeIssued);
+        Tiredness->OnSleepStrikesReset.RemoveDynamic(this, &UGameplayFeedbackHUDWidget::HandleSleepStrikesReset);
+        Tiredness->OnDriverRested.RemoveDynamic(this, &UGameplayFeedbackHUDWidget::HandleDriverRested);
+    }
     Super::NativeDestruct();
 }
 
-void UGameplayFeedbackHUDWidget::ShowFeedback(const FString& Message)
+void UGameplayFeedbackHUDWidget::ShowFeedback(const FString& Message, const FLinearColor& Color)
+{
+    FeedbackLines.Add(Message);
+    if (FeedbackLines.Num() > MaxFeedbackLines)
+    {
+        FeedbackLines.RemoveAt(0);
+    }
+    if (const AKelpmoorPlayerController* Controller = GetOwningPlayer<AKelpmoorPlayerController>();
+        Controller && Controller->MessageLogHUDWidget)
+    {
+        Controller->MessageLogHUDWidget->PushMessage(Message, Color);
+    }
+}
+
+void UGameplayFeedbackHUDWidget::HandleMilestoneReached(const FString& Message)
 {
     FeedbackLines.Add(Message);
     if (FeedbackLines.Num() > MaxFeedbackLines)
@@ -37,7 +69,32 @@ void UGameplayFeedbackHUDWidget::ShowFeedback(const FString& Message)
     }
 }
 
-void UGameplayFeedbackHUDWidget::HandleMilestoneReached(const FString& Message)
+void UGameplayFeedbackHUDWidget::HandleDriverFellAsleep(float SleepDurationHours)
 {
-    ShowFeedback(Message);
+    ShowFeedback(FString::Printf(TEXT("You fell asleep at the wheel! Lost %.1f hours -- truck recovered to the Truck Yard."),
+                                 SleepDurationHours),
+                 FLinearColor(1.f, 0.3f, 0.3f, 1.f));
+}
+
+void UGameplayFeedbackHUDWidget::HandleSleepStrikeIssued(int32 StrikeNumber, float FineAmount, float ReputationPenalty)
+{
+    ShowFeedback(FString::Printf(TEXT("Fined for falling asleep while driving -- Strike %d: %s, -%.0f reputation"), StrikeNumber,
+                                 *FormatMoneySigned(-FineAmount, 0), ReputationPenalty),
+                 FLinearColor(1.f, 0.15f, 0.15f, 1.f));
+}
+
+void UGameplayFeedbackHUDWidget::HandleSleepStrikesReset()
+{
+    ShowFeedback(TEXT("Your driving record is clean again -- sleep strikes reset"), FLinearColor(0.5f, 1.f, 0.5f, 1.f));
+}
+
+void UGameplayFeedbackHUDWidget::HandleDriverRested(float HoursRested)
+{
+    UWorld* World = GetWorld();
+    const UTirednessSubsystem* Tiredness =
+        UGameInstance::GetSubsystem<UTirednessSubsystem>(World ? World->GetGameInstance() : nullptr);
+    const FString Place = Tiredness && !Tiredness->GetLastRestPlaceName().IsEmpty() ? Tiredness->GetLastRestPlaceName()
+                                                                                     : FString(TEXT("the Truck Yard"));
+    ShowFeedback(FString::Printf(TEXT("Rested at %s -- %.1f hours passed. Tiredness fully recovered."), *Place, HoursRested),
+                 FLinearColor(0.5f, 1.f, 0.5f, 1.f));
 }

@@ -1,0 +1,113 @@
+// The real game: the Port Area's rail terminal answers the rail console, and in the town every fast-travel place
+// has a landing and a trip to the Truck Yard moves the van, charges the fee and passes the time.
+#include <gtest/gtest.h>
+
+#include "Engine/Core/FileHelper.h"
+#include "Engine/Core/FileManager.h"
+#include "Engine/Core/Paths.h"
+#include "Engine/Core/String.h"
+
+#include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
+#include "Kelpmoor/Types/CompanyRecords.h"
+#include "Kelpmoor/Types/WorldSaveRecords.h"
+#include "Support/PlayTest.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+// A career with £1,000 that has seen the intro, in its own Saved folder.
+void PrepareTravelCareer(const FString& Saved)
+{
+    IFileManager::Get().DeleteDirectory(*Saved, false, true);
+    IFileManager::Get().MakeDirectory(*FPaths::Combine(Saved, TEXT("SaveGames")), true);
+    setenv("KP_SAVED_DIR", *Saved, 1);
+    FPlayTest Play;
+    if (USorvoSaveSubsystem* Save = Play.GameInstance()->GetSubsystem<USorvoSaveSubsystem>())
+    {
+        Save->SaveIntroFlag(true);
+        Save->SaveFunds(1000.f);
+        Save->SaveClock(1, 8.f);
+    }
+}
+
+// Runs the game with the lines typed on its standard input a second or more apart.
+// The career above, so that no screen holds a trip back.
+FString RunWithTypedCommands(const FString& Level, const TArray<FString>& Lines, const FString& Saved)
+{
+    PrepareTravelCareer(Saved);
+    FString Typed = TEXT("sleep 2");
+    for (const FString& Line : Lines)
+        Typed += Line.StartsWith(TEXT("sleep ")) ? FString::Printf(TEXT("; %s"), *Line)
+                                                 : FString::Printf(TEXT("; echo '%s'; sleep 1"), *Line);
+    const FString Command = FString::Printf(TEXT("(%s; echo quit) | KP_SAVED_DIR=%s timeout 120 %s %s -headless -RealTime 2>&1"),
+                                            *Typed, *Saved, KP_GAME_EXECUTABLE, *Level);
+    FILE* Pipe = popen(*Command, "r");
+    FString Output;
+    if (!Pipe) return Output;
+    char Buffer[4096];
+    while (fgets(Buffer, sizeof(Buffer), Pipe)) Output += Buffer;
+    pclose(Pipe);
+    return Output;
+}
+
+TEST(RailAndTravelExecutable, PortAreaTrainStandsThenDeparts)
+{
+    const FString Output = RunWithTypedCommands(TEXT("/Game/Levels/Regions/L_PortArea"),
+                                                {TEXT("Rail.Status"), TEXT("Rail.Depart"), TEXT("sleep 2"), TEXT("Rail.Status")},
+                                                TEXT("build/TestSaved/RailExecutable"));
+    EXPECT_TRUE(Output.Contains(TEXT("Rail: Vivara Raverari train Standing, hall 0 kg, booked 0, loaded 0, departures 0"))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT("Rail: Vivara Raverari train Departing, hall 0 kg, booked 0, loaded 0, departures 1"))) << *Output;
+}
+
+TEST(RailAndTravelExecutable, TownPlacesHaveLandingsAndATripToTheTruckYardIsPaidAndTakesTime)
+{
+    const FString Output = RunWithTypedCommands(
+        TEXT("L_World"), {TEXT("FastTravel.Audit"), TEXT("FastTravel.To Lower Tipping"), TEXT("FastTravel.To Truck Yard")},
+        TEXT("build/TestSaved/TravelExecutable"));
+    EXPECT_TRUE(Output.Contains(TEXT("FastTravel.Audit: 16 of 16 destinations have a clear landing (green boxes, 30 s)."))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT("Fast travelled to Lower Tipping Scrapyard ("))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT("Fast travelled to Truck Yard ("))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT(", 10 min)"))) << *Output;
+
+    // The fees are booked and the clock moved on by the two trips (20 game minutes) beside the few seconds played.
+    FPlayTest Play;
+    USorvoSaveSubsystem* Save = Play.GameInstance()->GetSubsystem<USorvoSaveSubsystem>();
+    ASSERT_NE(Save, nullptr);
+    FCompanyRecordsSaveData Records;
+    ASSERT_TRUE(Save->LoadRecords(Records));
+    const FCompanyTransaction* Fee = Records.Transactions.FindByPredicate([](const FCompanyTransaction& T) {
+        return T.Category == ECompanyTransactionCategory::FastTravel && T.Description == TEXT("Fast travel to Truck Yard");
+    });
+    ASSERT_NE(Fee, nullptr);
+    EXPECT_LT(Fee->Amount, -25.f);
+    float Funds = 0.f;
+    ASSERT_TRUE(Save->LoadFunds(Funds));
+    EXPECT_LT(Funds, 1000.f - 50.f);
+    FSavedClock Clock;
+    ASSERT_TRUE(Save->LoadClock(Clock));
+    EXPECT_GT(Clock.TimeOfDay, 8.f + 20.f / 60.f);
+}
+
+TEST(RailAndTravelExecutable, F8OpensTheScreenAndAChosenPlaceIsTravelledToOnceItCloses)
+{
+    const FString Saved = TEXT("build/TestSaved/TravelScreenExecutable");
+    PrepareTravelCareer(Saved);
+    const FString Script = FPaths::Combine(Saved, TEXT("travel.txt"));
+    // Once the van has settled on its wheels: F8, then a click on a place of the list.
+    FFileHelper::SaveStringToFile(TEXT("300 F8\n310 find \"FAST TRAVEL\"\n320 click \"General Waste Transfer Station\"\n"
+                                       "330 find \"FAST TRAVEL\"\n"),
+                                  *Script);
+    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s L_World -headless -Frames=400 -InputScript=%s < /dev/null 2>&1"),
+                                            *Saved, KP_GAME_EXECUTABLE, *Script);
+    FILE* Pipe = popen(*Command, "r");
+    ASSERT_NE(Pipe, nullptr);
+    FString Output;
+    char Buffer[4096];
+    while (fgets(Buffer, sizeof(Buffer), Pipe)) Output += Buffer;
+    EXPECT_EQ(pclose(Pipe), 0);
+    EXPECT_TRUE(Output.Contains(TEXT("\"FAST TRAVEL\" at "))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT("Fast travelled to General Waste Transfer Station ("))) << *Output;
+    EXPECT_TRUE(Output.Contains(TEXT("\"FAST TRAVEL\" is not on screen"))) << "the screen closed for the trip: " << *Output;
+}
+} // namespace

@@ -1,0 +1,396 @@
+// The van's service points in the town, edge by edge: resting in the lay-by (fee, tiredness, speed, the
+// layby itself), the truck yard with a menu open and with two yards in reach, the showroom's target and
+// two-press purchase, and the pump's fill, reach, EV lane and card counting.
+#include <gtest/gtest.h>
+
+#include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Input/Keys.h"
+#include "Engine/Input/ScriptedInput.h"
+#include "Engine/Physics/BoxComponent.h"
+#include "Engine/Render/StaticMeshComponent.h"
+#include "Engine/UI/CommonActivatableWidgetStack.h"
+#include "Engine/UI/CommonTextBlock.h"
+#include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
+#include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Economy/PetrolStationBase.h"
+#include "Kelpmoor/Economy/ShowroomDisplayVehicle.h"
+#include "Kelpmoor/Economy/SorvoCurrency.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Economy/TruckYardBase.h"
+#include "Kelpmoor/Economy/VehicleShowroom.h"
+#include "Kelpmoor/Events/TirednessSettings.h"
+#include "Kelpmoor/Events/TirednessSubsystem.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/Framework/RestArea.h"
+#include "Kelpmoor/Jobs/CardSubsystem.h"
+#include "Kelpmoor/UI/MessageLogHUDWidget.h"
+#include "Kelpmoor/UI/Screens/CompanyRecordsWidget.h"
+#include "Kelpmoor/UI/Screens/TruckYardHubWidget.h"
+#include "Kelpmoor/UI/SorvoUIRootWidget.h"
+#include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Kelpmoor/Vehicle/RestAreaInteractionComponent.h"
+#include "Kelpmoor/Vehicle/ShowroomInteractionComponent.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/TruckFuelComponent.h"
+#include "Kelpmoor/Vehicle/TruckYardInteractionComponent.h"
+#include "Kelpmoor/Vehicle/VehicleRefuelComponent.h"
+#include "Kelpmoor/World/DayNightCycleManager.h"
+#include "Game/ServicesTestSaves.h"
+#include "Support/PlayTest.h"
+
+namespace
+{
+class ServicePointsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseOwnSavedDir();
+        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+        Play.Step(2);
+        Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+        ASSERT_NE(Van, nullptr);
+        UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
+        Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+        Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());
+        ASSERT_TRUE(UI && Economy && Controller && Controller->MessageLogHUDWidget);
+    }
+    void TearDown() override { GetMutableDefault<UTirednessSettings>()->RestAreaFee = 0.f; }
+    template <typename T>
+    T* First() const
+    {
+        TArray<AActor*> Found;
+        UGameplayStatics::GetAllActorsOfClass(Play.World(), T::StaticClass(), Found);
+        return Found.IsEmpty() ? nullptr : Cast<T>(Found[0]);
+    }
+    void Park(const FVector& Where, int32 Frames = 3)
+    {
+        Van->SetActorLocationAndRotation(Where, FRotator(0, 0, 0), false, nullptr, ETeleportType::ResetPhysics);
+        Van->GetVanMesh()->SetPhysicsLinearVelocity(FVector(0, 0, 0));
+        Play.Step(Frames);
+    }
+    void PressF()
+    {
+        Input.Tap(EKeys::F);
+        Play.Step(2);
+    }
+    int32 LinesStartingWith(const FString& Start) const
+    {
+        int32 Count = 0;
+        for (const TSharedPtr<FMessageLogEntry>& Line : Controller->MessageLogHUDWidget->GetLines())
+            if (Line && Line->Text.IsValid() && Line->Text->GetText().ToString().StartsWith(Start)) ++Count;
+        return Count;
+    }
+    int32 TransactionCount() const
+    {
+        return Play.GameInstance()->GetSubsystem<UCompanyRecordsSubsystem>()->RecordsData.Transactions.Num();
+    }
+    FString PromptOf(const UInteractionPromptComponent* Point) const { return Point->IsPromptVisible() ? Point->GetPromptText().ToString() : FString(); }
+
+    FPlayTest Play;
+    FScriptedInput Input;
+    ASorvoVanPawn* Van = nullptr;
+    USorvoUISubsystem* UI = nullptr;
+    USorvoEconomySubsystem* Economy = nullptr;
+    AKelpmoorPlayerController* Controller = nullptr;
+};
+
+TEST_F(ServicePointsTest, RestingInTheLaybyMovesTheClockOnAndBooksNothingWithoutAFee)
+{
+    ARestArea* Area = First<ARestArea>();
+    ADayNightCycleManager* Clock = First<ADayNightCycleManager>();
+    ASSERT_TRUE(Area && Clock);
+    UTirednessSubsystem* Tiredness = Play.GameInstance()->GetSubsystem<UTirednessSubsystem>();
+    URestAreaInteractionComponent* Point = Van->RestAreaSphere;
+    Park(Area->RestZone->GetComponentLocation());
+    Tiredness->CurrentTiredness = 50.f;
+    Play.Step(1);
+    // 50 % of the 8 hours from full tiredness, times the rest area's 1.25.
+    EXPECT_EQ(PromptOf(Point).Std(), "Press F to Rest (\xE2\x89\x88" "5 h)");
+    const double HoursBefore = Clock->GetTotalGameHours();
+    const int32 Booked = TransactionCount();
+    const float Funds = Economy->GetFunds();
+    PressF();
+    EXPECT_NEAR(Clock->GetTotalGameHours() - HoursBefore, 5.0, 0.05);
+    // (the driver tires again from the next frame at the wheel)
+    EXPECT_NEAR(Tiredness->CurrentTiredness, 0.f, 0.01f);
+    EXPECT_EQ(TransactionCount(), Booked);
+    EXPECT_EQ(Economy->GetFunds(), Funds);
+    EXPECT_EQ(LinesStartingWith(TEXT("Paid ")), 0);
+    EXPECT_EQ(PromptOf(Point).Std(), "Not tired enough to rest");
+
+    // Still rolling at 3 mph or more: told to stop; below it, offered the rest.
+    Tiredness->CurrentTiredness = 50.f;
+    struct FCase
+    {
+        float Mph;
+        const char* Prompt;
+    } const Cases[] = {{3.3f, "Stop in the layby to rest"}, {2.7f, "Press F to Rest (\xE2\x89\x88" "5 h)"}};
+    for (const FCase& Case : Cases)
+    {
+        Park(Area->RestZone->GetComponentLocation());
+        Van->GetVanMesh()->SetPhysicsLinearVelocity(Van->GetActorForwardVector() * (Case.Mph / 0.0223694f));
+        Play.Step(1);
+        Point->UpdatePrompt();
+        EXPECT_EQ(PromptOf(Point).Std(), Case.Prompt) << Case.Mph;
+        EXPECT_EQ(Point->CanRest(), Case.Mph < 3.f);
+    }
+
+    // Tracked (in the sensor's reach) but outside the layby: no prompt at all.
+    const FVector Zone = Area->RestZone->GetComponentLocation();
+    const FVector Extent = Area->RestZone->GetScaledBoxExtent();
+    Park(Zone + Area->GetActorRightVector() * (Extent.Y + 400.0));
+    if (!Point->TrackedActors.Contains(TWeakObjectPtr<AActor>(Area))) Point->TrackedActors.Add(Area);
+    Point->UpdatePrompt();
+    EXPECT_EQ(Point->FindRestArea(), nullptr);
+    EXPECT_FALSE(Point->IsPromptVisible());
+    EXPECT_FALSE(Point->TryRest());
+}
+
+TEST_F(ServicePointsTest, ARestAreaFeeIsPaidThroughTheBooksOrRefusedWhenTheMoneyIsShort)
+{
+    ARestArea* Area = First<ARestArea>();
+    ASSERT_NE(Area, nullptr);
+    UTirednessSubsystem* Tiredness = Play.GameInstance()->GetSubsystem<UTirednessSubsystem>();
+    URestAreaInteractionComponent* Point = Van->RestAreaSphere;
+    GetMutableDefault<UTirednessSettings>()->RestAreaFee = 10.f;
+    Park(Area->RestZone->GetComponentLocation());
+    Tiredness->CurrentTiredness = 50.f;
+
+    Economy->FundsGBP = 9.f;
+    Play.Step(1);
+    EXPECT_EQ(PromptOf(Point), FString::Printf("Press F to Rest (\xE2\x89\x88" "5 h, %s)", *FormatMoney(10.f, 0)));
+    EXPECT_TRUE(Point->TryRest()) << "the press is used";
+    EXPECT_EQ(LinesStartingWith(FString::Printf("Can't afford the %s rest area fee.", *FormatMoney(10.f, 0))), 1);
+    EXPECT_NEAR(Tiredness->CurrentTiredness, 50.f, 0.01f);
+    EXPECT_EQ(Economy->GetFunds(), 9.f);
+
+    Economy->FundsGBP = 100.f;
+    EXPECT_TRUE(Point->TryRest());
+    EXPECT_EQ(Tiredness->CurrentTiredness, 0.f);
+    EXPECT_NEAR(Economy->GetFunds(), 90.f, 1e-3f);
+    const TArray<FCompanyTransaction>& Books = Play.GameInstance()->GetSubsystem<UCompanyRecordsSubsystem>()->RecordsData.Transactions;
+    ASSERT_FALSE(Books.IsEmpty());
+    EXPECT_EQ(Books.Last().Category, ECompanyTransactionCategory::SiteFee);
+    EXPECT_EQ(Books.Last().Description, FString::Printf("Rest area fee (%s)", *Area->GetRestAreaName().ToString()));
+    EXPECT_EQ(LinesStartingWith(FString::Printf("Paid %s rest area fee.", *FormatMoney(10.f, 0))), 1);
+}
+
+TEST_F(ServicePointsTest, TheTruckYardWaitsForAnOpenMenuAndEntersTheNearerOfTwoYards)
+{
+    ATruckYardBase* Yard = First<ATruckYardBase>();
+    ASSERT_NE(Yard, nullptr);
+    UTruckYardInteractionComponent* Point = Van->TruckYardSphere;
+    const FVector Inside = Yard->GetActorLocation() + FVector(0, -2600, 0);
+    Park(Inside);
+    ASSERT_TRUE(Point->IsPromptVisible());
+
+    // A menu open: no entering, and the prompt hides at the next refresh.
+    UI->PushScreen(UCompanyRecordsWidget::StaticClass());
+    ASSERT_TRUE(UI->IsMenuScreenActive());
+    EXPECT_FALSE(Point->CanEnterTruckYard());
+    EXPECT_FALSE(Point->TryEnterTruckYard());
+    Point->RefreshPrompt();
+    EXPECT_FALSE(Point->IsPromptVisible());
+    UI->PopScreen();
+    Point->RefreshPrompt();
+    EXPECT_EQ(PromptOf(Point), FString(TEXT("F to enter Truck Yard")));
+
+    // A second yard tracked nearer than the first: it is the one entered.
+    ATruckYardBase* Near = Play.Spawn<ATruckYardBase>(Van->GetActorLocation() + FVector(200, 0, -100));
+    ASSERT_NE(Near, nullptr);
+    if (!Point->TrackedActors.Contains(TWeakObjectPtr<AActor>(Near))) Point->TrackedActors.Add(Near);
+    EXPECT_EQ(Point->FindNearestYard(), Near);
+    ASSERT_TRUE(Point->TryEnterTruckYard());
+    auto* Hub = Cast<UTruckYardHubWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
+    ASSERT_NE(Hub, nullptr);
+    EXPECT_EQ(Hub->GetYard(), Near);
+}
+
+// A display vehicle whose purchase always fails without saying why.
+class AFailingDisplayVehicle : public AShowroomDisplayVehicle
+{
+    KP_CLASS(AFailingDisplayVehicle, AShowroomDisplayVehicle)
+
+public:
+    bool CanPurchase(FString& OutReason) const override { return true; }
+    bool Purchase(FString& OutReason) override
+    {
+        OutReason.Empty();
+        return false;
+    }
+};
+KP_IMPLEMENT_CLASS(AFailingDisplayVehicle)
+
+TEST_F(ServicePointsTest, TheShowroomPointPicksItsTargetByDistanceAndHoldsItsMessages)
+{
+    AVehicleShowroom* Showroom = First<AVehicleShowroom>();
+    AShowroomDisplayVehicle* Display = First<AShowroomDisplayVehicle>();
+    ASSERT_TRUE(Showroom && Display);
+    UShowroomInteractionComponent* Point = Van->ShowroomSphere;
+    // Distances from the sensor to the building and to the display vehicle, in metres.
+    struct FCase
+    {
+        double Building, DisplayVehicle;
+        bool bBuildingWins;
+    } const Cases[] = {{9.0, 3.0, true}, {12.0, 11.0, false}, {12.0, 12.0, true}};
+    Park(FVector(0, 0, 5000), 1);
+    Van->GetVanMesh()->SetSimulatePhysics(false);
+    for (const FCase& Case : Cases)
+    {
+        const FVector From = Point->GetComponentLocation();
+        Showroom->SetActorLocation(From + FVector(Case.Building * 100.0, 0, 0));
+        Display->SetActorLocation(From + FVector(0, Case.DisplayVehicle * 100.0, 0));
+        Point->TrackedActors = {Showroom, Display};
+        EXPECT_EQ(Point->FindShowroomTarget(), Case.bBuildingWins ? static_cast<AActor*>(Showroom) : Display) << Case.Building << " " << Case.DisplayVehicle;
+    }
+}
+
+TEST_F(ServicePointsTest, TheConfirmingPressLastsFiveSecondsAndAResultGivesWayToANewTarget)
+{
+    AShowroomDisplayVehicle* Display = First<AShowroomDisplayVehicle>();
+    AVehicleShowroom* Showroom = First<AVehicleShowroom>();
+    ASSERT_TRUE(Display && Showroom);
+    Display->bRequireConfirm = true;
+    Economy->FundsGBP = 1e7f;
+    UFleetManagementSubsystem* Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
+    const int32 Owned = Fleet->Vehicles.Num();
+    UShowroomInteractionComponent* Point = Van->ShowroomSphere;
+    Park(Display->GetActorLocation() + FVector(0, 0, 150));
+    ASSERT_EQ(Point->FindShowroomTarget(), Display);
+    const FString Name = Display->GetVehicleName().ToString();
+
+    // A press after the 5 s asks again and buys nothing.
+    PressF();
+    EXPECT_TRUE(PromptOf(Point).StartsWith(FString::Printf("Press F again to buy the %s for ", *Name)));
+    Play.StepSeconds(5.1);
+    EXPECT_FALSE(Point->IsHoldingMessage());
+    EXPECT_EQ(Point->GetPendingConfirm(), nullptr);
+    PressF();
+    EXPECT_TRUE(PromptOf(Point).StartsWith(FString::Printf("Press F again to buy the %s for ", *Name)));
+    EXPECT_EQ(Fleet->Vehicles.Num(), Owned);
+    // Within the 5 s the second press buys; the result stays up while the van stands still.
+    Play.StepSeconds(4.0);
+    PressF();
+    EXPECT_EQ(Fleet->Vehicles.Num(), Owned + 1);
+    Play.StepSeconds(3.5);
+    EXPECT_TRUE(PromptOf(Point).StartsWith(FString::Printf("Purchased %s for ", *Name)));
+    // Driving to the building: the next refresh shows the building's prompt.
+    Park(Showroom->GetActorLocation(), 1);
+    Play.StepSeconds(0.3);
+    EXPECT_EQ(PromptOf(Point), FString::Printf("F to enter %s", *Showroom->ShowroomName.ToString()));
+
+    // Without a confirmation the first press buys.
+    Park(Display->GetActorLocation() + FVector(0, 0, 150));
+    Play.StepSeconds(0.3);
+    Display->bRequireConfirm = false;
+    PressF();
+    EXPECT_EQ(Fleet->Vehicles.Num(), Owned + 2);
+
+    // A menu open: the press is refused and the prompt hides at the next refresh.
+    UI->PushScreen(UCompanyRecordsWidget::StaticClass());
+    EXPECT_FALSE(Point->TryEnterShowroom());
+    Point->RefreshPrompt(); // the screen pauses the game; its refresh timer with it
+    EXPECT_FALSE(Point->IsPromptVisible());
+    UI->PopScreen();
+
+    // A purchase failing without a reason says "purchase failed.".
+    AFailingDisplayVehicle* Failing = Play.Spawn<AFailingDisplayVehicle>(Point->GetComponentLocation() + FVector(100, 0, 0));
+    ASSERT_NE(Failing, nullptr);
+    Failing->bRequireConfirm = false;
+    EXPECT_TRUE(Point->TryPurchaseDisplay(Failing));
+    EXPECT_EQ(PromptOf(Point), FString::Printf("Can't buy the %s: purchase failed.", *Failing->GetVehicleName().ToString()));
+    EXPECT_EQ(Fleet->Vehicles.Num(), Owned + 2);
+}
+
+TEST_F(ServicePointsTest, ThePumpFillsAtItsRateWhileStoppedAndCountsARefuelOnlyWhenItSold)
+{
+    APetrolStationBase* Station = First<APetrolStationBase>();
+    ASSERT_NE(Station, nullptr);
+    UVehicleRefuelComponent* Pump = Van->GetRefuelComponent();
+    UTruckFuelComponent* Tank = Van->GetFuelComponent();
+    UCardSubsystem* Cards = Play.GameInstance()->GetSubsystem<UCardSubsystem>();
+    Station->FuelPricePerLitre = 1.5f;
+    Park(Station->PumpArea->GetComponentLocation());
+    ASSERT_EQ(Pump->FindStation(), Station);
+
+    // A card that widens the reach by half and counts refuels.
+    FActiveCardEffect Reach;
+    Reach.InstanceId = 9001;
+    Reach.EffectType = ECardEffectType::InteractRadiusBonus;
+    Reach.Magnitude = 0.5f;
+    Reach.DurationMode = ECardDurationMode::Uses;
+    Reach.UsesTrigger = ECardUsesTrigger::Refuel;
+    Reach.RemainingUses = 2;
+    Cards->ActiveEffects.Add(Reach);
+    Play.Step(1);
+    EXPECT_FLOAT_EQ(Pump->GetUnscaledSphereRadius(), 525.f);
+
+    // Missing 10.2 litres at 1.5: 15.3 shown as the next whole amount.
+    Tank->SetCurrentFuel(Tank->GetMaxFuel() - 10.2f);
+    Play.Step(1);
+    EXPECT_EQ(PromptOf(Pump), FString::Printf("Press F to Refuel Full (%s)", *FormatMoney(16.f, 2)));
+    EXPECT_TRUE(PromptOf(Pump).EndsWith(TEXT("16.00)")));
+
+    // With no money the fill buys nothing and uses no card.
+    Economy->FundsGBP = 0.f;
+    PressF();
+    Play.Step(2);
+    EXPECT_FALSE(Pump->IsRefuelling());
+    EXPECT_EQ(Cards->ActiveEffects.Last().RemainingUses, 2);
+
+    // One press fills the tank at 5 litres a second.
+    Economy->FundsGBP = 1000.f;
+    PressF();
+    EXPECT_TRUE(Pump->IsRefuelling());
+    EXPECT_EQ(PromptOf(Pump), FString(TEXT("Refuelling to full... F to stop")));
+    Play.StepSeconds(1.0);
+    EXPECT_NEAR(Tank->GetCurrentFuel(), Tank->GetMaxFuel() - 10.2f + 5.f, 0.2f);
+    ASSERT_TRUE(Play.StepUntil([&] { return !Pump->IsRefuelling(); }, 240));
+    EXPECT_NEAR(Tank->GetCurrentFuel(), Tank->GetMaxFuel(), 1e-3f);
+    EXPECT_NEAR(Economy->GetFunds(), 1000.f - 15.3f, 0.05f);
+    EXPECT_EQ(Cards->ActiveEffects.Last().RemainingUses, 1) << "one refuel counted";
+
+    // Driving off stops the fill; the held key does not restart it until let go and pressed again.
+    Tank->SetCurrentFuel(Tank->GetMaxFuel() * 0.5f);
+    Play.Step(1);
+    Pump->SetInteractHeld(true);
+    Play.Step(1);
+    EXPECT_TRUE(Pump->IsRefuelling());
+    Pump->StoppedSpeedCmPerSec = -1.f; // rolling
+    Play.Step(1);
+    EXPECT_FALSE(Pump->IsRefuelling());
+    EXPECT_FALSE(Cards->ActiveEffects.ContainsByPredicate([](const FActiveCardEffect& Effect) { return Effect.InstanceId == 9001; }))
+        << "the second refuel used the card up";
+    Pump->StoppedSpeedCmPerSec = 30.f;
+    Play.Step(3);
+    EXPECT_FALSE(Pump->IsRefuelling()) << "latched while held";
+    Pump->SetInteractHeld(false);
+    Pump->SetInteractHeld(true);
+    EXPECT_TRUE(Pump->IsRefuelling());
+    Pump->SetInteractHeld(false);
+    Play.Step(1);
+    EXPECT_FLOAT_EQ(Pump->GetUnscaledSphereRadius(), 350.f) << "the card is spent";
+}
+
+TEST_F(ServicePointsTest, AnElectricVanIsSentToTheGreenLaneAndFindsNoPromptWithoutCharging)
+{
+    APetrolStationBase* Station = First<APetrolStationBase>();
+    ASSERT_TRUE(Station && Station->EVChargeArea);
+    UVehicleRefuelComponent* Pump = Van->GetRefuelComponent();
+    UTruckFuelComponent* Tank = Van->GetFuelComponent();
+    Tank->bElectricVehicle = true;
+    Tank->SetCurrentFuel(Tank->GetMaxFuel() * 0.5f);
+    Park(Station->PumpArea->GetComponentLocation());
+    EXPECT_EQ(Pump->FindStation(), nullptr);
+    EXPECT_EQ(PromptOf(Pump), FString(TEXT("EV charging: drive into the green EV lane")));
+    Park(Station->EVChargeArea->GetComponentLocation());
+    EXPECT_TRUE(PromptOf(Pump).StartsWith(TEXT("Press F to Charge Full ("))) << *PromptOf(Pump);
+
+    Station->bHasEVCharging = false;
+    Pump->UpdatePrompt();
+    EXPECT_FALSE(Pump->IsPromptVisible());
+    Park(Station->PumpArea->GetComponentLocation());
+    EXPECT_FALSE(Pump->IsPromptVisible());
+}
+} // namespace
