@@ -2,11 +2,17 @@
 // label, the direct unloading area; and the ground marker that shows where to deliver.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "Engine/Framework/ContentManager.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Physics/BoxComponent.h"
 #include "Engine/Physics/SphereComponent.h"
 #include "Engine/Render/MaterialInstanceDynamic.h"
+#include "Engine/Render/MaterialInterface.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMeshComponent.h"
@@ -240,5 +246,36 @@ TEST_F(HaulageDestinationTest, TheBeaconFadesNearTheTruckAndTheRingPulses)
     ASSERT_TRUE(Highlight->RingMaterial->GetScalarParameterValue(FName(TEXT("Glow")), Glow));
     EXPECT_GE(Glow, 8.f * 0.6f - 1e-3f);
     EXPECT_LE(Glow, 8.f * 1.0f + 1e-3f);
+}
+
+// Without its own material the marker is the ring alone, in the engine's plain material, and it does not pulse.
+TEST_F(HaulageDestinationTest, WithoutItsMaterialOnlyTheRingShowsStatically)
+{
+    const std::filesystem::path Empty = std::filesystem::temp_directory_path() / ("kp-highlight-" + std::to_string(getpid()));
+    std::filesystem::create_directories(Empty);
+    FContentManager::SetContentDirOverride(FString(Empty.string().c_str()));
+    FContentManager::EnsureRegistered();
+    const bool bStillLoaded =
+        TSoftObjectPtr<UMaterialInterface>(FSoftObjectPath(TEXT("/Game/UI/Wayfinding/M_DeliveryHighlight.M_DeliveryHighlight")))
+            .LoadSynchronous() != nullptr;
+    AHaulageDestination* Destination = Play.Spawn<AHaulageDestination>();
+    ADeliveryZoneHighlight* Highlight = Play.Spawn<ADeliveryZoneHighlight>(Destination->GetDeliveryPointLocation());
+    if (!bStillLoaded) Highlight->ShowForDestination(Destination);
+    FContentManager::SetContentDirOverride(FString());
+    std::filesystem::remove_all(Empty);
+    if (bStillLoaded) GTEST_SKIP() << "the material was loaded earlier in this process";
+
+    EXPECT_TRUE(Highlight->IsUsingFallbackMaterial());
+    ASSERT_NE(Highlight->RingMaterial, nullptr);
+    EXPECT_GE(Highlight->RingSegments.Num(), 16);
+    EXPECT_EQ(Highlight->RingSegments[0]->GetMaterial(0), Highlight->RingMaterial);
+    EXPECT_FALSE(Highlight->Fill->IsVisible());
+    EXPECT_FALSE(Highlight->Beacon->IsVisible());
+    float Before = 0.f;
+    ASSERT_TRUE(Highlight->RingMaterial->GetScalarParameterValue(FName(TEXT("Glow")), Before));
+    Play.StepSeconds(0.5);
+    float After = 0.f;
+    ASSERT_TRUE(Highlight->RingMaterial->GetScalarParameterValue(FName(TEXT("Glow")), After));
+    EXPECT_FLOAT_EQ(After, Before);
 }
 } // namespace
