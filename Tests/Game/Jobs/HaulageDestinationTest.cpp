@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include "Engine/Framework/ContentManager.h"
+#include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/Pawn.h"
+#include "Engine/Framework/PlayerCameraManager.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Physics/BoxComponent.h"
 #include "Engine/Physics/SphereComponent.h"
@@ -177,6 +179,22 @@ TEST_F(HaulageDestinationTest, ADirectUnloadingAreaOpensAtPlayStartAndGoesWithTh
     Landfill->Destroy();
     Play.Step(2);
     EXPECT_FALSE(IsValid(Area));
+}
+
+// The label turns to a camera within range horizontally, even one far above it, and keeps its turn beyond.
+TEST_F(HaulageDestinationTest, TheLabelFacesACameraWithinItsRange)
+{
+    Play.Step(2);
+    const APlayerCameraManager* Camera = UGameplayStatics::GetPlayerCameraManager(Play.World(), 0);
+    ASSERT_NE(Camera, nullptr);
+    const FVector Eye = Camera->GetCameraLocation();
+    AHaulageDestination* Near = Play.Spawn<AHaulageDestination>(Eye + FVector(5000.0, 0.0, -40000.0));
+    AHaulageDestination* Far = Play.Spawn<AHaulageDestination>(Eye + FVector(0.0, 30100.0, 0.0));
+    Far->NameLabel->SetWorldRotation(FRotator(0.0, 17.0, 0.0));
+    Play.StepSeconds(0.3);
+    EXPECT_NEAR(FRotator::NormalizeAxis(Near->NameLabel->GetComponentRotation().Yaw), 180.0, 0.5);
+    EXPECT_NEAR(Near->NameLabel->GetComponentRotation().Pitch, 0.0, 1e-6);
+    EXPECT_NEAR(Far->NameLabel->GetComponentRotation().Yaw, 17.0, 1e-6);
 }
 
 // A delivery sphere 600 cm above the ground: where it meets the ground, as a ring of 160 cm pieces.

@@ -22,6 +22,7 @@
 #include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/TrailerHitchComponent.h"
 #include "Kelpmoor/Vehicle/VehicleBodyMotionComponent.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
@@ -286,6 +287,19 @@ TEST_F(ContainerHaulageComponentTest, AHaulerWithoutItsTrailerIsToldToFetchOne)
     EXPECT_EQ(Prompt.Action, EHaulageAction::Info);
     EXPECT_EQ(Prompt.Text.ToString(), TEXT("Attach a trailer at the Truck Yard (Fleet screen) to haul containers with this truck"));
     EXPECT_FALSE(Truck->HaulageSphere->TryPerformAction());
+    EXPECT_EQ(Truck->HaulageSphere->GetAttachParent(), Truck->GetVanMesh()) << "without the trailer the sensor sits at the cab's rear";
+
+    // With the trailer attached the hitch point and the sensor move to the trailer's rear.
+    Truck->SetTrailerAttached(true);
+    UContainerHaulageComponent* Sensor = Truck->HaulageSphere;
+    ASSERT_NE(Sensor->GetTrailerHitch(), nullptr);
+    UStaticMeshComponent* Trailer = Sensor->GetTrailerHitch()->GetTrailerMesh();
+    EXPECT_EQ(Sensor->GetHitchMesh(), Trailer);
+    EXPECT_EQ(Sensor->GetAttachParent(), Trailer);
+    EXPECT_NEAR(Sensor->GetHitchPointLocal().X, Trailer->GetStaticMesh()->GetBounds().Min.X, 1e-6);
+    EXPECT_EQ(Sensor->GetRelativeLocation(), Sensor->GetHitchPointLocal());
+    Truck->SetTrailerAttached(false);
+    EXPECT_EQ(Sensor->GetAttachParent(), Truck->GetVanMesh());
 }
 
 // A ready bay beats one that cannot be hitched yet; near a tie the bay in focus keeps the prompt.
