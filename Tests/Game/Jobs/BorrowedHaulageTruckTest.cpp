@@ -287,6 +287,23 @@ TEST(BorrowedHaulageTruck, GivingUpOrTabHandsTheTruckBackAndTheBooksKeepOnlyTheD
         EXPECT_TRUE(Messages.Contains(TEXT("Lower Tipping Waste Centre - General Waste is back in its bay - its contract "
                                            "is still open.")));
         EXPECT_EQ(Messages.Last(), TEXT("Borrowed haulage truck handed back - you're back in Old Transit Van."));
+
+        // A lent truck wrecked while towing: the container is back in its bay, the loan stays until handed back.
+        ASSERT_TRUE(Haulage->BorrowHaulageTruck(Bay, Van, Reason)) << *Reason;
+        Lent = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+        ASSERT_TRUE(Haulage->HitchContainer(Bay, Lent, Reason)) << *Reason;
+        Lent->Destroy();
+        Play.Step(2);
+        EXPECT_FALSE(Bay->IsContainerAway());
+        ASSERT_TRUE(Haulage->GetJob(Again, Job));
+        EXPECT_EQ(Job.State, EHaulJobState::Assigned);
+        EXPECT_TRUE(Messages.Contains(TEXT("Lower Tipping Waste Centre - General Waste came off the borrowed truck - it "
+                                           "is back in its bay, its contract still open.")));
+        EXPECT_TRUE(Haulage->IsBorrowedTruckActive());
+        EXPECT_EQ(Haulage->GetBorrowedTruckJobId(), Again);
+        Haulage->ReturnBorrowedTruck();
+        EXPECT_FALSE(Haulage->IsBorrowedTruckActive()) << *Messages.Last();
+        EXPECT_EQ(Haulage->GetBorrowedTruckJobId(), 0);
     }
     Settings->DestinationProfiles = SavedProfiles;
     Settings->DistanceBonusPerKm = SavedBonus;
