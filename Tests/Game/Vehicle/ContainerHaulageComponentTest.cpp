@@ -276,6 +276,25 @@ TEST_F(ContainerHaulageComponentTest, AVanIsOfferedABorrowedHaulageTruck)
     EXPECT_TRUE(Hitch.Text.ToString().StartsWith(TEXT("F to hitch container to Utility Station (borrowed truck, "))) << *Hitch.Text.ToString();
 }
 
+// With nowhere to set a lent truck down (no ground about), F's refusal goes out as a haulage message.
+TEST_F(ContainerHaulageComponentTest, ARefusedBorrowIsReportedAndTheKeyGoesOn)
+{
+    ASorvoVanPawn* Van = DriveFleetTruck(EVehicleType::StarterCollectionTruck);
+    ASSERT_NE(Van, nullptr);
+    const FVector OffTheGround(90000.0, 90000.0, 5000.0);
+    Supply->SetActorLocation(OffTheGround);
+    Van->SetActorLocationAndRotation(InFrontOfContainer(Supply, 300.0) + FVector(200.0, 0.0, 80.0), FRotator(0.0, 0.0, 0.0), false,
+                                     nullptr, ETeleportType::ResetPhysics);
+    UContainerHaulageComponent* Sensor = Van->HaulageSphere;
+    Sensor->TrackedActors = {TWeakObjectPtr<AActor>(Supply)};
+    ASSERT_EQ(Sensor->GetActionPrompt().Action, EHaulageAction::Borrow);
+    Messages.Reset();
+    EXPECT_FALSE(Sensor->TryPerformAction());
+    ASSERT_EQ(Messages.Num(), 1);
+    EXPECT_TRUE(Messages[0].StartsWith(TEXT("No room here to bring the haulage truck round"))) << *Messages[0];
+    EXPECT_EQ(Cast<ASorvoVanPawn>(Play.PlayerPawn()), Van);
+}
+
 TEST_F(ContainerHaulageComponentTest, AHaulerWithoutItsTrailerIsToldToFetchOne)
 {
     ASorvoVanPawn* Truck = DriveFleetTruck(EVehicleType::HeavyIndustrialHauler);
