@@ -210,6 +210,10 @@ TEST_F(GameExecutableWindowTest, TheTownAtNightAndInFogDrawsAsItsLightsAndFogSay
     const FString Night = Dir + TEXT("/NightSaved");
     IFileManager::Get().DeleteDirectory(*Night, false, true);
     WindowTestAwakeDriver(Night);
+    // No roadside event comes up on the way to midnight, so that no event panel lies over the sky (when
+    // events come depends on every random draw of the career).
+    std::ofstream(*(Night + TEXT("/Config/Game.ini")), std::ios::app)
+        << "[/Script/Kelpmoor.RandomEventSettings]\nFirstEventDelayMinutes=100000\n";
     int Code = -1;
     Run(Night, TEXT("L_World -headless -FixedDt=0.1 -Frames=12000"), Code);
     ASSERT_EQ(Code, 0);
