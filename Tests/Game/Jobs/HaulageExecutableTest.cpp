@@ -86,8 +86,10 @@ TEST(HaulageExecutable, ADayOfPlayMovesEveryBusinessDemand)
     EXPECT_TRUE(Data.bValid);
     EXPECT_EQ(Data.CurrentDay, 2);
 
-    // The town's demand-driven businesses: the foundry, the plastics works, the textile factory, the spaceport.
+    // The town's demand-driven businesses: the foundry, the plastics works, the textile factory, the spaceport
+    // and the scrapyard's container drop-off.
     const TMap<FName, TArray<EWasteType>> Expected = {
+        {FName(TEXT("Scrapyard")), {EWasteType::Metal}},
         {FName(TEXT("Business.HillsideFoundry")), {EWasteType::Metal, EWasteType::Glass, EWasteType::ElectronicWaste}},
         {FName(TEXT("Business.MoorsidePlasticsWorks")),
          {EWasteType::Plastic, EWasteType::Cardboard, EWasteType::Recycling, EWasteType::ConstructionWaste,

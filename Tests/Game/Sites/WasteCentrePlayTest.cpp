@@ -14,9 +14,12 @@
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Engine/UI/TextBlock.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/Sites/AccessGate.h"
 #include "Kelpmoor/Sites/WeighbridgeCheckpoint.h"
 #include "Kelpmoor/Sites/WeighbridgeSettings.h"
+#include "Kelpmoor/UI/HUD/WeighbridgeReadoutWidget.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
 #include "Game/ServicesTestSaves.h"
@@ -98,6 +101,11 @@ TEST_F(WasteCentrePlayTest, AnOverchargedWeighInOpensTheBarrierForThatVanAloneUn
     EXPECT_FALSE(Sensor->Readout.bWeightSettled);
     Play.StepSeconds(0.15);
     EXPECT_TRUE(Sensor->Readout.bWeightSettled) << "the weight settles half way through";
+    const UWeighbridgeReadoutWidget* Display = Cast<AKelpmoorPlayerController>(Play.PlayerController())->WeighbridgeReadoutWidget;
+    ASSERT_NE(Display, nullptr);
+    EXPECT_TRUE(Display->IsPanelShown()) << "the HUD shows the readout";
+    EXPECT_EQ(Display->WeightText->GetText().ToString(),
+              FText::AsNumber(FMath::RoundToInt(Quote.MeasuredWeightKg)).ToString() + TEXT(" kg"));
     EXPECT_FLOAT_EQ(Sensor->Readout.DisplayWeightKg, Quote.MeasuredWeightKg);
     EXPECT_FLOAT_EQ(Economy->GetFunds(), FundsBefore) << "nothing is charged before the show ends";
     ASSERT_TRUE(Play.StepUntil([&] { return !Sensor->IsWeighing(); }, 200));
