@@ -2,6 +2,7 @@
 // their milestones.
 #include <gtest/gtest.h>
 
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameModeBase.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Object/ContentLoaders.h"
@@ -10,6 +11,7 @@
 #include "Engine/UI/CommonTextBlock.h"
 #include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/Events/LaunchTrackerSubsystem.h"
+#include "Kelpmoor/Events/MilestoneSettings.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
@@ -180,5 +182,57 @@ TEST(LaunchCounters, LongLaunchesCountTwiceAndShortOnesNotAtAll)
     FPlayTest Next;
     Next.OpenBuiltLevel([](UWorld&) {});
     EXPECT_EQ(Next.GameInstance()->GetSubsystem<UMilestoneSubsystem>()->LaunchCounts.FindRef(FName(TEXT("ScrapLaunches100"))), 1);
+}
+} // namespace
+
+namespace {
+// The town: the player's van driven into a kerbside bin at 50 km/h sends it flying, and the launch is
+// followed to its rest, announced and counted (here from 2 m, so that a street's length is enough).
+TEST(LaunchInTown, RammingABinAtSpeedAnnouncesAndCountsItsLaunch)
+{
+    UseOwnSavedDir();
+    UMilestoneSettings* Settings = GetMutableDefault<UMilestoneSettings>();
+    const float SavedShort = Settings->LaunchShortMetres;
+    Settings->LaunchShortMetres = 2.f;
+    struct FRestore
+    {
+        UMilestoneSettings* Settings;
+        float Short;
+        ~FRestore() { Settings->LaunchShortMetres = Short; }
+    } Restore{Settings, SavedShort};
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.Step(3);
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());
+    ASSERT_TRUE(Van && Controller && Controller->MessageLogHUDWidget);
+    AWasteBin* Bin = nullptr;
+    for (TActorIterator<AWasteBin> It(Play.World()); It && !Bin; ++It)
+        if (!It->bIsOverflowBin && !It->IsHidden() && It->Mesh && It->Mesh->IsSimulatingPhysics()) Bin = *It;
+    ASSERT_NE(Bin, nullptr);
+    // Lined up 12 m away along the street, already at 50 km/h.
+    const FVector Target = Bin->GetActorLocation();
+    const FVector From = Target + FVector(-1200, 0, 80);
+    Van->SetActorLocationAndRotation(From, FRotator(0, 0, 0), false, nullptr, ETeleportType::ResetPhysics);
+    ULaunchTrackerSubsystem* Tracker = Play.World()->GetSubsystem<ULaunchTrackerSubsystem>();
+    UMilestoneSubsystem* Milestones = Play.GameInstance()->GetSubsystem<UMilestoneSubsystem>();
+    bool bTracked = false;
+    for (int32 Frame = 0; Frame < 120 && !bTracked; ++Frame)
+    {
+        Van->GetVanMesh()->SetPhysicsLinearVelocity(FVector(50.0 / 0.036, 0, 0));
+        Play.Step(1);
+        bTracked = Tracker->GetTracks().ContainsByPredicate([Bin](const FLaunchTrack& T) { return T.Item.Get() == Bin; });
+    }
+    ASSERT_TRUE(bTracked) << "the hit started a launch";
+    ASSERT_TRUE(Play.StepUntil([&] { return Tracker->GetTracks().IsEmpty(); }, 60 * 31));
+    const float Metres = Tracker->GetLastLaunchMetres();
+    ASSERT_GE(Metres, 2.f);
+    bool bAnnounced = false;
+    for (const auto& Line : Controller->MessageLogHUDWidget->GetLines())
+        bAnnounced = bAnnounced || (Line && Line->Text.Get() &&
+                                    Line->Text.Get()->GetText().ToString() == FString::Printf(TEXT("Wheelie bin launched %d m!"), int32(Metres)));
+    EXPECT_TRUE(bAnnounced) << Metres;
+    EXPECT_EQ(Milestones->LaunchCounts.FindRef(FName(TEXT("BinLaunches50"))), 1);
+    EXPECT_TRUE(Milestones->HasReachedId(FName(TEXT("BinLaunch50_1")))) << "BIN THERE, FLUNG THAT";
 }
 } // namespace

@@ -11,7 +11,7 @@
 #include "Kelpmoor/Events/TirednessSettings.h"
 #include "Kelpmoor/Events/TirednessSubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveGame.h"
-#include "Kelpmoor/UI/HUD/VehicleHUDWidget.h"
+#include "Kelpmoor/UI/HUD/UrgentAlertHUDWidget.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Engine/Framework/GameplayStatics.h"
@@ -28,7 +28,13 @@ protected:
     {
         UseOwnSavedDir();
         Settings = GetMutableDefault<UTirednessSettings>();
-        SavedRate = Settings->TirednessIncreaseRatePerMinute;
+        Saved = {Settings->TirednessIncreaseRatePerMinute, Settings->SleepChanceThreshold, Settings->BaseSleepChancePerCheck,
+                 Settings->SleepChanceScalingPerPoint};
+        // The rules under test, whatever another test's config left in this process.
+        Settings->TirednessIncreaseRatePerMinute = 5.f;
+        Settings->SleepChanceThreshold = 75.f;
+        Settings->BaseSleepChancePerCheck = 0.02f;
+        Settings->SleepChanceScalingPerPoint = 0.002f;
         Play.OpenBuiltLevel([](UWorld&) {});
         Clock = Play.Spawn<ADayNightCycleManager>();
         Clock->SetClock(10, 10.f);
@@ -54,7 +60,10 @@ protected:
     }
     void TearDown() override
     {
-        Settings->TirednessIncreaseRatePerMinute = SavedRate;
+        Settings->TirednessIncreaseRatePerMinute = Saved.TirednessIncreaseRatePerMinute;
+        Settings->SleepChanceThreshold = Saved.SleepChanceThreshold;
+        Settings->BaseSleepChancePerCheck = Saved.BaseSleepChancePerCheck;
+        Settings->SleepChanceScalingPerPoint = Saved.SleepChanceScalingPerPoint;
         if (Tiredness) Tiredness->RandomUnit = nullptr;
     }
     // Ticks the driver for Seconds in frames of 0.1 s, as the van does.
@@ -65,7 +74,10 @@ protected:
 
     FPlayTest Play;
     UTirednessSettings* Settings = nullptr;
-    float SavedRate = 0.f;
+    struct
+    {
+        float TirednessIncreaseRatePerMinute, SleepChanceThreshold, BaseSleepChancePerCheck, SleepChanceScalingPerPoint;
+    } Saved;
     ADayNightCycleManager* Clock = nullptr;
     ATruckYardBase* Yard = nullptr;
     ASorvoVanPawn* Van = nullptr;
@@ -85,9 +97,6 @@ protected:
 
 TEST_F(TirednessTest, ThePlayersVanTiresItsDriverFiveAMinute)
 {
-    EXPECT_FLOAT_EQ(Settings->TirednessIncreaseRatePerMinute, 5.f);
-    EXPECT_FLOAT_EQ(Settings->SleepChanceThreshold, 75.f);
-    EXPECT_EQ(Settings->StrikeResetDays, 3);
     Play.FixedDt = 0.1f;
     Play.StepSeconds(60.0);
     EXPECT_FLOAT_EQ(Tiredness->CurrentTiredness, 0.f) << "nobody drives it";
@@ -245,7 +254,7 @@ TEST(TirednessHUD, WarningsComeAtTheirThresholdsWithoutFlickering)
                  {70.f, TEXT("Exhausted - you may fall asleep at the wheel")},
                  {69.f, TEXT("Getting tired (69%)")}};
     for (const auto& Step : Steps)
-        EXPECT_EQ(UVehicleHUDWidget::UpdateTirednessWarning(Step.Tiredness, 75.f, bTired, bExhausted), FString(Step.Warning))
+        EXPECT_EQ(UUrgentAlertHUDWidget::UpdateTirednessAlert(Step.Tiredness, 75.f, bTired, bExhausted), FString(Step.Warning))
             << Step.Tiredness;
 }
 } // namespace

@@ -7,11 +7,9 @@
 #include "Engine/UI/WrapBox.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/World.h"
-#include "Engine/UI/CanvasPanel.h"
-#include "Engine/UI/CanvasPanelSlot.h"
-#include "Engine/UI/CommonTextBlock.h"
 #include "Kelpmoor/Events/TirednessSettings.h"
 #include "Kelpmoor/Events/TirednessSubsystem.h"
+#include "Kelpmoor/UI/HUD/UrgentAlertHUDWidget.h"
 
 #include <cmath>
 
@@ -89,23 +87,6 @@ void UVehicleHUDWidget::NativeConstruct()
     if (CreditsValueText) CreditsBaseColor = CreditsValueText->ColorAndOpacity.GetSpecifiedColor();
 }
 
-void UVehicleHUDWidget::NativeOnInitialized()
-{
-    Super::NativeOnInitialized();
-    // Without a designed layout the HUD still shows the driver's tiredness warning.
-    if (WidgetTree->RootWidget) return;
-    UCanvasPanel* Canvas = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
-    WidgetTree->RootWidget = Canvas;
-    UCommonTextBlock* Warning = WidgetTree->ConstructWidget<UCommonTextBlock>(UCommonTextBlock::StaticClass(), FName(TEXT("TirednessWarning")));
-    Warning->SetColorAndOpacity(FSlateColor(FLinearColor(1.f, 0.7f, 0.25f, 1.f)));
-    UCanvasPanelSlot* WarningSlot = Canvas->AddChildToCanvas(Warning);
-    WarningSlot->SetAnchors(FAnchors(0.5f, 0.12f));
-    WarningSlot->SetAlignment(FVector2D(0.5, 0.5));
-    WarningSlot->SetAutoSize(true);
-    TirednessWarningText = Warning;
-    SetVisibility(ESlateVisibility::HitTestInvisible);
-}
-
 void UVehicleHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
     Super::NativeTick(MyGeometry, InDeltaTime);
@@ -115,31 +96,17 @@ void UVehicleHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
     RefreshTiredness();
 }
 
-FString UVehicleHUDWidget::UpdateTirednessWarning(float Tiredness, float SleepThreshold, bool& bTired, bool& bExhausted)
-{
-    bExhausted = bExhausted ? Tiredness >= SleepThreshold - (TiredRaise - TiredClear) : Tiredness >= SleepThreshold;
-    if (bExhausted)
-    {
-        bTired = false;
-        return TEXT("Exhausted - you may fall asleep at the wheel");
-    }
-    bTired = bTired ? Tiredness >= TiredClear : Tiredness >= TiredRaise;
-    return bTired ? FString::Printf(TEXT("Getting tired (%d%%)"), int32(std::lround(Tiredness))) : FString();
-}
-
 void UVehicleHUDWidget::RefreshTiredness()
 {
     UWorld* World = GetWorld();
     const UTirednessSubsystem* Tiredness = UGameInstance::GetSubsystem<UTirednessSubsystem>(World ? World->GetGameInstance() : nullptr);
     const UTirednessSettings* Settings = GetDefault<UTirednessSettings>();
     if (!Tiredness || !Settings) return;
-    const FString Warning =
-        UpdateTirednessWarning(Tiredness->GetTirednessPercent() * 100.f, Settings->SleepChanceThreshold, bShowingTired, bShowingExhausted);
-    if (Warning == TirednessWarning) return;
-    TirednessWarning = Warning;
-    if (TirednessWarningText)
-    {
-        TirednessWarningText->SetText(FText::AsCultureInvariant(Warning));
-        TirednessWarningText->SetVisibility(Warning.IsEmpty() ? ESlateVisibility::Collapsed : ESlateVisibility::HitTestInvisible);
-    }
+    const float Points = Tiredness->GetTirednessPercent() * 100.f;
+    if (TirednessBar) TirednessBar->SetPercent(Tiredness->GetTirednessPercent());
+    FString Shown = UUrgentAlertHUDWidget::UpdateTirednessAlert(Points, Settings->SleepChanceThreshold, bShowingTired, bShowingExhausted);
+    if (Shown.IsEmpty()) Shown = FString::Printf(TEXT("%d%%"), int32(std::lround(Points)));
+    if (Shown == TirednessWarning) return;
+    TirednessWarning = Shown;
+    if (TirednessValueText) TirednessValueText->SetText(FText::AsCultureInvariant(Shown));
 }

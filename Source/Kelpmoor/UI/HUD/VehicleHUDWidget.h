@@ -106,26 +106,17 @@ public:
     // -1 while no count has been shown.
     int32 LastShownGoldLids = -1;
 
-    // Tiredness: the warning shown (empty when fresh), and the states that keep it from flickering at its
-    // thresholds.
-    UTextBlock* TirednessWarningText = nullptr;
+    // The tiredness warning last shown in TirednessValueText, and the states that keep it from flickering.
     FString TirednessWarning;
     bool bShowingTired = false;
     bool bShowingExhausted = false;
-    // "Getting tired" from this tiredness until it falls below the clear value.
-    static constexpr float TiredRaise = 60.f;
-    static constexpr float TiredClear = 55.f;
 
     // Duration 0.28 s, peak 1.08, cooldown 0.4 s, never triggered.
     static FHUDPulse MakeReadoutPulse();
-    // The warning for a tiredness (0..100) with the sleep threshold, updating the two states: "Exhausted -
-    // you may fall asleep at the wheel" from the threshold (until 5 points below it), else "Getting tired
-    // (<n>%)", else empty.
-    static FString UpdateTirednessWarning(float Tiredness, float SleepThreshold, bool& bTired, bool& bExhausted);
+    // The tiredness read-out of a designed layout: the urgent alerts' warning, or the percentage.
     void RefreshTiredness();
 
 protected:
-    void NativeOnInitialized() override;
     void NativeConstruct() override;
     void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
 };
