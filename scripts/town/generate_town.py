@@ -539,6 +539,14 @@ def logistics(m, loc, dropoffs, haulers, destination):
           refs={"DropOffs": dropoffs, "Haulers": haulers, "DefaultDestination": destination})
 
 
+def haulage_destinations(m, pieces):
+    """The places full containers are hauled to, each run by a business of the town."""
+    for name, kind, loc, business in L.TOWN_HAULAGE_DESTINATIONS:
+        check_off_road(m, pieces, "HaulageDestination", loc, (1000, 1000))
+        m.add("HaulageDestination_%s" % kind, "HaulageDestination", (loc[0], loc[1], 0),
+              props={"DestinationName": name, "DestinationType": kind, "BusinessName": business})
+
+
 def build_town():
     T = L.TOWN
     m = Map(T["RegionId"], T["Prefix"])
@@ -552,6 +560,7 @@ def build_town():
               props={"UnlocksRegionId": "UrbanDecayDistrict", "Tier": "Border", "PileId": pid, "Seed": 7 + m.pile_count})
     company_places(m, pieces)
     waste_sites(m, pieces)
+    haulage_destinations(m, pieces)
     homes(m, pieces, T["Streets"], T["Houses"], T["Flats"], T["Businesses"])
     pavements(m, pieces)
     hedges(m, m.plots)

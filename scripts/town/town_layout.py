@@ -112,6 +112,17 @@ TOWN_SITES = {
     "Textiles": (48000, 24500),
 }
 
+# Haulage destinations of the town besides the landfill, the textile factory and the spaceport:
+# (name, destination type, map position, business that runs it).
+TOWN_HAULAGE_DESTINATIONS = [
+    ("Moorside Incinerator", "Incinerator", (33000, -14000), "Moorside Energy"),
+    ("Lower Tipping Freight Quay", "Port", (62000, -40000), "Kelpmoor Harbour Board"),
+    ("Lower Tipping Rail Terminal", "TrainDepot", (34000, 26000), "Moor Rail Freight"),
+    ("Hillside Foundry", "Foundry", (46000, -14000), "Hillside Metals"),
+    ("Moorside Plastics Works", "Factory", (22000, 26000), "Moorside Plastics"),
+    ("Waste Centre Transfer Hall", "WasteCentre", (36500, 2500), "Lower Tipping Waste Centre"),
+]
+
 # ---------------------------------------------------------------------------------------------------------
 # The region maps
 # ---------------------------------------------------------------------------------------------------------

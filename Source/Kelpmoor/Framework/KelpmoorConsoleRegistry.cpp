@@ -16,6 +16,7 @@
 #include "Kelpmoor/Jobs/AIHelperSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Regions/FastTravelSubsystem.h"
+#include "Kelpmoor/Regions/RegionBackdropSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Regions/WastePile.h"
 #include "Kelpmoor/Sites/ContaminationSubsystem.h"
@@ -189,9 +190,11 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                       &UContaminationSubsystem::ConsoleSetDose),
         // Regions, restoration, streaming and fast travel
         WorldAndWords(TEXT("Boundary.Log"),
-                      TEXT("Log the backdrop tiles, perimeter and road blockers of the region boundary system.")),
+                      TEXT("Log the backdrop tiles, perimeter and road blockers of the region boundary system."),
+                      &URegionBackdropSubsystem::ConsoleLog),
         WorldAndWords(TEXT("Boundary.Refresh"),
-                      TEXT("Rebuild the region backdrop and perimeter from the current settings and unlock state.")),
+                      TEXT("Rebuild the region backdrop and perimeter from the current settings and unlock state."),
+                      &URegionBackdropSubsystem::ConsoleRefresh),
         WorldAndWords(TEXT("Region.Cleanup"),
                       TEXT("Region.Cleanup <n>: counts n cleanup operations in the current region."),
                       &URegionSubsystem::ConsoleCleanup),

@@ -203,6 +203,12 @@ float AWastePile::GetProgressFraction() const
 
 void AWastePile::ApplyTierPreset()
 {
+    if (ApplyTierPresetValues())
+        BuildPile();
+}
+
+bool AWastePile::ApplyTierPresetValues()
+{
     switch (Tier)
     {
     case EWastePileTier::Minor:
@@ -219,14 +225,14 @@ void AWastePile::ApplyTierPreset()
         break;
     default:
         // A border pile keeps the size its designer gave it.
-        return;
+        return false;
     }
     if (PileMesh)
     {
         PileMesh->SetRelativeScale3D(BlockerScale);
         PileMesh->SetRelativeLocation(FVector(0.0, 0.0, 50.0 * BlockerScale.Z));
     }
-    BuildPile();
+    return true;
 }
 
 FVector2D AWastePile::GetFootprintHalfSize() const
@@ -483,6 +489,8 @@ void AWastePile::BuildPile()
 void AWastePile::OnConstruction(const FTransform& Transform)
 {
     Super::OnConstruction(Transform);
+    // The levels name only the tier of a preset pile; its size comes with the tier.
+    ApplyTierPresetValues();
     // In a game the heap waits for the player to come near (the deferred build); elsewhere it shows at once.
     const UWorld* World = GetWorld();
     if (!World || !World->IsGameWorld())

@@ -130,6 +130,8 @@ public:
     static void ConsoleRestore(const TArray<FString>& Args, UWorld* World);
 
 protected:
+    // Writes a preset tier's values; false for a border pile.
+    bool ApplyTierPresetValues();
     void UpdateVisuals(float DeltaSeconds, ASorvoVanPawn* Vehicle, bool bSweeping);
     UInstancedStaticMeshComponent* MakePieceComponent(UStaticMesh* Mesh, USceneComponent* Parent, bool bShadow);
     float GetPileDrawDistance() const;
