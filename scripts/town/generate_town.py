@@ -339,12 +339,26 @@ def petrol(m, pieces, name, loc, yaw, station_name, ev=True):
     return m.add(name, "PetrolStationBase", (loc[0], loc[1], 0), yaw, props=props)
 
 
+# The names the utility stations go by on their labels and in the haulage prompts.
+STATION_NAMES = {
+    "UD.WaterMain": "Water Pumping Station", "UD.PowerGrid": "Power Station", "IS.PowerStation": "Ashcombe Power Station",
+    "PA.HarbourCranes": "Harbour Cranes", "PA.Breakwater": "Breakwater", "RZ.SensorGrid": "Sensor Grid",
+    "RZ.ContainmentLab": "Containment Lab", "MI.MegaFoundry": "Mega Foundry", "MI.AutomatedLine": "Automated Line",
+}
+
+
 def utility(m, pieces, project, loc, mesh_name):
+    # the station's rubble while it is offline, the scaffold once supplies are in and its status lamp; the
+    # container delivery point (the "Deliver" socket) lies on the open apron in front of the building
     name = "Utility_%s" % project.replace(".", "_")
     check_off_road(m, pieces, name, loc, (2600, 2400))
     return m.add(name, "UtilityStation", (loc[0], loc[1], 0), 0,
-                 props={"ProjectId": project, "DestinationName": "Restoration: %s" % project},
-                 comps={"BaseMesh": {"StaticMesh": mesh(mesh_name, "Regions")}})
+                 props={"ProjectId": project, "DestinationName": STATION_NAMES.get(project, "Utility Station"),
+                        "RotorPart": mesh("SM_Utility_Rotor", "Regions")},
+                 comps={"BaseMesh": {"StaticMesh": mesh(mesh_name, "Regions")},
+                        "DamageMesh": {"StaticMesh": mesh("SM_Utility_Damage", "Regions")},
+                        "ScaffoldMesh": {"StaticMesh": mesh("SM_Utility_Scaffold", "Regions")},
+                        "StatusMesh": {"StaticMesh": mesh("SM_Utility_StatusLamp", "Regions"), "Location": [260, -1500, 900]}})
 
 
 def supply(m, resource, loc):
@@ -720,7 +734,18 @@ def manifest():
         s = [sock("Deliver", (1500, -900, 100))]
         s += [sock("Rotor_%d" % i, (-1000 + 500 * i, 0, 1600)) for i in range(1, rotors + 1)]
         s += [sock("Light_%d" % i, (-2000 + 4000 * (i % 2), -1800 + 600 * (i // 2), 1000)) for i in range(lights)]
-        add(mesh(name, "Regions"), (-2000, -2000, 0), (2000, 2000, 2000), sockets=s)
+        # the building stands behind X 200; the apron in front of it, with the delivery point, is open ground
+        add(mesh(name, "Regions"), (-2000, -2000, 0), (2000, 2000, 2000), sockets=s,
+            shapes=[{"Shape": "Cube", "Min": [-2000, -2000, 0], "Max": [200, 2000, 2000]},
+                    {"Shape": "Cube", "Min": [200, -2000, 0], "Max": [2000, 2000, 5]}],
+            collision=((-2000, -2000, 0), (200, 2000, 2000)))
+    # a station's parts by stage: rubble before it is repaired, the scaffold, the lamp and a turning rotor
+    add(mesh("SM_Utility_Damage", "Regions"), (-1900, -1900, 2000), (150, 1900, 2300),
+        shapes=[{"Shape": "Cone", "Min": [-1900, -1900, 2000], "Max": [150, 1900, 2300]}])
+    add(mesh("SM_Utility_Scaffold", "Regions"), (200, -1900, 0), (350, 1900, 1800))
+    add(mesh("SM_Utility_StatusLamp", "Regions"), (-40, -40, 0), (40, 40, 80), shapes=[{"Shape": "Sphere", "Min": [-40, -40, 0], "Max": [40, 40, 80]}],
+        collision=False)
+    add(mesh("SM_Utility_Rotor", "Regions"), (-300, -30, -30), (300, 30, 30), collision=False)
     add(mesh("SM_RestorationSite", "Regions"), (-1500, -1500, 0), (1500, 1500, 600))
     rail_and_hot_zone_meshes(add, sock)
     return {"Meshes": M}

@@ -46,8 +46,12 @@ public:
     virtual bool GetBinMeshType(EBinMeshType& OutType) const;
     virtual FName GetBreakdownItemId() const;
     virtual void OnCollectedBy(AActor* Collector) {}
-    virtual bool IsSiteStock() const { return false; }
-    virtual void ReleaseToSite(AActor* Releaser) {}
+    // Only a crane moves it: the collection sensor's own collect action leaves it alone.
+    virtual bool IsCraneOnly() const { return false; }
+    // Still part of a site's stock (the crane asks before it lets go).
+    virtual bool IsInStock() const { return false; }
+    // A crane has let go of it while it is in stock, given the crane's vehicle.
+    virtual void OnCraneRelease(AActor* Vehicle) {}
     virtual bool SupportsPartialCollection() const { return false; }
     virtual void ApplyPartialCollection(float Fraction);
     virtual float GetCollectSeconds() const { return CollectSeconds; }

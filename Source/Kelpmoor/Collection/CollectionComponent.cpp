@@ -382,7 +382,7 @@ void UCollectionComponent::RefreshPrompt()
 
 bool UCollectionComponent::PassesCandidateFilter(const ACollectibleItem* Item, bool bExcludeActive) const
 {
-    if (!IsValid(Item) || Item->IsActorBeingDestroyed() || !Item->CanBeCollected())
+    if (!IsValid(Item) || Item->IsActorBeingDestroyed() || !Item->CanBeCollected() || Item->IsCraneOnly())
     {
         return false;
     }
@@ -698,7 +698,7 @@ TArray<ACollectibleItem*> UCollectionComponent::FindGrabbableItemsInSphere(const
         {
             continue;
         }
-        if (Item->IsSiteStock())
+        if (Item->IsInStock())
         {
             Result.Add(Item);
             continue;
@@ -820,7 +820,7 @@ void UCollectionComponent::SetSweepBox(const FVector& LocalCentre, const FVector
 
 bool UCollectionComponent::IsSweepableItem(const ACollectibleItem* Item) const
 {
-    if (!Item || Item->bIsBin || Item->IsSiteStock() || Cast<AScrapItem>(Item))
+    if (!Item || Item->bIsBin || Item->IsInStock() || Cast<AScrapItem>(Item))
     {
         return false;
     }

@@ -1138,7 +1138,7 @@ bool UAIHelperSubsystem::IsHelperTargetEligible(const FAIHelperSlot& Slot, const
     if (!Item || Item->IsActorBeingDestroyed())
         return false;
     // Golden bins, reward pickups and a site's own stock are never a helper's job.
-    if (!Item->CanBeCollected() || Item->IsRewardOnly() || Item->IsExcludedFromHelpers() || Item->IsSiteStock())
+    if (!Item->CanBeCollected() || Item->IsRewardOnly() || Item->IsExcludedFromHelpers() || Item->IsInStock())
         return false;
     if (Item->IsA<AEventWasteItem>())
         return false;

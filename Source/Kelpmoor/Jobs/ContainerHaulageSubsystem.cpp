@@ -22,7 +22,9 @@
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/Jobs/ContainerHaulageSettings.h"
 #include "Kelpmoor/Jobs/HaulageDestination.h"
+#include "Kelpmoor/Regions/RegionSettings.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
+#include "Kelpmoor/Sites/ContaminationSubsystem.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 #include "Kelpmoor/Types/GameRandom.h"
 #include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
@@ -794,6 +796,19 @@ bool UContainerHaulageSubsystem::GetEligibility(const FContainerHaulJob& Job, co
     {
         OutReason = FString::Printf(TEXT("%s doesn't need %s."), *DestinationName, *Job.ContainerName);
         return false;
+    }
+    if (bSupplyJob)
+    {
+        // A contaminated supply goes nowhere until it has been through the hot zone's wash.
+        const URegionSettings* Catalogue = GetDefault<URegionSettings>();
+        const FRegionRestorationResource* Resource = Catalogue ? Catalogue->FindResource(Job.SupplyResourceId) : nullptr;
+        const UContaminationSubsystem* Contamination = UContaminationSubsystem::Get(Instance ? Instance->GetWorld() : nullptr);
+        if (Resource && Resource->bRequiresDecontamination &&
+            !(Contamination && Contamination->IsResourceWashed(Job.SupplyResourceId)))
+        {
+            OutReason = FString::Printf(TEXT("%s has to be washed at the decontamination station first."), *Job.ContainerName);
+            return false;
+        }
     }
     const FHaulDestinationProfile Profile = Destination->GetEffectiveProfile();
     const UContainerHaulageSettings& S = HaulageSettings();

@@ -31,6 +31,7 @@
 #include "Kelpmoor/Sites/WasteFacility.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
@@ -82,13 +83,6 @@ URegionStreamingSubsystem* FastTravelStreaming(UWorld* World)
     return Streaming && Streaming->IsStreamingActive() ? Streaming : nullptr;
 }
 
-FTransform FastTravelFacing(const FVector& Location, const FVector& Direction)
-{
-    FVector Flat = Direction;
-    Flat.Z = 0.0;
-    const FRotator Rotation = Flat.SizeSquared() > 1e-8 ? Flat.Rotation() : FRotator(0, 0, 0);
-    return FTransform(Rotation, Location);
-}
 } // namespace
 
 UFastTravelSubsystem* UFastTravelSubsystem::Get(const UObject* WorldContext)
@@ -236,7 +230,7 @@ TArray<FFastTravelDestination> UFastTravelSubsystem::GatherDestinations()
         if (!It->bAcceptsDirectTruckUnloading) continue;
         FFastTravelDestination Destination =
             FastTravelStandardLanding(*It, It->DestinationName, LOCTEXT("KindHaulage", "Disposal site"));
-        Destination.FacePoint = It->GetActorLocation();
+        Destination.FacePoint = It->GetDeliveryPointLocation();
         List.Add(Destination);
     }
     // 6 to 10.
@@ -351,6 +345,12 @@ bool UFastTravelSubsystem::CanTravelTo(const FFastTravelDestination& Destination
     if (Van->IsTrailerAttached())
     {
         OutReason = LOCTEXT("Trailer", "Unhitch the trailer first - it can't come along.");
+        return false;
+    }
+    const UContainerHaulageComponent* Haulage = Van->GetHaulageComponent();
+    if (Haulage && Haulage->IsHitched())
+    {
+        OutReason = LOCTEXT("Container", "Deliver or drop the container first - it can't come along.");
         return false;
     }
     UGameInstance* Instance = GetWorld() ? GetWorld()->GetGameInstance() : nullptr;

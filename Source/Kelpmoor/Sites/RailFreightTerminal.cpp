@@ -243,6 +243,7 @@ void ARailFreightTerminal::ConfigureDropOffs()
         Transfer->RequiresOwnedHaulageOverride = 0;
         Transfer->MinHaulageTierOverride = 0;
         Transfer->bUseTypeFeatureGate = false;
+        Transfer->FitIntoHostSite(FVector(2400.0, 1700.0, 600.0), FVector(0.0, 0.0, 100.0), 1000.f, FVector(0.0, -900.0, 2300.0));
     }
 }
 
@@ -292,6 +293,8 @@ void ARailFreightTerminal::BeginPlay()
     }
     if (AWasteDropOffPointBase* Hall = GetBulkDropOff())
         Hall->OnFillChanged.AddUniqueDynamic(this, &ARailFreightTerminal::HandleBulkFillChanged);
+    if (AHaulageDestination* Transfer = GetContainerDropOff())
+        Transfer->OnContainerDelivered.AddUObject(this, &ARailFreightTerminal::HandleContainerDelivered);
     TrolleyY = TrolleyBayY;
 }
 
@@ -303,6 +306,7 @@ void ARailFreightTerminal::EndPlay(EEndPlayReason::Type EndPlayReason)
         Train->OnGone.RemoveAll(this);
     }
     bBound = false;
+    if (AHaulageDestination* Transfer = GetContainerDropOff()) Transfer->OnContainerDelivered.RemoveAll(this);
     if (AWasteDropOffPointBase* Hall = GetBulkDropOff())
         Hall->OnFillChanged.RemoveDynamic(this, &ARailFreightTerminal::HandleBulkFillChanged);
     Super::EndPlay(EndPlayReason);

@@ -1,9 +1,19 @@
 #pragma once
-// The scrapyard: buys scrap and keeps what it still owes each fleet vehicle.
+// The scrapyard: a self-contained yard built from fixed meshes, a free entrance gate, an exit gate its own
+// weighbridge opens, and a container drop-off. It keeps a pile of scrap pieces at the back, tops it up over
+// time, and remembers what each vehicle has loaded until it pays at the exit.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Guid.h"
 #include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Framework/Actor.h"
+#include "Engine/Framework/TimerManager.h"
+
+class AScrapyardScrapItem;
+class ASorvoVanPawn;
+class UChildActorComponent;
+class USceneComponent;
+class UStaticMesh;
+class UStaticMeshComponent;
 
 class AScrapyard : public AActor
 {
@@ -26,8 +36,49 @@ public:
     float GateArmLengthCm = 1190.f;
     float GateCloseSeconds = 40.f;
 
-    void BeginPlay() override;
+    USceneComponent* SiteRoot = nullptr;
+    UStaticMeshComponent* GroundMesh = nullptr;
+    UStaticMeshComponent* FenceMesh = nullptr;
+    UStaticMeshComponent* BarrierMesh = nullptr;
+    UStaticMeshComponent* BuildingsMesh = nullptr;
+    UStaticMeshComponent* HeapsMesh = nullptr;
+    UChildActorComponent* ExitWeighbridge = nullptr;
+    UChildActorComponent* ExitGate = nullptr;
+    UChildActorComponent* EntryGate = nullptr;
+    UChildActorComponent* HaulDropOff = nullptr;
+    // The loaded mesh of each item type, by index (none where a mesh did not load).
+    TArray<UStaticMesh*> ItemMeshes;
 
-    // Kilograms owed to each fleet vehicle.
+    void OnConstruction(const FTransform& Transform) override;
+    void PostInitializeComponents() override;
+    void BeginPlay() override;
+    void EndPlay(EEndPlayReason::Type Reason) override;
+
+    // Configures the gates, the weighbridge and the drop-off.
+    void ApplyLayout();
+    int32 GetStockCount() const;
+    int32 GetLooseCount() const;
+    int32 GetPendingSpawns() const { return PendingSpawns; }
+
+    // Kilograms of scrap each vehicle has loaded here and not yet paid for.
     TMap<FGuid, float> OwedKgByVehicle;
+    float GetOwedKg(const FGuid& VehicleId) const;
+    void AddDebt(const ASorvoVanPawn* Vehicle, float WeightKg);
+    void ClearDebt(const FGuid& VehicleId);
+    // A crane has let go of one of the stock pieces: stock again, loose, or back onto the pile.
+    void HandleCraneRelease(AScrapyardScrapItem* Item);
+    // The periodic check that tops the stock up.
+    void RestockCheck();
+
+private:
+    void SpawnTick();
+    void SpawnOnePiece();
+    FVector PickDropPoint() const;
+    void StartSpawnTimer(float Period, float FirstDelay);
+
+    TArray<TWeakObjectPtr<AScrapyardScrapItem>> StockItems;
+    TArray<TWeakObjectPtr<AScrapyardScrapItem>> LooseItems;
+    int32 PendingSpawns = 0;
+    FTimerHandle SpawnTimer;
+    FTimerHandle RestockTimer;
 };

@@ -65,8 +65,10 @@ public:
     float GetAutoCloseCountdown() const { return AutoCloseCountdown; }
     bool IsBlockerPending() const { return bBlockerPending; }
 
-protected:
+    // Makes the blocker solid, passable or pending as the gate's state and its box ask.
     void UpdateBlocker();
+
+protected:
     void PlayBarrierSound();
 
     bool bIsOpen = false;

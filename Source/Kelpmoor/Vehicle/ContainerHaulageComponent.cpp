@@ -313,35 +313,40 @@ FHaulagePrompt UContainerHaulageComponent::GetActionPrompt()
     if (HitchedJobId != 0) return GetDeliveryPrompt();
 
     UContainerHaulageSubsystem* Haulage = GetHaulageSubsystem();
-    TArray<FHaulagePrompt> Candidates;
-    Candidates.Reserve(8);
+    // The few bays in reach sit in a small buffer of the call; more than eight spill into an array.
+    FHaulagePrompt Inline[8];
+    TArray<FHaulagePrompt> Spill;
+    int32 Count = 0;
+    auto Candidate = [&](int32 Index) -> FHaulagePrompt& { return Index < 8 ? Inline[Index] : Spill[Index - 8]; };
     for (const TWeakObjectPtr<AActor>& Entry : TrackedActors)
     {
         AWasteDropOffPointBase* Bay = Cast<AWasteDropOffPointBase>(Entry.Get());
         if (!Bay || Bay->IsActorBeingDestroyed() || Bay->IsContainerAway() || !Haulage->FindJobBySourceBay(Bay)) continue;
         FHaulagePrompt Prompt = GetBayPrompt(Bay);
         Prompt.Score = AlignmentScore(Bay);
-        Candidates.Add(Prompt);
+        if (Count < 8) Inline[Count] = Prompt;
+        else Spill.Add(Prompt);
+        ++Count;
     }
-    if (Candidates.Num() == 0)
+    if (Count == 0)
     {
         FocusedSource.Reset();
         return FHaulagePrompt();
     }
     int32 Best = 0;
-    for (int32 Index = 1; Index < Candidates.Num(); ++Index)
-        if (HaulagePromptBeats(Candidates[Index], Candidates[Best])) Best = Index;
+    for (int32 Index = 1; Index < Count; ++Index)
+        if (HaulagePromptBeats(Candidate(Index), Candidate(Best))) Best = Index;
     int32 Chosen = Best;
     // The focus stays on the bay the driver was lined up with while it is nearly as good.
-    for (int32 Index = 0; Index < Candidates.Num(); ++Index)
+    for (int32 Index = 0; Index < Count; ++Index)
     {
-        const FHaulagePrompt& Focused = Candidates[Index];
+        const FHaulagePrompt& Focused = Candidate(Index);
         if (Index == Best || !Focused.Source || Focused.Source != FocusedSource.Get()) continue;
-        if (Focused.Priority <= Candidates[Best].Priority && Focused.Score <= Candidates[Best].Score + FocusSwitchMarginCm) Chosen = Index;
+        if (Focused.Priority <= Candidate(Best).Priority && Focused.Score <= Candidate(Best).Score + FocusSwitchMarginCm) Chosen = Index;
         break;
     }
-    FocusedSource = Candidates[Chosen].Source;
-    return Candidates[Chosen];
+    FocusedSource = Candidate(Chosen).Source;
+    return Candidate(Chosen);
 }
 
 // ---- Prompt publishing -------------------------------------------------------------------------------

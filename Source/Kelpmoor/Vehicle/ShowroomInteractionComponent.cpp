@@ -125,6 +125,9 @@ void UShowroomInteractionComponent::HandleMessageExpired()
 {
     bHoldingMessage = false;
     PendingConfirm = nullptr;
+    // Published afresh, even when the text is what was shown before.
+    bPromptVisible = false;
+    PromptText = FText::GetEmpty();
     AActor* Target = HasTrackedActor() && !IsBlockedByMenu() ? FindShowroomTarget() : nullptr;
     if (Target)
     {
@@ -133,7 +136,7 @@ void UShowroomInteractionComponent::HandleMessageExpired()
         return;
     }
     PromptedTarget = nullptr;
-    HidePrompt();
+    OnPromptVisibilityChanged.Broadcast(false, FText::GetEmpty());
 }
 
 bool UShowroomInteractionComponent::TryPurchaseDisplay(AShowroomDisplayVehicle* Display)

@@ -74,12 +74,17 @@ struct FAIHelperTestMessage
     bool bWarning = false;
 };
 
+// Gives the test its own Saved folder before the game instance starts and loads from it.
+struct FAIHelperTestSavedDir
+{
+    FAIHelperTestSavedDir() { UseOwnSavedDir(); }
+};
+
 class AIHelperTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        UseOwnSavedDir();
         SavedConsumption = GetDefault<UVehicleFuelSettings>()->GlobalConsumptionMultiplier;
         GetMutableDefault<UVehicleFuelSettings>()->GlobalConsumptionMultiplier = 1.f;
         TMap<EVehicleType, TSubclassOf<ASorvoVanPawn>>& Classes = GetMutableDefault<UTruckYardSettings>()->VehicleClassByType;
@@ -208,6 +213,7 @@ protected:
         return Messages.ContainsByPredicate([&](const FAIHelperTestMessage& M) { return M.Text == Text; });
     }
 
+    FAIHelperTestSavedDir SavedDir;
     FPlayTest Play;
     UGameInstance* Instance = nullptr;
     UAIHelperSubsystem* Helpers = nullptr;
@@ -533,6 +539,14 @@ TEST_F(AIHelperTest, ARoundCollectsUnloadsIsPaidAndParksWithTheFuelItLeftWith)
 {
     AWasteBin* Bin = SpawnBin(YardAt + FVector(4000, 0, 0), 60.f);
     AWasteDropOffPointBase* Centre = SpawnCentre(YardAt + FVector(8000, 0, 0));
+    UCompanyRecordsSubsystem* Records = Instance->GetSubsystem<UCompanyRecordsSubsystem>();
+    const auto CollectedKg = [Records] {
+        float Kg = 0.f;
+        for (const FWasteCollectionStat& Stat : Records->RecordsData.Collection)
+            Kg += Stat.WeightKg;
+        return Kg;
+    };
+    const float KgBefore = CollectedKg();
     FAIHelperSlot* Slot = HireAndStart();
     const int32 SlotId = Slot->SlotId;
     EXPECT_EQ(Slot->Phase, EAIHelperPhase::DrivingToWaste);
@@ -546,6 +560,7 @@ TEST_F(AIHelperTest, ARoundCollectsUnloadsIsPaidAndParksWithTheFuelItLeftWith)
     EXPECT_NEAR(Proxy->GetActorLocation().X, Slot->Location.X, 1.0) << "the truck model follows the helper";
     ASSERT_TRUE(Play.StepUntil([&] { return Slot->Phase == EAIHelperPhase::DrivingToWasteCenter; }, 400));
     EXPECT_NEAR(Slot->GetCargoWeightKg(), 60.f, 0.01f);
+    EXPECT_NEAR(CollectedKg() - KgBefore, 60.f, 0.01f) << "the company records count what the helper collected";
     EXPECT_FALSE(Bin->CanBeCollected());
     EXPECT_EQ(Slot->TaskText, FString(TEXT("Taking 60 kg to Tip")));
     ASSERT_TRUE(Play.StepUntil([&] { return Slot->Phase == EAIHelperPhase::Unloading; }, 400));
@@ -575,10 +590,6 @@ TEST_F(AIHelperTest, ARoundCollectsUnloadsIsPaidAndParksWithTheFuelItLeftWith)
                                             *Slot->DriverName, Slot->RunEarnings,
                                             Slot->RunOperatingCost + Slot->RunFuelCost, Profit);
     EXPECT_TRUE(SaidLine(Parking)) << *Parking;
-    // What the helper collected is in the company's records (the bin may have filled again during the wait).
-    const float Kg = Instance->GetSubsystem<UCompanyRecordsSubsystem>()->RecordsData.Collection[0].WeightKg;
-    EXPECT_GE(Kg, 60.f - 0.01f);
-    EXPECT_NEAR(Kg, Centre->CurrentStoredWeight, 0.01f);
 }
 
 TEST_F(AIHelperTest, BinsArePartlyEmptiedAndItemsMustFitTheRoom)

@@ -2,6 +2,8 @@
 // perk card; after midnight the board offers a contract from its templates, and every part is saved.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/String.h"
@@ -39,6 +41,9 @@ TEST(CareerExecutable, MilestoneTriggerPaysLevelsUpDealsCardsAndTheBoardOffersAf
     const FString Saved = TEXT("build/TestSaved/CareerExecutable");
     IFileManager::Get().DeleteDirectory(*Saved, false, true);
     IFileManager::Get().MakeDirectory(*FPaths::Combine(Saved, TEXT("SaveGames")), true);
+    // A rival may bid for the board's offer and take it after five minutes; this run looks at the board itself.
+    IFileManager::Get().MakeDirectory(*FPaths::Combine(Saved, TEXT("Config")), true);
+    std::ofstream(*FPaths::Combine(Saved, TEXT("Config/Game.ini"))) << "[/Script/Kelpmoor.RivalSettings]\nbRivalsEnabled=False\n";
     setenv("KP_SAVED_DIR", *Saved, 1);
     {
         // A career with 100 experience, the intro seen, on day 1 at 20:00 so that midnight comes within the run.

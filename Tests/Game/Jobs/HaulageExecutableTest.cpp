@@ -86,18 +86,24 @@ TEST(HaulageExecutable, ADayOfPlayMovesEveryBusinessDemand)
     EXPECT_TRUE(Data.bValid);
     EXPECT_EQ(Data.CurrentDay, 2);
 
-    // The town's demand-driven businesses: the foundry, the plastics works, the textile factory, the spaceport.
+    // The town's demand-driven businesses: the foundry, the plastics works, the textile factory, the spaceport
+    // and the scrapyard.
     const TMap<FName, TArray<EWasteType>> Expected = {
         {FName(TEXT("Business.HillsideFoundry")), {EWasteType::Metal, EWasteType::Glass, EWasteType::ElectronicWaste}},
         {FName(TEXT("Business.MoorsidePlasticsWorks")),
          {EWasteType::Plastic, EWasteType::Cardboard, EWasteType::Recycling, EWasteType::ConstructionWaste,
           EWasteType::Textiles}},
         {FName(TEXT("TextileFactory")), {EWasteType::Textiles}},
+        // The scrapyard's container drop-off, a foundry that takes metal only.
+        {FName(TEXT("Scrapyard")), {EWasteType::Metal}},
         {FName(TEXT("Business.Spaceport")),
          {EWasteType::Metal, EWasteType::ElectronicWaste, EWasteType::HazardousWaste, EWasteType::Recycling,
           EWasteType::Plastic}},
     };
-    ASSERT_EQ(Data.BaseDemand.Num(), Expected.Num());
+    FString Saved;
+    for (const FSavedBusinessDemand& Demand : Data.BaseDemand)
+        Saved += Demand.BusinessId.ToString() + TEXT(" ");
+    ASSERT_EQ(Data.BaseDemand.Num(), Expected.Num()) << *Saved;
     for (const FSavedBusinessDemand& Demand : Data.BaseDemand)
     {
         const TArray<EWasteType>* Types = Expected.Find(Demand.BusinessId);

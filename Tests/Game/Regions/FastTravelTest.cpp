@@ -2,6 +2,7 @@
 // trip itself after the screens have closed.
 #include <gtest/gtest.h>
 
+#include "Engine/Core/Logging.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Render/StaticMesh.h"
@@ -170,11 +171,22 @@ TEST_F(FastTravelTest, ALoadedTripWaitsForTheScreenAndDiscardsTheCargoUnpaid)
         Bookings.Add(FString::Printf(TEXT("%.0f %s"), Amount, *Label));
         EXPECT_EQ(Category, ECompanyTransactionCategory::FastTravel);
     });
+    FLogCapture Log;
     UI->PopScreen();
     Play.Step(2);
+    EXPECT_TRUE(Log.Contains(TEXT(" - 120 kg of garbage discarded"))) << "the completion message names the load";
     EXPECT_FALSE(Travel->IsTravelPending());
     EXPECT_NEAR(Van->GetActorLocation().X, 40000.0 + 1500.0, 3000.0);
     EXPECT_NEAR(GetCargoKg(Travel), 0.f, 0.001f);
     EXPECT_EQ(Bookings, (TArray<FString>{FString::Printf(TEXT("-%.0f Fast travel to Tip"), Trip.Fee)}));
+}
+
+TEST_F(FastTravelTest, AuditCountsTheLandings)
+{
+    DropOff(TEXT("Tip"), FVector(40000.0, 0.0, 0.0));
+    DropOff(TEXT("Far Tip"), FVector(-40000.0, 0.0, 0.0));
+    FLogCapture Log;
+    UFastTravelSubsystem::ConsoleAudit(Play.World());
+    EXPECT_TRUE(Log.Contains(TEXT("FastTravel.Audit: 2 of 2 destinations have a clear landing (green boxes, 30 s).")));
 }
 } // namespace

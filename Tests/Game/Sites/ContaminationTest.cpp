@@ -11,6 +11,7 @@
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/UserWidget.h"
 #include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
+#include "Kelpmoor/Jobs/HaulageDestination.h"
 #include "Kelpmoor/Regions/RegionSettings.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Sites/ContaminationSubsystem.h"
@@ -24,6 +25,17 @@
 
 namespace
 {
+// A supply destination that takes every resource (a test double).
+class AContaminationTestLab : public AHaulageDestination
+{
+    KP_CLASS(AContaminationTestLab, AHaulageDestination)
+
+public:
+    bool IsSupplyDestination() const override { return true; }
+    bool AcceptsSupplyResource(FName ResourceId) const override { return true; }
+};
+KP_IMPLEMENT_CLASS(AContaminationTestLab)
+
 class ContaminationTest : public ::testing::Test
 {
 protected:
@@ -82,6 +94,18 @@ TEST_F(ContaminationTest, HotspotRatesFallOffAndAddUp)
         for (AContaminationZone* Made1 : Made) Made1->Destroy();
         Play.Step(1);
     }
+}
+
+TEST_F(ContaminationTest, AMarkerShowsOnceTheSensorGridIsOnline)
+{
+    AContaminationZone* Hidden = Play.Spawn<AContaminationZone>(FVector(50000, 0, 0));
+    Play.StepSeconds(1.0);
+    EXPECT_FALSE(Hidden->IsMarkerRevealed());
+    EXPECT_TRUE(Hidden->MarkerMesh->bHiddenInGame);
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Region.Restore RZ.SensorGrid"), Play.World());
+    Play.StepSeconds(0.6);
+    EXPECT_TRUE(Hidden->IsMarkerRevealed());
+    EXPECT_FALSE(Hidden->MarkerMesh->bHiddenInGame);
 }
 
 TEST_F(ContaminationTest, DoseCapsAt100AndTheLimitWarningReArmsBelow90)
@@ -183,6 +207,28 @@ TEST_F(ContaminationTest, AHauledSupplyContainerIsNamedOnlyOnItsFirstWash)
     ASSERT_EQ(Messages.Num(), 2);
     EXPECT_EQ(Messages[0], Display + TEXT(" decontaminated. The Containment Lab will take it now."));
     EXPECT_EQ(Messages[1], TEXT("Decontaminated."));
+}
+
+TEST_F(ContaminationTest, AnUnwashedContaminatedSupplyIsRefusedEverywhere)
+{
+    FName ResourceId;
+    for (const FRegionDefinition& Region : GetDefault<URegionSettings>()->Regions)
+        for (const FRegionRestorationProject& Project : Region.RestorationProjects)
+            for (const FRegionRestorationResource& Resource : Project.RequiredResources)
+                if (Resource.bRequiresDecontamination && ResourceId.IsNone()) ResourceId = Resource.ResourceId;
+    ASSERT_FALSE(ResourceId.IsNone());
+    AContaminationTestLab* Lab = Play.Spawn<AContaminationTestLab>(FVector(9000, 0, 0));
+    Lab->bUseTypeFeatureGate = false;
+    FContainerHaulJob Job;
+    Job.ContainerName = TEXT("Sealed Drum");
+    Job.SupplyResourceId = ResourceId;
+    const UContainerHaulageSubsystem* Haulage = Play.GameInstance()->GetSubsystem<UContainerHaulageSubsystem>();
+    FString Reason;
+    EXPECT_FALSE(Haulage->GetEligibility(Job, Lab, FHaulTruckInfo(), Reason));
+    EXPECT_EQ(Reason, TEXT("Sealed Drum has to be washed at the decontamination station first."));
+    Contamination->WashedResources.Add(ResourceId);
+    Haulage->GetEligibility(Job, Lab, FHaulTruckInfo(), Reason);
+    EXPECT_NE(Reason, TEXT("Sealed Drum has to be washed at the decontamination station first."));
 }
 
 TEST_F(ContaminationTest, SetDoseCommandDefaultsTo60AndClamps)

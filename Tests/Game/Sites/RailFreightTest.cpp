@@ -10,6 +10,7 @@
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/Jobs/HaulageDestination.h"
 #include "Kelpmoor/Sites/RailFreightTerminal.h"
 #include "Kelpmoor/Sites/RailFreightTrain.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
@@ -163,9 +164,13 @@ TEST_F(RailFreightTest, LeavesBackwardsWithABufferStopAndOnwardsWithout)
         ASSERT_TRUE(bGone);
         const float Length = Terminal->TrackSpline->GetSplineLength();
         if (bBuffer)
+        {
             EXPECT_LT(Last, -1900.f);
+        }
         else
+        {
             EXPECT_GT(Last - Train->GetTotalLength(), Length + 1900.f);
+        }
         EXPECT_EQ(Train->GetState(), ERailTrainState::Away);
         EXPECT_TRUE(Train->IsHidden());
     }
@@ -212,7 +217,11 @@ TEST_F(RailFreightTest, ADeliveryHoldsTheTrainAndAFullTrainLeavesAfterAMinute)
     Terminal->CallTrainNow();
     ASSERT_TRUE(RunUntil(ERailTrainState::Standing, 300.0));
     Hall->ReceiveDelivery(EWasteType::MixedWaste, 80000.f, 0.f);
-    for (int32 i = 0; i < 7; ++i) Terminal->HandleContainerDelivered(Terminal->GetContainerDropOff(), 5000.f);
+    // The container haulage raises the transfer's delivery event for each container handed over.
+    AHaulageDestination* Transfer = Terminal->GetContainerDropOff();
+    ASSERT_NE(Transfer, nullptr);
+    EXPECT_EQ(Transfer->DestinationName.ToString(), TEXT("Vivara Raverari Container Transfer"));
+    for (int32 i = 0; i < 7; ++i) Transfer->OnContainerDelivered.Broadcast(Transfer, 5000.f);
     Log.Clear();
     ASSERT_TRUE(RunUntil(ERailTrainState::Departing, 200.0));
     EXPECT_EQ(Terminal->LoadedContainers, 6);
@@ -228,7 +237,7 @@ TEST_F(RailFreightTest, AContainerBookedWhileAwayIsAnnounced)
 {
     Open(false);
     FLogCapture Log;
-    Terminal->HandleContainerDelivered(Terminal->GetContainerDropOff(), 3000.f);
+    Terminal->GetContainerDropOff()->OnContainerDelivered.Broadcast(Terminal->GetContainerDropOff(), 3000.f);
     EXPECT_TRUE(Log.Contains(TEXT("Container booked onto the next Ruvozez freight.")));
     EXPECT_EQ(Terminal->BookedContainers, 1);
     EXPECT_EQ(Terminal->GetStatusLine(), TEXT("Rail: Vivara Raverari train Away, hall 0 kg, booked 1, loaded 0, departures 0"));

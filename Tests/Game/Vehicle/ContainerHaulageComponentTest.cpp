@@ -288,22 +288,12 @@ TEST_F(ContainerHaulageComponentTest, AHaulerWithoutItsTrailerIsToldToFetchOne)
     EXPECT_FALSE(Truck->HaulageSphere->TryPerformAction());
 }
 
-// Ready beats a borrow offer beats a truck not yet lined up; near a tie the bay in focus keeps the prompt.
+// A ready bay beats one that cannot be hitched yet; near a tie the bay in focus keeps the prompt.
 TEST_F(ContainerHaulageComponentTest, TheReadyBayWinsAndTheFocusStaysWithinTheMargin)
 {
     ASorvoVanPawn* Truck = DriveFleetTruck(EVehicleType::SmallContainerHauler);
     ASSERT_NE(Truck, nullptr);
     UContainerHaulageComponent* Sensor = Truck->HaulageSphere;
-    FHaulagePrompt Ready;
-    Ready.Action = EHaulageAction::Hitch;
-    Ready.Priority = 0;
-    FHaulagePrompt Borrow;
-    Borrow.Priority = 1;
-    FHaulagePrompt NotLinedUp;
-    NotLinedUp.Priority = 2;
-    EXPECT_LT(Ready.Priority, Borrow.Priority);
-    EXPECT_LT(Borrow.Priority, NotLinedUp.Priority);
-
     ASupplyContainer* Second = SpawnSupply(*Play.World(), FVector(0.0, 3000.0, 0.0), FName(TEXT("UD.FiltrationParts")));
     ASSERT_NE(Haulage->FindJobBySourceBay(Second), nullptr);
     Sensor->bRequireRearHitch = false; // ranked by plain distance from the truck
@@ -327,6 +317,19 @@ TEST_F(ContainerHaulageComponentTest, TheReadyBayWinsAndTheFocusStaysWithinTheMa
     // 70 and 330: 260 behind, the focus moves to the better bay.
     EXPECT_EQ(StandAt(70.0).Source, Supply);
     EXPECT_EQ(Sensor->GetFocusedSource(), Supply);
+
+    // A full bay still waiting for its destination, right at the truck, loses to a ready one further off.
+    AWasteDropOffPointBase* Waiting = Play.Spawn<AWasteDropOffPointBase>(Truck->GetActorLocation() + FVector(0.0, 700.0, -80.0));
+    Waiting->AcceptedWasteTypes = {EWasteType::MixedWaste};
+    Waiting->RestoreFill(Waiting->MaximumCapacity, {FWasteCargoLoad{EWasteType::MixedWaste, Waiting->MaximumCapacity, 0.f, 0.f}});
+    const FContainerHaulJob* Job = Haulage->FindJobBySourceBay(Waiting);
+    ASSERT_NE(Job, nullptr);
+    ASSERT_EQ(Job->State, EHaulJobState::AwaitingDestination);
+    EXPECT_EQ(Sensor->GetBayPrompt(Waiting).Text.ToString(), TEXT("Waste Drop-Off Point is full - choose a destination in Contracts (J)"));
+    Sensor->TrackedActors = {TWeakObjectPtr<AActor>(Waiting), TWeakObjectPtr<AActor>(Supply), TWeakObjectPtr<AActor>(Second)};
+    const FHaulagePrompt Chosen = Sensor->GetActionPrompt();
+    EXPECT_NE(Chosen.Source, Waiting);
+    EXPECT_EQ(Chosen.Action, EHaulageAction::Hitch);
 }
 
 // Delivering takes the station's handover time inside its sphere; leaving the sphere starts it over.

@@ -3,6 +3,7 @@
 // two-press purchase, and the pump's fill, reach, EV lane and card counting.
 #include <gtest/gtest.h>
 
+#include "Engine/Audio/AudioComponent.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Input/Keys.h"
 #include "Engine/Input/ScriptedInput.h"
@@ -10,8 +11,10 @@
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Engine/UI/CommonTextBlock.h"
+#include "Engine/UI/TextBlock.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Economy/GarageWorkshopBase.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
 #include "Kelpmoor/Economy/ShowroomDisplayVehicle.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
@@ -25,6 +28,8 @@
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Kelpmoor/UI/Screens/CompanyRecordsWidget.h"
+#include "Kelpmoor/UI/Screens/MechanicWorkshopWidget.h"
+#include "Kelpmoor/UI/Screens/VehicleRepairWidget.h"
 #include "Kelpmoor/UI/Screens/TruckYardHubWidget.h"
 #include "Kelpmoor/UI/SorvoUIRootWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
@@ -34,6 +39,7 @@
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 #include "Kelpmoor/Vehicle/TruckYardInteractionComponent.h"
 #include "Kelpmoor/Vehicle/VehicleRefuelComponent.h"
+#include "Kelpmoor/Vehicle/WorkshopInteractionComponent.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
@@ -207,6 +213,30 @@ TEST_F(ServicePointsTest, TheTruckYardWaitsForAnOpenMenuAndEntersTheNearerOfTwoY
     EXPECT_EQ(Hub->GetYard(), Near);
 }
 
+TEST_F(ServicePointsTest, TheWorkshopScreenIsTheGaragesAndLeadsOnToRepairs)
+{
+    AGarageWorkshopBase* Workshop = First<AGarageWorkshopBase>();
+    ASSERT_NE(Workshop, nullptr);
+    Park(Workshop->GetActorLocation());
+    ASSERT_TRUE(Van->WorkshopSphere->TryEnterWorkshop());
+    auto* Screen = Cast<UMechanicWorkshopWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
+    ASSERT_NE(Screen, nullptr);
+    EXPECT_EQ(Screen->GetWorkshop(), Workshop);
+    ASSERT_NE(Screen->TitleText, nullptr);
+    EXPECT_EQ(Screen->TitleText->GetText().ToString(), Workshop->GarageName);
+    bool bCondition = false;
+    for (const FString& Row : Screen->GetRowTexts()) bCondition |= Row.StartsWith(TEXT("Condition"));
+    EXPECT_TRUE(bCondition);
+    Screen->OpenRepairs();
+    auto* Repairs = Cast<UVehicleRepairWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
+    ASSERT_NE(Repairs, nullptr);
+    EXPECT_EQ(Repairs->GetWorkshop(), Workshop);
+    UI->PopScreen();
+    EXPECT_FALSE(Van->WorkshopSphere->IsPromptVisible()) << "still in the workshop's screen";
+    UI->PopScreen();
+    EXPECT_EQ(PromptOf(Van->WorkshopSphere), FString(TEXT("F to enter Workshop")));
+}
+
 // A display vehicle whose purchase always fails without saying why.
 class AFailingDisplayVehicle : public AShowroomDisplayVehicle
 {
@@ -351,15 +381,24 @@ TEST_F(ServicePointsTest, ThePumpFillsAtItsRateWhileStoppedAndCountsARefuelOnlyW
     EXPECT_NEAR(Economy->GetFunds(), 1000.f - 15.3f, 0.05f);
     EXPECT_EQ(Cards->ActiveEffects.Last().RemainingUses, 1) << "one refuel counted";
 
-    // Driving off stops the fill; the held key does not restart it until let go and pressed again.
+    // Driving off stops the fill and its sound; the held key does not restart it until let go and pressed again.
     Tank->SetCurrentFuel(Tank->GetMaxFuel() * 0.5f);
     Play.Step(1);
     Pump->SetInteractHeld(true);
     Play.Step(1);
     EXPECT_TRUE(Pump->IsRefuelling());
+    UAudioComponent* Sound = Pump->ActiveRefuelAudio;
+    ASSERT_NE(Sound, nullptr);
+    EXPECT_TRUE(Sound->IsPlaying());
+    TArray<bool> Progress;
+    Pump->OnRefuelProgressChanged.AddLambda([&](bool bRefuelling, float) { Progress.Add(bRefuelling); });
     Pump->StoppedSpeedCmPerSec = -1.f; // rolling
     Play.Step(1);
     EXPECT_FALSE(Pump->IsRefuelling());
+    EXPECT_EQ(Progress, (TArray<bool>{false}));
+    EXPECT_EQ(Pump->ActiveRefuelAudio, nullptr);
+    Play.StepSeconds(0.2);
+    EXPECT_FALSE(Sound->IsPlaying()) << "faded out";
     EXPECT_FALSE(Cards->ActiveEffects.ContainsByPredicate([](const FActiveCardEffect& Effect) { return Effect.InstanceId == 9001; }))
         << "the second refuel used the card up";
     Pump->StoppedSpeedCmPerSec = 30.f;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Input/Keys.h"
+#include "Engine/Input/ScriptedInput.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/UI/CommonTextBlock.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
@@ -143,7 +145,11 @@ TEST_F(WinterServiceTest, ThePloughCapsTheSpeedWhileItsBladeIsDown)
     ASSERT_EQ(Service->Mode, EWinterServiceMode::SnowPlough);
     ASSERT_TRUE(Service->BladePart.IsValid());
     EXPECT_EQ(Service->GetBladeLiftDegrees(), 14.f) << "starts raised";
-    Service->Toggle();
+    // The interact key, with no place in reach, works the tool.
+    FScriptedInput Input;
+    Input.Tap(EKeys::F);
+    Play.Step(1);
+    ASSERT_TRUE(Service->IsWorking());
     EXPECT_EQ(Truck->GetVanMovementComponent()->ToolSpeedCapMph, 25.f);
     EXPECT_EQ(LinesStartingWith(TEXT("Plough DOWN -- clearing snow (max 25 mph). Press F to raise it.")), 1);
     Play.StepSeconds(1.5);

@@ -25,6 +25,7 @@
 #include "Kelpmoor/Regions/UtilityStation.h"
 #include "Kelpmoor/Regions/WastePile.h"
 #include "Kelpmoor/Sites/AccessGate.h"
+#include "Kelpmoor/Sites/Scrapyard.h"
 #include "Kelpmoor/Sites/RailFreightTerminal.h"
 #include "Kelpmoor/Sites/SupplyContainer.h"
 #include "Kelpmoor/Sites/WasteCenterGate.h"
@@ -613,9 +614,11 @@ TEST(TownSitesTest, TheTownsYardAndWasteCentreAndThePortsRailTrackHaveTheirRoom)
             EXPECT_LT(FVector::Dist2D(A->GetActorLocation(), B->GetActorLocation()), 20000.0);
     }
     // The entrance: a checkpoint controlling an entry gate that names it back; the way out opens by itself.
+    // (The scrapyard builds its own pair.)
     int32 Entries = 0, Exits = 0;
     for (AAccessGate* Gate : TownMapsActorsOf<AAccessGate>(Town))
     {
+        if (Cast<AScrapyard>(Gate->AssociatedFacility)) continue;
         if (Gate->bIsExitGate)
         {
             ++Exits;

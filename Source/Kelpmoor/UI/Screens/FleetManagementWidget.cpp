@@ -4,6 +4,7 @@
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Object/Reflection.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Vehicle/TruckYardInteractionComponent.h"
 
 #define LOCTEXT_NAMESPACE "Fleet"
 
@@ -19,6 +20,12 @@ void UFleetManagementWidget::InitializeContext(UObject* InFirst, UObject* InSeco
     FirstContext = InFirst;
     SecondContext = InSecond;
     Refresh();
+}
+
+void UFleetManagementWidget::NativeOnDeactivated()
+{
+    Super::NativeOnDeactivated();
+    if (UTruckYardInteractionComponent* Point = Cast<UTruckYardInteractionComponent>(SecondContext.Get())) Point->RefreshPrompt();
 }
 
 void UFleetManagementWidget::BuildRows()

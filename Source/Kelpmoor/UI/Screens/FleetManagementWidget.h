@@ -16,6 +16,8 @@ public:
 protected:
     FText GetScreenTitle() const override;
     void BuildRows() override;
+    // Opened from the truck yard: the yard's prompt comes back when the screen closes.
+    void NativeOnDeactivated() override;
 
 private:
     TWeakObjectPtr<UObject> FirstContext;
