@@ -19,12 +19,15 @@
 
 namespace
 {
-// A driver who never tires: a run this long would otherwise end in a sleep at the wheel, and the clock
-// would move on by the hours slept.
-void WindowTestAwakeDriver(const FString& Saved)
+// A quiet career for the night view: a driver who never tires (a run this long would otherwise end in a
+// sleep at the wheel, and the clock would move on by the hours slept) and no roadside job, whose panel
+// would light the top of the screen.
+void WindowTestQuietNight(const FString& Saved)
 {
     IFileManager::Get().MakeDirectory(*(Saved + TEXT("/Config")), true);
-    std::ofstream(*(Saved + TEXT("/Config/Game.ini"))) << "[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=0\n";
+    std::ofstream(*(Saved + TEXT("/Config/Game.ini")))
+        << "[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=0\n"
+           "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
 }
 
 class GameExecutableWindowTest : public ::testing::Test
@@ -209,16 +212,11 @@ TEST_F(GameExecutableWindowTest, TheTownAtNightAndInFogDrawsAsItsLightsAndFogSay
     // Midnight: a career run on to 00:00 headless, then opened in the window.
     const FString Night = Dir + TEXT("/NightSaved");
     IFileManager::Get().DeleteDirectory(*Night, false, true);
-    WindowTestAwakeDriver(Night);
-    // No roadside event comes up on the way to midnight, so that no event panel lies over the sky (when
-    // events come depends on every random draw of the career).
-    std::ofstream(*(Night + TEXT("/Config/Game.ini")), std::ios::app)
-        << "[/Script/Kelpmoor.RandomEventSettings]\nFirstEventDelayMinutes=100000\n";
+    WindowTestQuietNight(Night);
     int Code = -1;
     Run(Night, TEXT("L_World -headless -FixedDt=0.1 -Frames=12000"), Code);
     ASSERT_EQ(Code, 0);
-    // (a roadside job's card would sit in the sky's part of the frame: none runs for this shot)
-    const std::string NightRun = Run(Night, FString::Printf(TEXT("L_World -Frames=60 -ScreenshotAt=60 -ScreenshotFile=%s/Night.png -ExecCmds=\"Events.Cancel\""), *Dir), Code);
+    const std::string NightRun = Run(Night, FString::Printf(TEXT("L_World -Frames=60 -ScreenshotAt=60 -ScreenshotFile=%s/Night.png"), *Dir), Code);
     ASSERT_EQ(Code, 0) << NightRun;
     FShot NightShot;
     ASSERT_TRUE(NightShot.Load(Dir + TEXT("/Night.png")));
