@@ -824,7 +824,8 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
         for (FPhysicsBody* Body : Impl->DynamicBodies)
         {
             btRigidBody* Rigid = Body->Rigid.get();
-            Rigid->setGravity(Body->Root->IsGravityEnabled() ? Gravity : btVector3(0, 0, 0));
+            const btVector3 BodyGravity = Body->Root->IsGravityEnabled() ? Gravity : btVector3(0, 0, 0);
+            if (Rigid->getGravity() != BodyGravity) Rigid->setGravity(BodyGravity);
             const FVector& F = Body->Root->PendingForce;
             const FVector& T = Body->Root->PendingTorque;
             if (!F.IsZero() || !T.IsZero())

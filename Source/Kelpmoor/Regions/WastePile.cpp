@@ -209,6 +209,7 @@ void AWastePile::ApplyTierPreset()
 
 bool AWastePile::ApplyTierPresetValues()
 {
+    LabelShownProgress = -1.f;
     switch (Tier)
     {
     case EWastePileTier::Minor:
@@ -276,6 +277,7 @@ UInstancedStaticMeshComponent* AWastePile::MakePieceComponent(UStaticMesh* Mesh,
 
 void AWastePile::BuildPile()
 {
+    LabelShownProgress = -1.f;
     // 1. Start again from nothing.
     TArray<UInstancedStaticMeshComponent*> Old;
     GetComponents<UInstancedStaticMeshComponent>(Old);
@@ -752,6 +754,10 @@ void AWastePile::UpdateVisuals(float DeltaSeconds, ASorvoVanPawn* Vehicle, bool 
 void AWastePile::UpdateLabel(const FString& Prompt)
 {
     const float P = GetProgressFraction();
+    if (P == LabelShownProgress && Prompt == LabelShownPrompt)
+        return;
+    LabelShownProgress = P;
+    LabelShownPrompt = Prompt;
     if (PileMesh)
     {
         const double ZScale = (1.0 - 0.85 * P) * BlockerScale.Z;

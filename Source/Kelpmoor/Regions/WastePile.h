@@ -102,6 +102,9 @@ public:
     void MarkCleared();
     void SetCleared(bool bInCleared);
     void UpdateLabel(const FString& Prompt);
+    // What the label and the shrunk heap last showed: an unchanged frame moves and writes nothing.
+    float LabelShownProgress = -1.f;
+    FString LabelShownPrompt;
     // Loads this tick's share of the rolled yield into the hopper; false when no loadable type has room.
     bool FeedSweeperCargo(UCollectionComponent* Collection, float DeltaSeconds, bool bFinal);
 

@@ -71,8 +71,15 @@ UVehicleDamageComponent::UVehicleDamageComponent()
 
 const UVehicleDamageSettings* UVehicleDamageComponent::GetDefaultSettings()
 {
-    if (const auto* Asset = LoadObject<UVehicleDamageSettings>(nullptr, DefaultSettingsPath, nullptr, LOAD_Quiet | LOAD_NoWarn))
+    // Asked for many times a frame: the asset is looked up once and kept while it is loaded.
+    static TWeakObjectPtr<UVehicleDamageSettings> Loaded;
+    if (const UVehicleDamageSettings* Asset = Loaded.Get())
         return Asset;
+    if (auto* Asset = LoadObject<UVehicleDamageSettings>(nullptr, DefaultSettingsPath, nullptr, LOAD_Quiet | LOAD_NoWarn))
+    {
+        Loaded = Asset;
+        return Asset;
+    }
     return UVehicleDamageSettings::StaticClass()->GetDefaultObject<UVehicleDamageSettings>();
 }
 
