@@ -145,7 +145,7 @@ bool UWeighbridgeInteractionComponent::TryStartWeighing()
     bWeighing = true;
     WeighElapsed = 0.f;
     ResultTimeRemaining = 0.f;
-    PromptedCheckpoint = nullptr;
+    PromptedCheckpoint.Reset();
 
     FWeighbridgeOutcomeState& Shared = WeighbridgeOutcomeState();
     if (Shared.bForced)
@@ -186,7 +186,8 @@ void UWeighbridgeInteractionComponent::TickComponent(float DeltaTime, ELevelTick
     if (bWeighing)
     {
         const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(GetOwner());
-        if (IsValid(ActiveCheckpoint) && !ActiveCheckpoint->IsActorBeingDestroyed() && ActiveCheckpoint->IsTruckOnDeck(Van))
+        const AWeighbridgeCheckpoint* Checkpoint = ActiveCheckpoint.Get();
+        if (Checkpoint && !Checkpoint->IsActorBeingDestroyed() && Checkpoint->IsTruckOnDeck(Van))
         {
             WeighElapsed += DeltaTime;
             OnWeighbridgeProgressChanged.Broadcast(true, FMath::Clamp(WeighElapsed / FMath::Max(SequenceSeconds, 0.0001f), 0.f, 1.f));
@@ -206,7 +207,7 @@ void UWeighbridgeInteractionComponent::TickComponent(float DeltaTime, ELevelTick
         ResultTimeRemaining -= DeltaTime;
         if (ResultTimeRemaining > 0.f) return;
         ResultTimeRemaining = 0.f;
-        PromptedCheckpoint = nullptr;
+        PromptedCheckpoint.Reset();
     }
     else if (!bPromptVisible && !HasTrackedActor())
         return;
@@ -290,7 +291,7 @@ void UWeighbridgeInteractionComponent::FinishWeighing()
     if (PendingOutcome == EWeighbridgeOutcome::Failure)
     {
         bLastWeighFailed = true;
-        ActiveCheckpoint = nullptr;
+        ActiveCheckpoint.Reset();
         Readout.bSucceeded = false;
         Readout.DisplayWeightKg = 0.f;
         Readout.ResultTitle = TEXT("WEIGHBRIDGE FAULT");
@@ -307,8 +308,9 @@ void UWeighbridgeInteractionComponent::FinishWeighing()
                                                                                  : 1.f;
     FWeighbridgeFeeQuote Quote;
     FString Reason;
-    const bool bOk = ActiveCheckpoint && ActiveCheckpoint->TryChargeAndOpenGate(Cast<ASorvoVanPawn>(GetOwner()), Quote, Reason, Multiplier);
-    ActiveCheckpoint = nullptr;
+    AWeighbridgeCheckpoint* Checkpoint = ActiveCheckpoint.Get();
+    const bool bOk = Checkpoint && Checkpoint->TryChargeAndOpenGate(Cast<ASorvoVanPawn>(GetOwner()), Quote, Reason, Multiplier);
+    ActiveCheckpoint.Reset();
     OnWeighbridgeProgressChanged.Broadcast(false, bOk ? 1.f : 0.f);
     Readout.DisplayFee = Quote.TotalFee;
     Readout.bSucceeded = bOk;
@@ -356,7 +358,7 @@ void UWeighbridgeInteractionComponent::FinishWeighing()
 void UWeighbridgeInteractionComponent::AbortWeighing()
 {
     if (!bWeighing) return;
-    ActiveCheckpoint = nullptr;
+    ActiveCheckpoint.Reset();
     bWeighing = false;
     WeighElapsed = 0.f;
     ResultTimeRemaining = 0.f;
@@ -372,7 +374,7 @@ void UWeighbridgeInteractionComponent::AbortWeighing()
 
 void UWeighbridgeInteractionComponent::OnTrackedActorRemoved(AActor* Actor)
 {
-    if (Actor && Actor == ActiveCheckpoint) AbortWeighing();
+    if (Actor && Actor == ActiveCheckpoint.Get()) AbortWeighing();
 }
 
 void UWeighbridgeInteractionComponent::RefreshPrompt()
@@ -382,7 +384,7 @@ void UWeighbridgeInteractionComponent::RefreshPrompt()
         ResendPrompt();
         return;
     }
-    PromptedCheckpoint = nullptr;
+    PromptedCheckpoint.Reset();
     RefreshCheckpointPrompt();
 }
 
@@ -392,7 +394,7 @@ void UWeighbridgeInteractionComponent::RefreshCheckpointPrompt()
     AWeighbridgeCheckpoint* Checkpoint = CanUseWeighbridge() ? FindNearestCheckpoint() : nullptr;
     if (!Checkpoint)
     {
-        PromptedCheckpoint = nullptr;
+        PromptedCheckpoint.Reset();
         ResultTimeRemaining = 0.f;
         if (bPromptVisible) PublishPrompt(false, FString());
         return;
@@ -400,7 +402,7 @@ void UWeighbridgeInteractionComponent::RefreshCheckpointPrompt()
     if (ResultTimeRemaining > 0.f) return;
     const bool bAvailable = Checkpoint->IsAvailable();
     const bool bStopped = IsTruckStopped();
-    if (Checkpoint == PromptedCheckpoint && bAvailable == bPromptedAvailable && bStopped == bPromptedStopped) return;
+    if (Checkpoint == PromptedCheckpoint.Get() && bAvailable == bPromptedAvailable && bStopped == bPromptedStopped) return;
     PromptedCheckpoint = Checkpoint;
     bPromptedAvailable = bAvailable;
     bPromptedStopped = bStopped;

@@ -24,8 +24,9 @@ public:
     FWeighbridgeReadout Readout;
     // At or below this speed the truck counts as stopped, cm/s.
     float StoppedSpeedThreshold = 25.f;
-    AWeighbridgeCheckpoint* PromptedCheckpoint = nullptr;
-    AWeighbridgeCheckpoint* ActiveCheckpoint = nullptr;
+    // Held weakly: a streamed-out region takes its checkpoints with it.
+    TWeakObjectPtr<AWeighbridgeCheckpoint> PromptedCheckpoint;
+    TWeakObjectPtr<AWeighbridgeCheckpoint> ActiveCheckpoint;
     TWeakObjectPtr<UAudioComponent> ActiveWeighingAudio;
     // How long the result message stays in the prompt, s.
     float ResultDisplaySeconds = 2.5f;

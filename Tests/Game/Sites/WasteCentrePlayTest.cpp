@@ -218,6 +218,25 @@ TEST_F(WasteCentrePlayTest, AFaultChargesNothingAndTheNextWeighInCannotFault)
     Settings->FailureOneIn = OneIn;
 }
 
+TEST_F(WasteCentrePlayTest, ACheckpointThatGoesAwayMidWeighingChargesNothing)
+{
+    WasteCentreStand(Van, DeckCentre);
+    Play.StepSeconds(2.0);
+    UWeighbridgeInteractionComponent* Sensor = Van->GetWeighbridgeComponent();
+    const float FundsBefore = Economy->GetFunds();
+    Input.Tap(EKeys::F);
+    Play.StepSeconds(1.0);
+    ASSERT_TRUE(Sensor->IsWeighing());
+    Checkpoint->Destroy();
+    Play.Step(3);
+    EXPECT_FALSE(Sensor->IsWeighing());
+    EXPECT_FALSE(Sensor->Readout.bActive);
+    EXPECT_FALSE(Sensor->IsPromptVisible());
+    EXPECT_FLOAT_EQ(Economy->GetFunds(), FundsBefore);
+    Play.StepSeconds(4.0);
+    EXPECT_FALSE(Sensor->IsWeighing());
+}
+
 // The real game: a career whose van was left on the deck; the console forces an overcharge and the script
 // presses F.
 TEST(WasteCentreExecutableTest, TheGameItselfWeighsAndChargesAtTheWasteCentre)
