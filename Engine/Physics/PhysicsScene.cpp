@@ -318,6 +318,11 @@ void ApplyMaterial(FPhysicsBody& Body)
     Body.Rigid->setRestitution(btScalar(Mat ? Mat->Restitution : 0.3f));
     Body.Rigid->setRollingFriction(0);
     Body.Rigid->setDamping(DampingToBullet(Body.Root->GetLinearDamping()), DampingToBullet(Body.Root->GetAngularDamping()));
+    if (Body.bDynamic)
+    {
+        const btScalar Sleep = btScalar(0.05) * btScalar(Body.Root->GetSleepThresholdMultiplier());
+        Body.Rigid->setSleepingThresholds(Sleep, Sleep);
+    }
 }
 } // namespace KpPhysicsPrivate
 
@@ -401,7 +406,6 @@ static FPhysicsBody* BuildBody(UPrimitiveComponent* Root, const TArray<UPrimitiv
     if (Body->bDynamic)
     {
         Body->Rigid->setFlags(Body->Rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        Body->Rigid->setSleepingThresholds(btScalar(0.05), btScalar(0.05));
         // Fast small bodies sweep their motion instead of tunnelling through thin walls.
         btVector3 Centre;
         btScalar Radius;

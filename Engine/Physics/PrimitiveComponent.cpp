@@ -293,6 +293,12 @@ void UPrimitiveComponent::SetAngularDamping(float InDamping)
     if (Body && Body->Root == this) KpPhysicsPrivate::ApplyMaterial(*Body);
 }
 
+void UPrimitiveComponent::SetSleepThresholdMultiplier(float InMultiplier)
+{
+    SleepThresholdMultiplier = FMath::Max(0.f, InMultiplier);
+    if (Body && Body->Root == this) KpPhysicsPrivate::ApplyMaterial(*Body);
+}
+
 void UPrimitiveComponent::SetEnableGravity(bool bGravityEnabled)
 {
     bEnableGravity = bGravityEnabled;

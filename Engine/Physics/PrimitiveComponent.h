@@ -94,6 +94,9 @@ public:
     float GetLinearDamping() const { return LinearDamping; }
     void SetAngularDamping(float InDamping);
     float GetAngularDamping() const { return AngularDamping; }
+    // Scales the speeds below which a resting body may fall asleep (1: the engine's own).
+    void SetSleepThresholdMultiplier(float InMultiplier);
+    float GetSleepThresholdMultiplier() const { return SleepThresholdMultiplier; }
     void SetEnableGravity(bool bGravityEnabled);
     bool IsGravityEnabled() const { return bEnableGravity; }
     // Forces act over the next frame's physics steps; impulses at once.
@@ -156,6 +159,7 @@ private:
     float MassOverrideKg = 0.f;
     float LinearDamping = 0.01f;
     float AngularDamping = 0.f;
+    float SleepThresholdMultiplier = 1.f;
     int32 RegistrationIndex = 0;
     bool bSimulatePhysics = false;
     bool bOverrideMass = false;

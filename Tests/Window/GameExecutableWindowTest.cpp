@@ -213,7 +213,8 @@ TEST_F(GameExecutableWindowTest, TheTownAtNightAndInFogDrawsAsItsLightsAndFogSay
     int Code = -1;
     Run(Night, TEXT("L_World -headless -FixedDt=0.1 -Frames=12000"), Code);
     ASSERT_EQ(Code, 0);
-    const std::string NightRun = Run(Night, FString::Printf(TEXT("L_World -Frames=60 -ScreenshotAt=60 -ScreenshotFile=%s/Night.png"), *Dir), Code);
+    // (a roadside job's card would sit in the sky's part of the frame: none runs for this shot)
+    const std::string NightRun = Run(Night, FString::Printf(TEXT("L_World -Frames=60 -ScreenshotAt=60 -ScreenshotFile=%s/Night.png -ExecCmds=\"Events.Cancel\""), *Dir), Code);
     ASSERT_EQ(Code, 0) << NightRun;
     FShot NightShot;
     ASSERT_TRUE(NightShot.Load(Dir + TEXT("/Night.png")));

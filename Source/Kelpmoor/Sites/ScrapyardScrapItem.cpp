@@ -18,6 +18,9 @@ AScrapyardScrapItem::AScrapyardScrapItem()
         // Heavy scrap does not skitter about on its pile: it settles, and a settled pile sleeps.
         Mesh->SetLinearDamping(0.6f);
         Mesh->SetAngularDamping(2.f);
+        // A pile is one island: a single piece still trembling at a few cm/s would keep all of them
+        // awake, so pieces count as at rest from 40 cm/s.
+        Mesh->SetSleepThresholdMultiplier(8.f);
     }
 }
 

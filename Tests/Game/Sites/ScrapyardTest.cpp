@@ -227,6 +227,13 @@ TEST(ScrapyardTownTest, TheTownsYardStocksUpAndRemembersWhatAVanOwesAcrossASave)
         for (TActorIterator<AScrapyard> It(Play.World()); It; ++It) Yard = *It;
         ASSERT_NE(Yard, nullptr);
         EXPECT_EQ(Yard->GetStockCount(), 150);
+        // The pile settles and goes to sleep, so it costs the town nothing while nobody touches it.
+        Play.StepSeconds(15.0);
+        int32 Awake = 0;
+        for (TActorIterator<AScrapyardScrapItem> It(Play.World()); It; ++It)
+            if (const auto* Piece = Cast<UPrimitiveComponent>(It->GetRootComponent()))
+                Awake += Piece->RigidBodyIsAwake() ? 1 : 0;
+        EXPECT_EQ(Awake, 0);
         ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
         ASSERT_NE(Van, nullptr);
         VanId = Van->VehicleId;
