@@ -236,6 +236,8 @@ void FSdlWindowBackend::Present(UWorld* World)
         const double Depth = FVector::DotProduct(Text.Location - Scene.View.Location, Forward);
         if (Depth <= FWorldRenderer::NearPlane || !FViewProjection::ProjectWorldToScreen(Scene.View, Size, Text.Location, Screen)) continue;
         const float PixelHeight = float(Text.WorldSize * Focal / Depth);
+        // Text too far away to read is a smudge of a pixel or two on a real screen, not a line of glyphs.
+        if (PixelHeight * 0.75f < FWorldRenderer::MinWorldTextPixels) continue;
         UIRenderer->DrawScreenText(Screen, Text.Text, PixelHeight * 0.75f, Text.Color, Text.HorizontalAlignment);
     }
     if (Scene.FadeAmount > 0.f)

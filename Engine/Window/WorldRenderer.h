@@ -9,6 +9,8 @@ class FWorldRenderer
 {
 public:
     static constexpr double NearPlane = 10.0;
+    // World text below this font size (pixels) is not drawn: too small to read.
+    static constexpr float MinWorldTextPixels = 4.f;
     static constexpr double FarPlane = 2000000.0;
 
     ~FWorldRenderer() { Release(); }

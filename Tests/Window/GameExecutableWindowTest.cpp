@@ -19,12 +19,15 @@
 
 namespace
 {
-// A driver who never tires: a run this long would otherwise end in a sleep at the wheel, and the clock
-// would move on by the hours slept.
-void WindowTestAwakeDriver(const FString& Saved)
+// A quiet career for the night view: a driver who never tires (a run this long would otherwise end in a
+// sleep at the wheel, and the clock would move on by the hours slept) and no roadside job, whose panel
+// would light the top of the screen.
+void WindowTestQuietNight(const FString& Saved)
 {
     IFileManager::Get().MakeDirectory(*(Saved + TEXT("/Config")), true);
-    std::ofstream(*(Saved + TEXT("/Config/Game.ini"))) << "[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=0\n";
+    std::ofstream(*(Saved + TEXT("/Config/Game.ini")))
+        << "[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=0\n"
+           "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
 }
 
 class GameExecutableWindowTest : public ::testing::Test
@@ -209,12 +212,11 @@ TEST_F(GameExecutableWindowTest, TheTownAtNightAndInFogDrawsAsItsLightsAndFogSay
     // Midnight: a career run on to 00:00 headless, then opened in the window.
     const FString Night = Dir + TEXT("/NightSaved");
     IFileManager::Get().DeleteDirectory(*Night, false, true);
-    WindowTestAwakeDriver(Night);
+    WindowTestQuietNight(Night);
     int Code = -1;
     Run(Night, TEXT("L_World -headless -FixedDt=0.1 -Frames=12000"), Code);
     ASSERT_EQ(Code, 0);
-    // (a roadside job's card would sit in the sky's part of the frame: none runs for this shot)
-    const std::string NightRun = Run(Night, FString::Printf(TEXT("L_World -Frames=60 -ScreenshotAt=60 -ScreenshotFile=%s/Night.png -ExecCmds=\"Events.Cancel\""), *Dir), Code);
+    const std::string NightRun = Run(Night, FString::Printf(TEXT("L_World -Frames=60 -ScreenshotAt=60 -ScreenshotFile=%s/Night.png"), *Dir), Code);
     ASSERT_EQ(Code, 0) << NightRun;
     FShot NightShot;
     ASSERT_TRUE(NightShot.Load(Dir + TEXT("/Night.png")));
@@ -232,13 +234,14 @@ TEST_F(GameExecutableWindowTest, TheTownAtNightAndInFogDrawsAsItsLightsAndFogSay
     EXPECT_LT(Brightest, 40.0) << "the brightest row of the sky at midnight";
 
     // Fog: the same morning view, clear and once the fog has rolled in (it blends in over 25 s of game
-    // time: 300 frames of 0.1 s).
+    // time: 900 frames of 1/30 s; at 0.1 s frames the parked van's suspension bounces it into the air, and
+    // its headlights' pool becomes a white patch).
     const FString Day = Dir + TEXT("/DaySaved");
     IFileManager::Get().DeleteDirectory(*Day, false, true);
-    Run(Day, FString::Printf(TEXT("L_World -FixedDt=0.1 -Frames=300 -ScreenshotAt=300 -ScreenshotFile=%s/Clear.png -ExecCmds=\"Weather.Set Clear\""), *Dir), Code);
+    Run(Day, FString::Printf(TEXT("L_World -FixedDt=0.0333333 -Frames=900 -ScreenshotAt=900 -ScreenshotFile=%s/Clear.png -ExecCmds=\"Weather.Set Clear\""), *Dir), Code);
     ASSERT_EQ(Code, 0);
     IFileManager::Get().DeleteDirectory(*Day, false, true);
-    Run(Day, FString::Printf(TEXT("L_World -FixedDt=0.1 -Frames=300 -ScreenshotAt=300 -ScreenshotFile=%s/Fog.png -ExecCmds=\"Weather.Set Fog\""), *Dir), Code);
+    Run(Day, FString::Printf(TEXT("L_World -FixedDt=0.0333333 -Frames=900 -ScreenshotAt=900 -ScreenshotFile=%s/Fog.png -ExecCmds=\"Weather.Set Fog\""), *Dir), Code);
     ASSERT_EQ(Code, 0);
     FShot Clear, Fog;
     ASSERT_TRUE(Clear.Load(Dir + TEXT("/Clear.png")));

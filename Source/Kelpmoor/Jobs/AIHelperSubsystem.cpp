@@ -533,9 +533,8 @@ void UAIHelperSubsystem::GetEligibleTrucks(int32 SlotId, TArray<FFleetVehicleDat
             continue;
         if (AIHelperVehicleTypeRefused(Vehicle.VehicleType))
             continue;
-        const bool bTakenElsewhere = Slots.ContainsByPredicate([&](const FAIHelperSlot& Other) {
-            return Other.SlotId != SlotId && Other.VehicleId == Vehicle.VehicleId;
-        });
+        const bool bTakenElsewhere = Slots.ContainsByPredicate(
+            [&](const FAIHelperSlot& Other) { return Other.SlotId != SlotId && Other.VehicleId == Vehicle.VehicleId; });
         if (!bTakenElsewhere)
             OutTrucks.Add(Vehicle);
     }
@@ -559,7 +558,8 @@ bool UAIHelperSubsystem::AssignTruck(int32 SlotId, const FGuid& VehicleId, FStri
     GetEligibleTrucks(SlotId, Eligible);
     if (!Eligible.ContainsByPredicate([&](const FFleetVehicleData& V) { return V.VehicleId == VehicleId; }))
     {
-        OutReason = TEXT("That truck isn't available -- it must be parked in the Truck Yard and not assigned elsewhere.");
+        OutReason =
+            TEXT("That truck isn't available -- it must be parked in the Truck Yard and not assigned elsewhere.");
         return false;
     }
     if (Slot->VehicleId != VehicleId)
@@ -916,7 +916,7 @@ bool UAIHelperSubsystem::ChooseStopOption(int32 SlotId, EAIHelperStopOption Opti
     else
     {
         ReturnHelperToYard(*Slot, Option == EAIHelperStopOption::ReturnImmediately ? TEXT("returning immediately")
-                                                                                    : TEXT("nothing to unload"));
+                                                                                   : TEXT("nothing to unload"));
     }
     return true;
 }
@@ -977,8 +977,7 @@ void UAIHelperSubsystem::StepHelper(FAIHelperSlot& Slot, float DeltaSeconds)
 
     switch (Slot.Phase)
     {
-    case EAIHelperPhase::DrivingToWaste:
-    {
+    case EAIHelperPhase::DrivingToWaste: {
         const ACollectibleItem* Item = AIHelperItemOf(Slot.Target);
         if (!Item || !Item->CanBeCollected())
             ChooseHelperTarget(Slot);
@@ -1010,8 +1009,7 @@ void UAIHelperSubsystem::StepHelper(FAIHelperSlot& Slot, float DeltaSeconds)
         if (Slot.Phase == EAIHelperPhase::WaitingForWaste && Slot.IdleSeconds >= S->IdleGiveUpSeconds)
             ReturnHelperToYard(Slot, TEXT("nothing left to collect"));
         break;
-    case EAIHelperPhase::DrivingToWasteCenter:
-    {
+    case EAIHelperPhase::DrivingToWasteCenter: {
         const AWasteDropOffPointBase* Centre = AIHelperCentreOf(Slot.WasteCenter);
         if (!Centre)
         {
@@ -1286,10 +1284,10 @@ void UAIHelperSubsystem::SendHelperToWasteCenter(FAIHelperSlot& Slot)
         if (!Slot.bFullNoticeShown && !Slot.bReturnAfterUnload && IsHelperFull(Slot))
         {
             Slot.bFullNoticeShown = true;
-            SendHelperMessage(Slot.DriverName.IsEmpty()
-                                  ? FString(TEXT("Your AI helper is full and is heading to empty its hopper."))
-                                  : FString::Printf(TEXT("%s is full and is heading to empty its hopper."),
-                                                    *Slot.DriverName));
+            SendHelperMessage(
+                Slot.DriverName.IsEmpty()
+                    ? FString(TEXT("Your AI helper is full and is heading to empty its hopper."))
+                    : FString::Printf(TEXT("%s is full and is heading to empty its hopper."), *Slot.DriverName));
         }
         return;
     }
@@ -1490,7 +1488,8 @@ void UAIHelperSubsystem::UpdateTruckProxy(FAIHelperSlot& Slot)
         Slot.TruckProxy = Proxy;
     }
     Proxy->SetActorLocationAndRotation(Slot.Location + FVector(0.0, 0.0, Proxy->GroundOffset),
-                                       FRotator(0.0, Slot.Heading, 0.0), false, nullptr, ETeleportType::TeleportPhysics);
+                                       FRotator(0.0, Slot.Heading, 0.0), false, nullptr,
+                                       ETeleportType::TeleportPhysics);
 }
 
 void UAIHelperSubsystem::DestroyTruckProxy(FAIHelperSlot& Slot)
@@ -1579,8 +1578,8 @@ void UAIHelperSubsystem::ParkHelper(FAIHelperSlot& Slot)
     {
         const UVehicleWearSettings* Wear = GetDefault<UVehicleWearSettings>();
         const float PerMinute = Wear ? Wear->HelperWearPerMinute : 0.f;
-        const float Amount =
-            FMath::Max(Slot.RunOperatingCost - S->ActivationFee, 0.f) * PerMinute / FMath::Max(S->RunningFeePerMinute, 1.f);
+        const float Amount = FMath::Max(Slot.RunOperatingCost - S->ActivationFee, 0.f) * PerMinute /
+                             FMath::Max(S->RunningFeePerMinute, 1.f);
         Fleet->ApplyVehicleWear(Slot.VehicleId, Amount);
     }
     SettleHelperCharges(Slot, true);
@@ -1616,8 +1615,8 @@ void UAIHelperSubsystem::UpdateHelperFuelAndCosts(FAIHelperSlot& Slot, float Del
                           Slot.Phase == EAIHelperPhase::ReturningToYard;
     const float Capacity = GetTotalCapacityKg(Slot);
     const float Fill = Capacity <= 0.0001f ? 0.f : FMath::Clamp(Slot.GetCargoWeightKg() / Capacity, 0.f, 1.f);
-    float Rate = bDriving ? ((Slot.LoadBurnMultiplier - 1.f) * Fill + 1.f) * Slot.DrivingBurnPerMinute
-                          : Slot.IdleBurnPerMinute;
+    float Rate =
+        bDriving ? ((Slot.LoadBurnMultiplier - 1.f) * Fill + 1.f) * Slot.DrivingBurnPerMinute : Slot.IdleBurnPerMinute;
     const UVehicleFuelSettings* FuelSettings = GetDefault<UVehicleFuelSettings>();
     Rate *= FuelSettings ? FuelSettings->GlobalConsumptionMultiplier : 1.f;
     Slot.FuelBurnPerMinute = Rate;
@@ -1669,10 +1668,9 @@ bool UAIHelperSubsystem::ChargeHelper(FAIHelperSlot& Slot, float Amount, EExpens
         return false;
     const FString Text = FString::Printf(TEXT("%s: %s"), *Label, *Slot.DriverName);
     const float Before = Economy->GetFunds();
-    Economy->AddCreditsWithCategory(-Amount,
-                                    Type == EExpenseType::Fuel ? ECompanyTransactionCategory::Fuel
-                                                               : ECompanyTransactionCategory::AIHelper,
-                                    Text);
+    Economy->AddCreditsWithCategory(
+        -Amount, Type == EExpenseType::Fuel ? ECompanyTransactionCategory::Fuel : ECompanyTransactionCategory::AIHelper,
+        Text);
     const float Charged = FMath::Max(Before - Economy->GetFunds(), 0.f);
     if (Charged > 0.f)
     {
@@ -1758,9 +1756,9 @@ void UAIHelperSubsystem::ConsoleOption(const TArray<FString>& Words, UWorld* Wor
         return;
     const bool bUnload = Words.Num() > 1 && Words[1].StartsWith(TEXT("u"), ESearchCase::IgnoreCase);
     FString Reason;
-    Helpers->ChooseStopOption(AIHelperConsoleSlot(Words),
-                              bUnload ? EAIHelperStopOption::UnloadAtWasteCenter : EAIHelperStopOption::ReturnImmediately,
-                              Reason);
+    Helpers->ChooseStopOption(
+        AIHelperConsoleSlot(Words),
+        bUnload ? EAIHelperStopOption::UnloadAtWasteCenter : EAIHelperStopOption::ReturnImmediately, Reason);
 }
 
 void UAIHelperSubsystem::ConsoleReset(const TArray<FString>& Words, UWorld* World)

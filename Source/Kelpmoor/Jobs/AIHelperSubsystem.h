@@ -123,7 +123,8 @@ public:
     void ParkHelper(FAIHelperSlot& Slot);
     void UpdateHelperFuelAndCosts(FAIHelperSlot& Slot, float DeltaSeconds);
     bool SettleHelperCharges(FAIHelperSlot& Slot, bool bForce);
-    bool ChargeHelper(FAIHelperSlot& Slot, float Amount, EExpenseType Type, const FString& Label, float* OutCharged = nullptr);
+    bool ChargeHelper(FAIHelperSlot& Slot, float Amount, EExpenseType Type, const FString& Label,
+                      float* OutCharged = nullptr);
 
     // ---- Console ----
     static void ConsoleAssign(const TArray<FString>& Words, UWorld* World);

@@ -227,6 +227,9 @@ void UContainerHaulageSubsystem::RegisterDropOff(AWasteDropOffPointBase* DropOff
         return;
     }
     DropOff->OnContainerFilled.AddUniqueDynamic(this, &UContainerHaulageSubsystem::HandleContainerFilled);
+    // A container that is full already (a skip that starts full) gets its job now.
+    if (DropOff->IsFull())
+        HandleContainerFilled(DropOff);
 }
 
 void UContainerHaulageSubsystem::UnregisterDropOff(AWasteDropOffPointBase* DropOff)

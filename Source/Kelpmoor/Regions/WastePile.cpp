@@ -760,8 +760,10 @@ void AWastePile::UpdateLabel(const FString& Prompt)
     }
     if (PileVisual)
         PileVisual->SetRelativeLocation(FVector(0.0, 0.0, -0.85 * TopHeight * P));
+    // A pile still standing never reads 100 %, however close the last step brings it.
+    const int32 Percent = P < 1.f ? FMath::Min(WastePileRound(100.0 * P), 99) : 100;
     if (Label)
-        Label->SetText(FText::FromString(FString::Printf(TEXT("WASTE PILE  %d%%\n%s"), WastePileRound(100.0 * P), *Prompt)));
+        Label->SetText(FText::FromString(FString::Printf(TEXT("WASTE PILE  %d%%\n%s"), Percent, *Prompt)));
 }
 
 FString AWastePile::GetLabelText() const

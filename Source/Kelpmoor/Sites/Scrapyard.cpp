@@ -1,5 +1,6 @@
 #include "Kelpmoor/Sites/Scrapyard.h"
 
+#include "Engine/Core/Crc.h"
 #include "Engine/Framework/ChildActorComponent.h"
 #include "Engine/Framework/SceneComponent.h"
 #include "Engine/Framework/World.h"
@@ -136,6 +137,7 @@ void AScrapyard::ApplyLayout()
         DropOff->MinBusinessReputationOverride = 0.f;
         DropOff->RequiresOwnedHaulageOverride = 0;
         DropOff->MinHaulageTierOverride = 0;
+        DropOff->FitIntoHostSite(FVector(2000.0, 2750.0, 500.0), FVector(0.0, 0.0, 100.0), 1100.f, FVector(1300.0, 0.0, 900.0));
     }
 }
 
@@ -145,6 +147,7 @@ void AScrapyard::BeginPlay()
     UWorldStateSaveSubsystem::ApplySavedScrapyardState(this);
     if (!bSpawnStock) return;
     const UScrapyardSettings* Settings = GetDefault<UScrapyardSettings>();
+    DropStream.Initialize(int32(FCrc::StrCrc32(*GetName())));
     ItemMeshes.Reset();
     for (const FScrapyardItemType& Type : Settings->ItemTypes) ItemMeshes.Add(Type.Mesh.IsNull() ? nullptr : Type.Mesh.LoadSynchronous());
     PendingSpawns = Settings->StockItemCount;
@@ -204,8 +207,8 @@ void AScrapyard::RestockCheck()
 FVector AScrapyard::PickDropPoint() const
 {
     const FTransform Frame = GetActorTransform();
-    const double X = FMath::FRandRange(StockSpawnMin.X, StockSpawnMax.X);
-    const double Y = FMath::FRandRange(StockSpawnMin.Y, StockSpawnMax.Y);
+    const double X = DropStream.FRandRange(float(StockSpawnMin.X), float(StockSpawnMax.X));
+    const double Y = DropStream.FRandRange(float(StockSpawnMin.Y), float(StockSpawnMax.Y));
     FVector Point = Frame.TransformPosition(FVector(X, Y, 0.0));
     FHitResult Hit;
     const FCollisionQueryParams Params(FName(TEXT("ScrapyardDrop")), false, this);
@@ -213,7 +216,7 @@ FVector AScrapyard::PickDropPoint() const
         World && World->LineTraceSingleByChannel(Hit, Frame.TransformPosition(FVector(X, Y, 2000.0)), Frame.TransformPosition(FVector(X, Y, -500.0)),
                                                  ECC_Visibility, Params))
         Point = Hit.Location;
-    return Point + FVector(0.0, 0.0, FMath::FRandRange(120.0, 260.0));
+    return Point + FVector(0.0, 0.0, DropStream.FRandRange(120.f, 260.f));
 }
 
 void AScrapyard::SpawnOnePiece()
@@ -227,7 +230,7 @@ void AScrapyard::SpawnOnePiece()
     int32 Picked = Types.Num() - 1;
     if (Total > 0.f)
     {
-        float Roll = FMath::FRand() * Total;
+        float Roll = DropStream.GetFraction() * Total;
         for (int32 Index = 0; Index < Types.Num(); ++Index)
         {
             if (Types[Index].SpawnWeight <= 0.f) continue;
@@ -240,9 +243,9 @@ void AScrapyard::SpawnOnePiece()
         }
     }
     else
-        Picked = FMath::RandRange(0, Types.Num() - 1);
+        Picked = DropStream.RandRange(0, Types.Num() - 1);
 
-    const FRotator Rotation(FMath::FRandRange(-25.0, 25.0), FMath::FRandRange(0.0, 360.0), FMath::FRandRange(-25.0, 25.0));
+    const FRotator Rotation(DropStream.FRandRange(-25.f, 25.f), DropStream.FRandRange(0.f, 360.f), DropStream.FRandRange(-25.f, 25.f));
     UStaticMesh* Mesh = ItemMeshes.IsValidIndex(Picked) ? ItemMeshes[Picked] : nullptr;
     // The piece's mesh is its root, so its scale is the spawn's.
     const FVector Scale = Mesh ? FVector(Settings->ItemScale) : FVector(0.9, 0.6, 0.5) * Settings->ItemScale;

@@ -4,6 +4,7 @@
 // time, and remembers what each vehicle has loaded until it pays at the exit.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Guid.h"
+#include "Engine/Core/Math/RandomStream.h"
 #include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Framework/Actor.h"
 #include "Engine/Framework/TimerManager.h"
@@ -79,6 +80,9 @@ private:
     TArray<TWeakObjectPtr<AScrapyardScrapItem>> StockItems;
     TArray<TWeakObjectPtr<AScrapyardScrapItem>> LooseItems;
     int32 PendingSpawns = 0;
+    // The yard's own dice, seeded from its name, so that stocking a yard leaves the game's shared random
+    // sequence as it was.
+    FRandomStream DropStream;
     FTimerHandle SpawnTimer;
     FTimerHandle RestockTimer;
 };

@@ -348,25 +348,7 @@ void SolveHUDLayout(UUserWidget* AskingPanel)
     TArray<FHUDPanelEntry>& Entries = Registry();
     Entries.RemoveAll([](const FHUDPanelEntry& Entry) { return !Entry.Panel.IsValid() || !Entry.Anchor.IsValid(); });
 
-    TArray<FBox2D> Obstacles;
-    GatherHUDObstacles(AskingPanel, Geometry, Obstacles);
-    if (const AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(AskingPanel->GetOwningPlayer()))
-    {
-        FBox2D MinimapRect;
-        if (Controller->MinimapHUDWidget && Controller->MinimapHUDWidget->GetScreenRect(MinimapRect))
-            Obstacles.Add(AbsoluteToLocalRect(Geometry, MinimapRect.Min, MinimapRect.Max));
-    }
     const UWorld* World = AskingPanel->GetWorld();
-    for (UUserWidget* Widget : FUIViewport::Get().GetWidgets())
-    {
-        const UVehicleRadioHUDWidget* Radio = Cast<UVehicleRadioHUDWidget>(Widget);
-        if (!Radio || Radio->GetWorld() != World || !Radio->IsVisible())
-            continue;
-        FBox2D RadioRect;
-        if (Radio->GetScreenRect(RadioRect))
-            Obstacles.Add(AbsoluteToLocalRect(Geometry, RadioRect.Min, RadioRect.Max));
-    }
-
     TArray<FHUDPanelEntry*> Eligible;
     for (FHUDPanelEntry& Entry : Entries)
     {
@@ -378,6 +360,28 @@ void SolveHUDLayout(UUserWidget* AskingPanel)
             continue;
         Eligible.Add(&Entry);
     }
+    // Nothing to place: the other HUD elements need not be measured.
+    if (Eligible.IsEmpty())
+        return;
+
+    TArray<FBox2D> Obstacles;
+    GatherHUDObstacles(AskingPanel, Geometry, Obstacles);
+    if (const AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(AskingPanel->GetOwningPlayer()))
+    {
+        FBox2D MinimapRect;
+        if (Controller->MinimapHUDWidget && Controller->MinimapHUDWidget->GetScreenRect(MinimapRect))
+            Obstacles.Add(AbsoluteToLocalRect(Geometry, MinimapRect.Min, MinimapRect.Max));
+    }
+    for (UUserWidget* Widget : FUIViewport::Get().GetWidgets())
+    {
+        const UVehicleRadioHUDWidget* Radio = Cast<UVehicleRadioHUDWidget>(Widget);
+        if (!Radio || Radio->GetWorld() != World || !Radio->IsVisible())
+            continue;
+        FBox2D RadioRect;
+        if (Radio->GetScreenRect(RadioRect))
+            Obstacles.Add(AbsoluteToLocalRect(Geometry, RadioRect.Min, RadioRect.Max));
+    }
+
     std::stable_sort(Eligible.begin(), Eligible.end(),
                      [](const FHUDPanelEntry* A, const FHUDPanelEntry* B) { return A->Mode < B->Mode; });
 

@@ -38,6 +38,7 @@
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
+#include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Sites/WasteDisposalComponent.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
@@ -1033,6 +1034,13 @@ void ASorvoVanPawn::HandleVehicleSwitch()
     UGameInstance* Instance = UGameplayStatics::GetGameInstance(this);
     UFleetManagementSubsystem* Fleet = Instance ? Instance->GetSubsystem<UFleetManagementSubsystem>() : nullptr;
     if (!UI || !Fleet || UI->IsMenuScreenActive()) return;
+    // In the waste centre's lent truck the key hands it back early.
+    UContainerHaulageSubsystem* Haulage = Instance->GetSubsystem<UContainerHaulageSubsystem>();
+    if (Haulage && Haulage->IsBorrowedTruck(this))
+    {
+        Haulage->ReturnBorrowedTruck();
+        return;
+    }
     const FGuid Other = Fleet->GetOtherActiveVehicleId();
     if (Other.IsValid() && !VanPawnIsInsideYard(this))
     {

@@ -165,6 +165,15 @@ TEST_F(LaunchCountTest, AThingInFlightIsMeasuredWhenItRestsForASecondOrAfterThir
     EXPECT_EQ(Count(TEXT("ConeLaunches50")), 1);
 }
 
+TEST_F(LaunchCountTest, AtMostSixtyFourThingsAreFollowedAtOnce)
+{
+    TArray<AWasteBin*> Bins;
+    for (int32 I = 0; I < 65; ++I) Bins.Add(FloatingBin(FVector(3000.0 + I * 200.0, 2000, 5000)));
+    for (AWasteBin* Bin : Bins) ULaunchTrackerSubsystem::NotifyVehicleHit(Van, Bin, Bin->Mesh);
+    EXPECT_EQ(Tracker->GetTracks().Num(), 64);
+    EXPECT_FALSE(Tracker->GetTracks().ContainsByPredicate([&](const FLaunchTrack& T) { return T.Item.Get() == Bins.Last(); }));
+}
+
 TEST(LaunchCounters, LongLaunchesCountTwiceAndShortOnesNotAtAll)
 {
     UseOwnSavedDir();

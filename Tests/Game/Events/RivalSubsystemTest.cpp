@@ -345,6 +345,14 @@ TEST_F(RivalTest, RivalsDayServesEveryPropertyTheDayBeforeAndRunsEveryTime)
     Rivals->NotifyPropertyServed(NAME_None);
     EXPECT_EQ(Rivals->ServedDays.FindRef(FName(TEXT("A"))), 4);
     EXPECT_EQ(Rivals->ServedDays.Num(), 2);
+    // Saved within 30 s of such a change.
+    EXPECT_TRUE(Rivals->IsDirty());
+    Play.FixedDt = 0.5f;
+    Play.StepSeconds(31.0);
+    EXPECT_FALSE(Rivals->IsDirty());
+    const USorvoSaveGame* Saved = Cast<USorvoSaveGame>(UGameplayStatics::LoadGameFromSlot(TEXT("KelpmoorSave"), 0));
+    ASSERT_NE(Saved, nullptr);
+    EXPECT_TRUE(Saved->RivalData.Served.ContainsByPredicate([](const FRivalServed& S) { return S.PropertyId == FName(TEXT("A")) && S.Day == 4; }));
 }
 
 TEST(RivalSave, CustomersOfFirmsNoLongerDefinedComeBackAtStart)

@@ -2,7 +2,11 @@
 // yard, sometimes a strike), the strikes clear after clean days and resting sets it all back.
 #include <gtest/gtest.h>
 
+#include "Engine/Framework/GameModeBase.h"
 #include "Engine/Framework/PlayerController.h"
+#include "Engine/UI/CommonTextBlock.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
@@ -17,6 +21,20 @@
 #include "Engine/Framework/GameplayStatics.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
+
+class ATirednessTestGameMode : public AGameModeBase
+{
+    KP_CLASS(ATirednessTestGameMode, AGameModeBase)
+
+public:
+    ATirednessTestGameMode()
+    {
+        PlayerControllerClass = AKelpmoorPlayerController::StaticClass();
+        DefaultPawnClass = nullptr;
+    }
+};
+
+KP_IMPLEMENT_CLASS(ATirednessTestGameMode)
 
 namespace {
 // A yard, a clock at day 10, 10:00, and the player's van parked far from the yard; the rolls come from a
@@ -236,6 +254,34 @@ TEST_F(TirednessTest, RestingTakesHoursInProportionAndClearsTiredness)
     EXPECT_EQ(Clock->GetDayNumber(), 11);
     EXPECT_EQ(Rested.Num(), 3);
     EXPECT_FLOAT_EQ(Tiredness->CurrentTiredness, 0.f);
+}
+
+TEST(TirednessHUD, TheFeedbackLinesTellOfSleepsStrikesResetsAndRests)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld& World) { World.GameModeOverride = ATirednessTestGameMode::StaticClass(); });
+    Play.Step(1);
+    const AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());
+    ASSERT_TRUE(Controller && Controller->MessageLogHUDWidget);
+    UTirednessSubsystem* Tiredness = Play.GameInstance()->GetSubsystem<UTirednessSubsystem>();
+    Tiredness->OnDriverFellAsleep.Broadcast(2.54f);
+    Tiredness->OnSleepStrikeIssued.Broadcast(2, 350.f, 25.f);
+    Tiredness->OnSleepStrikesReset.Broadcast();
+    Tiredness->LastRestPlaceName = TEXT("Moor Lane Layby");
+    Tiredness->OnDriverRested.Broadcast(5.f);
+    Tiredness->LastRestPlaceName.Empty();
+    Tiredness->OnDriverRested.Broadcast(4.f);
+    TArray<FString> Lines;
+    for (const auto& Line : Controller->MessageLogHUDWidget->GetLines())
+        if (Line && Line->Text.Get()) Lines.Add(Line->Text.Get()->GetText().ToString());
+    const TCHAR* const Expected[] = {
+        TEXT("You fell asleep at the wheel! Lost 2.5 hours -- truck recovered to the Truck Yard."),
+        TEXT("Fined for falling asleep while driving -- Strike 2: -£350, -25 reputation"),
+        TEXT("Your driving record is clean again -- sleep strikes reset"),
+        TEXT("Rested at Moor Lane Layby -- 5.0 hours passed. Tiredness fully recovered."),
+        TEXT("Rested at the Truck Yard -- 4.0 hours passed. Tiredness fully recovered.")};
+    for (const TCHAR* Line : Expected) EXPECT_TRUE(Lines.Contains(FString(Line))) << Line;
 }
 
 TEST(TirednessHUD, WarningsComeAtTheirThresholdsWithoutFlickering)

@@ -72,7 +72,7 @@ TEST(AIHelperExecutable, HelperRoundDrivesTheRoadsCollectsUnloadsAndIsBooked)
         // A career in the town with 100,000 in funds and a second truck parked in the yard.
         FPlayTest Play;
         ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-        Play.Step(2);
+        Play.Step(120); // the van is placed and settled
         UFleetManagementSubsystem* Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
         ASSERT_EQ(Fleet->Vehicles.Num(), 1);
         const FGuid Truck = Fleet->AddStoredVehicle(EVehicleType::MediumRecyclingTruck);
@@ -162,7 +162,7 @@ TEST(AIHelperExecutable, HelperRoundDrivesTheRoadsCollectsUnloadsAndIsBooked)
         return R.Description.Equals(TEXT("AI helper Alex (AI)")) && R.Type == ERevenueType::WasteCollection &&
                R.Amount > 0.f;
     }));
-    // The player's van never moved: it still stands where the level put it.
+    // Nobody drove the player's van in this run: what was collected is the helper's.
     ASSERT_EQ(Vehicles.Num(), 2);
 
     TArray<FAIHelperSavedSlot> Helpers;

@@ -2,6 +2,7 @@
 // routes over the roads, the truck model, charges and parking, and the reset.
 #include <gtest/gtest.h>
 
+#include "Engine/Console/ConsoleManager.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/DataTable.h"
 #include "Engine/Framework/GameInstance.h"
@@ -87,7 +88,8 @@ protected:
     {
         SavedConsumption = GetDefault<UVehicleFuelSettings>()->GlobalConsumptionMultiplier;
         GetMutableDefault<UVehicleFuelSettings>()->GlobalConsumptionMultiplier = 1.f;
-        TMap<EVehicleType, TSubclassOf<ASorvoVanPawn>>& Classes = GetMutableDefault<UTruckYardSettings>()->VehicleClassByType;
+        TMap<EVehicleType, TSubclassOf<ASorvoVanPawn>>& Classes =
+            GetMutableDefault<UTruckYardSettings>()->VehicleClassByType;
         SavedStarterClass = Classes.FindRef(EVehicleType::StarterCollectionTruck);
         Classes.Add(EVehicleType::StarterCollectionTruck, AAIHelperTestPlainVan::StaticClass());
 
@@ -97,22 +99,28 @@ protected:
             if (Region.RegionId == FName(TEXT("StarterTown")))
             {
                 SavedStarterMap = Region.Map;
-                Region.Map = TSoftObjectPtr<UWorld>(FSoftObjectPath(TEXT("/Game/Levels/AIHelperTown_0.AIHelperTown_0")));
+                Region.Map =
+                    TSoftObjectPtr<UWorld>(FSoftObjectPath(TEXT("/Game/Levels/AIHelperTown_0.AIHelperTown_0")));
             }
-        Play.OpenBuiltLevel([this](UWorld& World) { Yard = World.SpawnActor<ATruckYardBase>(FVector(0, 0, 0), FRotator(0, 0, 0)); },
-                            TEXT("AIHelperTown"));
+        Play.OpenBuiltLevel(
+            [this](UWorld& World) { Yard = World.SpawnActor<ATruckYardBase>(FVector(0, 0, 0), FRotator(0, 0, 0)); },
+            TEXT("AIHelperTown"));
         Instance = Play.GameInstance();
         Helpers = Instance->GetSubsystem<UAIHelperSubsystem>();
         Fleet = Instance->GetSubsystem<UFleetManagementSubsystem>();
         Economy = Instance->GetSubsystem<USorvoEconomySubsystem>();
         ASSERT_TRUE(Helpers && Fleet && Economy && Yard);
-        ASSERT_EQ(Play.World()->GetSubsystem<URegionStreamingSubsystem>()->GetHomeRegionId(), FName(TEXT("StarterTown")));
+        ASSERT_EQ(Play.World()->GetSubsystem<URegionStreamingSubsystem>()->GetHomeRegionId(),
+                  FName(TEXT("StarterTown")));
         ASSERT_TRUE(Helpers->GetYardLocation(YardAt));
         Economy->FundsGBP = 1000000.f;
-        Economy->OnMoneyTransaction.AddLambda([this](float Amount, ECompanyTransactionCategory Category,
-                                                     const FString& Label) { Bookings.Add({Amount, Category, Label}); });
-        Helpers->OnHelperMessage.AddLambda(
-            [this](const FString& Text, bool bWarning) { Messages.Add({Text, bWarning}); });
+        Economy->OnMoneyTransaction.AddLambda(
+            [this](float Amount, ECompanyTransactionCategory Category, const FString& Label) {
+                Bookings.Add({Amount, Category, Label});
+            });
+        Helpers->OnHelperMessage.AddLambda([this](const FString& Text, bool bWarning) {
+            Messages.Add({Text, bWarning});
+        });
     }
 
     void TearDown() override
@@ -122,7 +130,7 @@ protected:
                 Region.Map = SavedStarterMap;
         UAIHelperSettings* Tunables = Settings();
         Tunables->MaxHelperSlots = 10;
-        Tunables->DriverNames = {TEXT("Alex"),  TEXT("Sam"),    TEXT("Jordan"), TEXT("Casey"),   TEXT("Riley"),
+        Tunables->DriverNames = {TEXT("Alex"),   TEXT("Sam"),    TEXT("Jordan"), TEXT("Casey"),   TEXT("Riley"),
                                  TEXT("Morgan"), TEXT("Taylor"), TEXT("Jamie"),  TEXT("Charlie"), TEXT("Robin")};
         Tunables->IdleGiveUpSeconds = 45.f;
         Tunables->bFollowRoads = true;
@@ -356,6 +364,25 @@ TEST_F(AIHelperTest, CouriersTakeTheFirstParkedHelperWithATruck)
     EXPECT_EQ(Second->TaskText, FString(TEXT("Parked at the yard")));
 }
 
+TEST_F(AIHelperTest, RegionsAreChosenFromTheUnlockedOnes)
+{
+    FAIHelperSlot* Slot = Hire();
+    EXPECT_EQ(Slot->RegionId, FName(TEXT("StarterTown"))) << "the yard's region at hiring";
+    TArray<FName> Regions;
+    Helpers->GetAvailableRegions(Regions);
+    EXPECT_TRUE(Regions.Contains(FName(TEXT("StarterTown"))));
+    EXPECT_FALSE(Regions.Contains(FName(TEXT("UrbanDecayDistrict"))));
+    FString Reason;
+    EXPECT_FALSE(Helpers->SetHelperRegion(Slot->SlotId, FName(TEXT("Nowhere")), Reason));
+    EXPECT_EQ(Reason, FString(TEXT("Unknown region.")));
+    EXPECT_FALSE(Helpers->SetHelperRegion(Slot->SlotId, FName(TEXT("UrbanDecayDistrict")), Reason));
+    EXPECT_EQ(Reason, FString(TEXT("Urban Decay District is still locked -- unlock it on the Regions screen first.")));
+    ASSERT_TRUE(Helpers->StartHelper(Slot->SlotId, Reason)) << *Reason;
+    EXPECT_FALSE(Helpers->SetHelperRegion(Slot->SlotId, FName(TEXT("StarterTown")), Reason));
+    EXPECT_EQ(Reason, FString(TEXT("Change a helper's region while it is parked in the yard.")));
+    EXPECT_EQ(Slot->RegionId, FName(TEXT("StarterTown")));
+}
+
 // ---- Saving and loading ----
 
 TEST_F(AIHelperTest, AHelperOutAtSaveTimeLoadsParkedWithTheLastSavedTotals)
@@ -404,8 +431,9 @@ TEST_F(AIHelperTest, EligibleTrucksLeaveOutHaulersWinterVehiclesAndOtherHelpersT
     ASSERT_EQ(Trucks.Num(), 1);
     EXPECT_EQ(Trucks[0].VehicleId, Free);
     EXPECT_FALSE(Helpers->AssignTruck(SecondId, FirstTruck, Reason));
-    EXPECT_EQ(Reason,
-              FString(TEXT("That truck isn't available -- it must be parked in the Truck Yard and not assigned elsewhere.")));
+    EXPECT_EQ(
+        Reason,
+        FString(TEXT("That truck isn't available -- it must be parked in the Truck Yard and not assigned elsewhere.")));
 
     // The own truck stays eligible while it is out; a winter vehicle never is, not even as the own one.
     Truck(FirstTruck).Status = EVehicleStatus::Deployed;
@@ -461,7 +489,8 @@ TEST_F(AIHelperTest, CapacitiesComeFromTheTruckClassWithPoolsAndFallbacks)
 
     // A shared pool: loading one pooled type lowers the room of every pooled type, not the others.
     FAIHelperSlot Pooled;
-    Pooled.CapacityByType = {{EWasteType::MixedWaste, 1000.f}, {EWasteType::Recycling, 1000.f}, {EWasteType::Glass, 200.f}};
+    Pooled.CapacityByType = {
+        {EWasteType::MixedWaste, 1000.f}, {EWasteType::Recycling, 1000.f}, {EWasteType::Glass, 200.f}};
     Pooled.PooledTypes = {EWasteType::MixedWaste, EWasteType::Recycling};
     Pooled.PoolCapacityKg = 1000.f;
     Pooled.Cargo.Add({EWasteType::MixedWaste, 300.f, 0.f, 0.f});
@@ -483,7 +512,8 @@ TEST_F(AIHelperTest, CapacitiesComeFromTheTruckClassWithPoolsAndFallbacks)
     FAIHelperSlot* Sweeper = Hire(EVehicleType::RoadSweeper);
     EXPECT_TRUE(Sweeper->bSweeper);
     FString Reason;
-    EXPECT_FALSE(Helpers->SetPreference(Sweeper->SlotId, EAIHelperPreference::OnlyType, EWasteType::RadioactiveWaste, Reason));
+    EXPECT_FALSE(
+        Helpers->SetPreference(Sweeper->SlotId, EAIHelperPreference::OnlyType, EWasteType::RadioactiveWaste, Reason));
     EXPECT_EQ(Reason, FString(TEXT("This truck isn't equipped to carry RadioactiveWaste.")));
 }
 
@@ -506,14 +536,26 @@ TEST_F(AIHelperTest, StartRefusesInItsOrder)
     };
     const FCase Cases[] = {
         {[] {}, TEXT("The truck needs fuel first -- refuel it before sending it out.")},
-        {[&] { Truck(Slot->VehicleId).CurrentFuel = 25.f; Economy->FundsGBP = 149.f; },
+        {[&] {
+             Truck(Slot->VehicleId).CurrentFuel = 25.f;
+             Economy->FundsGBP = 149.f;
+         },
          TEXT("Not enough funds for the 150 activation fee.")},
-        {[&] { Economy->FundsGBP = 1000.f; Truck(Slot->VehicleId).Damage.Major = 1.f; },
+        {[&] {
+             Economy->FundsGBP = 1000.f;
+             Truck(Slot->VehicleId).Damage.Major = 1.f;
+         },
          TEXT("The assigned truck is damaged beyond driving -- it needs repairing at the Mechanic Workshop first.")},
-        {[&] { Truck(Slot->VehicleId).Damage.Major = 0.f; Truck(Slot->VehicleId).Status = EVehicleStatus::Active; },
+        {[&] {
+             Truck(Slot->VehicleId).Damage.Major = 0.f;
+             Truck(Slot->VehicleId).Status = EVehicleStatus::Active;
+         },
          TEXT("The assigned truck isn't parked in the yard.")},
-        {[&] { Truck(Slot->VehicleId).Status = EVehicleStatus::Stored; Slot->Preference = EAIHelperPreference::OnlyType;
-               Slot->PreferredType = EWasteType::Glass; },
+        {[&] {
+             Truck(Slot->VehicleId).Status = EVehicleStatus::Stored;
+             Slot->Preference = EAIHelperPreference::OnlyType;
+             Slot->PreferredType = EWasteType::Glass;
+         },
          TEXT("This truck isn't equipped to carry Glass.")},
     };
     for (const FCase& Case : Cases)
@@ -573,8 +615,8 @@ TEST_F(AIHelperTest, ARoundCollectsUnloadsIsPaidAndParksWithTheFuelItLeftWith)
     // Nothing more to collect: after the wait it gives up and drives home.
     ASSERT_TRUE(StepUntilParked(Slot, 2000));
     Slot = Helpers->FindSlot(SlotId);
-    EXPECT_TRUE(SaidLine(FString::Printf(TEXT("%s is heading back to the yard (nothing left to collect)."),
-                                         *Slot->DriverName)));
+    EXPECT_TRUE(SaidLine(
+        FString::Printf(TEXT("%s is heading back to the yard (nothing left to collect)."), *Slot->DriverName)));
     EXPECT_EQ(Slot->TaskText, FString(TEXT("Parked at the yard")));
     EXPECT_FALSE(Slot->TruckProxy.IsValid());
     const FFleetVehicleData& Parked = Truck(Slot->VehicleId);
@@ -586,9 +628,9 @@ TEST_F(AIHelperTest, ARoundCollectsUnloadsIsPaidAndParksWithTheFuelItLeftWith)
         return R.Type == ERevenueType::WasteCollection && R.Description == TEXT("AI helper ") + Slot->DriverName;
     }));
     const float Profit = Slot->RunEarnings - Slot->RunOperatingCost - Slot->RunFuelCost;
-    const FString Parking = FString::Printf(TEXT("%s is back in the yard: earned %.0f, costs %.0f, profit %+.0f."),
-                                            *Slot->DriverName, Slot->RunEarnings,
-                                            Slot->RunOperatingCost + Slot->RunFuelCost, Profit);
+    const FString Parking =
+        FString::Printf(TEXT("%s is back in the yard: earned %.0f, costs %.0f, profit %+.0f."), *Slot->DriverName,
+                        Slot->RunEarnings, Slot->RunOperatingCost + Slot->RunFuelCost, Profit);
     EXPECT_TRUE(SaidLine(Parking)) << *Parking;
 }
 
@@ -613,8 +655,8 @@ TEST_F(AIHelperTest, BinsArePartlyEmptiedAndItemsMustFitTheRoom)
 TEST_F(AIHelperTest, AnItemThatGivesNothingIsSkippedForAMinute)
 {
     FAIHelperSlot* Slot = Hire();
-    ACollectibleItem* Empty = SpawnItem(YardAt + FVector(500, 0, 0), 0.f, EWasteType::MixedWaste,
-                                        AAIHelperTestEmptyItem::StaticClass());
+    ACollectibleItem* Empty =
+        SpawnItem(YardAt + FVector(500, 0, 0), 0.f, EWasteType::MixedWaste, AAIHelperTestEmptyItem::StaticClass());
     ASSERT_TRUE(Helpers->IsHelperTargetEligible(*Slot, Empty));
     Slot->Target = Empty;
     Helpers->FinishHelperCollect(*Slot);
@@ -670,7 +712,8 @@ TEST_F(AIHelperTest, CargoNoCentreTakesSendsTheHelperHomeWithItsLoad)
     EXPECT_EQ(Slot->TaskText, FString(TEXT("Returning to the Truck Yard (no waste center accepts the load)")));
     const FString Warning = FString::Printf(
         TEXT("%s can't find a waste center that accepts its load and is going home."), *Slot->DriverName);
-    EXPECT_TRUE(Messages.ContainsByPredicate([&](const FAIHelperTestMessage& M) { return M.Text == Warning && M.bWarning; }));
+    EXPECT_TRUE(
+        Messages.ContainsByPredicate([&](const FAIHelperTestMessage& M) { return M.Text == Warning && M.bWarning; }));
     ASSERT_TRUE(StepUntilParked(Slot, 20));
     EXPECT_EQ(Helpers->FindSlot(1)->TaskText, FString(TEXT("Parked at the yard (still carrying its load)")));
     EXPECT_NEAR(Helpers->FindSlot(1)->GetCargoWeightKg(), 200.f, 0.01f);
@@ -985,6 +1028,38 @@ TEST_F(AIHelperTest, TheRealTruckClassesDressTheModel)
     EXPECT_NE(Proxy->TruckMesh->GetStaticMesh(), nullptr);
     EXPECT_GT(Proxy->VehicleParts.Num(), 0) << "wheels and the like from the class";
     EXPECT_GT(UAIHelperSubsystem::GetTotalCapacityKg(*Slot), 200.f);
+}
+
+// ---- Console ----
+
+TEST_F(AIHelperTest, TheConsoleCommandsReadTheSlotAndTheirWords)
+{
+    const auto Run = [this](const TCHAR* Line) { IConsoleManager::Get().ProcessUserConsoleInput(Line, Play.World()); };
+    AddTruck();
+    Run(TEXT("AIHelper.Hire"));
+    ASSERT_EQ(Helpers->Slots.Num(), 1);
+    Run(TEXT("AIHelper.Assign"));
+    FAIHelperSlot* Slot = Helpers->FindSlot(1);
+    ASSERT_TRUE(Slot->VehicleId.IsValid()) << "slot 1 without a number";
+    Run(TEXT("AIHelper.Only 1 Recycling"));
+    EXPECT_EQ(Slot->Preference, EAIHelperPreference::OnlyType);
+    EXPECT_EQ(Slot->PreferredType, EWasteType::Recycling);
+    Run(TEXT("AIHelper.Only 1 NoSuchType"));
+    Run(TEXT("AIHelper.Only 1"));
+    EXPECT_EQ(Slot->PreferredType, EWasteType::Recycling) << "an unknown name or a missing one changes nothing";
+    Run(TEXT("AIHelper.Only 1 ALL"));
+    EXPECT_EQ(Slot->Preference, EAIHelperPreference::AllTypes);
+    EXPECT_EQ(Slot->PreferredType, EWasteType::MixedWaste);
+
+    Slot->Location = YardAt;
+    Run(TEXT("AIHelper.Go 1"));
+    EXPECT_EQ(Slot->Phase, EAIHelperPhase::WaitingForWaste);
+    Run(TEXT("AIHelper.Stop"));
+    EXPECT_EQ(Slot->Phase, EAIHelperPhase::AwaitingStopChoice);
+    Run(TEXT("AIHelper.Option 1 Unload"));
+    EXPECT_EQ(Slot->TaskText, FString(TEXT("Returning to the Truck Yard (nothing to unload)")));
+    Run(TEXT("AIHelper.Reset"));
+    EXPECT_TRUE(Helpers->Slots.IsEmpty());
 }
 
 // ---- Reset ----

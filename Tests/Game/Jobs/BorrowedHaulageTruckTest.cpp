@@ -138,7 +138,72 @@ TEST(BorrowedHaulageTruck, TheStarterVanBorrowsTheWasteCentresTruckForAContainer
     EXPECT_EQ(Play.PlayerPawn(), Van);
 }
 
-TEST(BorrowedHaulageTruck, GivingUpHandsTheTruckBackAndTheBooksKeepOnlyTheDeductedRental)
+TEST(BorrowedHaulageTruck, TheInteractKeyBorrowsHitchesAndUnloadsAtTheDestination)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    UWorld* World = Play.OpenLevel(TEXT("L_World"));
+    ASSERT_NE(World, nullptr);
+    Play.Step(3);
+    UContainerHaulageSubsystem* Haulage = Play.GameInstance()->GetSubsystem<UContainerHaulageSubsystem>();
+    UCardSubsystem* Cards = Play.GameInstance()->GetSubsystem<UCardSubsystem>();
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    AWasteDropOffPointBase* Bay = BorrowTestFind<AWasteDropOffPointBase>(World, TEXT("WasteCentre_LT_DropOff_1"));
+    AHaulageDestination* Landfill = BorrowTestFind<AHaulageDestination>(World, TEXT("Landfill_TipHill"));
+    ASSERT_TRUE(Haulage && Cards && Van && Bay && Landfill);
+    TArray<FString> Messages;
+    Haulage->OnHaulageMessage.AddLambda([&Messages](const FString& M, const FLinearColor&) { Messages.Add(M); });
+    Bay->RestoreFill(Bay->MaximumCapacity, {{EWasteType::MixedWaste, Bay->MaximumCapacity, 0.f, 0.f}});
+    const int32 JobId = Haulage->FindJobBySourceBay(Bay)->JobId;
+    FString Reason;
+    // (The Contracts screen chooses the destination.)
+    ASSERT_TRUE(Haulage->AssignDestination(JobId, Landfill, Reason)) << *Reason;
+
+    // The van pulls up beside the container: the key borrows the waste centre's truck.
+    Van->SetActorLocationAndRotation(Bay->GetActorLocation() + FVector(0.0, -600.0, 50.0), FRotator(0, 0, 0));
+    UContainerHaulageComponent* VanHaulage = Van->GetHaulageComponent();
+    ASSERT_TRUE(Play.StepUntil([&] { return VanHaulage->GetActionPrompt().Action == EHaulageAction::Borrow; }, 60))
+        << *VanHaulage->GetActionPrompt().Text.ToString();
+    Van->HandleInteractStarted();
+    Van->HandleInteractReleased();
+    ASorvoVanPawn* Lent = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    ASSERT_TRUE(Lent && Lent != Van) << *FString::Join(Messages, TEXT("\n"));
+
+    // It reverses up to the container and hitches it.
+    const FBox Bounds = Lent->ComputeLocalBounds();
+    Lent->SetActorLocationAndRotation(Bay->GetActorLocation() + FVector(-Bounds.Min.X + 350.0, 0.0, 50.0), FRotator(0, 0, 0));
+    UContainerHaulageComponent* LentHaulage = Lent->GetHaulageComponent();
+    ASSERT_TRUE(Play.StepUntil([&] { return LentHaulage->GetActionPrompt().Action == EHaulageAction::Hitch; }, 120))
+        << *LentHaulage->GetActionPrompt().Text.ToString();
+    Lent->HandleInteractStarted();
+    Lent->HandleInteractReleased();
+    ASSERT_TRUE(LentHaulage->IsHitched()) << *FString::Join(Messages, TEXT("\n"));
+    Play.StepSeconds(1.0);
+
+    // At the landfill the key starts the timed unload; the pay and the reputation follow.
+    Lent->SetActorLocation(Landfill->GetDeliveryPointLocation() + FVector(0.0, 0.0, 80.0));
+    ASSERT_TRUE(Play.StepUntil([&] { return LentHaulage->GetActionPrompt().Action == EHaulageAction::Deliver; }, 120))
+        << *LentHaulage->GetActionPrompt().Text.ToString();
+    const int32 CardsBefore = Cards->OwnedCards.Num();
+    Lent->HandleInteractStarted();
+    Lent->HandleInteractReleased();
+    ASSERT_TRUE(Play.StepUntil([&] { return Haulage->FindJob(JobId) == nullptr; }, 60 * 20));
+    const int32 At = Messages.IndexOfByPredicate([](const FString& M) {
+        return M.StartsWith(TEXT("Delivered Lower Tipping Waste Centre - General Waste to Tip Hill Landfill: +")) &&
+               M.Contains(TEXT(" truck rental), +")) && M.EndsWith(TEXT(" EXP"));
+    });
+    ASSERT_NE(At, INDEX_NONE) << *FString::Join(Messages, TEXT("\n"));
+    ASSERT_GT(Messages.Num(), At + 1);
+    EXPECT_TRUE(Messages[At + 1].StartsWith(TEXT("Reputation: "))) << *Messages[At + 1];
+    EXPECT_GT(Cards->OwnedCards.Num(), CardsBefore);
+
+    // Two seconds later the waste centre has its truck back and the player is in the van again.
+    Play.StepSeconds(2.2);
+    EXPECT_EQ(Messages.Last(), TEXT("Borrowed haulage truck handed back - you're back in Old Transit Van."));
+    EXPECT_EQ(Play.PlayerPawn(), Van);
+}
+
+TEST(BorrowedHaulageTruck, GivingUpOrTabHandsTheTruckBackAndTheBooksKeepOnlyTheDeductedRental)
 {
     UseOwnSavedDir();
     UContainerHaulageSettings* Settings = GetMutableDefault<UContainerHaulageSettings>();
@@ -203,6 +268,42 @@ TEST(BorrowedHaulageTruck, GivingUpHandsTheTruckBackAndTheBooksKeepOnlyTheDeduct
             << "only the part of the rental that was taken off the pay";
         Play.StepSeconds(2.2);
         EXPECT_FALSE(Haulage->IsBorrowedTruckActive());
+
+        // Tab in the lent truck hands it back early; the towed container goes back to its bay.
+        Settings->DestinationProfiles = SavedProfiles;
+        Bay->RestoreFill(Bay->MaximumCapacity, {{EWasteType::MixedWaste, Bay->MaximumCapacity, 0.f, 0.f}});
+        const int32 Again = Haulage->FindJobBySourceBay(Bay)->JobId;
+        ASSERT_TRUE(Haulage->AssignDestination(Again, Landfill, Reason)) << *Reason;
+        ASSERT_TRUE(Haulage->BorrowHaulageTruck(Bay, Van, Reason)) << *Reason;
+        Lent = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+        ASSERT_TRUE(Haulage->HitchContainer(Bay, Lent, Reason)) << *Reason;
+        Lent->HandleVehicleSwitch();
+        EXPECT_FALSE(Haulage->IsBorrowedTruckActive());
+        EXPECT_EQ(Play.PlayerPawn(), Van);
+        EXPECT_FALSE(Bay->IsContainerAway());
+        ASSERT_TRUE(Haulage->GetJob(Again, Job));
+        EXPECT_EQ(Job.State, EHaulJobState::Assigned);
+        EXPECT_EQ(Job.Destination.Get(), Landfill);
+        EXPECT_TRUE(Messages.Contains(TEXT("Lower Tipping Waste Centre - General Waste is back in its bay - its contract "
+                                           "is still open.")));
+        EXPECT_EQ(Messages.Last(), TEXT("Borrowed haulage truck handed back - you're back in Old Transit Van."));
+
+        // A lent truck wrecked while towing: the container is back in its bay, the loan stays until handed back.
+        ASSERT_TRUE(Haulage->BorrowHaulageTruck(Bay, Van, Reason)) << *Reason;
+        Lent = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+        ASSERT_TRUE(Haulage->HitchContainer(Bay, Lent, Reason)) << *Reason;
+        Lent->Destroy();
+        Play.Step(2);
+        EXPECT_FALSE(Bay->IsContainerAway());
+        ASSERT_TRUE(Haulage->GetJob(Again, Job));
+        EXPECT_EQ(Job.State, EHaulJobState::Assigned);
+        EXPECT_TRUE(Messages.Contains(TEXT("Lower Tipping Waste Centre - General Waste came off the borrowed truck - it "
+                                           "is back in its bay, its contract still open.")));
+        EXPECT_TRUE(Haulage->IsBorrowedTruckActive());
+        EXPECT_EQ(Haulage->GetBorrowedTruckJobId(), Again);
+        Haulage->ReturnBorrowedTruck();
+        EXPECT_FALSE(Haulage->IsBorrowedTruckActive()) << *Messages.Last();
+        EXPECT_EQ(Haulage->GetBorrowedTruckJobId(), 0);
     }
     Settings->DestinationProfiles = SavedProfiles;
     Settings->DistanceBonusPerKm = SavedBonus;

@@ -505,6 +505,27 @@ TEST_F(ContainerHaulageTest, PayoutTerms)
     Haulage->ComputeHaulPayout(Job, Landfill, Own, Pay);
     EXPECT_EQ(Pay.MaterialValue, 0.f);
     EXPECT_FLOAT_EQ(Pay.XP, 120.f + 1.5f * 4.f);
+    // Running experience cards for any source or for contracts count, those for collection do not; a
+    // card of uses is not spent by the quote.
+    UCardSubsystem* Cards = Instance->GetSubsystem<UCardSubsystem>();
+    Cards->ActiveEffects.Reset();
+    for (const ECardExpSource Source : {ECardExpSource::Any, ECardExpSource::Contract, ECardExpSource::Collection})
+    {
+        FActiveCardEffect& Effect = Cards->ActiveEffects.AddDefaulted_GetRef();
+        Effect.EffectType = ECardEffectType::EXPBonus;
+        Effect.Magnitude = 0.5f;
+        Effect.RemainingUses = 1;
+        Effect.ExpSource = Source;
+    }
+    FActiveCardEffect& Expired = Cards->ActiveEffects.AddDefaulted_GetRef();
+    Expired.EffectType = ECardEffectType::EXPBonus;
+    Expired.Magnitude = 1.f;
+    Expired.DurationMode = ECardDurationMode::Time;
+    Expired.ExpiryWorldTimeSeconds = -1.f;
+    Haulage->ComputeHaulPayout(Job, Landfill, Own, Pay);
+    EXPECT_FLOAT_EQ(Pay.XP, (120.f + 1.5f * 4.f) * 1.5f * 1.5f);
+    EXPECT_EQ(Cards->ActiveEffects[0].RemainingUses, 1);
+    Cards->ActiveEffects.Reset();
     Progression->CurrentLevel = 1;
     FString Reason;
     EXPECT_FALSE(Haulage->GetEligibility(Job, Foundry, Own, Reason)) << "the tiny load is still checked";

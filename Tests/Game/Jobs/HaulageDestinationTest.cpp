@@ -2,11 +2,19 @@
 // label, the direct unloading area; and the ground marker that shows where to deliver.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "Engine/Framework/ContentManager.h"
+#include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/Pawn.h"
+#include "Engine/Framework/PlayerCameraManager.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Physics/BoxComponent.h"
 #include "Engine/Physics/SphereComponent.h"
 #include "Engine/Render/MaterialInstanceDynamic.h"
+#include "Engine/Render/MaterialInterface.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMeshComponent.h"
@@ -173,6 +181,22 @@ TEST_F(HaulageDestinationTest, ADirectUnloadingAreaOpensAtPlayStartAndGoesWithTh
     EXPECT_FALSE(IsValid(Area));
 }
 
+// The label turns to a camera within range horizontally, even one far above it, and keeps its turn beyond.
+TEST_F(HaulageDestinationTest, TheLabelFacesACameraWithinItsRange)
+{
+    Play.Step(2);
+    const APlayerCameraManager* Camera = UGameplayStatics::GetPlayerCameraManager(Play.World(), 0);
+    ASSERT_NE(Camera, nullptr);
+    const FVector Eye = Camera->GetCameraLocation();
+    AHaulageDestination* Near = Play.Spawn<AHaulageDestination>(Eye + FVector(5000.0, 0.0, -40000.0));
+    AHaulageDestination* Far = Play.Spawn<AHaulageDestination>(Eye + FVector(0.0, 30100.0, 0.0));
+    Far->NameLabel->SetWorldRotation(FRotator(0.0, 17.0, 0.0));
+    Play.StepSeconds(0.3);
+    EXPECT_NEAR(FRotator::NormalizeAxis(Near->NameLabel->GetComponentRotation().Yaw), 180.0, 0.5);
+    EXPECT_NEAR(Near->NameLabel->GetComponentRotation().Pitch, 0.0, 1e-6);
+    EXPECT_NEAR(Far->NameLabel->GetComponentRotation().Yaw, 17.0, 1e-6);
+}
+
 // A delivery sphere 600 cm above the ground: where it meets the ground, as a ring of 160 cm pieces.
 TEST_F(HaulageDestinationTest, TheHighlightRingLiesWhereTheSphereMeetsTheGround)
 {
@@ -240,5 +264,36 @@ TEST_F(HaulageDestinationTest, TheBeaconFadesNearTheTruckAndTheRingPulses)
     ASSERT_TRUE(Highlight->RingMaterial->GetScalarParameterValue(FName(TEXT("Glow")), Glow));
     EXPECT_GE(Glow, 8.f * 0.6f - 1e-3f);
     EXPECT_LE(Glow, 8.f * 1.0f + 1e-3f);
+}
+
+// Without its own material the marker is the ring alone, in the engine's plain material, and it does not pulse.
+TEST_F(HaulageDestinationTest, WithoutItsMaterialOnlyTheRingShowsStatically)
+{
+    const std::filesystem::path Empty = std::filesystem::temp_directory_path() / ("kp-highlight-" + std::to_string(getpid()));
+    std::filesystem::create_directories(Empty);
+    FContentManager::SetContentDirOverride(FString(Empty.string().c_str()));
+    FContentManager::EnsureRegistered();
+    const bool bStillLoaded =
+        TSoftObjectPtr<UMaterialInterface>(FSoftObjectPath(TEXT("/Game/UI/Wayfinding/M_DeliveryHighlight.M_DeliveryHighlight")))
+            .LoadSynchronous() != nullptr;
+    AHaulageDestination* Destination = Play.Spawn<AHaulageDestination>();
+    ADeliveryZoneHighlight* Highlight = Play.Spawn<ADeliveryZoneHighlight>(Destination->GetDeliveryPointLocation());
+    if (!bStillLoaded) Highlight->ShowForDestination(Destination);
+    FContentManager::SetContentDirOverride(FString());
+    std::filesystem::remove_all(Empty);
+    if (bStillLoaded) GTEST_SKIP() << "the material was loaded earlier in this process";
+
+    EXPECT_TRUE(Highlight->IsUsingFallbackMaterial());
+    ASSERT_NE(Highlight->RingMaterial, nullptr);
+    EXPECT_GE(Highlight->RingSegments.Num(), 16);
+    EXPECT_EQ(Highlight->RingSegments[0]->GetMaterial(0), Highlight->RingMaterial);
+    EXPECT_FALSE(Highlight->Fill->IsVisible());
+    EXPECT_FALSE(Highlight->Beacon->IsVisible());
+    float Before = 0.f;
+    ASSERT_TRUE(Highlight->RingMaterial->GetScalarParameterValue(FName(TEXT("Glow")), Before));
+    Play.StepSeconds(0.5);
+    float After = 0.f;
+    ASSERT_TRUE(Highlight->RingMaterial->GetScalarParameterValue(FName(TEXT("Glow")), After));
+    EXPECT_FLOAT_EQ(After, Before);
 }
 } // namespace

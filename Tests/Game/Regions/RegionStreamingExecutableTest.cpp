@@ -30,7 +30,7 @@ FString RunTownFedCommands(const FString& Saved, const TArray<FString>& Commands
     return Output;
 }
 
-int32 FindAfter(const FString& Text, const TCHAR* What, int32 From)
+int32 StreamingOutputFindAfter(const FString& Text, const TCHAR* What, int32 From)
 {
     const int32 At = Text.Find(What, ESearchCase::CaseSensitive, ESearchDir::FromStart, From);
     EXPECT_NE(At, INDEX_NONE) << What << " after " << From << "\n" << *Text;
@@ -52,19 +52,19 @@ TEST(RegionStreamingExecutable, ClearingTheBorderPilesOpensTheDistrictWhoseMapSt
                 TEXT("+0.3"), TEXT("Region.StreamLoad UrbanDecayDistrict"), TEXT("Region.StreamLog"), TEXT("+1.5"),
                 TEXT("Region.StreamLog")});
 
-    const int32 Locked = FindAfter(First, TEXT("Border to UrbanDecayDistrict: 0/2 cleared, region locked"), 0);
-    const int32 Cleared1 = FindAfter(First, TEXT("WastePile.Clear: WastePile_Border_1 cleared."), Locked);
-    FindAfter(First, TEXT("WastePile.Clear: WastePile_Border_2 cleared."), Locked);
+    const int32 Locked = StreamingOutputFindAfter(First, TEXT("Border to UrbanDecayDistrict: 0/2 cleared, region locked"), 0);
+    const int32 Cleared1 = StreamingOutputFindAfter(First, TEXT("WastePile.Clear: WastePile_Border_1 cleared."), Locked);
+    StreamingOutputFindAfter(First, TEXT("WastePile.Clear: WastePile_Border_2 cleared."), Locked);
     // Nothing streamed while the district was locked.
     EXPECT_EQ(First.Left(Cleared1).Find(TEXT("Streamed UrbanDecayDistrict")), INDEX_NONE) << *First;
     EXPECT_EQ(First.Left(Cleared1).Find(TEXT("Loaded level L_UrbanDecayDistrict")), INDEX_NONE) << *First;
 
-    const int32 Open = FindAfter(First, TEXT("  [OPEN] Urban Decay District (UrbanDecayDistrict)"), Cleared1);
-    const int32 Border = FindAfter(First, TEXT("Border to UrbanDecayDistrict: 2/2 cleared, region OPEN"), Open);
-    const int32 Streamed = FindAfter(First, TEXT("Streamed UrbanDecayDistrict: Load"), Border);
-    const int32 Loaded = FindAfter(First, TEXT("Loaded level L_UrbanDecayDistrict: 89 actors in"), Streamed);
+    const int32 Open = StreamingOutputFindAfter(First, TEXT("  [OPEN] Urban Decay District (UrbanDecayDistrict)"), Cleared1);
+    const int32 Border = StreamingOutputFindAfter(First, TEXT("Border to UrbanDecayDistrict: 2/2 cleared, region OPEN"), Open);
+    const int32 Streamed = StreamingOutputFindAfter(First, TEXT("Streamed UrbanDecayDistrict: Load"), Border);
+    const int32 Loaded = StreamingOutputFindAfter(First, TEXT("Loaded level L_UrbanDecayDistrict: 89 actors in"), Streamed);
     // The van stands at the yard, far from the western edge: the next slow update lets the district go.
-    const int32 Unloading = FindAfter(First, TEXT("Region streaming: unloading UrbanDecayDistrict"), Loaded);
+    const int32 Unloading = StreamingOutputFindAfter(First, TEXT("Region streaming: unloading UrbanDecayDistrict"), Loaded);
     const int32 LastLog = First.Find(TEXT("Region streaming: active, home = StarterTown"), ESearchCase::CaseSensitive,
                                      ESearchDir::FromEnd);
     EXPECT_GT(LastLog, Unloading);
@@ -73,8 +73,8 @@ TEST(RegionStreamingExecutable, ClearingTheBorderPilesOpensTheDistrictWhoseMapSt
     // The save keeps the piles swept and the district open.
     const FString Second = RunTownFedCommands(
         Saved, {TEXT("WastePile.List"), TEXT("Region.StreamLoad UrbanDecayDistrict"), TEXT("Region.StreamLog"), TEXT("+0.5")});
-    const int32 StillOpen = FindAfter(Second, TEXT("Border to UrbanDecayDistrict: 2/2 cleared, region OPEN"), 0);
-    FindAfter(Second, TEXT("   [cleared]  WastePile_Border_1  id LT.Border.StationRoad.1"), 0);
-    FindAfter(Second, TEXT("Loaded level L_UrbanDecayDistrict"), StillOpen);
+    const int32 StillOpen = StreamingOutputFindAfter(Second, TEXT("Border to UrbanDecayDistrict: 2/2 cleared, region OPEN"), 0);
+    StreamingOutputFindAfter(Second, TEXT("   [cleared]  WastePile_Border_1  id LT.Border.StationRoad.1"), 0);
+    StreamingOutputFindAfter(Second, TEXT("Loaded level L_UrbanDecayDistrict"), StillOpen);
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Engine/Framework/Engine.h"
 #include "Engine/Framework/Pawn.h"
+#include "Engine/Framework/PlayerController.h"
 #include "Engine/Render/InstancedStaticMeshComponent.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Game/ServicesTestSaves.h"
@@ -11,6 +12,7 @@
 #include "Kelpmoor/Regions/WastePile.h"
 #include "Kelpmoor/Regions/WastePileBorderSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Support/PlayTest.h"
 #include "Support/PrintFString.h"
 
@@ -191,10 +193,15 @@ TEST(WastePileBorder, OnePileIsTheWholeRoad)
 {
     FPileWorld W;
     AWastePile* Only = W.Pile(FVector(0, 0, 0), PileUrban);
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(W.Play.World());
+    ASSERT_NE(Roads, nullptr);
+    EXPECT_TRUE(Roads->GetRoadBlockers().Contains(TWeakObjectPtr<AActor>(Only))) << "a pile blocks the road it lies on";
     Only->MarkCleared();
     EXPECT_TRUE(W.Said(TEXT("WASTE PILE CLEARED -- the road to Urban Decay District is completely clear (1 of 1)")));
     EXPECT_TRUE(W.Milestones->HasReached(EMilestone::RoadCleared));
     EXPECT_TRUE(W.Milestones->HasReached(EMilestone::ClearTheWay));
+    Only->Destroy();
+    EXPECT_FALSE(Roads->GetRoadBlockers().Contains(TWeakObjectPtr<AActor>(Only)));
 }
 
 TEST(WastePileBorder, InsidePilesCountTheirRegionAndTheLastMajorReachesNoStoneUnturned)
@@ -272,5 +279,50 @@ TEST(WastePileConsole, RestoreRefusesThePileUnderThePlayerAndBringsTheOthersBack
     W.Messages.Reset();
     AWastePile::ConsoleClear({TEXT("test.far")}, W.Play.World());
     EXPECT_TRUE(W.Said(TEXT("WASTE PILE CLEARED -- the road to Urban Decay District is completely clear (2 of 2)")));
+}
+} // namespace
+
+namespace {
+// A road sweeper with its brushes on, parked at a pile: the prompt follows the vehicle, the heap flies into
+// the hopper, and the pile goes at the end without its label ever reading 100 %.
+TEST(WastePileSweeping, ARoadSweeperWithItsBrushesOnClearsThePileIntoItsHopper)
+{
+    FPileWorld W;
+    AWastePile* P = W.Pile(FVector(0, 0, 0), PileUrban);
+    P->ClearSeconds = 2.f;
+    ASorvoVanPawn* Van = W.Play.Spawn<ASorvoVanPawn>(FVector(0, 1200, 60));
+    W.Play.PlayerController()->Possess(Van);
+    // A roomy hopper: this is about the pile, not the hold's limits.
+    UCollectionComponent* Hold = Van->GetCollectionComponent();
+    Hold->CanCollectWasteTypeDelegate.Unbind();
+    Hold->GetWasteTypeCapacityDelegate.Unbind();
+    Hold->GetWasteTypeCapacityDelegate.BindLambda([](EWasteType) { return 5000.f; });
+    W.Play.StepSeconds(0.3);
+    EXPECT_FALSE(P->IsBuildPending()) << "the player is within 350 m";
+    EXPECT_TRUE(P->GetLabelText().EndsWith(TEXT("\nNeeds a Road Sweeper"))) << *P->GetLabelText();
+    Van->bRoadSweeper = true;
+    W.Play.StepSeconds(0.3);
+    EXPECT_TRUE(P->GetLabelText().EndsWith(TEXT("\nPress F to switch the sweeper ON"))) << *P->GetLabelText();
+    EXPECT_FLOAT_EQ(P->Progress, 0.f);
+
+    Van->SetSweeperActive(true);
+    int32 MostFlying = 0;
+    bool bShowedFull = false;
+    for (int32 Frame = 0; Frame < 200 && !P->IsCleared(); ++Frame)
+    {
+        // Parked: this level has no ground to stand on.
+        Van->SetActorLocation(FVector(0, 1200, 60), false, nullptr, ETeleportType::TeleportPhysics);
+        W.Play.Step(1);
+        MostFlying = FMath::Max(MostFlying, P->GetFlyingPieceCount());
+        bShowedFull |= P->GetLabelText().Contains(TEXT("100%"));
+    }
+    EXPECT_TRUE(P->IsCleared()) << *P->GetLabelText();
+    EXPECT_FALSE(bShowedFull);
+    EXPECT_GT(MostFlying, 0) << "pieces fly into the sweeper";
+    float Loaded = 0.f;
+    for (const FWasteCargoLoad& Load : Van->GetCollectionComponent()->CargoLoads)
+        Loaded += Load.WeightKg;
+    EXPECT_GT(Loaded, 400.f) << "the rolled yield is 500 to 625 kg, less what did not fit";
+    EXPECT_TRUE(W.Regions->IsRegionUnlocked(PileUrban));
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "Kelpmoor/Collection/WasteAreaSettings.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/WasteMarketSubsystem.h"
+#include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
 #include "Kelpmoor/Sites/HauledContainer.h"
 #include "Kelpmoor/Sites/ProcessingFacilityBase.h"
 #include "Kelpmoor/Sites/SkipContainer.h"
@@ -119,6 +120,10 @@ TEST_F(DropOffVariantsTest, ASkipSetAboveFullStartsFullWithoutTheFillEvent)
     EXPECT_EQ(Skip->StoredLoads[0].WasteType, EWasteType::ConstructionWaste);
     EXPECT_FLOAT_EQ(Skip->StoredLoads[0].WeightKg, 20000.f);
     EXPECT_EQ(Filled, 0);
+    // Full from the start, it is offered for haulage at once.
+    const FContainerHaulJob* Job = Play.GameInstance()->GetSubsystem<UContainerHaulageSubsystem>()->FindJobBySourceBay(Skip);
+    ASSERT_NE(Job, nullptr);
+    EXPECT_FLOAT_EQ(Job->TotalWeightKg, 20000.f);
 }
 
 // The skip's defaults on a type without a refill profile: 20 % +/- 40 % of 20 t every 1 to 3 game hours.

@@ -14,9 +14,14 @@
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Engine/UI/TextBlock.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Sites/AccessGate.h"
+#include "Kelpmoor/Sites/WasteWeighbridge.h"
 #include "Kelpmoor/Sites/WeighbridgeCheckpoint.h"
 #include "Kelpmoor/Sites/WeighbridgeSettings.h"
+#include "Kelpmoor/UI/HUD/WeighbridgeReadoutWidget.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
 #include "Game/ServicesTestSaves.h"
@@ -79,9 +84,16 @@ protected:
 
 TEST_F(WasteCentrePlayTest, AnOverchargedWeighInOpensTheBarrierForThatVanAloneUntilItHasDrivenThrough)
 {
+    // Rolling across the deck: asked to stop first, and F does not start a weighing.
+    WasteCentreStand(Van, DeckCentre - FVector(400.0, 0.0, 0.0));
+    Play.StepSeconds(1.0);
+    UWeighbridgeInteractionComponent* Sensor = Van->GetWeighbridgeComponent();
+    Van->GetVanMesh()->SetPhysicsLinearVelocity(FVector(300.0, 0.0, 0.0));
+    Play.Step(2);
+    EXPECT_EQ(Sensor->GetPromptText().ToString(), TEXT("Stop on the weighbridge to weigh"));
+    EXPECT_FALSE(Sensor->TryStartWeighing());
     WasteCentreStand(Van, DeckCentre);
     Play.StepSeconds(2.0);
-    UWeighbridgeInteractionComponent* Sensor = Van->GetWeighbridgeComponent();
     const FWeighbridgeFeeQuote Quote = Checkpoint->CalculateFee(Van);
     ASSERT_GT(Quote.BaseTruckFee, 0.f);
     ASSERT_TRUE(Sensor->IsPromptVisible());
@@ -98,6 +110,11 @@ TEST_F(WasteCentrePlayTest, AnOverchargedWeighInOpensTheBarrierForThatVanAloneUn
     EXPECT_FALSE(Sensor->Readout.bWeightSettled);
     Play.StepSeconds(0.15);
     EXPECT_TRUE(Sensor->Readout.bWeightSettled) << "the weight settles half way through";
+    const UWeighbridgeReadoutWidget* Display = Cast<AKelpmoorPlayerController>(Play.PlayerController())->WeighbridgeReadoutWidget;
+    ASSERT_NE(Display, nullptr);
+    EXPECT_TRUE(Display->IsPanelShown()) << "the HUD shows the readout";
+    EXPECT_EQ(Display->WeightText->GetText().ToString(),
+              FText::AsNumber(FMath::RoundToInt(Quote.MeasuredWeightKg)).ToString() + TEXT(" kg"));
     EXPECT_FLOAT_EQ(Sensor->Readout.DisplayWeightKg, Quote.MeasuredWeightKg);
     EXPECT_FLOAT_EQ(Economy->GetFunds(), FundsBefore) << "nothing is charged before the show ends";
     ASSERT_TRUE(Play.StepUntil([&] { return !Sensor->IsWeighing(); }, 200));
@@ -243,5 +260,64 @@ TEST(WasteCentreExecutableTest, TheGameItselfWeighsAndChargesAtTheWasteCentre)
     for (const FCompanyTransaction& T : Play.GameInstance()->GetSubsystem<UCompanyRecordsSubsystem>()->RecordsData.Transactions)
         if (T.Description == EntryFeeLabel) Booked += T.Amount;
     EXPECT_NEAR(Booked, -1.5f * Fee, 0.01f) << *Output;
+}
+
+// The Port Area's waste centre works the same way: its checkpoint quotes and admits through its own gate.
+TEST(WasteCentrePortTest, ThePortAreasWasteCentreChargesAndOpensItsGate)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("/Game/Levels/Regions/L_PortArea")), nullptr);
+    Play.Step(2);
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    ASSERT_NE(Van, nullptr);
+    AWeighbridgeCheckpoint* Checkpoint = WasteCentreActor<AWeighbridgeCheckpoint>(Play.World(), TEXT("WasteCentre_PA_Checkpoint"));
+    AAccessGate* Gate = WasteCentreActor<AAccessGate>(Play.World(), TEXT("WasteCentre_PA_Entry"));
+    ASSERT_NE(Checkpoint, nullptr);
+    ASSERT_EQ(Checkpoint->ControlledGate, Gate);
+    Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->AddCreditsWithCategory(5000.f, ECompanyTransactionCategory::Other,
+                                                                                       TEXT("Float for the weighbridge"));
+    WasteCentreStand(Van, FVector(-17500.0, -800.0, 60.0));
+    Play.StepSeconds(2.0);
+    UWeighbridgeInteractionComponent* Sensor = Van->GetWeighbridgeComponent();
+    EXPECT_EQ(Sensor->GetPromptText().ToString(), WasteCentrePromptFor(Checkpoint->CalculateFee(Van)));
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Weighbridge.ForceOutcome normal"), Play.World());
+    FScriptedInput Input;
+    Input.Tap(EKeys::F);
+    Play.Step();
+    ASSERT_TRUE(Sensor->IsWeighing());
+    ASSERT_TRUE(Play.StepUntil([&] { return !Sensor->IsWeighing(); }, 300));
+    EXPECT_EQ(Sensor->Readout.ResultTitle, TEXT("GATE OPEN"));
+    EXPECT_TRUE(Gate->IsAuthorizedFor(Van));
+    UWeighbridgeInteractionComponent::ResetOutcomeStream();
+}
+
+// The town's drive-over transfer station on Tip Road buys a whole load as the van rolls onto it.
+TEST(WasteCentreTransferTest, TheTipRoadTransferStationBuysTheLoadOnce)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.Step(2);
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    ASSERT_NE(Van, nullptr);
+    AWasteWeighbridge* Station = WasteCentreActor<AWasteWeighbridge>(Play.World(), TEXT("TransferStation_TipRoad"));
+    ASSERT_NE(Station, nullptr);
+    TArray<FWasteSiteWeighingResult> Weighed;
+    Station->OnVehicleWeighed.AddLambda([&](const FWasteSiteWeighingResult& R) { Weighed.Add(R); });
+    FWasteCargoLoad Load;
+    Load.WasteType = EWasteType::Recycling;
+    Load.WeightKg = 800.f;
+    Van->CollectionSphere->RestoreCargoLoads({Load});
+    USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    const float Before = Economy->GetFunds();
+    WasteCentreStand(Van, Station->GetActorLocation() + FVector(0.0, 0.0, 60.0));
+    Play.StepSeconds(1.0);
+    ASSERT_EQ(Weighed.Num(), 1);
+    EXPECT_EQ(Weighed[0].SiteName, TEXT("Tip Road Transfer Station"));
+    EXPECT_FLOAT_EQ(Van->CollectionSphere->GetTotalCargoWeightKg(), 0.f);
+    EXPECT_GT(Economy->GetFunds(), Before) << "800 kg of recycling is worth more than the 25 disposal charge";
+    Play.StepSeconds(1.0);
+    EXPECT_EQ(Weighed.Num(), 1);
 }
 } // namespace

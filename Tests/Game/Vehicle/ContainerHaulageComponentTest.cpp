@@ -22,6 +22,7 @@
 #include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/TrailerHitchComponent.h"
 #include "Kelpmoor/Vehicle/VehicleBodyMotionComponent.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
@@ -275,6 +276,25 @@ TEST_F(ContainerHaulageComponentTest, AVanIsOfferedABorrowedHaulageTruck)
     EXPECT_TRUE(Hitch.Text.ToString().StartsWith(TEXT("F to hitch container to Utility Station (borrowed truck, "))) << *Hitch.Text.ToString();
 }
 
+// With nowhere to set a lent truck down (no ground about), F's refusal goes out as a haulage message.
+TEST_F(ContainerHaulageComponentTest, ARefusedBorrowIsReportedAndTheKeyGoesOn)
+{
+    ASorvoVanPawn* Van = DriveFleetTruck(EVehicleType::StarterCollectionTruck);
+    ASSERT_NE(Van, nullptr);
+    const FVector OffTheGround(90000.0, 90000.0, 5000.0);
+    Supply->SetActorLocation(OffTheGround);
+    Van->SetActorLocationAndRotation(InFrontOfContainer(Supply, 300.0) + FVector(200.0, 0.0, 80.0), FRotator(0.0, 0.0, 0.0), false,
+                                     nullptr, ETeleportType::ResetPhysics);
+    UContainerHaulageComponent* Sensor = Van->HaulageSphere;
+    Sensor->TrackedActors = {TWeakObjectPtr<AActor>(Supply)};
+    ASSERT_EQ(Sensor->GetActionPrompt().Action, EHaulageAction::Borrow);
+    Messages.Reset();
+    EXPECT_FALSE(Sensor->TryPerformAction());
+    ASSERT_EQ(Messages.Num(), 1);
+    EXPECT_TRUE(Messages[0].StartsWith(TEXT("No room here to bring the haulage truck round"))) << *Messages[0];
+    EXPECT_EQ(Cast<ASorvoVanPawn>(Play.PlayerPawn()), Van);
+}
+
 TEST_F(ContainerHaulageComponentTest, AHaulerWithoutItsTrailerIsToldToFetchOne)
 {
     ASorvoVanPawn* Truck = DriveFleetTruck(EVehicleType::HeavyIndustrialHauler);
@@ -286,6 +306,19 @@ TEST_F(ContainerHaulageComponentTest, AHaulerWithoutItsTrailerIsToldToFetchOne)
     EXPECT_EQ(Prompt.Action, EHaulageAction::Info);
     EXPECT_EQ(Prompt.Text.ToString(), TEXT("Attach a trailer at the Truck Yard (Fleet screen) to haul containers with this truck"));
     EXPECT_FALSE(Truck->HaulageSphere->TryPerformAction());
+    EXPECT_EQ(Truck->HaulageSphere->GetAttachParent(), Truck->GetVanMesh()) << "without the trailer the sensor sits at the cab's rear";
+
+    // With the trailer attached the hitch point and the sensor move to the trailer's rear.
+    Truck->SetTrailerAttached(true);
+    UContainerHaulageComponent* Sensor = Truck->HaulageSphere;
+    ASSERT_NE(Sensor->GetTrailerHitch(), nullptr);
+    UStaticMeshComponent* Trailer = Sensor->GetTrailerHitch()->GetTrailerMesh();
+    EXPECT_EQ(Sensor->GetHitchMesh(), Trailer);
+    EXPECT_EQ(Sensor->GetAttachParent(), Trailer);
+    EXPECT_NEAR(Sensor->GetHitchPointLocal().X, Trailer->GetStaticMesh()->GetBounds().Min.X, 1e-6);
+    EXPECT_EQ(Sensor->GetRelativeLocation(), Sensor->GetHitchPointLocal());
+    Truck->SetTrailerAttached(false);
+    EXPECT_EQ(Sensor->GetAttachParent(), Truck->GetVanMesh());
 }
 
 // A ready bay beats one that cannot be hitched yet; near a tie the bay in focus keeps the prompt.

@@ -228,6 +228,27 @@ TEST_F(VehicleToolsTest, CollectedItemsHeapOnTheBedFromOneEnd)
     EXPECT_EQ(Bed->GetLoadPieces().Num(), 3);
 }
 
+TEST_F(VehicleToolsTest, AnItemCollectedByTheCageTipperLiesOnItsBed)
+{
+    ASorvoVanPawn* Truck = SpawnTruck(TEXT("BP_CageTipperTruck"));
+    ASSERT_NE(Truck, nullptr);
+    UTipperBedComponent* Bed = Truck->FindComponentByClass<UTipperBedComponent>();
+    ACollectibleItem* Scrap = VehicleToolsItem(Play.World(), FVector(50), EWasteType::Metal);
+    Scrap->SetActorLocation(Truck->GetActorLocation() + FVector(0, 200, 0)); // beside the body
+    Scrap->WeightKg = 30.f;
+    UCollectionComponent* Collection = Truck->GetCollectionComponent();
+    TArray<FString> Refusals;
+    Collection->OnCollectionRejected.AddLambda([&](ACollectibleItem*, const FString& Reason) { Refusals.Add(Reason); });
+    Play.Step(2);
+    Collection->SetInteractHeld(true);
+    ASSERT_TRUE(Play.StepUntil([&] { return Collection->HasCargoOfType(EWasteType::Metal); }, 600)) << (Refusals.IsEmpty() ? std::string() : Refusals[0].Std());
+    Collection->SetInteractHeld(false);
+    ASSERT_EQ(Bed->GetLoadPieces().Num(), 1);
+    EXPECT_EQ(Bed->GetLoadPieces()[0].WasteType, EWasteType::Metal);
+    EXPECT_NEAR(Bed->GetLoadPieces()[0].WeightKg, Collection->GetCargoWeightForType(EWasteType::Metal), 1e-3f);
+    EXPECT_EQ(Bed->GetLoadPieces()[0].Component->GetAttachParent(), Bed->BedPart.Get());
+}
+
 TEST_F(VehicleToolsTest, AFallingCargoTakesItsTypesNewestPiecesAndTheBedHoldsSixty)
 {
     struct FCase

@@ -154,6 +154,14 @@ TEST_F(WinterServiceTest, ThePloughCapsTheSpeedWhileItsBladeIsDown)
     EXPECT_EQ(LinesStartingWith(TEXT("Plough DOWN -- clearing snow (max 25 mph). Press F to raise it.")), 1);
     Play.StepSeconds(1.5);
     EXPECT_NEAR(Service->GetBladeLiftDegrees(), 0.f, 0.01f);
+
+    // On a snowy road at speed the blade clears the snow ahead and throws it aside.
+    for (UWinterRoadSubsystem::FRoadPiece& Piece : Roads->GetMutablePieces()) Piece.SnowDepth = 0.6f;
+    Roll(Truck, 150.f, 1.0);
+    const FVector BladePoint = Service->BladePart->GetComponentLocation() + Truck->GetVanMesh()->GetForwardVector() * 150.0;
+    EXPECT_LT(Roads->GetSnowDepthAt(BladePoint), 0.1f);
+    ASSERT_NE(Service->SprayFX, nullptr);
+    EXPECT_GT(Service->SprayFX->GetLiveCount(), 0);
     Service->Toggle();
     EXPECT_EQ(Truck->GetVanMovementComponent()->ToolSpeedCapMph, -1.f);
     EXPECT_EQ(LinesStartingWith(TEXT("Plough UP.")), 1);
