@@ -322,6 +322,9 @@ void USorvoVanMovementComponent::TickComponent(float DeltaTime, ELevelTick TickT
             else if (V < FMath::Min(H, VTop))
             {
                 F = ComputeForwardDriveForce(RampedThrottle, ThrottleInput, P, VMin, V);
+                // A tool's or damage's cap is held, not overshot: the drive gives no more than this frame
+                // needs to reach it.
+                if (H < VanMovementUnlimited && DeltaTime > 0.f) F = FMath::Min(F, (H - V) / DeltaTime * Body->GetMass());
             }
         }
     }

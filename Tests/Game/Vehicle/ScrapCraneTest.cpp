@@ -269,10 +269,8 @@ TEST(ScrapCraneTownTest, TheCraneTruckWorksTheTownsScrapyardWithTheMouse)
         if (I >= 300) Mean += FMath::Abs(Truck->VanMovement->GetForwardSpeedMph()) / 300.f;
     }
     Input.Release(EKeys::W);
-    // The movement holds a tool's cap as a soft limit: the drive stops at it and a braking pull works above it.
-    EXPECT_GT(Fastest, 3.f);
-    EXPECT_LE(Mean, 4.6f);
-    EXPECT_LE(Fastest, 5.5f);
+    EXPECT_GT(Mean, 3.5f) << "it does drive";
+    EXPECT_LE(Fastest, 4.05f);
     EXPECT_NE(Arm->GetTrackScroll(0), 0.f) << "the treads rolled";
     Play.StepSeconds(2.0);
 
