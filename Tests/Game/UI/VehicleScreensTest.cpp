@@ -15,6 +15,13 @@
 #include "Engine/Framework/PlayerController.h"
 #include "Kelpmoor/UI/Screens/AIHelperTelemetryWidget.h"
 #include "Kelpmoor/UI/Screens/CardsWidget.h"
+#include "Kelpmoor/UI/Screens/ContractsWidget.h"
+#include "Kelpmoor/UI/SorvoMenuButton.h"
+#include "Engine/UI/WidgetTree.h"
+#include "Engine/Framework/ActorIterator.h"
+#include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
+#include "Kelpmoor/Jobs/HaulageDestination.h"
+#include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 #include "Kelpmoor/UI/Screens/InventoryWidget.h"
 #include "Kelpmoor/UI/Screens/RegionMapWidget.h"
 #include "Kelpmoor/UI/Screens/TruckUpgradeWidget.h"
@@ -98,6 +105,46 @@ TEST_F(VehicleScreensTest, EachKeyOpensItsScreenWithTheGamesStateAndClosesIt)
         Play.Step(2);
         EXPECT_FALSE(UI->IsMenuScreenActive());
     }
+}
+
+TEST_F(VehicleScreensTest, TheContractsScreenSendsAFullContainerWhereThePlayerChooses)
+{
+    UContainerHaulageSubsystem* Haulage = Play.GameInstance()->GetSubsystem<UContainerHaulageSubsystem>();
+    AWasteDropOffPointBase* Bay = nullptr;
+    AHaulageDestination* Landfill = nullptr;
+    for (TActorIterator<AWasteDropOffPointBase> It(Play.World()); It; ++It)
+        if (It->GetName() == TEXT("WasteCentre_LT_DropOff_1")) Bay = *It;
+    for (TActorIterator<AHaulageDestination> It(Play.World()); It; ++It)
+        if (It->GetName() == TEXT("Landfill_TipHill")) Landfill = *It;
+    ASSERT_TRUE(Haulage && Bay && Landfill);
+
+    Tap(EKeys::J);
+    auto* Screen = Cast<UContractsWidget>(Top());
+    ASSERT_NE(Screen, nullptr);
+    EXPECT_EQ(Screen->TitleText->GetText().ToString(), FString(TEXT("CONTRACTS")));
+    EXPECT_TRUE(HasRow(Screen, TEXT("No full containers are waiting.")));
+
+    // The general-waste container fills while the screen is open: its job and destinations appear.
+    Bay->RestoreFill(Bay->MaximumCapacity, {{EWasteType::MixedWaste, Bay->MaximumCapacity, 0.f, 0.f}});
+    const FContainerHaulJob* Job = Haulage->FindJobBySourceBay(Bay);
+    ASSERT_NE(Job, nullptr);
+    const int32 JobId = Job->JobId;
+    Play.Step(1);
+    EXPECT_TRUE(HasRow(Screen, Job->ContainerName)) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+    EXPECT_TRUE(HasRow(Screen, Landfill->DestinationName.ToString()));
+
+    // Its button sends the container to the landfill.
+    auto* Send = Screen->WidgetTree->FindWidget<USorvoMenuButton>(
+        FName(*FString::Printf(TEXT("Send_%d_%s"), JobId, *Landfill->GetName())));
+    ASSERT_NE(Send, nullptr) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+    Send->OnClicked().Broadcast();
+    Job = Haulage->FindJob(JobId);
+    ASSERT_NE(Job, nullptr);
+    EXPECT_EQ(Job->State, EHaulJobState::Assigned);
+    EXPECT_EQ(Job->Destination.Get(), Landfill);
+    EXPECT_TRUE(HasRow(Screen, TEXT("Haul it to "))) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+    Tap(EKeys::J);
+    EXPECT_FALSE(UI->IsMenuScreenActive());
 }
 
 TEST_F(VehicleScreensTest, TheUpgradeScreenBuysThroughTheVanAndShowsARefusal)

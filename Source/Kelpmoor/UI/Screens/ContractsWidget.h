@@ -1,8 +1,30 @@
 #pragma once
-// The contracts screen: offers on the board and the contracts taken.
-#include "Kelpmoor/UI/SorvoActivatableWidget.h"
+// The contracts screen (J): the full containers waiting for their haul, each with every destination it
+// could go to (open ones first, by net pay; closed ones with the reason), and the choice of where it goes.
+#include "Engine/Core/Delegates.h"
+#include "Kelpmoor/UI/Screens/SorvoInfoScreenWidget.h"
 
-class UContractsWidget : public USorvoActivatableWidget
+class AHaulageDestination;
+
+class UContractsWidget : public USorvoInfoScreenWidget
 {
-    KP_CLASS(UContractsWidget, USorvoActivatableWidget)
+    KP_CLASS(UContractsWidget, USorvoInfoScreenWidget)
+
+public:
+    // What the last choice of a destination answered.
+    FString LastMessage;
+
+    // Sends the job's container to the destination (the haulage service checks it); the rows follow.
+    bool ChooseDestination(int32 JobId, AHaulageDestination* Destination);
+
+protected:
+    FText GetScreenTitle() const override;
+    void BuildRows() override;
+    void NativeOnActivated() override;
+    void NativeOnDeactivated() override;
+
+    void HandleJobsChanged();
+    void AddJobRows(const struct FContainerHaulJob& Job);
+
+    FDelegateHandle JobsChangedHandle;
 };
