@@ -21,6 +21,9 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Economy/VehicleShowroom.h"
+#include "Engine/UI/WidgetTree.h"
+#include "Kelpmoor/UI/SorvoMenuButton.h"
+#include "Kelpmoor/UI/Screens/ShowroomWidget.h"
 #include "Kelpmoor/Events/TirednessSettings.h"
 #include "Kelpmoor/Events/TirednessSubsystem.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
@@ -235,6 +238,41 @@ TEST_F(ServicePointsTest, TheWorkshopScreenIsTheGaragesAndLeadsOnToRepairs)
     EXPECT_FALSE(Van->WorkshopSphere->IsPromptVisible()) << "still in the workshop's screen";
     UI->PopScreen();
     EXPECT_EQ(PromptOf(Van->WorkshopSphere), FString(TEXT("F to enter Workshop")));
+}
+
+TEST_F(ServicePointsTest, TheShowroomScreenSellsItsStockForMoneyOrSaysWhyNot)
+{
+    AVehicleShowroom* Showroom = First<AVehicleShowroom>();
+    ASSERT_NE(Showroom, nullptr);
+    ASSERT_TRUE(Showroom->StockedVehicleTypes.Contains(EVehicleType::MediumRecyclingTruck));
+    UFleetManagementSubsystem* Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
+    ASSERT_NE(Fleet, nullptr);
+    const int32 Owned = Fleet->Vehicles.Num();
+    Economy->FundsGBP = 100.f;
+    Park(Showroom->GetActorLocation());
+    ASSERT_TRUE(Van->ShowroomSphere->TryEnterShowroom());
+    auto* Screen = Cast<UShowroomWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
+    ASSERT_NE(Screen, nullptr);
+    const FString Button = TEXT("BuyVehicle_MediumRecyclingTruck");
+    // Short of money: the price's place says why, and there is nothing to press.
+    EXPECT_EQ(Screen->WidgetTree->FindWidget<USorvoMenuButton>(FName(*Button)), nullptr);
+    bool bWhy = false;
+    for (const FString& Row : Screen->GetRowTexts()) bWhy |= Row.Contains(TEXT("Requires "));
+    EXPECT_TRUE(bWhy) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+
+    Economy->FundsGBP = 100000.f;
+    Screen->Refresh();
+    USorvoMenuButton* Buy = Screen->WidgetTree->FindWidget<USorvoMenuButton>(FName(*Button));
+    ASSERT_NE(Buy, nullptr) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+    Buy->OnClicked().Broadcast();
+    EXPECT_EQ(Fleet->Vehicles.Num(), Owned + 1);
+    // Paid through the funds and the fleet's books (a first new vehicle may also pay its milestone).
+    EXPECT_TRUE(Fleet->ExpenseHistory.ContainsByPredicate(
+        [](const FCompanyExpense& E) { return E.Type == EExpenseType::VehiclePurchase && FMath::IsNearlyEqual(E.Amount, 25000.f, 0.5f); }));
+    EXPECT_LT(Economy->GetFunds(), 100000.f - 20000.f);
+    EXPECT_TRUE(Screen->LastMessage.StartsWith(TEXT("Purchased the "))) << *Screen->LastMessage;
+    EXPECT_EQ(Fleet->Vehicles.Last().VehicleType, EVehicleType::MediumRecyclingTruck);
+    UI->PopScreen();
 }
 
 // A display vehicle whose purchase always fails without saying why.

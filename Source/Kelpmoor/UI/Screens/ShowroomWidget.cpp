@@ -1,7 +1,12 @@
 #include "Kelpmoor/UI/Screens/ShowroomWidget.h"
 
 #include "Engine/Object/Reflection.h"
+#include "Engine/UI/SizeBox.h"
 #include "Engine/UI/TextBlock.h"
+#include "Engine/UI/WidgetTree.h"
+#include "Kelpmoor/Economy/SorvoCurrency.h"
+#include "Kelpmoor/Economy/TruckYardSettings.h"
+#include "Kelpmoor/UI/SorvoMenuButton.h"
 #include "Kelpmoor/Economy/VehicleShowroom.h"
 #include "Kelpmoor/Vehicle/ShowroomInteractionComponent.h"
 
@@ -31,16 +36,75 @@ void UShowroomWidget::BuildRows()
         AddLine(LOCTEXT("Closed", "The showroom is closed."), MutedColor);
         return;
     }
+    if (!LastMessage.IsEmpty()) AddLine(FText::FromString(LastMessage), HeadingColor);
+    const UTruckYardSettings* Yard = GetDefault<UTruckYardSettings>();
     AddHeading(LOCTEXT("Vehicles", "Vehicles on sale"));
     if (Place->StockedVehicleTypes.IsEmpty()) AddLine(LOCTEXT("NoVehicles", "No vehicles in stock."), MutedColor);
     for (EVehicleType Type : Place->StockedVehicleTypes)
-        AddLine(StaticEnum<EVehicleType>()->GetDisplayNameTextByValue(int64(Type)));
+    {
+        const float* Price = Yard->BasePurchasePriceByType.Find(Type);
+        FString Reason;
+        const bool bCan = Place->CanPurchaseVehicle(Type, Reason);
+        AddPair(UTruckYardSettings::GetVehicleTypeDisplayName(Type),
+                bCan ? FText::FromString(FormatMoney(Price ? *Price : 0.f, 0)) : FText::FromString(Reason),
+                bCan ? GoodColor : MutedColor);
+        if (bCan)
+            AddBuyButton(FString::Printf(TEXT("BuyVehicle_%s"), *StaticEnum<EVehicleType>()->GetNameStringByValue(int64(Type))),
+                         [this, Type] { BuyVehicle(Type); });
+    }
     if (!Place->StockedTrailerTypes.IsEmpty())
     {
         AddHeading(LOCTEXT("Trailers", "Trailers on sale"));
         for (ETrailerType Type : Place->StockedTrailerTypes)
-            AddLine(StaticEnum<ETrailerType>()->GetDisplayNameTextByValue(int64(Type)));
+        {
+            FString Reason;
+            const bool bCan = Place->CanPurchaseTrailer(Type, Reason);
+            AddPair(UTruckYardSettings::GetTrailerTypeDisplayName(Type),
+                    bCan ? FText::FromString(FormatMoney(Yard->GetTrailerPrice(Type), 0)) : FText::FromString(Reason),
+                    bCan ? GoodColor : MutedColor);
+            if (bCan)
+                AddBuyButton(FString::Printf(TEXT("BuyTrailer_%s"), *StaticEnum<ETrailerType>()->GetNameStringByValue(int64(Type))),
+                             [this, Type] { BuyTrailer(Type); });
+        }
     }
+}
+
+void UShowroomWidget::AddBuyButton(const FString& Name, TFunction<void()> Action)
+{
+    if (!WidgetTree) return;
+    USizeBox* Box = WidgetTree->ConstructWidget<USizeBox>();
+    Box->SetWidthOverride(200.f);
+    USorvoMenuButton* Button = WidgetTree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(), FName(*Name));
+    Button->SetLabel(LOCTEXT("Buy", "Buy"));
+    Button->OnClicked().AddWeakLambda(this, [Action] { Action(); });
+    Box->SetContent(Button);
+    AddRowWidget(Box);
+}
+
+bool UShowroomWidget::BuyVehicle(EVehicleType Type)
+{
+    AVehicleShowroom* Place = Showroom.Get();
+    if (!Place) return false;
+    FString Reason;
+    const bool bBought = Place->PurchaseVehicle(Type, Reason);
+    const FString Name = UTruckYardSettings::GetVehicleTypeDisplayName(Type).ToString();
+    LastMessage = bBought ? FString::Printf(TEXT("Purchased the %s -- it's now parked in your Truck Yard."), *Name)
+                          : FString::Printf(TEXT("Can't buy the %s: %s"), *Name, *Reason);
+    Refresh();
+    return bBought;
+}
+
+bool UShowroomWidget::BuyTrailer(ETrailerType Type)
+{
+    AVehicleShowroom* Place = Showroom.Get();
+    if (!Place) return false;
+    FString Reason;
+    const bool bBought = Place->PurchaseTrailer(Type, Reason);
+    const FString Name = UTruckYardSettings::GetTrailerTypeDisplayName(Type).ToString();
+    LastMessage = bBought ? FString::Printf(TEXT("Purchased the %s -- it waits at your Truck Yard."), *Name)
+                          : FString::Printf(TEXT("Can't buy the %s: %s"), *Name, *Reason);
+    Refresh();
+    return bBought;
 }
 
 void UShowroomWidget::NativeOnDeactivated()
