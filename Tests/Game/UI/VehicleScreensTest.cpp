@@ -228,6 +228,44 @@ TEST_F(VehicleScreensTest, TabSwitchesToTheOtherVehicleOutOnTheMapButNotInsideTh
     EXPECT_EQ(Fleet->GetActiveVehicleId(), First);
     EXPECT_TRUE(Cast<UVehicleSelectionWidget>(Top()) != nullptr);
 }
+
+TEST_F(VehicleScreensTest, ParkedAtTheYardTheSelectionTakesAParkedVehicleOut)
+{
+    UFleetManagementSubsystem* Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
+    ASSERT_NE(Fleet, nullptr);
+    const FGuid First = Fleet->GetActiveVehicleId();
+    const FGuid Parked = Fleet->AddStoredVehicle(EVehicleType::MediumRecyclingTruck);
+    ATruckYardBase* Yard = ATruckYardBase::FindYard(Play.World());
+    ASSERT_TRUE(Parked.IsValid() && Yard);
+    const FString Button = FString::Printf(TEXT("TakeOut_%s"), *Parked.ToString());
+
+    // Away from the yard the list only tells where each vehicle is.
+    Tap(EKeys::Tab);
+    auto* Screen = Cast<UVehicleSelectionWidget>(Top());
+    ASSERT_NE(Screen, nullptr);
+    EXPECT_EQ(Screen->WidgetTree->FindWidget<USorvoMenuButton>(FName(*Button)), nullptr);
+    Screen->CloseScreen();
+    Play.Step(2);
+
+    // Parked inside the yard, the parked truck has its button, and taking it out puts the van away.
+    Van->SetActorLocation(Yard->GetActorLocation() + FVector(0, 0, 100), false, nullptr, ETeleportType::ResetPhysics);
+    ASSERT_TRUE(Play.StepUntil([&] { return Yard->IsVehicleParkedInYard(Van); }, 300));
+    Tap(EKeys::Tab);
+    Screen = Cast<UVehicleSelectionWidget>(Top());
+    ASSERT_NE(Screen, nullptr);
+    USorvoMenuButton* TakeOut = Screen->WidgetTree->FindWidget<USorvoMenuButton>(FName(*Button));
+    ASSERT_NE(TakeOut, nullptr) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+    TakeOut->OnClicked().Broadcast();
+    Play.Step(2);
+    EXPECT_EQ(Fleet->GetActiveVehicleId(), Parked);
+    EXPECT_FALSE(UI->IsMenuScreenActive());
+    FFleetVehicleData Record;
+    ASSERT_TRUE(Fleet->GetVehicleData(First, Record));
+    EXPECT_EQ(Record.Status, EVehicleStatus::Stored);
+    const ASorvoVanPawn* Now = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    ASSERT_NE(Now, nullptr);
+    EXPECT_EQ(Now->VehicleId, Parked);
+}
 } // namespace
 
 namespace

@@ -2,11 +2,27 @@
 
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/UI/SizeBox.h"
+#include "Engine/UI/WidgetTree.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Economy/TruckYardBase.h"
+#include "Kelpmoor/UI/SorvoMenuButton.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 
 #define LOCTEXT_NAMESPACE "VehicleSelection"
 
 KP_IMPLEMENT_CLASS(UVehicleSelectionWidget)
+
+namespace {
+// The yard the player's vehicle stands parked in, or null.
+ATruckYardBase* VehicleSelectionYard(const UUserWidget* Screen)
+{
+    const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Screen->GetOwningPlayerPawn());
+    ATruckYardBase* Yard = Van ? ATruckYardBase::FindYard(Van) : nullptr;
+    return Yard && Yard->IsVehicleParkedInYard(Van) ? Yard : nullptr;
+}
+} // namespace
 
 FText UVehicleSelectionWidget::GetScreenTitle() const
 {
@@ -22,7 +38,11 @@ void UVehicleSelectionWidget::BuildRows()
         AddLine(LOCTEXT("NoFleet", "The company owns no vehicles yet."), MutedColor);
         return;
     }
-    AddLine(LOCTEXT("Hint", "Park at the Truck Yard to swap vehicles. With two out, Tab switches between them."), MutedColor);
+    const bool bAtYard = VehicleSelectionYard(this) != nullptr;
+    AddLine(bAtYard ? LOCTEXT("HintYard", "Take a parked vehicle out: the one you drive goes into the yard.")
+                    : LOCTEXT("Hint", "Park at the Truck Yard to swap vehicles. With two out, Tab switches between them."),
+            MutedColor);
+    if (!LastMessage.IsEmpty()) AddLine(FText::FromString(LastMessage), WarnColor);
     for (const FFleetVehicleData& Vehicle : Fleet->Vehicles)
     {
         FText State;
@@ -42,7 +62,35 @@ void UVehicleSelectionWidget::BuildRows()
             Color = MutedColor;
         }
         AddPair(FText::FromString(Vehicle.VehicleName), State, Color);
+        const bool bParked = Vehicle.VehicleId != Fleet->ActiveVehicleId && Vehicle.Status == EVehicleStatus::Stored &&
+                             !Vehicle.bParkedAtMechanic;
+        if (!bAtYard || !bParked || !WidgetTree) continue;
+        USizeBox* Box = WidgetTree->ConstructWidget<USizeBox>();
+        Box->SetWidthOverride(200.f);
+        USorvoMenuButton* Button = WidgetTree->ConstructWidget<USorvoMenuButton>(
+            USorvoMenuButton::StaticClass(), FName(*FString::Printf(TEXT("TakeOut_%s"), *Vehicle.VehicleId.ToString())));
+        Button->SetLabel(LOCTEXT("TakeOut", "Take out"));
+        const FGuid Id = Vehicle.VehicleId;
+        Button->OnClicked().AddWeakLambda(this, [this, Id] { TakeOut(Id); });
+        Box->SetContent(Button);
+        AddRowWidget(Box);
     }
+}
+
+bool UVehicleSelectionWidget::TakeOut(const FGuid& VehicleId)
+{
+    ATruckYardBase* Yard = VehicleSelectionYard(this);
+    APlayerController* Controller = GetOwningPlayer();
+    FString Reason = TEXT("Park at the Truck Yard to take another vehicle out.");
+    if (Yard && Controller && Yard->RequestSelectVehicle(VehicleId, Controller, Reason))
+    {
+        LastMessage.Empty();
+        CloseScreen();
+        return true;
+    }
+    LastMessage = Reason;
+    Refresh();
+    return false;
 }
 
 #undef LOCTEXT_NAMESPACE
