@@ -358,3 +358,21 @@ TEST(FBoxTest, GrowsTestsAndTransforms)
     EXPECT_FALSE(Rect.IsInside(FVector2D(2, 2)));
     EXPECT_TRUE(Rect.Intersect(FBox2D(FVector2D(2, 3), FVector2D(5, 5))));
 }
+
+TEST(CoreMath, AQuatFromThreeAxesTurnsTheWorldAxesOntoThem)
+{
+    // One basis on each branch of the conversion (positive trace, and each largest diagonal term).
+    const FRotator Cases[] = {FRotator(10.0, 20.0, 30.0), FRotator(0.0, 180.0, 0.0), FRotator(0.0, 90.0, 180.0),
+                              FRotator(180.0, 0.0, 90.0)};
+    for (const FRotator& R : Cases)
+    {
+        const FQuat Want(R);
+        const FVector X = Want.RotateVector(FVector(1.0, 0.0, 0.0));
+        const FVector Y = Want.RotateVector(FVector(0.0, 1.0, 0.0));
+        const FVector Z = Want.RotateVector(FVector(0.0, 0.0, 1.0));
+        const FQuat Got = FQuat::MakeFromAxes(X, Y, Z);
+        EXPECT_NEAR((Got.RotateVector(FVector(1.0, 0.0, 0.0)) - X).Size(), 0.0, 1e-9) << *R.ToString();
+        EXPECT_NEAR((Got.RotateVector(FVector(0.0, 1.0, 0.0)) - Y).Size(), 0.0, 1e-9) << *R.ToString();
+        EXPECT_NEAR(Got.Size(), 1.0, 1e-12);
+    }
+}

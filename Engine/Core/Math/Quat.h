@@ -35,6 +35,8 @@ struct FQuat
     static FQuat MakeFromEuler(const FVector& Euler);
     static FQuat MakeFromRotator(const FRotator& R) { return FQuat(R); }
     // The shortest rotation turning direction A onto direction B.
+    // The rotation that turns the world's X, Y and Z axes onto these three (orthonormal, right-handed).
+    static FQuat MakeFromAxes(const FVector& X, const FVector& Y, const FVector& Z);
     static FQuat FindBetweenNormals(const FVector& A, const FVector& B);
     static FQuat FindBetweenVectors(const FVector& A, const FVector& B);
     // Spherical interpolation along the shorter arc; the result is normalised.
