@@ -2,13 +2,10 @@
 
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
-#include "Engine/UI/SizeBox.h"
-#include "Engine/UI/WidgetTree.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
 #include "Kelpmoor/Jobs/HaulageDestination.h"
 #include "Kelpmoor/Types/HaulageRecords.h"
-#include "Kelpmoor/UI/SorvoMenuButton.h"
 #include "Kelpmoor/UI/UIHelpers.h"
 
 #define LOCTEXT_NAMESPACE "Contracts"
@@ -79,7 +76,7 @@ void UContractsWidget::AddJobRows(const FContainerHaulJob& Job)
     // Once the container is on a truck, or it is a supply or goods container, the destination is fixed.
     const bool bCanChoose = Haulage && Job.SupplyResourceId.IsNone() &&
                             (Job.State == EHaulJobState::AwaitingDestination || Job.State == EHaulJobState::Assigned);
-    if (!bCanChoose || !WidgetTree)
+    if (!bCanChoose)
         return;
     TArray<FHaulDestinationOffer> Offers;
     Haulage->BuildDestinationOffers(Job.JobId, Offers);
@@ -103,17 +100,10 @@ void UContractsWidget::AddJobRows(const FContainerHaulJob& Job)
         AddPair(FText::FromString(Name), FText::FromString(Pay), GoodColor);
         if (!Destination || Destination == Chosen)
             continue;
-        USizeBox* Box = WidgetTree->ConstructWidget<USizeBox>();
-        Box->SetWidthOverride(200.f);
-        USorvoMenuButton* Button = WidgetTree->ConstructWidget<USorvoMenuButton>(
-            USorvoMenuButton::StaticClass(),
-            FName(*FString::Printf(TEXT("Send_%d_%s"), Job.JobId, *Destination->GetName())));
-        Button->SetLabel(LOCTEXT("SendHere", "Send it here"));
         const int32 JobId = Job.JobId;
         const TWeakObjectPtr<AHaulageDestination> Target(Destination);
-        Button->OnClicked().AddWeakLambda(this, [this, JobId, Target] { ChooseDestination(JobId, Target.Get()); });
-        Box->SetContent(Button);
-        AddRowWidget(Box);
+        AddButtonRow(*FString::Printf(TEXT("Send_%d_%s"), Job.JobId, *Destination->GetName()),
+                     LOCTEXT("SendHere", "Send it here"), [this, JobId, Target] { ChooseDestination(JobId, Target.Get()); });
     }
 }
 

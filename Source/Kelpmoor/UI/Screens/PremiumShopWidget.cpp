@@ -170,14 +170,8 @@ void UPremiumShopWidget::AddItemTile(FName ItemId)
     }
     if (Action.IsEmpty())
         return;
-    USizeBox* Box = WidgetTree->ConstructWidget<USizeBox>();
-    Box->SetWidthOverride(200.f);
-    USorvoMenuButton* Button = WidgetTree->ConstructWidget<USorvoMenuButton>(
-        USorvoMenuButton::StaticClass(), FName(*FString::Printf(TEXT("Action_%s"), *ItemId.ToString())));
-    Button->SetLabel(Action);
-    Button->OnClicked().AddWeakLambda(this, [this, ItemId] { HandleItemAction(ItemId); });
-    Box->SetContent(Button);
-    AddRowWidget(Box);
+    AddButtonRow(FName(*FString::Printf(TEXT("Action_%s"), *ItemId.ToString())), Action,
+                 [this, ItemId] { HandleItemAction(ItemId); });
 }
 
 void UPremiumShopWidget::HandleItemAction(FName ItemId)

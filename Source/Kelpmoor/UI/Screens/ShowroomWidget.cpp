@@ -1,12 +1,9 @@
 #include "Kelpmoor/UI/Screens/ShowroomWidget.h"
 
 #include "Engine/Object/Reflection.h"
-#include "Engine/UI/SizeBox.h"
 #include "Engine/UI/TextBlock.h"
-#include "Engine/UI/WidgetTree.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/TruckYardSettings.h"
-#include "Kelpmoor/UI/SorvoMenuButton.h"
 #include "Kelpmoor/Economy/VehicleShowroom.h"
 #include "Kelpmoor/Vehicle/ShowroomInteractionComponent.h"
 
@@ -49,8 +46,8 @@ void UShowroomWidget::BuildRows()
                 bCan ? FText::FromString(FormatMoney(Price ? *Price : 0.f, 0)) : FText::FromString(Reason),
                 bCan ? GoodColor : MutedColor);
         if (bCan)
-            AddBuyButton(FString::Printf(TEXT("BuyVehicle_%s"), *StaticEnum<EVehicleType>()->GetNameStringByValue(int64(Type))),
-                         [this, Type] { BuyVehicle(Type); });
+            AddButtonRow(*FString::Printf(TEXT("BuyVehicle_%s"), *StaticEnum<EVehicleType>()->GetNameStringByValue(int64(Type))),
+                         LOCTEXT("Buy", "Buy"), [this, Type] { BuyVehicle(Type); });
     }
     if (!Place->StockedTrailerTypes.IsEmpty())
     {
@@ -63,22 +60,10 @@ void UShowroomWidget::BuildRows()
                     bCan ? FText::FromString(FormatMoney(Yard->GetTrailerPrice(Type), 0)) : FText::FromString(Reason),
                     bCan ? GoodColor : MutedColor);
             if (bCan)
-                AddBuyButton(FString::Printf(TEXT("BuyTrailer_%s"), *StaticEnum<ETrailerType>()->GetNameStringByValue(int64(Type))),
-                             [this, Type] { BuyTrailer(Type); });
+                AddButtonRow(*FString::Printf(TEXT("BuyTrailer_%s"), *StaticEnum<ETrailerType>()->GetNameStringByValue(int64(Type))),
+                             LOCTEXT("Buy", "Buy"), [this, Type] { BuyTrailer(Type); });
         }
     }
-}
-
-void UShowroomWidget::AddBuyButton(const FString& Name, TFunction<void()> Action)
-{
-    if (!WidgetTree) return;
-    USizeBox* Box = WidgetTree->ConstructWidget<USizeBox>();
-    Box->SetWidthOverride(200.f);
-    USorvoMenuButton* Button = WidgetTree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(), FName(*Name));
-    Button->SetLabel(LOCTEXT("Buy", "Buy"));
-    Button->OnClicked().AddWeakLambda(this, [Action] { Action(); });
-    Box->SetContent(Button);
-    AddRowWidget(Box);
 }
 
 bool UShowroomWidget::BuyVehicle(EVehicleType Type)

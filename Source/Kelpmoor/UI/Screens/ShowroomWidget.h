@@ -25,8 +25,6 @@ protected:
     void BuildRows() override;
     void NativeOnDeactivated() override;
 
-    void AddBuyButton(const FString& Name, TFunction<void()> Action);
-
 private:
     TWeakObjectPtr<AVehicleShowroom> Showroom;
     TWeakObjectPtr<UShowroomInteractionComponent> ShowroomInteraction;

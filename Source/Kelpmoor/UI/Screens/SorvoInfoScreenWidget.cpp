@@ -125,6 +125,20 @@ void USorvoInfoScreenWidget::AddRowWidget(UWidget* Widget)
     Slot->SetPadding(FMargin(0.f, 0.f, 0.f, 6.f));
 }
 
+USorvoMenuButton* USorvoInfoScreenWidget::AddButtonRow(const FName& Name, const FText& Label, TFunction<void()> OnClick)
+{
+    if (!WidgetTree)
+        return nullptr;
+    USizeBox* Box = WidgetTree->ConstructWidget<USizeBox>();
+    Box->SetWidthOverride(200.f);
+    USorvoMenuButton* Button = WidgetTree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(), Name);
+    Button->SetLabel(Label);
+    Button->OnClicked().AddWeakLambda(this, [Action = std::move(OnClick)] { Action(); });
+    Box->SetContent(Button);
+    AddRowWidget(Box);
+    return Button;
+}
+
 void USorvoInfoScreenWidget::AddHeading(const FText& Text)
 {
     if (!WidgetTree)

@@ -52,4 +52,6 @@ protected:
     // A caption on the left and its value on the right.
     void AddPair(const FText& Caption, const FText& Value, const FLinearColor& ValueColor = BodyColor);
     void AddRowWidget(UWidget* Widget);
+    // A row with one button of Label (named Name, so tests and scripts find it) that runs OnClick.
+    USorvoMenuButton* AddButtonRow(const FName& Name, const FText& Label, TFunction<void()> OnClick);
 };

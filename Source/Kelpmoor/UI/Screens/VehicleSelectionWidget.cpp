@@ -3,11 +3,8 @@
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerController.h"
-#include "Engine/UI/SizeBox.h"
-#include "Engine/UI/WidgetTree.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
-#include "Kelpmoor/UI/SorvoMenuButton.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 
 #define LOCTEXT_NAMESPACE "VehicleSelection"
@@ -64,16 +61,10 @@ void UVehicleSelectionWidget::BuildRows()
         AddPair(FText::FromString(Vehicle.VehicleName), State, Color);
         const bool bParked = Vehicle.VehicleId != Fleet->ActiveVehicleId && Vehicle.Status == EVehicleStatus::Stored &&
                              !Vehicle.bParkedAtMechanic;
-        if (!bAtYard || !bParked || !WidgetTree) continue;
-        USizeBox* Box = WidgetTree->ConstructWidget<USizeBox>();
-        Box->SetWidthOverride(200.f);
-        USorvoMenuButton* Button = WidgetTree->ConstructWidget<USorvoMenuButton>(
-            USorvoMenuButton::StaticClass(), FName(*FString::Printf(TEXT("TakeOut_%s"), *Vehicle.VehicleId.ToString())));
-        Button->SetLabel(LOCTEXT("TakeOut", "Take out"));
+        if (!bAtYard || !bParked) continue;
         const FGuid Id = Vehicle.VehicleId;
-        Button->OnClicked().AddWeakLambda(this, [this, Id] { TakeOut(Id); });
-        Box->SetContent(Button);
-        AddRowWidget(Box);
+        AddButtonRow(*FString::Printf(TEXT("TakeOut_%s"), *Vehicle.VehicleId.ToString()), LOCTEXT("TakeOut", "Take out"),
+                     [this, Id] { TakeOut(Id); });
     }
 }
 
