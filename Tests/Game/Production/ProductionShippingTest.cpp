@@ -229,6 +229,29 @@ TEST_F(ProductionShippingTest, TheBoardPostsWhatTheSitesMakeOnceEachUpToItsLimit
         [&First](const FProductionOrder& O) { return O.OrderId == First.OrderId; }));
 }
 
+TEST_F(ProductionShippingTest, BuyingAFactoryPostsTwoOrdersWhileFewerAreOpen)
+{
+    TArray<FName> Factories;
+    for (FProductionSiteDef& Def : Settings->Sites)
+    {
+        if (Def.Kind != EProductionSiteKind::Manufacturing || Factories.Num() == 2)
+            continue;
+        Def.PurchaseCost = 0.f;
+        Def.PurchaseResources.Empty();
+        Def.RequiredLevel = 1;
+        Def.RequiredRegion = NAME_None;
+        Def.RequiredProject = NAME_None;
+        Def.RequiredSites.Empty();
+        Factories.Add(Def.SiteId);
+    }
+    ASSERT_EQ(Factories.Num(), 2);
+    FString Text;
+    ASSERT_TRUE(Production->PurchaseSite(Factories[0], Text)) << *Text;
+    EXPECT_EQ(Production->Data.Orders.Num(), 2);
+    ASSERT_TRUE(Production->PurchaseSite(Factories[1], Text)) << *Text;
+    EXPECT_EQ(Production->Data.Orders.Num(), 2);
+}
+
 TEST_F(ProductionShippingTest, PremiumsComeInTwentiethsAndBonusesInFifties)
 {
     FGameRandom::UseSeededSource(11);
