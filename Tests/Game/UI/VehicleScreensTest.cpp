@@ -14,9 +14,11 @@
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Kelpmoor/UI/Screens/AIHelperTelemetryWidget.h"
+#include "Kelpmoor/UI/Screens/CardChoiceModalWidget.h"
 #include "Kelpmoor/UI/Screens/CardsWidget.h"
 #include "Kelpmoor/UI/Screens/ContractsWidget.h"
 #include "Kelpmoor/UI/SorvoMenuButton.h"
+#include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/WidgetTree.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Kelpmoor/Jobs/CardSettings.h"
@@ -194,6 +196,47 @@ TEST_F(VehicleScreensTest, TheContractsScreenTakesOnAnOfferAndGivesItUpAndTheCar
     EXPECT_TRUE(HasRow(CardScreen, FString::Printf(TEXT("Played: %s."), *First.CardName.ToString())))
         << *FString::Join(CardScreen->GetRowTexts(), TEXT(" | "));
     Tap(EKeys::C);
+}
+
+TEST_F(VehicleScreensTest, ACardChoiceOpensOverTheGameAndGrantsTheOneCardPicked)
+{
+    UFactoryContractSubsystem* Board = Play.GameInstance()->GetSubsystem<UFactoryContractSubsystem>();
+    UCardSubsystem* Cards = UCardSubsystem::Get(Van);
+    ASSERT_TRUE(Board && Cards);
+    const TArray<FCardDefinition>& Pool = GetDefault<UCardSettings>()->CardPool;
+    ASSERT_GE(Pool.Num(), 3);
+    const TArray<FName> Offered = {Pool[2].CardId, FName(TEXT("NoSuchCard")), Pool[0].CardId, Pool[1].CardId};
+    for (const bool bPick : {true, false})
+    {
+        SCOPED_TRACE(bPick ? "picked" : "backed out");
+        const int32 Held = Cards->GetOwnedCards().Num();
+        Board->OnCardChoiceOffered.Broadcast(Offered);
+        Play.Step(1);
+        auto* Modal = Cast<UCardChoiceModalWidget>(UI->GetRootWidget()->ModalStack->GetActiveWidget());
+        ASSERT_NE(Modal, nullptr);
+        // The title, then one row per card that exists, in the order offered.
+        ASSERT_EQ(Modal->ChoiceColumn->GetChildrenCount(), 4);
+        for (int32 Row = 0; Row < 3; ++Row)
+            EXPECT_NE(Modal->WidgetTree->FindWidget<USorvoMenuButton>(
+                          FName(*FString::Printf(TEXT("Choose_%s"), *Offered[Row == 0 ? 0 : Row + 1].ToString()))),
+                      nullptr);
+        if (bPick)
+        {
+            auto* Choose = Modal->WidgetTree->FindWidget<USorvoMenuButton>(FName(*FString::Printf(TEXT("Choose_%s"), *Pool[0].CardId.ToString())));
+            ASSERT_NE(Choose, nullptr);
+            Choose->OnClicked().Broadcast();
+            Choose->OnClicked().Broadcast(); // a second press of the closed modal grants nothing more
+            ASSERT_EQ(Cards->GetOwnedCards().Num(), Held + 1);
+            EXPECT_EQ(Cards->GetOwnedCards().Last().CardId, Pool[0].CardId);
+        }
+        else
+        {
+            Tap(EKeys::Escape);
+            EXPECT_EQ(Cards->GetOwnedCards().Num(), Held);
+        }
+        Play.Step(1);
+        EXPECT_EQ(UI->GetRootWidget()->ModalStack->GetActiveWidget(), nullptr);
+    }
 }
 
 TEST_F(VehicleScreensTest, TheUpgradeScreenBuysThroughTheVanAndShowsARefusal)
