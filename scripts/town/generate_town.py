@@ -663,6 +663,7 @@ def build_region(region_id):
                0 if abs(a[1] - b[1]) > 1 else 90, i % 2 == 0, 200 + i)
     golden_bins(m, golden_spots(pieces, 10, len(region_id)))
     production_factories(m, pieces)
+    rebuild_sites(m, pieces)
     check_reach(m, pieces)
     return m, pieces
 
@@ -850,7 +851,7 @@ def rebuild_sites(m, pieces):
     for n, (rebuild, label, loc, yaw) in enumerate((r for r in L.REBUILD_SITES if r[0].startswith(m.prefix + ".")), 1):
         name = "RebuildSite_%s" % rebuild.replace(".", "_")
         prop = "%s.Block.%02d" % (m.prefix, n)
-        keep_clear(m, pieces, name, loc, yaw, (REBUILD_BLOCK_MIN[0], REBUILD_BLOCK_MIN[1]), (1500, REBUILD_BLOCK_MAX[1]))
+        keep_clear(m, pieces, name, loc, yaw, REBUILD_BLOCK_MIN, (300, REBUILD_BLOCK_MAX[1]))
         m.add(name, "RebuildSite", (loc[0], loc[1], 0), yaw, props={"RebuildId": rebuild, "BinPropertyIds": [prop]},
               comps={"DerelictMesh": {"StaticMesh": mesh("SM_Rebuild_Derelict", "Production")},
                      "ScaffoldMesh": {"StaticMesh": mesh("SM_Rebuild_Scaffold", "Production")},
@@ -858,7 +859,7 @@ def rebuild_sites(m, pieces):
         fx, fy = yaw_dir(yaw)
         street = nearest_street(L.REGIONS[m.region_id]["Streets"], loc)
         # the block's bins beside its board, a metre nearer the road than the board
-        for i, waste in enumerate(["MixedWaste"] + FLATS_MORE_BINS[(n - 1) % len(FLATS_MORE_BINS)]):
+        for i, waste in enumerate(("MixedWaste", BUSINESS_SECOND_BIN[(n - 1) % len(BUSINESS_SECOND_BIN)])):
             off = -700 - 130 * i
             bin_actor(m, "WasteBin", "CommercialWheelie", waste, (loc[0] + fx * 100 - fy * off, loc[1] + fy * 100 + fx * off), yaw,
                       "%s, %s" % (label, street), "Flats", prop, name)
@@ -892,7 +893,7 @@ def production_manifest():
 
 # Places a vehicle must reach stand within this distance of a street (the middle of a large site or of a
 # yard behind its gate a little further).
-REACH_CM = {"WasteFacility": 6000, "PetrolStationBase": 6000, "UtilityStation": 6000, "RegionRestorationSite": 6000,
+REACH_CM = {"RebuildSite": 6000, "WasteFacility": 6000, "PetrolStationBase": 6000, "UtilityStation": 6000, "RegionRestorationSite": 6000,
             "SupplyContainer": 6000, "VehicleShowroom": 6000, "MechanicWorkshop": 6000, "HaulageDestination": 6000,
             "TextileFactory": 6000, "WasteWeighbridge": 1000, "RailFreightTerminal": 8000, "SkipContainer": 8000,
             "WasteDropOffPointBase": 12000, "Scrapyard": 8000, "TruckYardBase": 9000, "LandfillSite": 9000}

@@ -17,6 +17,7 @@
 #include "Kelpmoor/Jobs/AIHelperSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Production/ProductionFactory.h"
+#include "Kelpmoor/Production/RebuildSite.h"
 #include "Kelpmoor/Regions/FastTravelSubsystem.h"
 #include "Kelpmoor/Regions/RegionBackdropSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
@@ -89,12 +90,14 @@ void ConsoleRouteToggle(UWorld* World)
         Route->ToggleRoute();
 }
 
-// What every production site's board in this world reads.
+// What every production site's board and every rebuild site's board in this world reads.
 void ConsoleProductionBoards(UWorld* World)
 {
     if (!World) return;
     for (TActorIterator<AProductionFactory> It(World); It; ++It)
         UE_LOG(LogKelpmoor, Display, TEXT("Board %s: %s"), *(*It)->SiteId.ToString(), *(*It)->DescribeBoard());
+    for (TActorIterator<ARebuildSite> It(World); It; ++It)
+        UE_LOG(LogKelpmoor, Display, TEXT("Board %s: %s"), *(*It)->RebuildId.ToString(), *(*It)->DescribeBoard());
 }
 
 FKelpmoorConsoleCommandRow WorldAndWords(const TCHAR* Name, const TCHAR* Help,
@@ -252,7 +255,7 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
             TEXT("Supply-container restoration: every project's stage, its containers and each region's recovery."),
                       &URegionSubsystem::ConsoleRestorationStatus),
         WorldOnly(TEXT("Production.Boards"),
-                  TEXT("Lists what the status board of every production site in this world reads."),
+                  TEXT("Lists what the board of every production site and rebuild site in this world reads."),
                   &ConsoleProductionBoards),
         WorldAndWords(TEXT("WastePile.Clear"),
                       TEXT("WastePile.Clear <Pile ...|All>: finishes the named waste piles at once, through the same "
