@@ -4,6 +4,9 @@
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/PlatformMisc.h"
 #include "Engine/Core/String.h"
+#include "Engine/Framework/GameplayStatics.h"
+#include "Kelpmoor/Framework/SorvoSaveGame.h"
+#include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Production/ProductionSettings.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/GameProcess.h"
@@ -36,6 +39,32 @@ TEST(ProductionBoardsExecutable, TheTownsSiteBoardsGoFromForSaleToOwned)
     EXPECT_TRUE(Output.Contains(
         TEXT("Board DismantlingYard: SCRAP & APPLIANCE DISMANTLING YARD | OWNED | IDLE: start a recipe on the Production screen (F4)")))
         << *Output;
+}
+
+// A career whose dismantling yard works both its lines on one kind of job: the board counts the lines and
+// names the job once.
+TEST(ProductionBoardsExecutable, ASiteAtWorkCountsItsLinesAndNamesItsJobs)
+{
+    UseOwnSavedDir();
+    USorvoSaveGame* Career = Cast<USorvoSaveGame>(UGameplayStatics::CreateSaveGameObject(USorvoSaveGame::StaticClass()));
+    Career->ProductionData.Sites.AddDefaulted_GetRef().SiteId = FName(TEXT("RecyclingCentre"));
+    Career->ProductionData.Sites.AddDefaulted_GetRef().SiteId = FName(TEXT("DismantlingYard"));
+    for (const TCHAR* Label : {TEXT("Dismantling 2 Fridges"), TEXT("dismantling 2 fridges")})
+    {
+        FProductionJob& Job = Career->ProductionData.Jobs.AddDefaulted_GetRef();
+        Job.JobId = Career->ProductionData.Jobs.Num();
+        Job.SiteId = FName(TEXT("DismantlingYard"));
+        Job.Kind = EProductionJobKind::Dismantling;
+        Job.Label = Label;
+        Job.TotalSeconds = Job.RemainingSeconds = 3600.f;
+    }
+    ASSERT_TRUE(UGameplayStatics::SaveGameToSlot(Career, USorvoSaveSubsystem::PrimarySlotName, 0));
+    const FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE, TEXT("L_World -headless -Frames=60 -ExecCmds=\"Production.Boards\""),
+                                        FPlatformMisc::GetEnvironmentVariable("KP_SAVED_DIR"), false);
+    ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    EXPECT_TRUE(Run.Output.Contains(TEXT("Board DismantlingYard: SCRAP & APPLIANCE DISMANTLING YARD | 2/2 LINES  Dismantling 2 Fridges | \n")))
+        << *Run.Output;
+    EXPECT_TRUE(Run.Output.Contains(TEXT("Board RecyclingCentre: GENERAL RECYCLING CENTRE | OWNED | IDLE: "))) << *Run.Output;
 }
 
 // Every site of the data set has its building in the map of its region, and only there.
