@@ -561,6 +561,19 @@ def haulage_destinations(m, pieces):
               props={"DestinationName": name, "DestinationType": kind, "BusinessName": business})
 
 
+def dispatch(m, pieces):
+    """The production chain's dispatch bays of the map and the depot that buys their goods."""
+    D = L.DISPATCH.get(m.region_id)
+    if not D:
+        return
+    for bay_id, name, loc, yaw in D["Bays"]:
+        check_off_road(m, pieces, bay_id, loc, (820, 380))
+        m.add("ShipmentBay_%s" % bay_id.replace(".", "_"), "ProductShipmentBay", (loc[0], loc[1], 0), yaw,
+              props={"BayId": bay_id, "BayName": name})
+    check_off_road(m, pieces, "ProductBuyer", D["Depot"], (900, 900))
+    m.add("ProductBuyer_%s" % m.prefix, "ProductBuyer", (D["Depot"][0], D["Depot"][1], 0))
+
+
 def build_town():
     T = L.TOWN
     m = Map(T["RegionId"], T["Prefix"])
@@ -575,6 +588,7 @@ def build_town():
     company_places(m, pieces)
     waste_sites(m, pieces)
     haulage_destinations(m, pieces)
+    dispatch(m, pieces)
     homes(m, pieces, T["Streets"], T["Houses"], T["Flats"], T["Businesses"])
     pavements(m, pieces)
     hedges(m, m.plots)
@@ -654,6 +668,7 @@ def build_region(region_id):
     for resource, (rid, p) in L.SUPPLY_CONTAINERS.items():
         if rid == region_id:
             supply(m, resource, p)
+    dispatch(m, pieces)
     inside_piles(m, pieces, R["Piles"], len(region_id))
     homes(m, pieces, R["Streets"], R["Houses"], R["Flats"], R["Businesses"])
     pavements(m, pieces)
@@ -895,7 +910,7 @@ def production_manifest():
 # yard behind its gate a little further).
 REACH_CM = {"RebuildSite": 6000, "WasteFacility": 6000, "PetrolStationBase": 6000, "UtilityStation": 6000, "RegionRestorationSite": 6000,
             "SupplyContainer": 6000, "VehicleShowroom": 6000, "MechanicWorkshop": 6000, "HaulageDestination": 6000,
-            "TextileFactory": 6000, "WasteWeighbridge": 1000, "RailFreightTerminal": 8000, "SkipContainer": 8000,
+            "TextileFactory": 6000, "ProductShipmentBay": 6000, "ProductBuyer": 6000, "WasteWeighbridge": 1000, "RailFreightTerminal": 8000, "SkipContainer": 8000,
             "WasteDropOffPointBase": 12000, "Scrapyard": 8000, "TruckYardBase": 9000, "LandfillSite": 9000}
 
 

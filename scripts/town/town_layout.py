@@ -327,3 +327,17 @@ REBUILD_SITES = [
     ("UD.Rebuild.05", "Ropewalk Court", (56000, -7300), 90), ("UD.Rebuild.06", "Victoria House", (61000, -7300), 90),
     ("UD.Rebuild.07", "Gasworks Terrace", (36000, -4300), 270), ("UD.Rebuild.08", "Kingsway House", (41000, -4300), 270),
 ]
+
+# The production chain's dispatch bays, by map: (bay id, name on the sign, map position, yaw), and the
+# Trade & Export Depot that buys their goods in the same map (its map position).
+DISPATCH = {
+    "StarterTown": {"Bays": [("LT.Dispatch.1", "Lower Tipping Dispatch Bay 1", (31000, -26800), 0),
+                             ("LT.Dispatch.2", "Lower Tipping Dispatch Bay 2", (35000, -26800), 0)],
+                    "Depot": (35000, -34000)},
+    "IndustrialSector": {"Bays": [("IS.Dispatch.1", "Ashcombe Trading Estate Bay 1", (6000, 21500), 0),
+                                  ("IS.Dispatch.2", "Ashcombe Trading Estate Bay 2", (10000, 21500), 0)],
+                         "Depot": (15000, 12000)},
+    "MegaIndustrialRegion": {"Bays": [("MI.Dispatch.1", "Doduduzado Dispatch Bay 1", (-26000, 3500), 0),
+                                      ("MI.Dispatch.2", "Doduduzado Dispatch Bay 2", (-22000, 3500), 0)],
+                             "Depot": (-20000, 25000)},
+}

@@ -2237,6 +2237,113 @@ void ProductionConsoleFinishJobs(const TArray<FString>& Args, UWorld* World)
             Job.RemainingSeconds = 0.f;
     }
 }
+
+void ProductionConsoleNewOrders(const TArray<FString>& Args, UWorld* World)
+{
+    UProductionSubsystem* Production = ProductionOfWorld(World);
+    if (!Production)
+        return;
+    Production->Data.Orders.Empty();
+    Production->PostNewOrders(ProductionDataSet()->MaxOpenOrders, Production->GetCurrentDay());
+    Production->SaveProduction();
+    Production->OnProductionChanged.Broadcast();
+}
+
+// The bay of the shipment loaded last.
+FName ProductionNewestShipmentBay(const UProductionSubsystem& Production)
+{
+    return Production.Data.Shipments.IsEmpty() ? NAME_None : Production.Data.Shipments.Last().BayId;
+}
+
+void ProductionConsoleDeliverOrder(const TArray<FString>& Args, UWorld* World)
+{
+    UProductionSubsystem* Production = ProductionOfWorld(World);
+    if (!Production || Production->Data.Orders.IsEmpty())
+        return;
+    const UProductionSettings* Settings = ProductionDataSet();
+    const FProductionOrder Order = Production->Data.Orders[0];
+    const FProductionResourceDef* Res = Settings->FindResource(Order.ResourceId);
+    const float Cap = std::floor(Settings->ShipmentMaxWeightKg / FMath::Max(Res ? Res->UnitWeightKg : 1.f, 0.01f));
+    const float Amount = FMath::Min(Cap, FMath::Max(Order.Amount - Order.Delivered, 0.f));
+    Production->AddStock(Order.ResourceId, Amount);
+    FString Text;
+    const bool bShipped = Production->ShipGoods(Order.ResourceId, Amount, Text);
+    UE_LOG(LogKelpmoor, Display, TEXT("%s"), *Text);
+    if (bShipped)
+        Production->DeliverBayToBuyer(ProductionNewestShipmentBay(*Production), Production->FindBuyerFor(Order.ResourceId));
+}
+
+void ProductionConsoleDeliverRebuild(const TArray<FString>& Args, UWorld* World)
+{
+    UProductionSubsystem* Production = ProductionOfWorld(World);
+    if (!Production)
+        return;
+    for (AProductBuyer* Site : Production->GetRegisteredBuyers())
+    {
+        const FName RebuildId = Site->GetRebuildId();
+        const FRebuildProjectDef* Def = RebuildId.IsNone() ? nullptr : ProductionDataSet()->FindRebuild(RebuildId);
+        if (!Def)
+            continue;
+        for (const FProductionAmount& Requirement : Def->Requirements)
+        {
+            const float Need = Production->GetRebuildRemainingNeed(RebuildId, Requirement.ResourceId);
+            if (!(Need > 0.0001f))
+                continue;
+            Production->AddStock(Requirement.ResourceId, Need + 5.f);
+            FString Text;
+            const bool bShipped = Production->ShipGoods(Requirement.ResourceId, Need + 5.f, Text);
+            UE_LOG(LogKelpmoor, Display, TEXT("%s"), *Text);
+            if (bShipped)
+                Production->DeliverBayToBuyer(ProductionNewestShipmentBay(*Production), Site);
+            return;
+        }
+    }
+}
+
+void ProductionConsoleCourier(const TArray<FString>& Args, UWorld* World)
+{
+    UProductionSubsystem* Production = ProductionOfWorld(World);
+    if (!Production)
+        return;
+    if (!Args.IsEmpty() && Args[0].Equals(TEXT("finish"), ESearchCase::IgnoreCase))
+    {
+        for (FProductionCourierRun& Run : Production->Data.Couriers)
+            Run.SecondsLeft = 0.f;
+        Production->AdvanceCouriers(0.f);
+        return;
+    }
+    for (const FProductionResourceDef& Res : ProductionDataSet()->Resources)
+    {
+        if (Res.Kind != EProductionResourceKind::Product || !Production->FindBuyerFor(Res.Id))
+            continue;
+        Production->AddStock(Res.Id, 20.f);
+        FString Text;
+        const bool bShipped = Production->ShipGoods(Res.Id, 20.f, Text);
+        UE_LOG(LogKelpmoor, Display, TEXT("%s"), *Text);
+        if (bShipped)
+        {
+            Production->SendCourier(ProductionNewestShipmentBay(*Production), Text);
+            UE_LOG(LogKelpmoor, Display, TEXT("%s"), *Text);
+        }
+        return;
+    }
+}
+
+void ProductionConsoleFinishRebuilds(const TArray<FString>& Args, UWorld* World)
+{
+    UProductionSubsystem* Production = ProductionOfWorld(World);
+    if (!Production)
+        return;
+    for (const FRebuildProjectDef& Def : ProductionDataSet()->RebuildProjects)
+    {
+        for (const FProductionAmount& Requirement : Def.Requirements)
+            Production->DeliverToRebuild(Def.RebuildId, Requirement.ResourceId, Requirement.Amount);
+        FRebuildState* State = Production->Data.Rebuilds.FindByPredicate(
+            [&Def](const FRebuildState& R) { return R.RebuildId == Def.RebuildId; });
+        if (State && !State->bComplete)
+            Production->CompleteRebuild(*State);
+    }
+}
 } // namespace
 
 void UProductionSubsystem::RegisterConsoleCommands()
@@ -2254,9 +2361,19 @@ void UProductionSubsystem::RegisterConsoleCommands()
     Add(TEXT("Production.Status"), TEXT("Owned sites, stock, jobs and shipments."), &ProductionConsoleStatus);
     Add(TEXT("Production.Give"), TEXT("Production.Give <ResourceId> <Amount> -- adds stock."), &ProductionConsoleGive);
     Add(TEXT("Production.OwnAll"), TEXT("Owns every site with every upgrade (no cost)."), &ProductionConsoleOwnAll);
+    Add(TEXT("Production.NewOrders"), TEXT("Clears the order board and posts new orders."), &ProductionConsoleNewOrders);
+    Add(TEXT("Production.DeliverOrder"), TEXT("Test: gives, ships and delivers one load of the first order's goods."),
+        &ProductionConsoleDeliverOrder);
+    Add(TEXT("Production.DeliverRebuild"), TEXT("Test: ships and delivers one resource to the first loaded rebuild site."),
+        &ProductionConsoleDeliverRebuild);
+    Add(TEXT("Production.Courier"),
+        TEXT("Production.Courier [finish] -- test: loads 20 goods and sends a helper; 'finish' ends every run."),
+        &ProductionConsoleCourier);
     Add(TEXT("Production.Feed"),
         TEXT("Production.Feed <SiteId> <WasteType> <kg> -- test: processes that much waste at an owned site now."),
         &ProductionConsoleFeed);
+    Add(TEXT("Production.FinishRebuilds"), TEXT("Delivers everything every rebuild needs and finishes them."),
+        &ProductionConsoleFinishRebuilds);
     Add(TEXT("Production.FinishJobs"), TEXT("Finishes every running job now."), &ProductionConsoleFinishJobs);
     ConsoleCommands = GProductionConsoleObjects;
 }
