@@ -389,6 +389,8 @@ EPropertyFineCategory UVehicleDamageComponent::ClassifyFineTarget(const AActor* 
         static const UClass* KnockableProp = UClass::FindClass(TEXT("KnockableProp"));
         if (KnockableProp && Actor->IsA(KnockableProp)) return EPropertyFineCategory::StreetProp;
         if (Actor->IsA<AWasteBin>()) return EPropertyFineCategory::StreetProp;
+        // The town's other bins (wheelie, commercial and street bins) are collectible items marked as bins.
+        if (const auto* Item = Cast<ACollectibleItem>(Actor); Item && Item->bIsBin) return EPropertyFineCategory::StreetProp;
         if (Actor->IsA<ATrafficCar>()) return EPropertyFineCategory::Car;
     }
     if (const auto* MeshComponent = Cast<UStaticMeshComponent>(Component))

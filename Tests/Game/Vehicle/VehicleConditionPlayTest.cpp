@@ -6,6 +6,8 @@
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/Collection/CollectibleItem.h"
+#include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/MechanicWorkshop.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
@@ -124,6 +126,33 @@ TEST_F(VehicleConditionPlayTest, AHouseHitAt60IsAMajorBuildingFine)
     // The same house again at once is not fined twice.
     Van->Damage->HandleFineHit(House, Wall, FVector(-1.0, 0.0, 0.0));
     EXPECT_FLOAT_EQ(Funds->GetFunds(), 3000.f);
+}
+
+TEST_F(VehicleConditionPlayTest, EveryKindOfTheTownsBinsIsFinedAsStreetFurniture)
+{
+    // Each class of bin the town places, and one collectible that is no bin.
+    TMap<FString, EPropertyFineCategory> Seen;
+    for (TActorIterator<ACollectibleItem> It(Play.World()); It; ++It)
+        Seen.Add(It->GetClass()->GetName(), Van->Damage->ClassifyFineTarget(*It, It->Mesh));
+    for (const TCHAR* Bin : {TEXT("WasteBin"), TEXT("CommercialWheelieBin"), TEXT("FreeStandingBin"), TEXT("GoldenCommercialWheelieBin")})
+    {
+        SCOPED_TRACE(FString(Bin).Std());
+        const EPropertyFineCategory* Category = Seen.Find(FString(Bin));
+        ASSERT_NE(Category, nullptr) << "the town places this kind of bin";
+        EXPECT_EQ(*Category, EPropertyFineCategory::StreetProp);
+    }
+    ASSERT_NE(Seen.Find(TEXT("ScrapItem")), nullptr);
+    EXPECT_EQ(Seen[TEXT("ScrapItem")], EPropertyFineCategory::None);
+
+    // A commercial bin knocked at 20 km/h costs the street-furniture fine.
+    ACollectibleItem* Bin = nullptr;
+    for (TActorIterator<ACollectibleItem> It(Play.World()); It && !Bin; ++It)
+        if (It->GetClass()->GetName() == TEXT("CommercialWheelieBin")) Bin = *It;
+    ASSERT_NE(Bin, nullptr);
+    SetFunds(100.f);
+    Van->Damage->AddVelocitySample(FVector(20.0 / 0.036, 0.0, 0.0));
+    Van->Damage->HandleFineHit(Bin, Bin->Mesh, FVector(-1.0, 0.0, 0.0));
+    EXPECT_FLOAT_EQ(Funds->GetFunds(), 90.f);
 }
 
 TEST_F(VehicleConditionPlayTest, WearTankAndPumpBehaveAsTheDriverIsTold)
