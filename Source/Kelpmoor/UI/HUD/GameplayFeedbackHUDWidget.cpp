@@ -7,6 +7,7 @@
 #include "Kelpmoor/Events/TirednessSubsystem.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
+#include "Kelpmoor/Vehicle/VehicleDamageSubsystem.h"
 
 KP_IMPLEMENT_CLASS(UGameplayFeedbackHUDWidget)
 
@@ -26,6 +27,10 @@ void UGameplayFeedbackHUDWidget::NativeConstruct()
         Tiredness->OnSleepStrikesReset.AddUniqueDynamic(this, &UGameplayFeedbackHUDWidget::HandleSleepStrikesReset);
         Tiredness->OnDriverRested.AddUniqueDynamic(this, &UGameplayFeedbackHUDWidget::HandleDriverRested);
     }
+    if (UVehicleDamageSubsystem* Damage = Instance ? Instance->GetSubsystem<UVehicleDamageSubsystem>() : nullptr)
+    {
+        Damage->OnFineMessage.AddUniqueDynamic(this, &UGameplayFeedbackHUDWidget::ShowFeedback);
+    }
 }
 
 void UGameplayFeedbackHUDWidget::NativeDestruct()
@@ -42,6 +47,10 @@ void UGameplayFeedbackHUDWidget::NativeDestruct()
         Tiredness->OnSleepStrikeIssued.RemoveDynamic(this, &UGameplayFeedbackHUDWidget::HandleSleepStrikeIssued);
         Tiredness->OnSleepStrikesReset.RemoveDynamic(this, &UGameplayFeedbackHUDWidget::HandleSleepStrikesReset);
         Tiredness->OnDriverRested.RemoveDynamic(this, &UGameplayFeedbackHUDWidget::HandleDriverRested);
+    }
+    if (UVehicleDamageSubsystem* Damage = Instance ? Instance->GetSubsystem<UVehicleDamageSubsystem>() : nullptr)
+    {
+        Damage->OnFineMessage.RemoveDynamic(this, &UGameplayFeedbackHUDWidget::ShowFeedback);
     }
     Super::NativeDestruct();
 }
