@@ -572,3 +572,33 @@ TEST_F(ProductionShippingTest, TheEighthBlockOfTheDistrictRebuildsIt)
     EXPECT_EQ(Production->CountCompletedRebuilds(FName(TEXT("PortArea"))), 0);
 }
 } // namespace
+
+namespace
+{
+// A courier run loaded from a save hands its task back to its helper once, when play starts.
+TEST(ProductionCourierRestore, RunsFromASaveGiveTheirHelpersTheTaskOnce)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    UProductionSubsystem* Production = Play.GameInstance()->GetSubsystem<UProductionSubsystem>();
+    UAIHelperSubsystem* Helpers = Play.GameInstance()->GetSubsystem<UAIHelperSubsystem>();
+    ASSERT_TRUE(Production && Helpers);
+    FAIHelperSlot& Slot = Helpers->Slots.AddDefaulted_GetRef();
+    Slot.SlotId = 3;
+    Slot.DriverName = TEXT("Jo (AI)");
+    FProductionCourierRun& Run = Production->Data.Couriers.AddDefaulted_GetRef();
+    Run.BayId = FName(TEXT("LT.Dispatch.1"));
+    Run.HelperSlotId = 3;
+    Run.DriverName = Slot.DriverName;
+    Run.Buyer.Name = TEXT("Trade & Export Depot");
+    Run.TotalSeconds = Run.SecondsLeft = 500.f;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    Play.Step(1);
+    EXPECT_TRUE(Helpers->Slots[0].bOnCourierRun);
+    EXPECT_EQ(Helpers->Slots[0].TaskText, FString(TEXT("Delivering to Trade & Export Depot")));
+    Helpers->Slots[0].TaskText = TEXT("Elsewhere");
+    Play.Step(1);
+    EXPECT_EQ(Helpers->Slots[0].TaskText, FString(TEXT("Elsewhere")));
+    EXPECT_LT(Production->Data.Couriers[0].SecondsLeft, 500.f);
+}
+} // namespace
