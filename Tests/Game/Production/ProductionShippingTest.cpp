@@ -500,6 +500,23 @@ TEST_F(ProductionShippingTest, CouriersEndingTogetherDeliverNewestFirst)
     EXPECT_TRUE(Messages.Last().StartsWith(TEXT("Alex (AI) delivered: 5 Recycled Steel sold to Trade & Export Depot: ")));
 }
 
+TEST_F(ProductionShippingTest, TheTestCommandsDeliverTheFirstOrderAndFinishEveryRebuild)
+{
+    AddOrder(TEXT("Binley Homes"), ShipTimber, 40.f, 9, 1.25f, 150.f);
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Production.DeliverOrder"), Play->World());
+    EXPECT_TRUE(Production->Data.Orders.IsEmpty());
+    EXPECT_TRUE(Production->Data.Shipments.IsEmpty());
+    EXPECT_EQ(Production->Data.LifetimeOrdersFilled, 1);
+    EXPECT_FLOAT_EQ(Production->GetStock(ShipTimber), 0.f);
+
+    const float Funds = Economy->GetFunds();
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Production.FinishRebuilds"), Play->World());
+    EXPECT_EQ(Production->CountCompletedRebuilds(NAME_None), Settings->RebuildProjects.Num());
+    EXPECT_TRUE(Milestones->HasReached(EMilestone::DistrictRebuilt));
+    EXPECT_FALSE(Bookings.ContainsByPredicate([](const FString& B) { return B.Contains(TEXT("Rebuild grant")); }));
+    EXPECT_GE(Economy->GetFunds(), Funds);
+}
+
 // ---- rebuild projects ----
 
 TEST_F(ProductionShippingTest, ARebuildTakesWhatItNeedsBuildsAndCompletes)
