@@ -1,4 +1,4 @@
-// The real game as a host and as a crew member on 127.0.0.1: the member drives with the keyboard, the
+// The real game as a host of a crew session (the co-op game mode) and as a crew member on 127.0.0.1: the member drives with the keyboard, the
 // host accepts the truck's states and shows it where the member's own machine has it.
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ TEST(CoopSessionExecutable, AMemberDrivesAndTheHostFollowsItsTruck)
     FGameRun Host;
     std::thread HostThread([&] {
         Host = RunGameProcess(KP_GAME_EXECUTABLE,
-                              FString::Printf(TEXT("\"L_World?listen?Port=%d\" -headless -RealTime -Frames=900 -InputScript=%s"), Port,
+                              FString::Printf(TEXT("\"L_World?listen?Port=%d?game=/Script/Kelpmoor.KPGameModeCoop\" -headless -RealTime -Frames=900 -InputScript=%s"), Port,
                                               *HostScript),
                               FPaths::Combine(Dir, TEXT("HostSaved")));
     });
