@@ -371,11 +371,20 @@ bool UVehicleRecoveryComponent::TraceSpotAt(const FVector& Location, const FVect
     FResetQuery Query = MakeQuery(RecoveryFlatHeading(Direction));
     const FVector Start(Location.X, Location.Y, Location.Z + Query.Box.HalfSize().Z + 100.0);
     FHitResult Hit;
-    Query.GroundZ = TraceResetGround(Query, Start, Start - FVector(0.0, 0.0, RecoveryTraceHeight), Hit) ? Hit.ImpactPoint.Z : Location.Z;
-    Query.Reach = FVector(Location.X, Location.Y, Query.GroundZ + ResetReachHeight);
+    const double GroundZ = TraceResetGround(Query, Start, Start - FVector(0.0, 0.0, RecoveryTraceHeight), Hit) ? Hit.ImpactPoint.Z : Location.Z;
+    return TestSpotFromGround(FVector2D(Location.X, Location.Y), GroundZ, 0.0, Direction, OutTransform);
+}
+
+bool UVehicleRecoveryComponent::TestSpotFromGround(const FVector2D& Candidate, double GroundZ, double Radius, const FVector& Direction,
+                                                   FTransform& OutTransform) const
+{
+    if (!GetWorld() || !ChassisMesh) return false;
+    FResetQuery Query = MakeQuery(RecoveryFlatHeading(Direction));
+    Query.GroundZ = GroundZ;
+    Query.Reach = FVector(Candidate.X, Candidate.Y, GroundZ + ResetReachHeight);
     FVector Found;
     FRotator Rotation;
-    if (!TestResetCandidate(Query, FVector2D(Location.X, Location.Y), 0.0, false, Found, Rotation)) return false;
+    if (!TestResetCandidate(Query, Candidate, Radius, false, Found, Rotation)) return false;
     OutTransform = FTransform(Rotation, Found, FVector(1.0, 1.0, 1.0));
     return true;
 }

@@ -94,6 +94,7 @@ const FExpectedCommand GExpectedCommands[] = {
      "(default the current region)."},
     {"Restoration.Status", WW,
      "Supply-container restoration: every project's stage, its containers and each region's recovery."},
+    {"Production.Boards", W, "Lists what the board of every production site and rebuild site in this world reads."},
     {"WastePile.Clear", WW,
      "WastePile.Clear <Pile ...|All>: finishes the named waste piles at once, through the same path as sweeping them "
      "(saved as cleared, region opened by the first, Road Cleared / Clear the Way). For testing the border without "
