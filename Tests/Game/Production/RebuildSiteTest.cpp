@@ -5,17 +5,17 @@
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/Render/TextRenderComponent.h"
+#include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Production/ProductionSettings.h"
 #include "Kelpmoor/Production/ProductionSubsystem.h"
 #include "Kelpmoor/Production/RebuildSite.h"
-#include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 #include "Support/PrintFString.h"
 
-namespace
-{
-const FName RebuildSiteTestProject(TEXT("UD.Rebuild.01")); // 40 Timber Boards, 20 Construction Materials, 10 Plastic Pipes
+namespace {
+const FName
+    RebuildSiteTestProject(TEXT("UD.Rebuild.01")); // 40 Timber Boards, 20 Construction Materials, 10 Plastic Pipes
 const FName RebuildSiteTestBlock(TEXT("UD.Block.01"));
 
 // Canal Street Flats on a built level, with a cube for each of its three meshes.
@@ -36,7 +36,8 @@ protected:
         ARebuildSite* Site = Play->World()->SpawnActorDeferred<ARebuildSite>(ARebuildSite::StaticClass(), FTransform());
         Site->RebuildId = RebuildId;
         Site->BinPropertyIds = {RebuildSiteTestBlock};
-        UStaticMesh* Cube = TSoftObjectPtr<UStaticMesh>(FSoftObjectPath(TEXT("/Engine/BasicShapes/Cube.Cube"))).LoadSynchronous();
+        UStaticMesh* Cube =
+            TSoftObjectPtr<UStaticMesh>(FSoftObjectPath(TEXT("/Engine/BasicShapes/Cube.Cube"))).LoadSynchronous();
         Site->DerelictMesh->SetStaticMesh(Cube);
         Site->ScaffoldMesh->SetStaticMesh(Cube);
         Site->RestoredMesh->SetStaticMesh(bRestoredMesh ? Cube : nullptr);
@@ -46,12 +47,14 @@ protected:
 
     FRebuildState* State()
     {
-        return Production->Data.Rebuilds.FindByPredicate([](const FRebuildState& S) { return S.RebuildId == RebuildSiteTestProject; });
+        return Production->Data.Rebuilds.FindByPredicate(
+            [](const FRebuildState& S) { return S.RebuildId == RebuildSiteTestProject; });
     }
 
     void DeliverEverything()
     {
-        for (const FProductionAmount& Need : GetDefault<UProductionSettings>()->FindRebuild(RebuildSiteTestProject)->Requirements)
+        for (const FProductionAmount& Need :
+             GetDefault<UProductionSettings>()->FindRebuild(RebuildSiteTestProject)->Requirements)
             Production->DeliverToRebuild(RebuildSiteTestProject, Need.ResourceId, Need.Amount);
     }
 
@@ -64,14 +67,18 @@ protected:
         for (const UStaticMeshComponent* Mesh : {Site->DerelictMesh, Site->ScaffoldMesh, Site->RestoredMesh})
         {
             const bool bOn = Mesh->IsVisible();
-            EXPECT_EQ(Mesh->GetCollisionEnabled(), bOn ? ECollisionEnabled::QueryAndPhysics : ECollisionEnabled::NoCollision)
+            EXPECT_EQ(Mesh->GetCollisionEnabled(),
+                      bOn ? ECollisionEnabled::QueryAndPhysics : ECollisionEnabled::NoCollision)
                 << *Mesh->GetName();
             Shown += bOn ? TEXT("1") : TEXT("0");
         }
         return Shown;
     }
 
-    bool IsVacant() const { return UWasteAreaSubsystem::Get(Play->World())->VacantProperties.Contains(RebuildSiteTestBlock); }
+    bool IsVacant() const
+    {
+        return UWasteAreaSubsystem::Get(Play->World())->VacantProperties.Contains(RebuildSiteTestBlock);
+    }
 
     TUniquePtr<FPlayTest> Play;
     UProductionSubsystem* Production = nullptr;
