@@ -1447,6 +1447,24 @@ bool UProductionSubsystem::IsExcludedFromNewOrders(FName ResourceId) const
     return Data.Orders.ContainsByPredicate([ResourceId](const FProductionOrder& O) { return O.ResourceId == ResourceId; });
 }
 
+float UProductionSubsystem::ComputeOrderAmount(float Bound, float WantedUnits)
+{
+    float Amount = FMath::Max(FMath::Min(FMath::Max(Bound, 1.f), std::floor(WantedUnits + 0.5f)), 1.f);
+    if (Amount > 40.f)
+        Amount = FMath::Min(std::floor(Amount / 10.f + 0.5f) * 10.f, Bound);
+    return Amount;
+}
+
+float UProductionSubsystem::RoundOrderPremium(float Premium)
+{
+    return std::floor(Premium * 20.f + 0.5f) * 0.05f;
+}
+
+float UProductionSubsystem::RoundOrderBonus(float Bonus)
+{
+    return FMath::Max(std::floor(Bonus / 50.f + 0.5f) * 50.f, 50.f);
+}
+
 void UProductionSubsystem::PostNewOrders(int32 Count, int32 Day)
 {
     const UProductionSettings* Settings = ProductionDataSet();
@@ -1514,9 +1532,7 @@ void UProductionSubsystem::PostNewOrders(int32 Count, int32 Day)
         const float Demand = Largest > 0.f ? Largest * Settings->OrderRunsPerDay * static_cast<float>(Days)
                                            : static_cast<float>(Days) * Settings->OrderComponentsPerDay;
         const float Bound = FMath::Min(FMath::Max(std::floor(GetStock(ResourceId)), Demand), Cap);
-        float Amount = FMath::Max(FMath::Min(FMath::Max(Bound, 1.f), std::floor(Target / UnitValue + 0.5f)), 1.f);
-        if (Amount > 40.f)
-            Amount = FMath::Min(std::floor(Amount / 10.f + 0.5f) * 10.f, Bound);
+        const float Amount = ComputeOrderAmount(Bound, Target / UnitValue);
 
         FProductionOrder& Order = Data.Orders.AddDefaulted_GetRef();
         Order.OrderId = Data.NextOrderId++;
@@ -1526,8 +1542,8 @@ void UProductionSubsystem::PostNewOrders(int32 Count, int32 Day)
         Order.Amount = Amount;
         Order.Delivered = 0.f;
         const float Premium = Settings->MinOrderPremium + FGameRandom::Unit() * (Settings->MaxOrderPremium - Settings->MinOrderPremium);
-        Order.PriceMultiplier = std::floor(Premium * 20.f + 0.5f) * 0.05f;
-        Order.BonusMoney = FMath::Max(std::floor(Settings->OrderBonusFraction * Amount * UnitValue / 50.f + 0.5f) * 50.f, 50.f);
+        Order.PriceMultiplier = RoundOrderPremium(Premium);
+        Order.BonusMoney = RoundOrderBonus(Settings->OrderBonusFraction * Amount * UnitValue);
         Order.LastDay = Day + Days - 1;
         SendMessage(FString::Printf("New order: %s wants %s by the end of day %d (+%d%%, %s bonus). Haul it to %s.",
                                     *Order.CustomerName, *Settings->FormatAmount(ResourceId, Amount), Order.LastDay,
@@ -1696,7 +1712,8 @@ float UProductionSubsystem::GetMaxShipmentAmount(FName ResourceId) const
     const float Stock = GetStock(ResourceId);
     if (Res->Kind == EProductionResourceKind::Material)
         return FMath::Max(FMath::Min(Stock, Cap), 0.f);
-    return FMath::Max(FMath::Min(std::floor(Stock + 0.001f), std::floor(Cap)), 0.f);
+    // Whole pieces, forgiving a rounding error just short of a thousandth (0.999 pieces are not one).
+    return FMath::Max(FMath::Min(std::floor(Stock + 0.0009f), std::floor(Cap)), 0.f);
 }
 
 namespace {

@@ -147,6 +147,12 @@ public:
     float FillOrders(FName ResourceId, float Amount, const TArray<FName>& BuyerIds, float UnitValue, FString& OutNote);
     TArray<FProductionOrder*> FindOrdersForResource(FName ResourceId);
     bool IsExcludedFromNewOrders(FName ResourceId) const;
+    // The amount of a new order: the wanted units (value / unit value), at most the stock-and-cap bound,
+    // in whole tens above 40 and never above the bound.
+    static float ComputeOrderAmount(float Bound, float WantedUnits);
+    // A premium in whole twentieths; a bonus in whole fifties, at least 50.
+    static float RoundOrderPremium(float Premium);
+    static float RoundOrderBonus(float Bonus);
 
     // ---- dispatch bays, buyers, shipments and couriers ----
     // Bays and buyers of the loaded world add themselves at begin play and leave at end play.
