@@ -7,9 +7,11 @@
 #include "Engine/Render/TextRenderComponent.h"
 #include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Production/ProductionSettings.h"
 #include "Kelpmoor/Production/ProductionSubsystem.h"
 #include "Kelpmoor/Production/RebuildSite.h"
+#include "Kelpmoor/Sites/ProductShipmentBay.h"
 #include "Support/PlayTest.h"
 #include "Support/PrintFString.h"
 
@@ -196,6 +198,31 @@ TEST_F(RebuildSiteTest, BuysWhatItsProjectStillNeedsAndIsFoundAsItsBuyer)
     // Complete, it needs nothing.
     Production->CompleteRebuild(*Rebuild);
     EXPECT_FALSE(Site->BuysResource(FName(TEXT("PlasticPipes"))));
+}
+
+// A dispatch bay's load hauled to the block: the site takes what its project needs for a grant, the
+// rest goes back to stock, and the board shows what is still to come.
+TEST_F(RebuildSiteTest, AHauledLoadSuppliesTheBlockAndTheSurplusGoesBackToStock)
+{
+    ARebuildSite* Site = Place();
+    AProductShipmentBay* Bay = Play->Spawn<AProductShipmentBay>(FVector(3000.0, 0.0, 0.0));
+    const FName Boards(TEXT("TimberBoards"));
+    Production->AddStock(Boards, 50.f);
+    FString Text;
+    ASSERT_TRUE(Production->ShipGoods(Boards, 50.f, Text)) << *Text;
+    const FName SupplyId = Bay->GetSupplyResourceId();
+    ASSERT_TRUE(Site->AcceptsSupplyResource(SupplyId));
+    const float Funds = Play->GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->GetFunds();
+
+    Site->ReceiveSupply(SupplyId);
+    EXPECT_FLOAT_EQ(Production->GetRebuildDelivered(RebuildSiteTestProject, Boards), 40.f);
+    EXPECT_FLOAT_EQ(Production->GetStock(Boards), 10.f);
+    EXPECT_GT(Play->GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->GetFunds(), Funds);
+    EXPECT_EQ(Production->FindShipment(Bay->BayId), nullptr);
+    EXPECT_FALSE(Site->BuysResource(Boards));
+    Play->StepSeconds(1.1);
+    EXPECT_EQ(Line(Site, 1), TEXT("SUPPLIES ARRIVING"));
+    EXPECT_EQ(Line(Site, 2), TEXT("Needs: 20 Construction Materials, 10 Plastic Pipes"));
 }
 
 TEST_F(RebuildSiteTest, KeepsTheBlocksBinsVacantUntilItIsRestored)
