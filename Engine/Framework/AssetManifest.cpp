@@ -16,6 +16,7 @@
 #include "Engine/Input/Keys.h"
 #include "Engine/Object/Archive.h"
 #include "Engine/Object/JsonReader.h"
+#include "Engine/Render/FXSystemAsset.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MaterialInstanceConstant.h"
 #include "Engine/Render/MaterialParameterCollection.h"
@@ -54,6 +55,7 @@ UClass* SectionClass(const std::string& Section)
     if (Section == "ParameterCollections") return UMaterialParameterCollection::StaticClass();
     if (Section == "InputActions") return UInputAction::StaticClass();
     if (Section == "InputMappingContexts") return UInputMappingContext::StaticClass();
+    if (Section == "Effects") return UFXSystemAsset::StaticClass();
     return nullptr;
 }
 
@@ -213,6 +215,10 @@ void FillAsset(UObject* Asset, const FJson& D)
     {
         if (D.contains("Duration") && D["Duration"].is_number()) Sound->Duration = std::max(0.f, D["Duration"].get<float>());
         if (D.contains("Looping") && D["Looping"].is_boolean()) Sound->bLooping = D["Looping"].get<bool>();
+    }
+    else if (UFXSystemAsset* Effect = Cast<UFXSystemAsset>(Asset))
+    {
+        if (D.contains("Duration") && D["Duration"].is_number()) Effect->Duration = std::max(0.f, D["Duration"].get<float>());
     }
     else if (UInputAction* Action = Cast<UInputAction>(Asset))
     {

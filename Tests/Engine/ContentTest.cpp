@@ -27,6 +27,8 @@
 #include "Engine/Input/InputMappingContext.h"
 #include "Engine/Render/InstancedStaticMeshComponent.h"
 #include "Engine/Render/MaterialInstance.h"
+#include "Engine/Render/NiagaraSystem.h"
+#include "Engine/Render/ParticleSystem.h"
 #include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
@@ -459,6 +461,20 @@ TEST_F(ContentTest, ManifestFillsMeshesMaterialsTexturesSoundsAndInputAssets)
     ASSERT_NE(Drive, nullptr);
     EXPECT_EQ(Drive->ValueType, EInputActionValueType::Axis2D);
     EXPECT_NE(LoadObject<UInputMappingContext>(nullptr, TEXT("/Game/Test/IMC_TestDefault")), nullptr);
+}
+
+TEST_F(ContentTest, AManifestEffectIsTheParticleSystemKindItsClassNames)
+{
+    ASSERT_TRUE(FAssetManifest::Get().AddManifestText(TEXT(R"({"Effects": {
+        "/Game/Test/NS_TestSmoke": {"Class": "/Script/Kelpmoor.NiagaraSystem"},
+        "/Game/Test/P_TestBurst": {"Class": "/Script/Kelpmoor.ParticleSystem", "Duration": 1.5}}})")));
+    auto* Smoke = LoadObject<UNiagaraSystem>(nullptr, TEXT("/Game/Test/NS_TestSmoke.NS_TestSmoke"));
+    ASSERT_NE(Smoke, nullptr);
+    EXPECT_FLOAT_EQ(Smoke->Duration, 0.f) << "loops until stopped";
+    auto* Burst = LoadObject<UParticleSystem>(nullptr, TEXT("/Game/Test/P_TestBurst"));
+    ASSERT_NE(Burst, nullptr);
+    EXPECT_FLOAT_EQ(Burst->Duration, 1.5f);
+    EXPECT_EQ(LoadObject<UNiagaraSystem>(nullptr, TEXT("/Game/Test/P_TestBurst"), nullptr, LOAD_Quiet), nullptr) << "not that kind";
 }
 
 TEST_F(ContentTest, AManifestMaterialInstanceNamedByClassNeedsNoParent)

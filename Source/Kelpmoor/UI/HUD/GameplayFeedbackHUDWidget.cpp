@@ -10,6 +10,7 @@
 #include "Kelpmoor/UI/Screens/CardChoiceModalWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
+#include "Kelpmoor/Vehicle/VehicleDamageSubsystem.h"
 
 KP_IMPLEMENT_CLASS(UGameplayFeedbackHUDWidget)
 
@@ -33,6 +34,10 @@ void UGameplayFeedbackHUDWidget::NativeConstruct()
     {
         Board->OnCardChoiceOffered.AddUniqueDynamic(this, &UGameplayFeedbackHUDWidget::HandleCardChoiceOffered);
     }
+    if (UVehicleDamageSubsystem* Damage = Instance ? Instance->GetSubsystem<UVehicleDamageSubsystem>() : nullptr)
+    {
+        Damage->OnFineMessage.AddUniqueDynamic(this, &UGameplayFeedbackHUDWidget::ShowFeedback);
+    }
 }
 
 void UGameplayFeedbackHUDWidget::NativeDestruct()
@@ -53,6 +58,10 @@ void UGameplayFeedbackHUDWidget::NativeDestruct()
     if (UFactoryContractSubsystem* Board = Instance ? Instance->GetSubsystem<UFactoryContractSubsystem>() : nullptr)
     {
         Board->OnCardChoiceOffered.RemoveDynamic(this, &UGameplayFeedbackHUDWidget::HandleCardChoiceOffered);
+    }
+    if (UVehicleDamageSubsystem* Damage = Instance ? Instance->GetSubsystem<UVehicleDamageSubsystem>() : nullptr)
+    {
+        Damage->OnFineMessage.RemoveDynamic(this, &UGameplayFeedbackHUDWidget::ShowFeedback);
     }
     Super::NativeDestruct();
 }
