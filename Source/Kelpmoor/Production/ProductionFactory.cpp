@@ -54,8 +54,10 @@ FString ProductionFactoryCut(const FString& Text, int32 Count)
     for (int32 Byte = 0; Byte < Text.Len(); ++Byte)
     {
         const unsigned char C = static_cast<unsigned char>(Text[Byte]);
-        if ((C & 0xC0) == 0x80) continue;
-        if (Chars == Count) return Text.Left(Byte);
+        if ((C & 0xC0) == 0x80)
+            continue;
+        if (Chars == Count)
+            return Text.Left(Byte);
         ++Chars;
     }
     return Text;
@@ -73,9 +75,12 @@ AProductionFactory::AProductionFactory()
     BuildingMesh->SetCollisionProfileName(FName(TEXT("BlockAll")), false);
     BuildingMesh->SetCollisionResponseToChannel(ECC_Camera, ECR_Ignore);
 
-    BoardPanel = ProductionFactoryBoardCube(this, TEXT("BoardPanel"), FVector(14.0, 900.0, 260.0), FVector(0.0, 0.0, 390.0));
-    BoardPostL = ProductionFactoryBoardCube(this, TEXT("BoardPostL"), FVector(18.0, 18.0, 520.0), FVector(0.0, -378.0, 260.0));
-    BoardPostR = ProductionFactoryBoardCube(this, TEXT("BoardPostR"), FVector(18.0, 18.0, 520.0), FVector(0.0, 378.0, 260.0));
+    BoardPanel =
+        ProductionFactoryBoardCube(this, TEXT("BoardPanel"), FVector(14.0, 900.0, 260.0), FVector(0.0, 0.0, 390.0));
+    BoardPostL =
+        ProductionFactoryBoardCube(this, TEXT("BoardPostL"), FVector(18.0, 18.0, 520.0), FVector(0.0, -378.0, 260.0));
+    BoardPostR =
+        ProductionFactoryBoardCube(this, TEXT("BoardPostR"), FVector(18.0, 18.0, 520.0), FVector(0.0, 378.0, 260.0));
 
     const TCHAR* const Lines[3] = {TEXT("Title"), TEXT("Status"), TEXT("Detail")};
     const float Sizes[3] = {62.f, 40.f, 30.f};
@@ -121,7 +126,8 @@ void AProductionFactory::OnConstruction(const FTransform& Transform)
     if (const FProductionSiteDef* Site = GetDefault<UProductionSettings>()->FindSite(SiteId))
         SetBoardLines(Site->DisplayName.ToString().ToUpper(), ProductionFactoryScreenHint, IdleColour);
     else
-        SetBoardLines(FString::Printf(TEXT("UNKNOWN SITE '%s'"), *SiteId.ToString()), ProductionFactoryScreenHint, IdleColour);
+        SetBoardLines(FString::Printf(TEXT("UNKNOWN SITE '%s'"), *SiteId.ToString()), ProductionFactoryScreenHint,
+                      IdleColour);
 }
 
 void AProductionFactory::BeginPlay()
@@ -138,7 +144,8 @@ void AProductionFactory::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
     BoardTimer -= DeltaSeconds;
-    if (BoardTimer > 0.f) return;
+    if (BoardTimer > 0.f)
+        return;
     BoardTimer = ProductionFactoryRefreshSeconds;
     RefreshBoard();
 }
@@ -147,7 +154,8 @@ void AProductionFactory::RefreshBoard()
 {
     const UProductionSubsystem* Production = UProductionSubsystem::Get(this);
     const FProductionSiteDef* Site = GetDefault<UProductionSettings>()->FindSite(SiteId);
-    if (!Production || !Site) return;
+    if (!Production || !Site)
+        return;
 
     bOwned = Production->IsSiteOwned(SiteId);
     bBusy = bOwned && Production->GetActiveJobCount(SiteId) >= 1;
@@ -164,14 +172,16 @@ void AProductionFactory::RefreshBoard()
             bNight = Hour < 6.5f || Hour > 19.0f;
         }
     }
-    if (YardLight) YardLight->SetIntensity(bOwned && bNight ? ProductionFactoryFloodlightCandelas : 0.f);
+    if (YardLight)
+        YardLight->SetIntensity(bOwned && bNight ? ProductionFactoryFloodlightCandelas : 0.f);
 }
 
 FString AProductionFactory::BuildStatusText() const
 {
     const UProductionSubsystem* Production = UProductionSubsystem::Get(this);
     const FProductionSiteDef* Site = GetDefault<UProductionSettings>()->FindSite(SiteId);
-    if (!Production || !Site) return FString();
+    if (!Production || !Site)
+        return FString();
 
     if (!Production->IsSiteOwned(SiteId))
     {
@@ -186,13 +196,17 @@ FString AProductionFactory::BuildStatusText() const
     TArray<FString> Labels;
     for (const FProductionJob& Job : Production->Data.Jobs)
     {
-        if (Job.SiteId != SiteId) continue;
+        if (Job.SiteId != SiteId)
+            continue;
         ++Jobs;
-        if (!Labels.ContainsByPredicate([&Job](const FString& L) { return L.Equals(Job.Label, ESearchCase::IgnoreCase); }))
+        if (!Labels.ContainsByPredicate(
+                [&Job](const FString& L) { return L.Equals(Job.Label, ESearchCase::IgnoreCase); }))
             Labels.Add(Job.Label);
     }
-    if (Jobs == 0) return TEXT("OWNED  -  IDLE: start a recipe on the Production screen (F4)");
-    return FString::Printf(TEXT("%d/%d LINES  %s"), Jobs, Production->GetSiteLineCount(SiteId), *FString::Join(Labels, TEXT(", ")));
+    if (Jobs == 0)
+        return TEXT("OWNED  -  IDLE: start a recipe on the Production screen (F4)");
+    return FString::Printf(TEXT("%d/%d LINES  %s"), Jobs, Production->GetSiteLineCount(SiteId),
+                           *FString::Join(Labels, TEXT(", ")));
 }
 
 void AProductionFactory::SetBoardLines(const FString& Title, const FString& Status, const FLinearColor& Colour)
@@ -204,7 +218,8 @@ void AProductionFactory::SetBoardLines(const FString& Title, const FString& Stat
     for (int32 Index = 0; Index < BoardText.Num(); ++Index)
     {
         UTextRenderComponent* Text = BoardText[Index];
-        if (!Text) continue;
+        if (!Text)
+            continue;
         switch (Index % 3)
         {
         case 0:
@@ -221,7 +236,8 @@ void AProductionFactory::SetBoardLines(const FString& Title, const FString& Stat
             break;
         }
     }
-    if (StatusLight) StatusLight->SetLightColor(Colour);
+    if (StatusLight)
+        StatusLight->SetLightColor(Colour);
 }
 
 FString AProductionFactory::DescribeBoard() const

@@ -31,7 +31,8 @@ UStaticMeshComponent* RebuildSiteBlockMesh(ARebuildSite* Site, const TCHAR* Name
 
 void RebuildSiteShow(UStaticMeshComponent* Mesh, bool bShown)
 {
-    if (!Mesh) return;
+    if (!Mesh)
+        return;
     Mesh->SetVisibility(bShown);
     Mesh->SetCollisionEnabled(bShown ? ECollisionEnabled::QueryAndPhysics : ECollisionEnabled::NoCollision);
 }
@@ -42,8 +43,10 @@ FString RebuildSiteCut(const FString& Text, int32 Count)
     int32 Chars = 0;
     for (int32 Byte = 0; Byte < Text.Len(); ++Byte)
     {
-        if ((static_cast<unsigned char>(Text[Byte]) & 0xC0) == 0x80) continue;
-        if (Chars == Count) return Text.Left(Byte);
+        if ((static_cast<unsigned char>(Text[Byte]) & 0xC0) == 0x80)
+            continue;
+        if (Chars == Count)
+            return Text.Left(Byte);
         ++Chars;
     }
     return Text;
@@ -68,7 +71,8 @@ ARebuildSite::ARebuildSite()
 
     BoardPanel = CreateDefaultSubobject<UStaticMeshComponent>(FName(TEXT("BoardPanel")));
     BoardPanel->SetupAttachment(GetRootComponent());
-    BoardPanel->SetStaticMesh(TSoftObjectPtr<UStaticMesh>(FSoftObjectPath(TEXT("/Engine/BasicShapes/Cube.Cube"))).LoadSynchronous());
+    BoardPanel->SetStaticMesh(
+        TSoftObjectPtr<UStaticMesh>(FSoftObjectPath(TEXT("/Engine/BasicShapes/Cube.Cube"))).LoadSynchronous());
     BoardPanel->SetRelativeScale3D(FVector(0.12, 8.0, 2.4));
     BoardPanel->SetRelativeLocation(FVector(0.0, 0.0, 180.0));
     BoardPanel->SetCollisionEnabled(ECollisionEnabled::NoCollision);
@@ -126,7 +130,8 @@ void ARebuildSite::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
     RefreshTimer -= DeltaSeconds;
-    if (RefreshTimer > 0.f) return;
+    if (RefreshTimer > 0.f)
+        return;
     RefreshTimer = 1.f;
     RefreshSite(false);
 }
@@ -141,7 +146,8 @@ void ARebuildSite::RefreshSite(bool bForce)
 {
     const UProductionSubsystem* Production = UProductionSubsystem::Get(this);
     const FRebuildProjectDef* Project = GetDefault<UProductionSettings>()->FindRebuild(RebuildId);
-    if (!Production || !Project) return;
+    if (!Production || !Project)
+        return;
 
     const ERebuildStage Stage = Production->GetRebuildStage(RebuildId);
     const bool bBuilt = Stage == ERebuildStage::Building || Stage == ERebuildStage::Complete;
@@ -154,9 +160,11 @@ void ARebuildSite::RefreshSite(bool bForce)
         RebuildSiteShow(RestoredMesh, bRestored && bBuilt);
         RebuildSiteShow(ScaffoldMesh, Stage == ERebuildStage::Supplying || Stage == ERebuildStage::Building);
         const bool bBoard = Stage != ERebuildStage::Complete;
-        if (BoardPanel) BoardPanel->SetVisibility(bBoard);
+        if (BoardPanel)
+            BoardPanel->SetVisibility(bBoard);
         for (UTextRenderComponent* Text : BoardText)
-            if (Text) Text->SetVisibility(bBoard);
+            if (Text)
+                Text->SetVisibility(bBoard);
     }
 
     const FString Title = Project->DisplayName.ToString().ToUpper();
@@ -167,33 +175,39 @@ void ARebuildSite::RefreshSite(bool bForce)
                       FString::Printf(TEXT("Needs: %s"), *Production->DescribeRebuildNeeds(RebuildId)), WaitingColour);
         break;
     case ERebuildStage::Supplying:
-        SetBoardLines(Title, TEXT("SUPPLIES ARRIVING"), FString::Printf(TEXT("Needs: %s"), *Production->DescribeRebuildNeeds(RebuildId)),
-                      WaitingColour);
+        SetBoardLines(Title, TEXT("SUPPLIES ARRIVING"),
+                      FString::Printf(TEXT("Needs: %s"), *Production->DescribeRebuildNeeds(RebuildId)), WaitingColour);
         break;
     case ERebuildStage::Building:
         SetBoardLines(Title,
-                      FString::Printf(TEXT("BUILDERS IN  %d%%"), FMath::RoundToInt(Production->GetRebuildBuildProgress(RebuildId) * 100.f)),
+                      FString::Printf(TEXT("BUILDERS IN  %d%%"),
+                                      FMath::RoundToInt(Production->GetRebuildBuildProgress(RebuildId) * 100.f)),
                       TEXT("Everything delivered"), BuildingColour);
         break;
-    default: break; // restored: the board is hidden
+    default:
+        break; // restored: the board is hidden
     }
 
     const bool bVacant = Stage != ERebuildStage::Complete;
-    if (bVacancyPushed && bVacant == bLastVacancy) return;
+    if (bVacancyPushed && bVacant == bLastVacancy)
+        return;
     UWasteAreaSubsystem* Areas = UWasteAreaSubsystem::Get(this);
-    if (!Areas) return; // tried again at the next refresh
+    if (!Areas)
+        return; // tried again at the next refresh
     for (FName PropertyId : BinPropertyIds)
         Areas->SetPropertyVacant(PropertyId, bVacant);
     bVacancyPushed = true;
     bLastVacancy = bVacant;
 }
 
-void ARebuildSite::SetBoardLines(const FString& Title, const FString& Status, const FString& Detail, const FColor& StatusColour)
+void ARebuildSite::SetBoardLines(const FString& Title, const FString& Status, const FString& Detail,
+                                 const FColor& StatusColour)
 {
     for (int32 Index = 0; Index < BoardText.Num(); ++Index)
     {
         UTextRenderComponent* Text = BoardText[Index];
-        if (!Text) continue;
+        if (!Text)
+            continue;
         switch (Index % 3)
         {
         case 0:
@@ -214,7 +228,8 @@ void ARebuildSite::SetBoardLines(const FString& Title, const FString& Status, co
 
 FString ARebuildSite::DescribeBoard() const
 {
-    if (BoardText.Num() < 3 || !BoardText[0] || !BoardText[0]->IsVisible()) return TEXT("(hidden)");
+    if (BoardText.Num() < 3 || !BoardText[0] || !BoardText[0]->IsVisible())
+        return TEXT("(hidden)");
     TArray<FString> Lines;
     for (int32 Index = 0; Index < 3; ++Index)
         Lines.Add(BoardText[Index] ? BoardText[Index]->Text.ToString() : FString());

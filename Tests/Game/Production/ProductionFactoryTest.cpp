@@ -5,18 +5,17 @@
 #include "Engine/Render/PointLightComponent.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/Render/TextRenderComponent.h"
+#include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Production/ProductionFactory.h"
 #include "Kelpmoor/Production/ProductionSettings.h"
 #include "Kelpmoor/Production/ProductionSubsystem.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
-#include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 #include "Support/PrintFString.h"
 
-namespace
-{
+namespace {
 // A site building on a built level with the production chain; the site table is put back after each test.
 class ProductionFactoryTest : public ::testing::Test
 {
@@ -52,13 +51,11 @@ protected:
 
     FProductionSiteDef& SiteDef(const TCHAR* SiteId)
     {
-        return *Settings->Sites.FindByPredicate([SiteId](const FProductionSiteDef& D) { return D.SiteId == FName(SiteId); });
+        return *Settings->Sites.FindByPredicate(
+            [SiteId](const FProductionSiteDef& D) { return D.SiteId == FName(SiteId); });
     }
 
-    void Own(const TCHAR* SiteId)
-    {
-        Production->Data.Sites.AddDefaulted_GetRef().SiteId = FName(SiteId);
-    }
+    void Own(const TCHAR* SiteId) { Production->Data.Sites.AddDefaulted_GetRef().SiteId = FName(SiteId); }
 
     void AddJob(const TCHAR* SiteId, const TCHAR* Label)
     {
@@ -70,14 +67,22 @@ protected:
 
     void SetFunds(float Funds)
     {
-        Economy->AddCreditsWithCategory(Funds - Economy->GetFunds(), ECompanyTransactionCategory::Other, TEXT("Test funds"));
+        Economy->AddCreditsWithCategory(Funds - Economy->GetFunds(), ECompanyTransactionCategory::Other,
+                                        TEXT("Test funds"));
     }
 
-    static FString Line(const AProductionFactory* Factory, int32 Index) { return Factory->BoardText[Index]->Text.ToString(); }
-    static FColor LineColour(const AProductionFactory* Factory, int32 Index) { return Factory->BoardText[Index]->TextRenderColor; }
+    static FString Line(const AProductionFactory* Factory, int32 Index)
+    {
+        return Factory->BoardText[Index]->Text.ToString();
+    }
+    static FColor LineColour(const AProductionFactory* Factory, int32 Index)
+    {
+        return Factory->BoardText[Index]->TextRenderColor;
+    }
 
     // Both sides read the same: title, status, detail.
-    static void ExpectBoard(const AProductionFactory* Factory, const FString& Title, const FString& Status, const FString& Detail)
+    static void ExpectBoard(const AProductionFactory* Factory, const FString& Title, const FString& Status,
+                            const FString& Detail)
     {
         ASSERT_EQ(Factory->BoardText.Num(), 6);
         for (int32 Side = 0; Side < 2; ++Side)
@@ -119,7 +124,8 @@ TEST_F(ProductionFactoryTest, BuildsItsBoardPostsLampsAndBothSidesOfText)
     // Play has begun: the panel is dark blue, the posts grey.
     FLinearColor Panel;
     ASSERT_TRUE(Cast<UMaterialInstanceDynamic>(Factory->BoardPanel->GetMaterial(0)));
-    Cast<UMaterialInstanceDynamic>(Factory->BoardPanel->GetMaterial(0))->GetVectorParameterValue(FName(TEXT("Color")), Panel);
+    Cast<UMaterialInstanceDynamic>(Factory->BoardPanel->GetMaterial(0))
+        ->GetVectorParameterValue(FName(TEXT("Color")), Panel);
     EXPECT_EQ(Panel, FLinearColor(0.02f, 0.06f, 0.16f, 1.f));
 }
 
@@ -169,7 +175,8 @@ TEST_F(ProductionFactoryTest, AnOwnedSiteShowsIdleOrItsLinesWithEachLabelOnce)
     SiteDef(TEXT("RecyclingCentre")).BaseLines = 3;
     Own(TEXT("RecyclingCentre"));
     AProductionFactory* Factory = Place(TEXT("RecyclingCentre"));
-    ExpectBoard(Factory, TEXT("GENERAL RECYCLING CENTRE"), TEXT("OWNED"), TEXT("IDLE: start a recipe on the Production screen (F4)"));
+    ExpectBoard(Factory, TEXT("GENERAL RECYCLING CENTRE"), TEXT("OWNED"),
+                TEXT("IDLE: start a recipe on the Production screen (F4)"));
     EXPECT_EQ(LineColour(Factory, 1), AProductionFactory::IdleColour.ToFColor(true));
     EXPECT_TRUE(Factory->WasOwnedAtLastRefresh());
     EXPECT_FALSE(Factory->WasBusyAtLastRefresh());

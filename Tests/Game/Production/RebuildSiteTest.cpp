@@ -5,17 +5,19 @@
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/Render/TextRenderComponent.h"
+#include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Production/ProductionSettings.h"
 #include "Kelpmoor/Production/ProductionSubsystem.h"
 #include "Kelpmoor/Production/RebuildSite.h"
-#include "Game/ServicesTestSaves.h"
+#include "Kelpmoor/Sites/ProductShipmentBay.h"
 #include "Support/PlayTest.h"
 #include "Support/PrintFString.h"
 
-namespace
-{
-const FName RebuildSiteTestProject(TEXT("UD.Rebuild.01")); // 40 Timber Boards, 20 Construction Materials, 10 Plastic Pipes
+namespace {
+const FName
+    RebuildSiteTestProject(TEXT("UD.Rebuild.01")); // 40 Timber Boards, 20 Construction Materials, 10 Plastic Pipes
 const FName RebuildSiteTestBlock(TEXT("UD.Block.01"));
 
 // Canal Street Flats on a built level, with a cube for each of its three meshes.
@@ -36,7 +38,8 @@ protected:
         ARebuildSite* Site = Play->World()->SpawnActorDeferred<ARebuildSite>(ARebuildSite::StaticClass(), FTransform());
         Site->RebuildId = RebuildId;
         Site->BinPropertyIds = {RebuildSiteTestBlock};
-        UStaticMesh* Cube = TSoftObjectPtr<UStaticMesh>(FSoftObjectPath(TEXT("/Engine/BasicShapes/Cube.Cube"))).LoadSynchronous();
+        UStaticMesh* Cube =
+            TSoftObjectPtr<UStaticMesh>(FSoftObjectPath(TEXT("/Engine/BasicShapes/Cube.Cube"))).LoadSynchronous();
         Site->DerelictMesh->SetStaticMesh(Cube);
         Site->ScaffoldMesh->SetStaticMesh(Cube);
         Site->RestoredMesh->SetStaticMesh(bRestoredMesh ? Cube : nullptr);
@@ -46,12 +49,14 @@ protected:
 
     FRebuildState* State()
     {
-        return Production->Data.Rebuilds.FindByPredicate([](const FRebuildState& S) { return S.RebuildId == RebuildSiteTestProject; });
+        return Production->Data.Rebuilds.FindByPredicate(
+            [](const FRebuildState& S) { return S.RebuildId == RebuildSiteTestProject; });
     }
 
     void DeliverEverything()
     {
-        for (const FProductionAmount& Need : GetDefault<UProductionSettings>()->FindRebuild(RebuildSiteTestProject)->Requirements)
+        for (const FProductionAmount& Need :
+             GetDefault<UProductionSettings>()->FindRebuild(RebuildSiteTestProject)->Requirements)
             Production->DeliverToRebuild(RebuildSiteTestProject, Need.ResourceId, Need.Amount);
     }
 
@@ -64,14 +69,18 @@ protected:
         for (const UStaticMeshComponent* Mesh : {Site->DerelictMesh, Site->ScaffoldMesh, Site->RestoredMesh})
         {
             const bool bOn = Mesh->IsVisible();
-            EXPECT_EQ(Mesh->GetCollisionEnabled(), bOn ? ECollisionEnabled::QueryAndPhysics : ECollisionEnabled::NoCollision)
+            EXPECT_EQ(Mesh->GetCollisionEnabled(),
+                      bOn ? ECollisionEnabled::QueryAndPhysics : ECollisionEnabled::NoCollision)
                 << *Mesh->GetName();
             Shown += bOn ? TEXT("1") : TEXT("0");
         }
         return Shown;
     }
 
-    bool IsVacant() const { return UWasteAreaSubsystem::Get(Play->World())->VacantProperties.Contains(RebuildSiteTestBlock); }
+    bool IsVacant() const
+    {
+        return UWasteAreaSubsystem::Get(Play->World())->VacantProperties.Contains(RebuildSiteTestBlock);
+    }
 
     TUniquePtr<FPlayTest> Play;
     UProductionSubsystem* Production = nullptr;
@@ -189,6 +198,31 @@ TEST_F(RebuildSiteTest, BuysWhatItsProjectStillNeedsAndIsFoundAsItsBuyer)
     // Complete, it needs nothing.
     Production->CompleteRebuild(*Rebuild);
     EXPECT_FALSE(Site->BuysResource(FName(TEXT("PlasticPipes"))));
+}
+
+// A dispatch bay's load hauled to the block: the site takes what its project needs for a grant, the
+// rest goes back to stock, and the board shows what is still to come.
+TEST_F(RebuildSiteTest, AHauledLoadSuppliesTheBlockAndTheSurplusGoesBackToStock)
+{
+    ARebuildSite* Site = Place();
+    AProductShipmentBay* Bay = Play->Spawn<AProductShipmentBay>(FVector(3000.0, 0.0, 0.0));
+    const FName Boards(TEXT("TimberBoards"));
+    Production->AddStock(Boards, 50.f);
+    FString Text;
+    ASSERT_TRUE(Production->ShipGoods(Boards, 50.f, Text)) << *Text;
+    const FName SupplyId = Bay->GetSupplyResourceId();
+    ASSERT_TRUE(Site->AcceptsSupplyResource(SupplyId));
+    const float Funds = Play->GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->GetFunds();
+
+    Site->ReceiveSupply(SupplyId);
+    EXPECT_FLOAT_EQ(Production->GetRebuildDelivered(RebuildSiteTestProject, Boards), 40.f);
+    EXPECT_FLOAT_EQ(Production->GetStock(Boards), 10.f);
+    EXPECT_GT(Play->GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->GetFunds(), Funds);
+    EXPECT_EQ(Production->FindShipment(Bay->BayId), nullptr);
+    EXPECT_FALSE(Site->BuysResource(Boards));
+    Play->StepSeconds(1.1);
+    EXPECT_EQ(Line(Site, 1), TEXT("SUPPLIES ARRIVING"));
+    EXPECT_EQ(Line(Site, 2), TEXT("Needs: 20 Construction Materials, 10 Plastic Pipes"));
 }
 
 TEST_F(RebuildSiteTest, KeepsTheBlocksBinsVacantUntilItIsRestored)
