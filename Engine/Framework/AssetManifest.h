@@ -1,9 +1,10 @@
 #pragma once
 // The asset manifest: what the game may know of its meshes (local bounds, sockets, material slots, LOD
-// count), materials (parameters), textures (size), sounds (duration, looping) and input assets. Read from
+// count), materials (parameters), textures (size), sounds (duration, looping), particle effects (their
+// "Class", NiagaraSystem or ParticleSystem, and duration) and input assets. Read from
 // Content/AssetManifest.json and every *.manifest.json below Content/, each an object of sections
-// ("Meshes", "Materials", "Textures", "Sounds", "InputActions", "InputMappingContexts") mapping asset
-// paths to entries. A path with no entry loads as nothing.
+// ("Meshes", "Materials", "Textures", "Sounds", "Effects", "InputActions", "InputMappingContexts") mapping
+// asset paths to entries. A path with no entry loads as nothing.
 #include "Engine/Core/String.h"
 
 class UClass;

@@ -27,6 +27,13 @@ FLinearColor MaterialColor(const UMeshComponent* Mesh, int32 Slot = 0)
     const UMaterialInterface* Material = Mesh->GetMaterial(Slot);
     if (Material && !Material->GetVectorParameterValue(FName(TEXT("Color")), Color))
         Material->GetVectorParameterValue(FName(TEXT("BaseColor")), Color);
+    // The game's body paint takes its knocks as "DamageMinor" (0..1): scuffed and dulled towards grime.
+    float Battered = 0.f;
+    if (Material && Material->GetScalarParameterValue(FName(TEXT("DamageMinor")), Battered) && Battered > 0.f)
+    {
+        const float Share = 0.6f * FMath::Clamp(Battered, 0.f, 1.f);
+        Color = Color * (1.f - Share) + FLinearColor(0.2f, 0.18f, 0.15f, 1.f) * Share;
+    }
     Color.A = 1.f;
     return Color;
 }

@@ -3,6 +3,7 @@
 #include "Engine/Audio/SoundCue.h"
 #include "Engine/Core/Logging.h"
 #include "Engine/Framework/AssetManifest.h"
+#include "Engine/Render/MaterialParameterCollection.h"
 #include "Engine/Framework/BlueprintGeneratedClass.h"
 #include "Engine/Core/FileHelper.h"
 #include "Engine/Core/Paths.h"
@@ -26,6 +27,8 @@
 #include "Engine/Input/InputMappingContext.h"
 #include "Engine/Render/InstancedStaticMeshComponent.h"
 #include "Engine/Render/MaterialInstance.h"
+#include "Engine/Render/NiagaraSystem.h"
+#include "Engine/Render/ParticleSystem.h"
 #include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
@@ -460,6 +463,20 @@ TEST_F(ContentTest, ManifestFillsMeshesMaterialsTexturesSoundsAndInputAssets)
     EXPECT_NE(LoadObject<UInputMappingContext>(nullptr, TEXT("/Game/Test/IMC_TestDefault")), nullptr);
 }
 
+TEST_F(ContentTest, AManifestEffectIsTheParticleSystemKindItsClassNames)
+{
+    ASSERT_TRUE(FAssetManifest::Get().AddManifestText(TEXT(R"({"Effects": {
+        "/Game/Test/NS_TestSmoke": {"Class": "/Script/Kelpmoor.NiagaraSystem"},
+        "/Game/Test/P_TestBurst": {"Class": "/Script/Kelpmoor.ParticleSystem", "Duration": 1.5}}})")));
+    auto* Smoke = LoadObject<UNiagaraSystem>(nullptr, TEXT("/Game/Test/NS_TestSmoke.NS_TestSmoke"));
+    ASSERT_NE(Smoke, nullptr);
+    EXPECT_FLOAT_EQ(Smoke->Duration, 0.f) << "loops until stopped";
+    auto* Burst = LoadObject<UParticleSystem>(nullptr, TEXT("/Game/Test/P_TestBurst"));
+    ASSERT_NE(Burst, nullptr);
+    EXPECT_FLOAT_EQ(Burst->Duration, 1.5f);
+    EXPECT_EQ(LoadObject<UNiagaraSystem>(nullptr, TEXT("/Game/Test/P_TestBurst"), nullptr, LOAD_Quiet), nullptr) << "not that kind";
+}
+
 TEST_F(ContentTest, AManifestMaterialInstanceNamedByClassNeedsNoParent)
 {
     ASSERT_TRUE(FAssetManifest::Get().AddManifestText(
@@ -467,6 +484,21 @@ TEST_F(ContentTest, AManifestMaterialInstanceNamedByClassNeedsNoParent)
     auto* Orphan = Cast<UMaterialInstance>(FAssetManifest::Get().LoadAsset(nullptr, TEXT("/Game/Test/MI_Orphan")));
     ASSERT_NE(Orphan, nullptr);
     EXPECT_EQ(Orphan->Parent, nullptr);
+}
+
+TEST_F(ContentTest, AManifestParameterCollectionCarriesItsDefaultsIntoEachWorld)
+{
+    ASSERT_TRUE(FAssetManifest::Get().AddManifestText(TEXT(
+        R"({"ParameterCollections": {"/Game/Test/MPC_Test": {"Scalars": {"Wetness": 0.25}, "Vectors": {"Tint": [1, 0.5, 0, 1]}}}})")));
+    auto* Collection = LoadObject<UMaterialParameterCollection>(nullptr, TEXT("/Game/Test/MPC_Test.MPC_Test"));
+    ASSERT_NE(Collection, nullptr);
+    bool bFound = false;
+    EXPECT_FLOAT_EQ(Collection->GetScalarParameterDefaultValue(FName("Wetness"), bFound), 0.25f);
+    EXPECT_TRUE(bFound);
+    EXPECT_FLOAT_EQ(Collection->GetVectorParameterDefaultValue(FName("Tint"), bFound).G, 0.5f);
+    EXPECT_TRUE(bFound);
+    Collection->GetScalarParameterDefaultValue(FName("Wind"), bFound);
+    EXPECT_FALSE(bFound);
 }
 
 TEST_F(ContentTest, BasicShapesAreBuiltIn)

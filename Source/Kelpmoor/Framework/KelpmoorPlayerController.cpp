@@ -495,6 +495,7 @@ void AKelpmoorPlayerController::OnPossess(APawn* InPawn)
 
 void AKelpmoorPlayerController::AcknowledgePossession(APawn* P)
 {
+    Super::AcknowledgePossession(P);
     const UWorld* World = GetWorld();
     if (!World || World->GetNetMode() != NM_Client || !IsLocalController()) return;
     if (P == BoundVehicle.Get()) return;

@@ -100,7 +100,7 @@ public:
     void BeginPlay() override;
     void SetupInputComponent() override;
     // Run on a network client once the server's possession has arrived.
-    virtual void AcknowledgePossession(APawn* P);
+    void AcknowledgePossession(APawn* P) override;
 
     // Handlers bound to the vehicle's component events.
     void HandleCollectionProgressChanged(bool bIsCollecting, float ProgressFraction);

@@ -326,11 +326,16 @@ void UTrailerHitchComponent::ApplyTrailerWheelForces(float DeltaTime)
                     Forward * (VForward * RollingResistancePerSecond * Mass * Share);
     const auto* Van = Cast<ASorvoVanPawn>(GetOwner());
     if (Van && Van->VanMovement && Van->VanMovement->GetIsBraking() && DeltaTime > 0.0001f)
-    {
-        const float Decel = FMath::Min(std::abs(VForward) / DeltaTime, TrailerBrakeDeceleration);
-        Force -= Forward * (FMath::Sign(VForward) * Decel * Mass * Grip * Share);
-    }
+        Force += Forward * (BrakeAcceleration(VForward, DeltaTime, Grip, Share, TrailerBrakeDeceleration) * Mass);
     TrailerMesh->AddForceAtLocation(Force, P);
+}
+
+float UTrailerHitchComponent::BrakeAcceleration(float ForwardSpeed, float DeltaTime, float Grip, float GroundedShare, float MaxDeceleration)
+{
+    if (DeltaTime <= 0.0001f) return 0.f;
+    // No more than stops the trailer this frame, and no more than the tyres' grip holds.
+    const float Decel = FMath::Min(std::abs(ForwardSpeed) / DeltaTime, MaxDeceleration);
+    return -FMath::Sign(ForwardSpeed) * Decel * Grip * GroundedShare;
 }
 
 void UTrailerHitchComponent::AnimateTrailerWheels(float DeltaTime)

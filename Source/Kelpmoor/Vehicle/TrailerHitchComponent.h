@@ -63,6 +63,9 @@ public:
                                    float& OutDamping);
     // Radius of a trailer wheel from its mesh's bounds and scale: at least 5, or 50 without a mesh.
     static float WheelRadiusFromBounds(bool bHasMesh, float BoundsRadius, float Scale);
+    // The braking trailer's acceleration along its forward axis (cm/s², against ForwardSpeed): at most
+    // MaxDeceleration on full grip with every wheel on the ground, scaled by the grip and the grounded share.
+    static float BrakeAcceleration(float ForwardSpeed, float DeltaTime, float Grip, float GroundedShare, float MaxDeceleration);
     float GetWheelStiffness() const { return WheelStiffness; }
     float GetWheelDamping() const { return WheelDamping; }
     bool HasGivenUp() const { return bGivenUp; }

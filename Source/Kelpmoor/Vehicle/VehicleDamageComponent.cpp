@@ -17,6 +17,8 @@
 #include "Kelpmoor/Collection/CollectibleItem.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/WasteBin.h"
+#include "Kelpmoor/Framework/FXMeshParticles.h"
+#include "Kelpmoor/Types/FXParticleSpawn.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/VehicleDamageSettings.h"
@@ -143,6 +145,7 @@ void UVehicleDamageComponent::TickComponent(float DeltaTime, ELevelTick TickType
 
     UpdateSputter(DeltaTime);
     UpdateSteeringFaults(DeltaTime);
+    if (SmokeComponent && SmokeComponent->IsActive()) EmitEngineSmoke(DeltaTime);
 
     // A dead engine brings the breakdown prompt back each second while it is closed.
     const UWorld* World = GetWorld();
@@ -389,6 +392,8 @@ EPropertyFineCategory UVehicleDamageComponent::ClassifyFineTarget(const AActor* 
         static const UClass* KnockableProp = UClass::FindClass(TEXT("KnockableProp"));
         if (KnockableProp && Actor->IsA(KnockableProp)) return EPropertyFineCategory::StreetProp;
         if (Actor->IsA<AWasteBin>()) return EPropertyFineCategory::StreetProp;
+        // The town's other bins (wheelie, commercial and street bins) are collectible items marked as bins.
+        if (const auto* Item = Cast<ACollectibleItem>(Actor); Item && Item->bIsBin) return EPropertyFineCategory::StreetProp;
         if (Actor->IsA<ATrafficCar>()) return EPropertyFineCategory::Car;
     }
     if (const auto* MeshComponent = Cast<UStaticMeshComponent>(Component))
@@ -433,6 +438,46 @@ void UVehicleDamageComponent::UpdateBodyTint()
     if (Parameter.IsNone()) return;
     for (UMaterialInstanceDynamic* Material : BodyMaterials)
         if (Material) Material->SetScalarParameterValue(Parameter, DamageState.Minor);
+}
+
+void UVehicleDamageComponent::EmitEngineSmoke(float DeltaSeconds)
+{
+    // The smoke system is drawn as pooled puffs rising from where it is attached: more, darker and bigger
+    // puffs the worse the engine is.
+    AActor* Owner = GetOwner();
+    if (!Owner) return;
+    if (!SmokePuffs)
+    {
+        SmokePuffs = UFXMeshParticles::Create(Owner, TEXT("/Engine/BasicShapes/Sphere.Sphere"), FLinearColor(0.2f, 0.2f, 0.2f, 1.f), 0.f,
+                                              EngineSmokePuffPool, true);
+        if (!SmokePuffs) return;
+    }
+    float Intensity = DamageState.Major;
+    SmokeComponent->GetFloatParameter(GetSettings()->EngineSmokeIntensityParameter, Intensity);
+    Intensity = FMath::Clamp(Intensity, 0.f, 1.f);
+    const float Grey = FMath::Lerp(0.45f, 0.12f, Intensity);
+    SmokePuffs->SetColor(FLinearColor(Grey, Grey, Grey, 1.f), -1.f);
+    SmokePuffAccumulator += DeltaSeconds * FMath::Lerp(4.f, 16.f, Intensity);
+    const float Scale = float(SmokeComponent->GetComponentScale().X);
+    const FVector From = SmokeComponent->GetComponentLocation();
+    const UPrimitiveComponent* Body = BodyMesh.Get();
+    const FVector Carried = Body && Body->IsSimulatingPhysics() ? Body->GetPhysicsLinearVelocity() * 0.3 : FVector::ZeroVector;
+    while (SmokePuffAccumulator >= 1.f)
+    {
+        SmokePuffAccumulator -= 1.f;
+        FFXParticleSpawn Puff;
+        Puff.Location = From + FVector(SmokeRandom.FRandRange(-15.f, 15.f), SmokeRandom.FRandRange(-15.f, 15.f), 0.0);
+        Puff.Velocity = Carried + FVector(SmokeRandom.FRandRange(-20.f, 20.f), SmokeRandom.FRandRange(-20.f, 20.f), SmokeRandom.FRandRange(90.f, 150.f));
+        Puff.Rotation = FRotator(0.0, SmokeRandom.FRandRange(0.f, 360.f), 0.0);
+        Puff.StartScale = FVector(0.3 * Scale);
+        Puff.EndScale = FVector(SmokeRandom.FRandRange(1.2f, 1.8f) * Scale);
+        Puff.Drag = 0.8f;
+        Puff.Lifetime = SmokeRandom.FRandRange(1.4f, 2.2f);
+        Puff.StartFade = FMath::Lerp(0.45f, 0.8f, Intensity);
+        Puff.EndFade = 0.f;
+        Puff.FadeInFraction = 0.1f;
+        SmokePuffs->SpawnParticle(Puff);
+    }
 }
 
 USceneComponent* UVehicleDamageComponent::FindEngineSmokeAnchor() const

@@ -2,6 +2,7 @@
 // Turns the vehicle's collisions into damage in three tiers (bodywork, steering and chassis, engine), the
 // handling faults the driving model applies, cargo spill, body tint, engine smoke and property fines.
 #include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Math/RandomStream.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/ActorComponent.h"
 #include "Engine/Object/ObjectPtrTypes.h"
@@ -9,6 +10,7 @@
 #include "Kelpmoor/Types/VehicleDamageTypes.h"
 
 class AActor;
+class UFXMeshParticles;
 class UMaterialInstanceDynamic;
 class UNiagaraComponent;
 class UPrimitiveComponent;
@@ -60,6 +62,9 @@ public:
 
     FVehicleDamageState DamageState;
     UNiagaraComponent* SmokeComponent = nullptr;
+    // The puffs the smoke is drawn with while it is active.
+    UFXMeshParticles* SmokePuffs = nullptr;
+    static constexpr int32 EngineSmokePuffPool = 48;
     TArray<UMaterialInstanceDynamic*> BodyMaterials;
 
     // Premium variants take less damage (0..1).
@@ -116,6 +121,7 @@ private:
     void RefreshEffects();
     void UpdateBodyTint();
     void UpdateEngineSmoke();
+    void EmitEngineSmoke(float DeltaSeconds);
     USceneComponent* FindEngineSmokeAnchor() const;
     void SpillCargoOnImpact(float AddedMajor);
     void CollectBodyMaterials();
@@ -142,6 +148,9 @@ private:
     float LockTimeLeft = 0.f;
     float TimeToNextLock = -1.f;
     float RandomPullSide = 1.f;
+    float SmokePuffAccumulator = 0.f;
+    // The puffs' own draws, apart from the game's random numbers.
+    FRandomStream SmokeRandom = FRandomStream(0x5A0E);
 
     // Each hit object is fined at most once until its time.
     TMap<TWeakObjectPtr<AActor>, double> FineCooldowns;

@@ -11,6 +11,8 @@
 #include "Engine/Physics/PrimitiveComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/Coop/KPCoop.h"
+#include "Kelpmoor/Coop/KPCoopSettings.h"
 #include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
 #include "Kelpmoor/Kelpmoor.h"
 
@@ -38,9 +40,6 @@ KP_END_CLASS()
 
 namespace
 {
-// How far a crew member's machine moves its own vehicle before it asks the host instead.
-constexpr double RecoveryCoopTeleportAllowanceCm = 5000.0;
-
 void RecoveryCollectAttached(AActor* Actor, FCollisionQueryParams& Params)
 {
     TArray<AActor*> Attached;
@@ -154,14 +153,15 @@ void UVehicleRecoveryComponent::PlaceVehicle(const FVector& Location, const FRot
     const UWorld* World = GetWorld();
     AActor* Owner = GetOwner();
     if (!ChassisMesh || !World || !Owner) return;
-    // A crew member's machine moves its own vehicle only a little; a longer move is the host's to make.
+    // A crew member's machine moves its own vehicle only a little; a longer move is the host's to make (a respawn).
     if (UKPCoopVehicleSyncComponent* Sync = Owner->FindComponentByClass<UKPCoopVehicleSyncComponent>())
     {
         if (World->GetNetMode() == NM_Client)
         {
-            if (FVector::Dist(Owner->GetActorLocation(), Location) > 0.9 * RecoveryCoopTeleportAllowanceCm)
+            if (FVector::Dist(Owner->GetActorLocation(), Location) > 0.9 * GetDefault<UKPCoopSettings>()->RecoveryTeleportAllowanceCm)
             {
                 UE_LOG(LogKelpmoor, Display, TEXT("Vehicle placement of a crew member's vehicle is left to the host."));
+                KPCoop::RequestRespawn(this);
                 return;
             }
             Sync->MarkTeleported();
@@ -371,11 +371,20 @@ bool UVehicleRecoveryComponent::TraceSpotAt(const FVector& Location, const FVect
     FResetQuery Query = MakeQuery(RecoveryFlatHeading(Direction));
     const FVector Start(Location.X, Location.Y, Location.Z + Query.Box.HalfSize().Z + 100.0);
     FHitResult Hit;
-    Query.GroundZ = TraceResetGround(Query, Start, Start - FVector(0.0, 0.0, RecoveryTraceHeight), Hit) ? Hit.ImpactPoint.Z : Location.Z;
-    Query.Reach = FVector(Location.X, Location.Y, Query.GroundZ + ResetReachHeight);
+    const double GroundZ = TraceResetGround(Query, Start, Start - FVector(0.0, 0.0, RecoveryTraceHeight), Hit) ? Hit.ImpactPoint.Z : Location.Z;
+    return TestSpotFromGround(FVector2D(Location.X, Location.Y), GroundZ, 0.0, Direction, OutTransform);
+}
+
+bool UVehicleRecoveryComponent::TestSpotFromGround(const FVector2D& Candidate, double GroundZ, double Radius, const FVector& Direction,
+                                                   FTransform& OutTransform) const
+{
+    if (!GetWorld() || !ChassisMesh) return false;
+    FResetQuery Query = MakeQuery(RecoveryFlatHeading(Direction));
+    Query.GroundZ = GroundZ;
+    Query.Reach = FVector(Candidate.X, Candidate.Y, GroundZ + ResetReachHeight);
     FVector Found;
     FRotator Rotation;
-    if (!TestResetCandidate(Query, FVector2D(Location.X, Location.Y), 0.0, false, Found, Rotation)) return false;
+    if (!TestResetCandidate(Query, Candidate, Radius, false, Found, Rotation)) return false;
     OutTransform = FTransform(Rotation, Found, FVector(1.0, 1.0, 1.0));
     return true;
 }

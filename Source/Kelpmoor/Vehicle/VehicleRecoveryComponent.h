@@ -67,6 +67,10 @@ public:
     bool FindClearSpotNear(const FVector& Location, const FVector& Direction, FTransform& OutTransform) const;
     // The same tests at exactly one spot.
     bool TraceSpotAt(const FVector& Location, const FVector& Direction, FTransform& OutTransform) const;
+    // The tests of one search candidate Radius out from a start whose ground is at GroundZ (no reach test):
+    // ground no higher than the rise the radius allows, slope, flatness and clearance.
+    bool TestSpotFromGround(const FVector2D& Candidate, double GroundZ, double Radius, const FVector& Direction,
+                            FTransform& OutTransform) const;
 
     // The vehicle's collision box in the chassis frame, and the query set-up its traces use.
     struct FVehicleBox

@@ -6,7 +6,15 @@
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/Collection/CollectibleItem.h"
+#include "Kelpmoor/Collection/WasteBin.h"
+#include "Engine/Object/ContentLoaders.h"
+#include "Engine/Render/NiagaraComponent.h"
+#include "Engine/Render/NiagaraSystem.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Framework/FXMeshParticles.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/UI/HUD/GameplayFeedbackHUDWidget.h"
 #include "Kelpmoor/Economy/MechanicWorkshop.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
@@ -99,6 +107,31 @@ TEST_F(VehicleConditionPlayTest, ImpactsDamageByTierAndRepairsArePricedForTheDri
     EXPECT_FALSE(DamageSystem->IsBusy());
 }
 
+TEST_F(VehicleConditionPlayTest, AWreckedEngineSmokesFromItsAnchorUntilItIsRepaired)
+{
+    // Badly hurt but still running (a dead engine would bring the breakdown prompt, which pauses).
+    FVehicleDamageState Hurt;
+    Hurt.Major = 0.9f;
+    Van->Damage->SetDamageState(Hurt);
+    UNiagaraComponent* Smoke = Van->Damage->SmokeComponent;
+    ASSERT_NE(Smoke, nullptr);
+    EXPECT_EQ(FContentLoaders::GetLoadedPath(Smoke->GetAsset()), FString(TEXT("/Game/Vehicles/FX/NS_EngineSmoke.NS_EngineSmoke")));
+    EXPECT_TRUE(Smoke->IsActive());
+    EXPECT_NEAR(Smoke->GetComponentScale().X, 0.4 + 0.9 * 1.1, 1e-4);
+    float Intensity = 0.f;
+    EXPECT_TRUE(Smoke->GetFloatParameter(FName(TEXT("SmokeIntensity")), Intensity));
+    EXPECT_FLOAT_EQ(Intensity, 0.9f);
+    EXPECT_TRUE(Smoke->GetAttachParent() && Smoke->GetAttachParent()->ComponentHasTag(FName(TEXT("EngineSmokeAnchor"))));
+    Play.StepSeconds(1.0);
+    ASSERT_NE(Van->Damage->SmokePuffs, nullptr);
+    EXPECT_GT(Van->Damage->SmokePuffs->GetLiveCount(), 10) << "puffs rise from the engine";
+
+    Van->Damage->RepairScope(EVehicleRepairScope::MechanicalOnly);
+    EXPECT_FALSE(Smoke->IsActive());
+    Play.StepSeconds(2.5);
+    EXPECT_EQ(Van->Damage->SmokePuffs->GetLiveCount(), 0) << "and clear once it is mended";
+}
+
 TEST_F(VehicleConditionPlayTest, AHouseHitAt60IsAMajorBuildingFine)
 {
     AActor* House = nullptr;
@@ -121,9 +154,41 @@ TEST_F(VehicleConditionPlayTest, AHouseHitAt60IsAMajorBuildingFine)
     EXPECT_EQ(Booked, FString(TEXT("Major damage fine: hit a building at 37 mph")));
     EXPECT_TRUE(Shown.StartsWith(TEXT("FINED -"))) << *Shown;
     EXPECT_TRUE(Shown.EndsWith(TEXT("5,000  (Major damage: hit a building at 37 mph)"))) << *Shown;
+    // The driver sees it on the feedback HUD.
+    auto* Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());
+    ASSERT_TRUE(Controller && Controller->GameplayFeedbackHUDWidget);
+    ASSERT_FALSE(Controller->GameplayFeedbackHUDWidget->FeedbackLines.IsEmpty());
+    EXPECT_EQ(Controller->GameplayFeedbackHUDWidget->FeedbackLines.Last(), Shown);
     // The same house again at once is not fined twice.
     Van->Damage->HandleFineHit(House, Wall, FVector(-1.0, 0.0, 0.0));
     EXPECT_FLOAT_EQ(Funds->GetFunds(), 3000.f);
+}
+
+TEST_F(VehicleConditionPlayTest, EveryKindOfTheTownsBinsIsFinedAsStreetFurniture)
+{
+    // Each class of bin the town places, and one collectible that is no bin.
+    TMap<FString, EPropertyFineCategory> Seen;
+    for (TActorIterator<ACollectibleItem> It(Play.World()); It; ++It)
+        Seen.Add(It->GetClass()->GetName(), Van->Damage->ClassifyFineTarget(*It, It->Mesh));
+    for (const TCHAR* Bin : {TEXT("WasteBin"), TEXT("CommercialWheelieBin"), TEXT("FreeStandingBin"), TEXT("GoldenCommercialWheelieBin")})
+    {
+        SCOPED_TRACE(FString(Bin).Std());
+        const EPropertyFineCategory* Category = Seen.Find(FString(Bin));
+        ASSERT_NE(Category, nullptr) << "the town places this kind of bin";
+        EXPECT_EQ(*Category, EPropertyFineCategory::StreetProp);
+    }
+    ASSERT_NE(Seen.Find(TEXT("ScrapItem")), nullptr);
+    EXPECT_EQ(Seen[TEXT("ScrapItem")], EPropertyFineCategory::None);
+
+    // A commercial bin knocked at 20 km/h costs the street-furniture fine.
+    ACollectibleItem* Bin = nullptr;
+    for (TActorIterator<ACollectibleItem> It(Play.World()); It && !Bin; ++It)
+        if (It->GetClass()->GetName() == TEXT("CommercialWheelieBin")) Bin = *It;
+    ASSERT_NE(Bin, nullptr);
+    SetFunds(100.f);
+    Van->Damage->AddVelocitySample(FVector(20.0 / 0.036, 0.0, 0.0));
+    Van->Damage->HandleFineHit(Bin, Bin->Mesh, FVector(-1.0, 0.0, 0.0));
+    EXPECT_FLOAT_EQ(Funds->GetFunds(), 90.f);
 }
 
 TEST_F(VehicleConditionPlayTest, WearTankAndPumpBehaveAsTheDriverIsTold)

@@ -13,6 +13,7 @@
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/WheelieBin.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/UI/Screens/InventoryWidget.h"
 #include "Kelpmoor/UI/Screens/VehicleRecoveryPromptWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
@@ -285,5 +286,38 @@ TEST_F(VehicleDamageTest, TheBreakdownPromptWaitsItsDelayKeepsItsCooldownAndADea
     UI->PopScreen();
     Play.StepSeconds(1.5);
     EXPECT_TRUE(Subsystem->IsRecoveryPromptOpen()) << "back while the engine is dead";
+}
+
+TEST_F(VehicleDamageTest, AnOpenMenuHoldsTheBreakdownPromptBackUntilItCloses)
+{
+    USorvoUISubsystem* UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
+    UI->EnsureRootWidget(Play.PlayerController());
+    FPlatformTime::SetTestOverride(1000.0);
+
+    // A prompt already on its way is not shown over a menu opened in the meantime.
+    FVehicleDamageState Hurt;
+    Hurt.Major = 0.5f;
+    Damage->SetDamageState(Hurt);
+    ASSERT_TRUE(Damage->ApplyImpactSpeed(50.f, 0.f));
+    ASSERT_TRUE(Subsystem->IsRecoveryPromptPending());
+    ASSERT_NE(UI->PushScreen(UInventoryWidget::StaticClass()), nullptr);
+    Play.StepSeconds(1.0);
+    EXPECT_FALSE(Subsystem->IsRecoveryPromptPending());
+    EXPECT_FALSE(Subsystem->IsRecoveryPromptOpen());
+    // A hit with the menu open offers none.
+    FPlatformTime::SetTestOverride(2000.0);
+    ASSERT_TRUE(Damage->ApplyImpactSpeed(50.f, 0.f));
+    EXPECT_FALSE(Subsystem->IsRecoveryPromptPending());
+
+    // A dead engine waits for the menu too, and the prompt follows once it closes.
+    FVehicleDamageState Dead;
+    Dead.Major = 1.f;
+    Damage->SetDamageState(Dead);
+    Play.StepSeconds(2.0);
+    EXPECT_FALSE(Subsystem->IsRecoveryPromptOpen());
+    UI->PopScreen();
+    ASSERT_FALSE(UI->IsMenuScreenActive());
+    Play.StepSeconds(1.5);
+    EXPECT_TRUE(Subsystem->IsRecoveryPromptOpen());
 }
 } // namespace

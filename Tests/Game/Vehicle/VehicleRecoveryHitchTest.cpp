@@ -1,4 +1,4 @@
-// The reset's spot search on flat and sloping ground, and the trailer hitch's spring and articulation.
+// The reset's spot search on flat, sloping and raised ground, and the trailer hitch's spring, articulation and brake.
 #include <gtest/gtest.h>
 
 #include "Engine/Framework/World.h"
@@ -60,6 +60,38 @@ TEST(VehicleRecovery, ASlopeTooSteepSendsTheSearchOutToFlatGround)
     EXPECT_GT(Spot.GetRotation().GetUpVector().Z, 0.99) << "set down on the flat";
 }
 
+TEST(VehicleRecovery, GroundAboveTheStartIsTakenUpToTheRiseItsRadiusAllows)
+{
+    UseOwnSavedDir();
+    struct FCase
+    {
+        double Radius, TopCm;
+        bool bTaken;
+    };
+    // 150 cm of rise at the start itself, 0.2 cm more for every cm out: 350 cm at 1000 cm.
+    const FCase Cases[] = {{0.0, 140.0, true}, {0.0, 160.0, false}, {1000.0, 340.0, true}, {1000.0, 360.0, false}};
+    FPlayTest Play;
+    Play.OpenBuiltLevel(
+        [&](UWorld& World)
+        {
+            // A block 20 m square and 3 m deep for each case, its top at the case's height; no other ground.
+            for (int32 Index = 0; Index < 4; ++Index)
+                RecoveryTestBlock(World, FVector(4000.0 * Index, 0, Cases[Index].TopCm - 150.0), FRotator(0, 0, 0), FVector(20, 20, 3));
+        });
+    auto* Van = Play.Spawn<ASorvoVanPawn>(FVector(-8000, 0, 200));
+    ASSERT_TRUE(Van && Van->Recovery);
+    for (int32 Index = 0; Index < 4; ++Index)
+    {
+        const FCase& Case = Cases[Index];
+        SCOPED_TRACE(FString::Printf(TEXT("radius %.0f, ground %.0f cm up"), Case.Radius, Case.TopCm).Std());
+        FTransform Spot;
+        ASSERT_EQ(Van->Recovery->TestSpotFromGround(FVector2D(4000.0 * Index, 0.0), 0.0, Case.Radius, FVector(1, 0, 0), Spot), Case.bTaken);
+        // The bottom of the vehicle's box comes to rest its clearance above that ground.
+        const double Bottom = Spot.GetLocation().Z + Van->Recovery->ComputeVehicleBox().Box.Min.Z;
+        if (Case.bTaken) { EXPECT_NEAR(Bottom, Case.TopCm + Van->Recovery->RecoveryGroundClearance, 1.0); }
+    }
+}
+
 TEST(TrailerHitch, SpringOfATwoWheelTrailer)
 {
     float Stiffness = 0.f, Damping = 0.f;
@@ -83,5 +115,27 @@ TEST(TrailerHitch, ArticulationIsTheTrailersTurnFromTheTractor)
     EXPECT_NEAR(Hitch->GetArticulationDegrees(), 30.f, 1e-3f);
     Trailer->SetActorRotation(FRotator(0, -45, 0));
     EXPECT_NEAR(Hitch->GetArticulationDegrees(), -45.f, 1e-3f);
+}
+
+TEST(TrailerHitch, BrakingIsHeldByTheTyresGripAndTheWheelsOnTheGround)
+{
+    struct FCase
+    {
+        float SpeedCmS, Grip, GroundedShare, Expected;
+    };
+    const float Dt = 1.f / 60.f;
+    const FCase Cases[] = {
+        {2000.f, 1.f, 1.f, -450.f},   // the full brake
+        {2000.f, 0.5f, 1.f, -225.f},  // on ice
+        {2000.f, 0.5f, 0.5f, -112.5f}, // on ice with one wheel of two in the air
+        {-2000.f, 0.5f, 1.f, 225.f},  // rolling backwards
+        {2.f, 1.f, 1.f, -120.f},      // no more than stops it this frame
+        {0.f, 1.f, 1.f, 0.f},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(FString::Printf(TEXT("%.0f cm/s, grip %.1f, %.1f grounded"), Case.SpeedCmS, Case.Grip, Case.GroundedShare).Std());
+        EXPECT_NEAR(UTrailerHitchComponent::BrakeAcceleration(Case.SpeedCmS, Dt, Case.Grip, Case.GroundedShare, 450.f), Case.Expected, 1e-3f);
+    }
 }
 } // namespace
