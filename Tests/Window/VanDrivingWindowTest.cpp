@@ -1,7 +1,8 @@
 // The van in the game's window at night, driven with the keys a new player reads in the README: W drives
 // it off and S brakes (the brake lights throw red light behind it), then reverses (white reverse lights);
 // L lights the road ahead and B held lights it further; the wheel zooms into the cab and back out; H at
-// night sounds the horn the milestones count. D and A steer it right and left (two short headless runs).
+// night sounds the horn the milestones count. D and A steer it right and left, and a game controller's
+// trigger and stick drive and steer it (short headless runs).
 // What the eye would judge is read from screenshots, the engine read-out and the career saved on the way
 // out. Skips without a display.
 #include "Engine/Core/Math/Color.h"
@@ -54,16 +55,17 @@ protected:
 
     std::string Shot(const char* Name) const { return std::string(*Saved) + "/" + Name; }
 
-    // The saved career's driven vehicle: its yaw where it was last driven.
-    double SavedYaw()
+    // The saved career's driven vehicle: where it was last driven.
+    FTransform SavedSpot()
     {
         FPlayTest Game;
-        if (!Game.OpenLevel(TEXT("L_World"))) return 1e9;
+        if (!Game.OpenLevel(TEXT("L_World"))) return FTransform::Identity;
         Game.StepSeconds(1.5); // placed where it was left, as the teardown saves it
         FFleetVehicleData Van;
-        if (!Game.GameInstance()->GetSubsystem<UFleetManagementSubsystem>()->GetActiveVehicleData(Van)) return 1e9;
-        return Van.LastDrivenTransform.Rotator().Yaw;
+        if (!Game.GameInstance()->GetSubsystem<UFleetManagementSubsystem>()->GetActiveVehicleData(Van)) return FTransform::Identity;
+        return Van.LastDrivenTransform;
     }
+    double SavedYaw() { return SavedSpot().Rotator().Yaw; }
 
     FString Saved;
 };
@@ -159,13 +161,22 @@ TEST_F(VanDrivingWindowTest, TheKeysDriveLightZoomAndSoundTheVanAtNight)
         EXPECT_EQ(Game.GameInstance()->GetSubsystem<UMilestoneSubsystem>()->NightHornHonks, 1) << "H sounded the horn at night";
     }
 
-    // D turns the van right (its yaw grows), A left.
+    // D turns the van right (its yaw grows), A left; and a game controller drives it too: the right
+    // trigger on, the left stick to the right.
     const double Start = SavedYaw();
-    ASSERT_EQ(Play(130, "30 W down\n60 D down\n120 D up\n120 W up\n", true, Code).size() > 0 && Code == 0, true);
+    Play(130, "30 W down\n60 D down\n120 D up\n120 W up\n", true, Code);
+    ASSERT_EQ(Code, 0);
     const double Right = SavedYaw();
-    EXPECT_GT(FRotator::NormalizeAxis(Right - Start), 20.0);
-    ASSERT_EQ(Play(130, "30 W down\n60 A down\n120 A up\n120 W up\n", true, Code).size() > 0 && Code == 0, true);
-    EXPECT_LT(FRotator::NormalizeAxis(SavedYaw() - Right), -20.0);
+    EXPECT_GT(FRotator::NormalizeAxis(Right - Start), 20.0) << "D steers right";
+    Play(130, "30 W down\n60 A down\n120 A up\n120 W up\n", true, Code);
+    ASSERT_EQ(Code, 0);
+    const FTransform Left = SavedSpot();
+    EXPECT_LT(FRotator::NormalizeAxis(Left.Rotator().Yaw - Right), -20.0) << "A steers left";
+    Play(130, "30 Gamepad_RightTriggerAxis down\n60 Gamepad_LeftX down\n120 Gamepad_LeftX up\n120 Gamepad_RightTriggerAxis up\n", true, Code);
+    ASSERT_EQ(Code, 0);
+    const FTransform Pad = SavedSpot();
+    EXPECT_GT(FVector::Dist2D(Pad.GetLocation(), Left.GetLocation()), 1000.0) << "the right trigger drives";
+    EXPECT_GT(FRotator::NormalizeAxis(Pad.Rotator().Yaw - Left.Rotator().Yaw), 20.0) << "the left stick steers";
 }
 
 TEST(VanDrivingReadme, HowToPlayListsTheDrivingKeys)
