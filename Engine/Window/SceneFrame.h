@@ -50,7 +50,8 @@ struct FSceneLine
 
 struct FSceneFrame
 {
-    static constexpr int32 MaxLocalLights = 4;
+    // A vehicle's lights (two headlights, their beams, brake and reverse lights) and the nearest lamps.
+    static constexpr int32 MaxLocalLights = 8;
 
     FMinimalViewInfo View;
     TArray<FSceneMeshDraw> Meshes;

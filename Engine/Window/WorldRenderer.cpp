@@ -22,8 +22,8 @@ void main() {
 const char* LitFragmentShader = R"(#version 330 core
 uniform vec4 uColor; uniform vec3 uCamera;
 uniform vec3 uSunDir; uniform vec3 uSunColor; uniform vec3 uAmbient;
-uniform int uNumLights; uniform vec3 uLightPos[4]; uniform vec3 uLightColor[4]; uniform vec4 uLightSpot[4];
-uniform vec4 uLightParams[4];
+uniform int uNumLights; uniform vec3 uLightPos[8]; uniform vec3 uLightColor[8]; uniform vec4 uLightSpot[8];
+uniform vec4 uLightParams[8];
 uniform vec4 uFog; uniform vec4 uFogRange; uniform vec3 uFogColor;
 uniform float uEmissive;
 in vec3 vWorld; in vec3 vNormal;
@@ -196,7 +196,9 @@ void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
     Color3(P, "uAmbient", Frame.Ambient);
     const int32 NumLights = FMath::Min(Frame.LocalLights.Num(), FSceneFrame::MaxLocalLights);
     GL.Uniform1i(P.Uniform("uNumLights"), NumLights);
-    float Pos[12] = {}, Col[12] = {}, Spot[16] = {}, Params[16] = {};
+    static_assert(FSceneFrame::MaxLocalLights == 8, "the lit shader's light arrays hold eight");
+    float Pos[3 * FSceneFrame::MaxLocalLights] = {}, Col[3 * FSceneFrame::MaxLocalLights] = {};
+    float Spot[4 * FSceneFrame::MaxLocalLights] = {}, Params[4 * FSceneFrame::MaxLocalLights] = {};
     for (int32 I = 0; I < NumLights; ++I)
     {
         const FSceneLocalLight& L = Frame.LocalLights[I];
@@ -205,10 +207,10 @@ void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
         Spot[I * 4] = float(L.Direction.X), Spot[I * 4 + 1] = float(L.Direction.Y), Spot[I * 4 + 2] = float(L.Direction.Z);
         Params[I * 4] = L.Radius, Params[I * 4 + 1] = L.CosInner, Params[I * 4 + 2] = L.CosOuter;
     }
-    GL.Uniform3fv(P.Uniform("uLightPos"), 4, Pos);
-    GL.Uniform3fv(P.Uniform("uLightColor"), 4, Col);
-    GL.Uniform4fv(P.Uniform("uLightSpot"), 4, Spot);
-    GL.Uniform4fv(P.Uniform("uLightParams"), 4, Params);
+    GL.Uniform3fv(P.Uniform("uLightPos"), FSceneFrame::MaxLocalLights, Pos);
+    GL.Uniform3fv(P.Uniform("uLightColor"), FSceneFrame::MaxLocalLights, Col);
+    GL.Uniform4fv(P.Uniform("uLightSpot"), FSceneFrame::MaxLocalLights, Spot);
+    GL.Uniform4fv(P.Uniform("uLightParams"), FSceneFrame::MaxLocalLights, Params);
     GL.Uniform4f(P.Uniform("uFog"), Frame.FogDensity, Frame.FogHeightFalloff, Frame.FogHeight, Frame.FogMaxOpacity);
     GL.Uniform4f(P.Uniform("uFogRange"), Frame.FogStartDistance, Frame.FogCutoffDistance, 0.f, 0.f);
     Color3(P, "uFogColor", Frame.FogColor);

@@ -1,6 +1,9 @@
 // The executable's argument check and its input scripts.
 #include "Engine/Launch/InputScript.h"
 #include "Engine/Launch/LaunchOptions.h"
+#include "Engine/UI/TextBlock.h"
+#include "Engine/UI/WidgetTree.h"
+#include "UITestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +53,11 @@ TEST(InputScript, ReadsTimedStepsAndRefusesALineItCannotPlay)
     FInputScript Script;
     FString Error;
     ASSERT_TRUE(Script.Parse(TEXT("# menu\n40 Enter down\n30 Down\n\n42 Enter up\n50 click \"°F Fahrenheit\"\n"
-                                  "51 click \"Master Volume\" 300 -2\n55 wheel \"SOUND\" -40\n60 shot a.png\n61 exec quit\n"),
+                                  "51 click \"Master Volume\" 300 -2\n55 wheel \"SOUND\" -40\n56 wheel -3\n60 shot a.png\n61 exec quit\n"),
                              Error))
         << *Error;
     const TArray<FInputScript::FStep>& Steps = Script.GetSteps();
-    ASSERT_EQ(Steps.Num(), 8);
+    ASSERT_EQ(Steps.Num(), 9);
     EXPECT_EQ(Steps[0].Frame, 30);
     EXPECT_EQ(Steps[0].Action, FInputScript::EAction::Tap);
     EXPECT_EQ(Steps[1].Action, FInputScript::EAction::Press);
@@ -64,14 +67,59 @@ TEST(InputScript, ReadsTimedStepsAndRefusesALineItCannotPlay)
     EXPECT_TRUE(Steps[4].bOffset);
     EXPECT_DOUBLE_EQ(Steps[4].Offset.Y, -2.0);
     EXPECT_EQ(Steps[5].Action, FInputScript::EAction::Wheel);
-    EXPECT_EQ(Steps[6].Action, FInputScript::EAction::Screenshot);
-    EXPECT_EQ(Steps[7].Argument, FString(TEXT("quit")));
+    EXPECT_EQ(Steps[6].Action, FInputScript::EAction::GameWheel) << "a wheel without a text turns over the game";
+    EXPECT_DOUBLE_EQ(Steps[6].Offset.X, -3.0);
+    EXPECT_EQ(Steps[7].Action, FInputScript::EAction::Screenshot);
+    EXPECT_EQ(Steps[8].Argument, FString(TEXT("quit")));
 
     for (const TCHAR* Bad : {TEXT("Down"), TEXT("x Down"), TEXT("-3 Down"), TEXT("10 NoSuchKey"), TEXT("10 Enter sideways"),
-                             TEXT("10 click Options"), TEXT("10 click \"Options\" 5"), TEXT("10 exec")})
+                             TEXT("10 click Options"), TEXT("10 click \"Options\" 5"), TEXT("10 exec"), TEXT("10 wheel"), TEXT("10 wheel up"),
+                             TEXT("10 wheel 0")})
     {
         EXPECT_FALSE(Script.Parse(Bad, Error)) << Bad;
         EXPECT_TRUE(Error.StartsWith(TEXT("line 1"))) << *Error;
         EXPECT_TRUE(Script.GetSteps().IsEmpty());
     }
+}
+
+namespace
+{
+class UInputScriptTestLabel : public UUserWidget
+{
+    KP_CLASS(UInputScriptTestLabel, UUserWidget)
+};
+KP_IMPLEMENT_CLASS(UInputScriptTestLabel)
+} // namespace
+
+class InputScriptFind : public FUITest
+{
+protected:
+    UInputScriptTestLabel* Label(const TCHAR* Text, int32 ZOrder, FVector2D Position)
+    {
+        auto* Widget = Make<UInputScriptTestLabel>();
+        auto* Block = Widget->WidgetTree->ConstructWidget<UTextBlock>();
+        Block->SetText(FText::FromString(Text));
+        Widget->WidgetTree->RootWidget = Block;
+        Widget->AddToViewport(ZOrder);
+        Widget->SetPositionInViewport(Position, true);
+        Widget->SetDesiredSizeInViewport(FVector2D(200, 40));
+        return Widget;
+    }
+};
+
+TEST_F(InputScriptFind, EveryDrawingOfATextIsFoundTopmostLastAndAnInvisibleOneNot)
+{
+    SetViewport(800, 600);
+    Label(TEXT("Park here"), 5, FVector2D(10, 10));
+    Label(TEXT("Park here"), -5, FVector2D(300, 300));
+    Label(TEXT("Park here"), 0, FVector2D(500, 100))->SetRenderOpacity(0.f);
+    Frame();
+    const TArray<TPair<FVector2D, FVector2D>> Found = FInputScript::FindAllDrawnText(TEXT("Park here"));
+    ASSERT_EQ(Found.Num(), 2) << "the transparent one is not on screen";
+    EXPECT_TRUE(Found[0].Key.Equals(FVector2D(300, 300), 1e-3)) << *Found[0].Key.ToString();
+    EXPECT_TRUE(Found[1].Key.Equals(FVector2D(10, 10), 1e-3)) << "the topmost last";
+    FVector2D Position, Size;
+    ASSERT_TRUE(FInputScript::FindDrawnText(TEXT("Park here"), Position, Size));
+    EXPECT_TRUE(Position.Equals(FVector2D(10, 10), 1e-3));
+    EXPECT_FALSE(FInputScript::FindDrawnText(TEXT("Nowhere"), Position, Size));
 }

@@ -222,10 +222,11 @@ TEST_F(GameExecutableWindowTest, TheTownAtNightAndInFogDrawsAsItsLightsAndFogSay
     ASSERT_TRUE(NightShot.Load(Dir + TEXT("/Night.png")));
     // Lamps add light but draw no shapes of their own; nothing burns white.
     EXPECT_LT(LargestWhitePatch(NightShot), 12) << "no white patch beyond a glyph's size";
-    // The sky and the horizon are dark at midnight: no bright band anywhere above the ground (the
-    // horizon is at mid-height; the lamps' light on the ground lies below it).
+    // The sky and the horizon are dark at midnight: no bright band anywhere above the ground (the chase
+    // camera looks down on the van, so the horizon lies high, below the top eighth of the frame; the lamps'
+    // light on the ground lies below it).
     double Brightest = 0.0;
-    for (int32 Y = 0; Y < NightShot.H / 2 - 20; ++Y)
+    for (int32 Y = 0; Y < NightShot.H / 8; ++Y)
     {
         double Row = 0.0;
         for (int32 X = 0; X < NightShot.W; ++X) Row += Luminance(NightShot.At(X, Y));
