@@ -110,17 +110,22 @@ bool FInputScript::Parse(const FString& Text, FString& OutError)
     return true;
 }
 
-bool FInputScript::FindDrawnText(const FString& Text, FVector2D& OutPosition, FVector2D& OutSize)
+bool FInputScript::FindDrawnText(const FString& Text, FVector2D& OutPosition, FVector2D& OutSize, FString* OutDrawnText)
 {
+    // A text ending in * stands for any drawn text that begins with the rest.
+    const bool bPrefix = Text.Len() > 1 && Text.EndsWith(TEXT("*"));
+    const FString Wanted = bPrefix ? Text.LeftChop(1) : Text;
     // The topmost drawing of that text wins (a label drawn over its shadow, a screen over the one below).
     const FSlateDrawElement* Found = nullptr;
     for (const FSlateDrawElement& Element : FUIViewport::Get().GetElements().GetElements())
-        if (Element.Type == ESlateDrawElementType::Text && Element.Text.Equals(Text, ESearchCase::CaseSensitive) &&
+        if (Element.Type == ESlateDrawElementType::Text &&
+            (bPrefix ? Element.Text.StartsWith(Wanted, ESearchCase::CaseSensitive) : Element.Text.Equals(Wanted, ESearchCase::CaseSensitive)) &&
             (!Found || Element.Layer >= Found->Layer))
             Found = &Element;
     if (!Found) return false;
     OutPosition = Found->GetPosition();
     OutSize = Found->GetSize();
+    if (OutDrawnText) *OutDrawnText = Found->Text;
     return true;
 }
 
@@ -141,12 +146,13 @@ void FInputScript::PlayUntil(int64 Frame, UWorld* World)
         case EAction::Find:
         {
             FVector2D Position, Size;
-            if (!FindDrawnText(Step.Argument, Position, Size))
+            FString Drawn;
+            if (!FindDrawnText(Step.Argument, Position, Size, &Drawn))
             {
                 UE_LOG(LogInputScript, Warning, TEXT("\"%s\" is not on screen"), *Step.Argument);
                 break;
             }
-            UE_LOG(LogInputScript, Log, TEXT("\"%s\" at %.0f %.0f %.0f %.0f"), *Step.Argument, Position.X, Position.Y, Size.X, Size.Y);
+            UE_LOG(LogInputScript, Log, TEXT("\"%s\" at %.0f %.0f %.0f %.0f"), *Drawn, Position.X, Position.Y, Size.X, Size.Y);
             const FVector2D At = Step.Action == EAction::Click && Step.bOffset
                                      ? Position + FVector2D(Step.Offset.X, Size.Y * 0.5 + Step.Offset.Y)
                                      : Position + Size * 0.5;

@@ -11,6 +11,8 @@
 //   52 click "Master Volume" 260 0   ... at 260, 0 pixels from the left middle of that text
 //   55 wheel "Temperature" -5        the mouse wheel turned over that text
 //   60 find "Play"      logs where that text is drawn ("InputScript: "Play" at X Y W H")
+//   70 find "FINED *"   a text ending in * matches any drawn text beginning with the rest (the log names
+//                       the drawn text; click and wheel take the same form)
 // Blank lines and lines starting with # are skipped. Key names are the engine's (Down, Enter, Escape,
 // SpaceBar, Gamepad_FaceButton_Bottom ...).
 #include "Engine/Core/Array.h"
@@ -54,7 +56,7 @@ public:
     // Plays every step due before the frame with that index (0 = the first frame).
     void PlayUntil(int64 Frame, UWorld* World);
     // Where the user interface last drew this text (viewport pixels); false when it is not on screen.
-    static bool FindDrawnText(const FString& Text, FVector2D& OutPosition, FVector2D& OutSize);
+    static bool FindDrawnText(const FString& Text, FVector2D& OutPosition, FVector2D& OutSize, FString* OutDrawnText = nullptr);
 
 private:
     TArray<FStep> Steps;
