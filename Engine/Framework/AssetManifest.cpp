@@ -19,6 +19,7 @@
 #include "Engine/Render/FXSystemAsset.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MaterialInstanceConstant.h"
+#include "Engine/Render/MaterialParameterCollection.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshSocket.h"
 #include "Engine/Render/Texture2D.h"
@@ -51,6 +52,7 @@ UClass* SectionClass(const std::string& Section)
     if (Section == "Materials") return UMaterialInterface::StaticClass();
     if (Section == "Textures") return UTexture2D::StaticClass();
     if (Section == "Sounds") return USoundBase::StaticClass();
+    if (Section == "ParameterCollections") return UMaterialParameterCollection::StaticClass();
     if (Section == "InputActions") return UInputAction::StaticClass();
     if (Section == "InputMappingContexts") return UInputMappingContext::StaticClass();
     if (Section == "Effects") return UFXSystemAsset::StaticClass();
@@ -187,9 +189,22 @@ void FillMappingContext(UInputMappingContext* Context, const FJson& D)
     }
 }
 
+// "Scalars": {"Wetness": 0}, "Vectors": {"Tint": [1, 1, 1, 1]}: the collection's parameters and defaults.
+void FillParameterCollection(UMaterialParameterCollection* Collection, const FJson& D)
+{
+    if (D.contains("Scalars") && D["Scalars"].is_object())
+        for (auto It = D["Scalars"].begin(); It != D["Scalars"].end(); ++It)
+            if (It->is_number()) Collection->ScalarParameters.Add({FName(It.key().c_str()), It->get<float>()});
+    if (D.contains("Vectors") && D["Vectors"].is_object())
+        for (auto It = D["Vectors"].begin(); It != D["Vectors"].end(); ++It)
+            Collection->VectorParameters.Add({FName(It.key().c_str()), FContentJson::ReadColor(*It, FLinearColor(0, 0, 0, 0))});
+}
+
 void FillAsset(UObject* Asset, const FJson& D)
 {
     if (UStaticMesh* Mesh = Cast<UStaticMesh>(Asset)) FillMesh(Mesh, D);
+    else if (UMaterialParameterCollection* Collection = Cast<UMaterialParameterCollection>(Asset))
+        FillParameterCollection(Collection, D);
     else if (UMaterialInterface* Material = Cast<UMaterialInterface>(Asset)) FillMaterial(Material, D);
     else if (UTexture2D* Texture = Cast<UTexture2D>(Asset))
     {

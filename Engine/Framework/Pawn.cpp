@@ -2,6 +2,7 @@
 #include "Engine/Net/LifetimeProperty.h"
 #include "Engine/Framework/Controller.h"
 #include "Engine/Framework/Pawn.h"
+#include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/PlayerState.h"
 #include "Engine/Framework/Controller.h"
 
@@ -17,8 +18,14 @@ APawn::APawn()
 void APawn::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
 {
     Super::GetLifetimeReplicatedProps(OutLifetimeProps);
-    DOREPLIFETIME(APawn, Controller);
+    DOREPLIFETIME_USING(APawn, Controller, OnRep_Controller);
     DOREPLIFETIME(APawn, PlayerState);
+}
+
+void APawn::OnRep_Controller()
+{
+    APlayerController* Player = Cast<APlayerController>(Controller);
+    if (Player && Player->IsLocalController() && Player->GetPawn() != this) Player->AcknowledgePossession(this);
 }
 
 bool APawn::IsPlayerControlled() const

@@ -39,6 +39,8 @@ public:
     virtual void SetupPlayerInputComponent(UInputComponent* PlayerInputComponent) {}
     void EndPlay(EEndPlayReason::Type EndPlayReason) override;
     void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+    // On a network client: the server's possession arrived; this machine's own player takes the pawn.
+    virtual void OnRep_Controller();
     // Lets its controller go even when it never began play.
     void Destroyed() override;
 

@@ -93,6 +93,15 @@ void APlayerController::OnPossess(APawn* InPawn)
     if (bAutoManageActiveCameraTarget && PlayerCameraManager) PlayerCameraManager->SetViewTarget(InPawn);
 }
 
+void APlayerController::AcknowledgePossession(APawn* P)
+{
+    if (!P || !IsLocalController()) return;
+    SetPawn(P);
+    SetControlRotation(P->GetActorRotation());
+    if (bAutoManageActiveCameraTarget && PlayerCameraManager) PlayerCameraManager->SetViewTarget(P);
+    P->PossessedBy(this);
+}
+
 void APlayerController::OnUnPossess()
 {
     Super::OnUnPossess();

@@ -84,6 +84,10 @@ public:
     void EndPlay(EEndPlayReason::Type EndPlayReason) override;
     void Destroyed() override;
 
+    // On a network client, once the server's possession of P has arrived: this controller takes P as its
+    // pawn (view and input), and P learns of its local player. Overrides call Super first.
+    virtual void AcknowledgePossession(APawn* P);
+
 protected:
     void OnPossess(APawn* InPawn) override;
     void OnUnPossess() override;

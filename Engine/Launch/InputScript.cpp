@@ -2,6 +2,7 @@
 #include "Engine/Console/ConsoleManager.h"
 #include "Engine/Core/FileHelper.h"
 #include "Engine/Input/Key.h"
+#include "Engine/Input/Keys.h"
 #include "Engine/Core/Logging.h"
 #include "Engine/Render/ScreenshotRequest.h"
 #include "Engine/UI/UIViewport.h"
@@ -51,7 +52,16 @@ bool FInputScript::Parse(const FString& Text, FString& OutError)
         FString Word, Argument;
         if (!Rest.Split(TEXT(" "), &Word, &Argument)) Word = Rest;
         Argument.TrimStartAndEndInline();
-        if (Word.Equals(TEXT("click"), ESearchCase::IgnoreCase) || Word.Equals(TEXT("wheel"), ESearchCase::IgnoreCase) ||
+        if (Word.Equals(TEXT("wheel"), ESearchCase::IgnoreCase) && !Argument.StartsWith(TEXT("\"")))
+        {
+            // The wheel turned over the game itself.
+            char* NumberEnd = nullptr;
+            const double Value = std::strtod(*Argument, &NumberEnd);
+            if (Argument.IsEmpty() || !NumberEnd || *NumberEnd != '\0' || Value == 0.0) return Fail(TEXT("the wheel takes a number of steps"));
+            Step.Action = EAction::GameWheel;
+            Step.Offset = FVector2D(Value, 0.0);
+        }
+        else if (Word.Equals(TEXT("click"), ESearchCase::IgnoreCase) || Word.Equals(TEXT("wheel"), ESearchCase::IgnoreCase) ||
             Word.Equals(TEXT("find"), ESearchCase::IgnoreCase))
         {
             // A quoted text, then numbers.
@@ -110,22 +120,37 @@ bool FInputScript::Parse(const FString& Text, FString& OutError)
     return true;
 }
 
-bool FInputScript::FindDrawnText(const FString& Text, FVector2D& OutPosition, FVector2D& OutSize, FString* OutDrawnText)
+TArray<TPair<FVector2D, FVector2D>> FInputScript::FindAllDrawnText(const FString& Text, TArray<FString>* OutDrawnTexts)
 {
     // A text ending in * stands for any drawn text that begins with the rest.
     const bool bPrefix = Text.Len() > 1 && Text.EndsWith(TEXT("*"));
     const FString Wanted = bPrefix ? Text.LeftChop(1) : Text;
-    // The topmost drawing of that text wins (a label drawn over its shadow, a screen over the one below).
-    const FSlateDrawElement* Found = nullptr;
+    // By layer, a label over its shadow, a screen over the one below; text drawn fully transparent is not
+    // on screen.
+    TArray<const FSlateDrawElement*> Found;
     for (const FSlateDrawElement& Element : FUIViewport::Get().GetElements().GetElements())
-        if (Element.Type == ESlateDrawElementType::Text &&
-            (bPrefix ? Element.Text.StartsWith(Wanted, ESearchCase::CaseSensitive) : Element.Text.Equals(Wanted, ESearchCase::CaseSensitive)) &&
-            (!Found || Element.Layer >= Found->Layer))
-            Found = &Element;
-    if (!Found) return false;
-    OutPosition = Found->GetPosition();
-    OutSize = Found->GetSize();
-    if (OutDrawnText) *OutDrawnText = Found->Text;
+        if (Element.Type == ESlateDrawElementType::Text && Element.Opacity > 0.f &&
+            (bPrefix ? Element.Text.StartsWith(Wanted, ESearchCase::CaseSensitive) : Element.Text.Equals(Wanted, ESearchCase::CaseSensitive)))
+            Found.Add(&Element);
+    std::stable_sort(Found.begin(), Found.end(), [](const FSlateDrawElement* A, const FSlateDrawElement* B) { return A->Layer < B->Layer; });
+    TArray<TPair<FVector2D, FVector2D>> Out;
+    if (OutDrawnTexts) OutDrawnTexts->Reset();
+    for (const FSlateDrawElement* Element : Found)
+    {
+        Out.Add(TPair<FVector2D, FVector2D>(Element->GetPosition(), Element->GetSize()));
+        if (OutDrawnTexts) OutDrawnTexts->Add(Element->Text);
+    }
+    return Out;
+}
+
+bool FInputScript::FindDrawnText(const FString& Text, FVector2D& OutPosition, FVector2D& OutSize, FString* OutDrawnText)
+{
+    TArray<FString> Texts;
+    const TArray<TPair<FVector2D, FVector2D>> Found = FindAllDrawnText(Text, &Texts);
+    if (Found.IsEmpty()) return false;
+    OutPosition = Found.Last().Key;
+    OutSize = Found.Last().Value;
+    if (OutDrawnText) *OutDrawnText = Texts.Last();
     return true;
 }
 
@@ -141,18 +166,28 @@ void FInputScript::PlayUntil(int64 Frame, UWorld* World)
         case EAction::Release: Input.Release(FKey(*Step.Argument)); break;
         case EAction::Screenshot: FScreenshotRequest::RequestScreenshot(Step.Argument, true, false); break;
         case EAction::Command: IConsoleManager::Get().ProcessUserConsoleInput(*Step.Argument, World); break;
+        case EAction::GameWheel:
+            // As the window sends a turn of the wheel: the axis, then a tap of the scroll key.
+            Input.SetAxis(EKeys::MouseWheelAxis, float(Step.Offset.X));
+            Input.Tap(Step.Offset.X > 0.0 ? EKeys::MouseScrollUp : EKeys::MouseScrollDown);
+            break;
         case EAction::Click:
         case EAction::Wheel:
         case EAction::Find:
         {
-            FVector2D Position, Size;
-            FString Drawn;
-            if (!FindDrawnText(Step.Argument, Position, Size, &Drawn))
+            TArray<FString> Drawn;
+            const TArray<TPair<FVector2D, FVector2D>> Found = FindAllDrawnText(Step.Argument, &Drawn);
+            if (Found.IsEmpty())
             {
                 UE_LOG(LogInputScript, Warning, TEXT("\"%s\" is not on screen"), *Step.Argument);
                 break;
             }
-            UE_LOG(LogInputScript, Log, TEXT("\"%s\" at %.0f %.0f %.0f %.0f"), *Drawn, Position.X, Position.Y, Size.X, Size.Y);
+            // A find names every drawing; a click or a turn of the wheel goes to the topmost.
+            for (int32 Index = Step.Action == EAction::Find ? 0 : Found.Num() - 1; Index < Found.Num(); ++Index)
+                UE_LOG(LogInputScript, Log, TEXT("\"%s\" at %.0f %.0f %.0f %.0f"), *Drawn[Index], Found[Index].Key.X,
+                       Found[Index].Key.Y, Found[Index].Value.X, Found[Index].Value.Y);
+            const FVector2D Position = Found.Last().Key;
+            const FVector2D Size = Found.Last().Value;
             const FVector2D At = Step.Action == EAction::Click && Step.bOffset
                                      ? Position + FVector2D(Step.Offset.X, Size.Y * 0.5 + Step.Offset.Y)
                                      : Position + Size * 0.5;

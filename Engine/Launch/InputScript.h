@@ -10,12 +10,15 @@
 //   50 click "Options"  a left click on the middle of the on-screen text "Options" (as drawn last frame)
 //   52 click "Master Volume" 260 0   ... at 260, 0 pixels from the left middle of that text
 //   55 wheel "Temperature" -5        the mouse wheel turned over that text
-//   60 find "Play"      logs where that text is drawn ("InputScript: "Play" at X Y W H")
+//   56 wheel 3          the mouse wheel turned 3 steps (away from the player) over the game
+//   60 find "Play"      logs where that text is drawn ("InputScript: "Play" at X Y W H"), once for each
+//                       drawing of it, the topmost last
 //   70 find "FINED *"   a text ending in * matches any drawn text beginning with the rest (the log names
 //                       the drawn text; click and wheel take the same form)
 // Blank lines and lines starting with # are skipped. Key names are the engine's (Down, Enter, Escape,
 // SpaceBar, Gamepad_FaceButton_Bottom ...).
 #include "Engine/Core/Array.h"
+#include "Engine/Core/Map.h"
 #include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Core/String.h"
 #include "Engine/Input/ScriptedInput.h"
@@ -35,6 +38,7 @@ public:
         Click,
         Wheel,
         Find,
+        GameWheel,
     };
     struct FStep
     {
@@ -42,7 +46,8 @@ public:
         EAction Action = EAction::Tap;
         // The key name, the screenshot file, the console command or the on-screen text.
         FString Argument;
-        // Click: the offset from the text's left middle (with bOffset), else its centre; Wheel: X is the turn.
+        // Click: the offset from the text's left middle (with bOffset), else its centre; Wheel and GameWheel:
+        // X is the turn.
         FVector2D Offset = FVector2D(0, 0);
         bool bOffset = false;
     };
@@ -57,6 +62,8 @@ public:
     void PlayUntil(int64 Frame, UWorld* World);
     // Where the user interface last drew this text (viewport pixels); false when it is not on screen.
     static bool FindDrawnText(const FString& Text, FVector2D& OutPosition, FVector2D& OutSize, FString* OutDrawnText = nullptr);
+    // Every drawing of the text (position, size), the topmost last; with OutDrawnTexts, the texts drawn.
+    static TArray<TPair<FVector2D, FVector2D>> FindAllDrawnText(const FString& Text, TArray<FString>* OutDrawnTexts = nullptr);
 
 private:
     TArray<FStep> Steps;

@@ -5,11 +5,15 @@ KP_IMPLEMENT_CLASS(UWidgetComponent)
 namespace
 {
 UWidgetComponent::FWidgetFactory GWidgetFactory = nullptr;
+UWidgetComponent::FScreenWidgetPlacer GScreenWidgetPlacer = nullptr;
 }
 
 UWidgetComponent::UWidgetComponent()
 {
     SetCollisionEnabled(ECollisionEnabled::NoCollision);
+    // Only a screen-space widget ticks (see BeginPlay), after the camera has been placed.
+    PrimaryComponentTick.bCanEverTick = true;
+    PrimaryComponentTick.TickGroup = TG_PostUpdateWork;
 }
 
 void UWidgetComponent::SetWidgetFactory(FWidgetFactory Factory)
@@ -28,6 +32,11 @@ void UWidgetComponent::SetWidgetClass(UClass* InWidgetClass)
         Widget = nullptr;
         InitWidget();
     }
+}
+
+void UWidgetComponent::SetScreenWidgetPlacer(FScreenWidgetPlacer Placer)
+{
+    GScreenWidgetPlacer = Placer;
 }
 
 void UWidgetComponent::SetWidget(UUserWidget* InWidget)
@@ -57,4 +66,18 @@ void UWidgetComponent::BeginPlay()
 {
     Super::BeginPlay();
     InitWidget();
+    SetComponentTickEnabled(Space == EWidgetSpace::Screen);
+    if (Space == EWidgetSpace::Screen && Widget && GScreenWidgetPlacer) GScreenWidgetPlacer(this, Widget, false);
+}
+
+void UWidgetComponent::EndPlay(EEndPlayReason::Type EndPlayReason)
+{
+    if (Widget && GScreenWidgetPlacer) GScreenWidgetPlacer(this, Widget, true);
+    Super::EndPlay(EndPlayReason);
+}
+
+void UWidgetComponent::TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
+{
+    Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
+    if (Space == EWidgetSpace::Screen && Widget && GScreenWidgetPlacer) GScreenWidgetPlacer(this, Widget, false);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A widget shown in the world (on a quad facing its forward axis) or on the screen over its location.
 // The widget itself comes from the UI layer: this component stores the class and the instance, and the
-// UI layer registers the factory that builds an instance from the class.
+// UI layer registers the factory that builds an instance from the class and the placer that puts a
+// screen-space widget on the screen when play begins, keeps it over the component's location (each
+// frame after the camera has moved) and takes it off the screen when play ends.
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Core/Math/IntPoint.h"
 #include "Engine/Core/Math/Vector2D.h"
@@ -32,6 +34,8 @@ public:
     // Builds a widget of the class for the component (set by the UI layer).
     using FWidgetFactory = UUserWidget* (*)(UWidgetComponent* Component, UClass* WidgetClass);
     static void SetWidgetFactory(FWidgetFactory Factory);
+    using FScreenWidgetPlacer = void (*)(UWidgetComponent* Component, UUserWidget* Widget, bool bEndOfPlay);
+    static void SetScreenWidgetPlacer(FScreenWidgetPlacer Placer);
 
     UClass* WidgetClass = nullptr;
     EWidgetSpace Space = EWidgetSpace::World;
@@ -65,6 +69,8 @@ public:
     void RequestRedraw() { ++RedrawRequests; }
 
     void BeginPlay() override;
+    void EndPlay(EEndPlayReason::Type EndPlayReason) override;
+    void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
 
 private:
     UUserWidget* Widget = nullptr;

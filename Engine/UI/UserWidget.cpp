@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Logging.h"
 #include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
@@ -17,12 +18,44 @@ KP_IMPLEMENT_CLASS(UUserWidget)
 
 namespace
 {
-// Widget components build their widgets through the UI layer.
+// Where a screen-space widget component's widget stands: beneath every widget the game adds.
+constexpr int32 ScreenWidgetComponentZOrder = -1000;
+
+// A screen-space widget component's widget goes on the viewport when the component begins play (and is
+// constructed then) and stands, at the component's draw
+// size and pivot, over the point where the first player's view sees the component's location; it is
+// collapsed while the component is hidden or its location is behind the camera.
+void PlaceScreenWidgetOfComponent(UWidgetComponent* Component, UUserWidget* Widget, bool bEndOfPlay)
+{
+    if (bEndOfPlay)
+    {
+        Widget->RemoveFromParent();
+        return;
+    }
+    if (!Widget->IsInViewport()) Widget->AddToViewport(ScreenWidgetComponentZOrder);
+    const UWorld* World = Component->GetWorld();
+    APlayerController* Player = World ? World->GetFirstPlayerController() : nullptr;
+    FVector2D Pixels;
+    const bool bShown = Component->IsVisible() && Player &&
+                        UGameplayStatics::ProjectWorldToScreen(Player, Component->GetComponentLocation(), Pixels, false);
+    if (!bShown)
+    {
+        Widget->SetVisibility(ESlateVisibility::Collapsed);
+        return;
+    }
+    Widget->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
+    Widget->SetPositionInViewport(Pixels, false);
+    if (!Component->bDrawAtDesiredSize) Widget->SetDesiredSizeInViewport(Component->GetDrawSize());
+    Widget->SetAlignmentInViewport(Component->GetPivot());
+}
+
+// Widget components build and place their widgets through the UI layer.
 const bool GWidgetComponentFactory = [] {
     UWidgetComponent::SetWidgetFactory([](UWidgetComponent* Component, UClass* WidgetClass) -> UUserWidget* {
         UWorld* World = Component->GetWorld();
         return KpCreateWidget(World ? static_cast<UObject*>(World) : Component, WidgetClass, NAME_None);
     });
+    UWidgetComponent::SetScreenWidgetPlacer(&PlaceScreenWidgetOfComponent);
     return true;
 }();
 } // namespace

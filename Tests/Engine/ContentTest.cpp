@@ -3,6 +3,7 @@
 #include "Engine/Audio/SoundCue.h"
 #include "Engine/Core/Logging.h"
 #include "Engine/Framework/AssetManifest.h"
+#include "Engine/Render/MaterialParameterCollection.h"
 #include "Engine/Framework/BlueprintGeneratedClass.h"
 #include "Engine/Core/FileHelper.h"
 #include "Engine/Core/Paths.h"
@@ -483,6 +484,21 @@ TEST_F(ContentTest, AManifestMaterialInstanceNamedByClassNeedsNoParent)
     auto* Orphan = Cast<UMaterialInstance>(FAssetManifest::Get().LoadAsset(nullptr, TEXT("/Game/Test/MI_Orphan")));
     ASSERT_NE(Orphan, nullptr);
     EXPECT_EQ(Orphan->Parent, nullptr);
+}
+
+TEST_F(ContentTest, AManifestParameterCollectionCarriesItsDefaultsIntoEachWorld)
+{
+    ASSERT_TRUE(FAssetManifest::Get().AddManifestText(TEXT(
+        R"({"ParameterCollections": {"/Game/Test/MPC_Test": {"Scalars": {"Wetness": 0.25}, "Vectors": {"Tint": [1, 0.5, 0, 1]}}}})")));
+    auto* Collection = LoadObject<UMaterialParameterCollection>(nullptr, TEXT("/Game/Test/MPC_Test.MPC_Test"));
+    ASSERT_NE(Collection, nullptr);
+    bool bFound = false;
+    EXPECT_FLOAT_EQ(Collection->GetScalarParameterDefaultValue(FName("Wetness"), bFound), 0.25f);
+    EXPECT_TRUE(bFound);
+    EXPECT_FLOAT_EQ(Collection->GetVectorParameterDefaultValue(FName("Tint"), bFound).G, 0.5f);
+    EXPECT_TRUE(bFound);
+    Collection->GetScalarParameterDefaultValue(FName("Wind"), bFound);
+    EXPECT_FALSE(bFound);
 }
 
 TEST_F(ContentTest, BasicShapesAreBuiltIn)

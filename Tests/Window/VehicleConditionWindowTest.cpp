@@ -96,12 +96,13 @@ protected:
     ASorvoVanPawn* Van = nullptr;
 };
 
-// The texts the script found on screen, in order.
+// The texts the script found on screen, in order (a text drawn twice over, as a label over its shadow, once).
 std::vector<std::string> VehicleWindowFound(const std::string& Output)
 {
     std::vector<std::string> Found;
     const std::regex Pattern("InputScript: \"([^\"]*)\" at ");
-    for (std::sregex_iterator It(Output.begin(), Output.end(), Pattern), End; It != End; ++It) Found.push_back((*It)[1]);
+    for (std::sregex_iterator It(Output.begin(), Output.end(), Pattern), End; It != End; ++It)
+        if (Found.empty() || Found.back() != (*It)[1]) Found.push_back((*It)[1]);
     return Found;
 }
 

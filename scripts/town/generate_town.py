@@ -561,6 +561,19 @@ def haulage_destinations(m, pieces):
               props={"DestinationName": name, "DestinationType": kind, "BusinessName": business})
 
 
+def dispatch(m, pieces):
+    """The production chain's dispatch bays of the map and the depot that buys their goods."""
+    D = L.DISPATCH.get(m.region_id)
+    if not D:
+        return
+    for bay_id, name, loc, yaw in D["Bays"]:
+        check_off_road(m, pieces, bay_id, loc, (820, 380))
+        m.add("ShipmentBay_%s" % bay_id.replace(".", "_"), "ProductShipmentBay", (loc[0], loc[1], 0), yaw,
+              props={"BayId": bay_id, "BayName": name})
+    check_off_road(m, pieces, "ProductBuyer", D["Depot"], (900, 900))
+    m.add("ProductBuyer_%s" % m.prefix, "ProductBuyer", (D["Depot"][0], D["Depot"][1], 0))
+
+
 def build_town():
     T = L.TOWN
     m = Map(T["RegionId"], T["Prefix"])
@@ -575,6 +588,7 @@ def build_town():
     company_places(m, pieces)
     waste_sites(m, pieces)
     haulage_destinations(m, pieces)
+    dispatch(m, pieces)
     homes(m, pieces, T["Streets"], T["Houses"], T["Flats"], T["Businesses"])
     pavements(m, pieces)
     hedges(m, m.plots)
@@ -587,6 +601,7 @@ def build_town():
     for i, (kind, p) in enumerate(T["Scrap"], 1):
         m.add("Scrap_%s_%02d" % (m.prefix, i), "ScrapItem", (p[0], p[1], REST_Z["ScrapItem"]), i * 50, props={"ScrapType": kind})
     golden_bins(m, T["GoldenBins"])
+    production_factories(m, pieces)
     check_reach(m, pieces)
     return m, pieces
 
@@ -653,6 +668,7 @@ def build_region(region_id):
     for resource, (rid, p) in L.SUPPLY_CONTAINERS.items():
         if rid == region_id:
             supply(m, resource, p)
+    dispatch(m, pieces)
     inside_piles(m, pieces, R["Piles"], len(region_id))
     homes(m, pieces, R["Streets"], R["Houses"], R["Flats"], R["Businesses"])
     pavements(m, pieces)
@@ -661,6 +677,8 @@ def build_region(region_id):
         litter(m, ((a[0] + b[0]) / 2 + (0 if abs(a[1] - b[1]) < 1 else 1300), (a[1] + b[1]) / 2 + (1300 if abs(a[1] - b[1]) < 1 else 0)),
                0 if abs(a[1] - b[1]) > 1 else 90, i % 2 == 0, 200 + i)
     golden_bins(m, golden_spots(pieces, 10, len(region_id)))
+    production_factories(m, pieces)
+    rebuild_sites(m, pieces)
     check_reach(m, pieces)
     return m, pieces
 
@@ -799,13 +817,100 @@ def rail_and_hot_zone_meshes(add, sock):
         collision=False)
 
 
+# ---- production sites and rebuilt blocks ------------------------------------------------------------------------
+
+def production_mesh(site):
+    return mesh("SM_Production_%s" % site, "Production")
+
+
+# Actors whose origin may lie inside a building's yard: the map's own scenery and roads.
+YARD_SCENERY = ("Road_", "Junction_", "Ground", "Scenery_", "Editor")
+
+
+def keep_clear(m, pieces, what, loc, yaw, local_min, local_max):
+    """A footprint (local X and Y ranges, turned by yaw) keeps off the roads and clear of what the map holds."""
+    fx, fy = yaw_dir(yaw)
+    corners = [(loc[0] + fx * x - fy * y, loc[1] + fy * x + fx * y) for x in (local_min[0], local_max[0]) for y in (local_min[1], local_max[1])]
+    lo = (min(c[0] for c in corners), min(c[1] for c in corners))
+    hi = (max(c[0] for c in corners), max(c[1] for c in corners))
+    centre = ((lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2)
+    check_off_road(m, pieces, what, centre, ((hi[0] - lo[0]) / 2, (hi[1] - lo[1]) / 2))
+    for a in m.actors:
+        if a["Name"].startswith(YARD_SCENERY):
+            continue
+        p = a["Location"]
+        if lo[0] - 300 <= p[0] <= hi[0] + 300 and lo[1] - 300 <= p[1] <= hi[1] + 300:
+            raise SystemExit("%s: %s at %s is in the way of %s" % (m.region_id, a["Name"], p[:2], what))
+
+
+# The building stands this far behind its status board.
+FACTORY_SETBACK_CM = 700
+
+
+def production_factories(m, pieces):
+    """Each production site's building with its status board, in the map of the site's region."""
+    for site, loc, yaw, (depth, width, _) in L.PRODUCTION_FACTORIES.get(m.region_id, []):
+        name = "ProductionFactory_%s" % site
+        keep_clear(m, pieces, name, loc, yaw, (-FACTORY_SETBACK_CM - depth, -max(width / 2, 500)), (300, max(width / 2, 500)))
+        m.add(name, "ProductionFactory", (loc[0], loc[1], 0), yaw, props={"SiteId": site},
+              comps={"BuildingMesh": {"StaticMesh": production_mesh(site)}})
+
+
+# A rebuilt block: the block behind its board and delivery point, as derelict, scaffolded and restored meshes.
+REBUILD_BLOCK_MIN = (-3300, -1200)
+REBUILD_BLOCK_MAX = (-900, 1200)
+
+
+def rebuild_sites(m, pieces):
+    """The derelict blocks the production chain rebuilds, each with its bins, kept in until it is restored."""
+    for n, (rebuild, label, loc, yaw) in enumerate((r for r in L.REBUILD_SITES if r[0].startswith(m.prefix + ".")), 1):
+        name = "RebuildSite_%s" % rebuild.replace(".", "_")
+        prop = "%s.Block.%02d" % (m.prefix, n)
+        keep_clear(m, pieces, name, loc, yaw, REBUILD_BLOCK_MIN, (300, REBUILD_BLOCK_MAX[1]))
+        m.add(name, "RebuildSite", (loc[0], loc[1], 0), yaw, props={"RebuildId": rebuild, "BinPropertyIds": [prop]},
+              comps={"DerelictMesh": {"StaticMesh": mesh("SM_Rebuild_Derelict", "Production")},
+                     "ScaffoldMesh": {"StaticMesh": mesh("SM_Rebuild_Scaffold", "Production")},
+                     "RestoredMesh": {"StaticMesh": mesh("SM_Rebuild_Restored", "Production")}})
+        fx, fy = yaw_dir(yaw)
+        street = nearest_street(L.REGIONS[m.region_id]["Streets"], loc)
+        # the block's bins beside its board, a metre nearer the road than the board
+        for i, waste in enumerate(("MixedWaste", BUSINESS_SECOND_BIN[(n - 1) % len(BUSINESS_SECOND_BIN)])):
+            off = -700 - 130 * i
+            bin_actor(m, "WasteBin", "CommercialWheelie", waste, (loc[0] + fx * 100 - fy * off, loc[1] + fy * 100 + fx * off), yaw,
+                      "%s, %s" % (label, street), "Flats", prop, name)
+
+
+def production_manifest():
+    """The production sites' buildings (behind their boards, +X towards the road) and the rebuilt blocks."""
+    M = {}
+
+    def add(path, mn, mx, shapes=None):
+        M[path] = {"Bounds": box(vec(*mn), vec(*mx))}
+        if shapes:
+            M[path]["Shapes"] = shapes
+
+    for sites in L.PRODUCTION_FACTORIES.values():
+        for site, _, _, (depth, width, height) in sites:
+            add(production_mesh(site), (-FACTORY_SETBACK_CM - depth, -width / 2, 0), (-FACTORY_SETBACK_CM, width / 2, height))
+    (x0, y0), (x1, y1) = REBUILD_BLOCK_MIN, REBUILD_BLOCK_MAX
+    # boarded up and roofless; the scaffold stands round it; restored it gains its top storey and roof
+    add(mesh("SM_Rebuild_Derelict", "Production"), (x0, y0, 0), (x1, y1, 1200),
+        shapes=[{"Shape": "Cube", "Min": [x0, y0, 0], "Max": [x1, y1, 1000]},
+                {"Shape": "Cube", "Min": [x0, y0, 1000], "Max": [(x0 + x1) / 2, y1, 1200]}])
+    add(mesh("SM_Rebuild_Scaffold", "Production"), (x0 - 150, y0 - 150, 0), (x1 + 150, y1 + 150, 1600))
+    add(mesh("SM_Rebuild_Restored", "Production"), (x0, y0, 0), (x1, y1, 1500),
+        shapes=[{"Shape": "Cube", "Min": [x0, y0, 0], "Max": [x1, y1, 1300]},
+                {"Shape": "Cone", "Min": [x0 - 50, y0 - 50, 1300], "Max": [x1 + 50, y1 + 50, 1500]}])
+    return {"Meshes": M}
+
+
 # ---- output ---------------------------------------------------------------------------------------------------
 
 # Places a vehicle must reach stand within this distance of a street (the middle of a large site or of a
 # yard behind its gate a little further).
-REACH_CM = {"WasteFacility": 6000, "PetrolStationBase": 6000, "UtilityStation": 6000, "RegionRestorationSite": 6000,
+REACH_CM = {"RebuildSite": 6000, "WasteFacility": 6000, "PetrolStationBase": 6000, "UtilityStation": 6000, "RegionRestorationSite": 6000,
             "SupplyContainer": 6000, "VehicleShowroom": 6000, "MechanicWorkshop": 6000, "HaulageDestination": 6000,
-            "TextileFactory": 6000, "WasteWeighbridge": 1000, "RailFreightTerminal": 8000, "SkipContainer": 8000,
+            "TextileFactory": 6000, "ProductShipmentBay": 6000, "ProductBuyer": 6000, "WasteWeighbridge": 1000, "RailFreightTerminal": 8000, "SkipContainer": 8000,
             "WasteDropOffPointBase": 12000, "Scrapyard": 8000, "TruckYardBase": 9000, "LandfillSite": 9000}
 
 
@@ -843,6 +948,7 @@ def outputs():
         m, _ = build_region(rid)
         files["Content/Levels/Regions/L_%s.level.json" % rid] = level_text(m, K + "RegionGameMode")
     files["Content/Meshes/Town/Town.manifest.json"] = json.dumps(manifest(), indent=2) + "\n"
+    files["Content/Meshes/Production/Production.manifest.json"] = json.dumps(production_manifest(), indent=2) + "\n"
     return files
 
 

@@ -289,3 +289,55 @@ SUPPLY_CONTAINERS = {
     "MI.PressDie": ("MegaIndustrialRegion", (-38000, 20000)),             # the chemical complex
     "MI.ControlCabinet": ("MegaIndustrialRegion", (30000, -34500)),       # by the energy plant
 }
+
+# The production sites' buildings, each in the map of its site's region: (site id, board position, yaw the
+# board faces, building size: depth, width, height in cm). The building stands behind its status board.
+PRODUCTION_FACTORIES = {
+    "StarterTown": [
+        ("RecyclingCentre", (46600, -22300), 270, (3400, 3600, 1300)),   # across Elm Street from the recycling centre
+        ("DismantlingYard", (41700, -35500), 180, (3000, 3000, 1000)),   # on Hill Road behind the scrap metal yard
+    ],
+    "UrbanDecayDistrict": [
+        ("ConstructionPlant", (-21000, -21700), 90, (3000, 3400, 1100)),  # across Canal Street from the rubble yard
+    ],
+    "IndustrialSector": [
+        # the Ashcombe Trading Estate along Mill Lane, the wood yard by the timber recycler's road
+        ("WoodYard", (-1700, -20000), 0, (3000, 3000, 900)),
+        ("PlasticsFactory", (-1700, -12000), 0, (3000, 3600, 1200)),
+        ("PaperMill", (-1700, -4000), 0, (3000, 4000, 1500)),
+        ("GlassWorks", (-1700, 3500), 0, (3000, 3600, 1400)),
+        ("TimberWorks", (-1700, 12000), 0, (3000, 3600, 1100)),
+        ("Metalworks", (1700, -6000), 180, (3000, 3600, 1600)),          # beside the steel mill
+        ("ElectronicsWorkshop", (1700, 8000), 180, (2600, 3000, 900)),
+        ("AdvancedComplex", (1700, 16000), 180, (3400, 4400, 1800)),
+    ],
+    "MegaIndustrialRegion": [
+        ("EnergyRecovery", (32000, -28300), 270, (3400, 3600, 2200)),    # on the Works Ring by the energy plant
+        ("MegaFoundry", (0, 1700), 270, (3400, 4400, 2400)),            # across Forge Road from the foundry
+        ("AutomatedLine", (20000, 1700), 270, (3400, 4400, 1800)),      # across Forge Road from the car plant
+    ],
+}
+
+# The derelict blocks of the Urban Decay District rebuilt with the production chain's goods, along North Road:
+# (rebuild project, the block's name on its bins, position by the road, yaw the block's front faces). Each block
+# has its own bins, kept in while it stands derelict.
+REBUILD_SITES = [
+    ("UD.Rebuild.01", "Canal Street Flats", (36000, -7300), 90), ("UD.Rebuild.02", "Mill Lane Block", (41000, -7300), 90),
+    ("UD.Rebuild.03", "Foundry Row", (46000, -7300), 90), ("UD.Rebuild.04", "Station Road Flats", (51000, -7300), 90),
+    ("UD.Rebuild.05", "Ropewalk Court", (56000, -7300), 90), ("UD.Rebuild.06", "Victoria House", (61000, -7300), 90),
+    ("UD.Rebuild.07", "Gasworks Terrace", (36000, -4300), 270), ("UD.Rebuild.08", "Kingsway House", (41000, -4300), 270),
+]
+
+# The production chain's dispatch bays, by map: (bay id, name on the sign, map position, yaw), and the
+# Trade & Export Depot that buys their goods in the same map (its map position).
+DISPATCH = {
+    "StarterTown": {"Bays": [("LT.Dispatch.1", "Lower Tipping Dispatch Bay 1", (31000, -26800), 0),
+                             ("LT.Dispatch.2", "Lower Tipping Dispatch Bay 2", (35000, -26800), 0)],
+                    "Depot": (35000, -34000)},
+    "IndustrialSector": {"Bays": [("IS.Dispatch.1", "Ashcombe Trading Estate Bay 1", (6000, 21500), 0),
+                                  ("IS.Dispatch.2", "Ashcombe Trading Estate Bay 2", (10000, 21500), 0)],
+                         "Depot": (15000, 12000)},
+    "MegaIndustrialRegion": {"Bays": [("MI.Dispatch.1", "Doduduzado Dispatch Bay 1", (-26000, 3500), 0),
+                                      ("MI.Dispatch.2", "Doduduzado Dispatch Bay 2", (-22000, 3500), 0)],
+                             "Depot": (-20000, 25000)},
+}

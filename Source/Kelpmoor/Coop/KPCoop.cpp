@@ -111,34 +111,55 @@ bool ShouldForwardToHost(const UObject* WorldContext)
     return IsCoopWorld(KPCoopWorldOf(WorldContext)) && !IsApplyingCrewAction();
 }
 
-bool ForwardCareerAction(const UObject* WorldContext, EKPCareerAction Action, int32 IntArg, FName NameArg,
-                         float FloatArg)
+namespace
 {
-    // The local player's component: on a host the first controller may belong to a crew member.
+// The local player's co-op component: on a host the first controller may belong to a crew member.
+UKPCoopControllerComponent* KPCoopLocalLink(const UObject* WorldContext)
+{
     const UWorld* World = KPCoopWorldOf(WorldContext);
     for (APlayerController* Controller : World ? World->GetPlayerControllers() : TArray<APlayerController*>())
     {
-        UKPCoopControllerComponent* Component =
-            Controller && Controller->IsLocalController() ? Controller->FindComponentByClass<UKPCoopControllerComponent>()
-                                                          : nullptr;
-        if (Component)
-        {
-            Component->ServerCareerAction(Action, IntArg, NameArg, FloatArg);
-            return true;
-        }
+        if (UKPCoopControllerComponent* Component =
+                Controller && Controller->IsLocalController() ? Controller->FindComponentByClass<UKPCoopControllerComponent>() : nullptr)
+            return Component;
     }
-    return false;
+    return nullptr;
+}
+} // namespace
+
+bool ForwardCareerAction(const UObject* WorldContext, EKPCareerAction Action, int32 IntArg, FName NameArg,
+                         float FloatArg)
+{
+    UKPCoopControllerComponent* Component = KPCoopLocalLink(WorldContext);
+    if (!Component)
+    {
+        return false;
+    }
+    Component->ServerCareerAction(Action, IntArg, NameArg, FloatArg);
+    return true;
+}
+
+bool RequestRespawn(const UObject* WorldContext)
+{
+    UKPCoopControllerComponent* Component = KPCoopLocalLink(WorldContext);
+    if (!Component)
+    {
+        return false;
+    }
+    Component->ServerRequestRespawn();
+    return true;
 }
 
 bool RequestUpgrade(const UObject* WorldContext, const UTruckUpgradeComponent* Component, EUpgradeCategory Category,
                     int32 TierIndex, FString& OutReason)
 {
-    const FName CategoryName(*StaticEnum<EUpgradeCategory>()->GetNameStringByValue(static_cast<int64>(Category)));
-    if (!Component || !ForwardCareerAction(WorldContext, EKPCareerAction::BuyUpgrade, TierIndex, CategoryName, 0.f))
+    UKPCoopControllerComponent* Link = Component ? KPCoopLocalLink(WorldContext) : nullptr;
+    if (!Link)
     {
         OutReason = TEXT("Not connected to the session.");
         return false;
     }
+    Link->ServerRequestUpgrade(static_cast<uint8>(Category), TierIndex);
     OutReason = TEXT("Buying from the crew pool...");
     return false;
 }

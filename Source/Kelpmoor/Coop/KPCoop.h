@@ -37,6 +37,9 @@ bool ShouldForwardToHost(const UObject* WorldContext);
 // Sends a career action to the host through the local controller's co-op component; false without one.
 bool ForwardCareerAction(const UObject* WorldContext, EKPCareerAction Action, int32 IntArg, FName NameArg,
                          float FloatArg);
+// Asks the host to put the local player's truck back at the depot, through the local controller's co-op
+// component; false when there is none to send it.
+bool RequestRespawn(const UObject* WorldContext);
 // Asks the host to buy tier TierIndex of Category for the crew member's vehicle from the crew's pool.
 // Always false: the tier arrives later from the host. Reason says "Buying from the crew pool..." when the
 // request went out, "Not connected to the session." when there is no session link.

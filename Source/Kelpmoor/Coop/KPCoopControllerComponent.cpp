@@ -6,6 +6,7 @@
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
+#include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
@@ -14,6 +15,10 @@
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 
 KP_IMPLEMENT_CLASS(UKPCoopControllerComponent)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerRequestRespawn, Server, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerRequestUpgrade, Server, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ClientPurchaseResult, Client, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ClientSystemMessage, Client, Reliable)
 
 void UKPCoopControllerComponent::ServerPlacePing(const FVector& Location)
 {
@@ -69,7 +74,7 @@ void UKPCoopControllerComponent::ServerCareerAction(EKPCareerAction Action, int3
             Cards->HostApplyCrewAction(Sender, Action, IntArg, NameArg);
         break;
     case EKPCareerAction::BuyUpgrade:
-        UTruckUpgradeComponent::HostApplyCrewUpgrade(Sender, NameArg, IntArg);
+        HostHandleUpgradeRequest(NameArg, IntArg);
         break;
     default:
         UE_LOG(LogKelpmoor, Warning, TEXT("Refused a crew career action the host does not take from crew members (%d)."),
@@ -87,4 +92,67 @@ bool UKPCoopControllerComponent::AdmitCareerAction(double NowSeconds)
     }
     RecentCareerActionSeconds.Add(NowSeconds);
     return true;
+}
+
+void UKPCoopControllerComponent::ServerRequestRespawn_Implementation()
+{
+    UWorld* World = GetWorld();
+    AKPGameModeCoop* Host = World ? World->GetAuthGameMode<AKPGameModeCoop>() : nullptr;
+    if (!Host)
+    {
+        UE_LOG(LogKelpmoor, Warning, TEXT("Refused a respawn request: this machine does not host a crew session."));
+        return;
+    }
+    Host->HandleRequestRespawn(Cast<APlayerController>(GetOwner()));
+}
+
+void UKPCoopControllerComponent::ServerRequestUpgrade_Implementation(uint8 Category, int32 TierIndex)
+{
+    const UEnum* Categories = StaticEnum<EUpgradeCategory>();
+    const FName CategoryName = Categories->IsValidEnumValue(Category)
+                                   ? FName(*Categories->GetNameStringByValue(static_cast<int64>(Category)))
+                                   : FName(TEXT("NoSuchCategory"));
+    HostHandleUpgradeRequest(CategoryName, TierIndex);
+}
+
+void UKPCoopControllerComponent::HostHandleUpgradeRequest(FName CategoryName, int32 TierIndex)
+{
+    APlayerController* Sender = Cast<APlayerController>(GetOwner());
+    FString Reason;
+    const bool bBought = UTruckUpgradeComponent::HostApplyCrewUpgrade(Sender, CategoryName, TierIndex, &Reason);
+    const int64 Category = StaticEnum<EUpgradeCategory>()->GetValueByNameString(CategoryName.ToString());
+    ClientPurchaseResult(static_cast<uint8>(Category == INDEX_NONE ? 0 : Category), TierIndex, bBought, bBought ? FString() : Reason);
+}
+
+void UKPCoopControllerComponent::ClientPurchaseResult_Implementation(uint8 Category, int32 TierIndex, bool bOk, FString Reason)
+{
+    if (!bOk)
+    {
+        ++FailedPurchases;
+        ClientSystemMessage_Implementation(Reason);
+        return;
+    }
+    const AController* Controller = Cast<AController>(GetOwner());
+    const ASorvoVanPawn* Van = Controller ? Cast<ASorvoVanPawn>(Controller->GetPawn()) : nullptr;
+    UTruckUpgradeComponent* Upgrades = Van ? Van->GetUpgradeComponent() : nullptr;
+    if (Upgrades && StaticEnum<EUpgradeCategory>()->IsValidEnumValue(Category))
+    {
+        // On the host's own controller the tier is in already, and this does nothing.
+        Upgrades->ApplyPeerTier(static_cast<EUpgradeCategory>(Category), TierIndex);
+        ++AppliedPurchases;
+    }
+}
+
+void UKPCoopControllerComponent::ClientSystemMessage_Implementation(FString Text)
+{
+    if (Text.IsEmpty()) return;
+    ReceivedSystemMessages.Add(Text);
+    UGameInstance* Instance = GetWorld() ? GetWorld()->GetGameInstance() : nullptr;
+    if (UKPCoopClientSubsystem* Client = Instance ? Instance->GetSubsystem<UKPCoopClientSubsystem>() : nullptr)
+    {
+        FKPChatLine Line;
+        Line.Kind = EKPChatKind::System;
+        Line.Text = Text;
+        Client->HandleChatLine(Line);
+    }
 }

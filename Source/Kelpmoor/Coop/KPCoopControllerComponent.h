@@ -3,6 +3,7 @@
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/ActorComponent.h"
+#include "Engine/Net/RemoteCall.h"
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Types/CargoRecords.h"
 
@@ -55,7 +56,32 @@ public:
     // The host's answer: the truck's cargo as the host sees it.
     void ClientReceiveCargo(const TArray<FWasteCargoLoad>& Loads);
 
+    // Asks the host to put this player's truck back at the depot (the host's respawn rules decide).
+    KP_RPC(ServerRequestRespawn)
+    void ServerRequestRespawn_Implementation();
+    // Asks the host to buy tier TierIndex of an upgrade category (an EUpgradeCategory value) for this
+    // player's truck from the crew pool; the host checks it from its own state and answers.
+    KP_RPC(ServerRequestUpgrade)
+    void ServerRequestUpgrade_Implementation(uint8 Category, int32 TierIndex);
+    // The host's answer to an upgrade request: a bought tier is installed on the local truck, a refusal
+    // is shown as a system line.
+    KP_RPC(ClientPurchaseResult)
+    void ClientPurchaseResult_Implementation(uint8 Category, int32 TierIndex, bool bOk, FString Reason);
+    // A line from the host for this player only, shown in the crew chat.
+    KP_RPC(ClientSystemMessage)
+    void ClientSystemMessage_Implementation(FString Text);
+
+    // Host only: world time of this player's last respawn.
+    double LastRespawnTime = -1000.0;
+    // On a client: upgrade answers applied, refused purchases, and the host's lines received.
+    int32 AppliedPurchases = 0;
+    int32 FailedPurchases = 0;
+    TArray<FString> ReceivedSystemMessages;
+
 protected:
+    // The one host entry for an upgrade request (from either call): checked, bought, answered.
+    void HostHandleUpgradeRequest(FName CategoryName, int32 TierIndex);
+
     // When the host admitted this sender's recent career actions.
     TArray<double> RecentCareerActionSeconds;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// Tunables of co-op play: the crew chat's history and word filter, the public session list.
+// Tunables of co-op play: the crew chat's history and word filter, the public session list, the checks
+// the host makes of every truck's movement, and how other players' trucks are shown.
 #include "Engine/Config/DeveloperSettings.h"
 
 class UKPCoopSettings : public UDeveloperSettings
@@ -15,6 +16,25 @@ public:
     float RegistryEntryExpirySeconds = 45.f;
     // Traffic, pedestrians, wildlife and the AI helpers stand down in a session.
     bool bHideAmbientAI = true;
-    // How far a crew member's vehicle may be moved by a recovery before the host sees a teleport, cm.
+
+    // Highest truck speed the host accepts from a driver, km/h.
+    float MaxTruckSpeedKmh = 190.f;
+    // Slack allowed on every truck move the host checks, cm.
+    float MoveToleranceCm = 400.f;
+    // Longest jump the host accepts for a vehicle recovery, cm (a crew member's own recovery stays below
+    // 0.9 of it and asks the host for a respawn beyond that).
     float RecoveryTeleportAllowanceCm = 5000.f;
+    // Least time between two accepted recovery jumps of one truck, s.
+    float RecoveryCooldownSeconds = 20.f;
+    // Players' trucks pass through each other (the session's own setting starts from this).
+    bool bSoftPlayerCollisions = true;
+    // Truck states a driver's machine sends per second.
+    float TruckSyncRateHz = 20.f;
+    // How far behind the newest state other players' trucks are shown, s.
+    float RemoteInterpolationDelaySeconds = 0.15f;
+    // Distance within which trucks replicate to a player, cm.
+    float TruckNetCullDistanceCm = 40000.f;
+    // Least time between two respawns of a player's truck, s, and what one costs the crew pool.
+    float RespawnCooldownSeconds = 30.f;
+    float RespawnCostCredits = 250.f;
 };

@@ -8,7 +8,13 @@
 #include "Kelpmoor/Collection/CollectibleItem.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Coop/KPCoopControllerComponent.h"
+#include "Kelpmoor/Coop/KPCoopSettings.h"
+#include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
 #include "Kelpmoor/Coop/KPGameStateCoop.h"
+#include "Kelpmoor/Coop/KPPlayerStateCoop.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Kelpmoor.h"
+#include "Engine/Framework/GameInstance.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 
 KP_IMPLEMENT_CLASS(AKPGameModeCoop)
@@ -16,6 +22,7 @@ KP_IMPLEMENT_CLASS(AKPGameModeCoop)
 AKPGameModeCoop::AKPGameModeCoop()
 {
     GameStateClass = AKPGameStateCoop::StaticClass();
+    PlayerStateClass = AKPPlayerStateCoop::StaticClass();
 }
 
 void AKPGameModeCoop::InitGame(const FString& MapName, const FString& Options, FString& ErrorMessage)
@@ -117,4 +124,79 @@ bool AKPGameModeCoop::HandleCollectionClaim(APlayerController* Sender, const FKP
         Link->ClientReceiveCargo(Collection->GetCargoLoads());
     }
     return true;
+}
+
+namespace
+{
+FString KPGameModeCoopPlayerKey(const AController* Controller)
+{
+    const APlayerState* State = Controller ? Controller->GetPlayerState<APlayerState>() : nullptr;
+    return State ? State->GetPlayerName() : (Controller ? Controller->GetName() : FString());
+}
+} // namespace
+
+void AKPGameModeCoop::NoteSuspicious(const AController* Controller, const FString& Reason)
+{
+    if (!Controller)
+    {
+        return;
+    }
+    const FString Key = KPGameModeCoopPlayerKey(Controller);
+    const int32 Count = ++SuspicionCountByPlayer.FindOrAdd(Key);
+    UE_LOG(LogKelpmoor, Warning, TEXT("Suspicious request from %s (%d so far): %s"), *Key, Count, *Reason);
+}
+
+int32 AKPGameModeCoop::GetSuspicionCount(const AController* Controller) const
+{
+    const int32* Count = Controller ? SuspicionCountByPlayer.Find(KPGameModeCoopPlayerKey(Controller)) : nullptr;
+    return Count ? *Count : 0;
+}
+
+void AKPGameModeCoop::HandleRequestRespawn(APlayerController* Controller)
+{
+    UWorld* World = GetWorld();
+    if (!World || !Controller || !World->GetPlayerControllers().Contains(Controller))
+    {
+        return;
+    }
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Controller->GetPawn());
+    UKPCoopControllerComponent* Link = Controller->FindComponentByClass<UKPCoopControllerComponent>();
+    if (!Van || !Link)
+    {
+        return;
+    }
+    const UKPCoopSettings* Settings = GetDefault<UKPCoopSettings>();
+    const double Now = World->GetTimeSeconds();
+    const double Cooldown = Settings->RespawnCooldownSeconds;
+    const double Elapsed = Now - Link->LastRespawnTime;
+    if (Elapsed < Cooldown)
+    {
+        const int32 Remaining = FMath::CeilToInt(static_cast<float>(Cooldown - Elapsed));
+        Link->ClientSystemMessage(FString::Printf(TEXT("Respawn ready in %d s."), Remaining));
+        return;
+    }
+    Link->LastRespawnTime = Now;
+
+    // The fee comes from the crew's money through the funds path; an empty purse does not stop it.
+    UGameInstance* Instance = World->GetGameInstance();
+    if (USorvoEconomySubsystem* Economy = Instance ? Instance->GetSubsystem<USorvoEconomySubsystem>() : nullptr)
+    {
+        const float Charged = FMath::Min(Settings->RespawnCostCredits, FMath::Max(Economy->GetFunds(), 0.f));
+        if (Charged > 0.f)
+        {
+            Economy->AddCreditsWithCategory(-Charged, ECompanyTransactionCategory::Recovery, TEXT("truck recovered to the depot"));
+        }
+    }
+
+    AActor* Start = FindPlayerStart(Controller);
+    const FVector Location = Start ? Start->GetActorLocation() : Van->GetActorLocation();
+    const FRotator Rotation = Start ? FRotator(0.0, Start->GetActorRotation().Yaw, 0.0) : Van->GetActorRotation();
+    if (Van->CoopSync)
+    {
+        Van->CoopSync->ServerTeleport(Location, Rotation);
+    }
+    else
+    {
+        Van->SetActorLocationAndRotation(Location, Rotation, false, nullptr, ETeleportType::TeleportPhysics);
+    }
 }

@@ -4,6 +4,7 @@
 #include "Kelpmoor/Framework/WorldGameMode.h"
 
 class ACollectibleItem;
+class AController;
 class APlayerController;
 struct FKPCollectionClaim;
 
@@ -28,4 +29,17 @@ public:
     bool HandleCollectionClaim(APlayerController* Sender, const FKPCollectionClaim& Claim);
     // Marks an item collected in the crew's replicated list.
     void RecordCollectedItem(const ACollectibleItem* Item, const FString& CollectorId, float Fraction);
+
+    // A refused or impossible request of a player: counted against that player and logged with Reason.
+    void NoteSuspicious(const AController* Controller, const FString& Reason);
+    int32 GetSuspicionCount(const AController* Controller) const;
+
+    // A player asks for the truck to be put back at the depot: at most once per RespawnCooldownSeconds,
+    // for RespawnCostCredits from the crew's money (less when there is less; nothing stops the respawn);
+    // the truck is placed at the player's start through its vehicle sync, which tells the driver.
+    void HandleRequestRespawn(APlayerController* Controller);
+
+protected:
+    // Refused requests per player (by the player's name on this host).
+    TMap<FString, int32> SuspicionCountByPlayer;
 };

@@ -323,10 +323,12 @@ bool UTruckUpgradeComponent::PurchaseNextUpgrade(EUpgradeCategory Category, FStr
     return true;
 }
 
-bool UTruckUpgradeComponent::HostApplyCrewUpgrade(APlayerController* Sender, FName CategoryName, int32 TierIndex)
+bool UTruckUpgradeComponent::HostApplyCrewUpgrade(APlayerController* Sender, FName CategoryName, int32 TierIndex,
+                                                   FString* OutReason)
 {
     if (!KPCoop::CheckCrewActionSender(Sender, EKPCareerAction::BuyUpgrade))
     {
+        if (OutReason) *OutReason = TEXT("The host did not take that request.");
         return false;
     }
     const int64 Value = StaticEnum<EUpgradeCategory>()->GetValueByNameString(CategoryName.ToString());
@@ -347,6 +349,7 @@ bool UTruckUpgradeComponent::HostApplyCrewUpgrade(APlayerController* Sender, FNa
     {
         UE_LOG(LogKelpmoor, Warning, TEXT("Refused a crew upgrade request: %s"), *Reason);
     }
+    if (OutReason) *OutReason = Reason;
     return bBought;
 }
 

@@ -67,7 +67,8 @@ public:
     // balance are checked from the host's own state; a refused request changes nothing.
     // The host's entry for a crew member's upgrade request: the sender is checked, then the sender's own
     // vehicle buys the tier (CategoryName names an upgrade category) from the crew's pool.
-    static bool HostApplyCrewUpgrade(APlayerController* Sender, FName CategoryName, int32 TierIndex);
+    // OutReason (when given) receives why a request was refused.
+    static bool HostApplyCrewUpgrade(APlayerController* Sender, FName CategoryName, int32 TierIndex, FString* OutReason = nullptr);
     bool HandleCrewUpgradeRequest(EUpgradeCategory Category, int32 TierIndex, FString& OutReason, float PriceMultiplier = 1.f);
 
     // The capacity rule on its own, also used for parked fleet vehicles.

@@ -19,6 +19,7 @@
 #include "Kelpmoor/Economy/TruckYardWorkshop.h"
 #include "Kelpmoor/Economy/VehicleDisplayParts.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
+#include "Kelpmoor/UI/HUD/TruckYardPromptWidget.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/TruckYardInteractionComponent.h"
 
@@ -74,6 +75,7 @@ ATruckYardBase::ATruckYardBase()
     RetrievalPoint->SetRelativeLocation(FVector(-1350.0, 1000.0, 0.0));
     HubPromptWidgetComponent = CreateDefaultSubobject<UWidgetComponent>(FName("HubPromptWidget"));
     HubPromptWidgetComponent->SetupAttachment(YardArea);
+    HubPromptWidgetComponent->SetWidgetClass(UTruckYardPromptWidget::StaticClass());
     HubPromptWidgetComponent->SetWidgetSpace(EWidgetSpace::Screen);
     HubPromptWidgetComponent->SetDrawSize(FVector2D(320.0, 60.0));
     HubPromptWidgetComponent->SetRelativeLocation(FVector(0.0, 0.0, 300.0));
@@ -205,9 +207,9 @@ bool ATruckYardBase::RequestSwitchVehicle(const FGuid& TargetVehicleId, AControl
 
 void ATruckYardBase::SetHubPromptVisible(bool bVisible)
 {
-    // The hub prompt has no widget class of its own yet; a widget set on the component is shown or hidden.
-    if (HubPromptWidgetComponent)
-        HubPromptWidgetComponent->SetVisibility(bVisible);
+    UUserWidget* Prompt = HubPromptWidgetComponent ? HubPromptWidgetComponent->GetUserWidgetObject() : nullptr;
+    if (Prompt && Prompt->IsA(UTruckYardPromptWidget::StaticClass()))
+        UTruckYardPromptWidget::SetPromptVisible(Prompt, bVisible);
 }
 
 void ATruckYardBase::PostYardMessage(const FString& Message) const

@@ -1,6 +1,7 @@
 #include "Kelpmoor/Framework/KelpmoorConsoleRegistry.h"
 
 #include "Engine/Console/ConsoleManager.h"
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Audio/SorvoAudioMixSubsystem.h"
@@ -15,6 +16,8 @@
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Jobs/AIHelperSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
+#include "Kelpmoor/Production/ProductionFactory.h"
+#include "Kelpmoor/Production/RebuildSite.h"
 #include "Kelpmoor/Regions/FastTravelSubsystem.h"
 #include "Kelpmoor/Regions/RegionBackdropSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
@@ -85,6 +88,16 @@ void ConsoleRouteToggle(UWorld* World)
 {
     if (UCollectionRouteSubsystem* Route = UCollectionRouteSubsystem::Get(World))
         Route->ToggleRoute();
+}
+
+// What every production site's board and every rebuild site's board in this world reads.
+void ConsoleProductionBoards(UWorld* World)
+{
+    if (!World) return;
+    for (TActorIterator<AProductionFactory> It(World); It; ++It)
+        UE_LOG(LogKelpmoor, Display, TEXT("Board %s: %s"), *(*It)->SiteId.ToString(), *(*It)->DescribeBoard());
+    for (TActorIterator<ARebuildSite> It(World); It; ++It)
+        UE_LOG(LogKelpmoor, Display, TEXT("Board %s: %s"), *(*It)->RebuildId.ToString(), *(*It)->DescribeBoard());
 }
 
 FKelpmoorConsoleCommandRow WorldAndWords(const TCHAR* Name, const TCHAR* Help,
@@ -241,6 +254,9 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
             TEXT("Restoration.Status"),
             TEXT("Supply-container restoration: every project's stage, its containers and each region's recovery."),
                       &URegionSubsystem::ConsoleRestorationStatus),
+        WorldOnly(TEXT("Production.Boards"),
+                  TEXT("Lists what the board of every production site and rebuild site in this world reads."),
+                  &ConsoleProductionBoards),
         WorldAndWords(TEXT("WastePile.Clear"),
                       TEXT("WastePile.Clear <Pile ...|All>: finishes the named waste piles at once, through the same "
                            "path as sweeping them (saved as cleared, region opened by the first, Road Cleared / Clear "

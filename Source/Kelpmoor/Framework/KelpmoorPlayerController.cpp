@@ -19,6 +19,7 @@
 #include "Kelpmoor/Coop/KPCoopControllerComponent.h"
 #include "Kelpmoor/Coop/KPCrewHUDWidget.h"
 #include "Kelpmoor/Coop/KPCrewScreenWidget.h"
+#include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Production/ProductionSettings.h"
 #include "Kelpmoor/Production/ProductionSubsystem.h"
 #include "Kelpmoor/Regions/FastTravelSettings.h"
@@ -127,6 +128,7 @@ AKelpmoorPlayerController::AKelpmoorPlayerController()
     PhotoModeComponent = CreateDefaultSubobject<UPhotoModeComponent>(FName(TEXT("PhotoModeComponent")));
     CoopComponent = CreateDefaultSubobject<UKPCoopControllerComponent>(FName(TEXT("CoopComponent")));
     for (FInteractionPromptState& State : PromptStates) State = FInteractionPromptState();
+    ShowTruckYardHubPrompt(nullptr);
     bPromptShown = false;
     ShownPromptText = FText::GetEmpty();
 }
@@ -427,6 +429,16 @@ void AKelpmoorPlayerController::HandleShowroomPrompt(bool bVisible, const FText&
 void AKelpmoorPlayerController::HandleTruckYardPrompt(bool bVisible, const FText& PromptText)
 {
     SetPromptState(EInteractionPromptKind::TruckYard, bVisible, PromptText);
+    const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(BoundVehicle.Get());
+    ShowTruckYardHubPrompt(bVisible && Van && Van->TruckYardSphere ? Van->TruckYardSphere->PromptedYard.Get() : nullptr);
+}
+
+void AKelpmoorPlayerController::ShowTruckYardHubPrompt(ATruckYardBase* Yard)
+{
+    if (HubPromptYard.Get() == Yard) return;
+    if (ATruckYardBase* Shown = HubPromptYard.Get()) Shown->SetHubPromptVisible(false);
+    HubPromptYard = Yard;
+    if (Yard) Yard->SetHubPromptVisible(true);
 }
 
 void AKelpmoorPlayerController::SetCranePrompt(bool bVisible, const FText& Text)
@@ -467,6 +479,7 @@ void AKelpmoorPlayerController::RefreshInteractionPrompt()
 void AKelpmoorPlayerController::ClearPrompts()
 {
     for (FInteractionPromptState& State : PromptStates) State = FInteractionPromptState();
+    ShowTruckYardHubPrompt(nullptr);
     if (HUDWidget && HUDWidget->CollectPromptText) HUDWidget->CollectPromptText->SetVisibility(ESlateVisibility::Collapsed);
     RefreshInteractionPrompt();
 }
@@ -482,6 +495,7 @@ void AKelpmoorPlayerController::OnPossess(APawn* InPawn)
 
 void AKelpmoorPlayerController::AcknowledgePossession(APawn* P)
 {
+    Super::AcknowledgePossession(P);
     const UWorld* World = GetWorld();
     if (!World || World->GetNetMode() != NM_Client || !IsLocalController()) return;
     if (P == BoundVehicle.Get()) return;

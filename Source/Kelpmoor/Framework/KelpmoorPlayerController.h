@@ -9,6 +9,7 @@
 #include "Kelpmoor/Types/WasteType.h"
 
 class ASorvoVanPawn;
+class ATruckYardBase;
 class UInputAction;
 class UInputComponent;
 class UUserWidget;
@@ -64,6 +65,8 @@ public:
     // What the prompt widget shows right now.
     bool bPromptShown = false;
     FText ShownPromptText;
+    // The truck yard whose own prompt shows because the driven vehicle is in reach of it.
+    TWeakObjectPtr<ATruckYardBase> HubPromptYard;
 
     // Widget classes are set on the blueprint subclass; the native defaults are empty.
     TSubclassOf<UUserWidget> HUDWidgetClass;
@@ -97,7 +100,7 @@ public:
     void BeginPlay() override;
     void SetupInputComponent() override;
     // Run on a network client once the server's possession has arrived.
-    virtual void AcknowledgePossession(APawn* P);
+    void AcknowledgePossession(APawn* P) override;
 
     // Handlers bound to the vehicle's component events.
     void HandleCollectionProgressChanged(bool bIsCollecting, float ProgressFraction);
@@ -110,6 +113,8 @@ public:
     void HandleWorkshopPrompt(bool bVisible, const FText& PromptText);
     void HandleShowroomPrompt(bool bVisible, const FText& PromptText);
     void HandleTruckYardPrompt(bool bVisible, const FText& PromptText);
+    // Shows the yard's prompt over the yard (hiding the one shown before); null hides it.
+    void ShowTruckYardHubPrompt(ATruckYardBase* Yard);
 
     void SetPromptState(EInteractionPromptKind Kind, bool bVisible, const FText& Text);
     // The scrap crane's prompt.

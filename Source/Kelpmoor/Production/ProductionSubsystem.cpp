@@ -15,13 +15,20 @@
 #include "Kelpmoor/Economy/WasteMarketSubsystem.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
+#include "Kelpmoor/Jobs/AIHelperSettings.h"
+#include "Kelpmoor/Jobs/AIHelperSubsystem.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
+#include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
+#include "Kelpmoor/Production/ProductBuyer.h"
 #include "Kelpmoor/Production/ProductionSettings.h"
 #include "Kelpmoor/Regions/RegionSettings.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
+#include "Kelpmoor/Sites/ProductShipmentBay.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
+#include "Kelpmoor/Types/AIHelperRecords.h"
+#include "Kelpmoor/Types/GameRandom.h"
 #include "Kelpmoor/Sites/WasteFacility.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
 
@@ -193,7 +200,8 @@ void UProductionSubsystem::Tick(float DeltaTime)
         if (Rebuild.BuildSecondsLeft <= 0.f)
             CompleteRebuild(Rebuild);
     }
-    // 3. Couriers arrive with the shipment bays and buyers that send them.
+    // 3. Couriers.
+    AdvanceCouriers(DeltaTime);
     // 4. Work.
     WorkTimer += DeltaTime;
     if (!Finished.IsEmpty() || WorkTimer >= 1.f)
@@ -340,7 +348,7 @@ void UProductionSubsystem::AdvanceDay(int32 Day)
                                     *Settings->FormatAmount(Order.ResourceId, Order.Delivered)),
                     PaleBlueColour);
     }
-    // New orders are posted by the order board of the goods-to-market chain.
+    PostNewOrders(Settings->NewOrdersPerDay, Day);
     int32 Blocks = 0;
     float Rent = 0.f;
     for (const FRebuildState& Rebuild : Data.Rebuilds)
@@ -593,7 +601,8 @@ bool UProductionSubsystem::PurchaseSite(FName SiteId, FString& OutText)
     UMilestoneSubsystem::NotifyMilestone(this, EMilestone::FirstProcessingSite);
     if (SiteId == FName(TEXT("AdvancedComplex")))
         UMilestoneSubsystem::NotifyMilestone(this, EMilestone::IndustrialEmpire);
-    // A first factory's orders are posted by the order board of the goods-to-market chain.
+    if (Def->Kind == EProductionSiteKind::Manufacturing && Data.Orders.Num() < 2)
+        PostNewOrders(2, GetCurrentDay());
     SaveProduction();
     OnProductionChanged.Broadcast();
     return true;
@@ -1393,32 +1402,6 @@ bool UProductionSubsystem::SellStock(FName ResourceId, float Amount, FString& Ou
     return true;
 }
 
-void UProductionSubsystem::RegisterBuyer(AActor* Buyer, const TArray<FName>& BuyerIds)
-{
-    if (!Buyer)
-        return;
-    UnregisterBuyer(Buyer);
-    RegisteredBuyers.Add({Buyer, BuyerIds});
-}
-
-void UProductionSubsystem::UnregisterBuyer(AActor* Buyer)
-{
-    RegisteredBuyers.RemoveAll([Buyer](const FRegisteredBuyer& Entry) { return Entry.Buyer.Get() == Buyer; });
-}
-
-AActor* UProductionSubsystem::FindBuyerFor(FName ResourceId) const
-{
-    const FProductionResourceDef* Res = ProductionDataSet()->FindResource(ResourceId);
-    if (!Res || Res->BuyerId.IsNone())
-        return nullptr;
-    for (const FRegisteredBuyer& Entry : RegisteredBuyers)
-    {
-        if (AActor* Buyer = Entry.Buyer.Get(); Buyer && Entry.BuyerIds.Contains(Res->BuyerId))
-            return Buyer;
-    }
-    return nullptr;
-}
-
 TArray<FString> UProductionSubsystem::DescribeResourceUses(FName ResourceId) const
 {
     const UProductionSettings* Settings = ProductionDataSet();
@@ -1442,6 +1425,604 @@ TArray<FString> UProductionSubsystem::DescribeResourceUses(FName ResourceId) con
     return Uses;
 }
 
+// ---- customer orders ----
+
+namespace {
+// A uniform pick from Count entries.
+int32 ProductionOrderPick(int32 Count)
+{
+    return FMath::Min(static_cast<int32>(FGameRandom::Unit() * static_cast<float>(Count)), Count - 1);
+}
+} // namespace
+
+bool UProductionSubsystem::IsExcludedFromNewOrders(FName ResourceId) const
+{
+    const UProductionSettings* Settings = ProductionDataSet();
+    const FProductionResourceDef* Res = Settings->FindResource(ResourceId);
+    if (!Res)
+        return true;
+    const FProductionBuyerTypeDef* Buyer = Settings->FindBuyerType(Res->BuyerId);
+    if (Res->BuyerId.IsNone() || !Buyer || Buyer->Customers.IsEmpty())
+        return true;
+    return Data.Orders.ContainsByPredicate([ResourceId](const FProductionOrder& O) { return O.ResourceId == ResourceId; });
+}
+
+float UProductionSubsystem::ComputeOrderAmount(float Bound, float WantedUnits)
+{
+    float Amount = FMath::Max(FMath::Min(FMath::Max(Bound, 1.f), std::floor(WantedUnits + 0.5f)), 1.f);
+    if (Amount > 40.f)
+        Amount = FMath::Min(std::floor(Amount / 10.f + 0.5f) * 10.f, Bound);
+    return Amount;
+}
+
+float UProductionSubsystem::RoundOrderPremium(float Premium)
+{
+    return std::floor(Premium * 20.f + 0.5f) * 0.05f;
+}
+
+float UProductionSubsystem::RoundOrderBonus(float Bonus)
+{
+    return FMath::Max(std::floor(Bonus / 50.f + 0.5f) * 50.f, 50.f);
+}
+
+void UProductionSubsystem::PostNewOrders(int32 Count, int32 Day)
+{
+    const UProductionSettings* Settings = ProductionDataSet();
+    TArray<FName> Candidates;
+    for (const FProductionSiteState& Site : Data.Sites)
+    {
+        for (const FProductionRecipe& Recipe : Settings->Recipes)
+        {
+            if (Recipe.SiteId != Site.SiteId || Recipe.RequiredSiteTier > Site.UpgradeTier)
+                continue;
+            for (const FProductionAmount& Output : Recipe.Outputs)
+                Candidates.AddUnique(Output.ResourceId);
+        }
+    }
+    const bool bDismantles = Data.Sites.ContainsByPredicate([this](const FProductionSiteState& Site) {
+        const FProductionSiteDef* Def = FindSiteDef(Site.SiteId);
+        return Def && Def->bDismantlesBulkyItems;
+    });
+    if (bDismantles)
+    {
+        for (const FProductionResourceDef& Res : Settings->Resources)
+        {
+            if (Res.Kind == EProductionResourceKind::Component)
+                Candidates.AddUnique(Res.Id);
+        }
+    }
+    Candidates.RemoveAll([this](FName Id) { return IsExcludedFromNewOrders(Id); });
+
+    const float Top = static_cast<float>(FMath::Max(Settings->OrderValueTopLevel - 1, 1));
+    const float LevelFactor = FMath::Clamp(static_cast<float>(GetPlayerLevel() - 1) / Top, 0.f, 1.f);
+    for (int32 Posted = 0; Posted < Count; ++Posted)
+    {
+        if (Data.Orders.Num() >= Settings->MaxOpenOrders || Candidates.IsEmpty())
+            break;
+        TArray<FName> BuyerIds;
+        for (FName Id : Candidates)
+            BuyerIds.AddUnique(Settings->FindResource(Id)->BuyerId);
+        const FName BuyerId = BuyerIds[ProductionOrderPick(BuyerIds.Num())];
+        TArray<FName> OfBuyer;
+        for (FName Id : Candidates)
+        {
+            if (Settings->FindResource(Id)->BuyerId == BuyerId)
+                OfBuyer.Add(Id);
+        }
+        const FName ResourceId = OfBuyer[ProductionOrderPick(OfBuyer.Num())];
+        Candidates.Remove(ResourceId);
+        const FProductionResourceDef* Res = Settings->FindResource(ResourceId);
+        const FProductionBuyerTypeDef* Buyer = Settings->FindBuyerType(BuyerId);
+
+        const float UnitValue = Res ? FMath::Max(GetHauledSaleValue(this, ResourceId, 1.f), 0.01f) : 0.01f;
+        const int32 Days = Settings->MinOrderDays + FGameRandom::RandRange(0, FMath::Max(Settings->MaxOrderDays - Settings->MinOrderDays, 0));
+        const float Target = (Settings->OrderValueAtStart + (Settings->OrderValueAtTop - Settings->OrderValueAtStart) * LevelFactor) *
+                             (0.7f + 0.6f * FGameRandom::Unit());
+        const float UnitWeight = FMath::Max(Res->UnitWeightKg, 0.01f);
+        const float Cap = FMath::Max(std::floor(Settings->ShipmentMaxWeightKg * Settings->MaxOrderShipments / UnitWeight), 1.f);
+        float Largest = 0.f;
+        for (const FProductionRecipe& Recipe : Settings->Recipes)
+        {
+            for (const FProductionAmount& Input : Recipe.Inputs)
+            {
+                if (Input.ResourceId == ResourceId)
+                    Largest = FMath::Max(Largest, Input.Amount);
+            }
+        }
+        const float Demand = Largest > 0.f ? Largest * Settings->OrderRunsPerDay * static_cast<float>(Days)
+                                           : static_cast<float>(Days) * Settings->OrderComponentsPerDay;
+        const float Bound = FMath::Min(FMath::Max(std::floor(GetStock(ResourceId)), Demand), Cap);
+        const float Amount = ComputeOrderAmount(Bound, Target / UnitValue);
+
+        FProductionOrder& Order = Data.Orders.AddDefaulted_GetRef();
+        Order.OrderId = Data.NextOrderId++;
+        Order.BuyerId = BuyerId;
+        Order.CustomerName = Buyer->Customers[ProductionOrderPick(Buyer->Customers.Num())];
+        Order.ResourceId = ResourceId;
+        Order.Amount = Amount;
+        Order.Delivered = 0.f;
+        const float Premium = Settings->MinOrderPremium + FGameRandom::Unit() * (Settings->MaxOrderPremium - Settings->MinOrderPremium);
+        Order.PriceMultiplier = RoundOrderPremium(Premium);
+        Order.BonusMoney = RoundOrderBonus(Settings->OrderBonusFraction * Amount * UnitValue);
+        Order.LastDay = Day + Days - 1;
+        SendMessage(FString::Printf("New order: %s wants %s by the end of day %d (+%d%%, %s bonus). Haul it to %s.",
+                                    *Order.CustomerName, *Settings->FormatAmount(ResourceId, Amount), Order.LastDay,
+                                    static_cast<int32>(std::floor((Order.PriceMultiplier - 1.f) * 100.f + 0.5f)),
+                                    *FormatMoney(Order.BonusMoney, 0), *Buyer->DisplayName.ToString().ToLower()),
+                    PaleBlueColour);
+    }
+}
+
+float UProductionSubsystem::FillOrders(FName ResourceId, float Amount, const TArray<FName>& BuyerIds, float UnitValue,
+                                       FString& OutNote)
+{
+    const UProductionSettings* Settings = ProductionDataSet();
+    float Bonus = 0.f;
+    TArray<FString> Notes;
+    float Left = Amount;
+    while (Left > 0.0001f)
+    {
+        int32 Best = INDEX_NONE;
+        for (int32 I = 0; I < Data.Orders.Num(); ++I)
+        {
+            const FProductionOrder& Order = Data.Orders[I];
+            if (Order.ResourceId != ResourceId || !BuyerIds.Contains(Order.BuyerId) ||
+                !(FMath::Max(Order.Amount - Order.Delivered, 0.f) > 0.f))
+                continue;
+            if (Best == INDEX_NONE || Order.LastDay < Data.Orders[Best].LastDay)
+                Best = I;
+        }
+        if (Best == INDEX_NONE)
+            break;
+        FProductionOrder& Order = Data.Orders[Best];
+        const float Take = FMath::Min(FMath::Max(Order.Amount - Order.Delivered, 0.f), Left);
+        Left -= Take;
+        Order.Delivered += Take;
+        Bonus += Take * UnitValue * (Order.PriceMultiplier - 1.f);
+        const float Wanted = Order.Amount - Order.Delivered;
+        if (Wanted > 0.0001f)
+        {
+            Notes.Add(FString::Printf("%s still wants %s", *Order.CustomerName, *Settings->FormatAmount(ResourceId, Wanted)));
+            continue;
+        }
+        Bonus += Order.BonusMoney;
+        Data.LifetimeOrdersFilled += 1;
+        if (UPlayerProgressionSubsystem* Progression = ProductionServiceOf<UPlayerProgressionSubsystem>(this))
+            Progression->AddEXP(Order.Amount * UnitValue * Settings->EXPPerValue);
+        Notes.Add(FString::Printf("order for %s filled, %s bonus", *Order.CustomerName, *FormatMoney(Order.BonusMoney, 0)));
+        Data.Orders.RemoveAt(Best);
+    }
+    if (!Notes.IsEmpty())
+        OutNote = FString::Printf("  (%s)", *ProductionJoin(Notes, TEXT("; ")));
+    return Bonus;
+}
+
+TArray<FProductionOrder*> UProductionSubsystem::FindOrdersForResource(FName ResourceId)
+{
+    TArray<FProductionOrder*> Found;
+    for (FProductionOrder& Order : Data.Orders)
+    {
+        if (Order.ResourceId == ResourceId)
+            Found.Add(&Order);
+    }
+    return Found;
+}
+
+// ---- dispatch bays and buyers ----
+
+void UProductionSubsystem::RegisterBay(AProductShipmentBay* Bay)
+{
+    if (!Bay)
+        return;
+    RegisteredBays.RemoveAll([](const TWeakObjectPtr<AProductShipmentBay>& Entry) { return !Entry.IsValid(); });
+    if (!RegisteredBays.ContainsByPredicate([Bay](const TWeakObjectPtr<AProductShipmentBay>& Entry) { return Entry.Get() == Bay; }))
+        RegisteredBays.Add(Bay);
+}
+
+void UProductionSubsystem::UnregisterBay(AProductShipmentBay* Bay)
+{
+    RegisteredBays.RemoveAll(
+        [Bay](const TWeakObjectPtr<AProductShipmentBay>& Entry) { return !Entry.IsValid() || Entry.Get() == Bay; });
+}
+
+void UProductionSubsystem::RegisterBuyer(AProductBuyer* Buyer)
+{
+    if (!Buyer)
+        return;
+    RegisteredBuyers.RemoveAll([](const TWeakObjectPtr<AProductBuyer>& Entry) { return !Entry.IsValid(); });
+    if (!RegisteredBuyers.ContainsByPredicate([Buyer](const TWeakObjectPtr<AProductBuyer>& Entry) { return Entry.Get() == Buyer; }))
+        RegisteredBuyers.Add(Buyer);
+    // A bay's sign names the buyer of its load.
+    for (AProductShipmentBay* Bay : GetRegisteredBays())
+        Bay->RefreshSign();
+}
+
+void UProductionSubsystem::UnregisterBuyer(AProductBuyer* Buyer)
+{
+    RegisteredBuyers.RemoveAll(
+        [Buyer](const TWeakObjectPtr<AProductBuyer>& Entry) { return !Entry.IsValid() || Entry.Get() == Buyer; });
+}
+
+TArray<AProductShipmentBay*> UProductionSubsystem::GetRegisteredBays() const
+{
+    TArray<AProductShipmentBay*> Bays;
+    for (const TWeakObjectPtr<AProductShipmentBay>& Entry : RegisteredBays)
+    {
+        if (AProductShipmentBay* Bay = Entry.Get())
+            Bays.Add(Bay);
+    }
+    return Bays;
+}
+
+TArray<AProductBuyer*> UProductionSubsystem::GetRegisteredBuyers() const
+{
+    TArray<AProductBuyer*> Buyers;
+    for (const TWeakObjectPtr<AProductBuyer>& Entry : RegisteredBuyers)
+    {
+        if (AProductBuyer* Buyer = Entry.Get())
+            Buyers.Add(Buyer);
+    }
+    return Buyers;
+}
+
+AProductShipmentBay* UProductionSubsystem::FindRegisteredBay(FName BayId) const
+{
+    AProductShipmentBay* Found = nullptr;
+    for (AProductShipmentBay* Bay : GetRegisteredBays())
+    {
+        if (Bay->BayId == BayId)
+            Found = Bay;
+    }
+    return Found;
+}
+
+AProductBuyer* UProductionSubsystem::FindBuyerFor(FName ResourceId) const
+{
+    for (AProductBuyer* Buyer : GetRegisteredBuyers())
+    {
+        if (Buyer->BuysResource(ResourceId))
+            return Buyer;
+    }
+    return nullptr;
+}
+
+// ---- shipments, couriers and deliveries ----
+
+const FProductionShipment* UProductionSubsystem::FindShipment(FName BayId) const
+{
+    if (BayId.IsNone())
+        return nullptr;
+    return Data.Shipments.FindByPredicate([BayId](const FProductionShipment& S) { return S.BayId == BayId; });
+}
+
+const FProductionCourierRun* UProductionSubsystem::FindCourierRun(FName BayId) const
+{
+    if (BayId.IsNone())
+        return nullptr;
+    return Data.Couriers.FindByPredicate([BayId](const FProductionCourierRun& R) { return R.BayId == BayId; });
+}
+
+float UProductionSubsystem::GetMaxShipmentAmount(FName ResourceId) const
+{
+    const UProductionSettings* Settings = ProductionDataSet();
+    const FProductionResourceDef* Res = Settings->FindResource(ResourceId);
+    if (!Res)
+        return 0.f;
+    const float Cap = Settings->ShipmentMaxWeightKg / FMath::Max(Res->UnitWeightKg, 0.01f);
+    const float Stock = GetStock(ResourceId);
+    if (Res->Kind == EProductionResourceKind::Material)
+        return FMath::Max(FMath::Min(Stock, Cap), 0.f);
+    // Whole pieces, forgiving a rounding error just short of a thousandth (0.999 pieces are not one).
+    return FMath::Max(FMath::Min(std::floor(Stock + 0.0009f), std::floor(Cap)), 0.f);
+}
+
+namespace {
+// Registered and alive (the caller's list), no shipment names it and its container is home.
+bool ProductionBayIsFree(const UProductionSubsystem& Production, const AProductShipmentBay* Bay)
+{
+    return Bay && !Production.FindShipment(Bay->BayId) && !Bay->IsContainerAway();
+}
+} // namespace
+
+bool UProductionSubsystem::CanShip(FName ResourceId, FString& OutText) const
+{
+    const FProductionResourceDef* Res = ProductionDataSet()->FindResource(ResourceId);
+    if (!Res || Res->BuyerId.IsNone())
+    {
+        OutText = TEXT("Sold at the market, not shipped.");
+        return false;
+    }
+    if (GetMaxShipmentAmount(ResourceId) < 1.f)
+    {
+        OutText = TEXT("None in stock.");
+        return false;
+    }
+    if (!FindBuyerFor(ResourceId))
+    {
+        OutText = TEXT("No buyer for it in this region.");
+        return false;
+    }
+    const TArray<AProductShipmentBay*> Bays = GetRegisteredBays();
+    if (!Bays.ContainsByPredicate([this](const AProductShipmentBay* Bay) { return ProductionBayIsFree(*this, Bay); }))
+    {
+        OutText = Bays.IsEmpty() ? TEXT("No dispatch bay in this region.") : TEXT("Every dispatch bay is loaded -- haul one first.");
+        return false;
+    }
+    OutText.Empty();
+    return true;
+}
+
+bool UProductionSubsystem::ShipGoods(FName ResourceId, float WantedAmount, FString& OutText)
+{
+    if (!CanShip(ResourceId, OutText))
+        return false;
+    const UProductionSettings* Settings = ProductionDataSet();
+    const FProductionResourceDef* Res = Settings->FindResource(ResourceId);
+    float Amount = FMath::Min(GetMaxShipmentAmount(ResourceId), WantedAmount);
+    if (Res->Kind != EProductionResourceKind::Material)
+        Amount = std::floor(Amount);
+    if (!(Amount >= 1.f))
+    {
+        OutText = TEXT("Nothing to ship.");
+        return false;
+    }
+    AProductShipmentBay* Bay = nullptr;
+    for (AProductShipmentBay* Candidate : GetRegisteredBays())
+    {
+        if (ProductionBayIsFree(*this, Candidate))
+        {
+            Bay = Candidate;
+            break;
+        }
+    }
+    if (!Bay)
+    {
+        OutText = TEXT("No free dispatch bay.");
+        return false;
+    }
+    AddStock(ResourceId, -Amount);
+    FProductionShipment& Shipment = Data.Shipments.AddDefaulted_GetRef();
+    Shipment.BayId = Bay->BayId;
+    Shipment.ResourceId = ResourceId;
+    Shipment.Amount = Amount;
+    Shipment.WeightKg = Amount * Res->UnitWeightKg;
+    SaveProduction();
+    OnProductionChanged.Broadcast();
+
+    Bay->SyncFromShipment();
+    Bay->NotifyFillChanged();
+    Bay->RefreshSign();
+    if (UContainerHaulageSubsystem* Haulage = ProductionServiceOf<UContainerHaulageSubsystem>(this))
+        Haulage->RegisterDropOff(Bay);
+
+    const AProductBuyer* Buyer = FindBuyerFor(ResourceId);
+    const float Estimate = GetHauledSaleValue(this, ResourceId, Amount) * (Buyer ? Buyer->PriceMultiplier : 1.f);
+    OutText = FString::Printf("%s loaded at %s. Haul it to %s for about %s.", *Settings->FormatAmount(ResourceId, Amount),
+                              *Bay->BayName.ToString(), Buyer ? *Buyer->GetDestinationName().ToString() : "a buyer",
+                              *FormatMoney(Estimate, 0));
+    SendMessage(OutText, PaleBlueColour);
+    return true;
+}
+
+bool UProductionSubsystem::CanSendCourier(FName BayId, FString& OutText) const
+{
+    const FProductionShipment* Shipment = FindShipment(BayId);
+    if (!Shipment)
+    {
+        OutText = TEXT("Nothing loaded.");
+        return false;
+    }
+    if (FindCourierRun(BayId))
+    {
+        OutText = TEXT("A driver is already on it.");
+        return false;
+    }
+    const AProductShipmentBay* Bay = FindRegisteredBay(BayId);
+    if (!Bay)
+    {
+        OutText = TEXT("Drive to the bay's region to send a driver.");
+        return false;
+    }
+    if (Bay->IsContainerAway())
+    {
+        OutText = TEXT("The container's already on a truck.");
+        return false;
+    }
+    const AProductBuyer* Buyer = FindBuyerFor(Shipment->ResourceId);
+    if (!Buyer)
+    {
+        OutText = TEXT("No buyer open here for it.");
+        return false;
+    }
+    const UAIHelperSubsystem* Helpers = ProductionServiceOf<UAIHelperSubsystem>(this);
+    if (!Helpers)
+    {
+        OutText = TEXT("No AI helpers.");
+        return false;
+    }
+    if (Helpers->FindFreeHelper(OutText) < 0)
+        return false;
+    float Seconds = 0.f;
+    float Fee = 0.f;
+    ComputeCourierRun(Bay, Buyer, Seconds, Fee);
+    OutText = FString::Printf("A helper hauls it to %s: about %d min, %s fee.", *Buyer->GetDestinationName().ToString(),
+                              static_cast<int32>(std::ceil(Seconds / 60.f)), *FormatMoney(Fee, 0));
+    return true;
+}
+
+void UProductionSubsystem::ComputeCourierRun(const AActor* Bay, const AActor* Buyer, float& OutSeconds, float& OutFee) const
+{
+    const UProductionSettings* Settings = ProductionDataSet();
+    double Distance = 100000.0;
+    if (Bay && Buyer)
+    {
+        const FVector From = Bay->GetRootComponent() ? Bay->GetRootComponent()->GetComponentLocation() : FVector(0.0, 0.0, 0.0);
+        const FVector To = Buyer->GetRootComponent() ? Buyer->GetRootComponent()->GetComponentLocation() : FVector(0.0, 0.0, 0.0);
+        Distance = FVector::Dist2D(From, To);
+    }
+    OutSeconds = static_cast<float>(Distance) * Settings->CourierRouteFactor / FMath::Max(Settings->CourierSpeedCmS, 100.f) +
+                 Settings->CourierHandlingSeconds;
+    OutFee = GetDefault<UAIHelperSettings>()->RunningFeePerMinute * OutSeconds / 60.f + Settings->CourierCallOutFee;
+}
+
+bool UProductionSubsystem::SendCourier(FName BayId, FString& OutText)
+{
+    if (!CanSendCourier(BayId, OutText))
+        return false;
+    const UProductionSettings* Settings = ProductionDataSet();
+    const FProductionShipment Shipment = *FindShipment(BayId);
+    AProductShipmentBay* Bay = FindRegisteredBay(BayId);
+    const AProductBuyer* Buyer = FindBuyerFor(Shipment.ResourceId);
+    UAIHelperSubsystem* Helpers = ProductionServiceOf<UAIHelperSubsystem>(this);
+    FString Refusal;
+    const int32 SlotId = Helpers->FindFreeHelper(Refusal);
+    const FAIHelperSlot* Slot = Helpers->FindSlot(SlotId);
+
+    FProductionCourierRun& Run = Data.Couriers.AddDefaulted_GetRef();
+    Run.BayId = BayId;
+    Run.HelperSlotId = SlotId;
+    Run.DriverName = Slot ? Slot->DriverName : FString(TEXT("Your driver"));
+    Run.Buyer = MakeBuyerInfo(Buyer);
+    ComputeCourierRun(Bay, Buyer, Run.TotalSeconds, Run.Fee);
+    Run.SecondsLeft = Run.TotalSeconds;
+    const FProductionCourierRun Started = Run;
+
+    const FString AmountText = Settings->FormatAmount(Shipment.ResourceId, Shipment.Amount);
+    Helpers->SetCourierRun(SlotId, true, FString::Printf("Delivering %s to %s", *AmountText, *Started.Buyer.Name));
+    if (UContainerHaulageSubsystem* Haulage = ProductionServiceOf<UContainerHaulageSubsystem>(this))
+        Haulage->UnregisterDropOff(Bay);
+    Bay->SetContainerAway(true);
+    Bay->RefreshSign();
+    OutText = FString::Printf("%s is taking %s to %s (about %d min).", *Started.DriverName, *AmountText, *Started.Buyer.Name,
+                              static_cast<int32>(std::ceil(Started.TotalSeconds / 60.f)));
+    SendMessage(OutText, PaleBlueColour);
+    SaveProduction();
+    OnProductionChanged.Broadcast();
+    return true;
+}
+
+void UProductionSubsystem::AdvanceCouriers(float Seconds)
+{
+    UAIHelperSubsystem* Helpers = ProductionServiceOf<UAIHelperSubsystem>(this);
+    if (!bCourierTasksRestored && Helpers)
+    {
+        // Helpers loaded from a save show their task again.
+        for (const FProductionCourierRun& Run : Data.Couriers)
+            Helpers->SetCourierRun(Run.HelperSlotId, true, FString::Printf("Delivering to %s", *Run.Buyer.Name));
+        bCourierTasksRestored = true;
+    }
+    for (int32 I = Data.Couriers.Num() - 1; I >= 0; --I)
+    {
+        if (!Data.Couriers.IsValidIndex(I))
+            continue;
+        Data.Couriers[I].SecondsLeft -= Seconds;
+        if (Data.Couriers[I].SecondsLeft > 0.f)
+            continue;
+        const FProductionCourierRun Run = Data.Couriers[I];
+        Data.Couriers.RemoveAt(I);
+        DeliverShipment(Run.BayId, Run.Buyer, Run.Fee, FString::Printf("%s delivered: ", *Run.DriverName));
+        if (Helpers)
+            Helpers->SetCourierRun(Run.HelperSlotId, false, FString());
+        for (AProductShipmentBay* Bay : GetRegisteredBays())
+        {
+            if (Bay->BayId == Run.BayId)
+                Bay->EmptyContainer();
+        }
+    }
+}
+
+FShipmentBuyerInfo UProductionSubsystem::MakeBuyerInfo(const AProductBuyer* Buyer)
+{
+    FShipmentBuyerInfo Info;
+    if (!Buyer)
+    {
+        Info.Name = TEXT("the buyer");
+        Info.PriceMultiplier = 1.f;
+        return Info;
+    }
+    Info.Name = Buyer->GetDestinationName().ToString();
+    Info.BuyerIds = Buyer->BuyerIds;
+    Info.PriceMultiplier = Buyer->PriceMultiplier;
+    Info.RebuildId = Buyer->GetRebuildId();
+    return Info;
+}
+
+bool UProductionSubsystem::DeliverBayToBuyer(FName BayId, const AProductBuyer* Buyer)
+{
+    return DeliverShipment(BayId, MakeBuyerInfo(Buyer), 0.f, FString());
+}
+
+bool UProductionSubsystem::DeliverShipment(FName BayId, const FShipmentBuyerInfo& Buyer, float Fee, const FString& MessagePrefix)
+{
+    const int32 Index = BayId.IsNone() ? INDEX_NONE
+                                       : Data.Shipments.IndexOfByPredicate([BayId](const FProductionShipment& S) { return S.BayId == BayId; });
+    if (Index == INDEX_NONE)
+        return false;
+    const FProductionShipment Shipment = Data.Shipments[Index];
+    Data.Shipments.RemoveAt(Index);
+    const UProductionSettings* Settings = ProductionDataSet();
+    const FName ResourceId = Shipment.ResourceId;
+    const float Amount = Shipment.Amount;
+    const FString AmountText = Settings->FormatAmount(ResourceId, Amount);
+    USorvoEconomySubsystem* Economy = ProductionServiceOf<USorvoEconomySubsystem>(this);
+    FString Text;
+    float Earned = 0.f;
+    if (!Buyer.RebuildId.IsNone())
+    {
+        const float Used = DeliverToRebuild(Buyer.RebuildId, ResourceId, Amount);
+        const float Left = Amount - Used;
+        if (Left > 0.0001f)
+            AddStock(ResourceId, Left);
+        const FRebuildProjectDef* Project = Settings->FindRebuild(Buyer.RebuildId);
+        const float Grant = GetHauledSaleValue(this, ResourceId, Used) * (Project ? Project->GrantMultiplier : 1.f);
+        const FString ProjectName = Project ? Project->DisplayName.ToString() : Buyer.RebuildId.ToString();
+        const FString UsedText = Settings->FormatAmount(ResourceId, Used);
+        if (Economy)
+            Economy->AddCreditsWithCategory(Grant, ECompanyTransactionCategory::Processing,
+                                            FString::Printf("Rebuild grant: %s to %s", *UsedText, *ProjectName));
+        const FString Surplus =
+            Left > 0.0001f ? FString::Printf(" %s not needed, back in stock.", *Settings->FormatAmount(ResourceId, Left)) : FString();
+        const FString Needs = DescribeRebuildNeeds(Buyer.RebuildId);
+        Text = FString::Printf("%s delivered to %s: grant %s.%s%s", *UsedText, *ProjectName, *FormatMoneySigned(Grant, 0),
+                               *Surplus, Needs.IsEmpty() ? "" : *FString::Printf(" Still needs: %s.", *Needs));
+        Earned = Grant;
+    }
+    else
+    {
+        const float Value = GetHauledSaleValue(this, ResourceId, Amount) * Buyer.PriceMultiplier;
+        FString Note;
+        const float Bonus = FillOrders(ResourceId, Amount, Buyer.BuyerIds, GetHauledSaleValue(this, ResourceId, 1.f), Note);
+        const float Total = Value + Bonus;
+        if (Economy)
+            Economy->AddCreditsWithCategory(Total, ECompanyTransactionCategory::Processing,
+                                            FString::Printf("Delivered %s to %s%s", *AmountText, *Buyer.Name,
+                                                            Bonus > 0.f ? " (customer order)" : ""));
+        Text = FString::Printf("%s sold to %s: %s%s", *AmountText, *Buyer.Name, *FormatMoneySigned(Total, 0), *Note);
+        Earned = Total;
+    }
+    Data.LifetimeSalesValue += Earned;
+    if (Fee > 0.f && Economy)
+    {
+        Economy->AddCreditsWithCategory(-Fee, ECompanyTransactionCategory::Processing,
+                                        FString::Printf("Courier run: %s to %s", *AmountText, *Buyer.Name));
+        Text += FString::Printf(" Courier %s.", *FormatMoneySigned(-Fee, 0));
+    }
+    UGameAudioSubsystem::PlayMoneyEarned(this);
+    SendMessage(MessagePrefix + Text, GoldColour);
+    for (AProductShipmentBay* Bay : GetRegisteredBays())
+    {
+        if (Bay->BayId == BayId)
+        {
+            Bay->SyncFromShipment();
+            Bay->NotifyFillChanged();
+            Bay->RefreshSign();
+        }
+    }
+    SaveProduction();
+    OnProductionChanged.Broadcast();
+    return true;
+}
+
 // ---- rebuild projects ----
 
 const FRebuildState* UProductionSubsystem::FindRebuild(FName RebuildId) const
@@ -1449,27 +2030,96 @@ const FRebuildState* UProductionSubsystem::FindRebuild(FName RebuildId) const
     return Data.Rebuilds.FindByPredicate([RebuildId](const FRebuildState& R) { return R.RebuildId == RebuildId; });
 }
 
+float UProductionSubsystem::GetRebuildDelivered(FName RebuildId, FName ResourceId) const
+{
+    const FRebuildState* State = FindRebuild(RebuildId);
+    if (!State)
+        return 0.f;
+    const FProductionAmount* Entry =
+        State->Delivered.FindByPredicate([ResourceId](const FProductionAmount& A) { return A.ResourceId == ResourceId; });
+    return Entry ? Entry->Amount : 0.f;
+}
+
+float UProductionSubsystem::GetRebuildRemainingNeed(FName RebuildId, FName ResourceId) const
+{
+    const FRebuildProjectDef* Def = ProductionDataSet()->FindRebuild(RebuildId);
+    const FRebuildState* State = FindRebuild(RebuildId);
+    if (!Def || (State && State->bComplete))
+        return 0.f;
+    const FProductionAmount* Need =
+        Def->Requirements.FindByPredicate([ResourceId](const FProductionAmount& A) { return A.ResourceId == ResourceId; });
+    return Need ? FMath::Max(Need->Amount - GetRebuildDelivered(RebuildId, ResourceId), 0.f) : 0.f;
+}
+
 float UProductionSubsystem::GetRebuildBuildProgress(FName RebuildId) const
 {
     const FRebuildState* State = FindRebuild(RebuildId);
-    switch (FRebuildState::GetStage(State))
-    {
-    case ERebuildStage::Complete:
-        return 1.f;
-    case ERebuildStage::Building:
-    {
-        const FRebuildProjectDef* Def = ProductionDataSet()->FindRebuild(RebuildId);
-        const float Total = FMath::Max(Def ? Def->BuildSeconds : 1.f, 1.f);
-        return FMath::Clamp(1.f - State->BuildSecondsLeft / Total, 0.f, 1.f);
-    }
-    default:
+    const FRebuildProjectDef* Def = ProductionDataSet()->FindRebuild(RebuildId);
+    if (!State || !Def)
         return 0.f;
-    }
+    if (State->bComplete)
+        return 1.f;
+    if (State->BuildSecondsLeft >= 0.f)
+        return FMath::Clamp(1.f - State->BuildSecondsLeft / FMath::Max(Def->BuildSeconds, 1.f), 0.f, 1.f);
+    return 0.f;
 }
 
 ERebuildStage UProductionSubsystem::GetRebuildStage(FName RebuildId) const
 {
     return FRebuildState::GetStage(FindRebuild(RebuildId));
+}
+
+FString UProductionSubsystem::DescribeRebuildNeeds(FName RebuildId) const
+{
+    const FRebuildProjectDef* Def = ProductionDataSet()->FindRebuild(RebuildId);
+    if (!Def)
+        return FString();
+    TArray<FProductionAmount> Needs;
+    for (const FProductionAmount& Requirement : Def->Requirements)
+    {
+        const float Left = GetRebuildRemainingNeed(RebuildId, Requirement.ResourceId);
+        if (Left > 0.0001f)
+            Needs.Add({Requirement.ResourceId, Left});
+    }
+    return ProductionDataSet()->FormatAmounts(Needs);
+}
+
+float UProductionSubsystem::DeliverToRebuild(FName RebuildId, FName ResourceId, float Amount)
+{
+    const FRebuildProjectDef* Def = ProductionDataSet()->FindRebuild(RebuildId);
+    if (!Def)
+        return 0.f;
+    const float Take = FMath::Min(GetRebuildRemainingNeed(RebuildId, ResourceId), Amount);
+    if (Take <= 0.0001f)
+        return 0.f;
+    FRebuildState* State = Data.Rebuilds.FindByPredicate([RebuildId](const FRebuildState& R) { return R.RebuildId == RebuildId; });
+    if (!State)
+    {
+        State = &Data.Rebuilds.AddDefaulted_GetRef();
+        State->RebuildId = RebuildId;
+        State->BuildSecondsLeft = -1.f;
+        State->bComplete = false;
+    }
+    FProductionAmount* Entry =
+        State->Delivered.FindByPredicate([ResourceId](const FProductionAmount& A) { return A.ResourceId == ResourceId; });
+    if (!Entry)
+    {
+        Entry = &State->Delivered.AddDefaulted_GetRef();
+        Entry->ResourceId = ResourceId;
+    }
+    Entry->Amount += Take;
+    const bool bSupplied = !Def->Requirements.ContainsByPredicate([this, RebuildId](const FProductionAmount& Requirement) {
+        return GetRebuildRemainingNeed(RebuildId, Requirement.ResourceId) > 0.0001f;
+    });
+    if (bSupplied && State->BuildSecondsLeft < 0.f)
+    {
+        State->BuildSecondsLeft = Def->BuildSeconds;
+        SendMessage(FString::Printf("%s: everything's delivered -- the builders are in.", *Def->DisplayName.ToString()),
+                    GreenColour);
+    }
+    SaveProduction();
+    OnProductionChanged.Broadcast();
+    return Take;
 }
 
 int32 UProductionSubsystem::CountCompletedRebuilds(FName RegionId) const
@@ -1478,16 +2128,42 @@ int32 UProductionSubsystem::CountCompletedRebuilds(FName RegionId) const
     for (const FRebuildState& State : Data.Rebuilds)
     {
         const FRebuildProjectDef* Def = ProductionDataSet()->FindRebuild(State.RebuildId);
-        Count += State.bComplete && Def && Def->RegionId == RegionId ? 1 : 0;
+        Count += State.bComplete && Def && (RegionId.IsNone() || Def->RegionId == RegionId) ? 1 : 0;
     }
     return Count;
 }
 
 void UProductionSubsystem::CompleteRebuild(FRebuildState& State)
 {
-    State.BuildSecondsLeft = 0.f;
     State.bComplete = true;
-    MarkDirty();
+    State.BuildSecondsLeft = 0.f;
+    const UProductionSettings* Settings = ProductionDataSet();
+    const FRebuildProjectDef* Def = Settings->FindRebuild(State.RebuildId);
+    if (Def)
+    {
+        SendMessage(FString::Printf("%s is rebuilt. Families are moving in: %s rent a day, and their bins go out on collection day.",
+                                    *Def->DisplayName.ToString(), *FormatMoney(Def->RentPerDay, 0)),
+                    GoldColour);
+        if (UPlayerProgressionSubsystem* Progression = ProductionServiceOf<UPlayerProgressionSubsystem>(this))
+        {
+            Progression->AddEXP(2.f * Def->RentPerDay);
+            Progression->AddReputation(20.f);
+        }
+    }
+    UMilestoneSubsystem::NotifyMilestone(this, EMilestone::FirstRebuild);
+    const FName RegionId = Def ? Def->RegionId : NAME_None;
+    int32 Projects = 0;
+    for (const FRebuildProjectDef& Project : Settings->RebuildProjects)
+        Projects += Project.RegionId == RegionId ? 1 : 0;
+    int32 Complete = 0;
+    for (const FRebuildState& Other : Data.Rebuilds)
+    {
+        const FRebuildProjectDef* OtherDef = Settings->FindRebuild(Other.RebuildId);
+        Complete += Other.bComplete && OtherDef && (RegionId.IsNone() || OtherDef->RegionId == RegionId) ? 1 : 0;
+    }
+    if (Complete >= Projects)
+        UMilestoneSubsystem::NotifyMilestone(this, EMilestone::DistrictRebuilt);
+    SaveProduction();
     OnProductionChanged.Broadcast();
 }
 
@@ -1578,6 +2254,113 @@ void ProductionConsoleFinishJobs(const TArray<FString>& Args, UWorld* World)
             Job.RemainingSeconds = 0.f;
     }
 }
+
+void ProductionConsoleNewOrders(const TArray<FString>& Args, UWorld* World)
+{
+    UProductionSubsystem* Production = ProductionOfWorld(World);
+    if (!Production)
+        return;
+    Production->Data.Orders.Empty();
+    Production->PostNewOrders(ProductionDataSet()->MaxOpenOrders, Production->GetCurrentDay());
+    Production->SaveProduction();
+    Production->OnProductionChanged.Broadcast();
+}
+
+// The bay of the shipment loaded last.
+FName ProductionNewestShipmentBay(const UProductionSubsystem& Production)
+{
+    return Production.Data.Shipments.IsEmpty() ? NAME_None : Production.Data.Shipments.Last().BayId;
+}
+
+void ProductionConsoleDeliverOrder(const TArray<FString>& Args, UWorld* World)
+{
+    UProductionSubsystem* Production = ProductionOfWorld(World);
+    if (!Production || Production->Data.Orders.IsEmpty())
+        return;
+    const UProductionSettings* Settings = ProductionDataSet();
+    const FProductionOrder Order = Production->Data.Orders[0];
+    const FProductionResourceDef* Res = Settings->FindResource(Order.ResourceId);
+    const float Cap = std::floor(Settings->ShipmentMaxWeightKg / FMath::Max(Res ? Res->UnitWeightKg : 1.f, 0.01f));
+    const float Amount = FMath::Min(Cap, FMath::Max(Order.Amount - Order.Delivered, 0.f));
+    Production->AddStock(Order.ResourceId, Amount);
+    FString Text;
+    const bool bShipped = Production->ShipGoods(Order.ResourceId, Amount, Text);
+    UE_LOG(LogKelpmoor, Display, TEXT("%s"), *Text);
+    if (bShipped)
+        Production->DeliverBayToBuyer(ProductionNewestShipmentBay(*Production), Production->FindBuyerFor(Order.ResourceId));
+}
+
+void ProductionConsoleDeliverRebuild(const TArray<FString>& Args, UWorld* World)
+{
+    UProductionSubsystem* Production = ProductionOfWorld(World);
+    if (!Production)
+        return;
+    for (AProductBuyer* Site : Production->GetRegisteredBuyers())
+    {
+        const FName RebuildId = Site->GetRebuildId();
+        const FRebuildProjectDef* Def = RebuildId.IsNone() ? nullptr : ProductionDataSet()->FindRebuild(RebuildId);
+        if (!Def)
+            continue;
+        for (const FProductionAmount& Requirement : Def->Requirements)
+        {
+            const float Need = Production->GetRebuildRemainingNeed(RebuildId, Requirement.ResourceId);
+            if (!(Need > 0.0001f))
+                continue;
+            Production->AddStock(Requirement.ResourceId, Need + 5.f);
+            FString Text;
+            const bool bShipped = Production->ShipGoods(Requirement.ResourceId, Need + 5.f, Text);
+            UE_LOG(LogKelpmoor, Display, TEXT("%s"), *Text);
+            if (bShipped)
+                Production->DeliverBayToBuyer(ProductionNewestShipmentBay(*Production), Site);
+            return;
+        }
+    }
+}
+
+void ProductionConsoleCourier(const TArray<FString>& Args, UWorld* World)
+{
+    UProductionSubsystem* Production = ProductionOfWorld(World);
+    if (!Production)
+        return;
+    if (!Args.IsEmpty() && Args[0].Equals(TEXT("finish"), ESearchCase::IgnoreCase))
+    {
+        for (FProductionCourierRun& Run : Production->Data.Couriers)
+            Run.SecondsLeft = 0.f;
+        Production->AdvanceCouriers(0.f);
+        return;
+    }
+    for (const FProductionResourceDef& Res : ProductionDataSet()->Resources)
+    {
+        if (Res.Kind != EProductionResourceKind::Product || !Production->FindBuyerFor(Res.Id))
+            continue;
+        Production->AddStock(Res.Id, 20.f);
+        FString Text;
+        const bool bShipped = Production->ShipGoods(Res.Id, 20.f, Text);
+        UE_LOG(LogKelpmoor, Display, TEXT("%s"), *Text);
+        if (bShipped)
+        {
+            Production->SendCourier(ProductionNewestShipmentBay(*Production), Text);
+            UE_LOG(LogKelpmoor, Display, TEXT("%s"), *Text);
+        }
+        return;
+    }
+}
+
+void ProductionConsoleFinishRebuilds(const TArray<FString>& Args, UWorld* World)
+{
+    UProductionSubsystem* Production = ProductionOfWorld(World);
+    if (!Production)
+        return;
+    for (const FRebuildProjectDef& Def : ProductionDataSet()->RebuildProjects)
+    {
+        for (const FProductionAmount& Requirement : Def.Requirements)
+            Production->DeliverToRebuild(Def.RebuildId, Requirement.ResourceId, Requirement.Amount);
+        FRebuildState* State = Production->Data.Rebuilds.FindByPredicate(
+            [&Def](const FRebuildState& R) { return R.RebuildId == Def.RebuildId; });
+        if (State && !State->bComplete)
+            Production->CompleteRebuild(*State);
+    }
+}
 } // namespace
 
 void UProductionSubsystem::RegisterConsoleCommands()
@@ -1595,9 +2378,19 @@ void UProductionSubsystem::RegisterConsoleCommands()
     Add(TEXT("Production.Status"), TEXT("Owned sites, stock, jobs and shipments."), &ProductionConsoleStatus);
     Add(TEXT("Production.Give"), TEXT("Production.Give <ResourceId> <Amount> -- adds stock."), &ProductionConsoleGive);
     Add(TEXT("Production.OwnAll"), TEXT("Owns every site with every upgrade (no cost)."), &ProductionConsoleOwnAll);
+    Add(TEXT("Production.NewOrders"), TEXT("Clears the order board and posts new orders."), &ProductionConsoleNewOrders);
+    Add(TEXT("Production.DeliverOrder"), TEXT("Test: gives, ships and delivers one load of the first order's goods."),
+        &ProductionConsoleDeliverOrder);
+    Add(TEXT("Production.DeliverRebuild"), TEXT("Test: ships and delivers one resource to the first loaded rebuild site."),
+        &ProductionConsoleDeliverRebuild);
+    Add(TEXT("Production.Courier"),
+        TEXT("Production.Courier [finish] -- test: loads 20 goods and sends a helper; 'finish' ends every run."),
+        &ProductionConsoleCourier);
     Add(TEXT("Production.Feed"),
         TEXT("Production.Feed <SiteId> <WasteType> <kg> -- test: processes that much waste at an owned site now."),
         &ProductionConsoleFeed);
+    Add(TEXT("Production.FinishRebuilds"), TEXT("Delivers everything every rebuild needs and finishes them."),
+        &ProductionConsoleFinishRebuilds);
     Add(TEXT("Production.FinishJobs"), TEXT("Finishes every running job now."), &ProductionConsoleFinishJobs);
     ConsoleCommands = GProductionConsoleObjects;
 }

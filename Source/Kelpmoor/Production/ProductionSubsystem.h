@@ -12,6 +12,8 @@
 #include "Kelpmoor/Types/ProductionRecords.h"
 
 class AActor;
+class AProductBuyer;
+class AProductShipmentBay;
 class AWasteDropOffPointBase;
 class IConsoleObject;
 class UProductionSettings;
@@ -135,28 +137,66 @@ public:
     static float GetDirectSaleValue(const UObject* WorldContext, FName ResourceId, float Amount);
     static float GetHauledSaleValue(const UObject* WorldContext, FName ResourceId, float Amount);
     bool SellStock(FName ResourceId, float Amount, FString& OutText);
-    // Buyers standing in the loaded world add themselves with the buyer types they take.
-    void RegisterBuyer(AActor* Buyer, const TArray<FName>& BuyerIds);
-    void UnregisterBuyer(AActor* Buyer);
-    AActor* FindBuyerFor(FName ResourceId) const;
+    // The first registered, live buyer that buys the resource.
+    AProductBuyer* FindBuyerFor(FName ResourceId) const;
     TArray<FString> DescribeResourceUses(FName ResourceId) const;
 
+    // ---- customer orders ----
+    void PostNewOrders(int32 Count, int32 Day);
+    // The extra money a delivery earns from the orders it fills (premiums and completion bonuses).
+    float FillOrders(FName ResourceId, float Amount, const TArray<FName>& BuyerIds, float UnitValue, FString& OutNote);
+    TArray<FProductionOrder*> FindOrdersForResource(FName ResourceId);
+    bool IsExcludedFromNewOrders(FName ResourceId) const;
+    // The amount of a new order: the wanted units (value / unit value), at most the stock-and-cap bound,
+    // in whole tens above 40 and never above the bound.
+    static float ComputeOrderAmount(float Bound, float WantedUnits);
+    // A premium in whole twentieths; a bonus in whole fifties, at least 50.
+    static float RoundOrderPremium(float Premium);
+    static float RoundOrderBonus(float Bonus);
+
+    // ---- dispatch bays, buyers, shipments and couriers ----
+    // Bays and buyers of the loaded world add themselves at begin play and leave at end play.
+    void RegisterBay(AProductShipmentBay* Bay);
+    void UnregisterBay(AProductShipmentBay* Bay);
+    void RegisterBuyer(AProductBuyer* Buyer);
+    void UnregisterBuyer(AProductBuyer* Buyer);
+    // The live registered bays and buyers, in registration order.
+    TArray<AProductShipmentBay*> GetRegisteredBays() const;
+    TArray<AProductBuyer*> GetRegisteredBuyers() const;
+    // The last live registered bay with that id.
+    AProductShipmentBay* FindRegisteredBay(FName BayId) const;
+    const FProductionShipment* FindShipment(FName BayId) const;
+    const FProductionCourierRun* FindCourierRun(FName BayId) const;
+    float GetMaxShipmentAmount(FName ResourceId) const;
+    bool CanShip(FName ResourceId, FString& OutText) const;
+    bool ShipGoods(FName ResourceId, float WantedAmount, FString& OutText);
+    bool CanSendCourier(FName BayId, FString& OutText) const;
+    bool SendCourier(FName BayId, FString& OutText);
+    void ComputeCourierRun(const AActor* Bay, const AActor* Buyer, float& OutSeconds, float& OutFee) const;
+    void AdvanceCouriers(float Seconds);
+    static FShipmentBuyerInfo MakeBuyerInfo(const AProductBuyer* Buyer);
+    // A bay's container arrived at a buyer without a courier.
+    bool DeliverBayToBuyer(FName BayId, const AProductBuyer* Buyer);
+    bool DeliverShipment(FName BayId, const FShipmentBuyerInfo& Buyer, float Fee, const FString& MessagePrefix);
+
     // ---- rebuild projects ----
+    float GetRebuildRemainingNeed(FName RebuildId, FName ResourceId) const;
+    float GetRebuildDelivered(FName RebuildId, FName ResourceId) const;
     // 1 when complete, 1 - left / max(total, 1) while building, 0 before.
     float GetRebuildBuildProgress(FName RebuildId) const;
     ERebuildStage GetRebuildStage(FName RebuildId) const;
+    // What the project still needs, as "40 Timber Boards, 10 Plastic Pipes"; empty when nothing.
+    FString DescribeRebuildNeeds(FName RebuildId) const;
+    // Takes what the project still needs of the amount; the builders move in once everything is there.
+    float DeliverToRebuild(FName RebuildId, FName ResourceId, float Amount);
+    void CompleteRebuild(FRebuildState& State);
+    // Completed projects of a region (None: of every region).
     int32 CountCompletedRebuilds(FName RegionId) const;
 
     // The console's status listing, one line each.
     TArray<FString> DescribeStatus() const;
 
 protected:
-    struct FRegisteredBuyer
-    {
-        TWeakObjectPtr<AActor> Buyer;
-        TArray<FName> BuyerIds;
-    };
-
     const FRebuildState* FindRebuild(FName RebuildId) const;
     const FProductionSiteDef* FindSiteDef(FName SiteId) const;
     int32 GetPlayerLevel() const;
@@ -166,13 +206,14 @@ protected:
     void SendMessage(const FString& Message, const FLinearColor& Colour);
     void AddJob(FName SiteId, EProductionJobKind Kind, FName SourceId, const FString& Label, float Seconds,
                 const TArray<FProductionAmount>& Outputs, float ResidueKg, float CompletionCost, float DepollutionSeconds);
-    void CompleteRebuild(FRebuildState& State);
     float GetCardBonus(ECardEffectType Type) const;
     float GetCardReduction(ECardEffectType Type) const;
     void RegisterConsoleCommands();
     void UnregisterConsoleCommands();
 
-    TArray<FRegisteredBuyer> RegisteredBuyers;
+    TArray<TWeakObjectPtr<AProductShipmentBay>> RegisteredBays;
+    TArray<TWeakObjectPtr<AProductBuyer>> RegisteredBuyers;
+    bool bCourierTasksRestored = false;
     bool bTickEnabled = false;
     bool bDirty = false;
     float SaveTimer = 0.f;

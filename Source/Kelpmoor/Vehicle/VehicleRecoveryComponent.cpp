@@ -11,6 +11,8 @@
 #include "Engine/Physics/PrimitiveComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/Coop/KPCoop.h"
+#include "Kelpmoor/Coop/KPCoopSettings.h"
 #include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
 #include "Kelpmoor/Kelpmoor.h"
 
@@ -38,9 +40,6 @@ KP_END_CLASS()
 
 namespace
 {
-// How far a crew member's machine moves its own vehicle before it asks the host instead.
-constexpr double RecoveryCoopTeleportAllowanceCm = 5000.0;
-
 void RecoveryCollectAttached(AActor* Actor, FCollisionQueryParams& Params)
 {
     TArray<AActor*> Attached;
@@ -154,14 +153,15 @@ void UVehicleRecoveryComponent::PlaceVehicle(const FVector& Location, const FRot
     const UWorld* World = GetWorld();
     AActor* Owner = GetOwner();
     if (!ChassisMesh || !World || !Owner) return;
-    // A crew member's machine moves its own vehicle only a little; a longer move is the host's to make.
+    // A crew member's machine moves its own vehicle only a little; a longer move is the host's to make (a respawn).
     if (UKPCoopVehicleSyncComponent* Sync = Owner->FindComponentByClass<UKPCoopVehicleSyncComponent>())
     {
         if (World->GetNetMode() == NM_Client)
         {
-            if (FVector::Dist(Owner->GetActorLocation(), Location) > 0.9 * RecoveryCoopTeleportAllowanceCm)
+            if (FVector::Dist(Owner->GetActorLocation(), Location) > 0.9 * GetDefault<UKPCoopSettings>()->RecoveryTeleportAllowanceCm)
             {
                 UE_LOG(LogKelpmoor, Display, TEXT("Vehicle placement of a crew member's vehicle is left to the host."));
+                KPCoop::RequestRespawn(this);
                 return;
             }
             Sync->MarkTeleported();

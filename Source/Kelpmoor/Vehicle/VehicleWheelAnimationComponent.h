@@ -28,6 +28,8 @@ public:
 
     void Initialize(UStaticMeshComponent* InChassisMesh, USorvoVanMovementComponent* InMovement);
     void SetExternalMotion(float Speed, float Steering);
+    // The vehicle is driven here again: the wheels follow its own driving model.
+    void ClearExternalMotion() { bExternalMotion = false; }
     void BeginPlay() override;
     void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
 

@@ -91,6 +91,7 @@ const FExpectedCommand GExpectedCommands[] = {
      "(default the current region)."},
     {"Restoration.Status", WW,
      "Supply-container restoration: every project's stage, its containers and each region's recovery."},
+    {"Production.Boards", W, "Lists what the board of every production site and rebuild site in this world reads."},
     {"WastePile.Clear", WW,
      "WastePile.Clear <Pile ...|All>: finishes the named waste piles at once, through the same path as sweeping them "
      "(saved as cleared, region opened by the first, Road Cleared / Clear the Way). For testing the border without "
@@ -233,7 +234,7 @@ TEST(ConsoleRegistry, ListingHoldsEveryCommandWithItsHelpAndKind)
     std::set<std::string> Distinct;
     for (const FExpectedCommand& Expected : GExpectedCommands)
         Distinct.insert(Expected.Name);
-    ASSERT_EQ(Distinct.size(), 115u);
+    ASSERT_EQ(Distinct.size(), 116u);
 
     // Registered at start-up: nothing in the test registers them.
     TMap<FString, FString> Listed;
@@ -253,7 +254,7 @@ TEST(ConsoleRegistry, ListingHoldsEveryCommandWithItsHelpAndKind)
         EXPECT_EQ(Row->Kind, Expected.Kind);
     }
     // One registration per name: the table holds no duplicate that the console would refuse.
-    EXPECT_EQ(FKelpmoorConsoleRegistry::GetCommandRows().Num(), 115);
+    EXPECT_EQ(FKelpmoorConsoleRegistry::GetCommandRows().Num(), 116);
 }
 
 TEST(ConsoleRegistry, RadioRegionIsTheVehicleRadioOverride)

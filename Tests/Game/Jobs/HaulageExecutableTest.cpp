@@ -86,14 +86,17 @@ TEST(HaulageExecutable, ADayOfPlayMovesEveryBusinessDemand)
     EXPECT_TRUE(Data.bValid);
     EXPECT_EQ(Data.CurrentDay, 2);
 
-    // The town's demand-driven businesses: the foundry, the plastics works, the textile factory, the spaceport
-    // and the scrapyard.
+    // The town's demand-driven businesses: the foundry, the plastics works, the textile factory, the spaceport,
+    // the scrapyard and the Trade & Export Depot (a factory, though it only ever takes shipments).
     const TMap<FName, TArray<EWasteType>> Expected = {
         {FName(TEXT("Business.HillsideFoundry")), {EWasteType::Metal, EWasteType::Glass, EWasteType::ElectronicWaste}},
         {FName(TEXT("Business.MoorsidePlasticsWorks")),
          {EWasteType::Plastic, EWasteType::Cardboard, EWasteType::Recycling, EWasteType::ConstructionWaste,
           EWasteType::Textiles}},
         {FName(TEXT("TextileFactory")), {EWasteType::Textiles}},
+        {FName(TEXT("ProductBuyer")),
+         {EWasteType::Plastic, EWasteType::Cardboard, EWasteType::Recycling, EWasteType::ConstructionWaste,
+          EWasteType::Textiles}},
         // The scrapyard's container drop-off, a foundry that takes metal only.
         {FName(TEXT("Scrapyard")), {EWasteType::Metal}},
         {FName(TEXT("Business.Spaceport")),

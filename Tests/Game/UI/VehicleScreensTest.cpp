@@ -14,12 +14,17 @@
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Kelpmoor/UI/Screens/AIHelperTelemetryWidget.h"
+#include "Kelpmoor/UI/Screens/CardChoiceModalWidget.h"
 #include "Kelpmoor/UI/Screens/CardsWidget.h"
 #include "Kelpmoor/UI/Screens/ContractsWidget.h"
 #include "Kelpmoor/UI/SorvoMenuButton.h"
+#include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/WidgetTree.h"
 #include "Engine/Framework/ActorIterator.h"
+#include "Kelpmoor/Jobs/CardSettings.h"
+#include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
+#include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/Jobs/HaulageDestination.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 #include "Kelpmoor/UI/Screens/InventoryWidget.h"
@@ -145,6 +150,93 @@ TEST_F(VehicleScreensTest, TheContractsScreenSendsAFullContainerWhereThePlayerCh
     EXPECT_TRUE(HasRow(Screen, TEXT("Haul it to "))) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
     Tap(EKeys::J);
     EXPECT_FALSE(UI->IsMenuScreenActive());
+}
+
+TEST_F(VehicleScreensTest, TheContractsScreenTakesOnAnOfferAndGivesItUpAndTheCardsScreenPlaysACard)
+{
+    UFactoryContractSubsystem* Board = Play.GameInstance()->GetSubsystem<UFactoryContractSubsystem>();
+    ASSERT_NE(Board, nullptr);
+    // Opening the board tops up its offers.
+    Tap(EKeys::J);
+    auto* Screen = Cast<UContractsWidget>(Top());
+    ASSERT_NE(Screen, nullptr);
+    ASSERT_FALSE(Board->GetAvailableContracts().IsEmpty());
+    const FFactoryContract Offer = Board->GetAvailableContracts()[0];
+    EXPECT_TRUE(HasRow(Screen, TEXT("No contract running."))) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+    EXPECT_TRUE(HasRow(Screen, Offer.ContractName));
+    auto* Accept = Screen->WidgetTree->FindWidget<USorvoMenuButton>(FName(*FString::Printf(TEXT("Accept_%d"), Offer.ContractId)));
+    ASSERT_NE(Accept, nullptr) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+    Accept->OnClicked().Broadcast();
+    ASSERT_EQ(Board->GetActiveContracts().Num(), 1);
+    EXPECT_EQ(Board->GetActiveContracts()[0].ContractId, Offer.ContractId);
+    EXPECT_TRUE(HasRow(Screen, FString::Printf(TEXT("Contract taken: %s."), *Offer.ContractName)));
+    EXPECT_TRUE(HasRow(Screen, TEXT("Time left")));
+    EXPECT_TRUE(HasRow(Screen, TEXT("0.0 / "))) << "a running contract shows what is delivered of what it needs";
+
+    auto* Abandon = Screen->WidgetTree->FindWidget<USorvoMenuButton>(FName(*FString::Printf(TEXT("Abandon_%d"), Offer.ContractId)));
+    ASSERT_NE(Abandon, nullptr);
+    Abandon->OnClicked().Broadcast();
+    EXPECT_TRUE(Board->GetActiveContracts().IsEmpty());
+    EXPECT_TRUE(HasRow(Screen, TEXT("Contract given up.")));
+    Tap(EKeys::J);
+
+    UCardSubsystem* Cards = UCardSubsystem::Get(Van);
+    ASSERT_NE(Cards, nullptr);
+    const FCardDefinition& First = GetDefault<UCardSettings>()->CardPool[0];
+    ASSERT_TRUE(Cards->GrantCard(First.CardId));
+    const int32 InstanceId = Cards->GetOwnedCards().Last().InstanceId;
+    Tap(EKeys::C);
+    auto* CardScreen = Cast<UCardsWidget>(Top());
+    ASSERT_NE(CardScreen, nullptr);
+    EXPECT_TRUE(HasRow(CardScreen, First.CardName.ToString())) << *FString::Join(CardScreen->GetRowTexts(), TEXT(" | "));
+    auto* PlayButton = CardScreen->WidgetTree->FindWidget<USorvoMenuButton>(FName(*FString::Printf(TEXT("Play_%d"), InstanceId)));
+    ASSERT_NE(PlayButton, nullptr);
+    PlayButton->OnClicked().Broadcast();
+    EXPECT_FALSE(Cards->GetOwnedCards().ContainsByPredicate([&](const FOwnedCard& C) { return C.InstanceId == InstanceId; }));
+    EXPECT_TRUE(HasRow(CardScreen, FString::Printf(TEXT("Played: %s."), *First.CardName.ToString())))
+        << *FString::Join(CardScreen->GetRowTexts(), TEXT(" | "));
+    Tap(EKeys::C);
+}
+
+TEST_F(VehicleScreensTest, ACardChoiceOpensOverTheGameAndGrantsTheOneCardPicked)
+{
+    UFactoryContractSubsystem* Board = Play.GameInstance()->GetSubsystem<UFactoryContractSubsystem>();
+    UCardSubsystem* Cards = UCardSubsystem::Get(Van);
+    ASSERT_TRUE(Board && Cards);
+    const TArray<FCardDefinition>& Pool = GetDefault<UCardSettings>()->CardPool;
+    ASSERT_GE(Pool.Num(), 3);
+    const TArray<FName> Offered = {Pool[2].CardId, FName(TEXT("NoSuchCard")), Pool[0].CardId, Pool[1].CardId};
+    for (const bool bPick : {true, false})
+    {
+        SCOPED_TRACE(bPick ? "picked" : "backed out");
+        const int32 Held = Cards->GetOwnedCards().Num();
+        Board->OnCardChoiceOffered.Broadcast(Offered);
+        Play.Step(1);
+        auto* Modal = Cast<UCardChoiceModalWidget>(UI->GetRootWidget()->ModalStack->GetActiveWidget());
+        ASSERT_NE(Modal, nullptr);
+        // The title, then one row per card that exists, in the order offered.
+        ASSERT_EQ(Modal->ChoiceColumn->GetChildrenCount(), 4);
+        for (int32 Row = 0; Row < 3; ++Row)
+            EXPECT_NE(Modal->WidgetTree->FindWidget<USorvoMenuButton>(
+                          FName(*FString::Printf(TEXT("Choose_%s"), *Offered[Row == 0 ? 0 : Row + 1].ToString()))),
+                      nullptr);
+        if (bPick)
+        {
+            auto* Choose = Modal->WidgetTree->FindWidget<USorvoMenuButton>(FName(*FString::Printf(TEXT("Choose_%s"), *Pool[0].CardId.ToString())));
+            ASSERT_NE(Choose, nullptr);
+            Choose->OnClicked().Broadcast();
+            Choose->OnClicked().Broadcast(); // a second press of the closed modal grants nothing more
+            ASSERT_EQ(Cards->GetOwnedCards().Num(), Held + 1);
+            EXPECT_EQ(Cards->GetOwnedCards().Last().CardId, Pool[0].CardId);
+        }
+        else
+        {
+            Tap(EKeys::Escape);
+            EXPECT_EQ(Cards->GetOwnedCards().Num(), Held);
+        }
+        Play.Step(1);
+        EXPECT_EQ(UI->GetRootWidget()->ModalStack->GetActiveWidget(), nullptr);
+    }
 }
 
 TEST_F(VehicleScreensTest, TheUpgradeScreenBuysThroughTheVanAndShowsARefusal)
@@ -278,13 +370,14 @@ TEST(VehicleScreensGame, TheKeysOpenTheScreensInTheGameItself)
     const FString Script = FPaths::Combine(Saved, TEXT("ScreenKeys.txt"));
     ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("120 I\n130 find \"CARGO & CONDITION\"\n140 I\n150 K\n"
                                                    "160 find \"Hire AI drivers at the Truck Yard.\"\n170 K\n180 U\n"
-                                                   "190 find \"TRUCK UPGRADES\"\n"),
+                                                   "190 find \"TRUCK UPGRADES\"\n200 U\n210 J\n220 click \"Take it on\"\n"
+                                                   "230 find \"Give it up\"\n"),
                                               *Script));
-    const FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE, FString::Printf(TEXT("L_World -headless -Frames=220 -InputScript=%s"), *Script),
+    const FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE, FString::Printf(TEXT("L_World -headless -Frames=250 -InputScript=%s"), *Script),
                                         FPaths::Combine(Saved, TEXT("Run")));
     ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
     for (const TCHAR* Text : {TEXT("\"CARGO & CONDITION\" at "), TEXT("\"Hire AI drivers at the Truck Yard.\" at "),
-                              TEXT("\"TRUCK UPGRADES\" at ")})
+                              TEXT("\"TRUCK UPGRADES\" at "), TEXT("\"Give it up\" at ")})
         EXPECT_TRUE(Run.Output.Contains(Text)) << Text << "\n" << *Run.Output;
 }
 } // namespace

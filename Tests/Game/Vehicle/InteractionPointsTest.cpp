@@ -6,6 +6,7 @@
 #include "Engine/Input/Keys.h"
 #include "Engine/Input/ScriptedInput.h"
 #include "Engine/Physics/BoxComponent.h"
+#include "Engine/Render/WidgetComponent.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Kelpmoor/Economy/GarageWorkshopBase.h"
@@ -18,6 +19,8 @@
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Economy/VehicleShowroom.h"
+#include "Kelpmoor/UI/HUD/TruckYardPromptWidget.h"
+#include "Engine/UI/TextBlock.h"
 #include "Kelpmoor/UI/Screens/CompanyRecordsWidget.h"
 #include "Kelpmoor/UI/Screens/FleetManagementWidget.h"
 #include "Kelpmoor/UI/Screens/ShowroomWidget.h"
@@ -135,6 +138,29 @@ TEST_F(InteractionPointsTest, TheYardWorkshopAndShowroomPromptAndOpenTheirScreen
     Park(FVector(0, 0, 200));
     EXPECT_FALSE(Van->TruckYardSphere->IsPromptVisible());
     EXPECT_FALSE(Van->TruckYardSphere->TryEnterTruckYard());
+}
+
+TEST_F(InteractionPointsTest, TheYardsOwnPromptShowsWhileTheDrivenVanIsInReach)
+{
+    ATruckYardBase* Yard = First<ATruckYardBase>();
+    ASSERT_NE(Yard, nullptr);
+    auto* Prompt = Cast<UTruckYardPromptWidget>(Yard->HubPromptWidgetComponent->GetUserWidgetObject());
+    ASSERT_NE(Prompt, nullptr);
+    ASSERT_NE(Prompt->PromptText, nullptr);
+    EXPECT_EQ(Prompt->PromptText->GetText().ToString().Std(), "F to enter Truck Yard");
+    EXPECT_EQ(Prompt->GetRenderOpacity(), 0.f) << "hidden while the van is away";
+
+    Park(Yard->GetActorLocation() + FVector(0, -2600, 0));
+    EXPECT_EQ(Prompt->GetRenderOpacity(), 1.f);
+    PressF();
+    ASSERT_TRUE(Top() && Top()->IsA(UTruckYardHubWidget::StaticClass()));
+    EXPECT_EQ(Prompt->GetRenderOpacity(), 0.f) << "hidden while the hub screen is open";
+    UI->PopScreen();
+    Play.Step(2);
+    EXPECT_EQ(Prompt->GetRenderOpacity(), 1.f);
+
+    Park(FVector(0, 0, 200));
+    EXPECT_EQ(Prompt->GetRenderOpacity(), 0.f);
 }
 
 TEST_F(InteractionPointsTest, APumpWaitsForTheVanToStopAndNeedsAnEmptyingTank)

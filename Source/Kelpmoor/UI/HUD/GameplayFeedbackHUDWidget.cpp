@@ -6,6 +6,9 @@
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Events/TirednessSubsystem.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
+#include "Kelpmoor/UI/Screens/CardChoiceModalWidget.h"
+#include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Kelpmoor/Vehicle/VehicleDamageSubsystem.h"
 
@@ -27,6 +30,10 @@ void UGameplayFeedbackHUDWidget::NativeConstruct()
         Tiredness->OnSleepStrikesReset.AddUniqueDynamic(this, &UGameplayFeedbackHUDWidget::HandleSleepStrikesReset);
         Tiredness->OnDriverRested.AddUniqueDynamic(this, &UGameplayFeedbackHUDWidget::HandleDriverRested);
     }
+    if (UFactoryContractSubsystem* Board = Instance ? Instance->GetSubsystem<UFactoryContractSubsystem>() : nullptr)
+    {
+        Board->OnCardChoiceOffered.AddUniqueDynamic(this, &UGameplayFeedbackHUDWidget::HandleCardChoiceOffered);
+    }
     if (UVehicleDamageSubsystem* Damage = Instance ? Instance->GetSubsystem<UVehicleDamageSubsystem>() : nullptr)
     {
         Damage->OnFineMessage.AddUniqueDynamic(this, &UGameplayFeedbackHUDWidget::ShowFeedback);
@@ -47,6 +54,10 @@ void UGameplayFeedbackHUDWidget::NativeDestruct()
         Tiredness->OnSleepStrikeIssued.RemoveDynamic(this, &UGameplayFeedbackHUDWidget::HandleSleepStrikeIssued);
         Tiredness->OnSleepStrikesReset.RemoveDynamic(this, &UGameplayFeedbackHUDWidget::HandleSleepStrikesReset);
         Tiredness->OnDriverRested.RemoveDynamic(this, &UGameplayFeedbackHUDWidget::HandleDriverRested);
+    }
+    if (UFactoryContractSubsystem* Board = Instance ? Instance->GetSubsystem<UFactoryContractSubsystem>() : nullptr)
+    {
+        Board->OnCardChoiceOffered.RemoveDynamic(this, &UGameplayFeedbackHUDWidget::HandleCardChoiceOffered);
     }
     if (UVehicleDamageSubsystem* Damage = Instance ? Instance->GetSubsystem<UVehicleDamageSubsystem>() : nullptr)
     {
@@ -106,4 +117,13 @@ void UGameplayFeedbackHUDWidget::HandleDriverRested(float HoursRested)
                                                                                      : FString(TEXT("the Truck Yard"));
     ShowFeedback(FString::Printf(TEXT("Rested at %s -- %.1f hours passed. Tiredness fully recovered."), *Place, HoursRested),
                  FLinearColor(0.5f, 1.f, 0.5f, 1.f));
+}
+
+void UGameplayFeedbackHUDWidget::HandleCardChoiceOffered(const TArray<FName>& Candidates)
+{
+    UWorld* World = GetWorld();
+    UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
+    if (UCardChoiceModalWidget* Modal = UI ? UI->PushModal<UCardChoiceModalWidget>() : nullptr)
+        Modal->BuildChoices(Candidates);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Short gameplay feedback popups (collections, deliveries, fines), milestone message lines and what
-// happens to the tired driver; each line also goes to the player's message log in its colour.
+// happens to the tired driver; each line also goes to the player's message log in its colour. A contract
+// that rewards a choice of cards opens the card choice.
 #include "Engine/Core/Math/Color.h"
 #include "Engine/UI/UserWidget.h"
 
@@ -25,4 +26,6 @@ public:
     void HandleSleepStrikeIssued(int32 StrikeNumber, float FineAmount, float ReputationPenalty);
     void HandleSleepStrikesReset();
     void HandleDriverRested(float HoursRested);
+    // Opens the card choice modal with the offered cards.
+    void HandleCardChoiceOffered(const TArray<FName>& Candidates);
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The contracts screen (J): the full containers waiting for their haul, each with every destination it
-// could go to (open ones first, by net pay; closed ones with the reason), and the choice of where it goes.
+// The contracts screen (J): the contract board (the contracts being run, with their progress and time left,
+// and the offers to take on), then the full containers waiting for their haul, each with every destination
+// it could go to (open ones first, by net pay; closed ones with the reason), and the choice of where it goes.
 #include "Engine/Core/Delegates.h"
 #include "Kelpmoor/UI/Screens/SorvoInfoScreenWidget.h"
 
@@ -16,6 +17,9 @@ public:
 
     // Sends the job's container to the destination (the haulage service checks it); the rows follow.
     bool ChooseDestination(int32 JobId, AHaulageDestination* Destination);
+    // Takes an offer off the board, or gives up a running contract; the answer shows at the top.
+    bool AcceptBoardContract(int32 ContractId);
+    bool AbandonBoardContract(int32 ContractId);
 
 protected:
     FText GetScreenTitle() const override;
@@ -25,6 +29,8 @@ protected:
 
     void HandleJobsChanged();
     void AddJobRows(const struct FContainerHaulJob& Job);
+    void AddBoardRows();
+    void AddContractRows(const struct FFactoryContract& Contract, bool bRunning, bool bCanAccept);
 
     FDelegateHandle JobsChangedHandle;
 };

@@ -1,0 +1,3 @@
+#include "Kelpmoor/Coop/KPPlayerStateCoop.h"
+
+KP_IMPLEMENT_CLASS(AKPPlayerStateCoop)

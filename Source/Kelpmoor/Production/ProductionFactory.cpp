@@ -1,0 +1,233 @@
+#include "Kelpmoor/Production/ProductionFactory.h"
+
+#include "Engine/Framework/ActorIterator.h"
+#include "Engine/Framework/SceneComponent.h"
+#include "Engine/Framework/World.h"
+#include "Engine/Object/SoftObjectPtr.h"
+#include "Engine/Render/MaterialInstanceDynamic.h"
+#include "Engine/Render/PointLightComponent.h"
+#include "Engine/Render/StaticMesh.h"
+#include "Engine/Render/StaticMeshComponent.h"
+#include "Engine/Render/TextRenderComponent.h"
+#include "Kelpmoor/Economy/SorvoCurrency.h"
+#include "Kelpmoor/Production/ProductionSettings.h"
+#include "Kelpmoor/Production/ProductionSubsystem.h"
+#include "Kelpmoor/World/DayNightCycleManager.h"
+
+KP_BEGIN_CLASS(AProductionFactory)
+KP_PROPERTY(SiteId, Editable)
+KP_END_CLASS()
+
+const FLinearColor AProductionFactory::NotOwnedColour(1.0f, 0.25f, 0.18f, 1.0f);
+const FLinearColor AProductionFactory::IdleColour(1.0f, 0.7f, 0.15f, 1.0f);
+const FLinearColor AProductionFactory::BusyColour(0.3f, 1.0f, 0.4f, 1.0f);
+
+namespace {
+const TCHAR* const ProductionFactoryCubePath = TEXT("/Engine/BasicShapes/Cube.Cube");
+const TCHAR* const ProductionFactoryScreenHint = TEXT("Production screen: F4");
+const float ProductionFactoryRefreshSeconds = 2.f;
+const float ProductionFactoryFloodlightCandelas = 2500.f;
+
+UStaticMeshComponent* ProductionFactoryBoardCube(AProductionFactory* Factory, const TCHAR* Name, const FVector& SizeCm,
+                                                 const FVector& Location)
+{
+    UStaticMeshComponent* Mesh = Factory->CreateDefaultSubobject<UStaticMeshComponent>(FName(Name));
+    Mesh->SetupAttachment(Factory->GetRootComponent());
+    Mesh->SetStaticMesh(TSoftObjectPtr<UStaticMesh>(FSoftObjectPath(ProductionFactoryCubePath)).LoadSynchronous());
+    Mesh->SetRelativeScale3D(SizeCm / 100.0);
+    Mesh->SetRelativeLocation(Location);
+    Mesh->SetCollisionProfileName(FName(TEXT("BlockAll")), false);
+    Mesh->SetCanEverAffectNavigation(false);
+    return Mesh;
+}
+
+void ProductionFactoryTint(UStaticMeshComponent* Mesh, const FLinearColor& Colour)
+{
+    if (UMaterialInstanceDynamic* Material = Mesh ? Mesh->CreateDynamicMaterialInstance(0) : nullptr)
+        Material->SetVectorParameterValue(FName(TEXT("Color")), Colour);
+}
+
+// The first Count characters (code points, not bytes) of Text.
+FString ProductionFactoryCut(const FString& Text, int32 Count)
+{
+    int32 Chars = 0;
+    for (int32 Byte = 0; Byte < Text.Len(); ++Byte)
+    {
+        const unsigned char C = static_cast<unsigned char>(Text[Byte]);
+        if ((C & 0xC0) == 0x80) continue;
+        if (Chars == Count) return Text.Left(Byte);
+        ++Chars;
+    }
+    return Text;
+}
+} // namespace
+
+AProductionFactory::AProductionFactory()
+{
+    PrimaryActorTick.bCanEverTick = true;
+    PrimaryActorTick.TickInterval = 0.5f;
+    SetRootComponent(CreateDefaultSubobject<USceneComponent>(FName(TEXT("Root"))));
+
+    BuildingMesh = CreateDefaultSubobject<UStaticMeshComponent>(FName(TEXT("BuildingMesh")));
+    BuildingMesh->SetupAttachment(GetRootComponent());
+    BuildingMesh->SetCollisionProfileName(FName(TEXT("BlockAll")), false);
+    BuildingMesh->SetCollisionResponseToChannel(ECC_Camera, ECR_Ignore);
+
+    BoardPanel = ProductionFactoryBoardCube(this, TEXT("BoardPanel"), FVector(14.0, 900.0, 260.0), FVector(0.0, 0.0, 390.0));
+    BoardPostL = ProductionFactoryBoardCube(this, TEXT("BoardPostL"), FVector(18.0, 18.0, 520.0), FVector(0.0, -378.0, 260.0));
+    BoardPostR = ProductionFactoryBoardCube(this, TEXT("BoardPostR"), FVector(18.0, 18.0, 520.0), FVector(0.0, 378.0, 260.0));
+
+    const TCHAR* const Lines[3] = {TEXT("Title"), TEXT("Status"), TEXT("Detail")};
+    const float Sizes[3] = {62.f, 40.f, 30.f};
+    const double Heights[3] = {460.0, 380.0, 315.0};
+    for (int32 Side = 0; Side < 2; ++Side)
+    {
+        for (int32 Line = 0; Line < 3; ++Line)
+        {
+            const FString Name = FString::Printf(TEXT("%s%s"), Lines[Line], Side == 0 ? TEXT("Front") : TEXT("Back"));
+            UTextRenderComponent* Text = CreateDefaultSubobject<UTextRenderComponent>(FName(*Name));
+            Text->SetupAttachment(GetRootComponent());
+            Text->SetWorldSize(Sizes[Line]);
+            Text->SetHorizontalAlignment(EHTA_Center);
+            Text->SetVerticalAlignment(EVRTA_TextCenter);
+            Text->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+            Text->SetRelativeLocation(FVector(Side == 0 ? 8.5 : -8.5, 0.0, Heights[Line]));
+            Text->SetRelativeRotation(FRotator(0.0, Side == 0 ? 0.0 : 180.0, 0.0));
+            BoardText.Add(Text);
+        }
+    }
+
+    StatusLight = CreateDefaultSubobject<UPointLightComponent>(FName(TEXT("StatusLight")));
+    StatusLight->SetupAttachment(GetRootComponent());
+    StatusLight->SetRelativeLocation(FVector(40.0, 0.0, 560.0));
+    StatusLight->SetIntensityUnits(ELightUnits::Candelas);
+    StatusLight->SetIntensity(40.f);
+    StatusLight->SetAttenuationRadius(500.f);
+    StatusLight->SetCastShadows(false);
+
+    YardLight = CreateDefaultSubobject<UPointLightComponent>(FName(TEXT("YardLight")));
+    YardLight->SetupAttachment(GetRootComponent());
+    YardLight->SetRelativeLocation(FVector(-1500.0, 0.0, 1200.0));
+    YardLight->SetIntensityUnits(ELightUnits::Candelas);
+    YardLight->SetIntensity(0.f);
+    YardLight->SetAttenuationRadius(4500.f);
+    YardLight->SetLightColor(FLinearColor(1.0f, 0.85f, 0.6f, 1.0f));
+    YardLight->SetCastShadows(false);
+}
+
+void AProductionFactory::OnConstruction(const FTransform& Transform)
+{
+    Super::OnConstruction(Transform);
+    if (const FProductionSiteDef* Site = GetDefault<UProductionSettings>()->FindSite(SiteId))
+        SetBoardLines(Site->DisplayName.ToString().ToUpper(), ProductionFactoryScreenHint, IdleColour);
+    else
+        SetBoardLines(FString::Printf(TEXT("UNKNOWN SITE '%s'"), *SiteId.ToString()), ProductionFactoryScreenHint, IdleColour);
+}
+
+void AProductionFactory::BeginPlay()
+{
+    Super::BeginPlay();
+    ProductionFactoryTint(BoardPanel, FLinearColor(0.02f, 0.06f, 0.16f, 1.0f));
+    ProductionFactoryTint(BoardPostL, FLinearColor(0.35f, 0.36f, 0.37f, 1.0f));
+    ProductionFactoryTint(BoardPostR, FLinearColor(0.35f, 0.36f, 0.37f, 1.0f));
+    BoardTimer = 0.f;
+    RefreshBoard();
+}
+
+void AProductionFactory::Tick(float DeltaSeconds)
+{
+    Super::Tick(DeltaSeconds);
+    BoardTimer -= DeltaSeconds;
+    if (BoardTimer > 0.f) return;
+    BoardTimer = ProductionFactoryRefreshSeconds;
+    RefreshBoard();
+}
+
+void AProductionFactory::RefreshBoard()
+{
+    const UProductionSubsystem* Production = UProductionSubsystem::Get(this);
+    const FProductionSiteDef* Site = GetDefault<UProductionSettings>()->FindSite(SiteId);
+    if (!Production || !Site) return;
+
+    bOwned = Production->IsSiteOwned(SiteId);
+    bBusy = bOwned && Production->GetActiveJobCount(SiteId) >= 1;
+    const FLinearColor& Colour = bBusy ? BusyColour : (bOwned ? IdleColour : NotOwnedColour);
+    SetBoardLines(Site->DisplayName.ToString().ToUpper(), BuildStatusText(), Colour);
+
+    bool bNight = false;
+    if (UWorld* World = GetWorld())
+    {
+        TActorIterator<ADayNightCycleManager> Clock(World);
+        if (Clock)
+        {
+            const float Hour = (*Clock)->GetTimeOfDay();
+            bNight = Hour < 6.5f || Hour > 19.0f;
+        }
+    }
+    if (YardLight) YardLight->SetIntensity(bOwned && bNight ? ProductionFactoryFloodlightCandelas : 0.f);
+}
+
+FString AProductionFactory::BuildStatusText() const
+{
+    const UProductionSubsystem* Production = UProductionSubsystem::Get(this);
+    const FProductionSiteDef* Site = GetDefault<UProductionSettings>()->FindSite(SiteId);
+    if (!Production || !Site) return FString();
+
+    if (!Production->IsSiteOwned(SiteId))
+    {
+        FString Reason;
+        const FString Price = FormatMoney(Site->PurchaseCost, 0);
+        if (Production->CanPurchaseSite(SiteId, Reason))
+            return FString::Printf(TEXT("FOR SALE  %s  -  buy it on the Production screen (F4)"), *Price);
+        return FString::Printf(TEXT("FOR SALE  %s  -  %s"), *Price, *Reason);
+    }
+
+    int32 Jobs = 0;
+    TArray<FString> Labels;
+    for (const FProductionJob& Job : Production->Data.Jobs)
+    {
+        if (Job.SiteId != SiteId) continue;
+        ++Jobs;
+        if (!Labels.ContainsByPredicate([&Job](const FString& L) { return L.Equals(Job.Label, ESearchCase::IgnoreCase); }))
+            Labels.Add(Job.Label);
+    }
+    if (Jobs == 0) return TEXT("OWNED  -  IDLE: start a recipe on the Production screen (F4)");
+    return FString::Printf(TEXT("%d/%d LINES  %s"), Jobs, Production->GetSiteLineCount(SiteId), *FString::Join(Labels, TEXT(", ")));
+}
+
+void AProductionFactory::SetBoardLines(const FString& Title, const FString& Status, const FLinearColor& Colour)
+{
+    FString StatusLine = Status;
+    FString DetailLine;
+    Status.Split(TEXT("  -  "), &StatusLine, &DetailLine, ESearchCase::CaseSensitive);
+    const FColor StatusColour = Colour.ToFColor(true);
+    for (int32 Index = 0; Index < BoardText.Num(); ++Index)
+    {
+        UTextRenderComponent* Text = BoardText[Index];
+        if (!Text) continue;
+        switch (Index % 3)
+        {
+        case 0:
+            Text->SetText(FText::FromString(Title));
+            Text->SetTextRenderColor(FColor(255, 255, 255, 255));
+            break;
+        case 1:
+            Text->SetText(FText::FromString(ProductionFactoryCut(StatusLine, 48)));
+            Text->SetTextRenderColor(StatusColour);
+            break;
+        default:
+            Text->SetText(FText::FromString(ProductionFactoryCut(DetailLine, 60)));
+            Text->SetTextRenderColor(FColor(200, 205, 215, 255));
+            break;
+        }
+    }
+    if (StatusLight) StatusLight->SetLightColor(Colour);
+}
+
+FString AProductionFactory::DescribeBoard() const
+{
+    TArray<FString> Lines;
+    for (int32 Index = 0; Index < 3 && Index < BoardText.Num(); ++Index)
+        Lines.Add(BoardText[Index] ? BoardText[Index]->Text.ToString() : FString());
+    return FString::Join(Lines, TEXT(" | "));
+}

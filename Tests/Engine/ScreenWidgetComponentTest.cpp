@@ -1,0 +1,105 @@
+// A screen-space widget component puts its widget on the screen when play begins and keeps it, at the
+// component's draw size and pivot, over the point where the player's camera sees the component; behind
+// the camera or hidden the widget collapses, and it leaves the screen with its actor.
+#include "Engine/Framework/Actor.h"
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/Render/CameraComponent.h"
+#include "Engine/Render/WidgetComponent.h"
+#include "Support/PlayTest.h"
+#include "UITestHelpers.h"
+
+namespace
+{
+class UScreenWidgetTestPrompt : public UUserWidget
+{
+    KP_CLASS(UScreenWidgetTestPrompt, UUserWidget)
+
+public:
+    int32 Constructions = 0;
+
+protected:
+    void NativeConstruct() override { ++Constructions; }
+};
+KP_IMPLEMENT_CLASS(UScreenWidgetTestPrompt)
+
+class AScreenWidgetTestCamera : public AActor
+{
+    KP_CLASS(AScreenWidgetTestCamera, AActor)
+
+public:
+    AScreenWidgetTestCamera()
+    {
+        Camera = CreateDefaultSubobject<UCameraComponent>(TEXT("Camera"));
+        SetRootComponent(Camera);
+    }
+    UCameraComponent* Camera = nullptr;
+};
+KP_IMPLEMENT_CLASS(AScreenWidgetTestCamera)
+
+class AScreenWidgetTestSign : public AActor
+{
+    KP_CLASS(AScreenWidgetTestSign, AActor)
+
+public:
+    AScreenWidgetTestSign()
+    {
+        Root = CreateDefaultSubobject<USceneComponent>(TEXT("Root"));
+        SetRootComponent(Root);
+        Prompt = CreateDefaultSubobject<UWidgetComponent>(TEXT("Prompt"));
+        Prompt->SetupAttachment(Root);
+        Prompt->SetWidgetClass(UScreenWidgetTestPrompt::StaticClass());
+        Prompt->SetWidgetSpace(EWidgetSpace::Screen);
+        Prompt->SetDrawSize(FVector2D(320.0, 60.0));
+        Prompt->SetRelativeLocation(FVector(0.0, 0.0, 300.0));
+    }
+    USceneComponent* Root = nullptr;
+    UWidgetComponent* Prompt = nullptr;
+};
+KP_IMPLEMENT_CLASS(AScreenWidgetTestSign)
+} // namespace
+
+class ScreenWidgetComponentTest : public FUITest
+{
+};
+
+TEST_F(ScreenWidgetComponentTest, TheWidgetStandsOverTheComponentWhileTheCameraSeesIt)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    SetViewport(1920, 1080, 2.f);
+    AScreenWidgetTestCamera* Cam = Play.Spawn<AScreenWidgetTestCamera>(FVector(0, 0, 100), FRotator(0, 0, 0));
+    Cam->Camera->SetFieldOfView(90.f);
+    Play.PlayerController()->SetViewTarget(Cam);
+    // The prompt 3 m over the sign's foot: the camera sees it at pixel (1440, 540), layout (720, 270).
+    AScreenWidgetTestSign* Sign = Play.Spawn<AScreenWidgetTestSign>(FVector(1000, 500, -200));
+    auto* Widget = Cast<UScreenWidgetTestPrompt>(Sign->Prompt->GetUserWidgetObject());
+    ASSERT_NE(Widget, nullptr);
+    EXPECT_TRUE(Widget->IsInViewport()) << "on the screen from the start of play";
+    EXPECT_EQ(Widget->Constructions, 1);
+
+    Play.Step(1);
+    FUIViewport::Get().Layout();
+    EXPECT_TRUE(Widget->IsVisible());
+    const FGeometry& Placed = Widget->GetCachedGeometry();
+    EXPECT_TRUE(Placed.GetLocalSize().Equals(FVector2D(320, 60), 1e-3)) << *Placed.GetLocalSize().ToString();
+    // Centred on the point (pivot 0.5, 0.5), in layout units.
+    EXPECT_TRUE(Placed.GetAbsolutePosition().Equals(FVector2D(2.0 * (720 - 160), 2.0 * (270 - 30)), 1e-2))
+        << *Placed.GetAbsolutePosition().ToString();
+
+    // Behind the camera, or hidden, it is not drawn; back in view it returns without being built again.
+    Sign->SetActorLocation(FVector(-1000, 0, -200));
+    Play.Step(1);
+    EXPECT_FALSE(Widget->IsVisible());
+    Sign->SetActorLocation(FVector(1000, 0, -200));
+    Sign->Prompt->SetVisibility(false);
+    Play.Step(1);
+    EXPECT_FALSE(Widget->IsVisible());
+    Sign->Prompt->SetVisibility(true);
+    Play.Step(1);
+    EXPECT_TRUE(Widget->IsVisible());
+    EXPECT_EQ(Widget->Constructions, 1);
+
+    Sign->Destroy();
+    Play.Step(1);
+    EXPECT_FALSE(Widget->IsInViewport());
+}

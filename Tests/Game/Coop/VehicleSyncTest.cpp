@@ -1,0 +1,366 @@
+// A truck's movement in a crew session: the host's verdicts on the states a driver sends, the wire forms,
+// the smoothing buffer, and a host with two drivers over real sockets.
+#include <gtest/gtest.h>
+
+#include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/Physics/PrimitiveComponent.h"
+#include "Engine/Net/NetDriver.h"
+#include "Game/ServicesTestSaves.h"
+#include "Kelpmoor/Coop/KPCoop.h"
+#include "Kelpmoor/Coop/KPCoopControllerComponent.h"
+#include "Kelpmoor/Coop/KPCoopSettings.h"
+#include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
+#include "Kelpmoor/Coop/KPGameModeCoop.h"
+#include "Kelpmoor/Coop/KPPlayerStateCoop.h"
+#include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Economy/TruckUpgradeComponent.h"
+#include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/VehicleSuspensionComponent.h"
+#include "Support/NetTestSession.h"
+#include "Support/PrintFString.h"
+
+namespace
+{
+using FVerdictInput = UKPCoopVehicleSyncComponent::FVerdictInput;
+
+FVerdictInput VehicleSyncKnown(double LastServerTime, double LastClientTime, double LastRecoveryTime = -1000.0)
+{
+    FVerdictInput Known;
+    Known.bHasAccepted = true;
+    Known.LastServerTime = LastServerTime;
+    Known.LastClientTime = LastClientTime;
+    Known.LastRecoveryTime = LastRecoveryTime;
+    return Known;
+}
+
+TEST(VehicleSync, TheHostJudgesEveryMoveBySpeedJumpsAndRecoveries)
+{
+    const UKPCoopSettings& Settings = *GetDefault<UKPCoopSettings>();
+    FVerdictInput First;
+    First.CurrentLocation = FVector(1000.0, 0.0, 0.0);
+    struct FCase
+    {
+        const char* What;
+        FVerdictInput Known;
+        double Now;
+        double MoveCm;
+        double ClientTime;
+        bool bRecovery;
+        EKPTruckStateVerdict Expected;
+    };
+    const FCase Cases[] = {
+        // 0.05 s at 190 km/h plus the 400 cm slack: about 664 cm.
+        {"663 cm in 0.05 s", VehicleSyncKnown(10.0, 5.0), 10.05, 663.0, 5.05, false, EKPTruckStateVerdict::Accept},
+        {"665 cm in 0.05 s", VehicleSyncKnown(10.0, 5.0), 10.05, 665.0, 5.05, false, EKPTruckStateVerdict::RejectTooFast},
+        // The client's clock cannot buy more time than the host saw pass (x 1.25 + 0.05 s).
+        {"a client clock running fast", VehicleSyncKnown(10.0, 5.0), 10.05, 2000.0, 6.0, false, EKPTruckStateVerdict::RejectTooFast},
+        {"a 60 m jump without recovery", VehicleSyncKnown(10.0, 5.0), 10.05, 6000.0, 5.05, false, EKPTruckStateVerdict::RejectTeleport},
+        {"a 40 m recovery", VehicleSyncKnown(10.0, 5.0), 10.05, 4000.0, 5.05, true, EKPTruckStateVerdict::AcceptRecovery},
+        {"a 60 m recovery", VehicleSyncKnown(10.0, 5.0), 10.05, 6000.0, 5.05, true, EKPTruckStateVerdict::RejectTeleport},
+        {"a second recovery 10 s after one", VehicleSyncKnown(10.0, 5.0, 0.05), 10.05, 4000.0, 5.05, true,
+         EKPTruckStateVerdict::RejectTeleport},
+        {"a recovery 20 s after one", VehicleSyncKnown(10.0, 5.0, -9.95), 10.05, 4000.0, 5.05, true,
+         EKPTruckStateVerdict::AcceptRecovery},
+        {"no client time yet and the host clock behind", VehicleSyncKnown(10.0, -1.0), 9.0, 10.0, 3.0, false,
+         EKPTruckStateVerdict::RejectTimeTravel},
+        {"the first state 40 m from the host's truck", First, 1.0, 5000.0, 1.0, false, EKPTruckStateVerdict::Accept},
+        {"the first state 60 m from the host's truck", First, 1.0, 7000.0, 1.0, false, EKPTruckStateVerdict::RejectTeleport},
+    };
+    for (const FCase& Case : Cases)
+    {
+        const FVector Location(Case.MoveCm, 0.0, 0.0);
+        EXPECT_EQ(UKPCoopVehicleSyncComponent::JudgeState(Case.Known, Case.Now, Location, Case.ClientTime, Case.bRecovery, Settings),
+                  Case.Expected)
+            << Case.What;
+    }
+}
+
+TEST(VehicleSync, SteeringAndWheelsTravelAsOneByteEach)
+{
+    EXPECT_EQ(UKPCoopVehicleSyncComponent::EncodeSteer(-1.f), -127);
+    EXPECT_EQ(UKPCoopVehicleSyncComponent::EncodeSteer(1.f), 127);
+    EXPECT_EQ(UKPCoopVehicleSyncComponent::EncodeSteer(-3.f), -127);
+    EXPECT_EQ(UKPCoopVehicleSyncComponent::EncodeSteer(0.5f), 64);
+    EXPECT_EQ(UKPCoopVehicleSyncComponent::EncodeWheel(true, 0.1f), 1);
+    EXPECT_EQ(UKPCoopVehicleSyncComponent::EncodeWheel(true, 70.f), 255);
+    EXPECT_EQ(UKPCoopVehicleSyncComponent::EncodeWheel(true, 2.f), 8);
+    EXPECT_EQ(UKPCoopVehicleSyncComponent::EncodeWheel(false, 12.f), 0);
+
+    // On the wire a snapshot keeps a tenth of a centimetre.
+    FKPTruckSnapshot Sent;
+    Sent.Location = FVector(1234.56, -7.04, 88.88);
+    Sent.Velocity = FVector(-0.26, 1500.0, 0.0);
+    Sent.Rotation = FRotator(0.0, 90.0, 0.0);
+    Sent.ServerTime = 12.5f;
+    Sent.Steer = -127;
+    Sent.Wheels = {0, 4, 255};
+    FNetWriter Writer;
+    TNetSerializer<FKPTruckSnapshot>::Write(Writer, Sent);
+    FNetReader Reader(Writer.GetData().data(), Writer.Num());
+    FKPTruckSnapshot Received;
+    ASSERT_TRUE(TNetSerializer<FKPTruckSnapshot>::Read(Reader, Received));
+    EXPECT_TRUE(Reader.AtEnd());
+    EXPECT_NEAR(Received.Location.X, 1234.6, 1e-9);
+    EXPECT_NEAR(Received.Location.Y, -7.0, 1e-9);
+    EXPECT_NEAR(Received.Velocity.X, -0.3, 1e-9);
+    EXPECT_NEAR(Received.Rotation.Yaw, 90.0, 0.01);
+    EXPECT_EQ(Received.Steer, -127);
+    EXPECT_EQ(Received.Wheels, Sent.Wheels);
+    EXPECT_EQ(Received.ServerTime, 12.5f);
+}
+
+FKPTruckSnapshot VehicleSyncSnapshot(float ServerTime, double X, double SpeedX = 0.0)
+{
+    FKPTruckSnapshot Snapshot;
+    Snapshot.ServerTime = ServerTime;
+    Snapshot.Location = FVector(X, 0.0, 0.0);
+    Snapshot.Velocity = FVector(SpeedX, 0.0, 0.0);
+    return Snapshot;
+}
+
+TEST(VehicleSync, TheBufferKeepsEightInOrderAndRestartsWhenTheHostClockDoes)
+{
+    UKPCoopVehicleSyncComponent* Sync = NewObject<UKPCoopVehicleSyncComponent>();
+    for (int32 Index = 0; Index < 10; ++Index) Sync->PushSnapshot(VehicleSyncSnapshot(100.f + Index * 0.05f, Index * 10.0));
+    ASSERT_EQ(Sync->GetBufferCount(), 8);
+    EXPECT_FLOAT_EQ(Sync->GetBufferEntry(0).ServerTime, 100.1f) << "the two oldest went";
+    // A little late or a repeat: dropped.
+    Sync->PushSnapshot(VehicleSyncSnapshot(100.3f, -1.0));
+    Sync->PushSnapshot(VehicleSyncSnapshot(100.45f, -1.0));
+    EXPECT_EQ(Sync->GetBufferCount(), 8);
+    EXPECT_EQ(Sync->GetBufferEntry(7).Location.X, 90.0);
+    // Two seconds older than the newest: the host started again, so does the buffer.
+    Sync->PushSnapshot(VehicleSyncSnapshot(98.45f, 5.0));
+    ASSERT_EQ(Sync->GetBufferCount(), 1);
+    EXPECT_EQ(Sync->GetBufferEntry(0).Location.X, 5.0);
+}
+
+TEST(VehicleSync, ARemoteTruckIsShownBetweenStatesAndStopsAQuarterSecondPastTheNewest)
+{
+    UKPCoopVehicleSyncComponent* Sync = NewObject<UKPCoopVehicleSyncComponent>();
+    FKPTruckSnapshot Out;
+    EXPECT_FALSE(Sync->SampleBuffer(10.0, Out));
+
+    FKPTruckSnapshot A = VehicleSyncSnapshot(10.f, 0.0, 1000.0);
+    A.Steer = -100;
+    A.Wheels = {4, 4};
+    FKPTruckSnapshot B = VehicleSyncSnapshot(10.1f, 100.0, 1000.0);
+    B.Steer = 100;
+    B.Rotation = FRotator(0.0, 90.0, 0.0);
+    B.Wheels = {8, 0};
+    Sync->PushSnapshot(A);
+    // One state: shown standing.
+    ASSERT_TRUE(Sync->SampleBuffer(12.0, Out));
+    EXPECT_EQ(Out.Location.X, 0.0);
+    EXPECT_EQ(Out.Velocity.X, 0.0);
+    Sync->PushSnapshot(B);
+
+    ASSERT_TRUE(Sync->SampleBuffer(9.0, Out));
+    EXPECT_EQ(Out.Location.X, 0.0) << "before the oldest: the oldest";
+    ASSERT_TRUE(Sync->SampleBuffer(10.025, Out));
+    EXPECT_NEAR(Out.Location.X, 25.0, 1e-3);
+    EXPECT_NEAR(Out.Rotation.Yaw, 22.5, 0.05);
+    EXPECT_EQ(Out.Steer, -50);
+    EXPECT_EQ(Out.Wheels, A.Wheels);
+    ASSERT_TRUE(Sync->SampleBuffer(10.075, Out));
+    EXPECT_EQ(Out.Wheels, B.Wheels);
+
+    // Past the newest it runs on with its speed for at most 0.25 s, then holds.
+    ASSERT_TRUE(Sync->SampleBuffer(10.2, Out));
+    EXPECT_NEAR(Out.Location.X, 200.0, 0.1);
+    EXPECT_NEAR(Out.Velocity.X, 1000.0, 1e-6);
+    for (const double Late : {10.4, 11.1, 20.0})
+    {
+        ASSERT_TRUE(Sync->SampleBuffer(Late, Out));
+        EXPECT_NEAR(Out.Location.X, 350.0, 0.1) << Late;
+        EXPECT_EQ(Out.Velocity.X, 0.0) << Late;
+    }
+}
+
+// ---- A host and two drivers over real sockets ------------------------------------------------------------
+
+ASorvoVanPawn* VehicleSyncVanOf(APlayerController* Controller)
+{
+    return Controller ? Cast<ASorvoVanPawn>(Controller->GetPawn()) : nullptr;
+}
+
+UPrimitiveComponent* VehicleSyncRoot(ASorvoVanPawn* Van)
+{
+    return Cast<UPrimitiveComponent>(Van->GetRootComponent());
+}
+
+class VehicleSyncSessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseOwnSavedDir();
+        ASSERT_TRUE(Net.StartServer());
+        A = Net.AddClient(TEXT("?Name=Ann"));
+        B = Net.AddClient(TEXT("?Name=Ben"));
+        ASSERT_TRUE(Net.WaitForJoin(A) && Net.WaitForJoin(B));
+        ASSERT_TRUE(Net.StepUntil([&] {
+            HostVanA = VehicleSyncVanOf(Net.ServerControllerOf(A));
+            HostVanB = VehicleSyncVanOf(Net.ServerControllerOf(B));
+            VanA = VehicleSyncVanOf(Net.ClientController(A));
+            VanAOnB = HostVanA ? Net.ClientCopy<ASorvoVanPawn>(B, HostVanA) : nullptr;
+            return HostVanA && HostVanB && VanA && VanAOnB && VanA->CoopSync->IsModeKnown() && VanA->CoopSync->IsLocalMode();
+        }, 900));
+        // Let the trucks settle on the ground.
+        Net.Step(120);
+    }
+
+    FNetTestSession Net{TEXT("CoopVehicleSyncLevel"), nullptr, AKPGameModeCoop::StaticClass()};
+    int32 A = 0;
+    int32 B = 0;
+    ASorvoVanPawn* HostVanA = nullptr;
+    ASorvoVanPawn* HostVanB = nullptr;
+    ASorvoVanPawn* VanA = nullptr;
+    ASorvoVanPawn* VanAOnB = nullptr;
+};
+
+TEST_F(VehicleSyncSessionTest, TheDriverSimulatesTheHostChecksAndEveryoneElseFollows)
+{
+    // The driver simulates; the host's and the other player's copies are placed, not simulated.
+    EXPECT_TRUE(VehicleSyncRoot(VanA)->IsSimulatingPhysics());
+    EXPECT_FALSE(VehicleSyncRoot(HostVanA)->IsSimulatingPhysics());
+    EXPECT_FALSE(VehicleSyncRoot(VanAOnB)->IsSimulatingPhysics());
+    EXPECT_FALSE(HostVanA->IsReplicatingMovement());
+    EXPECT_FLOAT_EQ(HostVanA->NetUpdateFrequency, 20.f);
+    EXPECT_FALSE(HostVanA->Suspension->IsComponentTickEnabled());
+    EXPECT_TRUE(VanA->Suspension->IsComponentTickEnabled());
+
+    // Ann drives forward for three seconds.
+    const FVector Start = VanA->GetActorLocation();
+    Net.StepUntil([&] {
+        VanA->VanMovement->SetThrottleInput(1.f);
+        return false;
+    }, 180, 30.0);
+    const FVector Driven = VanA->GetActorLocation();
+    ASSERT_GT(FVector::Dist2D(Start, Driven), 300.0) << "the driver's own truck drives";
+    EXPECT_GT(HostVanA->CoopSync->GetAcceptedStates(), 30);
+    EXPECT_EQ(HostVanA->CoopSync->GetRejectedStates(), 0);
+    EXPECT_EQ(VanA->CoopSync->GetCorrectionsReceived(), 0);
+    // The host and Ben show Ann's truck a little behind her, on the same road.
+    EXPECT_LT(FVector::Dist2D(HostVanA->GetActorLocation(), Driven), 400.0);
+    EXPECT_LT(FVector::Dist2D(VanAOnB->GetActorLocation(), Driven), 600.0);
+    EXPECT_GT(FVector::Dist2D(VanAOnB->GetActorLocation(), Start), 200.0);
+    EXPECT_EQ(VanAOnB->CoopSync->GetBufferCount(), 8);
+    const AKPPlayerStateCoop* AnnState = Net.ServerControllerOf(A)->GetPlayerState<AKPPlayerStateCoop>();
+    ASSERT_NE(AnnState, nullptr);
+    EXPECT_GT(AnnState->LastActivityTime, Net.ServerWorld()->GetTimeSeconds() - 0.5) << "a driving player counts as active";
+
+    // A repeated state is dropped without an answer.
+    const int32 Accepted = HostVanA->CoopSync->GetAcceptedStates();
+    HostVanA->CoopSync->ServerSendState_Implementation(Driven + FVector(50000.0, 0.0, 0.0), FRotator(0.0, 0.0, 0.0), FVector(0.0, 0.0, 0.0),
+                                                       -5.f, false, int8(0), TArray<uint8>());
+    EXPECT_EQ(HostVanA->CoopSync->GetAcceptedStates(), Accepted);
+    EXPECT_EQ(HostVanA->CoopSync->GetRejectedStates(), 0);
+
+    // Ann's machine jumps her truck 60 m: the host refuses and sends her back.
+    VanA->VanMovement->SetThrottleInput(0.f);
+    const FVector Cheat = VanA->GetActorLocation() + FVector(6000.0, 0.0, 0.0);
+    VanA->SetActorLocation(Cheat, false, nullptr, ETeleportType::TeleportPhysics);
+    ASSERT_TRUE(Net.StepUntil([&] { return VanA->CoopSync->GetCorrectionsReceived() > 0; }, 120));
+    Net.Step(30);
+    EXPECT_GT(HostVanA->CoopSync->GetRejectedStates(), 0);
+    EXPECT_GT(Net.ServerWorld()->GetAuthGameMode<AKPGameModeCoop>()->GetSuspicionCount(Net.ServerControllerOf(A)), 0);
+    EXPECT_GT(FVector::Dist2D(VanA->GetActorLocation(), Cheat), 5000.0);
+    EXPECT_GT(FVector::Dist2D(HostVanA->GetActorLocation(), Cheat), 5000.0) << "the host never moved the truck there";
+    EXPECT_GT(FVector::Dist2D(VanAOnB->GetActorLocation(), Cheat), 5000.0);
+}
+
+TEST_F(VehicleSyncSessionTest, TheHostPlacesATruckAndARespawnRequestGoesThroughItsRules)
+{
+    // The host places Ann's truck: her machine moves it, everyone follows.
+    const FVector Place = HostVanA->GetActorLocation() + FVector(0.0, 3000.0, 0.0);
+    HostVanA->CoopSync->ServerTeleport(Place, FRotator(0.0, 45.0, 0.0));
+    ASSERT_TRUE(Net.StepUntil([&] { return FVector::Dist2D(VanA->GetActorLocation(), Place) < 50.0; }, 120));
+    EXPECT_NEAR(VanA->GetActorRotation().Yaw, 45.0, 1.0);
+    ASSERT_TRUE(Net.StepUntil([&] { return FVector::Dist2D(VanAOnB->GetActorLocation(), Place) < 50.0; }, 120));
+    EXPECT_EQ(VanA->CoopSync->GetCorrectionsReceived(), 0);
+
+    // Ann asks for a respawn: the host puts her back at her start and charges the crew's money.
+    Net.Step(30);
+    UKPCoopControllerComponent* HostLink = Net.ServerControllerOf(A)->FindComponentByClass<UKPCoopControllerComponent>();
+    UKPCoopControllerComponent* AnnLink = Net.ClientController(A)->FindComponentByClass<UKPCoopControllerComponent>();
+    ASSERT_NE(HostLink, nullptr);
+    ASSERT_NE(AnnLink, nullptr);
+    ASSERT_TRUE(KPCoop::RequestRespawn(Net.ClientWorld(A)));
+    ASSERT_TRUE(Net.StepUntil([&] { return HostLink->LastRespawnTime > 0.0; }, 120));
+    AActor* StartSpot = Net.ServerWorld()->GetAuthGameMode()->FindPlayerStart(Net.ServerControllerOf(A));
+    ASSERT_NE(StartSpot, nullptr);
+    ASSERT_TRUE(Net.StepUntil([&] { return FVector::Dist2D(VanA->GetActorLocation(), StartSpot->GetActorLocation()) < 50.0; }, 120));
+    EXPECT_GT(FVector::Dist2D(VanA->GetActorLocation(), Place), 1000.0);
+
+    // A second request within the cooldown is answered with the wait, and nothing moves.
+    Net.Step(60);
+    const FVector Before = HostVanA->GetActorLocation();
+    const double FirstRespawn = HostLink->LastRespawnTime;
+    ASSERT_TRUE(KPCoop::RequestRespawn(Net.ClientWorld(A)));
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->ReceivedSystemMessages.Num() > 0; }, 120));
+    EXPECT_EQ(AnnLink->ReceivedSystemMessages.Last(), FString(TEXT("Respawn ready in 29 s.")));
+    EXPECT_EQ(HostLink->LastRespawnTime, FirstRespawn);
+    EXPECT_LT(FVector::Dist(HostVanA->GetActorLocation(), Before), 50.0);
+}
+} // namespace
+
+namespace
+{
+// A crew member's upgrade travels to the host, is checked there from the host's own money and progress,
+// and only a bought tier comes back to the member's truck.
+TEST_F(VehicleSyncSessionTest, AnUpgradeRequestIsCheckedOnTheHostAndOnlyABoughtTierReachesTheDriver)
+{
+    UGameInstance* Host = Net.ServerWorld()->GetGameInstance();
+    USorvoEconomySubsystem* Economy = Host->GetSubsystem<USorvoEconomySubsystem>();
+    UPlayerProgressionSubsystem* Progression = Host->GetSubsystem<UPlayerProgressionSubsystem>();
+    ASSERT_TRUE(Economy && Progression);
+    Economy->FundsGBP = 1e7f;
+    Progression->AddEXP(Progression->GetEXPRequiredForLevel(20));
+    Progression->AddReputation(100.f);
+    UTruckUpgradeComponent* HostUpgrades = HostVanA->GetUpgradeComponent();
+    UTruckUpgradeComponent* AnnUpgrades = VanA->GetUpgradeComponent();
+    EUpgradeCategory Category = EUpgradeCategory::Engine;
+    FString Reason;
+    bool bFound = false;
+    for (int32 Index = 0; Index < StaticEnum<EUpgradeCategory>()->NumEnums() && !bFound; ++Index)
+    {
+        Category = EUpgradeCategory(StaticEnum<EUpgradeCategory>()->GetValueByIndex(Index));
+        bFound = HostUpgrades->CanPurchaseNextUpgrade(Category, Reason);
+    }
+    ASSERT_TRUE(bFound) << *Reason;
+    const int32 Before = AnnUpgrades->GetCurrentTierIndex(Category);
+    ASSERT_EQ(HostUpgrades->GetCurrentTierIndex(Category), Before);
+    UKPCoopControllerComponent* AnnLink = Net.ClientController(A)->FindComponentByClass<UKPCoopControllerComponent>();
+
+    // The crew cannot afford it as the host sees it (whatever Ann's machine believes): refused on the
+    // host, nothing installed anywhere, the reason shown.
+    Net.ClientInstance(A)->GetSubsystem<USorvoEconomySubsystem>()->FundsGBP = 1e7f;
+    Economy->FundsGBP = 0.f;
+    EXPECT_FALSE(AnnUpgrades->PurchaseNextUpgrade(Category, Reason));
+    EXPECT_EQ(Reason, FString(TEXT("Buying from the crew pool...")));
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->FailedPurchases == 1; }, 120));
+    EXPECT_TRUE(AnnLink->ReceivedSystemMessages.Last().StartsWith(TEXT("Requires"))) << *AnnLink->ReceivedSystemMessages.Last();
+    EXPECT_EQ(HostUpgrades->GetCurrentTierIndex(Category), Before);
+    EXPECT_EQ(AnnUpgrades->GetCurrentTierIndex(Category), Before);
+
+    // A made-up tier two steps on is refused too.
+    Economy->FundsGBP = 1e7f;
+    Net.Step(70); // the sender's rate limit
+    AnnLink->ServerRequestUpgrade(static_cast<uint8>(Category), Before + 2);
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->FailedPurchases == 2; }, 120));
+    EXPECT_EQ(AnnUpgrades->GetCurrentTierIndex(Category), Before);
+
+    // Affordable: the host books it on its copy and the driver's truck gets the tier.
+    Net.Step(70);
+    const float Funds = Economy->GetFunds();
+    EXPECT_FALSE(AnnUpgrades->PurchaseNextUpgrade(Category, Reason));
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->AppliedPurchases == 1; }, 120));
+    EXPECT_EQ(HostUpgrades->GetCurrentTierIndex(Category), Before + 1);
+    EXPECT_EQ(AnnUpgrades->GetCurrentTierIndex(Category), Before + 1);
+    EXPECT_LT(Economy->GetFunds(), Funds);
+}
+} // namespace
