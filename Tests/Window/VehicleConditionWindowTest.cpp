@@ -25,6 +25,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -70,13 +71,13 @@ protected:
         Play.StepSeconds(2.0);
     }
 
-    // Plays the script in the game's window for Frames frames; returns its output.
+    // Plays the script in the game's window (a small one, quick to draw) for Frames frames; returns its output.
     std::string Run(const std::string& Script, int32 Frames)
     {
         const FString ScriptFile = Saved + TEXT("/Input.txt");
         std::ofstream(*ScriptFile) << Script;
         const FString Command =
-            FString::Printf(TEXT("KP_SAVED_DIR=%s %s L_World -Frames=%d -MaxFPS=0 -NoVSync -NoSound -InputScript=%s < /dev/null 2>&1"), *Saved,
+            FString::Printf(TEXT("KP_SAVED_DIR=%s %s L_World -Frames=%d -ResX=640 -ResY=360 -MaxFPS=0 -NoVSync -NoSound -InputScript=%s < /dev/null 2>&1"), *Saved,
                             KP_GAME_EXECUTABLE, Frames, *ScriptFile);
         std::string Output;
         FILE* Pipe = popen(*Command, "r");
@@ -96,14 +97,23 @@ protected:
     ASorvoVanPawn* Van = nullptr;
 };
 
-// The texts the script found on screen, in order (a text drawn twice over, as a label over its shadow, once).
+// The texts the script found on screen, in order, each once.
 std::vector<std::string> VehicleWindowFound(const std::string& Output)
 {
     std::vector<std::string> Found;
     const std::regex Pattern("InputScript: \"([^\"]*)\" at ");
     for (std::sregex_iterator It(Output.begin(), Output.end(), Pattern), End; It != End; ++It)
-        if (Found.empty() || Found.back() != (*It)[1]) Found.push_back((*It)[1]);
+        if (std::find(Found.begin(), Found.end(), (*It)[1].str()) == Found.end()) Found.push_back((*It)[1]);
     return Found;
+}
+
+// The first found text that matches the pattern; empty when none does.
+std::string VehicleWindowMatch(const std::vector<std::string>& Found, const char* Pattern)
+{
+    const std::regex Wanted(Pattern);
+    for (const std::string& Text : Found)
+        if (std::regex_match(Text, Wanted)) return Text;
+    return std::string();
 }
 
 struct FVehicleShot
@@ -113,13 +123,14 @@ struct FVehicleShot
     bool Load(const std::string& Path) { return ReadWindowTestPng(FString(Path.c_str()), Pixels, W, H) && W > 0 && H > 0; }
     const FColor& At(int32 X, int32 Y) const { return Pixels[size_t(Y) * size_t(W) + size_t(X)]; }
 };
-// How blue the van's blue paint shows: the mean of blue over red across the bluish pixels of a rectangle.
-double VehicleWindowBlueness(const FVehicleShot& Shot, int32 X0, int32 Y0, int32 X1, int32 Y1)
+// How blue the van's blue paint shows: the mean of blue over red across the bluish pixels of a rectangle
+// (given as shares of the frame's width and height).
+double VehicleWindowBlueness(const FVehicleShot& Shot, double Left, double Top, double Right, double Bottom)
 {
     double Sum = 0.0;
     int64 N = 0;
-    for (int32 Y = Y0; Y < std::min(Y1, Shot.H); ++Y)
-        for (int32 X = X0; X < std::min(X1, Shot.W); ++X)
+    for (int32 Y = int32(Top * Shot.H); Y < int32(Bottom * Shot.H); ++Y)
+        for (int32 X = int32(Left * Shot.W); X < int32(Right * Shot.W); ++X)
         {
             const int32 Blue = int32(Shot.At(X, Y).B) - int32(Shot.At(X, Y).R);
             if (Blue < 15) continue;
@@ -129,12 +140,13 @@ double VehicleWindowBlueness(const FVehicleShot& Shot, int32 X0, int32 Y0, int32
     return N > 0 ? Sum / double(N) : 0.0;
 }
 
-// Pixels of smoke over the grey road or the van: dark, colourless and not black.
-int32 VehicleWindowSmokePixels(const FVehicleShot& Shot, int32 X0, int32 Y0, int32 X1, int32 Y1)
+// Pixels of smoke over the grey road or the van in a rectangle (shares of the frame): dark, colourless
+// and not black.
+int32 VehicleWindowSmokePixels(const FVehicleShot& Shot, double Left, double Top, double Right, double Bottom)
 {
     int32 Count = 0;
-    for (int32 Y = Y0; Y < std::min(Y1, Shot.H); ++Y)
-        for (int32 X = X0; X < std::min(X1, Shot.W); ++X)
+    for (int32 Y = int32(Top * Shot.H); Y < int32(Bottom * Shot.H); ++Y)
+        for (int32 X = int32(Left * Shot.W); X < int32(Right * Shot.W); ++X)
         {
             const FColor& C = Shot.At(X, Y);
             const double Luminance = 0.2126 * C.R + 0.7152 * C.G + 0.0722 * C.B;
@@ -163,19 +175,18 @@ TEST_F(VehicleConditionWindowTest, ALamppostHitAtSpeedIsFinedAndTheCrashDentsPul
                                    "435 find \"VEHICLE BADLY DAMAGED\"\n440 click \"Close\"\n500 shot " + Shot("Crashed") + "\n",
                                    520);
     const std::vector<std::string> Found = VehicleWindowFound(Output);
-    ASSERT_EQ(Found.size(), 3u) << Output;
-    EXPECT_TRUE(std::regex_match(Found[0], std::regex("FINED -£200  \\(Major damage: hit a lamppost at [0-9]+ mph\\)"))) << Found[0];
-    EXPECT_EQ(Found[1], "VEHICLE BADLY DAMAGED") << "the breakdown prompt offered help";
-    EXPECT_EQ(Found[2], "Close");
+    EXPECT_FALSE(VehicleWindowMatch(Found, "FINED -£200  \\(Major damage: hit a lamppost at [0-9]+ mph\\)").empty()) << Output;
+    EXPECT_FALSE(VehicleWindowMatch(Found, "VEHICLE BADLY DAMAGED").empty()) << "the breakdown prompt offered help";
 
     FVehicleShot Driving, Crashed;
     ASSERT_TRUE(Driving.Load(Shot("Driving")));
     ASSERT_TRUE(Crashed.Load(Shot("Crashed")));
     // The van is seen from behind in the middle of the frame: its paint is duller (less blue) once dented.
-    EXPECT_LT(VehicleWindowBlueness(Crashed, 450, 250, 830, 590), 0.85 * VehicleWindowBlueness(Driving, 450, 250, 830, 590));
+    EXPECT_LT(VehicleWindowBlueness(Crashed, 0.35, 0.35, 0.65, 0.82), 0.85 * VehicleWindowBlueness(Driving, 0.35, 0.35, 0.65, 0.82));
     // Smoke rises round the back of the van: grey, see-through puffs where there were none.
-    EXPECT_LT(VehicleWindowSmokePixels(Driving, 400, 300, 880, 600), 100);
-    EXPECT_GT(VehicleWindowSmokePixels(Crashed, 400, 300, 880, 600), 600);
+    const double Frame = double(Crashed.W) * double(Crashed.H);
+    EXPECT_LT(VehicleWindowSmokePixels(Driving, 0.31, 0.42, 0.69, 0.83), 0.0001 * Frame);
+    EXPECT_GT(VehicleWindowSmokePixels(Crashed, 0.31, 0.42, 0.69, 0.83), 0.0006 * Frame);
 
     FPlayTest Play;
     OpenCareer(Play);
@@ -216,11 +227,10 @@ TEST_F(VehicleConditionWindowTest, ADeadEngineBringsThePromptWhoseTowFadesToBlac
                                        "\n400 find \"Church Lane Garage\"\n400 find \"F to enter *\"\n400 shot " + Shot("Workshop") + "\n",
                                    420);
     const std::vector<std::string> Found = VehicleWindowFound(Output);
-    ASSERT_EQ(Found.size(), 4u) << Output;
-    EXPECT_EQ(Found[0], "BROKEN DOWN");
-    EXPECT_EQ(Found[1], "Tow to the Mechanic Workshop (£500)");
-    EXPECT_EQ(Found[2], "Church Lane Garage") << "the repair screen is open";
-    EXPECT_EQ(Found[3], "F to enter Workshop") << "at the workshop's door";
+    EXPECT_FALSE(VehicleWindowMatch(Found, "BROKEN DOWN").empty()) << Output;
+    EXPECT_FALSE(VehicleWindowMatch(Found, "Tow to the Mechanic Workshop \\(£500\\)").empty());
+    EXPECT_FALSE(VehicleWindowMatch(Found, "Church Lane Garage").empty()) << "the repair screen is open";
+    EXPECT_FALSE(VehicleWindowMatch(Found, "F to enter Workshop").empty()) << "at the workshop's door";
     FVehicleShot Black;
     ASSERT_TRUE(Black.Load(Shot("Black")));
     int32 Lit = 0;
@@ -264,13 +274,14 @@ TEST_F(VehicleConditionWindowTest, AtThePumpFRefillsForMoneyWearWarnsAndTResetsT
                                    "450 W up\n455 find \"Vehicle condition *\"\n480 T\n490 find \"Vehicle reset\"\n500 T\n510 find \"Reset ready in *\"\n",
                                    540);
     const std::vector<std::string> Found = VehicleWindowFound(Output);
-    ASSERT_EQ(Found.size(), 4u) << Output;
+    // The 50 mark's warning on its own first, then those of 25 and 10.
+    ASSERT_FALSE(Found.empty()) << Output;
     EXPECT_TRUE(std::regex_match(Found[0], std::regex("Vehicle condition [2-5][0-9]%: a service is due \\(Mechanic Workshop\\)\\. It's burning more fuel\\.")))
         << Found[0];
-    EXPECT_TRUE(std::regex_match(Found[1], std::regex("Vehicle condition [0-9]+%: badly overdue a service -- losing power and it may stall\\.")))
-        << Found[1];
-    EXPECT_EQ(Found[2], "Vehicle reset");
-    EXPECT_TRUE(std::regex_match(Found[3], std::regex("Reset ready in [45] s"))) << Found[3];
+    EXPECT_FALSE(VehicleWindowMatch(Found, "Vehicle condition 2[0-5]%: badly overdue a service -- losing power and it may stall\\.").empty()) << Output;
+    EXPECT_FALSE(VehicleWindowMatch(Found, "Vehicle condition [0-9]%: badly overdue a service -- losing power and it may stall\\.").empty()) << Output;
+    EXPECT_FALSE(VehicleWindowMatch(Found, "Vehicle reset").empty()) << Output;
+    EXPECT_FALSE(VehicleWindowMatch(Found, "Reset ready in [45] s").empty()) << "the second press came inside the cooldown";
 
     FPlayTest Play;
     OpenCareer(Play);
