@@ -120,26 +120,37 @@ bool FInputScript::Parse(const FString& Text, FString& OutError)
     return true;
 }
 
-TArray<TPair<FVector2D, FVector2D>> FInputScript::FindAllDrawnText(const FString& Text)
+TArray<TPair<FVector2D, FVector2D>> FInputScript::FindAllDrawnText(const FString& Text, TArray<FString>* OutDrawnTexts)
 {
+    // A text ending in * stands for any drawn text that begins with the rest.
+    const bool bPrefix = Text.Len() > 1 && Text.EndsWith(TEXT("*"));
+    const FString Wanted = bPrefix ? Text.LeftChop(1) : Text;
     // By layer, a label over its shadow, a screen over the one below; text drawn fully transparent is not
     // on screen.
     TArray<const FSlateDrawElement*> Found;
     for (const FSlateDrawElement& Element : FUIViewport::Get().GetElements().GetElements())
-        if (Element.Type == ESlateDrawElementType::Text && Element.Opacity > 0.f && Element.Text.Equals(Text, ESearchCase::CaseSensitive))
+        if (Element.Type == ESlateDrawElementType::Text && Element.Opacity > 0.f &&
+            (bPrefix ? Element.Text.StartsWith(Wanted, ESearchCase::CaseSensitive) : Element.Text.Equals(Wanted, ESearchCase::CaseSensitive)))
             Found.Add(&Element);
     std::stable_sort(Found.begin(), Found.end(), [](const FSlateDrawElement* A, const FSlateDrawElement* B) { return A->Layer < B->Layer; });
     TArray<TPair<FVector2D, FVector2D>> Out;
-    for (const FSlateDrawElement* Element : Found) Out.Add(TPair<FVector2D, FVector2D>(Element->GetPosition(), Element->GetSize()));
+    if (OutDrawnTexts) OutDrawnTexts->Reset();
+    for (const FSlateDrawElement* Element : Found)
+    {
+        Out.Add(TPair<FVector2D, FVector2D>(Element->GetPosition(), Element->GetSize()));
+        if (OutDrawnTexts) OutDrawnTexts->Add(Element->Text);
+    }
     return Out;
 }
 
-bool FInputScript::FindDrawnText(const FString& Text, FVector2D& OutPosition, FVector2D& OutSize)
+bool FInputScript::FindDrawnText(const FString& Text, FVector2D& OutPosition, FVector2D& OutSize, FString* OutDrawnText)
 {
-    const TArray<TPair<FVector2D, FVector2D>> Found = FindAllDrawnText(Text);
+    TArray<FString> Texts;
+    const TArray<TPair<FVector2D, FVector2D>> Found = FindAllDrawnText(Text, &Texts);
     if (Found.IsEmpty()) return false;
     OutPosition = Found.Last().Key;
     OutSize = Found.Last().Value;
+    if (OutDrawnText) *OutDrawnText = Texts.Last();
     return true;
 }
 
@@ -164,7 +175,8 @@ void FInputScript::PlayUntil(int64 Frame, UWorld* World)
         case EAction::Wheel:
         case EAction::Find:
         {
-            const TArray<TPair<FVector2D, FVector2D>> Found = FindAllDrawnText(Step.Argument);
+            TArray<FString> Drawn;
+            const TArray<TPair<FVector2D, FVector2D>> Found = FindAllDrawnText(Step.Argument, &Drawn);
             if (Found.IsEmpty())
             {
                 UE_LOG(LogInputScript, Warning, TEXT("\"%s\" is not on screen"), *Step.Argument);
@@ -172,7 +184,7 @@ void FInputScript::PlayUntil(int64 Frame, UWorld* World)
             }
             // A find names every drawing; a click or a turn of the wheel goes to the topmost.
             for (int32 Index = Step.Action == EAction::Find ? 0 : Found.Num() - 1; Index < Found.Num(); ++Index)
-                UE_LOG(LogInputScript, Log, TEXT("\"%s\" at %.0f %.0f %.0f %.0f"), *Step.Argument, Found[Index].Key.X,
+                UE_LOG(LogInputScript, Log, TEXT("\"%s\" at %.0f %.0f %.0f %.0f"), *Drawn[Index], Found[Index].Key.X,
                        Found[Index].Key.Y, Found[Index].Value.X, Found[Index].Value.Y);
             const FVector2D Position = Found.Last().Key;
             const FVector2D Size = Found.Last().Value;

@@ -436,6 +436,14 @@ void UVehicleDamageComponent::UpdateBodyTint()
 {
     const FName Parameter = GetSettings()->MinorMaterialParameter;
     if (Parameter.IsNone()) return;
+    // A paint put on since (a livery restored with the fleet) replaces the slot's material: take it up.
+    if (const auto* Mesh = Cast<UStaticMeshComponent>(BodyMesh.Get()))
+        for (int32 Slot = 0; Slot < Mesh->GetNumMaterials(); ++Slot)
+            if (UMaterialInterface* Material = Mesh->GetMaterial(Slot); Material && !BodyMaterials.Contains(Cast<UMaterialInstanceDynamic>(Material)))
+            {
+                CollectBodyMaterials();
+                break;
+            }
     for (UMaterialInstanceDynamic* Material : BodyMaterials)
         if (Material) Material->SetScalarParameterValue(Parameter, DamageState.Minor);
 }
@@ -455,9 +463,9 @@ void UVehicleDamageComponent::EmitEngineSmoke(float DeltaSeconds)
     float Intensity = DamageState.Major;
     SmokeComponent->GetFloatParameter(GetSettings()->EngineSmokeIntensityParameter, Intensity);
     Intensity = FMath::Clamp(Intensity, 0.f, 1.f);
-    const float Grey = FMath::Lerp(0.45f, 0.12f, Intensity);
+    const float Grey = FMath::Lerp(0.16f, 0.05f, Intensity);
     SmokePuffs->SetColor(FLinearColor(Grey, Grey, Grey, 1.f), -1.f);
-    SmokePuffAccumulator += DeltaSeconds * FMath::Lerp(4.f, 16.f, Intensity);
+    SmokePuffAccumulator += DeltaSeconds * FMath::Lerp(8.f, 18.f, Intensity);
     const float Scale = float(SmokeComponent->GetComponentScale().X);
     const FVector From = SmokeComponent->GetComponentLocation();
     const UPrimitiveComponent* Body = BodyMesh.Get();
@@ -467,13 +475,13 @@ void UVehicleDamageComponent::EmitEngineSmoke(float DeltaSeconds)
         SmokePuffAccumulator -= 1.f;
         FFXParticleSpawn Puff;
         Puff.Location = From + FVector(SmokeRandom.FRandRange(-15.f, 15.f), SmokeRandom.FRandRange(-15.f, 15.f), 0.0);
-        Puff.Velocity = Carried + FVector(SmokeRandom.FRandRange(-20.f, 20.f), SmokeRandom.FRandRange(-20.f, 20.f), SmokeRandom.FRandRange(90.f, 150.f));
+        Puff.Velocity = Carried + FVector(SmokeRandom.FRandRange(-25.f, 25.f), SmokeRandom.FRandRange(-25.f, 25.f), SmokeRandom.FRandRange(160.f, 240.f));
         Puff.Rotation = FRotator(0.0, SmokeRandom.FRandRange(0.f, 360.f), 0.0);
-        Puff.StartScale = FVector(0.3 * Scale);
-        Puff.EndScale = FVector(SmokeRandom.FRandRange(1.2f, 1.8f) * Scale);
+        Puff.StartScale = FVector(0.5 * Scale);
+        Puff.EndScale = FVector(SmokeRandom.FRandRange(2.f, 2.8f) * Scale);
         Puff.Drag = 0.8f;
         Puff.Lifetime = SmokeRandom.FRandRange(1.4f, 2.2f);
-        Puff.StartFade = FMath::Lerp(0.45f, 0.8f, Intensity);
+        Puff.StartFade = FMath::Lerp(0.7f, 0.9f, Intensity);
         Puff.EndFade = 0.f;
         Puff.FadeInFraction = 0.1f;
         SmokePuffs->SpawnParticle(Puff);

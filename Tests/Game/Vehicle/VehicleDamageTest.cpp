@@ -7,6 +7,7 @@
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Object/ContentLoaders.h"
+#include "Engine/Render/MaterialInstanceDynamic.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMeshComponent.h"
@@ -187,6 +188,22 @@ TEST_F(VehicleDamageTest, HandlingFaultsFollowTheDamage)
     EXPECT_FLOAT_EQ(Damage->GetDriveEffects().TurnRateMultiplier, 1.f);
     EXPECT_FLOAT_EQ(Van->VanMovement->DamageTopSpeedCapMph, -1.f);
     EXPECT_FLOAT_EQ(Van->VanMovement->DamagedMinimumTopSpeedMph, -1.f);
+}
+
+TEST_F(VehicleDamageTest, TheDentsShowOnThePaintTheBodyWearsNow)
+{
+    UStaticMeshComponent* Body = Van->GetVanMesh();
+    ASSERT_GT(Body->GetNumMaterials(), 0);
+    // A livery put on after the van started replaces the first slot's material.
+    UMaterialInterface* Livery = UMaterialInstanceDynamic::Create(
+        LoadObject<UMaterialInterface>(nullptr, TEXT("/Engine/BasicShapes/BasicShapeMaterial")), Van);
+    ASSERT_NE(Livery, nullptr);
+    Body->SetMaterial(0, Livery);
+    ASSERT_TRUE(Damage->ApplyImpactSpeed(40.f, 0.f));
+    float Shown = -1.f;
+    ASSERT_EQ(Body->GetMaterial(0), Livery);
+    EXPECT_TRUE(Livery->GetScalarParameterValue(FName(TEXT("DamageMinor")), Shown));
+    EXPECT_NEAR(Shown, Damage->GetMinorDamage(), 1e-5f);
 }
 
 TEST_F(VehicleDamageTest, AMajorHitSpillsItsShareOfEveryLoad)
