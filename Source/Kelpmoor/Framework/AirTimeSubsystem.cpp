@@ -34,6 +34,7 @@ void UAirTimeSubsystem::Tick(float DeltaTime)
         bAirborne = false;
         AirSeconds = 0.f;
         SlowSeconds = 0.f;
+        bHasStoodOnWheels = false;
         TrackedVehicle = Vehicle;
     }
     if (!Vehicle || !Vehicle->Suspension || Vehicle->Suspension->Wheels.Num() == 0)
@@ -45,8 +46,17 @@ void UAirTimeSubsystem::Tick(float DeltaTime)
 
     if (!bAirborne)
     {
+        if (FVector::DistSquared(LastLocation, Location) > TeleportDistanceSquaredCm)
+        {
+            bHasStoodOnWheels = false;
+        }
         LastLocation = Location;
-        if (Grounded > 0 || Vehicle->GetActorUpVector().Z < MinUpZ)
+        if (Grounded > 0)
+        {
+            bHasStoodOnWheels = true;
+            return;
+        }
+        if (!bHasStoodOnWheels || Vehicle->GetActorUpVector().Z < MinUpZ)
         {
             return;
         }

@@ -24,6 +24,9 @@ public:
     // None of this is saved.
     TWeakObjectPtr<APawn> TrackedVehicle;
     bool bAirborne = false;
+    // Set once the vehicle has stood on its wheels since it was spawned or placed: the drop after a spawn,
+    // reset or tow is not a flight.
+    bool bHasStoodOnWheels = false;
     float AirSeconds = 0.f;
     float SlowSeconds = 0.f;
     FVector TakeOffLocation = FVector(0.0, 0.0, 0.0);

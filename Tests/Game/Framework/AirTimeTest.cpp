@@ -135,6 +135,47 @@ TEST_F(AirTimeTest, AJumpIsMeasuredFromLeavingToTouchingTheGround)
     EXPECT_EQ(ChatterCount(), 2);
 }
 
+// A van spawned or placed above the ground drops onto its wheels: that drop is no flight.
+TEST_F(AirTimeTest, TheDropAfterASpawnOrAPlacementIsNoJump)
+{
+    ASorvoVanPawn* Fresh = Play.Spawn<ASorvoVanPawn>(FVector(5000, 0, 200));
+    Fresh->GetVanMesh()->SetSimulatePhysics(false);
+    Fresh->Suspension->SetComponentTickEnabled(false);
+    Fresh->VanMovement->SetComponentTickEnabled(false);
+    Fresh->Suspension->Wheels.SetNum(4);
+    for (FVanSuspensionWheel& Wheel : Fresh->Suspension->Wheels)
+        Wheel.bGrounded = false;
+    Fresh->VanMovement->Velocity = FVector(0, 0, -500);
+    PC->Possess(Fresh);
+    for (int32 F = 0; F < 60; ++F)
+    {
+        Fresh->SetActorLocation(FVector(5000, 0, 200 - 2.5 * F));
+        Play.Step(1);
+    }
+    for (FVanSuspensionWheel& Wheel : Fresh->Suspension->Wheels)
+        Wheel.bGrounded = true;
+    Play.Step(2);
+    EXPECT_EQ(MessageCount(), 0);
+    EXPECT_FLOAT_EQ(Records->RecordsData.BestAirSeconds, 0.f);
+
+    // Placed 30 m away (a reset, a tow), the drop that follows counts for nothing either.
+    PC->Possess(Van);
+    Play.Step(1);
+    SetGrounded(false);
+    Van->SetActorLocation(Van->GetActorLocation() + FVector(3000, 0, 200));
+    for (int32 F = 0; F < 60; ++F)
+    {
+        Van->AddActorWorldOffset(FVector(0, 0, -2.5));
+        Play.Step(1);
+    }
+    SetGrounded(true);
+    Play.Step(2);
+    EXPECT_EQ(MessageCount(), 0);
+    // Back on its wheels, a real jump counts again.
+    Jump(1.5f, 100.0, 1000.0);
+    EXPECT_EQ(MessageCount(), 1);
+}
+
 TEST_F(AirTimeTest, ShortJumpsCountOnlyFromTheThresholdAndSpeakOnlyWhenBig)
 {
     // Under 0.4 s: nothing at all.
