@@ -78,18 +78,9 @@ void ASupplyContainer::SpendContainer()
 void ASupplyContainer::RefreshSign()
 {
     if (!Sign) return;
-    const UWayfindingSettings* Wayfinding = GetDefault<UWayfindingSettings>();
-    if (!bShowSign || !Wayfinding->bShowSiteSigns || bContainerAway)
-    {
-        Sign->SetSignHidden(true);
+    if (!ShowSignAboveContainer())
         return;
-    }
-    Sign->SetSignHidden(false);
-    double Top = 300.0;
-    if (ContainerMesh && ContainerMesh->GetStaticMesh())
-        Top = ContainerMesh->GetStaticMesh()->GetBounds().Max.Z * ContainerMesh->GetRelativeScale3D().Z +
-              ContainerMesh->GetRelativeLocation().Z;
-    Sign->PlacementOffset = FVector(0.0, 0.0, Top + 90.0);
+    const UWayfindingSettings* Wayfinding = GetDefault<UWayfindingSettings>();
     const FRegionRestorationProject* Project = nullptr;
     const FRegionRestorationResource* Resource = GetDefault<URegionSettings>()->FindResource(ResourceId, &Project);
     const FText Title = Resource ? FText::FromString(Resource->DisplayName.ToString().ToUpper())

@@ -712,6 +712,23 @@ void AWasteDropOffPointBase::AddFillPiece()
     Piece.Mesh = Mesh;
 }
 
+bool AWasteDropOffPointBase::ShowSignAboveContainer()
+{
+    const UWayfindingSettings* Wayfinding = GetDefault<UWayfindingSettings>();
+    if (!bShowSign || !Wayfinding->bShowSiteSigns || bContainerAway)
+    {
+        Sign->SetSignHidden(true);
+        return false;
+    }
+    Sign->SetSignHidden(false);
+    double Top = 300.0;
+    if (ContainerMesh && ContainerMesh->GetStaticMesh())
+        Top = ContainerMesh->GetStaticMesh()->GetBounds().Max.Z * ContainerMesh->GetRelativeScale3D().Z +
+              ContainerMesh->GetRelativeLocation().Z;
+    Sign->PlacementOffset = FVector(0.0, 0.0, Top + 90.0);
+    return true;
+}
+
 void AWasteDropOffPointBase::RefreshSign()
 {
     if (!Sign) return;

@@ -152,6 +152,10 @@ public:
     const TArray<FDropOffFillPiece>& GetFillPieces() const { return FillPieces; }
 
 protected:
+    // A goods or supply container's sign: hidden (false) while signs are off or the container is away,
+    // else shown and placed 90 cm over the container's top.
+    bool ShowSignAboveContainer();
+
     void AddFillPiece();
     // The regional rules apply (game instance, both switches, region subsystem).
     static bool RegionalRulesApply(const UGameInstance* GameInstance);
