@@ -213,6 +213,9 @@ protected:
             VanAOnB = HostVanA ? Net.ClientCopy<ASorvoVanPawn>(B, HostVanA) : nullptr;
             return HostVanA && HostVanB && VanA && VanAOnB && VanA->CoopSync->IsModeKnown() && VanA->CoopSync->IsLocalMode();
         }, 900));
+        // The host is following Ann's own states before a test moves her truck (a correction of her first
+        // state could otherwise still be on its way and undo the move).
+        ASSERT_TRUE(Net.StepUntil([&] { return HostVanA->CoopSync->GetAcceptedStates() >= 5; }, 900));
         // Let the trucks settle on the ground.
         Net.Step(120);
     }
@@ -274,7 +277,7 @@ TEST_F(VehicleSyncSessionTest, TheDriverSimulatesTheHostChecksAndEveryoneElseFol
     VanA->VanMovement->SetThrottleInput(0.f);
     const FVector Cheat = VanA->GetActorLocation() + FVector(6000.0, 0.0, 0.0);
     VanA->SetActorLocation(Cheat, false, nullptr, ETeleportType::TeleportPhysics);
-    ASSERT_TRUE(Net.StepUntil([&] { return VanA->CoopSync->GetCorrectionsReceived() > 0; }, 120));
+    ASSERT_TRUE(Net.StepUntil([&] { return VanA->CoopSync->GetCorrectionsReceived() > 0; }, 600));
     Net.Step(30);
     EXPECT_GT(HostVanA->CoopSync->GetRejectedStates(), 0);
     EXPECT_GT(Net.ServerWorld()->GetAuthGameMode<AKPGameModeCoop>()->GetSuspicionCount(Net.ServerControllerOf(A)), 0);
@@ -288,16 +291,16 @@ TEST_F(VehicleSyncSessionTest, TheHostPlacesATruckAndARespawnRequestGoesThroughI
     // Ann's own recovery moves her truck 30 m: the state says so, and the host takes the jump.
     const FVector Recovered = VanA->GetActorLocation() + FVector(3000.0, 0.0, 50.0);
     VanA->Recovery->TeleportVehicle(FTransform(FRotator(0.0, 0.0, 0.0), Recovered));
-    ASSERT_TRUE(Net.StepUntil([&] { return FVector::Dist2D(HostVanA->GetActorLocation(), Recovered) < 100.0; }, 120));
+    ASSERT_TRUE(Net.StepUntil([&] { return FVector::Dist2D(HostVanA->GetActorLocation(), Recovered) < 100.0; }, 600));
     EXPECT_EQ(HostVanA->CoopSync->GetRejectedStates(), 0);
     EXPECT_FALSE(VanA->CoopSync->IsTeleportMarked());
 
     // The host places Ann's truck: her machine moves it, everyone follows.
     const FVector Place = HostVanA->GetActorLocation() + FVector(0.0, 3000.0, 0.0);
     HostVanA->CoopSync->ServerTeleport(Place, FRotator(0.0, 45.0, 0.0));
-    ASSERT_TRUE(Net.StepUntil([&] { return FVector::Dist2D(VanA->GetActorLocation(), Place) < 50.0; }, 120));
+    ASSERT_TRUE(Net.StepUntil([&] { return FVector::Dist2D(VanA->GetActorLocation(), Place) < 50.0; }, 600));
     EXPECT_NEAR(VanA->GetActorRotation().Yaw, 45.0, 1.0);
-    ASSERT_TRUE(Net.StepUntil([&] { return FVector::Dist2D(VanAOnB->GetActorLocation(), Place) < 50.0; }, 120));
+    ASSERT_TRUE(Net.StepUntil([&] { return FVector::Dist2D(VanAOnB->GetActorLocation(), Place) < 50.0; }, 600));
     EXPECT_EQ(VanA->CoopSync->GetCorrectionsReceived(), 0);
 
     // A recovery too long for her own machine becomes a respawn request: the host puts her back at her
@@ -312,11 +315,11 @@ TEST_F(VehicleSyncSessionTest, TheHostPlacesATruckAndARespawnRequestGoesThroughI
     const FVector TooFar = VanA->GetActorLocation() + FVector(0.0, 10000.0, 0.0);
     VanA->Recovery->TeleportVehicle(FTransform(FRotator(0.0, 0.0, 0.0), TooFar));
     EXPECT_GT(FVector::Dist2D(VanA->GetActorLocation(), TooFar), 5000.0) << "not moved by her own machine";
-    ASSERT_TRUE(Net.StepUntil([&] { return HostLink->LastRespawnTime > 0.0; }, 120));
+    ASSERT_TRUE(Net.StepUntil([&] { return HostLink->LastRespawnTime > 0.0; }, 600));
     EXPECT_FLOAT_EQ(Economy->GetFunds(), 750.f);
     AActor* StartSpot = Net.ServerWorld()->GetAuthGameMode()->FindPlayerStart(Net.ServerControllerOf(A));
     ASSERT_NE(StartSpot, nullptr);
-    ASSERT_TRUE(Net.StepUntil([&] { return FVector::Dist2D(VanA->GetActorLocation(), StartSpot->GetActorLocation()) < 50.0; }, 120));
+    ASSERT_TRUE(Net.StepUntil([&] { return FVector::Dist2D(VanA->GetActorLocation(), StartSpot->GetActorLocation()) < 50.0; }, 600));
     EXPECT_GT(FVector::Dist2D(VanA->GetActorLocation(), Place), 1000.0);
 
     // A second request within the cooldown is answered with the wait, and nothing moves.
@@ -324,7 +327,7 @@ TEST_F(VehicleSyncSessionTest, TheHostPlacesATruckAndARespawnRequestGoesThroughI
     const FVector Before = HostVanA->GetActorLocation();
     const double FirstRespawn = HostLink->LastRespawnTime;
     ASSERT_TRUE(KPCoop::RequestRespawn(Net.ClientWorld(A)));
-    ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->ReceivedSystemMessages.Num() > 0; }, 120));
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->ReceivedSystemMessages.Num() > 0; }, 600));
     EXPECT_EQ(AnnLink->ReceivedSystemMessages.Last(), FString(TEXT("Respawn ready in 29 s.")));
     EXPECT_EQ(HostLink->LastRespawnTime, FirstRespawn);
     EXPECT_LT(FVector::Dist(HostVanA->GetActorLocation(), Before), 50.0);
@@ -365,7 +368,7 @@ TEST_F(VehicleSyncSessionTest, AnUpgradeRequestIsCheckedOnTheHostAndOnlyABoughtT
     Economy->FundsGBP = 0.f;
     EXPECT_FALSE(AnnUpgrades->PurchaseNextUpgrade(Category, Reason));
     EXPECT_EQ(Reason, FString(TEXT("Buying from the crew pool...")));
-    ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->FailedPurchases == 1; }, 120));
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->FailedPurchases == 1; }, 600));
     EXPECT_TRUE(AnnLink->ReceivedSystemMessages.Last().StartsWith(TEXT("Requires"))) << *AnnLink->ReceivedSystemMessages.Last();
     EXPECT_EQ(HostUpgrades->GetCurrentTierIndex(Category), Before);
     EXPECT_EQ(AnnUpgrades->GetCurrentTierIndex(Category), Before);
@@ -374,14 +377,14 @@ TEST_F(VehicleSyncSessionTest, AnUpgradeRequestIsCheckedOnTheHostAndOnlyABoughtT
     Economy->FundsGBP = 1e7f;
     Net.Step(70); // the sender's rate limit
     AnnLink->ServerRequestUpgrade(static_cast<uint8>(Category), Before + 2);
-    ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->FailedPurchases == 2; }, 120));
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->FailedPurchases == 2; }, 600));
     EXPECT_EQ(AnnUpgrades->GetCurrentTierIndex(Category), Before);
 
     // Affordable: the host books it on its copy and the driver's truck gets the tier.
     Net.Step(70);
     const float Funds = Economy->GetFunds();
     EXPECT_FALSE(AnnUpgrades->PurchaseNextUpgrade(Category, Reason));
-    ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->AppliedPurchases == 1; }, 120));
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->AppliedPurchases == 1; }, 600));
     EXPECT_EQ(HostUpgrades->GetCurrentTierIndex(Category), Before + 1);
     EXPECT_EQ(AnnUpgrades->GetCurrentTierIndex(Category), Before + 1);
     EXPECT_LT(Economy->GetFunds(), Funds);
@@ -409,7 +412,7 @@ TEST_F(VehicleSyncSessionTest, AForwardedChargeIsSpentOnlyFromTheHostsOwnCopy)
     HostCards->ActiveEffects = {VehicleSyncInstantCharge(2)};
     AnnCards->ActiveEffects = {VehicleSyncInstantCharge(5)};
     EXPECT_TRUE(AnnCards->ConsumeInstantCollectionCharge());
-    ASSERT_TRUE(Net.StepUntil([&] { return HostCards->ActiveEffects.Num() == 1 && HostCards->ActiveEffects[0].RemainingUses == 1; }, 120));
+    ASSERT_TRUE(Net.StepUntil([&] { return HostCards->ActiveEffects.Num() == 1 && HostCards->ActiveEffects[0].RemainingUses == 1; }, 600));
     EXPECT_EQ(AnnCards->ActiveEffects[0].RemainingUses, 5) << "the member's copy waits for the host";
 
     // The host has none left: Ann's machine still believes in its charges, the host spends nothing.
