@@ -100,4 +100,7 @@ private:
     TArray<TWeakObjectPtr<UInputComponent>> CurrentInputStack;
     TWeakObjectPtr<APawn> InputPawn;
     double LastInputRealTime = -1.0;
+    // The input subsystem whose mappings the player input holds, and their signature then.
+    const class UEnhancedInputLocalPlayerSubsystem* ActiveMappingsSource = nullptr;
+    uint64 ActiveMappingsSignature = 0;
 };

@@ -16,16 +16,19 @@ void UEnhancedInputLocalPlayerSubsystem::AddMappingContext(const UInputMappingCo
     Applied.Context = const_cast<UInputMappingContext*>(MappingContext);
     Applied.Priority = Priority;
     Applied.Order = ++NextOrder;
+    ++ContextsRevision;
 }
 
 void UEnhancedInputLocalPlayerSubsystem::RemoveMappingContext(const UInputMappingContext* MappingContext, const FModifyContextOptions&)
 {
     AppliedContexts.RemoveAll([&](const FAppliedContext& A) { return !A.Context.IsValid() || A.Context.Get() == MappingContext; });
+    ++ContextsRevision;
 }
 
 void UEnhancedInputLocalPlayerSubsystem::ClearAllMappings()
 {
     AppliedContexts.Empty();
+    ++ContextsRevision;
 }
 
 bool UEnhancedInputLocalPlayerSubsystem::HasMappingContext(const UInputMappingContext* MappingContext, int32* OutFoundPriority) const
@@ -68,10 +71,34 @@ TArray<FEnhancedActionKeyMapping> UEnhancedInputLocalPlayerSubsystem::BuildActiv
     return Out;
 }
 
+uint64 UEnhancedInputLocalPlayerSubsystem::GetActiveMappingsSignature() const
+{
+    // The list of contexts, and each live context's own changes (a context that goes away changes it too).
+    uint64 Signature = ContextsRevision * 0x9E3779B97F4A7C15ull;
+    for (const FAppliedContext& A : AppliedContexts)
+    {
+        const UInputMappingContext* Context = A.Context.Get();
+        Signature = (Signature ^ (Context ? uint64(Context->GetRevision()) + 1 : 0)) * 0x100000001B3ull;
+    }
+    return Signature;
+}
+
+const TArray<FEnhancedActionKeyMapping>& UEnhancedInputLocalPlayerSubsystem::GetActiveMappings() const
+{
+    const uint64 Signature = GetActiveMappingsSignature();
+    if (!bCacheValid || Signature != CachedSignature)
+    {
+        CachedMappings = BuildActiveMappings();
+        CachedSignature = Signature;
+        bCacheValid = true;
+    }
+    return CachedMappings;
+}
+
 TArray<FKey> UEnhancedInputLocalPlayerSubsystem::QueryKeysMappedToAction(const UInputAction* Action) const
 {
     TArray<FKey> Keys;
-    for (const FEnhancedActionKeyMapping& Mapping : BuildActiveMappings())
+    for (const FEnhancedActionKeyMapping& Mapping : GetActiveMappings())
         if (Mapping.Action == Action) Keys.AddUnique(Mapping.Key);
     return Keys;
 }

@@ -30,11 +30,15 @@ public:
                               const FModifyContextOptions& Options = FModifyContextOptions());
     void ClearAllMappings();
     bool HasMappingContext(const UInputMappingContext* MappingContext, int32* OutFoundPriority = nullptr) const;
-    // Contexts change by hand (MapKey after adding) are picked up every frame anyway.
+    // Contexts changed by hand (MapKey after adding) are picked up on the next frame anyway.
     void RequestRebuildControlMappings(const FModifyContextOptions& Options = FModifyContextOptions()) {}
 
     // The key mappings in force, highest priority first.
     TArray<FEnhancedActionKeyMapping> BuildActiveMappings() const;
+    // The same, kept until a context is added, removed or changed (read every frame by the controller).
+    const TArray<FEnhancedActionKeyMapping>& GetActiveMappings() const;
+    // Changes whenever the mappings in force may have changed.
+    uint64 GetActiveMappingsSignature() const;
     // Keys that drive the action now ("Close (F8)" labels).
     TArray<FKey> QueryKeysMappedToAction(const UInputAction* Action) const;
     UPlayerInput* GetPlayerInput() const;
@@ -48,4 +52,8 @@ private:
     };
     TArray<FAppliedContext> AppliedContexts;
     uint64 NextOrder = 0;
+    uint64 ContextsRevision = 0;
+    mutable TArray<FEnhancedActionKeyMapping> CachedMappings;
+    mutable uint64 CachedSignature = 0;
+    mutable bool bCacheValid = false;
 };

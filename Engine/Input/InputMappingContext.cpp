@@ -7,6 +7,7 @@ KP_END_CLASS()
 
 FEnhancedActionKeyMapping& UInputMappingContext::MapKey(const UInputAction* Action, FKey ToKey)
 {
+    ++Revision;
     return Mappings.Add_GetRef(FEnhancedActionKeyMapping(Action, ToKey));
 }
 
@@ -15,11 +16,13 @@ void UInputMappingContext::UnmapKey(const UInputAction* Action, FKey Key)
     const int32 Index = Mappings.IndexOfByPredicate(
         [&](const FEnhancedActionKeyMapping& M) { return M.Action == Action && M.Key == Key; });
     if (Index != INDEX_NONE) Mappings.RemoveAt(Index);
+    ++Revision;
 }
 
 void UInputMappingContext::UnmapAllKeysFromAction(const UInputAction* Action)
 {
     Mappings.RemoveAll([&](const FEnhancedActionKeyMapping& M) { return M.Action == Action; });
+    ++Revision;
 }
 
 UInputMappingContext* UInputMappingContext::LoadOrCreate(const FString& Path)

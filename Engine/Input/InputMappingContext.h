@@ -18,11 +18,18 @@ public:
     FEnhancedActionKeyMapping& MapKey(const UInputAction* Action, FKey ToKey);
     void UnmapKey(const UInputAction* Action, FKey Key);
     void UnmapAllKeysFromAction(const UInputAction* Action);
-    void UnmapAll() { Mappings.Empty(); }
+    void UnmapAll()
+    {
+        Mappings.Empty();
+        ++Revision;
+    }
+    // Counts every change of the mappings, so that players can tell when theirs need rebuilding.
+    uint32 GetRevision() const { return Revision; }
 
     // Loads a mapping context by path; an unknown path yields an empty context of that name.
     static UInputMappingContext* LoadOrCreate(const FString& Path);
 
 private:
     TArray<FEnhancedActionKeyMapping> Mappings;
+    uint32 Revision = 0;
 };

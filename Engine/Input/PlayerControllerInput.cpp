@@ -78,7 +78,13 @@ void APlayerController::ProcessPlayerInput(float DeltaTime, bool bGamePaused)
 
     if (const ULocalPlayer* LocalPlayer = GetLocalPlayer())
         if (const auto* Subsystem = LocalPlayer->GetSubsystem<UEnhancedInputLocalPlayerSubsystem>())
-            PlayerInput->SetActiveMappings(Subsystem->BuildActiveMappings());
+            // Handed over only when they may have changed: a context added, removed or remapped.
+            if (ActiveMappingsSource != Subsystem || Subsystem->GetActiveMappingsSignature() != ActiveMappingsSignature)
+            {
+                PlayerInput->SetActiveMappings(Subsystem->GetActiveMappings());
+                ActiveMappingsSignature = Subsystem->GetActiveMappingsSignature();
+                ActiveMappingsSource = Subsystem;
+            }
 
     TArray<UInputComponent*> Stack;
     BuildInputStack(Stack);

@@ -98,7 +98,12 @@ void UPlayerInput::ProcessInputStack(const TArray<UInputComponent*>& InputStack,
 
 void UPlayerInput::EvaluateActions(float DeltaTime)
 {
-    ActiveMappings = PendingMappings;
+    if (bPendingMappings)
+    {
+        ActiveMappings = MoveTemp(PendingMappings);
+        PendingMappings.Reset();
+        bPendingMappings = false;
+    }
     for (auto It = ActionRefs.CreateIterator(); It; ++It)
     {
         if (It->Value.IsValid()) continue;

@@ -27,7 +27,11 @@ public:
     void ProcessInputStack(const TArray<UInputComponent*>& InputStack, float DeltaTime, float RealDeltaTime,
                            bool bGamePaused);
     // The key mappings in force, highest priority first (set by the player's input subsystem each frame).
-    void SetActiveMappings(TArray<FEnhancedActionKeyMapping> InMappings) { PendingMappings = MoveTemp(InMappings); }
+    void SetActiveMappings(TArray<FEnhancedActionKeyMapping> InMappings)
+    {
+        PendingMappings = MoveTemp(InMappings);
+        bPendingMappings = true;
+    }
 
     // State as of the last processed frame.
     bool WasJustPressed(const FKey& Key) const;
@@ -68,6 +72,7 @@ private:
     TMap<FKey, FKeyState> KeyStates;
     TArray<FEnhancedActionKeyMapping> PendingMappings;
     TArray<FEnhancedActionKeyMapping> ActiveMappings;
+    bool bPendingMappings = false;
     TMap<const UInputAction*, FInputActionInstance> ActionInstances;
     // Triggers that ran last frame, so those whose mapping dropped out can start afresh.
     TArray<TWeakObjectPtr<UInputTrigger>> LiveTriggers;

@@ -220,6 +220,28 @@ TEST(InputActions, HigherPriorityContextWinsASharedKey)
     EXPECT_EQ(DriveLog.Completed, 1);
 }
 
+TEST(InputActions, AKeyMappedOrUnmappedInAnAddedContextCountsFromTheNextFrame)
+{
+    FInputFixture F;
+    UInputAction* Horn = F.Action(TEXT("IA_Horn"));
+    UInputMappingContext* Driving = F.Context(TEXT("IMC_Driving"));
+    F.Subsystem->AddMappingContext(Driving, 0);
+    FEventLog HornLog;
+    HornLog.BindAll(F.Input, Horn);
+    F.Play.Step(1);
+    // The context was already in force when the key is mapped; the player's mappings follow it.
+    Driving->MapKey(Horn, EKeys::H);
+    F.Keys.Press(EKeys::H);
+    F.Play.Step(2);
+    EXPECT_EQ(HornLog.Triggered, 2);
+    EXPECT_EQ(F.Subsystem->QueryKeysMappedToAction(Horn), TArray<FKey>({EKeys::H}));
+    Driving->UnmapKey(Horn, EKeys::H);
+    F.Play.Step(2);
+    EXPECT_EQ(HornLog.Triggered, 2);
+    EXPECT_EQ(HornLog.Completed, 1);
+    EXPECT_TRUE(F.Subsystem->QueryKeysMappedToAction(Horn).IsEmpty());
+}
+
 TEST(InputTriggers, HoldOngoingThenTriggeredAndCanceledWhenLetGoEarly)
 {
     FInputFixture F;

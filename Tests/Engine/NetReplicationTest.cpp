@@ -348,3 +348,24 @@ TEST(NetSession, AListenServerHostPlaysAlongItsClients)
     EXPECT_TRUE(Net.StepUntil([&] { return Net.FindClientCopy(A, HostActor) != nullptr; }));
     EXPECT_EQ(Net.FindClientCopy(A, HostPC), nullptr) << "the host's controller stays on the host";
 }
+
+TEST(NetSession, AClientTakesThePawnTheServerGaveItsPlayer)
+{
+    FNetTestSession Net = MakeNetSession(TEXT("NetPossessLevel"));
+    ASSERT_TRUE(Net.StartServer());
+    const int32 A = Net.AddClient(TEXT("?Name=A"));
+    const int32 B = Net.AddClient(TEXT("?Name=B"));
+    ASSERT_TRUE(Net.WaitForJoin(A) && Net.WaitForJoin(B));
+    APawn* ServerPawnA = Net.ServerControllerOf(A)->GetPawn();
+    ASSERT_NE(ServerPawnA, nullptr);
+    ASSERT_TRUE(Net.StepUntil([&] { return Net.ClientController(A)->GetPawn() != nullptr; }));
+    APawn* OnA = Net.ClientController(A)->GetPawn();
+    EXPECT_EQ(OnA, Net.FindClientCopy(A, ServerPawnA));
+    EXPECT_TRUE(OnA->IsLocallyControlled());
+    EXPECT_EQ(Net.ClientController(A)->GetViewTarget(), OnA);
+    // The other player's copy of it is nobody's here.
+    APawn* OnB = Cast<APawn>(Net.FindClientCopy(B, ServerPawnA));
+    ASSERT_NE(OnB, nullptr);
+    EXPECT_FALSE(OnB->IsLocallyControlled());
+    EXPECT_NE(Net.ClientController(B)->GetPawn(), OnB);
+}

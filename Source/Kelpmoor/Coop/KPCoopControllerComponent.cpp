@@ -15,6 +15,7 @@
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 
 KP_IMPLEMENT_CLASS(UKPCoopControllerComponent)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerSendCareerAction, Server, Reliable)
 KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerRequestRespawn, Server, Reliable)
 KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerRequestUpgrade, Server, Reliable)
 KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ClientPurchaseResult, Client, Reliable)
@@ -52,9 +53,25 @@ void UKPCoopControllerComponent::ClientReceiveCargo(const TArray<FWasteCargoLoad
 void UKPCoopControllerComponent::ServerCareerAction(EKPCareerAction Action, int32 IntArg, FName NameArg, float FloatArg)
 {
     UWorld* World = GetWorld();
+    if (World && World->GetNetMode() == NM_Client && World->GetNetDriver())
+    {
+        ServerSendCareerAction(Action, IntArg, NameArg, FloatArg);
+        return;
+    }
     if (!World || World->GetNetMode() == NM_Client)
     {
         PendingCareerActions.Add({Action, IntArg, NameArg, FloatArg});
+        return;
+    }
+    ServerSendCareerAction_Implementation(Action, IntArg, NameArg, FloatArg);
+}
+
+void UKPCoopControllerComponent::ServerSendCareerAction_Implementation(EKPCareerAction Action, int32 IntArg, FName NameArg,
+                                                                      float FloatArg)
+{
+    UWorld* World = GetWorld();
+    if (!World || World->GetNetMode() == NM_Client)
+    {
         return;
     }
     APlayerController* Sender = Cast<APlayerController>(GetOwner());

@@ -43,12 +43,16 @@ public:
     void ServerPlacePing(const FVector& Location);
     // Sends a collection claim to the host (run there by the host's copy of this component).
     void ServerClaimCollection(const FKPCollectionClaim& Claim);
-    // Career actions sent and not yet delivered to the host (on a client).
+    // Career actions made on a client without a link to the host (kept, never applied there).
     TArray<FKPCareerActionRequest> PendingCareerActions;
     // A career action for the host: on the host it goes to the checked host entries of the contract board
-    // and the card subsystem with this component's controller as the sender; on a client it waits for the
-    // link to the host.
+    // and the card subsystem with this component's controller as the sender; a client sends it to the host
+    // (and keeps it in PendingCareerActions when it has no link to one).
     void ServerCareerAction(EKPCareerAction Action, int32 IntArg, FName NameArg, float FloatArg);
+    // The career action on its way from a client to the host (run there with this component's controller
+    // as the sender; the host entries check everything in it).
+    KP_RPC(ServerSendCareerAction)
+    void ServerSendCareerAction_Implementation(EKPCareerAction Action, int32 IntArg, FName NameArg, float FloatArg);
     // The host's rate limit of one sender's career actions: at most MaxCareerActionsPerSecond in any second.
     static constexpr int32 MaxCareerActionsPerSecond = 8;
     bool AdmitCareerAction(double NowSeconds);

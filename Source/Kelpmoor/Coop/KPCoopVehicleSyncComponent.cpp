@@ -2,7 +2,9 @@
 
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Core/Math/Quat.h"
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/Controller.h"
+#include "Engine/Framework/PlayerState.h"
 #include "Engine/Framework/GameStateBase.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/World.h"
@@ -368,6 +370,31 @@ void UKPCoopVehicleSyncComponent::MoveTruck(const FVector& Location, const FRota
         Root->SetPhysicsLinearVelocity(FVector::ZeroVector);
         Root->SetPhysicsAngularVelocityInDegrees(FVector::ZeroVector);
     }
+}
+
+// ---- Read-out -----------------------------------------------------------------------------------------
+
+FString UKPCoopVehicleSyncComponent::GetStatusLine() const
+{
+    const APawn* Pawn = Cast<APawn>(GetOwner());
+    if (!Pawn) return FString();
+    const APlayerState* Driver = Pawn->GetPlayerState();
+    const FVector Where = Pawn->GetActorLocation();
+    return FString::Printf(TEXT("Truck %s of %s: %s at (%.0f, %.0f, %.0f); states accepted %d, refused %d; corrections %d"),
+                           *Pawn->GetName(), Driver ? *Driver->GetPlayerName() : TEXT("nobody"),
+                           !bModeKnown ? TEXT("not set up") : (bLocalMode ? TEXT("driven here") : TEXT("shown from the network")),
+                           Where.X, Where.Y, Where.Z, AcceptedStates, RejectedStates, CorrectionsReceived);
+}
+
+void UKPCoopVehicleSyncComponent::ConsoleListTrucks(UWorld* World)
+{
+    if (!World || World->GetNetMode() == NM_Standalone)
+    {
+        UE_LOG(LogKelpmoor, Display, TEXT("Coop.Trucks: no session is running"));
+        return;
+    }
+    for (TActorIterator<ASorvoVanPawn> It(World); It; ++It)
+        if (const UKPCoopVehicleSyncComponent* Sync = It->CoopSync) UE_LOG(LogKelpmoor, Display, TEXT("%s"), *Sync->GetStatusLine());
 }
 
 // ---- Everyone else ------------------------------------------------------------------------------------

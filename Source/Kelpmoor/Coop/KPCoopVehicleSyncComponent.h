@@ -118,6 +118,10 @@ public:
     // The state to show at RenderTime from the buffer (false when it is empty).
     bool SampleBuffer(double RenderTime, FKPTruckSnapshot& Out) const;
 
+    // "Coop.Trucks": one line per truck of the session as this machine has it.
+    static void ConsoleListTrucks(UWorld* World);
+    FString GetStatusLine() const;
+
     bool IsLocalMode() const { return bLocalMode; }
     bool IsModeKnown() const { return bModeKnown; }
     bool HasAcceptedState() const { return bHasAccepted; }

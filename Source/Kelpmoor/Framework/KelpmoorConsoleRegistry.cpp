@@ -11,6 +11,7 @@
 #include "Kelpmoor/Collection/GoldenBinSubsystem.h"
 #include "Kelpmoor/Collection/LitterPatchSubsystem.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
+#include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
 #include "Kelpmoor/Economy/DaySummarySubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
@@ -135,6 +136,9 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
             TEXT("EngineAudio.Fake <speed mph> <throttle 0-1> -- drive the player's engine sound from made-up values "
                  "(through the simulated gearbox). EngineAudio.Fake off -- back to the real van."),
             &UVehicleEngineAudioComponent::HandleFakeCommand),
+        WorldOnly(TEXT("Coop.Trucks"), TEXT("Coop.Trucks: every truck of the co-op session, who drives it, where this "
+                                            "machine has it and how many of its states the host accepted and refused."),
+                  &UKPCoopVehicleSyncComponent::ConsoleListTrucks),
         WorldAndWords(TEXT("Vehicle.Condition"),
                       TEXT("Vehicle.Condition <0-100> | service -- sets the driven vehicle's wear, or services it."),
                       &UVehicleWearComponent::HandleConditionCommand),

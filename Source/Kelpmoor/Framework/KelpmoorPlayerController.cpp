@@ -201,8 +201,10 @@ void AKelpmoorPlayerController::SetupInputComponent()
     Input->BindKey(EKeys::F3, IE_Pressed, this, &ThisClass::OpenPremiumShop);
 
     const UProductionSettings* Production = GetDefault<UProductionSettings>();
+    // The same key closes the screen again, so it also runs while the open screen pauses the game.
     Input->BindKey(KeyOrFallback(Production->ProductionScreenKey, EKeys::F4), IE_Pressed, this,
-                   &ThisClass::OpenProductionScreen);
+                   &ThisClass::OpenProductionScreen)
+        .bExecuteWhenPaused = true;
     // Q also drives other things (the vehicle's own bindings), so it is not consumed here.
     Input->BindKey(KeyOrFallback(Production->ToggleUnloadModeKey, EKeys::Q), IE_Pressed, this,
                    &ThisClass::ToggleUnloadMode)
@@ -290,6 +292,14 @@ void AKelpmoorPlayerController::OpenPremiumShop()
 
 void AKelpmoorPlayerController::OpenProductionScreen()
 {
+    USorvoUISubsystem* UI = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoUISubsystem>() : nullptr;
+    const USorvoUIRootWidget* Root = UI ? UI->GetRootWidget() : nullptr;
+    if (Root && Root->MenuStack && Cast<UProductionWidget>(Root->MenuStack->GetActiveWidget()) &&
+        !(Root->ModalStack && Root->ModalStack->GetActiveWidget()))
+    {
+        UI->PopScreen();
+        return;
+    }
     if (IsMenuScreenOpen()) return;
     PushScreenFor(this, UProductionWidget::StaticClass());
 }

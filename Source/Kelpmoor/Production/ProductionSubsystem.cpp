@@ -2192,6 +2192,20 @@ TArray<FString> UProductionSubsystem::DescribeStatus() const
     for (const FProductionShipment& Shipment : Data.Shipments)
         Lines.Add(FString::Printf("  shipment at %s: %s", *Shipment.BayId.ToString(),
                                   *Settings->FormatAmount(Shipment.ResourceId, Shipment.Amount)));
+    for (const FProductionCourierRun& Run : Data.Couriers)
+        Lines.Add(FString::Printf("  courier %s from %s to %s: %.0f of %.0f s left, fee %.0f", *Run.DriverName,
+                                  *Run.BayId.ToString(), *Run.Buyer.Name, Run.SecondsLeft, Run.TotalSeconds, Run.Fee));
+    for (const FProductionOrder& Order : Data.Orders)
+        Lines.Add(FString::Printf("  order %d: %s wants %s (%s delivered) by day %d, x%.2f, bonus %.0f", Order.OrderId,
+                                  *Order.CustomerName, *Settings->FormatAmount(Order.ResourceId, Order.Amount),
+                                  *Settings->FormatAmount(Order.ResourceId, Order.Delivered), Order.LastDay,
+                                  Order.PriceMultiplier, Order.BonusMoney));
+    for (const FRebuildState& Rebuild : Data.Rebuilds)
+        Lines.Add(FString::Printf("  rebuild %s: %s", *Rebuild.RebuildId.ToString(),
+                                  Rebuild.bComplete ? "complete"
+                                  : Rebuild.BuildSecondsLeft >= 0.f
+                                      ? *FString::Printf("building, %.0f s left", Rebuild.BuildSecondsLeft)
+                                      : *FString::Printf("needs %s", *DescribeRebuildNeeds(Rebuild.RebuildId))));
     return Lines;
 }
 

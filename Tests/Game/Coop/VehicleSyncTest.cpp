@@ -4,9 +4,11 @@
 
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/PlayerController.h"
+#include "Engine/Physics/BoxComponent.h"
 #include "Engine/Physics/PrimitiveComponent.h"
 #include "Engine/Net/NetDriver.h"
 #include "Game/ServicesTestSaves.h"
+#include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Coop/KPCoopControllerComponent.h"
 #include "Kelpmoor/Coop/KPCoopSettings.h"
@@ -16,8 +18,10 @@
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
+#include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
 #include "Kelpmoor/Vehicle/VehicleSuspensionComponent.h"
 #include "Support/NetTestSession.h"
 #include "Support/PrintFString.h"
@@ -232,6 +236,12 @@ TEST_F(VehicleSyncSessionTest, TheDriverSimulatesTheHostChecksAndEveryoneElseFol
     EXPECT_FLOAT_EQ(HostVanA->NetUpdateFrequency, 20.f);
     EXPECT_FALSE(HostVanA->Suspension->IsComponentTickEnabled());
     EXPECT_TRUE(VanA->Suspension->IsComponentTickEnabled());
+    // Other players' trucks pass through (soft collisions): their colliders answer queries only.
+    ASSERT_NE(VanA->Suspension->ChassisCollider, nullptr);
+    EXPECT_EQ(VanA->Suspension->ChassisCollider->GetCollisionEnabled(), ECollisionEnabled::QueryAndPhysics);
+    EXPECT_EQ(HostVanA->Suspension->ChassisCollider->GetCollisionEnabled(), ECollisionEnabled::QueryOnly);
+    EXPECT_EQ(VanAOnB->Suspension->ChassisCollider->GetCollisionEnabled(), ECollisionEnabled::QueryOnly);
+    EXPECT_EQ(VanAOnB->CollectionSphere->GetGenerateOverlapEvents(), false);
 
     // Ann drives forward for three seconds.
     const FVector Start = VanA->GetActorLocation();
@@ -275,6 +285,13 @@ TEST_F(VehicleSyncSessionTest, TheDriverSimulatesTheHostChecksAndEveryoneElseFol
 
 TEST_F(VehicleSyncSessionTest, TheHostPlacesATruckAndARespawnRequestGoesThroughItsRules)
 {
+    // Ann's own recovery moves her truck 30 m: the state says so, and the host takes the jump.
+    const FVector Recovered = VanA->GetActorLocation() + FVector(3000.0, 0.0, 50.0);
+    VanA->Recovery->TeleportVehicle(FTransform(FRotator(0.0, 0.0, 0.0), Recovered));
+    ASSERT_TRUE(Net.StepUntil([&] { return FVector::Dist2D(HostVanA->GetActorLocation(), Recovered) < 100.0; }, 120));
+    EXPECT_EQ(HostVanA->CoopSync->GetRejectedStates(), 0);
+    EXPECT_FALSE(VanA->CoopSync->IsTeleportMarked());
+
     // The host places Ann's truck: her machine moves it, everyone follows.
     const FVector Place = HostVanA->GetActorLocation() + FVector(0.0, 3000.0, 0.0);
     HostVanA->CoopSync->ServerTeleport(Place, FRotator(0.0, 45.0, 0.0));
@@ -283,14 +300,20 @@ TEST_F(VehicleSyncSessionTest, TheHostPlacesATruckAndARespawnRequestGoesThroughI
     ASSERT_TRUE(Net.StepUntil([&] { return FVector::Dist2D(VanAOnB->GetActorLocation(), Place) < 50.0; }, 120));
     EXPECT_EQ(VanA->CoopSync->GetCorrectionsReceived(), 0);
 
-    // Ann asks for a respawn: the host puts her back at her start and charges the crew's money.
+    // A recovery too long for her own machine becomes a respawn request: the host puts her back at her
+    // start and charges the crew's money.
     Net.Step(30);
     UKPCoopControllerComponent* HostLink = Net.ServerControllerOf(A)->FindComponentByClass<UKPCoopControllerComponent>();
     UKPCoopControllerComponent* AnnLink = Net.ClientController(A)->FindComponentByClass<UKPCoopControllerComponent>();
     ASSERT_NE(HostLink, nullptr);
     ASSERT_NE(AnnLink, nullptr);
-    ASSERT_TRUE(KPCoop::RequestRespawn(Net.ClientWorld(A)));
+    USorvoEconomySubsystem* Economy = Net.ServerWorld()->GetGameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    Economy->FundsGBP = 1000.f;
+    const FVector TooFar = VanA->GetActorLocation() + FVector(0.0, 10000.0, 0.0);
+    VanA->Recovery->TeleportVehicle(FTransform(FRotator(0.0, 0.0, 0.0), TooFar));
+    EXPECT_GT(FVector::Dist2D(VanA->GetActorLocation(), TooFar), 5000.0) << "not moved by her own machine";
     ASSERT_TRUE(Net.StepUntil([&] { return HostLink->LastRespawnTime > 0.0; }, 120));
+    EXPECT_FLOAT_EQ(Economy->GetFunds(), 750.f);
     AActor* StartSpot = Net.ServerWorld()->GetAuthGameMode()->FindPlayerStart(Net.ServerControllerOf(A));
     ASSERT_NE(StartSpot, nullptr);
     ASSERT_TRUE(Net.StepUntil([&] { return FVector::Dist2D(VanA->GetActorLocation(), StartSpot->GetActorLocation()) < 50.0; }, 120));
@@ -362,5 +385,39 @@ TEST_F(VehicleSyncSessionTest, AnUpgradeRequestIsCheckedOnTheHostAndOnlyABoughtT
     EXPECT_EQ(HostUpgrades->GetCurrentTierIndex(Category), Before + 1);
     EXPECT_EQ(AnnUpgrades->GetCurrentTierIndex(Category), Before + 1);
     EXPECT_LT(Economy->GetFunds(), Funds);
+}
+} // namespace
+
+namespace
+{
+FActiveCardEffect VehicleSyncInstantCharge(int32 Uses)
+{
+    FActiveCardEffect Effect;
+    Effect.CardId = FName("QuickHands");
+    Effect.EffectType = ECardEffectType::InstantCollectionCharges;
+    Effect.DurationMode = ECardDurationMode::Uses;
+    Effect.RemainingUses = Uses;
+    return Effect;
+}
+
+// A member's career action reaches the host, which spends only what its own copy holds.
+TEST_F(VehicleSyncSessionTest, AForwardedChargeIsSpentOnlyFromTheHostsOwnCopy)
+{
+    UCardSubsystem* HostCards = Net.ServerWorld()->GetGameInstance()->GetSubsystem<UCardSubsystem>();
+    UCardSubsystem* AnnCards = Net.ClientInstance(A)->GetSubsystem<UCardSubsystem>();
+    ASSERT_TRUE(HostCards && AnnCards);
+    HostCards->ActiveEffects = {VehicleSyncInstantCharge(2)};
+    AnnCards->ActiveEffects = {VehicleSyncInstantCharge(5)};
+    EXPECT_TRUE(AnnCards->ConsumeInstantCollectionCharge());
+    ASSERT_TRUE(Net.StepUntil([&] { return HostCards->ActiveEffects.Num() == 1 && HostCards->ActiveEffects[0].RemainingUses == 1; }, 120));
+    EXPECT_EQ(AnnCards->ActiveEffects[0].RemainingUses, 5) << "the member's copy waits for the host";
+
+    // The host has none left: Ann's machine still believes in its charges, the host spends nothing.
+    HostCards->ActiveEffects.Reset();
+    Net.Step(70);
+    EXPECT_TRUE(AnnCards->ConsumeInstantCollectionCharge());
+    Net.Step(30);
+    EXPECT_TRUE(HostCards->ActiveEffects.IsEmpty());
+    EXPECT_TRUE(HostCards->CardHistory.IsEmpty());
 }
 } // namespace

@@ -31,6 +31,9 @@ const FExpectedCommand GExpectedCommands[] = {
     {"EngineAudio.Fake", WW,
      "EngineAudio.Fake <speed mph> <throttle 0-1> -- drive the player's engine sound from made-up values (through the "
      "simulated gearbox). EngineAudio.Fake off -- back to the real van."},
+    {"Coop.Trucks", W,
+     "Coop.Trucks: every truck of the co-op session, who drives it, where this machine has it and how many of its "
+     "states the host accepted and refused."},
     {"Vehicle.Condition", WW, "Vehicle.Condition <0-100> | service -- sets the driven vehicle's wear, or services it."},
     {"Currency.Set", A,
      "Currency.Set Credits|Pounds|Dollars|Euros: changes which symbol money is shown in (saved like the Options "
@@ -234,7 +237,7 @@ TEST(ConsoleRegistry, ListingHoldsEveryCommandWithItsHelpAndKind)
     std::set<std::string> Distinct;
     for (const FExpectedCommand& Expected : GExpectedCommands)
         Distinct.insert(Expected.Name);
-    ASSERT_EQ(Distinct.size(), 116u);
+    ASSERT_EQ(Distinct.size(), 117u);
 
     // Registered at start-up: nothing in the test registers them.
     TMap<FString, FString> Listed;
@@ -254,7 +257,7 @@ TEST(ConsoleRegistry, ListingHoldsEveryCommandWithItsHelpAndKind)
         EXPECT_EQ(Row->Kind, Expected.Kind);
     }
     // One registration per name: the table holds no duplicate that the console would refuse.
-    EXPECT_EQ(FKelpmoorConsoleRegistry::GetCommandRows().Num(), 116);
+    EXPECT_EQ(FKelpmoorConsoleRegistry::GetCommandRows().Num(), 117);
 }
 
 TEST(ConsoleRegistry, RadioRegionIsTheVehicleRadioOverride)

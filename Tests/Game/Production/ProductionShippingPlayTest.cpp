@@ -8,7 +8,15 @@
 #include "Engine/Input/ScriptedInput.h"
 #include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Engine/UI/WidgetTree.h"
+#include "Engine/Console/ConsoleManager.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Production/ProductionSettings.h"
+#include "Kelpmoor/Production/RebuildSite.h"
+#include "Kelpmoor/Regions/RegionStreamingSubsystem.h"
+#include "Kelpmoor/Regions/RegionSubsystem.h"
+#include "Kelpmoor/UI/Screens/ContractsWidget.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
 #include "Kelpmoor/Production/ProductBuyer.h"
@@ -91,5 +99,169 @@ TEST(ProductionShippingPlayTest, TheScreenLoadsABayWhoseHaulIsSoldAtTheDepot)
     EXPECT_FALSE(Bay->IsContainerAway());
     EXPECT_EQ(Bay->Sign->GetSecondLine().ToString(), FString(TEXT("Empty")));
     Production->OnProductionMessage.Clear();
+}
+} // namespace
+
+namespace
+{
+// The rest of the production chain from the same screen: a site bought and upgraded, a recipe started and
+// set to repeat, stock sold, and F4 closing the screen again.
+TEST(ProductionScreenPlayTest, SitesAreBoughtAndUpgradedRecipesStartedAndStockSoldFromTheScreen)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.Step(2);
+    UProductionSubsystem* Production = Play.GameInstance()->GetSubsystem<UProductionSubsystem>();
+    USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    UPlayerProgressionSubsystem* Progression = Play.GameInstance()->GetSubsystem<UPlayerProgressionSubsystem>();
+    ASSERT_TRUE(Production && Economy && Progression);
+    Economy->FundsGBP = 1e7f;
+    Progression->CurrentLevel = 10; // the first sites open from level 3
+
+    FScriptedInput Input;
+    Input.Tap(EKeys::F4);
+    Play.Step(2);
+    USorvoUISubsystem* UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
+    UProductionWidget* Screen = Cast<UProductionWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
+    ASSERT_NE(Screen, nullptr);
+    auto Button = [&](const FString& Name) { return Screen->WidgetTree->FindWidget<USorvoMenuButton>(FName(*Name)); };
+
+    // The first site that can be bought now, bought with its button.
+    const FProductionSiteDef* Bought = nullptr;
+    for (const FProductionSiteDef& Site : GetDefault<UProductionSettings>()->Sites)
+    {
+        FString Why;
+        if (Production->CanPurchaseSite(Site.SiteId, Why))
+        {
+            Bought = &Site;
+            break;
+        }
+    }
+    ASSERT_NE(Bought, nullptr);
+    USorvoMenuButton* Buy = Button(TEXT("Buy_") + Bought->SiteId.ToString());
+    ASSERT_NE(Buy, nullptr) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+    const float Before = Economy->FundsGBP;
+    Buy->OnClicked().Broadcast();
+    EXPECT_TRUE(Production->IsSiteOwned(Bought->SiteId)) << *Screen->LastMessage;
+    // Paid for, less what a first site's milestone pays back.
+    EXPECT_LT(Economy->FundsGBP, Before - 0.5f * Bought->PurchaseCost);
+    EXPECT_TRUE(Screen->GetRowTexts().ContainsByPredicate([](const FString& Row) { return Row.Contains(TEXT("lines at work")); }));
+
+    // Its next upgrade, when it has one, goes through the same checks.
+    if (Production->GetNextUpgrade(Bought->SiteId))
+    {
+        FString Why;
+        if (Production->CanUpgradeSite(Bought->SiteId, Why))
+        {
+            USorvoMenuButton* Upgrade = Button(TEXT("Upgrade_") + Bought->SiteId.ToString());
+            ASSERT_NE(Upgrade, nullptr);
+            Upgrade->OnClicked().Broadcast();
+            EXPECT_EQ(Production->GetSiteUpgradeTier(Bought->SiteId), 1) << *Screen->LastMessage;
+        }
+        else
+            EXPECT_EQ(Button(TEXT("Upgrade_") + Bought->SiteId.ToString()), nullptr);
+    }
+
+    // Every site owned: a recipe whose inputs are in stock starts from its button and is set to repeat.
+    ASSERT_TRUE(Production->Data.Sites.Num() >= 1);
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Production.OwnAll"), Play.World());
+    const FProductionRecipe* Recipe = nullptr;
+    for (const FProductionRecipe& Candidate : GetDefault<UProductionSettings>()->Recipes)
+        if (Candidate.RequiredSiteTier <= Production->GetSiteUpgradeTier(Candidate.SiteId) && !Candidate.Inputs.IsEmpty())
+        {
+            Recipe = &Candidate;
+            break;
+        }
+    ASSERT_NE(Recipe, nullptr);
+    for (const FProductionAmount& Input : Recipe->Inputs)
+        Production->AddStock(Input.ResourceId, Input.Amount * 2.f);
+    Screen->Refresh();
+    USorvoMenuButton* Start = Button(TEXT("Start_") + Recipe->RecipeId.ToString());
+    ASSERT_NE(Start, nullptr) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+    const int32 Jobs = Production->GetActiveJobCount(Recipe->SiteId);
+    Start->OnClicked().Broadcast();
+    EXPECT_EQ(Production->GetActiveJobCount(Recipe->SiteId), Jobs + 1) << *Screen->LastMessage;
+    USorvoMenuButton* Repeat = Button(TEXT("Repeat_") + Recipe->RecipeId.ToString());
+    ASSERT_NE(Repeat, nullptr);
+    Repeat->OnClicked().Broadcast();
+    EXPECT_TRUE(Production->IsRecipeRepeating(Recipe->RecipeId));
+
+    // Stock sells from its row.
+    const FName Steel(TEXT("RecycledSteel"));
+    Production->AddStock(Steel, 10.f);
+    Screen->Refresh();
+    USorvoMenuButton* Sell = Button(TEXT("Sell_RecycledSteel"));
+    ASSERT_NE(Sell, nullptr) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+    const float BeforeSale = Economy->FundsGBP;
+    Sell->OnClicked().Broadcast();
+    EXPECT_LT(Production->GetStock(Steel), 0.001f) << *Screen->LastMessage;
+    EXPECT_GT(Economy->FundsGBP, BeforeSale);
+
+    // The key that opened the screen closes it.
+    Input.Tap(EKeys::F4);
+    Play.Step(2);
+    EXPECT_FALSE(UI->IsMenuScreenActive());
+}
+} // namespace
+
+namespace
+{
+// With the Urban Decay District streamed in beside the town, its derelict blocks are buyers too: a town bay's
+// load of what a block still needs can be sent there from the Contracts screen, though the depot, first
+// found, is where it goes unless the player says otherwise.
+TEST(ProductionScreenPlayTest, AGoodsContainerIsSentToABlockBeingRebuiltFromTheContractsScreen)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    UWorld* World = Play.OpenLevel(TEXT("L_World"));
+    ASSERT_NE(World, nullptr);
+    Play.Step(2);
+    URegionSubsystem* Regions = Play.GameInstance()->GetSubsystem<URegionSubsystem>();
+    URegionStreamingSubsystem* Streaming = World->GetSubsystem<URegionStreamingSubsystem>();
+    ASSERT_TRUE(Regions && Streaming);
+    const FName District(TEXT("UrbanDecayDistrict"));
+    Regions->GrantRegionAccess(District);
+    FText Reason;
+    ASSERT_TRUE(Streaming->RequestRegionLoad(District, Reason)) << *Reason.ToString();
+    ASSERT_TRUE(Play.StepUntil([&] { return Streaming->IsRegionLoaded(District); }, 10));
+    Play.Step(2);
+
+    UProductionSubsystem* Production = Play.GameInstance()->GetSubsystem<UProductionSubsystem>();
+    ARebuildSite* Block = nullptr;
+    for (AProductBuyer* Buyer : Production->GetRegisteredBuyers())
+        if (ARebuildSite* Site = Cast<ARebuildSite>(Buyer); Site && Site->RebuildId == FName(TEXT("UD.Rebuild.01")))
+            Block = Site;
+    ASSERT_NE(Block, nullptr) << "the district's first block buys for its rebuild";
+    const FName Timber(TEXT("TimberBoards"));
+    ASSERT_GT(Production->GetRebuildRemainingNeed(Block->RebuildId, Timber), 10.f);
+    Production->AddStock(Timber, 10.f);
+    FString Text;
+    ASSERT_TRUE(Production->ShipGoods(Timber, 10.f, Text)) << *Text;
+    AProductShipmentBay* Bay = Production->FindRegisteredBay(Production->Data.Shipments[0].BayId);
+    ASSERT_NE(Bay, nullptr);
+
+    UContainerHaulageSubsystem* Haulage = Play.GameInstance()->GetSubsystem<UContainerHaulageSubsystem>();
+    const FContainerHaulJob* Job = Haulage->FindJobBySourceBay(Bay);
+    ASSERT_NE(Job, nullptr);
+    const int32 JobId = Job->JobId;
+    FScriptedInput Input;
+    Input.Tap(EKeys::J);
+    Play.Step(2);
+    USorvoUISubsystem* UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
+    UContractsWidget* Screen = Cast<UContractsWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
+    ASSERT_NE(Screen, nullptr);
+    USorvoMenuButton* Send = Screen->WidgetTree->FindWidget<USorvoMenuButton>(
+        FName(*FString::Printf(TEXT("Send_%d_%s"), JobId, *Block->GetName())));
+    ASSERT_NE(Send, nullptr) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+    Send->OnClicked().Broadcast();
+    Job = Haulage->FindJob(JobId);
+    ASSERT_NE(Job, nullptr);
+    EXPECT_EQ(Job->Destination.Get(), Block) << *Screen->LastMessage;
+
+    // Delivered there, the block takes the timber for its grant.
+    Block->ReceiveSupply(Bay->GetSupplyResourceId());
+    EXPECT_NEAR(Production->GetRebuildDelivered(Block->RebuildId, Timber), 10.f, 0.001f);
+    EXPECT_TRUE(Production->Data.Shipments.IsEmpty());
 }
 } // namespace

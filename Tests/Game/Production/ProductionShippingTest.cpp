@@ -500,6 +500,23 @@ TEST_F(ProductionShippingTest, CouriersEndingTogetherDeliverNewestFirst)
     EXPECT_TRUE(Messages.Last().StartsWith(TEXT("Alex (AI) delivered: 5 Recycled Steel sold to Trade & Export Depot: ")));
 }
 
+TEST_F(ProductionShippingTest, TheTestCommandsDeliverTheFirstOrderAndFinishEveryRebuild)
+{
+    AddOrder(TEXT("Binley Homes"), ShipTimber, 40.f, 9, 1.25f, 150.f);
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Production.DeliverOrder"), Play->World());
+    EXPECT_TRUE(Production->Data.Orders.IsEmpty());
+    EXPECT_TRUE(Production->Data.Shipments.IsEmpty());
+    EXPECT_EQ(Production->Data.LifetimeOrdersFilled, 1);
+    EXPECT_FLOAT_EQ(Production->GetStock(ShipTimber), 0.f);
+
+    const float Funds = Economy->GetFunds();
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Production.FinishRebuilds"), Play->World());
+    EXPECT_EQ(Production->CountCompletedRebuilds(NAME_None), Settings->RebuildProjects.Num());
+    EXPECT_TRUE(Milestones->HasReached(EMilestone::DistrictRebuilt));
+    EXPECT_FALSE(Bookings.ContainsByPredicate([](const FString& B) { return B.Contains(TEXT("Rebuild grant")); }));
+    EXPECT_GE(Economy->GetFunds(), Funds);
+}
+
 // ---- rebuild projects ----
 
 TEST_F(ProductionShippingTest, ARebuildTakesWhatItNeedsBuildsAndCompletes)
@@ -570,5 +587,35 @@ TEST_F(ProductionShippingTest, TheEighthBlockOfTheDistrictRebuildsIt)
     EXPECT_EQ(Production->CountCompletedRebuilds(District), 8);
     EXPECT_EQ(Production->CountCompletedRebuilds(NAME_None), 8);
     EXPECT_EQ(Production->CountCompletedRebuilds(FName(TEXT("PortArea"))), 0);
+}
+} // namespace
+
+namespace
+{
+// A courier run loaded from a save hands its task back to its helper once, when play starts.
+TEST(ProductionCourierRestore, RunsFromASaveGiveTheirHelpersTheTaskOnce)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    UProductionSubsystem* Production = Play.GameInstance()->GetSubsystem<UProductionSubsystem>();
+    UAIHelperSubsystem* Helpers = Play.GameInstance()->GetSubsystem<UAIHelperSubsystem>();
+    ASSERT_TRUE(Production && Helpers);
+    FAIHelperSlot& Slot = Helpers->Slots.AddDefaulted_GetRef();
+    Slot.SlotId = 3;
+    Slot.DriverName = TEXT("Jo (AI)");
+    FProductionCourierRun& Run = Production->Data.Couriers.AddDefaulted_GetRef();
+    Run.BayId = FName(TEXT("LT.Dispatch.1"));
+    Run.HelperSlotId = 3;
+    Run.DriverName = Slot.DriverName;
+    Run.Buyer.Name = TEXT("Trade & Export Depot");
+    Run.TotalSeconds = Run.SecondsLeft = 500.f;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    Play.Step(1);
+    EXPECT_TRUE(Helpers->Slots[0].bOnCourierRun);
+    EXPECT_EQ(Helpers->Slots[0].TaskText, FString(TEXT("Delivering to Trade & Export Depot")));
+    Helpers->Slots[0].TaskText = TEXT("Elsewhere");
+    Play.Step(1);
+    EXPECT_EQ(Helpers->Slots[0].TaskText, FString(TEXT("Elsewhere")));
+    EXPECT_LT(Production->Data.Couriers[0].SecondsLeft, 500.f);
 }
 } // namespace

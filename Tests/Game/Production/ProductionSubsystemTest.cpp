@@ -622,7 +622,9 @@ TEST(ProductionConsole, CommandsAreRegisteredWithTheirHelp)
     UseOwnSavedDir();
     FPlayTest Play;
     for (const TCHAR* Name : {TEXT("Production.Status"), TEXT("Production.Give"), TEXT("Production.OwnAll"),
-                              TEXT("Production.Feed"), TEXT("Production.FinishJobs")})
+                              TEXT("Production.Feed"), TEXT("Production.FinishJobs"), TEXT("Production.NewOrders"),
+                              TEXT("Production.DeliverOrder"), TEXT("Production.DeliverRebuild"), TEXT("Production.Courier"),
+                              TEXT("Production.FinishRebuilds")})
         EXPECT_NE(IConsoleManager::Get().FindConsoleCommand(Name), nullptr) << Name;
     Play.OpenBuiltLevel([](UWorld&) {});
     UProductionSubsystem* Production = Play.GameInstance()->GetSubsystem<UProductionSubsystem>();

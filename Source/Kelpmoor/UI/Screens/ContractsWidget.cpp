@@ -8,6 +8,7 @@
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/Types/ContractRecords.h"
 #include "Kelpmoor/Jobs/HaulageDestination.h"
+#include "Kelpmoor/Sites/ProductShipmentBay.h"
 #include "Kelpmoor/Types/HaulageRecords.h"
 #include "Kelpmoor/UI/UIHelpers.h"
 
@@ -110,8 +111,11 @@ void UContractsWidget::AddJobRows(const FContainerHaulJob& Job)
     AddPair(LOCTEXT("Status", "Status"), FText::FromString(SorvoUI::StatusText(Job.State)), SorvoUI::StatusColor(Job.State));
     if (Chosen)
         AddPair(LOCTEXT("Destination", "Destination"), Chosen->DestinationName, GoodColor);
-    // Once the container is on a truck, or it is a supply or goods container, the destination is fixed.
-    const bool bCanChoose = Haulage && Job.SupplyResourceId.IsNone() &&
+    // Once the container is on a truck the destination is fixed; a restoration supply goes to the one site
+    // that takes it, while goods from a dispatch bay may go to any buyer of them (the depot, or a block
+    // being rebuilt that still needs them).
+    const bool bGoods = !AProductShipmentBay::ParseShipmentId(Job.SupplyResourceId).IsNone();
+    const bool bCanChoose = Haulage && (Job.SupplyResourceId.IsNone() || bGoods) &&
                             (Job.State == EHaulJobState::AwaitingDestination || Job.State == EHaulJobState::Assigned);
     if (!bCanChoose)
         return;

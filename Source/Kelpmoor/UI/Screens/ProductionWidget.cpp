@@ -60,9 +60,154 @@ void UProductionWidget::BuildRows()
         AddLine(LOCTEXT("NoProduction", "The production chain is not running."), MutedColor);
         return;
     }
+    AddSiteRows();
+    AddRecipeRows();
+    AddStockRows();
     AddOrderRows();
     AddShippingRows();
     AddBayRows();
+}
+
+void UProductionWidget::AddSiteRows()
+{
+    UProductionSubsystem* Production = ProductionScreenSubsystem(this);
+    const UProductionSettings* Settings = GetDefault<UProductionSettings>();
+    AddHeading(LOCTEXT("Sites", "Sites"));
+    for (const FProductionSiteDef& Site : Settings->Sites)
+    {
+        const FName SiteId = Site.SiteId;
+        FString Where = Site.LocationText.ToString();
+        AddPair(Site.DisplayName, FText::FromString(Where), HeadingColor);
+        FString Why;
+        if (!Production->IsSiteOwned(SiteId))
+        {
+            if (Production->CanPurchaseSite(SiteId, Why))
+                AddButtonRow(*FString::Printf(TEXT("Buy_%s"), *SiteId.ToString()),
+                             FText::FromString(FString::Printf(TEXT("Buy it for %s"), *FormatMoney(Site.PurchaseCost, 0))),
+                             [this, SiteId] { BuySite(SiteId); });
+            else
+                AddPair(FText::FromString(FString::Printf(TEXT("  For sale, %s"), *FormatMoney(Site.PurchaseCost, 0))),
+                        FText::FromString(Why), MutedColor);
+            continue;
+        }
+        AddPair(LOCTEXT("Owned", "  Owned"),
+                FText::FromString(FString::Printf(TEXT("tier %d, %d/%d lines at work"), Production->GetSiteUpgradeTier(SiteId),
+                                                  Production->GetActiveJobCount(SiteId), Production->GetSiteLineCount(SiteId))),
+                GoodColor);
+        if (const FProductionSiteUpgrade* Next = Production->GetNextUpgrade(SiteId))
+        {
+            if (Production->CanUpgradeSite(SiteId, Why))
+                AddButtonRow(*FString::Printf(TEXT("Upgrade_%s"), *SiteId.ToString()),
+                             FText::FromString(FString::Printf(TEXT("Upgrade: %s, %s"), *Next->DisplayName.ToString(),
+                                                               *FormatMoney(Next->Cost, 0))),
+                             [this, SiteId] { UpgradeSite(SiteId); });
+            else
+                AddPair(FText::FromString(FString::Printf(TEXT("  Next: %s"), *Next->DisplayName.ToString())), FText::FromString(Why),
+                        MutedColor);
+        }
+    }
+}
+
+void UProductionWidget::AddRecipeRows()
+{
+    UProductionSubsystem* Production = ProductionScreenSubsystem(this);
+    const UProductionSettings* Settings = GetDefault<UProductionSettings>();
+    bool bAny = false;
+    for (const FProductionRecipe& Recipe : Settings->Recipes)
+    {
+        if (!Production->IsSiteOwned(Recipe.SiteId) || Recipe.RequiredSiteTier > Production->GetSiteUpgradeTier(Recipe.SiteId))
+            continue;
+        if (!bAny)
+            AddHeading(LOCTEXT("Recipes", "Recipes"));
+        bAny = true;
+        const FName RecipeId = Recipe.RecipeId;
+        AddPair(Recipe.DisplayName,
+                FText::FromString(FString::Printf(TEXT("%s -> %s, %.0f s"), *Settings->FormatAmounts(Recipe.Inputs),
+                                                  *Settings->FormatAmounts(Recipe.Outputs), Recipe.Seconds)));
+        FString Why;
+        if (Production->CanStartRecipe(RecipeId, Why))
+            AddButtonRow(*FString::Printf(TEXT("Start_%s"), *RecipeId.ToString()), LOCTEXT("Start", "Start it"),
+                         [this, RecipeId] { StartRecipe(RecipeId); });
+        else
+            AddLine(FText::FromString(FString::Printf(TEXT("  %s"), *Why)), MutedColor);
+        const bool bRepeat = Production->IsRecipeRepeating(RecipeId);
+        AddButtonRow(*FString::Printf(TEXT("Repeat_%s"), *RecipeId.ToString()),
+                     bRepeat ? LOCTEXT("RepeatOn", "Repeat: on") : LOCTEXT("RepeatOff", "Repeat: off"),
+                     [this, RecipeId] { ToggleRecipeRepeat(RecipeId); });
+    }
+}
+
+void UProductionWidget::AddStockRows()
+{
+    UProductionSubsystem* Production = ProductionScreenSubsystem(this);
+    const UProductionSettings* Settings = GetDefault<UProductionSettings>();
+    AddHeading(LOCTEXT("Stock", "Stock"));
+    if (Production->Data.Inventory.IsEmpty())
+    {
+        AddLine(LOCTEXT("NoStock", "Nothing in stock. Owned sites sort the waste you deliver to their facilities."), MutedColor);
+        return;
+    }
+    TArray<FName> Ids;
+    for (const auto& Entry : Production->Data.Inventory)
+        Ids.Add(Entry.Key);
+    Ids.Sort([](const FName& A, const FName& B) { return A.LexicalLess(B); });
+    for (const FName& ResourceId : Ids)
+    {
+        const float Amount = Production->GetStock(ResourceId);
+        const float Value = UProductionSubsystem::GetDirectSaleValue(this, ResourceId, Amount);
+        AddPair(FText::FromString(Settings->FormatAmount(ResourceId, Amount)),
+                FText::FromString(FString::Printf(TEXT("sells for %s"), *FormatMoney(Value, 0))));
+        if (Value > 0.f)
+            AddButtonRow(*FString::Printf(TEXT("Sell_%s"), *ResourceId.ToString()), LOCTEXT("Sell", "Sell it all"),
+                         [this, ResourceId] { SellStock(ResourceId); });
+    }
+}
+
+bool UProductionWidget::BuySite(FName SiteId)
+{
+    UProductionSubsystem* Production = ProductionScreenSubsystem(this);
+    FString Text;
+    const bool bDone = Production && Production->PurchaseSite(SiteId, Text);
+    LastMessage = Text;
+    Refresh();
+    return bDone;
+}
+
+bool UProductionWidget::UpgradeSite(FName SiteId)
+{
+    UProductionSubsystem* Production = ProductionScreenSubsystem(this);
+    FString Text;
+    const bool bDone = Production && Production->UpgradeSite(SiteId, Text);
+    LastMessage = Text;
+    Refresh();
+    return bDone;
+}
+
+bool UProductionWidget::StartRecipe(FName RecipeId)
+{
+    UProductionSubsystem* Production = ProductionScreenSubsystem(this);
+    FString Text;
+    const bool bDone = Production && Production->StartRecipe(RecipeId, Text);
+    LastMessage = Text;
+    Refresh();
+    return bDone;
+}
+
+void UProductionWidget::ToggleRecipeRepeat(FName RecipeId)
+{
+    if (UProductionSubsystem* Production = ProductionScreenSubsystem(this))
+        Production->SetRecipeRepeat(RecipeId, !Production->IsRecipeRepeating(RecipeId));
+    Refresh();
+}
+
+bool UProductionWidget::SellStock(FName ResourceId)
+{
+    UProductionSubsystem* Production = ProductionScreenSubsystem(this);
+    FString Text;
+    const bool bDone = Production && Production->SellStock(ResourceId, Production->GetStock(ResourceId), Text);
+    LastMessage = Text;
+    Refresh();
+    return bDone;
 }
 
 void UProductionWidget::AddOrderRows()

@@ -1,7 +1,8 @@
 #pragma once
-// The production screen (F4): the order board, the goods in stock that can be shipped with a button to
-// load each at a free dispatch bay, the loaded bays with a button to send a helper as courier, and the
-// couriers on the road.
+// The production screen (F4): the company's sites (bought and upgraded here), the recipes of the owned sites
+// (started and set to repeat here), the stock (sold here), the order board, the goods in stock that can be
+// shipped with a button to load each at a free dispatch bay, the loaded bays with a button to send a helper
+// as courier, and the couriers on the road.
 #include "Engine/Core/Delegates.h"
 #include "Kelpmoor/UI/Screens/SorvoInfoScreenWidget.h"
 
@@ -17,6 +18,13 @@ public:
     bool LoadShipment(FName ResourceId);
     // Sends a free helper with the bay's load to its buyer.
     bool SendCourier(FName BayId);
+    // Buys or upgrades a site, starts a recipe or flips its repeat, sells a stock entry: each through the
+    // production chain's own checks, with its answer shown at the top.
+    bool BuySite(FName SiteId);
+    bool UpgradeSite(FName SiteId);
+    bool StartRecipe(FName RecipeId);
+    void ToggleRecipeRepeat(FName RecipeId);
+    bool SellStock(FName ResourceId);
 
 protected:
     FText GetScreenTitle() const override;
@@ -25,6 +33,9 @@ protected:
     void NativeOnDeactivated() override;
 
     void HandleProductionChanged();
+    void AddSiteRows();
+    void AddRecipeRows();
+    void AddStockRows();
     void AddOrderRows();
     void AddShippingRows();
     void AddBayRows();
