@@ -120,17 +120,32 @@ bool FInputScript::Parse(const FString& Text, FString& OutError)
     return true;
 }
 
+bool FInputScript::MatchesText(const FString& Drawn, const FString& Text)
+{
+    // Without a *, the text itself; each * stands for any run of characters (bytes of the UTF-8 text, so
+    // that the letters around a * may be any).
+    const std::string& D = Drawn.Std();
+    const std::string& P = Text.Std();
+    if (P.find('*') == std::string::npos) return D == P;
+    size_t At = 0, Pos = 0, Star = std::string::npos, Resume = 0;
+    while (At < D.size())
+    {
+        if (Pos < P.size() && P[Pos] == '*') Star = Pos++, Resume = At;
+        else if (Pos < P.size() && P[Pos] == D[At]) ++Pos, ++At;
+        else if (Star != std::string::npos) Pos = Star + 1, At = ++Resume;
+        else return false;
+    }
+    while (Pos < P.size() && P[Pos] == '*') ++Pos;
+    return Pos == P.size();
+}
+
 TArray<TPair<FVector2D, FVector2D>> FInputScript::FindAllDrawnText(const FString& Text, TArray<FString>* OutDrawnTexts)
 {
-    // A text ending in * stands for any drawn text that begins with the rest.
-    const bool bPrefix = Text.Len() > 1 && Text.EndsWith(TEXT("*"));
-    const FString Wanted = bPrefix ? Text.LeftChop(1) : Text;
     // By layer, a label over its shadow, a screen over the one below; text drawn fully transparent is not
     // on screen.
     TArray<const FSlateDrawElement*> Found;
     for (const FSlateDrawElement& Element : FUIViewport::Get().GetElements().GetElements())
-        if (Element.Type == ESlateDrawElementType::Text && Element.Opacity > 0.f &&
-            (bPrefix ? Element.Text.StartsWith(Wanted, ESearchCase::CaseSensitive) : Element.Text.Equals(Wanted, ESearchCase::CaseSensitive)))
+        if (Element.Type == ESlateDrawElementType::Text && Element.Opacity > 0.f && MatchesText(Element.Text, Text))
             Found.Add(&Element);
     std::stable_sort(Found.begin(), Found.end(), [](const FSlateDrawElement* A, const FSlateDrawElement* B) { return A->Layer < B->Layer; });
     TArray<TPair<FVector2D, FVector2D>> Out;

@@ -13,8 +13,8 @@
 //   56 wheel 3          the mouse wheel turned 3 steps (away from the player) over the game
 //   60 find "Play"      logs where that text is drawn ("InputScript: "Play" at X Y W H"), once for each
 //                       drawing of it, the topmost last
-//   70 find "FINED *"   a text ending in * matches any drawn text beginning with the rest (the log names
-//                       the drawn text; click and wheel take the same form)
+//   70 find "FINED *"   a * in the text stands for any run of characters ("* / 50 L" finds "35 / 50 L");
+//                       the log names the drawn text; click and wheel take the same form
 // Blank lines and lines starting with # are skipped. Key names are the engine's (Down, Enter, Escape,
 // SpaceBar, Gamepad_FaceButton_Bottom ...).
 #include "Engine/Core/Array.h"
@@ -62,6 +62,8 @@ public:
     void PlayUntil(int64 Frame, UWorld* World);
     // Where the user interface last drew this text (viewport pixels); false when it is not on screen.
     static bool FindDrawnText(const FString& Text, FVector2D& OutPosition, FVector2D& OutSize, FString* OutDrawnText = nullptr);
+    // Whether a drawn text is the text asked for (each * in it standing for any run of characters).
+    static bool MatchesText(const FString& Drawn, const FString& Text);
     // Every drawing of the text (position, size), the topmost last; with OutDrawnTexts, the texts drawn.
     static TArray<TPair<FVector2D, FVector2D>> FindAllDrawnText(const FString& Text, TArray<FString>* OutDrawnTexts = nullptr);
 

@@ -48,6 +48,29 @@ TEST(LaunchOptions, EveryArgumentThatCannotBeUsedIsNamed)
     }
 }
 
+TEST(InputScript, AStarInAFoundTextStandsForAnyRun)
+{
+    struct FCase
+    {
+        const TCHAR* Drawn;
+        const TCHAR* Asked;
+        bool bMatches;
+    };
+    const FCase Cases[] = {
+        {TEXT("Play"), TEXT("Play"), true},
+        {TEXT("Play"), TEXT("play"), false},
+        {TEXT("Play now"), TEXT("Play"), false},
+        {TEXT("FINED -£200  (Major damage)"), TEXT("FINED -£*"), true},
+        {TEXT("35 / 50 L"), TEXT("* / 50 L"), true},
+        {TEXT("35 / 50 kWh"), TEXT("* / 50 L"), false},
+        {TEXT("Vehicle condition 43%: a service is due"), TEXT("Vehicle condition *%: a*due"), true},
+        {TEXT("Reset ready in 5 s"), TEXT("Reset*in*s*"), true},
+        {TEXT("ab"), TEXT("a*b*c"), false},
+    };
+    for (const FCase& Case : Cases)
+        EXPECT_EQ(FInputScript::MatchesText(Case.Drawn, Case.Asked), Case.bMatches) << Case.Drawn << " / " << Case.Asked;
+}
+
 TEST(InputScript, ReadsTimedStepsAndRefusesALineItCannotPlay)
 {
     FInputScript Script;

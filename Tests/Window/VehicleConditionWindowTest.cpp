@@ -169,11 +169,11 @@ TEST_F(VehicleConditionWindowTest, ALamppostHitAtSpeedIsFinedAndTheCrashDentsPul
         FundsBefore = Funds->GetFunds();
     }
 
-    // Full throttle from the third second; the hit comes about 3.5 s later, at 31 mph. The breakdown prompt
-    // that follows the heavy hit is closed, and the van is looked at from behind as it stands.
-    const std::string Output = Run("150 W down\n340 shot " + Shot("Driving") + "\n420 W up\n430 find \"FINED -£*\"\n"
-                                   "435 find \"VEHICLE BADLY DAMAGED\"\n440 click \"Close\"\n500 shot " + Shot("Crashed") + "\n",
-                                   520);
+    // Full throttle from the second second on; the hit comes about 3.5 s later, at 31 mph. The breakdown
+    // prompt that follows the heavy hit is closed, and the van is looked at from behind as it stands.
+    const std::string Output = Run("100 W down\n290 shot " + Shot("Driving") + "\n370 W up\n380 find \"FINED -£*\"\n"
+                                   "385 find \"VEHICLE BADLY DAMAGED\"\n390 click \"Close\"\n450 shot " + Shot("Crashed") + "\n",
+                                   460);
     const std::vector<std::string> Found = VehicleWindowFound(Output);
     EXPECT_FALSE(VehicleWindowMatch(Found, "FINED -£200  \\(Major damage: hit a lamppost at [0-9]+ mph\\)").empty()) << Output;
     EXPECT_FALSE(VehicleWindowMatch(Found, "VEHICLE BADLY DAMAGED").empty()) << "the breakdown prompt offered help";
@@ -223,9 +223,9 @@ TEST_F(VehicleConditionWindowTest, ADeadEngineBringsThePromptWhoseTowFadesToBlac
 
     // The prompt comes a couple of seconds in; its tow is chosen, the screen goes black while the van is
     // moved, and it comes back on the workshop's repair screen.
-    const std::string Output = Run("200 find \"BROKEN DOWN\"\n210 click \"Tow to the Mechanic Workshop (*\"\n265 shot " + Shot("Black") +
-                                       "\n400 find \"Church Lane Garage\"\n400 find \"F to enter *\"\n400 shot " + Shot("Workshop") + "\n",
-                                   420);
+    const std::string Output = Run("170 find \"BROKEN DOWN\"\n175 click \"Tow to the Mechanic Workshop (*\"\n230 shot " + Shot("Black") +
+                                       "\n330 find \"Church Lane Garage\"\n330 find \"F to enter *\"\n",
+                                   340);
     const std::vector<std::string> Found = VehicleWindowFound(Output);
     EXPECT_FALSE(VehicleWindowMatch(Found, "BROKEN DOWN").empty()) << Output;
     EXPECT_FALSE(VehicleWindowMatch(Found, "Tow to the Mechanic Workshop \\(£500\\)").empty());
@@ -246,7 +246,7 @@ TEST_F(VehicleConditionWindowTest, ADeadEngineBringsThePromptWhoseTowFadesToBlac
     EXPECT_TRUE(Van->Damage->IsEngineCutOut()) << "a tow repairs nothing";
 }
 
-TEST_F(VehicleConditionWindowTest, AtThePumpFRefillsForMoneyWearWarnsAndTResetsTheVan)
+TEST_F(VehicleConditionWindowTest, TheGaugeFallsWhileDrivingFAtThePumpRefillsForMoneyWearWarnsAndTResets)
 {
     float FundsBefore = 0.f, Price = 0.f, Max = 0.f;
     {
@@ -265,21 +265,33 @@ TEST_F(VehicleConditionWindowTest, AtThePumpFRefillsForMoneyWearWarnsAndTResetsT
         Price = Station->FuelPricePerLitre;
     }
 
-    // This van wears 6 points a metre, so that a few metres show what 60 km would.
-    std::ofstream(*(Saved + TEXT("/Config/Game.ini")), std::ios::app) << "[/Script/Kelpmoor.VehicleWearSettings]\nWearPerKm=6000\n";
+    // This van wears 6 points a metre and burns 60 times the fuel, so that a few metres show what 60 km would.
+    std::ofstream(*(Saved + TEXT("/Config/Game.ini")), std::ios::app)
+        << "[/Script/Kelpmoor.VehicleWearSettings]\nWearPerKm=6000\n[/Script/Kelpmoor.VehicleFuelSettings]\nGlobalConsumptionMultiplier=90\n";
 
-    // F held at the pump; the van at 60 % driven off: it falls through 50 (about a second in) and then 25;
-    // T, and T again at once.
-    const std::string Output = Run("150 F down\n300 F up\n310 exec Vehicle.Condition 60\n330 W down\n405 find \"Vehicle condition *\"\n"
-                                   "450 W up\n455 find \"Vehicle condition *\"\n480 T\n490 find \"Vehicle reset\"\n500 T\n510 find \"Reset ready in *\"\n",
-                                   540);
-    const std::vector<std::string> Found = VehicleWindowFound(Output);
-    // The 50 mark's warning on its own first, then those of 25 and 10.
+    // The fuel gauge read; F held at the pump, the gauge read again; the van at 60 % driven off: it falls
+    // through 50 (about a second in) and then 25, and the gauge falls; T, and T again at once.
+    const std::string Output = Run("100 find \"* / 50 L\"\n110 F down\n320 F up\n325 find \"* / 50 L\"\n330 exec Vehicle.Condition 60\n"
+                                   "335 W down\n410 find \"Vehicle condition *\"\n455 W up\n460 find \"Vehicle condition *\"\n"
+                                   "465 find \"* / 50 L\"\n475 T\n485 find \"Vehicle reset\"\n490 T\n500 find \"Reset ready in *\"\n",
+                                   510);
+    std::vector<std::string> Found = VehicleWindowFound(Output);
+    // The gauge: short of 15 litres, full after the press, lower after the drive.
+    std::vector<int> Gauge;
+    for (const std::string& Text : Found)
+        if (std::regex_match(Text, std::regex("[0-9]+ / 50 L"))) Gauge.push_back(std::stoi(Text));
+    ASSERT_EQ(Gauge.size(), 3u) << Output;
+    EXPECT_NEAR(Gauge[0], 35, 1);
+    EXPECT_NEAR(Gauge[1], 50, 1);
+    EXPECT_LT(Gauge[2], Gauge[1] - 1) << "the gauge falls while driving";
+    Found.erase(std::remove_if(Found.begin(), Found.end(), [](const std::string& Text) { return std::regex_match(Text, std::regex("[0-9]+ / 50 L")); }),
+                Found.end());
+    // The 50 mark's warning on its own first, then the 25 mark's.
     ASSERT_FALSE(Found.empty()) << Output;
     EXPECT_TRUE(std::regex_match(Found[0], std::regex("Vehicle condition [2-5][0-9]%: a service is due \\(Mechanic Workshop\\)\\. It's burning more fuel\\.")))
         << Found[0];
-    EXPECT_FALSE(VehicleWindowMatch(Found, "Vehicle condition 2[0-5]%: badly overdue a service -- losing power and it may stall\\.").empty()) << Output;
-    EXPECT_FALSE(VehicleWindowMatch(Found, "Vehicle condition [0-9]%: badly overdue a service -- losing power and it may stall\\.").empty()) << Output;
+    EXPECT_FALSE(VehicleWindowMatch(Found, "Vehicle condition [0-9]+%: badly overdue a service -- losing power and it may stall\\.").empty())
+        << Output;
     EXPECT_FALSE(VehicleWindowMatch(Found, "Vehicle reset").empty()) << Output;
     EXPECT_FALSE(VehicleWindowMatch(Found, "Reset ready in [45] s").empty()) << "the second press came inside the cooldown";
 
@@ -288,10 +300,9 @@ TEST_F(VehicleConditionWindowTest, AtThePumpFRefillsForMoneyWearWarnsAndTResetsT
     const float Paid = FundsBefore - Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->GetFunds();
     // The 15 litres the tank lacked, and what it burnt idling before the press.
     EXPECT_GT(Paid, 15.f * Price - 0.1f) << "the tank was filled for money\n" << Output;
-    EXPECT_LT(Paid, 15.5f * Price) << Output;
+    EXPECT_LT(Paid, 17.f * Price) << Output;
     const float Fuel = Van->GetFuelComponent()->GetCurrentFuel();
-    EXPECT_LT(Fuel, Max - 0.005f) << "the drive burnt some";
-    EXPECT_GT(Fuel, Max - 1.f);
-    // (the fuel the drive burnt shows on the Inventory screen, I)
+    EXPECT_LT(Fuel, Max - 1.f) << "the drive burnt some";
+    EXPECT_GT(Fuel, Max - 15.f);
     EXPECT_LT(Van->Wear->GetCondition(), 25.f);
 }

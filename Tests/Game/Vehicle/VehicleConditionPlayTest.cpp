@@ -14,7 +14,9 @@
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Framework/FXMeshParticles.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Engine/UI/TextBlock.h"
 #include "Kelpmoor/UI/HUD/GameplayFeedbackHUDWidget.h"
+#include "Kelpmoor/UI/HUD/VehicleHUDWidget.h"
 #include "Kelpmoor/Economy/MechanicWorkshop.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
@@ -199,6 +201,13 @@ TEST_F(VehicleConditionPlayTest, WearTankAndPumpBehaveAsTheDriverIsTold)
 
     UTruckFuelComponent* Tank = Van->FuelComponent;
     ASSERT_FLOAT_EQ(Tank->MaxFuel, 50.f);
+    // The HUD's fuel gauge reads the tank in whole litres.
+    auto* Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());
+    ASSERT_TRUE(Controller && Controller->VehicleHUDWidget && Controller->VehicleHUDWidget->FuelValueText);
+    Tank->SetCurrentFuel(12.6f);
+    Play.Step(4);
+    EXPECT_EQ(Controller->VehicleHUDWidget->FuelLabelText->GetText().ToString(), FString(TEXT("FUEL")));
+    EXPECT_EQ(Controller->VehicleHUDWidget->FuelValueText->GetText().ToString(), FString(TEXT("13 / 50 L")));
     Tank->SetCurrentFuel(40.f);
     Tank->SetMaxFuel(30.f);
     EXPECT_FLOAT_EQ(Tank->GetCurrentFuel(), 30.f);

@@ -1,4 +1,8 @@
 #include "Kelpmoor/UI/HUD/VehicleHUDWidget.h"
+#include "Engine/UI/CanvasPanel.h"
+#include "Engine/UI/CanvasPanelSlot.h"
+#include "Engine/UI/HorizontalBox.h"
+#include "Engine/UI/HorizontalBoxSlot.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/ProgressBar.h"
 #include "Engine/UI/SizeBox.h"
@@ -10,6 +14,8 @@
 #include "Kelpmoor/Events/TirednessSettings.h"
 #include "Kelpmoor/Events/TirednessSubsystem.h"
 #include "Kelpmoor/UI/HUD/UrgentAlertHUDWidget.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 
 #include <cmath>
 
@@ -85,6 +91,58 @@ void UVehicleHUDWidget::NativeConstruct()
     if (CargoBarContainer) CargoBarVisibility = CargoBarContainer->GetVisibility();
     if (TotalCapacityText) TotalCapacityVisibility = TotalCapacityText->GetVisibility();
     if (CreditsValueText) CreditsBaseColor = CreditsValueText->ColorAndOpacity.GetSpecifiedColor();
+    if (!FuelValueText) BuildFuelReadout();
+}
+
+void UVehicleHUDWidget::BuildFuelReadout()
+{
+    // Without a designed layout the fuel still shows: its label and value on a line of their own at the
+    // bottom right of the screen.
+    auto* Canvas = Cast<UCanvasPanel>(WidgetTree->RootWidget);
+    if (!Canvas)
+    {
+        if (WidgetTree->RootWidget) return;
+        Canvas = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
+        WidgetTree->RootWidget = Canvas;
+    }
+    auto* Row = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName(TEXT("FuelRow")));
+    Row->SetVisibility(ESlateVisibility::HitTestInvisible);
+    const auto MakeText = [this, Row](const TCHAR* Name, float Size, const FLinearColor& Color)
+    {
+        auto* Text = WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), FName(Name));
+        FSlateFontInfo Font = HUDFont;
+        Font.Size = Size;
+        Text->SetFont(Font);
+        Text->SetColorAndOpacity(FSlateColor(Color));
+        Text->SetShadowOffset(FVector2D(1.0, 1.0));
+        Text->SetShadowColorAndOpacity(FLinearColor(0.f, 0.f, 0.f, 0.6f));
+        Row->AddChildToHorizontalBox(Text)->SetPadding(FMargin(0.f, 0.f, 10.f, 0.f));
+        return Text;
+    };
+    FuelLabelText = MakeText(TEXT("FuelLabelText"), 16.f, FLinearColor(1.f, 1.f, 1.f, 0.75f));
+    FuelValueText = MakeText(TEXT("FuelValueText"), 22.f, FLinearColor(1.f, 1.f, 1.f, 1.f));
+    UCanvasPanelSlot* Slot = Canvas->AddChildToCanvas(Row);
+    Slot->SetAnchors(FAnchors(1.f, 1.f, 1.f, 1.f));
+    Slot->SetAlignment(FVector2D(1.0, 1.0));
+    Slot->SetAutoSize(true);
+    Slot->SetPosition(FVector2D(-MoneyRightMargin, -24.0));
+}
+
+void UVehicleHUDWidget::RefreshFuel(ASorvoVanPawn* Vehicle)
+{
+    const UTruckFuelComponent* Tank = Vehicle ? Vehicle->GetFuelComponent() : nullptr;
+    if (!Tank) return;
+    const float Fuel = Tank->GetCurrentFuel();
+    const int32 Rounded = int32(std::floor(Fuel + 0.5f));
+    if (Vehicle == FuelVehicle.Get() && Rounded != LastShownFuel) FuelPulse.Trigger();
+    FuelVehicle = Vehicle;
+    LastShownFuel = Rounded;
+    const float Max = Tank->GetMaxFuel();
+    if (FuelBar) FuelBar->SetPercent(Max > 0.0001f ? Fuel / Max : 0.f);
+    if (FuelLabelText) FuelLabelText->SetText(FText::AsCultureInvariant(Tank->IsElectric() ? TEXT("BATTERY") : TEXT("FUEL")));
+    if (FuelValueText)
+        FuelValueText->SetText(FText::AsCultureInvariant(
+            FString::Printf(Tank->IsElectric() ? TEXT("%d / %d kWh") : TEXT("%d / %d L"), Rounded, int32(std::floor(Max + 0.5f)))));
 }
 
 void UVehicleHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
@@ -94,6 +152,7 @@ void UVehicleHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
     if (RefreshTimer < RefreshInterval) return;
     RefreshTimer = 0.f;
     RefreshTiredness();
+    RefreshFuel(Cast<ASorvoVanPawn>(GetOwningPlayerPawn()));
 }
 
 void UVehicleHUDWidget::RefreshTiredness()

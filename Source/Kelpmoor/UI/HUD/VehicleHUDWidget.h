@@ -115,6 +115,10 @@ public:
     static FHUDPulse MakeReadoutPulse();
     // The tiredness read-out of a designed layout: the urgent alerts' warning, or the percentage.
     void RefreshTiredness();
+    // The fuel (or battery) dial and its "{0} / {1} L" value, pulsing when the whole litres shown change.
+    void RefreshFuel(ASorvoVanPawn* Vehicle);
+    // The fuel label and value of their own, when the layout has none.
+    void BuildFuelReadout();
 
 protected:
     void NativeConstruct() override;
