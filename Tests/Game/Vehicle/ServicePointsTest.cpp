@@ -33,6 +33,7 @@
 #include "Kelpmoor/UI/Screens/CompanyRecordsWidget.h"
 #include "Kelpmoor/UI/Screens/MechanicWorkshopWidget.h"
 #include "Kelpmoor/UI/Screens/VehicleRepairWidget.h"
+#include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
 #include "Kelpmoor/UI/Screens/TruckYardHubWidget.h"
 #include "Kelpmoor/UI/SorvoUIRootWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
@@ -234,6 +235,20 @@ TEST_F(ServicePointsTest, TheWorkshopScreenIsTheGaragesAndLeadsOnToRepairs)
     auto* Repairs = Cast<UVehicleRepairWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
     ASSERT_NE(Repairs, nullptr);
     EXPECT_EQ(Repairs->GetWorkshop(), Workshop);
+    // A dented van is repaired from the screen for what the workshop charges.
+    FVehicleDamageState Dented;
+    Dented.Minor = 0.5f;
+    Dented.Moderate = 0.2f;
+    Van->GetDamageComponent()->SetDamageState(Dented);
+    Economy->FundsGBP = 10000.f;
+    Repairs->Refresh();
+    USorvoMenuButton* RepairAll = Repairs->WidgetTree->FindWidget<USorvoMenuButton>(FName(TEXT("RepairAll")));
+    ASSERT_NE(RepairAll, nullptr) << *FString::Join(Repairs->GetRowTexts(), TEXT(" | "));
+    RepairAll->OnClicked().Broadcast();
+    EXPECT_LT(Van->GetDamageComponent()->GetDamageState().Minor, 0.0001f) << *Repairs->LastMessage;
+    EXPECT_LT(Economy->FundsGBP, 10000.f);
+    EXPECT_TRUE(Repairs->GetRowTexts().Contains(TEXT("Repaired. It drives like new.")));
+    EXPECT_TRUE(Repairs->GetRowTexts().Contains(TEXT("Your vehicle is in good shape. Nothing needs repairing.")));
     UI->PopScreen();
     EXPECT_FALSE(Van->WorkshopSphere->IsPromptVisible()) << "still in the workshop's screen";
     UI->PopScreen();

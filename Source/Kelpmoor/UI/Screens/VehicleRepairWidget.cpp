@@ -4,7 +4,10 @@
 #include "Engine/UI/TextBlock.h"
 #include "Kelpmoor/Economy/GarageWorkshopBase.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Engine/Framework/GameInstance.h"
+#include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
+#include "Kelpmoor/Vehicle/VehicleDamageSubsystem.h"
 #include "Kelpmoor/Vehicle/WorkshopInteractionComponent.h"
 
 #include <cmath>
@@ -29,6 +32,8 @@ void UVehicleRepairWidget::InitRepair(AGarageWorkshopBase* InWorkshop, UWorkshop
 
 void UVehicleRepairWidget::BuildRows()
 {
+    if (!LastMessage.IsEmpty())
+        AddLine(FText::FromString(LastMessage), HeadingColor);
     const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(UGameplayStatics::GetPlayerPawn(this, 0));
     const UVehicleDamageComponent* Damage = Van ? Van->GetDamageComponent() : nullptr;
     if (!Damage)
@@ -47,6 +52,24 @@ void UVehicleRepairWidget::BuildRows()
     AddPair(LOCTEXT("Minor", "Minor damage"), Percent(State.Minor));
     AddPair(LOCTEXT("Moderate", "Moderate damage"), Percent(State.Moderate));
     AddPair(LOCTEXT("Major", "Major damage"), Percent(State.Major), State.Major >= 0.999f ? WarnColor : BodyColor);
+    const UGameInstance* Instance = UGameplayStatics::GetGameInstance(this);
+    const UVehicleDamageSubsystem* Repairs = Instance ? Instance->GetSubsystem<UVehicleDamageSubsystem>() : nullptr;
+    if (!Repairs || !Workshop.IsValid())
+        return;
+    const FVehicleRepairCost Cost = Repairs->GetRepairCostForVehicle(Van->GetVehicleId());
+    AddPair(LOCTEXT("Cost", "Full repair"), FText::FromString(FormatMoney(Cost.Total, 0)), HeadingColor);
+    AddButtonRow(FName(TEXT("RepairAll")), LOCTEXT("RepairAll", "Repair it"), [this] { RepairDrivenVehicle(); });
+}
+
+bool UVehicleRepairWidget::RepairDrivenVehicle()
+{
+    AGarageWorkshopBase* Place = Workshop.Get();
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(UGameplayStatics::GetPlayerPawn(this, 0));
+    FString Reason;
+    const bool bDone = Place && Place->RepairVehicle(Van, Reason);
+    LastMessage = bDone ? FString(TEXT("Repaired. It drives like new.")) : Reason;
+    Refresh();
+    return bDone;
 }
 
 void UVehicleRepairWidget::NativeOnDeactivated()
