@@ -77,17 +77,19 @@ TEST(GameExecutableStart, TellsWhatItCannotUseAndExplainsItself)
     }
 
     // A mistyped option and a value that is not a number are named; the run goes on. A screenshot
-    // needs a window; the content the town lacks is one line, not one per asset.
+    // needs a window. The town ships every asset it loads: no placeholder is reported, in the console or
+    // the log (the one summary line for missing content is the engine's own test).
     const FRun Warned = RunGame(Saved, TEXT("L_World -headless -Frames=30 -Framez=5 -Seconds=abc -ScreenshotAt=10"));
     EXPECT_EQ(Warned.ExitCode, 0) << Warned.Output;
     EXPECT_TRUE(Warned.Has("Unknown option \"-Framez=5\"")) << Warned.Output;
     EXPECT_TRUE(Warned.Has("Malformed value for -Seconds: \"abc\"")) << Warned.Output;
     EXPECT_TRUE(Warned.Has("-ScreenshotAt needs a window")) << Warned.Output;
-    EXPECT_EQ(Warned.Count("content assets are not in Content/"), 1) << Warned.Output;
-    EXPECT_EQ(Warned.Count("Failed to find"), 0) << "the list is in the log file";
+    EXPECT_EQ(Warned.Count("content assets are not in Content/"), 0) << Warned.Output;
+    EXPECT_EQ(Warned.Count("Failed to find"), 0) << Warned.Output;
+    EXPECT_EQ(Warned.Count("Warning"), 3) << "only the three named above: " << Warned.Output;
     std::ifstream Log(*(Saved + TEXT("/Logs/Kelpmoor.log")));
     const std::string LogText((std::istreambuf_iterator<char>(Log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(LogText.find("Failed to find"), std::string::npos);
+    EXPECT_EQ(LogText.find("Failed to find"), std::string::npos) << LogText;
 
     // The console's help tells commands still to be built apart.
     const FRun Commands = RunGame(Saved, TEXT("-headless -ExecCmds=\"help;quit\""));
