@@ -107,6 +107,17 @@ FString FString::Left(int32 Count) const
     return FString(Data.substr(0, static_cast<std::size_t>(std::clamp(Count, 0, Len()))));
 }
 
+FString FString::LeftChars(int32 Count) const
+{
+    int32 Chars = 0;
+    for (std::size_t Byte = 0; Byte < Data.size(); ++Byte)
+    {
+        const bool bStartsCharacter = (static_cast<unsigned char>(Data[Byte]) & 0xC0) != 0x80;
+        if (bStartsCharacter && Chars++ == std::max(Count, 0)) return FString(Data.substr(0, Byte));
+    }
+    return *this;
+}
+
 FString FString::Right(int32 Count) const
 {
     const int32 C = std::clamp(Count, 0, Len());

@@ -74,6 +74,8 @@ public:
     bool FindLastChar(char C, int32& OutIndex) const;
 
     FString Left(int32 Count) const;
+    // The first Count characters of the UTF-8 text, never splitting a character (Left counts bytes).
+    FString LeftChars(int32 Count) const;
     FString Right(int32 Count) const;
     FString Mid(int32 Start, int32 Count = 0x7fffffff) const;
     FString LeftChop(int32 Count) const;

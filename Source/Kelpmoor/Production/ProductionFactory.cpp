@@ -47,21 +47,6 @@ void ProductionFactoryTint(UStaticMeshComponent* Mesh, const FLinearColor& Colou
         Material->SetVectorParameterValue(FName(TEXT("Color")), Colour);
 }
 
-// The first Count characters (code points, not bytes) of Text.
-FString ProductionFactoryCut(const FString& Text, int32 Count)
-{
-    int32 Chars = 0;
-    for (int32 Byte = 0; Byte < Text.Len(); ++Byte)
-    {
-        const unsigned char C = static_cast<unsigned char>(Text[Byte]);
-        if ((C & 0xC0) == 0x80)
-            continue;
-        if (Chars == Count)
-            return Text.Left(Byte);
-        ++Chars;
-    }
-    return Text;
-}
 } // namespace
 
 AProductionFactory::AProductionFactory()
@@ -227,11 +212,11 @@ void AProductionFactory::SetBoardLines(const FString& Title, const FString& Stat
             Text->SetTextRenderColor(FColor(255, 255, 255, 255));
             break;
         case 1:
-            Text->SetText(FText::FromString(ProductionFactoryCut(StatusLine, 48)));
+            Text->SetText(FText::FromString(StatusLine.LeftChars(48)));
             Text->SetTextRenderColor(StatusColour);
             break;
         default:
-            Text->SetText(FText::FromString(ProductionFactoryCut(DetailLine, 60)));
+            Text->SetText(FText::FromString(DetailLine.LeftChars(60)));
             Text->SetTextRenderColor(FColor(200, 205, 215, 255));
             break;
         }

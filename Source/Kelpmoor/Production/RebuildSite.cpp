@@ -37,20 +37,6 @@ void RebuildSiteShow(UStaticMeshComponent* Mesh, bool bShown)
     Mesh->SetCollisionEnabled(bShown ? ECollisionEnabled::QueryAndPhysics : ECollisionEnabled::NoCollision);
 }
 
-// The first Count characters (code points, not bytes) of Text.
-FString RebuildSiteCut(const FString& Text, int32 Count)
-{
-    int32 Chars = 0;
-    for (int32 Byte = 0; Byte < Text.Len(); ++Byte)
-    {
-        if ((static_cast<unsigned char>(Text[Byte]) & 0xC0) == 0x80)
-            continue;
-        if (Chars == Count)
-            return Text.Left(Byte);
-        ++Chars;
-    }
-    return Text;
-}
 } // namespace
 
 ARebuildSite::ARebuildSite()
@@ -215,11 +201,11 @@ void ARebuildSite::SetBoardLines(const FString& Title, const FString& Status, co
             Text->SetTextRenderColor(FColor(255, 255, 255, 255));
             break;
         case 1:
-            Text->SetText(FText::FromString(RebuildSiteCut(Status, 52)));
+            Text->SetText(FText::FromString(Status.LeftChars(52)));
             Text->SetTextRenderColor(StatusColour);
             break;
         default:
-            Text->SetText(FText::FromString(RebuildSiteCut(Detail, 64)));
+            Text->SetText(FText::FromString(Detail.LeftChars(64)));
             Text->SetTextRenderColor(FColor(210, 215, 205, 255));
             break;
         }
