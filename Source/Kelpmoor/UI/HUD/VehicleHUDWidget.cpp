@@ -13,7 +13,6 @@
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Events/TirednessSettings.h"
 #include "Kelpmoor/Events/TirednessSubsystem.h"
-#include "Kelpmoor/UI/HUD/UrgentAlertHUDWidget.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 
@@ -163,8 +162,7 @@ void UVehicleHUDWidget::RefreshTiredness()
     if (!Tiredness || !Settings) return;
     const float Points = Tiredness->GetTirednessPercent() * 100.f;
     if (TirednessBar) TirednessBar->SetPercent(Tiredness->GetTirednessPercent());
-    FString Shown = UUrgentAlertHUDWidget::UpdateTirednessAlert(Points, Settings->SleepChanceThreshold, bShowingTired, bShowingExhausted);
-    if (Shown.IsEmpty()) Shown = FString::Printf(TEXT("%d%%"), int32(std::lround(Points)));
+    const FString Shown = FString::Printf(TEXT("%d%%"), int32(std::lround(Points)));
     if (Shown == TirednessWarning) return;
     TirednessWarning = Shown;
     if (TirednessValueText) TirednessValueText->SetText(FText::AsCultureInvariant(Shown));

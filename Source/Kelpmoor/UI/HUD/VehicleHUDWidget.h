@@ -106,14 +106,12 @@ public:
     // -1 while no count has been shown.
     int32 LastShownGoldLids = -1;
 
-    // The tiredness warning last shown in TirednessValueText, and the states that keep it from flickering.
+    // The tiredness last shown in TirednessValueText.
     FString TirednessWarning;
-    bool bShowingTired = false;
-    bool bShowingExhausted = false;
 
     // Duration 0.28 s, peak 1.08, cooldown 0.4 s, never triggered.
     static FHUDPulse MakeReadoutPulse();
-    // The tiredness read-out of a designed layout: the urgent alerts' warning, or the percentage.
+    // The tiredness read-out of a designed layout: the percentage.
     void RefreshTiredness();
     // The fuel (or battery) dial and its "{0} / {1} L" value, pulsing when the whole litres shown change.
     void RefreshFuel(ASorvoVanPawn* Vehicle);
