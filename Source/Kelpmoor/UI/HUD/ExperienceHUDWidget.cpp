@@ -108,9 +108,20 @@ void UExperienceHUDWidget::Refresh()
     const float Low = Progression->GetEXPRequiredForLevel(Level);
     const float High = Progression->GetEXPRequiredForLevel(Level + 1);
     LevelText->SetText(FText::Format(LOCTEXT("Level", "LEVEL {0}"), FText::AsNumber(Level)));
-    EXPText->SetText(FText::Format(LOCTEXT("EXP", "{0} / {1} EXP"), FText::AsNumber(int64(std::floor(EXP))),
-                                   FText::AsNumber(int64(std::ceil(High)))));
-    EXPBar->SetPercent(High - Low > 0.0001f ? std::clamp((EXP - Low) / (High - Low), 0.f, 1.f) : 1.f);
+    EXPText->SetText(FText::FromString(FormatEXP(EXP, High)));
+    EXPBar->SetPercent(LevelFraction(EXP, Low, High));
+}
+
+FString UExperienceHUDWidget::FormatEXP(float EXP, float NextThreshold)
+{
+    return FText::Format(LOCTEXT("EXP", "{0} / {1} EXP"), FText::AsNumber(int64(std::floor(EXP))),
+                         FText::AsNumber(int64(std::ceil(NextThreshold))))
+        .ToString();
+}
+
+float UExperienceHUDWidget::LevelFraction(float EXP, float Low, float High)
+{
+    return High - Low > 0.0001f ? std::clamp((EXP - Low) / (High - Low), 0.f, 1.f) : 1.f;
 }
 
 #undef LOCTEXT_NAMESPACE

@@ -23,6 +23,10 @@ public:
     void HandleLevelUp(int32 NewLevel);
     // Reads the progression subsystem into the texts and the bar.
     void Refresh();
+    // "{0} / {1} EXP": the EXP rounded down, the next threshold rounded up.
+    static FString FormatEXP(float EXP, float NextThreshold);
+    // The progress within a level, 0..1; full when the thresholds meet.
+    static float LevelFraction(float EXP, float Low, float High);
 
 protected:
     void NativeOnInitialized() override;
