@@ -1,6 +1,7 @@
 #pragma once
 // Brushes (what a box or image draws: a resource or flat colour, its size, tint, rounding and outline)
 // and the style records of the stock widgets.
+#include "Engine/Core/Math/Box2D.h"
 #include "Engine/Core/Math/Vector4.h"
 #include "Engine/UI/SlateTypes.h"
 
@@ -63,6 +64,8 @@ struct FSlateBrush
     FSlateBrushOutlineSettings OutlineSettings;
     // A texture or material, or a path the back end resolves.
     UObject* ResourceObject = nullptr;
+    // The part of the resource drawn, in 0..1 texture coordinates; invalid: all of it.
+    FBox2D UVRegion;
     FName ResourceName;
 
     UObject* GetResourceObject() const { return ResourceObject; }
@@ -71,6 +74,8 @@ struct FSlateBrush
     const FVector2D& GetImageSize() const { return ImageSize; }
     void SetImageSize(const FVector2D& InSize) { ImageSize = InSize; }
     bool HasUObject() const { return ResourceObject != nullptr; }
+    void SetUVRegion(const FBox2D& InRegion) { UVRegion = InRegion; }
+    const FBox2D& GetUVRegion() const { return UVRegion; }
 };
 
 // A brush of flat colour (no resource) drawn as a box.

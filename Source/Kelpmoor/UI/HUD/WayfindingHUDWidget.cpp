@@ -1,3 +1,457 @@
 #include "Kelpmoor/UI/HUD/WayfindingHUDWidget.h"
 
-KP_IMPLEMENT_CLASS(UWayfindingHUDWidget)
+#include "Engine/Framework/Pawn.h"
+#include "Engine/Framework/PlayerCameraManager.h"
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/Render/Texture2D.h"
+#include "Engine/UI/Border.h"
+#include "Engine/UI/CanvasPanel.h"
+#include "Engine/UI/CanvasPanelSlot.h"
+#include "Engine/UI/CommonTextBlock.h"
+#include "Engine/UI/HorizontalBox.h"
+#include "Engine/UI/HorizontalBoxSlot.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/SizeBox.h"
+#include "Engine/UI/SlateBrush.h"
+#include "Engine/UI/VerticalBox.h"
+#include "Engine/UI/VerticalBoxSlot.h"
+#include "Kelpmoor/Collection/WasteTypeStyle.h"
+#include "Kelpmoor/UI/HUD/WayfindingSubsystem.h"
+#include "Kelpmoor/UI/UIHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#define LOCTEXT_NAMESPACE "Wayfinding"
+
+KP_BEGIN_CLASS(UWayfindingHUDWidget)
+KP_REFERENCE(RootCanvas, Editable)
+KP_REFERENCE(ArrowPanel, Editable)
+KP_REFERENCE(AccentBar, Editable)
+KP_REFERENCE(ArrowCanvas, Editable)
+KP_REFERENCE(DialRing, Editable)
+KP_REFERENCE(ArrowBase, Editable)
+KP_REFERENCE(ArrowGloss, Editable)
+KP_REFERENCE_ARRAY(ArrowBars, Editable)
+KP_REFERENCE(IconBadge, Editable)
+KP_REFERENCE(IconImage, Editable)
+KP_REFERENCE(ArrowKind, Editable)
+KP_REFERENCE(ArrowTitle, Editable)
+KP_REFERENCE(ArrowDetail, Editable)
+KP_REFERENCE(ArrowDistance, Editable)
+KP_REFERENCE(ArrowNear, Editable)
+KP_REFERENCE(ArrowBaseTexture, Editable)
+KP_REFERENCE(ArrowGlossTexture, Editable)
+KP_END_CLASS()
+
+namespace
+{
+constexpr float DialSize = 104.f;
+constexpr float NearCm = 5000.f;
+
+float Wrap180(float Angle)
+{
+    Angle = std::fmod(Angle, 360.f);
+    if (Angle <= -180.f) Angle += 360.f;
+    if (Angle > 180.f) Angle -= 360.f;
+    return Angle;
+}
+
+FSlateBrush RoundedBox(const FLinearColor& Fill, float Radius, const FLinearColor& Outline = FLinearColor(0.f, 0.f, 0.f, 0.f), float Width = 0.f)
+{
+    FSlateBrush Brush = MakeColorBrush(Fill, ESlateBrushDrawType::RoundedBox);
+    Brush.OutlineSettings = FSlateBrushOutlineSettings(FVector4(Radius, Radius, Radius, Radius), FSlateColor(Outline), Width);
+    return Brush;
+}
+
+FLinearColor WithAlpha(FLinearColor Colour, float Alpha)
+{
+    Colour.A = Alpha;
+    return Colour;
+}
+} // namespace
+
+UTexture2D* UWayfindingHUDWidget::LoadWayfindingTexture(const FString& Name)
+{
+    if (Name.IsEmpty()) return nullptr;
+    return LoadObject<UTexture2D>(nullptr, *FString::Printf(TEXT("/Game/UI/Wayfinding/%s.%s"), *Name, *Name), nullptr, LOAD_NoWarn);
+}
+
+FText UWayfindingHUDWidget::GetKindLabel(const FWayfindingArrowTarget& Target)
+{
+    switch (EWayfindingTargetKind(Target.Kind))
+    {
+    case EWayfindingTargetKind::Haulage:
+        return Target.Place == uint8(EWayfindingPlaceKind::Depot) ? LOCTEXT("KindHaulDeliver", "CONTAINER HAUL \xC2\xB7 DELIVER")
+                                                                  : LOCTEXT("KindHaulHitch", "CONTAINER HAUL \xC2\xB7 HITCH");
+    case EWayfindingTargetKind::Event: return LOCTEXT("KindEvent", "EVENT");
+    case EWayfindingTargetKind::Load: return LOCTEXT("KindLoad", "DROP OFF LOAD");
+    case EWayfindingTargetKind::Cleanup: return LOCTEXT("KindCleanup", "CLEANUP JOB");
+    case EWayfindingTargetKind::Contract:
+        if (Target.Place == uint8(EWayfindingPlaceKind::Bin)) return LOCTEXT("KindContractCollect", "CONTRACT \xC2\xB7 COLLECT");
+        if (Target.Place == uint8(EWayfindingPlaceKind::Factory)) return LOCTEXT("KindContractSell", "CONTRACT \xC2\xB7 SELL");
+        return LOCTEXT("KindContractDeliver", "CONTRACT \xC2\xB7 DELIVER");
+    case EWayfindingTargetKind::Route: return LOCTEXT("KindRoute", "COLLECTION ROUTE \xC2\xB7 NEXT STOP");
+    default: return FText::GetEmpty();
+    }
+}
+
+FVector2D UWayfindingHUDWidget::FitIconSize(int32 Width, int32 Height)
+{
+    const double W = std::max(Width, 1), H = std::max(Height, 1);
+    const double Fit = 36.0 / std::max(W, H);
+    return FVector2D(W * Fit, H * Fit);
+}
+
+FWayfindingArrowTarget UWayfindingHUDWidget::MakeArrowTarget(const FWayfindingTarget& Target)
+{
+    FWayfindingArrowTarget Arrow;
+    Arrow.Kind = uint8(Target.Kind);
+    Arrow.Place = uint8(Target.Place);
+    // The place decides the icon: a bin shows its waste, a drop-off its container.
+    switch (Target.Place)
+    {
+    case EWayfindingPlaceKind::Bin: Arrow.IconKind = 1; break;
+    case EWayfindingPlaceKind::DropOff: Arrow.IconKind = 2; break;
+    case EWayfindingPlaceKind::Factory: Arrow.IconKind = 3; break;
+    case EWayfindingPlaceKind::Depot: Arrow.IconKind = 4; break;
+    case EWayfindingPlaceKind::Event: Arrow.IconKind = 5; break;
+    default: Arrow.IconKind = 0; break;
+    }
+    Arrow.bHasWasteType = Target.bHasWasteType;
+    Arrow.WasteType = Target.WasteType;
+    Arrow.Title = Target.Title;
+    Arrow.Detail = Target.Detail;
+    Arrow.AccentColor = Target.Color;
+    Arrow.Target = Target.Actor.Get();
+    return Arrow;
+}
+
+UImage* UWayfindingHUDWidget::MakeArrowImage(UTexture2D* Texture, float Scale)
+{
+    auto* Image = WidgetTree->ConstructWidget<UImage>(UImage::StaticClass());
+    FSlateBrush Brush;
+    Brush.DrawAs = ESlateBrushDrawType::Image;
+    Brush.SetResourceObject(Texture);
+    Brush.SetImageSize(FVector2D(DialSize * Scale, DialSize * Scale));
+    Image->SetBrush(Brush);
+    if (ArrowCanvas)
+    {
+        UCanvasPanelSlot* Slot = ArrowCanvas->AddChildToCanvas(Image);
+        Slot->SetAlignment(FVector2D(0.5, 0.5));
+        Slot->SetPosition(FVector2D(DialSize * 0.5, DialSize * 0.5));
+        Slot->SetSize(FVector2D(DialSize * Scale, DialSize * Scale));
+    }
+    return Image;
+}
+
+UCommonTextBlock* UWayfindingHUDWidget::MakeArrowText(int32 FontSize, const FLinearColor& Colour, bool bBold, bool bAutoWrap)
+{
+    auto* Text = WidgetTree->ConstructWidget<UCommonTextBlock>(UCommonTextBlock::StaticClass());
+    Text->SetAutoWrapText(bAutoWrap);
+    Text->SetColorAndOpacity(FSlateColor(Colour));
+    Text->SetShadowOffset(FVector2D(1, 1));
+    Text->SetShadowColorAndOpacity(FLinearColor(0.f, 0.f, 0.f, 0.6f));
+    FSlateFontInfo Font = Text->GetFont();
+    Font.Size = float(FontSize);
+    Font.TypefaceFontName = bBold ? FName(TEXT("Bold")) : FName(TEXT("Regular"));
+    Text->SetFont(Font);
+    return Text;
+}
+
+void UWayfindingHUDWidget::NativeOnInitialized()
+{
+    Super::NativeOnInitialized();
+    RootCanvas = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
+    WidgetTree->RootWidget = RootCanvas;
+    SetVisibility(ESlateVisibility::HitTestInvisible);
+
+    ArrowPanel = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("ArrowPanel")));
+    ArrowPanel->SetBrush(RoundedBox(FLinearColor(0.025f, 0.03f, 0.04f, 0.84f), 10.f));
+    ArrowPanel->SetPadding(FMargin(0.f));
+    ArrowPanel->SetVisibility(ESlateVisibility::Collapsed);
+    ArrowPanel->SetRenderTransformPivot(FVector2D(1.0, 0.5));
+    UCanvasPanelSlot* PanelSlot = RootCanvas->AddChildToCanvas(ArrowPanel);
+    PanelSlot->SetAnchors(FAnchors(1.f, 0.5f));
+    PanelSlot->SetAlignment(FVector2D(1.0, 0.5));
+    PanelSlot->SetPosition(FVector2D(-24.0, 0.0));
+    PanelSlot->SetAutoSize(true);
+
+    auto* Row = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
+    ArrowPanel->SetContent(Row);
+    AccentBar = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("AccentBar")));
+    AccentBar->SetPadding(FMargin(0.f));
+    auto* AccentWidth = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
+    AccentWidth->SetWidthOverride(5.f);
+    AccentBar->SetContent(AccentWidth);
+    UHorizontalBoxSlot* AccentSlot = Row->AddChildToHorizontalBox(AccentBar);
+    AccentSlot->SetVerticalAlignment(VAlign_Fill);
+    AccentSlot->SetPadding(FMargin(0.f, 10.f, 0.f, 10.f));
+
+    auto* Dial = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
+    Dial->SetWidthOverride(DialSize);
+    Dial->SetHeightOverride(DialSize);
+    ArrowCanvas = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("ArrowCanvas")));
+    Dial->SetContent(ArrowCanvas);
+    UHorizontalBoxSlot* DialSlot = Row->AddChildToHorizontalBox(Dial);
+    DialSlot->SetVerticalAlignment(VAlign_Center);
+    DialSlot->SetPadding(FMargin(6.f, 6.f, 2.f, 6.f));
+
+    auto* TextWidth = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
+    TextWidth->SetWidthOverride(208.f);
+    UHorizontalBoxSlot* TextSlot = Row->AddChildToHorizontalBox(TextWidth);
+    TextSlot->SetVerticalAlignment(VAlign_Center);
+    TextSlot->SetPadding(FMargin(4.f, 10.f, 14.f, 10.f));
+    auto* Column = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass());
+    TextWidth->SetContent(Column);
+
+    auto* Header = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
+    Column->AddChildToVerticalBox(Header);
+    auto* BadgeBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
+    BadgeBox->SetWidthOverride(46.f);
+    BadgeBox->SetHeightOverride(46.f);
+    IconBadge = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("IconBadge")));
+    IconBadge->SetPadding(FMargin(3.f));
+    BadgeBox->SetContent(IconBadge);
+    IconImage = WidgetTree->ConstructWidget<UImage>(UImage::StaticClass(), FName(TEXT("IconImage")));
+    IconBadge->SetContent(IconImage);
+    UHorizontalBoxSlot* BadgeSlot = Header->AddChildToHorizontalBox(BadgeBox);
+    BadgeSlot->SetVerticalAlignment(VAlign_Center);
+    BadgeSlot->SetPadding(FMargin(0.f, 0.f, 9.f, 0.f));
+    auto* Names = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass());
+    UHorizontalBoxSlot* NamesSlot = Header->AddChildToHorizontalBox(Names);
+    NamesSlot->SetVerticalAlignment(VAlign_Center);
+    NamesSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
+    ArrowKind = MakeArrowText(11, FLinearColor(1.f, 1.f, 1.f, 1.f), true, false);
+    ArrowTitle = MakeArrowText(16, FLinearColor(1.f, 1.f, 1.f, 1.f), true, true);
+    Names->AddChildToVerticalBox(ArrowKind);
+    Names->AddChildToVerticalBox(ArrowTitle);
+    ArrowDetail = MakeArrowText(11, FLinearColor(0.8f, 0.8f, 0.8f, 1.f), false, true);
+    Column->AddChildToVerticalBox(ArrowDetail)->SetPadding(FMargin(0.f, 6.f, 0.f, 0.f));
+    auto* DistanceRow = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
+    Column->AddChildToVerticalBox(DistanceRow)->SetPadding(FMargin(0.f, 3.f, 0.f, 0.f));
+    ArrowDistance = MakeArrowText(22, FLinearColor(1.f, 1.f, 1.f, 1.f), true, false);
+    DistanceRow->AddChildToHorizontalBox(ArrowDistance)->SetVerticalAlignment(VAlign_Center);
+    ArrowNear = MakeArrowText(11, FLinearColor(1.f, 1.f, 1.f, 1.f), true, false);
+    ArrowNear->SetText(LOCTEXT("NearlyThere", "NEARLY THERE"));
+    ArrowNear->SetVisibility(ESlateVisibility::Collapsed);
+    UHorizontalBoxSlot* NearSlot = DistanceRow->AddChildToHorizontalBox(ArrowNear);
+    NearSlot->SetVerticalAlignment(VAlign_Center);
+    NearSlot->SetPadding(FMargin(10.f, 2.f, 0.f, 0.f));
+
+    BuildArrowWidgets(ArrowCanvas);
+}
+
+void UWayfindingHUDWidget::BuildArrowWidgets(UCanvasPanel* Canvas)
+{
+    ArrowBaseTexture = LoadWayfindingTexture(TEXT("T_WFArrow_Base"));
+    ArrowGlossTexture = LoadWayfindingTexture(TEXT("T_WFArrow_Gloss"));
+    UTexture2D* Plate = LoadWayfindingTexture(TEXT("T_WFArrow_Plate"));
+    UTexture2D* Ring = LoadWayfindingTexture(TEXT("T_WFArrow_Ring"));
+    if (ArrowBaseTexture)
+    {
+        if (Plate) MakeArrowImage(Plate, 1.f);
+        if (Ring) DialRing = MakeArrowImage(Ring, 1.f);
+        ArrowBase = MakeArrowImage(ArrowBaseTexture, 1.15f);
+        if (ArrowGlossTexture) ArrowGloss = MakeArrowImage(ArrowGlossTexture, 1.15f);
+        SetArrowFrame(0);
+        return;
+    }
+    if (!Canvas) return;
+    const struct
+    {
+        FVector2D Position;
+        FVector2D Size;
+        float Angle;
+    } Bars[] = {{FVector2D(52.0, 64.133), FVector2D(10.4, 60.667), 0.f},
+                {FVector2D(63.267, 31.2), FVector2D(10.4, 34.667), -45.f},
+                {FVector2D(40.733, 31.2), FVector2D(10.4, 34.667), 45.f}};
+    for (const auto& Bar : Bars)
+    {
+        auto* Image = WidgetTree->ConstructWidget<UImage>(UImage::StaticClass());
+        Image->SetBrush(MakeColorBrush(FLinearColor(1.f, 1.f, 1.f, 1.f)));
+        UCanvasPanelSlot* Slot = Canvas->AddChildToCanvas(Image);
+        Slot->SetAlignment(FVector2D(0.5, 0.5));
+        Slot->SetPosition(Bar.Position);
+        Slot->SetSize(Bar.Size);
+        Image->SetRenderTransformAngle(Bar.Angle);
+        ArrowBars.Add(Image);
+    }
+}
+
+void UWayfindingHUDWidget::SetArrowFrame(int32 Frame)
+{
+    if (Frame == ArrowFrame || !ArrowBase) return;
+    ArrowFrame = Frame;
+    const int32 Column = Frame % 8, Row = Frame / 8;
+    const FBox2D Cell(FVector2D(Column / 8.0, Row / 8.0), FVector2D((Column + 1) / 8.0, (Row + 1) / 8.0));
+    for (UImage* Image : {ArrowBase, ArrowGloss})
+    {
+        if (!Image) continue;
+        FSlateBrush Brush = Image->GetBrush();
+        Brush.SetUVRegion(Cell);
+        Image->SetBrush(Brush);
+    }
+}
+
+void UWayfindingHUDWidget::ApplyTarget(const FWayfindingArrowTarget& Target)
+{
+    AccentColor = Target.AccentColor;
+    if (ArrowPanel) ArrowPanel->SetBrush(RoundedBox(FLinearColor(0.025f, 0.03f, 0.04f, 0.84f), 10.f, WithAlpha(AccentColor, 0.45f), 1.5f));
+    if (AccentBar) AccentBar->SetBrush(RoundedBox(AccentColor, 2.5f));
+    if (IconBadge) IconBadge->SetBrush(RoundedBox(FLinearColor(0.07f, 0.075f, 0.09f, 0.95f), 8.f, WithAlpha(AccentColor, 0.75f), 1.5f));
+    for (UImage* Image : {DialRing, ArrowBase})
+        if (Image) Image->SetColorAndOpacity(AccentColor);
+    for (UImage* Bar : ArrowBars)
+        if (Bar) Bar->SetColorAndOpacity(AccentColor);
+
+    UTexture2D* Icon = nullptr;
+    bool bTinted = true;
+    if (Target.Kind == uint8(EWayfindingTargetKind::Cleanup))
+        Icon = LoadWayfindingTexture(TEXT("T_ObjIcon_Cleanup"));
+    else
+        switch (Target.IconKind)
+        {
+        case 1:
+            Icon = Target.bHasWasteType ? GetIconForWasteType(Target.WasteType) : nullptr;
+            bTinted = false;
+            break;
+        case 2:
+            Icon = Target.bHasWasteType ? GetContainerIconForWasteType(Target.WasteType, true) : nullptr;
+            bTinted = false;
+            break;
+        case 3: Icon = LoadWayfindingTexture(TEXT("T_ObjIcon_Factory")); break;
+        case 4: Icon = LoadWayfindingTexture(TEXT("T_ObjIcon_Depot")); break;
+        case 5: Icon = LoadWayfindingTexture(TEXT("T_ObjIcon_Event")); break;
+        default: break;
+        }
+    if (!Icon)
+    {
+        Icon = LoadWayfindingTexture(TEXT("T_ObjIcon_Pin"));
+        bTinted = true;
+    }
+    UWidget* BadgeParent = IconBadge ? static_cast<UWidget*>(IconBadge->GetParent()) : nullptr;
+    if (Icon && IconImage)
+    {
+        IconImage->SetBrushFromTexture(Icon, false);
+        IconImage->SetDesiredSizeOverride(FitIconSize(Icon->GetSizeX(), Icon->GetSizeY()));
+        IconImage->SetColorAndOpacity(bTinted ? AccentColor : FLinearColor(1.f, 1.f, 1.f, 1.f));
+        if (BadgeParent) BadgeParent->SetVisibility(ESlateVisibility::HitTestInvisible);
+    }
+    else if (BadgeParent)
+    {
+        BadgeParent->SetVisibility(ESlateVisibility::Collapsed);
+    }
+    if (ArrowKind)
+    {
+        ArrowKind->SetText(GetKindLabel(Target));
+        ArrowKind->SetColorAndOpacity(FSlateColor(AccentColor));
+    }
+    if (ArrowTitle) ArrowTitle->SetText(Target.Title);
+    if (ArrowNear) ArrowNear->SetColorAndOpacity(FSlateColor(AccentColor));
+    LastDetailText.Empty();
+    LastDistanceText.Empty();
+    TimeSinceTargetChange = 0.f;
+}
+
+void UWayfindingHUDWidget::HideArrow()
+{
+    if (ArrowPanel) ArrowPanel->SetVisibility(ESlateVisibility::Collapsed);
+    TargetKey.Empty();
+    bHasArrowAngle = false;
+    for (const TPair<UWidget*, UWidget*>& Marker : ScreenMarkers)
+    {
+        if (Marker.Key) Marker.Key->SetVisibility(ESlateVisibility::Collapsed);
+        if (Marker.Value) Marker.Value->SetVisibility(ESlateVisibility::Collapsed);
+    }
+}
+
+void UWayfindingHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
+{
+    Super::NativeTick(MyGeometry, InDeltaTime);
+    const UWayfindingSubsystem* Wayfinding = UWayfindingSubsystem::Get(this);
+    const APawn* Pawn = GetOwningPlayerPawn();
+    if (!Wayfinding || !Pawn || Wayfinding->Level == EWayfindingAssistance::SignageOnly ||
+        Wayfinding->Level == EWayfindingAssistance::SignageAndMarkers)
+    {
+        HideArrow();
+        return;
+    }
+    const TArray<FWayfindingTarget>& Targets = Wayfinding->GetTargets(Pawn);
+    if (Targets.IsEmpty())
+    {
+        HideArrow();
+        return;
+    }
+    UpdateObjective(Targets[0], InDeltaTime);
+}
+
+void UWayfindingHUDWidget::UpdateObjective(const FWayfindingTarget& Target, float DeltaTime)
+{
+    const FWayfindingArrowTarget Arrow = MakeArrowTarget(Target);
+    const FColor Packed = Target.Color.ToFColor(false);
+    const FString Key = FString::Printf(TEXT("%d|%d|%d|%u|%p|%s"), int32(Target.Kind), int32(Target.Place),
+                                        Target.bHasWasteType ? int32(Target.WasteType) : -1,
+                                        (uint32(Packed.A) << 24) | (uint32(Packed.R) << 16) | (uint32(Packed.G) << 8) | uint32(Packed.B),
+                                        static_cast<const void*>(Target.Actor.Get()), *Target.Title.ToString());
+    if (Key != TargetKey)
+    {
+        TargetKey = Key;
+        ApplyTarget(Arrow);
+    }
+    const FString Detail = Target.Detail.ToString();
+    if (Detail != LastDetailText && ArrowDetail)
+    {
+        LastDetailText = Detail;
+        ArrowDetail->SetText(Target.Detail);
+        ArrowDetail->SetVisibility(Detail.IsEmpty() ? ESlateVisibility::Collapsed : ESlateVisibility::HitTestInvisible);
+    }
+    const FString Distance = SorvoUI::FormatDistance(Target.Distance);
+    if (Distance != LastDistanceText && ArrowDistance)
+    {
+        LastDistanceText = Distance;
+        ArrowDistance->SetText(FText::FromString(Distance));
+    }
+    const bool bNear = Target.Distance < NearCm;
+    if (ArrowNear) ArrowNear->SetVisibility(bNear ? ESlateVisibility::HitTestInvisible : ESlateVisibility::Collapsed);
+
+    // The arrow turns towards the objective as the view sees it; 0 is straight ahead.
+    const APawn* Pawn = GetOwningPlayerPawn();
+    const APlayerController* Controller = GetOwningPlayer();
+    double ViewYaw = Pawn ? Pawn->GetActorRotation().Yaw : 0.0;
+    if (Controller && Controller->PlayerCameraManager) ViewYaw = Controller->PlayerCameraManager->GetCameraRotation().Yaw;
+    const FVector To = Target.Location - (Pawn ? Pawn->GetActorLocation() : FVector::ZeroVector);
+    const float Wanted = Wrap180(float(std::atan2(To.Y, To.X) * 180.0 / 3.14159265358979 - ViewYaw));
+    if (bHasArrowAngle)
+        ArrowAngle = Wrap180(ArrowAngle + Wrap180(Wanted - ArrowAngle) * std::min(14.f * DeltaTime, 1.f));
+    else
+    {
+        ArrowAngle = Wanted;
+        bHasArrowAngle = true;
+    }
+    AnimTime += DeltaTime;
+    TimeSinceTargetChange += DeltaTime;
+    if (ArrowBase)
+    {
+        const float C = std::fmod(ArrowAngle + 360.f, 360.f);
+        const int32 Frame = int32(std::floor(C / 5.625f + 0.5f)) % 64;
+        SetArrowFrame(Frame);
+        const float Rest = C - float(Frame) * 5.625f;
+        for (UImage* Image : {ArrowBase, ArrowGloss})
+            if (Image) Image->SetRenderTransformAngle(Rest > 180.f ? Rest - 360.f : Rest);
+    }
+    else if (ArrowCanvas)
+    {
+        ArrowCanvas->SetRenderTransformAngle(ArrowAngle);
+    }
+    const float U = std::clamp(TimeSinceTargetChange / 0.18f, 0.f, 1.f), Cf = 1.f - U;
+    if (ArrowPanel)
+    {
+        ArrowPanel->SetRenderOpacity(0.2f + 0.8f * (1.f - Cf * Cf));
+        const float Scale = 0.94f + 0.06f * (1.f - Cf * Cf);
+        ArrowPanel->SetRenderScale(FVector2D(Scale, Scale));
+        ArrowPanel->SetVisibility(ESlateVisibility::HitTestInvisible);
+    }
+}
+
+#undef LOCTEXT_NAMESPACE

@@ -1,0 +1,111 @@
+// The wayfinding card: the three-bar arrow without arrow art, the objective's colours, icon and kind,
+// the icon's fit, and the card hidden while the wayfinding subsystem points nowhere.
+#include <gtest/gtest.h>
+
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/Render/Texture2D.h"
+#include "Engine/UI/Border.h"
+#include "Engine/UI/CanvasPanel.h"
+#include "Engine/UI/CanvasPanelSlot.h"
+#include "Engine/UI/CommonTextBlock.h"
+#include "Engine/UI/Image.h"
+#include "Kelpmoor/UI/HUD/WayfindingHUDWidget.h"
+#include "Kelpmoor/UI/HUD/WayfindingSettings.h"
+#include "Kelpmoor/UI/HUD/WayfindingSubsystem.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Support/PlayTest.h"
+
+namespace
+{
+class WayfindingCardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Play.OpenBuiltLevel([](UWorld&) {});
+        Van = Play.Spawn<ASorvoVanPawn>(FVector(0, 0, 100));
+        Play.PlayerController()->Possess(Van);
+        Card = CreateWidget<UWayfindingHUDWidget>(Play.PlayerController());
+        ASSERT_NE(Card, nullptr);
+        Card->AddToViewport(0);
+        Wayfinding = UWayfindingSubsystem::Get(Play.World());
+        ASSERT_NE(Wayfinding, nullptr);
+    }
+
+    void TearDown() override { Card->RemoveFromParent(); }
+
+    FPlayTest Play;
+    ASorvoVanPawn* Van = nullptr;
+    UWayfindingHUDWidget* Card = nullptr;
+    UWayfindingSubsystem* Wayfinding = nullptr;
+};
+
+TEST_F(WayfindingCardTest, WithoutArrowArtThreeBarsPointInTheObjectivesColourAndNoObjectiveHidesTheCard)
+{
+    EXPECT_EQ(Wayfinding->Level, GetDefault<UWayfindingSettings>()->Assistance);
+    ASSERT_EQ(Card->ArrowBars.Num(), 3);
+    EXPECT_EQ(Card->ArrowBase, nullptr);
+    const UCanvasPanelSlot* Shaft = Cast<UCanvasPanelSlot>(Card->ArrowBars[0]->Slot);
+    EXPECT_NEAR(Shaft->GetPosition().Y, 64.133, 1e-4);
+    EXPECT_NEAR(Shaft->GetSize().X, 10.4, 1e-4);
+    EXPECT_NEAR(Shaft->GetSize().Y, 60.667, 1e-4);
+    EXPECT_FLOAT_EQ(Card->ArrowBars[1]->GetRenderTransformAngle(), -45.f);
+    EXPECT_FLOAT_EQ(Card->ArrowBars[2]->GetRenderTransformAngle(), 45.f);
+    Play.Step(1);
+    EXPECT_FALSE(Card->ArrowPanel->IsVisible()) << "no objective, no card";
+
+    FWayfindingTarget Target;
+    Target.Kind = EWayfindingTargetKind::Cleanup;
+    Target.Place = EWayfindingPlaceKind::Bin;
+    Target.Title = FText::FromString(TEXT("Harbour Lane"));
+    Target.Detail = FText::FromString(TEXT("Clear the spilt bins"));
+    Target.Color = FLinearColor(1.f, 0.55f, 0.15f, 1.f);
+    Target.Location = Van->GetActorLocation() + FVector(0.0, 30000.0, 0.0);
+    Target.Distance = 30000.f;
+    Wayfinding->Targets = {Target};
+    Play.Step(1);
+    EXPECT_TRUE(Card->ArrowPanel->IsVisible());
+    EXPECT_EQ(Card->ArrowBars[0]->ColorAndOpacity, Target.Color);
+    EXPECT_EQ(Card->ArrowKind->GetText().ToString(), FString(TEXT("CLEANUP JOB")));
+    EXPECT_EQ(Card->ArrowTitle->GetText().ToString(), FString(TEXT("Harbour Lane")));
+    EXPECT_EQ(Card->ArrowDistance->GetText().ToString(), FString(TEXT("300 m")));
+    EXPECT_FALSE(Card->ArrowNear->IsVisible());
+    // A cleanup job shows the cleanup icon in its colour, whatever the place.
+    EXPECT_EQ(Card->IconImage->GetBrush().GetResourceObject(), UWayfindingHUDWidget::LoadWayfindingTexture(TEXT("T_ObjIcon_Cleanup")));
+    EXPECT_EQ(Card->IconImage->ColorAndOpacity, Target.Color);
+    EXPECT_FALSE(Card->TargetKey.IsEmpty());
+    EXPECT_NEAR(std::fabs(Card->ArrowAngle), 90.0, 1.0) << "the objective is off to the side";
+
+    Wayfinding->Targets.Reset();
+    Play.Step(1);
+    EXPECT_FALSE(Card->ArrowPanel->IsVisible());
+    EXPECT_TRUE(Card->TargetKey.IsEmpty());
+    EXPECT_FALSE(Card->bHasArrowAngle);
+}
+
+TEST_F(WayfindingCardTest, IconsFitIntoThirtySixPixelsAndAContainerWithoutAWasteTypeShowsThePin)
+{
+    EXPECT_EQ(UWayfindingHUDWidget::FitIconSize(64, 32), FVector2D(36.0, 18.0));
+    EXPECT_EQ(UWayfindingHUDWidget::FitIconSize(0, 0), FVector2D(36.0, 36.0));
+
+    FWayfindingArrowTarget Target;
+    Target.Kind = uint8(EWayfindingTargetKind::Contract);
+    Target.IconKind = 2;
+    Target.Place = uint8(EWayfindingPlaceKind::DropOff);
+    Target.AccentColor = FLinearColor(1.f, 0.82f, 0.22f, 1.f);
+    Card->ApplyTarget(Target);
+    UTexture2D* Pin = UWayfindingHUDWidget::LoadWayfindingTexture(TEXT("T_ObjIcon_Pin"));
+    ASSERT_NE(Pin, nullptr);
+    EXPECT_EQ(Card->IconImage->GetBrush().GetResourceObject(), Pin);
+    EXPECT_EQ(Card->IconImage->DesiredSizeOverride, FVector2D(27.0, 36.0));
+    EXPECT_EQ(Card->ArrowKind->GetText().ToString(), FString(TEXT("CONTRACT \xC2\xB7 DELIVER")));
+    EXPECT_EQ(Card->AccentBar->Background.TintColor.GetSpecifiedColor(), Target.AccentColor);
+
+    // With its waste type the container's own picture shows, untinted.
+    Target.bHasWasteType = true;
+    Target.WasteType = EWasteType::Glass;
+    Card->ApplyTarget(Target);
+    EXPECT_NE(Card->IconImage->GetBrush().GetResourceObject(), Pin);
+    EXPECT_EQ(Card->IconImage->ColorAndOpacity, FLinearColor(1.f, 1.f, 1.f, 1.f));
+}
+} // namespace
