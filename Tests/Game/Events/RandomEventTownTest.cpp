@@ -476,14 +476,14 @@ TEST_F(RandomEventTownTest, TheEventCardFollowsAJobToItsResultAndSlidesAway)
     ASSERT_TRUE(Controller && Controller->RandomEventHUDWidget);
     URandomEventHUDWidget* Card = Controller->RandomEventHUDWidget;
     const auto Text = [](const UTextBlock* Block) { return Block->GetText().ToString(); };
-    EXPECT_FALSE(Card->bShowingEvent);
+    EXPECT_FALSE(Card->bShowing);
     EXPECT_EQ(Card->Card->GetVisibility(), ESlateVisibility::Collapsed);
 
     // The Mayor's visit comes up in gold with its announcement and a count of the bins done.
     ASSERT_TRUE(Events->StartEvent(ERandomEventType::MayorVisit));
     Play.StepSeconds(0.5);
     const FActiveRandomEvent Running = Events->GetActiveEvent();
-    EXPECT_TRUE(Card->bShowingEvent);
+    EXPECT_TRUE(Card->bShowing);
     EXPECT_EQ(Card->Card->GetVisibility(), ESlateVisibility::HitTestInvisible);
     EXPECT_EQ(Text(Card->TitleText), Running.Title);
     EXPECT_EQ(Card->Edge->BrushColor, URandomEventHUDWidget::RunningAccent);
@@ -506,14 +506,14 @@ TEST_F(RandomEventTownTest, TheEventCardFollowsAJobToItsResultAndSlidesAway)
     EXPECT_FLOAT_EQ(Card->ProgressBar->Percent, 1.f);
     EXPECT_TRUE(Text(Card->TimerText).IsEmpty());
     Play.StepSeconds(2.5);
-    EXPECT_TRUE(Card->bShowingEvent);
+    EXPECT_TRUE(Card->bShowing);
     Play.StepSeconds(1.0);
-    EXPECT_FALSE(Card->bShowingEvent);
+    EXPECT_FALSE(Card->bShowing);
     EXPECT_EQ(Card->Card->GetVisibility(), ESlateVisibility::Collapsed);
     // An end notice with no card up changes nothing.
     Card->HandleEventEnded(Running, true);
-    EXPECT_FALSE(Card->bShowingEvent);
-    EXPECT_LT(Card->EndTimer, 0.f);
+    EXPECT_FALSE(Card->bShowing);
+    EXPECT_LT(Card->EndedSeconds, 0.f);
 
     // A success without a reward shows no amount; a job that runs out of time shows red and keeps its bar.
     Card->HandleEventStarted(Running);
@@ -533,8 +533,8 @@ TEST_F(RandomEventTownTest, TheEventCardFollowsAJobToItsResultAndSlidesAway)
     URandomEventHUDWidget* Late = Cast<URandomEventHUDWidget>(
         CreateWidget<UUserWidget>(Play.PlayerController(), URandomEventHUDWidget::StaticClass()));
     ASSERT_NE(Late, nullptr);
-    EXPECT_TRUE(Late->bShowingEvent);
-    EXPECT_FLOAT_EQ(Late->CardAge, 10.f);
+    EXPECT_TRUE(Late->bShowing);
+    EXPECT_FLOAT_EQ(Late->ShownSeconds, 10.f);
     EXPECT_TRUE(Text(Late->TimerText).EndsWith(TEXT("   (optional)"))) << *Text(Late->TimerText);
     Late->RemoveFromParent();
 }

@@ -107,38 +107,38 @@ void URandomEventHUDWidget::NativeOnInitialized()
 
 void URandomEventHUDWidget::NativeDestruct()
 {
-    if (URandomEventSubsystem* Source = EventSource.Get())
+    if (URandomEventSubsystem* Source = BoundSubsystem.Get())
     {
         Source->OnRandomEventStarted.RemoveDynamic(this, &URandomEventHUDWidget::HandleEventStarted);
         Source->OnRandomEventEnded.RemoveDynamic(this, &URandomEventHUDWidget::HandleEventEnded);
     }
-    EventSource.Reset();
+    BoundSubsystem.Reset();
     Super::NativeDestruct();
 }
 
 void URandomEventHUDWidget::BindToRandomEvents()
 {
     URandomEventSubsystem* Events = URandomEventSubsystem::Get(this);
-    if (!Events || Events == EventSource.Get())
+    if (!Events || Events == BoundSubsystem.Get())
     {
         return;
     }
     Events->OnRandomEventStarted.AddUniqueDynamic(this, &URandomEventHUDWidget::HandleEventStarted);
     Events->OnRandomEventEnded.AddUniqueDynamic(this, &URandomEventHUDWidget::HandleEventEnded);
-    EventSource = Events;
+    BoundSubsystem = Events;
     if (Events->HasActiveEvent())
     {
         // A job already under way: the card shows at once, without its entrance and announcement.
         HandleEventStarted(Events->GetActiveEvent());
-        CardAge = 10.f;
+        ShownSeconds = 10.f;
     }
 }
 
 void URandomEventHUDWidget::HandleEventStarted(const FActiveRandomEvent& Event)
 {
-    bShowingEvent = true;
-    CardAge = 0.f;
-    EndTimer = -1.f;
+    bShowing = true;
+    ShownSeconds = 0.f;
+    EndedSeconds = -1.f;
     if (TitleText)
     {
         TitleText->SetText(FText::AsCultureInvariant(Event.Title));
@@ -153,23 +153,23 @@ void URandomEventHUDWidget::HandleEventStarted(const FActiveRandomEvent& Event)
     RefreshObjective();
 }
 
-void URandomEventHUDWidget::HandleEventEnded(const FActiveRandomEvent& Event, bool bSucceeded)
+void URandomEventHUDWidget::HandleEventEnded(const FActiveRandomEvent& Event, bool bInSucceeded)
 {
-    if (!bShowingEvent)
+    if (!bShowing)
     {
         return;
     }
-    EndTimer = 0.f;
-    bEventSucceeded = bSucceeded;
-    if (bSucceeded && ProgressBar) ProgressBar->SetPercent(1.f);
-    const FLinearColor Accent = bSucceeded ? SucceededAccent : FailedAccent;
+    EndedSeconds = 0.f;
+    bSucceeded = bInSucceeded;
+    if (bInSucceeded && ProgressBar) ProgressBar->SetPercent(1.f);
+    const FLinearColor Accent = bInSucceeded ? SucceededAccent : FailedAccent;
     if (TitleText) TitleText->SetColorAndOpacity(FSlateColor(Accent));
     if (Edge) Edge->SetBrushColor(Accent);
     if (AnnouncementText) AnnouncementText->SetVisibility(ESlateVisibility::Collapsed);
     if (ObjectiveText)
     {
         FString Line = TEXT("TIME'S UP");
-        if (bSucceeded)
+        if (bInSucceeded)
         {
             Line = Event.RewardCredits > 0.f
                        ? FString::Printf(TEXT("JOB COMPLETE!  %s"), *FormatMoneySigned(Event.RewardCredits, 0))
@@ -183,8 +183,8 @@ void URandomEventHUDWidget::HandleEventEnded(const FActiveRandomEvent& Event, bo
 
 void URandomEventHUDWidget::RefreshObjective()
 {
-    const URandomEventSubsystem* Events = EventSource.Get();
-    if (!Events || !Events->HasActiveEvent() || EndTimer >= 0.f)
+    const URandomEventSubsystem* Events = BoundSubsystem.Get();
+    if (!Events || !Events->HasActiveEvent() || EndedSeconds >= 0.f)
     {
         return;
     }
@@ -227,7 +227,7 @@ void URandomEventHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDelt
 {
     Super::NativeTick(MyGeometry, InDeltaTime);
     UpdateHUDPanel(this, InDeltaTime);
-    if (!EventSource.IsValid())
+    if (!BoundSubsystem.IsValid())
     {
         BindToRandomEvents();
     }
@@ -237,27 +237,27 @@ void URandomEventHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDelt
     }
     const UGameInstance* Instance = UGameplayStatics::GetGameInstance(this);
     const USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
-    if (!bShowingEvent || (UI && UI->IsMenuScreenActive()))
+    if (!bShowing || (UI && UI->IsMenuScreenActive()))
     {
         Card->SetVisibility(ESlateVisibility::Collapsed);
         return;
     }
     Card->SetVisibility(ESlateVisibility::HitTestInvisible);
-    CardAge += InDeltaTime;
-    const float In = FMath::Clamp(CardAge / RandomEventSlideSeconds, 0.f, 1.f);
+    ShownSeconds += InDeltaTime;
+    const float In = FMath::Clamp(ShownSeconds / RandomEventSlideSeconds, 0.f, 1.f);
     float X = -RandomEventSlideDistance * FMath::Pow(1.f - In, 3.f);
     float Scale = 1.f;
-    if (EndTimer >= 0.f)
+    if (EndedSeconds >= 0.f)
     {
-        EndTimer += InDeltaTime;
-        const float Pop = FMath::Max(1.f - EndTimer / RandomEventPopSeconds, 0.f);
-        if (EndTimer > RandomEventResultSeconds)
+        EndedSeconds += InDeltaTime;
+        const float Pop = FMath::Max(1.f - EndedSeconds / RandomEventPopSeconds, 0.f);
+        if (EndedSeconds > RandomEventResultSeconds)
         {
-            const float Out = (EndTimer - RandomEventResultSeconds) / RandomEventSlideSeconds;
+            const float Out = (EndedSeconds - RandomEventResultSeconds) / RandomEventSlideSeconds;
             if (Out >= 1.f)
             {
-                bShowingEvent = false;
-                EndTimer = -1.f;
+                bShowing = false;
+                EndedSeconds = -1.f;
                 Card->SetVisibility(ESlateVisibility::Collapsed);
                 return;
             }
@@ -268,7 +268,7 @@ void URandomEventHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDelt
     else
     {
         const float Announce = GetDefault<URandomEventSettings>()->AnnounceSeconds;
-        if (CardAge > Announce && AnnouncementText &&
+        if (ShownSeconds > Announce && AnnouncementText &&
             AnnouncementText->GetVisibility() != ESlateVisibility::Collapsed)
         {
             AnnouncementText->SetVisibility(ESlateVisibility::Collapsed);

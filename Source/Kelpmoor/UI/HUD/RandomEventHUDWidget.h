@@ -25,16 +25,16 @@ public:
     UProgressBar* ProgressBar = nullptr;
 
     // The world's random-event subsystem whose events this card follows.
-    TWeakObjectPtr<URandomEventSubsystem> EventSource;
+    TWeakObjectPtr<URandomEventSubsystem> BoundSubsystem;
     // Seconds since the card came up for the current event.
-    float CardAge = 0.f;
+    float ShownSeconds = 0.f;
     // -1 while the event runs; the seconds since it ended afterwards.
-    float EndTimer = -1.f;
-    bool bEventSucceeded = false;
-    bool bShowingEvent = false;
+    float EndedSeconds = -1.f;
+    bool bSucceeded = false;
+    bool bShowing = false;
 
     void HandleEventStarted(const FActiveRandomEvent& Event);
-    void HandleEventEnded(const FActiveRandomEvent& Event, bool bSucceeded);
+    void HandleEventEnded(const FActiveRandomEvent& Event, bool bInSucceeded);
     // The objective line, the progress bar and the timer line from the running event.
     void RefreshObjective();
     // Follows the world's random-event subsystem (a job already running shows at once, without its entrance).
