@@ -103,6 +103,7 @@ public:
     FSlateDrawElement& AddElement();
     // A list that keeps nothing: a paint pass run only to tick the widgets writes its elements here.
     void SetDiscarding(bool bInDiscarding) { bDiscarding = bInDiscarding; }
+    bool IsDiscarding() const { return bDiscarding; }
 
     // The opacity and clipping the paint pass is in; elements added now take them.
     void PushOpacity(float Opacity);

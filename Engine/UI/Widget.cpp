@@ -149,6 +149,8 @@ int32 UWidget::PaintWidget(const FPaintArgs& Args, const FSlateRect& CullingRect
 
     if (!bWidgetTaken) TakeWidget();
     if (Args.ShouldTick()) TickWidget(CachedGeometry, Args.GetDeltaTime());
+    // A pass run only to tick the widgets has nothing to gain from the leaves' drawing.
+    if (OutDrawElements.IsDiscarding() && GetNumChildWidgets() == 0 && !IsA<UUserWidget>()) return LayerId;
 
     FWidgetStyle Style = InWidgetStyle;
     Style.BlendColorAndOpacityTint(FLinearColor(1.f, 1.f, 1.f, RenderOpacity));

@@ -101,7 +101,8 @@ void UGameplayFeedbackHUDWidget::NativeOnInitialized()
 void UGameplayFeedbackHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
     Super::NativeTick(MyGeometry, InDeltaTime);
-    UpdateHUDPanel(this, InDeltaTime);
+    // An empty strip has nothing to place.
+    if (ActiveCardsStripColumn && ActiveCardsStripColumn->HasAnyChildren()) UpdateHUDPanel(this, InDeltaTime);
     StripTimer += InDeltaTime;
     if (StripTimer >= StripRefreshInterval)
     {

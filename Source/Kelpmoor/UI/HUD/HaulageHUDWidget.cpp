@@ -96,7 +96,8 @@ void UHaulageHUDWidget::NativeOnInitialized()
 void UHaulageHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
     Super::NativeTick(MyGeometry, InDeltaTime);
-    UpdateHUDPanel(this, InDeltaTime);
+    // A hidden card has nothing to place.
+    if (Panel && Panel->IsVisible()) UpdateHUDPanel(this, InDeltaTime);
     RefreshTimer += InDeltaTime;
     if (RefreshTimer < RefreshInterval) return;
     RefreshTimer = 0.f;
