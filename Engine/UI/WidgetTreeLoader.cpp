@@ -165,6 +165,10 @@ void ApplyWidget(UWidget* Widget, const FJson& Entry)
         Dial->Locked = true;
         FLinearColor Bar = Dial->SliderBarColor;
         if (ReadColor(Entry, "BarColor", Bar)) Dial->SliderBarColor = Bar;
+        FVector2D Handle;
+        if (ReadVector2D(Entry, "HandleSize", Handle)) Dial->HandleBrush.ImageSize = Handle;
+        FLinearColor HandleColor;
+        if (ReadColor(Entry, "HandleColor", HandleColor)) Dial->HandleBrush.TintColor = FSlateColor(HandleColor);
     }
     if (USizeBox* Box = Cast<USizeBox>(Widget))
     {

@@ -1,6 +1,7 @@
 #include "Engine/Window/UIRenderer.h"
 
 #include "Engine/Core/Math/MathUtility.h"
+#include "Engine/Render/Texture2D.h"
 #include "Engine/Window/GLFunctions.h"
 #include "Engine/Window/GLMatrix.h"
 #include "Engine/Window/TrueTypeFontMeasure.h"
@@ -182,6 +183,14 @@ void FUIRenderer::DrawBox(const FSlateDrawElement& E)
     const FVector2D UV[4] = {FVector2D(0, 0), FVector2D(Size.X, 0), FVector2D(Size.X, Size.Y), FVector2D(0, Size.Y)};
     FQuadStyle Style;
     Style.Fill = E.Tint;
+    // A texture whose pixels the window does not have stands in as a mid-grey box of its tint, not a
+    // white one.
+    if (const UTexture2D* Texture = Cast<UTexture2D>(E.Brush.GetResourceObject()); Texture && Texture->Pixels.IsEmpty())
+    {
+        Style.Fill.R *= 0.55f;
+        Style.Fill.G *= 0.55f;
+        Style.Fill.B *= 0.55f;
+    }
     const FSlateBrushOutlineSettings& Outline = E.Brush.OutlineSettings;
     if (E.Brush.DrawAs == ESlateBrushDrawType::RoundedBox)
     {

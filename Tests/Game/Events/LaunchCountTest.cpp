@@ -48,6 +48,8 @@ protected:
         Play.Step(1);
         Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());
         ASSERT_TRUE(Controller && Controller->MessageLogHUDWidget);
+        // Room for the milestone lines a long launch brings as well.
+        Controller->MessageLogHUDWidget->MaxVisibleMessages = 20;
         UClass* VanClass = StaticLoadClass(ASorvoVanPawn::StaticClass(), nullptr, TEXT("/Game/Blueprints/Vans/BP_Van_StarterVan.BP_Van_StarterVan_C"));
         const FTransform Where(FVector(0, 0, 5000));
         Van = Cast<ASorvoVanPawn>(Play.World()->SpawnActor(VanClass, &Where));

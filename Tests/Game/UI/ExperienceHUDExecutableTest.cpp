@@ -2,13 +2,12 @@
 // level and its points against the next level's threshold.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "Engine/Core/FileHelper.h"
 #include "Engine/Core/Paths.h"
 #include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
+#include "Support/GameProcess.h"
 #include "Support/PlayTest.h"
 
 namespace
@@ -31,14 +30,10 @@ TEST(ExperienceHUDExecutable, ACareerWith140EXPDrawsLevel3And140Of153)
     const FString Saved = FString(getenv("KP_SAVED_DIR"));
     const FString ScriptFile = FPaths::Combine(Saved, TEXT("Input.txt"));
     ASSERT_TRUE(FFileHelper::SaveStringToFile(FString(TEXT("200 find \"LEVEL *\"\n201 find \"* EXP\"\n")), *ScriptFile));
-    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s L_World -headless -Frames=240 -InputScript=%s < /dev/null 2>&1"),
-                                            *Saved, KP_GAME_EXECUTABLE, *ScriptFile);
-    FILE* Pipe = popen(*Command, "r");
-    ASSERT_NE(Pipe, nullptr);
-    FString Output;
-    char Buffer[4096];
-    while (fgets(Buffer, sizeof(Buffer), Pipe)) Output += Buffer;
-    EXPECT_EQ(pclose(Pipe), 0) << *Output;
+    const FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE, FString::Printf(TEXT("L_World -headless -Frames=240 -InputScript=%s"), *ScriptFile),
+                                        Saved, false);
+    const FString& Output = Run.Output;
+    EXPECT_EQ(Run.ExitStatus, 0) << *Output;
     EXPECT_TRUE(Output.Contains(TEXT("\"LEVEL 3\" at "))) << *Output;
     EXPECT_TRUE(Output.Contains(TEXT("\"140 / 153 EXP\" at "))) << *Output;
 }

@@ -29,6 +29,7 @@ void UCollectPopupHUDWidget::NativeOnInitialized()
     StreakChip->AddChildToVerticalBox(StreakChipText)->SetHorizontalAlignment(HAlign_Center);
     StreakChipBar = WidgetTree->ConstructWidget<UProgressBar>(UProgressBar::StaticClass(), FName(TEXT("StreakChipBar")));
     StreakChipBar->SetPercent(1.f);
+    StreakChipBar->WidgetStyle.BackgroundImage.TintColor = FSlateColor(FLinearColor(0.02f, 0.02f, 0.02f, 0.75f));
     UVerticalBoxSlot* BarSlot = StreakChip->AddChildToVerticalBox(StreakChipBar);
     BarSlot->SetHorizontalAlignment(HAlign_Fill);
     BarSlot->SetPadding(FMargin(0.f, 3.f, 0.f, 0.f));

@@ -69,6 +69,7 @@ void UExperienceHUDWidget::NativeOnInitialized()
 
     auto* Bar = WidgetTree->ConstructWidget<USorvoProgressBar>(USorvoProgressBar::StaticClass(), FName(TEXT("EXPBar")));
     Bar->SetFillColorAndOpacity(BarColor);
+    Bar->WidgetStyle.BackgroundImage.TintColor = FSlateColor(FLinearColor(0.02f, 0.02f, 0.02f, 0.75f));
     Bar->SetPercent(0.f);
     Column->AddChildToVerticalBox(Bar)->SetPadding(FMargin(0.f));
     EXPBar = Bar;
