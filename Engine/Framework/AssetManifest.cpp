@@ -320,6 +320,17 @@ bool FAssetManifest::HasAsset(const FString& Path)
     return State().Entries.Contains(FContentManager::GetPackagePath(Path));
 }
 
+TArray<FString> FAssetManifest::GetAssetPaths(const FString& Section)
+{
+    EnsureLoaded();
+    TArray<FString> Paths;
+    const UClass* Base = SectionClass(Section.Std());
+    for (const auto& Pair : State().Entries)
+        if (Base && Pair.Value.BaseClass == Base) Paths.Add(Pair.Key);
+    Paths.Sort();
+    return Paths;
+}
+
 UObject* FAssetManifest::LoadAsset(const UClass* ExpectedClass, const FString& Path)
 {
     EnsureLoaded();

@@ -364,7 +364,9 @@ void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
             continue;
         }
         if (bSeen) Opaque.Add(I);
-        if (bShadows && Mesh.bCastShadow)
+        // The ground, the backdrop and long road pieces are wider than the shadow square: flat under the
+        // sun, they cast nothing the square would show.
+        if (bShadows && Mesh.bCastShadow && R < ShadowHalfWidth)
         {
             const FVector L = ShadowMatrix.TransformPoint(Mesh.BoundsCenter);
             const double Margin = R / ShadowHalfWidth;

@@ -14,8 +14,8 @@ public:
     static constexpr float MinWorldTextPixels = 4.f;
     static constexpr double FarPlane = 2000000.0;
     // The shadow map's texels, and the square round the camera it covers (half its side, cm).
-    static constexpr int32 ShadowMapSize = 2048;
-    static constexpr double ShadowHalfWidth = 6000.0;
+    static constexpr int32 ShadowMapSize = 1024;
+    static constexpr double ShadowHalfWidth = 5000.0;
     static constexpr double ShadowHalfDepth = 15000.0;
 
     ~FWorldRenderer() { Release(); }
