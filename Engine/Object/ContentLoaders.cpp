@@ -61,6 +61,17 @@ void WarnMissing(const FString& Path, uint32 LoadFlags, const char* What)
 }
 } // namespace
 
+void FContentLoaders::NoteMissingFile(const FString& File, const char* What)
+{
+    FMissingContent& Missing = MissingContent();
+    if (Missing.Paths.Contains(File)) return;
+    Missing.Paths.Add(File);
+    const FString Line = FString::Printf("Failed to read %s file '%s'", What, *File);
+    Missing.Lines.Add(Line);
+    // Noticed after the start-up summary (a window draws it later): the log file still names it.
+    FLog::WriteToFile(LogContent, Missing.bSummarised ? ELogVerbosity::Warning : ELogVerbosity::Log, Line);
+}
+
 int32 FContentLoaders::GetMissingContentCount()
 {
     return MissingContent().Lines.Num();

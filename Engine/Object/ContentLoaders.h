@@ -26,6 +26,9 @@ public:
     // each written to the log file when first missed.
     static int32 GetMissingContentCount();
     static const TArray<FString>& GetMissingContent();
+    // Notes a content file an asset names and the back end could not read ("geometry", "texture"): one
+    // line per file, in the same list.
+    static void NoteMissingFile(const FString& File, const char* What);
     // One warning with the count, once a run (the engine loop's start-up); later misses go to the log file.
     static void ReportMissingContent();
 };
