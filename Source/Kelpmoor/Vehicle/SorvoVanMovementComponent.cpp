@@ -447,7 +447,7 @@ void USorvoVanMovementComponent::TickComponent(float DeltaTime, ELevelTick TickT
     float WantedYawRate = std::tan(FMath::DegreesToRadians(SteerDegrees)) * (V / WheelBaseLength) * 57.295776f;
     // The bicycle model asks for a sideways pull that grows with the speed: at the top speed on full
     // lock over 1.5 g, more than a van's track holds against its centre of mass, so it would roll onto
-    // its side. The turn is held to a sideways acceleration a van's tyres take on a dry road.
+    // its side. The turn is held to about 0.6 g, which every class takes on its wheels.
     if (MaxCorneringAcceleration > 0.f && AbsV > 1.f)
     {
         const float Limit = MaxCorneringAcceleration / AbsV * 57.295776f;
