@@ -1,6 +1,7 @@
 #pragma once
-// A 2D texture asset: its size as the manifest gives it, or a transient texture made at run time with
-// its pixels (8-bit BGRA, rows from the top) and sampling settings.
+// A 2D texture asset: its size as the manifest gives it and the PNG file of its pixels beside the
+// manifest, which only the window reads; or a transient texture made at run time with its pixels
+// (8-bit BGRA, rows from the top) and sampling settings.
 #include "Engine/Core/Array.h"
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Render/Texture.h"
@@ -33,6 +34,8 @@ public:
     TextureFilter Filter = TF_Default;
     TextureAddress AddressX = TA_Wrap;
     TextureAddress AddressY = TA_Wrap;
+    // "Content/UI/WasteIcons/T_Glass.png" for /Game/UI/WasteIcons/T_Glass; empty when made in code.
+    FString SourceFile;
 
     int32 GetSizeX() const { return SizeX; }
     int32 GetSizeY() const { return SizeY; }

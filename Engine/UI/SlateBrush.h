@@ -64,9 +64,9 @@ struct FSlateBrush
     FSlateBrushOutlineSettings OutlineSettings;
     // A texture or material, or a path the back end resolves.
     UObject* ResourceObject = nullptr;
-    // The part of the resource drawn, in 0..1 texture coordinates; invalid: all of it.
-    FBox2D UVRegion;
     FName ResourceName;
+    // The part of the texture drawn, in 0..1 texture coordinates (an icon of an atlas); invalid: all of it.
+    FBox2D UVRegion;
 
     UObject* GetResourceObject() const { return ResourceObject; }
     void SetResourceObject(UObject* InObject) { ResourceObject = InObject; }
@@ -74,8 +74,8 @@ struct FSlateBrush
     const FVector2D& GetImageSize() const { return ImageSize; }
     void SetImageSize(const FVector2D& InSize) { ImageSize = InSize; }
     bool HasUObject() const { return ResourceObject != nullptr; }
-    void SetUVRegion(const FBox2D& InRegion) { UVRegion = InRegion; }
     const FBox2D& GetUVRegion() const { return UVRegion; }
+    void SetUVRegion(const FBox2D& InUVRegion) { UVRegion = InUVRegion; }
 };
 
 // A brush of flat colour (no resource) drawn as a box.
