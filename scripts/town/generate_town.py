@@ -672,6 +672,48 @@ def golden_spots(pieces, n, seed):
     return spots
 
 
+# The lift bridge's span and the road on it (the bridge's own defaults).
+BRIDGE_SPAN_HALF_CM = 4500
+BOAT_HULLS = {"SM_Boat_Tug": ((-900, -300, -150), (900, 300, 250)), "SM_Boat_Ferry": ((-2000, -600, -200), (2000, 600, 500)),
+              "SM_Boat_Pilot": ((-700, -220, -100), (700, 220, 200)), "SM_Boat_Dredger": ((-1600, -500, -200), (1600, 500, 300))}
+
+
+def harbour(m, pieces, spec):
+    """The harbour's water with its quays' rescue spots, surf and lapping, the lift bridge and the boats."""
+    (x0, y0), (x1, y1) = spec["Basin"]
+    cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
+    hx, hy = (x1 - x0) / 2.0, (y1 - y0) / 2.0
+    bx, by = spec["Bridge"]
+    # the basin south of the bridge is calmer than the open water north of it
+    south = [[-hx, -hy], [hx, -hy], [hx, by - cy], [-hx, by - cy]]
+    north = [[-hx, by - cy], [hx, by - cy], [hx, hy], [-hx, hy]]
+    quay = 700
+    rescue = [{"Rotation": {"X": 0, "Y": 0, "Z": 0, "W": 1}, "Translation": dict(zip("XYZ", vec(side * (hx + quay), y, 30))),
+               "Scale3D": {"X": 1, "Y": 1, "Z": 1}} for side in (-1, 1) for y in (-hy + 3000, by - cy - 2500, hy - 3000)]
+    surf = [vec(side * hx, y, 0) for side in (-1, 1) for y in range(int(-hy) + 2000, int(hy), 6000)]
+    ambient = [vec(side * (hx - 200), y, 0) for side in (-1, 1) for y in (-hy / 2, hy / 2)]
+    m.add("HarbourWater_PA", "HarbourWater", (cx, cy, 0),
+          props={"Areas": [{"Name": "InnerBasin", "Outline": [{"X": r1(p[0]), "Y": r1(p[1])} for p in south], "WaveScale": 0.6},
+                           {"Name": "OuterHarbour", "Outline": [{"X": r1(p[0]), "Y": r1(p[1])} for p in north], "WaveScale": 1.2}],
+                 "RescueSpots": rescue, "SurfPoints": [{"X": p[0], "Y": p[1], "Z": p[2]} for p in surf],
+                 "AmbientPoints": [{"X": p[0], "Y": p[1], "Z": p[2]} for p in ambient]})
+    m.add("LiftBridge_BasculeRoad", "LiftBridge", (bx, by, 0), props={"SpanHalfLengthCm": BRIDGE_SPAN_HALF_CM})
+    for name, mode, loc, yaw, hull, points, project in spec["Boats"]:
+        props = {"Mode": mode, "HullMesh": "/Game/Environment/Port/Boats/%s.%s" % (hull, hull)}
+        refs = None
+        if points:
+            # the actor's yaw turns the path with it: the points are given along the map's axes
+            c, s_ = math.cos(math.radians(-yaw)), math.sin(math.radians(-yaw))
+            props["PathPoints"] = [{"X": r1(px * c - py * s_), "Y": r1(px * s_ + py * c), "Z": 0} for px, py in points]
+        if project:
+            props["RequiredProjectId"] = project
+        if mode == "PingPong" and not project:
+            # its path runs under the bridge
+            props["BridgeCrossDistanceCm"] = r1(by - loc[1])
+            refs = {"Bridge": "LiftBridge_BasculeRoad"}
+        m.add(name, "HarbourBoat", (loc[0], loc[1], 0), yaw, props=props, refs=refs)
+
+
 def build_region(region_id):
     R = L.REGIONS[region_id]
     m = Map(region_id, R["Prefix"])
@@ -707,6 +749,8 @@ def build_region(region_id):
         facility(m, pieces, *sp["Facility"])
     for project, p, mesh_name in R["Utilities"]:
         utility(m, pieces, project, p, mesh_name)
+    if "Harbour" in R:
+        harbour(m, pieces, R["Harbour"])
     for project, p in R["Restoration"]:
         check_off_road(m, pieces, project, p, (1500, 1500))
         m.add("RestorationSite_%s" % project.replace(".", "_"), "RegionRestorationSite", (p[0], p[1], 0),
@@ -823,7 +867,23 @@ def manifest():
     add(mesh("SM_Utility_Rotor", "Regions"), (-300, -30, -30), (300, 30, 30), collision=False)
     add(mesh("SM_RestorationSite", "Regions"), (-1500, -1500, 0), (1500, 1500, 600))
     rail_and_hot_zone_meshes(add, sock)
+    port_meshes(add)
     return {"Meshes": M}
+
+
+def port_meshes(add):
+    """The lift bridge (X along the road, its deck's top at 0) and the harbour's boats (X bow to stern)."""
+    lb = "/Game/Environment/Port/LiftBridge/%s.%s"
+    h = BRIDGE_SPAN_HALF_CM
+    add(lb % ("SM_Port_LiftBridge_Span", "SM_Port_LiftBridge_Span"), (-h, -700, -150), (h, 700, 0))
+    # two towers beside the deck's ends; they stand clear of the road, so they have no collision here
+    add(lb % ("SM_Port_LiftBridge_Towers", "SM_Port_LiftBridge_Towers"), (-h - 500, -1100, -600), (h + 500, 1100, 4500), collision=False,
+        shapes=[{"Shape": "Cube", "Min": [sx * (h + 100) - 400, sy * 1000 - 300, -600], "Max": [sx * (h + 100) + 400, sy * 1000 + 300, 4500]}
+                for sx in (-1, 1) for sy in (-1, 1)])
+    add(lb % ("SM_Port_LiftBridge_Barrier", "SM_Port_LiftBridge_Barrier"), (-10, 0, -8), (10, 900, 8), collision=False)
+    add("/Game/Meshes/Road/RoadSimple/SM_Road_Path_Original.SM_Road_Path_Original", (0, -500, 0), (1000, 500, 4), collision=False)
+    for name, (mn, mx) in BOAT_HULLS.items():
+        add("/Game/Environment/Port/Boats/%s.%s" % (name, name), mn, mx)
 
 
 def rail_and_hot_zone_meshes(add, sock):
