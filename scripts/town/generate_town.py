@@ -411,8 +411,9 @@ def supply(m, resource, loc):
                  props={"ResourceId": resource, "DropOffName": "Supply container", "bAcceptsTruckDeliveries": False})
 
 
-def inside_piles(m, pieces, count, seed):
-    """Piles strewn on the region's back streets, one in three across a road, the others on verges."""
+def inside_piles(m, pieces, count, seed, keep_out=None):
+    """Piles strewn on the region's back streets, one in three across a road, the others on verges (none
+    within 40 m of a harbour's basin)."""
     tiers = ["Minor", "Medium", "Major"]
     placed = 0
     i = 0
@@ -429,6 +430,8 @@ def inside_piles(m, pieces, count, seed):
             continue
         if any(abs(loc[0] - q["Location"][0]) < 1500 and abs(loc[1] - q["Location"][1]) < 1500 for q in m.actors):
             continue
+        if keep_out and keep_out[0][0] - 4000 < loc[0] < keep_out[1][0] + 4000 and keep_out[0][1] - 4000 < loc[1] < keep_out[1][1] + 4000:
+            continue
         placed += 1
         m.pile_count += 1
         tier = tiers[placed % 3]
@@ -442,13 +445,31 @@ def region_lighting(m):
     m.add("EditorSky", "SkyLight", (0, 0, 40000), 0, tags=["RegionEditorLighting"])
 
 
-def ground(m, tint=None):
-    cx = (L.TILE_MIN[0] + L.TILE_MAX[0]) / 2.0
-    cy = (L.TILE_MIN[1] + L.TILE_MAX[1]) / 2.0
-    sx = (L.TILE_MAX[0] - L.TILE_MIN[0]) / 100.0
-    sy = (L.TILE_MAX[1] - L.TILE_MIN[1]) / 100.0
-    m.add("Ground", "StaticMeshActor", (cx, cy, -50), 0, scale=(sx, sy, 1), tags=["Ground"],
-          comps={"StaticMeshComponent0": {"StaticMesh": CUBE}})
+# The harbour's basin floor lies this far below the quays, its water's surface this far.
+BASIN_FLOOR_Z = -500
+HARBOUR_SURFACE_Z = -100
+
+
+def ground(m, tint=None, hole=None):
+    """The map's ground slab, its top at 0; with a hole (min, max corners), four slabs round a sunken basin,
+    and the map's own world floor laid below the basin so that a vehicle can drive into the water."""
+    (tx0, ty0), (tx1, ty1) = L.TILE_MIN, L.TILE_MAX
+
+    def slab(name, x0, y0, x1, y1, top=0):
+        m.add(name, "StaticMeshActor", ((x0 + x1) / 2.0, (y0 + y1) / 2.0, top - 50), 0, scale=((x1 - x0) / 100.0, (y1 - y0) / 100.0, 1),
+              tags=["Ground"], comps={"StaticMeshComponent0": {"StaticMesh": CUBE}})
+
+    if not hole:
+        slab("Ground", tx0, ty0, tx1, ty1)
+        return
+    (hx0, hy0), (hx1, hy1) = hole
+    slab("Ground", tx0, ty0, tx1, hy0)
+    slab("Ground_North", tx0, hy1, tx1, ty1)
+    slab("Ground_West", tx0, hy0, hx0, hy1)
+    slab("Ground_East", hx1, hy0, tx1, hy1)
+    slab("Ground_Basin", hx0, hy0, hx1, hy1, BASIN_FLOOR_Z)
+    m.add("WorldFloor", "WorldFloor", ((tx0 + tx1) / 2.0, (ty0 + ty1) / 2.0, BASIN_FLOOR_Z - 500), 0,
+          scale=(math.ceil((tx1 - tx0) / 5000.0) / 10.0, math.ceil((ty1 - ty0) / 5000.0) / 10.0, 1))
 
 
 # ---- Lower Tipping --------------------------------------------------------------------------------------------
@@ -688,11 +709,11 @@ def harbour(m, pieces, spec):
     south = [[-hx, -hy], [hx, -hy], [hx, by - cy], [-hx, by - cy]]
     north = [[-hx, by - cy], [hx, by - cy], [hx, hy], [-hx, hy]]
     quay = 700
-    rescue = [{"Rotation": {"X": 0, "Y": 0, "Z": 0, "W": 1}, "Translation": dict(zip("XYZ", vec(side * (hx + quay), y, 30))),
+    rescue = [{"Rotation": {"X": 0, "Y": 0, "Z": 0, "W": 1}, "Translation": dict(zip("XYZ", vec(side * (hx + quay), y, 30 - HARBOUR_SURFACE_Z))),
                "Scale3D": {"X": 1, "Y": 1, "Z": 1}} for side in (-1, 1) for y in (-hy + 3000, by - cy - 2500, hy - 3000)]
     surf = [vec(side * hx, y, 0) for side in (-1, 1) for y in range(int(-hy) + 2000, int(hy), 6000)]
     ambient = [vec(side * (hx - 200), y, 0) for side in (-1, 1) for y in (-hy / 2, hy / 2)]
-    m.add("HarbourWater_PA", "HarbourWater", (cx, cy, 0),
+    m.add("HarbourWater_PA", "HarbourWater", (cx, cy, HARBOUR_SURFACE_Z),
           props={"Areas": [{"Name": "InnerBasin", "Outline": [{"X": r1(p[0]), "Y": r1(p[1])} for p in south], "WaveScale": 0.6},
                            {"Name": "OuterHarbour", "Outline": [{"X": r1(p[0]), "Y": r1(p[1])} for p in north], "WaveScale": 1.2}],
                  "RescueSpots": rescue, "SurfPoints": [{"X": p[0], "Y": p[1], "Z": p[2]} for p in surf],
@@ -711,13 +732,13 @@ def harbour(m, pieces, spec):
             # its path runs under the bridge
             props["BridgeCrossDistanceCm"] = r1(by - loc[1])
             refs = {"Bridge": "LiftBridge_BasculeRoad"}
-        m.add(name, "HarbourBoat", (loc[0], loc[1], 0), yaw, props=props, refs=refs)
+        m.add(name, "HarbourBoat", (loc[0], loc[1], HARBOUR_SURFACE_Z), yaw, props=props, refs=refs)
 
 
 def build_region(region_id):
     R = L.REGIONS[region_id]
     m = Map(region_id, R["Prefix"])
-    ground(m)
+    ground(m, hole=R["Harbour"]["Basin"] if "Harbour" in R else None)
     region_lighting(m)
     pieces = place_roads(m, R["Streets"])
     loc, station = R["Petrol"]
@@ -759,7 +780,7 @@ def build_region(region_id):
         if rid == region_id:
             supply(m, resource, p)
     dispatch(m, pieces)
-    inside_piles(m, pieces, R["Piles"], len(region_id))
+    inside_piles(m, pieces, R["Piles"], len(region_id), R["Harbour"]["Basin"] if "Harbour" in R else None)
     homes(m, pieces, R["Streets"], R["Houses"], R["Flats"], R["Businesses"])
     pavements(m, pieces)
     hedges(m, m.plots)

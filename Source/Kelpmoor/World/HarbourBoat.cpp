@@ -13,6 +13,7 @@
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Types/FXParticleSpawn.h"
 #include "Kelpmoor/World/FloatingBobComponent.h"
+#include "Kelpmoor/World/HarbourWater.h"
 #include "Kelpmoor/World/LiftBridge.h"
 
 #include <cmath>
@@ -46,11 +47,6 @@ KP_PROPERTY(Hull, Plain)
 KP_END_CLASS()
 
 namespace {
-double BoatYawOf(const FVector& Direction)
-{
-    return FMath::RadiansToDegrees(std::atan2(Direction.Y, Direction.X));
-}
-
 // The signed shortest turn from one yaw to another, degrees.
 double BoatYawDelta(double From, double To)
 {
@@ -145,17 +141,7 @@ void AHarbourBoat::BeginPlay()
         WakeFX = UFXMeshParticles::Create(this, TEXT("/Engine/BasicShapes/Sphere.Sphere"), FLinearColor(0.90f, 0.94f, 0.95f, 1.f), 0.5f, 96,
                                           true);
         if (USoundBase* Horn = HornSound.LoadSynchronous())
-        {
-            HornAudio = NewObject<UAudioComponent>(this);
-            HornAudio->SetupAttachment(Carrier);
-            HornAudio->SetSound(Horn);
-            HornAudio->SetAutoActivate(false);
-            HornAudio->bOverrideAttenuation = true;
-            HornAudio->AttenuationOverrides.AttenuationShape = EAttenuationShape::Sphere;
-            HornAudio->AttenuationOverrides.SetInnerRadius(3000.f);
-            HornAudio->AttenuationOverrides.FalloffDistance = 40000.f;
-            HornAudio->RegisterComponent();
-        }
+            HornAudio = AHarbourWater::MakeHarbourSound(this, Carrier, Horn, FVector(0.0, 0.0, 0.0), 3000.f, 40000.f);
         Distance = 0.f;
         Speed = 0.f;
         Direction = 1.f;
@@ -260,7 +246,7 @@ void AHarbourBoat::PlaceCarrier(float DeltaSeconds, bool bSnap)
     At.Z = GetActorLocation().Z;
     FVector Heading = Path->GetDirectionAtDistanceAlongSpline(Distance, ESplineCoordinateSpace::World) * Direction;
     Heading.Z = 0.0;
-    const double TargetYaw = Heading.IsNearlyZero() ? Yaw : BoatYawOf(Heading);
+    const double TargetYaw = Heading.IsNearlyZero() ? Yaw : Heading.Rotation().Yaw;
     if (bSnap || !bHasYaw)
         Yaw = float(TargetYaw);
     else

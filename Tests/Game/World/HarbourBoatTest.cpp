@@ -10,6 +10,7 @@
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Game/ServicesTestSaves.h"
+#include "Kelpmoor/Framework/FXMeshParticles.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/World/HarbourBoat.h"
 #include "Kelpmoor/World/HarbourWater.h"
@@ -161,6 +162,14 @@ TEST(PortHarbour, TheBridgeClosesTheRoadLiftsAndReopensAndTheWaterLiesInTheBasin
     FTransform Spot;
     ASSERT_TRUE(Water->FindNearestRescueSpot(FVector(47000, -5000, -200), Spot));
     EXPECT_EQ(AHarbourWater::FindWaterAt(Water, Spot.GetLocation(), Surface, Wave), nullptr) << "rescued onto the quay";
+
+    // A van driven off the quay sinks and comes out on the quay, with a splash.
+    APawn* Van = Play.PlayerPawn();
+    ASSERT_NE(Van, nullptr);
+    Van->SetActorLocation(FVector(47000, -5000, 200), false, nullptr, ETeleportType::ResetPhysics);
+    ASSERT_TRUE(Play.StepUntil([&] { return Play.PlayerPawn() && Play.PlayerPawn() != Van; }, 60 * 10));
+    EXPECT_EQ(AHarbourWater::FindWaterAt(Water, Play.PlayerPawn()->GetActorLocation(), Surface, Wave), nullptr);
+    EXPECT_GT(Water->SprayFX->GetLiveCount(), 0);
 
     URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(Play.World());
     ASSERT_NE(Roads, nullptr);
