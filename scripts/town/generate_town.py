@@ -697,6 +697,8 @@ def golden_spots(pieces, n, seed):
 BRIDGE_SPAN_HALF_CM = 4500
 BOAT_HULLS = {"SM_Boat_Tug": ((-900, -300, -150), (900, 300, 250)), "SM_Boat_Ferry": ((-2000, -600, -200), (2000, 600, 500)),
               "SM_Boat_Pilot": ((-700, -220, -100), (700, 220, 200)), "SM_Boat_Dredger": ((-1600, -500, -200), (1600, 500, 300))}
+# Where a boat's wheelhouse stands on its hull.
+BOAT_CABINS = {"SM_Boat_Tug": (-200, 0, 250), "SM_Boat_Ferry": (600, 0, 500)}
 
 
 def harbour(m, pieces, spec):
@@ -721,6 +723,11 @@ def harbour(m, pieces, spec):
     m.add("LiftBridge_BasculeRoad", "LiftBridge", (bx, by, 0), props={"SpanHalfLengthCm": BRIDGE_SPAN_HALF_CM})
     for name, mode, loc, yaw, hull, points, project in spec["Boats"]:
         props = {"Mode": mode, "HullMesh": "/Game/Environment/Port/Boats/%s.%s" % (hull, hull)}
+        if hull in BOAT_CABINS:
+            # the wheelhouse floats with the hull
+            props["Parts"] = [{"Mesh": "/Game/Environment/Port/Boats/SM_Boat_Cabin.SM_Boat_Cabin",
+                               "Offset": {"Rotation": {"X": 0, "Y": 0, "Z": 0, "W": 1},
+                                          "Translation": dict(zip("XYZ", vec(*BOAT_CABINS[hull]))), "Scale3D": {"X": 1, "Y": 1, "Z": 1}}}]
         refs = None
         if points:
             # the actor's yaw turns the path with it: the points are given along the map's axes
@@ -846,6 +853,10 @@ def manifest():
     # one shrub of a hedge (drawn at 2.6 x 2.6 x 0.95)
     add("/Game/Meshes/Trees/scene/StaticMeshes/SM_Tree.SM_Tree", (-22, -22, 0), (22, 22, 130), collision=False,
         shapes=[{"Shape": "Sphere", "Min": [-22, -22, 0], "Max": [22, 22, 130]}])
+    # the simple shrubs the graphics options swap a hedge's shrubs for
+    for i in (1, 2):
+        add("/Game/Meshes/Trees/Simple/SM_HedgeShrubSimple_0%d.SM_HedgeShrubSimple_0%d" % (i, i), (-22, -22, 0), (22, 22, 120), collision=False,
+            shapes=[{"Shape": "Sphere", "Min": [-22, -22, 0], "Max": [22, 22, 120]}])
     # drop-off containers: the door and the fill heap hang on sockets
     add("/Game/Meshes/SM_Container.SM_Container", (-150, -120, 0), (150, 120, 120),
         sockets=[sock("RearDoor", (-150, 0, 60)), sock("FillBase", (0, 0, 15))])
@@ -905,6 +916,7 @@ def port_meshes(add):
     add("/Game/Meshes/Road/RoadSimple/SM_Road_Path_Original.SM_Road_Path_Original", (0, -500, 0), (1000, 500, 4), collision=False)
     for name, (mn, mx) in BOAT_HULLS.items():
         add("/Game/Environment/Port/Boats/%s.%s" % (name, name), mn, mx)
+    add("/Game/Environment/Port/Boats/SM_Boat_Cabin.SM_Boat_Cabin", (-250, -200, 0), (250, 200, 300))
 
 
 def rail_and_hot_zone_meshes(add, sock):

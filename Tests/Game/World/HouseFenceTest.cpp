@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Config/ConfigCache.h"
+#include "Engine/Console/ConsoleManager.h"
+#include "Engine/Core/Logging.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Render/HierarchicalInstancedStaticMeshComponent.h"
@@ -197,5 +199,29 @@ TEST_F(HouseFenceTest, PanelsOnForbiddenGroundOrWithoutRoomAreLeftOut)
         Thing->Destroy();
         Play.Step();
     }
+}
+} // namespace
+
+namespace {
+// The fences and the roadworks are the world's collision: a crew member's console may ask how many there
+// are, but only the host lays or clears them.
+TEST_F(HouseFenceTest, ACrewMembersConsoleMayLookButNotLayOrClear)
+{
+    Building(FVector(0, 1800, 0));
+    Fences->BuildFences();
+    const int32 Panels = Fences->PanelCount;
+    ASSERT_GT(Panels, 0);
+    Play.World()->SetNetMode(NM_Client);
+    FLogCapture Log;
+    for (const TCHAR* Command : {TEXT("Fences.Rebuild"), TEXT("Fences.Clear"), TEXT("Props.Respawn"), TEXT("Props.Clear")})
+    {
+        IConsoleManager::Get().ProcessUserConsoleInput(Command, Play.World());
+        EXPECT_TRUE(Log.Contains(FString(Command) + TEXT(": only the host can do that"))) << Command;
+    }
+    EXPECT_EQ(Fences->PanelCount, Panels);
+    EXPECT_TRUE(Fences->FenceHost.IsValid());
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Fences.Status"), Play.World());
+    EXPECT_TRUE(Log.Contains(Fences->GetStatusLine()));
+    Play.World()->SetNetMode(NM_Standalone);
 }
 } // namespace
