@@ -225,3 +225,23 @@ TEST_F(HouseFenceTest, ACrewMembersConsoleMayLookButNotLayOrClear)
     Play.World()->SetNetMode(NM_Standalone);
 }
 } // namespace
+
+namespace {
+// A neighbour 140 cm off the house's side leaves 70 cm of side room: no fence on that side, and the back
+// fence ends level with the house's side.
+TEST_F(HouseFenceTest, SideRoomUnderEightyCentimetresGetsNoSideFence)
+{
+    Building(FVector(0, 1800, 0), FenceTestHouse, TEXT("House_D"));
+    Building(FVector(1040, 1800, 0), TEXT("/Game/Test/Houses/SM_Flat_Test.SM_Flat_Test"));
+    Fences->BuildFences();
+    ASSERT_EQ(Fences->FencedHouseCount, 1);
+    bool bBackReachesTheSide = false;
+    for (const FVector& Post : Posts())
+    {
+        EXPECT_LE(Post.X, 520.0 + 0.5) << *Post.ToString();
+        if (Post.X > 455.0) EXPECT_LT(Post.Y, 1100.0) << "only the front fence runs out that far: " << *Post.ToString();
+        bBackReachesTheSide |= Post.Y > 2300.0 && FMath::Abs(Post.X - 450.0) < 0.5;
+    }
+    EXPECT_TRUE(bBackReachesTheSide);
+}
+} // namespace

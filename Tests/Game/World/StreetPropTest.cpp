@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Config/ConfigCache.h"
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/PlayerController.h"
+#include "Engine/Physics/BoxComponent.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Render/SplineMeshComponent.h"
@@ -144,5 +146,33 @@ TEST_F(StreetPropTest, NoSitesAndNoFencesPlaceNothing)
     Settings->GardenFences = 0;
     Props->SpawnProps();
     EXPECT_TRUE(Props->SpawnedProps.IsEmpty());
+}
+} // namespace
+
+namespace {
+// Kerbside clutter the ground traces see through (say a row of parked bikes) fills every cone spot: those
+// sites get no barrier and do not count, so nothing is placed.
+TEST_F(StreetPropTest, ASiteWhoseConeSlotsAllFailPlacesNothing)
+{
+    Open(485.0);
+    for (const double Side : {1.0, -1.0})
+        for (double X = -17000.0; X <= 17000.0; X += 1000.0)
+        {
+            AActor* Row = Play.Spawn<AActor>(FVector(X, Side * 420.0, 100));
+            auto* Box = NewObject<UBoxComponent>(Row, FName(TEXT("Row")));
+            Box->SetBoxExtent(FVector(500, 60, 100), false);
+            Box->SetCollisionProfileName(FName(TEXT("OverlapAll")));
+            Row->SetRootComponent(Box);
+            Box->RegisterComponent();
+            Row->SetActorLocation(FVector(X, Side * 420.0, 100));
+        }
+    Props->SpawnProps();
+    EXPECT_TRUE(Props->SpawnedProps.IsEmpty());
+    // Without the clutter the same road gets its roadworks.
+    for (TActorIterator<AActor> It(Play.World()); It; ++It)
+        if (It->GetRootComponent() && It->GetRootComponent()->GetName() == TEXT("Row")) It->Destroy();
+    Play.Step();
+    Props->SpawnProps();
+    EXPECT_FALSE(Props->SpawnedProps.IsEmpty());
 }
 } // namespace
