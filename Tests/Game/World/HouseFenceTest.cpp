@@ -18,6 +18,13 @@
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Support/PlayTest.h"
 
+// Ground of a landscape: whatever its mesh is called, fences may stand on it.
+class UFenceTestLandscapeComponent : public UStaticMeshComponent
+{
+    KP_CLASS(UFenceTestLandscapeComponent, UStaticMeshComponent)
+};
+KP_IMPLEMENT_CLASS(UFenceTestLandscapeComponent)
+
 namespace {
 UStaticMesh* FenceTestMesh(const TCHAR* Path)
 {
@@ -179,6 +186,7 @@ TEST_F(HouseFenceTest, PanelsOnForbiddenGroundOrWithoutRoomAreLeftOut)
         // across the front fence line
         {TEXT("driveway"), TEXT("/Game/Test/Garden/SM_Test_Driveway.SM_Test_Driveway"), FVector(0, 990, 0), FVector(40, 4, 1), 0, false},
         {TEXT("kerb"), TEXT("/Game/Test/Roads/SM_Test_Kerb.SM_Test_Kerb"), FVector(-2000, 990, 0), FVector(40, 5, 1), 0, false},
+        {TEXT("concrete"), TEXT("/Game/Test/Garden/SM_Test_Concrete.SM_Test_Concrete"), FVector(0, 990, 0), FVector(40, 4, 1), 0, false},
         // the back garden a metre up
         {TEXT("raised ground"), TEXT("/Game/Test/Garden/SM_Test_Lawn.SM_Test_Lawn"), FVector(0, 3500, 100), FVector(40, 20, 1), 0, false},
         // a bin store in the front garden facing the road keeps the fence off its access
@@ -243,5 +251,29 @@ TEST_F(HouseFenceTest, SideRoomUnderEightyCentimetresGetsNoSideFence)
         bBackReachesTheSide |= Post.Y > 2300.0 && FMath::Abs(Post.X - 450.0) < 0.5;
     }
     EXPECT_TRUE(bBackReachesTheSide);
+}
+} // namespace
+
+namespace {
+TEST_F(HouseFenceTest, GroundReachedThroughALandscapeIsAlwaysAcceptable)
+{
+    Building(FVector(0, 1800, 0), FenceTestHouse, TEXT("House_E"));
+    // A driveway across the front line: left out, unless it is a landscape's.
+    AStaticMeshActor* Strip = Ground(TEXT("/Game/Test/Garden/SM_Test_Driveway.SM_Test_Driveway"), FVector(0, 990, 0), FVector(40, 4, 1));
+    Fences->BuildFences();
+    const int32 LeftOut = Fences->LeftOutPanelCount;
+    ASSERT_GT(LeftOut, 0);
+    Strip->Destroy();
+    AActor* Land = Play.Spawn<AActor>(FVector(0, 990, 0));
+    auto* Landscape = NewObject<UFenceTestLandscapeComponent>(Land, FName(TEXT("Landscape")));
+    Landscape->SetStaticMesh(FenceTestMesh(TEXT("/Game/Test/Garden/SM_Test_Driveway.SM_Test_Driveway")));
+    Landscape->SetMobility(EComponentMobility::Movable);
+    Land->SetRootComponent(Landscape);
+    Landscape->RegisterComponent();
+    Land->SetActorLocation(FVector(0, 990, 0));
+    Land->SetActorScale3D(FVector(40, 4, 1));
+    Play.Step();
+    Fences->BuildFences();
+    EXPECT_EQ(Fences->LeftOutPanelCount, 0);
 }
 } // namespace
