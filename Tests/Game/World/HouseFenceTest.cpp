@@ -277,3 +277,25 @@ TEST_F(HouseFenceTest, GroundReachedThroughALandscapeIsAlwaysAcceptable)
     EXPECT_EQ(Fences->LeftOutPanelCount, 0);
 }
 } // namespace
+
+namespace {
+// The back garden on a hillside: panels whose ends lie more than 40 cm apart in height are left out.
+TEST_F(HouseFenceTest, PanelsOnASlopeAreLeftOut)
+{
+    Building(FVector(0, 1800, 0), FenceTestHouse, TEXT("House_F"));
+    AStaticMeshActor* Hill = Play.World()->SpawnActor<AStaticMeshActor>(FVector(1000, 3000, 30), FRotator(20, 0, 0));
+    Hill->GetStaticMeshComponent()->SetStaticMesh(FenceTestMesh(TEXT("/Game/Test/Garden/SM_Test_Lawn.SM_Test_Lawn")));
+    Hill->SetActorScale3D(FVector(20, 30, 1));
+    Fences->BuildFences();
+    EXPECT_GT(Fences->LeftOutPanelCount, 0);
+    // What is laid stands level: no panel's posts differ in height.
+    for (const FHouseFenceColourSet& Set : Fences->ColourSets)
+        for (int32 I = 0; Set.Posts.IsValid() && I + 1 < Set.Posts->GetInstanceCount(); I += 2)
+        {
+            FTransform A, B;
+            Set.Posts->GetInstanceTransform(I, A, true);
+            Set.Posts->GetInstanceTransform(I + 1, B, true);
+            EXPECT_NEAR(A.GetLocation().Z, B.GetLocation().Z, 1e-3);
+        }
+}
+} // namespace
