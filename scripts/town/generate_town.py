@@ -36,6 +36,9 @@ HOUSE_MESHES = ["SM_House_Detached", "SM_House_Semi", "SM_House_Cottage"]
 HOUSE_HALF_WIDTH = {"SM_House_Detached": 450, "SM_House_Semi": 500, "SM_House_Cottage": 400}
 HOUSE_BOUNDS = {"SM_House_Detached": ((-400, -450, 0), (400, 450, 750)), "SM_House_Semi": ((-350, -500, 0), (350, 500, 700)),
                 "SM_House_Cottage": ((-300, -400, 0), (300, 400, 600))}
+# Flats and shops stand in the houses folder too: no fence is laid round them, but the houses' fences
+# beside them give way.
+HOUSES_FOLDER_NEIGHBOURS = ("SM_Flats", "SM_Shop")
 # A pavement's top stands this high above the ground the roads lie on: the kerb.
 KERB_CM = 12
 
@@ -104,7 +107,7 @@ class Map:
     def building(self, name, mesh_name, loc, yaw, tags=None):
         # Buildings are property: hitting one at speed is fined.
         tags = list(tags or []) + ["FineBuilding"]
-        path = mesh(mesh_name, "Houses") if mesh_name in HOUSE_HALF_WIDTH else mesh(mesh_name)
+        path = mesh(mesh_name, "Houses") if mesh_name in HOUSE_HALF_WIDTH or mesh_name in HOUSES_FOLDER_NEIGHBOURS else mesh(mesh_name)
         return self.add(name, "StaticMeshActor", (loc[0], loc[1], 0), yaw, tags=tags,
                         comps={"StaticMeshComponent0": {"StaticMesh": path}})
 
@@ -844,6 +847,8 @@ def manifest():
     add(mesh("SM_BinStore"), (-60, -120, 0), (60, 120, 130))
     add(mesh("SM_Flats"), (-700, -1200, 0), (700, 1200, 1800))
     add(mesh("SM_Shop"), (-450, -550, 0), (450, 550, 550))
+    add(mesh("SM_Flats", "Houses"), (-700, -1200, 0), (700, 1200, 1800))
+    add(mesh("SM_Shop", "Houses"), (-450, -550, 0), (450, 550, 550))
     add(mesh("SM_Office"), (-450, -600, 0), (450, 600, 1200))
     add(mesh("SM_BuildingSite"), (-1000, -1500, 0), (1000, 1500, 900))
     # repeated scenery, 1 m pieces scaled along their run
