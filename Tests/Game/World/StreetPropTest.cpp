@@ -176,3 +176,31 @@ TEST_F(StreetPropTest, ASiteWhoseConeSlotsAllFailPlacesNothing)
     EXPECT_FALSE(Props->SpawnedProps.IsEmpty());
 }
 } // namespace
+
+namespace {
+// A bump in the road where a cone would stand (more than 12 cm above the road) leaves that slot empty;
+// the rest of the row stands.
+TEST_F(StreetPropTest, ABumpyConeSlotStaysEmpty)
+{
+    Open(485.0);
+    Props->SpawnProps();
+    // The first site's first cone, away from the middle of the row (where the kerb is looked for).
+    TArray<AKnockableProp*> All = Spawned();
+    ASSERT_GE(All.Num(), 3);
+    const FVector Slot = All[0]->GetActorLocation();
+    int32 RowBefore = 0;
+    for (const AKnockableProp* Prop : All) RowBefore += FVector::Dist2D(Prop->GetActorLocation(), Slot) < 800.0;
+    AStaticMeshActor* Bump = Play.Spawn<AStaticMeshActor>(FVector(Slot.X, Slot.Y, 10));
+    Bump->GetStaticMeshComponent()->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));
+    Bump->SetActorScale3D(FVector(0.3, 0.3, 0.2));
+    Props->SpawnProps();
+    int32 RowAfter = 0;
+    for (const AKnockableProp* Prop : Spawned())
+    {
+        EXPECT_GT(FVector::Dist2D(Prop->GetActorLocation(), Slot), 80.0) << *Prop->GetActorLocation().ToString();
+        RowAfter += FVector::Dist2D(Prop->GetActorLocation(), Slot) < 800.0;
+    }
+    EXPECT_GE(RowAfter, 1);
+    EXPECT_LT(RowAfter, RowBefore);
+}
+} // namespace
