@@ -317,7 +317,11 @@ def train_engine(s):
 
 
 def alarm(s):
-    return s.tone(880.0, (1, 0.3, 0.15)) * s.periodic(5.0, 0.5) * s.envelope(0.005, 0.05)
+    gate = s.periodic(5.0, 0.5)
+    if s.looping:
+        # A looping alarm's seam falls in the middle of a beep: it runs on without a gap or a fade.
+        return s.tone(880.0, (1, 0.3, 0.15)) * np.roll(gate, -int(RATE / s.loop_freq(5.0) / 4))
+    return s.tone(880.0, (1, 0.3, 0.15)) * gate * s.envelope(0.005, 0.05)
 
 
 def geiger(s):

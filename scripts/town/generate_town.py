@@ -36,6 +36,9 @@ HOUSE_MESHES = ["SM_House_Detached", "SM_House_Semi", "SM_House_Cottage"]
 HOUSE_HALF_WIDTH = {"SM_House_Detached": 450, "SM_House_Semi": 500, "SM_House_Cottage": 400}
 HOUSE_BOUNDS = {"SM_House_Detached": ((-400, -450, 0), (400, 450, 750)), "SM_House_Semi": ((-350, -500, 0), (350, 500, 700)),
                 "SM_House_Cottage": ((-300, -400, 0), (300, 400, 600))}
+# Flats and shops stand in the houses folder too: no fence is laid round them, but the houses' fences
+# beside them give way.
+HOUSES_FOLDER_NEIGHBOURS = ("SM_Flats", "SM_Shop")
 # A pavement's top stands this high above the ground the roads lie on: the kerb.
 KERB_CM = 12
 
@@ -104,7 +107,7 @@ class Map:
     def building(self, name, mesh_name, loc, yaw, tags=None):
         # Buildings are property: hitting one at speed is fined.
         tags = list(tags or []) + ["FineBuilding"]
-        path = mesh(mesh_name, "Houses") if mesh_name in HOUSE_HALF_WIDTH else mesh(mesh_name)
+        path = mesh(mesh_name, "Houses") if mesh_name in HOUSE_HALF_WIDTH or mesh_name in HOUSES_FOLDER_NEIGHBOURS else mesh(mesh_name)
         return self.add(name, "StaticMeshActor", (loc[0], loc[1], 0), yaw, tags=tags,
                         comps={"StaticMeshComponent0": {"StaticMesh": path}})
 
@@ -411,8 +414,9 @@ def supply(m, resource, loc):
                  props={"ResourceId": resource, "DropOffName": "Supply container", "bAcceptsTruckDeliveries": False})
 
 
-def inside_piles(m, pieces, count, seed):
-    """Piles strewn on the region's back streets, one in three across a road, the others on verges."""
+def inside_piles(m, pieces, count, seed, keep_out=None):
+    """Piles strewn on the region's back streets, one in three across a road, the others on verges (none
+    within 40 m of a harbour's basin)."""
     tiers = ["Minor", "Medium", "Major"]
     placed = 0
     i = 0
@@ -429,6 +433,8 @@ def inside_piles(m, pieces, count, seed):
             continue
         if any(abs(loc[0] - q["Location"][0]) < 1500 and abs(loc[1] - q["Location"][1]) < 1500 for q in m.actors):
             continue
+        if keep_out and keep_out[0][0] - 4000 < loc[0] < keep_out[1][0] + 4000 and keep_out[0][1] - 4000 < loc[1] < keep_out[1][1] + 4000:
+            continue
         placed += 1
         m.pile_count += 1
         tier = tiers[placed % 3]
@@ -442,13 +448,31 @@ def region_lighting(m):
     m.add("EditorSky", "SkyLight", (0, 0, 40000), 0, tags=["RegionEditorLighting"])
 
 
-def ground(m, tint=None):
-    cx = (L.TILE_MIN[0] + L.TILE_MAX[0]) / 2.0
-    cy = (L.TILE_MIN[1] + L.TILE_MAX[1]) / 2.0
-    sx = (L.TILE_MAX[0] - L.TILE_MIN[0]) / 100.0
-    sy = (L.TILE_MAX[1] - L.TILE_MIN[1]) / 100.0
-    m.add("Ground", "StaticMeshActor", (cx, cy, -50), 0, scale=(sx, sy, 1), tags=["Ground"],
-          comps={"StaticMeshComponent0": {"StaticMesh": CUBE}})
+# The harbour's basin floor lies this far below the quays, its water's surface this far.
+BASIN_FLOOR_Z = -500
+HARBOUR_SURFACE_Z = -100
+
+
+def ground(m, tint=None, hole=None):
+    """The map's ground slab, its top at 0; with a hole (min, max corners), four slabs round a sunken basin,
+    and the map's own world floor laid below the basin so that a vehicle can drive into the water."""
+    (tx0, ty0), (tx1, ty1) = L.TILE_MIN, L.TILE_MAX
+
+    def slab(name, x0, y0, x1, y1, top=0):
+        m.add(name, "StaticMeshActor", ((x0 + x1) / 2.0, (y0 + y1) / 2.0, top - 50), 0, scale=((x1 - x0) / 100.0, (y1 - y0) / 100.0, 1),
+              tags=["Ground"], comps={"StaticMeshComponent0": {"StaticMesh": CUBE}})
+
+    if not hole:
+        slab("Ground", tx0, ty0, tx1, ty1)
+        return
+    (hx0, hy0), (hx1, hy1) = hole
+    slab("Ground", tx0, ty0, tx1, hy0)
+    slab("Ground_North", tx0, hy1, tx1, ty1)
+    slab("Ground_West", tx0, hy0, hx0, hy1)
+    slab("Ground_East", hx1, hy0, tx1, hy1)
+    slab("Ground_Basin", hx0, hy0, hx1, hy1, BASIN_FLOOR_Z)
+    m.add("WorldFloor", "WorldFloor", ((tx0 + tx1) / 2.0, (ty0 + ty1) / 2.0, BASIN_FLOOR_Z - 500), 0,
+          scale=(math.ceil((tx1 - tx0) / 5000.0) / 10.0, math.ceil((ty1 - ty0) / 5000.0) / 10.0, 1))
 
 
 # ---- Lower Tipping --------------------------------------------------------------------------------------------
@@ -672,10 +696,59 @@ def golden_spots(pieces, n, seed):
     return spots
 
 
+# The lift bridge's span and the road on it (the bridge's own defaults).
+BRIDGE_SPAN_HALF_CM = 4500
+BOAT_HULLS = {"SM_Boat_Tug": ((-900, -300, -150), (900, 300, 250)), "SM_Boat_Ferry": ((-2000, -600, -200), (2000, 600, 500)),
+              "SM_Boat_Pilot": ((-700, -220, -100), (700, 220, 200)), "SM_Boat_Dredger": ((-1600, -500, -200), (1600, 500, 300))}
+# Where a boat's wheelhouse stands on its hull.
+BOAT_CABINS = {"SM_Boat_Tug": (-200, 0, 250), "SM_Boat_Ferry": (600, 0, 500)}
+
+
+def harbour(m, pieces, spec):
+    """The harbour's water with its quays' rescue spots, surf and lapping, the lift bridge and the boats."""
+    (x0, y0), (x1, y1) = spec["Basin"]
+    cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
+    hx, hy = (x1 - x0) / 2.0, (y1 - y0) / 2.0
+    bx, by = spec["Bridge"]
+    # the basin south of the bridge is calmer than the open water north of it
+    south = [[-hx, -hy], [hx, -hy], [hx, by - cy], [-hx, by - cy]]
+    north = [[-hx, by - cy], [hx, by - cy], [hx, hy], [-hx, hy]]
+    quay = 700
+    rescue = [{"Rotation": {"X": 0, "Y": 0, "Z": 0, "W": 1}, "Translation": dict(zip("XYZ", vec(side * (hx + quay), y, 30 - HARBOUR_SURFACE_Z))),
+               "Scale3D": {"X": 1, "Y": 1, "Z": 1}} for side in (-1, 1) for y in (-hy + 3000, by - cy - 2500, hy - 3000)]
+    surf = [vec(side * hx, y, 0) for side in (-1, 1) for y in range(int(-hy) + 2000, int(hy), 6000)]
+    ambient = [vec(side * (hx - 200), y, 0) for side in (-1, 1) for y in (-hy / 2, hy / 2)]
+    m.add("HarbourWater_PA", "HarbourWater", (cx, cy, HARBOUR_SURFACE_Z),
+          props={"Areas": [{"Name": "InnerBasin", "Outline": [{"X": r1(p[0]), "Y": r1(p[1])} for p in south], "WaveScale": 0.6},
+                           {"Name": "OuterHarbour", "Outline": [{"X": r1(p[0]), "Y": r1(p[1])} for p in north], "WaveScale": 1.2}],
+                 "RescueSpots": rescue, "SurfPoints": [{"X": p[0], "Y": p[1], "Z": p[2]} for p in surf],
+                 "AmbientPoints": [{"X": p[0], "Y": p[1], "Z": p[2]} for p in ambient]})
+    m.add("LiftBridge_BasculeRoad", "LiftBridge", (bx, by, 0), props={"SpanHalfLengthCm": BRIDGE_SPAN_HALF_CM})
+    for name, mode, loc, yaw, hull, points, project in spec["Boats"]:
+        props = {"Mode": mode, "HullMesh": "/Game/Environment/Port/Boats/%s.%s" % (hull, hull)}
+        if hull in BOAT_CABINS:
+            # the wheelhouse floats with the hull
+            props["Parts"] = [{"Mesh": "/Game/Environment/Port/Boats/SM_Boat_Cabin.SM_Boat_Cabin",
+                               "Offset": {"Rotation": {"X": 0, "Y": 0, "Z": 0, "W": 1},
+                                          "Translation": dict(zip("XYZ", vec(*BOAT_CABINS[hull]))), "Scale3D": {"X": 1, "Y": 1, "Z": 1}}}]
+        refs = None
+        if points:
+            # the actor's yaw turns the path with it: the points are given along the map's axes
+            c, s_ = math.cos(math.radians(-yaw)), math.sin(math.radians(-yaw))
+            props["PathPoints"] = [{"X": r1(px * c - py * s_), "Y": r1(px * s_ + py * c), "Z": 0} for px, py in points]
+        if project:
+            props["RequiredProjectId"] = project
+        if mode == "PingPong" and not project:
+            # its path runs under the bridge
+            props["BridgeCrossDistanceCm"] = r1(by - loc[1])
+            refs = {"Bridge": "LiftBridge_BasculeRoad"}
+        m.add(name, "HarbourBoat", (loc[0], loc[1], HARBOUR_SURFACE_Z), yaw, props=props, refs=refs)
+
+
 def build_region(region_id):
     R = L.REGIONS[region_id]
     m = Map(region_id, R["Prefix"])
-    ground(m)
+    ground(m, hole=R["Harbour"]["Basin"] if "Harbour" in R else None)
     region_lighting(m)
     pieces = place_roads(m, R["Streets"])
     loc, station = R["Petrol"]
@@ -707,6 +780,8 @@ def build_region(region_id):
         facility(m, pieces, *sp["Facility"])
     for project, p, mesh_name in R["Utilities"]:
         utility(m, pieces, project, p, mesh_name)
+    if "Harbour" in R:
+        harbour(m, pieces, R["Harbour"])
     for project, p in R["Restoration"]:
         check_off_road(m, pieces, project, p, (1500, 1500))
         m.add("RestorationSite_%s" % project.replace(".", "_"), "RegionRestorationSite", (p[0], p[1], 0),
@@ -715,7 +790,7 @@ def build_region(region_id):
         if rid == region_id:
             supply(m, resource, p)
     dispatch(m, pieces)
-    inside_piles(m, pieces, R["Piles"], len(region_id))
+    inside_piles(m, pieces, R["Piles"], len(region_id), R["Harbour"]["Basin"] if "Harbour" in R else None)
     homes(m, pieces, R["Streets"], R["Houses"], R["Flats"], R["Businesses"])
     pavements(m, pieces)
     hedges(m, m.plots)
@@ -772,6 +847,8 @@ def manifest():
     add(mesh("SM_BinStore"), (-60, -120, 0), (60, 120, 130))
     add(mesh("SM_Flats"), (-700, -1200, 0), (700, 1200, 1800))
     add(mesh("SM_Shop"), (-450, -550, 0), (450, 550, 550))
+    add(mesh("SM_Flats", "Houses"), (-700, -1200, 0), (700, 1200, 1800))
+    add(mesh("SM_Shop", "Houses"), (-450, -550, 0), (450, 550, 550))
     add(mesh("SM_Office"), (-450, -600, 0), (450, 600, 1200))
     add(mesh("SM_BuildingSite"), (-1000, -1500, 0), (1000, 1500, 900))
     # repeated scenery, 1 m pieces scaled along their run
@@ -781,6 +858,10 @@ def manifest():
     # one shrub of a hedge (drawn at 2.6 x 2.6 x 0.95)
     add("/Game/Meshes/Trees/scene/StaticMeshes/SM_Tree.SM_Tree", (-22, -22, 0), (22, 22, 130), collision=False,
         shapes=[{"Shape": "Sphere", "Min": [-22, -22, 0], "Max": [22, 22, 130]}])
+    # the simple shrubs the graphics options swap a hedge's shrubs for
+    for i in (1, 2):
+        add("/Game/Meshes/Trees/Simple/SM_HedgeShrubSimple_0%d.SM_HedgeShrubSimple_0%d" % (i, i), (-22, -22, 0), (22, 22, 120), collision=False,
+            shapes=[{"Shape": "Sphere", "Min": [-22, -22, 0], "Max": [22, 22, 120]}])
     # drop-off containers: the door and the fill heap hang on sockets
     add("/Game/Meshes/SM_Container.SM_Container", (-150, -120, 0), (150, 120, 120),
         sockets=[sock("RearDoor", (-150, 0, 60)), sock("FillBase", (0, 0, 15))])
@@ -823,7 +904,24 @@ def manifest():
     add(mesh("SM_Utility_Rotor", "Regions"), (-300, -30, -30), (300, 30, 30), collision=False)
     add(mesh("SM_RestorationSite", "Regions"), (-1500, -1500, 0), (1500, 1500, 600))
     rail_and_hot_zone_meshes(add, sock)
+    port_meshes(add)
     return {"Meshes": M}
+
+
+def port_meshes(add):
+    """The lift bridge (X along the road, its deck's top at 0) and the harbour's boats (X bow to stern)."""
+    lb = "/Game/Environment/Port/LiftBridge/%s.%s"
+    h = BRIDGE_SPAN_HALF_CM
+    add(lb % ("SM_Port_LiftBridge_Span", "SM_Port_LiftBridge_Span"), (-h, -700, -150), (h, 700, 0))
+    # two towers beside the deck's ends; they stand clear of the road, so they have no collision here
+    add(lb % ("SM_Port_LiftBridge_Towers", "SM_Port_LiftBridge_Towers"), (-h - 500, -1100, -600), (h + 500, 1100, 4500), collision=False,
+        shapes=[{"Shape": "Cube", "Min": [sx * (h + 100) - 400, sy * 1000 - 300, -600], "Max": [sx * (h + 100) + 400, sy * 1000 + 300, 4500]}
+                for sx in (-1, 1) for sy in (-1, 1)])
+    add(lb % ("SM_Port_LiftBridge_Barrier", "SM_Port_LiftBridge_Barrier"), (-10, 0, -8), (10, 900, 8), collision=False)
+    add("/Game/Meshes/Road/RoadSimple/SM_Road_Path_Original.SM_Road_Path_Original", (0, -500, 0), (1000, 500, 4), collision=False)
+    for name, (mn, mx) in BOAT_HULLS.items():
+        add("/Game/Environment/Port/Boats/%s.%s" % (name, name), mn, mx)
+    add("/Game/Environment/Port/Boats/SM_Boat_Cabin.SM_Boat_Cabin", (-250, -200, 0), (250, 200, 300))
 
 
 def rail_and_hot_zone_meshes(add, sock):

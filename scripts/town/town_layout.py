@@ -190,7 +190,23 @@ REGIONS = {
             ("TerminalLink", (40000, -20000), (40000, 25000), False),
             ("StationApproach", (0, 30000), (0, 38000), False),
             ("RailsideLane", (0, 38000), (16734, 38000), False),
+            # the two ends of Bascule Road, which the lift bridge carries over the harbour between them
+            ("BasculeRoadWest", (40000, 5000), (42750, 5000), False),
+            ("BasculeRoadEast", (51750, 5000), (60000, 5000), False),
         ],
+        # The harbour between Terminal Link and Cape Road: its water, the lift bridge on Bascule Road and the
+        # boats (map positions; a path's points relative to its boat).
+        "Harbour": {
+            "Basin": ((43000, -15000), (51500, 20000)),
+            "Bridge": (47250, 5000),
+            "Boats": [
+                ("HarbourBoat_Tug", "Moored", (45000, -11000), 90, "SM_Boat_Tug", [], None),
+                ("HarbourBoat_Ferry", "PingPong", (47250, -13000), 90, "SM_Boat_Ferry", [(0, 0), (0, 31000)], None),
+                ("HarbourBoat_Pilot", "Loop", (45000, -13500), 0, "SM_Boat_Pilot",
+                 [(0, 0), (5000, 0), (5000, 7000), (0, 7000)], None),
+                ("HarbourBoat_Dredger", "PingPong", (44500, 9500), 90, "SM_Boat_Dredger", [(0, 0), (4000, 8500)], "PA.Breakwater"),
+            ],
+        },
         "Petrol": ((-16000, -41500), "Saltmouth Fuel"),
         "Facilities": [("Port.ExportTerminal", (36000, 10000), 0)],
         # the Saltmouth Waste Centre: gate and checkpoint on Quay Road, its four facilities behind

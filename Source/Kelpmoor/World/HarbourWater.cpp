@@ -45,23 +45,16 @@ bool HarbourOutlineContains(const TArray<FVector2D>& Outline, const FVector2D& P
     return bInside;
 }
 
-// A world point in a transform's space; a scale of 1e-8 or less counts as 0.
-FVector HarbourToLocal(const FTransform& Transform, const FVector& World)
-{
-    const FVector Unrotated = Transform.GetRotation().UnrotateVector(World - Transform.GetLocation());
-    const FVector Scale = Transform.GetScale3D();
-    auto Div = [](double V, double S) { return FMath::Abs(S) <= 1e-8 ? 0.0 : V / S; };
-    return FVector(Div(Unrotated.X, Scale.X), Div(Unrotated.Y, Scale.Y), Div(Unrotated.Z, Scale.Z));
-}
-
 FVector HarbourRandomFlat()
 {
     const double Angle = FMath::FRandRange(0.0, 2.0 * UE_DOUBLE_PI);
     return FVector(FMath::Cos(Angle), FMath::Sin(Angle), 0.0);
 }
 
-UAudioComponent* HarbourLoopAudio(AActor* Owner, USceneComponent* Parent, USoundBase* Sound, const FVector& At, float Radius,
-                                  float Falloff)
+} // namespace
+
+UAudioComponent* AHarbourWater::MakeHarbourSound(AActor* Owner, USceneComponent* Parent, USoundBase* Sound, const FVector& At,
+                                                 float Radius, float Falloff)
 {
     auto* Audio = NewObject<UAudioComponent>(Owner);
     Audio->SetupAttachment(Parent);
@@ -75,7 +68,6 @@ UAudioComponent* HarbourLoopAudio(AActor* Owner, USceneComponent* Parent, USound
     Audio->RegisterComponent();
     return Audio;
 }
-} // namespace
 
 AHarbourWater::AHarbourWater()
 {
@@ -117,12 +109,12 @@ void AHarbourWater::BeginPlay()
     if (USoundBase* Lap = LapLoop.LoadSynchronous())
         for (const FVector& Point : AmbientPoints)
         {
-            UAudioComponent* Audio = HarbourLoopAudio(this, Root, Lap, Point, 600.f, 4500.f);
+            UAudioComponent* Audio = MakeHarbourSound(this, Root, Lap, Point, 600.f, 4500.f);
             Audio->SetVolumeMultiplier(LapVolume);
             Audio->Play(float(FMath::FRandRange(0.0, 8.0)));
             LapAudio.Add(Audio);
         }
-    if (USoundBase* Splash = SplashSound.LoadSynchronous()) SplashAudio = HarbourLoopAudio(this, Root, Splash, FVector(0, 0, 0), 800.f, 9000.f);
+    if (USoundBase* Splash = SplashSound.LoadSynchronous()) SplashAudio = MakeHarbourSound(this, Root, Splash, FVector(0, 0, 0), 800.f, 9000.f);
 }
 
 void AHarbourWater::Tick(float DeltaSeconds)
@@ -198,7 +190,7 @@ bool AHarbourWater::FindNearestRescueSpot(const FVector& Location, FTransform& O
 
 bool AHarbourWater::ContainsPoint(const FVector& Location, float& OutWaveScale) const
 {
-    const FVector Local = HarbourToLocal(Root ? Root->GetComponentTransform() : GetActorTransform(), Location);
+    const FVector Local = (Root ? Root->GetComponentTransform() : GetActorTransform()).InverseTransformPosition(Location);
     const FVector2D P(Local.X, Local.Y);
     if (bHasBounds && !(P.X > BoundsMin.X && P.X < BoundsMax.X && P.Y > BoundsMin.Y && P.Y < BoundsMax.Y)) return false;
     for (const FHarbourWaterArea& Area : Areas)

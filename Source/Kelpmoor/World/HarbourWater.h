@@ -65,6 +65,10 @@ public:
     void PlaySplash(const FVector& Location, float Scale);
     // Spray thrown up at a world point with a strength of 0..1.
     void SprayBurst(const FVector& Point, float Strength);
+    // A positional sound of the harbour's actors (water, bridge, boats): attached to Parent at At, not
+    // started on its own, heard in full within Radius and fading out over Falloff beyond it.
+    static UAudioComponent* MakeHarbourSound(AActor* Owner, USceneComponent* Parent, USoundBase* Sound, const FVector& At, float Radius,
+                                             float Falloff);
     // Works the bounding rectangle out again from the outlines.
     void UpdateBounds();
     // The surf's 4 Hz work: sprays from the points whose time has come, near the camera.

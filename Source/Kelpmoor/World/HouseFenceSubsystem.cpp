@@ -45,11 +45,6 @@ FVector FenceFlat(const FVector& V)
     return FVector(V.X, V.Y, 0.0);
 }
 
-double FenceDistXY(const FVector& A, const FVector& B)
-{
-    return FenceFlat(A - B).Size();
-}
-
 bool FenceNameHasWord(const FString& Name, const TArray<FString>& Words)
 {
     for (const FString& Word : Words)
@@ -76,15 +71,6 @@ bool FenceIsCandidate(const AStaticMeshActor* Actor, const UHouseFenceSettings& 
     return Mesh && FencePathOf(Mesh).StartsWith(Config.HouseMeshFolder);
 }
 
-// A world point brought into a transform's space; a scale of 1e-8 or less counts as 0.
-FVector FenceToLocal(const FTransform& Transform, const FVector& World)
-{
-    const FVector Unrotated = Transform.GetRotation().UnrotateVector(World - Transform.GetLocation());
-    const FVector Scale = Transform.GetScale3D();
-    auto Div = [](double V, double S) { return FMath::Abs(S) <= 1e-8 ? 0.0 : V / S; };
-    return FVector(Div(Unrotated.X, Scale.X), Div(Unrotated.Y, Scale.Y), Div(Unrotated.Z, Scale.Z));
-}
-
 // Whether the segment A..B touches the box (slab test).
 bool FenceSegmentTouchesBox(const FVector& A, const FVector& B, const FBox& Box)
 {
@@ -107,10 +93,6 @@ bool FenceSegmentTouchesBox(const FVector& A, const FVector& B, const FBox& Box)
     return true;
 }
 
-double FenceYawOf(const FVector& Direction)
-{
-    return FMath::RadiansToDegrees(std::atan2(Direction.Y, Direction.X));
-}
 } // namespace
 
 // A house's own frame: u along the front axis n (towards the road), v across it along s.
@@ -299,7 +281,7 @@ void UHouseFenceSubsystem::LayOutHouse(AStaticMeshActor* House, const TArray<ASt
         double Best = -1.0;
         for (const FVector& Point : Ways[W])
         {
-            const double Dist = FenceDistXY(Point, Frame.Centre);
+            const double Dist = FVector::Dist2D(Point, Frame.Centre);
             if (Best < 0.0 || Dist < Best)
             {
                 Best = Dist;
@@ -329,7 +311,7 @@ void UHouseFenceSubsystem::LayOutHouse(AStaticMeshActor* House, const TArray<ASt
     const double Clearance = Config->NeighbourClearanceCm;
     for (const AStaticMeshActor* Neighbour : Candidates)
     {
-        if (Neighbour == House || FenceDistXY(Neighbour->GetActorLocation(), Frame.Centre) > 6000.0) continue;
+        if (Neighbour == House || FVector::Dist2D(Neighbour->GetActorLocation(), Frame.Centre) > 6000.0) continue;
         FVector Origin, Extent;
         Neighbour->GetActorBounds(true, Origin, Extent);
         double MinU = 1e30, MaxU = -1e30, MinV = 1e30, MaxV = -1e30;
@@ -476,7 +458,7 @@ int32 UHouseFenceSubsystem::LaySegment(const FHouseFrame& Frame, const FSegment&
     const UHouseFenceSettings* Config = GetDefault<UHouseFenceSettings>();
     const FVector A = Frame.At(Segment.U0, Segment.V0);
     const FVector B = Frame.At(Segment.U1, Segment.V1);
-    const double Length = FenceDistXY(A, B);
+    const double Length = FVector::Dist2D(A, B);
     if (Length < 30.0) return 0;
     const int32 Count = FMath::Max(1, int32(std::ceil(Length / FMath::Max(double(Config->PanelLengthCm), 1.0))));
     int32 Laid = 0;
@@ -535,7 +517,7 @@ bool UHouseFenceSubsystem::IsRoomFree(const FVector& Start, const FVector& End, 
     const FVector Line = FenceFlat(End - Start);
     const double Length = Line.Size();
     const FVector Centre((Start.X + End.X) * 0.5, (Start.Y + End.Y) * 0.5, Z + PanelHeight / 2.0 + 15.0);
-    const FQuat Turn = FRotator(0.0, FenceYawOf(Line), 0.0).Quaternion();
+    const FQuat Turn = FRotator(0.0, Line.Rotation().Yaw, 0.0).Quaternion();
     FCollisionObjectQueryParams Objects;
     for (ECollisionChannel Channel : {ECC_WorldStatic, ECC_WorldDynamic, ECC_Pawn, ECC_PhysicsBody, ECC_Vehicle})
         Objects.AddObjectTypesToQuery(Channel);
@@ -548,10 +530,10 @@ bool UHouseFenceSubsystem::CrossesBinStore(const FVector& Start, const FVector& 
 {
     for (const FHouseFenceBinStoreZone& Zone : BinStoreZones)
     {
-        if (FenceDistXY(Zone.Transform.GetLocation(), Start) > 2500.0) continue;
+        if (FVector::Dist2D(Zone.Transform.GetLocation(), Start) > 2500.0) continue;
         const double MidZ = (Zone.LocalBox.Min.Z + Zone.LocalBox.Max.Z) * 0.5;
-        FVector A = FenceToLocal(Zone.Transform, Start);
-        FVector B = FenceToLocal(Zone.Transform, End);
+        FVector A = Zone.Transform.InverseTransformPosition(Start);
+        FVector B = Zone.Transform.InverseTransformPosition(End);
         A.Z = B.Z = MidZ;
         if (Zone.LocalBox.IsInside(A) || Zone.LocalBox.IsInside(B) || FenceSegmentTouchesBox(A, B, Zone.LocalBox)) return true;
     }
@@ -567,7 +549,7 @@ void UHouseFenceSubsystem::AddPanel(const FVector& Start, const FVector& End, fl
     const double L = Line.Size();
     const FVector Along = Line.GetSafeNormal();
     const FVector Side(-Along.Y, Along.X, 0.0);
-    const FQuat Turn = FRotator(0.0, FenceYawOf(Line), 0.0).Quaternion();
+    const FQuat Turn = FRotator(0.0, Line.Rotation().Yaw, 0.0).Quaternion();
     const FVector Mid((Start.X + End.X) * 0.5, (Start.Y + End.Y) * 0.5, BaseZ);
     auto Place = [&](const FVector& At, double Z, const FVector& Scale) { return FTransform(Turn, FVector(At.X, At.Y, Z), Scale); };
 

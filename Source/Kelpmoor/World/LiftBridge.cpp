@@ -13,6 +13,7 @@
 #include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/World/HarbourWater.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
 
 #include <cmath>
@@ -55,20 +56,6 @@ float LiftBridgeEase(float X)
     return X * X * (3.f - 2.f * X);
 }
 
-UAudioComponent* LiftBridgeAudio(AActor* Owner, USceneComponent* Parent, USoundBase* Sound, const FVector& At, float Radius, float Falloff)
-{
-    auto* Audio = NewObject<UAudioComponent>(Owner);
-    Audio->SetupAttachment(Parent);
-    Audio->SetRelativeLocation(At);
-    Audio->SetSound(Sound);
-    Audio->SetAutoActivate(false);
-    Audio->bOverrideAttenuation = true;
-    Audio->AttenuationOverrides.AttenuationShape = EAttenuationShape::Sphere;
-    Audio->AttenuationOverrides.SetInnerRadius(Radius);
-    Audio->AttenuationOverrides.FalloffDistance = Falloff;
-    Audio->RegisterComponent();
-    return Audio;
-}
 } // namespace
 
 ALiftBridge::ALiftBridge()
@@ -205,9 +192,9 @@ void ALiftBridge::BeginPlay()
         ObstacleProxies.Add(Proxy);
     }
     if (USoundBase* Alarm = AlarmSound.LoadSynchronous())
-        AlarmAudio = LiftBridgeAudio(this, Root, Alarm, FVector(0.0, 0.0, 800.0), 2500.f, 12000.f);
+        AlarmAudio = AHarbourWater::MakeHarbourSound(this, Root, Alarm, FVector(0.0, 0.0, 800.0), 2500.f, 12000.f);
     if (USoundBase* Motor = MotorSound.LoadSynchronous())
-        MotorAudio = LiftBridgeAudio(this, Root, Motor, FVector(0.0, 0.0, LiftHeightCm + 1500.0), 3000.f, 15000.f);
+        MotorAudio = AHarbourWater::MakeHarbourSound(this, Root, Motor, FVector(0.0, 0.0, LiftHeightCm + 1500.0), 3000.f, 15000.f);
     EnterState(ELiftBridgeState::Open);
 }
 

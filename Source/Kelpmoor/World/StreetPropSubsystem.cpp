@@ -26,15 +26,6 @@ const FName PropRoomTag(TEXT("StreetPropRoom"));
 // A moved cone spot stays this close to the road's height, cm.
 constexpr double PropRoadHeightToleranceCm = 12.0;
 
-double PropDistXY(const FVector& A, const FVector& B)
-{
-    return FVector(A.X - B.X, A.Y - B.Y, 0.0).Size();
-}
-
-double PropYawOf(const FVector& Direction)
-{
-    return FMath::RadiansToDegrees(std::atan2(Direction.Y, Direction.X));
-}
 } // namespace
 
 UStreetPropSubsystem* UStreetPropSubsystem::Get(const UObject* WorldContext)
@@ -114,7 +105,7 @@ bool UStreetPropSubsystem::IsRoomFree(const FVector& Spot, const FVector& HalfEx
     UWorld* World = GetWorld();
     if (!World) return false;
     if (const APawn* Player = UGameplayStatics::GetPlayerPawn(World, 0))
-        if (PropDistXY(Player->GetActorLocation(), Spot) < 1500.0) return false;
+        if (FVector::Dist2D(Player->GetActorLocation(), Spot) < 1500.0) return false;
     const FVector Centre = Spot + FVector(0.0, 0.0, HalfExtent.Z + 5.0);
     FCollisionQueryParams Params(PropRoomTag);
     return !World->OverlapAnyTestByObjectType(Centre, FRotator(0.0, Yaw, 0.0).Quaternion(),
@@ -149,7 +140,7 @@ void UStreetPropSubsystem::PlaceRoadworks(FRandomStream& Stream, URoadNetworkSub
         FRotator Heading;
         if (!Roads.PickRandomRoadSpot(Stream, P, Heading)) break;
         bool bNearSite = false;
-        for (const FVector& Site : Sites) bNearSite |= PropDistXY(Site, P) < 8000.0;
+        for (const FVector& Site : Sites) bNearSite |= FVector::Dist2D(Site, P) < 8000.0;
         if (bNearSite) continue;
         FVector G;
         if (!TraceGround(P, G)) continue;
@@ -239,7 +230,7 @@ void UStreetPropSubsystem::PlaceGardenFences(FRandomStream& Stream, URoadNetwork
         if (Fenced.Num() >= Config->GardenFences) break;
         const FVector At = Bin->GetPlacedLocation();
         bool bNear = false;
-        for (const FVector& Other : Fenced) bNear |= PropDistXY(Other, At) < 1500.0;
+        for (const FVector& Other : Fenced) bNear |= FVector::Dist2D(Other, At) < 1500.0;
         if (bNear) continue;
         FRoadLaneRef Lane;
         if (!Roads.FindNearestLane(At, FVector(1.0, 0.0, 0.0), Lane, 3000.f)) continue;
@@ -249,7 +240,7 @@ void UStreetPropSubsystem::PlaceGardenFences(FRandomStream& Stream, URoadNetwork
         const FVector Away = FVector(At.X - Points[0].X, At.Y - Points[0].Y, 0.0).GetSafeNormal();
         if (FMath::Abs(Away.X) <= 0.0001 && FMath::Abs(Away.Y) <= 0.0001) continue;
         const FVector Sideways(-Away.Y, Away.X, 0.0);
-        const double Yaw = PropYawOf(Sideways);
+        const double Yaw = Sideways.Rotation().Yaw;
         for (const double Side : {1.0, -1.0})
         {
             FVector Spot;

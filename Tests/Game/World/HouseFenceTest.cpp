@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Config/ConfigCache.h"
+#include "Engine/Console/ConsoleManager.h"
+#include "Engine/Core/Logging.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Render/HierarchicalInstancedStaticMeshComponent.h"
@@ -15,6 +17,13 @@
 #include "Kelpmoor/World/HouseFenceSubsystem.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Support/PlayTest.h"
+
+// Ground of a landscape: whatever its mesh is called, fences may stand on it.
+class UFenceTestLandscapeComponent : public UStaticMeshComponent
+{
+    KP_CLASS(UFenceTestLandscapeComponent, UStaticMeshComponent)
+};
+KP_IMPLEMENT_CLASS(UFenceTestLandscapeComponent)
 
 namespace {
 UStaticMesh* FenceTestMesh(const TCHAR* Path)
@@ -177,6 +186,7 @@ TEST_F(HouseFenceTest, PanelsOnForbiddenGroundOrWithoutRoomAreLeftOut)
         // across the front fence line
         {TEXT("driveway"), TEXT("/Game/Test/Garden/SM_Test_Driveway.SM_Test_Driveway"), FVector(0, 990, 0), FVector(40, 4, 1), 0, false},
         {TEXT("kerb"), TEXT("/Game/Test/Roads/SM_Test_Kerb.SM_Test_Kerb"), FVector(-2000, 990, 0), FVector(40, 5, 1), 0, false},
+        {TEXT("concrete"), TEXT("/Game/Test/Garden/SM_Test_Concrete.SM_Test_Concrete"), FVector(0, 990, 0), FVector(40, 4, 1), 0, false},
         // the back garden a metre up
         {TEXT("raised ground"), TEXT("/Game/Test/Garden/SM_Test_Lawn.SM_Test_Lawn"), FVector(0, 3500, 100), FVector(40, 20, 1), 0, false},
         // a bin store in the front garden facing the road keeps the fence off its access
@@ -197,5 +207,95 @@ TEST_F(HouseFenceTest, PanelsOnForbiddenGroundOrWithoutRoomAreLeftOut)
         Thing->Destroy();
         Play.Step();
     }
+}
+} // namespace
+
+namespace {
+// The fences and the roadworks are the world's collision: a crew member's console may ask how many there
+// are, but only the host lays or clears them.
+TEST_F(HouseFenceTest, ACrewMembersConsoleMayLookButNotLayOrClear)
+{
+    Building(FVector(0, 1800, 0));
+    Fences->BuildFences();
+    const int32 Panels = Fences->PanelCount;
+    ASSERT_GT(Panels, 0);
+    Play.World()->SetNetMode(NM_Client);
+    FLogCapture Log;
+    for (const TCHAR* Command : {TEXT("Fences.Rebuild"), TEXT("Fences.Clear"), TEXT("Props.Respawn"), TEXT("Props.Clear")})
+    {
+        IConsoleManager::Get().ProcessUserConsoleInput(Command, Play.World());
+        EXPECT_TRUE(Log.Contains(FString(Command) + TEXT(": only the host can do that"))) << Command;
+    }
+    EXPECT_EQ(Fences->PanelCount, Panels);
+    EXPECT_TRUE(Fences->FenceHost.IsValid());
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Fences.Status"), Play.World());
+    EXPECT_TRUE(Log.Contains(Fences->GetStatusLine()));
+    Play.World()->SetNetMode(NM_Standalone);
+}
+} // namespace
+
+namespace {
+// A neighbour 140 cm off the house's side leaves 70 cm of side room: no fence on that side, and the back
+// fence ends level with the house's side.
+TEST_F(HouseFenceTest, SideRoomUnderEightyCentimetresGetsNoSideFence)
+{
+    Building(FVector(0, 1800, 0), FenceTestHouse, TEXT("House_D"));
+    Building(FVector(1040, 1800, 0), TEXT("/Game/Test/Houses/SM_Flat_Test.SM_Flat_Test"));
+    Fences->BuildFences();
+    ASSERT_EQ(Fences->FencedHouseCount, 1);
+    bool bBackReachesTheSide = false;
+    for (const FVector& Post : Posts())
+    {
+        EXPECT_LE(Post.X, 520.0 + 0.5) << *Post.ToString();
+        if (Post.X > 455.0) EXPECT_LT(Post.Y, 1100.0) << "only the front fence runs out that far: " << *Post.ToString();
+        bBackReachesTheSide |= Post.Y > 2300.0 && FMath::Abs(Post.X - 450.0) < 0.5;
+    }
+    EXPECT_TRUE(bBackReachesTheSide);
+}
+} // namespace
+
+namespace {
+TEST_F(HouseFenceTest, GroundReachedThroughALandscapeIsAlwaysAcceptable)
+{
+    Building(FVector(0, 1800, 0), FenceTestHouse, TEXT("House_E"));
+    // A driveway across the front line: left out, unless it is a landscape's.
+    AStaticMeshActor* Strip = Ground(TEXT("/Game/Test/Garden/SM_Test_Driveway.SM_Test_Driveway"), FVector(0, 990, 0), FVector(40, 4, 1));
+    Fences->BuildFences();
+    const int32 LeftOut = Fences->LeftOutPanelCount;
+    ASSERT_GT(LeftOut, 0);
+    Strip->Destroy();
+    AActor* Land = Play.Spawn<AActor>(FVector(0, 990, 0));
+    auto* Landscape = NewObject<UFenceTestLandscapeComponent>(Land, FName(TEXT("Landscape")));
+    Landscape->SetStaticMesh(FenceTestMesh(TEXT("/Game/Test/Garden/SM_Test_Driveway.SM_Test_Driveway")));
+    Landscape->SetMobility(EComponentMobility::Movable);
+    Land->SetRootComponent(Landscape);
+    Landscape->RegisterComponent();
+    Land->SetActorLocation(FVector(0, 990, 0));
+    Land->SetActorScale3D(FVector(40, 4, 1));
+    Play.Step();
+    Fences->BuildFences();
+    EXPECT_EQ(Fences->LeftOutPanelCount, 0);
+}
+} // namespace
+
+namespace {
+// The back garden on a hillside: panels whose ends lie more than 40 cm apart in height are left out.
+TEST_F(HouseFenceTest, PanelsOnASlopeAreLeftOut)
+{
+    Building(FVector(0, 1800, 0), FenceTestHouse, TEXT("House_F"));
+    AStaticMeshActor* Hill = Play.World()->SpawnActor<AStaticMeshActor>(FVector(1000, 3000, 30), FRotator(20, 0, 0));
+    Hill->GetStaticMeshComponent()->SetStaticMesh(FenceTestMesh(TEXT("/Game/Test/Garden/SM_Test_Lawn.SM_Test_Lawn")));
+    Hill->SetActorScale3D(FVector(20, 30, 1));
+    Fences->BuildFences();
+    EXPECT_GT(Fences->LeftOutPanelCount, 0);
+    // What is laid stands level: no panel's posts differ in height.
+    for (const FHouseFenceColourSet& Set : Fences->ColourSets)
+        for (int32 I = 0; Set.Posts.IsValid() && I + 1 < Set.Posts->GetInstanceCount(); I += 2)
+        {
+            FTransform A, B;
+            Set.Posts->GetInstanceTransform(I, A, true);
+            Set.Posts->GetInstanceTransform(I + 1, B, true);
+            EXPECT_NEAR(A.GetLocation().Z, B.GetLocation().Z, 1e-3);
+        }
 }
 } // namespace

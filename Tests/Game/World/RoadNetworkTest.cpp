@@ -19,6 +19,7 @@
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/World/LiftBridge.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Kelpmoor/World/TrafficExclusionZone.h"
 #include "Kelpmoor/World/TrafficSettings.h"
@@ -768,7 +769,11 @@ TEST(RoadNetworkTown, TheTownsRoadsAreOneGraphAndARegionMapAddsItsPieces)
     UGameplayStatics::FlushLevelStreaming(Play.World());
     EXPECT_TRUE(Roads->bDirty);
     Roads->EnsureBuilt();
-    EXPECT_EQ(Roads->Pieces.Num(), TownPieces + RegionRoads);
+    // The port's road sections, and the road laid on its lift bridge's span.
+    int32 DeckPieces = 0;
+    for (TActorIterator<ALiftBridge> It(Play.World()); It; ++It) DeckPieces += It->DeckRoad.Num();
+    EXPECT_GT(DeckPieces, 0);
+    EXPECT_EQ(Roads->Pieces.Num(), TownPieces + RegionRoads + DeckPieces);
 }
 
 FString RoadRunGame(const TCHAR* Level)

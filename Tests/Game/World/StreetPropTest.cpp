@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Config/ConfigCache.h"
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/PlayerController.h"
+#include "Engine/Physics/BoxComponent.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Render/SplineMeshComponent.h"
@@ -144,5 +146,61 @@ TEST_F(StreetPropTest, NoSitesAndNoFencesPlaceNothing)
     Settings->GardenFences = 0;
     Props->SpawnProps();
     EXPECT_TRUE(Props->SpawnedProps.IsEmpty());
+}
+} // namespace
+
+namespace {
+// Kerbside clutter the ground traces see through (say a row of parked bikes) fills every cone spot: those
+// sites get no barrier and do not count, so nothing is placed.
+TEST_F(StreetPropTest, ASiteWhoseConeSlotsAllFailPlacesNothing)
+{
+    Open(485.0);
+    for (const double Side : {1.0, -1.0})
+        for (double X = -17000.0; X <= 17000.0; X += 1000.0)
+        {
+            AActor* Row = Play.Spawn<AActor>(FVector(X, Side * 420.0, 100));
+            auto* Box = NewObject<UBoxComponent>(Row, FName(TEXT("Row")));
+            Box->SetBoxExtent(FVector(500, 60, 100), false);
+            Box->SetCollisionProfileName(FName(TEXT("OverlapAll")));
+            Row->SetRootComponent(Box);
+            Box->RegisterComponent();
+            Row->SetActorLocation(FVector(X, Side * 420.0, 100));
+        }
+    Props->SpawnProps();
+    EXPECT_TRUE(Props->SpawnedProps.IsEmpty());
+    // Without the clutter the same road gets its roadworks.
+    for (TActorIterator<AActor> It(Play.World()); It; ++It)
+        if (It->GetRootComponent() && It->GetRootComponent()->GetName() == TEXT("Row")) It->Destroy();
+    Play.Step();
+    Props->SpawnProps();
+    EXPECT_FALSE(Props->SpawnedProps.IsEmpty());
+}
+} // namespace
+
+namespace {
+// A bump in the road where a cone would stand (more than 12 cm above the road) leaves that slot empty;
+// the rest of the row stands.
+TEST_F(StreetPropTest, ABumpyConeSlotStaysEmpty)
+{
+    Open(485.0);
+    Props->SpawnProps();
+    // The first site's first cone, away from the middle of the row (where the kerb is looked for).
+    TArray<AKnockableProp*> All = Spawned();
+    ASSERT_GE(All.Num(), 3);
+    const FVector Slot = All[0]->GetActorLocation();
+    int32 RowBefore = 0;
+    for (const AKnockableProp* Prop : All) RowBefore += FVector::Dist2D(Prop->GetActorLocation(), Slot) < 800.0;
+    AStaticMeshActor* Bump = Play.Spawn<AStaticMeshActor>(FVector(Slot.X, Slot.Y, 10));
+    Bump->GetStaticMeshComponent()->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));
+    Bump->SetActorScale3D(FVector(0.3, 0.3, 0.2));
+    Props->SpawnProps();
+    int32 RowAfter = 0;
+    for (const AKnockableProp* Prop : Spawned())
+    {
+        EXPECT_GT(FVector::Dist2D(Prop->GetActorLocation(), Slot), 80.0) << *Prop->GetActorLocation().ToString();
+        RowAfter += FVector::Dist2D(Prop->GetActorLocation(), Slot) < 800.0;
+    }
+    EXPECT_GE(RowAfter, 1);
+    EXPECT_LT(RowAfter, RowBefore);
 }
 } // namespace
