@@ -241,10 +241,13 @@ TEST_F(CoopPoolMoneyTest, TheDisplayedFundsAreThePoolForTheWholeSession)
     KPCoop::AwardCrewIncome(Play.World(), 500.f, TEXT("contract: Glass run"));
     EXPECT_EQ(State->PoolUnits, KPCoop::MaxPoolUnits);
     EXPECT_EQ(State->LedgerTail.Last().AmountUnits, 1250 + 50000) << "merged with the line before";
-    // The session over, the player's own funds again.
-    Coop->SetSessionActive(false);
+    // The session over (the next level is a solo one), the player's own funds again from its first frame.
+    Play.OpenBuiltLevel([](UWorld&) {}, TEXT("SoloAfterTheSession"));
+    Play.Step(1);
+    EXPECT_FALSE(Coop->IsSessionActive());
     EXPECT_FALSE(Economy->IsCoopPoolMode());
     EXPECT_FLOAT_EQ(Economy->GetFunds(), 900.f);
+    EXPECT_EQ(Coop->GetCrewGameState(), nullptr);
 }
 
 TEST_F(CoopPoolMoneyTest, TheGameStateCarriesTheLedgersTailAndTheNewestFewAsTheIncomeFeed)
