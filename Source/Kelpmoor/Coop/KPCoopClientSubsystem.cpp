@@ -86,6 +86,21 @@ FString UKPCoopClientSubsystem::MakeItemKey(const AActor* Item)
     return UWorld::RemovePIEPrefix(Package) + TEXT(":") + Item->GetName();
 }
 
+bool UKPCoopClientSubsystem::IsOwnPlayerId(const FString& Id) const
+{
+    if (Id.Equals(PlayerId, ESearchCase::IgnoreCase))
+    {
+        return true;
+    }
+    const UWorld* World = GetGameInstance() ? GetGameInstance()->GetWorld() : nullptr;
+    const APlayerController* Local = World ? World->GetFirstPlayerController() : nullptr;
+    if (!Local || !Local->IsLocalController())
+    {
+        return false;
+    }
+    return !Id.IsEmpty() && Id.Equals(AKPGameModeCoop::GetCoopPlayerId(Local), ESearchCase::IgnoreCase);
+}
+
 bool UKPCoopClientSubsystem::IsWorldInSession() const
 {
     const UWorld* World = GetGameInstance() ? GetGameInstance()->GetWorld() : nullptr;
@@ -441,8 +456,7 @@ bool UKPCoopClientSubsystem::CanClaimItem(const ACollectibleItem* Item) const
     }
     const FString Key = MakeItemKey(Item);
     return !State->CollectedItems.Items.ContainsByPredicate([&](const FKPCollectedItem& Entry) {
-        return Entry.bOneShot && Entry.Path.Equals(Key, ESearchCase::IgnoreCase) &&
-               !Entry.CollectorId.Equals(PlayerId, ESearchCase::IgnoreCase);
+        return Entry.bOneShot && Entry.Path.Equals(Key, ESearchCase::IgnoreCase) && !IsOwnPlayerId(Entry.CollectorId);
     });
 }
 

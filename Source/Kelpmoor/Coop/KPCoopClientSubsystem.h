@@ -45,6 +45,9 @@ public:
 
     // This player's co-op id (the command line's "KPPlayerId=", else the one this machine keeps).
     const FString& GetPlayerId() const { return PlayerId; }
+    // An id the host records for this machine's player (compared without case): this player's co-op id, or
+    // the id the host gave the local player state (its name when the player joined without one).
+    bool IsOwnPlayerId(const FString& Id) const;
     // The key of a world item as the crew's collected items name it: its level's package name (without a
     // play-in-editor prefix), a colon and the actor's name; empty for no item.
     static FString MakeItemKey(const AActor* Item);

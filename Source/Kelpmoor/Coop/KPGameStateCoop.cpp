@@ -218,8 +218,7 @@ void AKPGameStateCoop::ApplyCollectedItem(const FKPCollectedItem& Item)
         return;
     }
     const UKPCoopClientSubsystem* Client = GetCoopClient();
-    const FString OwnId = Client ? Client->GetPlayerId() : FString();
-    if (Item.CollectorId.Equals(OwnId, ESearchCase::IgnoreCase))
+    if (Client ? Client->IsOwnPlayerId(Item.CollectorId) : Item.CollectorId.IsEmpty())
     {
         return; // the collector applied it already
     }

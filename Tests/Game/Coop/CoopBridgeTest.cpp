@@ -241,10 +241,35 @@ TEST_F(CoopPoolMoneyTest, TheDisplayedFundsAreThePoolForTheWholeSession)
     KPCoop::AwardCrewIncome(Play.World(), 500.f, TEXT("contract: Glass run"));
     EXPECT_EQ(State->PoolUnits, KPCoop::MaxPoolUnits);
     EXPECT_EQ(State->LedgerTail.Last().AmountUnits, 1250 + 50000) << "merged with the line before";
-    // The session over, the player's own funds again.
-    Coop->SetSessionActive(false);
+    // The session over (the next level is a solo one), the player's own funds again from its first frame.
+    Play.OpenBuiltLevel([](UWorld&) {}, TEXT("SoloAfterTheSession"));
+    Play.Step(1);
+    EXPECT_FALSE(Coop->IsSessionActive());
     EXPECT_FALSE(Economy->IsCoopPoolMode());
     EXPECT_FLOAT_EQ(Economy->GetFunds(), 900.f);
+    EXPECT_EQ(Coop->GetCrewGameState(), nullptr);
+}
+
+TEST_F(CoopPoolMoneyTest, TheGameStateCarriesTheLedgersTailAndTheNewestFewAsTheIncomeFeed)
+{
+    AKPGameModeCoop* Mode = AKPGameModeCoop::Get(Play.World());
+    ASSERT_NE(Mode, nullptr);
+    for (int32 Line = 1; Line <= 10; ++Line)
+    {
+        Mode->AddLedgerEntry(TEXT("Ann"), FString::Printf(TEXT("Sale %d"), Line), Line * 100, /*bMerge=*/false);
+    }
+    Mode->SyncReplicatedState();
+    ASSERT_EQ(State->LedgerTail.Num(), 10) << "a tail of 40 holds all ten";
+    EXPECT_EQ(State->LedgerTail[0].What, FString(TEXT("Sale 1")));
+    ASSERT_EQ(State->IncomeFeed.Num(), 6);
+    EXPECT_EQ(State->IncomeFeed[0].What, FString(TEXT("Sale 5")));
+    EXPECT_EQ(State->IncomeFeed.Last().What, FString(TEXT("Sale 10")));
+    // Lines of one player and text merge within 10 s; a charge never merges into an income.
+    Mode->AddLedgerEntry(TEXT("Ann"), TEXT("Sale 10"), 50, true);
+    Mode->AddLedgerEntry(TEXT("Ann"), TEXT("Sale 10"), -50, true);
+    Mode->SyncReplicatedState();
+    EXPECT_EQ(State->LedgerTail.Num(), 11);
+    EXPECT_EQ(State->LedgerTail[9].AmountUnits, 1050);
 }
 
 TEST_F(CoopPoolMoneyTest, IncomeIsClaimedAndABonusOnlyRightAfterADelivery)

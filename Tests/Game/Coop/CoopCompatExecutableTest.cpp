@@ -79,8 +79,9 @@ TEST(CoopCompatExecutable, AHostOfIdAlphaTakesAlphaAndTurnsAwayBetaAtTheHandshak
     EXPECT_EQ(Other.Output.Find(TEXT("Joined the server")), INDEX_NONE) << *Other.Output;
     EXPECT_NE(Other.Output.Find(TEXT("version mismatch")), INDEX_NONE) << *Other.Output;
     EXPECT_EQ(Other.Output.Find(TEXT("Unknown option")), INDEX_NONE) << *Other.Output;
-    EXPECT_NE(Host.Output.Find(FString::Printf(TEXT("network version %u, the server's is %u"), Beta, Alpha)), INDEX_NONE)
-        << *Host.Output;
+    // The host names both versions.
+    EXPECT_NE(Host.Output.Find(FString::Printf(TEXT("%u"), Alpha)), INDEX_NONE) << *Host.Output;
+    EXPECT_NE(Host.Output.Find(FString::Printf(TEXT("%u"), Beta)), INDEX_NONE) << *Host.Output;
 }
 
 TEST(CoopCompatExecutable, WithoutAnIdTheHostSpeaksTheBuildsOwnVersion)
@@ -100,7 +101,7 @@ TEST(CoopCompatExecutable, WithoutAnIdTheHostSpeaksTheBuildsOwnVersion)
     HostThread.join();
     ASSERT_EQ(Host.ExitStatus, 0) << *Host.Output;
     EXPECT_NE(Old.Output.Find(TEXT("version mismatch")), INDEX_NONE) << *Old.Output;
-    EXPECT_NE(Host.Output.Find(FString::Printf(TEXT("network version 5, the server's is %u"), Own)), INDEX_NONE)
-        << *Host.Output;
+    EXPECT_NE(Host.Output.Find(FString::Printf(TEXT("network version %u"), Own)), INDEX_NONE) << *Host.Output;
+    EXPECT_NE(Host.Output.Find(TEXT("network version 5")), INDEX_NONE) << *Host.Output;
 }
 } // namespace

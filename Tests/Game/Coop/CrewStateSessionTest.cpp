@@ -116,6 +116,13 @@ TEST_F(CrewStateSessionTest, ItemsCollectedOnTheHostAreEmptiedOrTakenOnEveryMemb
     ASSERT_TRUE(Net.StepUntil([&] { return AnnState->CollectedItems.Items.Num() == 1; }, 600));
     Net.Step(5);
     EXPECT_FLOAT_EQ(AnnBin->CurrentFillKg, 80.f);
+    // Nor one the host keeps under the id it gave her (her join options' player id).
+    const AKPPlayerStateCoop* AnnHere = Net.ClientController(A)->GetPlayerState<AKPPlayerStateCoop>();
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnHere && AnnHere->CoopPlayerId == TEXT("ann-1"); }, 600));
+    HostState->RecordCollectedItem(UKPCoopClientSubsystem::MakeItemKey(HostBox), TEXT("ann-1"), 1.f, true);
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnState->CollectedItems.Items.Num() == 2; }, 600));
+    Net.Step(5);
+    EXPECT_TRUE(IsValid(CrewStateFirst<ACardboardBox>(Net.ClientWorld(A))));
 
     // The host's own: the bin loses half of what it holds, the box is gone.
     HostState->RecordCollectedItem(UKPCoopClientSubsystem::MakeItemKey(HostBin), TEXT("hana-1"), 0.5f, false);
