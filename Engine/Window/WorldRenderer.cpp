@@ -46,7 +46,7 @@ void main() {
     if (dot(N, uCamera - vWorld) < 0.0) N = -N;
     float Sun = max(dot(N, uSunDir), 0.0);
     if (uShadowOn != 0 && Sun > 0.0 && all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
-        Sun *= texture(uShadowMap, vShadow);
+        Sun *= 0.4 + 0.6 * texture(uShadowMap, vShadow);  // light from the sky and the ground still reaches a shadow
     vec3 Light = uAmbient * (0.75 + 0.25 * N.z) + uSunColor * Sun;
     // Local lights add light: candelas over the square of the distance in metres, windowed to the
     // attenuation radius, their sum eased so that a lamp brings a surface up to its own colour, never
@@ -458,9 +458,11 @@ void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
     const int HasTexture = P.Uniform("uHasTexture");
     DrawBatches(Frame, OpaqueBatches, HasTexture);
 
-    // Effects over the opaque world, farthest first, blended and leaving the depth as it is.
+    // Effects over the opaque world, farthest first, blended and leaving the depth as it is; smoke,
+    // steam and rain take no shadow (a puff behind a van stays a light grey).
     if (!Translucent.IsEmpty())
     {
+        GL.Uniform1i(P.Uniform("uShadowOn"), 0);
         GL.Enable(GL_BLEND);
         GL.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         GL.DepthMask(GL_FALSE);

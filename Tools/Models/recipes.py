@@ -9,7 +9,7 @@ from shapes import Mesh
 # Materials of our own: diffuse colour and texture. Sections named after a mesh's material slot take
 # that slot's colour; "Tinted" takes the first slot's (the game tints litter, bins and heaps so).
 PALETTE = {
-    "Tinted": ((0.9, 0.9, 0.9), "T_Plastic"),
+    "Tinted": ((1, 1, 1), "T_Plastic"),
     "RoadSurface": ((1, 1, 1), "T_Road"),
     "RoadSurfaceDual": ((1, 1, 1), "T_RoadDual"),
     "Asphalt": ((1, 1, 1), "T_Asphalt"),
