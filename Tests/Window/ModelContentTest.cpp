@@ -6,6 +6,7 @@
 #include "Engine/Core/FileManager.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/AssetManifest.h"
+#include "Engine/Framework/ContentManager.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Kelpmoor/Collection/WasteBin.h"
@@ -25,6 +26,7 @@
 #include "Engine/UI/UserWidget.h"
 #include "Engine/Window/FontAtlas.h"
 #include "Engine/Window/MeshGeometry.h"
+#include "Engine/Window/MeshGeometryCache.h"
 #include "Engine/Window/SdlWindowBackend.h"
 #include "Engine/Window/TextureCache.h"
 #include "Engine/Window/TrueTypeFontMeasure.h"
@@ -108,6 +110,33 @@ TEST(ModelContent, EveryMeshTextureAndMaterialOfTheManifestsHasItsFiles)
             EXPECT_TRUE(HasPixels(Texture2D->SourceFile)) << *Path;
         }
     }
+}
+
+TEST(ModelContent, AMeshWhoseFileIsMissingKeepsItsStandInAndIsNamedOnce)
+{
+    UStaticMesh* Mesh = NewObject<UStaticMesh>(nullptr, FName(TEXT("SM_NoFile")));
+    Mesh->SetBounds(FBox(FVector(-50, -50, 0), FVector(50, 50, 100)));
+    Mesh->GeometryFile = FContentManager::GetContentDir() + TEXT("Meshes/NoSuchFolder/SM_NoFile.obj");
+    const int32 Before = FContentLoaders::GetMissingContentCount();
+    EXPECT_EQ(FMeshGeometryCache::Get().Find(Mesh), nullptr);
+    EXPECT_EQ(FMeshGeometryCache::Get().Find(Mesh), nullptr);
+    ASSERT_EQ(FContentLoaders::GetMissingContentCount(), Before + 1) << "named once";
+    EXPECT_NE(FContentLoaders::GetMissingContent().Last().Find(TEXT("SM_NoFile.obj")), INDEX_NONE);
+
+    // In the scene it is still drawn: as the box of its bounds, in its tint.
+    FPlayTest Play;
+    Play.OpenBuiltLevel(
+        [&](UWorld& World)
+        {
+            AStaticMeshActor* Actor = World.SpawnActor<AStaticMeshActor>(FVector(2000, 0, 0), FRotator(0, 0, 0));
+            Actor->GetStaticMeshComponent()->SetStaticMesh(Mesh);
+        });
+    Play.Step(1);
+    FSceneFrame Frame;
+    FSceneCollector::Collect(Play.World(), Frame);
+    ASSERT_EQ(Frame.Meshes.Num(), 1);
+    EXPECT_EQ(Frame.Meshes[0].Section, nullptr);
+    EXPECT_EQ(Frame.Meshes[0].Shape, EBasicShape::Cube);
 }
 
 TEST(ModelContent, ASplineMeshLaysTheRoadAlongItsCurve)
