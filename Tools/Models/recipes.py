@@ -332,10 +332,22 @@ def vehicle_body(m, c):
     gap = 6.0
     top = z1
     m.box(paint, (x0 + 1, y0 + 2, chassis), (cx0 - gap, y1 - 2, top))
-    if not van:
+    if van:
+        # The rear doors: a split down the middle, two windows, handles, a number plate and a step.
+        m.box("Dark", (x0 - 0.5, c.centre[1] - 1.5, chassis + 4), (x0 + 1, c.centre[1] + 1.5, top - 4))
+        for a, b in ((y0 + W * 0.1, c.centre[1] - W * 0.05), (c.centre[1] + W * 0.05, y1 - W * 0.1)):
+            m.box(glass, (x0 - 0.5, a, top - H * 0.32), (x0 + 1, b, top - H * 0.1))
+        m.box("Dark", (x0 - 1.5, c.centre[1] - W * 0.12, z0 + H * 0.48), (x0, c.centre[1] - W * 0.04, z0 + H * 0.51))
+        m.box("Yellow", (x0 - 1, c.centre[1] - W * 0.15, z0 + H * 0.1), (x0, c.centre[1] + W * 0.15, z0 + H * 0.17))
+        # A rounded roof edge: the top of the body bevelled all round.
+        m.box(paint, (x0 + 1 + 6, y0 + 2 + 6, top - 0.01), (cx0 - gap - 6, y1 - 2 - 6, top))
+    else:
         m.box("Dark", (x0 - 0.5, y0 + 10, chassis + H * 0.1), (x0 + 1, y1 - 10, top - H * 0.1))
         m.box("Hazard", (x0 - 1, y0 + 2, chassis), (x0, y0 + 20, top), tile=40.0)
         m.box("Hazard", (x0 - 1, y1 - 20, chassis), (x0, y1 - 2, top), tile=40.0)
+    # A side door line behind the cab.
+    m.box("Dark", (cx0 - gap - L * 0.2, y0 - 0.6, chassis + 5), (cx0 - gap - L * 0.2 + 2, y0, top - 10))
+    m.box("Dark", (cx0 - gap - L * 0.2, y1, chassis + 5), (cx0 - gap - L * 0.2 + 2, y1 + 0.6, top - 10))
     # A livery band and the wheel arches.
     m.box("White", (x0 + 10, y0 - 1, z0 + H * 0.5), (cx0 - gap - 10, y0, z0 + H * 0.58))
     m.box("White", (x0 + 10, y1, z0 + H * 0.5), (cx0 - gap - 10, y1 + 1, z0 + H * 0.58))
