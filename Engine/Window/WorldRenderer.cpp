@@ -25,7 +25,8 @@ void main() {
     // The cofactor matrix turns normals as the inverse transpose does, up to a scale the fragment removes.
     vec3 X = Model[0].xyz, Y = Model[1].xyz, Z = Model[2].xyz;
     vNormal = mat3(cross(Y, Z), cross(Z, X), cross(X, Y)) * aNormal;
-    vUV = aUV; vColor = aColor; vEmissive = aParams.x;
+    // A shape with no texture coordinates of its own (the ground's plane) tiles its texture in world space.
+    vUV = aParams.y > 0.0 ? World.xy / aParams.y : aUV; vColor = aColor; vEmissive = aParams.x;
     vShadow = (uShadowMatrix * World).xyz * 0.5 + 0.5;
     gl_Position = uViewProj * World;
 })";
@@ -283,7 +284,7 @@ void FWorldRenderer::AddInstance(const FSceneMeshDraw& Mesh, float Opacity)
     float* V = &InstanceData.AddDefaulted_GetRef().V[0];
     for (int32 I = 0; I < 16; ++I) V[I] = Mesh.Model.M[I];
     V[16] = Mesh.Color.R, V[17] = Mesh.Color.G, V[18] = Mesh.Color.B, V[19] = Opacity;
-    V[20] = Mesh.Emissive, V[21] = V[22] = V[23] = 0.f;
+    V[20] = Mesh.Emissive, V[21] = Mesh.Section ? 0.f : 800.f, V[22] = V[23] = 0.f;
 }
 
 void FWorldRenderer::BuildBatches(const FSceneFrame& Frame, const TArray<int32>& Order, TArray<FBatch>& Out)
