@@ -2,6 +2,7 @@
 #include "Engine/Core/FileManager.h"
 #include "Engine/Framework/ContentJson.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include "Engine/Framework/ContentManager.h"
 #include "Engine/Framework/EngineLog.h"
@@ -221,6 +222,27 @@ void FillAsset(UObject* Asset, const FJson& D)
     {
         if (D.contains("Duration") && D["Duration"].is_number()) Sound->Duration = std::max(0.f, D["Duration"].get<float>());
         if (D.contains("Looping") && D["Looping"].is_boolean()) Sound->bLooping = D["Looping"].get<bool>();
+        // "Parameters": {"RPM": {"Pitch": [0.55, 1.6], "Volume": [0.6, 1]}}: what a component's parameter
+        // does to the sound's pitch and volume between its values 0 and 1.
+        if (D.contains("Parameters") && D["Parameters"].is_object())
+        {
+            auto ReadPair = [](const FJson& Entry, const char* Key, float& OutAtZero, float& OutAtOne)
+            {
+                if (!Entry.contains(Key) || !Entry[Key].is_array() || Entry[Key].size() != 2) return;
+                if (!Entry[Key][0].is_number() || !Entry[Key][1].is_number()) return;
+                OutAtZero = std::clamp(Entry[Key][0].get<float>(), 0.f, 8.f);
+                OutAtOne = std::clamp(Entry[Key][1].get<float>(), 0.f, 8.f);
+            };
+            for (auto It = D["Parameters"].begin(); It != D["Parameters"].end(); ++It)
+            {
+                if (!It->is_object()) continue;
+                FSoundParameterResponse Response;
+                Response.Parameter = FName(It.key().c_str());
+                ReadPair(*It, "Pitch", Response.PitchAtZero, Response.PitchAtOne);
+                ReadPair(*It, "Volume", Response.VolumeAtZero, Response.VolumeAtOne);
+                Sound->ParameterResponses.Add(Response);
+            }
+        }
     }
     else if (UFXSystemAsset* Effect = Cast<UFXSystemAsset>(Asset))
     {
