@@ -31,16 +31,12 @@ void USplineMeshComponent::SetForwardAxis(ESplineMeshAxis::Type InForwardAxis, b
 
 FVector USplineMeshComponent::EvaluatePosition(float Alpha) const
 {
-    const double T = Alpha, T2 = T * T, T3 = T2 * T;
-    const FSplineMeshParams& P = SplineParams;
-    return P.StartPos * (2 * T3 - 3 * T2 + 1) + P.StartTangent * (T3 - 2 * T2 + T) + P.EndPos * (-2 * T3 + 3 * T2) + P.EndTangent * (T3 - T2);
+    return SplineParams.PositionAt(Alpha);
 }
 
 FVector USplineMeshComponent::EvaluateTangent(float Alpha) const
 {
-    const double T = Alpha, T2 = T * T;
-    const FSplineMeshParams& P = SplineParams;
-    return P.StartPos * (6 * T2 - 6 * T) + P.StartTangent * (3 * T2 - 4 * T + 1) + P.EndPos * (-6 * T2 + 6 * T) + P.EndTangent * (3 * T2 - 2 * T);
+    return SplineParams.TangentAt(Alpha);
 }
 
 FCollisionShapeDesc USplineMeshComponent::GetCollisionShapeDesc() const

@@ -26,6 +26,18 @@ struct FSplineMeshParams
     FVector2D EndScale = FVector2D(1, 1);
     float EndRoll = 0.f;
     FVector2D EndOffset = FVector2D(0, 0);
+
+    // The segment's point and tangent at T (0 at the start, 1 at the end).
+    FVector PositionAt(double T) const
+    {
+        const double T2 = T * T, T3 = T2 * T;
+        return StartPos * (2 * T3 - 3 * T2 + 1) + StartTangent * (T3 - 2 * T2 + T) + EndPos * (-2 * T3 + 3 * T2) + EndTangent * (T3 - T2);
+    }
+    FVector TangentAt(double T) const
+    {
+        const double T2 = T * T;
+        return StartPos * (6 * T2 - 6 * T) + StartTangent * (3 * T2 - 4 * T + 1) + EndPos * (-6 * T2 + 6 * T) + EndTangent * (3 * T2 - 2 * T);
+    }
 };
 
 class USplineMeshComponent : public UStaticMeshComponent

@@ -32,7 +32,8 @@ public:
     FBox Bounds;
     // Local-space box the mesh collides with (a tree's trunk, say); invalid: the bounds.
     FBox CollisionBox;
-    // How the window draws it (a tree as trunk and crown, say); empty: one box over the bounds.
+    // How the window draws it when it has no geometry file (a tree as trunk and crown, say); empty: one
+    // box over the bounds.
     TArray<FStaticMeshShapePart> ShapeParts;
     TArray<FStaticMaterial> StaticMaterials;
     TArray<UStaticMeshSocket*> Sockets;

@@ -15,20 +15,6 @@ FVector Cross(const FVector& A, const FVector& B)
     return FVector(A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X);
 }
 
-FVector Hermite(const FSplineMeshParams& P, double T)
-{
-    const double T2 = T * T, T3 = T2 * T;
-    return P.StartPos * (2 * T3 - 3 * T2 + 1) + P.StartTangent * (T3 - 2 * T2 + T) + P.EndPos * (-2 * T3 + 3 * T2) +
-           P.EndTangent * (T3 - T2);
-}
-
-FVector HermiteTangent(const FSplineMeshParams& P, double T)
-{
-    const double T2 = T * T;
-    return P.StartPos * (6 * T2 - 6 * T) + P.StartTangent * (3 * T2 - 4 * T + 1) + P.EndPos * (-6 * T2 + 6 * T) +
-           P.EndTangent * (3 * T2 - 2 * T);
-}
-
 double Axis(const FVector& V, int32 A) { return A == 0 ? V.X : (A == 1 ? V.Y : V.Z); }
 } // namespace
 
@@ -150,8 +136,8 @@ void FMeshGeometry::Bend(const FMeshGeometry& Source, const FSplineMeshParams& P
             const FVector Local(V[0], V[1], V[2]);
             const FVector LocalN(V[3], V[4], V[5]);
             const double T = FMath::Clamp((Axis(Local, F) - Start) / Length, 0.0, 1.0);
-            const FVector At = Hermite(Params, T);
-            FVector Dir = HermiteTangent(Params, T).GetSafeNormal();
+            const FVector At = Params.PositionAt(T);
+            FVector Dir = Params.TangentAt(T).GetSafeNormal();
             if (Dir.IsNearlyZero()) Dir = (Params.EndPos - Params.StartPos).GetSafeNormal();
             if (Dir.IsNearlyZero()) Dir = FVector(1, 0, 0);
             FVector Side = Cross(Up, Dir).GetSafeNormal();

@@ -157,6 +157,7 @@ void MeshPieces(const UStaticMeshComponent* Component, TArray<FMeshPiece>& Out)
                 Piece.Local = FGLMatrix::FromScaleOffset((Part.Box.Max - Part.Box.Min) / 100.0, (Part.Box.Max + Part.Box.Min) * 0.5);
             Piece.Box = Part.Box.IsValid ? Part.Box : FBox(FVector(-50), FVector(50));
             Piece.Color = MaterialColor(Component, Part.MaterialIndex);
+            Piece.Texture = MaterialTexture(Component, Part.MaterialIndex);
         }
         return;
     }
@@ -164,6 +165,7 @@ void MeshPieces(const UStaticMeshComponent* Component, TArray<FMeshPiece>& Out)
     Piece.Local = MeshLocal(Component, Piece.Shape);
     Piece.Box = Mesh && Mesh->Bounds.IsValid ? Mesh->Bounds : FBox(FVector(-50), FVector(50));
     Piece.Color = MaterialColor(Component);
+    Piece.Texture = MaterialTexture(Component, 0);
 }
 
 // A draw of one piece under a component's (or instance's) transform, with a sphere round it for culling.

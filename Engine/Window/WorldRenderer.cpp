@@ -25,7 +25,8 @@ void main() {
     // The cofactor matrix turns normals as the inverse transpose does, up to a scale the fragment removes.
     vec3 X = Model[0].xyz, Y = Model[1].xyz, Z = Model[2].xyz;
     vNormal = mat3(cross(Y, Z), cross(Z, X), cross(X, Y)) * aNormal;
-    vUV = aUV; vColor = aColor; vEmissive = aParams.x;
+    // A shape with no texture coordinates of its own (the ground's plane) tiles its texture in world space.
+    vUV = aParams.y > 0.0 ? World.xy / aParams.y : aUV; vColor = aColor; vEmissive = aParams.x;
     vShadow = (uShadowMatrix * World).xyz * 0.5 + 0.5;
     gl_Position = uViewProj * World;
 })";
@@ -46,7 +47,7 @@ void main() {
     if (dot(N, uCamera - vWorld) < 0.0) N = -N;
     float Sun = max(dot(N, uSunDir), 0.0);
     if (uShadowOn != 0 && Sun > 0.0 && all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
-        Sun *= texture(uShadowMap, vShadow);
+        Sun *= 0.4 + 0.6 * texture(uShadowMap, vShadow);  // light from the sky and the ground still reaches a shadow
     vec3 Light = uAmbient * (0.75 + 0.25 * N.z) + uSunColor * Sun;
     // Local lights add light: candelas over the square of the distance in metres, windowed to the
     // attenuation radius, their sum eased so that a lamp brings a surface up to its own colour, never
@@ -283,7 +284,7 @@ void FWorldRenderer::AddInstance(const FSceneMeshDraw& Mesh, float Opacity)
     float* V = &InstanceData.AddDefaulted_GetRef().V[0];
     for (int32 I = 0; I < 16; ++I) V[I] = Mesh.Model.M[I];
     V[16] = Mesh.Color.R, V[17] = Mesh.Color.G, V[18] = Mesh.Color.B, V[19] = Opacity;
-    V[20] = Mesh.Emissive, V[21] = V[22] = V[23] = 0.f;
+    V[20] = Mesh.Emissive, V[21] = Mesh.Section ? 0.f : 800.f, V[22] = V[23] = 0.f;
 }
 
 void FWorldRenderer::BuildBatches(const FSceneFrame& Frame, const TArray<int32>& Order, TArray<FBatch>& Out)
@@ -458,9 +459,11 @@ void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
     const int HasTexture = P.Uniform("uHasTexture");
     DrawBatches(Frame, OpaqueBatches, HasTexture);
 
-    // Effects over the opaque world, farthest first, blended and leaving the depth as it is.
+    // Effects over the opaque world, farthest first, blended and leaving the depth as it is; smoke,
+    // steam and rain take no shadow (a puff behind a van stays a light grey).
     if (!Translucent.IsEmpty())
     {
+        GL.Uniform1i(P.Uniform("uShadowOn"), 0);
         GL.Enable(GL_BLEND);
         GL.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         GL.DepthMask(GL_FALSE);

@@ -4,7 +4,12 @@
 // mesh in the sun casts a shadow on the ground. The display tests skip when no display can be opened.
 #include "Engine/Core/CommandLine.h"
 #include "Engine/Core/FileManager.h"
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/AssetManifest.h"
+#include "Engine/Framework/ContentManager.h"
+#include "Engine/Framework/Pawn.h"
+#include "Engine/Object/ContentLoaders.h"
+#include "Kelpmoor/Collection/WasteBin.h"
 #include "Engine/Render/DirectionalLight.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MaterialInstance.h"
@@ -21,6 +26,7 @@
 #include "Engine/UI/UserWidget.h"
 #include "Engine/Window/FontAtlas.h"
 #include "Engine/Window/MeshGeometry.h"
+#include "Engine/Window/MeshGeometryCache.h"
 #include "Engine/Window/SdlWindowBackend.h"
 #include "Engine/Window/TextureCache.h"
 #include "Engine/Window/TrueTypeFontMeasure.h"
@@ -104,6 +110,33 @@ TEST(ModelContent, EveryMeshTextureAndMaterialOfTheManifestsHasItsFiles)
             EXPECT_TRUE(HasPixels(Texture2D->SourceFile)) << *Path;
         }
     }
+}
+
+TEST(ModelContent, AMeshWhoseFileIsMissingKeepsItsStandInAndIsNamedOnce)
+{
+    UStaticMesh* Mesh = NewObject<UStaticMesh>(nullptr, FName(TEXT("SM_NoFile")));
+    Mesh->SetBounds(FBox(FVector(-50, -50, 0), FVector(50, 50, 100)));
+    Mesh->GeometryFile = FContentManager::GetContentDir() + TEXT("Meshes/NoSuchFolder/SM_NoFile.obj");
+    const int32 Before = FContentLoaders::GetMissingContentCount();
+    EXPECT_EQ(FMeshGeometryCache::Get().Find(Mesh), nullptr);
+    EXPECT_EQ(FMeshGeometryCache::Get().Find(Mesh), nullptr);
+    ASSERT_EQ(FContentLoaders::GetMissingContentCount(), Before + 1) << "named once";
+    EXPECT_NE(FContentLoaders::GetMissingContent().Last().Find(TEXT("SM_NoFile.obj")), INDEX_NONE);
+
+    // In the scene it is still drawn: as the box of its bounds, in its tint.
+    FPlayTest Play;
+    Play.OpenBuiltLevel(
+        [&](UWorld& World)
+        {
+            AStaticMeshActor* Actor = World.SpawnActor<AStaticMeshActor>(FVector(2000, 0, 0), FRotator(0, 0, 0));
+            Actor->GetStaticMeshComponent()->SetStaticMesh(Mesh);
+        });
+    Play.Step(1);
+    FSceneFrame Frame;
+    FSceneCollector::Collect(Play.World(), Frame);
+    ASSERT_EQ(Frame.Meshes.Num(), 1);
+    EXPECT_EQ(Frame.Meshes[0].Section, nullptr);
+    EXPECT_EQ(Frame.Meshes[0].Shape, EBasicShape::Cube);
 }
 
 TEST(ModelContent, ASplineMeshLaysTheRoadAlongItsCurve)
@@ -266,4 +299,96 @@ TEST_F(ModelWindowTest, AMeshInTheSunCastsAShadowOnTheGround)
         return 0.3 * C.R + 0.59 * C.G + 0.11 * C.B;
     };
     EXPECT_LT(Luma(ShadeAt), Luma(LitAt) * 0.8) << "shadow at " << ShadeAt.X << "," << ShadeAt.Y << ", lit at " << LitAt.X << "," << LitAt.Y;
+}
+
+TEST_F(ModelWindowTest, TheTownAtTheStartShowsTheVanAgainstTheGroundWithItsOwnOutlineAndTheRoadsAndBinsApart)
+{
+    // The town as a new game opens it, drawn in this window at frame 120.
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.Step(119);
+    Backend->PumpEvents();
+    Play.Step(1);
+    Backend->Present(Play.World());
+    EXPECT_EQ(FContentLoaders::GetMissingContentCount(), 0) << (FContentLoaders::GetMissingContent().IsEmpty() ? std::string() : FContentLoaders::GetMissingContent()[0].Std());
+    TArray<FColor> Pixels;
+    int32 W = 0, H = 0;
+    Backend->ReadFrame(Pixels, W, H);
+    FSceneFrame Scene;
+    FSceneCollector::Collect(Play.World(), Scene);
+    const FVector2D Size(W, H);
+    auto PixelAt = [&](const FVector& World, FColor& Out)
+    {
+        FVector2D At;
+        if (!FViewProjection::ProjectWorldToScreen(Scene.View, Size, World, At) || At.X < 0 || At.Y < 0 || At.X >= W || At.Y >= H) return false;
+        Out = Pixels[size_t(At.Y) * W + size_t(At.X)];
+        return true;
+    };
+    auto Differ = [](const FColor& A, const FColor& B) { return std::abs(A.R - B.R) + std::abs(A.G - B.G) + std::abs(A.B - B.B) > 36; };
+
+    APawn* Van = Play.PlayerPawn();
+    ASSERT_NE(Van, nullptr);
+    const FVector VanAt = Van->GetActorLocation();
+    // The open ground beside the van, away from its shadow: the side the sun is on.
+    const FVector Sunward = FVector(Scene.SunDirection.X, Scene.SunDirection.Y, 0).GetSafeNormal();
+    FColor Ground, VanColour;
+    ASSERT_TRUE(PixelAt(FVector(VanAt.X, VanAt.Y, 2.0) + Sunward * 450.0, Ground));
+    FBox VanBox;
+    for (UActorComponent* Component : Van->GetComponents())
+        if (const UStaticMeshComponent* Mesh = Cast<UStaticMeshComponent>(Component))
+            if (Mesh->GetStaticMesh() && Mesh->IsVisible() && Mesh->GetStaticMesh()->Bounds.IsValid)
+                VanBox += Mesh->GetStaticMesh()->Bounds.TransformBy(Mesh->GetComponentTransform());
+    ASSERT_TRUE(VanBox.IsValid);
+    ASSERT_TRUE(PixelAt(VanBox.GetCenter(), VanColour));
+    EXPECT_TRUE(Differ(VanColour, Ground)) << "the van against the ground";
+
+    // The van's outline is its own, not its bounds' rectangle: part of that rectangle is ground.
+    FBox2D Rect;
+    for (int32 I = 0; I < 8; ++I)
+    {
+        const FVector Corner((I & 1) ? VanBox.Max.X : VanBox.Min.X, (I & 2) ? VanBox.Max.Y : VanBox.Min.Y, (I & 4) ? VanBox.Max.Z : VanBox.Min.Z);
+        FVector2D At;
+        if (FViewProjection::ProjectWorldToScreen(Scene.View, Size, Corner, At)) Rect += At;
+    }
+    ASSERT_TRUE(Rect.bIsValid);
+    int32 Inside = 0, Background = 0;
+    for (int32 Y = FMath::Max(0, int32(Rect.Min.Y)); Y < FMath::Min(H, int32(Rect.Max.Y)); ++Y)
+        for (int32 X = FMath::Max(0, int32(Rect.Min.X)); X < FMath::Min(W, int32(Rect.Max.X)); ++X)
+        {
+            ++Inside;
+            const FColor& C = Pixels[size_t(Y) * W + X];
+            Background += !Differ(C, Ground) || (C.B > C.R + 40 && C.B > 150) ? 1 : 0;
+        }
+    ASSERT_GT(Inside, 1000);
+    EXPECT_GT(Background, Inside / 20) << "ground or sky shows inside the van's rectangle";
+    EXPECT_LT(Background, Inside * 3 / 4);
+
+    // Roads and bins in sight are apart from the ground and the van.
+    int32 Roads = 0, Bins = 0;
+    for (TActorIterator<AActor> It(Play.World()); It; ++It)
+        for (UActorComponent* Component : It->GetComponents())
+            if (const USplineMeshComponent* Road = Cast<USplineMeshComponent>(Component))
+                for (int32 K = 1; K < 10 && Roads < 5; ++K)
+                {
+                    const FVector At = Road->GetComponentTransform().TransformPosition(Road->EvaluatePosition(K / 10.f)) + FVector(0, 0, 3);
+                    FColor C;
+                    // The centre line is painted: a little to one side is the asphalt.
+                    const FVector Side = FVector(0, 0, 1) ^ Road->GetComponentTransform().TransformVector(Road->EvaluateTangent(K / 10.f)).GetSafeNormal();
+                    if (FVector::Dist(At, Scene.View.Location) < 16000.0 && PixelAt(At + Side * 200.0, C))
+                    {
+                        EXPECT_TRUE(Differ(C, Ground)) << "road against the ground";
+                        ++Roads;
+                    }
+                }
+    for (TActorIterator<AWasteBin> It(Play.World()); It; ++It)
+    {
+        FColor C;
+        if (FVector::Dist(It->GetActorLocation(), Scene.View.Location) < 16000.0 && PixelAt(It->GetActorLocation(), C))
+        {
+            EXPECT_TRUE(Differ(C, Ground) && Differ(C, VanColour)) << "bin " << *It->GetName();
+            ++Bins;
+        }
+    }
+    EXPECT_GT(Roads, 0) << "the roads round the start are in sight";
+    std::printf("[ town ] roads sampled %d, bins %d\n", Roads, Bins);
 }

@@ -9,7 +9,7 @@ from shapes import Mesh
 # Materials of our own: diffuse colour and texture. Sections named after a mesh's material slot take
 # that slot's colour; "Tinted" takes the first slot's (the game tints litter, bins and heaps so).
 PALETTE = {
-    "Tinted": ((0.9, 0.9, 0.9), "T_Plastic"),
+    "Tinted": ((1, 1, 1), "T_Plastic"),
     "RoadSurface": ((1, 1, 1), "T_Road"),
     "RoadSurfaceDual": ((1, 1, 1), "T_RoadDual"),
     "Asphalt": ((1, 1, 1), "T_Asphalt"),
@@ -55,6 +55,7 @@ PALETTE = {
     "Green": ((0.2, 0.45, 0.25), None),
     "Red": ((0.7, 0.12, 0.1), None),
     "Label": ((0.95, 0.95, 0.95), None),
+    "Skin": ((0.9, 0.72, 0.6), None),
 }
 
 # Textures a slot's own colour is modulated by, from the slot's name (neutral grains so the tint shows).
@@ -331,10 +332,22 @@ def vehicle_body(m, c):
     gap = 6.0
     top = z1
     m.box(paint, (x0 + 1, y0 + 2, chassis), (cx0 - gap, y1 - 2, top))
-    if not van:
+    if van:
+        # The rear doors: a split down the middle, two windows, handles, a number plate and a step.
+        m.box("Dark", (x0 - 0.5, c.centre[1] - 1.5, chassis + 4), (x0 + 1, c.centre[1] + 1.5, top - 4))
+        for a, b in ((y0 + W * 0.1, c.centre[1] - W * 0.05), (c.centre[1] + W * 0.05, y1 - W * 0.1)):
+            m.box(glass, (x0 - 0.5, a, top - H * 0.32), (x0 + 1, b, top - H * 0.1))
+        m.box("Dark", (x0 - 1.5, c.centre[1] - W * 0.12, z0 + H * 0.48), (x0, c.centre[1] - W * 0.04, z0 + H * 0.51))
+        m.box("Yellow", (x0 - 1, c.centre[1] - W * 0.15, z0 + H * 0.1), (x0, c.centre[1] + W * 0.15, z0 + H * 0.17))
+        # A rounded roof edge: the top of the body bevelled all round.
+        m.box(paint, (x0 + 1 + 6, y0 + 2 + 6, top - 0.01), (cx0 - gap - 6, y1 - 2 - 6, top))
+    else:
         m.box("Dark", (x0 - 0.5, y0 + 10, chassis + H * 0.1), (x0 + 1, y1 - 10, top - H * 0.1))
         m.box("Hazard", (x0 - 1, y0 + 2, chassis), (x0, y0 + 20, top), tile=40.0)
         m.box("Hazard", (x0 - 1, y1 - 20, chassis), (x0, y1 - 2, top), tile=40.0)
+    # A side door line behind the cab.
+    m.box("Dark", (cx0 - gap - L * 0.2, y0 - 0.6, chassis + 5), (cx0 - gap - L * 0.2 + 2, y0, top - 10))
+    m.box("Dark", (cx0 - gap - L * 0.2, y1, chassis + 5), (cx0 - gap - L * 0.2 + 2, y1 + 0.6, top - 10))
     # A livery band and the wheel arches.
     m.box("White", (x0 + 10, y0 - 1, z0 + H * 0.5), (cx0 - gap - 10, y0, z0 + H * 0.58))
     m.box("White", (x0 + 10, y1, z0 + H * 0.5), (cx0 - gap - 10, y1 + 1, z0 + H * 0.58))
@@ -644,6 +657,166 @@ def bike(m, c, wheel_only=False):
     m.box("Dark", (c.mn[0] + c.size[0] * 0.35, c.centre[1] - 8, c.mx[2] - 6), (c.mn[0] + c.size[0] * 0.5, c.centre[1] + 8, c.mx[2]))
 
 
+def wheelie_bin(m, c):
+    """A wheelie bin: a tapering body in its waste colour, a lid with a hinge, a handle and two wheels."""
+    body = c.slot("body", default="Tinted")
+    lid = c.slot("lid", default=body)
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    L, W, H = c.size
+    r = min(H * 0.12, L * 0.15)
+    foot = [(x0 + L * 0.08, y0 + W * 0.08, z0 + r * 0.5), (x1 - L * 0.04, y0 + W * 0.08, z0 + r * 0.5),
+            (x1 - L * 0.04, y1 - W * 0.08, z0 + r * 0.5), (x0 + L * 0.08, y1 - W * 0.08, z0 + r * 0.5)]
+    rim = [(x0 + L * 0.02, y0, z1 - H * 0.08), (x1, y0, z1 - H * 0.08), (x1, y1, z1 - H * 0.08), (x0 + L * 0.02, y1, z1 - H * 0.08)]
+    for i in range(4):
+        j = (i + 1) % 4
+        m.poly(body, [foot[i], foot[j], rim[j], rim[i]], tile=60.0)
+    m.poly(body, list(reversed(foot)), tile=60.0)
+    m.box(lid, (x0, y0, z1 - H * 0.08), (x1, y1, z1), tile=60.0)
+    m.box("Dark", (x0, y0 + W * 0.15, z1 - H * 0.2), (x0 + L * 0.06, y1 - W * 0.15, z1 - H * 0.12))
+    for y in (y0 + W * 0.06, y1 - W * 0.06):
+        m.cylinder("Rubber", (x0 + r, y, z0 + r), r, W * 0.1, axis="y", seg=10)
+
+
+def car(m, c):
+    """A car: a low body in its paint, a glasshouse with windows, lights and four wheels."""
+    paint = c.slot("paint", "body", default="Tinted")
+    glass = c.slot("glass", default="Window")
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    L, W, H = c.size
+    r = H * 0.22
+    m.box(paint, (x0, y0 + 2, z0 + r * 0.6), (x1, y1 - 2, z0 + H * 0.55), tile=100.0)
+    top = [(x0 + L * 0.22, y0 + W * 0.08, z1), (x1 - L * 0.32, y0 + W * 0.08, z1), (x1 - L * 0.32, y1 - W * 0.08, z1), (x0 + L * 0.22, y1 - W * 0.08, z1)]
+    base = [(x0 + L * 0.12, y0 + 3, z0 + H * 0.55), (x1 - L * 0.18, y0 + 3, z0 + H * 0.55), (x1 - L * 0.18, y1 - 3, z0 + H * 0.55), (x0 + L * 0.12, y1 - 3, z0 + H * 0.55)]
+    for i in range(4):
+        j = (i + 1) % 4
+        m.poly(glass, [base[i], base[j], top[j], top[i]])
+    m.poly(paint, top)
+    m.box("Lamp", (x1 - 1, y0 + W * 0.1, z0 + H * 0.4), (x1, y0 + W * 0.25, z0 + H * 0.5))
+    m.box("Lamp", (x1 - 1, y1 - W * 0.25, z0 + H * 0.4), (x1, y1 - W * 0.1, z0 + H * 0.5))
+    m.box("TailLight", (x0, y0 + W * 0.1, z0 + H * 0.4), (x0 + 1, y0 + W * 0.22, z0 + H * 0.5))
+    m.box("TailLight", (x0, y1 - W * 0.22, z0 + H * 0.4), (x0 + 1, y1 - W * 0.1, z0 + H * 0.5))
+    for fx in (0.18, 0.8):
+        for y in (y0 + W * 0.08, y1 - W * 0.08):
+            m.cylinder("Rubber", (x0 + L * fx, y, z0 + r), r, W * 0.16, axis="y", seg=12)
+
+
+def person(m, c):
+    """A walker: legs, a coat in the first slot's colour, arms and a head."""
+    coat = c.slot("coat", "body", "clothes", default="Tinted")
+    cx, cy, z0 = c.centre[0], c.centre[1], c.mn[2]
+    H = c.size[2]
+    w = min(c.size[0], c.size[1])
+    m.box("Dark", (cx - w * 0.12, cy - w * 0.22, z0), (cx + w * 0.12, cy - w * 0.02, z0 + H * 0.47))
+    m.box("Dark", (cx - w * 0.12, cy + w * 0.02, z0), (cx + w * 0.12, cy + w * 0.22, z0 + H * 0.47))
+    m.box(coat, (cx - w * 0.16, cy - w * 0.3, z0 + H * 0.45), (cx + w * 0.16, cy + w * 0.3, z0 + H * 0.82))
+    m.box(coat, (cx - w * 0.08, cy - w * 0.45, z0 + H * 0.5), (cx + w * 0.08, cy - w * 0.3, z0 + H * 0.8))
+    m.box(coat, (cx - w * 0.08, cy + w * 0.3, z0 + H * 0.5), (cx + w * 0.08, cy + w * 0.45, z0 + H * 0.8))
+    m.sphere("Skin", (cx, cy, z0 + H * 0.91), (w * 0.16, w * 0.16, H * 0.09), seg=8, rings=5)
+
+
+def boat(m, c):
+    """A boat: a hull tapering to the bow (+X), a deck and a wheelhouse."""
+    hull = c.slot("hull", "paint", "body", default="Tinted")
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    L, W, H = c.size
+    deck = z0 + H * 0.45
+    bottom = [(x0 + L * 0.05, y0 + W * 0.3, z0), (x1 - L * 0.2, y0 + W * 0.45, z0), (x1 - L * 0.2, y1 - W * 0.45, z0), (x0 + L * 0.05, y1 - W * 0.3, z0)]
+    top = [(x0, y0, deck), (x1 - L * 0.25, y0, deck), (x1, (y0 + y1) / 2, deck), (x1 - L * 0.25, y1, deck), (x0, y1, deck)]
+    bot5 = [bottom[0], bottom[1], ((x1 - L * 0.05), (y0 + y1) / 2, z0 + H * 0.1), bottom[2], bottom[3]]
+    for i in range(5):
+        j = (i + 1) % 5
+        m.poly(hull, [bot5[i], bot5[j], top[j], top[i]])
+    m.poly("Wood", top, tile=100.0)
+    m.box("White", (x0 + L * 0.3, y0 + W * 0.2, deck), (x0 + L * 0.6, y1 - W * 0.2, z1))
+    m.box("Window", (x0 + L * 0.6, y0 + W * 0.22, deck + (z1 - deck) * 0.5), (x0 + L * 0.6 + 1, y1 - W * 0.22, z1 - (z1 - deck) * 0.1))
+
+
+def bridge(m, c):
+    """A bridge piece: a deck of asphalt between railings on a steel girder."""
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    L, W, H = c.size
+    deck = z0 + H * 0.6
+    m.box("Steel", (x0, y0 + W * 0.05, z0), (x1, y1 - W * 0.05, deck - H * 0.1), tile=200.0)
+    m.box("Asphalt", (x0, y0, deck - H * 0.1), (x1, y1, deck), tile=400.0)
+    for y in (y0, y1 - min(10.0, W * 0.03)):
+        m.box("Steel", (x0, y, deck), (x1, y + min(10.0, W * 0.03), z1))
+
+
+def along_long_axis(c):
+    i = max(range(3), key=lambda k: c.size[k])
+    return "xyz"[i], c.size[i], [c.size[k] for k in range(3) if k != i]
+
+
+def rods(m, c, mat, count):
+    """Pipes, beams, cables: rods side by side along the long axis."""
+    axis, L, across = along_long_axis(c)
+    r = min(across) / 2 / max(1, count // 2 + 1) * 1.6
+    for k in range(count):
+        centre = list(c.centre)
+        off = (k - (count - 1) / 2) * r * 2.05
+        side = 1 if axis == "x" else 0
+        centre[side] += off
+        centre[2] = c.mn[2] + r if axis != "z" else c.centre[2]
+        m.cylinder(mat, tuple(centre), r, L, axis=axis, seg=8)
+
+
+def gadget(m, c):
+    """Electronics: a dark case with a screen or keys on top."""
+    m.box("Tinted", c.mn, c.mx, tile=50.0)
+    x0, y0 = c.mn[0] + c.size[0] * 0.1, c.mn[1] + c.size[1] * 0.1
+    x1, y1 = c.mx[0] - c.size[0] * 0.1, c.mx[1] - c.size[1] * 0.1
+    m.box("Dark", (x0, y0, c.mx[2]), (x1, y1, c.mx[2] + 0.01))
+    for k in range(3):
+        x = x0 + (x1 - x0) * (k + 0.5) / 3
+        m.box("Label", (x - 0.5, y0 + 1, c.mx[2]), (x + 0.5, y1 - 1, c.mx[2] + 0.02))
+
+
+def heap(m, c, mat):
+    m.sphere(mat, (c.centre[0], c.centre[1], c.mn[2]), (c.size[0] / 2, c.size[1] / 2, c.size[2]), seg=9, rings=5, zmin=c.mn[2])
+
+
+def fins(m, c):
+    """A radiator: panels with fins along its length."""
+    axis, L, _ = along_long_axis(c)
+    m.box("Tinted", c.mn, c.mx)
+    n = 8
+    for k in range(n):
+        if c.size[0] >= c.size[1]:
+            x = c.mn[0] + c.size[0] * (k + 0.5) / n
+            m.box("Dark", (x - 0.3, c.mn[1] - 0.01, c.mn[2] + 1), (x + 0.3, c.mn[1], c.mx[2] - 1))
+        else:
+            y = c.mn[1] + c.size[1] * (k + 0.5) / n
+            m.box("Dark", (c.mn[0] - 0.01, y - 0.3, c.mn[2] + 1), (c.mn[0], y + 0.3, c.mx[2] - 1))
+
+
+def machine_part(m, c):
+    """Engine blocks, gearboxes, alternators: a cast block with round bosses."""
+    m.box("Tinted", (c.mn[0], c.mn[1], c.mn[2]), (c.mx[0], c.mx[1], c.mn[2] + c.size[2] * 0.75))
+    n = 3
+    for k in range(n):
+        x = c.mn[0] + c.size[0] * (k + 0.5) / n
+        r = min(c.size[0] / n, c.size[1]) * 0.35
+        m.cylinder("Steel", (x, c.centre[1], c.mn[2] + c.size[2] * 0.875), r, c.size[2] * 0.25, seg=8)
+
+
+def planks(m, c, count=3):
+    axis, L, across = along_long_axis(c)
+    for k in range(count):
+        if axis == "x":
+            y0 = c.mn[1] + c.size[1] * k / count
+            m.box("Wood", (c.mn[0], y0 + 0.2, c.mn[2]), (c.mx[0], y0 + c.size[1] / count - 0.2, c.mx[2]), tile=60.0)
+        elif axis == "y":
+            x0 = c.mn[0] + c.size[0] * k / count
+            m.box("Wood", (x0 + 0.2, c.mn[1], c.mn[2]), (x0 + c.size[0] / count - 0.2, c.mx[1], c.mx[2]), tile=60.0)
+        else:
+            m.box("Wood", c.mn, c.mx, tile=60.0)
+            return
+
+
 # ---- fallbacks -------------------------------------------------------------------------------------
 
 def from_shapes(m, c):
@@ -714,8 +887,13 @@ def recipe_for(c):
     on(r"tree_pine|pine", lambda m, c: tree(m, c, True))
     on(r"tree|sm_testtree", tree)
     on(r"lamppost|streetlamp", lamppost)
+    on(r"wheeliebin|commercial_|_bin$|sm_bin_", wheelie_bin)
     on(r"wheel_(van|truck)|sm_wheel", wheel)
     on(r"_body$", vehicle_body)
+    on(r"(^|_)car(_|$)|hatchback|saloon|estate|taxi", car)
+    on(r"pedestrian|walker|person|townsperson|people", person)
+    on(r"boat|ferry|trawler|barge|yacht", boat)
+    on(r"(?<!weigh)bridge(deck|_deck|span|_span|piece)|liftbridge", bridge)
     on(r"flats|apartment", flats)
     on(r"office", office)
     on(r"sm_shop|shopfront|_shop_|^shop", shop)
@@ -739,6 +917,15 @@ def recipe_for(c):
     on(r"box|carton|pizza|cereal|shoebox|parcel|pack|tray", lambda m, c: box_item(m, c, "Cardboard" if "cardboard" in n or "carboard" in n else "Tinted"))
     on(r"newspaper|magazine|junkmail|paper|wrapper|sheet|plasterboard", lambda m, c: flat_item(m, c, "Tinted"))
     on(r"food_|applecore|banana|melon|burger|crust|bread|peel|bone|teabag|grounds|loaf|eggshell|fishbones", lambda m, c: blob(m, c, "Tinted", 1))
+    on(r"item_brick|halfbrick|breezeblock", lambda m, c: m.box("Brick" if "brick" in n and "breeze" not in n else "Concrete", c.mn, c.mx, tile=30.0))
+    on(r"rooftile", lambda m, c: m.box("RoofTiles", c.mn, c.mx, tile=30.0))
+    on(r"radiator", fins)
+    on(r"engineblock|gearbox|alternator|supercharger", machine_part)
+    on(r"plank|pallet|woodoffcut|chairleg|fencepanel|item_door", lambda m, c: planks(m, c, 3))
+    on(r"pipe|ibeam|cable|strapping|swarf|chains|springs", lambda m, c: rods(m, c, "Tinted" if "cable" in n else "Steel", 3))
+    on(r"laptop|phone|router|remote|keyboard|monitor|kettle|toaster|smokedetector", gadget)
+    on(r"tshirt|jeans|shoe|trainers|duvet|glove|rag|textile|clothes", lambda m, c: blob(m, c, "Tinted", 2))
+    on(r"leafpile|grassclippings|hedgetrimmings|branchbundle|leaf", lambda m, c: heap(m, c, "Tinted"))
     on(r"production_|utility_|factory|works|mill|plant|foundry|complex|line$|recovery|terminal_shed|dismantling|recyclingcentre|woodyard|mechanicworkshop|textilefactory|landfill|showroom", lambda m, c: shed(m, c, stacks=2 if ("power" in n or "energy" in n or "foundry" in n or "metal" in n) else 0) if not c.shapes or "production" in n else from_shapes(m, c))
     on(r"railterminal_office|restorationsite", cabin)
     return R
