@@ -6,6 +6,7 @@
 #include "Engine/Audio/SoundFileCache.h"
 #include "Engine/Audio/SoundWave.h"
 #include "Engine/Core/FileHelper.h"
+#include "Engine/Core/Logging.h"
 #include "Engine/Framework/AssetManifest.h"
 #include "Engine/Framework/ContentManager.h"
 #include "Engine/Object/ContentLoaders.h"
@@ -170,6 +171,14 @@ TEST(SoundFiles, TheCacheDecodesOnceAndNamesAFileItCannotUseOnce)
     EXPECT_EQ(Cache.Start(), FAssetManifest::Get().GetAssetPaths(USoundBase::StaticClass()).Num());
     EXPECT_EQ(FContentLoaders::GetMissingFiles().Num(), Before + 1);
     Cache.Stop();
+
+    // The start-up summary names the file, once.
+    FLogCapture Log;
+    FContentLoaders::ReportMissingContent();
+    FContentLoaders::ReportMissingContent();
+    EXPECT_EQ(Log.Count(ELogVerbosity::Warning), FContentLoaders::GetMissingContentCount() > 0 ? 2 : 1);
+    EXPECT_TRUE(Log.Contains(TEXT("content files are missing or unreadable and stay silent or empty: ")));
+    EXPECT_TRUE(Log.Contains(TEXT("Content/Test/SFX_NoFileHere.ogg (no such file)")));
 }
 
 TEST(SoundFiles, ParametersMoveASoundsPitchAndVolume)

@@ -191,7 +191,14 @@ def pull_away(s):
 
 
 def crash(s):
+    # Crashes by strength: "Low", "Medium" (or "Mid") and "High" in the name.
     strong = "high" in s.name.lower()
+    if re.search(r"medium|mid", s.name.lower()):
+        return 0.5 * (crash_of(s, False) + crash_of(s, True))
+    return crash_of(s, strong)
+
+
+def crash_of(s, strong):
     thump = s.tone(55.0, (1, 0.5)) * s.decay(0.12)
     crunch = s.noise(300, 8000) * s.decay(0.18 if strong else 0.08)
     ring = sum(s.tone(hz) * s.decay(0.4 if strong else 0.2) for hz in (523.0, 1187.0, 1931.0)) * 0.25
@@ -215,13 +222,26 @@ def gear_shift(s):
     return s.impulses(2, 150, 2500, 0.04, spread=(0.0, s.duration * 0.4)) * s.envelope(0.001, 0.05)
 
 
+def bin_size(s):
+    """Bigger bins sound lower and longer: 1 for a wheelie bin."""
+    name = s.name.lower()
+    if re.search(r"large|big|commercial|skip|1100|euro", name):
+        return 1.6
+    if re.search(r"small|caddy|kerbside", name):
+        return 0.7
+    return 1.0
+
+
 def bin_tumble(s):
-    knocks = s.impulses(7, 120, 2500, 0.06, spread=(0.0, s.duration * 0.8))
+    size = bin_size(s)
+    knocks = s.impulses(7, 120 / size, 2500 / size, 0.06 * size, spread=(0.0, s.duration * 0.8))
     return knocks * s.envelope(0.002, 0.08)
 
 
 def thump(s):
-    return (s.tone(70.0, (1, 0.4, 0.2)) * s.decay(0.09) + 0.3 * s.noise(100, 900) * s.decay(0.05)) * s.envelope(0.002, 0.05)
+    size = bin_size(s)
+    body = s.tone(70.0 / size, (1, 0.4, 0.2)) * s.decay(0.09 * size)
+    return (body + 0.3 * s.noise(100, 900) * s.decay(0.05 * size)) * s.envelope(0.002, 0.05)
 
 
 def compactor(s):
@@ -445,13 +465,15 @@ def recipe_for(path):
     for pattern, fn, level in RECIPES:
         if re.search(pattern, low):
             return fn, level
-    return fallback, 0.5
+    return fallback, None
 
 
 def synthesise(path, duration, looping):
     """The sound's samples as 16-bit integers."""
     s = Sound(path, duration, looping)
     fn, level = recipe_for(path)
+    if level is None:
+        level = 0.15 if looping else 0.5
     x = np.asarray(fn(s), dtype=np.float64)[: s.n]
     x = np.nan_to_num(x)
     if looping:
