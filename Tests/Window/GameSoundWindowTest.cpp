@@ -154,4 +154,14 @@ TEST_F(GameSoundWindowTest, DrivingHornAndReversingAreHeardInTheMix)
     // Each beep about half a second of each second: on for a fair share, not all the time.
     if (Ons > 0) EXPECT_NEAR(double(OnWindows) / Ons, 9.0, 4.0);
 }
+
+TEST_F(GameSoundWindowTest, AHeadlessRunOpensNoSoundDeviceAndDecodesNothing)
+{
+    const FGameRun Run = RunGameProcess(FString(KP_GAME_EXECUTABLE), TEXT("L_World -headless -Frames=30"), Saved, true,
+                                        TEXT("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null"));
+    ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    ASSERT_NE(Run.Output.Find(TEXT("Kelpmoor exiting")), INDEX_NONE) << *Run.Output;
+    EXPECT_EQ(Run.Output.Find(TEXT("Audio device open")), INDEX_NONE) << *Run.Output;
+    EXPECT_EQ(Run.Output.Find(TEXT("Sound files:")), INDEX_NONE) << *Run.Output;
+}
 } // namespace
