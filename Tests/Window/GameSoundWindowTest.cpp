@@ -87,7 +87,7 @@ TEST_F(GameSoundWindowTest, DrivingHornAndReversingAreHeardInTheMix)
     std::ofstream(ScriptFile) << "30 W down\n180 W up\n182 H down\n212 H up\n216 S down\n420 S up\n";
     const FGameRun Run = RunGameProcess(
         FString(KP_GAME_EXECUTABLE),
-        FString::Printf(TEXT("L_World -FixedDt=0.0333333 -MaxFPS=30 -Frames=425 -InputScript=%s"), ScriptFile.c_str()),
+        FString::Printf(TEXT("L_World -ResX=480 -ResY=270 -FixedDt=0.0333333 -MaxFPS=30 -Frames=425 -InputScript=%s"), ScriptFile.c_str()),
         Saved, true, TEXT("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=") + FString(MixFile.c_str()));
     ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
     ASSERT_NE(Run.Output.Find(TEXT("Audio device open (disk)")), INDEX_NONE) << *Run.Output;
