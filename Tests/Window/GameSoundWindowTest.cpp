@@ -1,6 +1,6 @@
 // The game's sound as a player hears it: the town in the window, its mix written by SDL's disk audio
 // driver while W is held to drive off, H sounds the horn and S is held to brake and reverse. The file
-// shows the engine getting louder as the van speeds up, the horn's two notes while H is held, and the
+// shows the engine getting louder and its note higher as the van speeds up, the horn's two notes while H is held, and the
 // reversing beeper's on-off rhythm. The start-up names no sound it could not find. Skips without a display.
 #include "Engine/Core/String.h"
 #include "Support/GameProcess.h"
@@ -64,6 +64,26 @@ std::vector<FWindowSound> Analyse(const std::vector<float>& Mix, const std::vect
         Out.push_back(W);
     }
     return Out;
+}
+
+// The strongest frequency from 25 to 200 Hz (5 Hz steps) in a tenth of a second from Start: the engine's note.
+double EngineNote(const std::vector<float>& Mix, size_t Start)
+{
+    constexpr int Length = Rate / 10;
+    double Best = 0.0, BestHz = 0.0;
+    for (double Hz = 25.0; Hz <= 200.0; Hz += 5.0)
+    {
+        double Re = 0.0, Im = 0.0;
+        for (int I = 0; I < Length && Start + I < Mix.size(); ++I)
+        {
+            const double Hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * I / Length);
+            const double Phase = 2.0 * M_PI * Hz * I / Rate;
+            Re += Hann * Mix[Start + I] * std::cos(Phase);
+            Im -= Hann * Mix[Start + I] * std::sin(Phase);
+        }
+        if (Re * Re + Im * Im > Best) Best = Re * Re + Im * Im, BestHz = Hz;
+    }
+    return BestHz;
 }
 
 class GameSoundWindowTest : public ::testing::Test
@@ -139,6 +159,18 @@ TEST_F(GameSoundWindowTest, DrivingHornAndReversingAreHeardInTheMix)
     double Driving = 0.0;
     for (int I = First + 20; I + 4 <= HornStart; ++I) Driving = std::max(Driving, Loudness(I, 4));
     EXPECT_GT(Driving, 2.0 * Idle) << "idle " << Idle << ", driving " << Driving;
+    // And its note rose with the revolutions: well above the idle note for much of the drive (dipping at
+    // each gear change).
+    std::vector<double> IdleNotes, DrivingNotes;
+    for (int I = 0; I < 8; ++I) IdleNotes.push_back(EngineNote(Mix, size_t(First + 2) * Window + size_t(I) * Rate / 10));
+    for (size_t At = size_t(First + 30) * Window; At + Rate / 10 < size_t(HornStart) * Window; At += Rate / 10)
+        DrivingNotes.push_back(EngineNote(Mix, At));
+    std::sort(IdleNotes.begin(), IdleNotes.end());
+    std::sort(DrivingNotes.begin(), DrivingNotes.end());
+    ASSERT_FALSE(DrivingNotes.empty());
+    const double IdleNote = IdleNotes[IdleNotes.size() / 2];
+    const double DrivingNote = DrivingNotes[DrivingNotes.size() * 3 / 4];
+    EXPECT_GE(DrivingNote, 1.6 * IdleNote) << "idle note " << IdleNote << " Hz, driving " << DrivingNote << " Hz";
 
     // After it, the beeper: on and off again and again while reversing.
     int Ons = 0, OnWindows = 0;
