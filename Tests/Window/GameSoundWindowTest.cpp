@@ -19,9 +19,9 @@
 
 namespace
 {
-constexpr int Rate = 48000;
+constexpr int MixRate = 48000;
 // Analysis windows of 50 ms.
-constexpr int Window = Rate / 20;
+constexpr int MixWindow = MixRate / 20;
 
 // The mix as mono samples (the device writes interleaved stereo floats).
 std::vector<float> ReadMix(const std::string& File)
@@ -44,22 +44,22 @@ struct FWindowSound
 std::vector<FWindowSound> Analyse(const std::vector<float>& Mix, const std::vector<double>& Tones)
 {
     std::vector<FWindowSound> Out;
-    for (size_t Start = 0; Start + Window <= Mix.size(); Start += Window)
+    for (size_t Start = 0; Start + MixWindow <= Mix.size(); Start += MixWindow)
     {
         FWindowSound W;
         double Energy = 0.0;
-        for (int I = 0; I < Window; ++I) Energy += double(Mix[Start + I]) * Mix[Start + I];
-        W.Rms = std::sqrt(Energy / Window);
+        for (int I = 0; I < MixWindow; ++I) Energy += double(Mix[Start + I]) * Mix[Start + I];
+        W.Rms = std::sqrt(Energy / MixWindow);
         for (double Hz : Tones)
         {
             double Re = 0.0, Im = 0.0;
-            for (int I = 0; I < Window; ++I)
+            for (int I = 0; I < MixWindow; ++I)
             {
-                const double Phase = 2.0 * M_PI * Hz * I / Rate;
+                const double Phase = 2.0 * M_PI * Hz * I / MixRate;
                 Re += Mix[Start + I] * std::cos(Phase);
                 Im -= Mix[Start + I] * std::sin(Phase);
             }
-            W.ToneShare.push_back(Energy > 1e-12 ? 2.0 * (Re * Re + Im * Im) / (double(Window) * Energy) : 0.0);
+            W.ToneShare.push_back(Energy > 1e-12 ? 2.0 * (Re * Re + Im * Im) / (double(MixWindow) * Energy) : 0.0);
         }
         Out.push_back(W);
     }
@@ -69,7 +69,7 @@ std::vector<FWindowSound> Analyse(const std::vector<float>& Mix, const std::vect
 // The strongest frequency from 25 to 200 Hz (5 Hz steps) in a tenth of a second from Start: the engine's note.
 double EngineNote(const std::vector<float>& Mix, size_t Start)
 {
-    constexpr int Length = Rate / 10;
+    constexpr int Length = MixRate / 10;
     double Best = 0.0, BestHz = 0.0;
     for (double Hz = 25.0; Hz <= 200.0; Hz += 5.0)
     {
@@ -77,7 +77,7 @@ double EngineNote(const std::vector<float>& Mix, size_t Start)
         for (int I = 0; I < Length && Start + I < Mix.size(); ++I)
         {
             const double Hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * I / Length);
-            const double Phase = 2.0 * M_PI * Hz * I / Rate;
+            const double Phase = 2.0 * M_PI * Hz * I / MixRate;
             Re += Hann * Mix[Start + I] * std::cos(Phase);
             Im -= Hann * Mix[Start + I] * std::sin(Phase);
         }
@@ -120,7 +120,7 @@ TEST_F(GameSoundWindowTest, DrivingHornAndReversingAreHeardInTheMix)
         EXPECT_EQ(LogText.find(Missing), std::string::npos) << Missing;
 
     const std::vector<float> Mix = ReadMix(MixFile);
-    ASSERT_GT(Mix.size(), size_t(Rate * 8)) << "the mix file holds " << Mix.size() << " samples";
+    ASSERT_GT(Mix.size(), size_t(MixRate * 8)) << "the mix file holds " << Mix.size() << " samples";
     // Tones asked about: the horn's two notes, the beeper's.
     const std::vector<FWindowSound> Windows = Analyse(Mix, {440.0, 554.0, 1250.0});
     const int N = int(Windows.size());
@@ -162,8 +162,8 @@ TEST_F(GameSoundWindowTest, DrivingHornAndReversingAreHeardInTheMix)
     // And its note rose with the revolutions: well above the idle note for much of the drive (dipping at
     // each gear change).
     std::vector<double> IdleNotes, DrivingNotes;
-    for (int I = 0; I < 8; ++I) IdleNotes.push_back(EngineNote(Mix, size_t(First + 2) * Window + size_t(I) * Rate / 10));
-    for (size_t At = size_t(First + 30) * Window; At + Rate / 10 < size_t(HornStart) * Window; At += Rate / 10)
+    for (int I = 0; I < 8; ++I) IdleNotes.push_back(EngineNote(Mix, size_t(First + 2) * MixWindow + size_t(I) * MixRate / 10));
+    for (size_t At = size_t(First + 30) * MixWindow; At + MixRate / 10 < size_t(HornStart) * MixWindow; At += MixRate / 10)
         DrivingNotes.push_back(EngineNote(Mix, At));
     std::sort(IdleNotes.begin(), IdleNotes.end());
     std::sort(DrivingNotes.begin(), DrivingNotes.end());
