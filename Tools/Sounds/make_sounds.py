@@ -332,6 +332,13 @@ def barrier(s):
     return motor * s.envelope(0.05, 0.15) + clunk
 
 
+def weigh_hum(s):
+    """The weighbridge's scales at work: a mains hum and a relay ticking over."""
+    hum = s.tone(100.0, (1, 0.5, 0.25, 0.12)) * 0.5
+    relay = s.periodic(2.0, 0.04, 0.001) * s.noise(1500, 6000) * 0.4
+    return hum + relay
+
+
 def train_engine(s):
     return engine_loop(s) * 0.8 + s.noise(30, 250) * 0.3 * s.periodic(1.5, 0.4, 0.05)
 
@@ -447,6 +454,7 @@ RECIPES = [
     (r"dose_alarm|alarm|siren", alarm, 0.5),
     (r"geiger", geiger, 0.15),
     (r"spray", spray, 0.15),
+    (r"wb_working|scales|weighing", weigh_hum, 0.12),
     (r"wb_tick|tick|summary_row", tick, 0.4),
     (r"wb_settle|settle", settle, 0.4),
     (r"wb_free|grade_?good|good", good, 0.5),
