@@ -164,6 +164,13 @@ def engine_loop(s):
     return lowpass_circular(out, 1100 if truck else 1500) * s.slow(1 / s.duration, 0.04)
 
 
+def electric_motor(s):
+    """An electric drive's whine at mid speed: the motor's note and its inverter's, with a little hiss."""
+    motor = s.tone(180.0, (1, 0.35, 0.2, 0.1))
+    inverter = s.tone(1400.0, (1, 0.2)) * 0.12
+    return motor + inverter + s.noise(300, 5000) * 0.08
+
+
 def horn(s):
     if "train" in s.name.lower():
         chord = sum(s.tone(hz, (1, 0.5, 0.3, 0.2)) for hz in (311.0, 370.0, 466.0))
@@ -421,6 +428,7 @@ def fallback(s):
 # one-shot sound and the loudness (RMS) of a loop.
 RECIPES = [
     (r"train_engine", train_engine, 0.2),
+    (r"electric|motor_?loop", electric_motor, 0.14),
     (r"engine_?loop", engine_loop, 0.22),
     (r"reverse_?beep|reversing", reverse_beeper, 0.55),
     (r"horn", horn, 0.8),
