@@ -41,7 +41,7 @@ int32 FSoundFileCache::Start()
     int32 Usable = 0;
     {
         std::lock_guard<std::mutex> Guard(Lock);
-        for (const FString& Path : FAssetManifest::Get().GetAssetPaths(USoundBase::StaticClass()))
+        for (const FString& Path : FAssetManifest::Get().GetAssetPaths(TEXT("Sounds")))
         {
             const USoundBase* Sound = Cast<USoundBase>(FAssetManifest::Get().LoadAsset(USoundBase::StaticClass(), Path));
             FEntry& Entry = EntryFor(Path);

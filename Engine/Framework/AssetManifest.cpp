@@ -129,6 +129,8 @@ void FillMaterial(UMaterialInterface* Material, const FJson& D)
     const FJson Empty = FJson::object();
     const FJson& Scalars = D.contains("Scalars") ? D["Scalars"] : Empty;
     const FJson& Vectors = D.contains("Vectors") ? D["Vectors"] : Empty;
+    // "Textures": {"BaseColorTexture": "/Game/Textures/T_Brick"}: texture parameters by asset path.
+    const FJson& Textures = D.contains("Textures") && D["Textures"].is_object() ? D["Textures"] : Empty;
     if (UMaterialInstance* Instance = Cast<UMaterialInstance>(Material))
     {
         // An instance named by "Class" may come without a parent.
@@ -137,6 +139,8 @@ void FillMaterial(UMaterialInterface* Material, const FJson& D)
             if (It->is_number()) Instance->ScalarParameterValues.Add(FName(It.key().c_str()), It->get<float>());
         for (auto It = Vectors.begin(); It != Vectors.end(); ++It)
             Instance->VectorParameterValues.Add(FName(It.key().c_str()), FContentJson::ReadColor(*It, FLinearColor(0, 0, 0, 1)));
+        for (auto It = Textures.begin(); It != Textures.end(); ++It)
+            Instance->TextureParameterValues.Add(FName(It.key().c_str()), Cast<UTexture>(LoadReferenced(UTexture::StaticClass(), *It)));
     }
     else if (UMaterial* Base = Cast<UMaterial>(Material))
     {
@@ -144,6 +148,8 @@ void FillMaterial(UMaterialInterface* Material, const FJson& D)
             if (It->is_number()) Base->ScalarParameterDefaults.Add(FName(It.key().c_str()), It->get<float>());
         for (auto It = Vectors.begin(); It != Vectors.end(); ++It)
             Base->VectorParameterDefaults.Add(FName(It.key().c_str()), FContentJson::ReadColor(*It, FLinearColor(0, 0, 0, 1)));
+        for (auto It = Textures.begin(); It != Textures.end(); ++It)
+            Base->TextureParameterDefaults.Add(FName(It.key().c_str()), Cast<UTexture>(LoadReferenced(UTexture::StaticClass(), *It)));
     }
 }
 
@@ -330,19 +336,21 @@ bool FAssetManifest::AddManifestText(const FString& JsonText, FString* OutError)
     return true;
 }
 
-TArray<FString> FAssetManifest::GetAssetPaths(const UClass* SectionClass)
-{
-    EnsureLoaded();
-    TArray<FString> Paths;
-    for (const auto& Pair : State().Entries)
-        if (Pair.Value.BaseClass == SectionClass) Paths.Add(Pair.Key);
-    return Paths;
-}
-
 bool FAssetManifest::HasAsset(const FString& Path)
 {
     EnsureLoaded();
     return State().Entries.Contains(FContentManager::GetPackagePath(Path));
+}
+
+TArray<FString> FAssetManifest::GetAssetPaths(const FString& Section)
+{
+    EnsureLoaded();
+    TArray<FString> Paths;
+    const UClass* Base = SectionClass(Section.Std());
+    for (const auto& Pair : State().Entries)
+        if (Base && Pair.Value.BaseClass == Base) Paths.Add(Pair.Key);
+    Paths.Sort();
+    return Paths;
 }
 
 UObject* FAssetManifest::LoadAsset(const UClass* ExpectedClass, const FString& Path)
@@ -361,6 +369,9 @@ UObject* FAssetManifest::LoadAsset(const UClass* ExpectedClass, const FString& P
     if (!Asset) return nullptr;
     S.Loaded.Add(Package, FWeakObjectPtr(Asset));
     FillAsset(Asset, Entry->Data);
+    // The files of its geometry and pixels mirror the path; only the window reads them.
+    if (UStaticMesh* Mesh = Cast<UStaticMesh>(Asset)) Mesh->GeometryFile = FContentManager::GetContentFile(Package, TEXT(".obj"));
+    else if (UTexture2D* Texture = Cast<UTexture2D>(Asset)) Texture->SourceFile = FContentManager::GetContentFile(Package, TEXT(".png"));
     Asset->PostLoad();
     return Asset;
 }

@@ -24,8 +24,8 @@ public:
     bool AddManifestText(const FString& JsonText, FString* OutError = nullptr);
 
     bool HasAsset(const FString& Path);
-    // The package paths of a section's entries ("Sounds": USoundBase), in the order they were read.
-    TArray<FString> GetAssetPaths(const UClass* SectionClass);
+    // The package paths of a section's entries ("Meshes", "Textures", "Materials" ...), sorted.
+    TArray<FString> GetAssetPaths(const FString& Section);
     // The asset, made from its entry on first load; nullptr when there is no entry or it is not an Expected.
     UObject* LoadAsset(const UClass* ExpectedClass, const FString& Path);
     // The package path ("/Game/Meshes/SM_Crate") of an asset this manifest made; empty for any other object.

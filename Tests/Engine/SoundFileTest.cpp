@@ -48,7 +48,7 @@ TArray<uint8> SoundWavBytes(const std::vector<int16>& Samples, int32 Rate)
 
 TEST(SoundFiles, EverySoundTheManifestsNameHasAFileOfItsLengthThatLoopsCleanlyAndIsHeard)
 {
-    const TArray<FString> Paths = FAssetManifest::Get().GetAssetPaths(USoundBase::StaticClass());
+    const TArray<FString> Paths = FAssetManifest::Get().GetAssetPaths(TEXT("Sounds"));
     ASSERT_GE(Paths.Num(), 50);
     for (const FString& Path : Paths)
     {
@@ -168,7 +168,7 @@ TEST(SoundFiles, TheCacheDecodesOnceAndNamesAFileItCannotUseOnce)
     EXPECT_TRUE(FContentLoaders::GetMissingFiles().Last().Contains(TEXT("Content/Test/SFX_NoFileHere.ogg (no such file)")));
 
     // Started, it checks every manifest sound (all of ours have files) and decodes them all in the background.
-    EXPECT_EQ(Cache.Start(), FAssetManifest::Get().GetAssetPaths(USoundBase::StaticClass()).Num());
+    EXPECT_EQ(Cache.Start(), FAssetManifest::Get().GetAssetPaths(TEXT("Sounds")).Num());
     EXPECT_EQ(FContentLoaders::GetMissingFiles().Num(), Before + 1);
     Cache.Stop();
 
