@@ -93,10 +93,11 @@ class Sound:
         """A mask of the samples from seconds on, for length seconds."""
         return ((self.t >= seconds) & (self.t < seconds + length)).astype(float)
 
-    def periodic(self, hz, duty=0.5, soft=0.004):
-        """A 0/1 gate at a frequency (a whole number of periods over a loop), edges softened."""
+    def periodic(self, hz, duty=0.5, soft=0.004, offset=0.0):
+        """A 0/1 gate at a frequency (a whole number of periods over a loop), edges softened; on for the
+        first duty of each period, the first period starting offset of a period in."""
         f = self.loop_freq(hz)
-        phase = (self.t * f) % 1.0
+        phase = (self.t * f + offset) % 1.0
         gate = (phase < duty).astype(float)
         k = max(1, int(soft * RATE))
         kernel = np.ones(k) / k
@@ -172,6 +173,9 @@ def electric_motor(s):
 
 
 def horn(s):
+    if "ship" in s.name.lower() or "boat" in s.name.lower():
+        blast = s.tone(98.0, (1, 0.7, 0.5, 0.35, 0.2, 0.12)) + 0.6 * s.tone(123.0, (1, 0.5, 0.3))
+        return lowpass_circular(blast, 900) * s.envelope(0.15, 0.4)
     if "train" in s.name.lower():
         chord = sum(s.tone(hz, (1, 0.5, 0.3, 0.2)) for hz in (311.0, 370.0, 466.0))
         return chord * s.envelope(0.05, 0.3)
@@ -335,6 +339,9 @@ def pump(s):
 
 def barrier(s):
     motor = s.tone(120.0, (1, 0.5, 0.3)) * s.slow(2, 0.1) * 0.5
+    if s.looping:
+        # A motor that runs on (a lift bridge): its hum and gears, no start or stop.
+        return motor + 0.15 * s.noise(200, 3000) * s.periodic(8.0, 0.5, 0.02)
     clunk = s.impulses(1, 100, 1500, 0.08, spread=(s.duration * 0.85, s.duration * 0.9))
     return motor * s.envelope(0.05, 0.15) + clunk
 
@@ -346,11 +353,38 @@ def weigh_hum(s):
     return hum + relay
 
 
+def alert(s):
+    """A warning sting: two quick beeps, lower and slower the graver the warning."""
+    name = s.name.lower()
+    grave = bool(re.search(r"dead|empty|damage|full$|containerfull", name)) and "nearly" not in name
+    hz = 660.0 if grave else 880.0
+    beep = s.duration / 4
+    out = s.tone(hz, (1, 0.3, 0.1)) * s.at(0.0, beep) + s.tone(hz * (0.8 if grave else 1.25), (1, 0.3, 0.1)) * s.at(beep * 1.5, beep)
+    return out * s.envelope(0.004, 0.03)
+
+
+def water_lap(s):
+    """Water lapping at a quay: soft swells of low noise with small slaps."""
+    swell = s.slow(3 / s.duration, 0.5) * s.slow(7 / s.duration, 0.25)
+    body = lowpass_circular(s.noise(60, 2500, tilt=-0.4), 600) * swell
+    slaps = s.impulses(int(3 * s.duration), 300, 2500, 0.05) * 0.3
+    return body + slaps
+
+
+def splash(s):
+    burst = s.noise(150, 7000) * s.decay(s.duration / 5)
+    drops = s.impulses(int(12 * s.duration), 800, 6000, 0.02, spread=(0.1, s.duration * 0.8)) * 0.4
+    return (burst + drops) * s.envelope(0.01, s.duration * 0.3)
+
+
 def train_engine(s):
     return engine_loop(s) * 0.8 + s.noise(30, 250) * 0.3 * s.periodic(1.5, 0.4, 0.05)
 
 
 def alarm(s):
+    if s.looping:
+        # The loop's seam falls in the middle of a pause.
+        return s.tone(880.0, (1, 0.3, 0.15)) * s.periodic(5.0, 0.5, offset=0.75)
     return s.tone(880.0, (1, 0.3, 0.15)) * s.periodic(5.0, 0.5) * s.envelope(0.005, 0.05)
 
 
@@ -458,7 +492,10 @@ RECIPES = [
     (r"plane|jet|aircraft", aircraft, 0.12),
     (r"helicopter|heli", helicopter, 0.14),
     (r"pump|refuel", pump, 0.15),
-    (r"barrier|gate", barrier, 0.5),
+    (r"barrier|gate|bridge_motor|motor_move", barrier, 0.5),
+    (r"alert|warning|sting", alert, 0.55),
+    (r"lap_?loop|lapping|waves|harbour_water", water_lap, 0.12),
+    (r"splash", splash, 0.7),
     (r"dose_alarm|alarm|siren", alarm, 0.5),
     (r"geiger", geiger, 0.15),
     (r"spray", spray, 0.15),
