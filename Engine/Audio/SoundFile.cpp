@@ -19,7 +19,7 @@ uint16 ReadU16(const uint8* P)
     return uint16(P[0] | (P[1] << 8));
 }
 
-bool Fail(FString* OutError, const TCHAR* Reason)
+bool Refuse(FString* OutError, const TCHAR* Reason)
 {
     if (OutError) *OutError = Reason;
     return false;
@@ -45,7 +45,7 @@ bool FSoundFile::ParseWav(const TArray<uint8>& Bytes, FSoundFileData& OutData, b
     const size_t Size = Bytes.Num();
     const uint8* B = Bytes.GetData();
     if (Size < 12 || std::memcmp(B, "RIFF", 4) != 0 || std::memcmp(B + 8, "WAVE", 4) != 0)
-        return Fail(OutError, TEXT("not a WAV file"));
+        return Refuse(OutError, TEXT("not a WAV file"));
     uint16 Format = 0, Channels = 0, Bits = 0;
     uint32 Rate = 0;
     const uint8* Data = nullptr;
@@ -74,11 +74,11 @@ bool FSoundFile::ParseWav(const TArray<uint8>& Bytes, FSoundFileData& OutData, b
     }
     const bool bPcm16 = Format == 1 && Bits == 16;
     const bool bFloat = Format == 3 && Bits == 32;
-    if (!bPcm16 && !bFloat) return Fail(OutError, TEXT("not 16-bit or float PCM"));
-    if (Channels == 0 || Rate == 0 || !Data) return Fail(OutError, TEXT("holds no samples"));
+    if (!bPcm16 && !bFloat) return Refuse(OutError, TEXT("not 16-bit or float PCM"));
+    if (Channels == 0 || Rate == 0 || !Data) return Refuse(OutError, TEXT("holds no samples"));
     const size_t FrameBytes = size_t(Channels) * (Bits / 8);
     OutNumFrames = int64(DataSize / FrameBytes);
-    if (OutNumFrames == 0) return Fail(OutError, TEXT("holds no samples"));
+    if (OutNumFrames == 0) return Refuse(OutError, TEXT("holds no samples"));
     OutData.SampleRate = int32(Rate);
     OutData.NumChannels = Channels;
     if (bHeaderOnly) return true;
@@ -109,10 +109,10 @@ void FSoundFile::SmoothLoopSeam(FSoundFileData& Data)
 
 bool FSoundFile::Load(const FString& File, FSoundFileData& OutData, FString* OutError)
 {
-    if (!IFileManager::Get().FileExists(*File)) return Fail(OutError, TEXT("no such file"));
+    if (!IFileManager::Get().FileExists(*File)) return Refuse(OutError, TEXT("no such file"));
     if (!IsWav(File)) return FVorbisDecoder::Decode(File, OutData, OutError);
     TArray<uint8> Bytes;
-    if (!FFileHelper::LoadFileToArray(Bytes, *File)) return Fail(OutError, TEXT("cannot be read"));
+    if (!FFileHelper::LoadFileToArray(Bytes, *File)) return Refuse(OutError, TEXT("cannot be read"));
     int64 Frames = 0;
     return ParseWav(Bytes, OutData, false, Frames, OutError);
 }
@@ -120,10 +120,10 @@ bool FSoundFile::Load(const FString& File, FSoundFileData& OutData, FString* Out
 bool FSoundFile::ReadInfo(const FString& File, int32& OutSampleRate, int32& OutNumChannels, int64& OutNumFrames,
                           FString* OutError)
 {
-    if (!IFileManager::Get().FileExists(*File)) return Fail(OutError, TEXT("no such file"));
+    if (!IFileManager::Get().FileExists(*File)) return Refuse(OutError, TEXT("no such file"));
     if (!IsWav(File)) return FVorbisDecoder::ReadInfo(File, OutSampleRate, OutNumChannels, OutNumFrames, OutError);
     TArray<uint8> Bytes;
-    if (!FFileHelper::LoadFileToArray(Bytes, *File)) return Fail(OutError, TEXT("cannot be read"));
+    if (!FFileHelper::LoadFileToArray(Bytes, *File)) return Refuse(OutError, TEXT("cannot be read"));
     FSoundFileData Header;
     if (!ParseWav(Bytes, Header, true, OutNumFrames, OutError)) return false;
     OutSampleRate = Header.SampleRate;

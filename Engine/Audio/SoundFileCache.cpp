@@ -23,6 +23,7 @@ FSoundFileCache::FEntry& FSoundFileCache::EntryFor(const FString& PackagePath)
     int32 Rate = 0, Channels = 0;
     int64 Frames = 0;
     Entry.bUsable = FSoundFile::ReadInfo(Entry.File, Rate, Channels, Frames, &Entry.Error);
+    if (Entry.bUsable) Entry.Duration = float(double(Frames) / Rate);
     return Entry;
 }
 
@@ -48,11 +49,7 @@ int32 FSoundFileCache::Start()
             NoteUnusable(Entry);
             if (!Entry.bUsable) continue;
             ++Usable;
-            if (Entry.bDecoded) continue;
-            int32 Rate = 0, Channels = 0;
-            int64 Frames = 0;
-            FSoundFile::ReadInfo(Entry.File, Rate, Channels, Frames);
-            Order.Add({Rate > 0 ? float(double(Frames) / Rate) : 0.f, Path});
+            if (!Entry.bDecoded) Order.Add({Entry.Duration, Path});
         }
         std::stable_sort(Order.begin(), Order.end(), [](const auto& A, const auto& B) { return A.Key < B.Key; });
         Queue.Reset();

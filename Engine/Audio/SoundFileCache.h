@@ -41,6 +41,8 @@ private:
         TSharedPtr<const FSoundFileData> Data;
         // Why the file cannot be used, once known (noted on the game thread, once).
         FString Error;
+        // Seconds, from the file's header.
+        float Duration = 0.f;
         bool bUsable = false;
         bool bDecoded = false;
         bool bLooping = false;

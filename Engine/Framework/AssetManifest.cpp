@@ -29,7 +29,7 @@ using FJson = FContentJson::FJson;
 
 namespace
 {
-struct FEntry
+struct FManifestEntry
 {
     UClass* BaseClass = nullptr;
     FJson Data;
@@ -37,7 +37,7 @@ struct FEntry
 
 struct FManifestState
 {
-    TMap<FString, FEntry> Entries;         // by package path
+    TMap<FString, FManifestEntry> Entries;         // by package path
     TMap<FString, FWeakObjectPtr> Loaded;  // by package path
 };
 
@@ -61,7 +61,7 @@ UClass* SectionClass(const std::string& Section)
 }
 
 // The class an entry makes: its "Class" when that is a kind of the section's class, else the section's own.
-UClass* EntryClass(const FEntry& Entry)
+UClass* EntryClass(const FManifestEntry& Entry)
 {
     UClass* Class = Entry.BaseClass;
     const FString Named = FContentJson::ReadString(Entry.Data, "Class");
@@ -330,7 +330,7 @@ bool FAssetManifest::AddManifestText(const FString& JsonText, FString* OutError)
                 UE_LOG(LogEngine, Warning, TEXT("Asset manifest: %s is not a content path"), Item.key().c_str());
                 continue;
             }
-            State().Entries.Add(Package, FEntry{Base, Item->is_object() ? *Item : FJson::object()});
+            State().Entries.Add(Package, FManifestEntry{Base, Item->is_object() ? *Item : FJson::object()});
         }
     }
     return true;
@@ -361,7 +361,7 @@ UObject* FAssetManifest::LoadAsset(const UClass* ExpectedClass, const FString& P
     FManifestState& S = State();
     if (FWeakObjectPtr* Found = S.Loaded.Find(Package))
         if (UObject* Existing = Found->Get()) return !ExpectedClass || Existing->IsA(ExpectedClass) ? Existing : nullptr;
-    const FEntry* Entry = S.Entries.Find(Package);
+    const FManifestEntry* Entry = S.Entries.Find(Package);
     if (!Entry) return nullptr;
     UClass* Class = EntryClass(*Entry);
     if (ExpectedClass && !Class->IsChildOf(ExpectedClass)) return nullptr;

@@ -89,9 +89,14 @@ void FSdlAudioMixer::Update(const UWorld* World, const FVector& InListenerLocati
         AudioDevice->SetListener(InListenerLocation, InListenerRotation);
         AudioDevice->GetActiveSounds(Active);
     }
-    // Samples are looked up before the lock: a first look may check a file.
+    // Samples are looked up before the lock (a first look may check a file), only for plays that have none
+    // yet: the game thread alone changes a voice's samples, so reading them here is safe.
     TArray<TSharedPtr<const FSoundFileData>> Found;
-    for (const FActiveSound& Sound : Active) Found.Add(Sound.Sound ? Files.Find(Sound.Sound) : nullptr);
+    for (const FActiveSound& Sound : Active)
+    {
+        const FMixVoice* Voice = Voices.FindByPredicate([&](const FMixVoice& V) { return V.Id == Sound.Component && V.PlayId == Sound.PlayId; });
+        Found.Add(Sound.Sound && !(Voice && Voice->Samples) ? Files.Find(Sound.Sound) : nullptr);
+    }
     const bool bListener = AudioDevice && AudioDevice->HasListener();
     const FVector ListenerLocation = bListener ? AudioDevice->GetListenerLocation() : FVector(0, 0, 0);
     const FVector ListenerRight = bListener ? AudioDevice->GetListenerRotation().RotateVector(FVector(0, 1, 0)) : FVector(0, 1, 0);

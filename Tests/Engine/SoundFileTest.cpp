@@ -6,6 +6,7 @@
 #include "Engine/Audio/SoundFileCache.h"
 #include "Engine/Audio/SoundWave.h"
 #include "Engine/Core/FileHelper.h"
+#include "Engine/Core/Logging.h"
 #include "Engine/Framework/AssetManifest.h"
 #include "Engine/Framework/ContentManager.h"
 #include "Engine/Object/ContentLoaders.h"
@@ -20,7 +21,7 @@
 
 namespace
 {
-double Rms(const FSoundFileData& Data, int64 FirstFrame, int64 Frames)
+double SoundRms(const FSoundFileData& Data, int64 FirstFrame, int64 Frames)
 {
     double Sum = 0.0;
     int64 Count = 0;
@@ -30,7 +31,7 @@ double Rms(const FSoundFileData& Data, int64 FirstFrame, int64 Frames)
 }
 
 // WAV bytes of mono 16-bit samples.
-TArray<uint8> WavBytes(const std::vector<int16>& Samples, int32 Rate)
+TArray<uint8> SoundWavBytes(const std::vector<int16>& Samples, int32 Rate)
 {
     TArray<uint8> Out;
     auto U32 = [&](uint32 V) { for (int32 I = 0; I < 4; ++I) Out.Add(uint8(V >> (8 * I))); };
@@ -69,7 +70,7 @@ TEST(SoundFiles, EverySoundTheManifestsNameHasAFileOfItsLengthThatLoopsCleanlyAn
         // Heard: a tenth of a second somewhere in it is clearly above silence.
         double Loudest = 0.0;
         const int64 Window = FMath::Max<int64>(Data.SampleRate / 10, 1);
-        for (int64 F = 0; F < Data.GetNumFrames(); F += Window / 2) Loudest = FMath::Max(Loudest, Rms(Data, F, Window));
+        for (int64 F = 0; F < Data.GetNumFrames(); F += Window / 2) Loudest = FMath::Max(Loudest, SoundRms(Data, F, Window));
         EXPECT_GT(Loudest, 0.02);
 
         if (!Sound->IsLooping()) continue;
@@ -84,7 +85,7 @@ TEST(SoundFiles, EverySoundTheManifestsNameHasAFileOfItsLengthThatLoopsCleanlyAn
         const float Usual = Bends[size_t(double(Bends.size()) * 0.995)];
         EXPECT_LE(FMath::Max(Bend(N - 1), Bend(0)), FMath::Max(Usual * 1.5f, 0.005f));
         const int64 Edge = Data.SampleRate / 50;
-        const double Before = Rms(Data, N - Edge, Edge), After = Rms(Data, 0, Edge);
+        const double Before = SoundRms(Data, N - Edge, Edge), After = SoundRms(Data, 0, Edge);
         EXPECT_LT(FMath::Max(Before, After), 3.0 * FMath::Min(Before, After) + 0.01);
     }
 }
@@ -92,7 +93,7 @@ TEST(SoundFiles, EverySoundTheManifestsNameHasAFileOfItsLengthThatLoopsCleanlyAn
 TEST(SoundFiles, WavAndOggReadAndWhatCannotBeReadSaysWhy)
 {
     // 16-bit PCM, with the header read alone first.
-    const TArray<uint8> Wav = WavBytes({0, 16384, -32768, 32767}, 8000);
+    const TArray<uint8> Wav = SoundWavBytes({0, 16384, -32768, 32767}, 8000);
     FSoundFileData Data;
     int64 Frames = 0;
     ASSERT_TRUE(FSoundFile::ParseWav(Wav, Data, true, Frames, nullptr));
@@ -170,6 +171,14 @@ TEST(SoundFiles, TheCacheDecodesOnceAndNamesAFileItCannotUseOnce)
     EXPECT_EQ(Cache.Start(), FAssetManifest::Get().GetAssetPaths(TEXT("Sounds")).Num());
     EXPECT_EQ(FContentLoaders::GetMissingFiles().Num(), Before + 1);
     Cache.Stop();
+
+    // The start-up summary names the file, once.
+    FLogCapture Log;
+    FContentLoaders::ReportMissingContent();
+    FContentLoaders::ReportMissingContent();
+    EXPECT_EQ(Log.Count(ELogVerbosity::Warning), FContentLoaders::GetMissingContentCount() > 0 ? 2 : 1);
+    EXPECT_TRUE(Log.Contains(TEXT("content files are missing or unreadable and stay silent or empty: ")));
+    EXPECT_TRUE(Log.Contains(TEXT("Content/Test/SFX_NoFileHere.ogg (no such file)")));
 }
 
 TEST(SoundFiles, ParametersMoveASoundsPitchAndVolume)

@@ -1,6 +1,6 @@
 // The game's sound as a player hears it: the town in the window, its mix written by SDL's disk audio
 // driver while W is held to drive off, H sounds the horn and S is held to brake and reverse. The file
-// shows the engine getting louder as the van speeds up, the horn's two notes while H is held, and the
+// shows the engine getting louder and its note higher as the van speeds up, the horn's two notes while H is held, and the
 // reversing beeper's on-off rhythm. The start-up names no sound it could not find. Skips without a display.
 #include "Engine/Core/String.h"
 #include "Support/GameProcess.h"
@@ -19,9 +19,9 @@
 
 namespace
 {
-constexpr int Rate = 48000;
+constexpr int MixRate = 48000;
 // Analysis windows of 50 ms.
-constexpr int Window = Rate / 20;
+constexpr int MixWindow = MixRate / 20;
 
 // The mix as mono samples (the device writes interleaved stereo floats).
 std::vector<float> ReadMix(const std::string& File)
@@ -44,26 +44,46 @@ struct FWindowSound
 std::vector<FWindowSound> Analyse(const std::vector<float>& Mix, const std::vector<double>& Tones)
 {
     std::vector<FWindowSound> Out;
-    for (size_t Start = 0; Start + Window <= Mix.size(); Start += Window)
+    for (size_t Start = 0; Start + MixWindow <= Mix.size(); Start += MixWindow)
     {
         FWindowSound W;
         double Energy = 0.0;
-        for (int I = 0; I < Window; ++I) Energy += double(Mix[Start + I]) * Mix[Start + I];
-        W.Rms = std::sqrt(Energy / Window);
+        for (int I = 0; I < MixWindow; ++I) Energy += double(Mix[Start + I]) * Mix[Start + I];
+        W.Rms = std::sqrt(Energy / MixWindow);
         for (double Hz : Tones)
         {
             double Re = 0.0, Im = 0.0;
-            for (int I = 0; I < Window; ++I)
+            for (int I = 0; I < MixWindow; ++I)
             {
-                const double Phase = 2.0 * M_PI * Hz * I / Rate;
+                const double Phase = 2.0 * M_PI * Hz * I / MixRate;
                 Re += Mix[Start + I] * std::cos(Phase);
                 Im -= Mix[Start + I] * std::sin(Phase);
             }
-            W.ToneShare.push_back(Energy > 1e-12 ? 2.0 * (Re * Re + Im * Im) / (double(Window) * Energy) : 0.0);
+            W.ToneShare.push_back(Energy > 1e-12 ? 2.0 * (Re * Re + Im * Im) / (double(MixWindow) * Energy) : 0.0);
         }
         Out.push_back(W);
     }
     return Out;
+}
+
+// The strongest frequency from 25 to 200 Hz (5 Hz steps) in a tenth of a second from Start: the engine's note.
+double EngineNote(const std::vector<float>& Mix, size_t Start)
+{
+    constexpr int Length = MixRate / 10;
+    double Best = 0.0, BestHz = 0.0;
+    for (double Hz = 25.0; Hz <= 200.0; Hz += 5.0)
+    {
+        double Re = 0.0, Im = 0.0;
+        for (int I = 0; I < Length && Start + I < Mix.size(); ++I)
+        {
+            const double Hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * I / Length);
+            const double Phase = 2.0 * M_PI * Hz * I / MixRate;
+            Re += Hann * Mix[Start + I] * std::cos(Phase);
+            Im -= Hann * Mix[Start + I] * std::sin(Phase);
+        }
+        if (Re * Re + Im * Im > Best) Best = Re * Re + Im * Im, BestHz = Hz;
+    }
+    return BestHz;
 }
 
 class GameSoundWindowTest : public ::testing::Test
@@ -87,7 +107,7 @@ TEST_F(GameSoundWindowTest, DrivingHornAndReversingAreHeardInTheMix)
     std::ofstream(ScriptFile) << "30 W down\n180 W up\n182 H down\n212 H up\n216 S down\n420 S up\n";
     const FGameRun Run = RunGameProcess(
         FString(KP_GAME_EXECUTABLE),
-        FString::Printf(TEXT("L_World -FixedDt=0.0333333 -MaxFPS=30 -Frames=425 -InputScript=%s"), ScriptFile.c_str()),
+        FString::Printf(TEXT("L_World -ResX=480 -ResY=270 -FixedDt=0.0333333 -MaxFPS=30 -Frames=425 -InputScript=%s"), ScriptFile.c_str()),
         Saved, true, TEXT("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=") + FString(MixFile.c_str()));
     ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
     ASSERT_NE(Run.Output.Find(TEXT("Audio device open (disk)")), INDEX_NONE) << *Run.Output;
@@ -100,7 +120,7 @@ TEST_F(GameSoundWindowTest, DrivingHornAndReversingAreHeardInTheMix)
         EXPECT_EQ(LogText.find(Missing), std::string::npos) << Missing;
 
     const std::vector<float> Mix = ReadMix(MixFile);
-    ASSERT_GT(Mix.size(), size_t(Rate * 8)) << "the mix file holds " << Mix.size() << " samples";
+    ASSERT_GT(Mix.size(), size_t(MixRate * 8)) << "the mix file holds " << Mix.size() << " samples";
     // Tones asked about: the horn's two notes, the beeper's.
     const std::vector<FWindowSound> Windows = Analyse(Mix, {440.0, 554.0, 1250.0});
     const int N = int(Windows.size());
@@ -139,6 +159,18 @@ TEST_F(GameSoundWindowTest, DrivingHornAndReversingAreHeardInTheMix)
     double Driving = 0.0;
     for (int I = First + 20; I + 4 <= HornStart; ++I) Driving = std::max(Driving, Loudness(I, 4));
     EXPECT_GT(Driving, 2.0 * Idle) << "idle " << Idle << ", driving " << Driving;
+    // And its note rose with the revolutions: well above the idle note for much of the drive (dipping at
+    // each gear change).
+    std::vector<double> IdleNotes, DrivingNotes;
+    for (int I = 0; I < 8; ++I) IdleNotes.push_back(EngineNote(Mix, size_t(First + 2) * MixWindow + size_t(I) * MixRate / 10));
+    for (size_t At = size_t(First + 30) * MixWindow; At + MixRate / 10 < size_t(HornStart) * MixWindow; At += MixRate / 10)
+        DrivingNotes.push_back(EngineNote(Mix, At));
+    std::sort(IdleNotes.begin(), IdleNotes.end());
+    std::sort(DrivingNotes.begin(), DrivingNotes.end());
+    ASSERT_FALSE(DrivingNotes.empty());
+    const double IdleNote = IdleNotes[IdleNotes.size() / 2];
+    const double DrivingNote = DrivingNotes[DrivingNotes.size() * 3 / 4];
+    EXPECT_GE(DrivingNote, 1.6 * IdleNote) << "idle note " << IdleNote << " Hz, driving " << DrivingNote << " Hz";
 
     // After it, the beeper: on and off again and again while reversing.
     int Ons = 0, OnWindows = 0;
@@ -153,5 +185,15 @@ TEST_F(GameSoundWindowTest, DrivingHornAndReversingAreHeardInTheMix)
     EXPECT_GE(Ons, 3) << "beeper rhythm: " << Ons << " beeps";
     // Each beep about half a second of each second: on for a fair share, not all the time.
     if (Ons > 0) EXPECT_NEAR(double(OnWindows) / Ons, 9.0, 4.0);
+}
+
+TEST_F(GameSoundWindowTest, AHeadlessRunOpensNoSoundDeviceAndDecodesNothing)
+{
+    const FGameRun Run = RunGameProcess(FString(KP_GAME_EXECUTABLE), TEXT("L_World -headless -Frames=30"), Saved, true,
+                                        TEXT("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null"));
+    ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    ASSERT_NE(Run.Output.Find(TEXT("Kelpmoor exiting")), INDEX_NONE) << *Run.Output;
+    EXPECT_EQ(Run.Output.Find(TEXT("Audio device open")), INDEX_NONE) << *Run.Output;
+    EXPECT_EQ(Run.Output.Find(TEXT("Sound files:")), INDEX_NONE) << *Run.Output;
 }
 } // namespace

@@ -93,10 +93,11 @@ class Sound:
         """A mask of the samples from seconds on, for length seconds."""
         return ((self.t >= seconds) & (self.t < seconds + length)).astype(float)
 
-    def periodic(self, hz, duty=0.5, soft=0.004):
-        """A 0/1 gate at a frequency (a whole number of periods over a loop), edges softened."""
+    def periodic(self, hz, duty=0.5, soft=0.004, offset=0.0):
+        """A 0/1 gate at a frequency (a whole number of periods over a loop), edges softened; on for the
+        first duty of each period, the first period starting offset of a period in."""
         f = self.loop_freq(hz)
-        phase = (self.t * f) % 1.0
+        phase = (self.t * f + offset) % 1.0
         gate = (phase < duty).astype(float)
         k = max(1, int(soft * RATE))
         kernel = np.ones(k) / k
@@ -164,7 +165,17 @@ def engine_loop(s):
     return lowpass_circular(out, 1100 if truck else 1500) * s.slow(1 / s.duration, 0.04)
 
 
+def electric_motor(s):
+    """An electric drive's whine at mid speed: the motor's note and its inverter's, with a little hiss."""
+    motor = s.tone(180.0, (1, 0.35, 0.2, 0.1))
+    inverter = s.tone(1400.0, (1, 0.2)) * 0.12
+    return motor + inverter + s.noise(300, 5000) * 0.08
+
+
 def horn(s):
+    if "ship" in s.name.lower() or "boat" in s.name.lower():
+        blast = s.tone(98.0, (1, 0.7, 0.5, 0.35, 0.2, 0.12)) + 0.6 * s.tone(123.0, (1, 0.5, 0.3))
+        return lowpass_circular(blast, 900) * s.envelope(0.15, 0.4)
     if "train" in s.name.lower():
         chord = sum(s.tone(hz, (1, 0.5, 0.3, 0.2)) for hz in (311.0, 370.0, 466.0))
         return chord * s.envelope(0.05, 0.3)
@@ -191,7 +202,14 @@ def pull_away(s):
 
 
 def crash(s):
+    # Crashes by strength: "Low", "Medium" (or "Mid") and "High" in the name.
     strong = "high" in s.name.lower()
+    if re.search(r"medium|mid", s.name.lower()):
+        return 0.5 * (crash_of(s, False) + crash_of(s, True))
+    return crash_of(s, strong)
+
+
+def crash_of(s, strong):
     thump = s.tone(55.0, (1, 0.5)) * s.decay(0.12)
     crunch = s.noise(300, 8000) * s.decay(0.18 if strong else 0.08)
     ring = sum(s.tone(hz) * s.decay(0.4 if strong else 0.2) for hz in (523.0, 1187.0, 1931.0)) * 0.25
@@ -215,13 +233,26 @@ def gear_shift(s):
     return s.impulses(2, 150, 2500, 0.04, spread=(0.0, s.duration * 0.4)) * s.envelope(0.001, 0.05)
 
 
+def bin_size(s):
+    """Bigger bins sound lower and longer: 1 for a wheelie bin."""
+    name = s.name.lower()
+    if re.search(r"large|big|commercial|skip|1100|euro", name):
+        return 1.6
+    if re.search(r"small|caddy|kerbside", name):
+        return 0.7
+    return 1.0
+
+
 def bin_tumble(s):
-    knocks = s.impulses(7, 120, 2500, 0.06, spread=(0.0, s.duration * 0.8))
+    size = bin_size(s)
+    knocks = s.impulses(7, 120 / size, 2500 / size, 0.06 * size, spread=(0.0, s.duration * 0.8))
     return knocks * s.envelope(0.002, 0.08)
 
 
 def thump(s):
-    return (s.tone(70.0, (1, 0.4, 0.2)) * s.decay(0.09) + 0.3 * s.noise(100, 900) * s.decay(0.05)) * s.envelope(0.002, 0.05)
+    size = bin_size(s)
+    body = s.tone(70.0 / size, (1, 0.4, 0.2)) * s.decay(0.09 * size)
+    return (body + 0.3 * s.noise(100, 900) * s.decay(0.05 * size)) * s.envelope(0.002, 0.05)
 
 
 def compactor(s):
@@ -308,8 +339,42 @@ def pump(s):
 
 def barrier(s):
     motor = s.tone(120.0, (1, 0.5, 0.3)) * s.slow(2, 0.1) * 0.5
+    if s.looping:
+        # A motor that runs on (a lift bridge): its hum and gears, no start or stop.
+        return motor + 0.15 * s.noise(200, 3000) * s.periodic(8.0, 0.5, 0.02)
     clunk = s.impulses(1, 100, 1500, 0.08, spread=(s.duration * 0.85, s.duration * 0.9))
     return motor * s.envelope(0.05, 0.15) + clunk
+
+
+def weigh_hum(s):
+    """The weighbridge's scales at work: a mains hum and a relay ticking over."""
+    hum = s.tone(100.0, (1, 0.5, 0.25, 0.12)) * 0.5
+    relay = s.periodic(2.0, 0.04, 0.001) * s.noise(1500, 6000) * 0.4
+    return hum + relay
+
+
+def alert(s):
+    """A warning sting: two quick beeps, lower and slower the graver the warning."""
+    name = s.name.lower()
+    grave = bool(re.search(r"dead|empty|damage|full$|containerfull", name)) and "nearly" not in name
+    hz = 660.0 if grave else 880.0
+    beep = s.duration / 4
+    out = s.tone(hz, (1, 0.3, 0.1)) * s.at(0.0, beep) + s.tone(hz * (0.8 if grave else 1.25), (1, 0.3, 0.1)) * s.at(beep * 1.5, beep)
+    return out * s.envelope(0.004, 0.03)
+
+
+def water_lap(s):
+    """Water lapping at a quay: soft swells of low noise with small slaps."""
+    swell = s.slow(3 / s.duration, 0.5) * s.slow(7 / s.duration, 0.25)
+    body = lowpass_circular(s.noise(60, 2500, tilt=-0.4), 600) * swell
+    slaps = s.impulses(int(3 * s.duration), 300, 2500, 0.05) * 0.3
+    return body + slaps
+
+
+def splash(s):
+    burst = s.noise(150, 7000) * s.decay(s.duration / 5)
+    drops = s.impulses(int(12 * s.duration), 800, 6000, 0.02, spread=(0.1, s.duration * 0.8)) * 0.4
+    return (burst + drops) * s.envelope(0.01, s.duration * 0.3)
 
 
 def train_engine(s):
@@ -317,11 +382,10 @@ def train_engine(s):
 
 
 def alarm(s):
-    gate = s.periodic(5.0, 0.5)
     if s.looping:
-        # A looping alarm's seam falls in the middle of a beep: it runs on without a gap or a fade.
-        return s.tone(880.0, (1, 0.3, 0.15)) * np.roll(gate, -int(RATE / s.loop_freq(5.0) / 4))
-    return s.tone(880.0, (1, 0.3, 0.15)) * gate * s.envelope(0.005, 0.05)
+        # The loop's seam falls in the middle of a pause.
+        return s.tone(880.0, (1, 0.3, 0.15)) * s.periodic(5.0, 0.5, offset=0.75)
+    return s.tone(880.0, (1, 0.3, 0.15)) * s.periodic(5.0, 0.5) * s.envelope(0.005, 0.05)
 
 
 def geiger(s):
@@ -398,6 +462,7 @@ def fallback(s):
 # one-shot sound and the loudness (RMS) of a loop.
 RECIPES = [
     (r"train_engine", train_engine, 0.2),
+    (r"electric|motor_?loop", electric_motor, 0.14),
     (r"engine_?loop", engine_loop, 0.22),
     (r"reverse_?beep|reversing", reverse_beeper, 0.55),
     (r"horn", horn, 0.8),
@@ -427,10 +492,14 @@ RECIPES = [
     (r"plane|jet|aircraft", aircraft, 0.12),
     (r"helicopter|heli", helicopter, 0.14),
     (r"pump|refuel", pump, 0.15),
-    (r"barrier|gate", barrier, 0.5),
+    (r"barrier|gate|bridge_motor|motor_move", barrier, 0.5),
+    (r"alert|warning|sting", alert, 0.55),
+    (r"lap_?loop|lapping|waves|harbour_water", water_lap, 0.12),
+    (r"splash", splash, 0.7),
     (r"dose_alarm|alarm|siren", alarm, 0.5),
     (r"geiger", geiger, 0.15),
     (r"spray", spray, 0.15),
+    (r"wb_working|scales|weighing", weigh_hum, 0.12),
     (r"wb_tick|tick|summary_row", tick, 0.4),
     (r"wb_settle|settle", settle, 0.4),
     (r"wb_free|grade_?good|good", good, 0.5),
@@ -449,13 +518,15 @@ def recipe_for(path):
     for pattern, fn, level in RECIPES:
         if re.search(pattern, low):
             return fn, level
-    return fallback, 0.5
+    return fallback, None
 
 
 def synthesise(path, duration, looping):
     """The sound's samples as 16-bit integers."""
     s = Sound(path, duration, looping)
     fn, level = recipe_for(path)
+    if level is None:
+        level = 0.15 if looping else 0.5
     x = np.asarray(fn(s), dtype=np.float64)[: s.n]
     x = np.nan_to_num(x)
     if looping:
