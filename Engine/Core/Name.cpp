@@ -55,7 +55,8 @@ struct FNameTable
 {
     std::shared_mutex Lock;
     std::unordered_map<std::string, FNameIds, FExactHash, std::equal_to<>> BySpelling{{"None", {0, 0}}};
-    std::unordered_map<std::string, uint32, FNoCaseHash, FNoCaseEqual> ByComparison{{"None", 0}};
+    // By any spelling: the comparison id, and the display id of the first spelling seen.
+    std::unordered_map<std::string, FNameIds, FNoCaseHash, FNoCaseEqual> ByComparison{{"None", {0, 0}}};
     std::deque<std::string> Display{"None"}; // a deque keeps references valid as it grows
 };
 
@@ -74,6 +75,40 @@ FName::FName(const char* In)
 FName::FName(const FString& In)
 {
     Init(In.Std());
+}
+
+FName::FName(const FString& In, EFindName FindType)
+{
+    if (FindType == FNAME_Add)
+    {
+        Init(In.Std());
+        return;
+    }
+    const std::string_view S = In.Std();
+    if (S.empty())
+        return;
+    FNameTable& T = Table();
+    std::shared_lock<std::shared_mutex> Guard(T.Lock);
+    const auto Found = T.BySpelling.find(S);
+    if (Found != T.BySpelling.end())
+    {
+        ComparisonIndex = Found->second.Comparison;
+        DisplayIndex = Found->second.Display;
+        return;
+    }
+    // Another spelling of a known name compares equal, and shows as that spelling.
+    const auto Comparison = T.ByComparison.find(S);
+    if (Comparison == T.ByComparison.end())
+        return;
+    ComparisonIndex = Comparison->second.Comparison;
+    DisplayIndex = Comparison->second.Display;
+}
+
+int32 FName::GetNumNames()
+{
+    FNameTable& T = Table();
+    std::shared_lock<std::shared_mutex> Guard(T.Lock);
+    return static_cast<int32>(T.BySpelling.size());
 }
 
 void FName::Init(std::string_view S)
@@ -97,21 +132,16 @@ void FName::Init(std::string_view S)
     {
         FNameIds Ids;
         const auto Comparison = T.ByComparison.find(S);
-        if (Comparison != T.ByComparison.end())
-        {
-            Ids.Comparison = Comparison->second;
-        }
-        else
-        {
-            Ids.Comparison = static_cast<uint32>(T.ByComparison.size());
-            T.ByComparison.emplace(std::string(S), Ids.Comparison);
-        }
+        const bool bNewComparison = Comparison == T.ByComparison.end();
+        Ids.Comparison = bNewComparison ? static_cast<uint32>(T.ByComparison.size()) : Comparison->second.Comparison;
         // "None" in any case is the none name, shown as "None".
         if (Ids.Comparison != 0)
         {
             Ids.Display = static_cast<uint32>(T.Display.size());
             T.Display.emplace_back(S);
         }
+        if (bNewComparison)
+            T.ByComparison.emplace(std::string(S), Ids);
         Found = T.BySpelling.emplace(std::string(S), Ids).first;
     }
     ComparisonIndex = Found->second.Comparison;

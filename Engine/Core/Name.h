@@ -2,6 +2,14 @@
 // FName: an interned name, compared and hashed without case. It keeps the spelling it was made with.
 #include "Engine/Core/String.h"
 
+// FNAME_Find looks a spelling up without adding it (None when it is not in the table): text from
+// outside (a network peer) never grows the table, which never frees an entry.
+enum EFindName
+{
+    FNAME_Find,
+    FNAME_Add,
+};
+
 class FName
 {
 public:
@@ -9,6 +17,9 @@ public:
     FName(const char* In);
     FName(const FString& In);
     FName(const std::string& In) : FName(FString(In)) {}
+    FName(const FString& In, EFindName FindType);
+    // Spellings in the table (every spelling ever made, None included).
+    static int32 GetNumNames();
 
     bool IsNone() const { return ComparisonIndex == 0; }
     bool IsValid() const { return true; }
