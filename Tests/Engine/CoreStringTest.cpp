@@ -170,6 +170,22 @@ TEST(FNameTest, CaseRulesAndSpelling)
     EXPECT_EQ(ByName.FindRef("glass"), 2);
 }
 
+TEST(FNameTest, FindingANameNeverAddsOne)
+{
+    const FName Known("DepotGateFindMe");
+    const int32 Before = FName::GetNumNames();
+    EXPECT_EQ(FName(FString(TEXT("DepotGateFindMe")), FNAME_Find), Known);
+    // Another spelling finds the name and shows as its first spelling.
+    const FName Other(FString(TEXT("DEPOTGATEFINDME")), FNAME_Find);
+    EXPECT_EQ(Other, Known);
+    EXPECT_EQ(Other.ToString().Std(), "DepotGateFindMe");
+    EXPECT_TRUE(FName(FString(TEXT("NoSuchNameAnywhere_73")), FNAME_Find).IsNone());
+    EXPECT_TRUE(FName(FString(), FNAME_Find).IsNone());
+    EXPECT_EQ(FName::GetNumNames(), Before);
+    EXPECT_FALSE(FName(FString(TEXT("NoSuchNameAnywhere_73")), FNAME_Add).IsNone());
+    EXPECT_EQ(FName::GetNumNames(), Before + 1);
+}
+
 TEST(TMapTest, InsertionOrderSurvivesRemovalAndSort)
 {
     TMap<FName, int32> M;
