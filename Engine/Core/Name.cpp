@@ -77,6 +77,28 @@ FName::FName(const FString& In)
     Init(In.Std());
 }
 
+bool FName::SplitNumber(std::string_view& Text, uint32& OutNumber)
+{
+    OutNumber = 0;
+    const size_t Underscore = Text.rfind('_');
+    if (Underscore == std::string_view::npos || Underscore == 0 || Underscore + 1 >= Text.size())
+        return false;
+    const std::string_view Digits = Text.substr(Underscore + 1);
+    // Up to nine digits, and no leading zero ("Bin_07" stays whole, so it reads back as it was).
+    if (Digits.size() > 9 || (Digits[0] == '0' && Digits.size() > 1))
+        return false;
+    uint32 Value = 0;
+    for (char C : Digits)
+    {
+        if (C < '0' || C > '9')
+            return false;
+        Value = Value * 10 + uint32(C - '0');
+    }
+    OutNumber = Value + 1;
+    Text = Text.substr(0, Underscore);
+    return true;
+}
+
 FName::FName(const FString& In, EFindName FindType)
 {
     if (FindType == FNAME_Add)
@@ -84,16 +106,19 @@ FName::FName(const FString& In, EFindName FindType)
         Init(In.Std());
         return;
     }
-    const std::string_view S = In.Std();
+    std::string_view S = In.Std();
     if (S.empty())
         return;
+    uint32 WithNumber = 0;
+    SplitNumber(S, WithNumber);
     FNameTable& T = Table();
     std::shared_lock<std::shared_mutex> Guard(T.Lock);
-    const auto Found = T.BySpelling.find(S);
-    if (Found != T.BySpelling.end())
+    const auto Spelling = T.BySpelling.find(S);
+    if (Spelling != T.BySpelling.end())
     {
-        ComparisonIndex = Found->second.Comparison;
-        DisplayIndex = Found->second.Display;
+        ComparisonIndex = Spelling->second.Comparison;
+        DisplayIndex = Spelling->second.Display;
+        Number = WithNumber;
         return;
     }
     // Another spelling of a known name compares equal, and shows as that spelling.
@@ -102,6 +127,7 @@ FName::FName(const FString& In, EFindName FindType)
         return;
     ComparisonIndex = Comparison->second.Comparison;
     DisplayIndex = Comparison->second.Display;
+    Number = WithNumber;
 }
 
 int32 FName::GetNumNames()
@@ -115,6 +141,7 @@ void FName::Init(std::string_view S)
 {
     if (S.empty())
         return;
+    SplitNumber(S, Number);
     FNameTable& T = Table();
     {
         std::shared_lock<std::shared_mutex> Guard(T.Lock);
@@ -152,7 +179,9 @@ FString FName::ToString() const
 {
     FNameTable& T = Table();
     std::shared_lock<std::shared_mutex> Guard(T.Lock);
-    return FString(T.Display[DisplayIndex]);
+    if (Number == 0)
+        return FString(T.Display[DisplayIndex]);
+    return FString(T.Display[DisplayIndex] + "_" + std::to_string(Number - 1));
 }
 
 bool FName::LexicalLess(const FName& O) const

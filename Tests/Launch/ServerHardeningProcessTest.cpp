@@ -375,9 +375,8 @@ TEST_F(ServerHardening, RemoteCallsNamingFreshComponentsGrowNothingAndDisconnect
     EXPECT_TRUE(Attacker.PumpUntil([&] { return Attacker.bDisconnected; }, 10.0));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const FStatus After = Status();
-    // The world names what it makes as it runs (a few hundred in these seconds); the attacker's ten
-    // thousand names do not stay.
-    EXPECT_LT(After.Names - Before.Names, 1000) << Before.Names << " -> " << After.Names;
+    // The world names a few new things as it runs; the attacker's ten thousand names do not stay.
+    EXPECT_LT(After.Names - Before.Names, 200) << Before.Names << " -> " << After.Names;
     EXPECT_LT(After.ResidentKB - Before.ResidentKB, 8 * 1024) << Before.ResidentKB << " KB -> " << After.ResidentKB << " KB";
     EXPECT_EQ(After.LoggedIn, 0);
 }
@@ -442,6 +441,9 @@ TEST_F(ServerHardening, AThousandLogInsAndLogOutsLeaveNoObjectsBehind)
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const FStatus After = Status();
     EXPECT_EQ(After.LoggedIn, 0);
+    // Each visitor's controller, player state and truck are numbered names of one entry each.
+    EXPECT_LT(After.Names - Before.Names, 200) << Before.Names << " -> " << After.Names;
+    EXPECT_LT(After.ResidentKB - Before.ResidentKB, 16 * 1024) << Before.ResidentKB << " KB -> " << After.ResidentKB << " KB";
     const std::string Log = Server.ReadLog();
     // Each visit made some two hundred objects that never went before; the town's own life over the
     // minute (litter showing up, the meshes it loads) adds a few dozen whatever the visitors do.
