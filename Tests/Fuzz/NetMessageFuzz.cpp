@@ -51,28 +51,51 @@ void NetMessageFuzzSend(UNetDriver* Driver, UNetConnection* Connection, uint8 Ty
     Packet.WriteBytes(Payload.GetData().data(), Payload.Num());
     Driver->ReceiveRawPacketForTest(Connection, Packet.GetData().data(), Packet.Num());
 }
-} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+// A connection of the fuzzer's own (no transport under it), welcomed and, when asked, logged in.
+UNetConnection* NetMessageFuzzConnect(UNetDriver* Driver, bool bWelcomed, bool bLogIn)
 {
-    KelpmoorFuzz::Init();
-    UNetDriver* Driver = NetMessageFuzzServer();
-    if (!Driver || Size == 0) return 0;
-    UWorld* World = Driver->GetWorld();
-    const int32 LiveBefore = FObjectLifetime::NumLiveObjects();
-
     UNetConnection* Connection = NewObject<UNetConnection>(Driver);
     Connection->Driver = Driver;
     Driver->ClientConnections.Add(Connection);
-    const uint8 Start = Data[0] % 3;
-    if (Start >= 1) Connection->State = ENetConnectionState::Welcomed;
-    if (Start == 2)
+    if (bWelcomed) Connection->State = ENetConnectionState::Welcomed;
+    if (bLogIn)
     {
         FNetWriter Login;
         Login.WriteString(TEXT("?Name=Fuzz"));
         Login.WriteString(TEXT("Fuzz"));
         NetMessageFuzzSend(Driver, Connection, 3, Login);
     }
+    return Connection;
+}
+
+void NetMessageFuzzClose(UNetDriver* Driver, UNetConnection* Connection)
+{
+    Driver->CloseConnection(Connection);
+    Driver->GetWorld()->Tick(1.f / 30.f);
+    KelpmoorFuzz::CollectGarbage();
+}
+
+UNetDriver* NetMessageFuzzWarmServer()
+{
+    static UNetDriver* Driver = [] {
+        UNetDriver* Server = NetMessageFuzzServer();
+        // What the first visitors load once (classes, input assets, caches) stays: loaded before any input.
+        for (int32 Visit = 0; Server && Visit < 3; ++Visit) NetMessageFuzzClose(Server, NetMessageFuzzConnect(Server, true, true));
+        return Server;
+    }();
+    return Driver;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    KelpmoorFuzz::Init();
+    UNetDriver* Driver = NetMessageFuzzWarmServer();
+    if (!Driver || Size == 0) return 0;
+    const int32 LiveBefore = FObjectLifetime::NumLiveObjects();
+    const uint8 Start = Data[0] % 3;
+    UNetConnection* Connection = NetMessageFuzzConnect(Driver, Start >= 1, Start == 2);
     const int32 NamesBefore = FName::GetNumNames();
     for (size_t At = 1; At + 2 <= Size && Connection->State != ENetConnectionState::Closed;)
     {
@@ -87,9 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         KP_FUZZ_CHECK(FName::GetNumNames() <= NamesBefore + 4,
                       std::to_string(NamesBefore) + " names before, " + std::to_string(FName::GetNumNames()) + " after");
 
-    Driver->CloseConnection(Connection);
-    World->Tick(1.f / 30.f);
-    KelpmoorFuzz::CollectGarbage();
+    NetMessageFuzzClose(Driver, Connection);
     // The connection and what it owned (its player and their pawn) are gone with it.
     KP_FUZZ_CHECK(FObjectLifetime::NumLiveObjects() <= LiveBefore + 2,
                   std::to_string(LiveBefore) + " live objects before, " + std::to_string(FObjectLifetime::NumLiveObjects()) + " after");
