@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <thread>
@@ -573,6 +574,28 @@ TEST_F(ServerHardening, AServerThatCannotServeSaysWhyAndFails)
     }
     close(Holder);
     close(Default);
+
+    // A level whose file does not load: a project folder of the test's own, the real one's content
+    // beside a broken level.
+    const std::filesystem::path Project = Dir / "project";
+    const std::filesystem::path Real = std::filesystem::current_path();
+    std::filesystem::create_directories(Project / "Content" / "Levels");
+    std::filesystem::create_directory_symlink(Real / "Config", Project / "Config");
+    for (const auto& Entry : std::filesystem::directory_iterator(Real / "Content"))
+        if (Entry.path().filename() != "Levels") std::filesystem::create_symlink(Entry.path(), Project / "Content" / Entry.path().filename());
+    {
+        std::ofstream Broken(Project / "Content" / "Levels" / "L_Broken.level.json");
+        Broken << "{\"Actors\": [ {\"Class\": ";
+    }
+    setenv("KP_PROJECT_DIR", Project.c_str(), 1);
+    FLaunchedGame Unloadable;
+    const bool bStarted = Unloadable.Start(KP_GAME_EXECUTABLE, {"L_Broken", "-server", "-Port=" + std::to_string(Busy + 2)}, Dir / "broken");
+    unsetenv("KP_PROJECT_DIR");
+    ASSERT_TRUE(bStarted);
+    ASSERT_TRUE(Unloadable.Wait(60));
+    EXPECT_NE(Unloadable.ExitCode, 0);
+    EXPECT_NE(Unloadable.ReadLog().find("The dedicated server cannot start: the level L_Broken did not load"), std::string::npos)
+        << Unloadable.ReadLog();
 
     // A frame length beyond a second is clamped, and the run ends.
     FLaunchedGame Long;
