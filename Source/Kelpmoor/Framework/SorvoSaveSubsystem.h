@@ -64,8 +64,9 @@ public:
     // What the player is to be told about the saves at start-up (both slots damaged), once; empty when
     // nothing. The player controller shows it in the message log.
     FString TakePlayerNotice();
-    // A batched save: every listener writes its part, one commit.
-    void SaveGameNow();
+    // A batched save: every listener writes its part, one commit. Nothing in a networked or co-op world (nor
+    // in the menu); true when a save reached the disk.
+    bool SaveGameNow();
     bool TickSaveTimer(float DeltaTime);
     void HandleWorldBeginTearDown(UWorld* World);
 
