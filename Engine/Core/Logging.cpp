@@ -4,6 +4,7 @@
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/PlatformMisc.h"
+#include "Engine/Core/PlatformTime.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -193,16 +194,66 @@ void FLogSinks::Remove(FLogSinkHandle Handle)
     std::erase_if(S.Sinks, [Handle](const auto& Sink) { return Sink.first == Handle; });
 }
 
+namespace
+{
+// The allowance lines on this thread count against (none outside its scopes).
+thread_local FLogAllowance* GLogAllowance = nullptr;
+
+bool LogAllowanceAdmits(ELogVerbosity::Type Verbosity)
+{
+    return !GLogAllowance || Verbosity == ELogVerbosity::Fatal || GLogAllowance->Admit(FPlatformTime::Seconds());
+}
+} // namespace
+
+FLogAllowance::FScope::FScope(FLogAllowance& Allowance) : Previous(GLogAllowance)
+{
+    GLogAllowance = &Allowance;
+}
+
+FLogAllowance::FScope::~FScope()
+{
+    GLogAllowance = Previous;
+}
+
+bool FLogAllowance::Admit(double Now)
+{
+    if (WindowStart < 0.0 || Now - WindowStart >= WindowSeconds)
+    {
+        WindowStart = Now;
+        Written = 0;
+    }
+    if (Written < LinesPerWindow)
+    {
+        ++Written;
+        return true;
+    }
+    ++LeftOut;
+    return false;
+}
+
+int32 FLogAllowance::TakeLeftOut(double Now, bool bNow)
+{
+    // One count line every window at most, however long the flood goes on.
+    if (LastTaken < 0.0)
+        LastTaken = WindowStart;
+    if (LeftOut == 0 || (!bNow && Now - LastTaken < WindowSeconds))
+        return 0;
+    const int32 Result = LeftOut;
+    LeftOut = 0;
+    LastTaken = Now;
+    return Result;
+}
+
 void FLog::Write(const FLogCategoryBase& Category, ELogVerbosity::Type Verbosity, const FString& Message)
 {
-    if (Category.IsSuppressed(Verbosity))
+    if (Category.IsSuppressed(Verbosity) || !LogAllowanceAdmits(Verbosity))
         return;
     Emit(Category.GetCategoryName(), Verbosity, Message);
 }
 
 void FLog::WriteToFile(const FLogCategoryBase& Category, ELogVerbosity::Type Verbosity, const FString& Message)
 {
-    if (Category.IsSuppressed(Verbosity))
+    if (Category.IsSuppressed(Verbosity) || !LogAllowanceAdmits(Verbosity))
         return;
     Emit(Category.GetCategoryName(), Verbosity, Message, true);
 }
@@ -214,7 +265,8 @@ void FLog::Write(const FString& CategoryName, ELogVerbosity::Type Verbosity, con
         Write(*Category, Verbosity, Message);
         return;
     }
-    Emit(CategoryName, Verbosity, Message);
+    if (LogAllowanceAdmits(Verbosity))
+        Emit(CategoryName, Verbosity, Message);
 }
 
 void FLog::Logf(const FLogCategoryBase& Category, ELogVerbosity::Type Verbosity, const TCHAR* Format, ...)

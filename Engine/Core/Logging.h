@@ -87,6 +87,46 @@ public:
     static bool SetCategoryVerbosity(const FString& Name, ELogVerbosity::Type Verbosity);
 };
 
+// An allowance of log lines for one outside source (a network peer), so that what it sends cannot
+// flood the log: while a scope of the allowance is open on a thread, the lines logged there (by any
+// code, at any verbosity but Fatal) count against it; the first few of each window of a few seconds
+// are written, the rest are only counted, and the owner writes the count once the window is over.
+//   FLogAllowance::FScope Scope(Connection->LogAllowance);   // around handling its messages
+//   if (const int32 Left = Allowance.TakeLeftOut(Now, false)) UE_LOG(LogNet, Warning, TEXT("%d more ..."), Left);
+class FLogAllowance
+{
+public:
+    explicit FLogAllowance(int32 InLinesPerWindow = 20, double InWindowSeconds = 5.0)
+        : LinesPerWindow(InLinesPerWindow), WindowSeconds(InWindowSeconds)
+    {
+    }
+
+    struct FScope
+    {
+        explicit FScope(FLogAllowance& Allowance);
+        ~FScope();
+        FScope(const FScope&) = delete;
+        FScope& operator=(const FScope&) = delete;
+
+    private:
+        FLogAllowance* Previous = nullptr;
+    };
+
+    // The lines left out in a window that is over (or in the current one when bNow), counting afresh.
+    int32 TakeLeftOut(double Now, bool bNow);
+    // Whether a line logged now may be written; counts it either way.
+    bool Admit(double Now);
+
+    int32 LinesPerWindow;
+    double WindowSeconds;
+
+private:
+    double WindowStart = -1.0;
+    double LastTaken = -1.0;
+    int32 Written = 0;
+    int32 LeftOut = 0;
+};
+
 // Collects the lines logged while it lives; for tests.
 class FLogCapture
 {

@@ -55,7 +55,8 @@ struct FNameTable
 {
     std::shared_mutex Lock;
     std::unordered_map<std::string, FNameIds, FExactHash, std::equal_to<>> BySpelling{{"None", {0, 0}}};
-    std::unordered_map<std::string, uint32, FNoCaseHash, FNoCaseEqual> ByComparison{{"None", 0}};
+    // By any spelling: the comparison id, and the display id of the first spelling seen.
+    std::unordered_map<std::string, FNameIds, FNoCaseHash, FNoCaseEqual> ByComparison{{"None", {0, 0}}};
     std::deque<std::string> Display{"None"}; // a deque keeps references valid as it grows
 };
 
@@ -76,10 +77,71 @@ FName::FName(const FString& In)
     Init(In.Std());
 }
 
+bool FName::SplitNumber(std::string_view& Text, uint32& OutNumber)
+{
+    OutNumber = 0;
+    const size_t Underscore = Text.rfind('_');
+    if (Underscore == std::string_view::npos || Underscore == 0 || Underscore + 1 >= Text.size())
+        return false;
+    const std::string_view Digits = Text.substr(Underscore + 1);
+    // Up to nine digits, and no leading zero ("Bin_07" stays whole, so it reads back as it was).
+    if (Digits.size() > 9 || (Digits[0] == '0' && Digits.size() > 1))
+        return false;
+    uint32 Value = 0;
+    for (char C : Digits)
+    {
+        if (C < '0' || C > '9')
+            return false;
+        Value = Value * 10 + uint32(C - '0');
+    }
+    OutNumber = Value + 1;
+    Text = Text.substr(0, Underscore);
+    return true;
+}
+
+FName::FName(const FString& In, EFindName FindType)
+{
+    if (FindType == FNAME_Add)
+    {
+        Init(In.Std());
+        return;
+    }
+    std::string_view S = In.Std();
+    if (S.empty())
+        return;
+    uint32 WithNumber = 0;
+    SplitNumber(S, WithNumber);
+    FNameTable& T = Table();
+    std::shared_lock<std::shared_mutex> Guard(T.Lock);
+    const auto Spelling = T.BySpelling.find(S);
+    if (Spelling != T.BySpelling.end())
+    {
+        ComparisonIndex = Spelling->second.Comparison;
+        DisplayIndex = Spelling->second.Display;
+        Number = WithNumber;
+        return;
+    }
+    // Another spelling of a known name compares equal, and shows as that spelling.
+    const auto Comparison = T.ByComparison.find(S);
+    if (Comparison == T.ByComparison.end())
+        return;
+    ComparisonIndex = Comparison->second.Comparison;
+    DisplayIndex = Comparison->second.Display;
+    Number = WithNumber;
+}
+
+int32 FName::GetNumNames()
+{
+    FNameTable& T = Table();
+    std::shared_lock<std::shared_mutex> Guard(T.Lock);
+    return static_cast<int32>(T.BySpelling.size());
+}
+
 void FName::Init(std::string_view S)
 {
     if (S.empty())
         return;
+    SplitNumber(S, Number);
     FNameTable& T = Table();
     {
         std::shared_lock<std::shared_mutex> Guard(T.Lock);
@@ -97,21 +159,16 @@ void FName::Init(std::string_view S)
     {
         FNameIds Ids;
         const auto Comparison = T.ByComparison.find(S);
-        if (Comparison != T.ByComparison.end())
-        {
-            Ids.Comparison = Comparison->second;
-        }
-        else
-        {
-            Ids.Comparison = static_cast<uint32>(T.ByComparison.size());
-            T.ByComparison.emplace(std::string(S), Ids.Comparison);
-        }
+        const bool bNewComparison = Comparison == T.ByComparison.end();
+        Ids.Comparison = bNewComparison ? static_cast<uint32>(T.ByComparison.size()) : Comparison->second.Comparison;
         // "None" in any case is the none name, shown as "None".
         if (Ids.Comparison != 0)
         {
             Ids.Display = static_cast<uint32>(T.Display.size());
             T.Display.emplace_back(S);
         }
+        if (bNewComparison)
+            T.ByComparison.emplace(std::string(S), Ids);
         Found = T.BySpelling.emplace(std::string(S), Ids).first;
     }
     ComparisonIndex = Found->second.Comparison;
@@ -122,7 +179,9 @@ FString FName::ToString() const
 {
     FNameTable& T = Table();
     std::shared_lock<std::shared_mutex> Guard(T.Lock);
-    return FString(T.Display[DisplayIndex]);
+    if (Number == 0)
+        return FString(T.Display[DisplayIndex]);
+    return FString(T.Display[DisplayIndex] + "_" + std::to_string(Number - 1));
 }
 
 bool FName::LexicalLess(const FName& O) const

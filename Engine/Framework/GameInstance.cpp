@@ -133,9 +133,15 @@ UWorld* UGameInstance::LoadMap(const FString& URL)
             ListenURL.AddOption(FString::Printf(TEXT("Port=%d"), Port));
         FString MultiHome = Parsed.GetOptionString(TEXT("MultiHome"));
         if (MultiHome.IsEmpty()) FParse::Value(FCommandLine::Get(), TEXT("MultiHome="), MultiHome);
-        if (!World->Listen(ListenURL, MultiHome) && !bDedicatedServer) World->SetNetMode(NM_Standalone);
+        FString ListenError;
+        if (!World->Listen(ListenURL, MultiHome, &ListenError))
+        {
+            if (bDedicatedServer) ServerStartFailure = ListenError;
+            else World->SetNetMode(NM_Standalone);
+        }
     }
-    World->LoadLevelActors(MapName);
+    if (!World->LoadLevelActors(MapName) && bDedicatedServer && ServerStartFailure.IsEmpty())
+        ServerStartFailure = FString::Printf(TEXT("the level %s did not load"), *MapName);
     World->InitializeActorsForPlay(Options);
     SpawnLocalPlayers(Options);
     World->BeginPlay();

@@ -40,6 +40,9 @@ public:
     // server always serves. "host:port?Options" starts joining that server instead: the current world
     // runs on until the server welcomes this game to its level.
     UWorld* LoadMap(const FString& URL);
+    // Why a dedicated server cannot serve the level it opened (it could not listen, or the level did
+    // not load); empty when it can. The frame loop ends the process on it before serving anyone.
+    const FString& GetServerStartFailure() const { return ServerStartFailure; }
     // The connection being made to a server, until it is welcomed.
     UNetDriver* GetPendingNetDriver() const { return PendingNetDriver; }
     // After a client's connection failed: the configured default map opens at the end of the frame.
@@ -87,6 +90,7 @@ private:
     FString PendingTravelURL;
     UNetDriver* PendingNetDriver = nullptr;
     bool bPendingNetFailed = false;
+    FString ServerStartFailure;
     bool bDedicatedServer = false;
     bool bInitialized = false;
 };

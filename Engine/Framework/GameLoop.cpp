@@ -149,6 +149,13 @@ bool FGameLoop::Init(const FGameLoopOptions& InOptions)
     }
     GameInstance->Init();
     GameInstance->StartGameInstance(Options.Map);
+    if (!GameInstance->GetServerStartFailure().IsEmpty())
+    {
+        // A server that cannot serve says why and ends before anyone joins a deaf or empty world.
+        UE_LOG(LogEngine, Error, TEXT("The dedicated server cannot start: %s"), *GameInstance->GetServerStartFailure());
+        Exit();
+        return false;
+    }
     Unstepped = 0.0;
     LastClock = FPlatformTime::Seconds();
     return true;

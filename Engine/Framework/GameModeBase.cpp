@@ -70,7 +70,11 @@ bool AGameModeBase::HasMatchStarted() const
 APlayerController* AGameModeBase::Login(UPlayer* NewPlayer, ENetRole InRemoteRole, const FString& Portal, const FString& Options,
                                         const FUniqueNetIdRepl& UniqueId, FString& ErrorMessage)
 {
+    // A remote player's controller knows its connection from the start: before its BeginPlay, so that
+    // it never takes itself for this machine's player (and makes no HUD on a server).
+    SpawningConnection = Cast<UNetConnection>(NewPlayer);
     APlayerController* PC = SpawnPlayerController(InRemoteRole, Options);
+    SpawningConnection = nullptr;
     if (!PC)
     {
         ErrorMessage = TEXT("Failed to spawn player controller");
@@ -110,7 +114,12 @@ APlayerController* AGameModeBase::SpawnPlayerController(ENetRole InRemoteRole, c
     UClass* ControllerClass = PlayerControllerClass ? PlayerControllerClass : APlayerController::StaticClass();
     FActorSpawnParameters Params;
     Params.Instigator = GetInstigator();
-    return World->SpawnActor<APlayerController>(ControllerClass, Params);
+    Params.bDeferConstruction = true;
+    APlayerController* PC = World->SpawnActor<APlayerController>(ControllerClass, Params);
+    if (!PC) return nullptr;
+    PC->NetConnection = SpawningConnection;
+    PC->FinishSpawning(FTransform::Identity);
+    return PC;
 }
 
 void AGameModeBase::PostLogin(APlayerController* NewPlayer)

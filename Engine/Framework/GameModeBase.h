@@ -59,6 +59,8 @@ public:
     virtual void Logout(AController* Exiting);
     virtual void HandleStartingNewPlayer(APlayerController* NewPlayer);
     virtual APlayerController* SpawnPlayerController(ENetRole InRemoteRole, const FString& Options);
+    // The connection Login is spawning a controller for (null for this machine's player).
+    class UNetConnection* SpawningConnection = nullptr;
     virtual bool PlayerCanRestart(APlayerController* Player) const;
 
     // Pawns: an auto-possess pawn in the level if there is one, else the default pawn at a player start.

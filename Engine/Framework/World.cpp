@@ -147,7 +147,7 @@ void UWorld::MarkNetStartupActors()
             if (Actor) Actor->bNetStartup = true;
 }
 
-bool UWorld::Listen(const FURL& InURL, const FString& MultiHome)
+bool UWorld::Listen(const FURL& InURL, const FString& MultiHome, FString* OutError)
 {
     if (NetDriver) return false;
     UNetDriver* Driver = NewObject<UNetDriver>(this, FName(TEXT("GameNetDriver")));
@@ -155,6 +155,7 @@ bool UWorld::Listen(const FURL& InURL, const FString& MultiHome)
     if (!Driver->InitListen(this, InURL, Error, MultiHome))
     {
         UE_LOG(LogWorld, Error, TEXT("Listen failed: %s"), *Error);
+        if (OutError) *OutError = Error;
         Driver->Shutdown();
         if (GEngine) GEngine->BroadcastNetworkFailure(this, Driver, ENetworkFailure::NetDriverListenFailure, Error);
         return false;

@@ -83,7 +83,7 @@ public:
     void SetNetDriver(UNetDriver* InNetDriver) { NetDriver = InNetDriver; }
     // Starts serving this world on the URL's port ("Port=" option, else 7777; 0 picks a free port).
     // MultiHome names the address to listen on (every address when empty).
-    bool Listen(const FURL& InURL, const FString& MultiHome = FString());
+    bool Listen(const FURL& InURL, const FString& MultiHome = FString(), FString* OutError = nullptr);
     // Marks what the level placed (run after a level's actors are loaded).
     void MarkNetStartupActors();
     // "L_World" for "/Game/Levels/L_World" (a play-in-editor prefix is kept, as the engine does).

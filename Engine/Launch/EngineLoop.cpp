@@ -53,8 +53,10 @@ FEngineLoop::~FEngineLoop()
 
 void FEngineLoop::PreInit(int32 ArgC, const char* const* ArgV)
 {
-    FCommandLine::SetFromArgs(ArgC, ArgV);
-    ArgumentWarnings = FLaunchOptions::Check(ArgC, ArgV);
+    // The run takes its options in range: one out of it is named below and left out or clamped.
+    TArray<FString> Arguments;
+    ArgumentWarnings = FLaunchOptions::Check(ArgC, ArgV, &Arguments);
+    FCommandLine::Set(*FCommandLine::BuildFromArgs(Arguments));
 }
 
 bool FEngineLoop::Init()

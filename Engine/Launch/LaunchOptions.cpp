@@ -19,8 +19,8 @@ const TArray<FLaunchOption>& FLaunchOptions::GetOptions()
          TEXT("never opens a window or a sound device (servers and tests always run this way)")},
         {TEXT("server"), V::None, TEXT("-server"), TEXT("runs as a dedicated server (no window)")},
         {TEXT("fullscreen"), V::None, TEXT("-fullscreen, -ResX=1920 -ResY=1080"), TEXT("window mode and size")},
-        {TEXT("ResX"), V::Integer, nullptr, nullptr},
-        {TEXT("ResY"), V::Integer, nullptr, nullptr},
+        {TEXT("ResX"), V::Integer, nullptr, nullptr, true, 64, 16384, true, true, TEXT("1280")},
+        {TEXT("ResY"), V::Integer, nullptr, nullptr, true, 64, 16384, true, true, TEXT("720")},
         {TEXT("NoVSync"), V::None, TEXT("-NoVSync, -MaxFPS=N"), TEXT("frame pacing in a window (0 means no limit)")},
         {TEXT("MaxFPS"), V::Number, nullptr, nullptr},
         {TEXT("NoSound"), V::None, TEXT("-NoSound"), TEXT("opens no sound device in a window")},
@@ -29,7 +29,8 @@ const TArray<FLaunchOption>& FLaunchOptions::GetOptions()
          TEXT("stops after N frames, or after N seconds of game time (and runs as fast as it can)")},
         {TEXT("Seconds"), V::Number, nullptr, nullptr},
         {TEXT("FixedDt"), V::Number, TEXT("-FixedDt=S"),
-         TEXT("the length of one frame in seconds (default 1/60; runs as fast as it can)")},
+         TEXT("the length of one frame in seconds, up to 1 (default 1/60; runs as fast as it can)"), true, 1e-6, 1.0, true, false,
+         TEXT("1/60")},
         {TEXT("RealTime"), V::None, TEXT("-RealTime"),
          TEXT("keeps to real-time pace even with -Frames, -Seconds or -FixedDt (headless)")},
         {TEXT("ScreenshotAt"), V::Integer, TEXT("-ScreenshotAt=N -ScreenshotFile=F"), TEXT("writes frame N as a PNG (in a window)")},
@@ -39,10 +40,12 @@ const TArray<FLaunchOption>& FLaunchOptions::GetOptions()
         {TEXT("KPReducedMotion"), V::None, TEXT("-KPReducedMotion"),
          TEXT("the menus' Multiplayer button announces live sessions without pulsing")},
         {TEXT("Port"), V::Integer, TEXT("-server -Port=N -MultiHome=ADDR"),
-         TEXT("a dedicated server on UDP port N (7777 by default), listening on one address only with -MultiHome")},
+         TEXT("a dedicated server on UDP port N (1-65535, 7777 by default), listening on one address only with -MultiHome"), true, 1,
+         65535, false, true, TEXT("7777")},
         {TEXT("MultiHome"), V::Text, nullptr, nullptr},
         {TEXT("NetworkVersionOverride"), V::Number, TEXT("-NetworkVersionOverride=N"),
-         TEXT("speaks network version N instead of the build's own")},
+         TEXT("speaks network version N (1-4294967295) instead of the build's own"), true, 1, 4294967295.0, false, true,
+         TEXT("the build's own")},
         {TEXT("KPCompatId"), V::Text, TEXT("-KPCompatId=ID"),
          TEXT("plays with builds of compatibility id ID only (else KP_COMPAT_ID, else the build's own)")},
         {TEXT("help"), V::None, TEXT("--help, -help"), TEXT("prints this text and exits")},
@@ -109,50 +112,80 @@ bool LaunchOptionIsNumber(const std::string& Text)
 }
 } // namespace
 
-TArray<FString> FLaunchOptions::Check(int32 ArgC, const char* const* ArgV)
+TArray<FString> FLaunchOptions::Check(int32 ArgC, const char* const* ArgV, TArray<FString>* OutArguments)
 {
     TArray<FString> Warnings;
     bool bLevelSeen = false;
+    if (OutArguments) OutArguments->Reset();
     for (int32 I = 1; I < ArgC; ++I)
     {
         const std::string Arg(ArgV[I] ? ArgV[I] : "");
-        if (Arg.empty()) continue;
-        if (Arg[0] != '-')
-        {
-            // The first word is the level (or a server to join), with URL options after a "?"; the frame
-            // loop takes no other.
-            const size_t Question = Arg.find('?'), Equals = Arg.find('=');
-            if (!bLevelSeen && (Equals == std::string::npos || (Question != std::string::npos && Question < Equals))) bLevelSeen = true;
-            else Warnings.Add(FString::Printf("Unexpected argument \"%s\": ignored", Arg.c_str()));
-            continue;
-        }
-        if (Arg == "--help") continue;
-        const size_t Equals = Arg.find('=');
-        const std::string Name = Arg.substr(1, Equals == std::string::npos ? std::string::npos : Equals - 1);
-        const FLaunchOption* Option = Find(FString(Name.c_str()));
-        if (!Option)
-        {
-            Warnings.Add(FString::Printf("Unknown option \"%s\": ignored (--help lists the options)", Arg.c_str()));
-            continue;
-        }
-        if (Option->Value == ELaunchOptionValue::None)
-        {
-            if (Equals != std::string::npos)
-                Warnings.Add(FString::Printf("Option -%s takes no value: \"%s\"", Option->Name, Arg.c_str()));
-            continue;
-        }
-        if (Equals == std::string::npos)
-        {
-            Warnings.Add(FString::Printf("Option -%s needs a value (-%s=...): ignored", Option->Name, Option->Name));
-            continue;
-        }
-        const std::string Value = Arg.substr(Equals + 1);
-        if (Option->Value == ELaunchOptionValue::Integer && !LaunchOptionIsInteger(Value))
-            Warnings.Add(FString::Printf("Malformed value for -%s: \"%s\" is not a whole number: ignored", Option->Name, Value.c_str()));
-        else if (Option->Value == ELaunchOptionValue::Number && !LaunchOptionIsNumber(Value))
-            Warnings.Add(FString::Printf("Malformed value for -%s: \"%s\" is not a number: ignored", Option->Name, Value.c_str()));
+        // What the run takes of it: the argument as given, unless its value is out of range.
+        std::string Kept = Arg;
+        CheckArgument(Arg, bLevelSeen, Warnings, Kept);
+        if (OutArguments && !Kept.empty()) OutArguments->Add(FString(Kept.c_str()));
     }
     return Warnings;
+}
+
+void FLaunchOptions::CheckArgument(const std::string& Arg, bool& bLevelSeen, TArray<FString>& Warnings, std::string& Kept)
+{
+    if (Arg.empty()) return;
+    if (Arg[0] != '-')
+    {
+        // The first word is the level (or a server to join), with URL options after a "?"; the frame
+        // loop takes no other.
+        const size_t Question = Arg.find('?'), Equals = Arg.find('=');
+        if (!bLevelSeen && (Equals == std::string::npos || (Question != std::string::npos && Question < Equals))) bLevelSeen = true;
+        else Warnings.Add(FString::Printf("Unexpected argument \"%s\": ignored", Arg.c_str()));
+        return;
+    }
+    if (Arg == "--help") return;
+    const size_t Equals = Arg.find('=');
+    const std::string Name = Arg.substr(1, Equals == std::string::npos ? std::string::npos : Equals - 1);
+    const FLaunchOption* Option = Find(FString(Name.c_str()));
+    if (!Option)
+    {
+        Warnings.Add(FString::Printf("Unknown option \"%s\": ignored (--help lists the options)", Arg.c_str()));
+        return;
+    }
+    if (Option->Value == ELaunchOptionValue::None)
+    {
+        if (Equals != std::string::npos) Warnings.Add(FString::Printf("Option -%s takes no value: \"%s\"", Option->Name, Arg.c_str()));
+        return;
+    }
+    if (Equals == std::string::npos)
+    {
+        Warnings.Add(FString::Printf("Option -%s needs a value (-%s=...): ignored", Option->Name, Option->Name));
+        return;
+    }
+    const std::string Value = Arg.substr(Equals + 1);
+    if (Option->Value == ELaunchOptionValue::Integer && !LaunchOptionIsInteger(Value))
+    {
+        Warnings.Add(FString::Printf("Malformed value for -%s: \"%s\" is not a whole number: ignored", Option->Name, Value.c_str()));
+        return;
+    }
+    if (Option->Value == ELaunchOptionValue::Number && !LaunchOptionIsNumber(Value))
+    {
+        Warnings.Add(FString::Printf("Malformed value for -%s: \"%s\" is not a number: ignored", Option->Name, Value.c_str()));
+        return;
+    }
+    if (!Option->bRanged) return;
+    const double Number = std::strtod(Value.c_str(), nullptr);
+    const bool bWholeOk = !Option->bWhole || Number == std::floor(Number);
+    if (Number > Option->Max && Option->bClampHigh && bWholeOk)
+    {
+        Warnings.Add(FString::Printf("Value of -%s out of range: %s is above %g: clamped to %g", Option->Name, Value.c_str(), Option->Max,
+                                     Option->Max));
+        Kept = FString::Printf("-%s=%.17g", Option->Name, Option->Max).Std();
+    }
+    else if (Number < Option->Min || Number > Option->Max || !bWholeOk)
+    {
+        Warnings.Add(FString::Printf("Value of -%s out of range: %s is not %s from %g to %.0f: using %s", Option->Name, Value.c_str(),
+                                     Option->bWhole ? "a whole number" : "a number", Option->Min, Option->Max,
+                                     Option->DefaultText ? Option->DefaultText : "its default"));
+        Kept.clear();
+    }
 }
 
 TArray<FString> FLaunchOptions::GetLevelNames()

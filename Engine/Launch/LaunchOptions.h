@@ -8,6 +8,8 @@
 #include "Engine/Core/Array.h"
 #include "Engine/Core/String.h"
 
+#include <string>
+
 enum class ELaunchOptionValue : uint8
 {
     // A switch: -headless
@@ -27,6 +29,15 @@ struct FLaunchOption
     // The usage row this option is listed under (options of one row share it); empty: not listed.
     const TCHAR* Usage = nullptr;
     const TCHAR* Meaning = nullptr;
+    // A value outside Min..Max (when bRanged) is named in a warning and left out, so the option's
+    // default applies; with bClampHigh a value above Max is clamped to it instead. bWhole: whole numbers only.
+    bool bRanged = false;
+    double Min = 0.0;
+    double Max = 0.0;
+    bool bClampHigh = false;
+    bool bWhole = false;
+    // The default named in the warning.
+    const TCHAR* DefaultText = nullptr;
 };
 
 class FLaunchOptions
@@ -41,9 +52,14 @@ public:
     // How to start the game, with one line per row of options.
     static FString GetUsageText();
 
-    // One warning per unknown option, malformed or missing value, switch given a value and extra word.
-    static TArray<FString> Check(int32 ArgC, const char* const* ArgV);
+    // One warning per unknown option, malformed or missing value, value out of its range, switch given a
+    // value and extra word. OutArguments (when given) gets the arguments to run with: values out of
+    // range are left out or clamped.
+    static TArray<FString> Check(int32 ArgC, const char* const* ArgV, TArray<FString>* OutArguments = nullptr);
 
     // The level names (without ".level.json") in Content/Levels/, sorted.
     static TArray<FString> GetLevelNames();
+
+private:
+    static void CheckArgument(const std::string& Arg, bool& bLevelSeen, TArray<FString>& Warnings, std::string& Kept);
 };

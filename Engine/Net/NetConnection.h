@@ -3,6 +3,7 @@
 // logged in); on a client, the connection to the server. It buffers what is sent in a frame and sends
 // it at the frame's end (FlushNet sends it at once).
 #include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Logging.h"
 #include "Engine/Net/FastArraySerializer.h"
 #include "Engine/Net/NetSerialization.h"
 #include "Engine/Net/NetTypes.h"
@@ -67,10 +68,18 @@ public:
     FString PlayerName;
     FUniqueNetIdRepl PlayerId;
     FString RequestURL;
-    // Real time (FPlatformTime) of the last message from the peer.
+    // Real time (FPlatformTime) the transport connected, and of the last message from the peer.
+    double ConnectTime = 0.0;
     double LastReceiveTime = 0.0;
     double LastSendTime = 0.0;
     int32 MalformedMessages = 0;
+    // What the peer sent in the current second (its budget), and messages dropped over it.
+    double BudgetWindowStart = -1.0;
+    int32 WindowMessages = 0;
+    uint64 WindowBytes = 0;
+    int64 DroppedOverBudget = 0;
+    // Lines logged while its messages are handled (refusals, bad messages) count against this.
+    FLogAllowance LogAllowance;
     // Bytes handed to the transport, for statistics.
     uint64 OutBytes = 0;
     uint64 InBytes = 0;

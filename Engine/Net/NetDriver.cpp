@@ -1,6 +1,8 @@
 #include "Engine/Net/NetDriver.h"
+#include "Engine/Console/ConsoleManager.h"
 #include "Engine/Core/Logging.h"
 #include "Engine/Core/PlatformTime.h"
+#include "Engine/Object/ObjectLifetime.h"
 #include "Engine/Framework/Actor.h"
 #include "Engine/Framework/ActorComponent.h"
 #include "Engine/Framework/Engine.h"
@@ -22,8 +24,11 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <unistd.h>
 
 DEFINE_LOG_CATEGORY_STATIC(LogNet, Log, All);
 
@@ -34,6 +39,8 @@ namespace
 constexpr uint8 NetDriverMagic[4] = {'K', 'P', 'N', '1'};
 constexpr uint8 ChannelReliable = 0;
 constexpr uint8 ChannelUnreliable = 1;
+// The code a deliberate close carries to the peer; a peer that vanished (a time-out) carries none.
+constexpr enet_uint32 ClosedByPeerCode = 1;
 
 struct FNetDriverEnet
 {
@@ -101,9 +108,36 @@ void NetDriverReplicatedComponents(const AActor* Actor, TArray<UActorComponent*>
     for (UActorComponent* Component : Actor->GetComponents())
         if (Component && Component->GetIsReplicated() && !Component->IsBeingDestroyed()) Out.Add(Component);
 }
+// The process's resident memory in KB (0 when it cannot be read).
+long NetDriverResidentKB()
+{
+    long Pages = 0, Resident = 0;
+    FILE* File = std::fopen("/proc/self/statm", "r");
+    if (!File) return 0;
+    if (std::fscanf(File, "%ld %ld", &Pages, &Resident) != 2) Resident = 0;
+    std::fclose(File);
+    return Resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+FAutoConsoleCommandWithWorld NetDriverStatusCommand(
+    TEXT("net.Status"), TEXT("Logs the net driver's connections and traffic, live objects, names and memory."),
+    FConsoleCommandWithWorldDelegate::CreateLambda([](UWorld* World) {
+        UNetDriver* Driver = World ? World->GetNetDriver() : nullptr;
+        UE_LOG(LogNet, Display, TEXT("%s"), Driver ? *Driver->GetStatusText()
+                                                   : *FString::Printf(TEXT("No net driver; %d live objects, %d names, %ld KB resident"),
+                                                                      FObjectLifetime::NumLiveObjects(), FName::GetNumNames(), NetDriverResidentKB()));
+    }));
 } // namespace
 
 UNetDriver::UNetDriver() = default;
+
+FString UNetDriver::GetStatusText() const
+{
+    return FString::Printf(TEXT("Net status: %d logged in, %d pending, %llu bytes in, %llu bytes out; %d live objects, %d names, %ld KB resident"),
+                           GetNumLoggedIn(), GetNumPending(), static_cast<unsigned long long>(TotalInBytes),
+                           static_cast<unsigned long long>(TotalOutBytes), FObjectLifetime::NumLiveObjects(), FName::GetNumNames(),
+                           NetDriverResidentKB());
+}
 
 UNetDriver::~UNetDriver()
 {
@@ -149,13 +183,19 @@ bool UNetDriver::CreateHost(bool bServer, const FString& BindAddress, int32 Port
             OutError = FString::Printf(TEXT("Not an address to listen on: %s"), *BindAddress);
             return false;
         }
-        NewHost = enet_host_create(&Address, static_cast<size_t>(std::max(1, MaxClients) + 4), 2, 0, 0);
+        // Room for every player and for the connections still in the handshake.
+        errno = 0;
+        NewHost = enet_host_create(&Address, static_cast<size_t>(std::max(1, MaxClients) + MaxPendingConnections), 2, 0, 0);
         if (!NewHost)
         {
-            OutError = FString::Printf(TEXT("Could not listen on port %d."), Port);
+            const int Error = errno;
+            OutError = FString::Printf(TEXT("Could not listen on %s port %d: %s."), BindAddress.IsEmpty() ? TEXT("every address,") : *BindAddress,
+                                       Port, Error != 0 ? std::strerror(Error) : "the socket could not be opened");
             return false;
         }
         LocalPort = NewHost->address.port;
+        // A crew's traffic and a burst of junk fit in the buffer until the next frame drains it.
+        enet_socket_set_option(NewHost->socket, ENET_SOCKOPT_RCVBUF, ReceiveBufferBytes);
     }
     else
     {
@@ -265,7 +305,7 @@ void UNetDriver::Shutdown()
         if (Connection->Peer)
         {
             static_cast<ENetPeer*>(Connection->Peer)->data = nullptr;
-            enet_peer_disconnect_now(static_cast<ENetPeer*>(Connection->Peer), 0);
+            enet_peer_disconnect_now(static_cast<ENetPeer*>(Connection->Peer), ClosedByPeerCode);
         }
         Connection->Peer = nullptr;
         Connection->State = ENetConnectionState::Closed;
@@ -273,6 +313,8 @@ void UNetDriver::Shutdown()
     enet_host_flush(H);
     enet_host_destroy(H);
     Host = nullptr;
+    for (UNetConnection* Connection : All)
+        if (Connection && Connection != ServerConnection) Connection->MarkAsGarbage();
     ClientConnections.Reset();
     if (World && ActorSpawnedHandle.IsValid()) World->RemoveOnActorSpawnedHandler(ActorSpawnedHandle);
     ActorSpawnedHandle.Reset();
@@ -294,7 +336,8 @@ UNetConnection* UNetDriver::AddConnection(void* PeerPtr)
     Connection->Peer = Peer;
     Connection->RemoteHost = Peer->address.host;
     Connection->RemotePort = Peer->address.port;
-    Connection->LastReceiveTime = FPlatformTime::Seconds();
+    Connection->ConnectTime = Connection->LastReceiveTime = FPlatformTime::Seconds();
+    Connection->LogAllowance.LinesPerWindow = 20;
     Peer->data = Connection;
     const enet_uint32 TimeoutMs = static_cast<enet_uint32>(std::clamp(ConnectionTimeout, 0.1, 3600.0) * 1000.0);
     enet_peer_timeout(Peer, 32, TimeoutMs, TimeoutMs);
@@ -358,7 +401,7 @@ void UNetDriver::SendConnection(UNetConnection* Connection)
     if (Connection->bCloseAfterFlush)
     {
         Connection->bCloseAfterFlush = false;
-        enet_peer_disconnect_later(Peer, 0);
+        enet_peer_disconnect_later(Peer, ClosedByPeerCode);
     }
 }
 
@@ -371,12 +414,47 @@ void UNetDriver::CloseConnection(UNetConnection* Connection)
     {
         ENetPeer* Peer = static_cast<ENetPeer*>(Connection->Peer);
         Peer->data = nullptr;
-        enet_peer_disconnect_later(Peer, 0);
+        enet_peer_disconnect_later(Peer, ClosedByPeerCode);
         if (Host) enet_host_flush(NetDriverHost(Host));
     }
     Connection->Peer = nullptr;
     Connection->State = ENetConnectionState::Closed;
+    RetireConnection(Connection);
+}
+
+void UNetDriver::RetireConnection(UNetConnection* Connection)
+{
+    if (!Connection || Connection == ServerConnection) return;
+    ReportLeftOutLogLines(Connection, true);
     ClientConnections.Remove(Connection);
+    Connection->Channels.clear();
+    Connection->ReliableOut.clear();
+    Connection->UnreliableOut.clear();
+    Connection->SetPlayerController(nullptr);
+    // Gone at the end of the frame, with what it owns.
+    Connection->MarkAsGarbage();
+}
+
+void UNetDriver::ReportLeftOutLogLines(UNetConnection* Connection, bool bNow)
+{
+    if (const int32 LeftOut = Connection->LogAllowance.TakeLeftOut(FPlatformTime::Seconds(), bNow))
+        UE_LOG(LogNet, Warning, TEXT("%d more log lines about %s were left out (the first %d of every %.0f s are written)"), LeftOut,
+               *Connection->LowLevelGetRemoteAddress(true), Connection->LogAllowance.LinesPerWindow, Connection->LogAllowance.WindowSeconds);
+}
+
+int32 UNetDriver::GetNumLoggedIn() const
+{
+    int32 Count = 0;
+    for (const UNetConnection* Connection : ClientConnections) Count += Connection && Connection->State == ENetConnectionState::Open;
+    return Count;
+}
+
+int32 UNetDriver::GetNumPending() const
+{
+    int32 Count = 0;
+    for (const UNetConnection* Connection : ClientConnections)
+        Count += Connection && (Connection->State == ENetConnectionState::Pending || Connection->State == ENetConnectionState::Welcomed);
+    return Count;
 }
 
 void UNetDriver::SendFailureAndClose(UNetConnection* Connection, ENetworkFailure::Type Type, const FString& Message)
@@ -393,7 +471,7 @@ void UNetDriver::SendFailureAndClose(UNetConnection* Connection, ENetworkFailure
     if (Connection->Peer) static_cast<ENetPeer*>(Connection->Peer)->data = nullptr;
     Connection->Peer = nullptr;
     Connection->State = ENetConnectionState::Closed;
-    ClientConnections.Remove(Connection);
+    RetireConnection(Connection);
 }
 
 // ---- Receiving ---------------------------------------------------------------------------------------
@@ -401,17 +479,33 @@ void UNetDriver::SendFailureAndClose(UNetConnection* Connection, ENetworkFailure
 void UNetDriver::TickDispatch(float DeltaSeconds)
 {
     if (!Host) return;
-    ENetEvent Event;
-    for (int32 Guard = 0; Guard < 100000 && Host && enet_host_service(NetDriverHost(Host), &Event, 0) > 0; ++Guard)
+    const double Start = FPlatformTime::Seconds();
+    if (bIsServer)
     {
+        for (UNetConnection* Connection : ClientConnections)
+            if (Connection) ReportLeftOutLogLines(Connection, false);
+        if (const int32 LeftOut = ConnectLogAllowance.TakeLeftOut(Start, false))
+            UE_LOG(LogNet, Warning, TEXT("%d more log lines about refused connections were left out"), LeftOut);
+    }
+    // Everything that came in is read, until the socket is empty or the frame's time for it is up, so
+    // that a flood from one address cannot push the others' packets out of the socket's buffer.
+    ENetEvent Event;
+    for (int32 Guard = 0; Guard < 1000000 && Host; ++Guard)
+    {
+        const int Result = enet_host_service(NetDriverHost(Host), &Event, 0);
+        if (Result < 0) break;
+        if (Result == 0)
+        {
+            enet_uint32 Wait = ENET_SOCKET_WAIT_RECEIVE;
+            if (FPlatformTime::Seconds() - Start > ReceiveBudgetSeconds || enet_socket_wait(NetDriverHost(Host)->socket, &Wait, 0) != 0 ||
+                !(Wait & ENET_SOCKET_WAIT_RECEIVE))
+                break;
+            continue;
+        }
         switch (Event.type)
         {
         case ENET_EVENT_TYPE_CONNECT:
-            if (bIsServer)
-            {
-                if (ClientConnections.Num() >= MaxClients) enet_peer_disconnect_now(Event.peer, 0);
-                else AddConnection(Event.peer);
-            }
+            if (bIsServer) HandleConnect(Event.peer);
             else if (ServerConnection && ServerConnection->Peer == Event.peer)
             {
                 FNetWriter Hello;
@@ -435,12 +529,63 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
             break;
         }
         case ENET_EVENT_TYPE_DISCONNECT:
-            if (UNetConnection* Connection = FindConnection(Event.peer)) HandleDisconnect(Connection, false);
+            if (UNetConnection* Connection = FindConnection(Event.peer)) HandleDisconnect(Connection, Event.data != ClosedByPeerCode);
             break;
         default: break;
         }
     }
     CheckTimeouts(FPlatformTime::Seconds());
+}
+
+void UNetDriver::HandleConnect(void* PeerPtr)
+{
+    ENetPeer* Peer = static_cast<ENetPeer*>(PeerPtr);
+    FLogAllowance::FScope Scope(ConnectLogAllowance);
+    // Slots count from the log-in; before it a few connections may wait, and only a few per address.
+    int32 Pending = 0, FromAddress = 0;
+    for (const UNetConnection* Connection : ClientConnections)
+    {
+        if (!Connection || Connection->State == ENetConnectionState::Open || Connection->State == ENetConnectionState::Closed) continue;
+        ++Pending;
+        FromAddress += Connection->RemoteHost == Peer->address.host;
+    }
+    if (Pending >= MaxPendingConnections || FromAddress >= MaxPendingPerAddress)
+    {
+        char Text[64] = {0};
+        enet_address_get_host_ip(&Peer->address, Text, sizeof(Text));
+        UE_LOG(LogNet, Warning, TEXT("Refused a connection from %s: %s"), Text,
+               FromAddress >= MaxPendingPerAddress ? TEXT("too many connections from that address have not logged in yet")
+                                                   : TEXT("too many connections have not logged in yet"));
+        Peer->data = nullptr;
+        enet_peer_disconnect_now(Peer, ClosedByPeerCode);
+        return;
+    }
+    AddConnection(Peer);
+}
+
+bool UNetDriver::AdmitPacket(UNetConnection* Connection, size_t Bytes, int32 Messages, double Now)
+{
+    if (Connection->BudgetWindowStart < 0.0 || Now - Connection->BudgetWindowStart >= 1.0)
+    {
+        Connection->BudgetWindowStart = Now;
+        Connection->WindowMessages = 0;
+        Connection->WindowBytes = 0;
+    }
+    Connection->WindowMessages += std::max(Messages, 1);
+    Connection->WindowBytes += Bytes;
+    if (Connection->WindowMessages <= MaxMessagesPerSecond && Connection->WindowBytes <= MaxBytesPerSecond) return true;
+    if (++Connection->DroppedOverBudget == 1)
+        UE_LOG(LogNet, Warning, TEXT("%s sends more than %d messages or %llu KB a second: dropping what is over"),
+               *Connection->LowLevelGetRemoteAddress(true), MaxMessagesPerSecond, static_cast<unsigned long long>(MaxBytesPerSecond / 1024));
+    if (bIsServer && (Connection->WindowMessages > MaxMessagesPerSecond * DisconnectBudgetFactor ||
+                      Connection->WindowBytes > MaxBytesPerSecond * DisconnectBudgetFactor))
+    {
+        UE_LOG(LogNet, Warning, TEXT("Disconnecting %s: it sent %d messages (%llu KB) in a second, %lld of them dropped"),
+               *Connection->LowLevelGetRemoteAddress(true), Connection->WindowMessages,
+               static_cast<unsigned long long>(Connection->WindowBytes / 1024), static_cast<long long>(Connection->DroppedOverBudget));
+        SendFailureAndClose(Connection, ENetworkFailure::ConnectionLost, TEXT("Disconnected: your game sent the server too much at once."));
+    }
+    return false;
 }
 
 void UNetDriver::ReceiveRawPacketForTest(UNetConnection* Connection, const uint8* Data, size_t Size)
@@ -450,8 +595,26 @@ void UNetDriver::ReceiveRawPacketForTest(UNetConnection* Connection, const uint8
 
 void UNetDriver::HandlePacket(UNetConnection* Connection, const uint8* Data, size_t Size)
 {
-    Connection->LastReceiveTime = FPlatformTime::Seconds();
+    const double Now = FPlatformTime::Seconds();
     const size_t Limit = bIsServer ? MaxClientMessageBytes : MaxServerMessageBytes;
+    FLogAllowance::FScope Scope(Connection->LogAllowance);
+    if (bIsServer)
+    {
+        // Counted by its messages (headers only) before any is handled.
+        int32 Messages = 0;
+        FNetReader Count(Data, Size);
+        for (uint8 Type = 0; !Count.AtEnd() && Messages < MaxMessagesPerSecond * DisconnectBudgetFactor; ++Messages)
+        {
+            uint64 Length = 0;
+            FNetReader Skipped(nullptr, 0);
+            if (!Count.ReadByte(Type) || !Count.ReadUInt(Length) || Length > Count.GetRemaining() ||
+                !Count.ReadSlice(static_cast<size_t>(Length), Skipped))
+                break;
+        }
+        if (!AdmitPacket(Connection, Size, Messages, Now)) return;
+    }
+    // Before the log-in only the handshake counts as hearing from the peer.
+    if (!bIsServer || Connection->State == ENetConnectionState::Open) Connection->LastReceiveTime = Now;
     FNetReader Packet(Data, Size, this);
     while (!Packet.AtEnd() && Connection->State != ENetConnectionState::Closed)
     {
@@ -465,6 +628,7 @@ void UNetDriver::HandlePacket(UNetConnection* Connection, const uint8* Data, siz
         FNetReader Message(nullptr, 0);
         Packet.ReadSlice(static_cast<size_t>(Length), Message);
         Message.bRejectNonFinite = bIsServer;
+        Message.bKnownNamesOnly = bIsServer;
         const bool bOk = bIsServer ? HandleServerMessage(Connection, Type, Message) : HandleClientMessage(Connection, Type, Message);
         if (!bOk) NoteMalformed(Connection, TEXT("a malformed message"));
     }
@@ -525,7 +689,8 @@ bool UNetDriver::HandleServerMessage(UNetConnection* Connection, uint8 Type, FNe
     case ENetMessage::Rpc:
         if (Connection->State != ENetConnectionState::Open) return false;
         return ReceiveRemoteCall(Connection, Reader);
-    case ENetMessage::Heartbeat: return Reader.AtEnd();
+    // Before the log-in a heartbeat is no part of the handshake: it keeps nothing alive and counts as bad.
+    case ENetMessage::Heartbeat: return Connection->State == ENetConnectionState::Open && Reader.AtEnd();
     default: return false;
     }
 }
@@ -605,12 +770,17 @@ void UNetDriver::HandleDisconnect(UNetConnection* Connection, bool bTimedOut)
         if (Connection->Peer) static_cast<ENetPeer*>(Connection->Peer)->data = nullptr;
         Connection->Peer = nullptr;
         Connection->State = ENetConnectionState::Closed;
-        ClientConnections.Remove(Connection);
+        RetireConnection(Connection);
         return;
     }
     const ENetConnectionState Was = Connection->State;
     Connection->Peer = nullptr;
-    if (bTimedOut) ClientFail(ENetworkFailure::ConnectionTimeout, TEXT("The connection to the server timed out."));
+    // A host that closed the connection says so; one that went silent (its process gone, the network
+    // down) was lost. A refusal the host sent first keeps its own reason.
+    if (Was == ENetConnectionState::Pending && !bLoginSent && bTimedOut)
+        ClientFail(ENetworkFailure::PendingConnectionFailure,
+                   FString::Printf(TEXT("Could not connect to the server at %s."), *URL.GetHostPortString()));
+    else if (bTimedOut) ClientFail(ENetworkFailure::ConnectionTimeout, TEXT("The connection to the host was lost."));
     else if (Was == ENetConnectionState::Open) ClientFail(ENetworkFailure::ConnectionLost, TEXT("The host closed the connection."));
     else ClientFail(ENetworkFailure::PendingConnectionFailure,
                     FString::Printf(TEXT("Could not connect to the server at %s."), *URL.GetHostPortString()));
@@ -620,9 +790,19 @@ void UNetDriver::CheckTimeouts(double Now)
 {
     if (bIsServer)
     {
-        TArray<UNetConnection*> Silent;
+        TArray<UNetConnection*> Late, Silent;
         for (UNetConnection* Connection : ClientConnections)
-            if (Connection && Now - Connection->LastReceiveTime > ConnectionTimeout) Silent.Add(Connection);
+        {
+            if (!Connection) continue;
+            if (Connection->State != ENetConnectionState::Open) { if (Now - Connection->ConnectTime > HandshakeTimeout) Late.Add(Connection); }
+            else if (Now - Connection->LastReceiveTime > ConnectionTimeout) Silent.Add(Connection);
+        }
+        for (UNetConnection* Connection : Late)
+        {
+            FLogAllowance::FScope Scope(ConnectLogAllowance);
+            UE_LOG(LogNet, Log, TEXT("Dropped %s: no log-in within %.0f s of connecting"), *Connection->LowLevelGetRemoteAddress(true), HandshakeTimeout);
+            SendFailureAndClose(Connection, ENetworkFailure::PendingConnectionFailure, TEXT("The server got no log-in in time."));
+        }
         for (UNetConnection* Connection : Silent)
         {
             UE_LOG(LogNet, Log, TEXT("%s timed out after %.1f s of silence"), *Connection->LowLevelGetRemoteAddress(true), ConnectionTimeout);
@@ -642,6 +822,12 @@ void UNetDriver::CheckTimeouts(double Now)
 
 void UNetDriver::ServerLogin(UNetConnection* Connection, const FString& Options, const FString& UniqueId)
 {
+    if (GetNumLoggedIn() >= MaxClients)
+    {
+        UE_LOG(LogNet, Log, TEXT("Login refused for %s: the server is full (%d players)"), *Connection->LowLevelGetRemoteAddress(true), MaxClients);
+        SendFailureAndClose(Connection, ENetworkFailure::PendingConnectionFailure, TEXT("The server is full."));
+        return;
+    }
     AGameModeBase* GameMode = World ? World->GetAuthGameMode() : nullptr;
     if (!GameMode)
     {
@@ -712,7 +898,8 @@ void UNetDriver::SendHeartbeats(double Now)
             Connection->QueueMessage(ENetMessage::Heartbeat, FNetWriter());
     };
     for (UNetConnection* Connection : ClientConnections) Beat(Connection);
-    Beat(ServerConnection);
+    // A client beats only once logged in: before that the server takes nothing but the handshake.
+    if (ServerConnection && ServerConnection->State == ENetConnectionState::Open) Beat(ServerConnection);
 }
 
 void UNetDriver::TickFlush(float DeltaSeconds)
@@ -1321,8 +1508,8 @@ void UNetDriver::SendRemoteCall(UObject* Target, const FRemoteFunction& Function
 bool UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FNetReader& R)
 {
     uint64 GUID = 0, FunctionId = 0;
-    FString ComponentName;
-    if (!R.ReadUInt(GUID) || GUID > 0xffffffffull || !R.ReadString(ComponentName, 256) || !R.ReadUInt(FunctionId) ||
+    FName ComponentName;
+    if (!R.ReadUInt(GUID) || GUID > 0xffffffffull || !R.ReadName(ComponentName, 256) || !R.ReadUInt(FunctionId) ||
         FunctionId > 0xffffffffull)
         return false;
     const FRemoteFunction* Function = FRemoteFunction::FindById(static_cast<uint32>(FunctionId));
@@ -1332,12 +1519,11 @@ bool UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FNetReader& R)
     AActor* Actor = Cast<AActor>(GetObjectFromNetGUID(static_cast<uint32>(GUID)));
     if (!Actor || Actor->IsActorBeingDestroyed()) return true; // gone meanwhile: nothing to run
     UObject* Target = Actor;
-    if (!ComponentName.IsEmpty())
+    if (!ComponentName.IsNone())
     {
         Target = nullptr;
-        const FName Wanted(ComponentName);
         for (UActorComponent* Component : Actor->GetComponents())
-            if (Component && Component->GetFName() == Wanted && !Component->IsBeingDestroyed()) Target = Component;
+            if (Component && Component->GetFName() == ComponentName && !Component->IsBeingDestroyed()) Target = Component;
         if (!Target) return true;
     }
     UClass* Expected = Function->OwnerClass ? Function->OwnerClass() : nullptr;
@@ -1353,6 +1539,6 @@ bool UNetDriver::ReceiveRemoteCall(UNetConnection* Connection, FNetReader& R)
         }
     }
     FNetReader Params(R.GetCursor(), R.GetRemaining(), this);
-    Params.bRejectNonFinite = R.bRejectNonFinite;
+    Params.CopyChecks(R);
     return Function->Receive(Target, Params);
 }

@@ -55,13 +55,27 @@ public:
     static constexpr size_t MaxServerMessageBytes = 1024 * 1024;
     static constexpr size_t MaxPacketBytes = 48 * 1024;
     static constexpr int32 MaxMalformedMessages = 8;
+    // What one client may send in a second: past it its messages are dropped, and past
+    // DisconnectBudgetFactor times it the client is disconnected.
+    static constexpr int32 MaxMessagesPerSecond = 600;
+    static constexpr uint64 MaxBytesPerSecond = 512 * 1024;
+    static constexpr int32 DisconnectBudgetFactor = 4;
+    // Connections that have not logged in yet: at most this many in all, and from one address.
+    static constexpr int32 MaxPendingConnections = 32;
+    static constexpr int32 MaxPendingPerAddress = 4;
+    // The socket's receive buffer a server asks for, and the time a frame may spend draining it.
+    static constexpr int32 ReceiveBufferBytes = 4 * 1024 * 1024;
+    static constexpr double ReceiveBudgetSeconds = 0.015;
 
     // Seconds of silence after which a peer counts as gone, and the wait for a connection to a server.
     double ConnectionTimeout = 30.0;
     double InitialConnectTimeout = 10.0;
+    // Seconds a client has from connecting to logging in (server); nothing but the handshake and the
+    // log-in is taken before that, a heartbeat included.
+    double HandshakeTimeout = 8.0;
     // Seconds between heartbeats when nothing else was sent.
     double KeepAliveTime = 1.0;
-    // Most clients a server takes.
+    // Most clients a server takes (logged in; a connection counts from its log-in).
     int32 MaxClients = 16;
 
     // Server: listens on the URL's port ("Port=" option; 0 picks a free one) on MultiHome (every address
@@ -130,6 +144,12 @@ public:
     // For tests: hands raw bytes to the server as if the connection had sent them.
     void ReceiveRawPacketForTest(UNetConnection* Connection, const uint8* Data, size_t Size);
 
+    // Connections logged in, and connections still in the handshake (server).
+    int32 GetNumLoggedIn() const;
+    int32 GetNumPending() const;
+    // One line for an operator: connections, traffic, live objects, names and the process's memory.
+    FString GetStatusText() const;
+
 private:
     struct FNetActorState
     {
@@ -142,6 +162,12 @@ private:
     UNetConnection* FindConnection(void* Peer) const;
     UNetConnection* AddConnection(void* Peer);
     void HandlePacket(UNetConnection* Connection, const uint8* Data, size_t Size);
+    void HandleConnect(void* Peer);
+    // Counts a packet against its sender's budget; false when it is to be dropped.
+    bool AdmitPacket(UNetConnection* Connection, size_t Bytes, int32 Messages, double Now);
+    // A closed connection leaves the list and is collected with everything it owned.
+    void RetireConnection(UNetConnection* Connection);
+    void ReportLeftOutLogLines(UNetConnection* Connection, bool bNow);
     bool HandleServerMessage(UNetConnection* Connection, uint8 Type, FNetReader& Reader);
     bool HandleClientMessage(UNetConnection* Connection, uint8 Type, FNetReader& Reader);
     void NoteMalformed(UNetConnection* Connection, const TCHAR* What);
@@ -201,4 +227,6 @@ private:
     // Server: placed actors destroyed before a client joined (sent to each new client).
     TArray<FString> DestroyedPlacedActors;
     double ServerTimeSyncAccumulator = 0.0;
+    // Lines about connections refused before they are anyone (too many pending, handshake late).
+    FLogAllowance ConnectLogAllowance;
 };

@@ -134,8 +134,8 @@ bool FNetReader::ReadObject(UObject*& Out)
     if (Id > 0xffffffffull) return bError = true, false;
     uint8 Kind = 0;
     if (!ReadByte(Kind) || Kind > 1) return bError = true, false;
-    FString ComponentName;
-    if (Kind == 1 && !ReadString(ComponentName, 256)) return false;
+    FName ComponentName;
+    if (Kind == 1 && !ReadName(ComponentName, 256)) return false;
     AActor* Actor = Resolver ? Cast<AActor>(Resolver->GetObjectFromNetGUID(static_cast<uint32>(Id))) : nullptr;
     if (!Actor) return true;
     if (Kind == 0)
@@ -143,15 +143,24 @@ bool FNetReader::ReadObject(UObject*& Out)
         Out = Actor;
         return true;
     }
-    const FName Wanted(ComponentName);
     for (UActorComponent* Component : Actor->GetComponents())
     {
-        if (Component && Component->GetFName() == Wanted)
+        if (Component && Component->GetFName() == ComponentName)
         {
             Out = Component;
             break;
         }
     }
+    return true;
+}
+
+bool FNetReader::ReadName(FName& Out, size_t MaxBytes)
+{
+    FString Text;
+    if (!ReadString(Text, MaxBytes)) return false;
+    Out = bKnownNamesOnly ? FName(Text, FNAME_Find) : FName(Text);
+    if (bKnownNamesOnly && Out.IsNone() && !Text.IsEmpty() && !Text.Equals(TEXT("None"), ESearchCase::IgnoreCase))
+        return bError = true, false;
     return true;
 }
 
@@ -168,7 +177,7 @@ bool FNetReader::ReadSlice(size_t Count, FNetReader& Out)
 {
     if (bError || Count > Size - Pos) return bError = true, false;
     Out = FNetReader(Data + Pos, Count, Resolver);
-    Out.bRejectNonFinite = bRejectNonFinite;
+    Out.CopyChecks(*this);
     Pos += Count;
     return true;
 }
@@ -371,10 +380,7 @@ bool NetValue::Read(FNetReader& R, const FPropType* T, void* V)
     case EPropType::String: return R.ReadString(*static_cast<FString*>(V));
     case EPropType::Name:
     {
-        FString S;
-        if (!R.ReadString(S, 1024)) return false;
-        *static_cast<FName*>(V) = FName(S);
-        return true;
+        return R.ReadName(*static_cast<FName*>(V));
     }
     case EPropType::Text:
     {

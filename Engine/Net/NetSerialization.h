@@ -61,8 +61,17 @@ public:
     {
     }
 
-    // Values read from a client: non-finite floats are refused.
+    // Values read from a client: non-finite floats are refused, and a name that is not in the name
+    // table already (no object, component or game value is called so) is a bad message, so that no
+    // text a peer sends becomes a lasting name.
     bool bRejectNonFinite = false;
+    bool bKnownNamesOnly = false;
+    // Takes both checks of another reader.
+    void CopyChecks(const FNetReader& Other)
+    {
+        bRejectNonFinite = Other.bRejectNonFinite;
+        bKnownNamesOnly = Other.bKnownNamesOnly;
+    }
 
     bool ReadByte(uint8& Out);
     bool ReadBytes(void* Out, size_t Count);
@@ -73,6 +82,8 @@ public:
     bool ReadString(FString& Out, size_t MaxBytes = MaxStringBytes);
     // A reference to an object of Class (null stays null; an unknown id reads as null).
     bool ReadObject(UObject*& Out);
+    // A name (looked up only, with bKnownNamesOnly).
+    bool ReadName(FName& Out, size_t MaxBytes = 1024);
     // A count of elements, each at least one byte long.
     bool ReadCount(size_t& Out);
     // A sub-reader over the next Count bytes (this reader moves past them).

@@ -59,6 +59,22 @@ bool SetSigned(EPropType T, void* V, int64 X)
     default: As<int64>(V) = X; return true;
     }
 }
+// A float or double field takes only what it can hold: not "inf" or "nan", nothing beyond the float
+// range for a float (1e39 would become infinity), and no non-zero value that a float rounds to zero.
+bool SetFloating(EPropType T, void* V, double X)
+{
+    if (!std::isfinite(X)) return false;
+    if (T == EPropType::Double)
+    {
+        As<double>(V) = X;
+        return true;
+    }
+    const float F = float(X);
+    if (!std::isfinite(F) || (F == 0.f && X != 0.0)) return false;
+    As<float>(V) = F;
+    return true;
+}
+
 bool SetUnsigned(EPropType T, void* V, uint64 X)
 {
     switch (T)
@@ -662,12 +678,8 @@ bool ValueFromJsonImpl(const FPropType* T, void* V, const FJson& J, FError& Err,
     case EPropType::UInt32:
     case EPropType::UInt64: return ReadInteger(T, V, J) || Bad("an integer in range");
     case EPropType::Float:
-        if (!J.is_number()) return Bad("a number");
-        As<float>(V) = float(J.get<double>());
-        return true;
     case EPropType::Double:
-        if (!J.is_number()) return Bad("a number");
-        As<double>(V) = J.get<double>();
+        if (!J.is_number() || !SetFloating(T->Type, V, J.get<double>())) return Bad("a number in range");
         return true;
     case EPropType::String:
         if (!J.is_string()) return Bad("a string");
@@ -1157,12 +1169,7 @@ struct FTextReader
         case EPropType::Float:
         {
             double D = 0;
-            if (!ParseDouble(Tok, D)) return false;
-            // Beyond the float range (either way) is out of range too.
-            const float F = float(D);
-            if (!std::isfinite(F) || (F == 0.f && D != 0.0)) return false;
-            As<float>(V) = F;
-            return true;
+            return ParseDouble(Tok, D) && SetFloating(EPropType::Float, V, D);
         }
         case EPropType::Double: return ParseDouble(Tok, As<double>(V));
         case EPropType::String: As<FString>(V) = Tok; return true;
@@ -1448,6 +1455,7 @@ void FRecordArchive::CopyProperties(const UStruct* Struct, void* Dest, const voi
 bool RecordValue::IsSignedInt(EPropType Type) { return ::IsSignedInt(Type); }
 bool RecordValue::SetSigned(EPropType Type, void* Value, int64 X) { return ::SetSigned(Type, Value, X); }
 bool RecordValue::SetUnsigned(EPropType Type, void* Value, uint64 X) { return ::SetUnsigned(Type, Value, X); }
+bool RecordValue::SetFloating(EPropType Type, void* Value, double X) { return ::SetFloating(Type, Value, X); }
 void RecordValue::SetEnum(const FPropType* Type, void* Value, int64 X) { ::SetEnum(Type, Value, X); }
 bool RecordValue::ReadEnum(const FPropType* Type, void* Value, const FString& Name) { return ::ReadEnum(Type, Value, Name); }
 FText RecordValue::MakeText(const FString& Namespace, const FString& Key, const FString& Source)

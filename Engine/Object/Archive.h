@@ -58,6 +58,8 @@ bool IsSignedInt(EPropType Type);
 // False when X does not fit the field.
 bool SetSigned(EPropType Type, void* Value, int64 X);
 bool SetUnsigned(EPropType Type, void* Value, uint64 X);
+// A float or double field: false for a non-finite value or one a float cannot hold.
+bool SetFloating(EPropType Type, void* Value, double X);
 void SetEnum(const FPropType* Type, void* Value, int64 X);
 // "Glass", "EWasteType::Glass" or a number naming an enumerator.
 bool ReadEnum(const FPropType* Type, void* Value, const FString& Name);

@@ -640,9 +640,7 @@ struct FParser
         {
             FNumber N;
             if (!NumberValue(N)) return false;
-            if (T->Type == EPropType::Float) As<float>(V) = float(N.AsDouble());
-            else As<double>(V) = N.AsDouble();
-            return true;
+            return RecordValue::SetFloating(T->Type, V, N.AsDouble()) || Retry();
         }
         case EPropType::String:
         {

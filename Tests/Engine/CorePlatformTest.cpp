@@ -439,6 +439,34 @@ TEST_F(FTempDirTest, LogLinesReachCaptureAndFile)
     EXPECT_TRUE(FLog::GetLogFilePath().EndsWith("Logs/Kelpmoor.log"));
 }
 
+TEST(LogAllowance, ASourceGetsAFewLinesAWindowAndACountForTheRest)
+{
+    FLog::SetStdoutEnabled(false);
+    FPlatformTime::SetTestOverride(100.0);
+    FLogAllowance Allowance(3, 5.0);
+    FLogCapture Capture;
+    {
+        FLogAllowance::FScope Scope(Allowance);
+        for (int32 I = 0; I < 1000; ++I) UE_LOG(LogPlatformTest, Warning, TEXT("refused %d"), I);
+    }
+    // Outside the scope, lines are not counted.
+    UE_LOG(LogPlatformTest, Warning, TEXT("someone else"));
+    EXPECT_EQ(Capture.GetLines().Num(), 4);
+    EXPECT_EQ(Allowance.TakeLeftOut(101.0, false), 0) << "counted once the window is over";
+    EXPECT_EQ(Allowance.TakeLeftOut(105.0, false), 997);
+    EXPECT_EQ(Allowance.TakeLeftOut(105.0, true), 0);
+
+    // A new window writes a few again; a closing source gives its count at once.
+    FPlatformTime::SetTestOverride(106.0);
+    {
+        FLogAllowance::FScope Scope(Allowance);
+        for (int32 I = 0; I < 10; ++I) UE_LOG(LogPlatformTest, Warning, TEXT("again %d"), I);
+    }
+    EXPECT_EQ(Capture.GetLines().Num(), 7);
+    EXPECT_EQ(Allowance.TakeLeftOut(106.0, true), 7);
+    FPlatformTime::ClearTestOverride();
+}
+
 TEST(Ticker, PerFrameDelayedAndRemoval)
 {
     FTSTicker Ticker;

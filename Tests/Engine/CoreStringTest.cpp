@@ -170,6 +170,39 @@ TEST(FNameTest, CaseRulesAndSpelling)
     EXPECT_EQ(ByName.FindRef("glass"), 2);
 }
 
+TEST(FNameTest, FindingANameNeverAddsOne)
+{
+    const FName Known("DepotGateFindMe");
+    const int32 Before = FName::GetNumNames();
+    EXPECT_EQ(FName(FString(TEXT("DepotGateFindMe")), FNAME_Find), Known);
+    // Another spelling finds the name and shows as its first spelling.
+    const FName Other(FString(TEXT("DEPOTGATEFINDME")), FNAME_Find);
+    EXPECT_EQ(Other, Known);
+    EXPECT_EQ(Other.ToString().Std(), "DepotGateFindMe");
+    EXPECT_TRUE(FName(FString(TEXT("NoSuchNameAnywhere_73")), FNAME_Find).IsNone());
+    EXPECT_TRUE(FName(FString(), FNAME_Find).IsNone());
+    EXPECT_EQ(FName::GetNumNames(), Before);
+    EXPECT_FALSE(FName(FString(TEXT("NoSuchNameAnywhere_73")), FNAME_Add).IsNone());
+    EXPECT_EQ(FName::GetNumNames(), Before + 1);
+}
+
+TEST(FNameTest, NumberedNamesShareOneEntryAndReadBackAsGiven)
+{
+    const FName First("CrewTruck_1");
+    const int32 Before = FName::GetNumNames();
+    for (int32 I = 0; I < 1000; ++I) EXPECT_EQ(FName(FString::Printf("CrewTruck_%d", I)).ToString(), FString::Printf("CrewTruck_%d", I));
+    EXPECT_EQ(FName::GetNumNames(), Before);
+    EXPECT_EQ(FName("CREWTRUCK_1"), First);
+    EXPECT_NE(FName("CrewTruck_2"), First);
+    EXPECT_NE(FName("CrewTruck"), First);
+    EXPECT_NE(GetTypeHash(FName("CrewTruck_2")), GetTypeHash(First));
+    // Only a plain number splits off: these read back whole.
+    for (const char* Whole : {"Bin_07", "Bin_", "_5", "Bin_1234567890", "Bin_5a", "None_3", "A__2"})
+        EXPECT_EQ(FName(Whole).ToString().Std(), std::string(Whole)) << Whole;
+    EXPECT_FALSE(FName("None_3").IsNone());
+    EXPECT_EQ(FName(FString(TEXT("CrewTruck_99999")), FNAME_Find), FName("CrewTruck_99999"));
+}
+
 TEST(TMapTest, InsertionOrderSurvivesRemovalAndSort)
 {
     TMap<FName, int32> M;

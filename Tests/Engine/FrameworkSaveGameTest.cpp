@@ -1,4 +1,4 @@
-// Save-game slots: a round trip, damaged files that load as nothing and stay untouched, slot names that
+// Save-game slots: a round trip, damaged files (numbers out of range included) that load as nothing and stay untouched, slot names that
 // cannot leave the save folder, and a writer killed mid-save that leaves a whole file behind.
 #include "Engine/Core/FileHelper.h"
 #include "Engine/Core/FileManager.h"
@@ -17,12 +17,16 @@ class UFwTestSave : public USaveGame
     KP_CLASS(UFwTestSave, USaveGame)
 public:
     int32 Coins = 0;
+    float Experience = 0.f;
+    double Hours = 0.0;
     FString Depot;
     TArray<int32> Routes;
 };
 
 KP_BEGIN_CLASS(UFwTestSave)
 KP_PROPERTY(Coins, Editable)
+KP_PROPERTY(Experience, Editable)
+KP_PROPERTY(Hours, Editable)
 KP_PROPERTY(Depot, Editable)
 KP_PROPERTY(Routes, Editable)
 KP_END_CLASS()
@@ -84,9 +88,18 @@ TEST(FrameworkSaveGame, DamagedFilesLoadAsNothingAndStayUntouched)
         {"wrong field type", Whole.Replace(TEXT("\"Coins\":7"), TEXT("\"Coins\":\"seven\""))
                                  .Replace(TEXT("\"Coins\": 7"), TEXT("\"Coins\": \"seven\""))},
         {"unknown class", Whole.Replace(TEXT("FwTestSave"), TEXT("FwNoSuchSave"))},
+        // Numbers a field cannot hold: a float past its range would be infinity, a double past its
+        // own is infinity already, and a tiny non-zero float would read as zero.
+        {"float out of range", Whole.Replace(TEXT("\"Experience\":0"), TEXT("\"Experience\":1e39"))
+                                   .Replace(TEXT("\"Experience\": 0"), TEXT("\"Experience\": 1e39"))},
+        {"double out of range", Whole.Replace(TEXT("\"Hours\":0"), TEXT("\"Hours\":1e999"))
+                                    .Replace(TEXT("\"Hours\": 0"), TEXT("\"Hours\": 1e999"))},
+        {"float underflow", Whole.Replace(TEXT("\"Experience\":0"), TEXT("\"Experience\":1e-60"))
+                                .Replace(TEXT("\"Experience\": 0"), TEXT("\"Experience\": 1e-60"))},
     };
     for (const FCase& Case : Cases)
     {
+        ASSERT_NE(Case.Content.Std(), Whole.Std()) << Case.Name << ": the case changes nothing";
         ASSERT_TRUE(FFileHelper::SaveStringToFile(Case.Content, *SlotFile(Slot))) << Case.Name;
         EXPECT_EQ(UGameplayStatics::LoadGameFromSlot(Slot, 0), nullptr) << Case.Name;
         FString After;

@@ -48,6 +48,42 @@ TEST(LaunchOptions, EveryArgumentThatCannotBeUsedIsNamed)
     }
 }
 
+TEST(LaunchOptions, ValuesOutOfRangeAreNamedAndReplacedOrClamped)
+{
+    struct FCase
+    {
+        const char* Arg;
+        // The warning's start (none: in range), and what the run takes ("" when left out).
+        const char* Warning;
+        const char* Kept;
+    };
+    const FCase Cases[] = {
+        {"-Port=7000", nullptr, "-Port=7000"},
+        {"-Port=99999", "Value of -Port out of range: 99999", ""},
+        {"-Port=0", "Value of -Port out of range: 0", ""},
+        {"-ResX=0", "Value of -ResX out of range: 0", ""},
+        {"-ResY=99999", "Value of -ResY out of range: 99999 is above 16384: clamped", "-ResY=16384"},
+        {"-FixedDt=1e9", "Value of -FixedDt out of range: 1e9 is above 1: clamped to 1", "-FixedDt=1"},
+        {"-FixedDt=-1", "Value of -FixedDt out of range: -1", ""},
+        {"-FixedDt=0.05", nullptr, "-FixedDt=0.05"},
+        {"-NetworkVersionOverride=4242", nullptr, "-NetworkVersionOverride=4242"},
+        {"-NetworkVersionOverride=99999999999", "Value of -NetworkVersionOverride out of range", ""},
+        {"-NetworkVersionOverride=1.5", "Value of -NetworkVersionOverride out of range", ""},
+        {"-NetworkVersionOverride=-3", "Value of -NetworkVersionOverride out of range", ""},
+    };
+    for (const FCase& Case : Cases)
+    {
+        const char* Argv[] = {"Kelpmoor", "L_World", Case.Arg};
+        TArray<FString> Kept;
+        const TArray<FString> Warnings = FLaunchOptions::Check(3, Argv, &Kept);
+        ASSERT_EQ(Warnings.Num(), Case.Warning ? 1 : 0) << Case.Arg;
+        if (Case.Warning) EXPECT_TRUE(Warnings[0].StartsWith(Case.Warning)) << *Warnings[0];
+        ASSERT_GE(Kept.Num(), 1);
+        EXPECT_EQ(Kept[0].Std(), "L_World");
+        EXPECT_EQ(Kept.Num() > 1 ? Kept[1].Std() : std::string(), std::string(Case.Kept)) << Case.Arg;
+    }
+}
+
 TEST(InputScript, AStarInAFoundTextStandsForAnyRun)
 {
     struct FCase

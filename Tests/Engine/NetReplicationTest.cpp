@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace
 {
 // A placed replicated actor at the origin, and the test game mode.
@@ -270,6 +273,38 @@ TEST(NetSession, RefusedKickedAndSilentPlayersSeeWhy)
     // Once it wakes it learns it lost the server.
     Net.SetClientPaused(Silent, false);
     EXPECT_TRUE(Net.StepUntil([&] { return !Net.ClientFailures(Silent).IsEmpty(); }, 100000, 5.0));
+}
+
+TEST(NetSession, AClientLearnsWhetherTheHostClosedOrWasLost)
+{
+    FNetTestSession Net = MakeNetSession(TEXT("NetGoneLevel"));
+    ASSERT_TRUE(Net.StartServer());
+    const int32 Lost = Net.AddClient(TEXT("?Name=L"));
+    ASSERT_TRUE(Net.WaitForJoin(Lost));
+    // The host goes silent (its process hangs or dies): only the client runs on.
+    Net.ClientDriver(Lost)->ConnectionTimeout = 0.5;
+    const double Start = FPlatformTime::Seconds();
+    while (Net.ClientFailures(Lost).IsEmpty() && FPlatformTime::Seconds() - Start < 5.0)
+    {
+        Net.ClientInstance(Lost)->TickFrame(Net.FixedDt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(Net.ClientFailures(Lost).IsEmpty());
+    EXPECT_EQ(Net.ClientFailures(Lost)[0].Type, ENetworkFailure::ConnectionTimeout);
+    EXPECT_EQ(Net.ClientFailures(Lost)[0].Message, TEXT("The connection to the host was lost."));
+
+    // A host that closes says so.
+    const int32 Closed = Net.AddClient(TEXT("?Name=C"));
+    ASSERT_TRUE(Net.WaitForJoin(Closed));
+    Net.ServerDriver()->Shutdown();
+    for (int32 Frame = 0; Frame < 300 && Net.ClientFailures(Closed).IsEmpty(); ++Frame)
+    {
+        Net.ClientInstance(Closed)->TickFrame(Net.FixedDt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(Net.ClientFailures(Closed).IsEmpty());
+    EXPECT_EQ(Net.ClientFailures(Closed)[0].Type, ENetworkFailure::ConnectionLost);
+    EXPECT_EQ(Net.ClientFailures(Closed)[0].Message, TEXT("The host closed the connection."));
 }
 
 TEST(NetSession, AMismatchedNetworkVersionIsRefusedAsOutdated)

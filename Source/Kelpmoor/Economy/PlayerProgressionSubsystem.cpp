@@ -34,10 +34,11 @@ void UPlayerProgressionSubsystem::Initialize(FSubsystemCollectionBase& Collectio
     float SavedReputation = 0.f;
     if (Save && Save->LoadProgression(SavedEXP, SavedReputation))
     {
-        Reputation = SavedReputation;
-        CurrentEXP = FMath::Max(SavedEXP, 0.f);
+        // The save reader takes only finite numbers; anything else counts as none.
+        Reputation = std::isfinite(SavedReputation) ? SavedReputation : 0.f;
+        CurrentEXP = std::isfinite(SavedEXP) ? FMath::Max(SavedEXP, 0.f) : 0.f;
         // No level-up events while loading.
-        while (GetEXPRequiredForLevel(CurrentLevel + 1) <= CurrentEXP)
+        while (CurrentLevel < MaxLevel && GetEXPRequiredForLevel(CurrentLevel + 1) <= CurrentEXP)
         {
             ++CurrentLevel;
         }
@@ -69,14 +70,14 @@ float UPlayerProgressionSubsystem::GetEXPRequiredForLevel(int32 Level) const
 
 void UPlayerProgressionSubsystem::AddEXP(float Amount)
 {
-    if (!(Amount > 0.f))
+    if (!(Amount > 0.f) || !std::isfinite(Amount))
     {
         return;
     }
     CurrentEXP += Amount;
     MarkProgressionDirty();
     OnEXPChanged.Broadcast(CurrentEXP, Amount);
-    while (CurrentEXP >= GetEXPRequiredForLevel(CurrentLevel + 1))
+    while (CurrentLevel < MaxLevel && CurrentEXP >= GetEXPRequiredForLevel(CurrentLevel + 1))
     {
         ++CurrentLevel;
         OnLevelUp.Broadcast(CurrentLevel);

@@ -23,6 +23,10 @@ public:
     FOnLevelUp OnLevelUp;
     FOnReputationChanged OnReputationChanged;
 
+    // No level beyond this: the level-up loops stop there whatever the experience (or a setting that
+    // makes the steps stop growing) says.
+    static constexpr int32 MaxLevel = 1000;
+
     // Total over the whole game; never reset at a level-up.
     float CurrentEXP = 0.f;
     int32 CurrentLevel = 1;

@@ -1,4 +1,5 @@
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/World.h"
@@ -167,6 +168,12 @@ void AKelpmoorPlayerController::CreateHUDWidgets()
     ExperienceHUDWidget = AddHUDWidget<UExperienceHUDWidget>(
         this, ClassOrNative(ExperienceHUDWidgetClass, UExperienceHUDWidget::StaticClass()), 0);
     MessageLogHUDWidget = AddHUDWidget<UMessageLogHUDWidget>(this, UMessageLogHUDWidget::StaticClass(), 0);
+    if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
+    {
+        const FString Notice = Save->TakePlayerNotice();
+        if (MessageLogHUDWidget && !Notice.IsEmpty())
+            MessageLogHUDWidget->PushMessage(Notice, FLinearColor(1.f, 0.55f, 0.1f, 1.f));
+    }
     CollectPopupHUDWidget = AddHUDWidget<UCollectPopupHUDWidget>(this, UCollectPopupHUDWidget::StaticClass(), 0);
     ReversingGuideHUDWidget = AddHUDWidget<UReversingGuideHUDWidget>(this, UReversingGuideHUDWidget::StaticClass(), 0);
     UrgentAlertHUDWidget = AddHUDWidget<UUrgentAlertHUDWidget>(this, UUrgentAlertHUDWidget::StaticClass(), 0);

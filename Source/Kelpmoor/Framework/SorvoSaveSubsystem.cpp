@@ -111,7 +111,37 @@ USorvoSaveGame* USorvoSaveSubsystem::LoadFromSlots(bool& bOutFromBackup)
     }
     if (Backup)
         Backup->MarkAsGarbage();
+    if (UGameplayStatics::DoesSaveGameExist(BackupSlotName, SaveUserIndex))
+        NoteBothSlotsDamaged();
     return nullptr;
+}
+
+void USorvoSaveSubsystem::NoteBothSlotsDamaged()
+{
+    // Loading writes nothing: both files are copied aside by the first save of the new career.
+    bBothSlotsDamaged = true;
+    if (bBothSlotsDamagedTold)
+        return;
+    bBothSlotsDamagedTold = true;
+    UE_LOG(LogSorvoSave, Warning, TEXT("%s and %s are both damaged: a new career starts, and both files are kept aside"),
+           PrimarySlotName, BackupSlotName);
+    PlayerNotice = TEXT("Your saved career and its backup could not be read, so a new career has started. Both files are kept "
+                        "in the SaveGames folder (named .corrupt- with the date).");
+}
+
+bool USorvoSaveSubsystem::KeepCopyOf(const FString& Path, const TCHAR* SlotName, FString& OutName)
+{
+    OutName = FString(SlotName) + TEXT(".corrupt-") + FDateTime::Now().ToString(TEXT("%Y%m%d-%H%M%S")) + TEXT(".sav");
+    if (!FPaths::FileExists(Path))
+        return true;
+    return IFileManager::Get().Copy(*FPaths::Combine(GetSaveGamesDir(), OutName), *Path, true, false) == COPY_OK;
+}
+
+FString USorvoSaveSubsystem::TakePlayerNotice()
+{
+    FString Notice = MoveTemp(PlayerNotice);
+    PlayerNotice.Reset();
+    return Notice;
 }
 
 USorvoSaveGame* USorvoSaveSubsystem::LoadSaveGameObject(bool* bFromBackup)
@@ -248,13 +278,20 @@ bool USorvoSaveSubsystem::PreserveCorruptSave()
     const FString Primary = GetPrimarySavePath();
     if (!FPaths::FileExists(Primary))
         return true;
-    const FString Name =
-        FString(PrimarySlotName) + TEXT(".corrupt-") + FDateTime::Now().ToString(TEXT("%Y%m%d-%H%M%S")) + TEXT(".sav");
-    const FString Dest = FPaths::Combine(GetSaveGamesDir(), Name);
-    const bool bCopied = IFileManager::Get().Copy(*Dest, *Primary, true, false) == COPY_OK;
-    if (bCopied)
-        UE_LOG(LogSorvoSave, Warning, TEXT("%s did not load; kept a copy as %s"), PrimarySlotName, *Name);
-    return bCopied;
+    FString Name;
+    if (!KeepCopyOf(Primary, PrimarySlotName, Name))
+        return false;
+    UE_LOG(LogSorvoSave, Warning, TEXT("%s did not load; kept a copy as %s"), PrimarySlotName, *Name);
+    // An unreadable backup goes aside too: the new career's first backup would overwrite it.
+    if (bBothSlotsDamaged && FPaths::FileExists(GetBackupSavePath()))
+    {
+        FString BackupName;
+        if (!KeepCopyOf(GetBackupSavePath(), BackupSlotName, BackupName))
+            return false;
+        UE_LOG(LogSorvoSave, Warning, TEXT("%s did not load either; kept a copy as %s"), BackupSlotName, *BackupName);
+        bBothSlotsDamaged = false;
+    }
+    return true;
 }
 
 // ---- G. Batched save -------------------------------------------------------------------------

@@ -58,8 +58,12 @@ public:
     bool CommitSave(USorvoSaveGame* Object, const FString& Label, bool bPrimaryExisted, bool bLoadedClean);
     // Copies the primary over the backup, at most once a minute.
     void BackupSaveFile();
-    // Keeps a copy of an unreadable primary as "KelpmoorSave.corrupt-<local time>.sav".
+    // Keeps a copy of an unreadable primary as "KelpmoorSave.corrupt-<local time>.sav" (and of an
+    // unreadable backup beside it as "KelpmoorSave_Backup.corrupt-<local time>.sav").
     bool PreserveCorruptSave();
+    // What the player is to be told about the saves at start-up (both slots damaged), once; empty when
+    // nothing. The player controller shows it in the message log.
+    FString TakePlayerNotice();
     // A batched save: every listener writes its part, one commit. Nothing in a networked or co-op world (nor
     // in the menu); true when a save reached the disk.
     bool SaveGameNow();
@@ -131,6 +135,14 @@ private:
     bool ReadPart(const TFunction<void(const USorvoSaveGame&)>& Reader);
     void Release(USorvoSaveGame* Object);
     void ReleaseHandedOutObjects();
+
+    // When neither slot loads: the player is told once, and the next save keeps both files aside.
+    void NoteBothSlotsDamaged();
+    // Copies a slot's file to "<slot>.corrupt-<local time>.sav"; true when done (or there is no file).
+    static bool KeepCopyOf(const FString& Path, const TCHAR* SlotName, FString& OutName);
+    bool bBothSlotsDamaged = false;
+    bool bBothSlotsDamagedTold = false;
+    FString PlayerNotice;
 
     // The monotonic clock may read under a minute early in a run; the first clean commit copies regardless.
     bool bBackedUpThisRun = false;

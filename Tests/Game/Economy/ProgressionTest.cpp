@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
@@ -50,6 +52,20 @@ TEST_F(ProgressionTest, ASavedCareerLoadsAtItsLevelWithoutLevelUps)
     EXPECT_FLOAT_EQ(Loaded->GetCurrentEXP(), 500.f);
     EXPECT_FLOAT_EQ(Loaded->GetReputation(), -12.f);
     EXPECT_FALSE(Loaded->IsSavePending());
+}
+
+TEST_F(ProgressionTest, TheLevelStopsAtItsCapWhateverTheExperience)
+{
+    // The largest float: each level's step grows until it is infinite, so only the cap ends the loop
+    // when the steps stop growing; an infinite gain is no gain.
+    Progression->AddEXP(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(Progression->GetCurrentLevel(), 1);
+    Progression->AddEXP(std::numeric_limits<float>::max());
+    EXPECT_GT(Progression->GetCurrentLevel(), 1);
+    EXPECT_LE(Progression->GetCurrentLevel(), UPlayerProgressionSubsystem::MaxLevel);
+    Progression->CurrentEXP = std::numeric_limits<float>::infinity();
+    Progression->AddEXP(1.f);
+    EXPECT_EQ(Progression->GetCurrentLevel(), UPlayerProgressionSubsystem::MaxLevel);
 }
 
 TEST_F(ProgressionTest, ReputationCardsEnlargeGainsAndLossesAndRatingsAreInclusive)

@@ -19,8 +19,9 @@
 
 namespace
 {
-// Starts the game headless in the town; with ten-second frames the two-minute autosave comes every
-// twelve frames, so the game is nearly always in the middle of a save.
+// Starts the game headless in the town; with one-second frames (the longest a frame may be) the
+// two-minute autosave comes every 120 frames, a few milliseconds apart, so the game is often in the
+// middle of a save.
 pid_t SaveKillStartGame(const char* Frames)
 {
     const pid_t Child = fork();
@@ -30,7 +31,7 @@ pid_t SaveKillStartGame(const char* Frames)
         dup2(Null, STDIN_FILENO);
         dup2(Null, STDOUT_FILENO);
         dup2(Null, STDERR_FILENO);
-        execl(KP_GAME_EXECUTABLE, "Kelpmoor", "L_World", "-headless", "-FixedDt=10", Frames, nullptr);
+        execl(KP_GAME_EXECUTABLE, "Kelpmoor", "L_World", "-headless", "-FixedDt=1", Frames, nullptr);
         _exit(127);
     }
     return Child;

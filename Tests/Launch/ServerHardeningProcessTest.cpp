@@ -1,0 +1,608 @@
+// The dedicated server against strangers on the same network: raw ENet peers on the loopback (each
+// from an address of its own, 127.0.0.N) do what a hostile or broken client could, while real game
+// processes join and play. Every step is bounded in count and time.
+#include "Engine/Net/NetSerialization.h"
+#include "Engine/Net/RemoteCall.h"
+#include "Support/LaunchedGame.h"
+
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <thread>
+
+namespace
+{
+// What the server speaks in these tests (-NetworkVersionOverride), so the raw peers can say hello.
+constexpr uint32 HardeningNetVersion = 7300;
+// The net driver's message types, as the wire has them.
+enum : uint8
+{
+    MsgHello = 1,
+    MsgWelcome,
+    MsgLogin,
+    MsgLoginAccepted,
+    MsgFailure,
+    MsgActorOpen,
+    MsgActorUpdate,
+    MsgActorClose,
+    MsgRpc,
+    MsgHeartbeat
+};
+
+double HardeningNow()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+uint32 HardeningFunctionId(const char* Suffix)
+{
+    for (uint32 Id = 0; const FRemoteFunction* Function = FRemoteFunction::FindById(Id); ++Id)
+        if (Function->Name.EndsWith(Suffix)) return Id;
+    return ~0u;
+}
+
+// One peer on its own ENet host, speaking the net driver's messages by hand.
+struct FRawPeer
+{
+    ENetHost* Host = nullptr;
+    ENetPeer* Peer = nullptr;
+    bool bConnected = false;
+    bool bDisconnected = false;
+    bool bWelcomed = false;
+    bool bLoggedIn = false;
+    bool bHelloSent = false;
+    bool bLoginSent = false;
+    uint32 ControllerGUID = 0;
+
+    bool Open(const std::string& BindIp, int Port)
+    {
+        ENetAddress Local;
+        enet_address_set_host_ip(&Local, BindIp.c_str());
+        Local.port = 0;
+        Host = enet_host_create(&Local, 1, 2, 0, 0);
+        if (!Host) return false;
+        ENetAddress Server;
+        enet_address_set_host_ip(&Server, "127.0.0.1");
+        Server.port = static_cast<enet_uint16>(Port);
+        Peer = enet_host_connect(Host, &Server, 2, 0);
+        return Peer != nullptr;
+    }
+
+    void Send(uint8 Type, const FNetWriter& Payload, bool bReliable = true)
+    {
+        FNetWriter Framed;
+        Framed.WriteByte(Type);
+        Framed.WriteUInt(Payload.Num());
+        Framed.WriteBytes(Payload.GetData().data(), Payload.Num());
+        if (!Peer || bDisconnected) return;
+        ENetPacket* Packet = enet_packet_create(Framed.GetData().data(), Framed.Num(), bReliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        if (enet_peer_send(Peer, bReliable ? 0 : 1, Packet) != 0) enet_packet_destroy(Packet);
+    }
+
+    void SendHello()
+    {
+        FNetWriter Hello;
+        Hello.WriteBytes("KPN1", 4);
+        Hello.WriteUInt(HardeningNetVersion);
+        Send(MsgHello, Hello);
+    }
+
+    void SendLogin(const std::string& Name)
+    {
+        FNetWriter Login;
+        Login.WriteString(FString(("?Name=" + Name).c_str()));
+        Login.WriteString(FString(Name.c_str()));
+        Send(MsgLogin, Login);
+    }
+
+    void SendRemoteCall(const FString& Component, uint32 FunctionId, bool bReliable = true)
+    {
+        FNetWriter Call;
+        Call.WriteUInt(ControllerGUID);
+        Call.WriteString(Component);
+        Call.WriteUInt(FunctionId);
+        Send(MsgRpc, Call, bReliable);
+    }
+
+    // Services the host for up to Milliseconds (0: what is there now), reading what the server sent.
+    void Pump(int Milliseconds = 0)
+    {
+        if (!Host) return;
+        const double End = HardeningNow() + Milliseconds / 1000.0;
+        ENetEvent Event;
+        do
+        {
+            while (Host && enet_host_service(Host, &Event, 0) > 0)
+            {
+                if (Event.type == ENET_EVENT_TYPE_CONNECT) bConnected = true;
+                else if (Event.type == ENET_EVENT_TYPE_DISCONNECT) bDisconnected = true;
+                else if (Event.type == ENET_EVENT_TYPE_RECEIVE)
+                {
+                    Read(Event.packet->data, Event.packet->dataLength);
+                    enet_packet_destroy(Event.packet);
+                }
+            }
+            if (Milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (HardeningNow() < End && !bDisconnected);
+    }
+
+    template <typename FPredicate>
+    bool PumpUntil(FPredicate Done, double Seconds)
+    {
+        const double End = HardeningNow() + Seconds;
+        while (!Done() && !bDisconnected && HardeningNow() < End) Pump(5);
+        return Done();
+    }
+
+    // Connects, says hello and logs in as Name.
+    bool Join(const std::string& BindIp, int Port, const std::string& Name, double Seconds = 10.0)
+    {
+        if (!Open(BindIp, Port) || !PumpUntil([&] { return bConnected; }, Seconds)) return false;
+        SendHello();
+        if (!PumpUntil([&] { return bWelcomed; }, Seconds)) return false;
+        SendLogin(Name);
+        return PumpUntil([&] { return bLoggedIn && ControllerGUID != 0; }, Seconds);
+    }
+
+    void Read(const uint8* Data, size_t Size)
+    {
+        FNetReader Packet(Data, Size);
+        while (!Packet.AtEnd())
+        {
+            uint8 Type = 0;
+            uint64 Length = 0;
+            FNetReader Message(nullptr, 0);
+            if (!Packet.ReadByte(Type) || !Packet.ReadUInt(Length) || !Packet.ReadSlice(size_t(Length), Message)) return;
+            if (Type == MsgWelcome) bWelcomed = true;
+            else if (Type == MsgLoginAccepted) bLoggedIn = true;
+            else if (Type == MsgActorOpen)
+            {
+                uint64 GUID = 0;
+                uint8 Flags = 0;
+                FString Name, ClassPath;
+                if (Message.ReadUInt(GUID) && Message.ReadByte(Flags) && Message.ReadString(Name) && Message.ReadString(ClassPath) &&
+                    (Flags & 2) && ClassPath.Contains(TEXT("PlayerController")))
+                    ControllerGUID = uint32(GUID);
+            }
+        }
+    }
+
+    void Close()
+    {
+        if (Peer && !bDisconnected)
+        {
+            enet_peer_disconnect(Peer, 0);
+            enet_host_flush(Host);
+        }
+        if (Host) enet_host_destroy(Host);
+        Host = nullptr;
+        Peer = nullptr;
+    }
+
+    ~FRawPeer() { Close(); }
+};
+
+// The executable as a dedicated server of L_World on a free port, with a pipe for console commands.
+class ServerHardening : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(enet_initialize(), 0); }
+
+    void SetUp() override
+    {
+        Dir = std::filesystem::temp_directory_path() /
+              ("kp_hardening_" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(Dir);
+    }
+
+    void TearDown() override
+    {
+        if (Server.Pid > 0)
+        {
+            kill(Server.Pid, SIGTERM);
+            Server.Wait(20);
+        }
+        std::filesystem::remove_all(Dir);
+    }
+
+    void StartServer()
+    {
+        Port = LaunchFreeUdpPort();
+        ASSERT_GT(Port, 0);
+        ASSERT_TRUE(Server.Start(KP_GAME_EXECUTABLE,
+                                 {"L_World", "-server", "-Port=" + std::to_string(Port), "-MultiHome=127.0.0.1",
+                                  "-NetworkVersionOverride=" + std::to_string(HardeningNetVersion)},
+                                 Dir / "server", true));
+        ASSERT_TRUE(Server.WaitForLog("Listening on port " + std::to_string(Port), 30)) << Server.ReadLog();
+        ASSERT_TRUE(Server.WaitForLog("WorldGameMode", 30)) << Server.ReadLog();
+    }
+
+    struct FStatus
+    {
+        long Objects = -1, Names = -1, ResidentKB = -1, LoggedIn = -1, Pending = -1;
+    };
+
+    // Asks the server for its net status and waits for the answer.
+    FStatus Status()
+    {
+        static const std::regex Line(
+            R"(Net status: (\d+) logged in, (\d+) pending, \d+ bytes in, \d+ bytes out; (\d+) live objects, (\d+) names, (\d+) KB resident)");
+        const auto CountLines = [&] {
+            const std::string Log = Server.ReadLog();
+            return std::distance(std::sregex_iterator(Log.begin(), Log.end(), Line), std::sregex_iterator());
+        };
+        const long Before = CountLines();
+        FStatus Result;
+        if (!Server.SendLine("net.Status")) return Result;
+        const double End = HardeningNow() + 10.0;
+        while (CountLines() <= Before && HardeningNow() < End) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string Log = Server.ReadLog();
+        std::smatch Last;
+        for (auto It = std::sregex_iterator(Log.begin(), Log.end(), Line); It != std::sregex_iterator(); ++It) Last = *It;
+        if (Last.empty()) return Result;
+        Result.LoggedIn = std::stol(Last[1]);
+        Result.Pending = std::stol(Last[2]);
+        Result.Objects = std::stol(Last[3]);
+        Result.Names = std::stol(Last[4]);
+        Result.ResidentKB = std::stol(Last[5]);
+        return Result;
+    }
+
+    long LogLines() const
+    {
+        const std::string Log = Server.ReadLog();
+        return long(std::count(Log.begin(), Log.end(), '\n'));
+    }
+
+    // A real game joining as Name for Seconds of play.
+    void StartClient(FLaunchedGame& Client, const std::string& Name, int Seconds)
+    {
+        ASSERT_TRUE(Client.Start(KP_GAME_EXECUTABLE,
+                                 {"127.0.0.1:" + std::to_string(Port) + "?Name=" + Name, "-headless", "-Seconds=" + std::to_string(Seconds),
+                                  "-NetworkVersionOverride=" + std::to_string(HardeningNetVersion)},
+                                 Dir / Name));
+    }
+
+    std::filesystem::path Dir;
+    FLaunchedGame Server;
+    int Port = 0;
+};
+} // namespace
+
+TEST_F(ServerHardening, ConnectionsThatNeverLogInAreDroppedAndHoldNoSlot)
+{
+    StartServer();
+    // Sixteen strangers connect and send only heartbeats, one every two seconds (what keeps a silent
+    // connection alive once logged in).
+    std::vector<std::unique_ptr<FRawPeer>> Strangers;
+    for (int I = 0; I < 16; ++I)
+    {
+        Strangers.push_back(std::make_unique<FRawPeer>());
+        ASSERT_TRUE(Strangers.back()->Open("127.0.0." + std::to_string(10 + I), Port));
+    }
+    const double Start = HardeningNow();
+    FLaunchedGame Player;
+    bool bPlayerStarted = false;
+    size_t Dropped = 0;
+    double LastBeat = 0.0;
+    while (Dropped < Strangers.size() && HardeningNow() - Start < 20.0)
+    {
+        Dropped = 0;
+        const bool bBeat = HardeningNow() - LastBeat >= 2.0;
+        if (bBeat) LastBeat = HardeningNow();
+        for (auto& Stranger : Strangers)
+        {
+            Stranger->Pump();
+            if (bBeat && Stranger->bConnected && !Stranger->bDisconnected) Stranger->Send(MsgHeartbeat, FNetWriter());
+            Dropped += Stranger->bDisconnected;
+        }
+        // A real player joins while they still hang on: they hold no slot.
+        if (!bPlayerStarted && HardeningNow() - Start > 1.0)
+        {
+            StartClient(Player, "Real", 4);
+            bPlayerStarted = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(Dropped, Strangers.size()) << Server.ReadLog();
+    // Dropped within the handshake time (8 s) and a little for the frames.
+    EXPECT_LT(HardeningNow() - Start, 12.0);
+    ASSERT_TRUE(bPlayerStarted);
+    ASSERT_TRUE(Player.Wait(60));
+    EXPECT_NE(Player.ReadLog().find("Joined the server at 127.0.0.1:" + std::to_string(Port) + " as Real"), std::string::npos)
+        << Player.ReadLog();
+    EXPECT_NE(Server.ReadLog().find("no log-in within"), std::string::npos);
+}
+
+TEST_F(ServerHardening, PendingConnectionsFromOneAddressAreCapped)
+{
+    StartServer();
+    std::vector<std::unique_ptr<FRawPeer>> Peers;
+    for (int I = 0; I < 8; ++I)
+    {
+        Peers.push_back(std::make_unique<FRawPeer>());
+        ASSERT_TRUE(Peers.back()->Open("127.0.0.40", Port));
+    }
+    const double Start = HardeningNow();
+    size_t Refused = 0;
+    while (HardeningNow() - Start < 3.0)
+    {
+        Refused = 0;
+        for (auto& Peer : Peers)
+        {
+            Peer->Pump();
+            Refused += Peer->bDisconnected;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // Four may wait for their log-in; the others from that address are turned away at once.
+    EXPECT_EQ(Refused, 4u);
+    EXPECT_NE(Server.ReadLog().find("too many connections from that address have not logged in yet"), std::string::npos);
+}
+
+TEST_F(ServerHardening, RemoteCallsNamingFreshComponentsGrowNothingAndDisconnect)
+{
+    StartServer();
+    const uint32 Respawn = HardeningFunctionId(".ServerRequestRespawn");
+    ASSERT_NE(Respawn, ~0u);
+    {
+        // Warm up: one ordinary visit makes what every visit shares.
+        FRawPeer Visitor;
+        ASSERT_TRUE(Visitor.Join("127.0.0.50", Port, "Visitor")) << Server.ReadLog();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const FStatus Before = Status();
+    ASSERT_GT(Before.Names, 0) << Server.ReadLog();
+
+    FRawPeer Attacker;
+    ASSERT_TRUE(Attacker.Join("127.0.0.51", Port, "Attacker")) << Server.ReadLog();
+    for (int I = 0; I < 10000 && !Attacker.bDisconnected; ++I)
+    {
+        Attacker.SendRemoteCall(FString::Printf(TEXT("FreshComponent_%d_%08x"), I, I * 2654435761u), Respawn);
+        if (I % 100 == 0) Attacker.Pump();
+    }
+    EXPECT_TRUE(Attacker.PumpUntil([&] { return Attacker.bDisconnected; }, 10.0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const FStatus After = Status();
+    // The world names a few new things as it runs; the attacker's ten thousand names do not stay.
+    EXPECT_LT(After.Names - Before.Names, 200) << Before.Names << " -> " << After.Names;
+    EXPECT_LT(After.ResidentKB - Before.ResidentKB, 8 * 1024) << Before.ResidentKB << " KB -> " << After.ResidentKB << " KB";
+    EXPECT_EQ(After.LoggedIn, 0);
+}
+
+TEST_F(ServerHardening, AThousandLogInsAndLogOutsLeaveNoObjectsBehind)
+{
+    StartServer();
+    // Sixteen at a time, each from an address of its own.
+    const auto Visits = [&](int Count, int& Joined) {
+        Joined = 0;
+        for (int Done = 0; Done < Count;)
+        {
+            std::vector<std::unique_ptr<FRawPeer>> Batch;
+            for (int I = 0; I < 16 && Done + I < Count; ++I)
+            {
+                Batch.push_back(std::make_unique<FRawPeer>());
+                Batch.back()->Open("127.0.1." + std::to_string(1 + I), Port);
+            }
+            const double End = HardeningNow() + 10.0;
+            for (bool bAllDone = false; !bAllDone && HardeningNow() < End;)
+            {
+                bAllDone = true;
+                for (auto& Peer : Batch)
+                {
+                    Peer->Pump();
+                    if (Peer->bConnected && !Peer->bHelloSent)
+                    {
+                        Peer->SendHello();
+                        Peer->bHelloSent = true;
+                    }
+                    if (Peer->bWelcomed && !Peer->bLoginSent)
+                    {
+                        Peer->SendLogin("Visitor");
+                        Peer->bLoginSent = true;
+                    }
+                    bAllDone &= Peer->bLoggedIn || Peer->bDisconnected;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            for (auto& Peer : Batch) Joined += Peer->bLoggedIn;
+            Done += int(Batch.size());
+            Batch.clear(); // each leaves
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    int Joined = 0;
+    Visits(32, Joined);
+    ASSERT_EQ(Joined, 32) << Server.ReadLog();
+    // The town fills its scrapyard and litter in its first half minute: counted from when it is done.
+    FStatus Before = Status();
+    for (int Tries = 0; Tries < 60; ++Tries)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        const FStatus Now = Status();
+        const bool bQuiet = Now.Objects == Before.Objects;
+        Before = Now;
+        if (bQuiet) break;
+    }
+    ASSERT_GT(Before.Objects, 0);
+    Visits(1000, Joined);
+    EXPECT_EQ(Joined, 1000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const FStatus After = Status();
+    EXPECT_EQ(After.LoggedIn, 0);
+    // Each visitor's controller, player state and truck are numbered names of one entry each.
+    EXPECT_LT(After.Names - Before.Names, 200) << Before.Names << " -> " << After.Names;
+    EXPECT_LT(After.ResidentKB - Before.ResidentKB, 16 * 1024) << Before.ResidentKB << " KB -> " << After.ResidentKB << " KB";
+    const std::string Log = Server.ReadLog();
+    // Each visit made some two hundred objects that never went before; the town's own life over the
+    // minute (litter showing up, the meshes it loads) adds a few dozen whatever the visitors do.
+    EXPECT_LE(std::abs(After.Objects - Before.Objects), 100) << Before.Objects << " -> " << After.Objects << "\n"
+                                                           << Log.substr(Log.size() > 3000 ? Log.size() - 3000 : 0);
+}
+
+TEST_F(ServerHardening, AClientFarPastItsRequestLimitLeavesABoundedLog)
+{
+    StartServer();
+    const uint32 Respawn = HardeningFunctionId(".ServerRequestRespawn");
+    ASSERT_NE(Respawn, ~0u);
+    FRawPeer Client;
+    ASSERT_TRUE(Client.Join("127.0.0.60", Port, "Pushy")) << Server.ReadLog();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const long Before = LogLines();
+    // Refused requests at a pace the connection's budget takes (300 a second for 6 s)...
+    const double Start = HardeningNow();
+    for (int I = 0; I < 1800; ++I)
+    {
+        Client.SendRemoteCall(TEXT("CoopComponent"), Respawn);
+        if (I % 30 == 29)
+        {
+            Client.Pump();
+            while (HardeningNow() - Start < (I + 1) / 300.0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    Client.Pump(1000);
+    EXPECT_FALSE(Client.bDisconnected);
+    // ...then twenty thousand at once.
+    for (int I = 0; I < 20000 && !Client.bDisconnected; ++I)
+    {
+        Client.SendRemoteCall(TEXT("CoopComponent"), Respawn);
+        if (I % 500 == 0) Client.Pump();
+    }
+    EXPECT_TRUE(Client.PumpUntil([&] { return Client.bDisconnected; }, 10.0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+    // A few lines every few seconds, a count for the rest, and the disconnect: not a line a request.
+    const long Written = LogLines() - Before;
+    EXPECT_LT(Written, 120) << Server.ReadLog().substr(0, 4000);
+    EXPECT_NE(Server.ReadLog().find("more log lines about 127.0.0.60:"), std::string::npos);
+}
+
+TEST_F(ServerHardening, AFloodFromOneAddressDropsNoPlayer)
+{
+    StartServer();
+    FLaunchedGame A, B;
+    StartClient(A, "A", 12);
+    StartClient(B, "B", 12);
+    ASSERT_TRUE(Server.WaitForLog("Login: A", 30)) << Server.ReadLog();
+    ASSERT_TRUE(Server.WaitForLog("Login: B", 30)) << Server.ReadLog();
+
+    // Junk datagrams from 127.0.0.70, as fast as one thread sends them, for six seconds.
+    std::atomic<long> Sent{0};
+    std::thread Flood([&] {
+        const int Socket = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in From{}, To{};
+        From.sin_family = To.sin_family = AF_INET;
+        inet_pton(AF_INET, "127.0.0.70", &From.sin_addr);
+        inet_pton(AF_INET, "127.0.0.1", &To.sin_addr);
+        To.sin_port = htons(uint16_t(Port));
+        bind(Socket, reinterpret_cast<sockaddr*>(&From), sizeof(From));
+        uint8_t Junk[512];
+        uint32_t Seed = 73;
+        const double End = HardeningNow() + 6.0;
+        while (HardeningNow() < End)
+        {
+            for (uint8_t& Byte : Junk) Byte = uint8_t((Seed = Seed * 1103515245u + 12345u) >> 24);
+            if (sendto(Socket, Junk, 64 + Seed % 448, 0, reinterpret_cast<sockaddr*>(&To), sizeof(To)) > 0) ++Sent;
+        }
+        close(Socket);
+    });
+    Flood.join();
+    ASSERT_TRUE(A.Wait(60));
+    ASSERT_TRUE(B.Wait(60));
+    EXPECT_GT(Sent.load(), 10000);
+    for (FLaunchedGame* Client : {&A, &B})
+    {
+        const std::string Log = Client->ReadLog();
+        EXPECT_NE(Log.find("Joined the server"), std::string::npos) << Log;
+        EXPECT_EQ(Log.find("Network failure"), std::string::npos) << Log;
+    }
+    EXPECT_EQ(Server.ReadLog().find("timed out"), std::string::npos);
+    EXPECT_TRUE(Server.WaitForLog("Logout: A", 10));
+}
+
+TEST_F(ServerHardening, AServerThatCannotServeSaysWhyAndFails)
+{
+    const int Busy = LaunchFreeUdpPort();
+    const int Holder = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in Address{};
+    Address.sin_family = AF_INET;
+    Address.sin_port = htons(uint16_t(Busy));
+    ASSERT_EQ(bind(Holder, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
+    // An invalid port falls back to 7777; hold it too (when someone else has it, it is just as busy).
+    const int Default = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in DefaultAddress{};
+    DefaultAddress.sin_family = AF_INET;
+    DefaultAddress.sin_port = htons(7777);
+    bind(Default, reinterpret_cast<sockaddr*>(&DefaultAddress), sizeof(DefaultAddress));
+
+    struct FCase
+    {
+        std::vector<std::string> Args;
+        std::vector<std::string> Expected;
+    };
+    const FCase Cases[] = {
+        {{"-Port=99999"}, {"Value of -Port out of range: 99999", "Listen failed: Could not listen on every address, port 7777",
+                            "The dedicated server cannot start"}},
+        {{"-Port=" + std::to_string(Busy)}, {"Listen failed: Could not listen on every address, port " + std::to_string(Busy),
+                                             "The dedicated server cannot start"}},
+        {{"-Port=" + std::to_string(Busy + 1), "-MultiHome=192.0.2.7"},
+         {"Listen failed: Could not listen on 192.0.2.7 port", "The dedicated server cannot start"}},
+    };
+    int Index = 0;
+    for (const FCase& Case : Cases)
+    {
+        FLaunchedGame Game;
+        std::vector<std::string> Args = {"L_World", "-server"};
+        Args.insert(Args.end(), Case.Args.begin(), Case.Args.end());
+        ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE, Args, Dir / ("case" + std::to_string(Index++))));
+        ASSERT_TRUE(Game.Wait(60)) << Case.Args[0];
+        EXPECT_NE(Game.ExitCode, 0) << Case.Args[0];
+        const std::string Log = Game.ReadLog();
+        for (const std::string& Line : Case.Expected) EXPECT_NE(Log.find(Line), std::string::npos) << Line << "\n" << Log;
+        EXPECT_EQ(Log.find("Net driver shut down\n"), Log.rfind("Net driver shut down\n"));
+    }
+    close(Holder);
+    close(Default);
+
+    // A level whose file does not load: a project folder of the test's own, the real one's content
+    // beside a broken level.
+    const std::filesystem::path Project = Dir / "project";
+    const std::filesystem::path Real = std::filesystem::current_path();
+    std::filesystem::create_directories(Project / "Content" / "Levels");
+    std::filesystem::create_directory_symlink(Real / "Config", Project / "Config");
+    for (const auto& Entry : std::filesystem::directory_iterator(Real / "Content"))
+        if (Entry.path().filename() != "Levels") std::filesystem::create_symlink(Entry.path(), Project / "Content" / Entry.path().filename());
+    {
+        std::ofstream Broken(Project / "Content" / "Levels" / "L_Broken.level.json");
+        Broken << "{\"Actors\": [ {\"Class\": ";
+    }
+    setenv("KP_PROJECT_DIR", Project.c_str(), 1);
+    FLaunchedGame Unloadable;
+    const bool bStarted = Unloadable.Start(KP_GAME_EXECUTABLE, {"L_Broken", "-server", "-Port=" + std::to_string(Busy + 2)}, Dir / "broken");
+    unsetenv("KP_PROJECT_DIR");
+    ASSERT_TRUE(bStarted);
+    ASSERT_TRUE(Unloadable.Wait(60));
+    EXPECT_NE(Unloadable.ExitCode, 0);
+    EXPECT_NE(Unloadable.ReadLog().find("The dedicated server cannot start: the level L_Broken did not load"), std::string::npos)
+        << Unloadable.ReadLog();
+
+    // A frame length beyond a second is clamped, and the run ends.
+    FLaunchedGame Long;
+    ASSERT_TRUE(Long.Start(KP_GAME_EXECUTABLE, {"L_World", "-headless", "-FixedDt=1e9", "-Frames=5", "-ResX=0"}, Dir / "long"));
+    ASSERT_TRUE(Long.Wait(60));
+    EXPECT_EQ(Long.ExitCode, 0);
+    const std::string Log = Long.ReadLog();
+    EXPECT_NE(Log.find("Value of -FixedDt out of range: 1e9 is above 1: clamped to 1"), std::string::npos) << Log;
+    EXPECT_NE(Log.find("Value of -ResX out of range: 0"), std::string::npos) << Log;
+}

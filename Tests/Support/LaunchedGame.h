@@ -1,0 +1,40 @@
+#pragma once
+// The real executable as a process of its own, for tests that play against it from outside (a
+// dedicated server and its clients on 127.0.0.1): its output goes to a log file, its saved data to its
+// own folder, and its standard input is /dev/null or a pipe the test writes console commands into.
+//   FLaunchedGame Server;
+//   Server.Start(KP_GAME_EXECUTABLE, {"L_World", "-server", "-Port=7777"}, Dir / "server", true);
+//   Server.WaitForLog("Listening on port 7777", 30);
+//   Server.SendLine("net.Status");
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// A UDP port on 127.0.0.1 that was free a moment ago.
+int LaunchFreeUdpPort();
+std::string LaunchReadFile(const std::filesystem::path& Path);
+
+struct FLaunchedGame
+{
+    pid_t Pid = -1;
+    std::filesystem::path Log;
+    int ExitCode = -1;
+    // The write end of the process's standard input (with bPipeInput), else -1.
+    int InputFd = -1;
+
+    bool Start(const std::string& Executable, const std::vector<std::string>& Args, const std::filesystem::path& Dir,
+               bool bPipeInput = false);
+    // Waits at most Seconds; kills the process (by its id) when it overstays.
+    bool Wait(double Seconds);
+    bool WaitForLog(const std::string& Text, double Seconds) const;
+    // The log so far.
+    std::string ReadLog() const { return LaunchReadFile(Log); }
+    // Types a console command into the process (with bPipeInput).
+    bool SendLine(const std::string& Line) const;
+
+    FLaunchedGame() = default;
+    FLaunchedGame(const FLaunchedGame&) = delete;
+    FLaunchedGame& operator=(const FLaunchedGame&) = delete;
+    ~FLaunchedGame();
+};
