@@ -15,6 +15,7 @@
 #include "Engine/Input/Keys.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Render/CameraComponent.h"
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Physics/CollisionQueryParams.h"
 #include "Engine/Physics/CollisionShape.h"
 #include "Engine/Physics/HitResult.h"
@@ -25,6 +26,7 @@
 #include "Kelpmoor/Audio/RadioChatterSubsystem.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
 #include "Kelpmoor/Collection/CollectibleItem.h"
+#include "Kelpmoor/Collection/GoldenCommercialWheelieBin.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/BinCollectFeedbackComponent.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
@@ -924,7 +926,47 @@ void ASorvoVanPawn::HandleInteractStarted()
         SetSweeperActive(!bSweeperActive);
         return;
     }
-    if (UWinterServiceComponent* Winter = FindComponentByClass<UWinterServiceComponent>()) Winter->Toggle();
+    if (UWinterServiceComponent* Winter = FindComponentByClass<UWinterServiceComponent>())
+    {
+        Winter->Toggle();
+        return;
+    }
+    ExplainUnusedInteract();
+}
+
+void ASorvoVanPawn::ExplainUnusedInteract()
+{
+    // A press the collection takes (it collects, or says why it cannot) needs no other answer.
+    if (CollectionSphere)
+        for (const TWeakObjectPtr<ACollectibleItem>& Item : CollectionSphere->GetTrackedItems())
+            if (Item.IsValid() && Item->CanBeCollected()) return;
+    if (RefuelSphere && RefuelSphere->FindStation() && !RefuelSphere->NeedsFuel())
+    {
+        VanPawnBroadcastRegionMessage(this, TEXT("The tank is full: there is nothing to buy at the pump."));
+        return;
+    }
+    // The nearest thing to collect within a short drive, to say how far off it is.
+    const FVector Here = GetActorLocation();
+    const ACollectibleItem* Nearest = nullptr;
+    double NearestDistance = InteractExplainRangeCm;
+    for (TActorIterator<ACollectibleItem> It(GetWorld()); It; ++It)
+    {
+        if (!It->CanBeCollected() || It->IsHidden()) continue;
+        const double Distance = FVector::Dist(Here, It->GetActorLocation());
+        if (Distance < NearestDistance)
+        {
+            NearestDistance = Distance;
+            Nearest = *It;
+        }
+    }
+    if (Nearest)
+    {
+        const TCHAR* What = Cast<AGoldenCommercialWheelieBin>(Nearest) ? TEXT("the golden bin") : TEXT("the nearest bin");
+        VanPawnBroadcastRegionMessage(this, FString::Printf(TEXT("Out of reach: %s is %.0f m away. Pull up beside it and hold F."), What,
+                                                            NearestDistance / 100.0));
+        return;
+    }
+    VanPawnBroadcastRegionMessage(this, TEXT("Nothing to use here: F works beside a bin, at a pump, a waste site, a workshop or the truck yard."));
 }
 
 void ASorvoVanPawn::HandleInteractReleased()
