@@ -1,7 +1,9 @@
 // A press of F that does nothing says why: a golden bin out of reach, a full tank at the pump (which
-// offers and books nothing), nothing at all about.
+// offers and books nothing), nothing at all about; a load a taken contract does not count says where
+// that contract's deliveries count.
 #include <gtest/gtest.h>
 
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Input/Keys.h"
 #include "Engine/Input/ScriptedInput.h"
@@ -13,6 +15,10 @@
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Economy/WasteMarketSubsystem.h"
+#include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
+#include "Kelpmoor/Sites/WasteWeighbridge.h"
+#include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
@@ -147,4 +153,32 @@ TEST_F(InteractAnswersTest, APressWithNothingAboutSaysWhatFIsFor)
     const TArray<FString> Said = PressF();
     EXPECT_TRUE(Said.ContainsByPredicate([](const FString& Line) { return Line.StartsWith(TEXT("Nothing to use here")); }))
         << *FString::Join(Said, TEXT(" | "));
+}
+
+TEST_F(InteractAnswersTest, ALoadSoldAtTheTransferStationSaysWhereTheContractCounts)
+{
+    AWasteWeighbridge* Station = nullptr;
+    for (TActorIterator<AWasteWeighbridge> It(Play.World()); It; ++It)
+        if (It->SiteName == TEXT("Tip Road Transfer Station")) Station = *It;
+    ASSERT_NE(Station, nullptr);
+    // A taken contract that wants glass.
+    UFactoryContractSubsystem* Contracts = Play.GameInstance()->GetSubsystem<UFactoryContractSubsystem>();
+    FFactoryContract& Contract = Contracts->ActiveContracts.AddDefaulted_GetRef();
+    Contract.ContractName = TEXT("Bottle Bank Run");
+    Contract.State = EContractState::Active;
+    Contract.ExpiryWorldTimeSeconds = 1.0e9f;
+    FContractObjective& Objective = Contract.Objectives.AddDefaulted_GetRef();
+    Objective.CommodityId = UWasteMarketSubsystem::GetCommodityIdForWasteType(EWasteType::Glass);
+    Objective.RequiredTons = 2.f;
+
+    Van->CollectionSphere->AddCargoWeight(EWasteType::Glass, 300.f);
+    const int32 Before = Lines().Num();
+    Park(Station->WeighTrigger->GetComponentLocation() + FVector(0, 0, 60));
+    TArray<FString> Said = Lines();
+    Said.RemoveAt(0, FMath::Min(Before, Said.Num()));
+    EXPECT_FLOAT_EQ(Van->CollectionSphere->GetTotalCargoWeightKg(), 0.f) << "the station bought the load";
+    EXPECT_FLOAT_EQ(Contracts->GetActiveContracts()[0].Objectives[0].DeliveredTons, 0.f);
+    EXPECT_TRUE(Said.ContainsByPredicate([](const FString& Line) {
+        return Line.StartsWith(TEXT("Tip Road Transfer Station does not count towards \"Bottle Bank Run\": deliver the Glass at "));
+    })) << *FString::Join(Said, TEXT(" | "));
 }
