@@ -1,6 +1,6 @@
 // A press of F that does nothing says why: a golden bin out of reach, a full tank at the pump (which
 // offers and books nothing), nothing at all about; a load a taken contract does not count says where
-// that contract's deliveries count.
+// that contract's deliveries count; the truck yard's hub and its workshop each open from their own ground.
 #include <gtest/gtest.h>
 
 #include "Engine/Framework/ActorIterator.h"
@@ -15,6 +15,13 @@
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Economy/TruckYardWorkshop.h"
+#include "Kelpmoor/Economy/TruckYardBase.h"
+#include "Kelpmoor/UI/Screens/MechanicWorkshopWidget.h"
+#include "Kelpmoor/UI/Screens/TruckYardHubWidget.h"
+#include "Kelpmoor/UI/SorvoUIRootWidget.h"
+#include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Kelpmoor/Economy/WasteMarketSubsystem.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/Sites/WasteWeighbridge.h"
@@ -181,4 +188,30 @@ TEST_F(InteractAnswersTest, ALoadSoldAtTheTransferStationSaysWhereTheContractCou
     EXPECT_TRUE(Said.ContainsByPredicate([](const FString& Line) {
         return Line.StartsWith(TEXT("Tip Road Transfer Station does not count towards \"Bottle Bank Run\": deliver the Glass at "));
     })) << *FString::Join(Said, TEXT(" | "));
+}
+
+TEST_F(InteractAnswersTest, TheYardEntranceOpensTheHubAndTheWorkshopItsOwnApron)
+{
+    ATruckYardBase* Yard = First<ATruckYardBase>();
+    AGarageWorkshopBase* Workshop = Yard ? Yard->Workshop : nullptr;
+    ASSERT_TRUE(Yard && Workshop);
+    USorvoUISubsystem* UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
+    const FTransform Frame = Yard->YardArea->GetComponentTransform();
+    auto ScreenAfterF = [&](const FVector& Where) -> UObject* {
+        Park(Where + FVector(0, 0, 60));
+        Play.Step(60);
+        const TArray<FString> Said = PressF();
+        UObject* Screen = UI->GetRootWidget()->MenuStack->GetActiveWidget();
+        if (Screen) UI->PopScreen();
+        Play.Step(2);
+        return Screen;
+    };
+    // The yard's front (its entrance), and a spot across the yard from the workshop.
+    const FVector Entrance = Frame.TransformPosition(FVector(Yard->YardArea->GetUnscaledBoxExtent().X - 600.0, 0.0, 0.0));
+    const FVector FarSide = Frame.TransformPosition(FVector(4500.0, -4000.0, 0.0));
+    EXPECT_TRUE(Cast<UTruckYardHubWidget>(ScreenAfterF(FVector(Entrance.X, Entrance.Y, 0.0)))) << "the entrance opens the hub";
+    EXPECT_TRUE(Cast<UTruckYardHubWidget>(ScreenAfterF(FVector(FarSide.X, FarSide.Y, 0.0)))) << "the open yard is the hub's";
+    // Pulled up at the workshop's door (in front of its building): the workshop.
+    const FVector Door = Workshop->GetActorLocation() + Workshop->GetActorForwardVector() * 900.0;
+    EXPECT_TRUE(Cast<UMechanicWorkshopWidget>(ScreenAfterF(FVector(Door.X, Door.Y, 0.0)))) << "the workshop opens beside it";
 }
