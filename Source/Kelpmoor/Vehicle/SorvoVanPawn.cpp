@@ -569,8 +569,13 @@ void ASorvoVanPawn::ProbeChaseBoom(FRotator& InOutRotation)
     UWorld* World = GetWorld();
     if (!SpringArm || !VanMesh || !World || bFirstPersonView) return;
     // The van's own shape, down to the road under it: the boom must leave it before the camera sits.
-    FBox Own = ComputeLocalBounds();
-    Own.Min.Z = FMath::Min(Own.Min.Z, 0.0);
+    // Measured once: the parts of a van do not move about it.
+    if (!ChaseBoomBounds.IsValid)
+    {
+        ChaseBoomBounds = ComputeLocalBounds();
+        ChaseBoomBounds.Min.Z = FMath::Min(ChaseBoomBounds.Min.Z, 0.0);
+    }
+    const FBox& Own = ChaseBoomBounds;
     const FTransform& Body = VanMesh->GetComponentTransform();
     const FVector Pivot = SpringArm->GetComponentLocation() + SpringArm->TargetOffset;
     const double Margin = SpringArm->ProbeSize + 20.0;
@@ -595,9 +600,10 @@ void ASorvoVanPawn::ProbeChaseBoom(FRotator& InOutRotation)
     {
         const FVector Boom = -InOutRotation.Vector();
         const double Needed = ExitDistance(Boom) + Margin;
+        // Only a boom that goes down (the camera looking up) can meet the road before it leaves the van.
         FHitResult Hit;
-        const bool bBlocked = World->SweepSingleByChannel(Hit, Pivot, Pivot + Boom * Needed, FQuat::Identity, SpringArm->ProbeChannel,
-                                                          FCollisionShape::MakeSphere(SpringArm->ProbeSize), Params) &&
+        const bool bBlocked = Boom.Z < -1e-3 &&
+                              World->LineTraceSingleByChannel(Hit, Pivot, Pivot + Boom * Needed, SpringArm->ProbeChannel, Params) &&
                               Hit.bBlockingHit;
         if (!bBlocked || InOutRotation.Pitch <= MinCameraPitch + 1e-3)
         {

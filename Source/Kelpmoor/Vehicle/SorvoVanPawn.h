@@ -307,6 +307,8 @@ private:
     float TargetCameraDistance = 700.f;
     // The chase boom's shortest length out of the van's own body (from the last probe).
     float ChaseBoomMinLength = 0.f;
+    // The van's own shape for the probe, in its body's space (measured on the first probe).
+    FBox ChaseBoomBounds;
     bool bFirstPersonView = false;
     float BaseFieldOfView = 90.f;
     double LastLookInputTime = -1e9;
