@@ -1,4 +1,5 @@
 #include "Engine/Framework/BlueprintClassLoader.h"
+#include "Engine/Physics/ShapeComponent.h"
 #include "Engine/Core/FileManager.h"
 #include "Engine/Framework/Actor.h"
 #include "Engine/Framework/BlueprintGeneratedClass.h"
@@ -295,6 +296,9 @@ void FBlueprintClassLoader::ApplyComponentJson(UActorComponent* Component, const
         FString Error;
         if (!FRecordArchive::FromJson(Component, Entry["Properties"], &Error))
             UE_LOG(LogEngine, Warning, TEXT("Component %s: %s"), *Component->GetName(), *Error);
+        // A box's extent or a sphere's radius set here must reach its collision too: a component that
+        // already has its physics shape (one of a placed actor) builds it again.
+        if (UShapeComponent* Shape = Cast<UShapeComponent>(Component)) Shape->RecreatePhysicsState();
     }
 }
 

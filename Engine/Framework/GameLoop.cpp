@@ -157,6 +157,7 @@ bool FGameLoop::Init(const FGameLoopOptions& InOptions)
         return false;
     }
     Unstepped = 0.0;
+    DroppedSeconds = 0.0;
     LastClock = FPlatformTime::Seconds();
     return true;
 }
@@ -187,8 +188,12 @@ bool FGameLoop::Tick(const TFunction<void()>& OnStep)
         Steps = int32(std::floor((Unstepped + 1e-9) / Step));
         if (Options.bWaitForSteps) Steps = FMath::Max(Steps, 1);
         Steps = FMath::Min(Steps, MaxStepsPerFrame);
-        // What the steps cannot catch up is dropped: a slow frame slows the game, not the next frames.
-        Unstepped = FMath::Clamp(Unstepped - Steps * Step, 0.0, Step);
+        // What the steps cannot catch up is dropped: in a window a slow frame slows the game rather than
+        // the next frames. Without one (a server, a headless client) a stall of up to a second is caught
+        // up over the next frames, so the game stays with its peers' clocks.
+        const double Left = Unstepped - Steps * Step;
+        Unstepped = FMath::Clamp(Left, 0.0, Options.bWaitForSteps ? 1.0 : Step);
+        DroppedSeconds += FMath::Max(Left - Unstepped, 0.0);
     }
     for (int32 Index = 0; Index < Steps && !IsExitRequested() && !LimitReached(); ++Index)
     {

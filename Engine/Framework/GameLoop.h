@@ -54,6 +54,8 @@ public:
     // Steps run so far (one a frame unless at real-time pace).
     int64 GetFrameCount() const { return Frames; }
     double GetSimulatedSeconds() const { return SimulatedSeconds; }
+    // Real time let go at real-time pace because frames came slower than the steps could catch up.
+    double GetDroppedSeconds() const { return DroppedSeconds; }
 
     // Asks every loop to stop after its current frame; signals do the same.
     static void RequestExit();
@@ -79,4 +81,5 @@ private:
     // Real time not yet stepped, and when it was last counted.
     double Unstepped = 0.0;
     double LastClock = 0.0;
+    double DroppedSeconds = 0.0;
 };

@@ -102,13 +102,15 @@ bool FleetYardBayInUse(const ATruckYardBase* Yard, int32 Index)
     return false;
 }
 
-// Where the input script found a text: "<text>" at X Y W H, the last time it was logged.
-bool FleetYardFoundAt(const std::string& Output, const std::string& Text, int& X, int& Y, int& W, int& H)
+// Where the input script found a text: "<text>" at X Y W H, the last time it was logged (with bHighest,
+// the drawing highest on the screen).
+bool FleetYardFoundAt(const std::string& Output, const std::string& Text, int& X, int& Y, int& W, int& H, bool bHighest = false)
 {
     const std::regex Pattern("\"" + Text + "\" at (-?[0-9]+) (-?[0-9]+) ([0-9]+) ([0-9]+)");
     bool bFound = false;
     for (std::sregex_iterator It(Output.begin(), Output.end(), Pattern), End; It != End; ++It)
     {
+        if (bFound && bHighest && std::stoi((*It)[2]) >= Y) continue;
         X = std::stoi((*It)[1]), Y = std::stoi((*It)[2]), W = std::stoi((*It)[3]), H = std::stoi((*It)[4]);
         bFound = true;
     }
@@ -209,9 +211,9 @@ TEST_F(FleetYardWindowTest, ANewGameBuysARecyclingTruckTakesItOutOfTheYardAndKee
                   Code);
     ASSERT_EQ(Code, 0) << Output;
     // The yard's own prompt, over the middle of the yard ahead of the van: high on the screen, above the
-    // HUD's prompt line (which names the nearer workshop here).
+    // HUD's prompt line (which names the yard too: its workshop answers only beside its building).
     int X = 0, Y = 0, W = 0, H = 0;
-    ASSERT_TRUE(FleetYardFoundAt(Output, "F to enter Truck Yard", X, Y, W, H)) << Output;
+    ASSERT_TRUE(FleetYardFoundAt(Output, "F to enter Truck Yard", X, Y, W, H, true)) << Output;
     EXPECT_LT(Y + H, 360) << "drawn over the yard, not on the HUD's line";
     EXPECT_GT(FleetYardWhitePixels(Shot("InYard.png"), X, Y, X + W, Y + H), 30) << "the yard's white prompt is drawn";
     EXPECT_TRUE(FleetYardFoundAt(Output, "YOUR VEHICLES", X, Y, W, H)) << "Tab opened the vehicle list\n" << Output;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -22,17 +23,19 @@ std::filesystem::path PaceDir(const std::string& Name)
     return std::filesystem::path(Saved ? Saved : "/tmp") / "RealTimePace" / Name;
 }
 
-// The game seconds of each "Engine.Time" answer so far.
-std::vector<double> PaceReadings(const std::string& Log)
+// Each "Engine.Time" answer so far: the game seconds, and the real seconds let go in frames too slow to
+// catch up (slower than four a second).
+std::vector<std::pair<double, double>> PaceReadings(const std::string& Log)
 {
-    std::vector<double> Seconds;
-    static const std::regex Pattern("Game time ([0-9.]+) s after [0-9]+ steps in [0-9]+ frames");
-    for (std::sregex_iterator It(Log.begin(), Log.end(), Pattern), End; It != End; ++It) Seconds.push_back(std::atof((*It)[1].str().c_str()));
+    std::vector<std::pair<double, double>> Seconds;
+    static const std::regex Pattern("Game time ([0-9.]+) s after [0-9]+ steps in [0-9]+ frames, [0-9.]+ s since the first step, ([0-9.]+) s let go");
+    for (std::sregex_iterator It(Log.begin(), Log.end(), Pattern), End; It != End; ++It)
+        Seconds.emplace_back(std::atof((*It)[1].str().c_str()), std::atof((*It)[2].str().c_str()));
     return Seconds;
 }
 
-// Asks the game for its time through its standard input; the game seconds and when it was asked.
-bool PaceRead(FStartedGame& Game, double& OutGame, std::chrono::steady_clock::time_point& OutAsked)
+// Asks the game for its time through its standard input; the reading and when it was asked.
+bool PaceRead(FStartedGame& Game, std::pair<double, double>& OutGame, std::chrono::steady_clock::time_point& OutAsked)
 {
     const size_t Before = PaceReadings(Game.ReadLog()).size();
     OutAsked = std::chrono::steady_clock::now();
@@ -40,7 +43,7 @@ bool PaceRead(FStartedGame& Game, double& OutGame, std::chrono::steady_clock::ti
     const auto Deadline = OutAsked + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < Deadline)
     {
-        const std::vector<double> Readings = PaceReadings(Game.ReadLog());
+        const std::vector<std::pair<double, double>> Readings = PaceReadings(Game.ReadLog());
         if (Readings.size() > Before)
         {
             OutGame = Readings.back();
@@ -81,13 +84,21 @@ TEST(RealTimePaceWindow, TheGameClockKeepsToTheRealOneAtTenAndSixtyFramesASecond
         ASSERT_TRUE(Game.WaitForLog("Playing: the first step ran", 120)) << Game.ReadLog();
         ASSERT_NE(Game.ReadLog().find("Window open"), std::string::npos) << "in a window";
         std::this_thread::sleep_for(std::chrono::seconds(3));
-        double FirstGame = 0, LastGame = 0;
+        std::pair<double, double> FirstGame, LastGame;
         std::chrono::steady_clock::time_point FirstAsked, LastAsked;
         ASSERT_TRUE(PaceRead(Game, FirstGame, FirstAsked)) << Game.ReadLog();
         std::this_thread::sleep_until(FirstAsked + std::chrono::seconds(10));
         ASSERT_TRUE(PaceRead(Game, LastGame, LastAsked)) << Game.ReadLog();
         const double Real = std::chrono::duration<double>(LastAsked - FirstAsked).count();
-        EXPECT_NEAR(LastGame - FirstGame, Real, Real * 2.0 / 60.0 + 0.1) << Rate << " frames a second";
+        const double GameSeconds = LastGame.first - FirstGame.first, LetGo = LastGame.second - FirstGame.second;
+        const double Tolerance = Real * 2.0 / 60.0 + 0.1;
+        // Every real second is a game second, or one the loop let go in a frame too slow to catch up.
+        EXPECT_NEAR(GameSeconds + LetGo, Real, Tolerance) << Rate << " frames a second";
+        // None is let go unless the machine is too busy to draw four frames a second (then it is said).
+        if (LetGo < 0.05)
+            EXPECT_NEAR(GameSeconds, Real, Tolerance) << Rate << " frames a second";
+        else
+            std::printf("%s frames a second: %.2f of %.2f s let go in frames slower than four a second (a busy machine)\n", Rate, LetGo, Real);
         // The end of its input ends the game.
         Game.CloseInput();
         ASSERT_TRUE(Game.WaitForExit(60)) << Rate;

@@ -531,7 +531,10 @@ def company_places(m, pieces):
     o, yaw = yard["Location"], yard["Yaw"]
     check_off_road(m, pieces, "TruckYard", o, (yard["Extent"][1], yard["Extent"][0]))
     depot = petrol(m, pieces, "FuelDepot_TruckYard", local_to_world(o, yaw, (3040, 3500)), yaw, "Truck Yard Fuel Depot", ev=True)
-    work = m.add("TruckYardWorkshop", "TruckYardWorkshop", local_to_world(o, yaw, (2240, -240)) + (0,), yaw)
+    # The yard's workshop answers F on the apron round its building (0.6 of the garage's 1800 x 2400 cm,
+    # and 6 m about it): the rest of the yard, its entrance first, is the hub's.
+    work = m.add("TruckYardWorkshop", "TruckYardWorkshop", local_to_world(o, yaw, (2240, -240)) + (0,), yaw,
+                 comps={"GarageArea": {"Properties": {"BoxExtent": {"X": 1140, "Y": 1320, "Z": 1000}}}})
     m.add("TruckYard", "TruckYardBase", (o[0], o[1], 0), yaw, tags=["TruckYard"],
           refs={"FuelDepot": depot, "Workshop": work},
           comps={"YardArea": {"Properties": {"BoxExtent": {"X": yard["Extent"][0], "Y": yard["Extent"][1], "Z": yard["Extent"][2]}}}})

@@ -1,5 +1,6 @@
 #include "Kelpmoor/Sites/WasteWeighbridge.h"
 
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/CurveFloat.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Physics/BoxComponent.h"
@@ -7,6 +8,9 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/WasteMarketSubsystem.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
+#include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
+#include "Kelpmoor/Regions/RegionSubsystem.h"
+#include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 
@@ -77,9 +81,50 @@ void AWasteWeighbridge::ProcessDeposit(ASorvoVanPawn* Truck)
         Cards->ConsumeUsesForTrigger(ECardUsesTrigger::WeighbridgeUse);
         for (const FWasteCargoLoad& Load : Hold->CargoLoads) Cards->NotifyDisposalTransactionCompleted(Load.WasteType);
     }
+    TellWhereContractsCount(Hold->CargoLoads);
     Hold->ClearCargo();
     Movement->SetCargoWeightKg(0.f);
     OnVehicleWeighed.Broadcast(Result);
+}
+
+void AWasteWeighbridge::TellWhereContractsCount(const TArray<FWasteCargoLoad>& Loads) const
+{
+    // The station buys a load outright; a contract counts only what is delivered at a drop-off point.
+    // Each running contract this load would have served is told where its deliveries count.
+    UGameInstance* Instance = GetGameInstance();
+    const UFactoryContractSubsystem* Contracts = Instance ? Instance->GetSubsystem<UFactoryContractSubsystem>() : nullptr;
+    URegionSubsystem* Regions = Instance ? Instance->GetSubsystem<URegionSubsystem>() : nullptr;
+    if (!Contracts || !Regions) return;
+    for (const FWasteCargoLoad& Load : Loads)
+    {
+        if (Load.WeightKg <= 0.1f) continue;
+        const FName Commodity = UWasteMarketSubsystem::GetCommodityIdForWasteType(Load.WasteType);
+        for (const FFactoryContract& Contract : Contracts->GetActiveContracts())
+        {
+            const bool bWanted = Contract.Objectives.ContainsByPredicate([&](const FContractObjective& Objective) {
+                return Objective.CommodityId == Commodity && Objective.DeliveredTons < Objective.RequiredTons - 0.0001f;
+            });
+            if (!bWanted) continue;
+            // The nearest drop-off point that takes this waste from a truck.
+            const AWasteDropOffPointBase* Nearest = nullptr;
+            double Best = 1e300;
+            for (TActorIterator<AWasteDropOffPointBase> It(GetWorld()); It; ++It)
+            {
+                if (!It->bAcceptsTruckDeliveries || !It->CanAcceptWasteType(Load.WasteType)) continue;
+                const double Distance = FVector::DistSquared(GetActorLocation(), It->GetActorLocation());
+                if (Distance < Best)
+                {
+                    Best = Distance;
+                    Nearest = *It;
+                }
+            }
+            const FString Type = UEnum::GetDisplayValueAsText(Load.WasteType).ToString();
+            Regions->OnRegionMessage.Broadcast(
+                FString::Printf(TEXT("%s does not count towards \"%s\": deliver the %s at %s."), *SiteName, *Contract.ContractName, *Type,
+                                Nearest ? *Nearest->DropOffName : TEXT("a drop-off point that takes it")),
+                true);
+        }
+    }
 }
 
 void AWasteWeighbridge::HandleBeginOverlap(UPrimitiveComponent* OverlappedComponent, AActor* OtherActor, UPrimitiveComponent* OtherComp,

@@ -4,6 +4,7 @@
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Delegates.h"
 #include "Engine/Framework/Actor.h"
+#include "Kelpmoor/Types/CargoRecords.h"
 #include "Kelpmoor/Types/WasteSiteRecords.h"
 
 class ASorvoVanPawn;
@@ -40,6 +41,8 @@ public:
     FWasteSiteWeighingResult WeighVehicle(const ASorvoVanPawn* Truck) const;
     // Weighs, sells and empties the vehicle.
     void ProcessDeposit(ASorvoVanPawn* Truck);
+    // Tells the player, for each running contract the load would have served, where its deliveries count.
+    void TellWhereContractsCount(const TArray<FWasteCargoLoad>& Loads) const;
 
     void HandleBeginOverlap(UPrimitiveComponent* OverlappedComponent, AActor* OtherActor, UPrimitiveComponent* OtherComp,
                             int32 OtherBodyIndex, bool bFromSweep, const FHitResult& SweepResult);

@@ -15,6 +15,7 @@
 #include "Engine/Input/Keys.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Render/CameraComponent.h"
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Physics/CollisionQueryParams.h"
 #include "Engine/Physics/CollisionShape.h"
 #include "Engine/Physics/HitResult.h"
@@ -25,6 +26,7 @@
 #include "Kelpmoor/Audio/RadioChatterSubsystem.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
 #include "Kelpmoor/Collection/CollectibleItem.h"
+#include "Kelpmoor/Collection/GoldenCommercialWheelieBin.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/BinCollectFeedbackComponent.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
@@ -567,8 +569,13 @@ void ASorvoVanPawn::ProbeChaseBoom(FRotator& InOutRotation)
     UWorld* World = GetWorld();
     if (!SpringArm || !VanMesh || !World || bFirstPersonView) return;
     // The van's own shape, down to the road under it: the boom must leave it before the camera sits.
-    FBox Own = ComputeLocalBounds();
-    Own.Min.Z = FMath::Min(Own.Min.Z, 0.0);
+    // Measured once: the parts of a van do not move about it.
+    if (!ChaseBoomBounds.IsValid)
+    {
+        ChaseBoomBounds = ComputeLocalBounds();
+        ChaseBoomBounds.Min.Z = FMath::Min(ChaseBoomBounds.Min.Z, 0.0);
+    }
+    const FBox& Own = ChaseBoomBounds;
     const FTransform& Body = VanMesh->GetComponentTransform();
     const FVector Pivot = SpringArm->GetComponentLocation() + SpringArm->TargetOffset;
     const double Margin = SpringArm->ProbeSize + 20.0;
@@ -593,9 +600,10 @@ void ASorvoVanPawn::ProbeChaseBoom(FRotator& InOutRotation)
     {
         const FVector Boom = -InOutRotation.Vector();
         const double Needed = ExitDistance(Boom) + Margin;
+        // Only a boom that goes down (the camera looking up) can meet the road before it leaves the van.
         FHitResult Hit;
-        const bool bBlocked = World->SweepSingleByChannel(Hit, Pivot, Pivot + Boom * Needed, FQuat::Identity, SpringArm->ProbeChannel,
-                                                          FCollisionShape::MakeSphere(SpringArm->ProbeSize), Params) &&
+        const bool bBlocked = Boom.Z < -1e-3 &&
+                              World->LineTraceSingleByChannel(Hit, Pivot, Pivot + Boom * Needed, SpringArm->ProbeChannel, Params) &&
                               Hit.bBlockingHit;
         if (!bBlocked || InOutRotation.Pitch <= MinCameraPitch + 1e-3)
         {
@@ -924,7 +932,47 @@ void ASorvoVanPawn::HandleInteractStarted()
         SetSweeperActive(!bSweeperActive);
         return;
     }
-    if (UWinterServiceComponent* Winter = FindComponentByClass<UWinterServiceComponent>()) Winter->Toggle();
+    if (UWinterServiceComponent* Winter = FindComponentByClass<UWinterServiceComponent>())
+    {
+        Winter->Toggle();
+        return;
+    }
+    ExplainUnusedInteract();
+}
+
+void ASorvoVanPawn::ExplainUnusedInteract()
+{
+    // A press the collection takes (it collects, or says why it cannot) needs no other answer.
+    if (CollectionSphere)
+        for (const TWeakObjectPtr<ACollectibleItem>& Item : CollectionSphere->GetTrackedItems())
+            if (Item.IsValid() && Item->CanBeCollected()) return;
+    if (RefuelSphere && RefuelSphere->FindStation() && !RefuelSphere->NeedsFuel())
+    {
+        VanPawnBroadcastRegionMessage(this, TEXT("The tank is full: there is nothing to buy at the pump."));
+        return;
+    }
+    // The nearest thing to collect within a short drive, to say how far off it is.
+    const FVector Here = GetActorLocation();
+    const ACollectibleItem* Nearest = nullptr;
+    double NearestDistance = InteractExplainRangeCm;
+    for (TActorIterator<ACollectibleItem> It(GetWorld()); It; ++It)
+    {
+        if (!It->CanBeCollected() || It->IsHidden()) continue;
+        const double Distance = FVector::Dist(Here, It->GetActorLocation());
+        if (Distance < NearestDistance)
+        {
+            NearestDistance = Distance;
+            Nearest = *It;
+        }
+    }
+    if (Nearest)
+    {
+        const TCHAR* What = Cast<AGoldenCommercialWheelieBin>(Nearest) ? TEXT("the golden bin") : TEXT("the nearest bin");
+        VanPawnBroadcastRegionMessage(this, FString::Printf(TEXT("Out of reach: %s is %.0f m away. Pull up beside it and hold F."), What,
+                                                            NearestDistance / 100.0));
+        return;
+    }
+    VanPawnBroadcastRegionMessage(this, TEXT("Nothing to use here: F works beside a bin, at a pump, a waste site, a workshop or the truck yard."));
 }
 
 void ASorvoVanPawn::HandleInteractReleased()

@@ -121,6 +121,8 @@ public:
     float MaxCameraDistance = 3900.f;
     float CameraLagMaxDistance = 150.f;
     float ZoomStep = 60.f;
+    // How far off a bin may be for an unused press of F to name its distance, cm.
+    float InteractExplainRangeCm = 3000.f;
     float ZoomInterpSpeed = 8.f;
     FVector FirstPersonCameraOffset = FVector(10.0, 0.0, 0.0);
     float FirstPersonFieldOfView = 90.f;
@@ -281,6 +283,8 @@ private:
     // Keeps the chase boom out of the van's own body: tilts it down (the camera up) where the road or a
     // wall would stop it inside the van, and notes the length it needs to leave the body.
     void ProbeChaseBoom(FRotator& InOutRotation);
+    // A press of F that nothing took: says why in the message log (out of reach, a full tank, nothing here).
+    void ExplainUnusedInteract();
     void ToggleScreen(const TCHAR* ScreenName);
     void PlayPawnSound2D(const TSoftObjectPtr<USoundBase>& Sound);
     double WorldSeconds() const;
@@ -303,6 +307,8 @@ private:
     float TargetCameraDistance = 700.f;
     // The chase boom's shortest length out of the van's own body (from the last probe).
     float ChaseBoomMinLength = 0.f;
+    // The van's own shape for the probe, in its body's space (measured on the first probe).
+    FBox ChaseBoomBounds;
     bool bFirstPersonView = false;
     float BaseFieldOfView = 90.f;
     double LastLookInputTime = -1e9;

@@ -45,7 +45,8 @@ bool UVehicleRefuelComponent::NeedsFuel() const
 {
     if (!CachedFuelComponent) return false;
     const float Max = CachedFuelComponent->GetMaxFuel();
-    return Max <= 0.0001f || CachedFuelComponent->GetCurrentFuel() / Max < 1.f;
+    // A tank that lacks less than a drop is full: the pump neither offers a fill nor sells nothing for £0.
+    return Max <= 0.0001f || Max - CachedFuelComponent->GetCurrentFuel() >= FullTankToleranceLitres;
 }
 
 bool UVehicleRefuelComponent::IsVehicleStopped() const
@@ -136,7 +137,9 @@ void UVehicleRefuelComponent::TickComponent(float DeltaTime, ELevelTick TickType
         // The station sells this step's share; only what was paid for goes into the tank.
         const bool bCharge = IsElectric() && Station->HasEVCharging();
         const float Room = FMath::Max(CachedFuelComponent->GetMaxFuel() - CachedFuelComponent->GetCurrentFuel(), 0.f);
-        const float Want = FMath::Min((bCharge ? ChargeRatePerSecond : RefuelRatePerSecond) * DeltaTime, Room);
+        float Want = FMath::Min((bCharge ? ChargeRatePerSecond : RefuelRatePerSecond) * DeltaTime, Room);
+        // The last step fills to the brim rather than leaving a drop short of full.
+        if (Room - Want < FullTankToleranceLitres) Want = Room;
         const float Paid = bCharge ? Station->ChargeForElectricity(Want) : Station->ChargeForFuel(Want);
         if (Paid > 0.0001f)
         {

@@ -35,6 +35,8 @@ public:
     bool IsWaitingForStop() const;
     bool IsVehicleStopped() const;
     // The tank exists and is not full.
+    // Less than this missing (litres or units of charge) counts as a full tank.
+    static constexpr float FullTankToleranceLitres = 0.05f;
     bool NeedsFuel() const;
     // The nearest station this vehicle can fill up at: its pumps, or its EV lane for an electric vehicle.
     APetrolStationBase* FindStation() const;

@@ -236,6 +236,8 @@ TEST(LaunchInTown, RammingABinAtSpeedAnnouncesAndCountsItsLaunch)
         bTracked = Tracker->GetTracks().ContainsByPredicate([Bin](const FLaunchTrack& T) { return T.Item.Get() == Bin; });
     }
     ASSERT_TRUE(bTracked) << "the hit started a launch";
+    // The van brakes hard after the hit, so that it rams no second bin down the street.
+    Van->GetVanMesh()->SetPhysicsLinearVelocity(FVector(0, 0, 0));
     ASSERT_TRUE(Play.StepUntil([&] { return Tracker->GetTracks().IsEmpty(); }, 60 * 31));
     const float Metres = Tracker->GetLastLaunchMetres();
     ASSERT_GE(Metres, 2.f);

@@ -1,9 +1,19 @@
 // The van's service points in the town, edge by edge: resting in the lay-by (fee, tiredness, speed, the
 // layby itself), the truck yard with a menu open and with two yards in reach, the showroom's target and
-// two-press purchase, and the pump's fill, reach, EV lane and card counting.
+// two-press purchase, and the pump's fill, reach, EV lane and card counting; and the answers of a press of F
+// that does nothing (a golden bin out of reach, a full tank, nothing about), the transfer station's word on
+// a taken contract, and the yard's hub and workshop each from their own ground.
 #include <gtest/gtest.h>
 
 #include "Engine/Audio/AudioComponent.h"
+#include "Support/PrintFString.h"
+#include "Kelpmoor/Sites/WasteWeighbridge.h"
+#include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
+#include "Kelpmoor/Economy/WasteMarketSubsystem.h"
+#include "Kelpmoor/Economy/TruckYardWorkshop.h"
+#include "Kelpmoor/Collection/GoldenCommercialWheelieBin.h"
+#include "Kelpmoor/Collection/CollectionComponent.h"
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Input/Keys.h"
 #include "Engine/Input/ScriptedInput.h"
@@ -96,6 +106,23 @@ protected:
         return Play.GameInstance()->GetSubsystem<UCompanyRecordsSubsystem>()->RecordsData.Transactions.Num();
     }
     FString PromptOf(const UInteractionPromptComponent* Point) const { return Point->IsPromptVisible() ? Point->GetPromptText().ToString() : FString(); }
+    TArray<FString> Lines() const
+    {
+        TArray<FString> Out;
+        for (const TSharedPtr<FMessageLogEntry>& Line : Controller->MessageLogHUDWidget->GetLines())
+            if (Line && Line->Text.IsValid()) Out.Add(Line->Text->GetText().ToString());
+        return Out;
+    }
+    // F pressed; the message-log lines it added.
+    TArray<FString> PressFAndRead()
+    {
+        const int32 Before = Lines().Num();
+        PressF();
+        Play.Step(2);
+        TArray<FString> Added = Lines();
+        Added.RemoveAt(0, FMath::Min(Before, Added.Num()));
+        return Added;
+    }
 
     FPlayTest Play;
     FScriptedInput Input;
@@ -486,3 +513,125 @@ TEST_F(ServicePointsTest, AnElectricVanIsSentToTheGreenLaneAndFindsNoPromptWitho
     EXPECT_FALSE(Pump->IsPromptVisible());
 }
 } // namespace
+
+// A press of F that does nothing says why; a load a taken contract does not count says where it would.
+TEST_F(ServicePointsTest, AGoldenBinFiveMetresOffIsOutOfReach)
+{
+    AGoldenCommercialWheelieBin* Golden = First<AGoldenCommercialWheelieBin>();
+    ASSERT_NE(Golden, nullptr);
+    const FVector Away = (Van->GetActorLocation() - Golden->GetActorLocation()).GetSafeNormal2D();
+    Park(Golden->GetActorLocation() + Away * 500.0 + FVector(0, 0, 60), 5);
+    const TArray<FString> Said = PressFAndRead();
+    EXPECT_TRUE(Said.ContainsByPredicate([](const FString& Line) { return Line.StartsWith(TEXT("Out of reach: the golden bin is ")); }))
+        << *FString::Join(Said, TEXT(" | "));
+    EXPECT_FALSE(Golden->IsCollected());
+}
+
+TEST_F(ServicePointsTest, AFullTankAtThePumpIsOfferedNothingAndBooksNothing)
+{
+    // A pump with no workshop or yard in reach (F would open that instead).
+    TArray<AActor*> Stations;
+    UGameplayStatics::GetAllActorsOfClass(Play.World(), APetrolStationBase::StaticClass(), Stations);
+    APetrolStationBase* Station = nullptr;
+    for (AActor* Candidate : Stations)
+    {
+        Park(Cast<APetrolStationBase>(Candidate)->PumpArea->GetComponentLocation(), 5);
+        if (!Van->GetWorkshopComponent()->HasTrackedActor() && !Van->GetTruckYardComponent()->HasTrackedActor() &&
+            !Van->GetShowroomComponent()->HasTrackedActor())
+            Station = Cast<APetrolStationBase>(Candidate);
+        if (Station) break;
+    }
+    ASSERT_NE(Station, nullptr);
+    UVehicleRefuelComponent* Pump = Van->GetRefuelComponent();
+    UTruckFuelComponent* Tank = Van->GetFuelComponent();
+    ASSERT_EQ(Pump->FindStation(), Station);
+    // A drop short of full, as a few metres' driving from a full tank leaves it.
+    Tank->SetCurrentFuel(Tank->GetMaxFuel() - 0.01f);
+    Play.Step(2);
+    EXPECT_FALSE(Pump->IsPromptVisible()) << *Pump->GetPromptText().ToString();
+    Economy->FundsGBP = 1000.f;
+    const float Funds = Economy->GetFunds();
+    const int32 Transactions = Play.GameInstance()->GetSubsystem<UCompanyRecordsSubsystem>()->RecordsData.Transactions.Num();
+    const TArray<FString> Said = PressFAndRead();
+    Play.StepSeconds(1.0);
+    EXPECT_FALSE(Pump->IsRefuelling());
+    EXPECT_EQ(Economy->GetFunds(), Funds);
+    EXPECT_EQ(Play.GameInstance()->GetSubsystem<UCompanyRecordsSubsystem>()->RecordsData.Transactions.Num(), Transactions);
+    EXPECT_TRUE(Said.Contains(TEXT("The tank is full: there is nothing to buy at the pump."))) << *FString::Join(Said, TEXT(" | "));
+
+    // A tank missing a litre is offered a fill again, and fills to the brim.
+    Tank->SetCurrentFuel(Tank->GetMaxFuel() - 1.f);
+    Play.Step(2);
+    EXPECT_TRUE(Pump->IsPromptVisible());
+    PressF();
+    ASSERT_TRUE(Play.StepUntil([&] { return !Pump->IsRefuelling(); }, 240));
+    EXPECT_NEAR(Tank->GetCurrentFuel(), Tank->GetMaxFuel(), 1e-3f);
+    EXPECT_LT(Economy->GetFunds(), Funds);
+}
+
+TEST_F(ServicePointsTest, APressWithNothingAboutSaysWhatFIsFor)
+{
+    // Open ground far from any bin, pump, site or yard: the north-east corner of the town's ground.
+    TArray<AActor*> Tagged;
+    UGameplayStatics::GetAllActorsWithTag(Play.World(), TEXT("Ground"), Tagged);
+    ASSERT_FALSE(Tagged.IsEmpty());
+    AActor* Ground = Tagged[0];
+    FVector Origin, Extent;
+    Ground->GetActorBounds(false, Origin, Extent);
+    Park(FVector(Origin.X + Extent.X - 1500.0, Origin.Y + Extent.Y - 1500.0, Origin.Z + Extent.Z + 60.0), 5);
+    const TArray<FString> Said = PressFAndRead();
+    EXPECT_TRUE(Said.ContainsByPredicate([](const FString& Line) { return Line.StartsWith(TEXT("Nothing to use here")); }))
+        << *FString::Join(Said, TEXT(" | "));
+}
+
+TEST_F(ServicePointsTest, ALoadSoldAtTheTransferStationSaysWhereTheContractCounts)
+{
+    AWasteWeighbridge* Station = nullptr;
+    for (TActorIterator<AWasteWeighbridge> It(Play.World()); It; ++It)
+        if (It->SiteName == TEXT("Tip Road Transfer Station")) Station = *It;
+    ASSERT_NE(Station, nullptr);
+    // A taken contract that wants glass.
+    UFactoryContractSubsystem* Contracts = Play.GameInstance()->GetSubsystem<UFactoryContractSubsystem>();
+    FFactoryContract& Contract = Contracts->ActiveContracts.AddDefaulted_GetRef();
+    Contract.ContractName = TEXT("Bottle Bank Run");
+    Contract.State = EContractState::Active;
+    Contract.ExpiryWorldTimeSeconds = 1.0e9f;
+    FContractObjective& Objective = Contract.Objectives.AddDefaulted_GetRef();
+    Objective.CommodityId = UWasteMarketSubsystem::GetCommodityIdForWasteType(EWasteType::Glass);
+    Objective.RequiredTons = 2.f;
+
+    Van->CollectionSphere->AddCargoWeight(EWasteType::Glass, 300.f);
+    const int32 Before = Lines().Num();
+    Park(Station->WeighTrigger->GetComponentLocation() + FVector(0, 0, 60), 5);
+    TArray<FString> Said = Lines();
+    Said.RemoveAt(0, FMath::Min(Before, Said.Num()));
+    EXPECT_FLOAT_EQ(Van->CollectionSphere->GetTotalCargoWeightKg(), 0.f) << "the station bought the load";
+    EXPECT_FLOAT_EQ(Contracts->GetActiveContracts()[0].Objectives[0].DeliveredTons, 0.f);
+    EXPECT_TRUE(Said.ContainsByPredicate([](const FString& Line) {
+        return Line.StartsWith(TEXT("Tip Road Transfer Station does not count towards \"Bottle Bank Run\": deliver the Glass at "));
+    })) << *FString::Join(Said, TEXT(" | "));
+}
+
+TEST_F(ServicePointsTest, TheYardEntranceOpensTheHubAndTheWorkshopItsOwnApron)
+{
+    ATruckYardBase* Yard = First<ATruckYardBase>();
+    AGarageWorkshopBase* Workshop = Yard ? Yard->Workshop : nullptr;
+    ASSERT_TRUE(Yard && Workshop);
+    const FTransform Frame = Yard->YardArea->GetComponentTransform();
+    auto ScreenAfterF = [&](const FVector& Where) -> UObject* {
+        Park(Where + FVector(0, 0, 60), 60);
+        PressF();
+        UObject* Screen = UI->GetRootWidget()->MenuStack->GetActiveWidget();
+        if (Screen) UI->PopScreen();
+        Play.Step(2);
+        return Screen;
+    };
+    // The yard's front (its entrance), and a spot across the yard from the workshop.
+    const FVector Entrance = Frame.TransformPosition(FVector(Yard->YardArea->GetUnscaledBoxExtent().X - 600.0, 0.0, 0.0));
+    const FVector FarSide = Frame.TransformPosition(FVector(4500.0, -4000.0, 0.0));
+    EXPECT_TRUE(Cast<UTruckYardHubWidget>(ScreenAfterF(FVector(Entrance.X, Entrance.Y, 0.0)))) << "the entrance opens the hub";
+    EXPECT_TRUE(Cast<UTruckYardHubWidget>(ScreenAfterF(FVector(FarSide.X, FarSide.Y, 0.0)))) << "the open yard is the hub's";
+    // Pulled up at the workshop's door (in front of its building): the workshop.
+    const FVector Door = Workshop->GetActorLocation() + Workshop->GetActorForwardVector() * 900.0;
+    EXPECT_TRUE(Cast<UMechanicWorkshopWidget>(ScreenAfterF(FVector(Door.X, Door.Y, 0.0)))) << "the workshop opens beside it";
+}
