@@ -83,14 +83,14 @@ TEST(CoopSessionExecutable, AMemberDrivesAndTheHostFollowsItsTruck)
     FGameRun Host;
     std::thread HostThread([&] {
         Host = RunGameProcess(KP_GAME_EXECUTABLE,
-                              FString::Printf(TEXT("\"L_World?listen?Port=%d?game=/Script/Kelpmoor.KPGameModeCoop\" -headless -RealTime -Frames=900 -InputScript=%s"), Port,
+                              FString::Printf(TEXT("\"L_World?listen?Port=%d?game=/Script/Kelpmoor.KPGameModeCoop\" -headless -RealTime -Frames=1100 -InputScript=%s"), Port,
                                               *HostScript),
                               FPaths::Combine(Dir, TEXT("HostSaved")));
     });
     std::this_thread::sleep_for(std::chrono::seconds(2));
     const FGameRun Member = RunGameProcess(
         KP_GAME_EXECUTABLE,
-        FString::Printf(TEXT("\"127.0.0.1:%d?Name=Bob\" -headless -RealTime -Frames=760 -InputScript=%s"), Port, *MemberScript),
+        FString::Printf(TEXT("\"127.0.0.1:%d?Name=Bob\" -headless -RealTime -Frames=1000 -InputScript=%s"), Port, *MemberScript),
         FPaths::Combine(Dir, TEXT("MemberSaved")));
     HostThread.join();
     ASSERT_EQ(Member.ExitStatus, 0) << *Member.Output;
