@@ -29,7 +29,7 @@ const FMeshGeometry* FMeshGeometryCache::Find(const UStaticMesh* Mesh)
     FString Error;
     if (!IFileManager::Get().FileExists(*Mesh->GeometryFile) || !FMeshGeometry::LoadObj(Mesh->GeometryFile, *Read, &Error))
     {
-        FContentLoaders::NoteMissingFile(Mesh->GeometryFile, "geometry");
+        FContentLoaders::NoteMissingFile(Mesh->GeometryFile, Error.IsEmpty() ? FString(TEXT("no geometry file")) : TEXT("geometry: ") + Error);
         Read.reset();
     }
     else

@@ -54,7 +54,7 @@ unsigned FTextureCache::Find(const FString& File)
         GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
     else
-        FContentLoaders::NoteMissingFile(File, "texture");
+        FContentLoaders::NoteMissingFile(File, TEXT("not a readable PNG texture"));
     ByFile.Add(File, Texture);
     return Texture;
 }

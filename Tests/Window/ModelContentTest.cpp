@@ -117,11 +117,11 @@ TEST(ModelContent, AMeshWhoseFileIsMissingKeepsItsStandInAndIsNamedOnce)
     UStaticMesh* Mesh = NewObject<UStaticMesh>(nullptr, FName(TEXT("SM_NoFile")));
     Mesh->SetBounds(FBox(FVector(-50, -50, 0), FVector(50, 50, 100)));
     Mesh->GeometryFile = FContentManager::GetContentDir() + TEXT("Meshes/NoSuchFolder/SM_NoFile.obj");
-    const int32 Before = FContentLoaders::GetMissingContentCount();
+    const int32 Before = FContentLoaders::GetMissingFiles().Num();
     EXPECT_EQ(FMeshGeometryCache::Get().Find(Mesh), nullptr);
     EXPECT_EQ(FMeshGeometryCache::Get().Find(Mesh), nullptr);
-    ASSERT_EQ(FContentLoaders::GetMissingContentCount(), Before + 1) << "named once";
-    EXPECT_NE(FContentLoaders::GetMissingContent().Last().Find(TEXT("SM_NoFile.obj")), INDEX_NONE);
+    ASSERT_EQ(FContentLoaders::GetMissingFiles().Num(), Before + 1) << "named once";
+    EXPECT_NE(FContentLoaders::GetMissingFiles().Last().Find(TEXT("SM_NoFile.obj")), INDEX_NONE);
 
     // In the scene it is still drawn: as the box of its bounds, in its tint.
     FPlayTest Play;
@@ -304,6 +304,7 @@ TEST_F(ModelWindowTest, AMeshInTheSunCastsAShadowOnTheGround)
 TEST_F(ModelWindowTest, TheTownAtTheStartShowsTheVanAgainstTheGroundWithItsOwnOutlineAndTheRoadsAndBinsApart)
 {
     // The town as a new game opens it, drawn in this window at frame 120.
+    const int32 FilesBefore = FContentLoaders::GetMissingFiles().Num();
     FPlayTest Play;
     ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
     Play.Step(119);
@@ -311,6 +312,7 @@ TEST_F(ModelWindowTest, TheTownAtTheStartShowsTheVanAgainstTheGroundWithItsOwnOu
     Play.Step(1);
     Backend->Present(Play.World());
     EXPECT_EQ(FContentLoaders::GetMissingContentCount(), 0) << (FContentLoaders::GetMissingContent().IsEmpty() ? std::string() : FContentLoaders::GetMissingContent()[0].Std());
+    EXPECT_EQ(FContentLoaders::GetMissingFiles().Num(), FilesBefore) << FContentLoaders::GetMissingFiles().Last().Std();
     TArray<FColor> Pixels;
     int32 W = 0, H = 0;
     Backend->ReadFrame(Pixels, W, H);

@@ -883,6 +883,8 @@ def recipe_for(c):
     on(r"junction", lambda m, c: road_square(m, c, "junction"))
     on(r"test_kerb|_kerb$", lambda m, c: m.box("Kerb", c.mn, c.mx))
     on(r"pavement", pavement)
+    on(r"shrub", lambda m, c: (m.cylinder("Bark", (c.centre[0], c.centre[1], c.mn[2] + c.size[2] * 0.1), min(c.size[0], c.size[1]) * 0.08, c.size[2] * 0.2, seg=6),
+                               m.sphere("Leaves", (c.centre[0], c.centre[1], c.mn[2] + c.size[2] * 0.58), (c.size[0] / 2, c.size[1] / 2, c.size[2] * 0.42), seg=8, rings=5)))
     on(r"gardenhedge|hedgebank|sm_hedge", garden_hedge)
     on(r"tree_pine|pine", lambda m, c: tree(m, c, True))
     on(r"tree|sm_testtree", tree)
