@@ -18,6 +18,21 @@ void UInstancedStaticMeshComponent::ResolvePendingInstances() const
     const_cast<UInstancedStaticMeshComponent*>(this)->UpdatePendingInstances();
 }
 
+void UInstancedStaticMeshComponent::InstancesChanged()
+{
+    MarkRenderStateDirty();
+    if (IsRegistered() && IsCollisionEnabled())
+        RecreatePhysicsState();
+}
+
+bool UInstancedStaticMeshComponent::GetCollisionInstances(TArray<FTransform>& OutInstances) const
+{
+    ResolvePendingInstances();
+    for (const FInstancedStaticMeshInstanceData& Data : PerInstanceSMData)
+        OutInstances.Add(Data.Transform);
+    return true;
+}
+
 int32 UInstancedStaticMeshComponent::AddInstance(const FTransform& InstanceTransform, bool bWorldSpace)
 {
     ResolvePendingInstances();
@@ -25,20 +40,26 @@ int32 UInstancedStaticMeshComponent::AddInstance(const FTransform& InstanceTrans
     Data.Transform = ToLocal(InstanceTransform, bWorldSpace);
     PerInstanceSMData.Add(Data);
     PerInstanceSMCustomData.SetNum(PerInstanceSMCustomData.Num() + NumCustomDataFloats);
-    MarkRenderStateDirty();
+    InstancesChanged();
     return PerInstanceSMData.Num() - 1;
 }
 
 TArray<int32> UInstancedStaticMeshComponent::AddInstances(const TArray<FTransform>& InstanceTransforms, bool bShouldReturnIndices,
                                                           bool bWorldSpace)
 {
+    ResolvePendingInstances();
     TArray<int32> Indices;
     for (const FTransform& T : InstanceTransforms)
     {
-        const int32 Index = AddInstance(T, bWorldSpace);
+        FInstancedStaticMeshInstanceData Data;
+        Data.Transform = ToLocal(T, bWorldSpace);
+        PerInstanceSMData.Add(Data);
         if (bShouldReturnIndices)
-            Indices.Add(Index);
+            Indices.Add(PerInstanceSMData.Num() - 1);
     }
+    PerInstanceSMCustomData.SetNum(PerInstanceSMData.Num() * NumCustomDataFloats);
+    if (!InstanceTransforms.IsEmpty())
+        InstancesChanged();
     return Indices;
 }
 
@@ -51,6 +72,8 @@ bool UInstancedStaticMeshComponent::UpdateInstanceTransform(int32 InstanceIndex,
     PerInstanceSMData[InstanceIndex].Transform = ToLocal(NewInstanceTransform, bWorldSpace);
     if (bMarkRenderStateDirty)
         MarkRenderStateDirty();
+    if (IsRegistered() && IsCollisionEnabled())
+        RecreatePhysicsState();
     return true;
 }
 
@@ -64,6 +87,8 @@ bool UInstancedStaticMeshComponent::BatchUpdateInstancesTransforms(int32 StartIn
         PerInstanceSMData[StartInstanceIndex + I].Transform = ToLocal(NewInstancesTransforms[I], bWorldSpace);
     if (bMarkRenderStateDirty)
         MarkRenderStateDirty();
+    if (IsRegistered() && IsCollisionEnabled())
+        RecreatePhysicsState();
     return true;
 }
 
@@ -79,6 +104,8 @@ bool UInstancedStaticMeshComponent::BatchUpdateInstancesTransform(int32 StartIns
         PerInstanceSMData[StartInstanceIndex + I].Transform = Local;
     if (bMarkRenderStateDirty)
         MarkRenderStateDirty();
+    if (IsRegistered() && IsCollisionEnabled())
+        RecreatePhysicsState();
     return true;
 }
 
@@ -91,7 +118,7 @@ bool UInstancedStaticMeshComponent::RemoveInstance(int32 InstanceIndex)
     if (NumCustomDataFloats > 0)
         PerInstanceSMCustomData.erase(PerInstanceSMCustomData.begin() + size_t(InstanceIndex) * NumCustomDataFloats,
                                       PerInstanceSMCustomData.begin() + size_t(InstanceIndex + 1) * NumCustomDataFloats);
-    MarkRenderStateDirty();
+    InstancesChanged();
     return true;
 }
 
@@ -116,7 +143,7 @@ void UInstancedStaticMeshComponent::ClearInstances()
     bInstancesPending = false;
     PerInstanceSMData.Empty();
     PerInstanceSMCustomData.Empty();
-    MarkRenderStateDirty();
+    InstancesChanged();
 }
 
 bool UInstancedStaticMeshComponent::GetInstanceTransform(int32 InstanceIndex, FTransform& OutInstanceTransform, bool bWorldSpace) const
