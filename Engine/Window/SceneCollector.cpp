@@ -299,6 +299,9 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
                 const FGLMatrix Model = FGLMatrix::FromTransform(Mesh->GetComponentTransform());
                 for (const FMeshPiece& Piece : Pieces)
                     Out.Meshes.Add({Piece.Shape, Model * Piece.Local, Piece.Color, Look.Opacity, Look.Emissive});
+                // What the game asks as "was it seen lately" (traffic decides by it whether to move a
+                // stuck car away).
+                Actor->LastRenderTime = World->GetTimeSeconds();
             }
             else if (UDirectionalLightComponent* Sun = Cast<UDirectionalLightComponent>(Component))
             {
