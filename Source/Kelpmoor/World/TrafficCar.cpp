@@ -497,6 +497,15 @@ bool ATrafficCar::MoveAlongRoute(const FVector& P, const FVector& F, float Delta
     const FVector NewLocation(P.X, P.Y, NewHeight);
     const FRotator NewRotation(NewPitch, Turned.Yaw, 0.0);
 
+    // Standing still: a move of nothing is never blocked (a hit must lie ahead along the move), and there is
+    // nothing to place.
+    if (NewLocation.Equals(GetActorLocation(), 1e-3) && NewRotation.Equals(GetActorRotation(), 1e-5))
+    {
+        GroundHeight = NewHeight;
+        GroundPitch = NewPitch;
+        SweepBlockedSeconds = 0.f;
+        return true;
+    }
     bool bByCarOrPawn = false;
     if (SweepBlocked(NewLocation, NewRotation, bByCarOrPawn))
     {
@@ -1371,6 +1380,8 @@ bool ATrafficCar::SweepBlocked(const FVector& NewLocation, const FRotator& NewRo
     const FVector End = NewLocation + Rotation.RotateVector(CollisionBox->GetRelativeLocation());
     const FCollisionShape Shape = FCollisionShape::MakeBox(CollisionBox->GetScaledBoxExtent());
     FCollisionQueryParams Params(FName("TrafficCarSweep"), false, this);
+    // Only what blocks the box counts.
+    Params.bIgnoreTouches = true;
     const FCollisionResponseParams Responses(CollisionBox->GetCollisionResponseToChannels());
     TArray<FHitResult> Hits;
     World->SweepMultiByChannel(Hits, Start, End, Rotation, CollisionBox->GetCollisionObjectType(), Shape, Params, Responses);

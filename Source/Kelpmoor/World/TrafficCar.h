@@ -179,7 +179,7 @@ public:
     // ---- Speed ----
     float GetSpeedMph() const { return SpeedCmS / 44.704f; }
     // A car this far (cm) from every pawn and camera, and not seen lately, may tick less often.
-    static constexpr float FarTickDistanceCm = 5000.f;
+    float FarTickDistanceCm = 5000.f;
     // Its tick interval then (s).
     static constexpr float FarTickIntervalSeconds = 0.25f;
     // Route points 0, 100, ... LookAheadCm ahead of the front, as the car's last tick left them.

@@ -42,6 +42,8 @@ void UTrafficSpawnSubsystem::TrySpawnBatch()
     Roads->EnsureBuilt();
     if (Roads->Pieces.IsEmpty())
     {
+        // An empty network stays dirty, so roads that come later are built on first use.
+        Roads->bDirty = true;
         if (TrafficSpawnRetriesLeft-- > 0)
             World->GetTimerManager().SetTimer(TrafficSpawnRetryTimer, this, &UTrafficSpawnSubsystem::TrySpawnBatch, 2.f, false);
         return;

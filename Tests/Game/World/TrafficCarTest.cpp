@@ -326,19 +326,26 @@ TEST(TrafficCarDriving, CruisesBendsAndRecovers)
     const FVector Start = Roads->GetLanePoint(0, true, 2);
     const FVector Next = Roads->GetLanePoint(0, true, 3);
     ATrafficCar* Near = World->SpawnActor<ATrafficCar>(Start, (Next - Start).Rotation());
+    Near->FarTickDistanceCm = 1e9f; // always near: every frame
     Play.Step(1);
     const uint32 Seed = 1234;
+    Near->SetActorLocationAndRotation(Start, (Next - Start).Rotation());
+    Near->ResetState();
     Near->RandomStream.Initialize(int32(Seed));
     Near->PersonalCruiseSpeedCmS = 600.f;
     Play.StepSeconds(20.0);
     const FVector FullRate = Near->GetActorLocation();
     Near->Destroy();
     ATrafficCar* Far = World->SpawnActor<ATrafficCar>(Start, (Next - Start).Rotation());
+    Far->FarTickDistanceCm = 0.f; // far from everyone: four times a second once under way
     Play.Step(1);
+    Far->SetActorLocationAndRotation(Start, (Next - Start).Rotation());
+    Far->ResetState();
     Far->RandomStream.Initialize(int32(Seed));
     Far->PersonalCruiseSpeedCmS = 600.f;
     Play.StepSeconds(20.0);
     EXPECT_GT(FVector::Dist2D(FullRate, Start), 3000.0);
+    EXPECT_FLOAT_EQ(Far->GetActorTickInterval(), ATrafficCar::FarTickIntervalSeconds);
     EXPECT_LT(FVector::Dist2D(Far->GetActorLocation(), FullRate), 400.0);
 
     // A relocation lands clear of the pawns, the other cars and the old place.
