@@ -635,6 +635,8 @@ def build_town():
         # lying across the road: the pile's 60 m length runs along X, the road along Y
         m.add("WastePile_Border_%d" % m.pile_count, "WastePile", (p[0], p[1], 0), 0,
               props={"UnlocksRegionId": "UrbanDecayDistrict", "Tier": "Border", "PileId": pid, "Seed": 7 + m.pile_count})
+    # Traffic keeps off the stretch of Station Road the border piles close, instead of queueing at them.
+    m.add("TrafficExclusion_StationRoadBorder", "TrafficExclusionZone", (-10000, -48500, 0), scale=(2.5, 6, 1))
     company_places(m, pieces)
     waste_sites(m, pieces)
     haulage_destinations(m, pieces)
