@@ -15,6 +15,8 @@ struct FActiveSound
     float FinalVolume = 1.f;
     float Pitch = 1.f;
     float PlaybackTime = 0.f;
+    // The component's play count: a new number is a new play from PlaybackTime.
+    int32 PlayId = 0;
     FVector Location = FVector(0, 0, 0);
     bool bSpatialized = false;
     bool bLowPassEnabled = false;

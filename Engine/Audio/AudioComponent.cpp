@@ -43,6 +43,7 @@ void UAudioComponent::SetSound(USoundBase* NewSound)
 void UAudioComponent::Play(float StartTime)
 {
     if (bPlaying) EndPlayback(false);
+    ++PlayCount;
     bPaused = false;
     bFading = false;
     bStopAtFadeEnd = false;
@@ -159,7 +160,7 @@ const FSoundAttenuationSettings* UAudioComponent::GetAttenuationSettingsToApply(
 float UAudioComponent::GetEffectiveVolume() const
 {
     float Volume = VolumeMultiplier * FadeLevel;
-    if (Sound) Volume *= Sound->GetVolumeMultiplier();
+    if (Sound) Volume *= Sound->GetVolumeMultiplier() * Sound->GetParameterVolume(FloatParameters);
     const USoundClass* SoundClass = GetSoundClass();
     if (SoundClass) Volume *= SoundClass->GetEffectiveVolume();
     if (const FAudioDevice* Device = GetAudioDevice()) Volume *= Device->GetMixVolumeForClass(SoundClass);
@@ -169,7 +170,7 @@ float UAudioComponent::GetEffectiveVolume() const
 float UAudioComponent::GetEffectivePitch() const
 {
     float Pitch = PitchMultiplier;
-    if (Sound) Pitch *= Sound->GetPitchMultiplier();
+    if (Sound) Pitch *= Sound->GetPitchMultiplier() * Sound->GetParameterPitch(FloatParameters);
     const USoundClass* SoundClass = GetSoundClass();
     if (SoundClass) Pitch *= SoundClass->GetEffectivePitch();
     if (const FAudioDevice* Device = GetAudioDevice()) Pitch *= Device->GetMixPitchForClass(SoundClass);

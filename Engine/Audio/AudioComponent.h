@@ -98,6 +98,8 @@ public:
 
     // Seconds into the sound.
     float GetPlaybackTime() const { return float(PlaybackTime); }
+    // Plays started so far: a mixer tells a restart from a play running on.
+    int32 GetPlayCount() const { return PlayCount; }
     USoundClass* GetSoundClass() const;
     const FSoundAttenuationSettings* GetAttenuationSettingsToApply() const;
     // Component volume x fade x sound x class chain x active mixes (before distance attenuation).
@@ -129,6 +131,7 @@ private:
     bool bEnableLowPassFilter = false;
     float LowPassFilterFrequency = 20000.f;
     double PlaybackTime = 0.0;
+    int32 PlayCount = 0;
     float FadeLevel = 1.f;
     float FadeFrom = 1.f;
     float FadeTo = 1.f;

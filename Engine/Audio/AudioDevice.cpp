@@ -92,6 +92,7 @@ void FAudioDevice::GetActiveSounds(TArray<FActiveSound>& OutSounds) const
         Active.Volume = Component->GetEffectiveVolume();
         Active.Pitch = Component->GetEffectivePitch();
         Active.PlaybackTime = Component->GetPlaybackTime();
+        Active.PlayId = Component->GetPlayCount();
         Active.Location = Component->GetComponentLocation();
         Active.bLowPassEnabled = Component->IsLowPassFilterEnabled();
         Active.LowPassFrequency = Component->GetLowPassFilterFrequency();

@@ -46,6 +46,7 @@ public:
     void SetListener(const FVector& Location, const FRotator& Rotation);
     bool HasListener() const { return bHasListener; }
     const FVector& GetListenerLocation() const { return ListenerLocation; }
+    const FRotator& GetListenerRotation() const { return ListenerRotation; }
 
 private:
     struct FMixState

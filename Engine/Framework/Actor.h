@@ -58,6 +58,8 @@ public:
     bool bOnlyRelevantToOwner = false;
     // Placed by its level (matched by name on clients) rather than spawned.
     bool bNetStartup = false;
+    // Placed by the level (its name is the same on every machine), not spawned at run time.
+    bool IsNameStableForNetworking() const { return bNetStartup; }
     // Sends per second at most; beyond this squared distance from a player's view it is not replicated.
     float NetUpdateFrequency = 100.f;
     float MinNetUpdateFrequency = 2.f;

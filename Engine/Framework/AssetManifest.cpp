@@ -2,6 +2,7 @@
 #include "Engine/Core/FileManager.h"
 #include "Engine/Framework/ContentJson.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include "Engine/Framework/ContentManager.h"
 #include "Engine/Framework/EngineLog.h"
@@ -128,6 +129,8 @@ void FillMaterial(UMaterialInterface* Material, const FJson& D)
     const FJson Empty = FJson::object();
     const FJson& Scalars = D.contains("Scalars") ? D["Scalars"] : Empty;
     const FJson& Vectors = D.contains("Vectors") ? D["Vectors"] : Empty;
+    // "Textures": {"BaseColorTexture": "/Game/Textures/T_Brick"}: texture parameters by asset path.
+    const FJson& Textures = D.contains("Textures") && D["Textures"].is_object() ? D["Textures"] : Empty;
     if (UMaterialInstance* Instance = Cast<UMaterialInstance>(Material))
     {
         // An instance named by "Class" may come without a parent.
@@ -136,6 +139,8 @@ void FillMaterial(UMaterialInterface* Material, const FJson& D)
             if (It->is_number()) Instance->ScalarParameterValues.Add(FName(It.key().c_str()), It->get<float>());
         for (auto It = Vectors.begin(); It != Vectors.end(); ++It)
             Instance->VectorParameterValues.Add(FName(It.key().c_str()), FContentJson::ReadColor(*It, FLinearColor(0, 0, 0, 1)));
+        for (auto It = Textures.begin(); It != Textures.end(); ++It)
+            Instance->TextureParameterValues.Add(FName(It.key().c_str()), Cast<UTexture>(LoadReferenced(UTexture::StaticClass(), *It)));
     }
     else if (UMaterial* Base = Cast<UMaterial>(Material))
     {
@@ -143,6 +148,8 @@ void FillMaterial(UMaterialInterface* Material, const FJson& D)
             if (It->is_number()) Base->ScalarParameterDefaults.Add(FName(It.key().c_str()), It->get<float>());
         for (auto It = Vectors.begin(); It != Vectors.end(); ++It)
             Base->VectorParameterDefaults.Add(FName(It.key().c_str()), FContentJson::ReadColor(*It, FLinearColor(0, 0, 0, 1)));
+        for (auto It = Textures.begin(); It != Textures.end(); ++It)
+            Base->TextureParameterDefaults.Add(FName(It.key().c_str()), Cast<UTexture>(LoadReferenced(UTexture::StaticClass(), *It)));
     }
 }
 
@@ -215,6 +222,27 @@ void FillAsset(UObject* Asset, const FJson& D)
     {
         if (D.contains("Duration") && D["Duration"].is_number()) Sound->Duration = std::max(0.f, D["Duration"].get<float>());
         if (D.contains("Looping") && D["Looping"].is_boolean()) Sound->bLooping = D["Looping"].get<bool>();
+        // "Parameters": {"RPM": {"Pitch": [0.55, 1.6], "Volume": [0.6, 1]}}: what a component's parameter
+        // does to the sound's pitch and volume between its values 0 and 1.
+        if (D.contains("Parameters") && D["Parameters"].is_object())
+        {
+            auto ReadPair = [](const FJson& Entry, const char* Key, float& OutAtZero, float& OutAtOne)
+            {
+                if (!Entry.contains(Key) || !Entry[Key].is_array() || Entry[Key].size() != 2) return;
+                if (!Entry[Key][0].is_number() || !Entry[Key][1].is_number()) return;
+                OutAtZero = std::clamp(Entry[Key][0].get<float>(), 0.f, 8.f);
+                OutAtOne = std::clamp(Entry[Key][1].get<float>(), 0.f, 8.f);
+            };
+            for (auto It = D["Parameters"].begin(); It != D["Parameters"].end(); ++It)
+            {
+                if (!It->is_object()) continue;
+                FSoundParameterResponse Response;
+                Response.Parameter = FName(It.key().c_str());
+                ReadPair(*It, "Pitch", Response.PitchAtZero, Response.PitchAtOne);
+                ReadPair(*It, "Volume", Response.VolumeAtZero, Response.VolumeAtOne);
+                Sound->ParameterResponses.Add(Response);
+            }
+        }
     }
     else if (UFXSystemAsset* Effect = Cast<UFXSystemAsset>(Asset))
     {
@@ -314,6 +342,17 @@ bool FAssetManifest::HasAsset(const FString& Path)
     return State().Entries.Contains(FContentManager::GetPackagePath(Path));
 }
 
+TArray<FString> FAssetManifest::GetAssetPaths(const FString& Section)
+{
+    EnsureLoaded();
+    TArray<FString> Paths;
+    const UClass* Base = SectionClass(Section.Std());
+    for (const auto& Pair : State().Entries)
+        if (Base && Pair.Value.BaseClass == Base) Paths.Add(Pair.Key);
+    Paths.Sort();
+    return Paths;
+}
+
 UObject* FAssetManifest::LoadAsset(const UClass* ExpectedClass, const FString& Path)
 {
     EnsureLoaded();
@@ -330,6 +369,9 @@ UObject* FAssetManifest::LoadAsset(const UClass* ExpectedClass, const FString& P
     if (!Asset) return nullptr;
     S.Loaded.Add(Package, FWeakObjectPtr(Asset));
     FillAsset(Asset, Entry->Data);
+    // The files of its geometry and pixels mirror the path; only the window reads them.
+    if (UStaticMesh* Mesh = Cast<UStaticMesh>(Asset)) Mesh->GeometryFile = FContentManager::GetContentFile(Package, TEXT(".obj"));
+    else if (UTexture2D* Texture = Cast<UTexture2D>(Asset)) Texture->SourceFile = FContentManager::GetContentFile(Package, TEXT(".png"));
     Asset->PostLoad();
     return Asset;
 }

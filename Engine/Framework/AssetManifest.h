@@ -1,6 +1,7 @@
 #pragma once
 // The asset manifest: what the game may know of its meshes (local bounds, sockets, material slots, LOD
-// count), materials (parameters), textures (size), sounds (duration, looping), particle effects (their
+// count), materials (parameters), textures (size), sounds (duration, looping, what
+// their component's parameters do to pitch and volume; the sound's samples are a file beside its path), particle effects (their
 // "Class", NiagaraSystem or ParticleSystem, and duration) and input assets. Read from
 // Content/AssetManifest.json and every *.manifest.json below Content/, each an object of sections
 // ("Meshes", "Materials", "Textures", "Sounds", "Effects", "InputActions", "InputMappingContexts") mapping
@@ -23,6 +24,8 @@ public:
     bool AddManifestText(const FString& JsonText, FString* OutError = nullptr);
 
     bool HasAsset(const FString& Path);
+    // The package paths of a section's entries ("Meshes", "Textures", "Materials" ...), sorted.
+    TArray<FString> GetAssetPaths(const FString& Section);
     // The asset, made from its entry on first load; nullptr when there is no entry or it is not an Expected.
     UObject* LoadAsset(const UClass* ExpectedClass, const FString& Path);
     // The package path ("/Game/Meshes/SM_Crate") of an asset this manifest made; empty for any other object.

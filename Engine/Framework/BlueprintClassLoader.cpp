@@ -16,6 +16,8 @@
 #include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Engine/UI/UserWidget.h"
+#include "Engine/UI/WidgetTreeLoader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -166,6 +168,18 @@ UClass* ReadClassFile(const FString& Package, const FString& File)
             FString DefaultsError;
             if (!FRecordArchive::FromJson(ClassDefaults, Defaults, &DefaultsError))
                 UE_LOG(LogEngine, Warning, TEXT("%s defaults: %s"), *Package, *DefaultsError);
+        };
+    }
+    // A user widget class builds its tree from the file when a widget of it is made, before the widget
+    // initialises, so the widget finds its named parts in place.
+    if (Parent->IsChildOf(UUserWidget::StaticClass()) && Doc.contains("WidgetTree") && Doc["WidgetTree"].is_object())
+    {
+        const FJson Tree = Doc["WidgetTree"];
+        Class->InitializeInstance = [Tree, Package](UObject* Object) {
+            UUserWidget* Widget = Cast<UUserWidget>(Object);
+            if (!Widget || Widget->HasAnyFlags(RF_ClassDefaultObject)) return;
+            if (!FWidgetTreeLoader::BuildTree(Widget, Tree, Package))
+                UE_LOG(LogEngine, Warning, TEXT("%s: widget tree not built"), *Package);
         };
     }
     if (Parent->IsChildOf(AActor::StaticClass()))

@@ -9,6 +9,7 @@
 //                       "CollisionProfile": "NoCollision", "Properties": { <fields by name> },
 //                       "StartPos": [0,0,0], "StartTangent": [..], "EndPos": [..], "EndTangent": [..] } ],
 //     "Overrides": [ { "Name": "<inherited component>", <the same fields but Class and Parent> } ] }
+// A user widget class may carry a "WidgetTree" (see Engine/UI/WidgetTreeLoader.h) instead of components.
 // A component's "Parent" names another component of the file, or a component of the parent class; the
 // four segment keys (and "StartScale", "EndScale") apply to spline meshes, "Instances" (a list of
 // transforms) to instanced meshes.

@@ -1,5 +1,6 @@
 #include "Engine/Framework/GameLoop.h"
 #include "Engine/Net/URL.h"
+#include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Core/Parse.h"
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/EngineLog.h"
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <poll.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -88,6 +90,13 @@ void FGameLoop::InstallSignalHandlers()
     std::signal(SIGTERM, OnSignal);
 }
 
+bool FGameLoop::IsStandardInputConsole()
+{
+    struct stat Info;
+    if (fstat(STDIN_FILENO, &Info) != 0) return false;
+    return isatty(STDIN_FILENO) != 0 || S_ISFIFO(Info.st_mode) || S_ISSOCK(Info.st_mode);
+}
+
 bool FGameLoop::PollInputLine(FString& OutLine, bool& bOutEndOfInput)
 {
     static std::string Buffer;
@@ -140,26 +149,47 @@ bool FGameLoop::Init(const FGameLoopOptions& InOptions)
     }
     GameInstance->Init();
     GameInstance->StartGameInstance(Options.Map);
-    NextFrameTime = FPlatformTime::Seconds();
+    Unstepped = 0.0;
+    LastClock = FPlatformTime::Seconds();
     return true;
 }
 
-bool FGameLoop::Tick()
+bool FGameLoop::Tick(const TFunction<void()>& OnStep)
 {
     if (!GameInstance || IsExitRequested()) return false;
-    if (Options.MaxFrames >= 0 && Frames >= Options.MaxFrames) return false;
-    if (Options.MaxSeconds >= 0.0 && SimulatedSeconds >= Options.MaxSeconds - 1e-9) return false;
+    auto LimitReached = [this] {
+        return (Options.MaxFrames >= 0 && Frames >= Options.MaxFrames) ||
+               (Options.MaxSeconds >= 0.0 && SimulatedSeconds >= Options.MaxSeconds - 1e-9);
+    };
+    if (LimitReached()) return false;
 
+    int32 Steps = 1;
     if (Options.bRealTime)
     {
-        NextFrameTime += Options.FixedDt;
-        const double Wait = NextFrameTime - FPlatformTime::Seconds();
-        if (Wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(Wait));
-        else if (Wait < -1.0) NextFrameTime = FPlatformTime::Seconds(); // fell far behind: do not race to catch up
+        const double Step = Options.FixedDt;
+        double Now = FPlatformTime::Seconds();
+        Unstepped += Now - LastClock;
+        LastClock = Now;
+        if (Options.bWaitForSteps && Unstepped < Step)
+        {
+            std::this_thread::sleep_for(std::chrono::duration<double>(Step - Unstepped));
+            Now = FPlatformTime::Seconds();
+            Unstepped += Now - LastClock;
+            LastClock = Now;
+        }
+        Steps = int32(std::floor((Unstepped + 1e-9) / Step));
+        if (Options.bWaitForSteps) Steps = FMath::Max(Steps, 1);
+        Steps = FMath::Min(Steps, MaxStepsPerFrame);
+        // What the steps cannot catch up is dropped: a slow frame slows the game, not the next frames.
+        Unstepped = FMath::Clamp(Unstepped - Steps * Step, 0.0, Step);
     }
-    GameInstance->TickFrame(Options.FixedDt);
-    ++Frames;
-    SimulatedSeconds += Options.FixedDt;
+    for (int32 Index = 0; Index < Steps && !IsExitRequested() && !LimitReached(); ++Index)
+    {
+        if (OnStep) OnStep();
+        GameInstance->TickFrame(Options.FixedDt);
+        ++Frames;
+        SimulatedSeconds += Options.FixedDt;
+    }
     return !IsExitRequested();
 }
 

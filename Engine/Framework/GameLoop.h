@@ -1,10 +1,12 @@
 #pragma once
-// The headless frame loop: starts the game instance on a map, steps frames of a fixed length (as fast
-// as it can, or at real-time pace), and stops after a number of frames or simulated seconds, on a
-// requested exit, or on SIGINT/SIGTERM, tearing the world down so its teardown events fire.
+// The frame loop: starts the game instance on a map, steps the game in fixed steps (one a frame as fast
+// as it can, or at real-time pace: as many steps as the clock says are due, a few at most a frame), and
+// stops after a number of steps or simulated seconds, on a requested exit, or on SIGINT/SIGTERM, tearing
+// the world down so its teardown events fire.
 //
 // Command line: [Map or host:port?Options] -FixedDt=0.016667 -RealTime -Frames=N -Seconds=N -server -Port=N
 #include "Engine/Core/String.h"
+#include "Engine/Core/Templates.h"
 
 class UGameInstance;
 
@@ -13,10 +15,14 @@ struct FGameLoopOptions
     // Empty: the configured GameDefaultMap.
     FString Map;
     float FixedDt = 1.f / 60.f;
+    // Game time follows the clock: each frame runs the steps due since the last one.
     bool bRealTime = false;
+    // At real-time pace, whether the loop waits for the next step itself (headless); a window's frame
+    // limit paces a windowed game, whose frames may then run no step at all.
+    bool bWaitForSteps = true;
     // A frame, time or step limit was given (-Frames, -Seconds or -FixedDt): a scripted run.
     bool bScripted = false;
-    // Stop after this many frames / simulated seconds; negative runs until an exit is requested.
+    // Stop after this many steps / simulated seconds; negative runs until an exit is requested.
     int64 MaxFrames = -1;
     double MaxSeconds = -1.0;
     // "-server": a dedicated server (no local player, no window, no audio).
@@ -35,8 +41,9 @@ public:
 
     // Makes the configured game-instance class, initialises it and opens the map.
     bool Init(const FGameLoopOptions& InOptions);
-    // One frame. False once the loop should stop.
-    bool Tick();
+    // One frame: one step, or at real-time pace the steps due (OnStep runs before each). False once
+    // the loop should stop.
+    bool Tick(const TFunction<void()>& OnStep = nullptr);
     // Shuts the game instance down (the world tears down with EEndPlayReason::Quit).
     void Exit();
     // Init, Tick until done, Exit. Returns the process exit code.
@@ -44,6 +51,7 @@ public:
 
     UGameInstance* GetGameInstance() const { return GameInstance; }
     bool HasFrameLimit() const { return Options.MaxFrames >= 0 || Options.MaxSeconds >= 0.0; }
+    // Steps run so far (one a frame unless at real-time pace).
     int64 GetFrameCount() const { return Frames; }
     double GetSimulatedSeconds() const { return SimulatedSeconds; }
 
@@ -52,14 +60,23 @@ public:
     static bool IsExitRequested();
     static void ClearExitRequest();
     static void InstallSignalHandlers();
+    // Whether standard input is a terminal or a pipe, where console lines come from (not /dev/null, a
+    // file or a closed descriptor).
+    static bool IsStandardInputConsole();
     // Reads one complete line from standard input without waiting. False when none is ready;
     // bOutEndOfInput turns true once standard input is closed.
     static bool PollInputLine(FString& OutLine, bool& bOutEndOfInput);
+
+    // The most steps one frame runs (a quarter of a second at 60 steps a second): a frame rate below
+    // four a second slows the game down rather than piling up steps that make the next frame slower.
+    static constexpr int32 MaxStepsPerFrame = 15;
 
 private:
     FGameLoopOptions Options;
     UGameInstance* GameInstance = nullptr;
     int64 Frames = 0;
     double SimulatedSeconds = 0.0;
-    double NextFrameTime = 0.0;
+    // Real time not yet stepped, and when it was last counted.
+    double Unstepped = 0.0;
+    double LastClock = 0.0;
 };

@@ -7,6 +7,18 @@
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/ActorComponent.h"
 
+// Whether a component may move while the game runs: placed scenery is static, physics bodies and
+// anything the game moves are movable. Queries read it (ground that counts only when it is static).
+namespace EComponentMobility
+{
+enum Type : uint8
+{
+    Static,
+    Stationary,
+    Movable
+};
+}
+
 class USceneComponent : public UActorComponent
 {
     KP_CLASS(USceneComponent, UActorComponent)
@@ -29,6 +41,10 @@ public:
     void AddRelativeRotation(const FRotator& DeltaRotation, bool bSweep = false, void* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
     void AddLocalOffset(const FVector& DeltaLocation, bool bSweep = false, void* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
     void AddLocalRotation(const FRotator& DeltaRotation, bool bSweep = false, void* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+
+    EComponentMobility::Type Mobility = EComponentMobility::Movable;
+    void SetMobility(EComponentMobility::Type NewMobility) { Mobility = NewMobility; }
+    EComponentMobility::Type GetMobility() const { return Mobility; }
 
     // World transform.
     const FTransform& GetComponentTransform() const { return ComponentToWorld; }

@@ -6,6 +6,7 @@
 #include "Engine/Core/Logging.h"
 #include "Engine/Core/Parse.h"
 #include "Engine/Core/PlatformMisc.h"
+#include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameLoop.h"
 #include "Engine/Framework/LevelFileLoader.h"
@@ -24,6 +25,15 @@ DEFINE_LOG_CATEGORY_STATIC(LogInit, Log, All);
 
 namespace
 {
+// The loop whose game is running, for the console's time read-out.
+const FEngineLoop* GRunningLoop = nullptr;
+
+FAutoConsoleCommand GEngineTime(TEXT("Engine.Time"),
+                                TEXT("Prints the game time, the steps run and the real time since the first step."),
+                                FConsoleCommandDelegate::CreateLambda([] {
+                                    if (GRunningLoop) GRunningLoop->LogTime();
+                                }));
+
 FWindowBackendFactory& WindowBackendFactory()
 {
     static FWindowBackendFactory Factory;
@@ -59,6 +69,9 @@ bool FEngineLoop::Init()
         PendingCommands = IConsoleManager::SplitExecCmds(ExecCmds);
 
     bInteractive = isatty(STDIN_FILENO) != 0;
+    // Console lines come from a terminal or a pipe. A launcher's /dev/null, a closed standard input or
+    // a file has no one typing: the game runs until the player or a signal quits it.
+    bReadsStandardInput = FGameLoop::IsStandardInputConsole();
     bInitialized = true;
     UE_LOG(LogInit, Log, TEXT("Kelpmoor started: %s"), CommandLine);
     for (const FString& Warning : ArgumentWarnings)
@@ -104,9 +117,11 @@ bool FEngineLoop::Init()
     if (!WindowBackend && FParse::Value(CommandLine, TEXT("ScreenshotAt="), ScreenshotFrame))
         UE_LOG(LogInit, Warning, TEXT("-ScreenshotAt needs a window: a headless run writes no screenshot"));
 
-    // At the prompt a headless game keeps to real time; a scripted run (a frame, time or step limit
-    // given) goes as fast as it can. A window paces itself.
-    if (!WindowBackend && !LoopOptions.bScripted) LoopOptions.bRealTime = true;
+    // A game as a player starts it keeps to real time, in a window at whatever frame rate it draws; a
+    // scripted run (a frame, time or step limit given) steps once a frame, as fast as it can.
+    if (!LoopOptions.bScripted) LoopOptions.bRealTime = true;
+    // A window's frame limit and v-sync pace a windowed game: the loop does not wait for steps too.
+    if (WindowBackend) LoopOptions.bWaitForSteps = false;
 
     FString InputScriptFile;
     if (FParse::Value(CommandLine, TEXT("InputScript="), InputScriptFile))
@@ -136,7 +151,16 @@ bool FEngineLoop::Init()
         return false;
     }
     World = GameLoop->GetGameInstance()->GetWorld();
+    GRunningLoop = this;
     return true;
+}
+
+void FEngineLoop::LogTime() const
+{
+    if (!GameLoop) return;
+    UE_LOG(LogInit, Display, TEXT("Game time %.3f s after %lld steps in %lld frames, %.3f s since the first step"),
+           GameLoop->GetSimulatedSeconds(), static_cast<long long>(GameLoop->GetFrameCount()), static_cast<long long>(FramesRun),
+           bStartupReported ? FPlatformTime::Seconds() - FirstStepClock : 0.0);
 }
 
 void FEngineLoop::RunPendingCommands()
@@ -168,10 +192,19 @@ bool FEngineLoop::TickGame()
         RequestExit();
         return false;
     }
-    if (InputScript) InputScript->PlayUntil(GameLoop->GetFrameCount(), World);
-    const bool bFrameOk = GameLoop->Tick();
-    // Start-up is over once the first level has run a frame: what it could not find is summed up.
-    if (GameLoop->GetFrameCount() == 1) FContentLoaders::ReportMissingContent();
+    // The input script plays by steps, so a scripted press lands on the same step at any frame rate.
+    ++FramesRun;
+    const bool bFrameOk = GameLoop->Tick([this] {
+        if (InputScript) InputScript->PlayUntil(GameLoop->GetFrameCount(), GameLoop->GetGameInstance()->GetWorld());
+    });
+    // Start-up is over once the first level has run a step: what it could not find is summed up.
+    if (!bStartupReported && GameLoop->GetFrameCount() >= 1)
+    {
+        bStartupReported = true;
+        FContentLoaders::ReportMissingContent();
+        FirstStepClock = FPlatformTime::Seconds();
+        UE_LOG(LogInit, Log, TEXT("Playing: the first step ran"));
+    }
     World = GameLoop->GetGameInstance() ? GameLoop->GetGameInstance()->GetWorld() : nullptr;
     if (WindowBackend && bFrameOk) WindowBackend->Present(World);
     if (!bFrameOk)
@@ -181,9 +214,10 @@ bool FEngineLoop::TickGame()
     }
     FString Line;
     bool bEndOfInput = false;
-    while (!IsExitRequested() && FGameLoop::PollInputLine(Line, bEndOfInput))
+    while (bReadsStandardInput && !IsExitRequested() && FGameLoop::PollInputLine(Line, bEndOfInput))
         if (!Line.IsEmpty()) IConsoleManager::Get().ProcessUserConsoleInput(*Line, World);
-    // A dedicated server runs on when its standard input closes (it stops on a signal or a command).
+    // Typed or piped console lines end with their input, unless a frame limit ends the run; a dedicated
+    // server runs on when its standard input closes (it stops on a signal or a command).
     if (bEndOfInput && !GameLoop->HasFrameLimit() && !IsRunningDedicatedServer()) RequestExit();
     return !IsExitRequested();
 }
@@ -209,8 +243,13 @@ void FEngineLoop::Exit()
     bInitialized = false;
     // The world tears down here, so its teardown events fire before the process ends.
     InputScript.reset();
+    if (GRunningLoop == this) GRunningLoop = nullptr;
     if (GameLoop)
     {
+        if (bStartupReported)
+            UE_LOG(LogInit, Log, TEXT("Leaving after %lld steps: %.2f s of game time in %.2f s"),
+                   static_cast<long long>(GameLoop->GetFrameCount()), GameLoop->GetSimulatedSeconds(),
+                   FPlatformTime::Seconds() - FirstStepClock);
         GameLoop->Exit();
         GameLoop.reset();
     }

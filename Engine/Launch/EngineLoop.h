@@ -1,7 +1,7 @@
 #pragma once
 // The program's main loop: reads the command line, loads config, runs the console commands given with
-// -ExecCmds="A;B" and then, when standard input is a terminal, a console prompt, until something asks
-// to exit (the console's "quit"/"exit", end of input) .
+// -ExecCmds="A;B" and then, when standard input is a terminal or a pipe, the lines typed or piped
+// there, until something asks to exit (the console's "quit"/"exit", the end of those lines, a signal).
 //   FEngineLoop Loop; return Loop.Run(argc, argv);
 // Also accepted (for the frame loop): [Map] -Frames=N -Seconds=N -FixedDt=S -RealTime -headless; the
 // options are listed in Engine/Launch/LaunchOptions.cpp (--help prints them). An unknown level fails the
@@ -45,6 +45,9 @@ public:
     // Commands still to run from -ExecCmds.
     const TArray<FString>& GetPendingCommands() const { return PendingCommands; }
 
+    // Logs the game time, the steps run and the real time since the first step ("Engine.Time").
+    void LogTime() const;
+
     static void RequestExit();
     static bool IsExitRequested();
 
@@ -56,8 +59,8 @@ public:
 private:
     void RunPendingCommands();
     bool ReadPromptLine();
-    // With the game running: one frame, then any typed lines (end of input quits unless a frame or
-    // time limit was given).
+    // With the game running: one frame, then any typed or piped lines (their end quits unless a frame
+    // or time limit was given).
     bool TickGame();
 
     // The game instance and its frame loop (Engine/Framework/GameLoop.h).
@@ -70,6 +73,13 @@ private:
     TArray<FString> PendingCommands;
     bool bInitialized = false;
     bool bInteractive = false;
+    // Console lines are read from standard input while the game runs (a terminal or a pipe).
+    bool bReadsStandardInput = false;
+    // The first step has run (start-up is summed up then), and when.
+    bool bStartupReported = false;
+    double FirstStepClock = 0.0;
+    // Frames run (each draws once in a window), for the time read-out.
+    int64 FramesRun = 0;
     int32 ExitCode = 0;
     // What the argument check of PreInit found, logged once the log is up.
     TArray<FString> ArgumentWarnings;

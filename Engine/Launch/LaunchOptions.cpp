@@ -43,6 +43,8 @@ const TArray<FLaunchOption>& FLaunchOptions::GetOptions()
         {TEXT("MultiHome"), V::Text, nullptr, nullptr},
         {TEXT("NetworkVersionOverride"), V::Number, TEXT("-NetworkVersionOverride=N"),
          TEXT("speaks network version N instead of the build's own")},
+        {TEXT("KPCompatId"), V::Text, TEXT("-KPCompatId=ID"),
+         TEXT("plays with builds of compatibility id ID only (else KP_COMPAT_ID, else the build's own)")},
         {TEXT("help"), V::None, TEXT("--help, -help"), TEXT("prints this text and exits")},
     };
     return Options;

@@ -38,6 +38,8 @@ struct FMissingContent
 {
     TSet<FString> Paths;
     TArray<FString> Lines;
+    TSet<FString> FilePaths;
+    TArray<FString> Files;
     bool bSummarised = false;
 };
 
@@ -71,13 +73,34 @@ const TArray<FString>& FContentLoaders::GetMissingContent()
     return MissingContent().Lines;
 }
 
+void FContentLoaders::NoteMissingFile(const FString& File, const FString& Reason)
+{
+    FMissingContent& Missing = MissingContent();
+    if (Missing.FilePaths.Contains(File)) return;
+    Missing.FilePaths.Add(File);
+    const FString Line = Reason.IsEmpty() ? File : FString::Printf("%s (%s)", *File, *Reason);
+    Missing.Files.Add(Line);
+    // Past the summary, the one mention is a warning of its own.
+    if (Missing.bSummarised) UE_LOG(LogContent, Warning, TEXT("Content file not usable: %s"), *Line);
+    else FLog::WriteToFile(LogContent, ELogVerbosity::Log, FString::Printf("Content file not usable: %s", *Line));
+}
+
+const TArray<FString>& FContentLoaders::GetMissingFiles()
+{
+    return MissingContent().Files;
+}
+
 void FContentLoaders::ReportMissingContent()
 {
     FMissingContent& Missing = MissingContent();
-    if (Missing.bSummarised || Missing.Lines.IsEmpty()) return;
+    if (Missing.bSummarised) return;
     Missing.bSummarised = true;
-    UE_LOG(LogContent, Warning, TEXT("%d content assets are not in Content/ and load as placeholders (listed in %s)"),
-           Missing.Lines.Num(), *FLog::GetLogFilePath());
+    if (!Missing.Lines.IsEmpty())
+        UE_LOG(LogContent, Warning, TEXT("%d content assets are not in Content/ and load as placeholders (listed in %s)"),
+               Missing.Lines.Num(), *FLog::GetLogFilePath());
+    if (!Missing.Files.IsEmpty())
+        UE_LOG(LogContent, Warning, TEXT("%d content files are missing or unreadable and stay silent or empty: %s"),
+               Missing.Files.Num(), *FString::Join(Missing.Files, TEXT(", ")));
 }
 
 void FContentLoaders::RegisterClassLoader(FClassLoader Loader)

@@ -26,7 +26,12 @@ public:
     // each written to the log file when first missed.
     static int32 GetMissingContentCount();
     static const TArray<FString>& GetMissingContent();
-    // One warning with the count, once a run (the engine loop's start-up); later misses go to the log file.
+    // A content file that is there by name but could not be used (a sound file missing or unreadable):
+    // noted once per file, named in the start-up summary.
+    static void NoteMissingFile(const FString& File, const FString& Reason);
+    static const TArray<FString>& GetMissingFiles();
+    // One warning with the count, once a run (the engine loop's start-up), and one naming the missing
+    // files; later misses go to the log file.
     static void ReportMissingContent();
 };
 

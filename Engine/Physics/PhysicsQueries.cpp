@@ -275,8 +275,14 @@ struct FExactRayTrace
         }
         default: return Fallback(Object);
         }
-        // Only a nearer hit than the nearest block counts, as in Bullet's own ray test.
-        if (!bHit || Fraction >= Collector.m_closestHitFraction) return;
+        // Only a nearer hit than the nearest block counts, as in Bullet's own ray test; of two surfaces at
+        // one distance (a level's ground laid on the world floor) the body made first wins, whichever the
+        // tree walk reaches first.
+        if (!bHit || Fraction > Collector.m_closestHitFraction) return;
+        if (Fraction == Collector.m_closestHitFraction &&
+            !(Collector.m_collisionObject && Object->getBroadphaseHandle() && Collector.m_collisionObject->getBroadphaseHandle() &&
+              Object->getBroadphaseHandle()->m_uniqueId < Collector.m_collisionObject->getBroadphaseHandle()->m_uniqueId))
+            return;
         btCollisionWorld::LocalRayResult Result(Object, nullptr, Normal, Fraction);
         Collector.addSingleResult(Result, true);
     }

@@ -338,27 +338,37 @@ static FPhysicsBody* BuildBody(UPrimitiveComponent* Root, const TArray<UPrimitiv
     Members.Append(Welded);
     double TotalMass = 0.0;
     FVector MassCentre = FVector::ZeroVector;
+    TArray<FTransform> Instances;
     for (UPrimitiveComponent* C : Members)
     {
         const FCollisionShapeDesc Desc = C->GetCollisionShapeDesc();
-        double Volume = 0.0;
-        btCollisionShape* Shape = KpBuildShape(Desc, C->GetComponentScale(), Volume);
-        if (!Shape)
+        // One shape for the primitive, or one for each of its instances.
+        Instances.Reset();
+        const bool bInstanced = C->GetCollisionInstances(Instances);
+        const FTransform& W = C->GetComponentTransform();
+        const int32 Count = bInstanced ? Instances.Num() : 1;
+        bool bAny = false;
+        for (int32 I = 0; I < Count; ++I)
         {
-            if (C == Root) return nullptr;
-            continue;
+            const FTransform Frame = bInstanced ? Instances[I] * W : W;
+            double Volume = 0.0;
+            btCollisionShape* Shape = KpBuildShape(Desc, Frame.GetScale3D(), Volume);
+            if (!Shape) continue;
+            bAny = true;
+            FBodyPart Part;
+            Part.Component = C;
+            Shape->setUserPointer(C);
+            Part.Shape.reset(Shape);
+            Part.Volume = Volume;
+            const FTransform Local(Desc.LocalTransform.GetRotation(), Desc.LocalTransform.GetLocation() * Frame.GetScale3D());
+            Part.LocalToRoot = (Local * NoScale(Frame)).GetRelativeTransform(RootWorld);
+            const UPhysicalMaterial* Mat = C->GetPhysicalMaterial();
+            const double PartMass = Volume * (Mat ? Mat->Density : 1.0) / 1000.0;
+            TotalMass += PartMass;
+            MassCentre += Part.LocalToRoot.GetLocation() * PartMass;
+            Body->Parts.push_back(std::move(Part));
         }
-        FBodyPart Part;
-        Part.Component = C;
-        Shape->setUserPointer(C);
-        Part.Shape.reset(Shape);
-        Part.Volume = Volume;
-        Part.LocalToRoot = ShapeWorld(C, Desc).GetRelativeTransform(RootWorld);
-        const UPhysicalMaterial* Mat = C->GetPhysicalMaterial();
-        const double PartMass = Volume * (Mat ? Mat->Density : 1.0) / 1000.0;
-        TotalMass += PartMass;
-        MassCentre += Part.LocalToRoot.GetLocation() * PartMass;
-        Body->Parts.push_back(std::move(Part));
+        if (!bAny && C == Root) return nullptr;
     }
     Body->Mass = Root->HasMassOverride() ? Root->GetMassOverride() : float(TotalMass);
     Body->Mass = FMath::Max(Body->Mass, 0.001f);

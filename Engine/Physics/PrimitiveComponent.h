@@ -45,6 +45,9 @@ public:
     // Geometry: the shape in component space before scale. Mesh components override it with their
     // manifest bounds; shape components with their own parameters.
     virtual FCollisionShapeDesc GetCollisionShapeDesc() const { return FCollisionShapeDesc(); }
+    // A primitive drawn many times collides once per copy: true with each copy's transform relative to
+    // the component (instanced meshes); false for a primitive that is its shape once.
+    virtual bool GetCollisionInstances(TArray<FTransform>& OutInstances) const { return false; }
     bool GetLocalBounds(FBox& OutBox) const override;
     // Rebuilds the body after the shape changed (and refreshes overlaps now when asked).
     void RecreatePhysicsState(bool bUpdateOverlapsNow = false);

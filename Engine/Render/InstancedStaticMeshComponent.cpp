@@ -18,6 +18,21 @@ void UInstancedStaticMeshComponent::ResolvePendingInstances() const
     const_cast<UInstancedStaticMeshComponent*>(this)->UpdatePendingInstances();
 }
 
+void UInstancedStaticMeshComponent::InstancesChanged()
+{
+    MarkRenderStateDirty();
+    if (IsRegistered() && IsCollisionEnabled())
+        RecreatePhysicsState();
+}
+
+bool UInstancedStaticMeshComponent::GetCollisionInstances(TArray<FTransform>& OutInstances) const
+{
+    ResolvePendingInstances();
+    for (const FInstancedStaticMeshInstanceData& Data : PerInstanceSMData)
+        OutInstances.Add(Data.Transform);
+    return true;
+}
+
 int32 UInstancedStaticMeshComponent::AddInstance(const FTransform& InstanceTransform, bool bWorldSpace)
 {
     ResolvePendingInstances();
@@ -26,20 +41,26 @@ int32 UInstancedStaticMeshComponent::AddInstance(const FTransform& InstanceTrans
     PerInstanceSMData.Add(Data);
     ++InstanceGeneration;
     PerInstanceSMCustomData.SetNum(PerInstanceSMCustomData.Num() + NumCustomDataFloats);
-    MarkRenderStateDirty();
+    InstancesChanged();
     return PerInstanceSMData.Num() - 1;
 }
 
 TArray<int32> UInstancedStaticMeshComponent::AddInstances(const TArray<FTransform>& InstanceTransforms, bool bShouldReturnIndices,
                                                           bool bWorldSpace)
 {
+    ResolvePendingInstances();
     TArray<int32> Indices;
     for (const FTransform& T : InstanceTransforms)
     {
-        const int32 Index = AddInstance(T, bWorldSpace);
+        FInstancedStaticMeshInstanceData Data;
+        Data.Transform = ToLocal(T, bWorldSpace);
+        PerInstanceSMData.Add(Data);
         if (bShouldReturnIndices)
-            Indices.Add(Index);
+            Indices.Add(PerInstanceSMData.Num() - 1);
     }
+    PerInstanceSMCustomData.SetNum(PerInstanceSMData.Num() * NumCustomDataFloats);
+    if (!InstanceTransforms.IsEmpty())
+        InstancesChanged();
     return Indices;
 }
 
@@ -53,6 +74,8 @@ bool UInstancedStaticMeshComponent::UpdateInstanceTransform(int32 InstanceIndex,
     ++InstanceGeneration;
     if (bMarkRenderStateDirty)
         MarkRenderStateDirty();
+    if (IsRegistered() && IsCollisionEnabled())
+        RecreatePhysicsState();
     return true;
 }
 
@@ -67,6 +90,8 @@ bool UInstancedStaticMeshComponent::BatchUpdateInstancesTransforms(int32 StartIn
     ++InstanceGeneration;
     if (bMarkRenderStateDirty)
         MarkRenderStateDirty();
+    if (IsRegistered() && IsCollisionEnabled())
+        RecreatePhysicsState();
     return true;
 }
 
@@ -83,6 +108,8 @@ bool UInstancedStaticMeshComponent::BatchUpdateInstancesTransform(int32 StartIns
     ++InstanceGeneration;
     if (bMarkRenderStateDirty)
         MarkRenderStateDirty();
+    if (IsRegistered() && IsCollisionEnabled())
+        RecreatePhysicsState();
     return true;
 }
 
@@ -96,7 +123,7 @@ bool UInstancedStaticMeshComponent::RemoveInstance(int32 InstanceIndex)
     if (NumCustomDataFloats > 0)
         PerInstanceSMCustomData.erase(PerInstanceSMCustomData.begin() + size_t(InstanceIndex) * NumCustomDataFloats,
                                       PerInstanceSMCustomData.begin() + size_t(InstanceIndex + 1) * NumCustomDataFloats);
-    MarkRenderStateDirty();
+    InstancesChanged();
     return true;
 }
 
@@ -122,7 +149,7 @@ void UInstancedStaticMeshComponent::ClearInstances()
     PerInstanceSMData.Empty();
     ++InstanceGeneration;
     PerInstanceSMCustomData.Empty();
-    MarkRenderStateDirty();
+    InstancesChanged();
 }
 
 bool UInstancedStaticMeshComponent::GetInstanceTransform(int32 InstanceIndex, FTransform& OutInstanceTransform, bool bWorldSpace) const

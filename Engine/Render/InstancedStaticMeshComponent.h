@@ -54,6 +54,8 @@ public:
     float GetCustomDataValue(int32 InstanceIndex, int32 CustomDataIndex) const;
 
     bool GetLocalBounds(FBox& OutBox) const override;
+    // Every instance collides as the mesh's shape at its own transform.
+    bool GetCollisionInstances(TArray<FTransform>& OutInstances) const override;
 
 protected:
     FTransform ToLocal(const FTransform& InstanceTransform, bool bWorldSpace) const;
@@ -65,6 +67,8 @@ protected:
 
 private:
     void ResolvePendingInstances() const;
+    // The instances changed: redraw, and rebuild the collision of a registered component that has any.
+    void InstancesChanged();
 
     mutable bool bInstancesPending = false;
     // Counts every change of the instances.

@@ -1,6 +1,7 @@
 #pragma once
 // A mesh asset as the manifest describes it: local bounds, collision box, drawn shape parts, sockets,
-// material slots and LOD count. The geometry itself belongs to the window back end; the game only reads these facts.
+// material slots and LOD count. The geometry itself (an OBJ file beside the manifest) belongs to the
+// window back end, which reads it only when it draws; the game only reads these facts.
 #include "Engine/Core/Math/Box.h"
 #include "Engine/Object/Object.h"
 
@@ -36,6 +37,9 @@ public:
     TArray<FStaticMaterial> StaticMaterials;
     TArray<UStaticMeshSocket*> Sockets;
     int32 NumLODs = 1;
+    // The geometry file the window draws ("Content/Meshes/Town/SM_House.obj" for /Game/Meshes/Town/SM_House);
+    // nothing reads it headless. Empty for built-in shapes.
+    FString GeometryFile;
 
     FBox GetBoundingBox() const { return Bounds; }
     FBox GetBounds() const { return Bounds; }

@@ -10,4 +10,5 @@ AStaticMeshActor::AStaticMeshActor()
     SetRootComponent(StaticMeshComponent);
     // Placed scenery is static world geometry: it blocks everything and traces find it as WorldStatic.
     StaticMeshComponent->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName);
+    StaticMeshComponent->SetMobility(EComponentMobility::Static);
 }

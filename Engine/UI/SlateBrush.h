@@ -1,6 +1,7 @@
 #pragma once
 // Brushes (what a box or image draws: a resource or flat colour, its size, tint, rounding and outline)
 // and the style records of the stock widgets.
+#include "Engine/Core/Math/Box2D.h"
 #include "Engine/Core/Math/Vector4.h"
 #include "Engine/UI/SlateTypes.h"
 
@@ -64,6 +65,8 @@ struct FSlateBrush
     // A texture or material, or a path the back end resolves.
     UObject* ResourceObject = nullptr;
     FName ResourceName;
+    // The part of the texture drawn, in 0..1 texture coordinates (an icon of an atlas); invalid: all of it.
+    FBox2D UVRegion;
 
     UObject* GetResourceObject() const { return ResourceObject; }
     void SetResourceObject(UObject* InObject) { ResourceObject = InObject; }
@@ -71,6 +74,8 @@ struct FSlateBrush
     const FVector2D& GetImageSize() const { return ImageSize; }
     void SetImageSize(const FVector2D& InSize) { ImageSize = InSize; }
     bool HasUObject() const { return ResourceObject != nullptr; }
+    const FBox2D& GetUVRegion() const { return UVRegion; }
+    void SetUVRegion(const FBox2D& InUVRegion) { UVRegion = InUVRegion; }
 };
 
 // A brush of flat colour (no resource) drawn as a box.

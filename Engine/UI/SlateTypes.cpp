@@ -3,6 +3,13 @@
 #include "Engine/UI/DrawElements.h"
 #include "Engine/UI/SlateBrush.h"
 
+// A font as content files write it: the face and size (the family is the platform's).
+KP_BEGIN_STRUCT(FSlateFontInfo)
+KP_PROPERTY(TypefaceFontName, Editable)
+KP_PROPERTY(Size, Editable)
+KP_PROPERTY(LetterSpacing, Editable)
+KP_END_STRUCT()
+
 FSlateColor FSlateColor::UseForeground()
 {
     FSlateColor Color;

@@ -4,6 +4,7 @@
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Core/Name.h"
+#include "Engine/Object/Reflection.h"
 
 class UObject;
 struct FWidgetStyle;
@@ -182,6 +183,8 @@ struct FFontOutlineSettings
 // A font face ("Regular", "Bold" ...) of a font family at a size in points.
 struct FSlateFontInfo
 {
+    KP_STRUCT(FSlateFontInfo)
+
     UObject* FontObject = nullptr;
     FName TypefaceFontName = FName(TEXT("Regular"));
     float Size = 24.f;

@@ -147,6 +147,7 @@ int32 UWidget::PaintWidget(const FPaintArgs& Args, const FSlateRect& CullingRect
     }
     const FPaintArgs ChildArgs = Args.WithNewParent(Entry, Visibility == ESlateVisibility::HitTestInvisible);
 
+    if (!bWidgetTaken) TakeWidget();
     if (Args.ShouldTick()) TickWidget(CachedGeometry, Args.GetDeltaTime());
 
     FWidgetStyle Style = InWidgetStyle;
@@ -203,8 +204,26 @@ FReply UWidget::HandleMouseButtonDoubleClick(const FGeometry& MyGeometry, const 
     return HandleMouseButtonDown(MyGeometry, MouseEvent);
 }
 
+TSharedPtr<SWidget> UWidget::TakeWidget()
+{
+    if (!bWidgetTaken)
+    {
+        bWidgetTaken = true;
+        MyWidget = RebuildWidget();
+        SynchronizeProperties();
+    }
+    return MyWidget;
+}
+
+void UWidget::ReleaseSlateResources(bool bReleaseChildren)
+{
+    MyWidget.reset();
+    bWidgetTaken = false;
+}
+
 void UWidget::BeginDestroy()
 {
+    ReleaseSlateResources(true);
     FWidgetInput::Get().OnWidgetDestroyed(this);
     Super::BeginDestroy();
 }

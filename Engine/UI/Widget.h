@@ -7,6 +7,7 @@
 #include "Engine/Object/Object.h"
 #include "Engine/UI/DrawElements.h"
 #include "Engine/UI/SlateEvents.h"
+#include "Engine/UI/SlateWidget.h"
 
 class APlayerController;
 class ULocalPlayer;
@@ -121,7 +122,18 @@ public:
 
     void BeginDestroy() override;
 
+    // The painted widget behind this one: built on first use (RebuildWidget, then
+    // SynchronizeProperties), null for widgets that paint themselves.
+    TSharedPtr<SWidget> TakeWidget();
+    TSharedPtr<SWidget> GetCachedWidget() const { return MyWidget; }
+    // Pushes the widget's properties to what it paints with.
+    virtual void SynchronizeProperties() {}
+    // Drops the painted widget; the next paint builds it again.
+    virtual void ReleaseSlateResources(bool bReleaseChildren);
+
 protected:
+    virtual TSharedPtr<SWidget> RebuildWidget() { return nullptr; }
+
     // The size this widget wants, in layout units; children have their desired sizes already.
     virtual FVector2D ComputeDesiredSize(float LayoutScale) const { return FVector2D(0, 0); }
     virtual void ArrangeChildren(const FGeometry& MyGeometry) {}
@@ -147,6 +159,8 @@ protected:
     bool bAddedToViewport = false;
 
 private:
+    TSharedPtr<SWidget> MyWidget;
+    bool bWidgetTaken = false;
     FVector2D DesiredSize = FVector2D(0, 0);
     FGeometry CachedGeometry;
     UWidget* HostWidget = nullptr;

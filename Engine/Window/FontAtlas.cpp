@@ -30,7 +30,7 @@ void FFontAtlas::Release()
 void FFontAtlas::Clear()
 {
     Glyphs.Empty();
-    PenX = PenY = 1;
+    PenX = PenY = 0;
     RowHeight = 0;
 }
 
@@ -42,31 +42,37 @@ const FAtlasGlyph& FFontAtlas::Find(const FTrueTypeFont& Font, int32 EmPx, uint3
     FGlyphBitmap Bitmap;
     Font.RasterizeGlyph(CodePoint, float(EmPx), Bitmap);
     FAtlasGlyph Glyph;
-    Glyph.Width = FMath::Min(Bitmap.Width, Size - 2);
-    Glyph.Height = FMath::Min(Bitmap.Height, Size - 2);
+    Glyph.Width = FMath::Min(Bitmap.Width, Size - 2 * Padding);
+    Glyph.Height = FMath::Min(Bitmap.Height, Size - 2 * Padding);
     Glyph.OffsetX = Bitmap.OffsetX;
     Glyph.OffsetY = Bitmap.OffsetY;
     Glyph.Advance = Bitmap.Advance;
     if (Glyph.Width > 0 && Glyph.Height > 0)
     {
-        if (PenX + Glyph.Width + 1 > Size)
+        // Each glyph sits in a cell of blank texels Padding wide on every side, written with it (so a
+        // cell reused after the atlas starts over holds nothing of the glyph before): filtering at the
+        // glyph's edge reads blank, never a neighbour.
+        const int32 CellW = Glyph.Width + 2 * Padding, CellH = Glyph.Height + 2 * Padding;
+        if (PenX + CellW > Size)
         {
-            PenX = 1;
-            PenY += RowHeight + 1;
+            PenX = 0;
+            PenY += RowHeight;
             RowHeight = 0;
         }
-        if (PenY + Glyph.Height + 1 > Size) Clear();
+        if (PenY + CellH > Size) Clear();
+        Cell.Init(0, CellW * CellH);
+        for (int32 Y = 0; Y < Glyph.Height; ++Y)
+            for (int32 X = 0; X < Glyph.Width; ++X)
+                Cell[(Y + Padding) * CellW + X + Padding] = Bitmap.Coverage[size_t(Y) * size_t(Bitmap.Width) + size_t(X)];
         GL.BindTexture(GL_TEXTURE_2D, Texture);
         GL.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        GL.PixelStorei(GL_UNPACK_ROW_LENGTH, Bitmap.Width);
-        GL.TexSubImage2D(GL_TEXTURE_2D, 0, PenX, PenY, Glyph.Width, Glyph.Height, GL_RED, GL_UNSIGNED_BYTE, Bitmap.Coverage.data());
-        GL.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        Glyph.U0 = float(PenX) / Size;
-        Glyph.V0 = float(PenY) / Size;
-        Glyph.U1 = float(PenX + Glyph.Width) / Size;
-        Glyph.V1 = float(PenY + Glyph.Height) / Size;
-        PenX += Glyph.Width + 1;
-        RowHeight = FMath::Max(RowHeight, Glyph.Height);
+        GL.TexSubImage2D(GL_TEXTURE_2D, 0, PenX, PenY, CellW, CellH, GL_RED, GL_UNSIGNED_BYTE, Cell.data());
+        Glyph.U0 = float(PenX + Padding) / Size;
+        Glyph.V0 = float(PenY + Padding) / Size;
+        Glyph.U1 = float(PenX + Padding + Glyph.Width) / Size;
+        Glyph.V1 = float(PenY + Padding + Glyph.Height) / Size;
+        PenX += CellW;
+        RowHeight = FMath::Max(RowHeight, CellH);
     }
     return Glyphs.Add(Key, Glyph);
 }

@@ -15,6 +15,8 @@ class FFontAtlas
 {
 public:
     static constexpr int32 Size = 2048;
+    // Blank texels round each glyph.
+    static constexpr int32 Padding = 2;
 
     ~FFontAtlas() { Release(); }
     bool Init();
@@ -42,5 +44,6 @@ private:
 
     unsigned Texture = 0;
     TMap<FKey, FAtlasGlyph> Glyphs;
-    int32 PenX = 1, PenY = 1, RowHeight = 0;
+    int32 PenX = 0, PenY = 0, RowHeight = 0;
+    TArray<uint8> Cell;
 };

@@ -59,7 +59,19 @@
     X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D, glTexSubImage2D)                                                \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                                                \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)                                             \
-    X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)                                                \
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap, glGenerateMipmap)                                             \
+    X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced, glDrawArraysInstanced)                              \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor, glVertexAttribDivisor)                              \
+    X(PFNGLBUFFERSUBDATAPROC, BufferSubData, glBufferSubData)                                                \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers, glGenFramebuffers)                                          \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer, glBindFramebuffer)                                          \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D, glFramebufferTexture2D)                           \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus, glCheckFramebufferStatus)                     \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers, glDeleteFramebuffers)                                 \
+    X(PFNGLDRAWBUFFERPROC, DrawBuffer, glDrawBuffer)                                                         \
+    X(PFNGLCULLFACEPROC, CullFace, glCullFace)                                                               \
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset, glPolygonOffset)
 
 struct FGLFunctions
 {

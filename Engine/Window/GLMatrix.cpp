@@ -85,6 +85,36 @@ FGLMatrix FGLMatrix::ViewProjection(const FMinimalViewInfo& View, double AspectR
     return R;
 }
 
+FGLMatrix FGLMatrix::Orthographic(const FVector& Forward, const FVector& Center, double HalfWidth, double HalfDepth, double Snap)
+{
+    const FVector F = Forward.GetSafeNormal();
+    const FVector Helper = std::abs(F.Z) > 0.99 ? FVector(1, 0, 0) : FVector(0, 0, 1);
+    FVector Right(Helper.Y * F.Z - Helper.Z * F.Y, Helper.Z * F.X - Helper.X * F.Z, Helper.X * F.Y - Helper.Y * F.X);
+    Right = Right.GetSafeNormal();
+    const FVector Up(F.Y * Right.Z - F.Z * Right.Y, F.Z * Right.X - F.X * Right.Z, F.X * Right.Y - F.Y * Right.X);
+    double CR = FVector::DotProduct(Right, Center), CU = FVector::DotProduct(Up, Center);
+    if (Snap > 0.0)
+    {
+        CR = std::floor(CR / Snap) * Snap;
+        CU = std::floor(CU / Snap) * Snap;
+    }
+    const double CF = FVector::DotProduct(F, Center);
+    FGLMatrix R;
+    auto SetRow = [&R](int Row, const FVector& Axis, double Scale, double Constant)
+    {
+        R.At(Row, 0) = float(Axis.X * Scale);
+        R.At(Row, 1) = float(Axis.Y * Scale);
+        R.At(Row, 2) = float(Axis.Z * Scale);
+        R.At(Row, 3) = float(Constant);
+    };
+    SetRow(0, Right, 1.0 / HalfWidth, -CR / HalfWidth);
+    SetRow(1, Up, 1.0 / HalfWidth, -CU / HalfWidth);
+    SetRow(2, F, 1.0 / HalfDepth, -CF / HalfDepth);
+    R.At(3, 0) = R.At(3, 1) = R.At(3, 2) = 0.f;
+    R.At(3, 3) = 1.f;
+    return R;
+}
+
 FGLMatrix FGLMatrix::PixelOrtho(double Width, double Height)
 {
     FGLMatrix R;

@@ -20,6 +20,10 @@ struct FGLMatrix
     static FGLMatrix FromScaleOffset(const FVector& Scale, const FVector& Offset);
     // World to clip space for a camera view (horizontal field of view) on a viewport of that aspect.
     static FGLMatrix ViewProjection(const FMinimalViewInfo& View, double AspectRatio, double NearPlane, double FarPlane);
+    // A parallel projection looking along Forward at Center: HalfWidth across (square), HalfDepth each
+    // way along the view (the sun's shadow map). Right and up are Snap-aligned so the picture does not
+    // crawl as the centre moves: the centre is rounded to whole texels of that size.
+    static FGLMatrix Orthographic(const FVector& Forward, const FVector& Center, double HalfWidth, double HalfDepth, double Snap = 0.0);
     // Viewport pixels (top-left origin, Y down) to clip space.
     static FGLMatrix PixelOrtho(double Width, double Height);
 };

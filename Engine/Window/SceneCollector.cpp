@@ -14,16 +14,18 @@
 #include "Engine/Render/PointLightComponent.h"
 #include "Engine/Render/SkyAtmosphereComponent.h"
 #include "Engine/Render/SkyLightComponent.h"
+#include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/SpotLightComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/TextRenderComponent.h"
 #include "Engine/Render/ViewportState.h"
+#include "Engine/Window/MeshGeometryCache.h"
 
 namespace
 {
-FLinearColor MaterialColor(const UMeshComponent* Mesh, int32 Slot = 0)
+FLinearColor MaterialColor(const UMeshComponent* Mesh, int32 Slot = 0, const FLinearColor& Default = FLinearColor(0.7f, 0.7f, 0.7f, 1.f))
 {
-    FLinearColor Color(0.7f, 0.7f, 0.7f, 1.f);
+    FLinearColor Color = Default;
     const UMaterialInterface* Material = Mesh->GetMaterial(Slot);
     if (Material && !Material->GetVectorParameterValue(FName(TEXT("Color")), Color))
         Material->GetVectorParameterValue(FName(TEXT("BaseColor")), Color);
@@ -101,18 +103,50 @@ FLinearColor InstanceColor(const UInstancedStaticMeshComponent* Instanced, int32
                         Instanced->GetCustomDataValue(Instance, 2), 1.f);
 }
 
-// The pieces a mesh is drawn as, each in the mesh component's space with its colour.
+// The pieces a mesh is drawn as, each in the mesh component's space with its colour: the sections of
+// its own geometry (bent along the segment for a spline mesh), else its stand-in shapes.
 struct FMeshPiece
 {
     EBasicShape Shape = EBasicShape::Cube;
+    const FMeshSection* Section = nullptr;
+    const UTexture* Texture = nullptr;
     FGLMatrix Local;
     FLinearColor Color;
+    // The piece's box in the component's space.
+    FBox Box;
 };
+
+const UTexture* MaterialTexture(const UMeshComponent* Mesh, int32 Slot)
+{
+    const UMaterialInterface* Material = Mesh->GetMaterial(Slot);
+    UTexture* Texture = nullptr;
+    if (Material && !Material->GetTextureParameterValue(FName(TEXT("BaseColorTexture")), Texture)) Texture = nullptr;
+    return Texture;
+}
 
 void MeshPieces(const UStaticMeshComponent* Component, TArray<FMeshPiece>& Out)
 {
     Out.Reset();
     const UStaticMesh* Mesh = Component->GetStaticMesh();
+    const USplineMeshComponent* Spline = Cast<USplineMeshComponent>(Component);
+    const FMeshGeometry* Geometry = Spline ? FMeshGeometryCache::Get().FindBent(Spline) : FMeshGeometryCache::Get().Find(Mesh);
+    if (Geometry)
+    {
+        for (const FMeshSection& Section : Geometry->Sections)
+        {
+            FMeshPiece& Piece = Out.AddDefaulted_GetRef();
+            Piece.Section = &Section;
+            Piece.Box = Section.Bounds;
+            Piece.Color = Section.Color;
+            if (Section.Slot >= 0)
+            {
+                const FLinearColor Tint = MaterialColor(Component, Section.Slot, FLinearColor(1.f, 1.f, 1.f, 1.f));
+                Piece.Color = FLinearColor(Section.Color.R * Tint.R, Section.Color.G * Tint.G, Section.Color.B * Tint.B, 1.f);
+                Piece.Texture = MaterialTexture(Component, Section.Slot);
+            }
+        }
+        return;
+    }
     if (Mesh && !Mesh->ShapeParts.IsEmpty())
     {
         for (const FStaticMeshShapePart& Part : Mesh->ShapeParts)
@@ -121,13 +155,33 @@ void MeshPieces(const UStaticMeshComponent* Component, TArray<FMeshPiece>& Out)
             if (!FShapeMesh::ShapeFromMeshPath(TEXT("/Engine/BasicShapes/") + Part.Shape, Piece.Shape)) Piece.Shape = EBasicShape::Cube;
             if (Part.Box.IsValid)
                 Piece.Local = FGLMatrix::FromScaleOffset((Part.Box.Max - Part.Box.Min) / 100.0, (Part.Box.Max + Part.Box.Min) * 0.5);
+            Piece.Box = Part.Box.IsValid ? Part.Box : FBox(FVector(-50), FVector(50));
             Piece.Color = MaterialColor(Component, Part.MaterialIndex);
         }
         return;
     }
     FMeshPiece& Piece = Out.AddDefaulted_GetRef();
     Piece.Local = MeshLocal(Component, Piece.Shape);
+    Piece.Box = Mesh && Mesh->Bounds.IsValid ? Mesh->Bounds : FBox(FVector(-50), FVector(50));
     Piece.Color = MaterialColor(Component);
+}
+
+// A draw of one piece under a component's (or instance's) transform, with a sphere round it for culling.
+FSceneMeshDraw PieceDraw(const FMeshPiece& Piece, const FGLMatrix& Model, const FTransform& Transform, const FLinearColor& Color,
+                         float Opacity, float Emissive, bool bCastShadow)
+{
+    FSceneMeshDraw Draw;
+    Draw.Shape = Piece.Shape;
+    Draw.Section = Piece.Section;
+    Draw.Texture = Piece.Texture;
+    Draw.Model = Piece.Section ? Model : Model * Piece.Local;
+    Draw.Color = Color;
+    Draw.Opacity = Opacity;
+    Draw.Emissive = Emissive;
+    Draw.bCastShadow = bCastShadow;
+    Draw.BoundsCenter = Transform.TransformPosition(Piece.Box.GetCenter());
+    Draw.BoundsRadius = float(Piece.Box.GetExtent().Size() * Transform.GetScale3D().GetAbsMax());
+    return Draw;
 }
 
 bool IsDrawn(const USceneComponent* Component, const AActor* Owner)
@@ -286,8 +340,8 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
                     if (Opacity <= 0.004f) continue;
                     const FGLMatrix Model = FGLMatrix::FromTransform(Transform);
                     for (const FMeshPiece& Piece : Pieces)
-                        Out.Meshes.Add({Piece.Shape, Model * Piece.Local, bInstanceColor ? InstanceColor(Instanced, I) : Piece.Color,
-                                        Opacity, Look.Emissive});
+                        Out.Meshes.Add(PieceDraw(Piece, Model, Transform, bInstanceColor ? InstanceColor(Instanced, I) : Piece.Color, Opacity,
+                                                 Look.Emissive, Instanced->CastShadow));
                 }
             }
             else if (UStaticMeshComponent* Mesh = Cast<UStaticMeshComponent>(Component))
@@ -296,9 +350,10 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
                 MeshPieces(Mesh, Pieces);
                 const FMaterialLook Look = MaterialLook(Mesh);
                 if (Look.Opacity <= 0.f) continue;
-                const FGLMatrix Model = FGLMatrix::FromTransform(Mesh->GetComponentTransform());
+                const FTransform& Transform = Mesh->GetComponentTransform();
+                const FGLMatrix Model = FGLMatrix::FromTransform(Transform);
                 for (const FMeshPiece& Piece : Pieces)
-                    Out.Meshes.Add({Piece.Shape, Model * Piece.Local, Piece.Color, Look.Opacity, Look.Emissive});
+                    Out.Meshes.Add(PieceDraw(Piece, Model, Transform, Piece.Color, Look.Opacity, Look.Emissive, Mesh->CastShadow));
                 // What the game asks as "was it seen lately" (traffic decides by it whether to move a
                 // stuck car away).
                 Actor->LastRenderTime = World->GetTimeSeconds();
@@ -314,6 +369,7 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
                 Out.bHasSun = true;
                 Out.SunDirection = -Sun->GetDirection().GetSafeNormal();
                 Out.SunColor = LightColor(Sun, 0.1f);
+                Out.bSunShadows = Sun->CastShadows;
             }
             else if (UPointLightComponent* Point = Cast<UPointLightComponent>(Component))
             {

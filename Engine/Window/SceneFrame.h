@@ -1,7 +1,8 @@
 #pragma once
 // What the window draws of a world in one frame, gathered from its presentation objects: the camera,
-// the meshes (as basic shapes with a model matrix, a colour and, for effects, an opacity and a glow), the
-// sun and the nearest local lights, sky, fog, world text, debug lines and the camera fade.
+// the meshes (each a section of a mesh's own geometry, or a basic shape standing in, with a model matrix,
+// a colour, a texture and, for effects, an opacity and a glow), the sun and whether it casts shadows, the
+// nearest local lights, sky, fog, world text, debug lines and the camera fade.
 #include "Engine/Core/Array.h"
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Core/String.h"
@@ -9,15 +10,26 @@
 #include "Engine/Window/GLMatrix.h"
 #include "Engine/Window/ShapeMesh.h"
 
+class UTexture;
+struct FMeshSection;
+
 struct FSceneMeshDraw
 {
     EBasicShape Shape = EBasicShape::Cube;
+    // The mesh's own triangles (one material section); nullptr: the basic shape above.
+    const FMeshSection* Section = nullptr;
+    // The material's base colour texture, in place of the section's own; nullptr: the section's.
+    const UTexture* Texture = nullptr;
     FGLMatrix Model;
     FLinearColor Color = FLinearColor(0.7f, 0.7f, 0.7f, 1.f);
     // Below 1: drawn blended over what is behind, after the opaque meshes (smoke, steam, rain, clouds).
     float Opacity = 1.f;
     // Light of its own, as a fraction of its colour (a glowing ember, the moon's disc).
     float Emissive = 0.f;
+    bool bCastShadow = true;
+    // A sphere round what is drawn, in world space (culling).
+    FVector BoundsCenter = FVector(0, 0, 0);
+    float BoundsRadius = 0.f;
 };
 
 struct FSceneLocalLight
@@ -59,6 +71,8 @@ struct FSceneFrame
     FVector SunDirection = FVector(0, 0, 1);
     FLinearColor SunColor = FLinearColor(0.f, 0.f, 0.f, 1.f);
     bool bHasSun = false;
+    // The sun's light casts shadows from the meshes that cast them.
+    bool bSunShadows = false;
     // The sun's height over the horizon (radians) as the sky shows it; negative at night.
     double SunElevation = UE_PI / 4.0;
     FLinearColor Ambient = FLinearColor(0.25f, 0.25f, 0.28f, 1.f);

@@ -5,12 +5,38 @@
 #include "Engine/Audio/SoundBase.h"
 #include "Engine/Core/Logging.h"
 #include "Engine/Core/Math/MathUtility.h"
-#include "Engine/Core/Paths.h"
 
 #include <SDL.h>
+#include <cmath>
 #include <cstring>
 
 DEFINE_LOG_CATEGORY_STATIC(LogWindowAudio, Log, All);
+
+namespace
+{
+// How far a sound at the listener's side leans into that ear (0.5: none, 1: all).
+constexpr float PanWidth = 0.3f;
+
+float LowPassCoefficient(bool bEnabled, float Frequency)
+{
+    if (!bEnabled || Frequency >= 20000.f) return 1.f;
+    const float Cutoff = FMath::Clamp(Frequency, 20.f, 20000.f);
+    return 1.f - std::exp(-2.f * UE_PI * Cutoff / float(FSdlAudioMixer::SampleRate));
+}
+
+// One sample of a channel at a fractional frame, read across the loop's seam when it loops.
+float SampleAt(const FSoundFileData& S, int64 NumFrames, double Position, int32 Channel, bool bLooping)
+{
+    const int64 Frame = int64(Position);
+    const float Fraction = float(Position - double(Frame));
+    int64 NextFrame = Frame + 1;
+    if (NextFrame >= NumFrames) NextFrame = bLooping ? 0 : Frame;
+    const int32 C = FMath::Min(Channel, S.NumChannels - 1);
+    const float A = S.Samples[size_t(Frame) * S.NumChannels + C];
+    const float B = S.Samples[size_t(NextFrame) * S.NumChannels + C];
+    return A + (B - A) * Fraction;
+}
+} // namespace
 
 bool FSdlAudioMixer::Open()
 {
@@ -35,6 +61,8 @@ bool FSdlAudioMixer::Open()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    UE_LOG(LogWindowAudio, Log, TEXT("Audio device open (%s)"), SDL_GetCurrentAudioDriver());
+    Files.Start();
     SDL_PauseAudioDevice(Device, 0);
     return true;
 }
@@ -48,74 +76,74 @@ void FSdlAudioMixer::Close()
     }
     Device = 0;
     Voices.Empty();
-    SampleCache.Empty();
+    Files.Stop();
 }
 
-FString FSdlAudioMixer::WaveFileFor(const FString& SoundPath)
+void FSdlAudioMixer::Update(const UWorld* World, const FVector& InListenerLocation, const FRotator& InListenerRotation)
 {
-    FString Path = SoundPath;
-    int32 Dot = INDEX_NONE;
-    if (Path.FindLastChar(TEXT('.'), Dot)) Path = Path.Left(Dot);
-    if (!Path.StartsWith(TEXT("/Game/"))) return FString();
-    return FPaths::Combine(FPaths::ProjectContentDir(), Path.RightChop(6)) + TEXT(".wav");
-}
-
-TSharedPtr<TArray<float>> FSdlAudioMixer::LoadSamples(const USoundBase* Sound)
-{
-    if (TSharedPtr<TArray<float>>* Found = SampleCache.Find(Sound)) return *Found;
-    TSharedPtr<TArray<float>> Result;
-    const FString File = WaveFileFor(Sound->GetPathName());
-    SDL_AudioSpec Spec{};
-    Uint8* Buffer = nullptr;
-    Uint32 Length = 0;
-    if (!File.IsEmpty() && FPaths::FileExists(File) && SDL_LoadWAV(*File, &Spec, &Buffer, &Length))
-    {
-        SDL_AudioCVT Convert;
-        if (SDL_BuildAudioCVT(&Convert, Spec.format, Spec.channels, Spec.freq, AUDIO_F32SYS, 2, SampleRate) >= 0)
-        {
-            TArray<uint8> Work;
-            Work.SetNum(size_t(Length) * size_t(FMath::Max(Convert.len_mult, 1)));
-            std::memcpy(Work.data(), Buffer, Length);
-            Convert.buf = Work.data();
-            Convert.len = int(Length);
-            if (SDL_ConvertAudio(&Convert) == 0)
-            {
-                Result = MakeShared<TArray<float>>();
-                Result->SetNum(size_t(Convert.len_cvt) / sizeof(float));
-                std::memcpy(Result->data(), Work.data(), Result->Num() * sizeof(float));
-            }
-        }
-        SDL_FreeWAV(Buffer);
-    }
-    SampleCache.Add(Sound, Result);
-    return Result;
-}
-
-void FSdlAudioMixer::Update(const UWorld* World)
-{
+    if (!Device) return;
     TArray<FActiveSound> Active;
-    if (FAudioDevice* AudioDevice = FAudioDevice::GetForWorld(World)) AudioDevice->GetActiveSounds(Active);
-    if (Device) SDL_LockAudioDevice(Device);
-    TArray<FMixVoice> Next;
-    for (const FActiveSound& Sound : Active)
+    FAudioDevice* AudioDevice = FAudioDevice::GetForWorld(World);
+    if (AudioDevice)
     {
+        AudioDevice->SetListener(InListenerLocation, InListenerRotation);
+        AudioDevice->GetActiveSounds(Active);
+    }
+    // Samples are looked up before the lock: a first look may check a file.
+    TArray<TSharedPtr<const FSoundFileData>> Found;
+    for (const FActiveSound& Sound : Active) Found.Add(Sound.Sound ? Files.Find(Sound.Sound) : nullptr);
+    const bool bListener = AudioDevice && AudioDevice->HasListener();
+    const FVector ListenerLocation = bListener ? AudioDevice->GetListenerLocation() : FVector(0, 0, 0);
+    const FVector ListenerRight = bListener ? AudioDevice->GetListenerRotation().RotateVector(FVector(0, 1, 0)) : FVector(0, 1, 0);
+
+    SDL_LockAudioDevice(Device);
+    TArray<FMixVoice> Next;
+    for (int32 Index = 0; Index < Active.Num(); ++Index)
+    {
+        const FActiveSound& Sound = Active[Index];
         if (!Sound.Sound) continue;
-        FMixVoice* Voice = Voices.FindByPredicate([&](const FMixVoice& V) { return V.Id == Sound.Component; });
+        FMixVoice* Voice = Voices.FindByPredicate([&](const FMixVoice& V) { return V.Id == Sound.Component && V.PlayId == Sound.PlayId; });
         FMixVoice Entry = Voice ? *Voice : FMixVoice();
+        Entry.Id = Sound.Component;
+        Entry.PlayId = Sound.PlayId;
+        Entry.bLooping = Sound.Sound->IsLooping();
+        Entry.TargetVolume = FMath::Max(Sound.FinalVolume, 0.f);
+        Entry.TargetPitch = FMath::Clamp(Sound.Pitch, 0.1f, 4.f);
+        Entry.LowPass = LowPassCoefficient(Sound.bLowPassEnabled, Sound.LowPassFrequency);
+        Entry.TargetPan = 0.5f;
+        if (Sound.bSpatialized && bListener)
+        {
+            const FVector Offset = Sound.Location - ListenerLocation;
+            const double Distance = Offset.Size();
+            if (Distance > 1.0) Entry.TargetPan = 0.5f - PanWidth * float(FVector::DotProduct(Offset / Distance, ListenerRight));
+        }
+        if (!Entry.Samples && Found[Index])
+        {
+            // A new play (or samples just decoded) starts where the sound is in its play.
+            Entry.Samples = Found[Index];
+            Entry.Position = double(Sound.PlaybackTime) * Entry.Samples->SampleRate;
+            const double Frames = double(Entry.Samples->GetNumFrames());
+            if (Entry.bLooping && Frames > 0) Entry.Position = std::fmod(Entry.Position, Frames);
+            Entry.bFinished = !Entry.bLooping && Entry.Position >= Frames;
+        }
         if (!Voice)
         {
-            Entry.Id = Sound.Component;
-            Entry.Samples = LoadSamples(Sound.Sound);
             Entry.Volume = 0.f;
-            Entry.Position = double(Sound.PlaybackTime) * SampleRate;
+            Entry.Pitch = Entry.TargetPitch;
+            Entry.Pan = Entry.TargetPan;
         }
-        Entry.TargetVolume = FMath::Max(Sound.FinalVolume, 0.f);
-        Entry.Pitch = FMath::Clamp(Sound.Pitch, 0.1f, 4.f);
-        Entry.bLooping = Sound.Sound->IsLooping();
         Next.Add(MoveTemp(Entry));
     }
+    // A sound that stopped fades out over the next block instead of cutting off with a click.
+    for (FMixVoice& Old : Voices)
+    {
+        const bool bKept = Next.ContainsByPredicate([&](const FMixVoice& V) { return V.Id == Old.Id && V.PlayId == Old.PlayId; });
+        if (bKept || Old.bFinished || !Old.Samples || Old.Volume <= 0.f) continue;
+        Old.TargetVolume = 0.f;
+        Next.Add(MoveTemp(Old));
+    }
     Voices = MoveTemp(Next);
-    if (Device) SDL_UnlockAudioDevice(Device);
+    SDL_UnlockAudioDevice(Device);
 }
 
 void FSdlAudioMixer::Callback(void* User, unsigned char* Stream, int Length)
@@ -127,17 +155,23 @@ void FSdlAudioMixer::Callback(void* User, unsigned char* Stream, int Length)
 
 void FSdlAudioMixer::MixVoices(TArray<FMixVoice>& Voices, float* Out, int32 Frames)
 {
+    if (Frames <= 0) return;
     for (FMixVoice& Voice : Voices)
     {
-        const float From = Voice.Volume, To = Voice.TargetVolume;
-        Voice.Volume = To;
-        if (Voice.bFinished || !Voice.Samples || Voice.Samples->Num() < 2) continue;
-        const TArray<float>& S = *Voice.Samples;
-        const int64 NumFrames = S.Num() / 2;
+        const float FromVolume = Voice.Volume, ToVolume = Voice.TargetVolume;
+        const float FromPitch = Voice.Pitch, ToPitch = Voice.TargetPitch;
+        const float FromPan = Voice.Pan, ToPan = Voice.TargetPan;
+        Voice.Volume = ToVolume;
+        Voice.Pitch = ToPitch;
+        Voice.Pan = ToPan;
+        if (Voice.bFinished || !Voice.Samples || Voice.Samples->GetNumFrames() < 1 || Voice.Samples->SampleRate <= 0) continue;
+        const FSoundFileData& S = *Voice.Samples;
+        const int64 NumFrames = S.GetNumFrames();
+        const double RateRatio = double(S.SampleRate) / double(SampleRate);
+        const bool bStereo = S.NumChannels > 1;
         for (int32 F = 0; F < Frames; ++F)
         {
-            int64 Frame = int64(Voice.Position);
-            if (Frame >= NumFrames)
+            if (Voice.Position >= double(NumFrames))
             {
                 if (!Voice.bLooping)
                 {
@@ -145,12 +179,21 @@ void FSdlAudioMixer::MixVoices(TArray<FMixVoice>& Voices, float* Out, int32 Fram
                     break;
                 }
                 Voice.Position = std::fmod(Voice.Position, double(NumFrames));
-                Frame = int64(Voice.Position);
             }
-            const float Gain = From + (To - From) * (float(F + 1) / float(Frames));
-            Out[F * 2] += S[size_t(Frame) * 2] * Gain;
-            Out[F * 2 + 1] += S[size_t(Frame) * 2 + 1] * Gain;
-            Voice.Position += Voice.Pitch;
+            const float Alpha = float(F + 1) / float(Frames);
+            const float Gain = FromVolume + (ToVolume - FromVolume) * Alpha;
+            const float Pan = FromPan + (ToPan - FromPan) * Alpha;
+            float Left = SampleAt(S, NumFrames, Voice.Position, 0, Voice.bLooping);
+            float Right = bStereo ? SampleAt(S, NumFrames, Voice.Position, 1, Voice.bLooping) : Left;
+            Voice.LowPassState[0] += (Left - Voice.LowPassState[0]) * Voice.LowPass;
+            Voice.LowPassState[1] += (Right - Voice.LowPassState[1]) * Voice.LowPass;
+            Left = Voice.LowPassState[0];
+            Right = Voice.LowPassState[1];
+            // Constant power across the pan; 1 on each side in the middle.
+            const float LeftGain = std::sqrt(2.f * Pan), RightGain = std::sqrt(2.f * (1.f - Pan));
+            Out[F * 2] += Left * Gain * LeftGain;
+            Out[F * 2 + 1] += Right * Gain * RightGain;
+            Voice.Position += double(FromPitch + (ToPitch - FromPitch) * Alpha) * RateRatio;
         }
     }
     for (int32 I = 0; I < Frames * 2; ++I) Out[I] = FMath::Clamp(Out[I], -1.f, 1.f);

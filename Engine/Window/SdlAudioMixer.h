@@ -1,25 +1,35 @@
 #pragma once
 // Plays a world's active sounds through SDL audio: each sound the audio device lists becomes a voice
-// mixed at its final volume (component, fades, sound classes and mixes already applied there). A
-// sound's samples come from a WAV file beside its content path ("/Game/SFX/Horn" ->
-// Content/SFX/Horn.wav); a sound with no file plays silence for as long as the device keeps it.
+// mixed at its final volume (component, fades, parameters, sound classes and mixes already applied
+// there) and pitch, panned by where it is from the listener. A sound's samples come from the file beside
+// its content path ("/Game/SFX/Horn" -> Content/SFX/Horn.ogg or .wav), decoded once and kept; a sound
+// with no file plays silence for as long as the device keeps it.
+#include "Engine/Audio/SoundFileCache.h"
 #include "Engine/Core/Array.h"
-#include "Engine/Core/Map.h"
-#include "Engine/Core/String.h"
+#include "Engine/Core/Math/Rotator.h"
 #include "Engine/Core/Templates.h"
 
-class USoundBase;
 class UWorld;
 
 struct FMixVoice
 {
     const void* Id = nullptr;
-    // Interleaved stereo samples at the device rate (null: silence).
-    TSharedPtr<TArray<float>> Samples;
+    int32 PlayId = 0;
+    // The sound's own samples at their own rate (null: silence, or not decoded yet).
+    TSharedPtr<const FSoundFileData> Samples;
+    // Frames into the samples.
     double Position = 0.0;
+    // Volume and pitch move from where they are to their targets across each block.
     float Volume = 0.f;
     float TargetVolume = 1.f;
     float Pitch = 1.f;
+    float TargetPitch = 1.f;
+    // Share of the left channel (0.5 in the middle), also gliding.
+    float Pan = 0.5f;
+    float TargetPan = 0.5f;
+    // One-pole low-pass coefficient (1: open) and its state per channel.
+    float LowPass = 1.f;
+    float LowPassState[2] = {0.f, 0.f};
     bool bLooping = false;
     bool bFinished = false;
 };
@@ -30,26 +40,26 @@ public:
     static constexpr int32 SampleRate = 48000;
 
     ~FSdlAudioMixer() { Close(); }
-    // False (and silent) when no audio device opens.
+    // False (and silent) when no audio device opens. Opening checks the sounds' files and starts
+    // decoding them.
     bool Open();
     void Close();
     bool IsOpen() const { return Device != 0; }
 
-    // Takes this frame's active sounds of the world.
-    void Update(const UWorld* World);
+    // Takes this frame's active sounds of the world, heard from the camera the window draws from (the
+    // world's listener).
+    void Update(const UWorld* World, const FVector& ListenerLocation, const FRotator& ListenerRotation);
     int32 GetNumVoices() const { return Voices.Num(); }
 
-    // Adds the voices into Out (stereo frames), moving each voice's volume to its target across the
-    // block and clamping the result. Voices past their end are marked finished.
+    // Adds the voices into Out (stereo frames at SampleRate), gliding each voice's volume, pitch and pan
+    // to their targets across the block and clamping the result. A looping voice wraps round its end
+    // (reading across the seam); a voice past its end is marked finished.
     static void MixVoices(TArray<FMixVoice>& Voices, float* Out, int32 Frames);
-    // The file a sound's samples are read from.
-    static FString WaveFileFor(const FString& SoundPath);
 
 private:
     static void Callback(void* User, unsigned char* Stream, int Length);
-    TSharedPtr<TArray<float>> LoadSamples(const USoundBase* Sound);
 
     unsigned Device = 0;
     TArray<FMixVoice> Voices;
-    TMap<const void*, TSharedPtr<TArray<float>>> SampleCache;
+    FSoundFileCache Files;
 };

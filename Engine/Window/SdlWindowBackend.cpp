@@ -254,7 +254,7 @@ void FSdlWindowBackend::Present(UWorld* World)
     UIRenderer->End();
     if (FScreenshotRequest::IsScreenshotRequested()) WriteScreenshot();
 
-    if (Audio) Audio->Update(World);
+    if (Audio) Audio->Update(World, Scene.View.Location, Scene.View.Rotation);
     SDL_GL_SwapWindow(Window);
     ++FramesPresented;
 

@@ -3,6 +3,9 @@
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Window/GLFunctions.h"
 #include "Engine/Window/GLMatrix.h"
+#include "Engine/Render/MaterialInterface.h"
+#include "Engine/Render/Texture.h"
+#include "Engine/Window/TextureCache.h"
 #include "Engine/Window/TrueTypeFontMeasure.h"
 
 #include <algorithm>
@@ -21,10 +24,11 @@ void main() {
 })";
 
 const char* FragmentShader = R"(#version 330 core
-uniform sampler2D uAtlas;
+uniform sampler2D uAtlas; uniform sampler2D uImage;
 in vec2 vLocal; in vec2 vSize; in vec4 vRadii; in vec4 vFill; in vec4 vOutline; in vec2 vParams;
 out vec4 FragColor;
 void main() {
+    if (vParams.y > 2.5) { FragColor = vFill * texture(uImage, vLocal); return; }
     if (vParams.y > 1.5) { FragColor = vFill; return; }
     if (vParams.y > 0.5) { FragColor = vec4(vFill.rgb, vFill.a * texture(uAtlas, vLocal).r); return; }
     vec2 Half = vSize * 0.5;
@@ -91,8 +95,10 @@ void FUIRenderer::Begin(int32 Width, int32 Height)
     const FGLMatrix Ortho = FGLMatrix::PixelOrtho(Width, Height);
     GL.UniformMatrix4fv(Program.Uniform("uOrtho"), 1, GL_FALSE, Ortho.M);
     GL.Uniform1i(Program.Uniform("uAtlas"), 0);
+    GL.Uniform1i(Program.Uniform("uImage"), 1);
     GL.ActiveTexture(GL_TEXTURE0);
     GL.BindTexture(GL_TEXTURE_2D, Atlas.GetTexture());
+    BoundImage = 0;
 }
 
 void FUIRenderer::End()
@@ -112,6 +118,16 @@ void FUIRenderer::Flush()
     GL.DrawArrays(GL_TRIANGLES, 0, GLsizei(Vertices.Num() / FloatsPerVertex));
     GL.BindVertexArray(0);
     Vertices.Reset();
+}
+
+void FUIRenderer::UseImage(unsigned Texture)
+{
+    if (Texture == BoundImage) return;
+    Flush();
+    GL.ActiveTexture(GL_TEXTURE1);
+    GL.BindTexture(GL_TEXTURE_2D, Texture);
+    GL.ActiveTexture(GL_TEXTURE0);
+    BoundImage = Texture;
 }
 
 void FUIRenderer::SetClip(bool bClip, const FSlateRect& Rect)
@@ -182,6 +198,27 @@ void FUIRenderer::DrawBox(const FSlateDrawElement& E)
     const FVector2D UV[4] = {FVector2D(0, 0), FVector2D(Size.X, 0), FVector2D(Size.X, Size.Y), FVector2D(0, Size.Y)};
     FQuadStyle Style;
     Style.Fill = E.Tint;
+    // An image with pixels: the texture (or the brush's region of it) times the tint, square-cornered.
+    if (E.Type == ESlateDrawElementType::Image)
+    {
+        const UTexture* Texture = Cast<UTexture>(E.Brush.GetResourceObject());
+        if (!Texture)
+            if (const UMaterialInterface* Material = Cast<UMaterialInterface>(E.Brush.GetResourceObject()))
+            {
+                UTexture* FromMaterial = nullptr;
+                if (Material->GetTextureParameterValue(FName(TEXT("BaseColorTexture")), FromMaterial)) Texture = FromMaterial;
+            }
+        if (const unsigned Pixels = FTextureCache::Get().Find(Texture))
+        {
+            const FBox2D& R = E.Brush.GetUVRegion();
+            const FVector2D A = R.bIsValid ? R.Min : FVector2D(0, 0), B = R.bIsValid ? R.Max : FVector2D(1, 1);
+            const FVector2D ImageUV[4] = {FVector2D(A.X, A.Y), FVector2D(B.X, A.Y), FVector2D(B.X, B.Y), FVector2D(A.X, B.Y)};
+            Style.Mode = 3.f;
+            UseImage(Pixels);
+            AddQuad(Corners, Size, ImageUV, Style);
+            return;
+        }
+    }
     const FSlateBrushOutlineSettings& Outline = E.Brush.OutlineSettings;
     if (E.Brush.DrawAs == ESlateBrushDrawType::RoundedBox)
     {

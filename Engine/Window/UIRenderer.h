@@ -1,7 +1,7 @@
 #pragma once
 // Draws the widget layer's draw list over the world, in pixels: boxes (tint, rounded corners,
-// outline), lines with thickness, text in the real fonts and images (as their tinted box: textures have
-// no pixels of their own), honouring each element's render transform and clipping. The same pass
+// outline), lines with thickness, text in the real fonts and images (their texture's pixels, or the part
+// the brush's UV region names, times the tint; a texture with no pixels draws as its tinted box), honouring each element's render transform and clipping. The same pass
 // draws world text and debug strings placed on the screen, and the camera fade.
 #include "Engine/Core/Math/Vector2D.h"
 #include "Engine/UI/DrawElements.h"
@@ -32,7 +32,7 @@ private:
         float OutlineWidth = 0.f;
         // Top left, top right, bottom right, bottom left.
         float Radii[4] = {0, 0, 0, 0};
-        // 0 box, 1 glyph, 2 flat.
+        // 0 box, 1 glyph, 2 flat, 3 image.
         float Mode = 0.f;
     };
     // A quad given by its four corners in pixels (clockwise from the top-left), its local size (for
@@ -43,6 +43,8 @@ private:
     void DrawText(const FSlateDrawElement& Element);
     void SetClip(bool bClip, const FSlateRect& Rect);
     void Flush();
+    // The texture the image quads of the current batch sample (a change flushes the batch).
+    void UseImage(unsigned Texture);
 
     const FTrueTypeFontMeasure* Fonts = nullptr;
     FFontAtlas Atlas;
@@ -50,6 +52,7 @@ private:
     unsigned Vao = 0, Vbo = 0;
     TArray<float> Vertices;
     int32 ViewWidth = 0, ViewHeight = 0;
+    unsigned BoundImage = 0;
     bool bClipOn = false;
     FSlateRect ClipRect;
 };

@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-FGameRun RunGameProcess(const FString& Executable, const FString& Arguments, const FString& SavedDir, bool bFreshStart)
+FGameRun RunGameProcess(const FString& Executable, const FString& Arguments, const FString& SavedDir, bool bFreshStart,
+                        const FString& Environment)
 {
     if (bFreshStart)
     {
@@ -13,7 +14,7 @@ FGameRun RunGameProcess(const FString& Executable, const FString& Arguments, con
         IFileManager::Get().MakeDirectory(*FPaths::Combine(SavedDir, TEXT("SaveGames")), true);
     }
     const FString Command =
-        FString::Printf(TEXT("KP_SAVED_DIR=%s %s %s < /dev/null 2>&1"), *SavedDir, *Executable, *Arguments);
+        FString::Printf(TEXT("KP_SAVED_DIR=%s %s %s %s < /dev/null 2>&1"), *SavedDir, *Environment, *Executable, *Arguments);
     FGameRun Run;
     FILE* Pipe = popen(*Command, "r");
     if (!Pipe)

@@ -12,5 +12,6 @@ struct FGameRun
 // Starts Executable with Arguments (a shell command line tail), its Saved folder at SavedDir, no standard
 // input. A fresh start empties SavedDir first (leaving an empty SaveGames folder); otherwise the run takes
 // up the career saved there.
+// Environment: extra "NAME=value" words for the game's environment (shell words, before the executable).
 FGameRun RunGameProcess(const FString& Executable, const FString& Arguments, const FString& SavedDir,
-                        bool bFreshStart = true);
+                        bool bFreshStart = true, const FString& Environment = FString());

@@ -314,3 +314,69 @@ TEST(CoopRecords, RoundTrips)
     List.Items.Add(MakeReplicatedItem("/Game/L_World.Bin_4", 1));
     ExpectSampleRoundTrips(List);
 }
+
+TEST(CoopRecords, TheNewEnumerationsCarryTheirNumbers)
+{
+    EXPECT_EQ(static_cast<uint8>(EKPSessionPhase::Ended), 3);
+    EXPECT_EQ(static_cast<uint8>(EKPHostCommand::SetSpendingMode), 8);
+    EXPECT_EQ(static_cast<uint8>(EKPTruckStatus::Disconnected), 5);
+    // Exactly the eight career actions: an upgrade travels as its own request.
+    EXPECT_EQ(StaticEnum<EKPCareerAction>()->NumEnums(), 8);
+    EXPECT_EQ(static_cast<uint8>(EKPCareerAction::DriveCrewVehicle), 7);
+    ExpectDefaults<FKPCareerBlob>({{"Version", 0}});
+    ExpectNotReflected<FKPCareerBlob>({"Checksum"});
+    ExpectNotReflected<FKPCollectedItemArray>({"Owner"});
+}
+
+namespace
+{
+TArray<uint8> CoopBlobHeader(uint32 Length)
+{
+    return {uint8(Length), uint8(Length >> 8), uint8(Length >> 16), uint8(Length >> 24), 0x78, 0x9c, 0x03, 0x00};
+}
+} // namespace
+
+TEST(CoopRecords, CareerBlobsRoundTripAndBadOnesAreRefusedUnread)
+{
+    FKPLedgerEntry Entry;
+    Entry.Sequence = 7;
+    Entry.PlayerName = TEXT("Ann");
+    Entry.What = TEXT("contract: Glass run");
+    Entry.AmountUnits = -123456789;
+    TArray<uint8> Bytes;
+    ASSERT_TRUE(FKPCareerBlob::Encode(FKPLedgerEntry::StaticStruct(), &Entry, Bytes));
+    const uint32 Length = Bytes[0] | (Bytes[1] << 8) | (Bytes[2] << 16) | (uint32(Bytes[3]) << 24);
+    EXPECT_GT(Length, 0u);
+    EXPECT_EQ(Bytes[4], 0x78) << "zlib";
+    FKPLedgerEntry Read;
+    ASSERT_TRUE(FKPCareerBlob::Decode(FKPLedgerEntry::StaticStruct(), &Read, Bytes));
+    EXPECT_TRUE(FRecordArchive::Equals(FKPLedgerEntry::StaticStruct(), &Read, &Entry));
+
+    struct FCase
+    {
+        const char* What;
+        TArray<uint8> Bytes;
+    };
+    TArray<uint8> Damaged = Bytes;
+    Damaged[Damaged.Num() / 2 + 2] ^= 0x5a;
+    TArray<uint8> Short = Bytes;
+    Short.SetNum(Short.Num() - 3);
+    TArray<uint8> Longer = Bytes;
+    Longer[0] = uint8(Length + 1);
+    const FCase Cases[] = {
+        {"three bytes", {1, 0, 0}},
+        {"a length of 0", CoopBlobHeader(0)},
+        {"a length above 4 MiB", CoopBlobHeader(4 * 1024 * 1024 + 1)},
+        {"a negative length", CoopBlobHeader(0xffffffffu)},
+        {"damaged data", Damaged},
+        {"cut short", Short},
+        {"a length the data does not fill", Longer},
+    };
+    for (const FCase& Case : Cases)
+    {
+        FKPLedgerEntry Untouched;
+        Untouched.Sequence = 42;
+        EXPECT_FALSE(FKPCareerBlob::Decode(FKPLedgerEntry::StaticStruct(), &Untouched, Case.Bytes)) << Case.What;
+        EXPECT_EQ(Untouched.Sequence, 42) << Case.What;
+    }
+}

@@ -152,11 +152,14 @@ TEST(WindowInput, SdlKeysMapToTheLayersKeys)
 
 TEST(WindowAudio, VoicesMixAtTheirVolumesEndAndLoop)
 {
+    // Mono samples at the device's rate.
     auto Constant = [](float Value, int32 Frames)
     {
-        auto S = MakeShared<TArray<float>>();
-        S->Init(Value, Frames * 2);
-        return S;
+        auto S = MakeShared<FSoundFileData>();
+        S->SampleRate = FSdlAudioMixer::SampleRate;
+        S->NumChannels = 1;
+        S->Samples.Init(Value, Frames);
+        return TSharedPtr<const FSoundFileData>(S);
     };
     float Out[8 * 2] = {};
     TArray<FMixVoice> Voices;
@@ -194,8 +197,34 @@ TEST(WindowAudio, VoicesMixAtTheirVolumesEndAndLoop)
     EXPECT_LT(Ramp[0], Ramp[6]);
     EXPECT_FLOAT_EQ(Ramp[6], 1.f);
 
-    EXPECT_TRUE(FSdlAudioMixer::WaveFileFor(TEXT("/Game/SFX/Truck/Horn.Horn")).EndsWith(TEXT("Content/SFX/Truck/Horn.wav")));
-    EXPECT_TRUE(FSdlAudioMixer::WaveFileFor(TEXT("/Engine/Nothing")).IsEmpty());
+    // A sound at half the device's rate, played at pitch 1, takes twice the frames and reads between its
+    // samples; a loop reads across its seam (its last sample leads back into its first).
+    auto Ramp4 = MakeShared<FSoundFileData>();
+    Ramp4->SampleRate = FSdlAudioMixer::SampleRate / 2;
+    Ramp4->NumChannels = 1;
+    Ramp4->Samples = {0.f, 0.2f, 0.4f, 0.6f};
+    FMixVoice D;
+    D.Samples = Ramp4;
+    D.Volume = D.TargetVolume = 1.f;
+    D.bLooping = true;
+    Voices = {D};
+    float Slow[10 * 2] = {};
+    FSdlAudioMixer::MixVoices(Voices, Slow, 10);
+    EXPECT_NEAR(Slow[2], 0.1f, 1e-6);   // half way from the first sample to the second
+    EXPECT_NEAR(Slow[14], 0.3f, 1e-6);  // half way from the last back to the first
+    EXPECT_NEAR(Slow[16], 0.f, 1e-6);
+
+    // Pitch glides across the block as volume does: from 1 to 2 over 4 frames, 1.25 + 1.5 + 1.75 frames on.
+    FMixVoice E;
+    E.Samples = Constant(0.5f, 100);
+    E.Volume = E.TargetVolume = 1.f;
+    E.Pitch = 1.f;
+    E.TargetPitch = 2.f;
+    Voices = {E};
+    float Glide[4 * 2] = {};
+    FSdlAudioMixer::MixVoices(Voices, Glide, 4);
+    EXPECT_NEAR(Voices[0].Position, 1.25 + 1.5 + 1.75 + 2.0, 1e-9);
+    EXPECT_FLOAT_EQ(Voices[0].Pitch, 2.f);
 }
 
 namespace

@@ -30,6 +30,14 @@ ROAD_Z = 2.0
 PLOT_FRONT_CM = 1100.0
 # Bins stand this much nearer the road than their plot's front.
 BIN_FORWARD_CM = 100.0
+# The houses' meshes, in turn along the streets (in the houses folder the fence builder reads), with half
+# their width along the street. Each is at most 8 m deep, so its front garden is deep enough for a fence.
+HOUSE_MESHES = ["SM_House_Detached", "SM_House_Semi", "SM_House_Cottage"]
+HOUSE_HALF_WIDTH = {"SM_House_Detached": 450, "SM_House_Semi": 500, "SM_House_Cottage": 400}
+HOUSE_BOUNDS = {"SM_House_Detached": ((-400, -450, 0), (400, 450, 750)), "SM_House_Semi": ((-350, -500, 0), (350, 500, 700)),
+                "SM_House_Cottage": ((-300, -400, 0), (300, 400, 600))}
+# A pavement's top stands this high above the ground the roads lie on: the kerb.
+KERB_CM = 12
 
 
 def mesh(name, folder="Town"):
@@ -96,8 +104,9 @@ class Map:
     def building(self, name, mesh_name, loc, yaw, tags=None):
         # Buildings are property: hitting one at speed is fined.
         tags = list(tags or []) + ["FineBuilding"]
+        path = mesh(mesh_name, "Houses") if mesh_name in HOUSE_HALF_WIDTH else mesh(mesh_name)
         return self.add(name, "StaticMeshActor", (loc[0], loc[1], 0), yaw, tags=tags,
-                        comps={"StaticMeshComponent0": {"StaticMesh": mesh(mesh_name)}})
+                        comps={"StaticMeshComponent0": {"StaticMesh": path}})
 
 
 # ---- roads ------------------------------------------------------------------------------------------------
@@ -186,9 +195,25 @@ def pavements(m, pieces):
             loc = (mid[0], mid[1] + off) if along_x else (mid[0] + off, mid[1])
             instances.append({"Location": vec(loc[0], loc[1], 0), "Rotation": [0, 0 if along_x else 90, 0],
                               "Scale": vec(length / 100.0, 3, 1)})
+    # the pavements are raised ground: the kerb the roadworks line up along, where no garden fence stands
     m.add("Scenery_Pavements", "InstancedGroundActor", (0, 0, 0),
           props={"MergedFrom": "pavements of every street"},
-          comps={"Instances": {"StaticMesh": mesh("SM_Pavement"), "CollisionProfile": "NoCollision", "Instances": instances}})
+          comps={"Instances": {"StaticMesh": mesh("SM_Pavement_Kerb"), "CollisionProfile": "BlockAll", "Instances": instances}})
+
+
+def bin_store(m, centre, yaw, index, half_width):
+    """A bin store in the front garden beside the house, its open face to the road: the fence keeps clear of it."""
+    fx, fy = yaw_dir(yaw)
+    sx, sy = -fy, fx
+    loc = (centre[0] + fx * 620 + sx * (half_width + 150), centre[1] + fy * 620 + sy * (half_width + 150))
+    m.add("BinStore_%s_%02d" % (m.prefix, index), "StaticMeshActor", (loc[0], loc[1], 0), yaw, tags=["BinStore"],
+          comps={"StaticMeshComponent0": {"StaticMesh": mesh("SM_BinStore")}})
+
+
+# A garden hedge runs down the plot's depth from its front, this far to the side of the house's centre
+# (between neighbours, clear of the widest side fence).
+HEDGE_SIDE_CM = 1300
+HEDGE_LENGTH_CM = 2400
 
 
 PEOPLE = "/Game/Meshes/Pedestrians"
@@ -241,18 +266,34 @@ def townspeople(m, pieces):
 
 
 def hedges(m, plots):
-    """Garden hedges down both sides of every house plot, as one instanced mesh."""
-    instances = []
-    for centre, yaw, depth in plots:
+    """A hedge down one side of every house plot, between it and its neighbour."""
+    for i, (centre, yaw, depth) in enumerate(plots, 1):
         fx, fy = yaw_dir(yaw)
         sx, sy = -fy, fx
-        for side in (-1, 1):
-            loc = (centre[0] + sx * side * 650 + fx * depth * 0.5, centre[1] + sy * side * 650 + fy * depth * 0.5)
-            instances.append({"Location": vec(loc[0], loc[1], 0), "Rotation": [0, r1(yaw % 360), 0],
-                              "Scale": vec(depth * 2 / 100.0, 0.6, 1)})
-    if instances:
-        m.add("Scenery_GardenHedges", "InstancedGroundActor", (0, 0, 0), props={"MergedFrom": "garden hedges of the houses"},
-              comps={"Instances": {"StaticMesh": mesh("SM_GardenHedge"), "CollisionProfile": "NoCollision", "Instances": instances}})
+        # from the plot's front (700 cm in front of the house's centre) back along its depth
+        along = 700 - HEDGE_LENGTH_CM / 2.0
+        loc = (centre[0] + sx * HEDGE_SIDE_CM + fx * along, centre[1] + sy * HEDGE_SIDE_CM + fy * along)
+        m.add("Hedge_%s_%02d" % (m.prefix, i), "Hedge", (loc[0], loc[1], 0), yaw,
+              props={"LengthCm": HEDGE_LENGTH_CM, "HeightMultiplier": 1 if i % 3 else 0.8, "Seed": 31 * i,
+                     "PlacementTag": "GardenHedge"})
+
+
+# Knock-over props placed in the town: (name, kind, map position, yaw). Roadworks by the south kerb of
+# Crawler Way (its kerb 500 cm from the centre line, the cones 57.75 cm short of it) and a closed-off
+# gully on Station Road.
+PLACED_PROPS = [
+    ("Prop_LT_Cone_1", "TrafficCone", (1000, 6060), 0), ("Prop_LT_Cone_2", "TrafficCone", (1170, 6060), 40),
+    ("Prop_LT_Cone_3", "TrafficCone", (1340, 6060), 110), ("Prop_LT_Cone_4", "TrafficCone", (1510, 6060), 200),
+    ("Prop_LT_Barrier_1", "RoadBarrier", (1705, 6090), 0),
+    ("Prop_LT_Cone_5", "TrafficCone", (-9560, 27000), 70), ("Prop_LT_Barrier_2", "RoadBarrier", (-9590, 27300), 90),
+]
+# How high a prop's origin stands above the ground it rests on.
+PROP_ORIGIN_Z = {"TrafficCone": 64, "GardenFence": 46, "RoadBarrier": 85}
+
+
+def placed_props(m):
+    for name, kind, p, yaw in PLACED_PROPS:
+        m.add(name, "KnockableProp", (p[0], p[1], PROP_ORIGIN_Z[kind]), yaw, props={"Kind": kind})
 
 
 def on_road(pieces, p, margin=0.0):
@@ -291,6 +332,8 @@ def bin_actor(m, cls, bin_type, waste, loc, yaw, location_name, kind=None, prop=
 
 def plot(m, pieces, kind, index, front, yaw, street, label, mesh_name, depth, bins):
     """A building set back from its front point on the pavement, its bins lined up at the front."""
+    if kind == "House":
+        mesh_name = HOUSE_MESHES[(index - 1) % len(HOUSE_MESHES)]
     fx, fy = yaw_dir(yaw)       # from the building towards the road
     sx, sy = -fy, fx            # along the road
     centre = (front[0] - fx * depth, front[1] - fy * depth)
@@ -299,6 +342,8 @@ def plot(m, pieces, kind, index, front, yaw, street, label, mesh_name, depth, bi
     if kind == "House":
         m.plots.append((centre, yaw, depth))
     m.building(name, mesh_name, centre, yaw + 180, tags=[kind])
+    if kind == "House" and index % 5 == 0:
+        bin_store(m, centre, yaw, index, HOUSE_HALF_WIDTH[mesh_name])
     prop = "%s.%s.%02d" % (m.prefix, kind, index)
     for i, (cls, bin_type, waste) in enumerate(bins):
         off = (i - (len(bins) - 1) / 2.0) * 130.0
@@ -463,7 +508,7 @@ def existing_town_scenery(m):
     m.add("RestArea_HarbourRoad", "RestArea", (6000, -4000, 0), 90,
           props={"DisplayName": "Harbour Road Lay-by", "RestZoneHalfExtent": {"X": 1000, "Y": 2500, "Z": 300}})
     m.add("ChimneySmoke_HarbourCottage", "ChimneySmoke", (4200, -2600, 900))
-    m.building("Cottage_Harbour", "SM_House", (4200, -2300), 0, tags=["Cottage"])
+    m.building("Cottage_Harbour", "SM_House_Cottage", (4200, -2300), 0, tags=["Cottage"])
     m.add("CoolingTowerSteam_PowerStation", "CoolingTowerSteam", (-60000, 45000, 11500))
     lamps = [("StreetLamp_HarbourRoad_1", (5200, -1500), 90), ("StreetLamp_HarbourRoad_2", (5200, -5500), 90),
              ("StreetLamp_YardGate", (-1800, 2600), 180), ("StreetLamp_Town_1", (5200, 2500), 90),
@@ -645,6 +690,7 @@ def build_town():
     pavements(m, pieces)
     townspeople(m, pieces)
     hedges(m, m.plots)
+    placed_props(m)
     for i, p in enumerate(T["StreetBins"], 1):
         bin_actor(m, "FreeStandingBin", "FreeStanding", "MixedWaste", p, 0, nearest_street(T["Streets"], p))
     for i, p in enumerate(T["CommercialBins"], 1):
@@ -770,13 +816,24 @@ def manifest():
     add(mesh("SM_House"), (-400, -450, 0), (400, 450, 750),
         shapes=[{"Shape": "Cube", "Min": [-400, -450, 0], "Max": [400, 450, 500]},
                 {"Shape": "Cone", "Min": [-420, -470, 500], "Max": [420, 470, 750]}])
+    for name, (mn, mx) in HOUSE_BOUNDS.items():
+        roof = mx[2] - 250
+        add(mesh(name, "Houses"), mn, mx,
+            shapes=[{"Shape": "Cube", "Min": list(mn), "Max": [mx[0], mx[1], roof]},
+                    {"Shape": "Cone", "Min": [mn[0] - 20, mn[1] - 20, roof], "Max": [mx[0] + 20, mx[1] + 20, mx[2]]}])
+    # the bin store: open on its +X face, which faces the road
+    add(mesh("SM_BinStore"), (-60, -120, 0), (60, 120, 130))
     add(mesh("SM_Flats"), (-700, -1200, 0), (700, 1200, 1800))
     add(mesh("SM_Shop"), (-450, -550, 0), (450, 550, 550))
     add(mesh("SM_Office"), (-450, -600, 0), (450, 600, 1200))
     add(mesh("SM_BuildingSite"), (-1000, -1500, 0), (1000, 1500, 900))
     # repeated scenery, 1 m pieces scaled along their run
     add(mesh("SM_Pavement"), (-50, -50, 0), (50, 50, 12), collision=False)
+    add(mesh("SM_Pavement_Kerb"), (-50, -50, 0), (50, 50, KERB_CM))
     add(mesh("SM_GardenHedge"), (-50, -50, 0), (50, 50, 120))
+    # one shrub of a hedge (drawn at 2.6 x 2.6 x 0.95)
+    add("/Game/Meshes/Trees/scene/StaticMeshes/SM_Tree.SM_Tree", (-22, -22, 0), (22, 22, 130), collision=False,
+        shapes=[{"Shape": "Sphere", "Min": [-22, -22, 0], "Max": [22, 22, 130]}])
     # drop-off containers: the door and the fill heap hang on sockets
     add("/Game/Meshes/SM_Container.SM_Container", (-150, -120, 0), (150, 120, 120),
         sockets=[sock("RearDoor", (-150, 0, 60)), sock("FillBase", (0, 0, 15))])

@@ -50,8 +50,10 @@ TOWN = {
     # Plots stand beside a street: (street, position along it, side), side +1 on the side of larger X (for
     # a street running along Y) or larger Y (for one running along X); a building faces its street.
     "Houses": [
-        ("RectoryRoad", -6600, -1), ("RectoryRoad", -4100, -1), ("RectoryRoad", -1600, -1), ("RectoryRoad", 900, -1),
-        ("RectoryRoad", 3400, -1), ("RectoryRoad", -6600, 1), ("RectoryRoad", -4100, 1),
+        # the block between Station Road and Rectory Road is too narrow for gardens: the houses stand on the
+        # far sides of the two roads and on Church Lane, near the start
+        ("RectoryRoad", -1600, 1), ("StationRoad", 10500, -1), ("StationRoad", 5500, -1), ("RectoryRoad", 900, 1),
+        ("ChurchLane", -2500, 1), ("RectoryRoad", -6600, 1), ("RectoryRoad", -4100, 1),
         ("StationRoad", -7000, -1), ("StationRoad", -4500, -1), ("StationRoad", -2000, -1), ("StationRoad", 500, -1),
         ("StationRoad", 3000, -1),
         ("MillRoad", -19500, -1), ("MillRoad", -16500, -1), ("MillRoad", -13500, -1),

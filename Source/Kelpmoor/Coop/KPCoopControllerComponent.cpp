@@ -1,103 +1,66 @@
 #include "Kelpmoor/Coop/KPCoopControllerComponent.h"
 
-#include "Engine/Framework/Controller.h"
+#include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/GameInstance.h"
-#include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
+#include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
+#include "Kelpmoor/Coop/KPGameStateCoop.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
-#include "Kelpmoor/Jobs/CardSubsystem.h"
-#include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
-#include "Kelpmoor/Kelpmoor.h"
+#include "Kelpmoor/Types/WasteType.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 
+#include <cmath>
+
 KP_IMPLEMENT_CLASS(UKPCoopControllerComponent)
-KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerSendCareerAction, Server, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerBuySharedItem, Server, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerCareerAction, Server, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerClaimCollection, Server, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerClaimIncome, Server, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerDecidePurchase, Server, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerHostCommand, Server, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerPlacePing, Server, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerReportPlayer, Server, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerReportStatus, Server, Unreliable)
 KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerRequestRespawn, Server, Reliable)
 KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerRequestUpgrade, Server, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerRunningCost, Server, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ServerSendChat, Server, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ClientAfkWarning, Client, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ClientChatCleared, Client, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ClientChatLine, Client, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ClientCollectionResult, Client, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ClientLeaving, Client, Reliable)
 KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ClientPurchaseResult, Client, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ClientRestoreSession, Client, Reliable)
+KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ClientSessionEnding, Client, Reliable)
 KP_IMPLEMENT_RPC(UKPCoopControllerComponent, ClientSystemMessage, Client, Reliable)
 
-void UKPCoopControllerComponent::ServerPlacePing(const FVector& Location)
+UKPCoopControllerComponent::UKPCoopControllerComponent()
 {
-    PendingPings.Add(Location);
+    PrimaryComponentTick.bCanEverTick = false;
+    SetIsReplicatedByDefault(true);
 }
 
-void UKPCoopControllerComponent::ServerClaimCollection(const FKPCollectionClaim& Claim)
+AKPGameModeCoop* UKPCoopControllerComponent::GetHostMode() const
 {
-    UWorld* World = GetWorld();
-    AKPGameModeCoop* Host = World ? World->GetAuthGameMode<AKPGameModeCoop>() : nullptr;
-    if (!Host || World->GetNetMode() == NM_Client)
-    {
-        // On a client the claim travels to the host's copy of this component.
-        PendingClaims.Add(Claim);
-        return;
-    }
-    Host->HandleCollectionClaim(Cast<APlayerController>(GetOwner()), Claim);
+    const UWorld* World = GetWorld();
+    return World ? World->GetAuthGameMode<AKPGameModeCoop>() : nullptr;
 }
 
-void UKPCoopControllerComponent::ClientReceiveCargo(const TArray<FWasteCargoLoad>& Loads)
+APlayerController* UKPCoopControllerComponent::GetRequester() const
 {
-    PendingClaims.Reset();
-    const AController* Controller = Cast<AController>(GetOwner());
-    const ASorvoVanPawn* Van = Controller ? Cast<ASorvoVanPawn>(Controller->GetPawn()) : nullptr;
-    if (Van && Van->CollectionSphere)
-    {
-        Van->CollectionSphere->RestoreCargoLoads(Loads);
-    }
+    return Cast<APlayerController>(GetOwner());
 }
 
-void UKPCoopControllerComponent::ServerCareerAction(EKPCareerAction Action, int32 IntArg, FName NameArg, float FloatArg)
+UKPCoopClientSubsystem* UKPCoopControllerComponent::GetClient() const
 {
-    UWorld* World = GetWorld();
-    if (World && World->GetNetMode() == NM_Client && World->GetNetDriver())
-    {
-        ServerSendCareerAction(Action, IntArg, NameArg, FloatArg);
-        return;
-    }
-    if (!World || World->GetNetMode() == NM_Client)
-    {
-        PendingCareerActions.Add({Action, IntArg, NameArg, FloatArg});
-        return;
-    }
-    ServerSendCareerAction_Implementation(Action, IntArg, NameArg, FloatArg);
-}
-
-void UKPCoopControllerComponent::ServerSendCareerAction_Implementation(EKPCareerAction Action, int32 IntArg, FName NameArg,
-                                                                      float FloatArg)
-{
-    UWorld* World = GetWorld();
-    if (!World || World->GetNetMode() == NM_Client)
-    {
-        return;
-    }
-    APlayerController* Sender = Cast<APlayerController>(GetOwner());
-    UGameInstance* Instance = World->GetGameInstance();
-    switch (Action)
-    {
-    case EKPCareerAction::AcceptContract:
-    case EKPCareerAction::AbandonContract:
-    case EKPCareerAction::DeliverToContracts:
-        if (UFactoryContractSubsystem* Board = Instance ? Instance->GetSubsystem<UFactoryContractSubsystem>() : nullptr)
-            Board->HostApplyCrewAction(Sender, Action, IntArg, NameArg, FloatArg);
-        break;
-    case EKPCareerAction::PlayCard:
-    case EKPCareerAction::ConsumeCardUses:
-    case EKPCareerAction::ConsumeCollectionCharge:
-        if (UCardSubsystem* Cards = Instance ? Instance->GetSubsystem<UCardSubsystem>() : nullptr)
-            Cards->HostApplyCrewAction(Sender, Action, IntArg, NameArg);
-        break;
-    case EKPCareerAction::BuyUpgrade:
-        HostHandleUpgradeRequest(NameArg, IntArg);
-        break;
-    default:
-        UE_LOG(LogKelpmoor, Warning, TEXT("Refused a crew career action the host does not take from crew members (%d)."),
-               static_cast<int32>(Action));
-        break;
-    }
+    const UWorld* World = GetWorld();
+    UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    return Instance ? Instance->GetSubsystem<UKPCoopClientSubsystem>() : nullptr;
 }
 
 bool UKPCoopControllerComponent::AdmitCareerAction(double NowSeconds)
@@ -111,61 +74,207 @@ bool UKPCoopControllerComponent::AdmitCareerAction(double NowSeconds)
     return true;
 }
 
+// ---- Server calls: each goes unchanged to the game mode's handler of the same request. -----------------
+
+void UKPCoopControllerComponent::ServerBuySharedItem_Implementation(EKPSharedItem Item)
+{
+    if (AKPGameModeCoop* Mode = GetHostMode()) Mode->HandleBuySharedItem(GetRequester(), Item);
+}
+
+void UKPCoopControllerComponent::ServerCareerAction_Implementation(EKPCareerAction Action, int32 IntArg, FName NameArg,
+                                                                   float FloatArg)
+{
+    if (AKPGameModeCoop* Mode = GetHostMode()) Mode->HandleCareerAction(GetRequester(), Action, IntArg, NameArg, FloatArg);
+}
+
+void UKPCoopControllerComponent::ServerClaimCollection_Implementation(const FString& ItemKey, bool bStableItem,
+                                                                      bool bOneShot, uint8 WasteType, float WeightKg,
+                                                                      float SellValue, float Fraction,
+                                                                      const FVector_NetQuantize& ItemLocation)
+{
+    if (AKPGameModeCoop* Mode = GetHostMode())
+        Mode->HandleClaimCollection(GetRequester(), ItemKey, bStableItem, bOneShot, WasteType, WeightKg, SellValue, Fraction,
+                                    ItemLocation);
+}
+
+void UKPCoopControllerComponent::ServerClaimIncome_Implementation(int64 ClaimId, int64 Units, uint8 Category,
+                                                                  const FString& What)
+{
+    if (AKPGameModeCoop* Mode = GetHostMode()) Mode->HandleClaimIncome(GetRequester(), ClaimId, Units, Category, What);
+}
+
+void UKPCoopControllerComponent::ServerDecidePurchase_Implementation(int32 RequestId, bool bApprove)
+{
+    if (AKPGameModeCoop* Mode = GetHostMode()) Mode->HandleDecidePurchase(GetRequester(), RequestId, bApprove);
+}
+
+void UKPCoopControllerComponent::ServerHostCommand_Implementation(EKPHostCommand Command, const FString& TargetPlayerId,
+                                                                  int32 Arg)
+{
+    if (AKPGameModeCoop* Mode = GetHostMode()) Mode->HandleHostCommand(GetRequester(), Command, TargetPlayerId, Arg);
+}
+
+void UKPCoopControllerComponent::ServerPlacePing_Implementation(const FVector_NetQuantize& Location)
+{
+    if (AKPGameModeCoop* Mode = GetHostMode()) Mode->HandlePlacePing(GetRequester(), Location);
+}
+
+void UKPCoopControllerComponent::ServerReportPlayer_Implementation(const FString& TargetPlayerId, const FString& Reason)
+{
+    if (AKPGameModeCoop* Mode = GetHostMode()) Mode->HandleReportPlayer(GetRequester(), TargetPlayerId, Reason);
+}
+
+void UKPCoopControllerComponent::ServerReportStatus_Implementation(EKPTruckStatus Status, const TArray<FKPCargoLoad>& Cargo,
+                                                                   bool bHadInput)
+{
+    if (AKPGameModeCoop* Mode = GetHostMode()) Mode->HandleReportStatus(GetRequester(), Status, Cargo, bHadInput);
+}
+
 void UKPCoopControllerComponent::ServerRequestRespawn_Implementation()
 {
-    UWorld* World = GetWorld();
-    AKPGameModeCoop* Host = World ? World->GetAuthGameMode<AKPGameModeCoop>() : nullptr;
-    if (!Host)
-    {
-        UE_LOG(LogKelpmoor, Warning, TEXT("Refused a respawn request: this machine does not host a crew session."));
-        return;
-    }
-    Host->HandleRequestRespawn(Cast<APlayerController>(GetOwner()));
+    if (AKPGameModeCoop* Mode = GetHostMode()) Mode->HandleRequestRespawn(GetRequester());
 }
 
 void UKPCoopControllerComponent::ServerRequestUpgrade_Implementation(uint8 Category, int32 TierIndex)
 {
-    const UEnum* Categories = StaticEnum<EUpgradeCategory>();
-    const FName CategoryName = Categories->IsValidEnumValue(Category)
-                                   ? FName(*Categories->GetNameStringByValue(static_cast<int64>(Category)))
-                                   : FName(TEXT("NoSuchCategory"));
-    HostHandleUpgradeRequest(CategoryName, TierIndex);
+    if (AKPGameModeCoop* Mode = GetHostMode()) Mode->HandleRequestUpgrade(GetRequester(), Category, TierIndex);
 }
 
-void UKPCoopControllerComponent::HostHandleUpgradeRequest(FName CategoryName, int32 TierIndex)
+void UKPCoopControllerComponent::ServerRunningCost_Implementation(int64 SpendId, int64 Units, uint8 Category,
+                                                                  const FString& What)
 {
-    APlayerController* Sender = Cast<APlayerController>(GetOwner());
-    FString Reason;
-    const bool bBought = UTruckUpgradeComponent::HostApplyCrewUpgrade(Sender, CategoryName, TierIndex, &Reason);
-    const int64 Category = StaticEnum<EUpgradeCategory>()->GetValueByNameString(CategoryName.ToString());
-    ClientPurchaseResult(static_cast<uint8>(Category == INDEX_NONE ? 0 : Category), TierIndex, bBought, bBought ? FString() : Reason);
+    if (AKPGameModeCoop* Mode = GetHostMode()) Mode->HandleRunningCost(GetRequester(), SpendId, Units, Category, What);
 }
 
-void UKPCoopControllerComponent::ClientPurchaseResult_Implementation(uint8 Category, int32 TierIndex, bool bOk, FString Reason)
+void UKPCoopControllerComponent::ServerSendChat_Implementation(const FString& Text)
+{
+    if (AKPGameModeCoop* Mode = GetHostMode()) Mode->HandleSendChat(GetRequester(), Text);
+}
+
+// ---- Client calls: the host's answers to this player. ---------------------------------------------------
+
+void UKPCoopControllerComponent::ClientAfkWarning_Implementation(float SecondsLeft)
+{
+    UKPCoopClientSubsystem* Client = GetClient();
+    if (!Client)
+    {
+        return;
+    }
+    const AKPGameStateCoop* State = KPCoop::GetCoopGameState(this);
+    if (SecondsLeft > 0.f)
+    {
+        Client->AfkWarningDeadline = State ? static_cast<float>(State->GetServerWorldTimeSeconds()) + SecondsLeft : 0.f;
+        Client->AddSystemLine(FString::Printf(
+            TEXT("Are you still there? You'll be removed for inactivity in %d seconds unless you drive or press a key."),
+            static_cast<int32>(std::floor(SecondsLeft + 0.5f))));
+    }
+    else
+    {
+        Client->AfkWarningDeadline = 0.f;
+    }
+    Client->OnSessionStateChanged.Broadcast();
+}
+
+void UKPCoopControllerComponent::ClientChatCleared_Implementation()
+{
+    if (UKPCoopClientSubsystem* Client = GetClient()) Client->ClearChatHistory();
+}
+
+void UKPCoopControllerComponent::ClientChatLine_Implementation(const FKPChatLine& Line)
+{
+    if (UKPCoopClientSubsystem* Client = GetClient()) Client->HandleChatLine(Line);
+}
+
+void UKPCoopControllerComponent::ClientCollectionResult_Implementation(const FString& ItemKey, bool bAccepted,
+                                                                       uint8 WasteType, float WeightKg, float SellValue,
+                                                                       const FString& Reason)
+{
+    if (!bAccepted)
+    {
+        ++RejectedClaims;
+    }
+    UKPCoopClientSubsystem* Client = GetClient();
+    if (!Client)
+    {
+        return;
+    }
+    if (bAccepted)
+    {
+        Client->NoteClaimAccepted();
+        return;
+    }
+    ASorvoVanPawn* Van = KPCoop::GetLocalVan(this);
+    if (Van && Van->CollectionSphere && StaticEnum<EWasteType>()->IsValidEnumValue(WasteType))
+    {
+        float SellValueRemoved = 0.f, ContaminatedRemoved = 0.f;
+        Van->CollectionSphere->RemoveCargoOfType(static_cast<EWasteType>(WasteType), WeightKg, SellValueRemoved,
+                                                 ContaminatedRemoved);
+    }
+    Client->AddSystemLine(FString::Printf(TEXT("Not collected: %s."), *Reason));
+}
+
+void UKPCoopControllerComponent::ClientLeaving_Implementation(EKPJoinError Why, const FString& Message)
+{
+    if (UKPCoopClientSubsystem* Client = GetClient()) Client->SetPendingLeave(Why, Message);
+}
+
+void UKPCoopControllerComponent::ClientPurchaseResult_Implementation(uint8 Category, int32 TierIndex, bool bOk,
+                                                                     const FString& Reason)
 {
     if (!bOk)
     {
         ++FailedPurchases;
-        ClientSystemMessage_Implementation(Reason);
+    }
+    UKPCoopClientSubsystem* Client = GetClient();
+    if (!Client)
+    {
         return;
     }
-    const AController* Controller = Cast<AController>(GetOwner());
-    const ASorvoVanPawn* Van = Controller ? Cast<ASorvoVanPawn>(Controller->GetPawn()) : nullptr;
-    UTruckUpgradeComponent* Upgrades = Van ? Van->GetUpgradeComponent() : nullptr;
-    if (Upgrades && StaticEnum<EUpgradeCategory>()->IsValidEnumValue(Category))
+    if (!bOk)
     {
-        // On the host's own controller the tier is in already, and this does nothing.
-        Upgrades->ApplyPeerTier(static_cast<EUpgradeCategory>(Category), TierIndex);
-        ++AppliedPurchases;
+        Client->AddSystemLine(Reason);
+        return;
+    }
+    ASorvoVanPawn* Van = KPCoop::GetLocalVan(this);
+    if (UTruckUpgradeComponent* Upgrades = Van ? Van->GetUpgradeComponent() : nullptr)
+    {
+        // The host's own truck has the tier already, and a tier out of order is ignored by the truck.
+        if (StaticEnum<EUpgradeCategory>()->IsValidEnumValue(Category))
+        {
+            Upgrades->ApplyPeerTier(static_cast<EUpgradeCategory>(Category), TierIndex);
+        }
+        Client->NotePurchaseApplied();
+    }
+    Client->OnSessionStateChanged.Broadcast();
+}
+
+void UKPCoopControllerComponent::ClientRestoreSession_Implementation(const FString& PlayerId, const FString& Token,
+                                                                     const TArray<uint8>& UpgradeCategories,
+                                                                     const TArray<int32>& UpgradeTiers,
+                                                                     const TArray<FKPCargoLoad>& Cargo, bool bReconnected)
+{
+    if (UKPCoopClientSubsystem* Client = GetClient())
+    {
+        Client->StoreRestoredSession(PlayerId, Token, UpgradeCategories, UpgradeTiers, Cargo);
     }
 }
 
-void UKPCoopControllerComponent::ClientSystemMessage_Implementation(FString Text)
+void UKPCoopControllerComponent::ClientSessionEnding_Implementation(float SecondsLeft, const FString& Reason)
 {
-    if (Text.IsEmpty()) return;
-    ReceivedSystemMessages.Add(Text);
-    UGameInstance* Instance = GetWorld() ? GetWorld()->GetGameInstance() : nullptr;
-    if (UKPCoopClientSubsystem* Client = Instance ? Instance->GetSubsystem<UKPCoopClientSubsystem>() : nullptr)
+    UKPCoopClientSubsystem* Client = GetClient();
+    if (!Client)
+    {
+        return;
+    }
+    const AKPGameStateCoop* State = KPCoop::GetCoopGameState(this);
+    Client->SessionEndDeadline = State ? static_cast<float>(State->GetServerWorldTimeSeconds()) + SecondsLeft : 0.f;
+    Client->SessionEndReason = Reason;
+    Client->OnSessionStateChanged.Broadcast();
+}
+
+void UKPCoopControllerComponent::ClientSystemMessage_Implementation(const FString& Text)
+{
+    if (UKPCoopClientSubsystem* Client = GetClient())
     {
         FKPChatLine Line;
         Line.Kind = EKPChatKind::System;

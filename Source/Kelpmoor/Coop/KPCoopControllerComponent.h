@@ -1,90 +1,94 @@
 #pragma once
-// The co-op side of the player controller: the calls a client makes to the host, and the host's answers.
+// A player's channel to and from the host, on the player controller: every request a player makes (the
+// host's own player too) is one server call handed unchanged to the co-op game mode's handler of the
+// same name, and every answer to that player alone is one client call.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/ActorComponent.h"
+#include "Engine/Net/NetSerialization.h"
 #include "Engine/Net/RemoteCall.h"
-#include "Kelpmoor/Coop/KPCoop.h"
-#include "Kelpmoor/Types/CargoRecords.h"
+#include "Kelpmoor/Types/CoopRecords.h"
 
-// A career action a crew member sent, as the host receives it.
-struct FKPCareerActionRequest
-{
-    EKPCareerAction Action = EKPCareerAction::AcceptContract;
-    int32 IntArg = 0;
-    FName NameArg;
-    float FloatArg = 0.f;
-};
-
-// A crew member's claim of a completed collection, as sent to the host. The host trusts none of its numbers.
-struct FKPCollectionClaim
-{
-    FString ItemKey;
-    bool bStable = true;
-    bool bOneShot = true;
-    EWasteType WasteType = EWasteType::MixedWaste;
-    float WeightKg = 0.f;
-    float SellValue = 0.f;
-    float Fraction = 1.f;
-    FVector ItemLocation = FVector(0.0, 0.0, 0.0);
-};
+class AKPGameModeCoop;
+class APlayerController;
+class UKPCoopClientSubsystem;
 
 class UKPCoopControllerComponent : public UActorComponent
 {
     KP_CLASS(UKPCoopControllerComponent, UActorComponent)
 
 public:
-    // Pings asked for and not yet acknowledged by the host.
-    TArray<FVector> PendingPings;
-    // Claims sent and not yet answered by the host.
-    TArray<FKPCollectionClaim> PendingClaims;
+    UKPCoopControllerComponent();
 
-    // Asks the host for a crew ping at Location.
-    void ServerPlacePing(const FVector& Location);
-    // Sends a collection claim to the host (run there by the host's copy of this component).
-    void ServerClaimCollection(const FKPCollectionClaim& Claim);
-    // Career actions made on a client without a link to the host (kept, never applied there).
-    TArray<FKPCareerActionRequest> PendingCareerActions;
-    // A career action for the host: on the host it goes to the checked host entries of the contract board
-    // and the card subsystem with this component's controller as the sender; a client sends it to the host
-    // (and keeps it in PendingCareerActions when it has no link to one).
-    void ServerCareerAction(EKPCareerAction Action, int32 IntArg, FName NameArg, float FloatArg);
-    // The career action on its way from a client to the host (run there with this component's controller
-    // as the sender; the host entries check everything in it).
-    KP_RPC(ServerSendCareerAction)
-    void ServerSendCareerAction_Implementation(EKPCareerAction Action, int32 IntArg, FName NameArg, float FloatArg);
+    // Server calls (reliable, except the status report).
+    KP_RPC(ServerBuySharedItem)
+    void ServerBuySharedItem_Implementation(EKPSharedItem Item);
+    KP_RPC(ServerCareerAction)
+    void ServerCareerAction_Implementation(EKPCareerAction Action, int32 IntArg, FName NameArg, float FloatArg);
+    KP_RPC(ServerClaimCollection)
+    void ServerClaimCollection_Implementation(const FString& ItemKey, bool bStableItem, bool bOneShot, uint8 WasteType,
+                                              float WeightKg, float SellValue, float Fraction,
+                                              const FVector_NetQuantize& ItemLocation);
+    KP_RPC(ServerClaimIncome)
+    void ServerClaimIncome_Implementation(int64 ClaimId, int64 Units, uint8 Category, const FString& What);
+    KP_RPC(ServerDecidePurchase)
+    void ServerDecidePurchase_Implementation(int32 RequestId, bool bApprove);
+    KP_RPC(ServerHostCommand)
+    void ServerHostCommand_Implementation(EKPHostCommand Command, const FString& TargetPlayerId, int32 Arg);
+    KP_RPC(ServerPlacePing)
+    void ServerPlacePing_Implementation(const FVector_NetQuantize& Location);
+    KP_RPC(ServerReportPlayer)
+    void ServerReportPlayer_Implementation(const FString& TargetPlayerId, const FString& Reason);
+    KP_RPC(ServerReportStatus)
+    void ServerReportStatus_Implementation(EKPTruckStatus Status, const TArray<FKPCargoLoad>& Cargo, bool bHadInput);
+    KP_RPC(ServerRequestRespawn)
+    void ServerRequestRespawn_Implementation();
+    KP_RPC(ServerRequestUpgrade)
+    void ServerRequestUpgrade_Implementation(uint8 Category, int32 TierIndex);
+    KP_RPC(ServerRunningCost)
+    void ServerRunningCost_Implementation(int64 SpendId, int64 Units, uint8 Category, const FString& What);
+    KP_RPC(ServerSendChat)
+    void ServerSendChat_Implementation(const FString& Text);
+
+    // Client calls (reliable), from the host to this player.
+    KP_RPC(ClientAfkWarning)
+    void ClientAfkWarning_Implementation(float SecondsLeft);
+    KP_RPC(ClientChatCleared)
+    void ClientChatCleared_Implementation();
+    KP_RPC(ClientChatLine)
+    void ClientChatLine_Implementation(const FKPChatLine& Line);
+    KP_RPC(ClientCollectionResult)
+    void ClientCollectionResult_Implementation(const FString& ItemKey, bool bAccepted, uint8 WasteType, float WeightKg,
+                                               float SellValue, const FString& Reason);
+    KP_RPC(ClientLeaving)
+    void ClientLeaving_Implementation(EKPJoinError Why, const FString& Message);
+    KP_RPC(ClientPurchaseResult)
+    void ClientPurchaseResult_Implementation(uint8 Category, int32 TierIndex, bool bOk, const FString& Reason);
+    KP_RPC(ClientRestoreSession)
+    void ClientRestoreSession_Implementation(const FString& PlayerId, const FString& Token,
+                                             const TArray<uint8>& UpgradeCategories, const TArray<int32>& UpgradeTiers,
+                                             const TArray<FKPCargoLoad>& Cargo, bool bReconnected);
+    KP_RPC(ClientSessionEnding)
+    void ClientSessionEnding_Implementation(float SecondsLeft, const FString& Reason);
+    KP_RPC(ClientSystemMessage)
+    void ClientSystemMessage_Implementation(const FString& Text);
+
     // The host's rate limit of one sender's career actions: at most MaxCareerActionsPerSecond in any second.
     static constexpr int32 MaxCareerActionsPerSecond = 8;
     bool AdmitCareerAction(double NowSeconds);
 
-    // The host's answer: the truck's cargo as the host sees it.
-    void ClientReceiveCargo(const TArray<FWasteCargoLoad>& Loads);
-
-    // Asks the host to put this player's truck back at the depot (the host's respawn rules decide).
-    KP_RPC(ServerRequestRespawn)
-    void ServerRequestRespawn_Implementation();
-    // Asks the host to buy tier TierIndex of an upgrade category (an EUpgradeCategory value) for this
-    // player's truck from the crew pool; the host checks it from its own state and answers.
-    KP_RPC(ServerRequestUpgrade)
-    void ServerRequestUpgrade_Implementation(uint8 Category, int32 TierIndex);
-    // The host's answer to an upgrade request: a bought tier is installed on the local truck, a refusal
-    // is shown as a system line.
-    KP_RPC(ClientPurchaseResult)
-    void ClientPurchaseResult_Implementation(uint8 Category, int32 TierIndex, bool bOk, FString Reason);
-    // A line from the host for this player only, shown in the crew chat.
-    KP_RPC(ClientSystemMessage)
-    void ClientSystemMessage_Implementation(FString Text);
-
     // Host only: world time of this player's last respawn.
     double LastRespawnTime = -1000.0;
-    // On a client: upgrade answers applied, refused purchases, and the host's lines received.
-    int32 AppliedPurchases = 0;
+    // On the owning client: collection claims the host refused, and purchases it refused.
+    int32 RejectedClaims = 0;
     int32 FailedPurchases = 0;
-    TArray<FString> ReceivedSystemMessages;
 
 protected:
-    // The one host entry for an upgrade request (from either call): checked, bought, answered.
-    void HostHandleUpgradeRequest(FName CategoryName, int32 TierIndex);
+    // The host's co-op game mode and the requesting controller, for a server call.
+    AKPGameModeCoop* GetHostMode() const;
+    APlayerController* GetRequester() const;
+    // The owning client's co-op client subsystem, for a client call.
+    UKPCoopClientSubsystem* GetClient() const;
 
     // When the host admitted this sender's recent career actions.
     TArray<double> RecentCareerActionSeconds;

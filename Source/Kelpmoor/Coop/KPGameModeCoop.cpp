@@ -2,19 +2,26 @@
 
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/ActorIterator.h"
+#include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/PlayerState.h"
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Collection/CollectibleItem.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
+#include "Kelpmoor/Coop/KPCoop.h"
+#include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Coop/KPCoopControllerComponent.h"
 #include "Kelpmoor/Coop/KPCoopSettings.h"
 #include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
 #include "Kelpmoor/Coop/KPGameStateCoop.h"
 #include "Kelpmoor/Coop/KPPlayerStateCoop.h"
-#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Coop/KPSessionState.h"
+#include "Kelpmoor/Economy/TruckUpgradeComponent.h"
+#include "Kelpmoor/Economy/TruckUpgradeSettings.h"
+#include "Kelpmoor/Jobs/CardSubsystem.h"
+#include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
-#include "Engine/Framework/GameInstance.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 
 KP_IMPLEMENT_CLASS(AKPGameModeCoop)
@@ -25,40 +32,173 @@ AKPGameModeCoop::AKPGameModeCoop()
     PlayerStateClass = AKPPlayerStateCoop::StaticClass();
 }
 
+AKPGameModeCoop* AKPGameModeCoop::Get(const UObject* WorldContext)
+{
+    const UWorld* World = KPCoop::ResolveWorld(WorldContext);
+    return World ? World->GetAuthGameMode<AKPGameModeCoop>() : nullptr;
+}
+
 void AKPGameModeCoop::InitGame(const FString& MapName, const FString& Options, FString& ErrorMessage)
 {
     Super::InitGame(MapName, Options, ErrorMessage);
+    if (!Session)
+    {
+        Session = NewObject<UKPSessionState>(this);
+        Session->Ledger.MaxEntries = GetDefault<UKPCoopSettings>()->LedgerCapacity;
+        Session->StartServerTime = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0;
+    }
 }
 
-void AKPGameModeCoop::RecordCollectedItem(const ACollectibleItem* Item, const FString& CollectorId, float Fraction)
+FString AKPGameModeCoop::InitNewPlayer(APlayerController* NewPlayerController, const FUniqueNetIdRepl& UniqueId,
+                                       const FString& Options, const FString& Portal)
 {
-    AKPGameStateCoop* State = GetWorld() ? GetWorld()->GetGameState<AKPGameStateCoop>() : nullptr;
-    if (!State || !Item)
+    FString Error = Super::InitNewPlayer(NewPlayerController, UniqueId, Options, Portal);
+    if (AKPPlayerStateCoop* State = NewPlayerController ? NewPlayerController->GetPlayerState<AKPPlayerStateCoop>() : nullptr)
+    {
+        State->CoopPlayerId = KPCoop::SanitizeId(UGameplayStatics::ParseOption(Options, TEXT("KPPid")));
+    }
+    return Error;
+}
+
+FString AKPGameModeCoop::GetCoopPlayerId(const AController* Controller)
+{
+    const APlayerState* State = Controller ? Controller->GetPlayerState<APlayerState>() : nullptr;
+    const AKPPlayerStateCoop* Coop = Cast<AKPPlayerStateCoop>(State);
+    if (Coop && !Coop->CoopPlayerId.IsEmpty())
+    {
+        return Coop->CoopPlayerId;
+    }
+    return State ? State->GetPlayerName() : (Controller ? Controller->GetName() : FString());
+}
+
+namespace
+{
+FString KPPlayerNameOf(const AController* Controller)
+{
+    const APlayerState* State = Controller ? Controller->GetPlayerState<APlayerState>() : nullptr;
+    return State ? State->GetPlayerName() : (Controller ? Controller->GetName() : FString());
+}
+} // namespace
+
+// ---- The session's pool and ledger ------------------------------------------------------------------
+
+int64 AKPGameModeCoop::AddPoolIncome(int64 Units)
+{
+    if (!Session || Units <= 0)
+    {
+        return 0;
+    }
+    const int64 Added = FMath::Min(Units, FMath::Max<int64>(KPCoop::MaxPoolUnits - Session->PoolUnits, 0));
+    Session->PoolUnits += Added;
+    Session->TotalEarnedUnits += Added;
+    return Added;
+}
+
+int64 AKPGameModeCoop::TakeFromPool(int64 Units)
+{
+    if (!Session || Units <= 0)
+    {
+        return 0;
+    }
+    const int64 Taken = FMath::Min(Units, FMath::Max<int64>(Session->PoolUnits, 0));
+    Session->PoolUnits -= Taken;
+    Session->TotalSpentUnits += Taken;
+    return Taken;
+}
+
+void AKPGameModeCoop::AddLedgerEntry(const FString& PlayerName, const FString& What, int64 AmountUnits, bool bMerge)
+{
+    if (!Session)
     {
         return;
     }
-    FKPCollectedItem& Entry = State->CollectedItems.Items.AddDefaulted_GetRef();
-    Entry.Path = Item->GetPathName();
-    Entry.CollectorId = CollectorId;
-    Entry.Fraction = Fraction;
-    Entry.bOneShot = !Item->SupportsPartialCollection();
-    Entry.Serial = State->CollectedItems.Items.Num();
+    const UWorld* World = GetWorld();
+    const float Now = static_cast<float>((World ? World->GetTimeSeconds() : 0.0) - Session->StartServerTime);
+    TArray<FKPLedgerEntry>& Entries = Session->Ledger.Entries;
+    if (bMerge && !Entries.IsEmpty())
+    {
+        FKPLedgerEntry& Last = Entries.Last();
+        const bool bSameSign = (Last.AmountUnits >= 1) == (AmountUnits >= 1);
+        if (Last.PlayerName.Equals(PlayerName, ESearchCase::IgnoreCase) &&
+            Last.What.Equals(What.LeftChars(FKPCrewLedger::MaxDescriptionChars), ESearchCase::IgnoreCase) && bSameSign &&
+            Now - Last.SessionSeconds < 10.f)
+        {
+            Last.AmountUnits += AmountUnits;
+            Last.BalanceAfterUnits = Session->PoolUnits;
+            Last.SessionSeconds = Now;
+            return;
+        }
+    }
+    Session->Ledger.AddLine(Now, PlayerName, What, AmountUnits, Session->PoolUnits);
 }
 
-bool AKPGameModeCoop::HandleCollectionClaim(APlayerController* Sender, const FKPCollectionClaim& Claim)
+void AKPGameModeCoop::SyncReplicatedState()
+{
+    AKPGameStateCoop* State = GetWorld() ? GetWorld()->GetGameState<AKPGameStateCoop>() : nullptr;
+    if (!State || !Session)
+    {
+        return;
+    }
+    const UKPCoopSettings* Settings = GetDefault<UKPCoopSettings>();
+    State->CopyFromSession(*Session, Settings->LedgerReplicatedTail, Settings->IncomeFeedLines);
+}
+
+// ---- Requests ----------------------------------------------------------------------------------------
+
+void AKPGameModeCoop::NoteUntakenRequest(const TCHAR* What)
+{
+    if (!UntakenRequestsLogged.Contains(What))
+    {
+        UntakenRequestsLogged.Add(What);
+        UE_LOG(LogKelpmoor, Log, TEXT("This host does not take %s requests yet; they are dropped."), What);
+    }
+}
+
+void AKPGameModeCoop::HandleBuySharedItem(APlayerController*, EKPSharedItem)
+{
+    NoteUntakenRequest(TEXT("shared item"));
+}
+
+void AKPGameModeCoop::HandleCareerAction(APlayerController* Controller, EKPCareerAction Action, int32 IntArg, FName NameArg,
+                                         float FloatArg)
 {
     UWorld* World = GetWorld();
-    ASorvoVanPawn* Van = Sender ? Cast<ASorvoVanPawn>(Sender->GetPawn()) : nullptr;
+    UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    switch (Action)
+    {
+    case EKPCareerAction::AcceptContract:
+    case EKPCareerAction::AbandonContract:
+    case EKPCareerAction::DeliverToContracts:
+        if (UFactoryContractSubsystem* Board = Instance ? Instance->GetSubsystem<UFactoryContractSubsystem>() : nullptr)
+            Board->HostApplyCrewAction(Controller, Action, IntArg, NameArg, FloatArg);
+        break;
+    case EKPCareerAction::PlayCard:
+    case EKPCareerAction::ConsumeCardUses:
+    case EKPCareerAction::ConsumeCollectionCharge:
+        if (UCardSubsystem* Cards = Instance ? Instance->GetSubsystem<UCardSubsystem>() : nullptr)
+            Cards->HostApplyCrewAction(Controller, Action, IntArg, NameArg);
+        break;
+    case EKPCareerAction::BuyCrewVehicle:
+    case EKPCareerAction::DriveCrewVehicle:
+        NoteUntakenRequest(TEXT("crew fleet"));
+        break;
+    }
+}
+
+FString AKPGameModeCoop::ApplyClaim(APlayerController* Controller, const FString& ItemKey, float& OutKg, float& OutValue,
+                                    EWasteType& OutType)
+{
+    UWorld* World = GetWorld();
+    ASorvoVanPawn* Van = Controller ? Cast<ASorvoVanPawn>(Controller->GetPawn()) : nullptr;
     UCollectionComponent* Collection = Van ? Van->CollectionSphere : nullptr;
     if (!World || !Collection)
     {
-        return false;
+        return TEXT("no truck to load it into");
     }
-    // The item by the host's own key; the claim's type, kilograms, value, fraction and location are ignored.
     ACollectibleItem* Item = nullptr;
     for (TActorIterator<ACollectibleItem> It(World); It; ++It)
     {
-        if (IsValid(*It) && ((*It)->GetPathName() == Claim.ItemKey || (*It)->GetName() == Claim.ItemKey))
+        if (IsValid(*It) && UKPCoopClientSubsystem::MakeItemKey(*It).Equals(ItemKey, ESearchCase::IgnoreCase))
         {
             Item = *It;
             break;
@@ -66,25 +206,26 @@ bool AKPGameModeCoop::HandleCollectionClaim(APlayerController* Sender, const FKP
     }
     if (!Item || Item->IsActorBeingDestroyed() || !Item->CanBeCollected() || Item->IsRewardOnly())
     {
-        return false;
+        return TEXT("it isn't there any more");
     }
     const bool bPartial = Item->SupportsPartialCollection();
     const AKPGameStateCoop* State = World->GetGameState<AKPGameStateCoop>();
-    if (!bPartial && State && State->CollectedItems.Items.ContainsByPredicate([Item](const FKPCollectedItem& E) {
-            return E.bOneShot && E.Path == Item->GetPathName();
+    const FString Key = UKPCoopClientSubsystem::MakeItemKey(Item);
+    if (!bPartial && State && State->CollectedItems.Items.ContainsByPredicate([&Key](const FKPCollectedItem& Entry) {
+            return Entry.bOneShot && Entry.Path.Equals(Key, ESearchCase::IgnoreCase);
         }))
     {
-        return false;
+        return TEXT("someone else took it first");
     }
     const double Reach = double(Collection->GetScaledSphereRadius()) + ClaimReachAllowanceCm;
     if (FVector::DistSquared(Collection->GetComponentLocation(), Item->GetActorLocation()) > Reach * Reach)
     {
-        return false;
+        return TEXT("it's out of your truck's reach");
     }
     const EWasteType Type = Item->WasteType;
     if (!Collection->IsWasteTypeAllowed(Type) || Collection->IsWasteTypeFull(Type))
     {
-        return false;
+        return TEXT("your truck has no room for it");
     }
     float Fraction = 1.f;
     if (bPartial)
@@ -95,21 +236,24 @@ bool AKPGameModeCoop::HandleCollectionClaim(APlayerController* Sender, const FKP
             Fraction = Room / Item->WeightKg;
             if (Fraction < 0.001f)
             {
-                return false;
+                return TEXT("your truck has no room for it");
             }
         }
     }
-    const float Kg = Item->WeightKg * Fraction;
-    const float Value = Item->SellValue * Fraction;
+    OutType = Type;
+    OutKg = Item->WeightKg * Fraction;
+    OutValue = Item->SellValue * Fraction;
     FWasteCargoLoad& Load = Collection->FindOrAddCargoLoad(Type);
-    Load.WeightKg += Kg;
-    Load.SellValue += Value;
-    Collection->TotalCargoWeightKg += Kg;
-    Collection->TotalCargoSellValue += Value;
+    Load.WeightKg += OutKg;
+    Load.SellValue += OutValue;
+    Collection->TotalCargoWeightKg += OutKg;
+    Collection->TotalCargoSellValue += OutValue;
     Collection->OnSorvoAmountChanged.Broadcast(Type, Load.WeightKg);
 
-    const APlayerState* SenderState = Sender->GetPlayerState<APlayerState>();
-    RecordCollectedItem(Item, SenderState ? SenderState->GetPlayerName() : Sender->GetName(), Fraction);
+    if (AKPGameStateCoop* Shared = World->GetGameState<AKPGameStateCoop>())
+    {
+        Shared->RecordCollectedItem(Key, GetCoopPlayerId(Controller), Fraction, !bPartial);
+    }
     Item->OnCollectedBy(Van);
     if (bPartial)
     {
@@ -119,21 +263,70 @@ bool AKPGameModeCoop::HandleCollectionClaim(APlayerController* Sender, const FKP
     {
         Item->Collect();
     }
-    if (UKPCoopControllerComponent* Link = Sender->FindComponentByClass<UKPCoopControllerComponent>())
+    return FString();
+}
+
+bool AKPGameModeCoop::HandleClaimCollection(APlayerController* Controller, const FString& ItemKey, bool, bool,
+                                            uint8 WasteType, float WeightKg, float SellValue, float, const FVector_NetQuantize&)
+{
+    if (!Controller)
     {
-        Link->ClientReceiveCargo(Collection->GetCargoLoads());
+        return false;
     }
+    float Kg = 0.f, Value = 0.f;
+    EWasteType Type = EWasteType::MixedWaste;
+    const FString Refusal = ApplyClaim(Controller, ItemKey, Kg, Value, Type);
+    UKPCoopControllerComponent* Link = Controller->FindComponentByClass<UKPCoopControllerComponent>();
+    if (!Refusal.IsEmpty())
+    {
+        NoteSuspicious(Controller, FString::Printf(TEXT("collection claim of %s refused (%s)"), *ItemKey, *Refusal));
+        // The answer names what the client loaded, so that it takes that back out.
+        if (Link) Link->ClientCollectionResult(ItemKey, false, WasteType, WeightKg, SellValue, Refusal);
+        return false;
+    }
+    if (Link) Link->ClientCollectionResult(ItemKey, true, static_cast<uint8>(Type), Kg, Value, FString());
     return true;
 }
 
-namespace
+void AKPGameModeCoop::HandleClaimIncome(APlayerController*, int64, int64, uint8, const FString&)
 {
-FString KPGameModeCoopPlayerKey(const AController* Controller)
-{
-    const APlayerState* State = Controller ? Controller->GetPlayerState<APlayerState>() : nullptr;
-    return State ? State->GetPlayerName() : (Controller ? Controller->GetName() : FString());
+    NoteUntakenRequest(TEXT("income claim"));
 }
-} // namespace
+
+void AKPGameModeCoop::HandleDecidePurchase(APlayerController*, int32, bool)
+{
+    NoteUntakenRequest(TEXT("purchase decision"));
+}
+
+void AKPGameModeCoop::HandleHostCommand(APlayerController*, EKPHostCommand, const FString&, int32)
+{
+    NoteUntakenRequest(TEXT("host command"));
+}
+
+void AKPGameModeCoop::HandlePlacePing(APlayerController*, const FVector_NetQuantize&)
+{
+    NoteUntakenRequest(TEXT("map ping"));
+}
+
+void AKPGameModeCoop::HandleReportPlayer(APlayerController*, const FString&, const FString&)
+{
+    NoteUntakenRequest(TEXT("player report"));
+}
+
+void AKPGameModeCoop::HandleReportStatus(APlayerController*, EKPTruckStatus, const TArray<FKPCargoLoad>&, bool)
+{
+    NoteUntakenRequest(TEXT("truck status"));
+}
+
+void AKPGameModeCoop::HandleRunningCost(APlayerController*, int64, int64, uint8, const FString&)
+{
+    NoteUntakenRequest(TEXT("running cost"));
+}
+
+void AKPGameModeCoop::HandleSendChat(APlayerController*, const FString&)
+{
+    NoteUntakenRequest(TEXT("chat"));
+}
 
 void AKPGameModeCoop::NoteSuspicious(const AController* Controller, const FString& Reason)
 {
@@ -141,14 +334,14 @@ void AKPGameModeCoop::NoteSuspicious(const AController* Controller, const FStrin
     {
         return;
     }
-    const FString Key = KPGameModeCoopPlayerKey(Controller);
+    const FString Key = GetCoopPlayerId(Controller);
     const int32 Count = ++SuspicionCountByPlayer.FindOrAdd(Key);
     UE_LOG(LogKelpmoor, Warning, TEXT("Suspicious request from %s (%d so far): %s"), *Key, Count, *Reason);
 }
 
 int32 AKPGameModeCoop::GetSuspicionCount(const AController* Controller) const
 {
-    const int32* Count = Controller ? SuspicionCountByPlayer.Find(KPGameModeCoopPlayerKey(Controller)) : nullptr;
+    const int32* Count = Controller ? SuspicionCountByPlayer.Find(GetCoopPlayerId(Controller)) : nullptr;
     return Count ? *Count : 0;
 }
 
@@ -177,15 +370,11 @@ void AKPGameModeCoop::HandleRequestRespawn(APlayerController* Controller)
     }
     Link->LastRespawnTime = Now;
 
-    // The fee comes from the crew's money through the funds path; an empty purse does not stop it.
-    UGameInstance* Instance = World->GetGameInstance();
-    if (USorvoEconomySubsystem* Economy = Instance ? Instance->GetSubsystem<USorvoEconomySubsystem>() : nullptr)
+    // The fee comes from the crew pool; an empty pool does not stop the respawn.
+    if (const int64 Charged = TakeFromPool(KPCoop::CreditsToUnits(Settings->RespawnCostCredits)))
     {
-        const float Charged = FMath::Min(Settings->RespawnCostCredits, FMath::Max(Economy->GetFunds(), 0.f));
-        if (Charged > 0.f)
-        {
-            Economy->AddCreditsWithCategory(-Charged, ECompanyTransactionCategory::Recovery, TEXT("truck recovered to the depot"));
-        }
+        AddLedgerEntry(KPPlayerNameOf(Controller), TEXT("Respawn"), -Charged, /*bMerge=*/false);
+        SyncReplicatedState();
     }
 
     AActor* Start = FindPlayerStart(Controller);
@@ -199,4 +388,49 @@ void AKPGameModeCoop::HandleRequestRespawn(APlayerController* Controller)
     {
         Van->SetActorLocationAndRotation(Location, Rotation, false, nullptr, ETeleportType::TeleportPhysics);
     }
+}
+
+void AKPGameModeCoop::HandleRequestUpgrade(APlayerController* Controller, uint8 Category, int32 TierIndex)
+{
+    UKPCoopControllerComponent* Link = Controller ? Controller->FindComponentByClass<UKPCoopControllerComponent>() : nullptr;
+    if (!Link || !KPCoop::CheckCrewActionSender(Controller, TEXT("upgrade")))
+    {
+        return;
+    }
+    const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Controller->GetPawn());
+    UTruckUpgradeComponent* Upgrades = Van ? Van->GetUpgradeComponent() : nullptr;
+    const bool bKnown = StaticEnum<EUpgradeCategory>()->IsValidEnumValue(Category);
+    const EUpgradeCategory Which = static_cast<EUpgradeCategory>(Category);
+    const FTruckUpgradeCategoryDefinition* Definition =
+        bKnown ? GetDefault<UTruckUpgradeSettings>()->FindCategory(Which) : nullptr;
+    FString Reason;
+    if (!Upgrades || !Definition)
+    {
+        Reason = TEXT("That upgrade can't be fitted to your truck.");
+    }
+    else if (TierIndex != Upgrades->GetCurrentTierIndex(Which) + 1 || !Definition->Tiers.IsValidIndex(TierIndex))
+    {
+        Reason = TEXT("Already bought (or out of order).");
+    }
+    else if (Upgrades->CanPurchaseNextUpgrade(Which, Reason))
+    {
+        const FTruckUpgradeTierDefinition& Tier = Definition->Tiers[TierIndex];
+        const int64 Price = KPCoop::CreditsToUnits(Tier.Cost);
+        if (!Session || Session->PoolUnits < Price)
+        {
+            Reason = FString::Printf(TEXT("Not enough in the crew pool (needs %s)."), *KPCoop::FormatUnits(Price));
+        }
+        else
+        {
+            TakeFromPool(Price);
+            Upgrades->ApplyPeerTier(Which, TierIndex);
+            AddLedgerEntry(KPPlayerNameOf(Controller), FString::Printf(TEXT("Upgrade: %s"), *Tier.TierName), -Price,
+                           /*bMerge=*/false);
+            SyncReplicatedState();
+            Link->ClientPurchaseResult(Category, TierIndex, true, FString());
+            return;
+        }
+    }
+    NoteSuspicious(Controller, FString::Printf(TEXT("upgrade request refused (%s)"), *Reason));
+    Link->ClientPurchaseResult(Category, TierIndex, false, Reason);
 }

@@ -1,3 +1,30 @@
 #include "Kelpmoor/Coop/KPPlayerStateCoop.h"
 
-KP_IMPLEMENT_CLASS(AKPPlayerStateCoop)
+#include "Engine/Net/LifetimeProperty.h"
+
+KP_BEGIN_CLASS(AKPPlayerStateCoop)
+KP_PROPERTY(CoopPlayerId, Plain)
+KP_PROPERTY(Contribution, Plain)
+KP_PROPERTY(TruckStatus, Plain)
+KP_PROPERTY(bSessionOwner, Plain)
+KP_PROPERTY(JoinOrder, Plain)
+KP_PROPERTY(ConnectedAtServerTime, Plain)
+KP_PROPERTY(bOwnerMuted, Plain)
+KP_END_CLASS()
+
+AKPPlayerStateCoop::AKPPlayerStateCoop()
+{
+    NetUpdateFrequency = 2.f;
+}
+
+void AKPPlayerStateCoop::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+    Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+    DOREPLIFETIME(AKPPlayerStateCoop, CoopPlayerId);
+    DOREPLIFETIME(AKPPlayerStateCoop, Contribution);
+    DOREPLIFETIME(AKPPlayerStateCoop, TruckStatus);
+    DOREPLIFETIME(AKPPlayerStateCoop, bSessionOwner);
+    DOREPLIFETIME(AKPPlayerStateCoop, JoinOrder);
+    DOREPLIFETIME(AKPPlayerStateCoop, ConnectedAtServerTime);
+    DOREPLIFETIME(AKPPlayerStateCoop, bOwnerMuted);
+}

@@ -7,6 +7,7 @@
 #include "Kelpmoor/Audio/GameAudioSubsystem.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Coop/KPCoop.h"
+#include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
@@ -209,10 +210,9 @@ bool UTruckUpgradeComponent::IsCategoryAvailable(EUpgradeCategory Category) cons
     return Category != EUpgradeCategory::AutoLoaderCount || bHasAutoLoaders;
 }
 
-bool UTruckUpgradeComponent::IsCoopClientInSession() const
+bool UTruckUpgradeComponent::IsInCoopSession() const
 {
-    const UWorld* World = GetWorld();
-    return World && World->IsNetMode(NM_Client) && KPCoop::IsCoopWorld(World);
+    return UKPCoopClientSubsystem::GetIfInSession(this) != nullptr;
 }
 
 bool UTruckUpgradeComponent::CheckPurchase(EUpgradeCategory Category, FString& OutReason, float PriceMultiplier,
@@ -281,7 +281,7 @@ bool UTruckUpgradeComponent::CheckPurchase(EUpgradeCategory Category, FString& O
 
 bool UTruckUpgradeComponent::CanPurchaseNextUpgrade(EUpgradeCategory Category, FString& OutReason, float PriceMultiplier) const
 {
-    return CheckPurchase(Category, OutReason, PriceMultiplier, IsCoopClientInSession());
+    return CheckPurchase(Category, OutReason, PriceMultiplier, IsInCoopSession());
 }
 
 void UTruckUpgradeComponent::InstallNextTier(EUpgradeCategory Category, float PriceMultiplier)
@@ -313,61 +313,11 @@ bool UTruckUpgradeComponent::PurchaseNextUpgrade(EUpgradeCategory Category, FStr
     {
         return false;
     }
-    if (IsCoopClientInSession())
+    if (IsInCoopSession())
     {
         // The crew's pool is the host's to spend: the tier arrives through ApplyPeerTier once the host
-        // has checked and booked it.
-        return KPCoop::RequestUpgrade(this, this, Category, GetCurrentTierIndex(Category) + 1, OutReason);
-    }
-    InstallNextTier(Category, PriceMultiplier);
-    return true;
-}
-
-bool UTruckUpgradeComponent::HostApplyCrewUpgrade(APlayerController* Sender, FName CategoryName, int32 TierIndex,
-                                                   FString* OutReason)
-{
-    if (!KPCoop::CheckCrewActionSender(Sender, EKPCareerAction::BuyUpgrade))
-    {
-        if (OutReason) *OutReason = TEXT("The host did not take that request.");
-        return false;
-    }
-    const int64 Value = StaticEnum<EUpgradeCategory>()->GetValueByNameString(CategoryName.ToString());
-    const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Sender->GetPawn());
-    UTruckUpgradeComponent* Upgrades = Van ? Van->GetUpgradeComponent() : nullptr;
-    FString Reason;
-    bool bBought = false;
-    if (Value == INDEX_NONE || !Upgrades)
-    {
-        Reason = Value == INDEX_NONE ? TEXT("no such upgrade category") : TEXT("the sender drives no upgradable vehicle");
-    }
-    else
-    {
-        KPCoop::FScopedCrewAction Applying;
-        bBought = Upgrades->HandleCrewUpgradeRequest(static_cast<EUpgradeCategory>(Value), TierIndex, Reason);
-    }
-    if (!bBought)
-    {
-        UE_LOG(LogKelpmoor, Warning, TEXT("Refused a crew upgrade request: %s"), *Reason);
-    }
-    if (OutReason) *OutReason = Reason;
-    return bBought;
-}
-
-bool UTruckUpgradeComponent::HandleCrewUpgradeRequest(EUpgradeCategory Category, int32 TierIndex, FString& OutReason,
-                                                      float PriceMultiplier)
-{
-    if (TierIndex != GetCurrentTierIndex(Category) + 1)
-    {
-        OutReason = TEXT("No further upgrades available in this category.");
-        if (TruckUpgradeTierAt(Category, TierIndex) && TierIndex <= GetCurrentTierIndex(Category))
-        {
-            OutReason = TEXT("That upgrade is already installed.");
-        }
-        return false;
-    }
-    if (!CheckPurchase(Category, OutReason, PriceMultiplier, /*bSkipClientChecks=*/false))
-    {
-        return false;
+        // has checked and booked it (the host's own purchases take the same way).
+        return KPCoop::RequestUpgrade(this, static_cast<uint8>(Category), GetCurrentTierIndex(Category) + 1, OutReason);
     }
     InstallNextTier(Category, PriceMultiplier);
     return true;
@@ -407,7 +357,7 @@ bool UTruckUpgradeComponent::CanSellCurrentTier(EUpgradeCategory Category, FStri
 bool UTruckUpgradeComponent::SellCurrentTier(EUpgradeCategory Category, float& OutRefundAmount, FString& OutReason)
 {
     OutRefundAmount = 0.f;
-    if (IsCoopClientInSession())
+    if (IsInCoopSession())
     {
         OutReason = TEXT("Upgrades can't be sold in a co-op session.");
         return false;

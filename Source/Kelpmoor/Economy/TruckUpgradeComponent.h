@@ -63,13 +63,6 @@ public:
     void SetVariantMultipliers(float Capacity, float EngineForce, float TopSpeed, float FuelUse, float CollectSpeed);
     // The host's purchase of the next tier reported to this machine; nothing is charged here.
     void ApplyPeerTier(EUpgradeCategory Category, int32 TierIndex);
-    // The host's side of a crew member's purchase: every requirement of the tier, the price and the pool's
-    // balance are checked from the host's own state; a refused request changes nothing.
-    // The host's entry for a crew member's upgrade request: the sender is checked, then the sender's own
-    // vehicle buys the tier (CategoryName names an upgrade category) from the crew's pool.
-    // OutReason (when given) receives why a request was refused.
-    static bool HostApplyCrewUpgrade(APlayerController* Sender, FName CategoryName, int32 TierIndex, FString* OutReason = nullptr);
-    bool HandleCrewUpgradeRequest(EUpgradeCategory Category, int32 TierIndex, FString& OutReason, float PriceMultiplier = 1.f);
 
     // The capacity rule on its own, also used for parked fleet vehicles.
     static float ComputeWasteTypeCapacityKg(const TArray<FWasteTypeCapacity>& Base, const TMap<EUpgradeCategory, int32>& Tiers,
@@ -84,7 +77,7 @@ protected:
     void ApplyCategory(EUpgradeCategory Category);
     void ApplyAllCategories();
     void RemoveUnavailableTiers();
-    bool IsCoopClientInSession() const;
+    bool IsInCoopSession() const;
     // The checks every buyer must pass; bSkipClientChecks leaves out the gate, level and reputation.
     bool CheckPurchase(EUpgradeCategory Category, FString& OutReason, float PriceMultiplier, bool bSkipClientChecks) const;
     // Charges (when an economy exists), installs and announces the next tier.

@@ -29,10 +29,12 @@
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/World/AutumnLeavesSubsystem.h"
 #include "Kelpmoor/World/GraphicsDetailSubsystem.h"
+#include "Kelpmoor/World/HouseFenceSubsystem.h"
 #include "Kelpmoor/World/PedestrianEmoteSubsystem.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Kelpmoor/World/SkyTrafficSubsystem.h"
 #include "Kelpmoor/World/SpaceportLaunch.h"
+#include "Kelpmoor/World/StreetPropSubsystem.h"
 #include "Kelpmoor/World/Temperature.h"
 #include "Kelpmoor/World/TrafficCar.h"
 #include "Kelpmoor/World/TrafficSpawnSubsystem.h"
@@ -339,11 +341,16 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
             &UMilestoneSubsystem::ConsoleTrigger),
         // Living world: traffic, street dressing, wildlife, pedestrians
         WorldAndWords(TEXT("Fences.Clear"),
-                      TEXT("Removes the house picket fences (until the next level start or Fences.Rebuild).")),
-        WorldAndWords(TEXT("Fences.Rebuild"), TEXT("Rebuilds the picket fences round the houses.")),
-        WorldAndWords(TEXT("Fences.Status"), TEXT("How many houses/panels the fence builder placed.")),
-        WorldAndWords(TEXT("Props.Clear"), TEXT("Removes the spawned roadworks cones and garden fences.")),
-        WorldAndWords(TEXT("Props.Respawn"), TEXT("Clears and re-places the roadworks cones and garden fences.")),
+                      TEXT("Removes the house picket fences (until the next level start or Fences.Rebuild)."),
+                      &UHouseFenceSubsystem::ConsoleClear),
+        WorldAndWords(TEXT("Fences.Rebuild"), TEXT("Rebuilds the picket fences round the houses."),
+                      &UHouseFenceSubsystem::ConsoleRebuild),
+        WorldAndWords(TEXT("Fences.Status"), TEXT("How many houses/panels the fence builder placed."),
+                      &UHouseFenceSubsystem::ConsoleStatus),
+        WorldAndWords(TEXT("Props.Clear"), TEXT("Removes the spawned roadworks cones and garden fences."),
+                      &UStreetPropSubsystem::ConsoleClear),
+        WorldAndWords(TEXT("Props.Respawn"), TEXT("Clears and re-places the roadworks cones and garden fences."),
+                      &UStreetPropSubsystem::ConsoleRespawn),
         WorldAndWords(TEXT("Traffic.Clear"), TEXT("Removes every traffic car."), &ATrafficCar::ConsoleClear),
         WorldAndWords(TEXT("Traffic.DrawRoads"),
                       TEXT("Traffic.DrawRoads [seconds]: draws the traffic road network (cyan roads, orange = dead-end "

@@ -259,12 +259,12 @@ bool USorvoSaveSubsystem::PreserveCorruptSave()
 
 // ---- G. Batched save -------------------------------------------------------------------------
 
-void USorvoSaveSubsystem::SaveGameNow()
+bool USorvoSaveSubsystem::SaveGameNow()
 {
     const UGameInstance* GameInstance = GetGameInstance();
     const UWorld* World = GameInstance ? GameInstance->GetWorld() : nullptr;
     if (!World || IsInMainMenu(World) || IsSavingBlocked())
-        return;
+        return false;
 
     const bool bOutermost = BatchDepth == 0;
     bool bRefused = false;
@@ -305,6 +305,7 @@ void USorvoSaveSubsystem::SaveGameNow()
     // Only a save that reached the disk counts as one for the player.
     if (bSaved)
         LastSaveTime = FDateTime::Now();
+    return bSaved;
 }
 
 // ---- H. Autosave and teardown ----------------------------------------------------------------

@@ -60,8 +60,9 @@ public:
     void BackupSaveFile();
     // Keeps a copy of an unreadable primary as "KelpmoorSave.corrupt-<local time>.sav".
     bool PreserveCorruptSave();
-    // A batched save: every listener writes its part, one commit.
-    void SaveGameNow();
+    // A batched save: every listener writes its part, one commit. Nothing in a networked or co-op world (nor
+    // in the menu); true when a save reached the disk.
+    bool SaveGameNow();
     bool TickSaveTimer(float DeltaTime);
     void HandleWorldBeginTearDown(UWorld* World);
 

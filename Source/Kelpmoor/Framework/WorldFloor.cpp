@@ -22,10 +22,11 @@ UStaticMesh* GetPlaneMesh()
 }
 } // namespace
 
-// Components have no mobility setting here; the floor simply never moves once laid.
+// The floor never moves once laid: static, like placed ground, so that what stands on it finds it as ground.
 AWorldFloor::AWorldFloor()
 {
     USceneComponent* Root = CreateDefaultSubobject<USceneComponent>(TEXT("Root"));
+    Root->SetMobility(EComponentMobility::Static);
     SetRootComponent(Root);
 
     FloorMesh = CreateDefaultSubobject<UStaticMeshComponent>(TEXT("FloorMesh"));
@@ -34,12 +35,14 @@ AWorldFloor::AWorldFloor()
         FloorMesh->SetStaticMesh(Plane);
     FloorMesh->SetRelativeScale3D(FVector(FloorSize * 0.01f, FloorSize * 0.01f, 1.f));
     FloorMesh->SetCollisionProfileName(UCollisionProfile::NoCollision_ProfileName, false);
+    FloorMesh->SetMobility(EComponentMobility::Static);
 
     FloorCollision = CreateDefaultSubobject<UBoxComponent>(TEXT("FloorCollision"));
     FloorCollision->SetupAttachment(Root);
     FloorCollision->SetBoxExtent(FVector(FloorSize * 0.5f, FloorSize * 0.5f, FloorThickness * 0.5f), false);
     FloorCollision->SetRelativeLocation(FVector(0.f, 0.f, -FloorThickness * 0.5f));
     FloorCollision->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
+    FloorCollision->SetMobility(EComponentMobility::Static);
 }
 
 FTransform AWorldFloor::MakeFloorTransform(const FBox2D& Box, float Z)

@@ -1,5 +1,12 @@
 #include "Kelpmoor/Types/CoopRecords.h"
+
+#include "Engine/Core/Compression.h"
+#include "Engine/Object/Archive.h"
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <cstring>
 
 KP_BEGIN_STRUCT(FKPTruckSnapshot)
     KP_PROPERTY(Location, Plain)
@@ -37,7 +44,6 @@ KP_END_STRUCT()
 
 KP_BEGIN_STRUCT(FKPCollectedItemArray)
     KP_PROPERTY(Items, Plain)
-    KP_PROPERTY(Owner, Plain)
 KP_END_STRUCT()
 
 KP_BEGIN_STRUCT(FKPLedgerEntry)
@@ -128,7 +134,7 @@ EKPChatDisplayMode KPChatDisplayModeFromStored(int32 Stored)
 }
 
 FKPCollectedItem::FKPCollectedItem(const FKPCollectedItem& Other)
-    : Path(Other.Path), CollectorId(Other.CollectorId), Fraction(Other.Fraction), Serial(Other.Serial),
+    : FFastArraySerializerItem(), Path(Other.Path), CollectorId(Other.CollectorId), Fraction(Other.Fraction), Serial(Other.Serial),
       bOneShot(Other.bOneShot)
 {
 }
@@ -192,4 +198,57 @@ TOptional<FKPReconnectReservation> FKPReconnectReservation::MakeFor(const FStrin
 bool FKPReconnectReservation::Accepts(const FString& JoinToken, double Now) const
 {
     return Now < ExpiresAt && !JoinToken.IsEmpty() && JoinToken.Equals(Token, ESearchCase::CaseSensitive);
+}
+
+bool FKPCareerBlob::Encode(const UStruct* Struct, const void* Record, TArray<uint8>& OutBytes)
+{
+    OutBytes.Reset();
+    if (!Struct || !Record)
+    {
+        return false;
+    }
+    std::string Plain;
+    FRecordArchive::WriteJson(Struct, Record, Plain);
+    if (Plain.empty() || Plain.size() > static_cast<size_t>(MaxUncompressedBytes))
+    {
+        return false;
+    }
+    TArray<uint8> Packed;
+    if (!FCompression::CompressMemory(FCompression::Zlib(), Packed, Plain.data(), static_cast<int64>(Plain.size())))
+    {
+        return false;
+    }
+    const uint32 Length = static_cast<uint32>(Plain.size());
+    OutBytes.Reserve(4 + Packed.Num());
+    for (int32 Shift = 0; Shift < 32; Shift += 8)
+    {
+        OutBytes.Add(static_cast<uint8>((Length >> Shift) & 0xff));
+    }
+    OutBytes.Append(Packed);
+    return true;
+}
+
+bool FKPCareerBlob::Decode(const UStruct* Struct, void* Record, const TArray<uint8>& Bytes)
+{
+    if (!Struct || !Record || Bytes.Num() <= 3)
+    {
+        return false;
+    }
+    const int32 Length = static_cast<int32>(static_cast<uint32>(Bytes[0]) | (static_cast<uint32>(Bytes[1]) << 8) |
+                                            (static_cast<uint32>(Bytes[2]) << 16) | (static_cast<uint32>(Bytes[3]) << 24));
+    if (Length < 1 || Length > MaxUncompressedBytes || Bytes.Num() <= 4)
+    {
+        return false;
+    }
+    std::string Plain(static_cast<size_t>(Length), '\0');
+    if (!FCompression::UncompressMemory(FCompression::Zlib(), Plain.data(), Length, Bytes.GetData() + 4, Bytes.Num() - 4))
+    {
+        return false;
+    }
+    const FRecordArchive::FJson Json = FRecordArchive::FJson::parse(Plain, nullptr, false);
+    if (Json.is_discarded() || !Json.is_object())
+    {
+        return false;
+    }
+    return FRecordArchive::FromJson(Struct, Record, Json);
 }

@@ -5,6 +5,7 @@
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Core/Math/Rotator.h"
+#include "Engine/Net/FastArraySerializer.h"
 #include "Engine/Object/Object.h"
 #include "Engine/Object/Reflection.h"
 
@@ -16,6 +17,14 @@ KP_ENUM(EKPSharedItem, uint8, None, DeliveryBonus, RecoveryCrew, ExtraJobBoard)
 KP_ENUM(EKPJoinError, uint8, None, SessionFull, UpdateRequired, SessionEnded, Unreachable, Timeout, Banned,
     WrongInviteCode, Kicked, HostLeft, BadAddress, ServiceUnavailable, RemovedForInactivity, CompatMissing, Unknown)
 KP_ENUM(EKPChatDisplayMode, uint8, Docked, Popup, Hidden)
+KP_ENUM(EKPSessionPhase, uint8, Starting, Running, Ending, Ended)
+// The career actions a crew member's game sends to the host instead of applying them itself.
+KP_ENUM(EKPCareerAction, uint8, AcceptContract, AbandonContract, DeliverToContracts, PlayCard, ConsumeCardUses,
+        ConsumeCollectionCharge, BuyCrewVehicle, DriveCrewVehicle)
+// What the session owner may tell the host to do.
+KP_ENUM(EKPHostCommand, uint8, Kick, Ban, Mute, Unmute, EndSession, CancelEnd, SetPublic, SetPrivate, SetSpendingMode)
+// What a player's truck is doing, as the crew panel shows it.
+KP_ENUM(EKPTruckStatus, uint8, Spawning, Driving, Collecting, Unloading, Stuck, Disconnected)
 
 // A chat display mode as stored in the user's co-op configuration, held to the known modes.
 EKPChatDisplayMode KPChatDisplayModeFromStored(int32 Stored);
@@ -61,19 +70,17 @@ struct FKPPendingPurchase
 // One world item collected in the session, an element of the replicated collected-item list.
 // A copy counts as a new item for replication: copying resets the three replication counters to -1.
 // Moving (an array growing or shifting) keeps them, since the item stays the same item.
-struct FKPCollectedItem
+struct FKPCollectedItem : FFastArraySerializerItem
 {
     KP_STRUCT(FKPCollectedItem)
 
-    // Replication bookkeeping of the item within its list.
-    int32 ReplicationID = -1;
-    int32 ReplicationKey = -1;
-    int32 MostRecentArrayReplicationKey = -1;
-
+    // The item's key: its level's package name, a colon and the actor's name.
     FString Path;
     FString CollectorId;
     float Fraction = 1.0f;
+    // Times the host wrote this entry: 1 when made, one more for every later claim of the same item.
     int32 Serial = 0;
+    // Taken whole (litter, scrap) rather than emptied in part (bins).
     bool bOneShot = true;
 
     FKPCollectedItem() = default;
@@ -81,15 +88,26 @@ struct FKPCollectedItem
     FKPCollectedItem& operator=(const FKPCollectedItem& Other);
     FKPCollectedItem(FKPCollectedItem&&) noexcept = default;
     FKPCollectedItem& operator=(FKPCollectedItem&&) noexcept = default;
+
+    // Replication added or changed this entry on a client: the owning game state applies it to the world.
+    void PostReplicatedAdd(const struct FKPCollectedItemArray& InArray);
+    void PostReplicatedChange(const struct FKPCollectedItemArray& InArray) { PostReplicatedAdd(InArray); }
 };
 
-// The replicated list of collected items of the co-op game state.
-struct FKPCollectedItemArray
+// The replicated list of collected items of the co-op game state; only changed entries travel.
+struct FKPCollectedItemArray : FFastArraySerializer
 {
     KP_STRUCT(FKPCollectedItemArray)
 
     TArray<FKPCollectedItem> Items;
-    TObjectPtr<AKPGameStateCoop> Owner = nullptr;
+    // The game state holding the list (set on every machine, never sent).
+    AKPGameStateCoop* Owner = nullptr;
+
+    bool NetDeltaSerialize(FNetDeltaSerializeInfo& DeltaParms)
+    {
+        return FFastArraySerializer::FastArrayDeltaSerialize<FKPCollectedItem, FKPCollectedItemArray>(Items, DeltaParms,
+                                                                                                      *this);
+    }
 };
 
 // One line of the crew pool's ledger.
@@ -144,7 +162,8 @@ struct FKPCrewJob
     bool bComplete = false;
 };
 
-// A marker a player placed on the map. The location travels quantised to whole units.
+// A marker a player placed on the map. Its location is in whole centimetres: the host takes it from the ping
+// call, which carries it quantised to whole units.
 struct FKPMapPing
 {
     KP_STRUCT(FKPMapPing)
@@ -209,7 +228,10 @@ struct FKPSessionListing
     bool bPlayerHosted = false;
 };
 
-// A serialised block of one career system's state.
+// One career system's state as the host sends it to the crew: "contracts" (a ContractBoardSaveData) or
+// "cards" (a CardCoopMirror), raised in Version each time the host writes it.
+// Bytes: the uncompressed length as a little-endian int32, then the record (written field by field,
+// by name) compressed with zlib.
 struct FKPCareerBlob
 {
     KP_STRUCT(FKPCareerBlob)
@@ -217,6 +239,17 @@ struct FKPCareerBlob
     FName System;
     int32 Version = 0;
     TArray<uint8> Bytes;
+    // Host only (neither reflected nor sent): CRC-32 of the record last written, to skip rewriting it unchanged.
+    uint32 Checksum = 0;
+
+    // The most uncompressed bytes a reader takes (4 MiB).
+    static constexpr int32 MaxUncompressedBytes = 4 * 1024 * 1024;
+
+    // Writes Record (of Struct) in the blob format; false when it is too large or compression fails.
+    static bool Encode(const UStruct* Struct, const void* Record, TArray<uint8>& OutBytes);
+    // Reads Record (of Struct) from blob bytes. False, reading nothing, for 3 bytes or fewer or a length
+    // outside 1..MaxUncompressedBytes; false when decompression fails or the record does not read cleanly.
+    static bool Decode(const UStruct* Struct, void* Record, const TArray<uint8>& Bytes);
 };
 
 // A vehicle of the crew's shared fleet.

@@ -12,17 +12,14 @@
 #include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/VerticalBoxSlot.h"
-#include "Kelpmoor/Collection/GoldenBinSubsystem.h"
 #include "Kelpmoor/Economy/PremiumShopSettings.h"
 #include "Kelpmoor/Economy/PremiumWalletSubsystem.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Events/RivalSubsystem.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
-#include "Kelpmoor/Jobs/AIHelperSubsystem.h"
 #include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/Production/ProductionSubsystem.h"
-#include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Types/ContractRecords.h"
 #include "Kelpmoor/Types/FleetRecords.h"
 #include "Kelpmoor/UI/UIHelpers.h"
@@ -99,12 +96,6 @@ void UMessageLogHUDWidget::NativeOnInitialized()
             Haulage->OnHaulageMessage.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
         if (UPremiumWalletSubsystem* Wallet = Instance->GetSubsystem<UPremiumWalletSubsystem>())
             Wallet->OnLidsChanged.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleLidsChanged);
-        if (UGoldenBinSubsystem* GoldenBins = Instance->GetSubsystem<UGoldenBinSubsystem>())
-            GoldenBins->OnGoldenBinMessage.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
-        if (URegionSubsystem* Regions = Instance->GetSubsystem<URegionSubsystem>())
-            Regions->OnRegionMessage.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleRegionMessage);
-        if (UAIHelperSubsystem* Helpers = Instance->GetSubsystem<UAIHelperSubsystem>())
-            Helpers->OnHelperMessage.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleRegionMessage);
         if (UProductionSubsystem* Production = Instance->GetSubsystem<UProductionSubsystem>())
             Production->OnProductionMessage.AddUniqueDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
         if (URivalSubsystem* Rivals = Instance->GetSubsystem<URivalSubsystem>())
@@ -138,12 +129,6 @@ void UMessageLogHUDWidget::NativeDestruct()
             Haulage->OnHaulageMessage.RemoveDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
         if (UPremiumWalletSubsystem* Wallet = Instance->GetSubsystem<UPremiumWalletSubsystem>())
             Wallet->OnLidsChanged.RemoveDynamic(this, &UMessageLogHUDWidget::HandleLidsChanged);
-        if (UGoldenBinSubsystem* GoldenBins = Instance->GetSubsystem<UGoldenBinSubsystem>())
-            GoldenBins->OnGoldenBinMessage.RemoveDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
-        if (URegionSubsystem* Regions = Instance->GetSubsystem<URegionSubsystem>())
-            Regions->OnRegionMessage.RemoveDynamic(this, &UMessageLogHUDWidget::HandleRegionMessage);
-        if (UAIHelperSubsystem* Helpers = Instance->GetSubsystem<UAIHelperSubsystem>())
-            Helpers->OnHelperMessage.RemoveDynamic(this, &UMessageLogHUDWidget::HandleRegionMessage);
         if (UProductionSubsystem* Production = Instance->GetSubsystem<UProductionSubsystem>())
             Production->OnProductionMessage.RemoveDynamic(this, &UMessageLogHUDWidget::HandleHaulageMessage);
         if (URivalSubsystem* Rivals = Instance->GetSubsystem<URivalSubsystem>())
@@ -271,12 +256,6 @@ void UMessageLogHUDWidget::HandleContractEarlyBonusApplied(const FFactoryContrac
 {
     PushMessage(FString::Printf(TEXT("Early completion bonus: +%.0f%%"), (RewardMultiplier - 1.f) * 100.f),
                 FLinearColor(1.f, 0.85f, 0.2f, 1.f));
-}
-
-void UMessageLogHUDWidget::HandleRegionMessage(const FString& Message, bool bIsWarning)
-{
-    // Region news in white, warnings in amber.
-    PushMessage(Message, bIsWarning ? FLinearColor(1.f, 0.72f, 0.2f, 1.f) : FLinearColor(1.f, 1.f, 1.f, 1.f));
 }
 
 void UMessageLogHUDWidget::HandleHaulageMessage(const FString& Message, const FLinearColor& Color)

@@ -54,7 +54,6 @@ public:
     void HandleContractExpired(const FFactoryContract& Contract);
     void HandleContractEarlyBonusApplied(const FFactoryContract& Contract, float RewardMultiplier);
     void HandleHaulageMessage(const FString& Message, const FLinearColor& Color);
-    void HandleRegionMessage(const FString& Message, bool bIsWarning);
     void HandleLidsChanged(int32 NewBalance, int32 Delta, const FString& Reason);
     void HandleActiveVehicleChanged(ASorvoVanPawn* NewVehicle);
     void HandleDamageApplied(const FVehicleDamageState& NewState, const FVehicleDamageState& Added,

@@ -54,6 +54,7 @@ KP_PROPERTY(WheelBaseLength, Editable)
 KP_PROPERTY(MaxSteerAngleDegrees, Editable)
 KP_PROPERTY(SteeringSpeedFalloff, Editable)
 KP_PROPERTY(SteeringTorqueGain, Editable)
+KP_PROPERTY(MaxCorneringAcceleration, Editable)
 KP_PROPERTY(bShowDebugInfo, Editable)
 KP_END_CLASS()
 
@@ -443,7 +444,15 @@ void USorvoVanMovementComponent::TickComponent(float DeltaTime, ELevelTick TickT
     const float SteerDegrees = (SmoothedSteering * MaxSteerAngleDegrees * DamageTurnRateMultiplier + DamagePullDegrees +
                                 SteeringWobbleDegrees) /
                                (AbsV / SteeringSpeedFalloff + 1.f);
-    const float WantedYawRate = std::tan(FMath::DegreesToRadians(SteerDegrees)) * (V / WheelBaseLength) * 57.295776f;
+    float WantedYawRate = std::tan(FMath::DegreesToRadians(SteerDegrees)) * (V / WheelBaseLength) * 57.295776f;
+    // The bicycle model asks for a sideways pull that grows with the speed: at the top speed on full
+    // lock over 1.5 g, more than a van's track holds against its centre of mass, so it would roll onto
+    // its side. The turn is held to about 0.6 g, which every class takes on its wheels.
+    if (MaxCorneringAcceleration > 0.f && AbsV > 1.f)
+    {
+        const float Limit = MaxCorneringAcceleration / AbsV * 57.295776f;
+        WantedYawRate = FMath::Clamp(WantedYawRate, -Limit, Limit);
+    }
     const float PresentYawRate = float(Body->GetPhysicsAngularVelocityInDegrees().Z);
     const float YawAccel = (WantedYawRate - PresentYawRate) * SteeringTorqueGain * DamageSteeringResponseMultiplier * Grounded *
                            3.14159265f / 180.f;

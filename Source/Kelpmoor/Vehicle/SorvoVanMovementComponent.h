@@ -61,6 +61,8 @@ public:
     float MaxSteerAngleDegrees = 38.f;
     float SteeringSpeedFalloff = 500.f;
     float SteeringTorqueGain = 6.f;
+    // The largest sideways acceleration the steering asks for, cm/s² (0: no limit).
+    float MaxCorneringAcceleration = 600.f;
     bool bShowDebugInfo = false;
 
     // Written directly by the damage, wear and tool components and by the pawn.

@@ -15,6 +15,9 @@
 #include "Engine/Input/Keys.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Render/CameraComponent.h"
+#include "Engine/Physics/CollisionQueryParams.h"
+#include "Engine/Physics/CollisionShape.h"
+#include "Engine/Physics/HitResult.h"
 #include "Engine/Render/SpringArmComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
@@ -455,6 +458,8 @@ void ASorvoVanPawn::Tick(float DeltaSeconds)
         float Length = SpringArm->TargetArmLength;
         Length = ZoomInterpSpeed > 0.f ? FMath::FInterpTo(Length, Wanted, DeltaSeconds, ZoomInterpSpeed) : Wanted;
         SpringArm->TargetArmLength = FMath::Min(Length, MaxCameraDistance);
+        // Never shorter than it takes to leave the van's own body.
+        if (!bFirstPersonView) SpringArm->TargetArmLength = FMath::Max(SpringArm->TargetArmLength, ChaseBoomMinLength);
     }
 
     UpdateReverseBeeper();
@@ -551,8 +556,54 @@ void ASorvoVanPawn::UpdateBrakeSound()
 void ASorvoVanPawn::ApplyArmRotation()
 {
     if (!SpringArm) return;
-    const FRotator Rotation(CameraPitch - ReversePitchDegrees * ReverseBlend, CameraYaw, 0.0);
+    FRotator Rotation(CameraPitch - ReversePitchDegrees * ReverseBlend, CameraYaw, 0.0);
+    ProbeChaseBoom(Rotation);
     if (!SpringArm->GetComponentRotation().Equals(Rotation, 1e-4)) SpringArm->SetWorldRotation(Rotation);
+}
+
+void ASorvoVanPawn::ProbeChaseBoom(FRotator& InOutRotation)
+{
+    ChaseBoomMinLength = 0.f;
+    UWorld* World = GetWorld();
+    if (!SpringArm || !VanMesh || !World || bFirstPersonView) return;
+    // The van's own shape, down to the road under it: the boom must leave it before the camera sits.
+    FBox Own = ComputeLocalBounds();
+    Own.Min.Z = FMath::Min(Own.Min.Z, 0.0);
+    const FTransform& Body = VanMesh->GetComponentTransform();
+    const FVector Pivot = SpringArm->GetComponentLocation() + SpringArm->TargetOffset;
+    const double Margin = SpringArm->ProbeSize + 20.0;
+    auto ExitDistance = [&](const FVector& Direction) {
+        const FVector Start = Body.InverseTransformPosition(Pivot);
+        const FVector Along = Body.InverseTransformVector(Direction);
+        double Exit = 0.0;
+        for (int32 Axis = 0; Axis < 3; ++Axis)
+        {
+            const double D = Along[Axis];
+            if (FMath::Abs(D) < 1e-9) continue;
+            const double T = ((D > 0.0 ? Own.Max[Axis] : Own.Min[Axis]) - Start[Axis]) / D;
+            Exit = Exit <= 0.0 ? T : FMath::Min(Exit, T);
+        }
+        // In world centimetres along the boom (the body may be scaled).
+        return FMath::Max(Exit, 0.0) * Along.Size();
+    };
+    FCollisionQueryParams Params(FName(TEXT("ChaseBoom")), false, this);
+    // Where the road or a wall stops the boom before it leaves the van (looking up from low down), the
+    // boom tilts down a step at a time, the camera rising over the van, as far as the lowest pitch.
+    for (int32 Attempt = 0; Attempt < 16; ++Attempt)
+    {
+        const FVector Boom = -InOutRotation.Vector();
+        const double Needed = ExitDistance(Boom) + Margin;
+        FHitResult Hit;
+        const bool bBlocked = World->SweepSingleByChannel(Hit, Pivot, Pivot + Boom * Needed, FQuat::Identity, SpringArm->ProbeChannel,
+                                                          FCollisionShape::MakeSphere(SpringArm->ProbeSize), Params) &&
+                              Hit.bBlockingHit;
+        if (!bBlocked || InOutRotation.Pitch <= MinCameraPitch + 1e-3)
+        {
+            ChaseBoomMinLength = float(Needed);
+            return;
+        }
+        InOutRotation.Pitch = FMath::Max(InOutRotation.Pitch - 5.0, double(MinCameraPitch));
+    }
 }
 
 void ASorvoVanPawn::UpdateChaseCamera(float DeltaSeconds)

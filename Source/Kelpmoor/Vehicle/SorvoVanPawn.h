@@ -278,6 +278,9 @@ private:
     };
     void SyncCargoWeight();
     void ApplyArmRotation();
+    // Keeps the chase boom out of the van's own body: tilts it down (the camera up) where the road or a
+    // wall would stop it inside the van, and notes the length it needs to leave the body.
+    void ProbeChaseBoom(FRotator& InOutRotation);
     void ToggleScreen(const TCHAR* ScreenName);
     void PlayPawnSound2D(const TSoftObjectPtr<USoundBase>& Sound);
     double WorldSeconds() const;
@@ -298,6 +301,8 @@ private:
     float CameraYaw = 0.f;
     float CameraPitch = -25.f;
     float TargetCameraDistance = 700.f;
+    // The chase boom's shortest length out of the van's own body (from the last probe).
+    float ChaseBoomMinLength = 0.f;
     bool bFirstPersonView = false;
     float BaseFieldOfView = 90.f;
     double LastLookInputTime = -1e9;

@@ -121,6 +121,9 @@ void UVehicleSuspensionComponent::SetupChassis()
     AActor* Owner = GetOwner();
     Body->SetCollisionEnabled(ECollisionEnabled::QueryAndPhysics);
     Body->SetCollisionResponseToAllChannels(ECR_Ignore);
+    // Cameras come in front of the whole body, not only of the chassis box hanging from its roof (a
+    // chase camera beside another vehicle would otherwise end inside its lower half).
+    Body->SetCollisionResponseToChannel(ECC_Camera, ECR_Block);
     Body->SetGenerateOverlapEvents(false);
     Body->SetPhysMaterialOverride(GetBounceFreeMaterial());
     Body->SetSimulatePhysics(true);

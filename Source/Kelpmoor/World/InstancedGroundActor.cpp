@@ -14,4 +14,6 @@ AInstancedGroundActor::AInstancedGroundActor()
     SetRootComponent(Instances);
     Instances->SetGenerateOverlapEvents(false);
     Instances->SetCanEverAffectNavigation(true);
+    // Ground laid in the editor: it never moves.
+    Instances->SetMobility(EComponentMobility::Static);
 }

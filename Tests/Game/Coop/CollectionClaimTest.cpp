@@ -43,16 +43,13 @@ protected:
         return Item;
     }
 
-    FKPCollectionClaim Forged(const ACollectibleItem* Item) const
+    // A claim with made-up numbers: the host trusts none of them.
+    bool Claim(const FString& Key) const
     {
-        FKPCollectionClaim Claim;
-        Claim.ItemKey = Item->GetPathName();
-        Claim.WasteType = EWasteType::RadioactiveWaste;
-        Claim.WeightKg = 9999.f;
-        Claim.SellValue = 9999.f;
-        Claim.Fraction = 1.f;
-        return Claim;
+        return Host->HandleClaimCollection(Crew, Key, true, true, uint8(EWasteType::RadioactiveWaste), 9999.f, 9999.f, 1.f,
+                                           FVector_NetQuantize(FVector(0.0, 0.0, 0.0)));
     }
+    bool Claim(const ACollectibleItem* Item) const { return Claim(UKPCoopClientSubsystem::MakeItemKey(Item)); }
 
     FPlayTest Play;
     AKPGameModeCoop* Host = nullptr;
@@ -71,13 +68,16 @@ TEST_F(CollectionClaimTest, TheHostLoadsItsOwnNumbersWhateverTheClaimSays)
     Bin->RefreshFill();
     Van->CollectionSphere->GetWasteTypeCapacityDelegate.BindLambda([](EWasteType) { return 30.f; });
 
-    TArray<FWasteCargoLoad> Answered;
-    ASSERT_TRUE(Host->HandleCollectionClaim(Crew, Forged(Bin)));
+    ASSERT_TRUE(Claim(Bin));
     EXPECT_FLOAT_EQ(Van->CollectionSphere->GetCargoWeightForType(EWasteType::MixedWaste), 30.f);
     EXPECT_FLOAT_EQ(Van->CollectionSphere->GetCargoWeightForType(EWasteType::RadioactiveWaste), 0.f);
     EXPECT_FLOAT_EQ(Van->CollectionSphere->GetTotalCargoSellValue(), 9.f); // 30 % of the bin's 30
     EXPECT_FLOAT_EQ(Bin->CurrentFillKg, 70.f);
-    EXPECT_TRUE(Link->PendingClaims.IsEmpty());
+    const AKPGameStateCoop* State = Play.World()->GetGameState<AKPGameStateCoop>();
+    ASSERT_EQ(State->CollectedItems.Items.Num(), 1);
+    EXPECT_EQ(State->CollectedItems.Items[0].Path, UKPCoopClientSubsystem::MakeItemKey(Bin));
+    EXPECT_FALSE(State->CollectedItems.Items[0].bOneShot);
+    EXPECT_NEAR(State->CollectedItems.Items[0].Fraction, 0.3f, 1e-4f);
 }
 
 TEST_F(CollectionClaimTest, TheHostRefusesWhatItsOwnWorldDoesNotAllow)
@@ -87,29 +87,40 @@ TEST_F(CollectionClaimTest, TheHostRefusesWhatItsOwnWorldDoesNotAllow)
     AWasteBin* Empty = Near<AWasteBin>(-150.0);
     Empty->CurrentFillKg = 0.f;
     Empty->RefreshFill();
-    FKPCollectionClaim Ghost = Forged(Box);
-    Ghost.ItemKey = TEXT("NoSuchItem");
-    EXPECT_FALSE(Host->HandleCollectionClaim(Crew, Ghost));
-    EXPECT_FALSE(Host->HandleCollectionClaim(Crew, Forged(FarBox))); // out of that truck's reach
-    EXPECT_FALSE(Host->HandleCollectionClaim(Crew, Forged(Empty)));  // nothing to collect
+    EXPECT_FALSE(Claim(TEXT("NoSuchItem")));
+    EXPECT_FALSE(Claim(FarBox)); // out of that truck's reach
+    EXPECT_FALSE(Claim(Empty));  // nothing to collect
     Van->CollectionSphere->CanCollectWasteTypeDelegate.BindLambda(
         [](EWasteType Type) { return Type != EWasteType::Cardboard; });
-    EXPECT_FALSE(Host->HandleCollectionClaim(Crew, Forged(Box)));
+    EXPECT_FALSE(Claim(Box));
     Van->CollectionSphere->CanCollectWasteTypeDelegate.Unbind();
     EXPECT_FALSE(Van->CollectionSphere->HasAnyCargo());
 
     // A one-shot item is taken once.
-    ASSERT_TRUE(Host->HandleCollectionClaim(Crew, Forged(Box)));
+    ASSERT_TRUE(Claim(Box));
     EXPECT_FLOAT_EQ(Van->CollectionSphere->GetCargoWeightForType(EWasteType::Cardboard), 4.f);
-    EXPECT_FALSE(Host->HandleCollectionClaim(Crew, Forged(Box)));
+    EXPECT_FALSE(Claim(Box));
     EXPECT_FLOAT_EQ(Van->CollectionSphere->GetTotalCargoWeightKg(), 4.f);
 }
 
-TEST_F(CollectionClaimTest, TheCrewMemberFollowsTheHostsCargo)
+TEST_F(CollectionClaimTest, ARefusedClaimTakesTheLoadBackOffTheLocalTruckAndSaysWhy)
 {
-    Van->CollectionSphere->AddCargoWeight(EWasteType::Glass, 500.f); // what the client made of it
-    Link->ClientReceiveCargo({FWasteCargoLoad{EWasteType::Glass, 12.f, 3.f, 0.f}});
-    EXPECT_FLOAT_EQ(Van->CollectionSphere->GetTotalCargoWeightKg(), 12.f);
-    EXPECT_FLOAT_EQ(Van->CollectionSphere->GetTotalCargoSellValue(), 3.f);
+    // The answer reaches the local player's own truck and chat.
+    ASorvoVanPawn* Own = Cast<ASorvoVanPawn>(Play.PlayerController()->GetPawn());
+    ASSERT_NE(Own, nullptr);
+    UKPCoopControllerComponent* OwnLink = Play.PlayerController()->FindComponentByClass<UKPCoopControllerComponent>();
+    ASSERT_NE(OwnLink, nullptr);
+    UKPCoopClientSubsystem* Coop = Play.GameInstance()->GetSubsystem<UKPCoopClientSubsystem>();
+    Own->CollectionSphere->AddCargoWeight(EWasteType::Glass, 500.f);
+    OwnLink->ClientCollectionResult(TEXT("L:Bin"), false, uint8(EWasteType::Glass), 120.f, 3.f, TEXT("it's out of your truck's reach"));
+    EXPECT_FLOAT_EQ(Own->CollectionSphere->GetCargoWeightForType(EWasteType::Glass), 380.f);
+    // A type the truck no longer carries still gets its line.
+    OwnLink->ClientCollectionResult(TEXT("L:Bag"), false, uint8(EWasteType::Textiles), 5.f, 1.f, TEXT("someone else took it first"));
+    EXPECT_EQ(OwnLink->RejectedClaims, 2);
+    ASSERT_GE(Coop->GetChatHistory().Num(), 2);
+    EXPECT_EQ(Coop->GetChatHistory().Last().Text, FString(TEXT("Not collected: someone else took it first.")));
+    OwnLink->ClientCollectionResult(TEXT("L:Bin"), true, uint8(EWasteType::Glass), 1.f, 1.f, FString());
+    EXPECT_EQ(Coop->GetAcceptedClaims(), 1);
+    EXPECT_FLOAT_EQ(Own->CollectionSphere->GetCargoWeightForType(EWasteType::Glass), 380.f);
 }
 } // namespace

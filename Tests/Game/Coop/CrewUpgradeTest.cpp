@@ -8,6 +8,7 @@
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Coop/KPCoopControllerComponent.h"
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
+#include "Kelpmoor/Coop/KPSessionState.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
@@ -28,18 +29,23 @@ TEST(CrewUpgrade, TheRequestLeavesForTheHostWhichBuysOnlyTheNextTierForTheSender
     UTruckUpgradeComponent* Upgrades = Van->GetUpgradeComponent();
     ASSERT_NE(Upgrades, nullptr);
 
-    // Without a vehicle's upgrades there is nothing to send; the local player's link takes a request.
+    // Without a world there is nothing to send; the local player's link takes a request, and the answer
+    // comes later.
     FString Reason;
-    EXPECT_FALSE(KPCoop::RequestUpgrade(Play.World(), nullptr, EUpgradeCategory::Engine, 0, Reason));
+    EXPECT_FALSE(KPCoop::RequestUpgrade(nullptr, uint8(EUpgradeCategory::Engine), 0, Reason));
     EXPECT_EQ(Reason, FString(TEXT("Not connected to the session.")));
     ASSERT_NE(Play.PlayerController()->FindComponentByClass<UKPCoopControllerComponent>(), nullptr);
-    EXPECT_FALSE(KPCoop::RequestUpgrade(Play.World(), Upgrades, EUpgradeCategory::Engine, 0, Reason));
+    EXPECT_FALSE(KPCoop::RequestUpgrade(Play.World(), uint8(EUpgradeCategory::Engine), 99, Reason));
     EXPECT_EQ(Reason, FString(TEXT("Buying from the crew pool...")));
 
-    // The crew member's link reaches the host, which checks the sender and the tier itself.
+    // The crew member's link reaches the host, which checks the sender and the tier itself and pays from
+    // the crew pool.
     UKPCoopControllerComponent* Link = NewObject<UKPCoopControllerComponent>(Crew);
     Link->RegisterComponent();
-    Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->FundsGBP = 1e7f;
+    AKPGameModeCoop* Mode = Play.World()->GetAuthGameMode<AKPGameModeCoop>();
+    ASSERT_NE(Mode, nullptr);
+    Mode->AddPoolIncome(1000000000);
+    Mode->SyncReplicatedState();
     UPlayerProgressionSubsystem* Progression = Play.GameInstance()->GetSubsystem<UPlayerProgressionSubsystem>();
     Progression->AddEXP(Progression->GetEXPRequiredForLevel(20));
     Progression->AddReputation(100.f);
@@ -53,14 +59,16 @@ TEST(CrewUpgrade, TheRequestLeavesForTheHostWhichBuysOnlyTheNextTierForTheSender
     }
     ASSERT_TRUE(bFound) << *Reason;
     const int32 Before = Upgrades->GetCurrentTierIndex(Category);
-    const FName Name(*StaticEnum<EUpgradeCategory>()->GetNameStringByValue(int64(Category)));
+    const int64 Pool = Mode->GetSession()->PoolUnits;
 
-    Link->ServerCareerAction(EKPCareerAction::BuyUpgrade, Before + 2, Name, 0.f); // skips a tier
+    Link->ServerRequestUpgrade(uint8(Category), Before + 2); // skips a tier
     EXPECT_EQ(Upgrades->GetCurrentTierIndex(Category), Before);
-    Link->ServerCareerAction(EKPCareerAction::BuyUpgrade, Before + 1, FName(TEXT("NoSuchCategory")), 0.f);
+    Link->ServerRequestUpgrade(uint8(250), Before + 1); // no such category
     EXPECT_EQ(Upgrades->GetCurrentTierIndex(Category), Before);
+    EXPECT_EQ(Mode->GetSession()->PoolUnits, Pool);
     Play.StepSeconds(1.1); // the sender's rate limit
-    Link->ServerCareerAction(EKPCareerAction::BuyUpgrade, Before + 1, Name, 0.f);
+    Link->ServerRequestUpgrade(uint8(Category), Before + 1);
     EXPECT_EQ(Upgrades->GetCurrentTierIndex(Category), Before + 1);
+    EXPECT_LT(Mode->GetSession()->PoolUnits, Pool);
 }
 } // namespace

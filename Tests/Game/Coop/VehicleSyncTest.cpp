@@ -10,11 +10,14 @@
 #include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Coop/KPCoop.h"
+#include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Coop/KPCoopControllerComponent.h"
 #include "Kelpmoor/Coop/KPCoopSettings.h"
 #include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
+#include "Kelpmoor/Coop/KPGameStateCoop.h"
 #include "Kelpmoor/Coop/KPPlayerStateCoop.h"
+#include "Kelpmoor/Coop/KPSessionState.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
@@ -310,13 +313,15 @@ TEST_F(VehicleSyncSessionTest, TheHostPlacesATruckAndARespawnRequestGoesThroughI
     UKPCoopControllerComponent* AnnLink = Net.ClientController(A)->FindComponentByClass<UKPCoopControllerComponent>();
     ASSERT_NE(HostLink, nullptr);
     ASSERT_NE(AnnLink, nullptr);
-    USorvoEconomySubsystem* Economy = Net.ServerWorld()->GetGameInstance()->GetSubsystem<USorvoEconomySubsystem>();
-    Economy->FundsGBP = 1000.f;
+    AKPGameModeCoop* Mode = Net.ServerWorld()->GetAuthGameMode<AKPGameModeCoop>();
+    ASSERT_NE(Mode, nullptr);
+    Mode->AddPoolIncome(100000); // 1,000 credits
+    Mode->SyncReplicatedState();
     const FVector TooFar = VanA->GetActorLocation() + FVector(0.0, 10000.0, 0.0);
     VanA->Recovery->TeleportVehicle(FTransform(FRotator(0.0, 0.0, 0.0), TooFar));
     EXPECT_GT(FVector::Dist2D(VanA->GetActorLocation(), TooFar), 5000.0) << "not moved by her own machine";
     ASSERT_TRUE(Net.StepUntil([&] { return HostLink->LastRespawnTime > 0.0; }, 600));
-    EXPECT_FLOAT_EQ(Economy->GetFunds(), 750.f);
+    EXPECT_EQ(Mode->GetSession()->PoolUnits, 75000);
     AActor* StartSpot = Net.ServerWorld()->GetAuthGameMode()->FindPlayerStart(Net.ServerControllerOf(A));
     ASSERT_NE(StartSpot, nullptr);
     ASSERT_TRUE(Net.StepUntil([&] { return FVector::Dist2D(VanA->GetActorLocation(), StartSpot->GetActorLocation()) < 50.0; }, 600));
@@ -326,9 +331,10 @@ TEST_F(VehicleSyncSessionTest, TheHostPlacesATruckAndARespawnRequestGoesThroughI
     Net.Step(60);
     const FVector Before = HostVanA->GetActorLocation();
     const double FirstRespawn = HostLink->LastRespawnTime;
-    ASSERT_TRUE(KPCoop::RequestRespawn(Net.ClientWorld(A)));
-    ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->ReceivedSystemMessages.Num() > 0; }, 600));
-    EXPECT_EQ(AnnLink->ReceivedSystemMessages.Last(), FString(TEXT("Respawn ready in 29 s.")));
+    const UKPCoopClientSubsystem* AnnCoop = Net.ClientInstance(A)->GetSubsystem<UKPCoopClientSubsystem>();
+    KPCoop::RequestRespawn(Net.ClientWorld(A));
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnCoop->GetChatHistory().Num() > 0; }, 600));
+    EXPECT_EQ(AnnCoop->GetChatHistory().Last().Text, FString(TEXT("Respawn ready in 29 s.")));
     EXPECT_EQ(HostLink->LastRespawnTime, FirstRespawn);
     EXPECT_LT(FVector::Dist(HostVanA->GetActorLocation(), Before), 50.0);
 }
@@ -341,10 +347,11 @@ namespace
 TEST_F(VehicleSyncSessionTest, AnUpgradeRequestIsCheckedOnTheHostAndOnlyABoughtTierReachesTheDriver)
 {
     UGameInstance* Host = Net.ServerWorld()->GetGameInstance();
-    USorvoEconomySubsystem* Economy = Host->GetSubsystem<USorvoEconomySubsystem>();
+    AKPGameModeCoop* Mode = Net.ServerWorld()->GetAuthGameMode<AKPGameModeCoop>();
     UPlayerProgressionSubsystem* Progression = Host->GetSubsystem<UPlayerProgressionSubsystem>();
-    ASSERT_TRUE(Economy && Progression);
-    Economy->FundsGBP = 1e7f;
+    ASSERT_TRUE(Mode && Progression);
+    Mode->AddPoolIncome(1000000000); // 10 million credits in the crew pool
+    Mode->SyncReplicatedState();
     Progression->AddEXP(Progression->GetEXPRequiredForLevel(20));
     Progression->AddReputation(100.f);
     UTruckUpgradeComponent* HostUpgrades = HostVanA->GetUpgradeComponent();
@@ -361,20 +368,23 @@ TEST_F(VehicleSyncSessionTest, AnUpgradeRequestIsCheckedOnTheHostAndOnlyABoughtT
     const int32 Before = AnnUpgrades->GetCurrentTierIndex(Category);
     ASSERT_EQ(HostUpgrades->GetCurrentTierIndex(Category), Before);
     UKPCoopControllerComponent* AnnLink = Net.ClientController(A)->FindComponentByClass<UKPCoopControllerComponent>();
+    const UKPCoopClientSubsystem* AnnCoop = Net.ClientInstance(A)->GetSubsystem<UKPCoopClientSubsystem>();
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnCoop->GetCrewGameState() && AnnCoop->GetCrewGameState()->PoolUnits > 0; }, 600));
 
-    // The crew cannot afford it as the host sees it (whatever Ann's machine believes): refused on the
-    // host, nothing installed anywhere, the reason shown.
-    Net.ClientInstance(A)->GetSubsystem<USorvoEconomySubsystem>()->FundsGBP = 1e7f;
-    Economy->FundsGBP = 0.f;
+    // The pool is empty as the host sees it (whatever Ann's machine believes): refused on the host,
+    // nothing installed anywhere, the reason shown.
+    const int64 Pool = Mode->TakeFromPool(Mode->GetSession()->PoolUnits);
+    Mode->SyncReplicatedState();
     EXPECT_FALSE(AnnUpgrades->PurchaseNextUpgrade(Category, Reason));
     EXPECT_EQ(Reason, FString(TEXT("Buying from the crew pool...")));
     ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->FailedPurchases == 1; }, 600));
-    EXPECT_TRUE(AnnLink->ReceivedSystemMessages.Last().StartsWith(TEXT("Requires"))) << *AnnLink->ReceivedSystemMessages.Last();
+    EXPECT_TRUE(AnnCoop->GetChatHistory().Last().Text.StartsWith(TEXT("Requires"))) << *AnnCoop->GetChatHistory().Last().Text;
     EXPECT_EQ(HostUpgrades->GetCurrentTierIndex(Category), Before);
     EXPECT_EQ(AnnUpgrades->GetCurrentTierIndex(Category), Before);
 
     // A made-up tier two steps on is refused too.
-    Economy->FundsGBP = 1e7f;
+    Mode->AddPoolIncome(Pool);
+    Mode->SyncReplicatedState();
     Net.Step(70); // the sender's rate limit
     AnnLink->ServerRequestUpgrade(static_cast<uint8>(Category), Before + 2);
     ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->FailedPurchases == 2; }, 600));
@@ -382,12 +392,12 @@ TEST_F(VehicleSyncSessionTest, AnUpgradeRequestIsCheckedOnTheHostAndOnlyABoughtT
 
     // Affordable: the host books it on its copy and the driver's truck gets the tier.
     Net.Step(70);
-    const float Funds = Economy->GetFunds();
     EXPECT_FALSE(AnnUpgrades->PurchaseNextUpgrade(Category, Reason));
-    ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->AppliedPurchases == 1; }, 600));
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnCoop->GetAppliedPurchases() == 1; }, 600));
     EXPECT_EQ(HostUpgrades->GetCurrentTierIndex(Category), Before + 1);
     EXPECT_EQ(AnnUpgrades->GetCurrentTierIndex(Category), Before + 1);
-    EXPECT_LT(Economy->GetFunds(), Funds);
+    EXPECT_LT(Mode->GetSession()->PoolUnits, Pool);
+    EXPECT_EQ(Mode->GetSession()->Ledger.Entries.Last().What.Left(9), FString(TEXT("Upgrade: ")));
 }
 } // namespace
 

@@ -249,33 +249,21 @@ TEST_F(TruckUpgradeComponentTest, AutoLoaderCountRoundsHalfUpWithinOneToEight)
     EXPECT_EQ(Cargo->GetMaxSimultaneousLoaders(), 1);
 }
 
-TEST_F(TruckUpgradeComponentTest, CrewRequestIsCheckedAgainstTheHostsOwnState)
+TEST_F(TruckUpgradeComponentTest, APeerTierInstallsOnlyTheNextTierAndChargesNothing)
 {
-    FString Reason;
-    Progression->CurrentLevel = 99;
-    Economy->FundsGBP = 3000.f;
-    // Not the next tier, not affordable, not yet unlocked: each refused and nothing changes.
-    EXPECT_FALSE(Upgrades->HandleCrewUpgradeRequest(EUpCat::Engine, 1, Reason));
-    EXPECT_FALSE(Upgrades->HandleCrewUpgradeRequest(EUpCat::Engine, 0, Reason));
-    EXPECT_EQ(Reason, TEXT("Requires ") + FormatMoney(5000.f, 0) + TEXT(" (have ") + FormatMoney(3000.f, 0) + TEXT(")."));
-    Progression->CurrentLevel = 1;
-    Economy->FundsGBP = 1000000.f;
-    EXPECT_FALSE(Upgrades->HandleCrewUpgradeRequest(EUpCat::Engine, 0, Reason));
-    EXPECT_EQ(Reason, TEXT("Requires level 3 (currently 1)."));
+    Upgrades->ApplyPeerTier(EUpCat::Engine, 1);
     EXPECT_EQ(Upgrades->GetCurrentTierIndex(EUpCat::Engine), -1);
-    EXPECT_TRUE(Bookings.IsEmpty());
-    Progression->CurrentLevel = 3;
-    EXPECT_TRUE(Upgrades->HandleCrewUpgradeRequest(EUpCat::Engine, 0, Reason)) << *Reason;
+    Upgrades->ApplyPeerTier(EUpCat::Engine, 0);
     EXPECT_EQ(Upgrades->GetCurrentTierIndex(EUpCat::Engine), 0);
-    // The price, then the first upgrade's milestone bonus.
-    EXPECT_EQ(Bookings.Num(), 2);
-
-    // A peer's report applies only the next tier.
     Upgrades->ApplyPeerTier(EUpCat::Engine, 3);
     EXPECT_EQ(Upgrades->GetCurrentTierIndex(EUpCat::Engine), 0);
     Upgrades->ApplyPeerTier(EUpCat::Engine, 1);
     EXPECT_EQ(Upgrades->GetCurrentTierIndex(EUpCat::Engine), 1);
-    EXPECT_EQ(Bookings.Num(), 2);
+    // Auto-loaders only on a truck that has them.
+    Upgrades->bHasAutoLoaders = false;
+    Upgrades->ApplyPeerTier(EUpCat::AutoLoaderCount, 0);
+    EXPECT_EQ(Upgrades->GetCurrentTierIndex(EUpCat::AutoLoaderCount), -1);
+    EXPECT_TRUE(Bookings.IsEmpty());
 }
 
 // The town as the player starts it: the driven van's hold asks its upgrades, tier by tier.

@@ -222,9 +222,10 @@ TEST(LaunchInTown, RammingABinAtSpeedAnnouncesAndCountsItsLaunch)
     for (TActorIterator<AWasteBin> It(Play.World()); It && !Bin; ++It)
         if (!It->bIsOverflowBin && !It->IsHidden() && It->Mesh && It->Mesh->IsSimulatingPhysics()) Bin = *It;
     ASSERT_NE(Bin, nullptr);
-    // Lined up 12 m away along the street, already at 50 km/h.
+    // Lined up 12 m away along the street, already at 50 km/h, low enough for its body to meet the bin (the bin
+    // may stand on the pavement, a kerb higher than the road).
     const FVector Target = Bin->GetActorLocation();
-    const FVector From = Target + FVector(-1200, 0, 80);
+    const FVector From(Target.X - 1200, Target.Y, Target.Z - 60);
     Van->SetActorLocationAndRotation(From, FRotator(0, 0, 0), false, nullptr, ETeleportType::ResetPhysics);
     ULaunchTrackerSubsystem* Tracker = Play.World()->GetSubsystem<ULaunchTrackerSubsystem>();
     UMilestoneSubsystem* Milestones = Play.GameInstance()->GetSubsystem<UMilestoneSubsystem>();

@@ -284,23 +284,4 @@ TEST(TirednessHUD, TheFeedbackLinesTellOfSleepsStrikesResetsAndRests)
     for (const TCHAR* Line : Expected) EXPECT_TRUE(Lines.Contains(FString(Line))) << Line;
 }
 
-TEST(TirednessHUD, WarningsComeAtTheirThresholdsWithoutFlickering)
-{
-    bool bTired = false, bExhausted = false;
-    const struct
-    {
-        float Tiredness;
-        const TCHAR* Warning;
-    } Steps[] = {{59.f, TEXT("")},
-                 {60.f, TEXT("Getting tired (60%)")},
-                 {56.f, TEXT("Getting tired (56%)")},
-                 {54.f, TEXT("")},
-                 {74.6f, TEXT("Getting tired (75%)")},
-                 {75.f, TEXT("Exhausted - you may fall asleep at the wheel")},
-                 {70.f, TEXT("Exhausted - you may fall asleep at the wheel")},
-                 {69.f, TEXT("Getting tired (69%)")}};
-    for (const auto& Step : Steps)
-        EXPECT_EQ(UUrgentAlertHUDWidget::UpdateTirednessAlert(Step.Tiredness, 75.f, bTired, bExhausted), FString(Step.Warning))
-            << Step.Tiredness;
-}
 } // namespace

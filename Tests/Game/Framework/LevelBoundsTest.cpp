@@ -13,6 +13,7 @@
 #include "Kelpmoor/Framework/WorldFloor.h"
 #include "Kelpmoor/Framework/WorldGameMode.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Framework/FXMeshParticles.h"
 #include "Kelpmoor/World/HarbourWater.h"
 #include "Support/PlayTest.h"
 
@@ -72,7 +73,7 @@ TEST(MapKillBoundaryTest, VehicleOutsideTheMapOrBelowItIsPutBack)
 }
 
 namespace {
-// A harbour basin round the origin with its surface at Z = 0, sunk deeper than 250 cm counts.
+// A harbour basin round the origin with its surface at Z = 0, sunk deeper than 120 cm counts.
 AHarbourWater* SpawnHarbour(UWorld& World, bool bWithRescueSpot)
 {
     AHarbourWater* Water = World.SpawnActor<AHarbourWater>(FVector(0, 0, 0), FRotator(0, 0, 0));
@@ -97,7 +98,7 @@ TEST(MapKillBoundaryTest, SunkInTheHarbourOnlyWhenDeeperThanTheRescueDepth)
         FVector2D Expected;
     };
     const FCase Cases[] = {
-        {"shallow", -200, true, false, FVector2D(0, 0)},
+        {"shallow", -100, true, false, FVector2D(0, 0)},
         {"deep, to the rescue spot", -300, true, true, FVector2D(600, -400)},
         {"deep, no rescue spot: like any recovery", -300, false, true, FVector2D(0, 0)},
     };
@@ -115,7 +116,9 @@ TEST(MapKillBoundaryTest, SunkInTheHarbourOnlyWhenDeeperThanTheRescueDepth)
         ASSERT_NE(Van, nullptr) << Case.Name;
         Van->SetActorLocation(FVector(200, 200, Case.Z), false, nullptr, ETeleportType::TeleportPhysics);
         Boundary->CheckVehicle();
-        EXPECT_EQ(Water->SplashLocations.Num(), Case.bRecovered ? 1 : 0) << Case.Name;
+        // The splash throws up its spray where the van went in.
+        ASSERT_NE(Water->SprayFX, nullptr) << Case.Name;
+        EXPECT_EQ(Water->SprayFX->GetLiveCount(), Case.bRecovered ? 26 : 0) << Case.Name;
         if (!Case.bRecovered)
         {
             EXPECT_FALSE(Boundary->PendingVehicle.IsValid()) << Case.Name;

@@ -20,6 +20,7 @@
 #include "Kelpmoor/UI/HUD/VehicleHUDWidget.h"
 #include "Kelpmoor/UI/HUD/WayfindingHUDWidget.h"
 #include "Kelpmoor/UI/HUD/WindscreenHUDWidget.h"
+#include "Engine/UI/ProgressBar.h"
 #include "Kelpmoor/UI/InteractionPromptHUDWidget.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Kelpmoor/UI/SorvoActivatableWidget.h"
@@ -54,7 +55,8 @@ class AControllerTestBlueprintController : public AKelpmoorPlayerController
 public:
     AControllerTestBlueprintController()
     {
-        HUDWidgetClass = USorvoCollectionHUDWidget::StaticClass();
+        // The collection HUD's layout the game's own controller names.
+        HUDWidgetClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_CollectionHUD"));
         VehicleHUDWidgetClass = UWindscreenHUDWidget::StaticClass();
         GameplayFeedbackHUDWidgetClass = UWindscreenHUDWidget::StaticClass();
     }
@@ -189,13 +191,16 @@ TEST_F(PlayerControllerTest, TheCollectionHUDFollowsTheBoundVehicle)
     ASSERT_NE(PC, nullptr);
     ASSERT_NE(PC->HUDWidget, nullptr);
     ASorvoVanPawn* Van = PossessNewVan(PC);
+    UProgressBar* Bar = PC->HUDWidget->CollectionProgressBar;
+    ASSERT_NE(Bar, nullptr);
     Van->CollectionSphere->OnCollectionProgressChanged.Broadcast(true, 0.4f);
-    EXPECT_TRUE(PC->HUDWidget->bIsCollecting);
-    EXPECT_FLOAT_EQ(PC->HUDWidget->ProgressFraction, 0.4f);
+    EXPECT_TRUE(Bar->IsVisible());
+    EXPECT_FLOAT_EQ(Bar->GetPercent(), 0.4f);
 
     PC->UnPossess();
     Van->CollectionSphere->OnCollectionProgressChanged.Broadcast(false, 0.9f);
-    EXPECT_FLOAT_EQ(PC->HUDWidget->ProgressFraction, 0.4f) << "a released vehicle no longer reaches the HUD";
+    EXPECT_TRUE(Bar->IsVisible()) << "a released vehicle no longer reaches the HUD";
+    EXPECT_FLOAT_EQ(Bar->GetPercent(), 0.4f);
 }
 
 TEST_F(PlayerControllerTest, OnlyTheHighestPriorityPromptShows)

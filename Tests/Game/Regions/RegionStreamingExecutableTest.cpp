@@ -62,7 +62,7 @@ TEST(RegionStreamingExecutable, ClearingTheBorderPilesOpensTheDistrictWhoseMapSt
     const int32 Open = StreamingOutputFindAfter(First, TEXT("  [OPEN] Urban Decay District (UrbanDecayDistrict)"), Cleared1);
     const int32 Border = StreamingOutputFindAfter(First, TEXT("Border to UrbanDecayDistrict: 2/2 cleared, region OPEN"), Open);
     const int32 Streamed = StreamingOutputFindAfter(First, TEXT("Streamed UrbanDecayDistrict: Load"), Border);
-    const int32 Loaded = StreamingOutputFindAfter(First, TEXT("Loaded level L_UrbanDecayDistrict: 114 actors in"), Streamed);
+    const int32 Loaded = StreamingOutputFindAfter(First, TEXT("Loaded level L_UrbanDecayDistrict: 117 actors in"), Streamed);
     // The van stands at the yard, far from the western edge: the next slow update lets the district go.
     const int32 Unloading = StreamingOutputFindAfter(First, TEXT("Region streaming: unloading UrbanDecayDistrict"), Loaded);
     const int32 LastLog = First.Find(TEXT("Region streaming: active, home = StarterTown"), ESearchCase::CaseSensitive,

@@ -9,6 +9,7 @@
 #include "Engine/UI/CanvasPanelSlot.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/SizeBox.h"
+#include "Engine/UI/WrapBox.h"
 #include "Engine/UI/UIViewport.h"
 #include "Engine/UI/WidgetTree.h"
 #include "Kelpmoor/UI/HUD/VehicleHUDWidget.h"
@@ -126,10 +127,14 @@ protected:
         Super::NativeOnInitialized();
         Canvas = MakeRootCanvas(this);
         AddBlock(this, Canvas, LayoutRect(40, 900, 240, 960), FName("SpeedText"));
-        USizeBox* Bars = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName("ContainerBarBox"));
-        UCanvasPanelSlot* Slot = Canvas->AddChildToCanvas(Bars);
+        // The bar box in a frame of its own, so the HUD leaves it where it is.
+        USizeBox* Frame = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName("ContainerBarFrame"));
+        UCanvasPanelSlot* Slot = Canvas->AddChildToCanvas(Frame);
         Slot->SetPosition(FVector2D(300, 900));
         Slot->SetSize(FVector2D(200, 80));
+        UWrapBox* Bars = WidgetTree->ConstructWidget<UWrapBox>(UWrapBox::StaticClass(), FName("ContainerBarBox"));
+        Frame->AddChild(Bars);
+        ContainerBarBox = Bars;
         UImage* Bar = WidgetTree->ConstructWidget<UImage>(UImage::StaticClass(), FName("Bar"));
         Bars->AddChild(Bar);
     }

@@ -1,5 +1,6 @@
 // Starting state of the vehicle HUD and the minimap, and what the vehicle HUD takes over on construct.
 #include "Engine/UI/TextBlock.h"
+#include "Engine/UI/VerticalBox.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Kelpmoor/UI/HUD/MinimapHUDWidget.h"
 #include "Kelpmoor/UI/HUD/VehicleHUDWidget.h"
@@ -37,13 +38,13 @@ TEST(VehicleHUDWidgetDefaults, PulsesCountersAndColours)
         EXPECT_EQ(Pulse->Targets.Num(), 0);
     }
     // Nothing shown yet: the first credits and gold lid values do not pulse.
-    EXPECT_EQ(Hud->LastShownGoldLids, -1);
-    EXPECT_FALSE(Hud->bHasShownCredits);
+    EXPECT_EQ(Hud->LastGoldLids, -1);
+    EXPECT_FALSE(Hud->bHasLastCredits);
     EXPECT_EQ(Hud->MaxVisibleContainerBars, 4);
     EXPECT_FLOAT_EQ(Hud->ContainerUrgentFillFraction, 0.9f);
     EXPECT_FLOAT_EQ(Hud->SmallContainerMaxCapacityKg, 20000.f);
     EXPECT_EQ(Hud->HaulerCardMargin, FVector2D(24.0, 40.0));
-    EXPECT_EQ(Hud->CargoBarVisibility, ESlateVisibility::SelfHitTestInvisible);
+    EXPECT_EQ(Hud->SavedCargoBarVisibility, ESlateVisibility::SelfHitTestInvisible);
     EXPECT_FLOAT_EQ(Hud->RefreshInterval, 0.05f);
     ExpectColor(Hud->CreditsGainFlashColor, FLinearColor(0.35f, 1.f, 0.45f, 1.f));
     ExpectColor(Hud->CreditsSpendFlashColor, FLinearColor(1.f, 0.4f, 0.35f, 1.f));
@@ -51,7 +52,7 @@ TEST(VehicleHUDWidgetDefaults, PulsesCountersAndColours)
     const UClass* Class = UVehicleHUDWidget::StaticClass();
     for (const char* Listed : {"ContainerBarBox", "ContainerBars", "HaulerCardMargin", "GoldLidsText", "MoneyRightMargin"})
         EXPECT_NE(Class->FindPropertyByName(FName(Listed)), nullptr) << Listed;
-    for (const char* Hidden : {"LastShownCredits", "RefreshTimer", "CreditsBaseColor", "TrackedContainers"})
+    for (const char* Hidden : {"LastCreditsWhole", "RefreshTimer", "CreditsBaseColor", "TrackedContainers"})
         EXPECT_EQ(Class->FindPropertyByName(FName(Hidden)), nullptr) << Hidden;
 }
 
@@ -62,7 +63,7 @@ TEST(VehicleHUDWidgetDefaults, ConstructTakesOverTheWidgetsStateAndSoftensTheFue
     ASSERT_NE(Play.PlayerController(), nullptr);
     UVehicleHUDWidget* Hud = CreateWidget<UVehicleHUDWidget>(Play.PlayerController());
     ASSERT_NE(Hud, nullptr);
-    Hud->CargoBarContainer = NewObject<UTextBlock>(Hud);
+    Hud->CargoBarContainer = NewObject<UVerticalBox>(Hud);
     Hud->CargoBarContainer->SetVisibility(ESlateVisibility::Visible);
     Hud->CreditsValueText = NewObject<UTextBlock>(Hud);
     Hud->CreditsValueText->SetColorAndOpacity(FSlateColor(FLinearColor(0.9f, 0.8f, 0.2f, 1.f)));
@@ -71,9 +72,9 @@ TEST(VehicleHUDWidgetDefaults, ConstructTakesOverTheWidgetsStateAndSoftensTheFue
     Hud->AddToViewport();
     EXPECT_FLOAT_EQ(Hud->FuelPulse.PeakScale, 1.06f);
     EXPECT_FLOAT_EQ(Hud->CreditsPulse.PeakScale, 1.08f);
-    EXPECT_EQ(Hud->CargoBarVisibility, ESlateVisibility::Visible);
+    EXPECT_EQ(Hud->SavedCargoBarVisibility, ESlateVisibility::Visible);
     // No capacity text bound: its remembered visibility stays as it was.
-    EXPECT_EQ(Hud->TotalCapacityVisibility, ESlateVisibility::SelfHitTestInvisible);
+    EXPECT_EQ(Hud->SavedTotalCapacityVisibility, ESlateVisibility::SelfHitTestInvisible);
     ExpectColor(Hud->CreditsBaseColor, FLinearColor(0.9f, 0.8f, 0.2f, 1.f));
     Hud->RemoveFromParent();
 }

@@ -200,14 +200,6 @@ TEST_F(MessageLogHUDWidgetTest, PremiumEarningsShowTheReasonFromTheirTag)
     EXPECT_EQ(LastText(), FString(TEXT("+2 ")) + Currency + TEXT(" -- golden bin"));
 }
 
-TEST_F(MessageLogHUDWidgetTest, RegionMessagesReachTheLog)
-{
-    URegionSubsystem* Regions = Play.GameInstance()->GetSubsystem<URegionSubsystem>();
-    ASSERT_NE(Regions, nullptr);
-    Regions->OnRegionMessage.Broadcast(TEXT("Port Area unlocked!"), false);
-    EXPECT_EQ(LastText(), FString(TEXT("Port Area unlocked!")));
-}
-
 TEST_F(MessageLogHUDWidgetTest, ContractEventsAreWorded)
 {
     FFactoryContract Contract;

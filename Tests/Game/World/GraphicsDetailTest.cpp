@@ -16,6 +16,7 @@
 #include "Kelpmoor/Framework/KelpmoorNames.h"
 #include "Kelpmoor/World/GraphicsDetailSettings.h"
 #include "Kelpmoor/World/GraphicsDetailSubsystem.h"
+#include "Engine/Render/HierarchicalInstancedStaticMeshComponent.h"
 #include "Kelpmoor/World/Hedge.h"
 #include "Support/PlayTest.h"
 
@@ -205,13 +206,9 @@ TEST_F(GraphicsDetailTest, TreesSwapToTheSameSubstituteAndBackToTheAuthoredMesh)
     UStaticMeshComponent* HedgeMesh = nullptr;
     Open([&](UWorld& World) {
         Tree = PlaceMesh(World, TEXT("/Game/Meshes/Trees/scene/StaticMeshes/SM_Tree"), FVector(-401, -801, 0));
-        Hedge = World.SpawnActor<AHedge>(FVector(0, 0, 0), FRotator(0, 0, 0));
-        HedgeMesh = NewObject<UStaticMeshComponent>(Hedge);
-        Hedge->AddOwnedComponent(HedgeMesh);
-        Hedge->SetRootComponent(HedgeMesh);
-        HedgeMesh->RegisterComponent();
-        Hedge->SetActorLocation(FVector(150, -250, 0));
-        HedgeMesh->SetStaticMesh(Mesh(TEXT("/Game/Meshes/Trees/scene/StaticMeshes/SM_Tree")));
+        // A hedge grows its shrubs from the same tree mesh.
+        Hedge = World.SpawnActor<AHedge>(FVector(150, -250, 0), FRotator(0, 0, 0));
+        HedgeMesh = Hedge->Shrubs;
     });
     UStaticMeshComponent* TreeMesh = Tree->GetStaticMeshComponent();
     UStaticMesh* Authored = Mesh(TEXT("/Game/Meshes/Trees/scene/StaticMeshes/SM_Tree"));

@@ -8,3 +8,9 @@ KP_ENUM(EMinimapCategory, uint8, Objective, TruckYard, WasteCentre, Incinerator,
         Containers, Fuel, Services, Weighbridge, Restoration, CollectionPoints, Traffic, WasteArea, Buildings, Trees)
 KP_ENUM(EMinimapCorner, uint8, TopLeft, TopRight, BottomLeft, BottomRight)
 KP_ENUM(ERadioHUDPosition, uint8, LeftSide, RightSide, BottomLeft, BottomRight)
+// What kind of job a wayfinding target belongs to, and what kind of place it is.
+KP_ENUM(EWayfindingTargetKind, uint8, Haulage, Event, Load, Cleanup, Contract, Route)
+KP_ENUM(EWayfindingPlaceKind, uint8, None, Bin, DropOff, Factory, Depot, Event)
+// How much wayfinding help the player gets: world signs only, signs and on-screen markers, the arrow
+// card (the default), or the arrow along the road with markers.
+KP_ENUM(EWayfindingAssistance, uint8, SignageOnly, SignageAndMarkers, DirectionalArrow, FullNavigation)

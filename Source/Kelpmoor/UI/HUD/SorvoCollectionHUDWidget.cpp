@@ -1,50 +1,50 @@
 #include "Kelpmoor/UI/HUD/SorvoCollectionHUDWidget.h"
 
-#include "Engine/Core/Math/MathUtility.h"
-#include "Engine/UI/CanvasPanel.h"
+#include "Engine/UI/ProgressBar.h"
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/WidgetTree.h"
+#include "Kelpmoor/UI/HUD/SorvoProgressBar.h"
 
 #define LOCTEXT_NAMESPACE "CollectionHUD"
 
-KP_IMPLEMENT_CLASS(USorvoCollectionHUDWidget)
+KP_BEGIN_CLASS(USorvoCollectionHUDWidget)
+KP_REFERENCE(CollectionProgressBar, Editable)
+KP_REFERENCE(CollectingText, Editable)
+KP_REFERENCE(CollectPromptText, Editable)
+KP_END_CLASS()
 
 void USorvoCollectionHUDWidget::NativeOnInitialized()
 {
     Super::NativeOnInitialized();
-    UCanvasPanel* Root = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName("RootCanvas"));
-    WidgetTree->RootWidget = Root;
-    CollectPromptText = WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), FName("CollectPromptText"));
-    CollectPromptText->SetVisibility(ESlateVisibility::Collapsed);
-    Root->AddChild(CollectPromptText);
-    ProgressText = WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), FName("ProgressText"));
-    ProgressText->SetVisibility(ESlateVisibility::Collapsed);
-    Root->AddChild(ProgressText);
+    CollectionProgressBar = ReplaceWithSorvoProgressBar(WidgetTree, CollectionProgressBar);
+    if (CollectingText) CollectingText->SetText(FText::FromString(TEXT("Collecting")));
+    if (CollectionProgressBar)
+    {
+        CollectionProgressBar->SetVisibility(ESlateVisibility::Collapsed);
+        CollectionProgressBar->SetPercent(0.f);
+    }
+    if (CollectingText) CollectingText->SetVisibility(ESlateVisibility::Collapsed);
+    if (CollectPromptText) CollectPromptText->SetVisibility(ESlateVisibility::Collapsed);
 }
 
-void USorvoCollectionHUDWidget::SetCollectionProgress(bool bInIsCollecting, float InProgressFraction)
+void USorvoCollectionHUDWidget::SetCollectionProgress(bool bIsCollecting, float ProgressFraction)
 {
-    bIsCollecting = bInIsCollecting;
-    ProgressFraction = bInIsCollecting ? FMath::Clamp(InProgressFraction, 0.f, 1.f) : 0.f;
-    if (ProgressText)
+    const ESlateVisibility Shown = bIsCollecting ? ESlateVisibility::HitTestInvisible : ESlateVisibility::Collapsed;
+    if (CollectionProgressBar)
     {
-        ProgressText->SetText(FText::AsPercent(ProgressFraction));
-        ProgressText->SetVisibility(bIsCollecting ? ESlateVisibility::HitTestInvisible : ESlateVisibility::Collapsed);
+        CollectionProgressBar->SetVisibility(Shown);
+        CollectionProgressBar->SetPercent(ProgressFraction);
     }
+    if (CollectingText) CollectingText->SetVisibility(Shown);
 }
 
 void USorvoCollectionHUDWidget::SetCollectPromptVisible(bool bVisible, EWasteType WasteType)
 {
-    if (!CollectPromptText)
-    {
-        return;
-    }
-    if (bVisible)
-    {
-        CollectPromptText->SetText(FText::Format(LOCTEXT("CollectPrompt", "Press E to collect {0}"),
-                                                 StaticEnum<EWasteType>()->GetDisplayNameTextByValue(int64(WasteType))));
-    }
+    if (!CollectPromptText) return;
     CollectPromptText->SetVisibility(bVisible ? ESlateVisibility::HitTestInvisible : ESlateVisibility::Collapsed);
+    if (bVisible)
+        CollectPromptText->SetText(FText::Format(LOCTEXT("CollectPrompt", "Hold F to Collect {0}"),
+                                                 StaticEnum<EWasteType>()->GetDisplayNameTextByValue(int64(WasteType))));
 }
 
 #undef LOCTEXT_NAMESPACE

@@ -1,38 +1,71 @@
 #pragma once
-// Urgent alerts: warning cards of the HUD. Today the driver's tiredness: "Getting tired (<n>%)" and
-// "Exhausted - you may fall asleep at the wheel", each with the way to rest.
+// The urgent alerts: warning cards for an empty tank, a wrecked engine, an exhausted driver, a full
+// hopper, heavy damage and full containers, and the milder fuel low, hopper nearly full and getting
+// tired, each with the nearest place to put it right. At most three cards, critical ones pulsing; a new
+// card slides in and shakes and plays its sting.
+#include "Engine/Core/Math/Vector.h"
 #include "Engine/UI/UserWidget.h"
+#include "Kelpmoor/UI/HUD/UrgentAlertTypes.h"
 
+class AActor;
+class APawn;
+class UBorder;
 class UTextBlock;
-class UWidget;
+class UVerticalBox;
+class UWorld;
+
+// Appends one alert.
+void AddUrgentAlert(TArray<FUrgentAlert>& OutAlerts, EUrgentAlertKind Kind, bool bCritical, const FText& Title, const FText& Detail);
+// The nearest workshop, petrol station or truck yard to Location on the ground plane, or null;
+// DistanceCm starts at the largest float and ends as the nearest distance.
+AActor* FindNearestMechanicWorkshop(const UWorld* World, const FVector& Location, float& DistanceCm);
+AActor* FindNearestPetrolStation(const UWorld* World, const FVector& Location, float& DistanceCm);
+AActor* FindNearestTruckYard(const UWorld* World, const FVector& Location, float& DistanceCm);
+// "%.1f km" from 1000 m on, else the metres to the nearest 10 (at least 10) as "%d m".
+FText FormatAlertDistance(float DistanceCm);
+// By kind, lowest first.
+void SortUrgentAlerts(TArray<FUrgentAlert>& Alerts);
 
 class UUrgentAlertHUDWidget : public UUserWidget
 {
     KP_CLASS(UUrgentAlertHUDWidget, UUserWidget)
 
 public:
-    // "Getting tired" from this tiredness until it falls below the clear value.
-    static constexpr float TiredRaise = 60.f;
-    static constexpr float TiredClear = 55.f;
-    // Alerts are gathered twice a second.
+    static constexpr int32 MaxCards = 3;
     static constexpr float GatherIntervalSeconds = 0.5f;
 
-    UWidget* AlertCard = nullptr;
-    UTextBlock* TitleText = nullptr;
-    UTextBlock* PlaceText = nullptr;
-    // The tiredness alert shown, empty for none, and the states that keep it from flickering.
-    FString TirednessAlert;
-    bool bTired = false;
-    bool bExhausted = false;
-    float GatherTimer = 0.f;
+    UVerticalBox* Stack = nullptr;
+    TArray<UWidget*> CriticalCards;
+    FUrgentAlertState AlertState;
+    TArray<FUrgentAlert> Alerts;
+    float GatherCountdownSeconds = 0.f;
 
-    // The tiredness alert for a tiredness (0..100) and the sleep threshold, updating the two states:
-    // exhausted from the threshold until 5 points below it, else tired from TiredRaise until below
-    // TiredClear; empty when neither.
-    static FString UpdateTirednessAlert(float Tiredness, float SleepThreshold, bool& bInOutTired, bool& bInOutExhausted);
-    void GatherAlerts();
+    // One card on screen.
+    struct FAlertCard
+    {
+        EUrgentAlertKind Kind = EUrgentAlertKind::FuelLow;
+        UBorder* Card = nullptr;
+        UTextBlock* Title = nullptr;
+        UTextBlock* Detail = nullptr;
+        bool bCritical = false;
+        double ShownAt = 0.0;
+    };
+    TArray<FAlertCard> Cards;
+    // When each kind last stung, and when any did.
+    TMap<EUrgentAlertKind, double> LastStingByKind;
+    double LastStingSeconds = -1000.0;
+    // The widget's own running clock.
+    double ClockSeconds = 0.0;
+
+    // Empties OutAlerts; false for a missing pawn, one that is no collection vehicle or one in no world.
+    // Otherwise fills OutAlerts in priority order and updates State.
+    static bool GatherUrgentAlerts(FUrgentAlertState& State, APawn* Pawn, TArray<FUrgentAlert>& OutAlerts);
+    // The shown cards' titles and second lines, top first ("<title> | <detail>").
+    TArray<FString> GetShownCardTexts() const;
 
 protected:
     void NativeOnInitialized() override;
     void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
+    void RebuildCards();
+    void PlaySting(EUrgentAlertKind Kind);
 };

@@ -1,6 +1,8 @@
 #pragma once
-// The vehicle HUD: speed, engine speed, gear, fuel, credits, tiredness, strikes, cargo, the bars of nearby
-// containers and the gold lid counter.
+// The vehicle HUD: speed, engine speed and gear, fuel or battery, the credits with the gold lids under
+// them, tiredness and sleep strikes, the truck's capacity panel, a bar per waste container of interest
+// along the top edge clear of the minimap and, on a haulage truck, a card with the hauled container.
+// Its layout gives the dials and texts; code adds the rest.
 #include "Engine/Core/Delegates.h"
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Core/Math/Vector2D.h"
@@ -12,7 +14,8 @@ class AWasteDropOffPointBase;
 class ASorvoVanPawn;
 class UContainerProgressBarWidget;
 class UImage;
-class UProgressBar;
+class UPanelWidget;
+class URadialSlider;
 class USizeBox;
 class USorvoCapacityPanelWidget;
 class UTextBlock;
@@ -33,33 +36,34 @@ public:
     TMap<TWeakObjectPtr<AWasteDropOffPointBase>, UContainerProgressBarWidget*> ContainerBars;
     int32 MaxVisibleContainerBars = 4;
     float ContainerUrgentFillFraction = 0.9f;
+    // Haulable containers holding waste, in the order they began to hold it.
     TArray<TWeakObjectPtr<AWasteDropOffPointBase>> TrackedContainers;
     // Tracked containers at least ContainerUrgentFillFraction full at the last rebuild; they get bars first.
     TSet<TWeakObjectPtr<AWasteDropOffPointBase>> UrgentContainers;
     UTextBlock* MoreContainersIndicator = nullptr;
-    FDelegateHandle ContainerAppearedHandle;
-    FDelegateHandle ContainerRemovedHandle;
+    // The drop-off added and removed registrations.
+    FDelegateHandle DelegateHandles[2];
 
     // Readouts, bound by name to the layout
     UTextBlock* SpeedLabelText = nullptr;
-    UProgressBar* SpeedBar = nullptr;
+    URadialSlider* SpeedBar = nullptr;
     UTextBlock* SpeedValueText = nullptr;
     UTextBlock* RPMLabelText = nullptr;
-    UProgressBar* RPMBar = nullptr;
+    URadialSlider* RPMBar = nullptr;
     UTextBlock* RPMValueText = nullptr;
     UTextBlock* GearValueText = nullptr;
     UTextBlock* FuelLabelText = nullptr;
-    UProgressBar* FuelBar = nullptr;
+    URadialSlider* FuelBar = nullptr;
     UTextBlock* FuelValueText = nullptr;
     UTextBlock* CreditsLabelText = nullptr;
     UTextBlock* CreditsValueText = nullptr;
     UTextBlock* TirednessLabelText = nullptr;
-    UProgressBar* TirednessBar = nullptr;
+    URadialSlider* TirednessBar = nullptr;
     UTextBlock* TirednessValueText = nullptr;
-    UWidget* StrikesRow = nullptr;
+    UPanelWidget* StrikesRow = nullptr;
     UTextBlock* StrikesLabelText = nullptr;
     UTextBlock* StrikesValueText = nullptr;
-    UWidget* CargoBarContainer = nullptr;
+    UPanelWidget* CargoBarContainer = nullptr;
     UTextBlock* TotalCapacityText = nullptr;
     TSubclassOf<USorvoCapacityPanelWidget> SorvoCapacityPanelClass;
     USorvoCapacityPanelWidget* SorvoCapacityPanel = nullptr;
@@ -73,13 +77,13 @@ public:
     // Containers up to this capacity get the small picture.
     float SmallContainerMaxCapacityKg = 20000.f;
     FVector2D HaulerCardMargin = FVector2D(24.0, 40.0);
-    bool bShowingHaulerCard = false;
+    bool bHaulerCardMode = false;
     // What the cargo readouts get back when the card hides; taken from the widgets on construct.
-    ESlateVisibility CargoBarVisibility = ESlateVisibility::SelfHitTestInvisible;
-    ESlateVisibility TotalCapacityVisibility = ESlateVisibility::SelfHitTestInvisible;
-    TWeakObjectPtr<UTexture2D> HaulerCardTexture;
+    ESlateVisibility SavedCargoBarVisibility = ESlateVisibility::SelfHitTestInvisible;
+    ESlateVisibility SavedTotalCapacityVisibility = ESlateVisibility::SelfHitTestInvisible;
+    // The picture the card shows now.
+    TWeakObjectPtr<UTexture2D> HaulerCardState;
 
-    // Designer data, but not listed with the properties: the engine layer has no reflected font type.
     FSlateFontInfo HUDFont;
     float RefreshInterval = 0.05f;
     // Seconds since the last refresh of the readouts.
@@ -89,10 +93,10 @@ public:
     FHUDPulse CreditsPulse;
     FHUDPulse FuelPulse;
     // Credits at the last refresh, in hundredths.
-    int64 LastShownCredits = 0;
-    bool bHasShownCredits = false;
-    int32 LastShownFuel = 0;
-    TWeakObjectPtr<ASorvoVanPawn> FuelVehicle;
+    int64 LastCreditsWhole = 0;
+    bool bHasLastCredits = false;
+    int32 LastFuelWhole = 0;
+    TWeakObjectPtr<ASorvoVanPawn> FuelSource;
     FLinearColor CreditsGainFlashColor = FLinearColor(0.35f, 1.f, 0.45f, 1.f);
     FLinearColor CreditsSpendFlashColor = FLinearColor(1.f, 0.4f, 0.35f, 1.f);
     FLinearColor CreditsBaseColor = FLinearColor(1.f, 1.f, 1.f, 1.f);
@@ -104,23 +108,44 @@ public:
     UTextBlock* GoldLidsText = nullptr;
     FHUDPulse GoldLidsPulse;
     // -1 while no count has been shown.
-    int32 LastShownGoldLids = -1;
+    int32 LastGoldLids = -1;
 
-    // The tiredness warning last shown in TirednessValueText, and the states that keep it from flickering.
+    // The tiredness last shown in TirednessValueText.
     FString TirednessWarning;
-    bool bShowingTired = false;
-    bool bShowingExhausted = false;
 
     // Duration 0.28 s, peak 1.08, cooldown 0.4 s, never triggered.
     static FHUDPulse MakeReadoutPulse();
-    // The tiredness read-out of a designed layout: the urgent alerts' warning, or the percentage.
+
+    // HUDFont on each text of the layout, in a fixed order.
+    void ApplyTextFonts();
+    // The gold lid icon and count, hung under the credits (or at the top right).
+    void BuildGoldLidsRow();
+    // The card with the hauled container's picture, at the bottom right.
+    void BuildHaulerContainerCard();
+    // Keeps the container bar box along the top edge, clear of a minimap in the upper half.
+    void FitContainerBarBox(const FGeometry& AllottedGeometry);
+    void HandleActiveVehicleChanged(ASorvoVanPawn* NewVehicle);
+    void HandleContainerFillChanged(AWasteDropOffPointBase* Container);
+    // Brings the tracked list up to date for one container; rebuilds the bars when needed.
+    void TrackContainer(AWasteDropOffPointBase* Container);
+    void RebuildContainerBars();
+    void HandleDropOffAdded(AWasteDropOffPointBase* DropOff);
+    void HandleDropOffRemoved(AWasteDropOffPointBase* DropOff);
+    void RefreshHaulerCard(ASorvoVanPawn* Vehicle);
+    // The tiredness read-out: the percentage.
     void RefreshTiredness();
     // The fuel (or battery) dial and its "{0} / {1} L" value, pulsing when the whole litres shown change.
     void RefreshFuel(ASorvoVanPawn* Vehicle);
+    void RefreshCredits();
+    void RefreshGoldLids();
     // The fuel label and value of their own, when the layout has none.
     void BuildFuelReadout();
 
 protected:
     void NativeConstruct() override;
+    void NativeDestruct() override;
     void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
+
+private:
+    bool IsTrackable(const AWasteDropOffPointBase* DropOff) const;
 };

@@ -1,6 +1,7 @@
 #include "Kelpmoor/UI/HUD/WayfindingSettings.h"
 
 KP_BEGIN_CLASS(UWayfindingSettings)
+KP_PROPERTY(Assistance, Editable)
 KP_PROPERTY(bShowSiteSigns, Editable)
 KP_PROPERTY(SiteSignTextSize, Editable)
 KP_PROPERTY(BinSignTextSize, Editable)

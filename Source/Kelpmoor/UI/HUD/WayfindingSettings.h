@@ -2,12 +2,15 @@
 // Tunables of wayfinding: site signs and their text, and how waste types are named on signs.
 #include "Engine/Config/DeveloperSettings.h"
 #include "Kelpmoor/Types/WasteSiteRecords.h"
+#include "Kelpmoor/UI/HUD/HUDTypes.h"
 
 class UWayfindingSettings : public UDeveloperSettings
 {
     KP_CLASS(UWayfindingSettings, UDeveloperSettings)
 
 public:
+    // The wayfinding help the game starts with.
+    EWayfindingAssistance Assistance = EWayfindingAssistance::DirectionalArrow;
     // Site signs and destination labels are shown.
     bool bShowSiteSigns = true;
     // Text size of site signs.

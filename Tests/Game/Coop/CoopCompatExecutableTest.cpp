@@ -1,0 +1,106 @@
+// Builds meet only with builds of their own compatibility id: real game processes on 127.0.0.1, a host
+// started from its travel URL and crew members of the same and of another id.
+#include <gtest/gtest.h>
+
+#include "Engine/Core/Crc.h"
+#include "Engine/Core/Paths.h"
+#include "Support/GameProcess.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+int CompatExeFreeUdpPort()
+{
+    const int Socket = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in Address{};
+    Address.sin_family = AF_INET;
+    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t Length = sizeof(Address);
+    int Port = 0;
+    if (bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0 &&
+        getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length) == 0)
+        Port = ntohs(Address.sin_port);
+    close(Socket);
+    return Port;
+}
+
+FString CompatExeDir(const TCHAR* Name)
+{
+    return FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("Tests"), TEXT("CoopCompatExecutable"), Name);
+}
+
+// The host as the multiplayer menu starts it: the listen-server travel URL with its own join options.
+FString CompatExeHostArgs(int Port, int Frames, const TCHAR* CompatId)
+{
+    return FString::Printf(
+        TEXT("\"L_World?listen?Port=%d?game=/Script/Kelpmoor.KPGameModeCoop?KPSession=Test+crew?KPPublic=1?KPMax=6?KPSpend=0"
+             "?KPSoft=1?Name=Hana?KPCompat=%s?KPPid=hana-1?KPName=Hana\" -headless -RealTime -Frames=%d"),
+        Port, CompatId, Frames);
+}
+
+FString CompatExeMemberArgs(int Port, const TCHAR* Name, const TCHAR* Extra)
+{
+    return FString::Printf(TEXT("\"127.0.0.1:%d?Name=%s?KPPid=%s-1?KPName=%s\" -headless -RealTime -Frames=240 %s"), Port,
+                           Name, Name, Name, Extra);
+}
+
+TEST(CoopCompatExecutable, AHostOfIdAlphaTakesAlphaAndTurnsAwayBetaAtTheHandshake)
+{
+    const int Port = CompatExeFreeUdpPort();
+    ASSERT_GT(Port, 0);
+    const uint32 Alpha = FCrc::StrCrc32("kelpmoor compat alpha");
+    const uint32 Beta = FCrc::StrCrc32("kelpmoor compat beta");
+    ASSERT_EQ(Alpha, 1479484020u);
+
+    FGameRun Host;
+    std::thread HostThread([&] {
+        Host = RunGameProcess(KP_GAME_EXECUTABLE, CompatExeHostArgs(Port, 720, TEXT("alpha")), CompatExeDir(TEXT("Host")), true,
+                              TEXT("KP_COMPAT_ID=alpha"));
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    FGameRun Same, Other;
+    std::thread SameThread([&] {
+        Same = RunGameProcess(KP_GAME_EXECUTABLE, CompatExeMemberArgs(Port, TEXT("Ann"), TEXT("")), CompatExeDir(TEXT("Ann")),
+                              true, TEXT("KP_COMPAT_ID=alpha"));
+    });
+    Other = RunGameProcess(KP_GAME_EXECUTABLE, CompatExeMemberArgs(Port, TEXT("Bob"), TEXT("-KPCompatId=beta")),
+                           CompatExeDir(TEXT("Bob")));
+    SameThread.join();
+    HostThread.join();
+    ASSERT_EQ(Host.ExitStatus, 0) << *Host.Output;
+    EXPECT_NE(Same.Output.Find(TEXT("Joined the server")), INDEX_NONE) << *Same.Output;
+    EXPECT_EQ(Other.Output.Find(TEXT("Joined the server")), INDEX_NONE) << *Other.Output;
+    EXPECT_NE(Other.Output.Find(TEXT("version mismatch")), INDEX_NONE) << *Other.Output;
+    EXPECT_EQ(Other.Output.Find(TEXT("Unknown option")), INDEX_NONE) << *Other.Output;
+    EXPECT_NE(Host.Output.Find(FString::Printf(TEXT("network version %u, the server's is %u"), Beta, Alpha)), INDEX_NONE)
+        << *Host.Output;
+}
+
+TEST(CoopCompatExecutable, WithoutAnIdTheHostSpeaksTheBuildsOwnVersion)
+{
+    const int Port = CompatExeFreeUdpPort();
+    ASSERT_GT(Port, 0);
+    const uint32 Own = FCrc::StrCrc32("kelpmoor compat 1.0.0.0+e5dc9a7");
+    FGameRun Host;
+    std::thread HostThread([&] {
+        Host = RunGameProcess(KP_GAME_EXECUTABLE, CompatExeHostArgs(Port, 480, TEXT("1.0.0.0+e5dc9a7")),
+                              CompatExeDir(TEXT("PlainHost")));
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const FGameRun Old = RunGameProcess(KP_GAME_EXECUTABLE,
+                                        CompatExeMemberArgs(Port, TEXT("Cy"), TEXT("-NetworkVersionOverride=5")),
+                                        CompatExeDir(TEXT("Cy")));
+    HostThread.join();
+    ASSERT_EQ(Host.ExitStatus, 0) << *Host.Output;
+    EXPECT_NE(Old.Output.Find(TEXT("version mismatch")), INDEX_NONE) << *Old.Output;
+    EXPECT_NE(Host.Output.Find(FString::Printf(TEXT("network version 5, the server's is %u"), Own)), INDEX_NONE)
+        << *Host.Output;
+}
+} // namespace

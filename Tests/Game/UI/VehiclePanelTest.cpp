@@ -1,0 +1,256 @@
+// The vehicle panel's pieces: the capacity panel's choice of bars, the cargo bar, the container bars,
+// the gold lids row under the credits and the container bar box kept clear of the minimap.
+#include <gtest/gtest.h>
+
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/Render/Texture2D.h"
+#include "Engine/UI/CanvasPanel.h"
+#include "Engine/UI/CanvasPanelSlot.h"
+#include "Engine/UI/HorizontalBox.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/ProgressBar.h"
+#include "Engine/UI/TextBlock.h"
+#include "Engine/UI/WrapBox.h"
+#include "Kelpmoor/Collection/CollectionComponent.h"
+#include "Kelpmoor/Collection/WasteTypeStyle.h"
+#include "Kelpmoor/Economy/TruckUpgradeComponent.h"
+#include "Kelpmoor/Sites/WasteDropOffPointBase.h"
+#include "Kelpmoor/UI/HUD/ContainerProgressBarWidget.h"
+#include "Kelpmoor/UI/HUD/SorvoCapacityPanelWidget.h"
+#include "Kelpmoor/UI/HUD/VehicleHUDWidget.h"
+#include "Kelpmoor/UI/HUD/WasteCargoBarWidget.h"
+#include "Kelpmoor/UI/UIHelpers.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Support/PlayTest.h"
+#include "Game/ServicesTestSaves.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/UI/HUD/MinimapHUDWidget.h"
+#include "Engine/Core/Math/Box2D.h"
+
+#include <cmath>
+
+namespace
+{
+class VehiclePanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Play.OpenBuiltLevel([](UWorld&) {});
+        Van = Play.Spawn<ASorvoVanPawn>(FVector(0, 0, 100));
+        ASSERT_NE(Van, nullptr);
+        Play.Step(1);
+        UTruckUpgradeComponent* Upgrades = Van->GetUpgradeComponent();
+        ASSERT_NE(Upgrades, nullptr);
+        Upgrades->bSharedCapacityPool = false;
+        Upgrades->BaseWasteTypeCapacitiesKg.Reset();
+        for (EWasteType Type : {EWasteType::MixedWaste, EWasteType::Glass, EWasteType::Plastic, EWasteType::Cardboard,
+                                EWasteType::FoodWaste, EWasteType::Textiles})
+        {
+            FWasteTypeCapacity Capacity;
+            Capacity.WasteType = Type;
+            Capacity.CapacityKg = 500.f;
+            Upgrades->BaseWasteTypeCapacitiesKg.Add(Capacity);
+        }
+        UClass* PanelClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_CapacityPanel"));
+        ASSERT_NE(PanelClass, nullptr);
+        Panel = Cast<USorvoCapacityPanelWidget>(CreateWidget<UUserWidget>(Play.PlayerController(), PanelClass));
+        ASSERT_NE(Panel, nullptr);
+    }
+
+    void Load(EWasteType Type, float Kg) { Van->GetCollectionComponent()->AddCargoWeight(Type, Kg); }
+
+    FPlayTest Play;
+    ASorvoVanPawn* Van = nullptr;
+    USorvoCapacityPanelWidget* Panel = nullptr;
+};
+
+using T = EWasteType;
+
+TEST_F(VehiclePanelTest, FourBarsOfSixTypesLoadedTypesFirstAndAFreedBarGoesToAHiddenLoadedType)
+{
+    Panel->SetActiveVehicle(Van);
+    EXPECT_EQ(Panel->GetShownTypes(), (TArray<T>{T::MixedWaste, T::Glass, T::Plastic, T::Cardboard}));
+    EXPECT_TRUE(Panel->IsMoreIndicatorShown());
+
+    // Textiles, the last carried type, takes a bar; the bars stay in the types' order.
+    Load(T::Textiles, 50.f);
+    EXPECT_EQ(Panel->GetShownTypes(), (TArray<T>{T::MixedWaste, T::Glass, T::Plastic, T::Textiles}));
+    EXPECT_TRUE(Panel->IsMoreIndicatorShown());
+
+    // Five loaded types on four bars: emptying a shown one brings in the fifth.
+    for (T Type : {T::MixedWaste, T::Glass, T::Plastic, T::FoodWaste}) Load(Type, 20.f);
+    EXPECT_EQ(Panel->GetShownTypes().Num(), 4);
+    EXPECT_TRUE(Panel->HiddenLoadedTypes.Contains(T::FoodWaste));
+    float Value = 0.f, Contaminated = 0.f;
+    Van->GetCollectionComponent()->RemoveCargoOfType(T::Glass, 1000.f, Value, Contaminated);
+    EXPECT_EQ(Panel->GetShownTypes(), (TArray<T>{T::MixedWaste, T::Plastic, T::FoodWaste, T::Textiles}));
+    EXPECT_TRUE(Panel->HiddenLoadedTypes.IsEmpty());
+
+    // A bar shows its type's share and name.
+    UWasteCargoBarWidget* Textiles = Panel->ActiveCargoBars.FindRef(T::Textiles);
+    ASSERT_NE(Textiles, nullptr);
+    ASSERT_NE(Textiles->FillBar, nullptr);
+    EXPECT_FLOAT_EQ(Textiles->FillBar->GetPercent(), 0.1f);
+    EXPECT_EQ(Textiles->WeightText->GetText().ToString(), FString(TEXT("10%")));
+    EXPECT_EQ(Textiles->FillBar->FillColorAndOpacity, GetColorForWasteType(T::Textiles));
+
+    Panel->MaxVisibleBars = 0;
+    Panel->HandleSorvoCapacityChanged();
+    EXPECT_EQ(Panel->GetShownTypes().Num(), 1) << "no bars at all counts as one";
+    Panel->SetActiveVehicle(nullptr);
+    EXPECT_TRUE(Panel->GetShownTypes().IsEmpty());
+    EXPECT_TRUE(Panel->SeenTypes.IsEmpty());
+}
+
+TEST_F(VehiclePanelTest, ACargoBarKeepsAnyLoadAtOnePercentAndPopsOnAChangeOfTheSameType)
+{
+    UClass* BarClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_WasteCargoBar"));
+    auto* Bar = Cast<UWasteCargoBarWidget>(CreateWidget<UUserWidget>(Play.PlayerController(), BarClass));
+    ASSERT_NE(Bar, nullptr);
+    ASSERT_NE(Bar->IconStrip, nullptr) << "the bar gets its icon strip beside it";
+    EXPECT_FLOAT_EQ(Bar->Pulse.PeakScale, 1.05f);
+    Bar->SetCargoInfo(T::Glass, FText::FromString(TEXT("Glass")), 0.2f, 1000.f);
+    EXPECT_EQ(Bar->WeightText->GetText().ToString(), FString(TEXT("1%")));
+    EXPECT_FALSE(Bar->Pulse.bActive);
+    EXPECT_EQ(Bar->IconStrip->GetChildrenCount(), 1);
+    Bar->SetCargoInfo(T::Glass, FText::FromString(TEXT("Glass")), 0.205f, 1000.f);
+    EXPECT_FALSE(Bar->Pulse.bActive) << "a change under 0.01 kg";
+    Bar->SetCargoInfo(T::Glass, FText::FromString(TEXT("Glass")), 1200.f, 1000.f);
+    EXPECT_TRUE(Bar->Pulse.bActive);
+    EXPECT_FLOAT_EQ(Bar->FillBar->GetPercent(), 1.f);
+    EXPECT_EQ(Bar->WeightText->GetText().ToString(), FString(TEXT("100%")));
+    Bar->SetCargoInfo(T::Glass, FText::FromString(TEXT("Glass")), 0.f, 0.f);
+    EXPECT_EQ(Bar->WeightText->GetText().ToString(), FString(TEXT("0%")));
+    EXPECT_EQ(Bar->GetWasteType(), T::Glass);
+}
+
+TEST_F(VehiclePanelTest, ContainerBarsTakeTheLargeIconAboveTwentyTonnesAndShowZeroForNoCapacity)
+{
+    const struct
+    {
+        float Capacity;
+        float Stored;
+        bool bLarge;
+        const TCHAR* Percent;
+        float Fill;
+    } Cases[] = {{20000.f, 5000.f, false, TEXT("25%"), 0.25f}, {20001.f, 20001.f, true, TEXT("100%"), 1.f}, {0.f, 10.f, false, TEXT("0%"), 0.f}};
+    for (const auto& Case : Cases)
+    {
+        AWasteDropOffPointBase* Container = Play.Spawn<AWasteDropOffPointBase>();
+        Container->MaximumCapacity = Case.Capacity;
+        Container->CurrentStoredWeight = Case.Stored;
+        Container->AcceptedWasteTypes = {T::Glass};
+        auto* Bar = CreateWidget<UContainerProgressBarWidget>(Play.PlayerController());
+        Bar->SetContainer(Container);
+        EXPECT_EQ(Bar->GetContainer(), Container);
+        EXPECT_EQ(Bar->PercentText->GetText().ToString(), FString(Case.Percent)) << Case.Capacity;
+        EXPECT_FLOAT_EQ(Bar->FillBar->GetPercent(), Case.Fill);
+        EXPECT_EQ(Bar->bIconLarge, Case.bLarge) << Case.Capacity;
+        EXPECT_EQ(Bar->FillBar->BarFillType, EProgressBarFillType::BottomToTop);
+        EXPECT_EQ(Bar->FillBar->FillColorAndOpacity, GetColorForWasteType(T::Glass));
+        const UTexture2D* Icon = GetContainerIconForWasteType(T::Glass, Case.bLarge);
+        if (Icon) EXPECT_EQ(Bar->TypeIcon->GetBrush().GetResourceObject(), Icon);
+        // It follows its container.
+        Container->CurrentStoredWeight = 0.f;
+        Container->OnFillChanged.Broadcast(Container);
+        EXPECT_EQ(Bar->PercentText->GetText().ToString(), FString(TEXT("0%")));
+    }
+}
+
+// A vehicle HUD with credits in a canvas slot of its own making.
+class VehicleHUDLayoutTest : public ::testing::Test
+{
+protected:
+    UVehicleHUDWidget* Make(float FontSize, const FAnchors& CreditsAnchors)
+    {
+        auto* Hud = CreateWidget<UVehicleHUDWidget>(Play.PlayerController());
+        auto* Canvas = Hud->WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
+        Hud->WidgetTree->RootWidget = Canvas;
+        Hud->CreditsValueText = Hud->WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), FName(TEXT("CreditsValueText")));
+        UCanvasPanelSlot* Slot = Canvas->AddChildToCanvas(Hud->CreditsValueText);
+        Slot->SetAnchors(CreditsAnchors);
+        Slot->SetAlignment(FVector2D(1.0, 0.0));
+        Slot->SetPosition(FVector2D(-24.0, 24.0));
+        Slot->SetSize(FVector2D(120.0, 30.0));
+        Hud->HUDFont.Size = FontSize;
+        Hud->BuildGoldLidsRow();
+        return Hud;
+    }
+
+    void SetUp() override { Play.OpenBuiltLevel([](UWorld&) {}); }
+
+    FPlayTest Play;
+};
+
+TEST_F(VehicleHUDLayoutTest, GoldLidsHangUnderTheCreditsAtEightyFivePercentOfTheFont)
+{
+    const struct
+    {
+        float Font;
+        float Text;
+        float Icon;
+    } Cases[] = {{14.f, 12.f, 19.f}, {20.f, 17.f, 27.f}};
+    for (const auto& Case : Cases)
+    {
+        UVehicleHUDWidget* Hud = Make(Case.Font, FAnchors(1.f, 0.f));
+        ASSERT_NE(Hud->GoldLidsText, nullptr);
+        EXPECT_FLOAT_EQ(Hud->GoldLidsText->GetFont().Size, Case.Text);
+        if (const UImage* Icon = Cast<UImage>(Hud->GetWidgetFromName(FName(TEXT("GoldLidsIcon")))))
+            EXPECT_EQ(Icon->DesiredSizeOverride, FVector2D(Case.Icon, Case.Icon));
+        const UCanvasPanelSlot* Slot = Cast<UCanvasPanelSlot>(Hud->GoldLidsRow->Slot);
+        ASSERT_NE(Slot, nullptr);
+        // Right-aligned with the credits, 2 px under them.
+        EXPECT_EQ(Slot->GetAlignment(), FVector2D(1.0, 0.0));
+        EXPECT_EQ(Slot->GetPosition(), FVector2D(-24.0, 56.0));
+        EXPECT_EQ(Slot->GetAnchors(), FAnchors(1.f, 0.f));
+    }
+    EXPECT_NE(SorvoUI::GetGlyphIcon(FName(TEXT("GoldLid"))), nullptr) << "the gold lid glyph ships";
+
+    UVehicleHUDWidget* Stretched = Make(14.f, FAnchors(0.f, 0.f, 1.f, 0.f));
+    const UCanvasPanelSlot* Slot = Cast<UCanvasPanelSlot>(Stretched->GoldLidsRow->Slot);
+    EXPECT_EQ(Slot->GetAnchors(), FAnchors(1.f, 0.f));
+    EXPECT_EQ(Slot->GetPosition(), FVector2D(-24.0, 72.0));
+}
+} // namespace
+
+namespace
+{
+TEST(VehicleHUDInTown, TheStartUpMakesTheLayoutsPanelAndKeepsTheBarBoxClearOfTheMinimap)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.StepSeconds(1.0);
+    const AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());
+    ASSERT_TRUE(Controller && Controller->VehicleHUDWidget && Controller->MinimapHUDWidget);
+    UVehicleHUDWidget* Hud = Controller->VehicleHUDWidget;
+    EXPECT_NE(Hud->FuelBar, nullptr) << "the layout's dials are bound";
+    EXPECT_NE(Hud->SpeedBar, nullptr);
+    ASSERT_NE(Hud->SorvoCapacityPanel, nullptr);
+    EXPECT_FALSE(Hud->SorvoCapacityPanel->GetShownTypes().IsEmpty()) << "the van's carried types have bars";
+    EXPECT_FLOAT_EQ(Hud->FuelValueText->GetFont().Size, 14.f);
+    ASSERT_NE(Hud->GoldLidsRow, nullptr);
+
+    FBox2D Map;
+    ASSERT_TRUE(Controller->MinimapHUDWidget->GetScreenRect(Map));
+    const FGeometry& Geometry = Hud->GetCachedGeometry();
+    const UCanvasPanelSlot* Slot = Cast<UCanvasPanelSlot>(Hud->ContainerBarBox->Slot);
+    ASSERT_NE(Slot, nullptr);
+    const FVector2D MapLocal = Geometry.AbsoluteToLocal(Map.Min);
+    const FVector2D Size = Geometry.GetLocalSize();
+    if ((Map.Min.X + Map.Max.X) * 0.5 > Geometry.LocalToAbsolute(Size * 0.5).X)
+    {
+        EXPECT_EQ(Slot->GetPosition(), FVector2D(8.0, 8.0));
+        EXPECT_NEAR(Hud->ContainerBarBox->WrapSize, std::round(MapLocal.X - 12.0 - 8.0), 1.0) << "ends 12 px left of a top-right map";
+    }
+    EXPECT_TRUE(Hud->ContainerBarBox->bExplicitWrapSize);
+
+    // A narrow widget still wraps at 60 px; with the map out of the upper half the box spans the width.
+    Hud->FitContainerBarBox(FGeometry::MakeRoot(FVector2D(50.0, 2000.0), 1.f));
+    EXPECT_FLOAT_EQ(Hud->ContainerBarBox->WrapSize, 60.f);
+    EXPECT_EQ(Slot->GetPosition(), FVector2D(8.0, 8.0));
+    Hud->FitContainerBarBox(FGeometry::MakeRoot(FVector2D(Map.Max.X + 200.0, Map.Min.Y * 0.5), 1.f));
+    EXPECT_FLOAT_EQ(Hud->ContainerBarBox->WrapSize, float(std::round(Map.Max.X + 200.0 - 16.0)));
+}
+} // namespace

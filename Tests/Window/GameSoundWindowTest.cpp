@@ -1,0 +1,157 @@
+// The game's sound as a player hears it: the town in the window, its mix written by SDL's disk audio
+// driver while W is held to drive off, H sounds the horn and S is held to brake and reverse. The file
+// shows the engine getting louder as the van speeds up, the horn's two notes while H is held, and the
+// reversing beeper's on-off rhythm. The start-up names no sound it could not find. Skips without a display.
+#include "Engine/Core/String.h"
+#include "Support/GameProcess.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int Rate = 48000;
+// Analysis windows of 50 ms.
+constexpr int Window = Rate / 20;
+
+// The mix as mono samples (the device writes interleaved stereo floats).
+std::vector<float> ReadMix(const std::string& File)
+{
+    std::ifstream In(File, std::ios::binary);
+    std::vector<char> Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    std::vector<float> Mono(Bytes.size() / 8);
+    const float* Stereo = reinterpret_cast<const float*>(Bytes.data());
+    for (size_t I = 0; I < Mono.size(); ++I) Mono[I] = 0.5f * (Stereo[I * 2] + Stereo[I * 2 + 1]);
+    return Mono;
+}
+
+struct FWindowSound
+{
+    double Rms = 0.0;
+    // Share of the window's energy in a pure tone at each frequency asked about (1: nothing else).
+    std::vector<double> ToneShare;
+};
+
+std::vector<FWindowSound> Analyse(const std::vector<float>& Mix, const std::vector<double>& Tones)
+{
+    std::vector<FWindowSound> Out;
+    for (size_t Start = 0; Start + Window <= Mix.size(); Start += Window)
+    {
+        FWindowSound W;
+        double Energy = 0.0;
+        for (int I = 0; I < Window; ++I) Energy += double(Mix[Start + I]) * Mix[Start + I];
+        W.Rms = std::sqrt(Energy / Window);
+        for (double Hz : Tones)
+        {
+            double Re = 0.0, Im = 0.0;
+            for (int I = 0; I < Window; ++I)
+            {
+                const double Phase = 2.0 * M_PI * Hz * I / Rate;
+                Re += Mix[Start + I] * std::cos(Phase);
+                Im -= Mix[Start + I] * std::sin(Phase);
+            }
+            W.ToneShare.push_back(Energy > 1e-12 ? 2.0 * (Re * Re + Im * Im) / (double(Window) * Energy) : 0.0);
+        }
+        Out.push_back(W);
+    }
+    return Out;
+}
+
+class GameSoundWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display can be opened";
+        SDL_Quit();
+        Saved = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") + TEXT("/GameSound");
+    }
+    FString Saved;
+};
+
+TEST_F(GameSoundWindowTest, DrivingHornAndReversingAreHeardInTheMix)
+{
+    const std::string MixFile = std::string(*Saved) + ".mix";
+    const std::string ScriptFile = std::string(*Saved) + ".input.txt";
+    std::remove(MixFile.c_str());
+    // One second standing, five with W held, H for a second, then S held to brake and reverse.
+    std::ofstream(ScriptFile) << "30 W down\n180 W up\n182 H down\n212 H up\n216 S down\n420 S up\n";
+    const FGameRun Run = RunGameProcess(
+        FString(KP_GAME_EXECUTABLE),
+        FString::Printf(TEXT("L_World -FixedDt=0.0333333 -MaxFPS=30 -Frames=425 -InputScript=%s"), ScriptFile.c_str()),
+        Saved, true, TEXT("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=") + FString(MixFile.c_str()));
+    ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    ASSERT_NE(Run.Output.Find(TEXT("Audio device open (disk)")), INDEX_NONE) << *Run.Output;
+
+    // The start-up names no sound it could not find: no missing sound file, no missing sound asset.
+    EXPECT_EQ(Run.Output.Find(TEXT("content files are missing")), INDEX_NONE) << *Run.Output;
+    std::ifstream LogIn(std::string(*Saved) + "/Logs/Kelpmoor.log");
+    const std::string LogText((std::istreambuf_iterator<char>(LogIn)), std::istreambuf_iterator<char>());
+    for (const char* Missing : {"Failed to find object '/Game/SFX", "Failed to find object '/Game/Audio", "Content file not usable"})
+        EXPECT_EQ(LogText.find(Missing), std::string::npos) << Missing;
+
+    const std::vector<float> Mix = ReadMix(MixFile);
+    ASSERT_GT(Mix.size(), size_t(Rate * 8)) << "the mix file holds " << Mix.size() << " samples";
+    // Tones asked about: the horn's two notes, the beeper's.
+    const std::vector<FWindowSound> Windows = Analyse(Mix, {440.0, 554.0, 1250.0});
+    const int N = int(Windows.size());
+
+    // The game's first sound (the engine starting at idle) begins the run.
+    int First = 0;
+    while (First < N && Windows[First].Rms < 1e-4) ++First;
+    ASSERT_LT(First, N) << "the mix is silent";
+
+    // The horn: the longest run of windows where its two notes hold most of the sound.
+    int HornStart = -1, HornLength = 0;
+    for (int I = First, RunStart = -1; I <= N; ++I)
+    {
+        const bool bHorn = I < N && Windows[I].ToneShare[0] + Windows[I].ToneShare[1] > 0.3;
+        if (bHorn && RunStart < 0) RunStart = I;
+        if (!bHorn && RunStart >= 0)
+        {
+            if (I - RunStart > HornLength) HornStart = RunStart, HornLength = I - RunStart;
+            RunStart = -1;
+        }
+    }
+    ASSERT_GE(HornLength, 8) << "no horn heard (0.4 s or more of its notes)";
+    EXPECT_LE(HornLength, 40) << "the horn sounded longer than H was held";
+    const int HornEnd = HornStart + HornLength;
+
+    // Before it, the van drove off: at full revolutions and throttle the mix is far louder than at idle
+    // (the loudest fifth of a second while W was held, against the first half second).
+    ASSERT_GT(HornStart - First, 60) << "the horn came too soon after the first sound";
+    auto Loudness = [&](int From, int Count)
+    {
+        double Sum = 0.0;
+        for (int I = From; I < From + Count; ++I) Sum += Windows[I].Rms * Windows[I].Rms;
+        return std::sqrt(Sum / Count);
+    };
+    const double Idle = Loudness(First + 1, 10);
+    double Driving = 0.0;
+    for (int I = First + 20; I + 4 <= HornStart; ++I) Driving = std::max(Driving, Loudness(I, 4));
+    EXPECT_GT(Driving, 2.0 * Idle) << "idle " << Idle << ", driving " << Driving;
+
+    // After it, the beeper: on and off again and again while reversing.
+    int Ons = 0, OnWindows = 0;
+    bool bWasOn = false;
+    for (int I = HornEnd; I < N; ++I)
+    {
+        const bool bOn = Windows[I].ToneShare[2] > 0.25 && Windows[I].Rms > 1e-3;
+        if (bOn && !bWasOn) ++Ons;
+        OnWindows += bOn;
+        bWasOn = bOn;
+    }
+    EXPECT_GE(Ons, 3) << "beeper rhythm: " << Ons << " beeps";
+    // Each beep about half a second of each second: on for a fair share, not all the time.
+    if (Ons > 0) EXPECT_NEAR(double(OnWindows) / Ons, 9.0, 4.0);
+}
+} // namespace

@@ -1,0 +1,766 @@
+"""What each mesh of the manifests looks like, by its name: a recipe builds it inside its manifest bounds
+(mn, mx in the mesh's own space: X forward, Y right, Z up, centimetres). Names nobody wrote a recipe for
+fall back on the stand-in shapes their entry lists, or on a bevelled block over their bounds."""
+import math
+import re
+
+from shapes import Mesh
+
+# Materials of our own: diffuse colour and texture. Sections named after a mesh's material slot take
+# that slot's colour; "Tinted" takes the first slot's (the game tints litter, bins and heaps so).
+PALETTE = {
+    "Tinted": ((0.9, 0.9, 0.9), "T_Plastic"),
+    "RoadSurface": ((1, 1, 1), "T_Road"),
+    "RoadSurfaceDual": ((1, 1, 1), "T_RoadDual"),
+    "Asphalt": ((1, 1, 1), "T_Asphalt"),
+    "Kerb": ((0.85, 0.85, 0.82), "T_Concrete"),
+    "Pavement": ((1, 1, 1), "T_Pavement"),
+    "Grass": ((1, 1, 1), "T_Grass"),
+    "Hedge": ((0.8, 0.95, 0.8), "T_Leaves"),
+    "Brick": ((1, 1, 1), "T_Brick"),
+    "Render": ((0.93, 0.9, 0.82), "T_Concrete"),
+    "RoofTiles": ((1, 1, 1), "T_RoofTiles"),
+    "RoofSlate": ((0.45, 0.47, 0.52), "T_RoofTiles"),
+    "Corrugated": ((0.72, 0.78, 0.84), "T_Corrugated"),
+    "CorrugatedGreen": ((0.45, 0.62, 0.5), "T_Corrugated"),
+    "Concrete": ((1, 1, 1), "T_Concrete"),
+    "Window": ((0.7, 0.8, 0.95), "T_Glass"),
+    "Door": ((0.55, 0.3, 0.18), "T_Wood"),
+    "FrontDoor": ((0.15, 0.3, 0.55), "T_Wood"),
+    "Frame": ((0.95, 0.95, 0.92), None),
+    "Dark": ((0.12, 0.12, 0.13), None),
+    "Rubber": ((1, 1, 1), "T_Rubber"),
+    "Steel": ((0.75, 0.77, 0.8), "T_Metal"),
+    "Rust": ((0.55, 0.32, 0.2), "T_Metal"),
+    "Wood": ((1, 1, 1), "T_Wood"),
+    "Bark": ((1, 1, 1), "T_Bark"),
+    "Leaves": ((1, 1, 1), "T_Leaves"),
+    "Hazard": ((1, 1, 1), "T_Hazard"),
+    "Stripes": ((1, 1, 1), "T_Stripes"),
+    "Lamp": ((1.0, 0.95, 0.75), None),
+    "TailLight": ((0.8, 0.08, 0.08), None),
+    "Fabric": ((0.55, 0.45, 0.4), "T_Fabric"),
+    "Cushion": ((0.35, 0.42, 0.55), "T_Fabric"),
+    "Mattress": ((0.92, 0.92, 0.95), "T_Fabric"),
+    "Water": ((1, 1, 1), "T_Water"),
+    "Soil": ((1, 1, 1), "T_Soil"),
+    "White": ((0.95, 0.95, 0.95), "T_Plastic"),
+    "Sign": ((0.12, 0.35, 0.7), None),
+    "Awning": ((0.75, 0.18, 0.15), "T_Fabric"),
+    "Paper": ((0.92, 0.9, 0.84), None),
+    "Cardboard": ((0.72, 0.55, 0.35), None),
+    "BinBag": ((0.08, 0.08, 0.09), None),
+    "Rock": ((0.5, 0.47, 0.42), "T_Concrete"),
+    "Yellow": ((0.95, 0.75, 0.1), None),
+    "Green": ((0.2, 0.45, 0.25), None),
+    "Red": ((0.7, 0.12, 0.1), None),
+    "Label": ((0.95, 0.95, 0.95), None),
+}
+
+# Textures a slot's own colour is modulated by, from the slot's name (neutral grains so the tint shows).
+SLOT_TEXTURES = [("tyre", "T_Rubber"), ("tread", "T_Rubber"), ("glass", "T_Glass"), ("window", "T_Glass"),
+                 ("brick", "T_Brick"), ("roof", "T_RoofTiles"), ("trunk", "T_Bark"), ("bark", "T_Bark"),
+                 ("canopy", "T_Leaves"), ("needles", "T_Leaves"), ("crown", "T_Leaves"), ("leaf", "T_Leaves"),
+                 ("steel", "T_Metal"), ("post", "T_Metal"), ("concrete", "T_Concrete"), ("wall", "T_Concrete"),
+                 ("bristle", "T_Fabric")]
+
+
+def slot_texture(slot):
+    low = slot.lower()
+    for key, tex in SLOT_TEXTURES:
+        if key in low:
+            return tex
+    return "T_Plastic"
+
+
+class Ctx:
+    """What a recipe knows of its mesh: name, bounds, material slots, stand-in shapes."""
+
+    def __init__(self, path, entry):
+        self.path = path
+        self.name = path.split("/")[-1].split(".")[0]
+        b = entry.get("Bounds") or {"Min": [-50, -50, 0], "Max": [50, 50, 100]}
+        self.mn = [float(v) for v in b["Min"]]
+        self.mx = [float(v) for v in b["Max"]]
+        for i in range(3):
+            if self.mx[i] < self.mn[i]:
+                self.mn[i], self.mx[i] = self.mx[i], self.mn[i]
+        self.slots = [s if isinstance(s, str) else s.get("Name", "") for s in entry.get("MaterialSlots", [])]
+        self.shapes = entry.get("Shapes", []) or []
+        self.size = [self.mx[i] - self.mn[i] for i in range(3)]
+        self.centre = [(self.mx[i] + self.mn[i]) / 2 for i in range(3)]
+
+    def slot(self, *words, default="Tinted"):
+        """The mesh's slot whose name holds one of the words, else the default material."""
+        for w in words:
+            for s in self.slots:
+                if w.lower() in s.lower():
+                    return s
+        return default
+
+    def main(self):
+        return self.slots[0] if self.slots else "Tinted"
+
+    def at(self, fx, fy, fz):
+        """A point at fractions of the bounds."""
+        return [self.mn[0] + self.size[0] * fx, self.mn[1] + self.size[1] * fy, self.mn[2] + self.size[2] * fz]
+
+    def sub(self, f0, f1):
+        """A box between two fraction points of the bounds."""
+        return self.at(*f0), self.at(*f1)
+
+
+def B(m, mat, c, f0, f1, tile=100.0, skip=()):
+    a, b = c.sub(f0, f1)
+    m.box(mat, a, b, tile=tile, skip=skip)
+
+
+# ---- roads and ground --------------------------------------------------------------------------
+
+def road_path(m, c, dual=False):
+    x0, x1 = c.mn[0], c.mx[0]
+    y0, y1 = c.mn[1], c.mx[1]
+    z0, z1 = c.mn[2], c.mx[2]
+    w = y1 - y0
+    kerb = min(30.0, w * 0.04)
+    walk = min(70.0, w * 0.08)
+    top = z0 + (z1 - z0) * 0.5
+    slices = 16
+    a0, a1 = y0 + walk + kerb, y1 - walk - kerb
+    m.strip("RoadSurfaceDual" if dual else "RoadSurface", x0, x1, a0, a1, top, slices, 600.0)
+    for s0, s1 in ((y0 + walk, a0), (a1, y1 - walk)):
+        m.kerb("Kerb", x0, x1, s0, s1, top, z1, slices)
+    m.strip("Pavement", x0, x1, y0, y0 + walk, z1, slices, 100.0, 0, walk / 100.0)
+    m.strip("Pavement", x0, x1, y1 - walk, y1, z1, slices, 100.0, 0, walk / 100.0)
+
+
+def road_square(m, c, kind):
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    top = z0 + (z1 - z0) * 0.5
+    m.poly("Asphalt", [(x0, y0, top), (x1, y0, top), (x1, y1, top), (x0, y1, top)], tile=400.0)
+    cw = min(c.size[0], c.size[1]) * 0.12  # corner kerbed pavements
+    corners = [(x0, y0), (x1 - cw, y0), (x1 - cw, y1 - cw), (x0, y1 - cw)]
+    if "junction" in kind:
+        corners = corners[:2]
+        m.box("Kerb", (x0, y1 - cw * 0.5, top), (x1, y1, z1))
+    for cx, cy in corners:
+        m.box("Pavement", (cx, cy, top), (cx + cw, cy + cw, z1), tile=100.0)
+    if "roundabout" in kind:
+        r = min(c.size[0], c.size[1]) * 0.18
+        m.cylinder("Kerb", (c.centre[0], c.centre[1], (top + z1) / 2), r, z1 - top, seg=20, caps=False)
+        m.cylinder("Grass", (c.centre[0], c.centre[1], (top + z1) / 2), r * 0.95, z1 - top, seg=20, caps=True, tile=300.0)
+    # Give-way lines where the roads come in.
+    for i in range(8):
+        t = 0.3 + 0.4 * i / 8
+        y = y0 + c.size[1] * t
+        m.poly("White", [(x0 + cw, y, top + 0.2), (x0 + cw + 30, y, top + 0.2), (x0 + cw + 30, y + 30, top + 0.2), (x0 + cw, y + 30, top + 0.2)])
+
+
+def pavement(m, c):
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    m.box("Pavement", (x0, y0, z0), (x1, y1 - c.size[1] * 0.12, z1), tile=100.0)
+    m.box("Kerb", (x0, y1 - c.size[1] * 0.12, z0), (x1, y1, z1))
+
+
+def garden_hedge(m, c):
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    m.box("Hedge", (x0 + 3, y0 + 3, z0), (x1 - 3, y1 - 3, z1 - c.size[2] * 0.15), tile=80.0)
+    m.box("Hedge", (x0 + c.size[0] * 0.12, y0 + c.size[1] * 0.12, z1 - c.size[2] * 0.15), (x1 - c.size[0] * 0.12, y1 - c.size[1] * 0.12, z1), tile=80.0)
+
+
+# ---- buildings -------------------------------------------------------------------------------
+
+def windows_on(m, c, x0, y0, x1, y1, z0, z1, rows, per_side, mat="Window", depth=3.0, door=None):
+    """Windows in rows on all four walls of the block [x0,x1]x[y0,y1], z0..z1; a door on the -X wall."""
+    h = (z1 - z0) / rows
+    for r in range(rows):
+        wz0 = z0 + h * (r + 0.3)
+        wz1 = z0 + h * (r + 0.8)
+        for side in ("-x", "+x", "-y", "+y"):
+            span0, span1 = (y0, y1) if side in ("-x", "+x") else (x0, x1)
+            n = max(1, int(per_side * (span1 - span0) / max(x1 - x0, y1 - y0, 1)))
+            for k in range(n):
+                a = span0 + (span1 - span0) * (k + 0.25) / n
+                b = span0 + (span1 - span0) * (k + 0.75) / n
+                if door and r == 0 and side == "-x" and k == n // 2:
+                    continue
+                if side == "-x":
+                    m.box(mat, (x0 - depth, a, wz0), (x0, b, wz1))
+                elif side == "+x":
+                    m.box(mat, (x1, a, wz0), (x1 + depth, b, wz1))
+                elif side == "-y":
+                    m.box(mat, (a, y0 - depth, wz0), (b, y0, wz1))
+                else:
+                    m.box(mat, (a, y1, wz0), (b, y1 + depth, wz1))
+    if door:
+        w = min(110.0, (y1 - y0) * 0.2)
+        yc = (y0 + y1) / 2
+        m.box(door, (x0 - depth, yc - w / 2, z0), (x0, yc + w / 2, z0 + min(220.0, h * 0.85)))
+
+
+def house(m, c):
+    d = 6.0
+    x0, y0, z0 = c.mn[0] + d, c.mn[1] + d, c.mn[2]
+    x1, y1 = c.mx[0] - d, c.mx[1] - d
+    eave = z0 + c.size[2] * 0.58
+    m.box("Brick", (x0, y0, z0), (x1, y1, eave), tile=200.0)
+    windows_on(m, c, x0, y0, x1, y1, z0, eave, 2, 3, door="FrontDoor", depth=d)
+    along = "x" if c.size[0] >= c.size[1] else "y"
+    m.gable("RoofTiles", (x0 - d, y0 - d, eave), (x1 + d, y1 + d), c.mx[2] - eave - 1, along=along, tile=150.0, gable_mat="Brick")
+    cx = x0 + (x1 - x0) * 0.75
+    m.box("Brick", (cx - 30, y0 + (y1 - y0) * 0.3 - 30, eave), (cx + 30, y0 + (y1 - y0) * 0.3 + 30, c.mx[2]), tile=200.0)
+
+
+def flats(m, c):
+    d = 6.0
+    x0, y0, z0 = c.mn[0] + d, c.mn[1] + d, c.mn[2]
+    x1, y1, z1 = c.mx[0] - d, c.mx[1] - d, c.mx[2]
+    floors = max(2, int(c.size[2] / 300))
+    m.box("Render", (x0, y0, z0), (x1, y1, z1 - 40), tile=300.0)
+    m.box("Concrete", (x0 - d, y0 - d, z1 - 40), (x1 + d, y1 + d, z1), tile=300.0)
+    windows_on(m, c, x0, y0, x1, y1, z0, z1 - 40, floors, 6, door="Door", depth=d)
+    for f in range(1, floors):
+        z = z0 + (z1 - 40 - z0) * f / floors
+        m.box("Concrete", (x0 - d, y0 - d, z - 8), (x1 + d, y1 + d, z), tile=300.0)
+
+
+def shop(m, c):
+    d = 6.0
+    x0, y0, z0 = c.mn[0] + d, c.mn[1] + d, c.mn[2]
+    x1, y1, z1 = c.mx[0] - d, c.mx[1] - d, c.mx[2]
+    mid = z0 + c.size[2] * 0.5
+    m.box("Brick", (x0, y0, z0), (x1, y1, z1 - 30), tile=200.0)
+    m.box("Concrete", (x0 - d, y0 - d, z1 - 30), (x1 + d, y1 + d, z1), tile=300.0)
+    # The shop front on -X: a wide window, a door, a sign band and an awning.
+    m.box("Window", (x0 - d, y0 + (y1 - y0) * 0.1, z0 + 40), (x0, y0 + (y1 - y0) * 0.62, mid - 30))
+    m.box("Door", (x0 - d, y0 + (y1 - y0) * 0.7, z0), (x0, y0 + (y1 - y0) * 0.85, z0 + 220))
+    m.box("Sign", (x0 - d, y0, mid - 10), (x0, y1, mid + 50))
+    m.poly("Awning", [(x0, y0 + 10, mid - 20), (x0, y1 - 10, mid - 20), (x0 - d, y1 - 10, mid - 60), (x0 - d, y0 + 10, mid - 60)])
+    windows_on(m, c, x0, y0, x1, y1, mid + 60, z1 - 30, 1, 3, depth=d)
+
+
+def office(m, c):
+    d = 6.0
+    x0, y0, z0 = c.mn[0] + d, c.mn[1] + d, c.mn[2]
+    x1, y1, z1 = c.mx[0] - d, c.mx[1] - d, c.mx[2]
+    floors = max(2, int(c.size[2] / 350))
+    m.box("Concrete", (x0, y0, z0), (x1, y1, z1), tile=300.0)
+    for f in range(floors):
+        za = z0 + (z1 - z0) * (f + 0.2) / floors
+        zb = z0 + (z1 - z0) * (f + 0.85) / floors
+        m.box("Window", (x0 - d, y0 + 10, za), (x1 + d, y1 - 10, zb))
+        m.box("Window", (x0 + 10, y0 - d, za), (x1 - 10, y1 + d, zb))
+    m.box("Door", (x0 - d - 1, (y0 + y1) / 2 - 90, z0), (x0, (y0 + y1) / 2 + 90, z0 + 240))
+
+
+def shed(m, c, walls="Corrugated", roof_mat="Corrugated", door=True, stacks=0):
+    """An industrial building: a clad shed under a shallow pitched roof, a roller door, stacks."""
+    d = 5.0
+    x0, y0, z0 = c.mn[0] + d, c.mn[1] + d, c.mn[2]
+    x1, y1, z1 = c.mx[0] - d, c.mx[1] - d, c.mx[2]
+    h = c.size[2]
+    eave = z0 + h * (0.72 if stacks == 0 else 0.55)
+    m.box("Concrete", (x0, y0, z0), (x1, y1, z0 + min(100.0, h * 0.1)), tile=300.0)
+    m.box(walls, (x0, y0, z0 + min(100.0, h * 0.1)), (x1, y1, eave), tile=300.0)
+    along = "x" if c.size[0] >= c.size[1] else "y"
+    top = (z1 if stacks == 0 else eave + h * 0.12)
+    m.gable(roof_mat, (x0 - d, y0 - d, eave), (x1 + d, y1 + d), top - eave, along=along, tile=300.0, gable_mat=walls)
+    if door:
+        w = min(600.0, (y1 - y0) * 0.35)
+        yc = (y0 + y1) / 2
+        m.box("Hazard", (x0 - d, yc - w / 2 - 15, z0), (x0, yc + w / 2 + 15, z0 + min(500.0, (eave - z0) * 0.8) + 15), tile=60.0)
+        m.box("Steel", (x0 - d - 1, yc - w / 2, z0), (x0 - 0.5, yc + w / 2, z0 + min(500.0, (eave - z0) * 0.8)), tile=100.0)
+    windows_on(m, c, x0, y0, x1, y1, eave - h * 0.18, eave - h * 0.04, 1, 5, depth=d)
+    for k in range(stacks):
+        sx = x0 + (x1 - x0) * (0.65 + 0.15 * k)
+        sy = y0 + (y1 - y0) * 0.3
+        r = min(c.size[0], c.size[1]) * 0.05
+        m.cylinder("Brick", (sx, sy, (eave + z1) / 2), r, z1 - eave, seg=10, tile=200.0)
+        m.cylinder("Dark", (sx, sy, z1 - 15), r * 1.05, 30, seg=10)
+
+
+def cabin(m, c):
+    """A small site cabin or office: walls, a door, windows and a flat roof."""
+    d = 4.0
+    x0, y0, z0 = c.mn[0] + d, c.mn[1] + d, c.mn[2]
+    x1, y1, z1 = c.mx[0] - d, c.mx[1] - d, c.mx[2]
+    m.box(c.slot("cabin", "wall", "body", default="White"), (x0, y0, z0), (x1, y1, z1 - 15), tile=200.0)
+    m.box(c.slot("roof", default="Dark"), (x0 - d, y0 - d, z1 - 15), (x1 + d, y1 + d, z1))
+    windows_on(m, c, x0, y0, x1, y1, z0 + 20, z1 - 30, 1, 2, mat=c.slot("window", "glass", default="Window"), door="Door", depth=d)
+
+
+# ---- vehicles ----------------------------------------------------------------------------------
+
+def vehicle_body(m, c):
+    """A van or truck body: the cab at the front (+X) with its windscreen and side windows, the load
+    body behind, bumpers, lights and the dark chassis under it. Paint and glass are the mesh's slots."""
+    paint = c.slot("paint", "body", default="Tinted")
+    glass = c.slot("glass", default="Window")
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    L, W, H = c.size
+    van = L < 600
+    cab = L * (0.3 if van else 0.24)
+    chassis = z0 + H * 0.12
+    # Chassis and bumpers.
+    m.box("Dark", (x0 + L * 0.04, y0 + W * 0.1, z0), (x1 - L * 0.03, y1 - W * 0.1, chassis))
+    m.box("Dark", (x1 - 8, y0 + 4, z0 + H * 0.05), (x1, y1 - 4, z0 + H * 0.2))
+    m.box("Dark", (x0, y0 + 4, z0 + H * 0.05), (x0 + 8, y1 - 4, z0 + H * 0.2))
+    # Cab: lower and narrower at the top, a sloped windscreen.
+    cx0 = x1 - cab
+    cab_top = z0 + H * (0.78 if van else 0.72)
+    m.box(paint, (cx0, y0, chassis), (x1 - 8, y1, z0 + H * 0.45))
+    m.poly(paint, [(cx0, y0, z0 + H * 0.45), (x1 - 8, y0, z0 + H * 0.45), (x1 - 8 - cab * 0.25, y0 + 3, cab_top), (cx0, y0 + 3, cab_top)])
+    m.poly(paint, [(x1 - 8, y1, z0 + H * 0.45), (cx0, y1, z0 + H * 0.45), (cx0, y1 - 3, cab_top), (x1 - 8 - cab * 0.25, y1 - 3, cab_top)])
+    m.poly(glass, [(x1 - 8, y0 + 8, z0 + H * 0.46), (x1 - 8, y1 - 8, z0 + H * 0.46), (x1 - 8 - cab * 0.25, y1 - 8, cab_top - 4), (x1 - 8 - cab * 0.25, y0 + 8, cab_top - 4)])
+    m.box(paint, (cx0, y0 + 3, cab_top - 2), (x1 - 8 - cab * 0.25, y1 - 3, cab_top))
+    # Side windows.
+    for y, s in ((y0 - 0.5, 1), (y1 + 0.5, -1)):
+        m.poly(glass, [(cx0 + cab * 0.1, y, z0 + H * 0.5), (x1 - 8 - cab * 0.3, y, z0 + H * 0.5),
+                       (x1 - 8 - cab * 0.3, y, cab_top - 8), (cx0 + cab * 0.1, y, cab_top - 8)])
+    # Headlights, grille and tail lights.
+    m.box("Lamp", (x1 - 1, y0 + W * 0.08, z0 + H * 0.28), (x1, y0 + W * 0.22, z0 + H * 0.36))
+    m.box("Lamp", (x1 - 1, y1 - W * 0.22, z0 + H * 0.28), (x1, y1 - W * 0.08, z0 + H * 0.36))
+    m.box("Dark", (x1 - 1, y0 + W * 0.3, z0 + H * 0.24), (x1, y1 - W * 0.3, z0 + H * 0.38))
+    m.box("TailLight", (x0, y0 + W * 0.05, z0 + H * 0.22), (x0 + 1, y0 + W * 0.15, z0 + H * 0.32))
+    m.box("TailLight", (x0, y1 - W * 0.15, z0 + H * 0.22), (x0 + 1, y1 - W * 0.05, z0 + H * 0.32))
+    # The load body: a tall box behind the cab (a collection body with a rear hopper on trucks).
+    gap = 6.0
+    top = z1
+    m.box(paint, (x0 + 1, y0 + 2, chassis), (cx0 - gap, y1 - 2, top))
+    if not van:
+        m.box("Dark", (x0 - 0.5, y0 + 10, chassis + H * 0.1), (x0 + 1, y1 - 10, top - H * 0.1))
+        m.box("Hazard", (x0 - 1, y0 + 2, chassis), (x0, y0 + 20, top), tile=40.0)
+        m.box("Hazard", (x0 - 1, y1 - 20, chassis), (x0, y1 - 2, top), tile=40.0)
+    # A livery band and the wheel arches.
+    m.box("White", (x0 + 10, y0 - 1, z0 + H * 0.5), (cx0 - gap - 10, y0, z0 + H * 0.58))
+    m.box("White", (x0 + 10, y1, z0 + H * 0.5), (cx0 - gap - 10, y1 + 1, z0 + H * 0.58))
+
+
+def wheel(m, c):
+    tyre = c.slot("tyre", default="Rubber")
+    r = min(c.size[0], c.size[2]) / 2
+    w = c.size[1]
+    centre = c.centre
+    m.cylinder(tyre, centre, r, w, axis="y", seg=16, tile=40.0)
+    m.cylinder("Steel", centre, r * 0.55, w + 0.5, axis="y", seg=8)
+    m.cylinder("Dark", centre, r * 0.15, w + 1.0, axis="y", seg=6)
+
+
+# ---- nature and street ---------------------------------------------------------------------------
+
+def tree(m, c, pine=False):
+    trunk = c.slot("trunk", default="Bark")
+    crown = c.slot("canopy", "needles", "crown", "leaf", default="Leaves")
+    cx, cy = c.centre[0], c.centre[1]
+    z0, z1 = c.mn[2], c.mx[2]
+    H = c.size[2]
+    R = min(c.size[0], c.size[1]) / 2
+    tr = max(8.0, R * 0.08)
+    if pine:
+        m.cylinder(trunk, (cx, cy, z0 + H * 0.2), tr, H * 0.4, seg=8, tile=100.0)
+        for k in range(3):
+            zb = z0 + H * (0.2 + 0.25 * k)
+            m.cylinder(crown, (cx, cy, zb + H * 0.2), R * (1 - 0.25 * k), H * 0.4, seg=10, radius2=0.0, tile=150.0)
+    else:
+        m.cylinder(trunk, (cx, cy, z0 + H * 0.25), tr, H * 0.5, seg=8, tile=100.0)
+        m.sphere(crown, (cx, cy, z0 + H * 0.62), (R * 0.95, R * 0.95, H * 0.37), seg=10, rings=6, tile=200.0)
+        m.sphere(crown, (cx + R * 0.35, cy - R * 0.2, z0 + H * 0.72), (R * 0.6, R * 0.6, H * 0.27), seg=8, rings=5, tile=200.0)
+
+
+def lamppost(m, c):
+    post = c.slot("post", default="Steel")
+    glass = c.slot("glass", "lamp", default="Lamp")
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    # The post stands where the bounds are narrow; the arm reaches along the long side.
+    px, py = (x0 + x1) / 2, y1 - min(35.0, c.size[1] / 2)
+    r = min(c.size[0], 30) / 2 * 0.6
+    m.cylinder(post, (px, py, (z0 + z1 - 30) / 2), r, z1 - z0 - 30, seg=8)
+    m.cylinder(post, (px, py, z0 + 40), r * 1.6, 80, seg=8)
+    m.box(post, (px - r * 0.6, y0 + 40, z1 - 30), (px + r * 0.6, py, z1 - 18))
+    m.box(glass, (px - r * 1.2, y0 + 5, z1 - 42), (px + r * 1.2, y0 + 80, z1 - 28))
+    m.box(post, (px - r * 1.4, y0, z1 - 28), (px + r * 1.4, y0 + 85, z1 - 18))
+
+
+def container(m, c, open_top=True):
+    """A skip or container: tapering steel sides, ribs, and (open) a dark inside."""
+    mat = c.main()
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    inset = min(c.size[0], c.size[1]) * 0.12 if open_top else 0
+    bottom = [(x0 + inset, y0 + inset * 0.4, z0), (x1 - inset, y0 + inset * 0.4, z0), (x1 - inset, y1 - inset * 0.4, z0), (x0 + inset, y1 - inset * 0.4, z0)]
+    top = [(x0, y0, z1), (x1, y0, z1), (x1, y1, z1), (x0, y1, z1)]
+    for i in range(4):
+        j = (i + 1) % 4
+        m.poly(mat, [bottom[i], bottom[j], top[j], top[i]], tile=100.0)
+    m.poly(mat, list(reversed(bottom)), tile=100.0)
+    if open_top:
+        m.poly("Dark", [(x0 + 6, y0 + 6, z1 - c.size[2] * 0.35), (x1 - 6, y0 + 6, z1 - c.size[2] * 0.35), (x1 - 6, y1 - 6, z1 - c.size[2] * 0.35), (x0 + 6, y1 - 6, z1 - c.size[2] * 0.35)])
+    else:
+        m.poly(mat, top, tile=100.0)
+    for k in range(1, 5):
+        x = x0 + c.size[0] * k / 5
+        m.box("Dark", (x - 4, y0 - 0.5, z0 + c.size[2] * 0.1), (x + 4, y0, z1 - 2))
+        m.box("Dark", (x - 4, y1, z0 + c.size[2] * 0.1), (x + 4, y1 + 0.5, z1 - 2))
+
+
+def weighbridge_deck(m, c):
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    m.box("Steel", (x0 + 20, y0 + 20, z0), (x1 - 20, y1 - 20, z1), tile=120.0)
+    m.box("Hazard", (x0, y0, z0), (x0 + 20, y1, z1 - 0.5), tile=60.0)
+    m.box("Hazard", (x1 - 20, y0, z0), (x1, y1, z1 - 0.5), tile=60.0)
+    m.box("Hazard", (x0 + 20, y0, z0), (x1 - 20, y0 + 20, z1 - 0.5), tile=60.0)
+    m.box("Hazard", (x0 + 20, y1 - 20, z0), (x1 - 20, y1, z1 - 0.5), tile=60.0)
+    for k in range(1, 7):
+        x = x0 + c.size[0] * k / 7
+        m.box("Dark", (x - 2, y0 + 25, z1 - 0.4), (x + 2, y1 - 25, z1))
+
+
+def barrier_arm(m, c):
+    m.box("Stripes", c.mn, c.mx, tile=max(c.size) / 2)
+
+
+def fence(m, c):
+    """Posts with a mesh between them along the long axis."""
+    along_x = c.size[0] >= c.size[1]
+    L = c.size[0] if along_x else c.size[1]
+    posts = max(2, int(L / 250) + 1)
+    t = min(c.size[1] if along_x else c.size[0], 12.0)
+    for k in range(posts):
+        f = k / (posts - 1)
+        if along_x:
+            x = c.mn[0] + f * (c.size[0] - t)
+            m.box("Steel", (x, c.centre[1] - t / 2, c.mn[2]), (x + t, c.centre[1] + t / 2, c.mx[2]))
+        else:
+            y = c.mn[1] + f * (c.size[1] - t)
+            m.box("Steel", (c.centre[0] - t / 2, y, c.mn[2]), (c.centre[0] + t / 2, y + t, c.mx[2]))
+    if along_x:
+        m.box("Green", (c.mn[0], c.centre[1] - 1, c.mn[2] + 10), (c.mx[0], c.centre[1] + 1, c.mx[2] - 10))
+    else:
+        m.box("Green", (c.centre[0] - 1, c.mn[1], c.mn[2] + 10), (c.centre[0] + 1, c.mx[1], c.mx[2] - 10))
+
+
+def wall(m, c, mat):
+    m.box(mat, c.mn, c.mx, tile=200.0)
+    m.box("Concrete", (c.mn[0] - 0.5, c.mn[1] - 0.5, c.mx[2] - 10), (c.mx[0] + 0.5, c.mx[1] + 0.5, c.mx[2]))
+
+
+def blocker(m, c, kind):
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    if "fallentrees" in kind:
+        for k in range(4):
+            y = y0 + c.size[1] * (0.1 + 0.22 * k)
+            m.cylinder("Bark", (c.centre[0], y, z0 + c.size[2] * (0.2 + 0.15 * (k % 2))), c.size[2] * 0.2, c.size[0] * 0.9, axis="x", seg=8)
+        m.sphere("Leaves", (c.centre[0], y0 + c.size[1] * 0.8, z0 + c.size[2] * 0.5), (c.size[0] * 0.45, c.size[1] * 0.18, c.size[2] * 0.48), seg=8, rings=5)
+    elif "landslide" in kind or "collapsed" in kind:
+        for k in range(6):
+            y = y0 + c.size[1] * (0.08 + 0.16 * k)
+            m.sphere("Rock" if k % 2 else "Soil", (c.centre[0], y, z0), (c.size[0] * 0.5, c.size[1] * 0.12, c.size[2] * (0.6 + 0.4 * (k % 3) / 2)), seg=7, rings=4, zmin=z0)
+    elif "flooded" in kind:
+        m.box("Water", (x0, y0, z0), (x1, y1, z0 + c.size[2] * 0.2), tile=400.0)
+        for k in range(6):
+            y = y0 + c.size[1] * (0.05 + 0.18 * k)
+            m.box("Stripes", (c.centre[0] - 6, y, z0), (c.centre[0] + 6, y + 12, z1), tile=40.0)
+    elif "tunnel" in kind:
+        m.box("Concrete", (x0, y0, z0), (x1, y1, z1), tile=300.0)
+        m.box("Dark", (x0 - 1, y0 + c.size[1] * 0.2, z0), (x1 + 1, y1 - c.size[1] * 0.2, z0 + c.size[2] * 0.75))
+        m.box("Stripes", (x0 - 2, y0 + c.size[1] * 0.2, z0 + c.size[2] * 0.3), (x1 + 2, y1 - c.size[1] * 0.2, z0 + c.size[2] * 0.45), tile=100.0)
+    else:
+        # Barriers: striped boards on posts across the road, with cones.
+        for k in range(7):
+            y = y0 + c.size[1] * k / 6.0
+            m.box("Steel", (c.centre[0] - 5, y - 5, z0), (c.centre[0] + 5, y + 5, z1))
+        m.box("Stripes", (c.centre[0] - 3, y0, z0 + c.size[2] * 0.45), (c.centre[0] + 3, y1, z0 + c.size[2] * 0.75), tile=120.0)
+        for k in range(5):
+            y = y0 + c.size[1] * (0.1 + 0.2 * k)
+            m.cylinder("Stripes", (x0 + c.size[0] * 0.15, y, z0 + 35), 20, 70, seg=8, radius2=3, tile=40.0)
+
+
+# ---- items -----------------------------------------------------------------------------------------
+
+def bottle(m, c, mat):
+    cx, cy = c.centre[0], c.centre[1]
+    z0, H = c.mn[2], c.size[2]
+    r = min(c.size[0], c.size[1]) / 2
+    along = "z"
+    if c.size[0] > c.size[2] * 1.5 or c.size[1] > c.size[2] * 1.5:
+        # Lying down: along its long axis.
+        axis = "x" if c.size[0] >= c.size[1] else "y"
+        L = c.size[0] if axis == "x" else c.size[1]
+        r = c.size[2] / 2
+        body_c = list(c.centre)
+        off = -L * 0.1
+        if axis == "x":
+            body_c[0] += off
+        else:
+            body_c[1] += off
+        m.cylinder(mat, tuple(body_c), r, L * 0.8, axis=axis, seg=10)
+        neck = list(c.centre)
+        if axis == "x":
+            neck[0] = c.mx[0] - L * 0.1
+        else:
+            neck[1] = c.mx[1] - L * 0.1
+        m.cylinder("Label", tuple(neck), r * 0.4, L * 0.2, axis=axis, seg=8)
+        return
+    m.cylinder(mat, (cx, cy, z0 + H * 0.35), r, H * 0.7, seg=10)
+    m.cylinder(mat, (cx, cy, z0 + H * 0.8), r, H * 0.2, seg=10, radius2=r * 0.35)
+    m.cylinder("Label", (cx, cy, z0 + H * 0.95), r * 0.35, H * 0.1, seg=8)
+    m.cylinder("Label", (cx, cy, z0 + H * 0.35), r * 1.02, H * 0.25, seg=10, caps=False)
+
+
+def can(m, c, mat):
+    axis = "z" if c.size[2] >= max(c.size[0], c.size[1]) * 0.8 else ("x" if c.size[0] >= c.size[1] else "y")
+    if axis == "z":
+        r, L = min(c.size[0], c.size[1]) / 2, c.size[2]
+    else:
+        r, L = c.size[2] / 2, c.size[0] if axis == "x" else c.size[1]
+    m.cylinder(mat, c.centre, r, L * 0.84, axis=axis, seg=12)
+    m.cylinder("Steel", c.centre, r * 0.97, L, axis=axis, seg=12)
+
+
+def blob(m, c, mat, lumps=1):
+    cx, cy, cz = c.centre
+    rx, ry, rz = c.size[0] / 2, c.size[1] / 2, c.size[2] / 2
+    if lumps == 1:
+        m.sphere(mat, (cx, cy, cz), (rx, ry, rz), seg=9, rings=6)
+        m.cylinder(mat, (cx, cy, c.mx[2] - rz * 0.15), min(rx, ry) * 0.2, rz * 0.3, seg=6, radius2=min(rx, ry) * 0.05)
+        return
+    for k in range(lumps):
+        a = 2 * math.pi * k / lumps
+        m.sphere(mat, (cx + rx * 0.45 * math.cos(a), cy + ry * 0.45 * math.sin(a), c.mn[2] + rz * 0.9), (rx * 0.55, ry * 0.55, rz * 0.9), seg=8, rings=5)
+
+
+def flat_item(m, c, mat, print_mat="Dark"):
+    m.box(mat, c.mn, c.mx, tile=max(c.size[0], c.size[1]))
+    x0, y0 = c.mn[0] + c.size[0] * 0.15, c.mn[1] + c.size[1] * 0.15
+    for k in range(3):
+        y = y0 + c.size[1] * 0.22 * k
+        m.box(print_mat, (x0, y, c.mx[2]), (c.mx[0] - c.size[0] * 0.15, y + c.size[1] * 0.08, c.mx[2] + 0.01))
+
+
+def box_item(m, c, mat, tape=True):
+    m.box(mat, c.mn, c.mx, tile=max(c.size))
+    if tape:
+        m.box("Paper", (c.mn[0], c.centre[1] - c.size[1] * 0.06, c.mx[2] - 0.01), (c.mx[0], c.centre[1] + c.size[1] * 0.06, c.mx[2] + 0.0))
+
+
+def appliance(m, c, kind):
+    """White goods: a cabinet with a round door (washers), a tall door split (fridges), a hob (cookers)."""
+    body = c.main() if c.slots else "White"
+    m.box(body, c.mn, c.mx, tile=100.0)
+    x0 = c.mn[0]
+    cy, H = c.centre[1], c.size[2]
+    if "washing" in kind or "dryer" in kind:
+        r = min(c.size[1], H) * 0.3
+        m.cylinder("Dark", (x0 - 0.5, cy, c.mn[2] + H * 0.45), r, 1.0, axis="x", seg=14)
+        m.cylinder("Window", (x0 - 1.0, cy, c.mn[2] + H * 0.45), r * 0.75, 1.0, axis="x", seg=14)
+        m.box("Dark", (x0 - 0.5, c.mn[1] + c.size[1] * 0.1, c.mn[2] + H * 0.85), (x0, c.mx[1] - c.size[1] * 0.1, c.mn[2] + H * 0.95))
+    elif "fridge" in kind or "freezer" in kind or "locker" in kind or "wardrobe" in kind or "filing" in kind:
+        splits = 3 if ("filing" in kind) else 2
+        for k in range(1, splits):
+            z = c.mn[2] + H * k / splits
+            m.box("Dark", (x0 - 0.5, c.mn[1], z - 1), (x0, c.mx[1], z + 1))
+        for k in range(splits):
+            z = c.mn[2] + H * (k + 0.7) / splits
+            m.box("Steel", (x0 - 3, c.mn[1] + c.size[1] * 0.8, z - H * 0.08), (x0, c.mn[1] + c.size[1] * 0.86, z))
+    elif "cooker" in kind or "microwave" in kind:
+        m.box("Window" if "microwave" in kind else "Dark", (x0 - 0.5, c.mn[1] + c.size[1] * 0.12, c.mn[2] + H * 0.15), (x0, c.mx[1] - c.size[1] * 0.3, c.mn[2] + H * 0.75))
+        if "cooker" in kind:
+            for i in range(2):
+                for j in range(2):
+                    m.cylinder("Dark", (c.mn[0] + c.size[0] * (0.3 + 0.4 * i), c.mn[1] + c.size[1] * (0.3 + 0.4 * j), c.mx[2]), min(c.size[0], c.size[1]) * 0.12, 0.5, seg=10)
+    else:
+        m.box("Dark", (x0 - 0.5, c.mn[1] + c.size[1] * 0.1, c.mn[2] + H * 0.1), (x0, c.mx[1] - c.size[1] * 0.1, c.mn[2] + H * 0.9))
+
+
+def barrel(m, c):
+    mat = c.main() if c.slots else "Tinted"
+    axis = "z" if c.size[2] >= max(c.size[0], c.size[1]) * 0.8 else ("x" if c.size[0] >= c.size[1] else "y")
+    r = (min(c.size[0], c.size[1]) if axis == "z" else c.size[2]) / 2
+    L = c.size[2] if axis == "z" else (c.size[0] if axis == "x" else c.size[1])
+    m.cylinder(mat, c.centre, r * 0.97, L, axis=axis, seg=14)
+    for f in (-0.3, 0.3):
+        centre = list(c.centre)
+        i = {"x": 0, "y": 1, "z": 2}[axis]
+        centre[i] += f * L
+        m.cylinder("Dark", tuple(centre), r, L * 0.04, axis=axis, seg=14, caps=False)
+
+
+def furniture(m, c, kind):
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    L, W, H = c.size
+    if "sofa" in kind or "armchair" in kind:
+        m.box("Fabric", (x0, y0, z0 + H * 0.1), (x1, y1, z0 + H * 0.45), tile=80.0)
+        m.box("Fabric", (x0, y0, z0 + H * 0.45), (x0 + L * 0.25, y1, z1), tile=80.0)
+        m.box("Fabric", (x0, y0, z0 + H * 0.1), (x1, y0 + W * 0.12, z0 + H * 0.7), tile=80.0)
+        m.box("Fabric", (x0, y1 - W * 0.12, z0 + H * 0.1), (x1, y1, z0 + H * 0.7), tile=80.0)
+        m.box("Cushion", (x0 + L * 0.25, y0 + W * 0.12, z0 + H * 0.45), (x1 - 2, y1 - W * 0.12, z0 + H * 0.55), tile=60.0)
+        for px in (x0 + 4, x1 - 10):
+            for py in (y0 + 4, y1 - 10):
+                m.box("Dark", (px, py, z0), (px + 6, py + 6, z0 + H * 0.1))
+    elif "table" in kind or "chair" in kind or "bedframe" in kind:
+        top = z0 + H * (0.92 if "table" in kind else 0.5)
+        leg = min(L, W) * 0.08
+        m.box("Wood", (x0, y0, top - H * 0.06), (x1, y1, top), tile=100.0)
+        for px in (x0, x1 - leg):
+            for py in (y0, y1 - leg):
+                m.box("Wood", (px, py, z0), (px + leg, py + leg, top - H * 0.06))
+        if "chair" in kind:
+            m.box("Wood", (x0, y0, top), (x0 + leg, y1, z1))
+        if "bedframe" in kind:
+            m.box("Wood", (x0, y0, top), (x0 + L * 0.05, y1, z1))
+    elif "mattress" in kind:
+        m.box("Mattress", c.mn, c.mx, tile=60.0)
+        m.box("Cushion", (x0 - 0.2, y0 - 0.2, z0 + H * 0.45), (x1 + 0.2, y1 + 0.2, z0 + H * 0.55))
+    elif "bookcase" in kind or "chest" in kind or "drawers" in kind:
+        m.box("Wood", c.mn, c.mx, tile=100.0)
+        n = 4
+        for k in range(1, n):
+            z = z0 + H * k / n
+            m.box("Dark", (x0 - 0.5, y0 + 3, z - 1.5), (x0, y1 - 3, z + 1.5))
+    elif "rug" in kind:
+        m.cylinder("Fabric", c.centre, min(W, H) / 2, L, axis="x", seg=10, tile=50.0)
+    else:
+        appliance(m, c, kind)
+
+
+def bike(m, c, wheel_only=False):
+    r = c.size[2] / 2 if wheel_only else c.size[2] * 0.35
+    w = min(c.size[1], 6.0)
+    if wheel_only:
+        m.cylinder("Rubber", c.centre, r, w, axis="y", seg=16, caps=False)
+        m.cylinder("Steel", c.centre, r * 0.15, w * 1.2, axis="y", seg=8)
+        return
+    for fx in (0.22, 0.78):
+        m.cylinder("Rubber", (c.mn[0] + c.size[0] * fx, c.centre[1], c.mn[2] + r), r, w, axis="y", seg=14)
+    m.box(c.main() if c.slots else "Tinted", (c.mn[0] + c.size[0] * 0.25, c.centre[1] - 2, c.mn[2] + r), (c.mn[0] + c.size[0] * 0.75, c.centre[1] + 2, c.mn[2] + r + 6))
+    m.box("Dark", (c.mn[0] + c.size[0] * 0.35, c.centre[1] - 8, c.mx[2] - 6), (c.mn[0] + c.size[0] * 0.5, c.centre[1] + 8, c.mx[2]))
+
+
+# ---- fallbacks -------------------------------------------------------------------------------------
+
+def from_shapes(m, c):
+    """The stand-in shapes of the entry as real geometry, each in its slot."""
+    for part in c.shapes:
+        if not isinstance(part, dict):
+            continue
+        mn = [float(v) for v in part.get("Min", c.mn)]
+        mx = [float(v) for v in part.get("Max", c.mx)]
+        slot = part.get("Slot", 0)
+        if isinstance(slot, int):
+            mat = c.slots[slot] if 0 <= slot < len(c.slots) else c.main()
+        else:
+            mat = slot if slot in c.slots else c.main()
+        shape = part.get("Shape", "Cube")
+        size = [mx[i] - mn[i] for i in range(3)]
+        centre = [(mx[i] + mn[i]) / 2 for i in range(3)]
+        if shape == "Cylinder":
+            m.cylinder(mat, centre, min(size[0], size[1]) / 2, size[2], seg=14)
+        elif shape == "Cone":
+            m.cylinder(mat, centre, min(size[0], size[1]) / 2, size[2], seg=14, radius2=0.0)
+        elif shape == "Sphere":
+            m.sphere(mat, centre, (size[0] / 2, size[1] / 2, size[2] / 2), seg=12, rings=7)
+        elif shape == "Plane":
+            m.poly(mat, [(mn[0], mn[1], mn[2]), (mx[0], mn[1], mn[2]), (mx[0], mx[1], mn[2]), (mn[0], mx[1], mn[2])])
+        else:
+            m.box(mat, mn, mx, tile=max(100.0, max(size) / 4))
+
+
+def block(m, c):
+    """A block over the bounds with chamfered top edges and a darker base band: plainly an object."""
+    mat = c.main()
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    ch = min(c.size) * 0.12
+    if ch <= 0:
+        m.poly(mat, [(x0, y0, z1), (x1, y0, z1), (x1, y1, z1), (x0, y1, z1)], tile=max(100.0, max(c.size) / 4))
+        return
+    m.box(mat, (x0, y0, z0 + ch), (x1, y1, z1 - ch), tile=max(50.0, max(c.size) / 2), skip=("+z",))
+    top = [(x0 + ch, y0 + ch, z1), (x1 - ch, y0 + ch, z1), (x1 - ch, y1 - ch, z1), (x0 + ch, y1 - ch, z1)]
+    rim = [(x0, y0, z1 - ch), (x1, y0, z1 - ch), (x1, y1, z1 - ch), (x0, y1, z1 - ch)]
+    m.poly(mat, top, tile=max(50.0, max(c.size) / 2))
+    for i in range(4):
+        j = (i + 1) % 4
+        m.poly(mat, [rim[i], rim[j], top[j], top[i]], tile=max(50.0, max(c.size) / 2))
+    m.box("Dark", (x0, y0, z0), (x1, y1, z0 + ch), tile=100.0)
+
+
+# ---- the table of recipes ------------------------------------------------------------------------
+
+def recipe_for(c):
+    """The recipe a mesh's name asks for (first match wins), as a function of (mesh, ctx)."""
+    n = c.name.lower()
+    p = c.path.lower()
+    R = []
+
+    def on(pattern, fn):
+        R.append((pattern, fn))
+
+    on(r"road_path_dual", lambda m, c: road_path(m, c, True))
+    on(r"road_path", road_path)
+    on(r"roundabout", lambda m, c: road_square(m, c, "roundabout"))
+    on(r"crossroad", lambda m, c: road_square(m, c, "crossroad"))
+    on(r"junction", lambda m, c: road_square(m, c, "junction"))
+    on(r"test_kerb|_kerb$", lambda m, c: m.box("Kerb", c.mn, c.mx))
+    on(r"pavement", pavement)
+    on(r"gardenhedge|hedgebank|sm_hedge", garden_hedge)
+    on(r"tree_pine|pine", lambda m, c: tree(m, c, True))
+    on(r"tree|sm_testtree", tree)
+    on(r"lamppost|streetlamp", lamppost)
+    on(r"wheel_(van|truck)|sm_wheel", wheel)
+    on(r"_body$", vehicle_body)
+    on(r"flats|apartment", flats)
+    on(r"office", office)
+    on(r"sm_shop|shopfront|_shop_|^shop", shop)
+    on(r"house|cottage|bungalow|terrace|semi", house)
+    on(r"weighbridge_deck", weighbridge_deck)
+    on(r"weighbridge_cabin|accessgate_cabinet|cabin|kiosk", cabin)
+    on(r"armsegment|armtip|armroot|barrier|boom_gate", barrier_arm)
+    on(r"securityfence|scrapyard_fence|fence", fence)
+    on(r"concretewall", lambda m, c: wall(m, c, "Concrete"))
+    on(r"blocker_", lambda m, c: blocker(m, c, n))
+    on(r"^sm_container$|skip", container)
+    on(r"wastecontainer|industrialcontainer_body", lambda m, c: container(m, c, False))
+    on(r"washing|dryer|fridge|freezer|dishwasher|cooker|microwave|boiler|furnace|filingcabinet|lockers|safe_|toolbox", lambda m, c: appliance(m, c, n))
+    on(r"sofa|armchair|table|chair|wardrobe|chestofdrawers|bookcase|bedframe|mattress|rug", lambda m, c: furniture(m, c, n))
+    on(r"binbag|refusebag|clothesbag|gardensack|carrierbag|takeawaybag|nappysack", lambda m, c: blob(m, c, "BinBag" if "bin" in n or "refuse" in n or "nappy" in n else "Tinted", 3 if "pile" in n else 1))
+    on(r"bikeframe|motorbike|trolley", lambda m, c: bike(m, c))
+    on(r"bikewheel|hubcap|brakedisc|wheelhub|cablereel|_spool|weldingspool|drumlid", lambda m, c: bike(m, c, True))
+    on(r"barrel|oildrum|hazarddrum|coppertank|gascanister|leadflask", barrel)
+    on(r"bottle|jug|shampoo|jar|aerosol|spray|detergent|bleach|fluorescent", lambda m, c: bottle(m, c, "Tinted"))
+    on(r"can$|can_|tincan|soda|painttin|cup|yoghurt|tub|battery|lightbulb|bulb", lambda m, c: can(m, c, "Tinted"))
+    on(r"box|carton|pizza|cereal|shoebox|parcel|pack|tray", lambda m, c: box_item(m, c, "Cardboard" if "cardboard" in n or "carboard" in n else "Tinted"))
+    on(r"newspaper|magazine|junkmail|paper|wrapper|sheet|plasterboard", lambda m, c: flat_item(m, c, "Tinted"))
+    on(r"food_|applecore|banana|melon|burger|crust|bread|peel|bone|teabag|grounds|loaf|eggshell|fishbones", lambda m, c: blob(m, c, "Tinted", 1))
+    on(r"production_|utility_|factory|works|mill|plant|foundry|complex|line$|recovery|terminal_shed|dismantling|recyclingcentre|woodyard|mechanicworkshop|textilefactory|landfill|showroom", lambda m, c: shed(m, c, stacks=2 if ("power" in n or "energy" in n or "foundry" in n or "metal" in n) else 0) if not c.shapes or "production" in n else from_shapes(m, c))
+    on(r"railterminal_office|restorationsite", cabin)
+    return R
+
+
+def build(path, entry):
+    """The mesh for one manifest entry (a Mesh) and the recipe's name."""
+    c = Ctx(path, entry)
+    n = c.name.lower()
+    m = Mesh()
+    used = "fallback"
+    for pattern, fn in recipe_for(c):
+        if re.search(pattern, n):
+            fn(m, c)
+            used = pattern
+            break
+    if not m.faces:
+        if c.shapes:
+            from_shapes(m, c)
+            used = "shapes"
+        else:
+            block(m, c)
+            used = "block"
+    m.clamp_to(c.mn, c.mx)
+    return m, used
