@@ -206,6 +206,12 @@ void AActor::SetActorHiddenInGame(bool bNewHidden)
     bHidden = bNewHidden;
 }
 
+bool AActor::WasRecentlyRendered(float Tolerance) const
+{
+    const UWorld* World = GetWorld();
+    return World && World->GetTimeSeconds() - LastRenderTime <= double(Tolerance);
+}
+
 bool AActor::ActorHasTag(FName Tag) const
 {
     return !Tag.IsNone() && Tags.Contains(Tag);

@@ -109,6 +109,14 @@ public:
     // Turns every primitive's collision off or back to its own setting (defined with the physics layer).
     void SetActorEnableCollision(bool bNewActorEnableCollision);
     bool GetActorEnableCollision() const { return bActorEnableCollision; }
+    // How fast the actor moves, cm/s: its root body's velocity while it simulates physics, else zero
+    // (defined with the physics layer). Actors that move themselves say so.
+    virtual FVector GetVelocity() const;
+    // Something of the actor was drawn within the last Tolerance seconds of world time. A run without a
+    // window draws nothing, so there it is always false.
+    bool WasRecentlyRendered(float Tolerance = 0.2f) const;
+    // World time at which a renderer last drew one of the actor's parts (-1000 until then).
+    double LastRenderTime = -1000.0;
 
     // Place. An actor without a root component sits at the origin and cannot be moved.
     USceneComponent* GetRootComponent() const { return RootComponent; }

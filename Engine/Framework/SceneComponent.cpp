@@ -26,7 +26,12 @@ USceneComponent::USceneComponent()
 
 FTransform USceneComponent::GetRelativeTransform() const
 {
-    return FTransform(RelativeRotation, RelativeLocation, RelativeScale3D);
+    if (!(RelativeRotation == CachedRelativeRotation))
+    {
+        CachedRelativeRotation = RelativeRotation;
+        CachedRelativeQuat = RelativeRotation.Quaternion();
+    }
+    return FTransform(CachedRelativeQuat, RelativeLocation, RelativeScale3D);
 }
 
 FTransform USceneComponent::GetParentTransform() const

@@ -136,6 +136,9 @@ protected:
 private:
     USceneComponent* AttachParent = nullptr;
     FName AttachSocketName;
+    // RelativeRotation as a quaternion, worked out again only when the rotation changes.
+    mutable FRotator CachedRelativeRotation = FRotator(0, 0, 0);
+    mutable FQuat CachedRelativeQuat = FQuat::Identity;
     TArray<USceneComponent*> AttachChildren;
     FTransform ComponentToWorld;
 };

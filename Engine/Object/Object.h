@@ -79,6 +79,9 @@ public:
     virtual void PostLoad() {}
     // Called once when the object is destroyed, while what it owns still lives.
     virtual void BeginDestroy() {}
+    // The object's index in the table of live objects: objects made earlier have lower indices, and the
+    // order between two live objects never changes (a compaction keeps it).
+    int32 GetUniqueID() const { return RegistryIndex; }
 
 private:
     friend class FObjectLifetime;

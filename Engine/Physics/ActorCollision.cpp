@@ -12,6 +12,12 @@ void AActor::SetActorEnableCollision(bool bNewActorEnableCollision)
     for (UPrimitiveComponent* P : Primitives) P->RecreatePhysicsState();
 }
 
+FVector AActor::GetVelocity() const
+{
+    const UPrimitiveComponent* Root = Cast<UPrimitiveComponent>(GetRootComponent());
+    return Root && Root->IsSimulatingPhysics() ? Root->GetPhysicsLinearVelocity() : FVector::ZeroVector;
+}
+
 void AActor::GetOverlappingActors(TArray<AActor*>& OverlappingActors, UClass* ClassFilter) const
 {
     OverlappingActors.Reset();

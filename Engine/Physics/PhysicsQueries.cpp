@@ -34,6 +34,16 @@ bool BodyMayRespond(const btCollisionObject* Object, const FPhysicsQueryFilter& 
     return false;
 }
 
+// Whether any part of a body would block the query.
+bool BodyMayBlock(const btCollisionObject* Object, const FPhysicsQueryFilter& F)
+{
+    const FPhysicsBody* Body = FPhysicsBody::Of(Object);
+    if (!Body) return false;
+    for (const FBodyPart& Part : Body->Parts)
+        if (QueryResponse(Part.Component, F) == ECR_Block) return true;
+    return false;
+}
+
 struct FRawHit
 {
     UPrimitiveComponent* Component = nullptr;
@@ -537,6 +547,32 @@ bool CollectTrace(const FPhysicsScene::FImpl& Impl, bool bExact, const FVector& 
     else
     {
         const btQuaternion Q = ToBt(Rot.GetNormalized());
+        // Most sweeps pass through open space: when no body that could answer (block, when only blocks are
+        // asked for) overlaps the box round the whole move, there is nothing to find and the narrow phase is
+        // skipped.
+        {
+            btVector3 MinA, MaxA, MinB, MaxB;
+            QueryShape->getAabb(btTransform(Q, From), MinA, MaxA);
+            QueryShape->getAabb(btTransform(Q, To), MinB, MaxB);
+            MinA.setMin(MinB);
+            MaxA.setMax(MaxB);
+            const btVector3 Slack(btScalar(0.05), btScalar(0.05), btScalar(0.05));
+            struct FAnyCandidate : btBroadphaseAabbCallback
+            {
+                const FPhysicsQueryFilter* Filter = nullptr;
+                bool bAny = false;
+                bool process(const btBroadphaseProxy* Proxy) override
+                {
+                    if (Filter->Params.bIgnoreTouches ? BodyMayBlock(static_cast<const btCollisionObject*>(Proxy->m_clientObject), *Filter)
+                                                      : BodyMayRespond(static_cast<const btCollisionObject*>(Proxy->m_clientObject), *Filter))
+                        bAny = true;
+                    return !bAny;
+                }
+            } Candidates;
+            Candidates.Filter = &Filter;
+            Impl.Broadphase->aabbTest(MinA - Slack, MaxA + Slack, Candidates);
+            if (!Candidates.bAny) return false;
+        }
         if (Filter.Params.bFindInitialOverlaps) RunOverlap(World, QueryShape.get(), btTransform(Q, From), Filter, btScalar(1e-4), Out);
         if (!(End - Start).IsNearlyZero())
         {

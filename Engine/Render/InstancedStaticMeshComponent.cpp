@@ -39,6 +39,7 @@ int32 UInstancedStaticMeshComponent::AddInstance(const FTransform& InstanceTrans
     FInstancedStaticMeshInstanceData Data;
     Data.Transform = ToLocal(InstanceTransform, bWorldSpace);
     PerInstanceSMData.Add(Data);
+    ++InstanceGeneration;
     PerInstanceSMCustomData.SetNum(PerInstanceSMCustomData.Num() + NumCustomDataFloats);
     InstancesChanged();
     return PerInstanceSMData.Num() - 1;
@@ -70,6 +71,7 @@ bool UInstancedStaticMeshComponent::UpdateInstanceTransform(int32 InstanceIndex,
     if (!IsValidInstance(InstanceIndex))
         return false;
     PerInstanceSMData[InstanceIndex].Transform = ToLocal(NewInstanceTransform, bWorldSpace);
+    ++InstanceGeneration;
     if (bMarkRenderStateDirty)
         MarkRenderStateDirty();
     if (IsRegistered() && IsCollisionEnabled())
@@ -85,6 +87,7 @@ bool UInstancedStaticMeshComponent::BatchUpdateInstancesTransforms(int32 StartIn
         return false;
     for (int32 I = 0; I < NewInstancesTransforms.Num(); ++I)
         PerInstanceSMData[StartInstanceIndex + I].Transform = ToLocal(NewInstancesTransforms[I], bWorldSpace);
+    ++InstanceGeneration;
     if (bMarkRenderStateDirty)
         MarkRenderStateDirty();
     if (IsRegistered() && IsCollisionEnabled())
@@ -102,6 +105,7 @@ bool UInstancedStaticMeshComponent::BatchUpdateInstancesTransform(int32 StartIns
     const FTransform Local = ToLocal(NewInstancesTransform, bWorldSpace);
     for (int32 I = 0; I < NumInstances; ++I)
         PerInstanceSMData[StartInstanceIndex + I].Transform = Local;
+    ++InstanceGeneration;
     if (bMarkRenderStateDirty)
         MarkRenderStateDirty();
     if (IsRegistered() && IsCollisionEnabled())
@@ -115,6 +119,7 @@ bool UInstancedStaticMeshComponent::RemoveInstance(int32 InstanceIndex)
     if (!IsValidInstance(InstanceIndex))
         return false;
     PerInstanceSMData.RemoveAt(InstanceIndex);
+    ++InstanceGeneration;
     if (NumCustomDataFloats > 0)
         PerInstanceSMCustomData.erase(PerInstanceSMCustomData.begin() + size_t(InstanceIndex) * NumCustomDataFloats,
                                       PerInstanceSMCustomData.begin() + size_t(InstanceIndex + 1) * NumCustomDataFloats);
@@ -142,6 +147,7 @@ void UInstancedStaticMeshComponent::ClearInstances()
 {
     bInstancesPending = false;
     PerInstanceSMData.Empty();
+    ++InstanceGeneration;
     PerInstanceSMCustomData.Empty();
     InstancesChanged();
 }
@@ -214,6 +220,15 @@ bool UInstancedStaticMeshComponent::GetLocalBounds(FBox& OutBox) const
     if (!StaticMesh || !StaticMesh->GetBounds().IsValid || GetInstanceCount() == 0)
         return false;
     ResolvePendingInstances();
+    // Worked out again only when the instances or the mesh changed since the last time (traffic asks for a
+    // road blocker's box every frame).
+    const bool bSame = BoundsCache.Generation == InstanceGeneration && BoundsCache.Mesh == StaticMesh && BoundsCache.Count == GetInstanceCount() &&
+                       BoundsCache.First.Equals(PerInstanceSMData[0].Transform, 0.0) && BoundsCache.Last.Equals(PerInstanceSMData.Last().Transform, 0.0);
+    if (bSame)
+    {
+        OutBox = BoundsCache.Box;
+        return true;
+    }
     const FBox& MeshBox = StaticMesh->GetBounds();
     FBox Result;
     for (const FInstancedStaticMeshInstanceData& Data : PerInstanceSMData)
@@ -224,5 +239,6 @@ bool UInstancedStaticMeshComponent::GetLocalBounds(FBox& OutBox) const
             Result += Data.Transform.TransformPosition(P);
         }
     OutBox = Result;
+    BoundsCache = {InstanceGeneration, StaticMesh, GetInstanceCount(), PerInstanceSMData[0].Transform, PerInstanceSMData.Last().Transform, Result};
     return true;
 }

@@ -71,4 +71,17 @@ private:
     void InstancesChanged();
 
     mutable bool bInstancesPending = false;
+    // Counts every change of the instances.
+    uint64 InstanceGeneration = 1;
+    // The last box GetLocalBounds worked out, with what it was worked out from.
+    struct FBoundsCache
+    {
+        uint64 Generation = 0;
+        const UStaticMesh* Mesh = nullptr;
+        int32 Count = -1;
+        FTransform First;
+        FTransform Last;
+        FBox Box;
+    };
+    mutable FBoundsCache BoundsCache;
 };

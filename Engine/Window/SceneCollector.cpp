@@ -356,6 +356,9 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
                 const FGLMatrix Model = FGLMatrix::FromTransform(Transform);
                 for (const FMeshPiece& Piece : Pieces)
                     Out.Meshes.Add(PieceDraw(Piece, Model, Transform, Piece.Color, Look.Opacity, Look.Emissive, Mesh->CastShadow));
+                // What the game asks as "was it seen lately" (traffic decides by it whether to move a
+                // stuck car away).
+                Actor->LastRenderTime = World->GetTimeSeconds();
             }
             else if (UDirectionalLightComponent* Sun = Cast<UDirectionalLightComponent>(Component))
             {

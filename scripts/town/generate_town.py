@@ -219,6 +219,55 @@ HEDGE_SIDE_CM = 1300
 HEDGE_LENGTH_CM = 2400
 
 
+PEOPLE = "/Game/Meshes/Pedestrians"
+PERSON_KINDS = ["Walker", "Shopper", "Worker", "Elder", "Student"]
+
+
+def person_mesh(kind):
+    return "%s/SM_Person_%s.SM_Person_%s" % (PEOPLE, kind, kind)
+
+
+def townspeople(m, pieces):
+    """Walkers strolling along the pavements of several streets (a few with a dog, a few with a pushchair) and
+    townspeople standing at doors, shops and bus stops, on clean and dirty streets alike."""
+    long_pieces = [p for p in pieces if not p[2] and abs(p[1][0] - p[0][0]) + abs(p[1][1] - p[0][1]) >= 6000]
+    walkers = 0
+    standing = 0
+    for i, (a, b, dual, street) in enumerate(long_pieces):
+        along_x = abs(a[1] - b[1]) < 1
+        length = abs(b[0] - a[0]) + abs(b[1] - a[1])
+        side = 1 if i % 2 == 0 else -1
+        off = side * (ROAD_HALF_WIDTH + 150)
+
+        def at(t, lateral):
+            x = a[0] + (b[0] - a[0]) * t
+            y = a[1] + (b[1] - a[1]) * t
+            return (x, y + lateral) if along_x else (x + lateral, y)
+
+        if walkers < 12 and i % 2 == 0:
+            walkers += 1
+            span = min(4000.0, length - 2400.0) / length
+            t0 = 0.5 - span / 2
+            route = [at(t0 + span * k / 3.0, off + (25 if k % 2 else 0)) for k in range(4)]
+            props = {"Route": [{"X": r1(x), "Y": r1(y), "Z": 0} for x, y in route],
+                     "PersonMesh": person_mesh(PERSON_KINDS[walkers % len(PERSON_KINDS)])}
+            if walkers % 4 == 1:
+                props["DogMesh"] = "%s/SM_Dog.SM_Dog" % PEOPLE
+            elif walkers % 4 == 3:
+                props["PushchairMesh"] = "%s/SM_Pushchair.SM_Pushchair" % PEOPLE
+            m.add("Walker_%s_%02d" % (m.prefix, walkers), "PedestrianWalker", (route[0][0], route[0][1], 0), props=props)
+        if standing < 15 and i % 2 == 1:
+            for t in (0.3, 0.7):
+                if standing >= 15:
+                    break
+                standing += 1
+                x, y = at(t, -side * (ROAD_HALF_WIDTH + 260))
+                yaw = (90 if side < 0 else -90) if along_x else (0 if side < 0 else 180)
+                m.add("Townsperson_%s_%02d" % (m.prefix, standing), "StaticMeshActor", (x, y, 0), yaw,
+                      comps={"StaticMeshComponent0": {"StaticMesh": person_mesh(PERSON_KINDS[standing % len(PERSON_KINDS)]),
+                                                      "CollisionProfile": "NoCollision"}})
+
+
 def hedges(m, plots):
     """A hedge down one side of every house plot, between it and its neighbour."""
     for i, (centre, yaw, depth) in enumerate(plots, 1):
@@ -507,7 +556,8 @@ def existing_town_scenery(m):
           comps={"StaticMeshComponent0": {"StaticMesh": "/Game/Environment/Spaceport/SM_Spaceport_Rocket.SM_Spaceport_Rocket"}})
     m.add("Spaceport_Crawler", "StaticMeshActor", (10000, -1000, 0), 90, tags=["Spaceport"],
           comps={"StaticMeshComponent0": {"StaticMesh": "/Game/Environment/Spaceport/SM_Spaceport_Crawler.SM_Spaceport_Crawler"}})
-    m.add("HaulageDestination_Spaceport", "HaulageDestination", (6000, 10000, 0), tags=["Spaceport"],
+    # west of Launch Road, its 10 x 8 m building clear of the carriageway
+    m.add("HaulageDestination_Spaceport", "HaulageDestination", (4800, 10000, 0), tags=["Spaceport"],
           props={"DestinationName": "Spaceport", "DestinationType": "Spaceport"})
     m.add("SpaceportLaunch_Doduduzado", "SpaceportLaunch", (10000, 10000, 0),
           props={"ClosedRoadStart": {"X": 6500, "Y": 6500, "Z": 0}, "ClosedRoadEnd": {"X": 6500, "Y": 13500, "Z": 0}},
@@ -657,12 +707,15 @@ def build_town():
         # lying across the road: the pile's 60 m length runs along X, the road along Y
         m.add("WastePile_Border_%d" % m.pile_count, "WastePile", (p[0], p[1], 0), 0,
               props={"UnlocksRegionId": "UrbanDecayDistrict", "Tier": "Border", "PileId": pid, "Seed": 7 + m.pile_count})
+    # Traffic keeps off the stretch of Station Road the border piles close, instead of queueing at them.
+    m.add("TrafficExclusion_StationRoadBorder", "TrafficExclusionZone", (-10000, -48500, 0), scale=(2.5, 6, 1))
     company_places(m, pieces)
     waste_sites(m, pieces)
     haulage_destinations(m, pieces)
     dispatch(m, pieces)
     homes(m, pieces, T["Streets"], T["Houses"], T["Flats"], T["Businesses"])
     pavements(m, pieces)
+    townspeople(m, pieces)
     hedges(m, m.plots)
     placed_props(m)
     for i, p in enumerate(T["StreetBins"], 1):

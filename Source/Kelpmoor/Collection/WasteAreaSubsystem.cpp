@@ -121,6 +121,18 @@ ADayNightCycleManager* UWasteAreaSubsystem::FindDayNightManager() const
     return nullptr;
 }
 
+FLinearColor UWasteAreaSubsystem::GetRatingColor(EAreaWasteRating Rating)
+{
+    switch (Rating)
+    {
+    case EAreaWasteRating::Spotless: return FLinearColor(0.18f, 0.85f, 0.42f, 1.f);
+    case EAreaWasteRating::Clean: return FLinearColor(0.62f, 0.88f, 0.25f, 1.f);
+    case EAreaWasteRating::Messy: return FLinearColor(1.f, 0.8f, 0.15f, 1.f);
+    case EAreaWasteRating::Dirty: return FLinearColor(1.f, 0.5f, 0.12f, 1.f);
+    default: return FLinearColor(0.95f, 0.22f, 0.2f, 1.f);
+    }
+}
+
 double UWasteAreaSubsystem::GetGameHours() const
 {
     const UWorld* World = GetWorld();

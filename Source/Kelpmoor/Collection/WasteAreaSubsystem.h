@@ -3,6 +3,7 @@
 // game hours, the periodic bin reset, the daily reputation drift, the weekly bin rounds, the cleanup
 // contracts offered for dirty locations, and the area questions of the HUD and the living world.
 #include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Math/Color.h"
 #include "Engine/Core/Math/Rotator.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Core/Map.h"
@@ -78,6 +79,8 @@ public:
     float GetAreaReputationNear(const FVector& Point, float Radius) const;
     // The area radius of the HUD from the user settings, cm.
     static float GetPlayerAreaRadiusCm();
+    // The colour a rating is shown in (mood bubbles, area readouts).
+    static FLinearColor GetRatingColor(EAreaWasteRating Rating);
 
     // Every bin of the world is queued to go back to its spot (25 a frame).
     void QueueBinResets();

@@ -30,12 +30,16 @@
 #include "Kelpmoor/World/AutumnLeavesSubsystem.h"
 #include "Kelpmoor/World/GraphicsDetailSubsystem.h"
 #include "Kelpmoor/World/HouseFenceSubsystem.h"
+#include "Kelpmoor/World/PedestrianEmoteSubsystem.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Kelpmoor/World/SkyTrafficSubsystem.h"
 #include "Kelpmoor/World/SpaceportLaunch.h"
 #include "Kelpmoor/World/StreetPropSubsystem.h"
 #include "Kelpmoor/World/Temperature.h"
+#include "Kelpmoor/World/TrafficCar.h"
+#include "Kelpmoor/World/TrafficSpawnSubsystem.h"
 #include "Kelpmoor/World/WeatherSubsystem.h"
+#include "Kelpmoor/World/WildlifeSubsystem.h"
 #include "Kelpmoor/World/WinterRoadSubsystem.h"
 #include "Kelpmoor/Events/EventPlacement.h"
 #include "Kelpmoor/Events/LuckyFindSubsystem.h"
@@ -347,27 +351,32 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                       &UStreetPropSubsystem::ConsoleClear),
         WorldAndWords(TEXT("Props.Respawn"), TEXT("Clears and re-places the roadworks cones and garden fences."),
                       &UStreetPropSubsystem::ConsoleRespawn),
-        WorldAndWords(TEXT("Traffic.Clear"), TEXT("Removes every traffic car.")),
+        WorldAndWords(TEXT("Traffic.Clear"), TEXT("Removes every traffic car."), &ATrafficCar::ConsoleClear),
         WorldAndWords(TEXT("Traffic.DrawRoads"),
                       TEXT("Traffic.DrawRoads [seconds]: draws the traffic road network (cyan roads, orange = dead-end "
                            "branch traffic avoids, red = cut out by a Traffic Exclusion Zone; green junctions, red "
                            "dead ends, yellow forks)."),
                       &URoadNetworkSubsystem::ConsoleDrawRoads),
         WorldAndWords(TEXT("Traffic.Spawn"),
-                      TEXT("Traffic.Spawn [count]: spawns more random traffic cars on the roads (default 10).")),
+                      TEXT("Traffic.Spawn [count]: spawns more random traffic cars on the roads (default 10)."),
+                      &UTrafficSpawnSubsystem::ConsoleSpawn),
         WorldAndWords(TEXT("Traffic.Stats"),
                       TEXT("Logs the traffic road network: pieces, nodes, junctions and dead ends."),
                       &URoadNetworkSubsystem::ConsoleStats),
         WorldAndWords(TEXT("Wildlife.Fox"),
-                      TEXT("Sends a fox to knock over a bin near the truck now (any time of day).")),
-        WorldAndWords(TEXT("Wildlife.Status"), TEXT("Shows gulls/foxes and whether it's fox time.")),
+                      TEXT("Sends a fox to knock over a bin near the truck now (any time of day)."),
+                      &UWildlifeSubsystem::ConsoleFox),
+        WorldAndWords(TEXT("Wildlife.Status"), TEXT("Shows gulls/foxes and whether it's fox time."),
+                      &UWildlifeSubsystem::ConsoleStatus),
         WorldAndWords(
             TEXT("Wildlife.TestFlock"),
             TEXT(
-                "Adds the truck's current spot as a gull site for this session (gulls appear there in daytime only).")),
+                "Adds the truck's current spot as a gull site for this session (gulls appear there in daytime only)."),
+            &UWildlifeSubsystem::ConsoleTestFlock),
         WorldAndWords(TEXT("Pedestrians.Emote"),
                       TEXT("Pedestrians.Emote [Happy|Meh|Upset]: every townsperson within 150 m shows a mood bubble "
-                           "now (their real local mood if none is given).")),
+                           "now (their real local mood if none is given)."),
+                      &UPedestrianEmoteSubsystem::ConsoleEmote),
         // Audio, radio, radio chatter and dialogue
         WorldOnly(TEXT("Audio.Volumes"),
                   TEXT("Prints the saved sound volumes and re-applies them to the current world."),

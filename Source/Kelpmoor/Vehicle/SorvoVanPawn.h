@@ -210,7 +210,7 @@ public:
     bool IsLeftParked() const { return bLeftParked; }
     bool IsTrailerAttached() const { return bTrailerAttached; }
     // The body's velocity, cm/s (what the driving model last measured).
-    FVector GetVelocity() const;
+    FVector GetVelocity() const override;
 
     void SetSweeperActive(bool bActive);
     void HandleItemCollected(ACollectibleItem* Item, float SellValue, float WeightKg);

@@ -42,7 +42,7 @@ UVehicleWheelAnimationComponent::UVehicleWheelAnimationComponent()
     PrimaryComponentTick.bCanEverTick = true;
 }
 
-void UVehicleWheelAnimationComponent::Initialize(UStaticMeshComponent* InChassisMesh, USorvoVanMovementComponent* InMovement)
+void UVehicleWheelAnimationComponent::Initialize(USceneComponent* InChassisMesh, USorvoVanMovementComponent* InMovement)
 {
     ChassisMesh = InChassisMesh;
     VanMovement = InMovement;

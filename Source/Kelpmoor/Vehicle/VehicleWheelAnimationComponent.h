@@ -6,6 +6,7 @@
 #include "Kelpmoor/Types/VehiclePartRecords.h"
 
 class UStaticMeshComponent;
+class USceneComponent;
 class USorvoVanMovementComponent;
 
 class UVehicleWheelAnimationComponent : public UActorComponent
@@ -15,7 +16,8 @@ class UVehicleWheelAnimationComponent : public UActorComponent
 public:
     UVehicleWheelAnimationComponent();
 
-    UStaticMeshComponent* ChassisMesh = nullptr;
+    // The body whose "Wheel" parts turn (a traffic car passes its root).
+    USceneComponent* ChassisMesh = nullptr;
     USorvoVanMovementComponent* VanMovement = nullptr;
     TArray<FVanWheelInstance> Wheels;
 
@@ -26,7 +28,7 @@ public:
     // Used instead of measuring the wheels when above 0.
     float WheelRadiusOverride = 0.f;
 
-    void Initialize(UStaticMeshComponent* InChassisMesh, USorvoVanMovementComponent* InMovement);
+    void Initialize(USceneComponent* InChassisMesh, USorvoVanMovementComponent* InMovement);
     void SetExternalMotion(float Speed, float Steering);
     // The vehicle is driven here again: the wheels follow its own driving model.
     void ClearExternalMotion() { bExternalMotion = false; }

@@ -2,6 +2,7 @@
 // their milestones.
 #include <gtest/gtest.h>
 
+#include "Engine/Console/ConsoleManager.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameModeBase.h"
 #include "Engine/Framework/PlayerController.h"
@@ -213,6 +214,8 @@ TEST(LaunchInTown, RammingABinAtSpeedAnnouncesAndCountsItsLaunch)
     } Restore{Settings, SavedShort};
     FPlayTest Play;
     ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    // No passing car in the way of the run.
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Traffic.Clear"), Play.World());
     Play.Step(3);
     ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
     AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());

@@ -138,7 +138,8 @@ bool RoadPassesNear(const TArray<FVector>& Points, const FVector& Location, doub
 
 TEST_F(RoadNetworkTest, TestLevelBuildsALoopWithATJunctionAndADeadEndStem)
 {
-    EXPECT_TRUE(Roads->bDirty);
+    EXPECT_GE(Roads->BuildRevision, 1) << "traffic spawning built the network as the world began play";
+    Roads->bDirty = true;
     Roads->EnsureBuilt();
     EXPECT_FALSE(Roads->bDirty);
     const int32 Revision = Roads->BuildRevision;

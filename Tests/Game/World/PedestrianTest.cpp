@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Console/ConsoleManager.h"
+#include "Engine/Framework/ActorIterator.h"
+#include "Engine/Framework/Pawn.h"
+#include "Engine/Framework/World.h"
+#include "Engine/Object/ContentLoaders.h"
+#include "Engine/Render/StaticMesh.h"
+#include "Engine/Render/StaticMeshActor.h"
+#include "Engine/Render/StaticMeshComponent.h"
+#include "Engine/UI/DrawElements.h"
+#include "Engine/UI/Geometry.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/UI/HUD/EmotePainter.h"
+#include "Kelpmoor/UI/HUD/PedestrianEmoteHUDWidget.h"
+#include "Kelpmoor/World/PedestrianEmoteSubsystem.h"
+#include "Kelpmoor/World/PedestrianWalker.h"
+#include "Support/PlayTest.h"
+
+namespace {
+const TCHAR* const PedestrianPerson = TEXT("/Game/Meshes/Pedestrians/SM_Person_Walker.SM_Person_Walker");
+
+AStaticMeshActor* Townsperson(FPlayTest& Play, const FVector& At)
+{
+    AStaticMeshActor* Person = Play.Spawn<AStaticMeshActor>(At);
+    Person->GetStaticMeshComponent()->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, PedestrianPerson));
+    return Person;
+}
+} // namespace
+
+// A walker's route: one point stands, the ends turn it round, a dog and a pushchair together leave only the
+// pushchair.
+TEST(Pedestrians, WalkerRoutesAndFigures)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    APedestrianWalker* Walker = Play.World()->SpawnActorDeferred<APedestrianWalker>(APedestrianWalker::StaticClass(), FTransform::Identity);
+    ASSERT_NE(Walker, nullptr);
+    Walker->Route = {FVector(0, 0, 0), FVector(1000, 0, 0), FVector(1000, 500, 0)};
+    Walker->PersonMesh = LoadObject<UStaticMesh>(nullptr, PedestrianPerson);
+    Walker->DogMesh = LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Meshes/Pedestrians/SM_Dog.SM_Dog"));
+    Walker->PushchairMesh = LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Meshes/Pedestrians/SM_Pushchair.SM_Pushchair"));
+    Walker->FinishSpawning(FTransform::Identity);
+    EXPECT_FLOAT_EQ(Walker->RouteLength, 1500.f);
+    EXPECT_TRUE(Walker->Pushchair->IsVisible());
+    EXPECT_FALSE(Walker->Dog->IsVisible());
+    EXPECT_FALSE(Walker->Lead->IsVisible());
+    FVector At, Tangent;
+    Walker->PositionAt(1250.f, At, Tangent);
+    EXPECT_TRUE(At.Equals(FVector(1000, 250, 0), 1e-3));
+    EXPECT_TRUE(Tangent.Equals(FVector(0, 1, 0), 1e-6));
+    Walker->PositionAt(-50.f, At, Tangent);
+    EXPECT_TRUE(At.Equals(FVector(0, 0, 0), 1e-3));
+
+    APedestrianWalker* Still = Play.World()->SpawnActorDeferred<APedestrianWalker>(APedestrianWalker::StaticClass(), FTransform::Identity);
+    Still->Route = {FVector(300, 300, 0)};
+    Still->FinishSpawning(FTransform::Identity);
+    Play.StepSeconds(3.0);
+    EXPECT_TRUE(Still->GetActorLocation().Equals(FVector(300, 300, 0), 1e-3)) << "one route point: it stands there";
+}
+
+// The console's bubbles: "angry" in any case makes everyone within 150 m upset, out of sight or not; the rest of
+// the words are indifferent.
+TEST(Pedestrians, ConsoleEmoteAndTheMoodColours)
+{
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.Step(2);
+    APawn* Van = Play.PlayerPawn();
+    ASSERT_NE(Van, nullptr);
+    AStaticMeshActor* Near = Townsperson(Play, Van->GetActorLocation() + FVector(3000, 0, 0));
+    AStaticMeshActor* Far = Townsperson(Play, Van->GetActorLocation() + FVector(16000, 0, 0));
+    UPedestrianEmoteSubsystem* Emotes = UPedestrianEmoteSubsystem::Get(Play.World());
+    ASSERT_NE(Emotes, nullptr);
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Pedestrians.Emote aNgRy"), Play.World());
+    auto Find = [&](AStaticMeshActor* Person) {
+        return Emotes->Emotes.FindByPredicate([&](const FPedestrianEmote& E) { return E.Component.Get() == Person->GetStaticMeshComponent(); });
+    };
+    ASSERT_NE(Find(Near), nullptr);
+    EXPECT_EQ(Find(Near)->Mood, EPedestrianMood::Upset);
+    EXPECT_TRUE(Find(Near)->Variant == 3 || Find(Near)->Variant == 4);
+    EXPECT_LE(Find(Near)->AgeSeconds, 0.f);
+    EXPECT_GE(Find(Near)->AgeSeconds, -0.3f);
+    EXPECT_EQ(Find(Far), nullptr);
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Pedestrians.Emote Meh"), Play.World());
+    EXPECT_EQ(Find(Near)->Mood, EPedestrianMood::Indifferent);
+    EXPECT_EQ(Emotes->Emotes.FilterByPredicate([&](const FPedestrianEmote& E) { return E.Component.Get() == Near->GetStaticMeshComponent(); }).Num(), 1)
+        << "one bubble a person";
+
+    // The controller's emote widget puts the bubbles on screen once they have popped up.
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Pedestrians.Emote Angry"), Play.World());
+    Play.StepSeconds(0.5);
+    AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());
+    ASSERT_TRUE(Controller && Controller->PedestrianEmoteHUDWidget);
+    Controller->PedestrianEmoteHUDWidget->NativeTick(FGeometry(FVector2D(1280, 720), 1.f, FSlateRenderTransform()), 0.f);
+    EXPECT_FALSE(Controller->PedestrianEmoteHUDWidget->Bubbles.IsEmpty());
+    Play.StepSeconds(3.0);
+    EXPECT_TRUE(Emotes->Emotes.IsEmpty()) << "a bubble lives 2.8 s";
+
+    // The town's walkers near the van stroll on.
+    TMap<APedestrianWalker*, FVector> Walkers;
+    for (TActorIterator<APedestrianWalker> It(Play.World()); It; ++It)
+        if (FVector::Dist(It->GetActorLocation(), Van->GetActorLocation()) < It->MaxDistanceCm - 3000.f) Walkers.Add(*It, It->GetActorLocation());
+    ASSERT_FALSE(Walkers.IsEmpty());
+    Play.StepSeconds(20.0);
+    for (const auto& Entry : Walkers) EXPECT_GT(FVector::Dist(Entry.Key->GetActorLocation(), Entry.Value), 100.0) << *Entry.Key->GetName();
+
+    EXPECT_EQ(UPedestrianEmoteSubsystem::GetMoodColor(EPedestrianMood::Happy), FLinearColor(0.18f, 0.85f, 0.42f, 1.f));
+    EXPECT_EQ(UPedestrianEmoteSubsystem::GetMoodColor(EPedestrianMood::Indifferent), FLinearColor(1.f, 0.8f, 0.15f, 1.f));
+    EXPECT_EQ(UPedestrianEmoteSubsystem::GetMoodColor(EPedestrianMood::Upset), FLinearColor(0.95f, 0.22f, 0.2f, 1.f));
+    EXPECT_FLOAT_EQ(UPedestrianEmoteHUDWidget::GetBubbleOpacity(1.f), 1.f);
+    EXPECT_NEAR(UPedestrianEmoteHUDWidget::GetBubbleOpacity(2.6f), 0.5f, 1e-5f);
+}
+
+// The painter: a disc unrotated, a tiny angle unrotated too, opacity 0 still uses its layers, and two heaps drawn
+// at one age waver in step.
+TEST(Pedestrians, EmotePainterElements)
+{
+    const FGeometry Geometry(FVector2D(400, 400), 1.f, FSlateRenderTransform());
+    FSlateWindowElementList Elements;
+    FEmotePainter Painter(Geometry, Elements, 10, 1.f);
+    Painter.DrawRoundedBox(FVector2D(100, 100), FVector2D(40, 40), FLinearColor::White, FLinearColor::Black, 2.f, 0.f, -1.f);
+    Painter.DrawRoundedBox(FVector2D(100, 100), FVector2D(40, 40), FLinearColor::White, FLinearColor::Black, 2.f, 1e-9f, -1.f);
+    ASSERT_EQ(Elements.Num(), 2);
+    for (const FSlateDrawElement& E : Elements.GetElements())
+    {
+        EXPECT_TRUE(E.GetPosition().Equals(FVector2D(80, 80), 1e-6));
+        EXPECT_TRUE(E.GetSize().Equals(FVector2D(40, 40), 1e-6));
+        EXPECT_EQ(E.Brush.DrawAs, ESlateBrushDrawType::RoundedBox);
+        EXPECT_EQ(E.Brush.OutlineSettings.RoundingType, ESlateBrushRoundingType::HalfHeightRadius);
+    }
+    EXPECT_EQ(Elements.GetElements()[1].Layer, 11);
+    EXPECT_EQ(Painter.LayerId, 12);
+
+    FSlateWindowElementList Faded;
+    FEmotePainter Hidden(Geometry, Faded, 0, 0.f);
+    Hidden.DrawFace(FVector2D(50, 50), 40.f, FLinearColor(1.f, 0.8f, 0.16f, 1.f), -0.08f);
+    Hidden.DrawArc(FVector2D(50, 50), 10.f, 20.f, 160.f, FLinearColor::Black, 2.f);
+    ASSERT_EQ(Faded.Num(), 4);
+    EXPECT_EQ(Hidden.LayerId, 4);
+    EXPECT_FLOAT_EQ(Faded.GetElements()[3].Tint.A, 0.f);
+    EXPECT_EQ(Faded.GetElements()[3].Points.Num(), 11);
+    EXPECT_FLOAT_EQ(Faded.GetElements()[0].Brush.TintColor.GetSpecifiedColor().A, 0.f);
+
+    FSlateWindowElementList A, B;
+    FEmotePainter First(Geometry, A, 0, 1.f);
+    FEmotePainter Second(Geometry, B, 0, 1.f);
+    First.DrawRubbishHeap(FVector2D(100, 100), 40.f, 1.3f);
+    Second.DrawRubbishHeap(FVector2D(300, 100), 40.f, 1.3f);
+    ASSERT_EQ(A.Num(), 8);
+    for (int32 Line = 0; Line < 3; ++Line)
+        for (int32 P = 0; P < 7; ++P)
+            EXPECT_NEAR(B.GetElements()[Line].Points[P].X - A.GetElements()[Line].Points[P].X, 200.0, 1e-6);
+}
