@@ -1,5 +1,6 @@
 #include "Kelpmoor/UI/HUD/WayfindingHUDWidget.h"
 
+#include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/PlayerCameraManager.h"
 #include "Engine/Framework/PlayerController.h"
@@ -51,10 +52,7 @@ constexpr float NearCm = 5000.f;
 
 float Wrap180(float Angle)
 {
-    Angle = std::fmod(Angle, 360.f);
-    if (Angle <= -180.f) Angle += 360.f;
-    if (Angle > 180.f) Angle -= 360.f;
-    return Angle;
+    return float(FMath::UnwindDegrees(double(Angle)));
 }
 
 FSlateBrush RoundedBox(const FLinearColor& Fill, float Radius, const FLinearColor& Outline = FLinearColor(0.f, 0.f, 0.f, 0.f), float Width = 0.f)
