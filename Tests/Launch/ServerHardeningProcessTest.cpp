@@ -457,8 +457,11 @@ TEST_F(ServerHardening, AClientFarPastItsRequestLimitLeavesABoundedLog)
     StartServer();
     const uint32 Respawn = HardeningFunctionId(".ServerRequestRespawn");
     ASSERT_NE(Respawn, ~0u);
-    FRawPeer Client;
+    // Pushy asks for the respawn of another player's truck: each call is refused with a line in the log.
+    FRawPeer Victim, Client;
+    ASSERT_TRUE(Victim.Join("127.0.0.61", Port, "Victim")) << Server.ReadLog();
     ASSERT_TRUE(Client.Join("127.0.0.60", Port, "Pushy")) << Server.ReadLog();
+    Client.ControllerGUID = Victim.ControllerGUID;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const long Before = LogLines();
     // Refused requests at a pace the connection's budget takes (300 a second for 6 s)...
@@ -469,6 +472,7 @@ TEST_F(ServerHardening, AClientFarPastItsRequestLimitLeavesABoundedLog)
         if (I % 30 == 29)
         {
             Client.Pump();
+            Victim.Pump();
             while (HardeningNow() - Start < (I + 1) / 300.0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
