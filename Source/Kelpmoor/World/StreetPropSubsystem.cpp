@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Core/Math/RandomStream.h"
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/Engine.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/Pawn.h"
@@ -15,6 +16,7 @@
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Kelpmoor/World/StreetPropSettings.h"
+#include "Kelpmoor/World/TrafficCar.h"
 
 #include <cmath>
 
@@ -108,6 +110,8 @@ bool UStreetPropSubsystem::IsRoomFree(const FVector& Spot, const FVector& HalfEx
         if (FVector::Dist2D(Player->GetActorLocation(), Spot) < 1500.0) return false;
     const FVector Centre = Spot + FVector(0.0, 0.0, HalfExtent.Z + 5.0);
     FCollisionQueryParams Params(PropRoomTag);
+    // Passing traffic is no reason to leave a spot out: the dressing comes out the same at every start.
+    for (TActorIterator<ATrafficCar> It(World); It; ++It) Params.AddIgnoredActor(*It);
     return !World->OverlapAnyTestByObjectType(Centre, FRotator(0.0, Yaw, 0.0).Quaternion(),
                                               FCollisionObjectQueryParams(FCollisionObjectQueryParams::AllObjects),
                                               FCollisionShape::MakeBox(HalfExtent * 0.95), Params);

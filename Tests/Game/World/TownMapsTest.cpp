@@ -660,14 +660,16 @@ TEST(TownSitesTest, TheTownsYardAndWasteCentreAndThePortsRailTrackHaveTheirRoom)
     int32 RoadActors = 0;
     for (TActorIterator<AActor> It(Town); It; ++It)
         RoadActors += It->GetName().StartsWith(TEXT("Road_"));
-    EXPECT_EQ(Roads->Pieces.Num(), RoadActors);
+    // The stretch of Station Road the border piles close is cut out for traffic.
+    EXPECT_EQ(Roads->Pieces.Num(), RoadActors - 1);
+    EXPECT_EQ(Roads->ExcludedPolylines.Num(), 1);
     int32 JunctionNodes = 0, DeadEnds = 0;
     for (const FRoadNode& Node : Roads->Nodes)
         JunctionNodes += Node.bJunction;
     for (const FRoadPiece& Piece : Roads->Pieces)
         DeadEnds += Piece.bDeadEndBranch;
     EXPECT_GE(JunctionNodes, 20);
-    EXPECT_EQ(DeadEnds, 4); // the roads east (two), north and west
+    EXPECT_EQ(DeadEnds, 3); // the roads east (two) and north
 
     // The meshes whose sizes and sockets the game reads: the road's width across it, the drop-off
     // container's door and fill, the industrial container's door, fill and tarpaulin.
