@@ -255,7 +255,8 @@ TEST_F(WindowDisplayTest, GameExecutableDrawsTheRainOfAStorm)
     const int32 Storm = StreakPixels("Weather.Set Storm", Dir + TEXT("/StormShot.png"));
     ASSERT_GE(Clear, 0);
     ASSERT_GE(Storm, 0);
-    EXPECT_GT(Storm, Clear * 2 + 300) << "the storm's rain streaks show (clear " << Clear << ", storm " << Storm << ")";
+    // The town has thin upright things of its own (fences, lamp posts, passing cars): the rain adds to them.
+    EXPECT_GT(Storm - Clear, 600) << "the storm's rain streaks show (clear " << Clear << ", storm " << Storm << ")";
 }
 
 // The game's own levels in the executable's window: the town lit by its sun, and the main menu's buttons

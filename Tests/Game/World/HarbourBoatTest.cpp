@@ -3,6 +3,8 @@
 // 30 s of a wait, and a path with no length; and the port's own harbour, bridge and boats.
 #include <gtest/gtest.h>
 
+#include "Engine/Console/ConsoleManager.h"
+
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Object/ContentLoaders.h"
@@ -15,6 +17,7 @@
 #include "Kelpmoor/World/HarbourBoat.h"
 #include "Kelpmoor/World/HarbourWater.h"
 #include "Kelpmoor/World/LiftBridge.h"
+#include "Kelpmoor/World/TrafficSettings.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Support/PlayTest.h"
 
@@ -27,8 +30,12 @@ protected:
     void SetUp() override
     {
         UseOwnSavedDir();
+        // No passing car on a bridge's deck road to hold a lift: the town's traffic stays home.
+        GetMutableDefault<UTrafficSettings>()->bSpawnTrafficOnStart = false;
         Play.OpenBuiltLevel([](UWorld&) {});
     }
+    void TearDown() override { GetMutableDefault<UTrafficSettings>()->bSpawnTrafficOnStart = bTrafficWas; }
+    const bool bTrafficWas = GetDefault<UTrafficSettings>()->bSpawnTrafficOnStart;
 
     AHarbourBoat* Boat(EHarbourBoatMode Mode, const TArray<FVector>& Points, ALiftBridge* Bridge = nullptr, float Cross = 0.f,
                        bool bLeaveAtOnce = false, float Cruise = 450.f, float Acceleration = 25.f)
@@ -133,6 +140,8 @@ TEST(PortHarbour, TheBridgeClosesTheRoadLiftsAndReopensAndTheWaterLiesInTheBasin
     UseOwnSavedDir();
     FPlayTest Play;
     ASSERT_NE(Play.OpenLevel(TEXT("/Game/Levels/Regions/L_PortArea")), nullptr);
+    // The bridge's own timing, with no car parked on its deck.
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Traffic.Clear"), Play.World());
     Play.Step(2);
     ALiftBridge* Bridge = nullptr;
     AHarbourWater* Water = nullptr;

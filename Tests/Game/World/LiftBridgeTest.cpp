@@ -2,6 +2,8 @@
 // withdrawals on the way, a van on the deck holding the span down, and its lights.
 #include <gtest/gtest.h>
 
+#include "Engine/Console/ConsoleManager.h"
+
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Physics/BoxComponent.h"
@@ -22,6 +24,8 @@ protected:
         UseOwnSavedDir();
         Play.OpenBuiltLevel([this](UWorld& World) { Bridge = World.SpawnActor<ALiftBridge>(FVector(0, 0, 500), FRotator(0, 0, 0)); });
         ASSERT_NE(Bridge, nullptr);
+        // The deck's road would take passing cars: these checks want the deck to themselves.
+        IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Traffic.Clear"), Play.World());
         Requester = NewObject<UObject>();
         Other = NewObject<UObject>();
         Roads = URoadNetworkSubsystem::Get(Play.World());
