@@ -16,6 +16,9 @@
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Kelpmoor/World/StreetPropSettings.h"
+#include "Kelpmoor/World/FoxActor.h"
+#include "Kelpmoor/World/GullActor.h"
+#include "Kelpmoor/World/PedestrianWalker.h"
 #include "Kelpmoor/World/TrafficCar.h"
 
 #include <cmath>
@@ -110,8 +113,12 @@ bool UStreetPropSubsystem::IsRoomFree(const FVector& Spot, const FVector& HalfEx
         if (FVector::Dist2D(Player->GetActorLocation(), Spot) < 1500.0) return false;
     const FVector Centre = Spot + FVector(0.0, 0.0, HalfExtent.Z + 5.0);
     FCollisionQueryParams Params(PropRoomTag);
-    // Passing traffic is no reason to leave a spot out: the dressing comes out the same at every start.
+    // Passing traffic, walkers and wildlife are no reason to leave a spot out: the dressing comes out the
+    // same at every start.
     for (TActorIterator<ATrafficCar> It(World); It; ++It) Params.AddIgnoredActor(*It);
+    for (TActorIterator<APedestrianWalker> It(World); It; ++It) Params.AddIgnoredActor(*It);
+    for (TActorIterator<AGullActor> It(World); It; ++It) Params.AddIgnoredActor(*It);
+    for (TActorIterator<AFoxActor> It(World); It; ++It) Params.AddIgnoredActor(*It);
     return !World->OverlapAnyTestByObjectType(Centre, FRotator(0.0, Yaw, 0.0).Quaternion(),
                                               FCollisionObjectQueryParams(FCollisionObjectQueryParams::AllObjects),
                                               FCollisionShape::MakeBox(HalfExtent * 0.95), Params);
