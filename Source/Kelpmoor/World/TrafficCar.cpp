@@ -711,7 +711,9 @@ bool ATrafficCar::PlanRoute(URoadNetworkSubsystem& Roads, const FRoadLaneRef& Fr
 
     while (!Heap.empty())
     {
-        const auto [NodeCost, Node] = Heap.top();
+        // Plain copies, not a structured binding: the lambda below takes them.
+        const float NodeCost = Heap.top().first;
+        const int32 Node = Heap.top().second;
         Heap.pop();
         if (NodeCost > Cost[size_t(Node)]) continue;
         const int32 Piece = Node / 2;
