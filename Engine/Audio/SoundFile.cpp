@@ -76,6 +76,7 @@ bool FSoundFile::ParseWav(const TArray<uint8>& Bytes, FSoundFileData& OutData, b
     const bool bFloat = Format == 3 && Bits == 32;
     if (!bPcm16 && !bFloat) return Refuse(OutError, TEXT("not 16-bit or float PCM"));
     if (Channels == 0 || Rate == 0 || !Data) return Refuse(OutError, TEXT("holds no samples"));
+    if (Rate > 768000) return Refuse(OutError, TEXT("has a sample rate out of range"));
     const size_t FrameBytes = size_t(Channels) * (Bits / 8);
     OutNumFrames = int64(DataSize / FrameBytes);
     if (OutNumFrames == 0) return Refuse(OutError, TEXT("holds no samples"));

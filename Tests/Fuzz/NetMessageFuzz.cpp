@@ -82,6 +82,10 @@ UNetDriver* NetMessageFuzzWarmServer()
         UNetDriver* Server = NetMessageFuzzServer();
         // What the first visitors load once (classes, input assets, caches) stays: loaded before any input.
         for (int32 Visit = 0; Server && Visit < 3; ++Visit) NetMessageFuzzClose(Server, NetMessageFuzzConnect(Server, true, true));
+        // So do what the world's own subsystems build once in its first seconds (the fences' host,
+        // the street dressing, the first traffic and wildlife scans): past them before any input.
+        for (int32 Step = 0; Server && Step < 30 * 15; ++Step) Server->GetWorld()->Tick(1.f / 30.f);
+        KelpmoorFuzz::CollectGarbage();
         return Server;
     }();
     return Driver;
