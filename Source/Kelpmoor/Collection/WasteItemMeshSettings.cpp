@@ -403,7 +403,7 @@ UWasteItemMeshSettings::UWasteItemMeshSettings()
         WasteItemAddMesh(Entry.Items, TEXT("/Game/Meshes/SorvoItemsExtra/SM_Item_WoodOffcuts.SM_Item_WoodOffcuts"));
         WasteItemAddMesh(Entry.Items, TEXT("/Game/Meshes/SorvoItemsExtra/SM_Item_ChairLeg.SM_Item_ChairLeg"));
         WasteItemAddMesh(Entry.Items,
-                         TEXT("/Game/Meshes/SorvoItemsExtra/SM_Item_FencePanelPiece.SM_Item_FencePanelPiece"));
+                         TEXT("/Game/Meshes/SorvoItemsExtra/SM_Item_FencePanelBit.SM_Item_FencePanelBit"));
         WasteItemAddMesh(Entry.Items, TEXT("/Game/Meshes/SorvoItemsExtra/SM_Item_Door.SM_Item_Door"));
         Entry.BagShare = 0.0f;
         Entry.ChunkShare = 0.15f;
