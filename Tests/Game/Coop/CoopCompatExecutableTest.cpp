@@ -5,10 +5,8 @@
 #include "Engine/Core/Crc.h"
 #include "Engine/Core/Paths.h"
 #include "Support/GameProcess.h"
+#include "Support/LaunchedGame.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,21 +14,6 @@
 
 namespace
 {
-int CompatExeFreeUdpPort()
-{
-    const int Socket = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in Address{};
-    Address.sin_family = AF_INET;
-    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t Length = sizeof(Address);
-    int Port = 0;
-    if (bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0 &&
-        getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length) == 0)
-        Port = ntohs(Address.sin_port);
-    close(Socket);
-    return Port;
-}
-
 FString CompatExeDir(const TCHAR* Name)
 {
     return FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("Tests"), TEXT("CoopCompatExecutable"), Name);
@@ -53,7 +36,7 @@ FString CompatExeMemberArgs(int Port, const TCHAR* Name, const TCHAR* Extra)
 
 TEST(CoopCompatExecutable, AHostOfIdAlphaTakesAlphaAndTurnsAwayBetaAtTheHandshake)
 {
-    const int Port = CompatExeFreeUdpPort();
+    const int Port = LaunchFreeUdpPort();
     ASSERT_GT(Port, 0);
     const uint32 Alpha = FCrc::StrCrc32("kelpmoor compat alpha");
     const uint32 Beta = FCrc::StrCrc32("kelpmoor compat beta");
@@ -86,7 +69,7 @@ TEST(CoopCompatExecutable, AHostOfIdAlphaTakesAlphaAndTurnsAwayBetaAtTheHandshak
 
 TEST(CoopCompatExecutable, WithoutAnIdTheHostSpeaksTheBuildsOwnVersion)
 {
-    const int Port = CompatExeFreeUdpPort();
+    const int Port = LaunchFreeUdpPort();
     ASSERT_GT(Port, 0);
     const uint32 Own = FCrc::StrCrc32("kelpmoor compat 1.0.0.0+e5dc9a7");
     FGameRun Host;
