@@ -10,6 +10,12 @@ const TCHAR* GGameIni = TEXT("Game");
 const TCHAR* GEngineIni = TEXT("Engine");
 const TCHAR* GGameUserSettingsIni = TEXT("GameUserSettings");
 
+namespace
+{
+// The source named by values set at run time.
+const TCHAR* const InMemorySource = TEXT("(set in memory)");
+} // namespace
+
 namespace {
 bool ParseBool(const FString& Text, bool& Out)
 {
@@ -248,7 +254,7 @@ void FConfigCache::SetString(const TCHAR* Section, const TCHAR* Key, const FStri
 {
     TArray<FConfigValue>& Values = FindOrLoad(File).FindOrAddSection(Section).Entries.FindOrAdd(Key);
     Values.Empty();
-    Values.Add(FConfigValue{Value, FString("(set in memory)")});
+    Values.Add(FConfigValue{Value, FString(InMemorySource)});
 }
 
 void FConfigCache::SetInt(const TCHAR* Section, const TCHAR* Key, int32 Value, const FString& File)
@@ -271,7 +277,29 @@ void FConfigCache::SetArray(const TCHAR* Section, const TCHAR* Key, const TArray
     TArray<FConfigValue>& Entries = FindOrLoad(File).FindOrAddSection(Section).Entries.FindOrAdd(Key);
     Entries.Empty();
     for (const FString& V : Values)
-        Entries.Add(FConfigValue{V, FString("(set in memory)")});
+        Entries.Add(FConfigValue{V, FString(InMemorySource)});
+}
+
+bool FConfigCache::Flush(const FString& File)
+{
+    const FConfigFile* Loaded = Files.Find(File);
+    if (!Loaded)
+        return true;
+    const FString Path = GetLayerPaths(File).Last();
+    FConfigFile OnDisk;
+    OnDisk.CombineFromFile(Path);
+    bool bAny = false;
+    for (const auto& [SectionName, Section] : Loaded->GetSections())
+    {
+        for (const auto& [Key, Values] : Section.Entries)
+        {
+            if (Values.IsEmpty() || Values.Last().SourceFile != InMemorySource)
+                continue;
+            OnDisk.FindOrAddSection(SectionName).Entries.FindOrAdd(Key) = Values;
+            bAny = true;
+        }
+    }
+    return !bAny || OnDisk.Write(Path);
 }
 
 int32 FConfigCache::LoadStructConfig(const UStruct* Struct, void* Data, const FString& Section, const FString& File)

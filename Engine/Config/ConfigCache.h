@@ -48,6 +48,9 @@ public:
     void SetFloat(const TCHAR* Section, const TCHAR* Key, float Value, const FString& File);
     void SetBool(const TCHAR* Section, const TCHAR* Key, bool Value, const FString& File);
     void SetArray(const TCHAR* Section, const TCHAR* Key, const TArray<FString>& Values, const FString& File);
+    // Writes the keys set in memory on File into its saved layer (Saved/Config/<Name>.ini), keeping what
+    // that file holds otherwise; true when the file was written (or nothing was set).
+    bool Flush(const FString& File);
 
     // Sets every listed property of Object that Section holds. A value that does not parse leaves that
     // property as it was and logs one warning naming the file, section and key. Returns how many were set.

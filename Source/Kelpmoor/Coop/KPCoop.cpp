@@ -239,6 +239,21 @@ bool CheckCrewActionSender(APlayerController* Sender, EKPCareerAction Action)
     return CheckCrewActionSender(Sender, StaticEnum<EKPCareerAction>()->GetNameStringByValue(static_cast<int64>(Action)));
 }
 
+bool IsDeliveryIncome(uint8 Category)
+{
+    using ECategory = ECompanyTransactionCategory;
+    const ECategory Which = static_cast<ECategory>(Category);
+    return Which == ECategory::WasteSale || Which == ECategory::ContainerHaulage || Which == ECategory::Processing;
+}
+
+bool IsPoolRunningCost(uint8 Category)
+{
+    using ECategory = ECompanyTransactionCategory;
+    const ECategory Which = static_cast<ECategory>(Category);
+    return Which == ECategory::Fuel || Which == ECategory::SiteFee || Which == ECategory::Fine ||
+           Which == ECategory::Processing || Which == ECategory::Repair || Which == ECategory::Recovery;
+}
+
 int64 CreditsToUnits(double Credits)
 {
     if (!std::isfinite(Credits))

@@ -71,6 +71,12 @@ void AwardCrewIncome(const UObject* WorldContext, float Amount, const FString& D
 bool CheckCrewActionSender(APlayerController* Sender, const FString& What);
 bool CheckCrewActionSender(APlayerController* Sender, EKPCareerAction Action);
 
+// Income a crew member's machine claims from the host as delivered (a sale, haulage or processing), and
+// the charges it may spend from the pool (fuel, site fees, fines, processing, repairs, recovery); by
+// transaction category (an ECompanyTransactionCategory value).
+bool IsDeliveryIncome(uint8 Category);
+bool IsPoolRunningCost(uint8 Category);
+
 // Money and time as text.
 // Credits to units: hundredths, held to +-10^15, rounded half away from zero.
 int64 CreditsToUnits(double Credits);

@@ -8,10 +8,13 @@
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Core/Ticker.h"
 #include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/GameMapsSettings.h"
+#include "Engine/Framework/LevelFileLoader.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/Level.h"
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Coop/KPCoopSettings.h"
+#include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Coop/KPCoopControllerComponent.h"
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
@@ -56,8 +59,13 @@ void UKPCoopClientSubsystem::Initialize(FSubsystemCollectionBase& Collection)
     }
     if (Id.TrimStartAndEnd().IsEmpty())
     {
+        // A new id is kept for good at once: the host knows a returning player by it.
         Id = FGuid::NewGuid().ToString(EGuidFormats::DigitsLower);
         FConfigCache::Get().SetString(TEXT("KPCoop"), TEXT("PlayerId"), Id, GGameUserSettingsIni);
+        if (!FConfigCache::Get().Flush(GGameUserSettingsIni))
+        {
+            UE_LOG(LogKelpmoor, Warning, TEXT("Could not write the new co-op player id to the user settings."));
+        }
     }
     PlayerId = KPCoop::SanitizeId(Id);
     ChatHistoryLimit = FKPChatHistoryEntry::GetHistoryLimit(GetDefault<UKPCoopSettings>()->ChatHistoryLines);
@@ -148,6 +156,8 @@ void UKPCoopClientSubsystem::SetSessionActive(bool bActive)
     if (bActive)
     {
         bInCoopSession = true;
+        // A dropped connection lands where leaving the session does.
+        UGameMapsSettings::SetGameDefaultMap(GetReturnMap());
         const AKPGameStateCoop* State = CrewGameState.Get();
         Economy->SetCoopPoolMode(true, State ? static_cast<float>(State->PoolUnits * 0.01) : 0.f,
                                  [this](float Amount, ECompanyTransactionCategory Category, const FString& Description) {
@@ -167,6 +177,18 @@ void UKPCoopClientSubsystem::SetSessionActive(bool bActive)
         bRestorePending = false;
     }
     OnSessionStateChanged.Broadcast();
+}
+
+FString UKPCoopClientSubsystem::GetReturnMap()
+{
+    static const TCHAR* const MenuMap = TEXT("/Game/Levels/L_MainMenu");
+    if (FLevelFileLoader::DoesLevelFileExist(MenuMap))
+    {
+        return MenuMap;
+    }
+    const USorvoFrontEndSettings* FrontEnd = GetDefault<USorvoFrontEndSettings>();
+    const FString First = FrontEnd ? FrontEnd->FirstGameplayLevelName.ToString() : FString(TEXT("L_World"));
+    return First.StartsWith(TEXT("/")) ? First : TEXT("/Game/Levels/") + First;
 }
 
 void UKPCoopClientSubsystem::HandlePoolUnitsChanged(int64 PoolUnits, int64 DeltaUnits)
@@ -201,8 +223,7 @@ float UKPCoopClientSubsystem::HandlePoolMoneyChange(float Amount, ECompanyTransa
     if (Amount > 0.f)
     {
         const double Now = FPlatformTime::Seconds();
-        const bool bDelivery = Category == ECategory::WasteSale || Category == ECategory::ContainerHaulage ||
-                               Category == ECategory::Processing;
+        const bool bDelivery = KPCoop::IsDeliveryIncome(Key);
         if (bDelivery)
         {
             LastDeliveryIncomeTime = Now;
@@ -223,10 +244,7 @@ float UKPCoopClientSubsystem::HandlePoolMoneyChange(float Amount, ECompanyTransa
         // The pool itself moves only when the host takes the claim.
         return Amount;
     }
-    const bool bRunningCost = Category == ECategory::Fuel || Category == ECategory::SiteFee || Category == ECategory::Fine ||
-                              Category == ECategory::Processing || Category == ECategory::Repair ||
-                              Category == ECategory::Recovery;
-    if (!bRunningCost)
+    if (!KPCoop::IsPoolRunningCost(Key))
     {
         return 0.f;
     }

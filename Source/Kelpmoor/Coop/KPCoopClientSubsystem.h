@@ -57,7 +57,11 @@ public:
     AKPGameStateCoop* GetCrewGameState() const { return CrewGameState.Get(); }
     bool IsSessionActive() const { return bSessionActive; }
     bool IsInCoopSession() const { return bInCoopSession; }
-    // Switches the economy's crew-pool mode on (the displayed funds are the pool) or off (own funds again).
+    // Where this machine goes back to when it leaves or loses a session: the main menu's level when the game
+    // has it, else the first gameplay level (a bare name under "/Game/Levels/").
+    static FString GetReturnMap();
+    // Switches the economy's crew-pool mode on (the displayed funds are the pool; a lost connection returns
+    // to GetReturnMap) or off (own funds again).
     void SetSessionActive(bool bActive);
     // The replicated pool changed: the displayed funds follow it.
     void HandlePoolUnitsChanged(int64 PoolUnits, int64 DeltaUnits);

@@ -22,7 +22,10 @@
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
+#include "Kelpmoor/Types/CompanyRecords.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+
+#include <cmath>
 
 KP_IMPLEMENT_CLASS(AKPGameModeCoop)
 
@@ -145,6 +148,18 @@ void AKPGameModeCoop::SyncReplicatedState()
 
 // ---- Requests ----------------------------------------------------------------------------------------
 
+bool AKPGameModeCoop::AdmitRequest(const APlayerController* Controller) const
+{
+    const UWorld* World = GetWorld();
+    if (!Session || bEnded || !World || !Controller || Controller->GetWorld() != World)
+    {
+        return false;
+    }
+    return World->GetPlayerControllers().Contains(const_cast<APlayerController*>(Controller)) &&
+           Controller->GetPlayerState<AKPPlayerStateCoop>() &&
+           Controller->FindComponentByClass<UKPCoopControllerComponent>();
+}
+
 void AKPGameModeCoop::NoteUntakenRequest(const TCHAR* What)
 {
     if (!UntakenRequestsLogged.Contains(What))
@@ -154,14 +169,27 @@ void AKPGameModeCoop::NoteUntakenRequest(const TCHAR* What)
     }
 }
 
-void AKPGameModeCoop::HandleBuySharedItem(APlayerController*, EKPSharedItem)
+void AKPGameModeCoop::HandleBuySharedItem(APlayerController* Controller, EKPSharedItem Item)
 {
+    if (!AdmitRequest(Controller))
+    {
+        return;
+    }
+    if (KPCoop::GetSharedItemPriceUnits(Item) <= 0)
+    {
+        NoteSuspicious(Controller, FString::Printf(TEXT("shared item %d is not for sale"), static_cast<int32>(Item)));
+        return;
+    }
     NoteUntakenRequest(TEXT("shared item"));
 }
 
 void AKPGameModeCoop::HandleCareerAction(APlayerController* Controller, EKPCareerAction Action, int32 IntArg, FName NameArg,
                                          float FloatArg)
 {
+    if (!AdmitRequest(Controller))
+    {
+        return;
+    }
     UWorld* World = GetWorld();
     UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
     switch (Action)
@@ -171,18 +199,19 @@ void AKPGameModeCoop::HandleCareerAction(APlayerController* Controller, EKPCaree
     case EKPCareerAction::DeliverToContracts:
         if (UFactoryContractSubsystem* Board = Instance ? Instance->GetSubsystem<UFactoryContractSubsystem>() : nullptr)
             Board->HostApplyCrewAction(Controller, Action, IntArg, NameArg, FloatArg);
-        break;
+        return;
     case EKPCareerAction::PlayCard:
     case EKPCareerAction::ConsumeCardUses:
     case EKPCareerAction::ConsumeCollectionCharge:
         if (UCardSubsystem* Cards = Instance ? Instance->GetSubsystem<UCardSubsystem>() : nullptr)
             Cards->HostApplyCrewAction(Controller, Action, IntArg, NameArg);
-        break;
+        return;
     case EKPCareerAction::BuyCrewVehicle:
     case EKPCareerAction::DriveCrewVehicle:
         NoteUntakenRequest(TEXT("crew fleet"));
-        break;
+        return;
     }
+    NoteSuspicious(Controller, FString::Printf(TEXT("unknown career action %d"), static_cast<int32>(Action)));
 }
 
 FString AKPGameModeCoop::ApplyClaim(APlayerController* Controller, const FString& ItemKey, float& OutKg, float& OutValue,
@@ -269,7 +298,7 @@ FString AKPGameModeCoop::ApplyClaim(APlayerController* Controller, const FString
 bool AKPGameModeCoop::HandleClaimCollection(APlayerController* Controller, const FString& ItemKey, bool, bool,
                                             uint8 WasteType, float WeightKg, float SellValue, float, const FVector_NetQuantize&)
 {
-    if (!Controller)
+    if (!AdmitRequest(Controller))
     {
         return false;
     }
@@ -288,43 +317,94 @@ bool AKPGameModeCoop::HandleClaimCollection(APlayerController* Controller, const
     return true;
 }
 
-void AKPGameModeCoop::HandleClaimIncome(APlayerController*, int64, int64, uint8, const FString&)
+void AKPGameModeCoop::HandleClaimIncome(APlayerController* Controller, int64 ClaimId, int64 Units, uint8 Category,
+                                        const FString&)
 {
+    if (!AdmitRequest(Controller))
+    {
+        return;
+    }
+    if (!(KPCoop::IsDeliveryIncome(Category) || Category == static_cast<uint8>(ECompanyTransactionCategory::Bonus)) ||
+        Units <= 0)
+    {
+        NoteSuspicious(Controller, FString::Printf(TEXT("income claim refused (category %d, units %lld)"),
+                                                   static_cast<int32>(Category), static_cast<long long>(Units)));
+        return;
+    }
     NoteUntakenRequest(TEXT("income claim"));
 }
 
-void AKPGameModeCoop::HandleDecidePurchase(APlayerController*, int32, bool)
+void AKPGameModeCoop::HandleDecidePurchase(APlayerController* Controller, int32, bool)
 {
+    if (!AdmitRequest(Controller))
+    {
+        return;
+    }
     NoteUntakenRequest(TEXT("purchase decision"));
 }
 
-void AKPGameModeCoop::HandleHostCommand(APlayerController*, EKPHostCommand, const FString&, int32)
+void AKPGameModeCoop::HandleHostCommand(APlayerController* Controller, EKPHostCommand, const FString&, int32)
 {
+    if (!AdmitRequest(Controller))
+    {
+        return;
+    }
     NoteUntakenRequest(TEXT("host command"));
 }
 
-void AKPGameModeCoop::HandlePlacePing(APlayerController*, const FVector_NetQuantize&)
+void AKPGameModeCoop::HandlePlacePing(APlayerController* Controller, const FVector_NetQuantize& Location)
 {
+    // A place that is not a number, or farther than 5 x 10^7 cm from the world's origin, is ignored.
+    const bool bFinite = std::isfinite(Location.X) && std::isfinite(Location.Y) && std::isfinite(Location.Z);
+    if (!AdmitRequest(Controller) || !bFinite || Location.SizeSquared() > 2.5e15)
+    {
+        return;
+    }
     NoteUntakenRequest(TEXT("map ping"));
 }
 
-void AKPGameModeCoop::HandleReportPlayer(APlayerController*, const FString&, const FString&)
+void AKPGameModeCoop::HandleReportPlayer(APlayerController* Controller, const FString&, const FString&)
 {
+    if (!AdmitRequest(Controller))
+    {
+        return;
+    }
     NoteUntakenRequest(TEXT("player report"));
 }
 
-void AKPGameModeCoop::HandleReportStatus(APlayerController*, EKPTruckStatus, const TArray<FKPCargoLoad>&, bool)
+void AKPGameModeCoop::HandleReportStatus(APlayerController* Controller, EKPTruckStatus, const TArray<FKPCargoLoad>&, bool)
 {
+    if (!AdmitRequest(Controller))
+    {
+        return;
+    }
     NoteUntakenRequest(TEXT("truck status"));
 }
 
-void AKPGameModeCoop::HandleRunningCost(APlayerController*, int64, int64, uint8, const FString&)
+void AKPGameModeCoop::HandleRunningCost(APlayerController* Controller, int64 SpendId, int64 Units, uint8 Category,
+                                        const FString&)
 {
+    if (!AdmitRequest(Controller))
+    {
+        return;
+    }
+    const int64 Cap = KPCoop::CreditsToUnits(GetDefault<UKPCoopSettings>()->MaxRunningCostCredits);
+    if (Units <= 0 || Units > Cap || !KPCoop::IsPoolRunningCost(Category) || SpendId < 1)
+    {
+        NoteSuspicious(Controller, FString::Printf(TEXT("running cost refused (units %lld, category %d, id %lld)"),
+                                                   static_cast<long long>(Units), static_cast<int32>(Category),
+                                                   static_cast<long long>(SpendId)));
+        return;
+    }
     NoteUntakenRequest(TEXT("running cost"));
 }
 
-void AKPGameModeCoop::HandleSendChat(APlayerController*, const FString&)
+void AKPGameModeCoop::HandleSendChat(APlayerController* Controller, const FString&)
 {
+    if (!AdmitRequest(Controller))
+    {
+        return;
+    }
     NoteUntakenRequest(TEXT("chat"));
 }
 
@@ -348,7 +428,7 @@ int32 AKPGameModeCoop::GetSuspicionCount(const AController* Controller) const
 void AKPGameModeCoop::HandleRequestRespawn(APlayerController* Controller)
 {
     UWorld* World = GetWorld();
-    if (!World || !Controller || !World->GetPlayerControllers().Contains(Controller))
+    if (!AdmitRequest(Controller))
     {
         return;
     }
@@ -392,8 +472,12 @@ void AKPGameModeCoop::HandleRequestRespawn(APlayerController* Controller)
 
 void AKPGameModeCoop::HandleRequestUpgrade(APlayerController* Controller, uint8 Category, int32 TierIndex)
 {
-    UKPCoopControllerComponent* Link = Controller ? Controller->FindComponentByClass<UKPCoopControllerComponent>() : nullptr;
-    if (!Link || !KPCoop::CheckCrewActionSender(Controller, TEXT("upgrade")))
+    if (!AdmitRequest(Controller))
+    {
+        return;
+    }
+    UKPCoopControllerComponent* Link = Controller->FindComponentByClass<UKPCoopControllerComponent>();
+    if (!KPCoop::CheckCrewActionSender(Controller, TEXT("upgrade")))
     {
         return;
     }

@@ -45,7 +45,19 @@ public:
     // Copies the session into the replicated game state (after every change of the session).
     void SyncReplicatedState();
 
-    // The handlers of the players' requests, in the order of the component's server calls.
+    // The one door of every player's request, the first step of each handler below: the sender is a
+    // player of this session (a player controller of this world with its co-op player state and co-op
+    // component) and the session has not ended. A request that fails it is dropped without an answer.
+    bool AdmitRequest(const APlayerController* Controller) const;
+    // The session's end sequence has run: no request is taken any more.
+    bool IsSessionEnded() const { return bEnded; }
+
+    // The handlers of the players' requests, in the order of the component's server calls. Each one admits
+    // the sender first, refuses values no honest client sends (counted against the sender), and then
+    // changes state only through its owner's own door (the session's pool and ledger, the game state, the
+    // career subsystems). Income claims, running costs, shared items, purchase decisions and the crew
+    // fleet are the crew's books; chat, pings, reports, host commands and status reports the session's
+    // life: this host admits and checks them and says once in its log that it does not take them yet.
     void HandleBuySharedItem(APlayerController* Controller, EKPSharedItem Item);
     void HandleCareerAction(APlayerController* Controller, EKPCareerAction Action, int32 IntArg, FName NameArg,
                             float FloatArg);
@@ -78,7 +90,7 @@ public:
     static FString GetCoopPlayerId(const AController* Controller);
 
 protected:
-    // A request this host does not take yet: logged once per kind.
+    // A checked request this host does not take yet: logged once per kind.
     void NoteUntakenRequest(const TCHAR* What);
     // The claim's refusal reason, or empty when the host loaded the item into the sender's truck.
     FString ApplyClaim(APlayerController* Controller, const FString& ItemKey, float& OutKg, float& OutValue,
@@ -88,4 +100,6 @@ protected:
     // Refused requests per player (by the player's co-op id on this host).
     TMap<FString, int32> SuspicionCountByPlayer;
     TSet<FString> UntakenRequestsLogged;
+    // Set by the session's end sequence.
+    bool bEnded = false;
 };

@@ -8,7 +8,9 @@
 #include "Kelpmoor/Collection/CardboardBox.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/WasteBin.h"
+#include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
+#include "Kelpmoor/Coop/KPCoopSettings.h"
 #include "Kelpmoor/Coop/KPCoopControllerComponent.h"
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
 #include "Kelpmoor/Coop/KPGameStateCoop.h"
@@ -122,5 +124,54 @@ TEST_F(CollectionClaimTest, ARefusedClaimTakesTheLoadBackOffTheLocalTruckAndSays
     OwnLink->ClientCollectionResult(TEXT("L:Bin"), true, uint8(EWasteType::Glass), 1.f, 1.f, FString());
     EXPECT_EQ(Coop->GetAcceptedClaims(), 1);
     EXPECT_FLOAT_EQ(Own->CollectionSphere->GetCargoWeightForType(EWasteType::Glass), 380.f);
+}
+TEST_F(CollectionClaimTest, EveryRequestPassesTheHostsOneDoorFirst)
+{
+    // A controller of this world without its co-op link, and one of another world, are nobody's requests.
+    APlayerController* Stranger = Play.World()->SpawnActor<APlayerController>();
+    for (APlayerController* Sender : {Stranger, static_cast<APlayerController*>(nullptr)})
+    {
+        EXPECT_FALSE(Host->AdmitRequest(Sender));
+        Host->HandleClaimIncome(Sender, 1, -5, 250, TEXT("x"));
+        Host->HandleRequestRespawn(Sender);
+    }
+    EXPECT_EQ(Host->GetSuspicionCount(Stranger), 0) << "nothing of a stranger is counted";
+    ASSERT_TRUE(Host->AdmitRequest(Crew));
+
+    // Values no honest member sends are counted against the sender; sound ones pass the door.
+    const int64 Cap = KPCoop::CreditsToUnits(GetDefault<UKPCoopSettings>()->MaxRunningCostCredits);
+    using ECategory = ECompanyTransactionCategory;
+    struct FCase
+    {
+        const char* What;
+        TFunction<void()> Send;
+        bool bSuspicious;
+    };
+    const FCase Cases[] = {
+        {"income of a fine", [&] { Host->HandleClaimIncome(Crew, 1, 100, uint8(ECategory::Fine), TEXT("x")); }, true},
+        {"income of nothing", [&] { Host->HandleClaimIncome(Crew, 2, 0, uint8(ECategory::WasteSale), TEXT("x")); }, true},
+        {"a sale", [&] { Host->HandleClaimIncome(Crew, 3, 100, uint8(ECategory::WasteSale), TEXT("x")); }, false},
+        {"a bonus", [&] { Host->HandleClaimIncome(Crew, 4, 100, uint8(ECategory::Bonus), TEXT("x")); }, false},
+        {"a cost above the cap", [&] { Host->HandleRunningCost(Crew, 1, Cap + 1, uint8(ECategory::Fuel), TEXT("x")); }, true},
+        {"a cost of an upgrade", [&] { Host->HandleRunningCost(Crew, 2, 100, uint8(ECategory::Upgrade), TEXT("x")); }, true},
+        {"a cost at the cap", [&] { Host->HandleRunningCost(Crew, 3, Cap, uint8(ECategory::Repair), TEXT("x")); }, false},
+        {"no shared item", [&] { Host->HandleBuySharedItem(Crew, EKPSharedItem::None); }, true},
+        {"a shared item", [&] { Host->HandleBuySharedItem(Crew, EKPSharedItem::RecoveryCrew); }, false},
+        {"an unknown career action", [&] { Host->HandleCareerAction(Crew, EKPCareerAction(8), 0, NAME_None, 0.f); }, true},
+        {"a ping far out", [&] { Host->HandlePlacePing(Crew, FVector_NetQuantize(FVector(6e7, 0.0, 0.0))); }, false},
+    };
+    FLogCapture Log;
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.What);
+        const int32 Before = Host->GetSuspicionCount(Crew);
+        Case.Send();
+        EXPECT_EQ(Host->GetSuspicionCount(Crew) - Before, Case.bSuspicious ? 1 : 0);
+    }
+    EXPECT_FALSE(Log.Contains(TEXT("map ping requests"))) << "a ping far out never reaches the handler's work";
+    int32 Said = 0;
+    for (const FString& Line : Log.GetFormattedLines())
+        Said += Line.Contains(TEXT("does not take income claim requests yet")) ? 1 : 0;
+    EXPECT_EQ(Said, 1) << "said once";
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "Engine/Core/CommandLine.h"
 #include "Engine/Core/PlatformMisc.h"
 #include "Engine/Core/PlatformTime.h"
+#include "Engine/Framework/GameMapsSettings.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Net/NetworkVersion.h"
 #include "Game/ServicesTestSaves.h"
@@ -197,6 +198,22 @@ TEST(CoopCompat, TheGameTiesTheNetworkVersionToItsIdOnlyWhenAskedAndUnboundAndUn
     FNetworkVersion::InvalidateNetworkChecksum();
 }
 
+// A player's co-op id is made once and kept in the user settings, so the next run (and the host it joins)
+// knows the same player.
+TEST(CoopClient, ANewPlayerIdIsKeptForTheNextRun)
+{
+    FString First;
+    {
+        FPlayTest Play;
+        First = Play.GameInstance()->GetSubsystem<UKPCoopClientSubsystem>()->GetPlayerId();
+    }
+    EXPECT_EQ(First.Len(), 32);
+    EXPECT_EQ(First, First.ToLower());
+    FConfigCache::Get().Unload(GGameUserSettingsIni);
+    FPlayTest Again;
+    EXPECT_EQ(Again.GameInstance()->GetSubsystem<UKPCoopClientSubsystem>()->GetPlayerId(), First);
+}
+
 // A crew member's game in pool mode: the displayed funds are the pool, delivery income is claimed, running
 // costs are limited by what the pool still holds, everything else is not applied.
 class CoopPoolMoneyTest : public ::testing::Test
@@ -211,7 +228,11 @@ protected:
         State = Play.World()->GetGameState<AKPGameStateCoop>();
         Economy->FundsGBP = 900.f;
     }
-    void TearDown() override { FPlatformTime::ClearTestOverride(); }
+    void TearDown() override
+    {
+        FPlatformTime::ClearTestOverride();
+        UGameMapsSettings::SetGameDefaultMap(FString());
+    }
 
     FPlayTest Play;
     UKPCoopClientSubsystem* Coop = nullptr;
@@ -225,6 +246,9 @@ TEST_F(CoopPoolMoneyTest, TheDisplayedFundsAreThePoolForTheWholeSession)
     EXPECT_TRUE(Coop->IsSessionActive());
     EXPECT_TRUE(Economy->IsCoopPoolMode());
     EXPECT_FLOAT_EQ(Economy->GetFunds(), 0.f);
+    // A lost connection lands in the main menu.
+    EXPECT_EQ(UKPCoopClientSubsystem::GetReturnMap(), FString(TEXT("/Game/Levels/L_MainMenu")));
+    EXPECT_EQ(UGameMapsSettings::GetGameDefaultMap(), UKPCoopClientSubsystem::GetReturnMap());
     TArray<TPair<float, float>> Announced;
     Economy->OnFundsChanged.AddLambda([&](float Funds, float Change) { Announced.Add({Funds, Change}); });
     AKPGameModeCoop* Mode = AKPGameModeCoop::Get(Play.World());
