@@ -5,6 +5,7 @@
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/UI/CommonActivatableWidget.h"
 #include "Kelpmoor/Audio/DialogueComponent.h"
+#include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 
@@ -62,4 +63,9 @@ void UNewGameIntroSubsystem::ResetIntro()
     {
         Save->SaveIntroFlag(false);
     }
+}
+
+bool UNewGameIntroSubsystem::PaysStartingMoney() const
+{
+    return KPCoop::GetRole(GetGameInstance()) != 2;
 }

@@ -22,4 +22,8 @@ public:
     // The intro dialogue finished: remembered as seen and the help screen opens.
     void HandleIntroFinished();
     void ResetIntro();
+    // Whether completing the intro pays the starting money on this machine: not on a crew member's machine
+    // in a session, where the money is the host's crew pool and the host's career was paid once. The seen
+    // flag is kept in every machine's own save all the same (see USorvoSaveSubsystem::SaveIntroFlag).
+    bool PaysStartingMoney() const;
 };

@@ -509,7 +509,34 @@ bool USorvoSaveSubsystem::LoadHaulage(FHaulageSaveData& OutData)
 
 void USorvoSaveSubsystem::SaveIntroFlag(bool bHasSeenIntro)
 {
-    ModifySave(TEXT("the intro flag"), [&](USorvoSaveGame* S) { S->bHasSeenIntro = bHasSeenIntro; });
+    const TCHAR* const Label = TEXT("the intro flag");
+    if (!IsSavingBlocked())
+    {
+        ModifySave(Label, [&](USorvoSaveGame* S) { S->bHasSeenIntro = bHasSeenIntro; });
+        return;
+    }
+    // A session leaves the career alone, but each player's machine keeps whether its player has seen the
+    // intro, so that it plays once per player and not on every join: the flag alone goes into the save
+    // this machine already has, read cleanly from its slot. None is made for it (a career started later
+    // would begin without its starting money) and nothing else of the file changes.
+    if (!UGameplayStatics::DoesSaveGameExist(PrimarySlotName, SaveUserIndex))
+    {
+        UE_LOG(LogSorvoSave, Log, TEXT("No career save on this machine: %s is kept for this run only"), Label);
+        return;
+    }
+    USorvoSaveGame* OnDisk = Cast<USorvoSaveGame>(UGameplayStatics::LoadGameFromSlot(PrimarySlotName, SaveUserIndex));
+    if (!OnDisk)
+    {
+        UE_LOG(LogSorvoSave, Warning, TEXT("%s does not load: %s is kept for this run only"), PrimarySlotName, Label);
+        return;
+    }
+    if (OnDisk->bHasSeenIntro != bHasSeenIntro)
+    {
+        OnDisk->bHasSeenIntro = bHasSeenIntro;
+        if (!UGameplayStatics::SaveGameToSlot(OnDisk, PrimarySlotName, SaveUserIndex))
+            UE_LOG(LogSorvoSave, Error, TEXT("%s could not be written to %s"), Label, PrimarySlotName);
+    }
+    Release(OnDisk);
 }
 
 bool USorvoSaveSubsystem::LoadIntroFlag(bool& bOutHasSeenIntro)

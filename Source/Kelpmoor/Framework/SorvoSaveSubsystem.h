@@ -102,6 +102,7 @@ public:
     bool LoadGoldenBins(FGoldenBinSaveData& OutData);
     void SaveHaulage(const FHaulageSaveData& Data);
     bool LoadHaulage(FHaulageSaveData& OutData);
+    // Also in a session: there the flag alone goes into this machine's existing save.
     void SaveIntroFlag(bool bHasSeenIntro);
     bool LoadIntroFlag(bool& bOutHasSeenIntro);
     void SaveLaunchCounts(const TMap<FName, int32>& Counts);

@@ -8,6 +8,7 @@
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Game/ServicesTestSaves.h"
+#include "Kelpmoor/Audio/NewGameIntroSubsystem.h"
 #include "Kelpmoor/Collection/CardboardBox.h"
 #include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/Coop/KPCoop.h"
@@ -95,6 +96,9 @@ TEST_F(CrewStateSessionTest, AMembersDisplayedFundsAreThePoolAndFollowIt)
     EXPECT_FLOAT_EQ(Changes.Last(), 2500.f);
     ASSERT_TRUE(Net.StepUntil([&] { return AnnState->LedgerTail.Num() == 1; }, 600));
     EXPECT_EQ(AnnState->LedgerTail[0].PlayerName, FString(TEXT("Crew")));
+    // The new-game intro pays no starting money into the crew's pool from a member's machine.
+    EXPECT_FALSE(Net.ClientInstance(A)->GetSubsystem<UNewGameIntroSubsystem>()->PaysStartingMoney());
+    EXPECT_TRUE(Net.ServerWorld()->GetGameInstance()->GetSubsystem<UNewGameIntroSubsystem>()->PaysStartingMoney());
     // The player states carry each player's co-op id from the join options.
     const AKPPlayerStateCoop* AnnOnHost = Net.ServerControllerOf(A)->GetPlayerState<AKPPlayerStateCoop>();
     ASSERT_NE(AnnOnHost, nullptr);

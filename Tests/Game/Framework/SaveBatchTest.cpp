@@ -196,6 +196,30 @@ TEST_F(SaveBlocked, CoopWorldsNeitherReadNorWriteTheSlots)
     EXPECT_FALSE(Save->IsSavingBlocked());
 }
 
+TEST_F(SaveBlocked, InASessionTheIntroFlagAloneGoesIntoThisMachinesOwnSave)
+{
+    WriteCareer(USorvoSaveSubsystem::PrimarySlotName, 20.f, 3);
+    WriteCareer(USorvoSaveSubsystem::BackupSlotName, 10.f);
+    const FString BackupBefore = ReadText(Backup());
+    Play->World()->SetNetMode(NM_Client);
+    ASSERT_TRUE(Save->IsSavingBlocked());
+    Save->SaveFunds(1.f);
+    Save->SaveIntroFlag(true);
+    Play->World()->SetNetMode(NM_Standalone);
+    bool bSeen = false;
+    EXPECT_TRUE(Save->LoadIntroFlag(bSeen));
+    EXPECT_TRUE(bSeen);
+    EXPECT_EQ(FundsIn(USorvoSaveSubsystem::PrimarySlotName), 20.f) << "the rest of the career is as it was";
+    EXPECT_EQ(ReadText(Backup()), BackupBefore);
+
+    // A machine without a career save gets none: a career started later pays its starting money.
+    IFileManager::Get().Delete(*Primary());
+    Play->World()->SetNetMode(NM_Client);
+    Save->SaveIntroFlag(true);
+    Play->World()->SetNetMode(NM_Standalone);
+    EXPECT_FALSE(FPaths::FileExists(Primary()));
+}
+
 TEST_F(SaveBlocked, HostingSavesTheSoloCareerFirstThenBlocksForTheRestOfTheRun)
 {
     UKPCoopClientSubsystem* Coop = Play->GameInstance()->GetSubsystem<UKPCoopClientSubsystem>();
