@@ -85,6 +85,7 @@ void APlayerController::SetPlayer(UPlayer* InPlayer)
     }
     InitInputSystem();
     SetupInputComponent();
+    ReceivedPlayer();
 }
 
 void APlayerController::OnPossess(APawn* InPawn)

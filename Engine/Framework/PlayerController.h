@@ -31,6 +31,9 @@ public:
 
     // The local player, or on a server a remote player's connection.
     void SetPlayer(UPlayer* InPlayer);
+    // This machine's player was given to this controller (after its input is set up). On a client that
+    // happens after the controller has begun play, so what only a local controller makes is made here.
+    virtual void ReceivedPlayer() {}
     ULocalPlayer* GetLocalPlayer() const;
     UPlayer* GetPlayer() const { return Player; }
     // On a server, the connection of the remote player this controller belongs to.

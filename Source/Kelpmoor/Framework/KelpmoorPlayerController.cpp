@@ -147,6 +147,16 @@ void AKelpmoorPlayerController::BeginPlay()
     if (USorvoUISubsystem* UI = UISubsystemOf(this)) UI->EnsureRootWidget(this);
 }
 
+void AKelpmoorPlayerController::ReceivedPlayer()
+{
+    Super::ReceivedPlayer();
+    if (!HasActorBegunPlay() || !IsLocalController() || VehicleHUDWidget) return;
+
+    CreateHUDWidgets();
+
+    if (USorvoUISubsystem* UI = UISubsystemOf(this)) UI->EnsureRootWidget(this);
+}
+
 void AKelpmoorPlayerController::CreateHUDWidgets()
 {
     if (KPCoop::IsCoopWorld(GetWorld()))

@@ -98,6 +98,9 @@ public:
     UDoseMeterHUDWidget* DoseMeterHUDWidget = nullptr;
 
     void BeginPlay() override;
+    // A crew member's controller becomes this machine's own only after it has begun play: its HUD is
+    // made then.
+    void ReceivedPlayer() override;
     void SetupInputComponent() override;
     // Run on a network client once the server's possession has arrived.
     void AcknowledgePossession(APawn* P) override;

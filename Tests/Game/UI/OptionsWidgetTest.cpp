@@ -7,6 +7,7 @@
 
 #include "Engine/Config/ConfigCache.h"
 #include "Engine/Config/GameUserSettings.h"
+#include "Engine/Core/FileHelper.h"
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/PlatformMisc.h"
@@ -419,6 +420,13 @@ TEST_F(OptionsWidgetTest, WithoutTheGamesSettingsDefaultsShowSlidersAreOffAndNot
     UseGameSettings(false);
     Open();
     ASSERT_EQ(USorvoGameUserSettings::Get(), nullptr);
+    // The game keeps its co-op player id in the file from the start; the screen adds nothing to it.
+    auto SettingsFile = [] {
+        FString Text;
+        FFileHelper::LoadFileToString(Text, *UGameUserSettings::GetConfigFilePath());
+        return Text;
+    };
+    const FString SettingsBefore = SettingsFile();
 
     for (const auto& Row : Screen->VolumeRows)
     {
@@ -448,7 +456,7 @@ TEST_F(OptionsWidgetTest, WithoutTheGamesSettingsDefaultsShowSlidersAreOffAndNot
 
     Click(Screen->ResetButton);
     UI->PopScreen();
-    EXPECT_FALSE(IFileManager::Get().FileExists(*UGameUserSettings::GetConfigFilePath()));
+    EXPECT_EQ(SettingsFile(), SettingsBefore);
 }
 
 TEST_F(OptionsWidgetTest, ThePadStepsTheFocusedVolumeAndItsBackButtonClosesAndSaves)
