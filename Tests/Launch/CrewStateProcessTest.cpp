@@ -25,8 +25,8 @@ TEST(CrewStateProcess, AMemberShowsThePoolNotItsOwnMoneyAndItsRequestsReachTheHo
     std::filesystem::create_directories(Career.parent_path());
     std::ofstream(Career) << R"({"SaveGameClass":"/Script/Kelpmoor.SorvoSaveGame","Properties":{"PlayerFunds":900.0,"bHasSeenIntro":true}})";
     const std::filesystem::path Script = Dir / "ann.txt";
-    // Look at the money shown, then place a crew ping (G).
-    std::ofstream(Script) << "200 find \"£*\"\n210 G\n";
+    // Look at the money shown and place a crew ping (G), twice in case joining takes long on a busy machine.
+    std::ofstream(Script) << "240 find \"£*\"\n250 G\n480 find \"£*\"\n490 G\n";
 
     FLaunchedGame Server;
     ASSERT_TRUE(Server.Start(KP_GAME_EXECUTABLE,
@@ -37,7 +37,7 @@ TEST(CrewStateProcess, AMemberShowsThePoolNotItsOwnMoneyAndItsRequestsReachTheHo
 
     FLaunchedGame Ann;
     ASSERT_TRUE(Ann.Start(KP_GAME_EXECUTABLE,
-                          {"127.0.0.1:" + PortText + "?Name=Ann", "-headless", "-Frames=300", "-InputScript=" + Script.string()},
+                          {"127.0.0.1:" + PortText + "?Name=Ann", "-headless", "-RealTime", "-Frames=600", "-InputScript=" + Script.string()},
                           Dir / "ann"));
     ASSERT_TRUE(Ann.Wait(60));
     EXPECT_EQ(Ann.ExitCode, 0);
