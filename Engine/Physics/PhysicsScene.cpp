@@ -52,9 +52,20 @@ bool ShouldCollidePhysically(const FPhysicsBody* A, const FPhysicsBody* B)
     if (!RA->IsPhysicsCollisionEnabled() || !RB->IsPhysicsCollisionEnabled() || !ActorCollisionOn(RA) || !ActorCollisionOn(RB))
         return false;
     if (A->Parts.size() == 1 && B->Parts.size() == 1) return PartsCollidePhysically(RA, RB);
+    // Parts of one instanced component sit side by side: each pair of components is asked once.
+    const UPrimitiveComponent* AskedA = nullptr;
     for (const FBodyPart& PA : A->Parts)
+    {
+        if (PA.Component == AskedA) continue;
+        AskedA = PA.Component;
+        const UPrimitiveComponent* AskedB = nullptr;
         for (const FBodyPart& PB : B->Parts)
+        {
+            if (PB.Component == AskedB) continue;
+            AskedB = PB.Component;
             if (PartsCollidePhysically(PA.Component, PB.Component)) return true;
+        }
+    }
     return false;
 }
 
@@ -101,8 +112,15 @@ struct FContactCollector : btCollisionWorld::ContactResultCallback
         if (!Other) return false;
         if (!Members) return true;
         for (const UPrimitiveComponent* Mine : *Members)
+        {
+            const UPrimitiveComponent* Asked = nullptr;
             for (const FBodyPart& Part : Other->Parts)
+            {
+                if (Part.Component == Asked) continue;
+                Asked = Part.Component;
                 if (ShouldOverlap(Mine, Part.Component)) return true;
+            }
+        }
         return false;
     }
     btScalar addSingleResult(btManifoldPoint& Cp, const btCollisionObjectWrapper* W0, int, int Index0,
@@ -236,6 +254,10 @@ FPhysicsScene::FPhysicsScene(UWorld* InWorld) : World(InWorld), Impl(MakeUnique<
     Impl->Config = std::make_unique<btDefaultCollisionConfiguration>();
     Impl->Dispatcher = std::make_unique<btCollisionDispatcher>(Impl->Config.get());
     Impl->Broadphase = std::make_unique<btDbvtBroadphase>();
+    // Bodies that stop moving (a traffic car at a junction) go into the tree of resting bodies and out
+    // again when they move on; Bullet would then rebalance a share of that whole tree every step until
+    // it had gone round it. The scene rebuilds it itself when it changed enough (OptimizeIfNeeded).
+    Impl->Broadphase->m_fupdates = 0;
     Impl->Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     Impl->Dynamics = std::make_unique<KpPhysicsPrivate::FKpDynamicsWorld>(Impl->Dispatcher.get(), Impl->Broadphase.get(),
                                                                           Impl->Solver.get(), Impl->Config.get());
@@ -683,7 +705,7 @@ void FPhysicsScene::UpdateOverlapsNow(UPrimitiveComponent* Component)
     TArray<UPrimitiveComponent*> Members;
     FPhysicsBody* Body = Component->Body;
     if (Body)
-        for (FBodyPart& Part : Body->Parts) Members.Add(Part.Component);
+        for (FBodyPart& Part : Body->Parts) Members.AddUnique(Part.Component);
     else
         Members.Add(Component);
     TArray<TArray<UPrimitiveComponent*>> Found;
@@ -811,7 +833,12 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
     for (UPhysicsConstraintComponent* Con : Impl->Constraints)
         if (!Con->Handle && !Con->bBroken) Con->InitComponentConstraint();
     const btVector3 Gravity(0, 0, btScalar((World ? World->GetGravityZ() : -980.f) * KpCmToM));
-    Dynamics.setGravity(Gravity);
+    if (!Impl->bWorldGravitySet || Impl->WorldGravity != Gravity)
+    {
+        Dynamics.setGravity(Gravity);
+        Impl->WorldGravity = Gravity;
+        Impl->bWorldGravitySet = true;
+    }
 
     Impl->TimeOwed += FMath::Max(0.f, DeltaSeconds);
     const double Step = FMath::Max(1e-4f, SubstepSeconds);
