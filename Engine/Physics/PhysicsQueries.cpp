@@ -589,6 +589,31 @@ void RunOverlap(btCollisionWorld& World, btCollisionShape* Shape, const btTransf
     Out = MoveTemp(Collector.Hits);
 }
 
+// Whether anything that could answer touches the sphere round a query shape placed at Where: when
+// nothing does, the shape itself overlaps nothing and Bullet's contact test (with its penetration
+// solver) need not run.
+bool MayOverlapAt(btCollisionWorld& World, const btConvexShape& Shape, const btTransform& Where, const FPhysicsQueryFilter& Filter)
+{
+    btVector3 LocalCentre;
+    btScalar Radius;
+    Shape.getBoundingSphere(LocalCentre, Radius);
+    const btTransform At(btMatrix3x3::getIdentity(), Where * LocalCentre);
+    const FCollisionShape Sphere = FCollisionShape::MakeSphere(float(Radius * KpMToCm));
+    FOverlapCollector Collector;
+    Collector.Filter = &Filter;
+    FExactOverlap Query{World, Sphere, At, Collector};
+    Query.bSphere = true;
+    Query.Centre = At.getOrigin();
+    Query.Radius = Radius;
+    const btVector3 Reach(Radius, Radius, Radius);
+    Query.Min = Query.Centre - Reach;
+    Query.Max = Query.Centre + Reach;
+    const auto& Broadphase = *static_cast<const btDbvtBroadphase*>(World.getBroadphase());
+    for (const btDbvt& Tree : Broadphase.m_sets)
+        if (Tree.m_root) Query.Walk(Tree.m_root);
+    return !Collector.Hits.IsEmpty();
+}
+
 FHitResult ToHitResult(const FRawHit& Raw, const FVector& Start, const FVector& End, bool bLine, const FPhysicsQueryFilter& Filter)
 {
     FHitResult Hit(Start, End);
@@ -656,7 +681,8 @@ bool CollectTrace(const FPhysicsScene::FImpl& Impl, bool bExact, const FVector& 
             Impl.Broadphase->aabbTest(MinA - Slack, MaxA + Slack, Candidates);
             if (!Candidates.bAny) return false;
         }
-        if (Filter.Params.bFindInitialOverlaps) RunOverlap(World, QueryShape.get(), btTransform(Q, From), Filter, btScalar(1e-4), Out);
+        if (Filter.Params.bFindInitialOverlaps && MayOverlapAt(World, *QueryShape, btTransform(Q, From), Filter))
+            RunOverlap(World, QueryShape.get(), btTransform(Q, From), Filter, btScalar(1e-4), Out);
         if (!(End - Start).IsNearlyZero())
         {
             FSweepCollector Collector;

@@ -833,12 +833,17 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
     for (UPhysicsConstraintComponent* Con : Impl->Constraints)
         if (!Con->Handle && !Con->bBroken) Con->InitComponentConstraint();
     const btVector3 Gravity(0, 0, btScalar((World ? World->GetGravityZ() : -980.f) * KpCmToM));
-    if (!Impl->bWorldGravitySet || Impl->WorldGravity != Gravity)
+    // A new world gravity reaches every body, asleep or not; otherwise only bodies awake are looked at
+    // (a sleeping body has no force waiting: a force wakes it).
+    const bool bEveryBody = !Impl->bWorldGravitySet || Impl->WorldGravity != Gravity;
+    if (bEveryBody)
     {
         Dynamics.setGravity(Gravity);
         Impl->WorldGravity = Gravity;
         Impl->bWorldGravitySet = true;
     }
+    TArray<FPhysicsBody*>& Forced = Impl->ForcedBodies;
+    Forced.Reset();
 
     Impl->TimeOwed += FMath::Max(0.f, DeltaSeconds);
     const double Step = FMath::Max(1e-4f, SubstepSeconds);
@@ -856,17 +861,20 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
     TArray<FPendingHit> Hits;
     TArray<UPhysicsConstraintComponent*> Broken;
     bool bAtRest = false;
+    const int32 RemovedBeforeSteps = Impl->DynamicBodiesRemoved;
     for (int32 S = 0; S < Steps; ++S)
     {
         for (FPhysicsBody* Body : Impl->DynamicBodies)
         {
             btRigidBody* Rigid = Body->Rigid.get();
+            if (!Rigid->isActive() && !(bEveryBody && S == 0)) continue;
             const btVector3 BodyGravity = Body->Root->IsGravityEnabled() ? Gravity : btVector3(0, 0, 0);
             if (Rigid->getGravity() != BodyGravity) Rigid->setGravity(BodyGravity);
             const FVector& F = Body->Root->PendingForce;
             const FVector& T = Body->Root->PendingTorque;
             if (!F.IsZero() || !T.IsZero())
             {
+                if (S == 0) Forced.Add(Body);
                 Rigid->activate(true);
                 Rigid->applyCentralForce(ToBtDir(F * KpCmToM));
                 Rigid->applyTorque(ToBtDir(T * (KpCmToM * KpCmToM)));
@@ -950,8 +958,10 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
     }
     if (Steps > 0)
     {
-        for (FPhysicsBody* Body : Impl->DynamicBodies)
+        // A handler may have removed a forced body during the steps.
+        for (FPhysicsBody* Body : Forced)
         {
+            if (Impl->DynamicBodiesRemoved != RemovedBeforeSteps && !Impl->DynamicBodies.Contains(Body)) continue;
             Body->Root->PendingForce = FVector::ZeroVector;
             Body->Root->PendingTorque = FVector::ZeroVector;
         }

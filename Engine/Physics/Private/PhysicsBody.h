@@ -147,6 +147,8 @@ struct FPhysicsScene::FImpl
     // Bodies taken out of DynamicBodies so far, and the list the write-back after a step walks.
     int32 DynamicBodiesRemoved = 0;
     TArray<FPhysicsBody*> WriteBackBodies;
+    // Bodies given a force or torque this frame, whose queued push is cleared after the steps.
+    TArray<FPhysicsBody*> ForcedBodies;
     TArray<UPhysicsConstraintComponent*> Constraints;
     // Component pairs between two actors, per ordered actor pair: actors overlap while it is above 0.
     std::map<std::pair<AActor*, AActor*>, int32> ActorPairs;
