@@ -13,6 +13,7 @@
 #include "Engine/Framework/World.h"
 #include "Engine/Launch/InputScript.h"
 #include "Engine/Object/ContentLoaders.h"
+#include "Engine/UI/UIViewport.h"
 #include "Engine/Launch/LaunchOptions.h"
 #include "Engine/Net/URL.h"
 
@@ -114,6 +115,8 @@ bool FEngineLoop::Init()
             WindowBackend.reset();
         }
     }
+
+    FUIViewport::Get().SetUnwatched(!WindowBackend);
 
     int32 ScreenshotFrame = 0;
     if (!WindowBackend && FParse::Value(CommandLine, TEXT("ScreenshotAt="), ScreenshotFrame))
