@@ -252,5 +252,31 @@ TEST(VehicleHUDInTown, TheStartUpMakesTheLayoutsPanelAndKeepsTheBarBoxClearOfThe
     EXPECT_EQ(Slot->GetPosition(), FVector2D(8.0, 8.0));
     Hud->FitContainerBarBox(FGeometry::MakeRoot(FVector2D(Map.Max.X + 200.0, Map.Min.Y * 0.5), 1.f));
     EXPECT_FLOAT_EQ(Hud->ContainerBarBox->WrapSize, float(std::round(Map.Max.X + 200.0 - 16.0)));
+
+    // The dashboard reads the standing van: no speed, nothing collected, its fuel, the funds to the
+    // hundredth in the top-right corner (the label hidden), the strikes row gone.
+    EXPECT_EQ(Hud->SpeedValueText->GetText().ToString().Std(), "0 mph");
+    EXPECT_EQ(Hud->TotalCapacityText->GetText().ToString().Std(), "Collected: 0%");
+    EXPECT_EQ(Hud->FuelLabelText->GetText().ToString().Std(), "FUEL");
+    EXPECT_TRUE(Hud->FuelValueText->GetText().ToString().EndsWith(TEXT(" L")));
+    EXPECT_FALSE(Hud->GearValueText->GetText().IsEmpty());
+    EXPECT_TRUE(Hud->CreditsValueText->GetText().ToString().Contains(TEXT(".")));
+    EXPECT_FALSE(Hud->CreditsLabelText->IsVisible());
+    EXPECT_FALSE(Hud->StrikesRow->IsVisible());
+    const UCanvasPanelSlot* Funds = Cast<UCanvasPanelSlot>(Hud->CreditsValueText->Slot);
+    ASSERT_NE(Funds, nullptr);
+    EXPECT_EQ(Funds->GetAnchors(), FAnchors(1.f, 0.f));
+    EXPECT_EQ(Funds->GetPosition(), FVector2D(-24.0, 24.0));
+}
+
+TEST(VehicleHUDReadings, CollectedPercentShowsAnyLoadAsAtLeastOneAndNeverAboveAHundred)
+{
+    const struct
+    {
+        float Load, Capacity;
+        int32 Percent;
+    } Cases[] = {{0.f, 10000.f, 0}, {0.2f, 10000.f, 1}, {5000.f, 10000.f, 50}, {12000.f, 10000.f, 100}, {50.f, 0.f, 0}};
+    for (const auto& Case : Cases)
+        EXPECT_EQ(UVehicleHUDWidget::CollectedPercent(Case.Load, Case.Capacity), Case.Percent) << Case.Load << " of " << Case.Capacity;
 }
 } // namespace
