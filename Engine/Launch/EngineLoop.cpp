@@ -13,8 +13,8 @@
 #include "Engine/Framework/World.h"
 #include "Engine/Launch/InputScript.h"
 #include "Engine/Object/ContentLoaders.h"
-#include "Engine/UI/UIViewport.h"
 #include "Engine/Launch/LaunchOptions.h"
+#include "Engine/UI/UIViewport.h"
 #include "Engine/Net/URL.h"
 
 #include <cstdio>
@@ -116,7 +116,9 @@ bool FEngineLoop::Init()
         }
     }
 
-    FUIViewport::Get().SetUnwatched(!WindowBackend);
+    // Without a window nobody sees the widgets: they tick ten times a second, which keeps what they
+    // drive (timers shown, prompts, alerts) going at a fraction of the cost.
+    if (!WindowBackend) FUIViewport::Get().SetUnseenTickInterval(0.1f);
 
     int32 ScreenshotFrame = 0;
     if (!WindowBackend && FParse::Value(CommandLine, TEXT("ScreenshotAt="), ScreenshotFrame))

@@ -41,7 +41,6 @@ void FUIViewport::AddWidget(UUserWidget* Widget, int32 ZOrder)
         return A.ZOrder != B.ZOrder ? A.ZOrder < B.ZOrder : A.Sequence < B.Sequence;
     });
     Widget->bAddedToViewport = true;
-    bLayoutWanted = true;
     Widget->NotifyLiveChanged(true);
 }
 
@@ -99,13 +98,14 @@ FVector2D FUIViewport::GetLayoutSize() const
 
 void FUIViewport::Tick(float DeltaTime)
 {
-    // Laid out every frame, unless no window draws the frames (a headless game): then a few times a
-    // second, when a widget joins, and whenever the draw list is asked for.
-    SecondsSinceLayout += DeltaTime;
-    if (!bUnwatched || bLayoutWanted || SecondsSinceLayout >= UnwatchedLayoutSeconds)
-        Layout();
-    else
-        bLayoutPending = true;
+    if (UnseenTickInterval > 0.f)
+    {
+        UnseenTickOwed += FMath::Max(0.f, DeltaTime);
+        if (UnseenTickOwed < UnseenTickInterval) return;
+        DeltaTime = UnseenTickOwed;
+        UnseenTickOwed = 0.f;
+    }
+    Layout();
     Discarded.SetDiscarding(true);
     PaintInto(Discarded, nullptr, true, DeltaTime);
     bPaintPending = true;
@@ -126,8 +126,6 @@ const FHitTestGrid& FUIViewport::GetHitTestGrid() const
 
 void FUIViewport::PaintPending() const
 {
-    if (bLayoutPending)
-        const_cast<FUIViewport*>(this)->Layout();
     if (!bPaintPending)
         return;
     // Painting only catches the draw list up with the widgets as they stand.
@@ -136,9 +134,6 @@ void FUIViewport::PaintPending() const
 
 void FUIViewport::Layout()
 {
-    SecondsSinceLayout = 0.f;
-    bLayoutPending = false;
-    bLayoutWanted = false;
     Compact();
     const FGeometry Root = FGeometry::MakeRoot(GetPixelSize(), GetDPIScale());
     for (int32 Pass = 0; Pass < 3; ++Pass)
@@ -166,7 +161,6 @@ void FUIViewport::LayoutPass(const FGeometry& Root)
 
 void FUIViewport::Paint(bool bTick, float DeltaTime)
 {
-    if (bLayoutPending) Layout();
     bPaintPending = false;
     Grid.Reset();
     PaintInto(Elements, &Grid, bTick, DeltaTime);
@@ -208,6 +202,6 @@ void FUIViewport::Reset()
     Grid.Reset();
     Discarded.Reset();
     bPaintPending = false;
-    bLayoutPending = false;
     FrameCount = 0;
+    UnseenTickOwed = 0.f;
 }

@@ -5,7 +5,7 @@
 // once a widget has been added. The frame ticks the widgets as a paint pass would reach them but keeps
 // no draw elements; the draw list and the hit-test grid are painted when first asked for after it (a
 // window drawing the frame, input looking for the widget under the cursor, a test), so a headless game
-// never paints; unwatched, it lays out only a few times a second (and before any paint).
+// never paints.
 #include "Engine/Core/Delegates.h"
 #include "Engine/Object/ObjectPtr.h"
 #include "Engine/UI/DrawElements.h"
@@ -45,8 +45,9 @@ public:
     // (wrapping text and wrap boxes): the layout runs once more.
     void RequestRelayout() { bRelayoutRequested = true; }
 
-    // No window draws the frames (a headless game): the layout need not be fresh every frame.
-    void SetUnwatched(bool bInUnwatched) { bUnwatched = bInUnwatched; }
+    // With no window to show them (a headless or server run) the widgets need not tick every frame: they
+    // tick this often (s), given the time since their last tick. 0 (the default) is every frame.
+    void SetUnseenTickInterval(float Seconds) { UnseenTickInterval = FMath::Max(0.f, Seconds); }
 
     // Everything back to nothing (tests).
     void Reset();
@@ -77,13 +78,8 @@ private:
     FSlateWindowElementList Discarded;
     // The widgets ticked since the draw list and the grid were last painted.
     mutable bool bPaintPending = false;
-    bool bUnwatched = false;
-    // A frame skipped the layout; it runs before the next paint.
-    bool bLayoutPending = false;
-    // A widget joined since the last layout.
-    bool bLayoutWanted = false;
-    float SecondsSinceLayout = 0.f;
-    static constexpr float UnwatchedLayoutSeconds = 0.1f;
     bool bHooked = false;
     bool bRelayoutRequested = false;
+    float UnseenTickInterval = 0.f;
+    float UnseenTickOwed = 0.f;
 };
