@@ -10,6 +10,7 @@
 #include "Engine/UI/Image.h"
 #include "Engine/UI/ProgressBar.h"
 #include "Engine/UI/TextBlock.h"
+#include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/WrapBox.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
@@ -123,6 +124,35 @@ TEST_F(VehiclePanelTest, ACargoBarKeepsAnyLoadAtOnePercentAndPopsOnAChangeOfTheS
     Bar->SetCargoInfo(T::Glass, FText::FromString(TEXT("Glass")), 0.f, 0.f);
     EXPECT_EQ(Bar->WeightText->GetText().ToString(), FString(TEXT("0%")));
     EXPECT_EQ(Bar->GetWasteType(), T::Glass);
+    Bar->SetCargoInfo(T::Glass, FText::FromString(TEXT("Glass")), 50.f, 0.f);
+    EXPECT_EQ(Bar->WeightText->GetText().ToString(), FString(TEXT("0%"))) << "no capacity, no percentage";
+
+    // The strip sits above the bar in one column, in the bar's old place.
+    const UVerticalBox* Column = Cast<UVerticalBox>(Bar->FillBar->GetParent());
+    ASSERT_NE(Column, nullptr);
+    EXPECT_EQ(Column->GetChildAt(0), Bar->IconStrip);
+    EXPECT_EQ(Column->GetChildAt(1), Bar->FillBar);
+    const struct
+    {
+        float Kg;
+        float Fill;
+        const TCHAR* Percent;
+    } Cases[] = {{50.f, 0.125f, TEXT("13%")}, {0.3f, 0.00075f, TEXT("1%")}, {500.f, 1.f, TEXT("100%")}};
+    for (const auto& Case : Cases)
+    {
+        Bar->SetCargoInfo(T::Glass, FText::FromString(TEXT("Glass")), Case.Kg, 400.f);
+        EXPECT_NEAR(Bar->FillBar->GetPercent(), Case.Fill, 1e-6) << Case.Kg;
+        EXPECT_EQ(Bar->WeightText->GetText().ToString(), FString(Case.Percent)) << Case.Kg;
+    }
+    // The icon is made once per type; another type replaces it and never pulses.
+    const UWidget* GlassIcon = Bar->IconStrip->GetChildAt(0);
+    Bar->SetCargoInfo(T::Glass, FText::FromString(TEXT("Glass")), 10.f, 400.f);
+    EXPECT_EQ(Bar->IconStrip->GetChildAt(0), GlassIcon);
+    Bar->Pulse.bActive = false;
+    Bar->SetCargoInfo(T::Textiles, FText::FromString(TEXT("Textiles")), 300.f, 400.f);
+    EXPECT_NE(Bar->IconStrip->GetChildAt(0), GlassIcon);
+    EXPECT_EQ(Bar->IconStrip->GetChildrenCount(), 1);
+    EXPECT_FALSE(Bar->Pulse.bActive) << "a different type";
 }
 
 TEST_F(VehiclePanelTest, ContainerBarsTakeTheLargeIconAboveTwentyTonnesAndShowZeroForNoCapacity)
