@@ -299,6 +299,54 @@ TEST(VehicleHUDInTown, TheStartUpMakesTheLayoutsPanelAndKeepsTheBarBoxClearOfThe
     EXPECT_EQ(Funds->GetPosition(), FVector2D(-24.0, 24.0));
 }
 
+// The strip of container bars: containers as they begin to hold waste, four at most and "+", urgent
+// ones taking a place, an emptied one giving its place back.
+TEST_F(VehicleHUDLayoutTest, ContainerBarsFollowFillingOrderPreferUrgentOnesAndShowAPlusForTheRest)
+{
+    UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_VehicleHUD"));
+    auto* Hud = Cast<UVehicleHUDWidget>(CreateWidget<UUserWidget>(Play.PlayerController(), HudClass));
+    ASSERT_NE(Hud, nullptr);
+    Hud->AddToViewport(0);
+    ASSERT_NE(Hud->ContainerBarBox, nullptr);
+    TArray<AWasteDropOffPointBase*> Containers;
+    for (int32 I = 0; I < 5; ++I)
+    {
+        AWasteDropOffPointBase* Container = Play.Spawn<AWasteDropOffPointBase>(FVector(1000.0 * I, 5000.0, 0.0));
+        Container->MaximumCapacity = 1000.f;
+        Containers.Add(Container);
+    }
+    auto Fill = [](AWasteDropOffPointBase* Container, float Kg) {
+        Container->CurrentStoredWeight = Kg;
+        Container->OnFillChanged.Broadcast(Container);
+    };
+    auto Shown = [&] {
+        TArray<int32> Order;
+        for (UWidget* Child : Hud->ContainerBarBox->GetAllChildren())
+            for (int32 I = 0; I < Containers.Num(); ++I)
+                if (Hud->ContainerBars.FindRef(Containers[I]) == Child) Order.Add(I);
+        return Order;
+    };
+    auto HasPlus = [&] { return Hud->ContainerBarBox->GetAllChildren().Contains(Hud->MoreContainersIndicator); };
+
+    for (AWasteDropOffPointBase* Container : Containers) Fill(Container, 100.f);
+    EXPECT_EQ(Shown(), (TArray<int32>{0, 1, 2, 3}));
+    EXPECT_TRUE(HasPlus());
+    // The fifth passes 0.9 of its capacity: it takes the newest place, the bars keep their filling order.
+    Fill(Containers[4], 950.f);
+    EXPECT_EQ(Shown(), (TArray<int32>{0, 1, 2, 4}));
+    EXPECT_TRUE(HasPlus());
+    // An emptied container loses its bar at once, and the one left out gets it.
+    Fill(Containers[0], 0.f);
+    EXPECT_EQ(Shown(), (TArray<int32>{1, 2, 3, 4}));
+    EXPECT_FALSE(HasPlus());
+    // A limit of 0 still shows one.
+    Hud->MaxVisibleContainerBars = 0;
+    Hud->RebuildContainerBars();
+    EXPECT_EQ(Shown(), (TArray<int32>{4})) << "the urgent one";
+    EXPECT_TRUE(HasPlus());
+    Hud->RemoveFromParent();
+}
+
 TEST(VehicleHUDReadings, CollectedPercentShowsAnyLoadAsAtLeastOneAndNeverAboveAHundred)
 {
     const struct
