@@ -14,7 +14,9 @@
 #include "Engine/UI/WrapBox.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
+#include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 #include "Kelpmoor/UI/HUD/ContainerProgressBarWidget.h"
 #include "Kelpmoor/UI/HUD/SorvoCapacityPanelWidget.h"
@@ -344,6 +346,48 @@ TEST_F(VehicleHUDLayoutTest, ContainerBarsFollowFillingOrderPreferUrgentOnesAndS
     Hud->RebuildContainerBars();
     EXPECT_EQ(Shown(), (TArray<int32>{4})) << "the urgent one";
     EXPECT_TRUE(HasPlus());
+    Hud->RemoveFromParent();
+}
+
+// The funds and fuel readings: no flash or pulse on the first, green up, red down, nothing for less than
+// a hundredth; an electric van reads BATTERY in kWh, its fuel pulse only on its own later changes.
+TEST_F(VehicleHUDLayoutTest, FundsFlashByDirectionAndAnElectricVanReadsBatteryWithoutAPulseOnTheSwitch)
+{
+    UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_VehicleHUD"));
+    auto* Hud = Cast<UVehicleHUDWidget>(CreateWidget<UUserWidget>(Play.PlayerController(), HudClass));
+    ASSERT_NE(Hud, nullptr);
+    Hud->AddToViewport(0);
+    ASorvoVanPawn* Diesel = Play.Spawn<ASorvoVanPawn>(FVector(0, 0, 100));
+    ASorvoVanPawn* Electric = Play.Spawn<ASorvoVanPawn>(FVector(2000, 0, 100));
+    USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    ASSERT_TRUE(Diesel && Electric && Economy);
+
+    Hud->RefreshFromVehicle(Diesel);
+    EXPECT_FALSE(Hud->CreditsPulse.bActive) << "the first reading";
+    EXPECT_FALSE(Hud->FuelPulse.bActive);
+    Economy->AddCreditsWithCategory(0.004f, ECompanyTransactionCategory::Other, TEXT("Test"));
+    Hud->RefreshFromVehicle(Diesel);
+    EXPECT_FALSE(Hud->CreditsPulse.bActive) << "under a hundredth";
+    Economy->AddCreditsWithCategory(25.f, ECompanyTransactionCategory::Other, TEXT("Test"));
+    Hud->RefreshFromVehicle(Diesel);
+    EXPECT_TRUE(Hud->CreditsPulse.bActive);
+    EXPECT_EQ(Hud->CreditsFlashColor, Hud->CreditsGainFlashColor);
+    Hud->CreditsPulse.bActive = false;
+    Hud->CreditsPulse.TimeSinceTrigger = 10.f;
+    Economy->AddCreditsWithCategory(-10.f, ECompanyTransactionCategory::Other, TEXT("Test"));
+    Hud->RefreshFromVehicle(Diesel);
+    EXPECT_EQ(Hud->CreditsFlashColor, Hud->CreditsSpendFlashColor);
+
+    UTruckFuelComponent* Battery = Electric->GetFuelComponent();
+    Battery->bElectricVehicle = true;
+    Battery->SetCurrentFuel(Battery->GetMaxFuel() * 0.5f);
+    Hud->RefreshFromVehicle(Electric);
+    EXPECT_EQ(Hud->FuelLabelText->GetText().ToString(), FString(TEXT("BATTERY")));
+    EXPECT_TRUE(Hud->FuelValueText->GetText().ToString().EndsWith(TEXT(" kWh")));
+    EXPECT_FALSE(Hud->FuelPulse.bActive) << "another vehicle";
+    Battery->SetCurrentFuel(Battery->GetCurrentFuel() - 3.f);
+    Hud->RefreshFromVehicle(Electric);
+    EXPECT_TRUE(Hud->FuelPulse.bActive);
     Hud->RemoveFromParent();
 }
 
