@@ -3,6 +3,7 @@ brick, roof tiles, corrugated metal, concrete, plastics, wood, bark, leaves, gla
 pictures the screens show (the waste-type and container icons, portraits, test images)."""
 import math
 
+import hud_pictures
 from png import hash01, value_noise, write_png
 
 S = 128  # surface textures are S x S and tile
@@ -302,6 +303,9 @@ def portrait(width, height, seed=0):
 
 def picture(width, height, name):
     """A texture a manifest names: its pixels drawn by what its name says."""
+    drawn = hud_pictures.picture(width, height, name)
+    if drawn is not None:
+        return drawn
     for waste, (colour, motif) in WASTE.items():
         if name == "T_WasteIcon_" + waste:
             return icon(width, height, colour, motif)

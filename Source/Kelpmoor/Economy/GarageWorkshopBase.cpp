@@ -1,5 +1,8 @@
 #include "Kelpmoor/Economy/GarageWorkshopBase.h"
 
+#include "Kelpmoor/UI/HUD/StationPrompt.h"
+#include "Kelpmoor/UI/HUD/WorkshopPromptWidget.h"
+
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/SceneComponent.h"
@@ -61,8 +64,7 @@ UWidgetComponent* AGarageWorkshopBase::CreateWorkshopPrompt(AGarageWorkshopBase*
     auto* Prompt = Workshop->CreateDefaultSubobject<UWidgetComponent>(FName(TEXT("WorkshopPromptWidgetComponent")));
     Prompt->SetupAttachment(Workshop->GarageArea);
     Prompt->SetRelativeLocation(FVector(0.0, 0.0, 300.0));
-    // The prompt widget belongs to the HUD; it is found by its registered name.
-    Prompt->SetWidgetClass(UClass::FindClass(TEXT("WorkshopPromptWidget")));
+    Prompt->SetWidgetClass(UWorkshopPromptWidget::StaticClass());
     Prompt->SetWidgetSpace(EWidgetSpace::Screen);
     Prompt->SetDrawSize(FVector2D(320.0, 60.0));
     return Prompt;
@@ -70,9 +72,8 @@ UWidgetComponent* AGarageWorkshopBase::CreateWorkshopPrompt(AGarageWorkshopBase*
 
 void AGarageWorkshopBase::ShowWorkshopPrompt(UWidgetComponent* Prompt, bool bVisible)
 {
-    static const UClass* PromptClass = UClass::FindClass(TEXT("WorkshopPromptWidget"));
     UUserWidget* Widget = Prompt ? Prompt->GetUserWidgetObject() : nullptr;
-    if (Widget && PromptClass && Widget->IsA(PromptClass)) Widget->SetRenderOpacity(bVisible ? 1.f : 0.f);
+    if (Widget && Widget->IsA(UWorkshopPromptWidget::StaticClass())) SetPromptVisible(Widget, bVisible);
 }
 
 bool AGarageWorkshopBase::PurchaseUpgrade(ASorvoVanPawn* Truck, EUpgradeCategory Category, FString& OutReason)

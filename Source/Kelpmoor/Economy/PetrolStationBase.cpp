@@ -11,6 +11,7 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/UI/HUD/RefuelPromptWidget.h"
+#include "Kelpmoor/UI/HUD/StationPrompt.h"
 #include "Kelpmoor/Vehicle/VehicleRefuelComponent.h"
 
 KP_BEGIN_CLASS(APetrolStationBase)
@@ -121,7 +122,7 @@ float APetrolStationBase::ChargeForElectricity(float Units)
 
 void APetrolStationBase::SetRefuelPromptVisible(bool bVisible)
 {
-    if (URefuelPromptWidget* Prompt = PetrolStationPrompt(RefuelPromptWidgetComponent)) URefuelPromptWidget::SetPromptVisible(Prompt, bVisible);
+    if (URefuelPromptWidget* Prompt = PetrolStationPrompt(RefuelPromptWidgetComponent)) SetPromptVisible(Prompt, bVisible);
 }
 
 void APetrolStationBase::SetRefuelPromptRefueling(bool bRefueling)

@@ -19,6 +19,7 @@
 #include "Kelpmoor/Economy/TruckYardWorkshop.h"
 #include "Kelpmoor/Economy/VehicleDisplayParts.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
+#include "Kelpmoor/UI/HUD/StationPrompt.h"
 #include "Kelpmoor/UI/HUD/TruckYardPromptWidget.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/TruckYardInteractionComponent.h"
@@ -209,7 +210,7 @@ void ATruckYardBase::SetHubPromptVisible(bool bVisible)
 {
     UUserWidget* Prompt = HubPromptWidgetComponent ? HubPromptWidgetComponent->GetUserWidgetObject() : nullptr;
     if (Prompt && Prompt->IsA(UTruckYardPromptWidget::StaticClass()))
-        UTruckYardPromptWidget::SetPromptVisible(Prompt, bVisible);
+        SetPromptVisible(Prompt, bVisible);
 }
 
 void ATruckYardBase::PostYardMessage(const FString& Message) const

@@ -23,6 +23,7 @@ public:
     void EmptyContainer() override;
     // Goods to be hauled out: their job comes at once and their fill is not kept across loads.
     bool IsGoodsContainer() const override { return true; }
+    bool IsProductionContainer() const override { return true; }
     // "Shipment." + BayId while a shipment waits here; None while empty or on a courier run.
     FName GetSupplyResourceId() const override;
     void RefreshSign() override;

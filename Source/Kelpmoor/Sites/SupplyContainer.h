@@ -21,6 +21,7 @@ public:
     void EmptyContainer() override;
     // Goods to be hauled out: their job comes at once and their fill is not kept across loads.
     bool IsGoodsContainer() const override { return true; }
+    bool IsProductionContainer() const override { return true; }
     FName GetSupplyResourceId() const override { return ResourceId; }
     void RefreshSign() override;
 

@@ -103,6 +103,8 @@ public:
     // Empties the store and puts an away container back.
     virtual void EmptyContainer();
     virtual bool IsGoodsContainer() const { return false; }
+    // Product shipment bays and supply containers: containers of production goods rather than waste.
+    virtual bool IsProductionContainer() const { return false; }
     virtual FName GetSupplyResourceId() const { return NAME_None; }
     // The world-state save keeps the fill only of drop-offs answering true.
     virtual bool ShouldSaveFillState() const { return !IsGoodsContainer(); }

@@ -53,6 +53,11 @@ struct FSolvedFrame
     uint64 WorldFrame = 0;
 };
 FSolvedFrame LastSolvedFrame;
+// The placement is solved again a few times a second, and at once when the set of shown panels changes;
+// the panels glide towards their places every frame in between.
+constexpr float ResolveSeconds = 0.1f;
+float SecondsSinceSolve = 0.f;
+uint64 SolvedShownSignature = 0;
 
 // Touching counts as overlapping.
 bool Overlaps(const FBox2D& A, const FBox2D& B)
@@ -206,6 +211,22 @@ bool SameFrame(const FSolvedFrame& A, const FSolvedFrame& B)
     return A.bSet && B.bSet && A.ViewportFrame == B.ViewportFrame && A.World.Get() == B.World.Get() &&
            A.WorldFrame == B.WorldFrame;
 }
+bool IsEligible(const FHUDPanelEntry& Entry, const UWorld* World)
+{
+    const UUserWidget* Panel = Entry.Panel.Get();
+    return Panel && Entry.Anchor.IsValid() && Panel->GetWorld() == World && Panel->IsInViewport() &&
+           Panel->IsVisible() && AnchorIsShown(Entry.Anchor.Get());
+}
+
+// Which registered anchors are shown, as one number.
+uint64 ShownPanelsSignature(const UWorld* World)
+{
+    uint64 Signature = 1469598103934665603ull;
+    for (const FHUDPanelEntry& Entry : Registry())
+        if (IsEligible(Entry, World))
+            Signature = (Signature ^ uint64(reinterpret_cast<uintptr_t>(Entry.Anchor.Get()))) * 1099511628211ull;
+    return Signature;
+}
 } // namespace
 
 void RegisterHUDPanel(UUserWidget* Panel, UWidget* Anchor, uint8 Mode)
@@ -353,12 +374,8 @@ void SolveHUDLayout(UUserWidget* AskingPanel)
     for (FHUDPanelEntry& Entry : Entries)
     {
         Entry.bHasTarget = false;
-        const UUserWidget* Panel = Entry.Panel.Get();
-        if (Panel->GetWorld() != World || !Panel->IsInViewport() || !Panel->IsVisible())
-            continue;
-        if (!AnchorIsShown(Entry.Anchor.Get()))
-            continue;
-        Eligible.Add(&Entry);
+        if (IsEligible(Entry, World))
+            Eligible.Add(&Entry);
     }
     // Nothing to place: the other HUD elements need not be measured.
     if (Eligible.IsEmpty())
@@ -436,8 +453,16 @@ void UpdateHUDPanel(UUserWidget* Panel, float DeltaSeconds)
     const FSolvedFrame Frame = CurrentFrame(Panel);
     if (!SameFrame(Frame, LastSolvedFrame))
     {
+        const bool bSameWorld = LastSolvedFrame.bSet && LastSolvedFrame.World.Get() == Frame.World.Get();
         LastSolvedFrame = Frame;
-        SolveHUDLayout(Panel);
+        SecondsSinceSolve += DeltaSeconds;
+        const uint64 Shown = ShownPanelsSignature(Panel->GetWorld());
+        if (!bSameWorld || Shown != SolvedShownSignature || SecondsSinceSolve >= ResolveSeconds)
+        {
+            SecondsSinceSolve = 0.f;
+            SolvedShownSignature = Shown;
+            SolveHUDLayout(Panel);
+        }
     }
 
     for (FHUDPanelEntry& Entry : Registry())

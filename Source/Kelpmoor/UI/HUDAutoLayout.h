@@ -1,6 +1,6 @@
 #pragma once
-// The HUD auto-layout: HUD panels register an anchor widget and, once per frame, the layout finds each
-// of them a place clear of the other visible HUD elements (a centred column from the top for modes 0-2,
+// The HUD auto-layout: HUD panels register an anchor widget and, ten times a second and whenever the
+// set of shown panels changes, the layout finds each of them a place clear of the other visible HUD elements (a centred column from the top for modes 0-2,
 // a column down the left edge, falling back to the right, for higher modes) and glides them there.
 // Also the free-spot helpers the minimap and the radio face use to place themselves.
 #include "Engine/Core/Array.h"
@@ -27,7 +27,7 @@ struct FHUDPanelEntry
 
 // Appends an entry (no duplicate check); ignored when either widget is null.
 void RegisterHUDPanel(UUserWidget* Panel, UWidget* Anchor, uint8 Mode);
-// From each registered panel's tick: solves the layout once per frame, then moves this panel's anchors.
+// From each registered panel's tick: solves the layout (at most once a frame), then moves this panel's anchors.
 void UpdateHUDPanel(UUserWidget* Panel, float DeltaSeconds);
 // Places every eligible registered panel of the asking panel's world.
 void SolveHUDLayout(UUserWidget* AskingPanel);

@@ -113,7 +113,7 @@ TEST_F(WasteCentrePlayTest, AnOverchargedWeighInOpensTheBarrierForThatVanAloneUn
     const UWeighbridgeReadoutWidget* Display = Cast<AKelpmoorPlayerController>(Play.PlayerController())->WeighbridgeReadoutWidget;
     ASSERT_NE(Display, nullptr);
     EXPECT_TRUE(Display->IsPanelShown()) << "the HUD shows the readout";
-    EXPECT_EQ(Display->WeightText->GetText().ToString(),
+    EXPECT_EQ(Display->WeightValue->GetText().ToString(),
               FText::AsNumber(FMath::RoundToInt(Quote.MeasuredWeightKg)).ToString() + TEXT(" kg"));
     EXPECT_FLOAT_EQ(Sensor->Readout.DisplayWeightKg, Quote.MeasuredWeightKg);
     EXPECT_FLOAT_EQ(Economy->GetFunds(), FundsBefore) << "nothing is charged before the show ends";
@@ -171,6 +171,14 @@ TEST_F(WasteCentrePlayTest, AFaultChargesNothingAndTheNextWeighInCannotFault)
     ASSERT_TRUE(Play.StepUntil([&] { return !Sensor->IsWeighing(); }, 120));
     EXPECT_EQ(Sensor->Readout.ResultTitle, TEXT("WEIGHBRIDGE FAULT"));
     EXPECT_EQ(Sensor->GetPromptText().ToString(), TEXT("Weighbridge fault! No charge -- press F to try again"));
+    ASSERT_TRUE(Sensor->Readout.bActive) << "the result still shows";
+    {
+        // The HUD's readout: no weight, and no fee row.
+        const UWeighbridgeReadoutWidget* Display = Cast<AKelpmoorPlayerController>(Play.PlayerController())->WeighbridgeReadoutWidget;
+        ASSERT_NE(Display, nullptr);
+        EXPECT_EQ(Display->WeightValue->GetText().ToString(), TEXT("- - - -"));
+        EXPECT_FALSE(Display->FeeValue->IsVisible());
+    }
     EXPECT_FLOAT_EQ(Economy->GetFunds(), FundsBefore);
     EXPECT_FALSE(Gate->IsOpen());
 

@@ -107,8 +107,9 @@ TEST_F(CollectingHUDPlayTest, LowFuelRaisesItsCardWithTheNearestPetrolStationUnt
     UTruckFuelComponent* Tank = Van->GetFuelComponent();
     ASSERT_NE(Tank, nullptr);
     Tank->SetCurrentFuel(Tank->GetMaxFuel() * 0.15f);
-    ASSERT_TRUE(Play.StepUntil([] { return IsDrawn(TEXT("Fuel low (15%)")); }, 31)) << *FString::Join(Drawn(), TEXT(" / "));
-    EXPECT_TRUE(IsDrawnStartingWith(TEXT("Petrol Station - ")));
+    // Raised by the next half-second refresh, then on screen as soon as its card slides in.
+    ASSERT_TRUE(Play.StepUntil([] { return IsDrawn(TEXT("Fuel low (15%)")); }, 31 + 11)) << *FString::Join(Drawn(), TEXT(" / "));
+    EXPECT_TRUE(IsDrawnStartingWith(TEXT("\u2192 Petrol Station - ")));
     Tank->SetCurrentFuel(Tank->GetMaxFuel() * 0.24f);
     Play.StepSeconds(0.6);
     EXPECT_TRUE(IsDrawn(TEXT("Fuel low (24%)")));

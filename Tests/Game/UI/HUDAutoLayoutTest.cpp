@@ -343,9 +343,16 @@ TEST_F(HUDAutoLayoutTest, HiddenAnchorIsNotPlacedAndSnapsBackThenGlides)
     EXPECT_EQ(Slot->GetAnchors(), FAnchors(0.f, 0.f, 0.f, 0.f));
     EXPECT_EQ(Slot->GetAlignment(), FVector2D(0, 0));
 
-    // The block goes: the panel glides up at speed 14 rather than jumping.
+    // The block goes: within a tenth of a second (the placement is solved ten times a second) the panel
+    // glides up at speed 14 rather than jumping.
     Block->SetVisibility(ESlateVisibility::Collapsed);
-    Play.Step(1);
+    int32 Frames = 0;
+    while (Slot->GetPosition().Y == 209.0 && Frames < 60)
+    {
+        Play.Step(1);
+        ++Frames;
+    }
+    EXPECT_LE(Frames * Play.FixedDt, 0.1 + 1e-6);
     const double Expected = std::round(209.0 + (20.0 - 209.0) * (14.0 * Play.FixedDt));
     EXPECT_EQ(Slot->GetPosition(), FVector2D(20, Expected));
     Play.Step(120);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Framework/Pawn.h"
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/UI/UIViewport.h"
+#include "Engine/UI/VerticalBox.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
@@ -210,5 +213,107 @@ TEST(UrgentAlerts, DistancesRoundToTenMetresAndTurnToKilometresAtOne)
     EXPECT_EQ(Alerts[1].Kind, EUrgentAlertKind::HopperFull);
     EXPECT_EQ(Alerts[2].Kind, EUrgentAlertKind::ContainerFull);
     EXPECT_EQ(Alerts[3].Kind, EUrgentAlertKind::Tired);
+}
+
+
+// The stack of cards: which alerts get one, when they slide in, which one stings, and the pulse.
+class UrgentAlertStackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Play.OpenBuiltLevel([](UWorld&) {});
+        Stack = CreateWidget<UUrgentAlertHUDWidget>(Play.PlayerController());
+        ASSERT_NE(Stack, nullptr);
+        ASSERT_NE(Stack->Stack, nullptr);
+    }
+    static FUrgentAlert Alert(EUrgentAlertKind Kind, bool bCritical, const TCHAR* Detail = TEXT("Somewhere - 200 m"))
+    {
+        FUrgentAlert A;
+        A.Kind = Kind;
+        A.bCritical = bCritical;
+        A.Title = FText::FromString(StaticEnum<EUrgentAlertKind>()->GetNameStringByValue(int64(Kind)));
+        A.Detail = FText::FromString(Detail);
+        return A;
+    }
+    // One refresh at the widget's clock time Now.
+    void Refresh(double Now, TArray<FUrgentAlert> Alerts)
+    {
+        Stack->WidgetClock = Now;
+        Stack->Alerts = MoveTemp(Alerts);
+        Stack->ProcessNewAlerts();
+        Stack->RebuildAlertCards();
+    }
+    FPlayTest Play;
+    UUrgentAlertHUDWidget* Stack = nullptr;
+};
+
+using K = EUrgentAlertKind;
+
+TEST_F(UrgentAlertStackTest, TheFirstThreeGetCardsNewOnesSlideInApartAndOnlyOneStings)
+{
+    Refresh(10.0, {Alert(K::FuelEmpty, true), Alert(K::HopperFull, true), Alert(K::FuelLow, false), Alert(K::Tired, false)});
+    EXPECT_EQ(Stack->Stack->GetChildrenCount(), 3);
+    EXPECT_FALSE(Stack->CardsByKind.Contains(K::Tired)) << "the fourth gets no card";
+    EXPECT_FALSE(Stack->AppearTime.Contains(K::Tired));
+    EXPECT_DOUBLE_EQ(Stack->AppearTime[K::FuelEmpty], 10.0);
+    EXPECT_DOUBLE_EQ(Stack->AppearTime[K::HopperFull], 10.08);
+    EXPECT_DOUBLE_EQ(Stack->AppearTime[K::FuelLow], 10.16);
+    EXPECT_DOUBLE_EQ(Stack->LastStingTime, 10.0) << "one sting, the first new alert's";
+    EXPECT_EQ(Stack->CriticalCards.Num(), 2);
+    // Waiting cards sit off screen, then slide in and settle.
+    EXPECT_FLOAT_EQ(Stack->CardOffset(K::HopperFull), -420.f);
+    Stack->WidgetClock = 11.0;
+    EXPECT_FLOAT_EQ(Stack->CardOffset(K::FuelLow), 0.f);
+
+    // A new alert a second after the sting slides in silently; the same texts keep the same cards.
+    Refresh(11.0, {Alert(K::FuelEmpty, true), Alert(K::EngineDead, true), Alert(K::HopperFull, true)});
+    EXPECT_DOUBLE_EQ(Stack->AppearTime[K::EngineDead], 11.0);
+    EXPECT_DOUBLE_EQ(Stack->LastStingTime, 10.0) << "within 1.2 s of the last sting";
+    UWidget* FirstCard = Stack->CardsByKind[K::FuelEmpty].Get();
+    Refresh(11.5, {Alert(K::FuelEmpty, true), Alert(K::EngineDead, true), Alert(K::HopperFull, true)});
+    EXPECT_EQ(Stack->CardsByKind[K::FuelEmpty].Get(), FirstCard);
+
+    // Gone and back within half a minute: in place at once and silent; later it counts as new again.
+    Refresh(12.0, {});
+    EXPECT_EQ(Stack->Stack->GetChildrenCount(), 0);
+    Refresh(20.0, {Alert(K::FuelEmpty, true)});
+    EXPECT_FALSE(Stack->AppearTime.Contains(K::FuelEmpty));
+    EXPECT_FLOAT_EQ(Stack->CardOffset(K::FuelEmpty), 0.f);
+    EXPECT_DOUBLE_EQ(Stack->LastStingTime, 10.0);
+    Refresh(21.0, {});
+    Refresh(45.0, {Alert(K::FuelEmpty, true)});
+    EXPECT_DOUBLE_EQ(Stack->AppearTime[K::FuelEmpty], 45.0);
+    EXPECT_DOUBLE_EQ(Stack->LastStingTime, 45.0);
+}
+
+TEST_F(UrgentAlertStackTest, CriticalCardsPulseAndADetaillessAlertHasOnlyItsTitle)
+{
+    Stack->AddToViewport(0);
+    Refresh(0.0, {Alert(K::EngineDead, true, TEXT("")), Alert(K::FuelLow, false)});
+    Stack->RefreshCountdown = 1000.f; // these cards stay while the frames run
+    UWidget* Critical = Stack->CardsByKind[K::EngineDead].Get();
+    UWidget* Mild = Stack->CardsByKind[K::FuelLow].Get();
+    ASSERT_TRUE(Critical && Mild);
+    float Low = 1.f, High = 0.f;
+    for (int32 Frame = 0; Frame < 120; ++Frame)
+    {
+        Play.Step(1);
+        Low = std::min(Low, Critical->GetRenderOpacity());
+        High = std::max(High, Critical->GetRenderOpacity());
+        EXPECT_FLOAT_EQ(Mild->GetRenderOpacity(), 1.f);
+    }
+    EXPECT_NEAR(Low, 0.6f, 0.01f);
+    EXPECT_NEAR(High, 1.0f, 0.01f);
+    // A title alone, or a title over "→ <detail>".
+    TArray<FString> Lines;
+    for (const FSlateDrawElement& E : FUIViewport::Get().GetElements().GetElements())
+        if (E.Type == ESlateDrawElementType::Text) Lines.Add(E.Text);
+    EXPECT_TRUE(Lines.Contains(TEXT("EngineDead")));
+    EXPECT_TRUE(Lines.Contains(TEXT("\u2192 Somewhere - 200 m")));
+    // One detail line (each text is drawn with its shadow): the mild card's.
+    EXPECT_EQ(Lines.FilterByPredicate([](const FString& L) { return L.StartsWith(TEXT("\u2192")); }).Num(),
+              Lines.FilterByPredicate([](const FString& L) { return L == TEXT("FuelLow"); }).Num());
+    Stack->RemoveFromParent();
 }
 } // namespace

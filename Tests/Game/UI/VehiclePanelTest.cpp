@@ -10,10 +10,13 @@
 #include "Engine/UI/Image.h"
 #include "Engine/UI/ProgressBar.h"
 #include "Engine/UI/TextBlock.h"
+#include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/WrapBox.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
+#include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 #include "Kelpmoor/UI/HUD/ContainerProgressBarWidget.h"
 #include "Kelpmoor/UI/HUD/SorvoCapacityPanelWidget.h"
@@ -123,6 +126,35 @@ TEST_F(VehiclePanelTest, ACargoBarKeepsAnyLoadAtOnePercentAndPopsOnAChangeOfTheS
     Bar->SetCargoInfo(T::Glass, FText::FromString(TEXT("Glass")), 0.f, 0.f);
     EXPECT_EQ(Bar->WeightText->GetText().ToString(), FString(TEXT("0%")));
     EXPECT_EQ(Bar->GetWasteType(), T::Glass);
+    Bar->SetCargoInfo(T::Glass, FText::FromString(TEXT("Glass")), 50.f, 0.f);
+    EXPECT_EQ(Bar->WeightText->GetText().ToString(), FString(TEXT("0%"))) << "no capacity, no percentage";
+
+    // The strip sits above the bar in one column, in the bar's old place.
+    const UVerticalBox* Column = Cast<UVerticalBox>(Bar->FillBar->GetParent());
+    ASSERT_NE(Column, nullptr);
+    EXPECT_EQ(Column->GetChildAt(0), Bar->IconStrip);
+    EXPECT_EQ(Column->GetChildAt(1), Bar->FillBar);
+    const struct
+    {
+        float Kg;
+        float Fill;
+        const TCHAR* Percent;
+    } Cases[] = {{50.f, 0.125f, TEXT("13%")}, {0.3f, 0.00075f, TEXT("1%")}, {500.f, 1.f, TEXT("100%")}};
+    for (const auto& Case : Cases)
+    {
+        Bar->SetCargoInfo(T::Glass, FText::FromString(TEXT("Glass")), Case.Kg, 400.f);
+        EXPECT_NEAR(Bar->FillBar->GetPercent(), Case.Fill, 1e-6) << Case.Kg;
+        EXPECT_EQ(Bar->WeightText->GetText().ToString(), FString(Case.Percent)) << Case.Kg;
+    }
+    // The icon is made once per type; another type replaces it and never pulses.
+    const UWidget* GlassIcon = Bar->IconStrip->GetChildAt(0);
+    Bar->SetCargoInfo(T::Glass, FText::FromString(TEXT("Glass")), 10.f, 400.f);
+    EXPECT_EQ(Bar->IconStrip->GetChildAt(0), GlassIcon);
+    Bar->Pulse.bActive = false;
+    Bar->SetCargoInfo(T::Textiles, FText::FromString(TEXT("Textiles")), 300.f, 400.f);
+    EXPECT_NE(Bar->IconStrip->GetChildAt(0), GlassIcon);
+    EXPECT_EQ(Bar->IconStrip->GetChildrenCount(), 1);
+    EXPECT_FALSE(Bar->Pulse.bActive) << "a different type";
 }
 
 TEST_F(VehiclePanelTest, ContainerBarsTakeTheLargeIconAboveTwentyTonnesAndShowZeroForNoCapacity)
@@ -252,5 +284,121 @@ TEST(VehicleHUDInTown, TheStartUpMakesTheLayoutsPanelAndKeepsTheBarBoxClearOfThe
     EXPECT_EQ(Slot->GetPosition(), FVector2D(8.0, 8.0));
     Hud->FitContainerBarBox(FGeometry::MakeRoot(FVector2D(Map.Max.X + 200.0, Map.Min.Y * 0.5), 1.f));
     EXPECT_FLOAT_EQ(Hud->ContainerBarBox->WrapSize, float(std::round(Map.Max.X + 200.0 - 16.0)));
+
+    // The dashboard reads the standing van: no speed, nothing collected, its fuel, the funds to the
+    // hundredth in the top-right corner (the label hidden), the strikes row gone.
+    EXPECT_EQ(Hud->SpeedValueText->GetText().ToString().Std(), "0 mph");
+    EXPECT_EQ(Hud->TotalCapacityText->GetText().ToString().Std(), "Collected: 0%");
+    EXPECT_EQ(Hud->FuelLabelText->GetText().ToString().Std(), "FUEL");
+    EXPECT_TRUE(Hud->FuelValueText->GetText().ToString().EndsWith(TEXT(" L")));
+    EXPECT_FALSE(Hud->GearValueText->GetText().IsEmpty());
+    EXPECT_TRUE(Hud->CreditsValueText->GetText().ToString().Contains(TEXT(".")));
+    EXPECT_FALSE(Hud->CreditsLabelText->IsVisible());
+    EXPECT_FALSE(Hud->StrikesRow->IsVisible());
+    const UCanvasPanelSlot* Funds = Cast<UCanvasPanelSlot>(Hud->CreditsValueText->Slot);
+    ASSERT_NE(Funds, nullptr);
+    EXPECT_EQ(Funds->GetAnchors(), FAnchors(1.f, 0.f));
+    EXPECT_EQ(Funds->GetPosition(), FVector2D(-24.0, 24.0));
+}
+
+// The strip of container bars: containers as they begin to hold waste, four at most and "+", urgent
+// ones taking a place, an emptied one giving its place back.
+TEST_F(VehicleHUDLayoutTest, ContainerBarsFollowFillingOrderPreferUrgentOnesAndShowAPlusForTheRest)
+{
+    UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_VehicleHUD"));
+    auto* Hud = Cast<UVehicleHUDWidget>(CreateWidget<UUserWidget>(Play.PlayerController(), HudClass));
+    ASSERT_NE(Hud, nullptr);
+    Hud->AddToViewport(0);
+    ASSERT_NE(Hud->ContainerBarBox, nullptr);
+    TArray<AWasteDropOffPointBase*> Containers;
+    for (int32 I = 0; I < 5; ++I)
+    {
+        AWasteDropOffPointBase* Container = Play.Spawn<AWasteDropOffPointBase>(FVector(1000.0 * I, 5000.0, 0.0));
+        Container->MaximumCapacity = 1000.f;
+        Containers.Add(Container);
+    }
+    auto Fill = [](AWasteDropOffPointBase* Container, float Kg) {
+        Container->CurrentStoredWeight = Kg;
+        Container->OnFillChanged.Broadcast(Container);
+    };
+    auto Shown = [&] {
+        TArray<int32> Order;
+        for (UWidget* Child : Hud->ContainerBarBox->GetAllChildren())
+            for (int32 I = 0; I < Containers.Num(); ++I)
+                if (Hud->ContainerBars.FindRef(Containers[I]) == Child) Order.Add(I);
+        return Order;
+    };
+    auto HasPlus = [&] { return Hud->ContainerBarBox->GetAllChildren().Contains(Hud->MoreContainersIndicator); };
+
+    for (AWasteDropOffPointBase* Container : Containers) Fill(Container, 100.f);
+    EXPECT_EQ(Shown(), (TArray<int32>{0, 1, 2, 3}));
+    EXPECT_TRUE(HasPlus());
+    // The fifth passes 0.9 of its capacity: it takes the newest place, the bars keep their filling order.
+    Fill(Containers[4], 950.f);
+    EXPECT_EQ(Shown(), (TArray<int32>{0, 1, 2, 4}));
+    EXPECT_TRUE(HasPlus());
+    // An emptied container loses its bar at once, and the one left out gets it.
+    Fill(Containers[0], 0.f);
+    EXPECT_EQ(Shown(), (TArray<int32>{1, 2, 3, 4}));
+    EXPECT_FALSE(HasPlus());
+    // A limit of 0 still shows one.
+    Hud->MaxVisibleContainerBars = 0;
+    Hud->RebuildContainerBars();
+    EXPECT_EQ(Shown(), (TArray<int32>{4})) << "the urgent one";
+    EXPECT_TRUE(HasPlus());
+    Hud->RemoveFromParent();
+}
+
+// The funds and fuel readings: no flash or pulse on the first, green up, red down, nothing for less than
+// a hundredth; an electric van reads BATTERY in kWh, its fuel pulse only on its own later changes.
+TEST_F(VehicleHUDLayoutTest, FundsFlashByDirectionAndAnElectricVanReadsBatteryWithoutAPulseOnTheSwitch)
+{
+    UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_VehicleHUD"));
+    auto* Hud = Cast<UVehicleHUDWidget>(CreateWidget<UUserWidget>(Play.PlayerController(), HudClass));
+    ASSERT_NE(Hud, nullptr);
+    Hud->AddToViewport(0);
+    ASorvoVanPawn* Diesel = Play.Spawn<ASorvoVanPawn>(FVector(0, 0, 100));
+    ASorvoVanPawn* Electric = Play.Spawn<ASorvoVanPawn>(FVector(2000, 0, 100));
+    USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    ASSERT_TRUE(Diesel && Electric && Economy);
+
+    Hud->RefreshFromVehicle(Diesel);
+    EXPECT_FALSE(Hud->CreditsPulse.bActive) << "the first reading";
+    EXPECT_FALSE(Hud->FuelPulse.bActive);
+    Economy->AddCreditsWithCategory(0.004f, ECompanyTransactionCategory::Other, TEXT("Test"));
+    Hud->RefreshFromVehicle(Diesel);
+    EXPECT_FALSE(Hud->CreditsPulse.bActive) << "under a hundredth";
+    Economy->AddCreditsWithCategory(25.f, ECompanyTransactionCategory::Other, TEXT("Test"));
+    Hud->RefreshFromVehicle(Diesel);
+    EXPECT_TRUE(Hud->CreditsPulse.bActive);
+    EXPECT_EQ(Hud->CreditsFlashColor, Hud->CreditsGainFlashColor);
+    Hud->CreditsPulse.bActive = false;
+    Hud->CreditsPulse.TimeSinceTrigger = 10.f;
+    Economy->AddCreditsWithCategory(-10.f, ECompanyTransactionCategory::Other, TEXT("Test"));
+    Hud->RefreshFromVehicle(Diesel);
+    EXPECT_EQ(Hud->CreditsFlashColor, Hud->CreditsSpendFlashColor);
+
+    UTruckFuelComponent* Battery = Electric->GetFuelComponent();
+    Battery->bElectricVehicle = true;
+    Battery->SetCurrentFuel(Battery->GetMaxFuel() * 0.5f);
+    Hud->RefreshFromVehicle(Electric);
+    EXPECT_EQ(Hud->FuelLabelText->GetText().ToString(), FString(TEXT("BATTERY")));
+    EXPECT_TRUE(Hud->FuelValueText->GetText().ToString().EndsWith(TEXT(" kWh")));
+    EXPECT_FALSE(Hud->FuelPulse.bActive) << "another vehicle";
+    Battery->SetCurrentFuel(Battery->GetCurrentFuel() - 3.f);
+    Hud->RefreshFromVehicle(Electric);
+    EXPECT_TRUE(Hud->FuelPulse.bActive);
+    Hud->RemoveFromParent();
+}
+
+TEST(VehicleHUDReadings, CollectedPercentShowsAnyLoadAsAtLeastOneAndNeverAboveAHundred)
+{
+    const struct
+    {
+        float Load, Capacity;
+        int32 Percent;
+    } Cases[] = {{0.f, 10000.f, 0}, {0.2f, 10000.f, 1}, {5000.f, 10000.f, 50}, {12000.f, 10000.f, 100}, {50.f, 0.f, 0}};
+    for (const auto& Case : Cases)
+        EXPECT_EQ(UVehicleHUDWidget::CollectedPercent(Case.Load, Case.Capacity), Case.Percent) << Case.Load << " of " << Case.Capacity;
 }
 } // namespace

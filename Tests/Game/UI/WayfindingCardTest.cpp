@@ -1,7 +1,13 @@
-// The wayfinding card: the three-bar arrow without arrow art, the objective's colours, icon and kind,
-// the icon's fit, and the card hidden while the wayfinding subsystem points nowhere.
+// The wayfinding card: the arrow's sprite sheets (or the three-bar arrow without arrow art), the
+// objective's colours, icon and kind, the icon's fit, and the card hidden while the wayfinding subsystem
+// points nowhere.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "Engine/Framework/ContentManager.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Render/Texture2D.h"
 #include "Engine/UI/Border.h"
@@ -40,17 +46,45 @@ protected:
     UWayfindingSubsystem* Wayfinding = nullptr;
 };
 
-TEST_F(WayfindingCardTest, WithoutArrowArtThreeBarsPointInTheObjectivesColourAndNoObjectiveHidesTheCard)
+// Run on its own (not after the fixture's card has loaded the art).
+TEST(WayfindingCardArtTest, WithoutArrowArtThreeBarsMakeTheArrow)
 {
-    EXPECT_EQ(Wayfinding->Level, GetDefault<UWayfindingSettings>()->Assistance);
-    ASSERT_EQ(Card->ArrowBars.Num(), 3);
-    EXPECT_EQ(Card->ArrowBase, nullptr);
-    const UCanvasPanelSlot* Shaft = Cast<UCanvasPanelSlot>(Card->ArrowBars[0]->Slot);
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    const std::filesystem::path Empty = std::filesystem::temp_directory_path() / ("kp-arrow-" + std::to_string(getpid()));
+    std::filesystem::create_directories(Empty);
+    FContentManager::SetContentDirOverride(FString(Empty.string().c_str()));
+    const bool bArtLoaded = UWayfindingHUDWidget::LoadWayfindingTexture(TEXT("T_WFArrow_Base")) != nullptr;
+    UWayfindingHUDWidget* Bare = bArtLoaded ? nullptr : CreateWidget<UWayfindingHUDWidget>(Play.PlayerController());
+    if (Bare) Bare->AddToViewport(0);
+    FContentManager::SetContentDirOverride(FString());
+    std::filesystem::remove_all(Empty);
+    if (bArtLoaded) GTEST_SKIP() << "the arrow art was loaded earlier in this process";
+
+    ASSERT_EQ(Bare->ArrowBars.Num(), 3);
+    EXPECT_EQ(Bare->ArrowBase, nullptr);
+    const UCanvasPanelSlot* Shaft = Cast<UCanvasPanelSlot>(Bare->ArrowBars[0]->Slot);
     EXPECT_NEAR(Shaft->GetPosition().Y, 64.133, 1e-4);
     EXPECT_NEAR(Shaft->GetSize().X, 10.4, 1e-4);
     EXPECT_NEAR(Shaft->GetSize().Y, 60.667, 1e-4);
-    EXPECT_FLOAT_EQ(Card->ArrowBars[1]->GetRenderTransformAngle(), -45.f);
-    EXPECT_FLOAT_EQ(Card->ArrowBars[2]->GetRenderTransformAngle(), 45.f);
+    EXPECT_FLOAT_EQ(Bare->ArrowBars[1]->GetRenderTransformAngle(), -45.f);
+    EXPECT_FLOAT_EQ(Bare->ArrowBars[2]->GetRenderTransformAngle(), 45.f);
+    FWayfindingArrowTarget Target;
+    Target.AccentColor = FLinearColor(1.f, 0.55f, 0.15f, 1.f);
+    Bare->ApplyTarget(Target);
+    EXPECT_EQ(Bare->ArrowBars[0]->ColorAndOpacity, Target.AccentColor);
+    Bare->RemoveFromParent();
+}
+
+TEST_F(WayfindingCardTest, TheArrowSheetTurnsByFramesInTheObjectivesColourAndNoObjectiveHidesTheCard)
+{
+    EXPECT_EQ(Wayfinding->Level, GetDefault<UWayfindingSettings>()->Assistance);
+    // The game's own arrow art: the base and gloss sheets over the plate and the ring, no bars.
+    ASSERT_NE(Card->ArrowBase, nullptr);
+    EXPECT_NE(Card->ArrowGloss, nullptr);
+    EXPECT_NE(Card->DialRing, nullptr);
+    EXPECT_TRUE(Card->ArrowBars.IsEmpty());
+    EXPECT_EQ(Card->ArrowFrame, 0);
     Play.Step(1);
     EXPECT_FALSE(Card->ArrowPanel->IsVisible()) << "no objective, no card";
 
@@ -65,7 +99,9 @@ TEST_F(WayfindingCardTest, WithoutArrowArtThreeBarsPointInTheObjectivesColourAnd
     Wayfinding->Targets = {Target};
     Play.Step(1);
     EXPECT_TRUE(Card->ArrowPanel->IsVisible());
-    EXPECT_EQ(Card->ArrowBars[0]->ColorAndOpacity, Target.Color);
+    EXPECT_EQ(Card->ArrowBase->ColorAndOpacity, Target.Color);
+    EXPECT_EQ(Card->DialRing->ColorAndOpacity, Target.Color);
+    EXPECT_NE(Card->ArrowGloss->ColorAndOpacity, Target.Color) << "the highlight keeps its own colour";
     EXPECT_EQ(Card->ArrowKind->GetText().ToString(), FString(TEXT("CLEANUP JOB")));
     EXPECT_EQ(Card->ArrowTitle->GetText().ToString(), FString(TEXT("Harbour Lane")));
     EXPECT_EQ(Card->ArrowDistance->GetText().ToString(), FString(TEXT("300 m")));
@@ -75,6 +111,11 @@ TEST_F(WayfindingCardTest, WithoutArrowArtThreeBarsPointInTheObjectivesColourAnd
     EXPECT_EQ(Card->IconImage->ColorAndOpacity, Target.Color);
     EXPECT_FALSE(Card->TargetKey.IsEmpty());
     EXPECT_NEAR(std::fabs(Card->ArrowAngle), 90.0, 1.0) << "the objective is off to the side";
+    // A quarter turn is the sheet's frame 16 (or 48 the other way), a cell of its 8 x 8 grid.
+    EXPECT_TRUE(Card->ArrowFrame == 16 || Card->ArrowFrame == 48) << Card->ArrowFrame;
+    const FBox2D Cell = Card->ArrowBase->GetBrush().GetUVRegion();
+    EXPECT_NEAR(Cell.Max.X - Cell.Min.X, 0.125, 1e-6);
+    EXPECT_NEAR(Cell.Min.Y, Card->ArrowFrame / 8 * 0.125, 1e-6);
 
     Wayfinding->Targets.Reset();
     Play.Step(1);

@@ -10,7 +10,10 @@
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Kelpmoor/Economy/GarageWorkshopBase.h"
+#include "Kelpmoor/Economy/MechanicWorkshop.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
+#include "Kelpmoor/UI/HUD/RefuelPromptWidget.h"
+#include "Kelpmoor/UI/HUD/WorkshopPromptWidget.h"
 #include "Kelpmoor/Events/TirednessSubsystem.h"
 #include "Kelpmoor/Framework/RestArea.h"
 #include "Kelpmoor/Vehicle/RestAreaInteractionComponent.h"
@@ -254,3 +257,38 @@ TEST_F(InteractionPointsTest, ATiredDriverStoppedInTheLaybyRestsUntilFresh)
     EXPECT_FLOAT_EQ(URestAreaInteractionComponent::PromptHours(1.25f), 1.5f);
 }
 } // namespace
+
+TEST_F(InteractionPointsTest, StationPromptsStartHiddenAndTheRefuelPromptSwitchesItsTextOnly)
+{
+    APetrolStationBase* Station = First<APetrolStationBase>();
+    AMechanicWorkshop* Workshop = First<AMechanicWorkshop>();
+    ASSERT_NE(Station, nullptr);
+    ASSERT_NE(Workshop, nullptr);
+    auto* Refuel = Cast<URefuelPromptWidget>(Station->RefuelPromptWidgetComponent->GetUserWidgetObject());
+    auto* Enter = Cast<UWorkshopPromptWidget>(Workshop->WorkshopPromptWidgetComponent->GetUserWidgetObject());
+    ASSERT_NE(Refuel, nullptr);
+    ASSERT_NE(Enter, nullptr);
+    for (UUserWidget* Prompt : {static_cast<UUserWidget*>(Refuel), static_cast<UUserWidget*>(Enter)})
+    {
+        EXPECT_EQ(Prompt->GetRenderOpacity(), 0.f) << "never shown: " << *Prompt->GetName();
+        // The one bold line is the prompt's whole tree.
+        auto* Line = Cast<UTextBlock>(Prompt->GetRootWidget());
+        ASSERT_NE(Line, nullptr);
+        EXPECT_EQ(Line->GetFName(), FName(TEXT("PromptText")));
+        EXPECT_EQ(Line->GetFont().Size, 24.f);
+        EXPECT_EQ(Line->GetFont().TypefaceFontName, FName(TEXT("Bold")));
+    }
+    EXPECT_EQ(Enter->PromptText->GetText().ToString().Std(), "F to enter Workshop");
+    EXPECT_EQ(Refuel->GetPromptText().ToString().Std(), "Press F to Refuel Full");
+
+    Station->SetRefuelPromptRefueling(true);
+    EXPECT_EQ(Refuel->GetPromptText().ToString().Std(), "Refuelling to full... F to stop");
+    EXPECT_EQ(Refuel->GetRenderOpacity(), 0.f) << "refuelling changes the text, not the visibility";
+    Station->SetRefuelPromptVisible(true);
+    Station->SetRefuelPromptRefueling(false);
+    EXPECT_EQ(Refuel->GetPromptText().ToString().Std(), "Press F to Refuel Full");
+    EXPECT_EQ(Refuel->GetRenderOpacity(), 1.f);
+
+    Workshop->SetWorkshopPromptVisible(true);
+    EXPECT_EQ(Enter->GetRenderOpacity(), 1.f);
+}

@@ -37,6 +37,7 @@ constexpr float RandomEventSlideSeconds = 0.22f;
 constexpr float RandomEventSlideDistance = 360.f;
 constexpr float RandomEventResultSeconds = 3.f;
 constexpr float RandomEventPopSeconds = 0.3f;
+constexpr float ObjectiveRefreshInterval = 0.25f;
 
 UVerticalBoxSlot* AddRandomEventLine(UVerticalBox* Column, UWidget* Line, float Top, float Bottom = 0.f)
 {
@@ -150,6 +151,7 @@ void URandomEventHUDWidget::HandleEventStarted(const FActiveRandomEvent& Event)
         AnnouncementText->SetText(FText::AsCultureInvariant(Event.Announcement));
         AnnouncementText->SetVisibility(ESlateVisibility::HitTestInvisible);
     }
+    ObjectiveRefreshSeconds = 0.f;
     RefreshObjective();
 }
 
@@ -273,7 +275,12 @@ void URandomEventHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDelt
         {
             AnnouncementText->SetVisibility(ESlateVisibility::Collapsed);
         }
-        RefreshObjective();
+        ObjectiveRefreshSeconds += InDeltaTime;
+        if (ObjectiveRefreshSeconds >= ObjectiveRefreshInterval)
+        {
+            ObjectiveRefreshSeconds = 0.f;
+            RefreshObjective();
+        }
     }
     Card->SetRenderTranslation(FVector2D(X, 0.0));
     Card->SetRenderScale(FVector2D(Scale, Scale));

@@ -32,6 +32,8 @@ public:
     float EndedSeconds = -1.f;
     bool bSucceeded = false;
     bool bShowing = false;
+    // Seconds since the objective lines were last refreshed (four times a second while the event runs).
+    float ObjectiveRefreshSeconds = 0.f;
 
     void HandleEventStarted(const FActiveRandomEvent& Event);
     void HandleEventEnded(const FActiveRandomEvent& Event, bool bInSucceeded);

@@ -1,5 +1,6 @@
 #pragma once
-// The prompt over a petrol pump: "Press F to Refuel Full", or while filling "Refuelling to full... F to stop".
+// The prompt over a petrol pump: "Press F to Refuel Full", or while filling "Refuelling to full... F to stop"
+// (it starts hidden; the station shows and hides it with SetPromptVisible).
 #include "Engine/UI/UserWidget.h"
 
 class UTextBlock;
@@ -9,14 +10,14 @@ class URefuelPromptWidget : public UUserWidget
     KP_CLASS(URefuelPromptWidget, UUserWidget)
 
 public:
+    static constexpr const TCHAR* PromptString = TEXT("Press F to Refuel Full");
+    static constexpr const TCHAR* RefuellingString = TEXT("Refuelling to full... F to stop");
+
     UTextBlock* PromptText = nullptr;
 
     void SetRefueling(bool bRefueling);
     FText GetPromptText() const;
 
-    // Shows (opacity 1) or hides (opacity 0) a prompt widget.
-    static void SetPromptVisible(UUserWidget* PromptWidget, bool bVisible);
-
 protected:
-    void NativeOnInitialized() override;
+    void NativeConstruct() override;
 };

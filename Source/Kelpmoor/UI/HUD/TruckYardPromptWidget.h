@@ -1,6 +1,6 @@
 #pragma once
 // The prompt over the truck yard: "F to enter Truck Yard", shown while the player's vehicle is in reach of
-// the yard (the yard starts it hidden; SetPromptVisible shows and hides it).
+// the yard (it starts hidden; the yard shows and hides it with SetPromptVisible).
 #include "Engine/UI/UserWidget.h"
 
 class UTextBlock;
@@ -13,9 +13,6 @@ public:
     static constexpr const TCHAR* PromptString = TEXT("F to enter Truck Yard");
 
     UTextBlock* PromptText = nullptr;
-
-    // Shows (opacity 1) or hides (opacity 0) a prompt widget; it keeps its place in the layout either way.
-    static void SetPromptVisible(UUserWidget* PromptWidget, bool bVisible);
 
 protected:
     void NativeConstruct() override;

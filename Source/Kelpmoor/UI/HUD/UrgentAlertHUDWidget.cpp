@@ -8,6 +8,9 @@
 #include "Engine/UI/Border.h"
 #include "Engine/UI/CanvasPanel.h"
 #include "Engine/UI/CanvasPanelSlot.h"
+#include "Engine/UI/HorizontalBox.h"
+#include "Engine/UI/HorizontalBoxSlot.h"
+#include "Engine/UI/SizeBox.h"
 #include "Engine/UI/SlateBrush.h"
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/VerticalBox.h"
@@ -23,7 +26,9 @@
 #include "Kelpmoor/UI/HUD/HUDTextBlock.h"
 #include "Kelpmoor/UI/HUD/PlayerAlertSettings.h"
 #include "Kelpmoor/UI/HUD/WayfindingSubsystem.h"
+#include "Kelpmoor/UI/HUDAutoLayout.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Kelpmoor/UI/UIHelpers.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
@@ -299,129 +304,150 @@ void UUrgentAlertHUDWidget::NativeOnInitialized()
     if (WidgetTree->RootWidget) return;
     auto* Canvas = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
     WidgetTree->RootWidget = Canvas;
-    Stack = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("Stack")));
+    Stack = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("AlertStack")));
     UCanvasPanelSlot* StackSlot = Canvas->AddChildToCanvas(Stack);
-    StackSlot->SetAnchors(FAnchors(0.5f, 0.f));
-    StackSlot->SetAlignment(FVector2D(0.5, 0.0));
-    StackSlot->SetPosition(FVector2D(0.0, 120.0));
+    StackSlot->SetAnchors(FAnchors(0.f, 0.32f));
+    StackSlot->SetAlignment(FVector2D(0.0, 0.0));
+    StackSlot->SetPosition(FVector2D(20.0, 0.0));
     StackSlot->SetAutoSize(true);
-    // The widget keeps ticking while no card shows; only the cards come and go.
+    RegisterHUDPanel(this, Stack, 5);
     SetVisibility(ESlateVisibility::HitTestInvisible);
+}
+
+UTextBlock* UUrgentAlertHUDWidget::MakeAlertText(UWidgetTree* Tree, const FText& Text, int32 Size, const FLinearColor& Colour, bool bBold)
+{
+    UTextBlock* Block = MakeHUDTextBlock(Tree, Size, Colour, bBold);
+    Block->SetText(Text);
+    return Block;
 }
 
 TArray<FString> UUrgentAlertHUDWidget::GetShownCardTexts() const
 {
     TArray<FString> Texts;
-    if (GetVisibility() == ESlateVisibility::Collapsed) return Texts;
-    for (const FAlertCard& Card : Cards)
-        Texts.Add(Card.Title->GetText().ToString() + TEXT(" | ") + Card.Detail->GetText().ToString());
+    if (!Stack || !Stack->IsVisible()) return Texts;
+    for (int32 I = 0; I < std::min(Alerts.Num(), MaxCards); ++I)
+        Texts.Add(Alerts[I].Title.ToString() + TEXT(" | ") + Alerts[I].Detail.ToString());
     return Texts;
 }
 
-void UUrgentAlertHUDWidget::PlaySting(EUrgentAlertKind Kind)
+void UUrgentAlertHUDWidget::ProcessNewAlerts()
 {
     const UPlayerAlertSettings* Settings = GetDefault<UPlayerAlertSettings>();
-    if (ClockSeconds - LastStingSeconds < Settings->MinSecondsBetweenStings) return;
-    if (const double* Last = LastStingByKind.Find(Kind); Last && ClockSeconds - *Last < Settings->SameAlertRepeatSeconds) return;
-    LastStingSeconds = ClockSeconds;
-    LastStingByKind.Add(Kind, ClockSeconds);
-    if (USoundBase* Sound = StingOf(Settings, Kind)) UGameplayStatics::PlaySound2D(this, Sound, Settings->StingVolume);
+    TSet<EUrgentAlertKind> Present;
+    int32 NewKinds = 0;
+    bool bStung = false;
+    for (int32 I = 0; I < std::min(Alerts.Num(), MaxCards); ++I)
+    {
+        const EUrgentAlertKind Kind = Alerts[I].Kind;
+        Present.Add(Kind);
+        if (PresentKinds.Contains(Kind)) continue;
+        // Back within the repeat time: its card shows at once, in silence.
+        if (const double* Seen = FirstSeenTime.Find(Kind); Seen && WidgetClock - *Seen < Settings->SameAlertRepeatSeconds)
+        {
+            AppearTime.Remove(Kind);
+            continue;
+        }
+        FirstSeenTime.Add(Kind, WidgetClock);
+        AppearTime.Add(Kind, WidgetClock + 0.08 * NewKinds);
+        ++NewKinds;
+        if (bStung || WidgetClock - LastStingTime < Settings->MinSecondsBetweenStings) continue;
+        if (USoundBase* Sound = StingOf(Settings, Kind))
+        {
+            UGameplayStatics::PlaySound2D(this, Sound, Settings->StingVolume, 1.f);
+            LastStingTime = WidgetClock;
+            bStung = true;
+        }
+    }
+    PresentKinds = MoveTemp(Present);
 }
 
-void UUrgentAlertHUDWidget::RebuildCards()
+void UUrgentAlertHUDWidget::RebuildAlertCards()
 {
     if (!Stack) return;
     const int32 Shown = std::min(Alerts.Num(), MaxCards);
-    bool bSame = Shown == Cards.Num();
-    for (int32 I = 0; bSame && I < Shown; ++I)
-        bSame = Cards[I].Kind == Alerts[I].Kind && Cards[I].Title->GetText().EqualTo(Alerts[I].Title) &&
-                Cards[I].Detail->GetText().EqualTo(Alerts[I].Detail);
-    if (bSame) return;
-
-    TArray<FAlertCard> Old = Cards;
-    Cards.Reset();
-    CriticalCards.Reset();
+    FString Signature;
+    for (int32 I = 0; I < Shown; ++I)
+        Signature += Alerts[I].Title.ToString() + TEXT("|") + Alerts[I].Detail.ToString() + TEXT("\n");
+    if (Signature.Equals(LastSignature, ESearchCase::IgnoreCase)) return;
+    LastSignature = Signature;
     Stack->ClearChildren();
+    CriticalCards.Reset();
+    CardsByKind.Reset();
+    const FLinearColor CriticalRed(1.0f, 0.25f, 0.2f, 1.0f), WarningAmber(1.0f, 0.72f, 0.2f, 1.0f);
     for (int32 I = 0; I < Shown; ++I)
     {
         const FUrgentAlert& Alert = Alerts[I];
-        FAlertCard Card;
-        Card.Kind = Alert.Kind;
-        Card.bCritical = Alert.bCritical;
-        const FAlertCard* Before = Old.FindByPredicate([&Alert](const FAlertCard& C) { return C.Kind == Alert.Kind; });
-        Card.ShownAt = Before ? Before->ShownAt : ClockSeconds;
-        Card.Card = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass());
-        FSlateBrush Brush = MakeColorBrush(Alert.bCritical ? FLinearColor(0.35f, 0.04f, 0.04f, 0.88f) : FLinearColor(0.12f, 0.09f, 0.02f, 0.85f),
-                                           ESlateBrushDrawType::RoundedBox);
-        Brush.OutlineSettings = FSlateBrushOutlineSettings(FVector4(6, 6, 6, 6),
-                                                           FSlateColor(Alert.bCritical ? FLinearColor(1.f, 0.3f, 0.25f, 0.9f)
-                                                                                       : FLinearColor(1.f, 0.75f, 0.1f, 0.8f)),
-                                                           1.5f);
-        Card.Card->SetBrush(Brush);
-        Card.Card->SetPadding(FMargin(16.f, 8.f, 16.f, 8.f));
+        const FLinearColor Accent = Alert.bCritical ? CriticalRed : WarningAmber;
+        UBorder* Card = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass());
+        Card->SetBrush(SorvoUI::MakeRoundedBrush(FLinearColor(0.03f, 0.035f, 0.045f, 0.82f), 6.f));
+        Card->SetPadding(FMargin(0.f));
+        auto* Row = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
+        Card->SetContent(Row);
+        auto* Stripe = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass());
+        Stripe->SetBrush(SorvoUI::MakeRoundedBrush(Accent, 2.f));
+        auto* StripeWidth = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
+        StripeWidth->SetWidthOverride(4.f);
+        StripeWidth->AddChild(Stripe);
+        Row->AddChildToHorizontalBox(StripeWidth)->SetVerticalAlignment(VAlign_Fill);
         auto* Column = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass());
-        Card.Card->SetContent(Column);
-        Card.Title = MakeHUDTextBlock(WidgetTree, 16, Alert.bCritical ? FLinearColor(1.f, 0.45f, 0.4f, 1.f) : FLinearColor(1.f, 0.8f, 0.3f, 1.f), true);
-        Card.Title->SetText(Alert.Title);
-        Card.Title->SetJustification(ETextJustify::Center);
-        Column->AddChildToVerticalBox(Card.Title)->SetHorizontalAlignment(HAlign_Center);
-        Card.Detail = MakeHUDTextBlock(WidgetTree, 12, FLinearColor(0.92f, 0.92f, 0.92f, 1.f), false);
-        Card.Detail->SetText(Alert.Detail);
-        Card.Detail->SetJustification(ETextJustify::Center);
-        Card.Detail->SetVisibility(Alert.Detail.IsEmpty() ? ESlateVisibility::Collapsed : ESlateVisibility::HitTestInvisible);
-        Column->AddChildToVerticalBox(Card.Detail)->SetHorizontalAlignment(HAlign_Center);
-        UVerticalBoxSlot* Slot = Stack->AddChildToVerticalBox(Card.Card);
-        Slot->SetHorizontalAlignment(HAlign_Center);
+        Row->AddChildToHorizontalBox(Column)->SetPadding(FMargin(10.f, 6.f, 14.f, 7.f));
+        Column->AddChildToVerticalBox(MakeAlertText(WidgetTree, Alert.Title, 13, Accent, true));
+        if (!Alert.Detail.IsEmpty())
+            Column->AddChildToVerticalBox(MakeAlertText(WidgetTree, FText::Format(FText::AsCultureInvariant(TEXT("\u2192 {0}")), Alert.Detail),
+                                                        11, FLinearColor(0.85f, 0.85f, 0.85f, 1.f), false))
+                ->SetPadding(FMargin(0.f, 2.f, 0.f, 0.f));
+        UVerticalBoxSlot* Slot = Stack->AddChildToVerticalBox(Card);
+        Slot->SetHorizontalAlignment(HAlign_Left);
         Slot->SetPadding(FMargin(0.f, 0.f, 0.f, 6.f));
-        Card.Card->SetVisibility(ESlateVisibility::HitTestInvisible);
-        if (Alert.bCritical) CriticalCards.Add(Card.Card);
-        if (!Before) PlaySting(Alert.Kind);
-        Cards.Add(Card);
+        Card->SetVisibility(ESlateVisibility::HitTestInvisible);
+        if (Alert.bCritical) CriticalCards.Add(Card);
+        CardsByKind.Add(Alert.Kind, Card);
     }
+}
+
+float UUrgentAlertHUDWidget::CardOffset(EUrgentAlertKind Kind) const
+{
+    const double* Appear = AppearTime.Find(Kind);
+    if (!Appear) return 0.f;
+    const UPlayerAlertSettings* Settings = GetDefault<UPlayerAlertSettings>();
+    const double Slide = std::max(double(Settings->SlideInSeconds), 0.0001);
+    const double Shake = std::max(double(Settings->ShakeSeconds), 0.0001);
+    const double E = WidgetClock - *Appear;
+    if (E < 0.0) return -420.f;
+    if (E < Slide) return float(-420.0 * std::pow(1.0 - E / Slide, 3.0));
+    if (E < Slide + Shake)
+    {
+        const double T = (E - Slide) / Shake;
+        return float(std::exp(-4.0 * T) * Settings->ShakePixels * std::sin(7.0 * PI * T));
+    }
+    return 0.f;
 }
 
 void UUrgentAlertHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
     Super::NativeTick(MyGeometry, InDeltaTime);
-    ClockSeconds += InDeltaTime;
+    UpdateHUDPanel(this, InDeltaTime);
     const UPlayerAlertSettings* Settings = GetDefault<UPlayerAlertSettings>();
     UWorld* World = GetWorld();
     const USorvoUISubsystem* UI = UGameInstance::GetSubsystem<USorvoUISubsystem>(World ? World->GetGameInstance() : nullptr);
-    if (Stack) Stack->SetVisibility(UI && UI->IsMenuScreenActive() ? ESlateVisibility::Collapsed : ESlateVisibility::HitTestInvisible);
+    if (Stack)
+        Stack->SetVisibility((UI && UI->IsMenuScreenActive()) || !Settings->bShowUrgentAlerts ? ESlateVisibility::Collapsed
+                                                                                              : ESlateVisibility::HitTestInvisible);
 
-    GatherCountdownSeconds -= InDeltaTime;
-    if (GatherCountdownSeconds <= 0.f)
+    RefreshCountdown -= InDeltaTime;
+    if (RefreshCountdown <= 0.f)
     {
-        GatherCountdownSeconds = GatherIntervalSeconds;
-        if (Settings->bShowUrgentAlerts)
-        {
-            if (!GatherUrgentAlerts(AlertState, GetOwningPlayerPawn(), Alerts)) Alerts.Reset();
-        }
-        else
-        {
-            Alerts.Reset();
-        }
-        RebuildCards();
+        RefreshCountdown = RefreshIntervalSeconds;
+        if (!Settings->bShowUrgentAlerts || !GatherUrgentAlerts(AlertGatherState, GetOwningPlayerPawn(), Alerts)) Alerts.Reset();
+        ProcessNewAlerts();
+        RebuildAlertCards();
     }
-
-    // Critical cards pulse; a new card slides in from above, then shakes.
-    for (FAlertCard& Card : Cards)
-    {
-        const float Age = float(ClockSeconds - Card.ShownAt);
-        FVector2D Offset(0.0, 0.0);
-        if (Age < Settings->SlideInSeconds && Settings->SlideInSeconds > 0.f)
-        {
-            const float T = Age / Settings->SlideInSeconds;
-            Offset.Y = -40.0 * (1.0 - T) * (1.0 - T);
-        }
-        else if (Age < Settings->SlideInSeconds + Settings->ShakeSeconds && Settings->ShakeSeconds > 0.f)
-        {
-            const float T = (Age - Settings->SlideInSeconds) / Settings->ShakeSeconds;
-            Offset.X = Settings->ShakePixels * (1.f - T) * std::sin(T * 6.f * 3.14159265f);
-        }
-        Card.Card->SetRenderTranslation(Offset);
-        Card.Card->SetRenderOpacity(Card.bCritical ? 0.8f + 0.2f * std::sin(5.f * float(ClockSeconds)) : 1.f);
-    }
+    PulseClock += InDeltaTime;
+    WidgetClock += InDeltaTime;
+    for (UWidget* Card : CriticalCards)
+        if (Card) Card->SetRenderOpacity(0.8f + 0.2f * std::sin(5.f * PulseClock));
+    for (const auto& [Kind, Card] : CardsByKind)
+        if (UWidget* Shown = Card.Get()) Shown->SetRenderTranslation(FVector2D(CardOffset(Kind), 0.0));
 }
 
 #undef LOCTEXT_NAMESPACE

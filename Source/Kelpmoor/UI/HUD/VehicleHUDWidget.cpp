@@ -21,7 +21,9 @@
 #include "Kelpmoor/Economy/PremiumWalletSubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
+#include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/Events/TirednessSubsystem.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
@@ -31,12 +33,15 @@
 #include "Kelpmoor/UI/HUD/SorvoCapacityPanelWidget.h"
 #include "Kelpmoor/UI/UIHelpers.h"
 #include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
+#include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#define LOCTEXT_NAMESPACE "VehicleHUD"
 
 KP_BEGIN_CLASS(UVehicleHUDWidget)
 KP_REFERENCE(ContainerBarBox, Editable)
@@ -125,7 +130,12 @@ void UVehicleHUDWidget::NativeConstruct()
     if (!FuelValueText) BuildFuelReadout();
     FuelPulse.AddTarget(FuelValueText);
     FuelPulse.AddTarget(FuelBar);
+    if (CreditsLabelText) CreditsLabelText->SetVisibility(ESlateVisibility::Collapsed);
+    PlaceFundsTopRight();
     BuildGoldLidsRow();
+    for (UWidget* Strikes : {static_cast<UWidget*>(StrikesRow), static_cast<UWidget*>(StrikesLabelText),
+                             static_cast<UWidget*>(StrikesValueText)})
+        if (Strikes) Strikes->SetVisibility(ESlateVisibility::Collapsed);
     if (!SorvoCapacityPanel && CargoBarContainer)
     {
         UClass* PanelClass = SorvoCapacityPanelClass.Get() ? SorvoCapacityPanelClass.Get() : USorvoCapacityPanelWidget::StaticClass();
@@ -379,7 +389,7 @@ void UVehicleHUDWidget::HandleActiveVehicleChanged(ASorvoVanPawn* NewVehicle)
 
 bool UVehicleHUDWidget::IsTrackable(const AWasteDropOffPointBase* DropOff) const
 {
-    return DropOff && DropOff->bHaulableContainer;
+    return DropOff && DropOff->bHaulableContainer && !DropOff->IsProductionContainer();
 }
 
 void UVehicleHUDWidget::HandleDropOffAdded(AWasteDropOffPointBase* DropOff)
@@ -540,10 +550,12 @@ void UVehicleHUDWidget::RefreshFuel(ASorvoVanPawn* Vehicle)
     LastFuelWhole = Rounded;
     const float Max = Tank->GetMaxFuel();
     if (FuelBar) FuelBar->SetValue(Max > 0.0001f ? Fuel / Max : 0.f);
-    if (FuelLabelText) FuelLabelText->SetText(FText::AsCultureInvariant(Tank->IsElectric() ? TEXT("BATTERY") : TEXT("FUEL")));
+    const bool bElectric = Tank->IsElectric();
+    if (FuelLabelText)
+        FuelLabelText->SetText(bElectric ? LOCTEXT("BatteryLabel", "BATTERY") : LOCTEXT("FuelLabel", "FUEL"));
     if (FuelValueText)
-        FuelValueText->SetText(FText::AsCultureInvariant(
-            FString::Printf(Tank->IsElectric() ? TEXT("%d / %d kWh") : TEXT("%d / %d L"), Rounded, int32(std::floor(Max + 0.5f)))));
+        FuelValueText->SetText(FText::Format(bElectric ? LOCTEXT("BatteryKwh", "{0} / {1} kWh") : LOCTEXT("FuelLitres", "{0} / {1} L"),
+                                             FText::AsNumber(Rounded), FText::AsNumber(int32(std::floor(Max + 0.5f)))));
 }
 
 void UVehicleHUDWidget::RefreshCredits()
@@ -600,9 +612,57 @@ void UVehicleHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
     if (RefreshTimer < RefreshInterval) return;
     RefreshTimer = 0.f;
     RefreshGoldLids();
-    ASorvoVanPawn* Vehicle = Cast<ASorvoVanPawn>(GetOwningPlayerPawn());
+    if (ASorvoVanPawn* Vehicle = Cast<ASorvoVanPawn>(GetOwningPlayerPawn())) RefreshFromVehicle(Vehicle);
+}
+
+void UVehicleHUDWidget::PlaceFundsTopRight()
+{
+    UCanvasPanelSlot* Slot = CreditsValueText ? Cast<UCanvasPanelSlot>(CreditsValueText->Slot) : nullptr;
+    if (!Slot) return;
+    // Its top on a 1080-pixel-high screen, as the layout had it.
+    const FAnchors Anchors = Slot->GetAnchors();
+    const FMargin Offsets = Slot->GetOffsets();
+    const double Top = Anchors.Minimum == Anchors.Maximum
+                           ? Anchors.Minimum.Y * 1080.0 + Offsets.Top - Slot->GetAlignment().Y * Offsets.Bottom
+                           : 24.0;
+    Slot->SetAnchors(FAnchors(1.f, 0.f));
+    Slot->SetAlignment(FVector2D(1.0, 0.0));
+    Slot->SetAutoSize(true);
+    Slot->SetPosition(FVector2D(-MoneyRightMargin, std::max(Top, 8.0)));
+    CreditsValueText->SetJustification(ETextJustify::Right);
+}
+
+int32 UVehicleHUDWidget::CollectedPercent(float LoadKg, float CapacityKg)
+{
+    if (LoadKg <= 0.0001f || CapacityKg <= 0.0001f) return 0;
+    return std::clamp(int32(std::lround(double(LoadKg) * 100.0 / double(CapacityKg))), 1, 100);
+}
+
+void UVehicleHUDWidget::RefreshFromVehicle(ASorvoVanPawn* Vehicle)
+{
     if (!Vehicle) return;
     RefreshHaulerCard(Vehicle);
+    if (const USorvoVanMovementComponent* Movement = Vehicle->GetVanMovementComponent())
+    {
+        const float Mph = std::fabs(Movement->GetForwardSpeed()) * 0.0223694f;
+        if (SpeedBar) SpeedBar->SetValue(std::clamp(Mph / std::max(Movement->MaxForwardSpeed * 0.0223694f, 1.f), 0.f, 1.f));
+        if (SpeedValueText)
+            SpeedValueText->SetText(FText::Format(LOCTEXT("SpeedMph", "{0} mph"), FText::AsNumber(int32(std::floor(Mph + 0.5f)))));
+        const float RPM = Movement->GetEngineRPM();
+        if (RPMBar) RPMBar->SetValue(std::clamp(RPM / std::max(Movement->GetMaxRPM(), 1.f), 0.f, 1.f));
+        if (RPMValueText) RPMValueText->SetText(FText::AsNumber(int32(std::lround(RPM))));
+        if (GearValueText) GearValueText->SetText(FText::AsNumber(Movement->GetCurrentGear()));
+        if (TotalCapacityText)
+        {
+            const UTruckUpgradeComponent* Upgrades = Vehicle->GetUpgradeComponent();
+            const float Capacity = Upgrades && Upgrades->IsSharedCapacityPool()
+                                       ? Upgrades->GetSharedPoolCapacityKg()
+                                       : Movement->GetMaxGrossVehicleWeightKg() - Movement->GetBaseVehicleWeightKg();
+            const UCollectionComponent* Collection = Vehicle->GetCollectionComponent();
+            const int32 Percent = Collection ? CollectedPercent(Collection->GetTotalCargoWeightKg(), Capacity) : 0;
+            TotalCapacityText->SetText(FText::Format(LOCTEXT("CollectedPercent", "Collected: {0}%"), FText::AsNumber(Percent)));
+        }
+    }
     RefreshFuel(Vehicle);
     RefreshCredits();
     RefreshTiredness();
@@ -614,8 +674,10 @@ void UVehicleHUDWidget::RefreshTiredness()
     const UTirednessSubsystem* Tiredness = UGameInstance::GetSubsystem<UTirednessSubsystem>(World ? World->GetGameInstance() : nullptr);
     if (!Tiredness) return;
     if (TirednessBar) TirednessBar->SetValue(Tiredness->GetTirednessPercent());
-    const FString Shown = FString::Printf(TEXT("%d%%"), int32(std::lround(Tiredness->GetCurrentTiredness())));
-    if (Shown == TirednessWarning) return;
-    TirednessWarning = Shown;
-    if (TirednessValueText) TirednessValueText->SetText(FText::AsCultureInvariant(Shown));
+    const int32 Rounded = int32(std::lround(Tiredness->GetCurrentTiredness()));
+    if (Rounded == LastTirednessShown) return;
+    LastTirednessShown = Rounded;
+    if (TirednessValueText) TirednessValueText->SetText(FText::Format(LOCTEXT("Tiredness", "{0}%"), FText::AsNumber(Rounded)));
 }
+
+#undef LOCTEXT_NAMESPACE

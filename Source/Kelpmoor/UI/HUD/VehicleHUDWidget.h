@@ -111,7 +111,7 @@ public:
     int32 LastGoldLids = -1;
 
     // The tiredness last shown in TirednessValueText.
-    FString TirednessWarning;
+    int32 LastTirednessShown = -1;
 
     // Duration 0.28 s, peak 1.08, cooldown 0.4 s, never triggered.
     static FHUDPulse MakeReadoutPulse();
@@ -132,6 +132,13 @@ public:
     void HandleDropOffAdded(AWasteDropOffPointBase* DropOff);
     void HandleDropOffRemoved(AWasteDropOffPointBase* DropOff);
     void RefreshHaulerCard(ASorvoVanPawn* Vehicle);
+    // The funds text into the top-right corner, keeping the top the layout gave it.
+    void PlaceFundsTopRight();
+    // Every reading from the vehicle: the hauler card, speed, revolutions, gear, how full it is, fuel,
+    // funds and tiredness.
+    void RefreshFromVehicle(ASorvoVanPawn* Vehicle);
+    // "Collected: {0}%": 0 when empty, else 1..100 of the shared pool or the payload.
+    static int32 CollectedPercent(float LoadKg, float CapacityKg);
     // The tiredness read-out: the percentage.
     void RefreshTiredness();
     // The fuel (or battery) dial and its "{0} / {1} L" value, pulsing when the whole litres shown change.

@@ -7,6 +7,8 @@
 #include "Engine/UI/ProgressBar.h"
 #include "Engine/UI/SlateBrush.h"
 #include "Engine/UI/TextBlock.h"
+#include "Engine/UI/VerticalBox.h"
+#include "Engine/UI/VerticalBoxSlot.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
 #include "Kelpmoor/UI/HUD/SorvoProgressBar.h"
 
@@ -37,18 +39,18 @@ void UWasteCargoBarWidget::NativeOnInitialized()
 {
     Super::NativeOnInitialized();
     FillBar = ReplaceWithSorvoProgressBar(WidgetTree, FillBar);
-    if (FillBar && FillBar->Slot && !IconStrip)
+    if (FillBar && FillBar->Slot && WidgetTree && !IconStrip)
     {
-        // The icon sits in a row before the bar.
-        auto* Row = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
-        ::ReplaceWidgetInSlot(FillBar, Row);
+        // The icon strip sits above the bar, both in a column in the bar's old place.
+        auto* Column = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass());
+        ::ReplaceWidgetInSlot(FillBar, Column);
         IconStrip = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName(TEXT("IconStrip")));
-        UHorizontalBoxSlot* IconSlot = Row->AddChildToHorizontalBox(IconStrip);
-        IconSlot->SetVerticalAlignment(VAlign_Center);
-        IconSlot->SetPadding(FMargin(0.f, 0.f, 4.f, 0.f));
-        UHorizontalBoxSlot* BarSlot = Row->AddChildToHorizontalBox(FillBar);
+        UVerticalBoxSlot* IconSlot = Column->AddChildToVerticalBox(IconStrip);
+        IconSlot->SetHorizontalAlignment(HAlign_Left);
+        IconSlot->SetPadding(FMargin(0.f, 0.f, 0.f, 3.f));
+        UVerticalBoxSlot* BarSlot = Column->AddChildToVerticalBox(FillBar);
+        BarSlot->SetHorizontalAlignment(HAlign_Fill);
         BarSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
-        BarSlot->SetVerticalAlignment(VAlign_Center);
     }
     Pulse.PeakScale = 1.05f;
     Pulse.AddTarget(FillBar);
@@ -81,9 +83,9 @@ void UWasteCargoBarWidget::SetCargoInfo(EWasteType InWasteType, const FText& Lab
     if (ColorSwatch) ColorSwatch->SetColorAndOpacity(Colour);
     if (WeightText)
     {
-        int32 Percent = int32(std::lround(Fill * 100.f));
-        if (WeightKg > 0.0001f) Percent = std::clamp(Percent, 1, 100);
-        else Percent = 0;
+        const int32 Percent = WeightKg > 0.0001f && CapacityKg > 0.0001f
+                                  ? std::clamp(int32(std::lround(double(WeightKg) * 100.0 / double(CapacityKg))), 1, 100)
+                                  : 0;
         WeightText->SetText(FText::Format(LOCTEXT("CargoPercent", "{0}%"), FText::AsNumber(Percent)));
     }
     if (bHasLastWeight && bSameType && std::fabs(WeightKg - LastWeightKg) > 0.01f) Pulse.Trigger();
@@ -96,9 +98,16 @@ void UWasteCargoBarWidget::SetCargoInfo(EWasteType InWasteType, const FText& Lab
         IconStrip->ClearChildren();
         auto* Icon = WidgetTree->ConstructWidget<UImage>(UImage::StaticClass());
         if (UTexture2D* Texture = GetIconForWasteType(InWasteType))
+        {
             Icon->SetBrushFromTexture(Texture, false);
+            Icon->SetColorAndOpacity(FLinearColor(1.f, 1.f, 1.f, 1.f));
+        }
         else
-            Icon->SetBrush(MakeColorBrush(Colour));
+        {
+            // No picture: a plain square of the type's colour.
+            Icon->SetBrush(FSlateBrush());
+            Icon->SetColorAndOpacity(Colour);
+        }
         Icon->SetDesiredSizeOverride(FVector2D(IconSize, IconSize));
         Icon->SetVisibility(ESlateVisibility::HitTestInvisible);
         IconStrip->AddChildToHorizontalBox(Icon)->SetVerticalAlignment(VAlign_Center);
