@@ -27,7 +27,8 @@ void WindowTestQuietNight(const FString& Saved)
     IFileManager::Get().MakeDirectory(*(Saved + TEXT("/Config")), true);
     std::ofstream(*(Saved + TEXT("/Config/Game.ini")))
         << "[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=0\n"
-           "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
+           "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n"
+               "[/Script/Kelpmoor.DialogueSettings]\nbEnableNewGameIntro=False\n";
 }
 
 class GameExecutableWindowTest : public ::testing::Test

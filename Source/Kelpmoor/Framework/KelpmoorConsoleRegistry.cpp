@@ -4,6 +4,7 @@
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/World.h"
+#include "Kelpmoor/Audio/NewGameIntroSubsystem.h"
 #include "Kelpmoor/Audio/SorvoAudioMixSubsystem.h"
 #include "Kelpmoor/Audio/VehicleRadioSubsystem.h"
 #include "Kelpmoor/Collection/BinEmptySettings.h"
@@ -394,11 +395,14 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldOnly(TEXT("Demo.ShowEnd"), TEXT("Shows the end-of-demo screen (vertical slice).")),
         WorldAndWords(TEXT("Intro.FixVehicleName"),
                       TEXT("Names the starter van 'Old Transit Van' and reverts any other vehicle wearing that name "
-                           "(repairs a save renamed the wrong truck). Pays nothing.")),
+                           "(repairs a save renamed the wrong truck). Pays nothing."),
+                      &UNewGameIntroSubsystem::ConsoleFixVehicleName),
         WorldAndWords(TEXT("Intro.Replay"), TEXT("Clears the 'seen intro' flag and plays Zediv Iva's intro right now "
-                                                 "(testing). Pays the starting money again.")),
+                                                 "(testing). Pays the starting money again."),
+                      &UNewGameIntroSubsystem::ConsoleReplay),
         WorldAndWords(TEXT("Intro.Reset"), TEXT("Clears the saved 'seen intro' flag, so Zediv Iva's intro plays again "
-                                                "the next time a level starts (or use Intro.Replay).")),
+                                                "the next time a level starts (or use Intro.Replay)."),
+                      &UNewGameIntroSubsystem::ConsoleReset),
         WorldAndWords(TEXT("Radio.Place"), TEXT("Radio.Place <PlaceId> (e.g. WaterTower, Launderette, PowerStation): "
                                                 "Zediv Iva says that place's line now.")),
         WorldAndWords(
