@@ -5,6 +5,7 @@
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Audio/NewGameIntroSubsystem.h"
+#include "Kelpmoor/Audio/RadioChatterSubsystem.h"
 #include "Kelpmoor/Audio/SorvoAudioMixSubsystem.h"
 #include "Kelpmoor/Audio/VehicleRadioSubsystem.h"
 #include "Kelpmoor/Collection/BinEmptySettings.h"
@@ -404,16 +405,22 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                                                 "the next time a level starts (or use Intro.Replay)."),
                       &UNewGameIntroSubsystem::ConsoleReset),
         WorldAndWords(TEXT("Radio.Place"), TEXT("Radio.Place <PlaceId> (e.g. WaterTower, Launderette, PowerStation): "
-                                                "Zediv Iva says that place's line now.")),
+                                                "Zediv Iva says that place's line now."),
+                      &URadioChatterSubsystem::ConsolePlace),
         WorldAndWords(
             TEXT("Radio.Places"),
-            TEXT(
-                "Radio.Places [Count]: logs the landmarks Zediv Iva knows about in the loaded levels, nearest first.")),
-        // The radio chatter's region line shares the name "Radio.Region", which the vehicle radio's
-        // override holds (registered first); the chatter's line is not registered.
+            TEXT("Radio.Places [Count]: logs the landmarks Zediv Iva knows about in the loaded levels, nearest first."),
+            &URadioChatterSubsystem::ConsolePlaces),
+        // "Radio.Region" is the vehicle radio's theme override (registered first); the chatter's region
+        // line has a name of its own.
+        WorldAndWords(TEXT("Radio.RegionLine"),
+                      TEXT("Radio.RegionLine [RegionId]: Zediv Iva says a line about that region (default: the current "
+                           "one)."),
+                      &URadioChatterSubsystem::ConsoleRegionLine),
         WorldAndWords(
             TEXT("Radio.Say"),
-            TEXT("Radio.Say <Trigger> (e.g. CargoFull, GoldenBin, Crash): Zediv Iva says a line for it now.")),
+            TEXT("Radio.Say <Trigger> (e.g. CargoFull, GoldenBin, Crash): Zediv Iva says a line for it now."),
+            &URadioChatterSubsystem::ConsoleSay),
         // HUD, minimap and wayfinding
         WorldAndWords(TEXT("Minimap.TestPing"),
                       TEXT("Shows the three minimap pulse pings near the truck (golden nearby / new job / overflow).")),

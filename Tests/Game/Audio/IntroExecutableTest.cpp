@@ -7,16 +7,18 @@
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/String.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <regex>
 #include <string>
 
 namespace {
-std::string IntroRun(const FString& Saved, const FString& Script)
+std::string IntroRun(const FString& Saved, const FString& Script, int32 Frames = 600)
 {
     const FString Command = FString::Printf(
-        TEXT("KP_SAVED_DIR=%s %s L_World -headless -Frames=600 -InputScript=%s < /dev/null 2>&1"), *Saved,
-        KP_GAME_EXECUTABLE, *Script);
+        TEXT("KP_SAVED_DIR=%s %s L_World -headless -Frames=%d -InputScript=%s < /dev/null 2>&1"), *Saved,
+        KP_GAME_EXECUTABLE, Frames, *Script);
     std::string Output;
     FILE* Pipe = popen(*Command, "r");
     if (!Pipe) return Output;
@@ -53,4 +55,25 @@ TEST(IntroExecutable, ANewCareerReadsTheIntroWithSpaceAndTheSaveRemembersIt)
 
     const std::string Second = IntroRun(Saved, Script);
     EXPECT_NE(Second.find("\"Press any key to continue\" is not on screen"), std::string::npos) << Second;
+
+    // The same career: the mentor's golden-bin line on his card, and the landmarks he knows, nearest first.
+    FString Radio = TEXT("100 exec Radio.Say GoldenBin\n150 exec Radio.Places 5\n300 find \"ZEDIV IVA\"\n");
+    const TCHAR* GoldenLines[] = {TEXT("Is that... a GOLDEN BIN?! Oh, I've come over all emotional."),
+                                  TEXT("A golden bin! Tell no one. Actually, tell everyone."), TEXT("Gold! Kid, you're a natural."),
+                                  TEXT("Another golden one. The boys at the yard won't believe it.")};
+    for (const TCHAR* Line : GoldenLines) Radio += FString::Printf(TEXT("301 find \"%s\"\n"), Line);
+    const FString RadioScript = FPaths::Combine(Saved, TEXT("Radio.txt"));
+    ASSERT_TRUE(FFileHelper::SaveStringToFile(Radio, *RadioScript));
+    const std::string Third = IntroRun(Saved, RadioScript, 400);
+    EXPECT_NE(Third.find("InputScript: \"ZEDIV IVA\" at"), std::string::npos) << Third;
+    int32 LinesDrawn = 0;
+    for (const TCHAR* Line : GoldenLines)
+        LinesDrawn += Third.find(std::string("InputScript: \"") + FString(Line).Std() + "\" at") != std::string::npos;
+    EXPECT_EQ(LinesDrawn, 1) << "one of the four, in full\n" << Third;
+    const std::regex Place("Display: ([A-Za-z]+)  ([0-9]+) m \\(radius ([0-9]+) m\\)");
+    std::vector<int> Distances;
+    for (std::sregex_iterator It(Third.begin(), Third.end(), Place), End; It != End; ++It)
+        Distances.push_back(std::atoi((*It)[2].str().c_str()));
+    ASSERT_EQ(Distances.size(), 5u) << Third;
+    EXPECT_TRUE(std::is_sorted(Distances.begin(), Distances.end())) << Third;
 }
