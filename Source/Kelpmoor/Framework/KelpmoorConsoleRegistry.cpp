@@ -8,6 +8,7 @@
 #include "Kelpmoor/Audio/RadioChatterSubsystem.h"
 #include "Kelpmoor/Audio/SorvoAudioMixSubsystem.h"
 #include "Kelpmoor/Audio/VehicleRadioSubsystem.h"
+#include "Kelpmoor/Audio/VerticalSliceSubsystem.h"
 #include "Kelpmoor/Collection/BinEmptySettings.h"
 #include "Kelpmoor/Collection/BinNeglectFXSubsystem.h"
 #include "Kelpmoor/Collection/GoldenBinSubsystem.h"
@@ -393,7 +394,8 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldOnly(TEXT("Radio.Skip"), TEXT("Skips to the next track on the current station.")),
         WorldOnly(TEXT("Radio.Status"),
                   TEXT("Logs what the vehicle radio is doing and every station's playlist size.")),
-        WorldOnly(TEXT("Demo.ShowEnd"), TEXT("Shows the end-of-demo screen (vertical slice).")),
+        WorldOnly(TEXT("Demo.ShowEnd"), TEXT("Shows the end-of-demo screen (vertical slice)."),
+                  &UVerticalSliceSubsystem::ConsoleShowEnd),
         WorldAndWords(TEXT("Intro.FixVehicleName"),
                       TEXT("Names the starter van 'Old Transit Van' and reverts any other vehicle wearing that name "
                            "(repairs a save renamed the wrong truck). Pays nothing."),
