@@ -403,13 +403,13 @@ def homes(m, pieces, streets, houses, flats, businesses):
         plot(m, pieces, kind, i, front, yaw, nearest_street(streets, front), label, mesh_name, 800, bins)
 
 
-def park(m, pieces, layout):
-    """A lawn (its mesh a "SM_Grass" one, a few centimetres of turf the van can drive over) and a landmark in it."""
-    (x0, y0), (x1, y1) = layout["Lawn"]
-    centre = ((x0 + x1) / 2.0, (y0 + y1) / 2.0)
-    check_off_road(m, pieces, "Park_Lawn", centre, ((x1 - x0) / 2.0, (y1 - y0) / 2.0))
-    m.add("Park_Lawn", "StaticMeshActor", (centre[0], centre[1], 0), scale=((x1 - x0) / 100.0, (y1 - y0) / 100.0, 1),
-          tags=["Lawn"], comps={"StaticMeshComponent0": {"StaticMesh": mesh("SM_Grass_Park")}})
+def lawns(m, pieces, layout):
+    """Lawns (a "SM_Grass" mesh, a few centimetres of turf the van can drive over) and the water tower."""
+    for name, (x0, y0), (x1, y1) in layout["Lawns"]:
+        centre = ((x0 + x1) / 2.0, (y0 + y1) / 2.0)
+        check_off_road(m, pieces, name, centre, ((x1 - x0) / 2.0, (y1 - y0) / 2.0))
+        m.add(name, "StaticMeshActor", (centre[0], centre[1], 0), scale=((x1 - x0) / 100.0, (y1 - y0) / 100.0, 1),
+              tags=["Lawn"], comps={"StaticMeshComponent0": {"StaticMesh": mesh("SM_Grass_Lawn")}})
     tower = layout["WaterTower"]
     check_off_road(m, pieces, "Landmark_WaterTower", tower, (400, 400))
     m.building("Landmark_WaterTower", "SM_WaterTower", tower, 0, tags=["Landmark"])
@@ -729,7 +729,7 @@ def build_town():
     haulage_destinations(m, pieces)
     dispatch(m, pieces)
     homes(m, pieces, T["Streets"], T["Houses"], T["Flats"], T["Businesses"])
-    park(m, pieces, T["Park"])
+    lawns(m, pieces, T)
     pavements(m, pieces)
     townspeople(m, pieces)
     hedges(m, m.plots)
@@ -926,8 +926,8 @@ def manifest():
     for name in LANDMARK_SHOPS:
         add(mesh(name, "Houses"), (-450, -550, 0), (450, 550, 550))
     add(mesh("SM_Office"), (-450, -600, 0), (450, 600, 1200))
-    # the park's turf, 1 m square and scaled to the lawn, and the water tower on four legs
-    add(mesh("SM_Grass_Park"), (-50, -50, -2), (50, 50, 1), slots=["Grass"],
+    # a lawn's turf, 1 m square and scaled to the lawn, and the water tower on its column
+    add(mesh("SM_Grass_Lawn"), (-50, -50, -2), (50, 50, 1), slots=["Grass"],
         shapes=[{"Shape": "Cube", "Min": [-50, -50, -2], "Max": [50, 50, 1], "Slot": "Grass"}])
     add(mesh("SM_WaterTower"), (-400, -400, 0), (400, 400, 3000), slots=["Steel", "Concrete"],
         collision=((-400, -400, 0), (400, 400, 3000)),

@@ -76,8 +76,10 @@ TOWN = {
         ("ParkAvenue", -3000, 1, "Shop", "The Crown"), ("ParkAvenue", -500, 1, "Office", "Kelpmoor Council Annex"),
         ("ParkAvenue", 2000, 1, "Shop", "Launchpad Cafe", "SM_Cafe_HighStreet_01_FX"),
     ],
-    # The park between Park Avenue and Eastfield Road: a lawn (its two corners) and the town's water tower.
-    "Park": {"Lawn": ((-6500, 26000), (2500, 36000)), "WaterTower": (-5000, 33500)},
+    # Lawns (their two corners): the park between Park Avenue and Eastfield Road with the town's water tower,
+    # and the green behind the Eastfield Road houses, whose gardens come down to it.
+    "Lawns": [("Park_Lawn", (-6500, 26000), (2500, 36000)), ("Green_Lawn", (-40000, 25000), (-28000, 35500))],
+    "WaterTower": (-5000, 33500),
     "StreetBins": [(-9300, 500), (-7700, 5800), (-1000, 19300), (1500, 20700), (14800, 6000), (5800, 30000)],
     "CommercialBins": [(21200, 5200), (12000, -8300), (-14300, 23800), (3600, 19200)],
     "Litter": [

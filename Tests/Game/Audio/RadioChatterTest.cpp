@@ -591,3 +591,37 @@ TEST_F(RadioChatterTest, TheCardTypesInTheMoodsPortraitAndStopsUnderAMenu)
     Dialogue->RayConcernedPortrait = Saved[1];
     Dialogue->RayDisgustedPortrait = Saved[2];
 }
+
+TEST(RadioChatterTown, TheGreenBehindEastfieldRoadIsGardensNearTheHousesAndGrassFurtherOff)
+{
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.Step(2);
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    URadioChatterSubsystem* Chatter = URadioChatterSubsystem::Get(Play.World());
+    ASSERT_TRUE(Van && Chatter);
+    URadioChatterSettings* Settings = GetMutableDefault<URadioChatterSettings>();
+    const TArray<FRadioChatterLines> Saved = Settings->Triggers;
+    Settings->Triggers[int32(ERadioTrigger::Grass)].Chance = 1.f;
+    Settings->Triggers[int32(ERadioTrigger::Gardens)].Chance = 1.f;
+    Settings->QuietStartSeconds = 0.f;
+    Van->GetVanMesh()->SetSimulatePhysics(false);
+    Van->VanMovement->SetComponentTickEnabled(false);
+    auto Drive = [&](const FVector& At) {
+        Chatter->PendingLines.Reset();
+        Chatter->TriggerReadyAt.Reset();
+        Chatter->OffGrassChecks = 3;
+        Chatter->CheckGrass();
+        Van->SetActorLocation(At);
+        Van->VanMovement->Velocity = FVector(20.0 / 0.036, 0, 0);
+        for (int32 I = 0; I < 3; ++I) Chatter->CheckGrass();
+        return Chatter->PendingLines.IsEmpty() ? ERadioTrigger::Crash : Chatter->PendingLines[0].Trigger;
+    };
+    const ERadioTrigger NearHouses = Drive(FVector(-35400, 35200, 60)); // 27 m short of a house
+    Van->SetActorLocation(FVector(0, -30000, 60));
+    const ERadioTrigger OpenGreen = Drive(FVector(-34000, 26000, 60));
+    Settings->Triggers = Saved;
+    Settings->QuietStartSeconds = 20.f;
+    EXPECT_EQ(NearHouses, ERadioTrigger::Gardens);
+    EXPECT_EQ(OpenGreen, ERadioTrigger::Grass);
+}
