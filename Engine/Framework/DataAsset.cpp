@@ -4,6 +4,7 @@
 #include "Engine/Framework/ContentManager.h"
 #include "Engine/Framework/EngineLog.h"
 #include "Engine/Object/Archive.h"
+#include "Engine/Object/ContentLoaders.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,10 @@ UDataAsset* UDataAsset::LoadAsset(const UClass* ExpectedClass, const FString& Pa
     UDataAsset* Asset = NewObject<UDataAsset>(nullptr, Class, FName(*FContentManager::GetAssetName(Package)),
                                               RF_Public | RF_Standalone);
     const auto Properties = Json.find("Properties");
+    // Its references to other content (a portrait, a sound) are paths, loaded as the asset is read.
+    const FRecordArchive::FScopedObjectPathResolver Resolver([](UClass* Class, const FString& Path) -> UObject* {
+        return Path.StartsWith(TEXT("/Game/")) ? StaticLoadObject(Class, nullptr, *Path) : nullptr;
+    });
     if (Properties != Json.end() && !FRecordArchive::FromJson(Asset, *Properties, &Error))
         UE_LOG(LogEngine, Warning, TEXT("Data asset %s: %s"), *Package, *Error);
     Loaded.Add(Package, FWeakObjectPtr(Asset));

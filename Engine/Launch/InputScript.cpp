@@ -143,17 +143,44 @@ TArray<TPair<FVector2D, FVector2D>> FInputScript::FindAllDrawnText(const FString
 {
     // By layer, a label over its shadow, a screen over the one below; text drawn fully transparent is not
     // on screen.
-    TArray<const FSlateDrawElement*> Found;
-    for (const FSlateDrawElement& Element : FUIViewport::Get().GetElements().GetElements())
-        if (Element.Type == ESlateDrawElementType::Text && Element.Opacity > 0.f && MatchesText(Element.Text, Text))
-            Found.Add(&Element);
-    std::stable_sort(Found.begin(), Found.end(), [](const FSlateDrawElement* A, const FSlateDrawElement* B) { return A->Layer < B->Layer; });
+    struct FDrawnText
+    {
+        int32 Layer = 0;
+        FVector2D Position, Size;
+        FString Text;
+    };
+    TArray<FDrawnText> Found;
+    const TArray<FSlateDrawElement>& Elements = FUIViewport::Get().GetElements().GetElements();
+    for (int32 I = 0; I < Elements.Num(); ++I)
+    {
+        const FSlateDrawElement& Element = Elements[I];
+        if (Element.Type != ESlateDrawElementType::Text || Element.Opacity <= 0.f) continue;
+        if (MatchesText(Element.Text, Text)) Found.Add({Element.Layer, Element.GetPosition(), Element.GetSize(), Element.Text});
+        // A wrapped text block draws one line below the other (a shadow, drawn apart, between them): the lines
+        // from this one on, joined at the spaces they broke at, are the block's text too.
+        FString Joined = Element.Text;
+        FVector2D Last = Element.GetPosition();
+        FVector2D Max = Element.GetPosition() + Element.GetSize();
+        for (int32 J = I + 1; J < Elements.Num() && J < I + 64; ++J)
+        {
+            const FSlateDrawElement& Next = Elements[J];
+            if (Next.Type != ESlateDrawElementType::Text || Next.Layer != Element.Layer ||
+                FMath::Abs(Next.GetPosition().X - Last.X) > 0.5)
+                continue;
+            if (Next.GetPosition().Y <= Last.Y || Next.GetPosition().Y - Last.Y > 2.0 * FMath::Max(Next.GetSize().Y, 1.0)) break;
+            Joined += TEXT(" ") + Next.Text;
+            Last = Next.GetPosition();
+            Max = FVector2D(FMath::Max(Max.X, Last.X + Next.GetSize().X), Last.Y + Next.GetSize().Y);
+            if (MatchesText(Joined, Text)) Found.Add({Element.Layer, Element.GetPosition(), Max - Element.GetPosition(), Joined});
+        }
+    }
+    std::stable_sort(Found.begin(), Found.end(), [](const FDrawnText& A, const FDrawnText& B) { return A.Layer < B.Layer; });
     TArray<TPair<FVector2D, FVector2D>> Out;
     if (OutDrawnTexts) OutDrawnTexts->Reset();
-    for (const FSlateDrawElement* Element : Found)
+    for (const FDrawnText& Drawn : Found)
     {
-        Out.Add(TPair<FVector2D, FVector2D>(Element->GetPosition(), Element->GetSize()));
-        if (OutDrawnTexts) OutDrawnTexts->Add(Element->Text);
+        Out.Add(TPair<FVector2D, FVector2D>(Drawn.Position, Drawn.Size));
+        if (OutDrawnTexts) OutDrawnTexts->Add(Drawn.Text);
     }
     return Out;
 }

@@ -14,7 +14,8 @@
 //   60 find "Play"      logs where that text is drawn ("InputScript: "Play" at X Y W H"), once for each
 //                       drawing of it, the topmost last
 //   70 find "FINED *"   a * in the text stands for any run of characters ("* / 50 L" finds "35 / 50 L");
-//                       the log names the drawn text; click and wheel take the same form
+//                       the log names the drawn text; click and wheel take the same form; a text wrapped
+//                       over several lines is found whole, its lines joined by spaces
 // Blank lines and lines starting with # are skipped. Key names are the engine's (Down, Enter, Escape,
 // SpaceBar, Gamepad_FaceButton_Bottom ...).
 #include "Engine/Core/Array.h"

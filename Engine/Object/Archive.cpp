@@ -222,6 +222,8 @@ FJson StructToJson(const UStruct* Struct, const void* Data);
 bool StructFromJson(const UStruct* Struct, void* Data, const FJson& J, FError& Err, const FPath& Where);
 FJson ValueToJsonImpl(const FPropType* T, const void* V);
 bool ValueFromJsonImpl(const FPropType* T, void* V, const FJson& J, FError& Err, const FPath& Where);
+// Set while a data asset's file is read (FScopedObjectPathResolver); game thread only.
+FRecordArchive::FObjectPathResolver GObjectPathResolver;
 
 bool KeyIsString(const FPropType* K)
 {
@@ -817,10 +819,18 @@ bool ValueFromJsonImpl(const FPropType* T, void* V, const FJson& J, FError& Err,
         if (!J.is_string() && !J.is_null()) return Bad("a class path");
         return SetClassByPath(V, J.is_string() ? FString(J.get<std::string>()) : FString()) || Bad("a known class");
     case EPropType::Object:
+        if (GObjectPathResolver && J.is_string() && T->TargetClass && T->SetObject)
+        {
+            if (UObject* Object = GObjectPathResolver(T->TargetClass(), FString(J.get<std::string>())))
+                return T->SetObject(V, Object) || Bad("an object of the field's class");
+        }
+        return true;
     case EPropType::WeakObject: return true;
     }
     return false;
 }
+
+
 
 bool StructFromJson(const UStruct* Struct, void* Data, const FJson& J, FError& Err, const FPath& Where)
 {
@@ -834,7 +844,9 @@ bool StructFromJson(const UStruct* Struct, void* Data, const FJson& J, FError& E
     size_t Next = 0;
     for (const FProperty* P : Struct->GetProperties())
     {
-        if (!P->IsSaved()) continue;
+        // References are not saved, but a data asset's file may name content for them.
+        const bool bPathReference = GObjectPathResolver && P->GetType()->Type == EPropType::Object;
+        if (!P->IsSaved() && !bPathReference) continue;
         // Fields come in declared order in files we wrote, so the next member is nearly always the one.
         const std::string& Name = P->GetNameStd();
         const FJson* Value = nullptr;
@@ -1341,6 +1353,17 @@ bool ValueEqualsImpl(const FPropType* T, const void* A, const void* B)
     }
 }
 } // namespace
+
+FRecordArchive::FScopedObjectPathResolver::FScopedObjectPathResolver(FObjectPathResolver Resolve)
+    : Previous(GObjectPathResolver)
+{
+    GObjectPathResolver = MoveTemp(Resolve);
+}
+
+FRecordArchive::FScopedObjectPathResolver::~FScopedObjectPathResolver()
+{
+    GObjectPathResolver = MoveTemp(Previous);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 

@@ -41,6 +41,17 @@ public:
     // A whole value; a bare (unquoted) string takes the text as it is.
     static bool ImportValueText(const FPropType* Type, void* Value, const FString& Text, FString* OutError = nullptr);
 
+    // While one of these lives, a plain object reference written as a path ("/Game/UI/T_X.T_X") is pointed
+    // at what Resolve loads for it (the field's class and the path); without one such references are
+    // skipped, as saves need. Data assets read their files under one.
+    using FObjectPathResolver = TFunction<UObject*(UClass* Class, const FString& Path)>;
+    struct FScopedObjectPathResolver
+    {
+        explicit FScopedObjectPathResolver(FObjectPathResolver Resolve);
+        ~FScopedObjectPathResolver();
+        FObjectPathResolver Previous;
+    };
+
     // Field by field, for the console: "Name = value" lines.
     static FString Dump(const UStruct* Struct, const void* Data);
 

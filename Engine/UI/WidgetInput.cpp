@@ -3,6 +3,7 @@
 #include "Engine/Input/InputRouter.h"
 #include "Engine/UI/CommonActivatableWidget.h"
 #include "Engine/UI/FontMeasure.h"
+#include "Engine/UI/SlateApplication.h"
 #include "Engine/UI/UIViewport.h"
 #include "Engine/UI/Widget.h"
 
@@ -20,6 +21,10 @@ void FWidgetInput::RegisterWithInputRouter()
         if (Key.IsMouseButton())
         {
             In.Cursor = FInputRouter::Get().GetMousePosition();
+            if (Event == IE_DoubleClick &&
+                FSlateApplication::Get().PreProcessPointer(FSlateApplication::EPreProcess::MouseButtonDoubleClick,
+                                                           In.MakePointerEvent(Key, 0.f)))
+                return true;
             if (Event == IE_Pressed || Event == IE_DoubleClick) return In.ProcessMouseButtonDown(Key);
             if (Event == IE_Released) return In.ProcessMouseButtonUp(Key);
             return false;
@@ -106,6 +111,7 @@ bool FWidgetInput::ProcessKeyDown(const FKeyEvent& InKeyEvent)
     UpdateModifiers(Modifiers, InKeyEvent.GetKey(), true);
     const FKeyEvent Event(InKeyEvent.GetKey(), WithEventModifiers(Modifiers, InKeyEvent), InKeyEvent.IsRepeat(),
                           InKeyEvent.GetCharacter());
+    if (FSlateApplication::Get().PreProcessKey(FSlateApplication::EPreProcess::KeyDown, Event)) return true;
 
     TArray<UWidget*> Path = PathToFocus();
     if (Path.IsEmpty())
@@ -140,6 +146,7 @@ bool FWidgetInput::ProcessKeyUp(const FKeyEvent& InKeyEvent)
 {
     UpdateModifiers(Modifiers, InKeyEvent.GetKey(), false);
     const FKeyEvent Event(InKeyEvent.GetKey(), WithEventModifiers(Modifiers, InKeyEvent), false, InKeyEvent.GetCharacter());
+    if (FSlateApplication::Get().PreProcessKey(FSlateApplication::EPreProcess::KeyUp, Event)) return true;
     TArray<UWidget*> Path = PathToFocus();
     if (Path.IsEmpty())
         if (UCommonActivatableWidget* Active = UCommonActivatableWidget::GetTopActiveWidget())
@@ -201,6 +208,7 @@ bool FWidgetInput::ProcessMouseMove(const FVector2D& ScreenPosition)
     const TArray<UWidget*> Path = HitPath();
     UpdateHover(Path);
     const FPointerEvent Event = MakePointerEvent(FKey(), 0.f);
+    if (FSlateApplication::Get().PreProcessPointer(FSlateApplication::EPreProcess::MouseMove, Event)) return true;
     if (UWidget* C = Captor.Get()) return ApplyReply(C->HandleMouseMove(C->GetCachedGeometry(), Event), C);
     for (int32 I = Path.Num() - 1; I >= 0; --I)
     {
@@ -215,6 +223,7 @@ bool FWidgetInput::ProcessMouseButtonDown(const FKey& Button)
 {
     PressedButtons.Add(Button);
     const FPointerEvent Event = MakePointerEvent(Button, 0.f);
+    if (FSlateApplication::Get().PreProcessPointer(FSlateApplication::EPreProcess::MouseButtonDown, Event)) return true;
     if (UWidget* C = Captor.Get()) return ApplyReply(C->HandleMouseButtonDown(C->GetCachedGeometry(), Event), C);
 
     const TArray<UWidget*> Path = HitPath();
@@ -237,6 +246,7 @@ bool FWidgetInput::ProcessMouseButtonUp(const FKey& Button)
 {
     PressedButtons.Remove(Button);
     const FPointerEvent Event = MakePointerEvent(Button, 0.f);
+    if (FSlateApplication::Get().PreProcessPointer(FSlateApplication::EPreProcess::MouseButtonUp, Event)) return true;
     if (UWidget* C = Captor.Get())
     {
         // The captor keeps the pointer until it lets go (a drag ends, an open list closes).
@@ -255,6 +265,7 @@ bool FWidgetInput::ProcessMouseButtonUp(const FKey& Button)
 bool FWidgetInput::ProcessMouseWheel(float WheelDelta)
 {
     const FPointerEvent Event = MakePointerEvent(FKey(), WheelDelta);
+    if (FSlateApplication::Get().PreProcessPointer(FSlateApplication::EPreProcess::MouseWheel, Event)) return true;
     const TArray<UWidget*> Path = HitPath();
     for (int32 I = Path.Num() - 1; I >= 0; --I)
     {

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
+#include "Support/NewGameIntroConfig.h"
 
 #include <cstdio>
 
@@ -12,6 +13,7 @@ FGameRun RunGameProcess(const FString& Executable, const FString& Arguments, con
     {
         IFileManager::Get().DeleteDirectory(*SavedDir, false, true);
         IFileManager::Get().MakeDirectory(*FPaths::Combine(SavedDir, TEXT("SaveGames")), true);
+        SkipNewGameIntroIn(SavedDir);
     }
     const FString Command =
         FString::Printf(TEXT("KP_SAVED_DIR=%s %s %s %s < /dev/null 2>&1"), *SavedDir, *Environment, *Executable, *Arguments);

@@ -19,6 +19,7 @@
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
 #include "Window/WindowTestPng.h"
 
@@ -42,6 +43,7 @@ protected:
         SDL_Quit();
         // This test's own Saved folder (fresh for each test): the career the runs share.
         Saved = FString(std::getenv("KP_SAVED_DIR"));
+        SkipNewGameIntroIn(Saved);
     }
 
     // The game in its window on L_World for Frames frames of 1/30 s, playing Script; returns its output.

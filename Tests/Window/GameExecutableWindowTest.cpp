@@ -5,6 +5,7 @@
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Core/String.h"
+#include "Support/NewGameIntroConfig.h"
 #include "Window/WindowTestPng.h"
 
 #include <SDL.h>
@@ -27,7 +28,8 @@ void WindowTestQuietNight(const FString& Saved)
     IFileManager::Get().MakeDirectory(*(Saved + TEXT("/Config")), true);
     std::ofstream(*(Saved + TEXT("/Config/Game.ini")))
         << "[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=0\n"
-           "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
+           "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n"
+               "[/Script/Kelpmoor.DialogueSettings]\nbEnableNewGameIntro=False\n";
 }
 
 class GameExecutableWindowTest : public ::testing::Test
@@ -239,9 +241,11 @@ TEST_F(GameExecutableWindowTest, TheTownAtNightAndInFogDrawsAsItsLightsAndFogSay
     // its headlights' pool becomes a white patch).
     const FString Day = Dir + TEXT("/DaySaved");
     IFileManager::Get().DeleteDirectory(*Day, false, true);
+    SkipNewGameIntroIn(Day);
     Run(Day, FString::Printf(TEXT("L_World -FixedDt=0.0333333 -Frames=900 -ScreenshotAt=900 -ScreenshotFile=%s/Clear.png -ExecCmds=\"Weather.Set Clear\""), *Dir), Code);
     ASSERT_EQ(Code, 0);
     IFileManager::Get().DeleteDirectory(*Day, false, true);
+    SkipNewGameIntroIn(Day);
     Run(Day, FString::Printf(TEXT("L_World -FixedDt=0.0333333 -Frames=900 -ScreenshotAt=900 -ScreenshotFile=%s/Fog.png -ExecCmds=\"Weather.Set Fog\""), *Dir), Code);
     ASSERT_EQ(Code, 0);
     FShot Clear, Fog;

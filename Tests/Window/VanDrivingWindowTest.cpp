@@ -9,6 +9,7 @@
 #include "Engine/Core/String.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
+#include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
 #include "Window/WindowTestPng.h"
 
@@ -34,6 +35,7 @@ protected:
         if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display can be opened";
         SDL_Quit();
         Saved = FString(std::getenv("KP_SAVED_DIR"));
+        SkipNewGameIntroIn(Saved);
     }
 
     // The game on L_World for Frames frames of 1/30 s playing Script, in the window or headless.

@@ -50,7 +50,8 @@ protected:
         // A driver who never tires and no roadside job: nothing else happens in these short runs.
         std::ofstream(*(Saved + TEXT("/Config/Game.ini")))
             << "[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=0\n"
-               "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
+               "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n"
+               "[/Script/Kelpmoor.DialogueSettings]\nbEnableNewGameIntro=False\n";
         setenv("KP_SAVED_DIR", *Saved, 1);
     }
 

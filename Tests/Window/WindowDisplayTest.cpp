@@ -23,6 +23,8 @@
 #include "Engine/UI/UserWidget.h"
 #include "Engine/Window/SceneCollector.h"
 #include "Engine/Window/SdlWindowBackend.h"
+#include "Engine/Core/FileManager.h"
+#include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
 #include "Window/WindowTestPng.h"
 
@@ -231,11 +233,15 @@ TEST_F(WindowDisplayTest, GameExecutableDrawsTheRainOfAStorm)
 {
     Backend->Shutdown();
     const FString Dir = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp");
+    // Its own Saved folder, the mentor's intro off: a new career's intro would pause the storm and dim the view.
+    const FString Saved = Dir + TEXT("/StormSaved");
+    IFileManager::Get().DeleteDirectory(*Saved, false, true);
+    SkipNewGameIntroIn(Saved);
     auto StreakPixels = [&](const char* Commands, const FString& Shot) {
         std::remove(*Shot);
         const FString Command = FString::Printf(
-            TEXT("%s L_World -Frames=300 -ScreenshotAt=300 -ScreenshotFile=%s -ExecCmds=\"%s\" -MaxFPS=0 -NoVSync -NoSound < /dev/null > /dev/null 2>&1"),
-            KP_GAME_EXECUTABLE, *Shot, Commands);
+            TEXT("KP_SAVED_DIR=%s %s L_World -Frames=300 -ScreenshotAt=300 -ScreenshotFile=%s -ExecCmds=\"%s\" -MaxFPS=0 -NoVSync -NoSound < /dev/null > /dev/null 2>&1"),
+            *Saved, KP_GAME_EXECUTABLE, *Shot, Commands);
         TArray<FColor> Pixels;
         int32 W = 0, H = 0;
         if (std::system(*Command) != 0 || !ReadWindowTestPng(Shot, Pixels, W, H)) return -1;

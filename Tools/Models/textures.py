@@ -274,28 +274,66 @@ def icon(width, height, colour, motif, container=False, alpha=True):
     return write_png(width, height, rows, alpha=True)
 
 
-def portrait(width, height, seed=0):
-    """A friendly face on a soft background: skin, hair, eyes and a smile."""
+PORTRAIT_MOODS = ("happy", "concerned", "deadpan", "disgusted")
+
+
+def portrait_mood(name):
+    """The mood a portrait's name asks for (Dodaz_Ray_Concerned, ..._Deadpan_Joke); happy by default."""
+    low = name.lower()
+    for mood in PORTRAIT_MOODS:
+        if mood in low:
+            return mood
+    return "happy"
+
+
+def portrait(width, height, mood="happy"):
+    """The mentor's face on a soft background: a grey-haired yard boss in his hi-vis, his mouth and brows
+    drawn by the mood (a smile, a worried frown, a flat deadpan line, a sneer), the background tinted too."""
+    backgrounds = {"happy": (120, 170, 210), "concerned": (200, 160, 90), "deadpan": (140, 140, 150),
+                   "disgusted": (130, 165, 100)}
+    top = backgrounds.get(mood, backgrounds["happy"])
     rows = []
     for y in range(height):
         row = bytearray()
         for x in range(width):
             u = (x + 0.5) / width * 2 - 1
             v = (y + 0.5) / height * 2 - 1
-            px = (120 + 40 * (1 - v) / 2, 170 + 30 * (1 - v) / 2, 210)
+            shade = (1 - v) / 2
+            px = (top[0] * (0.75 + 0.25 * shade), top[1] * (0.75 + 0.25 * shade), top[2] * (0.75 + 0.25 * shade))
             face = (u / 0.55) ** 2 + ((v + 0.05) / 0.7) ** 2 < 1
             hair = (u / 0.62) ** 2 + ((v + 0.25) / 0.68) ** 2 < 1 and v < -0.3
             body = v > 0.6 and abs(u) < 0.85 - (1 - v) * 0.3
             if body:
-                px = (60, 140, 90)
+                px = (235, 200, 40) if abs(u) > 0.12 or v > 0.8 else (200, 200, 200)
             if hair or (face and v < -0.45):
-                px = (90, 55, 30)
+                px = (175, 175, 180)
             elif face:
-                px = (235, 190, 160)
-                if ((abs(u) - 0.22) ** 2 + (v + 0.12) ** 2) < 0.006:
+                px = (232, 188, 158)
+                eye_y = -0.12
+                if mood == "deadpan":
+                    # Half-closed: only the lower half of each eye shows.
+                    eye = ((abs(u) - 0.22) ** 2 + (v - eye_y) ** 2) < 0.006 and v > eye_y
+                else:
+                    eye = ((abs(u) - 0.22) ** 2 + (v - eye_y) ** 2) < 0.006
+                if eye:
                     px = (40, 40, 60)
-                if abs(math.hypot(u, v - 0.05) - 0.3) < 0.035 and v > 0.17:
-                    px = (170, 60, 60)
+                # Brows: level, raised in the middle when worried, pulled down in the middle in disgust.
+                tilt = {"concerned": 0.12, "disgusted": -0.1}.get(mood, 0.0)
+                brow_v = -0.25 - tilt * (0.36 - abs(u)) / 0.24
+                if 0.12 < abs(u) < 0.36 and abs(v - brow_v) < 0.025:
+                    px = (120, 120, 125)
+                # Mouth.
+                mouth = False
+                if mood == "happy":
+                    mouth = abs(math.hypot(u, v - 0.05) - 0.3) < 0.035 and v > 0.17
+                elif mood == "concerned":
+                    mouth = abs(math.hypot(u, v - 0.6) - 0.3) < 0.03 and v < 0.36 and abs(u) < 0.22
+                elif mood == "deadpan":
+                    mouth = abs(v - 0.32) < 0.025 and abs(u) < 0.2
+                else:
+                    mouth = abs(v - (0.32 + 0.12 * u)) < 0.03 and abs(u) < 0.22
+                if mouth:
+                    px = (150, 55, 55)
             row += bytes(tuple(clamp(c) for c in px))
         rows.append(row)
     return write_png(width, height, rows)
@@ -311,8 +349,8 @@ def picture(width, height, name):
             return icon(width, height, colour, motif)
         if name.startswith("T_ContainerIcon_" + waste + "_"):
             return icon(width, height, colour, motif, container=True)
-    if "Portrait" in name or "_Happy" in name or "_Sad" in name or "_Angry" in name:
-        return portrait(width, height)
+    if "Portrait" in name or "Dodaz_Ray_" in name or "_Happy" in name or "_Sad" in name or "_Angry" in name:
+        return portrait(width, height, portrait_mood(name))
     if "Icon" in name:
         return icon(width, height, (70, 120, 200), "box")
     for surface_name, fn in SURFACES.items():

@@ -452,6 +452,14 @@ def ui_click(s):
     return (s.tone(1600.0) * s.decay(0.01) + 0.3 * s.noise(2000, 9000) * s.decay(0.004)) * s.envelope(0.0005, 0.01)
 
 
+def squelch(s):
+    """A radio's open or close: a burst of band-passed hiss with a short tone, rising in, falling out."""
+    closing = "out" in s.name.lower()
+    hiss = s.noise(900, 5000) * (s.decay(0.08) if closing else s.envelope(0.01, 0.05))
+    beep = s.chirp(1400.0, 900.0) if closing else s.chirp(900.0, 1400.0)
+    return (0.6 * hiss + 0.4 * beep * s.decay(0.06)) * s.envelope(0.002, 0.03)
+
+
 def fallback(s):
     if s.looping:
         return lowpass_circular(s.noise(60, 3000, tilt=-0.4), 900) * s.slow(1 / s.duration, 0.2)
@@ -509,6 +517,7 @@ RECIPES = [
     (r"money_?in|cash_?in|income|kaching|sale", money_in, 0.6),
     (r"money_?out|cash_?out|spend|purchase|pay", money_out, 0.6),
     (r"wiper|swish|whoosh", swish, 0.4),
+    (r"squelch", squelch, 0.45),
     (r"click|confirm|ui_|button|hover|back", ui_click, 0.4),
 ]
 

@@ -39,6 +39,8 @@ HOUSE_BOUNDS = {"SM_House_Detached": ((-400, -450, 0), (400, 450, 750)), "SM_Hou
 # Flats and shops stand in the houses folder too: no fence is laid round them, but the houses' fences
 # beside them give way.
 HOUSES_FOLDER_NEIGHBOURS = ("SM_Flats", "SM_Shop")
+# Shops with buildings of their own, beside the plain shop in the houses' folder.
+LANDMARK_SHOPS = ("SM_Shop_WineShop", "SM_Shop_Bakery", "SM_Shop_Launderette", "SM_Cafe_HighStreet_01_FX")
 # A pavement's top stands this high above the ground the roads lie on: the kerb.
 KERB_CM = 12
 
@@ -107,7 +109,8 @@ class Map:
     def building(self, name, mesh_name, loc, yaw, tags=None):
         # Buildings are property: hitting one at speed is fined.
         tags = list(tags or []) + ["FineBuilding"]
-        path = mesh(mesh_name, "Houses") if mesh_name in HOUSE_HALF_WIDTH or mesh_name in HOUSES_FOLDER_NEIGHBOURS else mesh(mesh_name)
+        path = mesh(mesh_name, "Houses") if mesh_name in HOUSE_HALF_WIDTH or mesh_name in HOUSES_FOLDER_NEIGHBOURS \
+            or mesh_name in LANDMARK_SHOPS else mesh(mesh_name)
         return self.add(name, "StaticMeshActor", (loc[0], loc[1], 0), yaw, tags=tags,
                         comps={"StaticMeshComponent0": {"StaticMesh": path}})
 
@@ -394,10 +397,22 @@ def homes(m, pieces, streets, houses, flats, businesses):
     for i, (front, yaw, label) in enumerate(flats, 1):
         bins = [("WasteBin", "CommercialWheelie", w) for w in ["MixedWaste"] + FLATS_MORE_BINS[(i - 1) % len(FLATS_MORE_BINS)]]
         plot(m, pieces, "Flats", i, front, yaw, nearest_street(streets, front), label, "SM_Flats", 1100, bins)
-    for i, (front, yaw, kind, label) in enumerate(businesses, 1):
+    for i, (front, yaw, kind, label, *building) in enumerate(businesses, 1):
         bins = [("WasteBin", "CommercialWheelie", w) for w in ("MixedWaste", BUSINESS_SECOND_BIN[(i - 1) % len(BUSINESS_SECOND_BIN)])]
-        plot(m, pieces, kind, i, front, yaw, nearest_street(streets, front), label, "SM_Shop" if kind == "Shop" else "SM_Office",
-             800, bins)
+        mesh_name = building[0] if building else ("SM_Shop" if kind == "Shop" else "SM_Office")
+        plot(m, pieces, kind, i, front, yaw, nearest_street(streets, front), label, mesh_name, 800, bins)
+
+
+def lawns(m, pieces, layout):
+    """Lawns (a "SM_Grass" mesh, a few centimetres of turf the van can drive over) and the water tower."""
+    for name, (x0, y0), (x1, y1) in layout["Lawns"]:
+        centre = ((x0 + x1) / 2.0, (y0 + y1) / 2.0)
+        check_off_road(m, pieces, name, centre, ((x1 - x0) / 2.0, (y1 - y0) / 2.0))
+        m.add(name, "StaticMeshActor", (centre[0], centre[1], 0), scale=((x1 - x0) / 100.0, (y1 - y0) / 100.0, 1),
+              tags=["Lawn"], comps={"StaticMeshComponent0": {"StaticMesh": mesh("SM_Grass_Lawn")}})
+    tower = layout["WaterTower"]
+    check_off_road(m, pieces, "Landmark_WaterTower", tower, (400, 400))
+    m.building("Landmark_WaterTower", "SM_WaterTower", tower, 0, tags=["Landmark"])
 
 
 def litter(m, centre, yaw, decorative, seed):
@@ -714,6 +729,7 @@ def build_town():
     haulage_destinations(m, pieces)
     dispatch(m, pieces)
     homes(m, pieces, T["Streets"], T["Houses"], T["Flats"], T["Businesses"])
+    lawns(m, pieces, T)
     pavements(m, pieces)
     townspeople(m, pieces)
     hedges(m, m.plots)
@@ -869,8 +885,10 @@ def box(mn, mx):
 def manifest():
     M = {}
 
-    def add(path, mn, mx, shapes=None, sockets=None, collision=True):
+    def add(path, mn, mx, shapes=None, sockets=None, collision=True, slots=None):
         e = {"Bounds": box(mn, mx)}
+        if slots:
+            e["MaterialSlots"] = list(slots)
         if not collision:
             e["Collision"] = box((0, 0, 0), (0, 0, 0))
         elif collision is not True:
@@ -905,7 +923,17 @@ def manifest():
     add(mesh("SM_Shop"), (-450, -550, 0), (450, 550, 550))
     add(mesh("SM_Flats", "Houses"), (-700, -1200, 0), (700, 1200, 1800))
     add(mesh("SM_Shop", "Houses"), (-450, -550, 0), (450, 550, 550))
+    for name in LANDMARK_SHOPS:
+        add(mesh(name, "Houses"), (-450, -550, 0), (450, 550, 550))
     add(mesh("SM_Office"), (-450, -600, 0), (450, 600, 1200))
+    # a lawn's turf, 1 m square and scaled to the lawn, and the water tower on its column
+    add(mesh("SM_Grass_Lawn"), (-50, -50, -2), (50, 50, 1), slots=["Grass"],
+        shapes=[{"Shape": "Cube", "Min": [-50, -50, -2], "Max": [50, 50, 1], "Slot": "Grass"}])
+    add(mesh("SM_WaterTower"), (-400, -400, 0), (400, 400, 3000), slots=["Steel", "Concrete"],
+        collision=((-400, -400, 0), (400, 400, 3000)),
+        shapes=[{"Shape": "Cylinder", "Min": [-60, -60, 0], "Max": [60, 60, 2000], "Slot": "Steel"},
+                {"Shape": "Cylinder", "Min": [-400, -400, 2000], "Max": [400, 400, 2800], "Slot": "Steel"},
+                {"Shape": "Cone", "Min": [-420, -420, 2800], "Max": [420, 420, 3000], "Slot": "Concrete"}])
     add(mesh("SM_BuildingSite"), (-1000, -1500, 0), (1000, 1500, 900))
     # repeated scenery, 1 m pieces scaled along their run
     add(mesh("SM_Pavement"), (-50, -50, 0), (50, 50, 12), collision=False)

@@ -67,13 +67,19 @@ TOWN = {
               ("ChurchLane", -16000, -1, "Cinder Point"), ("ElmStreet", -16000, 1, "Dunmore Heights")],
     "Businesses": [
         # the High Street parade on Park Avenue, both sides
-        ("ParkAvenue", -8000, -1, "Shop", "Corner Stores"), ("ParkAvenue", -5500, -1, "Shop", "Tipping Bakery"),
+        # (a sixth entry names a shop's own building, one the mentor knows as a landmark)
+        ("ParkAvenue", -8000, -1, "Shop", "Corkscrew Wines", "SM_Shop_WineShop"),
+        ("ParkAvenue", -5500, -1, "Shop", "Tipping Bakery", "SM_Shop_Bakery"),
         ("ParkAvenue", -3000, -1, "Shop", "Fry Days Chippy"), ("ParkAvenue", -500, -1, "Office", "Lower Tipping Post Office"),
-        ("ParkAvenue", 2000, -1, "Shop", "Wheel Deal Cycles"),
+        ("ParkAvenue", 2000, -1, "Shop", "Spin Cycle Launderette", "SM_Shop_Launderette"),
         ("ParkAvenue", -8000, 1, "Shop", "Moor Pharmacy"), ("ParkAvenue", -5500, 1, "Office", "Tipping Estates"),
         ("ParkAvenue", -3000, 1, "Shop", "The Crown"), ("ParkAvenue", -500, 1, "Office", "Kelpmoor Council Annex"),
-        ("ParkAvenue", 2000, 1, "Shop", "Launchpad Cafe"),
+        ("ParkAvenue", 2000, 1, "Shop", "Launchpad Cafe", "SM_Cafe_HighStreet_01_FX"),
     ],
+    # Lawns (their two corners): the park between Park Avenue and Eastfield Road with the town's water tower,
+    # and the green behind the Eastfield Road houses, whose gardens come down to it.
+    "Lawns": [("Park_Lawn", (-6500, 26000), (2500, 36000)), ("Green_Lawn", (-40000, 25000), (-28000, 35500))],
+    "WaterTower": (-5000, 33500),
     "StreetBins": [(-9300, 500), (-7700, 5800), (-1000, 19300), (1500, 20700), (14800, 6000), (5800, 30000)],
     "CommercialBins": [(21200, 5200), (12000, -8300), (-14300, 23800), (3600, 19200)],
     "Litter": [

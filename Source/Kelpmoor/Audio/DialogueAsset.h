@@ -14,4 +14,9 @@ public:
     FText DefaultSpeakerName;
     TObjectPtr<UTexture2D> DefaultPortrait = nullptr;
     TArray<FDialogueLine> Lines;
+
+    // The line's own portrait when the index is valid and it has one, else the default.
+    UTexture2D* GetPortraitForLine(int32 LineIndex) const;
+    // The line's own speaker when the index is valid and it names one, else the default.
+    FText GetSpeakerNameForLine(int32 LineIndex) const;
 };

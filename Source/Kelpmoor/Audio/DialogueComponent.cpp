@@ -1,81 +1,125 @@
 #include "Kelpmoor/Audio/DialogueComponent.h"
 
 #include "Engine/Framework/GameInstance.h"
-#include "Kelpmoor/Audio/DialogueAsset.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerController.h"
-#include "Kelpmoor/Types/RadioRecords.h"
+#include "Engine/Framework/World.h"
+#include "Kelpmoor/Audio/DialogueAsset.h"
+#include "Kelpmoor/Audio/DialogueSettings.h"
+#include "Kelpmoor/UI/Screens/DialogueWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 
-KP_IMPLEMENT_CLASS(UDialogueComponent)
+KP_BEGIN_CLASS(UDialogueComponent)
+KP_PROPERTY(ActiveDialogue, Plain)
+KP_PROPERTY(ActiveWidget, Plain)
+KP_PROPERTY(CurrentLineIndex, Plain)
+KP_PROPERTY(bPausedByDialogue, Plain)
+KP_END_CLASS()
 
 UDialogueComponent::UDialogueComponent() = default;
 UDialogueComponent::~UDialogueComponent() = default;
 
-bool UDialogueComponent::StartDialogue(const TArray<FDialogueLine>& InLines)
+UDialogueComponent* FindDialogueComponent(const AActor* Actor)
 {
-    if (InLines.Num() == 0)
-    {
-        return false;
-    }
-    APlayerController* Controller = Cast<APlayerController>(GetOwner());
-    UGameInstance* Instance = UGameplayStatics::GetGameInstance(GetOwner());
-    if (USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr)
-    {
-        UI->EnsureRootWidget(Controller);
-    }
-    Lines = InLines;
-    CurrentLine = 0;
-    return true;
+    return Actor ? Actor->FindComponentByClass<UDialogueComponent>() : nullptr;
 }
 
 bool UDialogueComponent::StartDialogue(UDialogueAsset* Dialogue, UClass* WidgetClassOverride)
 {
-    if (!Dialogue)
-    {
-        return false;
-    }
-    TArray<FDialogueLine> AssetLines = Dialogue->Lines;
-    for (FDialogueLine& Line : AssetLines)
-    {
-        if (Line.SpeakerName.IsEmpty())
-        {
-            Line.SpeakerName = Dialogue->DefaultSpeakerName;
-        }
-        if (!Line.Portrait)
-        {
-            Line.Portrait = Dialogue->DefaultPortrait;
-        }
-    }
-    if (!StartDialogue(AssetLines))
-    {
-        return false;
-    }
+    APlayerController* Controller = Cast<APlayerController>(GetOwner());
+    UGameInstance* Instance = UGameplayStatics::GetGameInstance(GetOwner());
+    USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
+    if (ActiveDialogue || !Dialogue || Dialogue->Lines.Num() == 0 || !Controller || !UI) return false;
+
+    UClass* WidgetClass = UDialogueWidget::StaticClass();
+    const UDialogueSettings* Settings = GetDefault<UDialogueSettings>();
+    if (WidgetClassOverride && WidgetClassOverride->IsChildOf(UDialogueWidget::StaticClass()))
+        WidgetClass = WidgetClassOverride;
+    else if (UClass* Configured = Settings ? Settings->DialogueWidgetClass.LoadSynchronous() : nullptr)
+        WidgetClass = Configured;
+
+    UI->EnsureRootWidget(Controller);
+    UDialogueWidget* Widget = Cast<UDialogueWidget>(UI->PushScreen(TSubclassOf<UCommonActivatableWidget>(WidgetClass)));
+    if (!Widget) return false;
+
     ActiveDialogue = Dialogue;
+    ActiveWidget = Widget;
+    CurrentLineIndex = 0;
+    Widget->OnAdvanceRequested.AddUObject(this, &UDialogueComponent::AdvanceDialogue);
+
+    if (ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Controller->GetPawn()))
+        if (USorvoVanMovementComponent* Movement = Van->VanMovement)
+        {
+            Movement->SetThrottleInput(0.f);
+            Movement->SetSteeringInput(0.f);
+        }
+    Controller->FlushPressedKeys();
+
+    // A game run headless has no one at the screen: like the menus, the dialogue does not hold its clock.
+    UWorld* World = GetWorld();
+    if ((!Settings || Settings->bPauseGameDuringDialogue) && World && !World->IsPaused() &&
+        !USorvoUISubsystem::IsHeadlessRun())
+        bPausedByDialogue = UGameplayStatics::SetGamePaused(this, true);
+
+    ShowCurrentLine();
     return true;
 }
 
-bool UDialogueComponent::StartIntroDialogue()
+void UDialogueComponent::ShowCurrentLine()
 {
-    FDialogueLine Line;
-    Line.SpeakerName = NSLOCTEXT("NewGameIntro", "Mentor", "Ray");
-    Line.LineText = NSLOCTEXT("NewGameIntro", "Welcome",
-                              "Morning! Your first round is waiting: empty the bins and take the load to the waste centre.");
-    TArray<FDialogueLine> IntroLines;
-    IntroLines.Add(Line);
-    return StartDialogue(IntroLines);
+    UDialogueWidget* Widget = ActiveWidget;
+    if (!ActiveDialogue || !Widget || !ActiveDialogue->Lines.IsValidIndex(CurrentLineIndex)) return;
+    const FDialogueLine& Line = ActiveDialogue->Lines[CurrentLineIndex];
+    Widget->SetLine(ActiveDialogue->GetSpeakerNameForLine(CurrentLineIndex),
+                    ActiveDialogue->GetPortraitForLine(CurrentLineIndex), Line.LineText, CurrentLineIndex + 1,
+                    ActiveDialogue->Lines.Num());
+    OnDialogueLineShown.Broadcast(CurrentLineIndex, Line);
 }
 
-void UDialogueComponent::Advance()
+void UDialogueComponent::AdvanceDialogue()
 {
-    if (!IsRunning())
+    if (!ActiveDialogue) return;
+    if (CurrentLineIndex + 1 < ActiveDialogue->Lines.Num())
     {
+        ++CurrentLineIndex;
+        ShowCurrentLine();
         return;
     }
-    if (++CurrentLine >= Lines.Num())
+    UDialogueAsset* Finished = EndDialogue();
+    OnDialogueFinished.Broadcast(Finished);
+}
+
+void UDialogueComponent::CancelDialogue()
+{
+    if (ActiveDialogue) EndDialogue();
+}
+
+UDialogueAsset* UDialogueComponent::EndDialogue()
+{
+    UDialogueAsset* Finished = ActiveDialogue;
+    UDialogueWidget* Widget = ActiveWidget;
+    if (Widget)
     {
-        CurrentLine = INDEX_NONE;
-        ActiveDialogue = nullptr;
-        OnDialogueFinished.Broadcast();
+        Widget->OnAdvanceRequested.RemoveAll(this);
+        UGameInstance* Instance = UGameplayStatics::GetGameInstance(GetOwner());
+        if (USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr)
+            if (IsValid(Widget) && Widget->IsActivated()) UI->PopScreen();
     }
+    if (bPausedByDialogue)
+    {
+        bPausedByDialogue = false;
+        UGameplayStatics::SetGamePaused(this, false);
+    }
+    ActiveWidget = nullptr;
+    ActiveDialogue = nullptr;
+    CurrentLineIndex = 0;
+    return Finished;
+}
+
+void UDialogueComponent::EndPlay(EEndPlayReason::Type Reason)
+{
+    CancelDialogue();
+    Super::EndPlay(Reason);
 }

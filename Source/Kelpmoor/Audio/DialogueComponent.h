@@ -1,13 +1,17 @@
 #pragma once
-// Runs a dialogue for the player controller it belongs to.
+// Plays dialogues for the player controller it belongs to: one line at a time in a dialogue widget on the
+// screen stack, the van's driving inputs zeroed, and (by default) the game paused while it runs.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Framework/ActorComponent.h"
+#include "Kelpmoor/Types/RadioRecords.h"
 
+class AActor;
 class UClass;
 class UDialogueAsset;
-struct FDialogueLine;
+class UDialogueWidget;
 
-DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnDialogueFinished);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnDialogueFinished, UDialogueAsset*, Dialogue);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnDialogueLineShown, int32, LineIndex, const FDialogueLine&, Line);
 
 class UDialogueComponent : public UActorComponent
 {
@@ -18,20 +22,28 @@ public:
     ~UDialogueComponent() override;
 
     FOnDialogueFinished OnDialogueFinished;
-
-    TArray<FDialogueLine> Lines;
-    int32 CurrentLine = INDEX_NONE;
-    // The asset being played; set while a dialogue started from an asset plays.
+    FOnDialogueLineShown OnDialogueLineShown;
     TObjectPtr<UDialogueAsset> ActiveDialogue = nullptr;
+    TObjectPtr<UDialogueWidget> ActiveWidget = nullptr;
+    int32 CurrentLineIndex = 0;
+    bool bPausedByDialogue = false;
 
-    // Makes sure the user-interface root is up for the owning controller, then shows the first line.
-    bool StartDialogue(const TArray<FDialogueLine>& InLines);
-    // Plays the asset's lines; a line without a speaker or portrait takes the asset's. No widget class of
-    // its own is needed: the dialogue shows in the user-interface root.
-    bool StartDialogue(UDialogueAsset* Dialogue, UClass* WidgetClassOverride);
-    // The mentor's welcome at the start of a new career.
-    bool StartIntroDialogue();
-    // Moves to the next line; finishing the last one ends the dialogue.
-    void Advance();
-    bool IsRunning() const { return CurrentLine != INDEX_NONE; }
+    // False, changing nothing, while a dialogue runs, for no or an empty dialogue, an owner that is no
+    // player controller, no user interface, or a widget that could not be opened.
+    bool StartDialogue(UDialogueAsset* Dialogue, UClass* WidgetClassOverride = nullptr);
+    // The next line, or after the last one the end, announced through OnDialogueFinished.
+    void AdvanceDialogue();
+    // Ends a running dialogue without announcing it.
+    void CancelDialogue();
+    int32 GetCurrentLineIndex() const { return CurrentLineIndex; }
+    bool IsDialogueActive() const { return ActiveDialogue != nullptr; }
+
+protected:
+    void EndPlay(EEndPlayReason::Type Reason) override;
+
+private:
+    void ShowCurrentLine();
+    UDialogueAsset* EndDialogue();
 };
+
+UDialogueComponent* FindDialogueComponent(const AActor* Actor);

@@ -1,10 +1,12 @@
 #pragma once
-// Dialogue and the new-game intro: the intro's dialogue asset and the mentor's portraits by mood.
+// Dialogues and the new-game intro: the dialogue widget, the pause, the mentor's four portraits by mood,
+// and the intro's dialogue, starting money, van name and notification.
 #include "Engine/Config/DeveloperSettings.h"
 #include "Engine/Object/SoftObjectPtr.h"
 #include "Kelpmoor/Types/CompanyRecords.h"
 
 class UDialogueAsset;
+class UDialogueWidget;
 class UTexture2D;
 
 class UDialogueSettings : public UDeveloperSettings
@@ -13,14 +15,24 @@ class UDialogueSettings : public UDeveloperSettings
 
 public:
     UDialogueSettings();
+    FName GetCategoryName() const override { return FName("Game"); }
 
-    // Seconds from the player's first vehicle to the new-game intro.
+    // The widget a dialogue shows in when its caller names none.
+    TSoftClassPtr<UDialogueWidget> DialogueWidgetClass;
+    bool bPauseGameDuringDialogue = true;
+    TSoftObjectPtr<UTexture2D> RayHappyPortrait;
+    TSoftObjectPtr<UTexture2D> RayConcernedPortrait;
+    TSoftObjectPtr<UTexture2D> RayDeadpanPortrait;
+    TSoftObjectPtr<UTexture2D> RayDisgustedPortrait;
+    bool bEnableNewGameIntro = true;
+    // Seconds from the player's first van to the new-game intro.
     float IntroStartDelaySeconds = 1.5f;
-    // The new-game intro; the milestone dialogues borrow its speaker.
     TSoftObjectPtr<UDialogueAsset> IntroDialogue;
-    // The mentor's portrait for each mood.
-    TMap<EZedivIvaMood, TSoftObjectPtr<UTexture2D>> RayPortraits;
+    float StartingMoney = 2000.f;
+    FString StartingVehicleName = TEXT("Old Transit Van");
+    FString CurrencySymbol = TEXT("$");
+    FText ReceivedNotificationFormat;
 
-    // The mentor's portrait for the mood, loaded; null when the content has none.
+    // The mentor's portrait for the mood, else the concerned one, else the happy one; null when none loads.
     static UTexture2D* LoadRayPortrait(EZedivIvaMood Mood);
 };

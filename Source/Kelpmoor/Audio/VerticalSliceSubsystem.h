@@ -1,24 +1,25 @@
 #pragma once
-// The demo configuration at play: the demo region on its own map, and the end screen shown once, when the
-// first border waste pile is being swept.
+// The demo at play: the demo region's map, the road sweeper's price and the starting money overridden at
+// start, and the closing screen the first time the pile that blocks the next region is swept.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Framework/GameInstanceSubsystem.h"
 
-DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnVerticalSliceEndScreen);
+class UWorld;
 
 class UVerticalSliceSubsystem : public UGameInstanceSubsystem
 {
     KP_CLASS(UVerticalSliceSubsystem, UGameInstanceSubsystem)
 
 public:
-    // Broadcast when the demo's end screen is shown; the user interface opens it.
-    FOnVerticalSliceEndScreen OnEndScreenShown;
-    bool bEndScreenShown = false;
+    // The closing screen has been opened in this run.
+    bool bEndShown = false;
 
-    // With the demo on, the demo region plays on the demo's map.
     void Initialize(FSubsystemCollectionBase& Collection) override;
 
-    // With the demo on, shows its end screen the first time; otherwise nothing.
+    // From a waste pile's sweeping step when the pile unlocks a region: the demo's closing screen once.
     static void NotifyBlockerPileSwept(const UObject* WorldContext);
+    // Opens the closing screen; remembered as shown only when it opened.
     void ShowEndScreen();
+
+    static void ConsoleShowEnd(UWorld* World);
 };

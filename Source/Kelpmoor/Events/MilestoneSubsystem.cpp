@@ -488,8 +488,8 @@ void UMilestoneSubsystem::TryPlayPendingDialogue()
     APlayerController* Controller = World ? World->GetFirstPlayerController() : nullptr;
     UDialogueComponent* Dialogue = Controller ? Controller->FindComponentByClass<UDialogueComponent>() : nullptr;
     const USorvoUISubsystem* UI = Instance->GetSubsystem<USorvoUISubsystem>();
-    const UNewGameIntroSubsystem* Intro = Instance->GetSubsystem<UNewGameIntroSubsystem>();
-    if (!Dialogue || !Controller->GetPawn() || World->IsPaused() || Dialogue->ActiveDialogue || Dialogue->IsRunning() ||
+    UNewGameIntroSubsystem* Intro = Instance->GetSubsystem<UNewGameIntroSubsystem>();
+    if (!Dialogue || !Controller->GetPawn() || World->IsPaused() || Dialogue->IsDialogueActive() ||
         (UI && UI->IsMenuScreenActive()) || !Intro || !Intro->HasSeenIntro())
     {
         return;

@@ -148,7 +148,7 @@ void UAirTimeSubsystem::Land(const FVector& LandingLocation)
     {
         if (URadioChatterSubsystem* Chatter = URadioChatterSubsystem::Get(this))
         {
-            Chatter->TriggerLine(ERadioTrigger::BigAir, 0);
+            Chatter->TriggerLine(ERadioTrigger::BigAir, false);
         }
     }
 }

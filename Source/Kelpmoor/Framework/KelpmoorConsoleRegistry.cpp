@@ -4,8 +4,11 @@
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/World.h"
+#include "Kelpmoor/Audio/NewGameIntroSubsystem.h"
+#include "Kelpmoor/Audio/RadioChatterSubsystem.h"
 #include "Kelpmoor/Audio/SorvoAudioMixSubsystem.h"
 #include "Kelpmoor/Audio/VehicleRadioSubsystem.h"
+#include "Kelpmoor/Audio/VerticalSliceSubsystem.h"
 #include "Kelpmoor/Collection/BinEmptySettings.h"
 #include "Kelpmoor/Collection/BinNeglectFXSubsystem.h"
 #include "Kelpmoor/Collection/GoldenBinSubsystem.h"
@@ -391,25 +394,35 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldOnly(TEXT("Radio.Skip"), TEXT("Skips to the next track on the current station.")),
         WorldOnly(TEXT("Radio.Status"),
                   TEXT("Logs what the vehicle radio is doing and every station's playlist size.")),
-        WorldOnly(TEXT("Demo.ShowEnd"), TEXT("Shows the end-of-demo screen (vertical slice).")),
+        WorldOnly(TEXT("Demo.ShowEnd"), TEXT("Shows the end-of-demo screen (vertical slice)."),
+                  &UVerticalSliceSubsystem::ConsoleShowEnd),
         WorldAndWords(TEXT("Intro.FixVehicleName"),
                       TEXT("Names the starter van 'Old Transit Van' and reverts any other vehicle wearing that name "
-                           "(repairs a save renamed the wrong truck). Pays nothing.")),
+                           "(repairs a save renamed the wrong truck). Pays nothing."),
+                      &UNewGameIntroSubsystem::ConsoleFixVehicleName),
         WorldAndWords(TEXT("Intro.Replay"), TEXT("Clears the 'seen intro' flag and plays Zediv Iva's intro right now "
-                                                 "(testing). Pays the starting money again.")),
+                                                 "(testing). Pays the starting money again."),
+                      &UNewGameIntroSubsystem::ConsoleReplay),
         WorldAndWords(TEXT("Intro.Reset"), TEXT("Clears the saved 'seen intro' flag, so Zediv Iva's intro plays again "
-                                                "the next time a level starts (or use Intro.Replay).")),
+                                                "the next time a level starts (or use Intro.Replay)."),
+                      &UNewGameIntroSubsystem::ConsoleReset),
         WorldAndWords(TEXT("Radio.Place"), TEXT("Radio.Place <PlaceId> (e.g. WaterTower, Launderette, PowerStation): "
-                                                "Zediv Iva says that place's line now.")),
+                                                "Zediv Iva says that place's line now."),
+                      &URadioChatterSubsystem::ConsolePlace),
         WorldAndWords(
             TEXT("Radio.Places"),
-            TEXT(
-                "Radio.Places [Count]: logs the landmarks Zediv Iva knows about in the loaded levels, nearest first.")),
-        // The radio chatter's region line shares the name "Radio.Region", which the vehicle radio's
-        // override holds (registered first); the chatter's line is not registered.
+            TEXT("Radio.Places [Count]: logs the landmarks Zediv Iva knows about in the loaded levels, nearest first."),
+            &URadioChatterSubsystem::ConsolePlaces),
+        // "Radio.Region" is the vehicle radio's theme override (registered first); the chatter's region
+        // line has a name of its own.
+        WorldAndWords(TEXT("Radio.RegionLine"),
+                      TEXT("Radio.RegionLine [RegionId]: Zediv Iva says a line about that region (default: the current "
+                           "one)."),
+                      &URadioChatterSubsystem::ConsoleRegionLine),
         WorldAndWords(
             TEXT("Radio.Say"),
-            TEXT("Radio.Say <Trigger> (e.g. CargoFull, GoldenBin, Crash): Zediv Iva says a line for it now.")),
+            TEXT("Radio.Say <Trigger> (e.g. CargoFull, GoldenBin, Crash): Zediv Iva says a line for it now."),
+            &URadioChatterSubsystem::ConsoleSay),
         // HUD, minimap and wayfinding
         WorldAndWords(TEXT("Minimap.TestPing"),
                       TEXT("Shows the three minimap pulse pings near the truck (golden nearby / new job / overflow).")),

@@ -1,9 +1,10 @@
 #include "Kelpmoor/Types/RadioRecords.h"
+#include "Engine/Render/Texture2D.h"
 #include <cmath>
 
 KP_BEGIN_STRUCT(FDialogueLine)
     KP_PROPERTY(SpeakerName, Editable)
-    KP_PROPERTY(Portrait, Editable)
+    KP_REFERENCE(Portrait, Editable)
     KP_PROPERTY(LineText, Editable)
 KP_END_STRUCT()
 

@@ -175,9 +175,7 @@ bool USorvoUISubsystem::UpdateGamePause(float DeltaTime)
     }
     const USorvoActivatableWidget* SorvoTop = Cast<USorvoActivatableWidget>(Top);
     const bool bTopWantsPause = SorvoTop && SorvoTop->bPausesGame;
-    // A game started headless has no one to look at a screen or close it, so no screen holds it still
-    // (the day's summary at midnight would stop a scripted run's clock for good).
-    static const bool bHeadless = FParse::Param(FCommandLine::Get(), TEXT("headless"));
+    const bool bHeadless = IsHeadlessRun();
 
     if (World->GetNetMode() != NM_Standalone || !bTopWantsPause || bHeadless)
     {
@@ -192,6 +190,14 @@ bool USorvoUISubsystem::UpdateGamePause(float DeltaTime)
     if (!World->IsPaused())
         bPausedByUI = UGameplayStatics::SetGamePaused(World, true);
     return true;
+}
+
+bool USorvoUISubsystem::IsHeadlessRun()
+{
+    // Nobody is there to close a screen: the day's summary at midnight would stop a scripted run's clock
+    // for good.
+    static const bool bHeadless = FParse::Param(FCommandLine::Get(), TEXT("headless"));
+    return bHeadless;
 }
 
 void USorvoUISubsystem::ToggleContractsScreen(UWorld* World)

@@ -51,6 +51,8 @@ public:
     // The per-frame pause check (on the core ticker); always asks to stay registered.
     bool UpdateGamePause(float DeltaTime);
     bool IsPausedByUI() const { return bPausedByUI; }
+    // A game started with -headless: no one looks at its screens, so none of them holds its clock.
+    static bool IsHeadlessRun();
 
     // Body of "Contracts.Open": closes the top modal or screen when a screen is open, else opens contracts.
     static void ToggleContractsScreen(UWorld* World);

@@ -1116,7 +1116,7 @@ void ASorvoVanPawn::HandleHornStarted()
     const UWasteAreaSubsystem* Areas = UWasteAreaSubsystem::Get(this);
     const double Hour = Areas ? std::fmod(Areas->GetGameHours(), 24.0) : 12.0;
     if (!IsPlayerControlled() || !IsNightHornHour(Hour)) return;
-    if (URadioChatterSubsystem* Chatter = URadioChatterSubsystem::Get(this)) Chatter->TriggerLine(ERadioTrigger::NightHorn, 0);
+    if (URadioChatterSubsystem* Chatter = URadioChatterSubsystem::Get(this)) Chatter->TriggerLine(ERadioTrigger::NightHorn, false);
     UMilestoneSubsystem::NotifyNightHornHonk(this);
 }
 

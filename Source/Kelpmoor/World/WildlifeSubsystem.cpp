@@ -322,7 +322,7 @@ bool UWildlifeSubsystem::SpawnFox()
     Fox->State = EFoxState::Approach;
     Fox->StateSeconds = 0.f;
     Foxes.Add(Fox);
-    if (URadioChatterSubsystem* Chatter = URadioChatterSubsystem::Get(this)) Chatter->TriggerLine(ERadioTrigger::Fox, 0);
+    if (URadioChatterSubsystem* Chatter = URadioChatterSubsystem::Get(this)) Chatter->TriggerLine(ERadioTrigger::Fox, false);
     return true;
 }
 

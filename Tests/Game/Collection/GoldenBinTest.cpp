@@ -19,6 +19,7 @@
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Support/NewGameIntroConfig.h"
 #include "Support/GameProcess.h"
 #include "Support/PlayTest.h"
 
@@ -230,6 +231,7 @@ TEST(GoldenBinExecutable, HoldingFBesideAGoldenBinCollectsItOnceAndItStaysGone)
 {
     UseOwnSavedDir();
     const FString Saved = FString(getenv("KP_SAVED_DIR"));
+    SkipNewGameIntroIn(Saved);
     float FundsBefore = 0.f;
     FGuid BinId;
     {

@@ -106,8 +106,8 @@ TEST_F(MilestoneSubsystemTest, CatalogueHoldsEveryNamedMilestoneOnceAndFortyEigh
     EXPECT_NE(Settings->StampSound.LoadSynchronous(), nullptr) << "the stamp sound is our own content";
     const UDialogueAsset* Intro = GetDefault<UDialogueSettings>()->IntroDialogue.LoadSynchronous();
     ASSERT_NE(Intro, nullptr) << "the intro dialogue is our own content";
-    EXPECT_EQ(Intro->DefaultSpeakerName.ToString(), FString(TEXT("Zediv Iva")));
-    EXPECT_EQ(Intro->Lines.Num(), 1);
+    EXPECT_EQ(Intro->DefaultSpeakerName.ToString(), FString(TEXT("ZEDIV IVA")));
+    EXPECT_GE(Intro->Lines.Num(), 6);
 }
 
 TEST_F(MilestoneSubsystemTest, FirstUpgradePaysOnceAndSaysWhatItPaid)
@@ -226,7 +226,7 @@ TEST_F(MilestoneSubsystemTest, MentorLinesWaitForTheMenuAndStartAtMostOneEveryHa
         Dialogue->RegisterComponent();
     }
     Controller->Possess(Play->Spawn<APawn>());
-    Play->GameInstance()->GetSubsystem<UNewGameIntroSubsystem>()->bHasSeenIntro = true;
+    Play->GameInstance()->GetSubsystem<UNewGameIntroSubsystem>()->HasSeenIntroCache = true;
     USorvoUISubsystem* UI = Play->GameInstance()->GetSubsystem<USorvoUISubsystem>();
     UI->EnsureRootWidget(Controller);
     UI->PushScreen(UMilestoneTestScreen::StaticClass());
@@ -236,23 +236,23 @@ TEST_F(MilestoneSubsystemTest, MentorLinesWaitForTheMenuAndStartAtMostOneEveryHa
     Milestones->ReachMilestone(EMilestone::FirstNewVehicle, false);
     Play->StepSeconds(2.0);
     EXPECT_EQ(Milestones->PendingDialogues.Num(), 2);
-    EXPECT_FALSE(Dialogue->IsRunning());
+    EXPECT_FALSE(Dialogue->IsDialogueActive());
 
     UI->PopScreen();
     Play->StepSeconds(0.55);
-    ASSERT_TRUE(Dialogue->IsRunning());
+    ASSERT_TRUE(Dialogue->IsDialogueActive());
     EXPECT_EQ(Milestones->PendingDialogues.Num(), 1);
     ASSERT_NE(Dialogue->ActiveDialogue, nullptr);
-    EXPECT_EQ(Dialogue->Lines.Num(), 2);
-    EXPECT_EQ(Dialogue->Lines[0].SpeakerName.ToString(), FString(TEXT("Zediv Iva")));
-    EXPECT_NE(Dialogue->Lines[0].Portrait, nullptr) << "the mentor's Happy portrait";
+    EXPECT_EQ(Dialogue->ActiveDialogue->Lines.Num(), 2);
+    EXPECT_EQ(Dialogue->ActiveDialogue->GetSpeakerNameForLine(0).ToString(), FString(TEXT("ZEDIV IVA")));
+    EXPECT_NE(Dialogue->ActiveDialogue->GetPortraitForLine(0), nullptr) << "the mentor's Happy portrait";
     // The second waits while the first plays, then starts on a later tick.
-    while (Dialogue->IsRunning())
-        Dialogue->Advance();
+    while (Dialogue->IsDialogueActive())
+        Dialogue->AdvanceDialogue();
     EXPECT_EQ(Milestones->PendingDialogues.Num(), 1);
     Play->StepSeconds(0.55);
-    EXPECT_TRUE(Dialogue->IsRunning());
-    EXPECT_EQ(Dialogue->Lines.Num(), 3);
+    EXPECT_TRUE(Dialogue->IsDialogueActive());
+    EXPECT_EQ(Dialogue->ActiveDialogue->Lines.Num(), 3);
     EXPECT_TRUE(Milestones->PendingDialogues.IsEmpty());
 }
 

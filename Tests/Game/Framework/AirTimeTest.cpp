@@ -56,13 +56,20 @@ public:
         ASSERT_NE(Records, nullptr);
         Records->RecordsData = FCompanyRecordsSaveData();
 
+        // The mentor answers every jump at once: no quiet start, gap, cooldown or chance in the way.
         URadioChatterSettings* Chatter = GetMutableDefault<URadioChatterSettings>();
-        SavedChatter = Chatter->Lines;
+        SavedChatter = Chatter->Triggers;
+        SavedGap = Chatter->MinSecondsBetweenLines;
+        SavedQuiet = Chatter->QuietStartSeconds;
         FRadioChatterLines BigAir;
         BigAir.Trigger = ERadioTrigger::BigAir;
         BigAir.Lines = {TEXT("Big air!")};
         BigAir.CooldownSeconds = 0.f;
-        Chatter->Lines = {BigAir};
+        Chatter->Triggers = {BigAir};
+        Chatter->MinSecondsBetweenLines = 0.f;
+        Chatter->QuietStartSeconds = 0.f;
+        URadioChatterSubsystem::Get(Play.World())->OnRadioLine.AddLambda(
+            [this](const FString&, const FString&, float) { ++Spoken; });
 
         SetGrounded(true);
         Van->VanMovement->Velocity = FVector(1500, 0, 0);
@@ -71,7 +78,10 @@ public:
 
     void TearDown() override
     {
-        GetMutableDefault<URadioChatterSettings>()->Lines = SavedChatter;
+        URadioChatterSettings* Chatter = GetMutableDefault<URadioChatterSettings>();
+        Chatter->Triggers = SavedChatter;
+        Chatter->MinSecondsBetweenLines = SavedGap;
+        Chatter->QuietStartSeconds = SavedQuiet;
         FWidgetInput::Get().Reset();
     }
 
@@ -104,7 +114,12 @@ public:
         const TSharedPtr<FMessageLogEntry>& Line = PC->MessageLogHUDWidget->GetLines().Last();
         return Line->Text.IsValid() ? Line->Text->GetText().ToString() : FString();
     }
-    int32 ChatterCount() const { return URadioChatterSubsystem::Get(Play.World())->SpokenLines.Num(); }
+    // Lines spoken so far (each is spoken on the frame after it was asked for).
+    int32 ChatterCount()
+    {
+        Play.Step(1);
+        return Spoken;
+    }
 
     FPlayTest Play;
     AKelpmoorPlayerController* PC = nullptr;
@@ -112,6 +127,9 @@ public:
     UAirTimeSubsystem* AirTime = nullptr;
     UCompanyRecordsSubsystem* Records = nullptr;
     TArray<FRadioChatterLines> SavedChatter;
+    float SavedGap = 0.f;
+    float SavedQuiet = 0.f;
+    int32 Spoken = 0;
 };
 
 TEST_F(AirTimeTest, AJumpIsMeasuredFromLeavingToTouchingTheGround)

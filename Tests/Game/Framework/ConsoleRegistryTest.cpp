@@ -178,6 +178,8 @@ const FExpectedCommand GExpectedCommands[] = {
      "Radio.Place <PlaceId> (e.g. WaterTower, Launderette, PowerStation): Zediv Iva says that place's line now."},
     {"Radio.Places", WW,
      "Radio.Places [Count]: logs the landmarks Zediv Iva knows about in the loaded levels, nearest first."},
+    {"Radio.RegionLine", WW,
+     "Radio.RegionLine [RegionId]: Zediv Iva says a line about that region (default: the current one)."},
     {"Radio.Say", WW, "Radio.Say <Trigger> (e.g. CargoFull, GoldenBin, Crash): Zediv Iva says a line for it now."},
     {"Minimap.TestPing", WW,
      "Shows the three minimap pulse pings near the truck (golden nearby / new job / overflow)."},
@@ -237,7 +239,7 @@ TEST(ConsoleRegistry, ListingHoldsEveryCommandWithItsHelpAndKind)
     std::set<std::string> Distinct;
     for (const FExpectedCommand& Expected : GExpectedCommands)
         Distinct.insert(Expected.Name);
-    ASSERT_EQ(Distinct.size(), 117u);
+    ASSERT_EQ(Distinct.size(), 118u);
 
     // Registered at start-up: nothing in the test registers them.
     TMap<FString, FString> Listed;
@@ -257,7 +259,7 @@ TEST(ConsoleRegistry, ListingHoldsEveryCommandWithItsHelpAndKind)
         EXPECT_EQ(Row->Kind, Expected.Kind);
     }
     // One registration per name: the table holds no duplicate that the console would refuse.
-    EXPECT_EQ(FKelpmoorConsoleRegistry::GetCommandRows().Num(), 117);
+    EXPECT_EQ(FKelpmoorConsoleRegistry::GetCommandRows().Num(), 118);
 }
 
 TEST(ConsoleRegistry, RadioRegionIsTheVehicleRadioOverride)

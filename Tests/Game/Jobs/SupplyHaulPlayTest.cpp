@@ -23,6 +23,7 @@
 #include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Game/ServicesTestSaves.h"
+#include "Support/NewGameIntroConfig.h"
 #include "Support/GameProcess.h"
 #include "Support/PlayTest.h"
 #include "Support/PrintFString.h"
@@ -129,6 +130,7 @@ TEST(SupplyHaulPlayTest, TheGameItselfHitchesAndDeliversTheIndustrialPumps)
 {
     UseOwnSavedDir();
     const FString Saved = FString(getenv("KP_SAVED_DIR"));
+    SkipNewGameIntroIn(Saved);
     const TCHAR* const Yard = TEXT("/Game/Levels/Test/L_HaulageYard");
     {
         FPlayTest Play;

@@ -21,6 +21,7 @@
 #include "Kelpmoor/UI/HUD/WasteSignComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Game/ServicesTestSaves.h"
+#include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
 
 namespace
@@ -121,6 +122,7 @@ TEST(TransferStationPlayTest, TheGameItselfUnloadsAtTheTransferStationWhenFIsHel
 {
     UseOwnSavedDir();
     const FString Saved = FString(getenv("KP_SAVED_DIR"));
+    SkipNewGameIntroIn(Saved);
     float FundsBefore = 0.f;
     {
         FPlayTest Play;

@@ -25,6 +25,7 @@
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
 #include "Game/ServicesTestSaves.h"
+#include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
 
 namespace
@@ -251,6 +252,7 @@ TEST(WasteCentreExecutableTest, TheGameItselfWeighsAndChargesAtTheWasteCentre)
 {
     UseOwnSavedDir();
     const FString Saved = FString(getenv("KP_SAVED_DIR"));
+    SkipNewGameIntroIn(Saved);
     float Fee = 0.f;
     {
         FPlayTest Play;

@@ -37,6 +37,7 @@
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Game/ServicesTestSaves.h"
 #include "Engine/Core/FileHelper.h"
+#include "Support/NewGameIntroConfig.h"
 #include "Support/GameProcess.h"
 #include "Support/PlayTest.h"
 
@@ -367,6 +368,7 @@ TEST(VehicleScreensGame, TheKeysOpenTheScreensInTheGameItself)
 {
     UseOwnSavedDir();
     const FString Saved = FString(getenv("KP_SAVED_DIR"));
+    SkipNewGameIntroIn(Saved);
     const FString Script = FPaths::Combine(Saved, TEXT("ScreenKeys.txt"));
     ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("120 I\n130 find \"CARGO & CONDITION\"\n140 I\n150 K\n"
                                                    "160 find \"Hire AI drivers at the Truck Yard.\"\n170 K\n180 U\n"

@@ -21,6 +21,7 @@
 #include "Kelpmoor/Vehicle/VehicleRefuelComponent.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Game/ServicesTestSaves.h"
+#include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
 
 namespace
@@ -44,6 +45,7 @@ void ServicePointsPark(FPlayTest& Play, ASorvoVanPawn* Van, const FVector& Where
 FString ServicePointsRunGame(const FString& Script, int32 Frames)
 {
     const FString Saved = FString(getenv("KP_SAVED_DIR"));
+    SkipNewGameIntroIn(Saved);
     const FString ScriptFile = FPaths::Combine(Saved, TEXT("Input.txt"));
     EXPECT_TRUE(FFileHelper::SaveStringToFile(Script, *ScriptFile));
     const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s L_World -headless -Frames=%d -InputScript=%s < /dev/null 2>&1"), *Saved,

@@ -7,6 +7,7 @@
 #include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/VerticalBoxSlot.h"
+#include "Kelpmoor/Audio/NewGameIntroSubsystem.h"
 #include "Kelpmoor/Collection/GoldenBinSubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
@@ -94,7 +95,8 @@ void UGameplayFeedbackHUDWidget::NativeOnInitialized()
         GoldenBins->OnGoldenBinMessage.AddUniqueDynamic(this, &UGameplayFeedbackHUDWidget::HandleGoldenBinMessage);
     if (UVehicleDamageSubsystem* Damage = UGameInstance::GetSubsystem<UVehicleDamageSubsystem>(Instance))
         Damage->OnFineMessage.AddUniqueDynamic(this, &UGameplayFeedbackHUDWidget::HandleFineMessage);
-    // The intro's notifications reach HandleIntroNotification once the intro announces them.
+    if (UNewGameIntroSubsystem* Intro = UGameInstance::GetSubsystem<UNewGameIntroSubsystem>(Instance))
+        Intro->OnIntroNotification.AddUniqueDynamic(this, &UGameplayFeedbackHUDWidget::HandleIntroNotification);
     RebuildStrip();
 }
 
