@@ -9,7 +9,7 @@
 #include "Engine/Framework/ContentManager.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Object/ContentLoaders.h"
-#include "Kelpmoor/Collection/WasteBin.h"
+#include "Kelpmoor/Collection/CollectibleItem.h"
 #include "Engine/Render/DirectionalLight.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MaterialInstance.h"
@@ -382,15 +382,17 @@ TEST_F(ModelWindowTest, TheTownAtTheStartShowsTheVanAgainstTheGroundWithItsOwnOu
                         ++Roads;
                     }
                 }
-    for (TActorIterator<AWasteBin> It(Play.World()); It; ++It)
+    for (TActorIterator<ACollectibleItem> It(Play.World()); It; ++It)
     {
         FColor C;
-        if (FVector::Dist(It->GetActorLocation(), Scene.View.Location) < 16000.0 && PixelAt(It->GetActorLocation(), C))
+        // The bins near enough to stand clear of whatever lies between (the yard's, by the start).
+        if (It->bIsBin && FVector::Dist(It->GetActorLocation(), Scene.View.Location) < 6000.0 && PixelAt(It->GetActorLocation(), C))
         {
             EXPECT_TRUE(Differ(C, Ground) && Differ(C, VanColour)) << "bin " << *It->GetName();
             ++Bins;
         }
     }
     EXPECT_GT(Roads, 0) << "the roads round the start are in sight";
+    EXPECT_GT(Bins, 0) << "a bin is in sight of the start";
     std::printf("[ town ] roads sampled %d, bins %d\n", Roads, Bins);
 }

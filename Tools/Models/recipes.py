@@ -10,6 +10,7 @@ from shapes import Mesh
 # that slot's colour; "Tinted" takes the first slot's (the game tints litter, bins and heaps so).
 PALETTE = {
     "Tinted": ((1, 1, 1), "T_Plastic"),
+    "Tinted_Lid": ((0.72, 0.72, 0.72), "T_Plastic"),
     "RoadSurface": ((1, 1, 1), "T_Road"),
     "RoadSurfaceDual": ((1, 1, 1), "T_RoadDual"),
     "Asphalt": ((1, 1, 1), "T_Asphalt"),
@@ -156,6 +157,54 @@ def road_square(m, c, kind):
         t = 0.3 + 0.4 * i / 8
         y = y0 + c.size[1] * t
         m.poly("White", [(x0 + cw, y, top + 0.2), (x0 + cw + 30, y, top + 0.2), (x0 + cw + 30, y + 30, top + 0.2), (x0 + cw, y + 30, top + 0.2)])
+
+
+def paint(m, mat, x0, y0, x1, y1, z):
+    m.poly(mat, [(x0, y0, z), (x1, y0, z), (x1, y1, z), (x0, y1, z)])
+
+
+def yard_apron(m, c):
+    """The yard's asphalt apron: white edge lines, a row of parking bays down each long side and a yellow
+    hatched box where the lane leaves it."""
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    top, line = z0 + (z1 - z0) * 0.4, z1
+    m.poly("Asphalt", [(x0, y0, top), (x1, y0, top), (x1, y1, top), (x0, y1, top)], tile=400.0)
+    for a, b in ((y0 + 20, y0 + 35), (y1 - 35, y1 - 20)):
+        paint(m, "White", x0 + 20, a, x1 - 20, b, line)
+    bay = 320.0
+    n = int((c.size[0] - 40) / bay)
+    for k in range(n + 1):
+        x = x0 + 20 + k * bay
+        paint(m, "White", x, y0 + 35, x + 12, y0 + 520, line)
+        paint(m, "White", x, y1 - 520, x + 12, y1 - 35, line)
+    hx0, hx1 = x1 - 1300, x1 - 300
+    paint(m, "Yellow", hx0, y1 - 500, hx1, y1 - 485, line)
+    paint(m, "Yellow", hx0, y1 - 300, hx1, y1 - 285, line)
+    for k in range(6):
+        x = hx0 + k * (hx1 - hx0) / 5
+        m.poly("Yellow", [(x - 8, y1 - 485, line), (x + 8, y1 - 485, line), (x + 108, y1 - 300, line), (x + 92, y1 - 300, line)])
+
+
+def yard_lane(m, c):
+    """A lane of asphalt along its long side with white edge lines and a dashed centre line."""
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    top, line = z0 + (z1 - z0) * 0.4, z1
+    m.poly("Asphalt", [(x0, y0, top), (x1, y0, top), (x1, y1, top), (x0, y1, top)], tile=400.0)
+    along_y = c.size[1] >= c.size[0]
+    if along_y:
+        paint(m, "White", x0 + 40, y0, x0 + 55, y1, line)
+        paint(m, "White", x1 - 55, y0, x1 - 40, y1, line)
+        for k in range(int(c.size[1] / 400)):
+            y = y0 + 100 + k * 400
+            paint(m, "White", c.centre[0] - 7, y, c.centre[0] + 7, min(y + 220, y1), line)
+    else:
+        paint(m, "White", x0, y0 + 40, x1, y0 + 55, line)
+        paint(m, "White", x0, y1 - 55, x1, y1 - 40, line)
+        for k in range(int(c.size[0] / 400)):
+            x = x0 + 100 + k * 400
+            paint(m, "White", x, c.centre[1] - 7, min(x + 220, x1), c.centre[1] + 7, line)
 
 
 def pavement(m, c):
@@ -678,6 +727,110 @@ def wheelie_bin(m, c):
         m.cylinder("Rubber", (x0 + r, y, z0 + r), r, W * 0.1, axis="y", seg=10)
 
 
+# ---- the bins the game collects ------------------------------------------------------------------
+# These are modelled at the size a bin stands at (a 60 x 60 x 110 cm wheelie bin) and shrunk into their
+# 100 cm manifest cube, which the game stretches back by the bin's scale: wheels stay round.
+
+LOOK_SCALE = {"sm_bin_wheelie": (0.6, 0.6, 1.1), "sm_bin_street": (0.4, 0.4, 0.7), "sm_bin_commercial": (1.0, 0.8, 1.6),
+              "sm_bin_communal": (0.6, 0.6, 1.1), "sm_bin_large": (0.6, 0.6, 1.1)}
+
+
+def taper(m, mat, x0, y0, x1, y1, za, zb, inset_x, inset_y, tile=60.0, bottom=True):
+    """A box narrower at its foot (za) than at its rim (zb) by the insets on each side; open at the top."""
+    foot = [(x0 + inset_x, y0 + inset_y, za), (x1 - inset_x, y0 + inset_y, za), (x1 - inset_x, y1 - inset_y, za), (x0 + inset_x, y1 - inset_y, za)]
+    rim = [(x0, y0, zb), (x1, y0, zb), (x1, y1, zb), (x0, y1, zb)]
+    for i in range(4):
+        j = (i + 1) % 4
+        m.poly(mat, [foot[i], foot[j], rim[j], rim[i]], tile=tile)
+    if bottom:
+        m.poly(mat, list(reversed(foot)), tile=tile)
+
+
+def household_bin(m, c):
+    """A two-wheeled wheelie bin: a tapering body in its waste colour, a lid overhanging the front, the
+    handle, hinge and lifting bar on the side it is wheeled by (+X, towards the kerb) and two wheels there."""
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    L, W, H = c.size
+    r = H * 0.1
+    rim = z1 - H * 0.07
+    taper(m, "Tinted", x0 + L * 0.04, y0 + W * 0.03, x1 - L * 0.06, y1 - W * 0.03, z0 + H * 0.04, rim, L * 0.1, W * 0.07)
+    # The lid, a touch darker, its lip hanging over the front (-X).
+    m.box("Tinted_Lid", (x0, y0, rim), (x1 - L * 0.04, y1, z1 - H * 0.01), tile=60.0)
+    m.box("Tinted_Lid", (x0, y0 + W * 0.02, rim - H * 0.04), (x0 + L * 0.03, y1 - W * 0.02, rim))
+    # Hinge and handle behind the lid, the lifting bar lower down on the same side.
+    m.cylinder("Tinted_Lid", (x1 - L * 0.06, c.centre[1], rim + H * 0.015), H * 0.02, W * 0.9, axis="y", seg=6)
+    m.box("Dark", (x1 - L * 0.06, y0 + W * 0.12, rim - H * 0.06), (x1, y1 - W * 0.12, rim - H * 0.025))
+    m.box("Dark", (x1 - L * 0.12, y0 + W * 0.1, z1 - H * 0.33), (x1 - L * 0.06, y1 - W * 0.1, z1 - H * 0.29))
+    # Ribs down the sides.
+    for y in (y0 + W * 0.02, y1 - W * 0.06):
+        m.box("Tinted_Lid", (c.centre[0] - L * 0.05, y, z0 + H * 0.25), (c.centre[0] + L * 0.05, y + W * 0.04, rim - H * 0.04))
+    # Wheels on an axle under the handle, a foot at the front.
+    for y in (y0 + W * 0.08, y1 - W * 0.08):
+        m.cylinder("Rubber", (x1 - r, y, z0 + r), r, W * 0.12, axis="y", seg=10)
+        m.cylinder("Steel", (x1 - r, y, z0 + r), r * 0.4, W * 0.13, axis="y", seg=6)
+    m.cylinder("Dark", (x1 - r, c.centre[1], z0 + r), r * 0.2, W * 0.8, axis="y", seg=6)
+    m.box("Dark", (x0 + L * 0.12, c.centre[1] - W * 0.3, z0), (x0 + L * 0.22, c.centre[1] + W * 0.3, z0 + H * 0.05))
+
+
+def street_bin(m, c):
+    """A litter bin on the pavement: a round body in its colour on a dark plinth, a hooded top with the
+    slot to throw into, and a white band."""
+    cx, cy, z0 = c.centre[0], c.centre[1], c.mn[2]
+    H = c.size[2]
+    R = min(c.size[0], c.size[1]) / 2
+    m.cylinder("Dark", (cx, cy, z0 + H * 0.05), R * 0.7, H * 0.1, seg=10)
+    m.cylinder("Tinted", (cx, cy, z0 + H * 0.42), R * 0.94, H * 0.64, seg=12, radius2=R)
+    m.cylinder("Label", (cx, cy, z0 + H * 0.5), R * 1.0, H * 0.08, seg=12, caps=False)
+    m.cylinder("Dark", (cx, cy, z0 + H * 0.79), R * 0.96, H * 0.1, seg=12, caps=False)
+    m.cylinder("Tinted_Lid", (cx, cy, z0 + H * 0.87), R, H * 0.06, seg=12)
+    m.sphere("Tinted_Lid", (cx, cy, z0 + H * 0.9), (R, R, H * 0.1), seg=12, rings=4, zmin=z0 + H * 0.9)
+
+
+def communal_bin(m, c):
+    """A four-wheeled communal container (1100 litres): a square body on castors, a domed lid in two
+    halves, the lifting comb across the front (+X) and trunnions on the sides."""
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    L, W, H = c.size
+    wheel = H * 0.1
+    base = z0 + wheel * 1.5
+    rim = z1 - H * 0.16
+    taper(m, "Tinted", x0 + L * 0.02, y0 + W * 0.02, x1 - L * 0.02, y1 - W * 0.02, base, rim, L * 0.06, W * 0.04)
+    m.box("Tinted_Lid", (x0, y0, rim), (x1, y1, rim + H * 0.03), tile=60.0)
+    m.gable("Tinted_Lid", (x0 + L * 0.02, y0 + W * 0.02, rim + H * 0.03), (x1 - L * 0.02, y1 - W * 0.02), z1 - rim - H * 0.03, along="y", tile=60.0)
+    m.box("Dark", (c.centre[0] - L * 0.01, y0 + W * 0.02, rim + H * 0.03), (c.centre[0] + L * 0.01, y1 - W * 0.02, z1 - H * 0.005))
+    m.box("Steel", (x1 - L * 0.03, y0 + W * 0.08, rim - H * 0.12), (x1, y1 - W * 0.08, rim - H * 0.08))
+    m.box("Steel", (x1 - L * 0.03, y0 + W * 0.08, base + H * 0.05), (x1, y1 - W * 0.08, base + H * 0.09))
+    for y in (y0, y1 - W * 0.04):
+        m.box("Dark", (c.centre[0] - L * 0.08, y, rim - H * 0.2), (c.centre[0] + L * 0.08, y + W * 0.04, rim - H * 0.12))
+    for fx in (0.15, 0.85):
+        for fy in (0.15, 0.85):
+            px, py = x0 + L * fx, y0 + W * fy
+            m.box("Dark", (px - wheel * 0.5, py - wheel * 0.5, z0 + wheel * 1.2), (px + wheel * 0.5, py + wheel * 0.5, base))
+            m.cylinder("Rubber", (px, py, z0 + wheel * 0.6), wheel * 0.6, wheel * 0.5, axis="y", seg=8)
+
+
+def large_bin(m, c):
+    """A front-end-loader container: a steel box wider at the top, two flat lids, fork pockets along its
+    sides and skids under it."""
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    L, W, H = c.size
+    rim = z1 - H * 0.06
+    m.box("Dark", (x0 + L * 0.12, y0 + W * 0.1, z0), (x1 - L * 0.12, y0 + W * 0.18, z0 + H * 0.05))
+    m.box("Dark", (x0 + L * 0.12, y1 - W * 0.18, z0), (x1 - L * 0.12, y1 - W * 0.1, z0 + H * 0.05))
+    taper(m, "Tinted", x0, y0, x1, y1, z0 + H * 0.05, rim, L * 0.1, W * 0.04, tile=100.0)
+    for ya, yb in ((y0, c.centre[1] - W * 0.01), (c.centre[1] + W * 0.01, y1)):
+        m.poly("Tinted_Lid", [(x0, ya, rim), (x1, ya, rim + H * 0.03), (x1, yb, rim + H * 0.03), (x0, yb, rim)], tile=100.0)
+        m.box("Tinted_Lid", (x0, ya, rim - H * 0.02), (x1, yb, rim))
+    for y in (y0 - 0.01, y1 - W * 0.06):
+        m.box("Steel", (x0 + L * 0.1, y, z0 + H * 0.55), (x1 - L * 0.1, y + W * 0.06, z0 + H * 0.65))
+    for k in range(1, 4):
+        x = x0 + L * k / 4
+        m.box("Tinted_Lid", (x - L * 0.02, y0 - 0.01, z0 + H * 0.1), (x + L * 0.02, y1 + 0.01, rim - H * 0.05))
+
+
 def car(m, c):
     """A car: a low body in its paint, a glasshouse with windows, lights and four wheels."""
     paint = c.slot("paint", "body", default="Tinted")
@@ -876,6 +1029,8 @@ def recipe_for(c):
     def on(pattern, fn):
         R.append((pattern, fn))
 
+    on(r"^sm_yard_apron$", yard_apron)
+    on(r"^sm_yard_lane$", yard_lane)
     on(r"road_path_dual", lambda m, c: road_path(m, c, True))
     on(r"road_path", road_path)
     on(r"roundabout", lambda m, c: road_square(m, c, "roundabout"))
@@ -889,6 +1044,10 @@ def recipe_for(c):
     on(r"tree_pine|pine", lambda m, c: tree(m, c, True))
     on(r"tree|sm_testtree", tree)
     on(r"lamppost|streetlamp", lamppost)
+    on(r"^sm_bin_wheelie$", household_bin)
+    on(r"^sm_bin_street$", street_bin)
+    on(r"^sm_bin_(communal|commercial)$", communal_bin)
+    on(r"^sm_bin_large$", large_bin)
     on(r"wheeliebin|commercial_|_bin$|sm_bin_", wheelie_bin)
     on(r"wheel_(van|truck)|sm_wheel", wheel)
     on(r"_body$", vehicle_body)
@@ -939,9 +1098,20 @@ def build(path, entry):
     n = c.name.lower()
     m = Mesh()
     used = "fallback"
+    look = LOOK_SCALE.get(n)
     for pattern, fn in recipe_for(c):
         if re.search(pattern, n):
-            fn(m, c)
+            if look:
+                # Modelled at the size it is drawn at, then shrunk back into its bounds.
+                drawn = Ctx(path, entry)
+                drawn.mn = [c.mn[i] * look[i] for i in range(3)]
+                drawn.mx = [c.mx[i] * look[i] for i in range(3)]
+                drawn.size = [drawn.mx[i] - drawn.mn[i] for i in range(3)]
+                drawn.centre = [(drawn.mx[i] + drawn.mn[i]) / 2 for i in range(3)]
+                fn(m, drawn)
+                m.scale_by([1.0 / v for v in look])
+            else:
+                fn(m, c)
             used = pattern
             break
     if not m.faces:

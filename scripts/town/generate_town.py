@@ -20,6 +20,8 @@ import town_layout as L  # noqa: E402
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 K = "/Script/Kelpmoor."
 CUBE = "/Engine/BasicShapes/Cube.Cube"
+# The ground's grassy earth (a material of Tools/Models, tiled in world space over the slab).
+GROUND_MATERIAL = "/Game/Materials/Surfaces/M_Ground"
 ROAD_CLASS = "/Game/Blueprints/Roads/BP_RoadSection.BP_RoadSection_C"
 ROAD_DUAL_CLASS = "/Game/Blueprints/Roads/BP_RoadSectionDual.BP_RoadSectionDual_C"
 ROAD_HALF_WIDTH = 500.0
@@ -509,7 +511,7 @@ def ground(m, tint=None, hole=None):
 
     def slab(name, x0, y0, x1, y1, top=0):
         m.add(name, "StaticMeshActor", ((x0 + x1) / 2.0, (y0 + y1) / 2.0, top - 50), 0, scale=((x1 - x0) / 100.0, (y1 - y0) / 100.0, 1),
-              tags=["Ground"], comps={"StaticMeshComponent0": {"StaticMesh": CUBE}})
+              tags=["Ground"], comps={"StaticMeshComponent0": {"StaticMesh": CUBE, "Materials": [GROUND_MATERIAL]}})
 
     if not hole:
         slab("Ground", tx0, ty0, tx1, ty1)
@@ -529,6 +531,17 @@ def ground(m, tint=None, hole=None):
 def existing_town_scenery(m):
     """What the town had before its streets: start, lay-by, lamps, trees, smoke, steam and the spaceport."""
     m.add("PlayerStart", "PlayerStart", (0, 0, 150))
+    # The company's yard where the van starts: an asphalt apron with its parking bays, the lane out to
+    # Crawler Way, and a litter bin by the gate. Flat paint on the ground, nothing to drive into.
+    flat = {"CollisionProfile": "NoCollision"}
+    m.add("Yard_Apron", "StaticMeshActor", (500, 0, 0), 0, tags=["Yard"],
+          comps={"StaticMeshComponent0": dict(StaticMesh=mesh("SM_Yard_Apron"), **flat)})
+    m.add("Yard_Lane", "StaticMeshActor", (2600, 3750, 0), 0, tags=["Yard"],
+          comps={"StaticMeshComponent0": dict(StaticMesh=mesh("SM_Yard_Lane"), **flat)})
+    m.add("Bin_YardGate", "FreeStandingBin", (1500, -1200, REST_Z["FreeStandingBin"]))
+    # The yard's own two wheelie bins, handles out towards the apron: the first a new driver sees.
+    m.add("Bin_Yard_1", "WheelieBin", (900, -1000, REST_Z["WasteBin"]), 90)
+    m.add("Bin_Yard_2", "WheelieBinRecycling", (1040, -1000, REST_Z["WasteBin"]), 90)
     m.add("RestArea_HarbourRoad", "RestArea", (6000, -4000, 0), 90,
           props={"DisplayName": "Harbour Road Lay-by", "RestZoneHalfExtent": {"X": 1000, "Y": 2500, "Z": 300}})
     m.add("ChimneySmoke_HarbourCottage", "ChimneySmoke", (4200, -2600, 900))
@@ -890,6 +903,9 @@ def manifest():
     for kind in ("Junction", "CrossRoad", "Roundabout"):
         add(mesh("SM_Road_%s" % kind, "Roads"), (-600, -600, 0), (600, 600, 5), collision=False)
         add(mesh("SM_Road_%s_Dual" % kind, "Roads"), (-1000, -1000, 0), (1000, 1000, 5), collision=False)
+    # the yard the van starts in: its apron and the lane to the road, flat on the ground
+    add(mesh("SM_Yard_Apron"), (-1800, -1500, 0), (2800, 1500, 1), collision=False)
+    add(mesh("SM_Yard_Lane"), (-500, -2250, 0), (500, 2250, 1), collision=False)
     # buildings drawn as boxes
     add(mesh("SM_House"), (-400, -450, 0), (400, 450, 750),
         shapes=[{"Shape": "Cube", "Min": [-400, -450, 0], "Max": [400, 450, 500]},

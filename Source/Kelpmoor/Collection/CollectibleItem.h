@@ -63,4 +63,7 @@ protected:
     // Construction steps of the subclasses: the engine's cube or cylinder at Scale.
     void SetPlaceholderMesh(const FVector& Scale);
     void SetPlaceholderCylinder(const FVector& Scale);
+    // A bin's own model at Scale: the mesh named Name of the bins' content ("SM_Bin_Wheelie"), which
+    // collides as the placeholder of that scale did; the cylinder when the content lacks it.
+    void SetBinMesh(const TCHAR* Name, const FVector& Scale);
 };
