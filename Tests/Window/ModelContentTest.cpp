@@ -10,6 +10,7 @@
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Kelpmoor/Collection/CollectibleItem.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Engine/Render/DirectionalLight.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MaterialInstance.h"
@@ -38,6 +39,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -110,6 +112,32 @@ TEST(ModelContent, EveryMeshTextureAndMaterialOfTheManifestsHasItsFiles)
             EXPECT_TRUE(HasPixels(Texture2D->SourceFile)) << *Path;
         }
     }
+}
+
+// Each of the fleet's classes drives in a body of its own (its cab, load body and tools), drawn from its
+// own geometry file.
+TEST(ModelContent, EveryVehicleClassWearsABodyOfItsOwn)
+{
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenBuiltLevel([](UWorld&) {}), nullptr);
+    TMap<FString, FString> BodyOf;
+    for (const auto& Entry : std::filesystem::directory_iterator(std::string(*FContentManager::GetContentDir()) + "Blueprints/Vans"))
+    {
+        const std::string File = Entry.path().filename().string();
+        if (File.size() < 11 || File.substr(File.size() - 11) != ".class.json") continue;
+        const FString Name(File.substr(0, File.size() - 11).c_str());
+        UClass* Class = StaticLoadClass(ASorvoVanPawn::StaticClass(), nullptr, *FString::Printf(TEXT("/Game/Blueprints/Vans/%s.%s_C"), *Name, *Name));
+        ASSERT_NE(Class, nullptr) << *Name;
+        const FTransform Where(FVector(BodyOf.Num() * 2000.0, 0, 100));
+        const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.World()->SpawnActor(Class, &Where));
+        ASSERT_NE(Van, nullptr) << *Name;
+        const UStaticMesh* Body = Van->GetVanMesh() ? Van->GetVanMesh()->GetStaticMesh() : nullptr;
+        ASSERT_NE(Body, nullptr) << *Name;
+        EXPECT_TRUE(IFileManager::Get().FileExists(*Body->GeometryFile)) << *Name << ": " << *Body->GeometryFile;
+        for (const auto& Pair : BodyOf) EXPECT_NE(Pair.Value, Body->GetPathName()) << *Name << " and " << *Pair.Key << " share a body";
+        BodyOf.Add(Name, Body->GetPathName());
+    }
+    EXPECT_EQ(BodyOf.Num(), 24);
 }
 
 TEST(ModelContent, AMeshWhoseFileIsMissingKeepsItsStandInAndIsNamedOnce)
