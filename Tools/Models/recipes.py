@@ -207,6 +207,68 @@ def yard_lane(m, c):
             paint(m, "White", x, c.centre[1] - 7, min(x + 220, x1), c.centre[1] + 7, line)
 
 
+def waste_centre_yard(m, c):
+    """The waste centre's yard: concrete, each drop-off's bay boxed in yellow with hatching on its far side,
+    and white arrows down the middle the way round."""
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    top, line = z0 + (z1 - z0) * 0.4, z1
+    m.poly("Concrete", [(x0, y0, top), (x1, y0, top), (x1, y1, top), (x0, y1, top)], tile=300.0)
+    cx, cy = c.centre[0], c.centre[1]
+    for bx in (cx - 2500, cx + 2500):
+        for by in (cy - 3500, cy + 3500):
+            a0, a1, b0, b1 = bx - 450, bx + 450, by - 400, by + 400
+            for q in ((a0, b0, a1, b0 + 15), (a0, b1 - 15, a1, b1), (a0, b0, a0 + 15, b1), (a1 - 15, b0, a1, b1)):
+                paint(m, "Yellow", q[0], q[1], q[2], q[3], line)
+            far = b1 if by > cy else b0
+            step = -1 if by > cy else 1
+            for k in range(5):
+                xa = a0 + 40 + k * 180
+                m.poly("Yellow", [(xa, far, line), (xa + 20, far, line), (xa + 120, far + step * 140, line), (xa + 100, far + step * 140, line)])
+    for k in range(6):
+        x = x0 + 800 + k * 1500
+        paint(m, "White", x, cy - 12, x + 600, cy + 12, line)
+        m.poly("White", [(x + 600, cy - 60, line), (x + 760, cy, line), (x + 600, cy + 60, line)])
+    for y in (y0 + 30, y1 - 60):
+        paint(m, "White", x0 + 30, y, x1 - 30, y + 30, line)
+
+
+def dropoff_sign(m, c):
+    """A drop-off bay's sign board on two posts: the council blue board with its white panel and the bay's
+    stripe of colour."""
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    W, H = c.size[1], c.size[2]
+    cx = c.centre[0]
+    for y in (y0 + W * 0.12, y1 - W * 0.12):
+        m.cylinder("Steel", (cx, y, z0 + H * 0.4), 5, H * 0.8, seg=8)
+    m.box("Sign", (cx - 4, y0, z0 + H * 0.55), (cx + 4, y1, z1))
+    m.box("Label", (cx - 5, y0 + W * 0.06, z0 + H * 0.66), (cx + 5, y1 - W * 0.06, z1 - H * 0.06))
+    m.box("Yellow", (cx - 5.5, y0 + W * 0.06, z0 + H * 0.6), (cx + 5.5, y1 - W * 0.06, z0 + H * 0.64))
+    for k in range(3):
+        z = z0 + H * (0.72 + 0.07 * k)
+        m.box("Dark", (cx - 6, y0 + W * 0.14, z), (cx + 6, y1 - W * (0.14 + 0.2 * (k % 2)), z + H * 0.025))
+
+
+def raised_bay(m, c):
+    """The raised tipping bay: a concrete platform on walls, a steel deck with a hazard-striped edge over
+    the container below, railings round its sides and a stair up the back."""
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    L, W, H = c.size
+    m.box("Concrete", (x0, y0, z0), (x1, y1, z1 - 12), tile=200.0)
+    m.box("Steel", (x0, y0, z1 - 12), (x1, y1, z1 - 2), tile=120.0)
+    m.box("Hazard", (x1 - 40, y0, z1 - 2), (x1, y1, z1), tile=60.0)
+    for ya, yb in ((y0, y0 + 6), (y1 - 6, y1)):
+        m.box("Yellow", (x0, ya, z1 - 0.5), (x1 - 60, yb, z1))
+    for k in range(1, 4):
+        y = y0 + W * k / 4
+        m.box("Dark", (x0 - 0.5, y - 3, z0), (x0, y + 3, z1 - 12))
+    for k in range(5):
+        z = z0 + H * k / 5
+        m.box("Concrete", (x0 + L * 0.05 * k, y0 + W * 0.35, z0), (x0 + L * 0.05 * (k + 1), y0 + W * 0.65, z + H / 5), tile=100.0)
+
+
 def pavement(m, c):
     x0, y0, z0 = c.mn
     x1, y1, z1 = c.mx
@@ -1324,6 +1386,9 @@ def recipe_for(c):
     on(r"^sm_bin_large$", large_bin)
     on(r"^sm_yard_apron$", yard_apron)
     on(r"^sm_yard_lane$", yard_lane)
+    on(r"^sm_wastecentre_yard$", waste_centre_yard)
+    on(r"^sm_dropoff_sign$", dropoff_sign)
+    on(r"^sm_dropoffbay_raised$", raised_bay)
     on(r"road_path_dual", lambda m, c: road_path(m, c, True))
     on(r"road_path", road_path)
     on(r"roundabout", lambda m, c: road_square(m, c, "roundabout"))

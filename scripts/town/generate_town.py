@@ -644,6 +644,14 @@ def waste_centre(m, pieces, gate, name, facilities=None, plain_dropoffs=True):
                       props={"DropOffName": "%s - %s" % (name, label), "AcceptedWasteTypes": types, "bHaulableContainer": True,
                              "bRequiresWeighBridge": True})
             names.append(n)
+        # the yard's concrete with each bay's box painted round its container, and each bay's sign board
+        # behind it (flat paint and a board on posts, nothing to drive into)
+        flat = {"CollisionProfile": "NoCollision"}
+        m.add(prefix + "_Yard", "StaticMeshActor", (gx + 8000, gy, 0), 0, tags=["WasteCentreYard"],
+              comps={"StaticMeshComponent0": dict(StaticMesh=mesh("SM_WasteCentre_Yard", "Sites"), **flat)})
+        for i, (label, types, off) in enumerate(bays, 1):
+            m.add("%s_DropOffSign_%d" % (prefix, i), "StaticMeshActor", (gx + off[0] + 700, gy + off[1] + (500 if off[1] > 0 else -500), 0), 0,
+                  tags=["DropOffSign"], comps={"StaticMeshComponent0": dict(StaticMesh=mesh("SM_DropOff_Sign", "Sites"), **flat)})
         # the raised tipping bay behind the first container: the container lies 10 m ahead of it, 3 m lower
         m.add("SM_DropOffBay_Raised_%s" % m.prefix, "StaticMeshActor", (gx + 4500, gy - 3500, 300), 0, tags=["UpperBay"],
               comps={"StaticMeshComponent0": {"StaticMesh": mesh("SM_DropOffBay_Raised", "Sites")}})
@@ -946,6 +954,10 @@ def manifest():
         collision=False)
     # the raised tipping deck: its front edge at X 700, 3 m up
     add(mesh("SM_DropOffBay_Raised", "Sites"), (-700, -500, -300), (700, 500, 0))
+    # the waste centre's concrete yard under its four drop-offs (bays 5 m either side of its centre, 3.5 m
+    # off its middle line) and the sign board of each bay
+    add(mesh("SM_WasteCentre_Yard", "Sites"), (-5000, -6000, 0), (5000, 6000, 1), collision=False)
+    add(mesh("SM_DropOff_Sign", "Sites"), (-30, -200, 0), (30, 200, 350), collision=False)
     # the workshop building (the truck yard's workshop uses it at 0.6) and the charging posts of a petrol
     # station's EV lane, along the lane's far side
     add(mesh("SM_MechanicWorkshop_V2", "Sites/MechanicShop"), (-900, -1200, 0), (900, 1200, 600))
