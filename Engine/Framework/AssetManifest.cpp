@@ -87,7 +87,6 @@ void FillMesh(UStaticMesh* Mesh, const FJson& D)
 {
     if (D.contains("Bounds")) Mesh->SetBounds(FContentJson::ReadBox(D["Bounds"]));
     if (D.contains("Collision")) Mesh->CollisionBox = FContentJson::ReadBox(D["Collision"]);
-    Mesh->CollisionShape = FContentJson::ReadString(D, "CollisionShape");
     if (D.contains("LODs") && D["LODs"].is_number_integer()) Mesh->NumLODs = std::max(1, D["LODs"].get<int32>());
     if (D.contains("MaterialSlots") && D["MaterialSlots"].is_array())
     {

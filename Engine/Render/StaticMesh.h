@@ -32,9 +32,6 @@ public:
     FBox Bounds;
     // Local-space box the mesh collides with (a tree's trunk, say); invalid: the bounds.
     FBox CollisionBox;
-    // The simple shape it collides as inside that box: "Box" (empty too), "Cylinder" (upright, as wide as
-    // the box's narrower side) or "Sphere" (as big as the box's smallest half-size).
-    FString CollisionShape;
     // How the window draws it when it has no geometry file (a tree as trunk and crown, say); empty: one
     // box over the bounds.
     TArray<FStaticMeshShapePart> ShapeParts;

@@ -90,19 +90,8 @@ FCollisionShapeDesc UStaticMeshComponent::GetCollisionShapeDesc() const
 {
     if (!StaticMesh)
         return FCollisionShapeDesc();
-    if (const FBox Box = StaticMesh->GetCollisionBox(); Box.IsValid)
-    {
-        const FVector Extent = Box.GetExtent();
-        FCollisionShapeDesc Shape;
-        if (StaticMesh->CollisionShape.Equals(TEXT("Cylinder"), ESearchCase::IgnoreCase))
-            Shape = FCollisionShapeDesc::MakeCylinder(float(FMath::Min(Extent.X, Extent.Y)), float(Extent.Z));
-        else if (StaticMesh->CollisionShape.Equals(TEXT("Sphere"), ESearchCase::IgnoreCase))
-            Shape = FCollisionShapeDesc::MakeSphere(float(Extent.GetMin()));
-        else
-            return FCollisionShapeDesc::MakeBox(Box);
-        Shape.LocalTransform.SetLocation(Box.GetCenter());
-        return Shape;
-    }
+    if (StaticMesh->GetCollisionBox().IsValid)
+        return FCollisionShapeDesc::MakeBox(StaticMesh->GetCollisionBox());
     FCollisionShapeDesc Shape;
     if (FCollisionShapeDesc::ForBasicShape(StaticMesh->GetPathName(), Shape) || FCollisionShapeDesc::ForBasicShape(StaticMesh->GetName(), Shape))
         return Shape;

@@ -134,10 +134,8 @@ TEST_F(CollectibleItemTest, ConcreteClassesCarryTheirDefaultsAndShapes)
         ASSERT_EQ(Item->GetRootComponent(), Item->Mesh);
         ASSERT_NE(Item->Mesh->GetStaticMesh(), nullptr);
         EXPECT_TRUE(Item->Mesh->GetStaticMesh()->GetName().Contains(C.Shape));
-        // A bin wears its own model but collides as the cylinder or box it stood in for.
-        const FString Shape(C.Shape);
-        const ECollisionShapeKind Collides = Item->Mesh->GetCollisionShapeDesc().Kind;
-        EXPECT_EQ(Collides, Shape == TEXT("Cube") || Shape == TEXT("SM_Bin_Commercial") ? ECollisionShapeKind::Box : ECollisionShapeKind::Cylinder);
+        // A bin wears its own model but collides as the box of the stand-in shape it replaced.
+        EXPECT_EQ(Item->Mesh->GetCollisionShapeDesc().Kind, ECollisionShapeKind::Box);
         const FBox Collision = Item->Mesh->GetCollisionShapeDesc().GetLocalBounds();
         EXPECT_TRUE(Collision.Min.Equals(FVector(-50), 1e-3) && Collision.Max.Equals(FVector(50), 1e-3));
         EXPECT_TRUE(Item->Mesh->GetRelativeScale3D().Equals(C.Scale, 1e-6));
