@@ -422,5 +422,43 @@ TEST_F(ModelWindowTest, TheTownAtTheStartShowsTheVanAgainstTheGroundWithItsOwnOu
     }
     EXPECT_GT(Roads, 0) << "the roads round the start are in sight";
     EXPECT_GT(Bins, 0) << "a bin is in sight of the start";
+
+    // The game as a player starts it, in a window of its own with a fresh Saved folder, shoots the same
+    // picture at frame 120: the yard's bins stand apart from the yard's asphalt and the van.
+    char SavedDir[] = "/tmp/kp-town-shot-XXXXXX";
+    ASSERT_NE(mkdtemp(SavedDir), nullptr);
+    const FString Shot = FString(SavedDir) + TEXT("/Start.png");
+    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s L_World -ResX=1280 -ResY=720 -Frames=120 -ScreenshotAt=120 -ScreenshotFile=%s ")
+                                                TEXT("-MaxFPS=0 -NoVSync -NoSound < /dev/null > /dev/null 2>&1"),
+                                            SavedDir, KP_GAME_EXECUTABLE, *Shot);
+    ASSERT_EQ(std::system(*Command), 0);
+    TArray<FColor> Game;
+    int32 GW = 0, GH = 0;
+    ASSERT_TRUE(ReadWindowTestPng(Shot, Game, GW, GH));
+    ASSERT_EQ(GW, W);
+    ASSERT_EQ(GH, H);
+    auto GameAt = [&](const FVector& World, FColor& Out)
+    {
+        FVector2D At;
+        if (!FViewProjection::ProjectWorldToScreen(Scene.View, Size, World, At) || At.X < 0 || At.Y < 0 || At.X >= W || At.Y >= H) return false;
+        Out = Game[size_t(At.Y) * W + size_t(At.X)];
+        return true;
+    };
+    FColor GameGround, GameVan;
+    ASSERT_TRUE(GameAt(FVector(VanAt.X, VanAt.Y, 2.0) + Sunward * 450.0, GameGround));
+    ASSERT_TRUE(GameAt(VanBox.GetCenter(), GameVan));
+    EXPECT_TRUE(Differ(GameVan, GameGround)) << "the van against the yard";
+    int32 YardBins = 0;
+    for (TActorIterator<ACollectibleItem> It(Play.World()); It; ++It)
+    {
+        FColor C;
+        if (It->GetName().StartsWith(TEXT("Bin_Yard")) && GameAt(It->GetActorLocation(), C))
+        {
+            EXPECT_TRUE(Differ(C, GameGround) && Differ(C, GameVan)) << "bin " << *It->GetName() << " in the game's own screenshot";
+            ++YardBins;
+        }
+    }
+    EXPECT_EQ(YardBins, 3) << "the yard's two wheelie bins and its litter bin";
+    std::filesystem::remove_all(SavedDir);
     std::printf("[ town ] roads sampled %d, bins %d\n", Roads, Bins);
 }

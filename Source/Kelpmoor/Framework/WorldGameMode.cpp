@@ -214,11 +214,19 @@ void AWorldGameMode::SpawnWorldFloor(UWorld* World)
         return;
     FBox2D Tile(Regions->RegionTileMin, Regions->RegionTileMax);
     AWorldFloor* Floor = World->SpawnActor<AWorldFloor>(AWorldFloor::StaticClass(), AWorldFloor::MakeFloorTransform(Tile, 0.f));
-    // Level with the ground's top: it wears the ground's grassy earth, tiled in the world alike, so the
-    // two show as one.
-    if (Floor && Floor->FloorMesh)
-        if (UMaterialInterface* Ground = LoadObject<UMaterialInterface>(nullptr, WorldGameModeGroundMaterial))
-            Floor->FloorMesh->SetMaterial(0, Ground);
+    if (!Floor || !Floor->FloorMesh)
+        return;
+    // Its plane lies level with the ground's top. Where the level lays its own ground the floor only
+    // catches what falls and is not drawn (it would fight the ground for every pixel); elsewhere it wears
+    // the ground's grassy earth.
+    for (TActorIterator<AActor> It(World); It; ++It)
+        if (It->ActorHasTag(FName(TEXT("Ground"))))
+        {
+            Floor->FloorMesh->SetVisibility(false);
+            return;
+        }
+    if (UMaterialInterface* Ground = LoadObject<UMaterialInterface>(nullptr, WorldGameModeGroundMaterial))
+        Floor->FloorMesh->SetMaterial(0, Ground);
 }
 
 bool AWorldGameMode::ComputeMapExtent(const URegionSettings& Settings, const FString& PackageName, FBox2D& OutExtent)
