@@ -164,23 +164,23 @@ def paint(m, mat, x0, y0, x1, y1, z):
 
 
 def yard_apron(m, c):
-    """The yard's asphalt apron: white edge lines, a row of parking bays down each long side and a yellow
+    """The yard's concrete apron: yellow edge lines, a row of parking bays down each long side and a
     hatched box where the lane leaves it."""
     x0, y0, z0 = c.mn
     x1, y1, z1 = c.mx
     top, line = z0 + (z1 - z0) * 0.4, z1
-    m.poly("Asphalt", [(x0, y0, top), (x1, y0, top), (x1, y1, top), (x0, y1, top)], tile=400.0)
+    m.poly("Concrete", [(x0, y0, top), (x1, y0, top), (x1, y1, top), (x0, y1, top)], tile=300.0)
     for a, b in ((y0 + 20, y0 + 35), (y1 - 35, y1 - 20)):
-        paint(m, "White", x0 + 20, a, x1 - 20, b, line)
+        paint(m, "Yellow", x0 + 20, a, x1 - 20, b, line)
     bay = 320.0
     n = int((c.size[0] - 40) / bay)
     for k in range(n + 1):
         x = x0 + 20 + k * bay
-        paint(m, "White", x, y0 + 35, x + 12, y0 + 520, line)
-        paint(m, "White", x, y1 - 520, x + 12, y1 - 35, line)
+        paint(m, "Yellow", x, y0 + 35, x + 12, y0 + 520, line)
+        paint(m, "Yellow", x, y1 - 520, x + 12, y1 - 35, line)
     hx0, hx1 = x1 - 1300, x1 - 300
-    paint(m, "Yellow", hx0, y1 - 500, hx1, y1 - 485, line)
-    paint(m, "Yellow", hx0, y1 - 300, hx1, y1 - 285, line)
+    paint(m, "Dark", hx0, y1 - 500, hx1, y1 - 485, line)
+    paint(m, "Dark", hx0, y1 - 300, hx1, y1 - 285, line)
     for k in range(6):
         x = hx0 + k * (hx1 - hx0) / 5
         m.poly("Yellow", [(x - 8, y1 - 485, line), (x + 8, y1 - 485, line), (x + 108, y1 - 300, line), (x + 92, y1 - 300, line)])

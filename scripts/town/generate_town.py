@@ -531,7 +531,7 @@ def ground(m, tint=None, hole=None):
 def existing_town_scenery(m):
     """What the town had before its streets: start, lay-by, lamps, trees, smoke, steam and the spaceport."""
     m.add("PlayerStart", "PlayerStart", (0, 0, 150))
-    # The company's yard where the van starts: an asphalt apron with its parking bays, the lane out to
+    # The company's yard where the van starts: a concrete apron with its parking bays, the lane out to
     # Crawler Way, and a litter bin by the gate. Flat paint on the ground, nothing to drive into.
     flat = {"CollisionProfile": "NoCollision"}
     m.add("Yard_Apron", "StaticMeshActor", (500, 0, 0), 0, tags=["Yard"],
