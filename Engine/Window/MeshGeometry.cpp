@@ -108,7 +108,7 @@ void FMeshGeometry::ResolveSlots(const TArray<FString>& SlotNames)
         Section.Slot = -1;
         for (int32 I = 0; I < SlotNames.Num(); ++I)
             if (SlotNames[I].Equals(Section.Material, ESearchCase::IgnoreCase)) Section.Slot = I;
-        if (Section.Slot < 0 && Section.Material.Equals(TEXT("Tinted"), ESearchCase::IgnoreCase)) Section.Slot = 0;
+        if (Section.Slot < 0 && Section.Material.StartsWith(TEXT("Tinted"), ESearchCase::IgnoreCase)) Section.Slot = 0;
     }
 }
 

@@ -13,7 +13,8 @@ struct FSplineMeshParams;
 struct FMeshSection
 {
     // The OBJ material's name: a material slot of the mesh by that name tints it ("Tinted" stands for
-    // the first slot); any other name keeps its own colour.
+    // the first slot, and so does "Tinted..." with its own shade, a lid darker than its bin); any other
+    // name keeps its own colour.
     FString Material;
     int32 Slot = -1;
     FLinearColor Color = FLinearColor(1.f, 1.f, 1.f, 1.f);

@@ -9,7 +9,8 @@
 #include "Engine/Framework/ContentManager.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Object/ContentLoaders.h"
-#include "Kelpmoor/Collection/WasteBin.h"
+#include "Kelpmoor/Collection/CollectibleItem.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Engine/Render/DirectionalLight.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/MaterialInstance.h"
@@ -38,6 +39,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -110,6 +112,32 @@ TEST(ModelContent, EveryMeshTextureAndMaterialOfTheManifestsHasItsFiles)
             EXPECT_TRUE(HasPixels(Texture2D->SourceFile)) << *Path;
         }
     }
+}
+
+// Each of the fleet's classes drives in a body of its own (its cab, load body and tools), drawn from its
+// own geometry file.
+TEST(ModelContent, EveryVehicleClassWearsABodyOfItsOwn)
+{
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenBuiltLevel([](UWorld&) {}), nullptr);
+    TMap<FString, FString> BodyOf;
+    for (const auto& Entry : std::filesystem::directory_iterator(std::string(*FContentManager::GetContentDir()) + "Blueprints/Vans"))
+    {
+        const std::string File = Entry.path().filename().string();
+        if (File.size() < 11 || File.substr(File.size() - 11) != ".class.json") continue;
+        const FString Name(File.substr(0, File.size() - 11).c_str());
+        UClass* Class = StaticLoadClass(ASorvoVanPawn::StaticClass(), nullptr, *FString::Printf(TEXT("/Game/Blueprints/Vans/%s.%s_C"), *Name, *Name));
+        ASSERT_NE(Class, nullptr) << *Name;
+        const FTransform Where(FVector(BodyOf.Num() * 2000.0, 0, 100));
+        const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.World()->SpawnActor(Class, &Where));
+        ASSERT_NE(Van, nullptr) << *Name;
+        const UStaticMesh* Body = Van->GetVanMesh() ? Van->GetVanMesh()->GetStaticMesh() : nullptr;
+        ASSERT_NE(Body, nullptr) << *Name;
+        EXPECT_TRUE(IFileManager::Get().FileExists(*Body->GeometryFile)) << *Name << ": " << *Body->GeometryFile;
+        for (const auto& Pair : BodyOf) EXPECT_NE(Pair.Value, Body->GetPathName()) << *Name << " and " << *Pair.Key << " share a body";
+        BodyOf.Add(Name, Body->GetPathName());
+    }
+    EXPECT_EQ(BodyOf.Num(), 24);
 }
 
 TEST(ModelContent, AMeshWhoseFileIsMissingKeepsItsStandInAndIsNamedOnce)
@@ -382,15 +410,55 @@ TEST_F(ModelWindowTest, TheTownAtTheStartShowsTheVanAgainstTheGroundWithItsOwnOu
                         ++Roads;
                     }
                 }
-    for (TActorIterator<AWasteBin> It(Play.World()); It; ++It)
+    for (TActorIterator<ACollectibleItem> It(Play.World()); It; ++It)
     {
         FColor C;
-        if (FVector::Dist(It->GetActorLocation(), Scene.View.Location) < 16000.0 && PixelAt(It->GetActorLocation(), C))
+        // The bins near enough to stand clear of whatever lies between (the yard's, by the start).
+        if (It->bIsBin && FVector::Dist(It->GetActorLocation(), Scene.View.Location) < 6000.0 && PixelAt(It->GetActorLocation(), C))
         {
             EXPECT_TRUE(Differ(C, Ground) && Differ(C, VanColour)) << "bin " << *It->GetName();
             ++Bins;
         }
     }
     EXPECT_GT(Roads, 0) << "the roads round the start are in sight";
+    EXPECT_GT(Bins, 0) << "a bin is in sight of the start";
+
+    // The game as a player starts it, in a window of its own with a fresh Saved folder, shoots the same
+    // picture at frame 120: the yard's bins stand apart from the yard's asphalt and the van.
+    char SavedDir[] = "/tmp/kp-town-shot-XXXXXX";
+    ASSERT_NE(mkdtemp(SavedDir), nullptr);
+    const FString Shot = FString(SavedDir) + TEXT("/Start.png");
+    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s L_World -ResX=1280 -ResY=720 -Frames=120 -ScreenshotAt=120 -ScreenshotFile=%s ")
+                                                TEXT("-MaxFPS=0 -NoVSync -NoSound < /dev/null > /dev/null 2>&1"),
+                                            SavedDir, KP_GAME_EXECUTABLE, *Shot);
+    ASSERT_EQ(std::system(*Command), 0);
+    TArray<FColor> Game;
+    int32 GW = 0, GH = 0;
+    ASSERT_TRUE(ReadWindowTestPng(Shot, Game, GW, GH));
+    ASSERT_EQ(GW, W);
+    ASSERT_EQ(GH, H);
+    auto GameAt = [&](const FVector& World, FColor& Out)
+    {
+        FVector2D At;
+        if (!FViewProjection::ProjectWorldToScreen(Scene.View, Size, World, At) || At.X < 0 || At.Y < 0 || At.X >= W || At.Y >= H) return false;
+        Out = Game[size_t(At.Y) * W + size_t(At.X)];
+        return true;
+    };
+    FColor GameGround, GameVan;
+    ASSERT_TRUE(GameAt(FVector(VanAt.X, VanAt.Y, 2.0) + Sunward * 450.0, GameGround));
+    ASSERT_TRUE(GameAt(VanBox.GetCenter(), GameVan));
+    EXPECT_TRUE(Differ(GameVan, GameGround)) << "the van against the yard";
+    int32 YardBins = 0;
+    for (TActorIterator<ACollectibleItem> It(Play.World()); It; ++It)
+    {
+        FColor C;
+        if (It->GetName().StartsWith(TEXT("Bin_Yard")) && GameAt(It->GetActorLocation(), C))
+        {
+            EXPECT_TRUE(Differ(C, GameGround) && Differ(C, GameVan)) << "bin " << *It->GetName() << " in the game's own screenshot";
+            ++YardBins;
+        }
+    }
+    EXPECT_EQ(YardBins, 3) << "the yard's two wheelie bins and its litter bin";
+    std::filesystem::remove_all(SavedDir);
     std::printf("[ town ] roads sampled %d, bins %d\n", Roads, Bins);
 }

@@ -72,7 +72,10 @@ def outputs(report=None):
     for name, fn in sorted(textures.SURFACES.items()):
         files[os.path.join(TEXTURES, name + ".png")] = textures.surface(fn)
     surface_entries = {"/Game/Textures/" + name: {"Width": textures.S, "Height": textures.S} for name in sorted(textures.SURFACES)}
-    files[SURFACE_MANIFEST] = (json.dumps({"Textures": surface_entries}, indent=2) + "\n").encode()
+    # Materials the levels lay over their own shapes (the ground slab), tiled in world space.
+    surface_materials = {"/Game/Materials/Surfaces/M_" + name[2:]: {"Vectors": {"Color": [1, 1, 1, 1]}, "Textures": {"BaseColorTexture": "/Game/Textures/" + name}}
+                         for name in textures.LEVEL_SURFACES}
+    files[SURFACE_MANIFEST] = (json.dumps({"Textures": surface_entries, "Materials": surface_materials}, indent=2) + "\n").encode()
 
     meshes, pictures = {}, {}
     for _, doc in manifests():

@@ -10,6 +10,7 @@ from shapes import Mesh
 # that slot's colour; "Tinted" takes the first slot's (the game tints litter, bins and heaps so).
 PALETTE = {
     "Tinted": ((1, 1, 1), "T_Plastic"),
+    "Tinted_Lid": ((0.72, 0.72, 0.72), "T_Plastic"),
     "RoadSurface": ((1, 1, 1), "T_Road"),
     "RoadSurfaceDual": ((1, 1, 1), "T_RoadDual"),
     "Asphalt": ((1, 1, 1), "T_Asphalt"),
@@ -156,6 +157,116 @@ def road_square(m, c, kind):
         t = 0.3 + 0.4 * i / 8
         y = y0 + c.size[1] * t
         m.poly("White", [(x0 + cw, y, top + 0.2), (x0 + cw + 30, y, top + 0.2), (x0 + cw + 30, y + 30, top + 0.2), (x0 + cw, y + 30, top + 0.2)])
+
+
+def paint(m, mat, x0, y0, x1, y1, z):
+    m.poly(mat, [(x0, y0, z), (x1, y0, z), (x1, y1, z), (x0, y1, z)])
+
+
+def yard_apron(m, c):
+    """The yard's concrete apron: yellow edge lines, a row of parking bays down each long side and a
+    hatched box where the lane leaves it."""
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    top, line = z0 + (z1 - z0) * 0.4, z1
+    m.poly("Concrete", [(x0, y0, top), (x1, y0, top), (x1, y1, top), (x0, y1, top)], tile=300.0)
+    for a, b in ((y0 + 20, y0 + 35), (y1 - 35, y1 - 20)):
+        paint(m, "Yellow", x0 + 20, a, x1 - 20, b, line)
+    bay = 320.0
+    n = int((c.size[0] - 40) / bay)
+    for k in range(n + 1):
+        x = x0 + 20 + k * bay
+        paint(m, "Yellow", x, y0 + 35, x + 12, y0 + 520, line)
+        paint(m, "Yellow", x, y1 - 520, x + 12, y1 - 35, line)
+    hx0, hx1 = x1 - 1300, x1 - 300
+    paint(m, "Dark", hx0, y1 - 500, hx1, y1 - 485, line)
+    paint(m, "Dark", hx0, y1 - 300, hx1, y1 - 285, line)
+    for k in range(6):
+        x = hx0 + k * (hx1 - hx0) / 5
+        m.poly("Yellow", [(x - 8, y1 - 485, line), (x + 8, y1 - 485, line), (x + 108, y1 - 300, line), (x + 92, y1 - 300, line)])
+
+
+def yard_lane(m, c):
+    """A lane of asphalt along its long side with white edge lines and a dashed centre line."""
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    top, line = z0 + (z1 - z0) * 0.4, z1
+    m.poly("Asphalt", [(x0, y0, top), (x1, y0, top), (x1, y1, top), (x0, y1, top)], tile=400.0)
+    along_y = c.size[1] >= c.size[0]
+    if along_y:
+        paint(m, "White", x0 + 40, y0, x0 + 55, y1, line)
+        paint(m, "White", x1 - 55, y0, x1 - 40, y1, line)
+        for k in range(int(c.size[1] / 400)):
+            y = y0 + 100 + k * 400
+            paint(m, "White", c.centre[0] - 7, y, c.centre[0] + 7, min(y + 220, y1), line)
+    else:
+        paint(m, "White", x0, y0 + 40, x1, y0 + 55, line)
+        paint(m, "White", x0, y1 - 55, x1, y1 - 40, line)
+        for k in range(int(c.size[0] / 400)):
+            x = x0 + 100 + k * 400
+            paint(m, "White", x, c.centre[1] - 7, min(x + 220, x1), c.centre[1] + 7, line)
+
+
+def waste_centre_yard(m, c):
+    """The waste centre's yard: concrete, each drop-off's bay boxed in yellow with hatching on its far side,
+    and white arrows down the middle the way round."""
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    top, line = z0 + (z1 - z0) * 0.4, z1
+    m.poly("Concrete", [(x0, y0, top), (x1, y0, top), (x1, y1, top), (x0, y1, top)], tile=300.0)
+    cx, cy = c.centre[0], c.centre[1]
+    for bx in (cx - 2500, cx + 2500):
+        for by in (cy - 3500, cy + 3500):
+            a0, a1, b0, b1 = bx - 450, bx + 450, by - 400, by + 400
+            for q in ((a0, b0, a1, b0 + 15), (a0, b1 - 15, a1, b1), (a0, b0, a0 + 15, b1), (a1 - 15, b0, a1, b1)):
+                paint(m, "Yellow", q[0], q[1], q[2], q[3], line)
+            far = b1 if by > cy else b0
+            step = -1 if by > cy else 1
+            for k in range(5):
+                xa = a0 + 40 + k * 180
+                m.poly("Yellow", [(xa, far, line), (xa + 20, far, line), (xa + 120, far + step * 140, line), (xa + 100, far + step * 140, line)])
+    for k in range(6):
+        x = x0 + 800 + k * 1500
+        paint(m, "White", x, cy - 12, x + 600, cy + 12, line)
+        m.poly("White", [(x + 600, cy - 60, line), (x + 760, cy, line), (x + 600, cy + 60, line)])
+    for y in (y0 + 30, y1 - 60):
+        paint(m, "White", x0 + 30, y, x1 - 30, y + 30, line)
+
+
+def dropoff_sign(m, c):
+    """A drop-off bay's sign board on two posts: the council blue board with its white panel and the bay's
+    stripe of colour."""
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    W, H = c.size[1], c.size[2]
+    cx = c.centre[0]
+    for y in (y0 + W * 0.12, y1 - W * 0.12):
+        m.cylinder("Steel", (cx, y, z0 + H * 0.4), 5, H * 0.8, seg=8)
+    m.box("Sign", (cx - 4, y0, z0 + H * 0.55), (cx + 4, y1, z1))
+    m.box("Label", (cx - 5, y0 + W * 0.06, z0 + H * 0.66), (cx + 5, y1 - W * 0.06, z1 - H * 0.06))
+    m.box("Yellow", (cx - 5.5, y0 + W * 0.06, z0 + H * 0.6), (cx + 5.5, y1 - W * 0.06, z0 + H * 0.64))
+    for k in range(3):
+        z = z0 + H * (0.72 + 0.07 * k)
+        m.box("Dark", (cx - 6, y0 + W * 0.14, z), (cx + 6, y1 - W * (0.14 + 0.2 * (k % 2)), z + H * 0.025))
+
+
+def raised_bay(m, c):
+    """The raised tipping bay: a concrete platform on walls, a steel deck with a hazard-striped edge over
+    the container below, railings round its sides and a stair up the back."""
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    L, W, H = c.size
+    m.box("Concrete", (x0, y0, z0), (x1, y1, z1 - 12), tile=200.0)
+    m.box("Steel", (x0, y0, z1 - 12), (x1, y1, z1 - 2), tile=120.0)
+    m.box("Hazard", (x1 - 40, y0, z1 - 2), (x1, y1, z1), tile=60.0)
+    for ya, yb in ((y0, y0 + 6), (y1 - 6, y1)):
+        m.box("Yellow", (x0, ya, z1 - 0.5), (x1 - 60, yb, z1))
+    for k in range(1, 4):
+        y = y0 + W * k / 4
+        m.box("Dark", (x0 - 0.5, y - 3, z0), (x0, y + 3, z1 - 12))
+    for k in range(5):
+        z = z0 + H * k / 5
+        m.box("Concrete", (x0 + L * 0.05 * k, y0 + W * 0.35, z0), (x0 + L * 0.05 * (k + 1), y0 + W * 0.65, z + H / 5), tile=100.0)
 
 
 def pavement(m, c):
@@ -351,6 +462,294 @@ def vehicle_body(m, c):
     # A livery band and the wheel arches.
     m.box("White", (x0 + 10, y0 - 1, z0 + H * 0.5), (cx0 - gap - 10, y0, z0 + H * 0.58))
     m.box("White", (x0 + 10, y1, z0 + H * 0.5), (cx0 - gap - 10, y1 + 1, z0 + H * 0.58))
+
+
+# ---- the 24 vehicle classes: each its own body by what it does ------------------------------------
+# SM_<VehicleType>_Body: (cab, load body, extras). The cab is a van's sloped one or a lorry's flat
+# fronted one; the load body says what the vehicle is for; extras are roof beacons, the electric
+# ones' green band and battery boxes, a recycling band.
+VEHICLE_LOOKS = {
+    "electricvan": ("van", "box", ("electric",)),
+    "foodcaddyvan": ("van", "caddy", ()),
+    "kerbsidesortvan": ("van", "stillage", ()),
+    "weeevan": ("van", "luton", ("band",)),
+    "scrapvan": ("van", "dropside", ()),
+    "roadsweeper": ("cabover", "hopper", ("beacons",)),
+    "electricsweeper": ("cabover", "hopper", ("beacons", "electric")),
+    "sorvotruck": ("cabover", "rcv", ()),
+    "electricsorvotruck": ("cabover", "rcv", ("electric", "battery")),
+    "mediumrecyclingtruck": ("cabover", "split", ()),
+    "refusefoodpodtruck": ("cabover", "pod", ()),
+    "frontloader": ("cabover", "frontloader", ()),
+    "commercialrecyclingloader": ("cabover", "frontloader", ("band",)),
+    "gardentimbertruck": ("cabover", "cage", ()),
+    "hazardouswastevehicle": ("cabover", "tank", ("beacons",)),
+    "largecontainerhauler": ("cabover", "hooklift", ()),
+    "smallcontainerhauler": ("cabover", "skiploader", ()),
+    "heavyindustrialhauler": ("cabover", "tractor", ()),
+    "electrichauler": ("cabover", "tractor", ("electric", "battery")),
+    "scrapyardcrane": ("cabover", "crane", ()),
+    "gritter": ("cabover", "gritter", ("beacons",)),
+    "snowplough": ("cabover", "plough", ("beacons",)),
+    "cagetipper": ("cabover", "tipper", ()),
+}
+
+
+def class_body(m, c, look):
+    cab_style, load, extras = look
+    paint = c.slot("paint", "body", default="Tinted")
+    glass = c.slot("glass", default="Window")
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    L, W, H = c.size
+    van = cab_style == "van"
+    cab = L * (0.3 if van else 0.22)
+    chassis = z0 + H * (0.12 if van else 0.16)
+    cx0 = x1 - cab
+    gap = 6.0
+    back = cx0 - gap  # where the load body ends
+    # Chassis rails, bumpers, tail lights.
+    m.box("Dark", (x0 + L * 0.02, y0 + W * 0.2, z0), (x1 - L * 0.02, y1 - W * 0.2, chassis))
+    m.box("Dark", (x1 - 8, y0 + 4, z0 + H * 0.03), (x1, y1 - 4, z0 + H * 0.14))
+    m.box("Dark", (x0, y0 + 10, z0 + H * 0.03), (x0 + 8, y1 - 10, z0 + H * 0.1))
+    for a, b in ((y0 + W * 0.04, y0 + W * 0.14), (y1 - W * 0.14, y1 - W * 0.04)):
+        m.box("TailLight", (x0 - 0.5, a, z0 + H * 0.1), (x0 + 1, b, z0 + H * 0.16))
+    # The cab.
+    if van:
+        cab_top = z0 + H * 0.78
+        m.box(paint, (cx0, y0, chassis), (x1 - 8, y1, z0 + H * 0.45))
+        m.poly(paint, [(cx0, y0, z0 + H * 0.45), (x1 - 8, y0, z0 + H * 0.45), (x1 - 8 - cab * 0.25, y0 + 3, cab_top), (cx0, y0 + 3, cab_top)])
+        m.poly(paint, [(x1 - 8, y1, z0 + H * 0.45), (cx0, y1, z0 + H * 0.45), (cx0, y1 - 3, cab_top), (x1 - 8 - cab * 0.25, y1 - 3, cab_top)])
+        m.poly(glass, [(x1 - 8, y0 + 8, z0 + H * 0.46), (x1 - 8, y1 - 8, z0 + H * 0.46), (x1 - 8 - cab * 0.25, y1 - 8, cab_top - 4), (x1 - 8 - cab * 0.25, y0 + 8, cab_top - 4)])
+        m.box(paint, (cx0, y0 + 3, cab_top - 2), (x1 - 8 - cab * 0.25, y1 - 3, cab_top))
+        win = (cx0 + cab * 0.1, x1 - 8 - cab * 0.3, z0 + H * 0.5, cab_top - 8)
+        lamp_z = (z0 + H * 0.28, z0 + H * 0.36)
+    else:
+        cab_top = z0 + H * 0.8
+        m.box(paint, (cx0, y0 + 2, chassis), (x1 - 6, y1 - 2, cab_top - H * 0.04))
+        m.box(paint, (cx0 + 4, y0 + 6, cab_top - H * 0.04), (x1 - 14, y1 - 6, cab_top))
+        m.box(glass, (x1 - 7, y0 + W * 0.08, z0 + H * 0.47), (x1 - 5, y1 - W * 0.08, cab_top - H * 0.07))
+        m.box("Dark", (x1 - 7, y0 + W * 0.25, z0 + H * 0.2), (x1 - 5, y1 - W * 0.25, z0 + H * 0.36))
+        m.box("Dark", (x1 - 7, c.centre[1] - 1.5, z0 + H * 0.47), (x1 - 4, c.centre[1] + 1.5, cab_top - H * 0.07))
+        for y in (y0 - 4, y1):
+            m.box("Dark", (x1 - 30, y, z0 + H * 0.5), (x1 - 24, y + 4, z0 + H * 0.68))
+        m.box("Dark", (x1 - cab * 0.55, y0 + 1, chassis), (x1 - cab * 0.53, y0 + 2, cab_top - H * 0.08))
+        m.box("Dark", (x1 - cab * 0.55, y1 - 2, chassis), (x1 - cab * 0.53, y1 - 1, cab_top - H * 0.08))
+        m.box("Steel", (x1 - cab * 0.4, y0 - 1, z0 + H * 0.17), (x1 - cab * 0.2, y0 + 2, z0 + H * 0.2))
+        win = (x1 - cab * 0.5, x1 - 12, z0 + H * 0.5, cab_top - H * 0.07)
+        lamp_z = (z0 + H * 0.16, z0 + H * 0.22)
+    for y in (y0 - 0.5, y1 + 0.5):
+        m.poly(glass, [(win[0], y, win[2]), (win[1], y, win[2]), (win[1], y, win[3]), (win[0], y, win[3])])
+    m.box("Lamp", (x1 - 1, y0 + W * 0.06, lamp_z[0]), (x1, y0 + W * 0.2, lamp_z[1]))
+    m.box("Lamp", (x1 - 1, y1 - W * 0.2, lamp_z[0]), (x1, y1 - W * 0.06, lamp_z[1]))
+    load_body(m, c, load, paint, x0, back, chassis, cab_top, x1, cab)
+    if "beacons" in extras:
+        for y in (y0 + W * 0.2, y1 - W * 0.2):
+            m.box("Yellow", (cx0 + cab * 0.3, y - 8, cab_top), (cx0 + cab * 0.3 + 16, y + 8, min(z1, cab_top + 12)))
+        m.box("Dark", (cx0 + cab * 0.32, y0 + W * 0.2, cab_top), (cx0 + cab * 0.32 + 10, y1 - W * 0.2, min(z1, cab_top + 5)))
+    if "electric" in extras:
+        for y in (y0 - 1, y1):
+            m.box("Green", (cx0 + 4, y, z0 + H * 0.38), (x1 - 10, y + 1, z0 + H * 0.43))
+        m.box("Green", (x1 - 1.5, c.centre[1] - W * 0.12, z0 + H * 0.24), (x1 + 0, c.centre[1] + W * 0.12, z0 + H * 0.3))
+    if "battery" in extras:
+        for y in (y0, y1 - W * 0.14):
+            m.box("Dark", (back - L * 0.3, y, z0 + H * 0.04), (back - L * 0.05, y + W * 0.14, chassis + H * 0.02))
+            m.box("Green", (back - L * 0.3, y - 0.5 if y == y0 else y + W * 0.14, z0 + H * 0.08), (back - L * 0.05, y if y == y0 else y + W * 0.14 + 0.5, z0 + H * 0.1))
+    if "band" in extras:
+        for y in (y0 - 1.2, y1 + 0.2):
+            m.box("Green" if not van else "Yellow", (x0 + 10, y, z0 + H * 0.55), (back - 10, y + 1, z0 + H * 0.62))
+
+
+def load_body(m, c, load, paint, x0, back, chassis, cab_top, x1, cab):
+    """What the vehicle carries, between its tail (x0) and the back of its cab."""
+    y0, y1, z1 = c.mn[1], c.mx[1], c.mx[2]
+    z0 = c.mn[2]
+    L, W, H = c.size
+    yc = c.centre[1]
+    span = back - x0
+    if load in ("box", "luton"):
+        m.box(paint, (x0 + 1, y0 + 2, chassis), (back, y1 - 2, z1))
+        m.box("Dark", (x0 - 0.5, yc - 1.5, chassis + 4), (x0 + 1, yc + 1.5, z1 - 4))
+        if load == "luton":
+            m.box(paint, (back, y0 + 2, (cab_top + z1) / 2), (x1 - cab * 0.45, y1 - 2, z1))
+            # A tail lift folded up across the back.
+            m.box("Steel", (x0 - 4, y0 + 8, chassis - 10), (x0 - 0.5, y1 - 8, chassis + H * 0.35))
+    elif load in ("rcv", "split", "pod"):
+        # A refuse collection body: bevelled along the top, ribbed, with the rear hopper, its lip and the
+        # bin lift below it.
+        top = z1
+        bev = W * 0.12
+        hop = x0 + span * 0.22
+        for (a, b) in ((hop, back),):
+            m.box(paint, (a, y0 + 2, chassis), (b, y1 - 2, top - bev))
+            m.poly(paint, [(a, y0 + 2, top - bev), (b, y0 + 2, top - bev), (b, y0 + 2 + bev, top), (a, y0 + 2 + bev, top)])
+            m.poly(paint, [(b, y1 - 2, top - bev), (a, y1 - 2, top - bev), (a, y1 - 2 - bev, top), (b, y1 - 2 - bev, top)])
+            m.poly(paint, [(a, y0 + 2 + bev, top), (b, y0 + 2 + bev, top), (b, y1 - 2 - bev, top), (a, y1 - 2 - bev, top)])
+        for k in range(1, 5):
+            x = hop + (back - hop) * k / 5
+            m.box("Dark", (x - 2, y0 + 1, chassis + 8), (x + 2, y0 + 2, top - bev - 4))
+            m.box("Dark", (x - 2, y1 - 2, chassis + 8), (x + 2, y1 - 1, top - bev - 4))
+        # The hopper: lower at the back, sloping up to the body.
+        m.poly(paint, [(x0 + 1, y0 + 4, chassis), (hop, y0 + 4, chassis), (hop, y0 + 4, top - bev * 0.5), (x0 + 1, y0 + 4, chassis + (top - chassis) * 0.55)])
+        m.poly(paint, [(hop, y1 - 4, chassis), (x0 + 1, y1 - 4, chassis), (x0 + 1, y1 - 4, chassis + (top - chassis) * 0.55), (hop, y1 - 4, top - bev * 0.5)])
+        m.poly(paint, [(x0 + 1, y0 + 4, chassis + (top - chassis) * 0.55), (hop, y0 + 4, top - bev * 0.5), (hop, y1 - 4, top - bev * 0.5), (x0 + 1, y1 - 4, chassis + (top - chassis) * 0.55)])
+        m.box("Dark", (x0, y0 + W * 0.12, chassis + 10), (x0 + 2, y1 - W * 0.12, chassis + (top - chassis) * 0.35))
+        m.box("Hazard", (x0 - 0.5, y0 + 4, chassis), (x0 + 1, y0 + W * 0.1, chassis + (top - chassis) * 0.5), tile=40.0)
+        m.box("Hazard", (x0 - 0.5, y1 - W * 0.1, chassis), (x0 + 1, y1 - 4, chassis + (top - chassis) * 0.5), tile=40.0)
+        m.box("Steel", (x0 - 6, y0 + W * 0.22, chassis - 25), (x0, y1 - W * 0.22, chassis + 10))
+        m.box("Steel", (x0 - 8, y0 + W * 0.22, chassis + 2), (x0 - 2, y1 - W * 0.22, chassis + 12))
+        if load == "split":
+            for y in (y0 + 0.5, y1 - 1.5):
+                m.box("White", ((hop + back) / 2 - 3, y, chassis + 5), ((hop + back) / 2 + 3, y + 1, top - bev))
+            m.box("White", ((hop + back) / 2 - 3, y0 + 2 + bev, top), ((hop + back) / 2 + 3, y1 - 2 - bev, top + 0.01))
+        if load == "pod":
+            # The food pod behind the cab: a small box of its own with its lid.
+            pa, pb = back - span * 0.2, back
+            m.box("Green", (pa, y0 + 1, chassis + 5), (pb, y1 - 1, top - bev - 10))
+            m.box("Dark", (pa - 3, y0 + 0.5, chassis + 5), (pa, y1 - 0.5, top - bev - 10))
+    elif load == "frontloader":
+        top = z1 - 4
+        m.box(paint, (x0 + 10, y0 + 3, chassis), (back - 4, y1 - 3, top))
+        m.poly(paint, [(back - 4, y0 + 3, top - H * 0.12), (back, y0 + 3, chassis), (back, y1 - 3, chassis), (back - 4, y1 - 3, top - H * 0.12)])
+        for k in range(1, 6):
+            x = x0 + 10 + (back - x0 - 14) * k / 6
+            m.box("Dark", (x - 2, y0 + 2, chassis + 8), (x + 2, y0 + 3, top - 8))
+            m.box("Dark", (x - 2, y1 - 3, chassis + 8), (x + 2, y1 - 2, top - 8))
+        m.box("Hazard", (x0 + 9, y0 + 3, chassis), (x0 + 10, y1 - 3, chassis + 30), tile=40.0)
+    elif load == "caddy":
+        # A low open body with rows of food caddies standing in it.
+        wall = chassis + H * 0.28
+        m.box(paint, (x0 + 1, y0 + 2, chassis), (back, y1 - 2, chassis + 6))
+        for ya, yb in ((y0 + 2, y0 + 6), (y1 - 6, y1 - 2)):
+            m.box(paint, (x0 + 1, ya, chassis), (back, yb, wall))
+        m.box(paint, (x0 + 1, y0 + 2, chassis), (x0 + 5, y1 - 2, wall))
+        m.box("Steel", (back - 6, y0 + 2, chassis), (back, y1 - 2, cab_top))
+        cols = ("Green", "Red", "Yellow", "Green")
+        n = 4
+        for i in range(n):
+            for j in range(3):
+                cx = x0 + 10 + (back - x0 - 20) * (i + 0.5) / n
+                cy = y0 + 8 + (y1 - y0 - 16) * (j + 0.5) / 3
+                r = min((back - x0) / n, (y1 - y0) / 3) * 0.32
+                m.box(cols[(i + j) % 4], (cx - r, cy - r, chassis + 6), (cx + r, cy + r, wall + H * 0.1))
+    elif load == "stillage":
+        # Open-sided sorting bays in their colours under a roof, posts between them.
+        roof = z1
+        m.box(paint, (x0 + 1, y0 + 2, chassis), (back, y1 - 2, chassis + 6))
+        m.box(paint, (x0 + 1, y0 + 2, roof - 8), (back, y1 - 2, roof))
+        bays = ("Sign", "Green", "Yellow", "Red")
+        n = len(bays)
+        for i in range(n):
+            a = x0 + 1 + (back - x0 - 1) * i / n
+            b = x0 + 1 + (back - x0 - 1) * (i + 1) / n
+            m.box("Steel", (a, y0 + 1, chassis), (a + 5, y1 - 1, roof - 8))
+            m.box(bays[i], (a + 8, y0 + 6, chassis + 6), (b - 3, y1 - 6, chassis + (roof - chassis) * 0.55))
+        m.box("Steel", (back - 5, y0 + 1, chassis), (back, y1 - 1, roof - 8))
+    elif load in ("dropside", "cage"):
+        wall = chassis + H * (0.2 if load == "dropside" else 0.55)
+        m.box("Steel", (x0 + 1, y0 + 2, chassis), (back, y1 - 2, chassis + 6))
+        for ya, yb in ((y0 + 2, y0 + 5), (y1 - 5, y1 - 2)):
+            m.box(paint if load == "dropside" else "Dark", (x0 + 1, ya, chassis + 6), (back, yb, chassis + H * 0.18))
+        m.box(paint if load == "dropside" else "Dark", (x0 + 1, y0 + 2, chassis + 6), (x0 + 4, y1 - 2, chassis + H * 0.18))
+        # A mesh cage on posts above the sides, and a headboard rack behind the cab.
+        top = wall if load == "cage" else cab_top + 6
+        k = max(3, int((back - x0) / 90))
+        for i in range(k + 1):
+            x = x0 + 1 + (back - x0 - 5) * i / k
+            for ya, yb in ((y0 + 2, y0 + 6), (y1 - 6, y1 - 2)):
+                m.box("Steel", (x, ya, chassis + H * 0.18), (x + 4, yb, top))
+        for z in (top - 4, (chassis + H * 0.18 + top) / 2):
+            for ya, yb in ((y0 + 2, y0 + 6), (y1 - 6, y1 - 2)):
+                m.box("Steel", (x0 + 1, ya, z - 2), (back, yb, z + 2))
+        m.box("Steel", (back - 6, y0 + 2, chassis), (back, y1 - 2, cab_top + 6))
+        if load == "cage":
+            for ya, yb in ((y0 + 3, y0 + 4), (y1 - 4, y1 - 3)):
+                m.box("Green", (x0 + 1, ya, chassis + H * 0.18), (back, yb, top - 4))
+    elif load == "tipper":
+        # The tipping bed is a part of its own: here the rails it rests on, the ram's cradle and a
+        # guard over the cab.
+        m.box("Dark", (x0 + 8, y0 + W * 0.25, chassis), (back, y1 - W * 0.25, chassis + 10))
+        m.box("Steel", (back - 8, y0 + 6, chassis), (back, y1 - 6, cab_top + 4))
+        m.box("Dark", (back - 40, y0 + W * 0.1, z0 + H * 0.06), (back - 10, y0 + W * 0.3, chassis))
+    elif load == "tank":
+        r = min(W / 2 - 4, (z1 - chassis) / 2)
+        m.cylinder(paint, (x0 + span / 2, yc, chassis + r), r, span - 8, axis="x", seg=14)
+        m.cylinder("Steel", (x0 + 4, yc, chassis + r), r * 1.02, 8, axis="x", seg=14)
+        m.cylinder("Steel", (x0 + span * 0.5, yc, chassis + r), r * 1.02, 6, axis="x", seg=14, caps=False)
+        m.box("Steel", (x0 + 20, yc - 20, chassis + 2 * r - 2), (back - 20, yc + 20, chassis + 2 * r + 4))
+        for y in (y0 + W / 2 - r - 1, y1 - W / 2 + r):
+            m.box("Hazard", (x0 + span * 0.3, y, chassis + r * 0.6), (x0 + span * 0.3 + 40, y + 1, chassis + r * 1.2), tile=40.0)
+        m.box("Hazard", (x0 - 2, yc - 20, chassis + r * 0.7), (x0, yc + 20, chassis + r * 1.3), tile=40.0)
+        m.cylinder("Dark", (x0 - 4, yc, chassis + r * 0.4), r * 0.15, 10, axis="x", seg=8)
+    elif load == "hopper":
+        # A sweeper's hopper: a box with a rounded back door and the suction hose down to the road.
+        top = z1
+        m.box(paint, (x0 + L * 0.08, y0 + 4, chassis), (back, y1 - 4, top - H * 0.12))
+        m.gable(paint, (x0 + L * 0.08, y0 + 4, top - H * 0.12), (back, y1 - 4), H * 0.12, along="x")
+        m.cylinder(paint, (x0 + L * 0.08, yc, chassis + (top - chassis) * 0.45), (y1 - y0 - 8) / 2, L * 0.08 * 2, axis="x", seg=12)
+        m.box("Dark", (x0 - 0.5, y0 + W * 0.15, chassis + 10), (x0 + 1, y1 - W * 0.15, chassis + (top - chassis) * 0.8))
+        m.cylinder("Dark", (back - 20, y1 - 12, chassis - 5), 8, (chassis - z0) * 1.5, seg=8)
+        m.box("Dark", (x0 + L * 0.2, y0 + W * 0.1, z0), (back - 20, y1 - W * 0.1, z0 + 6))
+    elif load in ("hooklift", "skiploader"):
+        m.box("Steel", (x0 + 2, y0 + W * 0.22, chassis), (back, y0 + W * 0.32, chassis + 14))
+        m.box("Steel", (x0 + 2, y1 - W * 0.32, chassis), (back, y1 - W * 0.22, chassis + 14))
+        m.cylinder("Dark", (x0 + 8, yc, chassis + 6), 7, W * 0.7, axis="y", seg=8)
+        if load == "hooklift":
+            # The hook arm folded behind the cab: an upright with its hook, and the ram along the rails.
+            m.box("Steel", (back - 30, yc - 18, chassis + 14), (back - 6, yc + 18, cab_top + 20))
+            m.box("Steel", (back - 50, yc - 10, cab_top + 4), (back - 6, yc + 10, cab_top + 20))
+            m.box("Hazard", (back - 31, yc - 18, chassis + 40), (back - 30, yc + 18, cab_top), tile=40.0)
+            m.cylinder("Dark", (x0 + span * 0.45, yc, chassis + 22), 8, span * 0.5, axis="x", seg=8)
+        else:
+            # A skip loader: two lifting arms up over the back, chains hanging from their tips.
+            for y in (y0 + 8, y1 - 28):
+                m.poly("Yellow", [(back - 20, y, chassis + 14), (back - 40, y, chassis + 14), (x0 + span * 0.1, y, z1 - 10), (x0 + span * 0.1 + 25, y, z1 - 10)])
+                m.poly("Yellow", [(back - 20, y + 20, chassis + 14), (back - 40, y + 20, chassis + 14), (x0 + span * 0.1, y + 20, z1 - 10), (x0 + span * 0.1 + 25, y + 20, z1 - 10)])
+                m.box("Yellow", (x0 + span * 0.1, y, z1 - 20), (x0 + span * 0.1 + 25, y + 20, z1 - 10))
+                m.box("Dark", (x0 + span * 0.1 + 10, y + 8, chassis + 40), (x0 + span * 0.1 + 14, y + 12, z1 - 20))
+            m.box("Yellow", (x0 + span * 0.1, y0 + 8, z1 - 14), (x0 + span * 0.1 + 25, y1 - 8, z1 - 10))
+            for y in (y0 + 4, y1 - 14):
+                m.box("Yellow", (x0 - 4, y, z0 + 10), (x0 + 10, y + 10, chassis + 10))
+    elif load == "tractor":
+        # A tractor unit: the fifth wheel over the back axle, fuel tanks and a catwalk behind the cab.
+        m.box("Dark", (x0 + 4, y0 + W * 0.25, chassis), (back, y1 - W * 0.25, chassis + 10))
+        m.cylinder("Steel", (x0 + span * 0.35, yc, chassis + 14), W * 0.3, 8, seg=14)
+        m.box("Dark", (x0 + span * 0.35 - W * 0.06, yc - W * 0.02, chassis + 18), (x0 + span * 0.35 + W * 0.3, yc + W * 0.02, chassis + 19))
+        for y in (y0 + W * 0.02, y1 - W * 0.2):
+            m.cylinder("Steel", (back - 60, y + W * 0.09, z0 + H * 0.12), W * 0.09, 80, axis="x", seg=10)
+        m.box("Steel", (back - 40, y0 + W * 0.2, chassis + 10), (back - 4, y1 - W * 0.2, chassis + 14))
+        for y in (y0 + 10, y1 - 22):
+            m.cylinder("Steel", (back - 12, y + 6, (chassis + z1) / 2), 6, z1 - chassis - 20, seg=8)
+    elif load == "crane":
+        # A flatbed under the crane: stabiliser legs at each corner and the slewing base.
+        deck = chassis + 16
+        m.box("Steel", (x0 + 2, y0 + 4, chassis + 6), (back, y1 - 4, deck), tile=100.0)
+        for ya, yb in ((y0 + 4, y0 + 8), (y1 - 8, y1 - 4)):
+            m.box(paint, (x0 + 2, ya, deck), (back, yb, deck + 20))
+        m.box(paint, (x0 + 2, y0 + 4, deck), (x0 + 6, y1 - 4, deck + 20))
+        for x in (x0 + 20, back - 40):
+            for y in (y0 - 0.5, y1 - 12):
+                m.box("Hazard", (x, y, z0 + 4), (x + 14, y + 12.5, deck), tile=40.0)
+        m.cylinder("Dark", (x0 + span * 0.55, yc, deck + 20), W * 0.3, 40, seg=14)
+    elif load == "gritter":
+        # A gritter's V hopper: narrow at the conveyor, wide and open at the top under a grille.
+        top = z1
+        a, b = x0 + 6, back - 4
+        taper(m, paint, a, y0 + 4, b, y1 - 4, chassis + 10, top - 6, 10, W * 0.25, tile=100.0)
+        m.box("Steel", (a, y0 + 4, top - 6), (b, y1 - 4, top))
+        for k in range(1, 6):
+            x = a + (b - a) * k / 6
+            m.box("Dark", (x - 1.5, y0 + 4, top), (x + 1.5, y1 - 4, top + 0.5))
+        m.box("Dark", (x0 - 2, yc - 15, chassis - 10), (a + 10, yc + 15, chassis + 12))
+        m.box("Steel", (b - 2, y0 + 10, chassis), (b + 2, y0 + 16, top))
+    elif load == "plough":
+        # A winter truck's tipper body, chevrons at its back, and the plough's mounting frame at the front.
+        top = chassis + (z1 - chassis) * 0.6
+        m.box(paint, (x0 + 4, y0 + 4, chassis + 8), (back - 4, y1 - 4, top))
+        m.box("Dark", (x0 + 10, y0 + 10, top - 2), (back - 10, y1 - 10, top))
+        m.box("Stripes", (x0 + 3, y0 + 4, chassis + 8), (x0 + 4, y1 - 4, top), tile=60.0)
+        m.box("Dark", (back - 6, y0 + 10, chassis), (back, y1 - 10, cab_top))
+        m.box("Dark", (x1 - 6, y0 + W * 0.3, z0 + 4), (x1, y1 - W * 0.3, z0 + H * 0.14))
 
 
 def wheel(m, c):
@@ -678,6 +1077,110 @@ def wheelie_bin(m, c):
         m.cylinder("Rubber", (x0 + r, y, z0 + r), r, W * 0.1, axis="y", seg=10)
 
 
+# ---- the bins the game collects ------------------------------------------------------------------
+# These are modelled at the size a bin stands at (a 60 x 60 x 110 cm wheelie bin) and shrunk into their
+# 100 cm manifest cube, which the game stretches back by the bin's scale: wheels stay round.
+
+LOOK_SCALE = {"sm_bin_wheelie": (0.6, 0.6, 1.1), "sm_bin_street": (0.4, 0.4, 0.7), "sm_bin_commercial": (1.0, 0.8, 1.6),
+              "sm_bin_communal": (0.6, 0.6, 1.1), "sm_bin_large": (0.6, 0.6, 1.1)}
+
+
+def taper(m, mat, x0, y0, x1, y1, za, zb, inset_x, inset_y, tile=60.0, bottom=True):
+    """A box narrower at its foot (za) than at its rim (zb) by the insets on each side; open at the top."""
+    foot = [(x0 + inset_x, y0 + inset_y, za), (x1 - inset_x, y0 + inset_y, za), (x1 - inset_x, y1 - inset_y, za), (x0 + inset_x, y1 - inset_y, za)]
+    rim = [(x0, y0, zb), (x1, y0, zb), (x1, y1, zb), (x0, y1, zb)]
+    for i in range(4):
+        j = (i + 1) % 4
+        m.poly(mat, [foot[i], foot[j], rim[j], rim[i]], tile=tile)
+    if bottom:
+        m.poly(mat, list(reversed(foot)), tile=tile)
+
+
+def household_bin(m, c):
+    """A two-wheeled wheelie bin: a tapering body in its waste colour, a lid overhanging the front, the
+    handle, hinge and lifting bar on the side it is wheeled by (+X, towards the kerb) and two wheels there."""
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    L, W, H = c.size
+    r = H * 0.1
+    rim = z1 - H * 0.07
+    taper(m, "Tinted", x0 + L * 0.04, y0 + W * 0.03, x1 - L * 0.06, y1 - W * 0.03, z0 + H * 0.04, rim, L * 0.1, W * 0.07)
+    # The lid, a touch darker, its lip hanging over the front (-X).
+    m.box("Tinted_Lid", (x0, y0, rim), (x1 - L * 0.04, y1, z1 - H * 0.01), tile=60.0)
+    m.box("Tinted_Lid", (x0, y0 + W * 0.02, rim - H * 0.04), (x0 + L * 0.03, y1 - W * 0.02, rim))
+    # Hinge and handle behind the lid, the lifting bar lower down on the same side.
+    m.cylinder("Tinted_Lid", (x1 - L * 0.06, c.centre[1], rim + H * 0.015), H * 0.02, W * 0.9, axis="y", seg=6)
+    m.box("Dark", (x1 - L * 0.06, y0 + W * 0.12, rim - H * 0.06), (x1, y1 - W * 0.12, rim - H * 0.025))
+    m.box("Dark", (x1 - L * 0.12, y0 + W * 0.1, z1 - H * 0.33), (x1 - L * 0.06, y1 - W * 0.1, z1 - H * 0.29))
+    # Ribs down the sides.
+    for y in (y0 + W * 0.02, y1 - W * 0.06):
+        m.box("Tinted_Lid", (c.centre[0] - L * 0.05, y, z0 + H * 0.25), (c.centre[0] + L * 0.05, y + W * 0.04, rim - H * 0.04))
+    # Wheels on an axle under the handle, a foot at the front.
+    for y in (y0 + W * 0.08, y1 - W * 0.08):
+        m.cylinder("Rubber", (x1 - r, y, z0 + r), r, W * 0.12, axis="y", seg=10)
+        m.cylinder("Steel", (x1 - r, y, z0 + r), r * 0.4, W * 0.13, axis="y", seg=6)
+    m.cylinder("Dark", (x1 - r, c.centre[1], z0 + r), r * 0.2, W * 0.8, axis="y", seg=6)
+    m.box("Dark", (x0 + L * 0.12, c.centre[1] - W * 0.3, z0), (x0 + L * 0.22, c.centre[1] + W * 0.3, z0 + H * 0.05))
+
+
+def street_bin(m, c):
+    """A litter bin on the pavement: a round body in its colour on a dark plinth, a hooded top with the
+    slot to throw into, and a white band."""
+    cx, cy, z0 = c.centre[0], c.centre[1], c.mn[2]
+    H = c.size[2]
+    R = min(c.size[0], c.size[1]) / 2
+    m.cylinder("Dark", (cx, cy, z0 + H * 0.05), R * 0.7, H * 0.1, seg=10)
+    m.cylinder("Tinted", (cx, cy, z0 + H * 0.42), R * 0.94, H * 0.64, seg=12, radius2=R)
+    m.cylinder("Label", (cx, cy, z0 + H * 0.5), R * 1.0, H * 0.08, seg=12, caps=False)
+    m.cylinder("Dark", (cx, cy, z0 + H * 0.79), R * 0.96, H * 0.1, seg=12, caps=False)
+    m.cylinder("Tinted_Lid", (cx, cy, z0 + H * 0.87), R, H * 0.06, seg=12)
+    m.sphere("Tinted_Lid", (cx, cy, z0 + H * 0.9), (R, R, H * 0.1), seg=12, rings=4, zmin=z0 + H * 0.9)
+
+
+def communal_bin(m, c):
+    """A four-wheeled communal container (1100 litres): a square body on castors, a domed lid in two
+    halves, the lifting comb across the front (+X) and trunnions on the sides."""
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    L, W, H = c.size
+    wheel = H * 0.1
+    base = z0 + wheel * 1.5
+    rim = z1 - H * 0.16
+    taper(m, "Tinted", x0 + L * 0.02, y0 + W * 0.02, x1 - L * 0.02, y1 - W * 0.02, base, rim, L * 0.06, W * 0.04)
+    m.box("Tinted_Lid", (x0, y0, rim), (x1, y1, rim + H * 0.03), tile=60.0)
+    m.gable("Tinted_Lid", (x0 + L * 0.02, y0 + W * 0.02, rim + H * 0.03), (x1 - L * 0.02, y1 - W * 0.02), z1 - rim - H * 0.03, along="y", tile=60.0)
+    m.box("Dark", (c.centre[0] - L * 0.01, y0 + W * 0.02, rim + H * 0.03), (c.centre[0] + L * 0.01, y1 - W * 0.02, z1 - H * 0.005))
+    m.box("Steel", (x1 - L * 0.03, y0 + W * 0.08, rim - H * 0.12), (x1, y1 - W * 0.08, rim - H * 0.08))
+    m.box("Steel", (x1 - L * 0.03, y0 + W * 0.08, base + H * 0.05), (x1, y1 - W * 0.08, base + H * 0.09))
+    for y in (y0, y1 - W * 0.04):
+        m.box("Dark", (c.centre[0] - L * 0.08, y, rim - H * 0.2), (c.centre[0] + L * 0.08, y + W * 0.04, rim - H * 0.12))
+    for fx in (0.15, 0.85):
+        for fy in (0.15, 0.85):
+            px, py = x0 + L * fx, y0 + W * fy
+            m.box("Dark", (px - wheel * 0.5, py - wheel * 0.5, z0 + wheel * 1.2), (px + wheel * 0.5, py + wheel * 0.5, base))
+            m.cylinder("Rubber", (px, py, z0 + wheel * 0.6), wheel * 0.6, wheel * 0.5, axis="y", seg=8)
+
+
+def large_bin(m, c):
+    """A front-end-loader container: a steel box wider at the top, two flat lids, fork pockets along its
+    sides and skids under it."""
+    x0, y0, z0 = c.mn
+    x1, y1, z1 = c.mx
+    L, W, H = c.size
+    rim = z1 - H * 0.06
+    m.box("Dark", (x0 + L * 0.12, y0 + W * 0.1, z0), (x1 - L * 0.12, y0 + W * 0.18, z0 + H * 0.05))
+    m.box("Dark", (x0 + L * 0.12, y1 - W * 0.18, z0), (x1 - L * 0.12, y1 - W * 0.1, z0 + H * 0.05))
+    taper(m, "Tinted", x0, y0, x1, y1, z0 + H * 0.05, rim, L * 0.1, W * 0.04, tile=100.0)
+    for ya, yb in ((y0, c.centre[1] - W * 0.01), (c.centre[1] + W * 0.01, y1)):
+        m.poly("Tinted_Lid", [(x0, ya, rim), (x1, ya, rim + H * 0.03), (x1, yb, rim + H * 0.03), (x0, yb, rim)], tile=100.0)
+        m.box("Tinted_Lid", (x0, ya, rim - H * 0.02), (x1, yb, rim))
+    for y in (y0 - 0.01, y1 - W * 0.06):
+        m.box("Steel", (x0 + L * 0.1, y, z0 + H * 0.55), (x1 - L * 0.1, y + W * 0.06, z0 + H * 0.65))
+    for k in range(1, 4):
+        x = x0 + L * k / 4
+        m.box("Tinted_Lid", (x - L * 0.02, y0 - 0.01, z0 + H * 0.1), (x + L * 0.02, y1 + 0.01, rim - H * 0.05))
+
+
 def car(m, c):
     """A car: a low body in its paint, a glasshouse with windows, lights and four wheels."""
     paint = c.slot("paint", "body", default="Tinted")
@@ -876,6 +1379,16 @@ def recipe_for(c):
     def on(pattern, fn):
         R.append((pattern, fn))
 
+    # (before the trees: "street" holds "tree")
+    on(r"^sm_bin_wheelie$", household_bin)
+    on(r"^sm_bin_street$", street_bin)
+    on(r"^sm_bin_(communal|commercial)$", communal_bin)
+    on(r"^sm_bin_large$", large_bin)
+    on(r"^sm_yard_apron$", yard_apron)
+    on(r"^sm_yard_lane$", yard_lane)
+    on(r"^sm_wastecentre_yard$", waste_centre_yard)
+    on(r"^sm_dropoff_sign$", dropoff_sign)
+    on(r"^sm_dropoffbay_raised$", raised_bay)
     on(r"road_path_dual", lambda m, c: road_path(m, c, True))
     on(r"road_path", road_path)
     on(r"roundabout", lambda m, c: road_square(m, c, "roundabout"))
@@ -891,6 +1404,7 @@ def recipe_for(c):
     on(r"lamppost|streetlamp", lamppost)
     on(r"wheeliebin|commercial_|_bin$|sm_bin_", wheelie_bin)
     on(r"wheel_(van|truck)|sm_wheel", wheel)
+    on(r"^sm_(%s)_body$" % "|".join(VEHICLE_LOOKS), lambda m, c: class_body(m, c, VEHICLE_LOOKS[re.match(r"^sm_(.*)_body$", c.name.lower()).group(1)]))
     on(r"_body$", vehicle_body)
     on(r"(^|_)car(_|$)|hatchback|saloon|estate|taxi", car)
     on(r"pedestrian|walker|person|townsperson|people", person)
@@ -939,9 +1453,20 @@ def build(path, entry):
     n = c.name.lower()
     m = Mesh()
     used = "fallback"
+    look = LOOK_SCALE.get(n)
     for pattern, fn in recipe_for(c):
         if re.search(pattern, n):
-            fn(m, c)
+            if look:
+                # Modelled at the size it is drawn at, then shrunk back into its bounds.
+                drawn = Ctx(path, entry)
+                drawn.mn = [c.mn[i] * look[i] for i in range(3)]
+                drawn.mx = [c.mx[i] * look[i] for i in range(3)]
+                drawn.size = [drawn.mx[i] - drawn.mn[i] for i in range(3)]
+                drawn.centre = [(drawn.mx[i] + drawn.mn[i]) / 2 for i in range(3)]
+                fn(m, drawn)
+                m.scale_by([1.0 / v for v in look])
+            else:
+                fn(m, c)
             used = pattern
             break
     if not m.faces:

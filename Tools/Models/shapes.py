@@ -120,6 +120,10 @@ class Mesh:
             return None
         return [min(p[i] for p in pts) for i in range(3)], [max(p[i] for p in pts) for i in range(3)]
 
+    def scale_by(self, k):
+        """Every point scaled per axis (texture coordinates stay as they were)."""
+        self.faces = [(mat, [tuple(p[i] * k[i] for i in range(3)) for p in ps], uvs) for mat, ps, uvs in self.faces]
+
     def clamp_to(self, mn, mx):
         out = []
         for mat, ps, uvs in self.faces:

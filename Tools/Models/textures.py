@@ -159,7 +159,24 @@ def soil(x, y, n):
     return 110 + 40 * t, 85 + 30 * t, 60 + 20 * t
 
 
+def ground(x, y, n):
+    # The open ground round the town: rough grass, greener and browner in broad patches, with bare earth
+    # showing through here and there and darker tufts.
+    patch = grain(x, y, n, 1, 21)
+    t = grain(x, y, n, 4, 22)
+    s = hash01(x, y, 23)
+    bare = max(0.0, grain(x, y, n, 2, 24) - 0.62) * 2.4
+    r, g, b = 78 + 30 * patch + 18 * t, 112 + 30 * t + 18 * s - 14 * patch, 46 + 12 * t
+    if s > 0.93:
+        r, g, b = r * 0.7, g * 0.75, b * 0.7
+    return r + (120 - r) * bare, g + (96 - g) * bare, b + (66 - b) * bare
+
+
+# The surfaces a level lays as materials of its own (the ground slab's "M_Ground").
+LEVEL_SURFACES = ["T_Ground"]
+
 SURFACES = {
+    "T_Ground": ground,
     "T_Asphalt": asphalt,
     "T_Road": road,
     "T_RoadDual": lambda x, y, n: road(x, y, n, True),

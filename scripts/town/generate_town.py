@@ -20,6 +20,8 @@ import town_layout as L  # noqa: E402
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 K = "/Script/Kelpmoor."
 CUBE = "/Engine/BasicShapes/Cube.Cube"
+# The ground's grassy earth (a material of Tools/Models, tiled in world space over the slab).
+GROUND_MATERIAL = "/Game/Materials/Surfaces/M_Ground"
 ROAD_CLASS = "/Game/Blueprints/Roads/BP_RoadSection.BP_RoadSection_C"
 ROAD_DUAL_CLASS = "/Game/Blueprints/Roads/BP_RoadSectionDual.BP_RoadSectionDual_C"
 ROAD_HALF_WIDTH = 500.0
@@ -524,7 +526,7 @@ def ground(m, tint=None, hole=None):
 
     def slab(name, x0, y0, x1, y1, top=0):
         m.add(name, "StaticMeshActor", ((x0 + x1) / 2.0, (y0 + y1) / 2.0, top - 50), 0, scale=((x1 - x0) / 100.0, (y1 - y0) / 100.0, 1),
-              tags=["Ground"], comps={"StaticMeshComponent0": {"StaticMesh": CUBE}})
+              tags=["Ground"], comps={"StaticMeshComponent0": {"StaticMesh": CUBE, "Materials": [GROUND_MATERIAL]}})
 
     if not hole:
         slab("Ground", tx0, ty0, tx1, ty1)
@@ -544,6 +546,17 @@ def ground(m, tint=None, hole=None):
 def existing_town_scenery(m):
     """What the town had before its streets: start, lay-by, lamps, trees, smoke, steam and the spaceport."""
     m.add("PlayerStart", "PlayerStart", (0, 0, 150))
+    # The company's yard where the van starts: a concrete apron with its parking bays, the lane out to
+    # Crawler Way, and a litter bin by the gate. Flat paint on the ground, nothing to drive into.
+    flat = {"CollisionProfile": "NoCollision"}
+    m.add("Yard_Apron", "StaticMeshActor", (500, 0, 0), 0, tags=["Yard"],
+          comps={"StaticMeshComponent0": dict(StaticMesh=mesh("SM_Yard_Apron"), **flat)})
+    m.add("Yard_Lane", "StaticMeshActor", (2600, 3750, 0), 0, tags=["Yard"],
+          comps={"StaticMeshComponent0": dict(StaticMesh=mesh("SM_Yard_Lane"), **flat)})
+    m.add("Bin_YardGate", "FreeStandingBin", (1500, -1200, REST_Z["FreeStandingBin"]))
+    # The yard's own two wheelie bins, handles out towards the apron: the first a new driver sees.
+    m.add("Bin_Yard_1", "WheelieBin", (900, -1000, REST_Z["WasteBin"]), 90)
+    m.add("Bin_Yard_2", "WheelieBinRecycling", (1040, -1000, REST_Z["WasteBin"]), 90)
     m.add("RestArea_HarbourRoad", "RestArea", (6000, -4000, 0), 90,
           props={"DisplayName": "Harbour Road Lay-by", "RestZoneHalfExtent": {"X": 1000, "Y": 2500, "Z": 300}})
     m.add("ChimneySmoke_HarbourCottage", "ChimneySmoke", (4200, -2600, 900))
@@ -646,6 +659,14 @@ def waste_centre(m, pieces, gate, name, facilities=None, plain_dropoffs=True):
                       props={"DropOffName": "%s - %s" % (name, label), "AcceptedWasteTypes": types, "bHaulableContainer": True,
                              "bRequiresWeighBridge": True})
             names.append(n)
+        # the yard's concrete with each bay's box painted round its container, and each bay's sign board
+        # behind it (flat paint and a board on posts, nothing to drive into)
+        flat = {"CollisionProfile": "NoCollision"}
+        m.add(prefix + "_Yard", "StaticMeshActor", (gx + 8000, gy, 0), 0, tags=["WasteCentreYard"],
+              comps={"StaticMeshComponent0": dict(StaticMesh=mesh("SM_WasteCentre_Yard", "Sites"), **flat)})
+        for i, (label, types, off) in enumerate(bays, 1):
+            m.add("%s_DropOffSign_%d" % (prefix, i), "StaticMeshActor", (gx + off[0] + 700, gy + off[1] + (500 if off[1] > 0 else -500), 0), 0,
+                  tags=["DropOffSign"], comps={"StaticMeshComponent0": dict(StaticMesh=mesh("SM_DropOff_Sign", "Sites"), **flat)})
         # the raised tipping bay behind the first container: the container lies 10 m ahead of it, 3 m lower
         m.add("SM_DropOffBay_Raised_%s" % m.prefix, "StaticMeshActor", (gx + 4500, gy - 3500, 300), 0, tags=["UpperBay"],
               comps={"StaticMeshComponent0": {"StaticMesh": mesh("SM_DropOffBay_Raised", "Sites")}})
@@ -908,6 +929,9 @@ def manifest():
     for kind in ("Junction", "CrossRoad", "Roundabout"):
         add(mesh("SM_Road_%s" % kind, "Roads"), (-600, -600, 0), (600, 600, 5), collision=False)
         add(mesh("SM_Road_%s_Dual" % kind, "Roads"), (-1000, -1000, 0), (1000, 1000, 5), collision=False)
+    # the yard the van starts in: its apron and the lane to the road, flat on the ground
+    add(mesh("SM_Yard_Apron"), (-1800, -1500, 0), (2800, 1500, 1), collision=False)
+    add(mesh("SM_Yard_Lane"), (-500, -2250, 0), (500, 2250, 1), collision=False)
     # buildings drawn as boxes
     add(mesh("SM_House"), (-400, -450, 0), (400, 450, 750),
         shapes=[{"Shape": "Cube", "Min": [-400, -450, 0], "Max": [400, 450, 500]},
@@ -958,6 +982,10 @@ def manifest():
         collision=False)
     # the raised tipping deck: its front edge at X 700, 3 m up
     add(mesh("SM_DropOffBay_Raised", "Sites"), (-700, -500, -300), (700, 500, 0))
+    # the waste centre's concrete yard under its four drop-offs (bays 5 m either side of its centre, 3.5 m
+    # off its middle line) and the sign board of each bay
+    add(mesh("SM_WasteCentre_Yard", "Sites"), (-5000, -6000, 0), (5000, 6000, 1), collision=False)
+    add(mesh("SM_DropOff_Sign", "Sites"), (-30, -200, 0), (30, 200, 350), collision=False)
     # the workshop building (the truck yard's workshop uses it at 0.6) and the charging posts of a petrol
     # station's EV lane, along the lane's far side
     add(mesh("SM_MechanicWorkshop_V2", "Sites/MechanicShop"), (-900, -1200, 0), (900, 1200, 600))

@@ -40,6 +40,11 @@ void ACollectibleItem::BeginPlay()
     if (Mesh)
     {
         Mesh->SetMassOverrideInKg(NAME_None, WeightKg, true);
+        // A bin that no one dressed wears its waste type's colour (a black bin, a blue recycling bin).
+        if (bIsBin && !Mesh->GetMaterial(0))
+        {
+            TintMesh(GetColorForWasteType(WasteType));
+        }
     }
 }
 
@@ -108,4 +113,16 @@ void ACollectibleItem::SetPlaceholderCylinder(const FVector& Scale)
         Mesh->SetStaticMesh(Cylinder);
     }
     Mesh->SetRelativeScale3D(Scale);
+}
+
+void ACollectibleItem::SetBinMesh(const TCHAR* Name, const FVector& Scale)
+{
+    const FString Path = FString::Printf(TEXT("/Game/Meshes/WheelieBins/%s.%s"), Name, Name);
+    if (UStaticMesh* Look = CollectibleItemBasicShape(*Path))
+    {
+        if (Mesh->GetStaticMesh() != Look) Mesh->SetStaticMesh(Look);
+        Mesh->SetRelativeScale3D(Scale);
+        return;
+    }
+    SetPlaceholderCylinder(Scale);
 }

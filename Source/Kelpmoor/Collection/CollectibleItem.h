@@ -63,4 +63,8 @@ protected:
     // Construction steps of the subclasses: the engine's cube or cylinder at Scale.
     void SetPlaceholderMesh(const FVector& Scale);
     void SetPlaceholderCylinder(const FVector& Scale);
+    // A bin's own model at Scale: the mesh named Name of the bins' content ("SM_Bin_Wheelie"), 100 cm
+    // across like the placeholder, so it collides as the placeholder's box did; the cylinder when the
+    // content lacks it.
+    void SetBinMesh(const TCHAR* Name, const FVector& Scale);
 };

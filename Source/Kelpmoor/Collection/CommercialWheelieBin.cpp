@@ -11,7 +11,7 @@ ACommercialWheelieBin::ACommercialWheelieBin()
     ExpReward = 12.f;
     WeightKg = 90.f;
     GroundRestOffset = 80.f;
-    SetPlaceholderMesh(FVector(1.0, 0.8, 1.6));
+    SetBinMesh(TEXT("SM_Bin_Commercial"), FVector(1.0, 0.8, 1.6));
 }
 
 bool ACommercialWheelieBin::GetBinMeshType(EBinMeshType& OutType) const

@@ -11,7 +11,7 @@ ACommercialWheelieBinFoodWaste::ACommercialWheelieBinFoodWaste()
     ExpReward = 10.f;
     WeightKg = 110.f;
     GroundRestOffset = 80.f;
-    SetPlaceholderMesh(FVector(1.0, 0.8, 1.6));
+    SetBinMesh(TEXT("SM_Bin_Commercial"), FVector(1.0, 0.8, 1.6));
 }
 
 bool ACommercialWheelieBinFoodWaste::GetBinMeshType(EBinMeshType& OutType) const

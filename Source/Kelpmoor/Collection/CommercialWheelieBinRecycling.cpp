@@ -11,7 +11,7 @@ ACommercialWheelieBinRecycling::ACommercialWheelieBinRecycling()
     ExpReward = 12.f;
     WeightKg = 75.f;
     GroundRestOffset = 80.f;
-    SetPlaceholderMesh(FVector(1.0, 0.8, 1.6));
+    SetBinMesh(TEXT("SM_Bin_Commercial"), FVector(1.0, 0.8, 1.6));
 }
 
 bool ACommercialWheelieBinRecycling::GetBinMeshType(EBinMeshType& OutType) const

@@ -11,5 +11,5 @@ AFreeStandingBin::AFreeStandingBin()
     ExpReward = 1.f;
     WeightKg = 8.f;
     GroundRestOffset = 35.f;
-    SetPlaceholderCylinder(FVector(0.4, 0.4, 0.7));
+    SetBinMesh(TEXT("SM_Bin_Street"), FVector(0.4, 0.4, 0.7));
 }

@@ -11,5 +11,5 @@ AFreeStandingBinFoodWaste::AFreeStandingBinFoodWaste()
     ExpReward = 1.f;
     WeightKg = 7.f;
     GroundRestOffset = 35.f;
-    SetPlaceholderCylinder(FVector(0.4, 0.4, 0.7));
+    SetBinMesh(TEXT("SM_Bin_Street"), FVector(0.4, 0.4, 0.7));
 }

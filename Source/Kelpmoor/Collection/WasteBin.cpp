@@ -87,7 +87,7 @@ AWasteBin::AWasteBin()
     WeightKg = 0.f;
     SellValue = 0.f;
     ExpReward = 0.f;
-    SetPlaceholderCylinder(BinMeshScale);
+    SetBinMesh(BinLookMesh(BinType), BinMeshScale);
     GroundRestOffset = 55.f;
 }
 
@@ -244,6 +244,23 @@ void AWasteBin::ApplyPartialCollection(float Fraction)
     if (UWasteAreaSubsystem* Areas = UWasteAreaSubsystem::Get(this))
     {
         Areas->NoteLocationCollected(Anchor, Removed);
+    }
+}
+
+const TCHAR* AWasteBin::BinLookMesh(EWasteBinType Type)
+{
+    switch (Type)
+    {
+    case EWasteBinType::FreeStanding:
+        return TEXT("SM_Bin_Street");
+    case EWasteBinType::CommercialWheelie:
+    case EWasteBinType::Specialist:
+        return TEXT("SM_Bin_Communal");
+    case EWasteBinType::IndustrialWheelie:
+    case EWasteBinType::LargeContainer:
+        return TEXT("SM_Bin_Large");
+    default:
+        return TEXT("SM_Bin_Wheelie");
     }
 }
 
@@ -1239,6 +1256,10 @@ void AWasteBin::OnConstruction(const FTransform& Transform)
         if (BinStaticMesh && Mesh && Mesh->GetStaticMesh() != BinStaticMesh)
         {
             Mesh->SetStaticMesh(BinStaticMesh);
+        }
+        else if (!BinStaticMesh && Mesh)
+        {
+            SetBinMesh(BinLookMesh(BinType), Mesh->GetRelativeScale3D());
         }
         if (bApplyBinMeshScale && Mesh)
         {

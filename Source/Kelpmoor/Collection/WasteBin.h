@@ -172,6 +172,8 @@ public:
 
     // The sign title of a bin type (namespace "Wayfinding").
     static FText GetBinTypeTitle(EWasteBinType Type);
+    // The bins' model a bin of this type wears when it names none of its own ("SM_Bin_Wheelie" ...).
+    static const TCHAR* BinLookMesh(EWasteBinType Type);
     // The anchor's LocationName, or the anchor's object name when it has none.
     FText GetLocationDisplayName() const;
     const FVector& GetHomeLocation() const { return HomeLocation; }

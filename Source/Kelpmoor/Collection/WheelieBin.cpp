@@ -14,5 +14,5 @@ AWheelieBin::AWheelieBin()
     SellValue = 0.3f * WeightKg;
     ExpReward = 5.f;
     GroundRestOffset = 55.f;
-    SetPlaceholderCylinder(FVector(0.6, 0.6, 1.1));
+    SetBinMesh(TEXT("SM_Bin_Wheelie"), FVector(0.6, 0.6, 1.1));
 }

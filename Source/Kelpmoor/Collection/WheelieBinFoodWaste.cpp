@@ -11,5 +11,5 @@ AWheelieBinFoodWaste::AWheelieBinFoodWaste()
     ExpReward = 4.f;
     WeightKg = 22.f;
     GroundRestOffset = 55.f;
-    SetPlaceholderCylinder(FVector(0.6, 0.6, 1.1));
+    SetBinMesh(TEXT("SM_Bin_Wheelie"), FVector(0.6, 0.6, 1.1));
 }

@@ -7,10 +7,13 @@
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/PlayerStart.h"
 #include "Engine/Framework/World.h"
+#include "Engine/Object/ContentLoaders.h"
 #include "Engine/Render/DirectionalLight.h"
 #include "Engine/Render/ExponentialHeightFog.h"
+#include "Engine/Render/MaterialInterface.h"
 #include "Engine/Render/SkyAtmosphere.h"
 #include "Engine/Render/SkyLight.h"
+#include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/Render/VolumetricCloud.h"
 #include "Kelpmoor/Audio/DialogueSettings.h"
 #include "Kelpmoor/Audio/NewGameIntroSubsystem.h"
@@ -30,6 +33,11 @@
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
+
+namespace {
+// The ground slab's material (made with the town's models).
+const TCHAR* const WorldGameModeGroundMaterial = TEXT("/Game/Materials/Surfaces/M_Ground");
+} // namespace
 
 KP_BEGIN_CLASS(AWorldGameMode)
 KP_PROPERTY(CollectibleScatterRadius, Editable)
@@ -205,7 +213,20 @@ void AWorldGameMode::SpawnWorldFloor(UWorld* World)
     if (!Regions || FloorSize <= 0.f)
         return;
     FBox2D Tile(Regions->RegionTileMin, Regions->RegionTileMax);
-    World->SpawnActor<AWorldFloor>(AWorldFloor::StaticClass(), AWorldFloor::MakeFloorTransform(Tile, 0.f));
+    AWorldFloor* Floor = World->SpawnActor<AWorldFloor>(AWorldFloor::StaticClass(), AWorldFloor::MakeFloorTransform(Tile, 0.f));
+    if (!Floor || !Floor->FloorMesh)
+        return;
+    // Its plane lies level with the ground's top. Where the level lays its own ground the floor only
+    // catches what falls and is not drawn (it would fight the ground for every pixel); elsewhere it wears
+    // the ground's grassy earth.
+    for (TActorIterator<AActor> It(World); It; ++It)
+        if (It->ActorHasTag(FName(TEXT("Ground"))))
+        {
+            Floor->FloorMesh->SetVisibility(false);
+            return;
+        }
+    if (UMaterialInterface* Ground = LoadObject<UMaterialInterface>(nullptr, WorldGameModeGroundMaterial))
+        Floor->FloorMesh->SetMaterial(0, Ground);
 }
 
 bool AWorldGameMode::ComputeMapExtent(const URegionSettings& Settings, const FString& PackageName, FBox2D& OutExtent)

@@ -56,7 +56,7 @@ TEST_F(CollectibleItemTest, ConcreteClassesCarryTheirDefaultsAndShapes)
          4,
          22,
          55,
-         "Cylinder",
+         "SM_Bin_Wheelie",
          {0.6, 0.6, 1.1},
          0},
         {ACommercialWheelieBin::StaticClass(),
@@ -67,7 +67,7 @@ TEST_F(CollectibleItemTest, ConcreteClassesCarryTheirDefaultsAndShapes)
          12,
          90,
          80,
-         "Cube",
+         "SM_Bin_Commercial",
          {1.0, 0.8, 1.6},
          1},
         {ACommercialWheelieBinFoodWaste::StaticClass(),
@@ -78,7 +78,7 @@ TEST_F(CollectibleItemTest, ConcreteClassesCarryTheirDefaultsAndShapes)
          10,
          110,
          80,
-         "Cube",
+         "SM_Bin_Commercial",
          {1.0, 0.8, 1.6},
          1},
         {ACommercialWheelieBinRecycling::StaticClass(),
@@ -89,10 +89,10 @@ TEST_F(CollectibleItemTest, ConcreteClassesCarryTheirDefaultsAndShapes)
          12,
          75,
          80,
-         "Cube",
+         "SM_Bin_Commercial",
          {1.0, 0.8, 1.6},
          1},
-        {AFreeStandingBin::StaticClass(), EWasteType::MixedWaste, true, 1, 4, 1, 8, 35, "Cylinder", {0.4, 0.4, 0.7}, 0},
+        {AFreeStandingBin::StaticClass(), EWasteType::MixedWaste, true, 1, 4, 1, 8, 35, "SM_Bin_Street", {0.4, 0.4, 0.7}, 0},
         {AFreeStandingBinFoodWaste::StaticClass(),
          EWasteType::FoodWaste,
          true,
@@ -101,7 +101,7 @@ TEST_F(CollectibleItemTest, ConcreteClassesCarryTheirDefaultsAndShapes)
          1,
          7,
          35,
-         "Cylinder",
+         "SM_Bin_Street",
          {0.4, 0.4, 0.7},
          0},
         {AFreeStandingBinRecycling::StaticClass(),
@@ -112,7 +112,7 @@ TEST_F(CollectibleItemTest, ConcreteClassesCarryTheirDefaultsAndShapes)
          1,
          6,
          35,
-         "Cylinder",
+         "SM_Bin_Street",
          {0.4, 0.4, 0.7},
          0},
     };
@@ -134,6 +134,10 @@ TEST_F(CollectibleItemTest, ConcreteClassesCarryTheirDefaultsAndShapes)
         ASSERT_EQ(Item->GetRootComponent(), Item->Mesh);
         ASSERT_NE(Item->Mesh->GetStaticMesh(), nullptr);
         EXPECT_TRUE(Item->Mesh->GetStaticMesh()->GetName().Contains(C.Shape));
+        // A bin wears its own model but collides as the box of the stand-in shape it replaced.
+        EXPECT_EQ(Item->Mesh->GetCollisionShapeDesc().Kind, ECollisionShapeKind::Box);
+        const FBox Collision = Item->Mesh->GetCollisionShapeDesc().GetLocalBounds();
+        EXPECT_TRUE(Collision.Min.Equals(FVector(-50), 1e-3) && Collision.Max.Equals(FVector(50), 1e-3));
         EXPECT_TRUE(Item->Mesh->GetRelativeScale3D().Equals(C.Scale, 1e-6));
         EXPECT_TRUE(Item->Mesh->IsSimulatingPhysics());
         EXPECT_FLOAT_EQ(Item->Mesh->GetMass(), C.Weight); // the mass override of BeginPlay

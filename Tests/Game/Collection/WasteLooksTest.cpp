@@ -102,7 +102,7 @@ TEST_F(BinLooksTest, TheBinTypeTableGivesCollectTimesAndCapacitiesWhileMissingMe
     Bin->bUseBinTypeMesh = true;
     Bin->BinMeshType = EBinMeshType::Medium;
     EXPECT_FALSE(Bin->ApplyBinTypeMesh()); // no bin meshes in this build's content
-    EXPECT_TRUE(Bin->Mesh->GetStaticMesh()->GetName().Contains(TEXT("Cylinder")));
+    EXPECT_EQ(Bin->Mesh->GetStaticMesh()->GetName(), TEXT("SM_Bin_Wheelie"));
     EXPECT_FLOAT_EQ(Bin->GetCollectSeconds(), 2.f);
     EBinMeshType Size;
     Bin->GetBinMeshType(Size);
