@@ -50,6 +50,30 @@ FCarObstacle BoxObstacle(AActor* Actor, const FVector& Centre, const FVector& Ha
     Record.LocalBox = FBox(-Half, Half);
     return Record;
 }
+// Whether a car stands within its lane and a passing offset of some road piece: on an ordinary road the lane
+// lies LaneOffsetCm from the centre line and the passing position twice that again; on a dual road the lane
+// lies DualLaneOffsetCm out and the passing position one DualLaneWidthCm further.
+bool WithinLaneAndPassingOffset(URoadNetworkSubsystem& Roads, const FVector& At, double& OutNearest)
+{
+    const UTrafficSettings* S = GetDefault<UTrafficSettings>();
+    OutNearest = 1e30;
+    bool bWithin = false;
+    for (const FRoadPiece& Piece : Roads.Pieces)
+    {
+        const double Reach = Piece.bDual ? S->DualLaneOffsetCm + S->DualLaneWidthCm : 3.0 * S->LaneOffsetCm;
+        for (int32 I = 1; I < Piece.Points.Num(); ++I)
+        {
+            const FVector& A = Piece.Points[I - 1];
+            const FVector& B = Piece.Points[I];
+            const double DX = B.X - A.X, DY = B.Y - A.Y, L2 = DX * DX + DY * DY;
+            const double T = L2 > 1e-4 ? FMath::Clamp(((At.X - A.X) * DX + (At.Y - A.Y) * DY) / L2, 0.0, 1.0) : 0.0;
+            const double D = std::hypot(At.X - (A.X + T * DX), At.Y - (A.Y + T * DY));
+            OutNearest = FMath::Min(OutNearest, D - Reach);
+            if (D <= Reach) bWithin = true;
+        }
+    }
+    return bWithin;
+}
 } // namespace
 
 // The body laid out from the default dimensions, the rear track and a custom wheel of a tiny modelled radius.
@@ -387,28 +411,42 @@ TEST(TrafficSpawn, TownBatchKeepsItsDistancesAndTheConsoleAddsAFew)
     TArray<FVector> Clear;
     for (TActorIterator<APlayerStart> It(World); It; ++It) Clear.Add(It->GetActorLocation());
     for (TActorIterator<APawn> It(World); It; ++It) Clear.Add(It->GetActorLocation());
+    // Two frames in, the cars have crept a few centimetres from where they were put down 40 m apart.
     for (int32 I = 0; I < Cars.Num(); ++I)
     {
-        const FVector Spawned = Cars[I]->RoutePoints.IsEmpty() ? Cars[I]->GetActorLocation() : Cars[I]->RoutePoints[0];
-        for (const FVector& C : Clear) EXPECT_GE(FVector::Dist2D(Cars[I]->GetActorLocation(), C), 3900.0);
-        for (int32 J = I + 1; J < Cars.Num(); ++J) EXPECT_GE(FVector::Dist2D(Cars[I]->GetActorLocation(), Cars[J]->GetActorLocation()), 3900.0);
-        (void)Spawned;
+        for (const FVector& C : Clear)
+            if (!C.Equals(Cars[I]->GetActorLocation())) EXPECT_GE(FVector::Dist2D(Cars[I]->GetActorLocation(), C), 3980.0);
+        for (int32 J = I + 1; J < Cars.Num(); ++J) EXPECT_GE(FVector::Dist2D(Cars[I]->GetActorLocation(), Cars[J]->GetActorLocation()), 3980.0);
+        EXPECT_GE(Cars[I]->PersonalCruiseSpeedCmS, 12.75f * 44.704f - 0.01f);
+        EXPECT_LE(Cars[I]->PersonalCruiseSpeedCmS, 17.25f * 44.704f + 0.01f);
     }
     TMap<ATrafficCar*, FVector> Start;
     for (ATrafficCar* Car : Cars) Start.Add(Car, Car->GetActorLocation());
     Play.StepSeconds(30.0);
     int32 Moved = 0;
     URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(World);
-    const float Lane = GetDefault<UTrafficSettings>()->LaneOffsetCm;
     for (ATrafficCar* Car : Cars)
     {
         if (!IsValid(Car)) continue;
         if (FVector::Dist2D(Car->GetActorLocation(), Start[Car]) > 3000.0) ++Moved;
-        FVector Road;
-        EXPECT_TRUE(Roads->FindNearestRoadPoint(Car->GetActorLocation(), Road, 3.f * Lane + GetDefault<UTrafficSettings>()->DualLaneOffsetCm))
-            << *Car->GetName();
+        double Beyond = 0.0;
+        EXPECT_TRUE(WithinLaneAndPassingOffset(*Roads, Car->GetActorLocation(), Beyond)) << *Car->GetName() << " is " << Beyond << " cm too far out";
     }
     EXPECT_GT(Moved, Cars.Num() / 2);
+
+    // A car on a dual piece passes one dual lane out, elsewhere twice the lane offset out.
+    const UTrafficSettings* S = GetDefault<UTrafficSettings>();
+    ATrafficCar* Probe = nullptr;
+    for (ATrafficCar* Car : Cars)
+        if (IsValid(Car)) Probe = Car;
+    ASSERT_NE(Probe, nullptr);
+    int32 Dual = -1, Plain = -1;
+    for (int32 I = 0; I < Roads->Pieces.Num(); ++I) (Roads->Pieces[I].bDual ? Dual : Plain) = I;
+    ASSERT_NE(Dual, -1) << "the town has dual roads";
+    Probe->CurrentLane = FRoadLaneRef{Dual, true, 0};
+    EXPECT_FLOAT_EQ(Probe->GetPassingOffset(), S->DualLaneWidthCm);
+    Probe->CurrentLane = FRoadLaneRef{Plain, true, 0};
+    EXPECT_FLOAT_EQ(Probe->GetPassingOffset(), 2.f * S->LaneOffsetCm);
 
     UTrafficSpawnSubsystem* Spawner = UTrafficSpawnSubsystem::Get(World);
     const int32 Before = Cars.Num();
@@ -452,4 +490,125 @@ TEST(TrafficSpawn, SwappedBoundsAndRetriesWithoutRoads)
     EXPECT_EQ(Spawner->TrafficSpawnRetriesLeft, -1) << "tries at 2, 4, 6, 8 and 10 s, then none";
     Play.StepSeconds(4.0);
     EXPECT_EQ(Spawner->TrafficSpawnRetriesLeft, -1);
+}
+
+// Steering round a standing road item 15 m ahead: at once, clear of it by the side gap, slowing to the pull-out
+// share of the cruise speed, and turning back once past it.
+TEST(TrafficCarOvertaking, StandingItemIsPassedAtOnce)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    ATrafficCar* Car = StraightCar(Play);
+    Car->SpeedCmS = Car->PersonalCruiseSpeedCmS;
+    AActor* Cone = Play.Spawn<AActor>(FVector(5000, 5000, 0));
+    const double Centre = Car->BodyHalfLengthCm + 1500.0;
+    Car->Obstacles = {BoxObstacle(Cone, FVector(Centre, 0, 50), FVector(50, 50, 50))};
+    Car->UpdateOvertake(1.f / 60.f, Cone, false);
+    ASSERT_TRUE(Car->bOvertaking) << "a standing item is steered round without waiting";
+    EXPECT_EQ(Car->OvertakenActor.Get(), Cone);
+    const float C = Car->GetPassingOffset();
+    EXPECT_FLOAT_EQ(C, 2.f * GetDefault<UTrafficSettings>()->LaneOffsetCm) << "no road network: twice the lane offset, to the right";
+    const float Side = Car->TargetLateralOffsetCm;
+    EXPECT_GT(Side, 0.f);
+    EXPECT_GE(Side, 50.f + Car->BodyHalfWidthCm + Car->RoadItemSideGapCm) << "the side gap outside the widened box";
+    EXPECT_LE(Side, 50.f + Car->BodyHalfWidthCm + Car->RoadItemSideGapCm + 50.f);
+    EXPECT_NEAR(Car->OvertakeRemainingCm, Centre + 50.0 + Car->OvertakePassMarginCm + Car->BodyRearCm, 100.0)
+        << "back once the origin is the margin and the rear past the box";
+    const float Cap = Car->ApplyPullOutCaps(Car->PersonalCruiseSpeedCmS);
+    EXPECT_LE(Cap, Car->OvertakePullOutSpeedFraction * Car->PersonalCruiseSpeedCmS + 1e-3f);
+    EXPECT_GE(Cap, 60.f);
+
+    // Past it, with its own lane clear, the car turns back in and ends the overtake once there.
+    Car->LateralOffsetCm = Side;
+    Car->SpeedCmS = 600.f;
+    Car->UpdateOvertake(Car->OvertakeRemainingCm / 600.f + 0.01f, nullptr, false);
+    EXPECT_TRUE(Car->bReturningToLane);
+    EXPECT_FLOAT_EQ(Car->TargetLateralOffsetCm, 0.f);
+    Car->LateralOffsetCm = 0.5f;
+    Car->UpdateOvertake(0.01f, nullptr, false);
+    EXPECT_FALSE(Car->bOvertaking);
+    EXPECT_FLOAT_EQ(Car->LateralOffsetCm, 0.f);
+}
+
+// A pawn parked in the lane is overtaken only after the car has waited 5 s behind it, and only with 25 m of the
+// other lane clear beyond the pass; a queue of cars never overtakes.
+TEST(TrafficCarOvertaking, ParkedVanAfterTheWaitQueuesNever)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    const double Centre = 230.0 + 450.0 + 110.0 + 250.0;
+    struct FCase
+    {
+        const TCHAR* Name;
+        double OncomingBeyondPass; // where a car stands in the passing lane, past the end of the pass; 0: none
+        bool bTrafficCarInPath;
+        bool bOvertakes;
+    };
+    const FCase Cases[] = {
+        {TEXT("clear other lane"), 0.0, false, true},
+        {TEXT("oncoming 23 m past the pass"), 2300.0, false, false},
+        {TEXT("oncoming 27 m past the pass"), 2700.0, false, true},
+        {TEXT("a traffic car ahead"), 0.0, true, false},
+    };
+    double Row = 0.0;
+    for (const FCase& Case : Cases)
+    {
+        Row += 20000.0;
+        ATrafficCar* Car = StraightCar(Play, FVector(0, Row, 0));
+        AActor* Ahead = Case.bTrafficCarInPath ? static_cast<AActor*>(StraightCar(Play, FVector(Centre, Row, 0)))
+                                               : static_cast<AActor*>(Play.Spawn<APawn>(FVector(Centre, Row, 0)));
+        FCarObstacle Record = BoxObstacle(Ahead, FVector(Centre, Row, 50), FVector(250, 100, 80));
+        Record.bIsRoadItem = false;
+        Record.bIsTrafficCar = Case.bTrafficCarInPath;
+        Record.ObstacleCar = Cast<ATrafficCar>(Ahead);
+        Car->Obstacles = {Record};
+        const double Pass = 500.0 + (Centre - 250.0 - 110.0 - 230.0 + 35.0) + 230.0 + Car->OvertakePassMarginCm + Car->BodyRearCm;
+        if (Case.OncomingBeyondPass > 0.0)
+        {
+            AActor* Oncoming = Play.Spawn<AActor>(FVector(0, Row + 5000, 0));
+            Car->Obstacles.Add(BoxObstacle(Oncoming, FVector(Pass + Case.OncomingBeyondPass, Row + Car->GetPassingOffset(), 50), FVector(50, 50, 50)));
+        }
+        Car->SpeedCmS = 0.f;
+        for (int32 Frame = 0; Frame < 295; ++Frame) Car->UpdateOvertake(1.f / 60.f, Ahead, true);
+        EXPECT_FALSE(Car->bOvertaking) << Case.Name << ": not before 5 s";
+        for (int32 Frame = 0; Frame < 1800 && !Car->bOvertaking; ++Frame) Car->UpdateOvertake(1.f / 60.f, Ahead, true);
+        EXPECT_EQ(Car->bOvertaking, Case.bOvertakes) << Case.Name;
+        if (Case.bOvertakes)
+        {
+            EXPECT_FLOAT_EQ(Car->TargetLateralOffsetCm, Car->GetPassingOffset()) << Case.Name << ": a pawn is passed in the other lane";
+            EXPECT_NEAR(Car->OvertakeRemainingCm, Pass, 100.0) << Case.Name;
+        }
+    }
+}
+
+// Overtaking, a car coming the other way stops ahead in the passing position: the car goes back into its lane
+// as soon as that is clear from its rear to the stop gap past its front.
+TEST(TrafficCarOvertaking, HeadOnReturnsWhenTheLaneIsClear)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    for (const bool bLaneBlocked : {true, false})
+    {
+        const double Row = bLaneBlocked ? 0.0 : 20000.0;
+        ATrafficCar* Car = StraightCar(Play, FVector(0, Row, 0));
+        APawn* Van = Play.Spawn<APawn>(FVector(800, Row, 0));
+        const float C = Car->GetPassingOffset();
+        Car->bOvertaking = true;
+        Car->OvertakenActor = Van;
+        Car->OvertakeRemainingCm = 3000.f;
+        Car->TargetLateralOffsetCm = Car->LateralOffsetCm = C;
+        ATrafficCar* Oncoming = Play.Spawn<ATrafficCar>(FVector(1200, Row + C, 0), FRotator(0, 180, 0));
+        Oncoming->SetActorTickEnabled(false);
+        FCarObstacle Record = BoxObstacle(Oncoming, FVector(1200, Row + C, 50), FVector(225, 90, 60));
+        Record.bIsRoadItem = false;
+        Record.bIsTrafficCar = true;
+        Record.ObstacleCar = Oncoming;
+        Car->Obstacles = {Record};
+        // The van still beside the car's front keeps its own lane shut.
+        if (bLaneBlocked) Car->Obstacles.Add(BoxObstacle(Van, FVector(400, Row, 50), FVector(250, 100, 80)));
+        Car->SpeedCmS = 0.f;
+        Car->UpdateOvertake(1.f / 60.f, Oncoming, true);
+        EXPECT_NE(Car->bReturningToLane, bLaneBlocked) << (bLaneBlocked ? "lane blocked" : "lane clear");
+        EXPECT_FLOAT_EQ(Car->TargetLateralOffsetCm, bLaneBlocked ? C : 0.f);
+    }
 }
