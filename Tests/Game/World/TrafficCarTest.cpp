@@ -13,11 +13,13 @@
 #include "Engine/Framework/World.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Physics/BoxComponent.h"
+#include "Engine/Physics/CollisionProfile.h"
 #include "Engine/Render/PointLightComponent.h"
 #include "Engine/Render/SpotLightComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/Coop/KPCoopSettings.h"
 #include "Kelpmoor/Framework/KelpmoorConsoleRegistry.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
@@ -284,21 +286,117 @@ TEST(TrafficCarObstacles, GiveWayByArrivalAndIndex)
     EXPECT_FALSE(Behind->EvaluateObstacles().bGivingWay);
 }
 
-// A car ring: after just over 4 s the lowest index ghosts through the others.
+// A ring of four cars, and two cars facing each other: after just over 4 s the lowest index ghosts through
+// the others.
 TEST(TrafficCarBlockage, WaitCycleGhostsTheLowestIndex)
 {
     FPlayTest Play;
     Play.OpenBuiltLevel([](UWorld&) {});
-    TArray<ATrafficCar*> Ring;
-    for (int32 I = 0; I < 4; ++I) Ring.Add(StraightCar(Play, FVector(0, 10000.0 * I, 0)));
-    for (int32 Step = 0; Step < 260; ++Step)
-        for (int32 I = 0; I < 4; ++I) Ring[I]->UpdateBlockage(1.f / 60.f, Ring[(I + 1) % 4], nullptr, true);
-    EXPECT_GT(Ring[0]->GhostCarsSeconds, 0.f);
-    for (int32 I = 1; I < 4; ++I) EXPECT_FLOAT_EQ(Ring[I]->GhostCarsSeconds, 0.f) << I;
-    EXPECT_EQ(Ring[0]->CollisionBox->GetCollisionResponseToChannel(ECC_Vehicle), ECR_Overlap);
-    for (int32 Step = 0; Step < 250; ++Step) Ring[0]->UpdateBlockage(1.f / 60.f, nullptr, nullptr, false);
-    EXPECT_FLOAT_EQ(Ring[0]->GhostCarsSeconds, 0.f);
-    EXPECT_EQ(Ring[0]->CollisionBox->GetCollisionResponseToChannel(ECC_Vehicle), ECR_Block);
+    for (const int32 Size : {4, 2})
+    {
+        SCOPED_TRACE(Size);
+        TArray<ATrafficCar*> Ring;
+        for (int32 I = 0; I < Size; ++I) Ring.Add(StraightCar(Play, FVector(0, 10000.0 * I + 100000.0 * Size, 0)));
+        for (int32 Step = 0; Step < 230; ++Step)
+            for (int32 I = 0; I < Size; ++I) Ring[I]->UpdateBlockage(1.f / 60.f, Ring[(I + 1) % Size], nullptr, true);
+        EXPECT_FLOAT_EQ(Ring[0]->GhostCarsSeconds, 0.f) << "not before 4 s";
+        for (int32 Step = 0; Step < 30; ++Step)
+            for (int32 I = 0; I < Size; ++I) Ring[I]->UpdateBlockage(1.f / 60.f, Ring[(I + 1) % Size], nullptr, true);
+        EXPECT_GT(Ring[0]->GhostCarsSeconds, 0.f);
+        for (int32 I = 1; I < Size; ++I) EXPECT_FLOAT_EQ(Ring[I]->GhostCarsSeconds, 0.f) << I;
+        EXPECT_EQ(Ring[0]->CollisionBox->GetCollisionResponseToChannel(ECC_Vehicle), ECR_Overlap);
+        for (int32 Step = 0; Step < 250; ++Step) Ring[0]->UpdateBlockage(1.f / 60.f, nullptr, nullptr, false);
+        EXPECT_FLOAT_EQ(Ring[0]->GhostCarsSeconds, 0.f);
+        EXPECT_EQ(Ring[0]->CollisionBox->GetCollisionResponseToChannel(ECC_Vehicle), ECR_Block);
+    }
+}
+
+// Waiting behind what will not move: a road blocker sends the car elsewhere after 20 s, but only while
+// nobody sees it; any other item is ignored after 12 s; a pawn is waited for.
+TEST(TrafficCarBlockage, BlockersItemsAndPawns)
+{
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TrafficRoadLevel), nullptr);
+    UWorld* World = Play.World();
+    Play.Step(1);
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Traffic.Clear"), World);
+    Play.Step(1);
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(World);
+    Roads->EnsureBuilt();
+    const FVector Start = Roads->GetLanePoint(0, true, 2);
+    enum class EKind
+    {
+        Blocker,
+        Item,
+        Pawn
+    };
+    struct FCase
+    {
+        const TCHAR* Name;
+        EKind Kind;
+        bool bSeen;
+        float Seconds;
+        bool bRelocated;
+        bool bIgnored;
+    };
+    const FCase Cases[] = {
+        {TEXT("a road blocker, in view, 25 s"), EKind::Blocker, true, 25.f, false, false},
+        {TEXT("a road blocker, out of view, 19.9 s"), EKind::Blocker, false, 19.9f, false, false},
+        {TEXT("a road blocker, out of view, 20.1 s"), EKind::Blocker, false, 20.1f, true, false},
+        {TEXT("an item, 11.9 s"), EKind::Item, false, 11.9f, false, false},
+        {TEXT("an item, 12.1 s"), EKind::Item, false, 12.1f, false, true},
+        {TEXT("a pawn, 60 s"), EKind::Pawn, false, 60.f, false, false},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        ATrafficCar* Car = Play.Spawn<ATrafficCar>(Start);
+        Car->SetActorTickEnabled(false);
+        Car->RecoveryPlayerClearanceCm = 100.f;
+        AActor* Thing = Case.Kind == EKind::Pawn ? Play.Spawn<APawn>(Start + FVector(0, 0, -5000)) : Play.Spawn<AActor>(Start + FVector(0, 0, -5000));
+        FCarObstacle Record = BoxObstacle(Thing, Start + FVector(700, 0, 50), FVector(50, 50, 50));
+        Record.bIsRoadItem = Case.Kind != EKind::Pawn;
+        if (Case.Kind == EKind::Blocker)
+        {
+            Roads->RegisterRoadBlocker(Thing);
+            Record.bFromRoadBlockers = true;
+        }
+        Car->Obstacles = {Record};
+        const FVector Before = Car->GetActorLocation();
+        const int32 Frames = FMath::RoundToInt(Case.Seconds * 60.f);
+        for (int32 Frame = 0; Frame < Frames; ++Frame)
+        {
+            Car->LastRenderTime = Case.bSeen ? World->GetTimeSeconds() : -1000.0;
+            Car->UpdateBlockage(1.f / 60.f, Thing, nullptr, true);
+        }
+        EXPECT_EQ(FVector::Dist2D(Car->GetActorLocation(), Before) > 2000.0, Case.bRelocated);
+        EXPECT_EQ(Car->IgnoredObstacle.Get() == Thing && Car->IgnoreObstacleSeconds > 5.9f, Case.bIgnored);
+        if (Case.Kind == EKind::Blocker) Roads->UnregisterRoadBlocker(Thing);
+        Car->Destroy();
+        Thing->Destroy();
+    }
+}
+
+// A car against a wall that is no road blocker stands for 3 s, then drives through it for 2 s.
+TEST(TrafficCarBlockage, AWallIsDrivenThroughAfterThreeSeconds)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    AActor* Wall = Play.Spawn<AActor>(FVector(600, 0, 100));
+    UBoxComponent* Box = NewObject<UBoxComponent>(Wall);
+    Box->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
+    Wall->SetRootComponent(Box);
+    Box->SetWorldLocation(FVector(600, 0, 100));
+    Box->SetBoxExtent(FVector(20, 500, 200), false);
+    Box->RegisterComponent();
+    ATrafficCar* Car = StraightCar(Play);
+    ASSERT_TRUE(Car->MoveAlongRoute(FVector(0, 0, 0), FVector(1, 0, 0), 1.f / 60.f));
+    const FVector Ahead(400, 0, 0);
+    int32 Blocked = 0;
+    while (Blocked < 600 && !Car->MoveAlongRoute(Ahead, FVector(1, 0, 0), 1.f / 60.f)) ++Blocked;
+    EXPECT_NEAR(Blocked / 60.0, 3.0, 0.05) << "the move is refused for 3 s";
+    EXPECT_FLOAT_EQ(Car->GhostStaticSeconds, 2.f);
+    EXPECT_TRUE(Car->GetActorLocation().Equals(Ahead, 1.0)) << "then it goes through";
 }
 
 // The stuck log, both kinds of line.
@@ -433,6 +531,16 @@ TEST(TrafficSpawn, TownBatchKeepsItsDistancesAndTheConsoleAddsAFew)
         EXPECT_TRUE(WithinLaneAndPassingOffset(*Roads, Car->GetActorLocation(), Beyond)) << *Car->GetName() << " is " << Beyond << " cm too far out";
     }
     EXPECT_GT(Moved, Cars.Num() / 2);
+
+    // A stuck car sent elsewhere lands 80 m from every pawn and 25 m from every other car.
+    for (ATrafficCar* Car : Cars)
+    {
+        if (!IsValid(Car) || !Car->RelocateToRandomRoadSpot()) continue;
+        for (TActorIterator<APawn> It(World); It; ++It) EXPECT_GE(FVector::Dist2D(Car->GetActorLocation(), It->GetActorLocation()), 8000.0);
+        for (ATrafficCar* Other : Cars)
+            if (IsValid(Other) && Other != Car) EXPECT_GE(FVector::Dist2D(Car->GetActorLocation(), Other->GetActorLocation()), 2500.0);
+        break;
+    }
 
     // A car on a dual piece passes one dual lane out, elsewhere twice the lane offset out.
     const UTrafficSettings* S = GetDefault<UTrafficSettings>();
@@ -611,4 +719,45 @@ TEST(TrafficCarOvertaking, HeadOnReturnsWhenTheLaneIsClear)
         EXPECT_NE(Car->bReturningToLane, bLaneBlocked) << (bLaneBlocked ? "lane blocked" : "lane clear");
         EXPECT_FLOAT_EQ(Car->TargetLateralOffsetCm, bLaneBlocked ? C : 0.f);
     }
+}
+
+// Without a road network a car stands and waits; a frame of no time moves nothing; a crew session that hides
+// ambient AI spawns no cars, and a car placed there stands down hidden, without collision or tick.
+TEST(TrafficCarDriving, NoNetworkNoTimeAndTheCrewStandDown)
+{
+    {
+        FPlayTest Play;
+        Play.OpenBuiltLevel([](UWorld&) {});
+        ATrafficCar* Car = Play.Spawn<ATrafficCar>(FVector(100, 200, 0));
+        Play.StepSeconds(1.0);
+        EXPECT_EQ(Car->GetActorLocation(), FVector(100, 200, 0));
+        EXPECT_TRUE(Car->RoutePoints.IsEmpty());
+    }
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TrafficRoadLevel), nullptr);
+    UWorld* World = Play.World();
+    Play.StepSeconds(3.0);
+    TActorIterator<ATrafficCar> First(World);
+    ASSERT_TRUE(First);
+    ATrafficCar* Car = *First;
+    ASSERT_GT(Car->SpeedCmS, 0.f);
+    const FVector Here = Car->GetActorLocation();
+    const float Distance = Car->RouteDistanceCm;
+    const float Speed = Car->SpeedCmS;
+    Car->Tick(0.f);
+    EXPECT_TRUE(Car->GetActorLocation().Equals(Here, 1e-3));
+    EXPECT_FLOAT_EQ(Car->RouteDistanceCm, Distance);
+    EXPECT_FLOAT_EQ(Car->SpeedCmS, Speed);
+
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Traffic.Clear"), World);
+    Play.Step(1);
+    World->SetNetMode(NM_ListenServer);
+    ASSERT_TRUE(GetDefault<UKPCoopSettings>()->bHideAmbientAI);
+    EXPECT_EQ(UTrafficSpawnSubsystem::Get(World)->SpawnTraffic(5), 0);
+    EXPECT_FALSE(TActorIterator<ATrafficCar>(World));
+    ATrafficCar* Placed = Play.Spawn<ATrafficCar>(Here);
+    EXPECT_TRUE(Placed->IsHidden());
+    EXPECT_FALSE(Placed->GetActorEnableCollision());
+    EXPECT_FALSE(Placed->IsActorTickEnabled());
+    World->SetNetMode(NM_Standalone);
 }
