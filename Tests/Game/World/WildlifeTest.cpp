@@ -10,7 +10,10 @@
 #include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Collection/WasteBin.h"
+#include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
+#include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Kelpmoor/World/FoxActor.h"
 #include "Kelpmoor/World/GullActor.h"
@@ -248,4 +251,51 @@ TEST(WildlifePlay, FoxOnTheTown)
     Wildlife->Tick(0.01f);
     EXPECT_EQ(Wildlife->Foxes.Num(), 1) << "the roll sends one at night";
     Settings->FoxChance = Chance;
+}
+
+// Gulls round the van: three come at 90 % of its payload, stay down to 75 % and leave below it; at dusk every
+// gull flies off, and from 19:00 they are gone at once.
+TEST(WildlifePlay, TruckGullsByFillAndDusk)
+{
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.Step(2);
+    UWorld* World = Play.World();
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    ASSERT_TRUE(Van && Van->CollectionSphere && Van->VanMovement);
+    UWildlifeSubsystem* Wildlife = UWildlifeSubsystem::Get(World);
+    ASSERT_NE(Wildlife, nullptr);
+    const float Payload = Van->VanMovement->GetMaxGrossVehicleWeightKg() - Van->VanMovement->VehicleMassKg;
+    ASSERT_GT(Payload, 1.f);
+    struct FCase
+    {
+        float Fill;
+        int32 Gulls;
+    };
+    for (const FCase& Case : {FCase{0.8f, 0}, FCase{0.9f, 3}, FCase{0.8f, 3}, FCase{0.76f, 3}, FCase{0.74f, 0}})
+    {
+        Van->CollectionSphere->ClearCargo();
+        Van->CollectionSphere->DebugAddCargo(EWasteType::MixedWaste, Case.Fill * Payload);
+        Wildlife->UpdateTruckGulls(Van);
+        EXPECT_EQ(Wildlife->TruckGulls.Num(), Case.Gulls) << Case.Fill;
+    }
+    int32 Leaving = 0;
+    for (TActorIterator<AGullActor> It(World); It; ++It) Leaving += It->bLeaving && It->FollowTarget.Get() == Van;
+    EXPECT_EQ(Leaving, 3) << "the three leave rather than vanish";
+
+    ADayNightCycleManager* Clock = *TActorIterator<ADayNightCycleManager>(World);
+    Van->CollectionSphere->DebugAddCargo(EWasteType::MixedWaste, 0.2f * Payload);
+    Clock->SetClock(1, 12.f);
+    Wildlife->GullUpdateSeconds = 0.f;
+    Wildlife->Tick(0.01f);
+    ASSERT_EQ(Wildlife->TruckGulls.Num(), 3);
+    Clock->SetClock(1, 18.92f);
+    Wildlife->GullUpdateSeconds = 0.f;
+    Wildlife->Tick(0.01f);
+    EXPECT_TRUE(Wildlife->TruckGulls.IsEmpty());
+    EXPECT_TRUE(TActorIterator<AGullActor>(World)) << "18:55: they fly off";
+    Clock->SetClock(1, 19.f);
+    Wildlife->GullUpdateSeconds = 0.f;
+    Wildlife->Tick(0.01f);
+    EXPECT_FALSE(TActorIterator<AGullActor>(World)) << "19:00: gone";
 }
