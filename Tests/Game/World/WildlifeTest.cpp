@@ -119,6 +119,17 @@ TEST(Wildlife, FoxKnocksTheBinAndRuns)
     ASSERT_TRUE(Play.StepUntil([&] { return Fox->bFinished; }, 600));
     EXPECT_NEAR(Fox->StateSeconds, 4.f, 0.05f);
     EXPECT_NEAR(FVector::Dist2D(Fox->GetActorLocation(), Start), 3000.0, 150.0);
+    EXPECT_LT(Bin->CurrentFillKg, Bin->MaxCapacityKg * 0.5f) << "the knock spilt some";
+
+    // A bin put away before the fox gets there refuses the knock, keeps its fill, and the fox still runs.
+    AWasteBin* Stored = Play.Spawn<AWasteBin>(FVector(5000, 0, 0));
+    Stored->CurrentFillKg = Stored->MaxCapacityKg * 0.5f;
+    AFoxActor* Second = Play.Spawn<AFoxActor>(FVector(6200, 0, 0), FRotator(0, 180, 0));
+    Second->TargetBin = Stored;
+    Stored->PutAway(Stored->GetActorLocation(), FRotator::ZeroRotator, true);
+    ASSERT_TRUE(Play.StepUntil([&] { return Second->State == EFoxState::Flee; }, 600));
+    EXPECT_FLOAT_EQ(Stored->CurrentFillKg, Stored->MaxCapacityKg * 0.5f);
+    ASSERT_TRUE(Play.StepUntil([&] { return Second->bFinished; }, 600));
 }
 
 // The real game with a save whose intro was seen: a test flock of six gulls at 08:00, then a fox that comes for a
