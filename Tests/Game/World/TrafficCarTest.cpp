@@ -761,3 +761,36 @@ TEST(TrafficCarDriving, NoNetworkNoTimeAndTheCrewStandDown)
     EXPECT_FALSE(Placed->IsActorTickEnabled());
     World->SetNetMode(NM_Standalone);
 }
+
+// A rebuild of the road network under a driving car: it carries on from the new network's nearest lane point
+// without a jump.
+TEST(TrafficCarRoute, ARebuildContinuesWithoutAJump)
+{
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TrafficRoadLevel), nullptr);
+    UWorld* World = Play.World();
+    Play.Step(1);
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Traffic.Clear"), World);
+    Play.Step(1);
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(World);
+    Roads->EnsureBuilt();
+    const FVector Start = Roads->GetLanePoint(0, true, 2);
+    ATrafficCar* Car = World->SpawnActor<ATrafficCar>(Start, (Roads->GetLanePoint(0, true, 3) - Start).Rotation());
+    Car->FarTickDistanceCm = 1e9f;
+    Play.StepSeconds(5.0);
+    ASSERT_GT(Car->SpeedCmS, 100.f);
+    const int32 Revision = Roads->BuildRevision;
+    Roads->BuildRoadNetwork();
+    ASSERT_NE(Roads->BuildRevision, Revision);
+    FVector Last = Car->GetActorLocation();
+    double Longest = 0.0;
+    for (int32 Frame = 0; Frame < 20 * 60; ++Frame)
+    {
+        Play.Step(1);
+        Longest = FMath::Max(Longest, FVector::Dist2D(Car->GetActorLocation(), Last));
+        Last = Car->GetActorLocation();
+    }
+    EXPECT_LT(Longest, 17.25 * 44.704 / 60.0 * 1.5) << "no frame moves further than a fast car drives in it";
+    EXPECT_GT(FVector::Dist2D(Last, Start), 3000.0);
+    EXPECT_EQ(Car->RoadNetworkStamp, Roads->BuildRevision);
+}
