@@ -19,9 +19,11 @@
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/Collection/WasteLitter.h"
 #include "Kelpmoor/Coop/KPCoopSettings.h"
 #include "Kelpmoor/Framework/KelpmoorConsoleRegistry.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
+#include "Kelpmoor/World/KnockableProp.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Kelpmoor/World/TrafficCar.h"
 #include "Kelpmoor/World/TrafficSettings.h"
@@ -793,4 +795,51 @@ TEST(TrafficCarRoute, ARebuildContinuesWithoutAJump)
     EXPECT_LT(Longest, 17.25 * 44.704 / 60.0 * 1.5) << "no frame moves further than a fast car drives in it";
     EXPECT_GT(FVector::Dist2D(Last, Start), 3000.0);
     EXPECT_EQ(Car->RoadNetworkStamp, Roads->BuildRevision);
+}
+
+// What a car looks out for: a cone (knocked or standing) and road blockers in view are road items, litter is
+// driven over, a hidden blocker is ignored.
+TEST(TrafficCarObstacles, GatheringKeepsConesAndBlockersAndDropsLitter)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    ATrafficCar* Car = StraightCar(Play);
+    AKnockableProp* Cone = Play.Spawn<AKnockableProp>(FVector(900, 0, 40));
+    Cone->KnockOver(FVector(300, 0, 0), Cone->GetActorLocation());
+    AWasteLitter* Litter = Play.Spawn<AWasteLitter>(FVector(600, 0, 20));
+    AKnockableProp* Standing = Play.Spawn<AKnockableProp>(FVector(1500, 300, 40));
+    auto Blocker = [&](const FVector& At) {
+        AActor* Actor = Play.Spawn<AActor>(At);
+        UBoxComponent* Box = NewObject<UBoxComponent>(Actor);
+        Box->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
+        Actor->SetRootComponent(Box);
+        Box->SetWorldLocation(At);
+        Box->SetBoxExtent(FVector(40, 40, 60), false);
+        Box->RegisterComponent();
+        return Actor;
+    };
+    AActor* Sign = Blocker(FVector(1800, 0, 60));
+    AActor* HiddenSign = Blocker(FVector(1900, 0, 60));
+    HiddenSign->SetActorHiddenInGame(true);
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(Play.World());
+    ASSERT_NE(Roads, nullptr);
+    Roads->RegisterRoadBlocker(Sign);
+    Roads->RegisterRoadBlocker(HiddenSign);
+    Play.Step(1);
+    Car->NextGatherTime = 0.0;
+    Car->GatherObstacles();
+    auto Find = [&](AActor* Actor) {
+        return Car->Obstacles.FindByPredicate([Actor](const FCarObstacle& R) { return R.ObstacleActor.Get() == Actor; });
+    };
+    ASSERT_NE(Find(Cone), nullptr) << "a knocked cone";
+    EXPECT_TRUE(Find(Cone)->bIsRoadItem);
+    EXPECT_EQ(Find(Litter), nullptr) << "litter is driven over";
+    ASSERT_NE(Find(Sign), nullptr);
+    EXPECT_TRUE(Find(Sign)->bFromRoadBlockers);
+    EXPECT_EQ(Find(HiddenSign), nullptr) << "a hidden blocker";
+    EXPECT_NE(Find(Standing), nullptr) << "a standing cone beside the lane";
+    // The knocked cone in the lane stops the car short of it.
+    const FTrafficPathResult Path = Car->EvaluateObstacles();
+    EXPECT_TRUE(Path.bInPath);
+    EXPECT_EQ(Path.InPathActor, Cone);
 }
