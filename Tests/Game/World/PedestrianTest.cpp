@@ -86,6 +86,20 @@ TEST(Pedestrians, ConsoleEmoteAndTheMoodColours)
     EXPECT_LE(Find(Near)->AgeSeconds, 0.f);
     EXPECT_GE(Find(Near)->AgeSeconds, -0.3f);
     EXPECT_EQ(Find(Far), nullptr);
+    // The town's own people (walkers and those standing at doors and stops) within 150 m too.
+    int32 TownsPeople = 0;
+    for (const FPedestrianWatcher& Watcher : Emotes->Watchers)
+    {
+        const UStaticMeshComponent* Component = Watcher.Component.Get();
+        if (!Component || Watcher.Actor.Get() == Near || FVector::Dist2D(Component->GetComponentLocation(), Van->GetActorLocation()) > 14900.0)
+            continue;
+        ++TownsPeople;
+        const FPedestrianEmote* Bubble =
+            Emotes->Emotes.FindByPredicate([Component](const FPedestrianEmote& E) { return E.Component.Get() == Component; });
+        ASSERT_NE(Bubble, nullptr) << *Watcher.Actor->GetName();
+        EXPECT_EQ(Bubble->Mood, EPedestrianMood::Upset);
+    }
+    EXPECT_GT(TownsPeople, 0) << "townspeople stand within 150 m of the van's start";
     IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Pedestrians.Emote Meh"), Play.World());
     EXPECT_EQ(Find(Near)->Mood, EPedestrianMood::Indifferent);
     EXPECT_EQ(Emotes->Emotes.FilterByPredicate([&](const FPedestrianEmote& E) { return E.Component.Get() == Near->GetStaticMeshComponent(); }).Num(), 1)
