@@ -843,3 +843,47 @@ TEST(TrafficCarObstacles, GatheringKeepsConesAndBlockersAndDropsLitter)
     EXPECT_TRUE(Path.bInPath);
     EXPECT_EQ(Path.InPathActor, Cone);
 }
+
+// Stopped by a pawn in its lane, a car honks and flashes; a cone in its lane it steers round without a honk.
+TEST(TrafficCarBody, HonksAtAPawnButNotAtACone)
+{
+    for (const bool bPawn : {true, false})
+    {
+        SCOPED_TRACE(bPawn ? "a pawn ahead" : "a cone ahead");
+        FPlayTest Play;
+        ASSERT_NE(Play.OpenLevel(TrafficRoadLevel), nullptr);
+        UWorld* World = Play.World();
+        Play.Step(1);
+        IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Traffic.Clear"), World);
+        Play.Step(1);
+        URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(World);
+        Roads->EnsureBuilt();
+        const FVector Start = Roads->GetLanePoint(0, true, 1);
+        ATrafficCar* Car = World->SpawnActor<ATrafficCar>(Start, (Roads->GetLanePoint(0, true, 2) - Start).Rotation());
+        Car->FarTickDistanceCm = 1e9f;
+        Play.Step(2);
+        ASSERT_GE(Car->RoutePoints.Num(), 2);
+        const FVector Ahead = Car->RoutePointAt(Car->RouteDistanceCm + 2000.f);
+        if (bPawn)
+        {
+            APawn* Van = Play.Spawn<APawn>(Ahead);
+            UBoxComponent* Box = NewObject<UBoxComponent>(Van);
+            Box->SetCollisionProfileName(FName("Pawn"), false);
+            Van->SetRootComponent(Box);
+            Box->SetWorldLocation(Ahead + FVector(0, 0, 100));
+            Box->SetBoxExtent(FVector(250, 100, 100), false);
+            Box->RegisterComponent();
+        }
+        else
+        {
+            Play.Spawn<AKnockableProp>(Ahead + FVector(0, 0, 40));
+        }
+        bool bHonked = false;
+        for (int32 Frame = 0; Frame < 8 * 60; ++Frame)
+        {
+            Play.Step(1);
+            bHonked |= Car->HornCooldownSeconds > 0.f;
+        }
+        EXPECT_EQ(bHonked, bPawn);
+    }
+}
