@@ -16,6 +16,7 @@
 #include "Engine/Physics/CollisionProfile.h"
 #include "Engine/Render/PointLightComponent.h"
 #include "Engine/Render/SpotLightComponent.h"
+#include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMeshComponent.h"
@@ -886,4 +887,60 @@ TEST(TrafficCarBody, HonksAtAPawnButNotAtACone)
         }
         EXPECT_EQ(bHonked, bPawn);
     }
+}
+
+// A town of one straight road, a dead end at both ends: spots are drawn from it all the same, and a car
+// drives to the end, turns round and comes back on its own road.
+TEST(TrafficCarRoute, AnAllDeadEndNetworkStillDrives)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld& World) {
+        AStaticMeshActor* Lawn = World.SpawnActor<AStaticMeshActor>(FVector(0, 0, 0), FRotator(0, 0, 0));
+        Lawn->GetStaticMeshComponent()->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Test/Garden/SM_Test_Lawn.SM_Test_Lawn")));
+        Lawn->SetActorScale3D(FVector(100, 20, 1));
+        AActor* Road = World.SpawnActor<AActor>(FVector(0, 0, 0), FRotator(0, 0, 0));
+        auto* Spline = NewObject<USplineMeshComponent>(Road, FName(TEXT("Road")));
+        Road->AddOwnedComponent(Spline);
+        Road->SetRootComponent(Spline);
+        Spline->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+        Spline->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Test/Roads/SM_Test_Road_Path.SM_Test_Road_Path")));
+        const FVector Start(-4000, 0, 0), End(4000, 0, 0);
+        Spline->SetStartAndEnd(Start, End - Start, End, End - Start);
+        Spline->RegisterComponent();
+    });
+    UWorld* World = Play.World();
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(World);
+    Roads->EnsureBuilt();
+    ASSERT_EQ(Roads->Pieces.Num(), 1);
+    EXPECT_TRUE(Roads->Pieces[0].bDeadEndBranch);
+    FRandomStream Stream(3);
+    FVector Spot;
+    FRotator Heading;
+    EXPECT_TRUE(Roads->PickRandomRoadSpot(Stream, Spot, Heading));
+    TArray<FRoadLaneRef> Queue;
+    EXPECT_FALSE(ATrafficCar::PlanRoute(*Roads, FRoadLaneRef{0, true, 0}, Roads->Pieces[0].Points[0], 1000.f, 5000.f, Stream, Queue))
+        << "nowhere to plan for on one piece";
+    const FRoadLaneRef Next = ATrafficCar::PickNextLane(*Roads, FRoadLaneRef{0, true, 3}, Stream);
+    EXPECT_EQ(Next.PieceIndex, 0);
+    EXPECT_FALSE(Next.bForward) << "the U-turn";
+
+    for (TActorIterator<ATrafficCar> It(World); It; ++It) It->Destroy();
+    Play.Step(1);
+    const FVector From = Roads->GetLanePoint(0, true, 1);
+    ATrafficCar* Car = World->SpawnActor<ATrafficCar>(From, (Roads->GetLanePoint(0, true, 2) - From).Rotation());
+    Car->FarTickDistanceCm = 1e9f;
+    double MinX = 1e9, MaxX = -1e9;
+    int32 Backward = 0;
+    for (int32 Frame = 0; Frame < 40 * 60; ++Frame)
+    {
+        Play.Step(1);
+        const FVector At = Car->GetActorLocation();
+        MinX = FMath::Min(MinX, At.X);
+        MaxX = FMath::Max(MaxX, At.X);
+        Backward += Car->GetActorForwardVector().X < -0.9;
+        double Beyond = 0.0;
+        if (Frame % 60 == 0) EXPECT_TRUE(WithinLaneAndPassingOffset(*Roads, At, Beyond)) << Beyond;
+    }
+    EXPECT_GT(MaxX, 3000.0) << "it drove to the far end";
+    EXPECT_GT(Backward, 60) << "and came back the other way";
 }
