@@ -388,10 +388,10 @@ struct FOverlapCollector : btCollisionWorld::ContactResultCallback
     }
 };
 
-// ---- Exact sphere overlaps -------------------------------------------------------------------------
+// ---- Exact sphere and box overlaps -----------------------------------------------------------------
 // The broadphase trees are walked by the query's bounds; a sphere is tested analytically against
-// boxes (rounded by their margin, as Bullet does), spheres and Z capsules, anything else through
-// Bullet's contact test for that one pair.
+// boxes (rounded by their margin, as Bullet does), spheres and Z capsules, a box against boxes by
+// their separating axes, anything else through Bullet's contact test for that one pair.
 
 // Whether two boxes (half extents and placements) overlap or touch: the separating axis test over their
 // face normals and the cross products of their edges. Bullet's box-box contact can miss two long thin
