@@ -388,10 +388,38 @@ struct FOverlapCollector : btCollisionWorld::ContactResultCallback
     }
 };
 
-// ---- Exact sphere overlaps -------------------------------------------------------------------------
+// ---- Exact sphere and box overlaps -----------------------------------------------------------------
 // The broadphase trees are walked by the query's bounds; a sphere is tested analytically against
-// boxes (rounded by their margin, as Bullet does), spheres and Z capsules, anything else through
-// Bullet's contact test for that one pair.
+// boxes (rounded by their margin, as Bullet does), spheres and Z capsules, a box against boxes by
+// their separating axes, anything else through Bullet's contact test for that one pair.
+
+// Whether two boxes (half extents and placements) overlap or touch: the separating axis test over their
+// face normals and the cross products of their edges. Bullet's box-box contact can miss two long thin
+// boxes side by side; this cannot.
+bool BoxTouchesBox(const btVector3& HA, const btTransform& A, const btVector3& HB, const btTransform& B)
+{
+    const btMatrix3x3& RA = A.getBasis();
+    const btMatrix3x3& RB = B.getBasis();
+    const btVector3 AxA[3] = {RA.getColumn(0), RA.getColumn(1), RA.getColumn(2)};
+    const btVector3 AxB[3] = {RB.getColumn(0), RB.getColumn(1), RB.getColumn(2)};
+    const btVector3 D = B.getOrigin() - A.getOrigin();
+    auto Separates = [&](const btVector3& L) {
+        const btScalar ReachA = HA.x() * btFabs(AxA[0].dot(L)) + HA.y() * btFabs(AxA[1].dot(L)) + HA.z() * btFabs(AxA[2].dot(L));
+        const btScalar ReachB = HB.x() * btFabs(AxB[0].dot(L)) + HB.y() * btFabs(AxB[1].dot(L)) + HB.z() * btFabs(AxB[2].dot(L));
+        return btFabs(D.dot(L)) > ReachA + ReachB;
+    };
+    for (int32 I = 0; I < 3; ++I)
+        if (Separates(AxA[I]) || Separates(AxB[I])) return false;
+    for (int32 I = 0; I < 3; ++I)
+        for (int32 J = 0; J < 3; ++J)
+        {
+            const btVector3 L = AxA[I].cross(AxB[J]);
+            // Edges (nearly) parallel: the face axes above already decide.
+            if (L.length2() < btScalar(1e-10)) continue;
+            if (Separates(L.normalized())) return false;
+        }
+    return true;
+}
 
 struct FExactOverlap
 {
@@ -407,6 +435,9 @@ struct FExactOverlap
     bool bSphere = false;
     btVector3 Centre;
     btScalar Radius = 0;
+    // Set for a box query: its half extents in metres (the centre is Where's origin).
+    bool bBox = false;
+    btVector3 BoxHalf;
     // Stop at the first blocking overlap found (the caller only asks whether one exists).
     bool bStopAtBlock = false;
     bool bFoundBlock = false;
@@ -464,15 +495,46 @@ struct FExactOverlap
         bHandled = false;
         return false;
     }
-    // A sphere against a compound (an instanced component's instances, a welded body): the children
-    // near the sphere, found through the compound's own tree, each tested as above; one hit for each
-    // component, on its deepest child. False when a child near the sphere has no exact test.
-    bool SphereVsCompound(const btCollisionObject* Object, FPhysicsBody& Body)
+    // Whether the query (a sphere or a box) touches the shape placed at T; false in bHandled when there is
+    // no exact test for the pair here.
+    bool QueryTouches(const btCollisionShape* Shape, const btTransform& T, bool& bHandled) const
+    {
+        if (bSphere) return SphereTouches(Shape, T, bHandled);
+        bHandled = bBox && Shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
+        return bHandled && BoxTouchesBox(BoxHalf, Where, static_cast<const btBoxShape*>(Shape)->getHalfExtentsWithMargin(), T);
+    }
+    bool HasExactTest(const btCollisionShape* Shape) const
+    {
+        const int32 Type = Shape->getShapeType();
+        if (bBox) return Type == BOX_SHAPE_PROXYTYPE;
+        return Type == BOX_SHAPE_PROXYTYPE || Type == SPHERE_SHAPE_PROXYTYPE ||
+               (Type == CAPSULE_SHAPE_PROXYTYPE && static_cast<const btCapsuleShape*>(Shape)->getUpAxis() == 2);
+    }
+    // A sphere or a box against a compound (an instanced component's instances, a welded body): the
+    // children near the query, found through the compound's own tree, each tested as above; one hit for
+    // each component, on the child whose centre is nearest the query's. False when a child near the
+    // query has no exact test.
+    bool QueryVsCompound(const btCollisionObject* Object, FPhysicsBody& Body)
     {
         const btCompoundShape& Compound = *Body.Compound;
         const btTransform& T = Object->getWorldTransform();
-        const btVector3 Local = T.invXform(Centre);
-        const btVector3 Reach(Radius, Radius, Radius);
+        btVector3 LocalMin, LocalMax;
+        if (bSphere)
+        {
+            const btVector3 Local = T.invXform(Centre);
+            const btVector3 Reach(Radius, Radius, Radius);
+            LocalMin = Local - Reach;
+            LocalMax = Local + Reach;
+        }
+        else
+        {
+            // The query box's bounds in the compound's frame.
+            const btTransform Relative = T.inverseTimes(Where);
+            const btMatrix3x3 Abs = Relative.getBasis().absolute();
+            const btVector3 Reach(Abs[0].dot(BoxHalf), Abs[1].dot(BoxHalf), Abs[2].dot(BoxHalf));
+            LocalMin = Relative.getOrigin() - Reach;
+            LocalMax = Relative.getOrigin() + Reach;
+        }
         Near.Reset();
         if (const btDbvt* Tree = Compound.getDynamicAabbTree())
         {
@@ -482,7 +544,7 @@ struct FExactOverlap
                 explicit FNear(TArray<int32>& InOut) : Out(InOut) {}
                 void Process(const btDbvtNode* Leaf) override { Out.Add(Leaf->dataAsInt); }
             } Policy(Near);
-            if (Tree->m_root) Tree->collideTV(Tree->m_root, btDbvtVolume::FromMM(Local - Reach, Local + Reach), Policy);
+            if (Tree->m_root) Tree->collideTV(Tree->m_root, btDbvtVolume::FromMM(LocalMin, LocalMax), Policy);
         }
         else
         {
@@ -490,22 +552,17 @@ struct FExactOverlap
             {
                 btVector3 CMin, CMax;
                 Compound.getChildShape(I)->getAabb(Compound.getChildTransform(I), CMin, CMax);
-                if (TestAabbAgainstAabb2(CMin, CMax, Local - Reach, Local + Reach)) Near.Add(I);
+                if (TestAabbAgainstAabb2(CMin, CMax, LocalMin, LocalMax)) Near.Add(I);
             }
         }
         for (const int32 I : Near)
-        {
-            const int32 Type = Compound.getChildShape(I)->getShapeType();
-            const bool bExact = Type == BOX_SHAPE_PROXYTYPE || Type == SPHERE_SHAPE_PROXYTYPE ||
-                                (Type == CAPSULE_SHAPE_PROXYTYPE &&
-                                 static_cast<const btCapsuleShape*>(Compound.getChildShape(I))->getUpAxis() == 2);
-            if (!bExact) return false;
-        }
+            if (!HasExactTest(Compound.getChildShape(I))) return false;
+        const btVector3 QueryCentre = bSphere ? Centre : Where.getOrigin();
         for (const int32 I : Near)
         {
             UPrimitiveComponent* C = Body.PartComponent(I);
             bool bHandled = false;
-            if (!SphereTouches(Compound.getChildShape(I), T * Compound.getChildTransform(I), bHandled)) continue;
+            if (!QueryTouches(Compound.getChildShape(I), T * Compound.getChildTransform(I), bHandled)) continue;
             const ECollisionResponse Response = QueryResponse(C, *Collector.Filter);
             if (Response == ECR_Ignore) continue;
             if (bStopAtBlock && Response == ECR_Block)
@@ -513,8 +570,8 @@ struct FExactOverlap
                 bFoundBlock = true;
                 return true;
             }
-            // Of a component's children the one whose centre is nearest the sphere's names the hit.
-            const btScalar Depth = (T * Compound.getChildTransform(I)).getOrigin().distance2(Centre);
+            // Of a component's children the one whose centre is nearest the query's names the hit.
+            const btScalar Depth = (T * Compound.getChildTransform(I)).getOrigin().distance2(QueryCentre);
             FRawHit* Hit = Collector.Hits.FindByPredicate([C](const FRawHit& H) { return H.Component == C; });
             if (!Hit)
             {
@@ -539,9 +596,9 @@ struct FExactOverlap
     {
         FPhysicsBody* Body = FPhysicsBody::Of(Object);
         if (!Body || !BodyMayRespond(Object, *Collector.Filter)) return;
-        if (bSphere && Body->Compound && SphereVsCompound(Object, *Body)) return;
+        if ((bSphere || bBox) && Body->Compound && QueryVsCompound(Object, *Body)) return;
         bool bHandled = false;
-        const bool bTouches = bSphere && SphereTouches(Object->getCollisionShape(), Object->getWorldTransform(), bHandled);
+        const bool bTouches = (bSphere || bBox) && QueryTouches(Object->getCollisionShape(), Object->getWorldTransform(), bHandled);
         if (!bHandled)
         {
             if (!Probe)
@@ -764,6 +821,11 @@ bool FPhysicsScene::OverlapMulti(TArray<FOverlapResult>* OutOverlaps, const FVec
         {
             const std::unique_ptr<btConvexShape> Bounds(KpBuildQueryShape(Shape));
             Bounds->getAabb(Where, Query.Min, Query.Max);
+            if (Shape.IsBox())
+            {
+                Query.bBox = true;
+                Query.BoxHalf = ToBtPos(Shape.GetBox().ComponentMax(FVector(0.01)));
+            }
         }
         Query.bStopAtBlock = bStopAtFirstBlock && !OutOverlaps;
         for (const btDbvt& Tree : Impl->Broadphase->m_sets)

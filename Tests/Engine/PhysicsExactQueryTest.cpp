@@ -337,3 +337,83 @@ TEST(PhysicsExactQuery, SphereOverlapOnInstancedPanels)
         EXPECT_EQ(Found[1][0].ItemIndex, Case.Panel);
     }
 }
+
+// Very long thin boxes (a 200 m kerb or fence line only a few centimetres thick) against box queries, and a
+// long thin query box against small boxes: an overlap anywhere along the length is found, and a box just
+// clear of the thin side is not.
+TEST(PhysicsExactQuery, BoxOverlapsWithVeryLongThinBoxes)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    UBoxComponent* Line = AddShape<UBoxComponent>(Play, FVector(0, 0, 40));
+    Line->SetBoxExtent(FVector(10000, 2, 40), false);
+    UBoxComponent* Turned = AddShape<UBoxComponent>(Play, FVector(0, 5000, 40), FRotator(0, 37, 0));
+    Turned->SetBoxExtent(FVector(12000, 1.5, 30), false);
+    UBoxComponent* Post = AddShape<UBoxComponent>(Play, FVector(3000, -3000, 50));
+    Post->SetBoxExtent(FVector(10, 10, 50), false);
+    UBoxComponent* Slab = AddShape<UBoxComponent>(Play, FVector(0, 20000, 0.5));
+    Slab->SetBoxExtent(FVector(50000, 100, 0.5), false);
+    UBoxComponent* Wire = AddShape<UBoxComponent>(Play, FVector(0, 30000, 100), FRotator(0, 12, 0));
+    Wire->SetBoxExtent(FVector(60000, 0.5, 0.5), false);
+    // Kerb stones 100 m long and 4 cm thick on one instanced component (a compound), end to end.
+    AActor* Host = Play.Spawn<AActor>();
+    UStaticMesh* Stone = NewObject<UStaticMesh>(Host);
+    Stone->SetBounds(FBox(FVector(-5000, -2, 0), FVector(5000, 2, 15)));
+    UInstancedStaticMeshComponent* Kerb = NewObject<UInstancedStaticMeshComponent>(Host);
+    Kerb->SetStaticMesh(Stone);
+    Kerb->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
+    Host->SetRootComponent(Kerb);
+    for (int32 I = 0; I < 3; ++I) Kerb->AddInstance(FTransform(FRotator(0, 0, 0), FVector(10000.0 * I, 40000, 0)));
+    Kerb->RegisterComponent();
+    Play.Step();
+    UWorld* World = Play.World();
+    const FVector Car(225, 90, 60);
+    const FQuat Along = FRotator(0, 37, 0).Quaternion();
+    const FVector AlongX = Along.RotateVector(FVector(1, 0, 0));
+    const FVector AcrossY = Along.RotateVector(FVector(0, 1, 0));
+    struct FCase
+    {
+        const char* Name;
+        FVector Centre;
+        FQuat Rotation;
+        FVector Half;
+        UPrimitiveComponent* Expected;
+    };
+    const FCase Cases[] = {
+        {"a car across the middle", FVector(0, 0, 60), FQuat::Identity, Car, Line},
+        {"a car across it 95 m out", FVector(9500, 0, 60), FQuat::Identity, Car, Line},
+        {"a car straddling its end", FVector(10100, 0, 60), FQuat::Identity, Car, Line},
+        {"a car turned across it", FVector(-4000, 0, 60), FRotator(0, 70, 0).Quaternion(), Car, Line},
+        {"a car just clear of its side", FVector(-4000, 93, 60), FQuat::Identity, Car, nullptr},
+        {"a car just into its side", FVector(-4000, 91, 60), FQuat::Identity, Car, Line},
+        {"a car past its end", FVector(10300, 0, 60), FQuat::Identity, Car, nullptr},
+        {"a car across the turned line 100 m out", FVector(0, 5000, 60) + AlongX * 10000.0, Along, Car, Turned},
+        {"a car beside the turned line", FVector(0, 5000, 60) + AlongX * 6000.0 + AcrossY * 93.0, Along, Car, nullptr},
+        {"a thin query box along the ground through the post", FVector(0, -3000, 50), FQuat::Identity, FVector(8000, 1, 5), Post},
+        {"a car on the long flat slab 400 m out", FVector(40000, 20000, 50), FQuat::Identity, Car, Slab},
+        {"a car just over the slab", FVector(40000, 20000, 61.5), FQuat::Identity, Car, nullptr},
+        {"a cone on the slab's far end", FVector(-49900, 20050, 10), FQuat::Identity, FVector(20, 20, 10), Slab},
+        {"a car over the wire 500 m out", FVector(0, 30000, 100) + FRotator(0, 12, 0).Quaternion().RotateVector(FVector(50000, 0, 0)), FQuat::Identity, Car, Wire},
+        {"a panel room test across the wire", FVector(0, 30000, 100) + FRotator(0, 12, 0).Quaternion().RotateVector(FVector(-30000, 0, 0)), FRotator(0, 100, 0).Quaternion(), FVector(40, 3, 20), Wire},
+        {"a car across the second kerb stone", FVector(13000, 40000, 60), FQuat::Identity, Car, Kerb},
+        {"a car turned across the third kerb stone", FVector(24000, 40000, 60), FRotator(0, 80, 0).Quaternion(), Car, Kerb},
+        {"a car beside the kerb", FVector(13000, 40093, 60), FQuat::Identity, Car, nullptr},
+        {"a thin query box crossing the line", FVector(-6000, 0, 40), FRotator(0, 90, 0).Quaternion(), FVector(300, 1, 5), Line},
+        {"a thin query box crossing the line at a slant", FVector(7000, 0, 40), FRotator(0, 3, 0).Quaternion(), FVector(8000, 1, 5), Line},
+        {"a thin query box along the line, 1 cm clear", FVector(0, 4, 40), FQuat::Identity, FVector(3000, 1, 5), nullptr},
+        {"a thin query box along the line, 1 cm into it", FVector(0, 2, 40), FQuat::Identity, FVector(3000, 1, 5), Line},
+        {"the thin query box beside the post", FVector(0, -3020, 50), FQuat::Identity, FVector(8000, 1, 5), nullptr},
+    };
+    // (Bullet's own box-box contact, the reference path with exact queries off, misses the thin query box
+    // lying 1 cm into the line.)
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        TArray<FOverlapResult> Found;
+        World->OverlapMultiByChannel(Found, Case.Centre, Case.Rotation, ECC_WorldStatic, FCollisionShape::MakeBox(Case.Half));
+        EXPECT_EQ(Found.Num(), Case.Expected ? 1 : 0);
+        if (Case.Expected && !Found.IsEmpty()) EXPECT_EQ(Found[0].GetComponent(), Case.Expected);
+        EXPECT_EQ(World->OverlapAnyTestByChannel(Case.Centre, Case.Rotation, ECC_WorldStatic, FCollisionShape::MakeBox(Case.Half)),
+                  Case.Expected != nullptr);
+    }
+}

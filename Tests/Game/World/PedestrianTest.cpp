@@ -4,6 +4,8 @@
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/World.h"
+#include "Engine/Physics/BoxComponent.h"
+#include "Engine/Physics/CollisionProfile.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshActor.h"
@@ -12,6 +14,8 @@
 #include "Engine/UI/Geometry.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/UI/HUD/EmotePainter.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/UI/HUD/PedestrianEmoteHUDWidget.h"
 #include "Kelpmoor/World/PedestrianEmoteSubsystem.h"
 #include "Kelpmoor/World/PedestrianWalker.h"
@@ -82,6 +86,20 @@ TEST(Pedestrians, ConsoleEmoteAndTheMoodColours)
     EXPECT_LE(Find(Near)->AgeSeconds, 0.f);
     EXPECT_GE(Find(Near)->AgeSeconds, -0.3f);
     EXPECT_EQ(Find(Far), nullptr);
+    // The town's own people (walkers and those standing at doors and stops) within 150 m too.
+    int32 TownsPeople = 0;
+    for (const FPedestrianWatcher& Watcher : Emotes->Watchers)
+    {
+        const UStaticMeshComponent* Component = Watcher.Component.Get();
+        if (!Component || Watcher.Actor.Get() == Near || FVector::Dist2D(Component->GetComponentLocation(), Van->GetActorLocation()) > 14900.0)
+            continue;
+        ++TownsPeople;
+        const FPedestrianEmote* Bubble =
+            Emotes->Emotes.FindByPredicate([Component](const FPedestrianEmote& E) { return E.Component.Get() == Component; });
+        ASSERT_NE(Bubble, nullptr) << *Watcher.Actor->GetName();
+        EXPECT_EQ(Bubble->Mood, EPedestrianMood::Upset);
+    }
+    EXPECT_GT(TownsPeople, 0) << "townspeople stand within 150 m of the van's start";
     IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Pedestrians.Emote Meh"), Play.World());
     EXPECT_EQ(Find(Near)->Mood, EPedestrianMood::Indifferent);
     EXPECT_EQ(Emotes->Emotes.FilterByPredicate([&](const FPedestrianEmote& E) { return E.Component.Get() == Near->GetStaticMeshComponent(); }).Num(), 1)
@@ -151,4 +169,65 @@ TEST(Pedestrians, EmotePainterElements)
     for (int32 Line = 0; Line < 3; ++Line)
         for (int32 P = 0; P < 7; ++P)
             EXPECT_NEAR(B.GetElements()[Line].Points[P].X - A.GetElements()[Line].Points[P].X, 200.0, 1e-6);
+}
+
+// The van's passes on the town: a crawl brings no reaction, a drive past within 30 m one, not again until it
+// has been beyond 45 m and 10 s have gone; someone behind a wall does not react.
+TEST(Pedestrians, ReactionsToTheVansPasses)
+{
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.Step(2);
+    APawn* Van = Play.PlayerPawn();
+    ASSERT_NE(Van, nullptr);
+    ASorvoVanPawn* Sorvo = Cast<ASorvoVanPawn>(Van);
+    ASSERT_TRUE(Sorvo && Sorvo->VanMovement);
+    const FVector V = Van->GetActorLocation();
+    AStaticMeshActor* Person = Townsperson(Play, V + FVector(0, 0, -20000));
+    AStaticMeshActor* Hidden = Townsperson(Play, V + FVector(0, 1500, -20000));
+    // The two stand on a slab far below the town, the wall between the second and the van's spot there.
+    const FVector Below = V + FVector(0, 0, -20000);
+    Person->SetActorLocation(Below + FVector(1500, 0, 0));
+    AActor* Wall = Play.Spawn<AActor>();
+    UBoxComponent* Box = NewObject<UBoxComponent>(Wall);
+    Box->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
+    Wall->SetRootComponent(Box);
+    Box->SetWorldLocation(Below + FVector(0, 750, 100));
+    Box->SetBoxExtent(FVector(400, 20, 600), false);
+    Box->RegisterComponent();
+    Hidden->SetActorLocation(Below + FVector(0, 1500, 0));
+    UPedestrianEmoteSubsystem* Emotes = UPedestrianEmoteSubsystem::Get(Play.World());
+    Emotes->RebuildWatchers();
+    auto Bubbles = [&](AStaticMeshActor* Who) {
+        return Emotes->Emotes.FilterByPredicate([&](const FPedestrianEmote& E) { return E.Component.Get() == Who->GetStaticMeshComponent(); }).Num();
+    };
+    auto VanAt = [&](const FVector& At, double Speed) {
+        Van->SetActorLocation(At, false, nullptr, ETeleportType::TeleportPhysics);
+        Sorvo->VanMovement->Velocity = FVector(Speed, 0, 0);
+    };
+    struct FStep
+    {
+        const TCHAR* Name;
+        double FromPersonCm;
+        double Speed;
+        float Elapsed;
+        int32 Bubbles;
+    };
+    const FStep Steps[] = {
+        {TEXT("crawling by at 1.4 m/s"), 1000.0, 140.0, 0.2f, 0},
+        {TEXT("driving by at 8 m/s within 30 m"), 1000.0, 800.0, 0.2f, 1},
+        {TEXT("still by, the same pass"), 800.0, 800.0, 0.2f, 0},
+        {TEXT("off beyond 45 m"), 4600.0, 800.0, 0.2f, 0},
+        {TEXT("back 1 s later"), 1000.0, 800.0, 1.f, 0},
+        {TEXT("back once 10 s have gone"), 1000.0, 800.0, 9.f, 1},
+    };
+    for (const FStep& Step : Steps)
+    {
+        SCOPED_TRACE(Step.Name);
+        Emotes->Emotes.Reset();
+        VanAt(Below + FVector(1500 - Step.FromPersonCm, 0, 100), Step.Speed);
+        Emotes->CheckSight(Step.Elapsed);
+        EXPECT_EQ(Bubbles(Person), Step.Bubbles);
+        EXPECT_EQ(Bubbles(Hidden), 0) << "behind the wall";
+    }
 }

@@ -12,6 +12,7 @@
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshActor.h"
 #include "Game/ServicesTestSaves.h"
+#include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/World/KnockableProp.h"
 #include "Kelpmoor/World/StreetPropSettings.h"
@@ -202,5 +203,49 @@ TEST_F(StreetPropTest, ABumpyConeSlotStaysEmpty)
     }
     EXPECT_GE(RowAfter, 1);
     EXPECT_LT(RowAfter, RowBefore);
+}
+} // namespace
+
+namespace {
+// Garden fences stand behind household bins: 130 cm further from the road and 140 cm to one side, across
+// the way away from the road; one for bins within 15 m of each other, none for an overflow bin, and none at
+// all with the default settings.
+TEST_F(StreetPropTest, GardenFencesStandBehindHouseholdBins)
+{
+    Open(485.0);
+    Settings->RoadworksSites = 0;
+    auto Bin = [&](const FVector& At, bool bOverflow) {
+        AWasteBin* Spawned = Play.World()->SpawnActorDeferred<AWasteBin>(AWasteBin::StaticClass(), FTransform(At));
+        Spawned->bIsOverflowBin = bOverflow;
+        Spawned->FinishSpawning(FTransform(At));
+        return Spawned;
+    };
+    // Clear of the 15 m round the player's pawn at the origin.
+    Bin(FVector(4000, 1200, 0), false);
+    Bin(FVector(4800, 1200, 0), false);
+    Bin(FVector(-8000, -1200, 0), false);
+    Bin(FVector(8000, 1200, 0), true);
+    Play.Step(1);
+    Props->SpawnProps();
+    EXPECT_TRUE(Spawned().IsEmpty()) << "no garden fence by default";
+
+    Settings->GardenFences = 5;
+    Props->SpawnProps();
+    TArray<AKnockableProp*> Fences = Spawned();
+    ASSERT_EQ(Fences.Num(), 2) << "one for the two bins within 15 m of each other, none for the overflow bin";
+    Fences.Sort([](const AKnockableProp& A, const AKnockableProp& B) { return A.GetActorLocation().Y < B.GetActorLocation().Y; });
+    for (AKnockableProp* Fence : Fences) EXPECT_EQ(Fence->Kind, EKnockablePropKind::GardenFence);
+    // Across the away direction, on the +sideways side first: (-a.y, a.x) is -X for the bin north of the road.
+    EXPECT_TRUE(FVector(Fences[1]->GetActorLocation().X, Fences[1]->GetActorLocation().Y, 0).Equals(FVector(4000 - 140, 1330, 0), 1.0) ||
+                FVector(Fences[1]->GetActorLocation().X, Fences[1]->GetActorLocation().Y, 0).Equals(FVector(4800 - 140, 1330, 0), 1.0))
+        << *Fences[1]->GetActorLocation().ToString();
+    EXPECT_NEAR(FMath::Abs(FRotator::NormalizeAxis(Fences[1]->GetActorRotation().Yaw)), 180.0, 0.01);
+    EXPECT_TRUE(FVector(Fences[0]->GetActorLocation().X, Fences[0]->GetActorLocation().Y, 0).Equals(FVector(-8000 + 140, -1330, 0), 1.0))
+        << *Fences[0]->GetActorLocation().ToString();
+    EXPECT_NEAR(FRotator::NormalizeAxis(Fences[0]->GetActorRotation().Yaw), 0.0, 0.01);
+
+    Settings->GardenFences = 1;
+    Props->SpawnProps();
+    EXPECT_EQ(Spawned().Num(), 1) << "no more than asked for";
 }
 } // namespace

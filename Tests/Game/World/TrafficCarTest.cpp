@@ -13,13 +13,18 @@
 #include "Engine/Framework/World.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Physics/BoxComponent.h"
+#include "Engine/Physics/CollisionProfile.h"
 #include "Engine/Render/PointLightComponent.h"
 #include "Engine/Render/SpotLightComponent.h"
+#include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/Collection/WasteLitter.h"
+#include "Kelpmoor/Coop/KPCoopSettings.h"
 #include "Kelpmoor/Framework/KelpmoorConsoleRegistry.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
+#include "Kelpmoor/World/KnockableProp.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Kelpmoor/World/TrafficCar.h"
 #include "Kelpmoor/World/TrafficSettings.h"
@@ -49,6 +54,30 @@ FCarObstacle BoxObstacle(AActor* Actor, const FVector& Centre, const FVector& Ha
     Record.BoxFrame = FTransform(FQuat::Identity, Centre);
     Record.LocalBox = FBox(-Half, Half);
     return Record;
+}
+// Whether a car stands within its lane and a passing offset of some road piece: on an ordinary road the lane
+// lies LaneOffsetCm from the centre line and the passing position twice that again; on a dual road the lane
+// lies DualLaneOffsetCm out and the passing position one DualLaneWidthCm further.
+bool WithinLaneAndPassingOffset(URoadNetworkSubsystem& Roads, const FVector& At, double& OutNearest)
+{
+    const UTrafficSettings* S = GetDefault<UTrafficSettings>();
+    OutNearest = 1e30;
+    bool bWithin = false;
+    for (const FRoadPiece& Piece : Roads.Pieces)
+    {
+        const double Reach = Piece.bDual ? S->DualLaneOffsetCm + S->DualLaneWidthCm : 3.0 * S->LaneOffsetCm;
+        for (int32 I = 1; I < Piece.Points.Num(); ++I)
+        {
+            const FVector& A = Piece.Points[I - 1];
+            const FVector& B = Piece.Points[I];
+            const double DX = B.X - A.X, DY = B.Y - A.Y, L2 = DX * DX + DY * DY;
+            const double T = L2 > 1e-4 ? FMath::Clamp(((At.X - A.X) * DX + (At.Y - A.Y) * DY) / L2, 0.0, 1.0) : 0.0;
+            const double D = std::hypot(At.X - (A.X + T * DX), At.Y - (A.Y + T * DY));
+            OutNearest = FMath::Min(OutNearest, D - Reach);
+            if (D <= Reach) bWithin = true;
+        }
+    }
+    return bWithin;
 }
 } // namespace
 
@@ -260,21 +289,117 @@ TEST(TrafficCarObstacles, GiveWayByArrivalAndIndex)
     EXPECT_FALSE(Behind->EvaluateObstacles().bGivingWay);
 }
 
-// A car ring: after just over 4 s the lowest index ghosts through the others.
+// A ring of four cars, and two cars facing each other: after just over 4 s the lowest index ghosts through
+// the others.
 TEST(TrafficCarBlockage, WaitCycleGhostsTheLowestIndex)
 {
     FPlayTest Play;
     Play.OpenBuiltLevel([](UWorld&) {});
-    TArray<ATrafficCar*> Ring;
-    for (int32 I = 0; I < 4; ++I) Ring.Add(StraightCar(Play, FVector(0, 10000.0 * I, 0)));
-    for (int32 Step = 0; Step < 260; ++Step)
-        for (int32 I = 0; I < 4; ++I) Ring[I]->UpdateBlockage(1.f / 60.f, Ring[(I + 1) % 4], nullptr, true);
-    EXPECT_GT(Ring[0]->GhostCarsSeconds, 0.f);
-    for (int32 I = 1; I < 4; ++I) EXPECT_FLOAT_EQ(Ring[I]->GhostCarsSeconds, 0.f) << I;
-    EXPECT_EQ(Ring[0]->CollisionBox->GetCollisionResponseToChannel(ECC_Vehicle), ECR_Overlap);
-    for (int32 Step = 0; Step < 250; ++Step) Ring[0]->UpdateBlockage(1.f / 60.f, nullptr, nullptr, false);
-    EXPECT_FLOAT_EQ(Ring[0]->GhostCarsSeconds, 0.f);
-    EXPECT_EQ(Ring[0]->CollisionBox->GetCollisionResponseToChannel(ECC_Vehicle), ECR_Block);
+    for (const int32 Size : {4, 2})
+    {
+        SCOPED_TRACE(Size);
+        TArray<ATrafficCar*> Ring;
+        for (int32 I = 0; I < Size; ++I) Ring.Add(StraightCar(Play, FVector(0, 10000.0 * I + 100000.0 * Size, 0)));
+        for (int32 Step = 0; Step < 230; ++Step)
+            for (int32 I = 0; I < Size; ++I) Ring[I]->UpdateBlockage(1.f / 60.f, Ring[(I + 1) % Size], nullptr, true);
+        EXPECT_FLOAT_EQ(Ring[0]->GhostCarsSeconds, 0.f) << "not before 4 s";
+        for (int32 Step = 0; Step < 30; ++Step)
+            for (int32 I = 0; I < Size; ++I) Ring[I]->UpdateBlockage(1.f / 60.f, Ring[(I + 1) % Size], nullptr, true);
+        EXPECT_GT(Ring[0]->GhostCarsSeconds, 0.f);
+        for (int32 I = 1; I < Size; ++I) EXPECT_FLOAT_EQ(Ring[I]->GhostCarsSeconds, 0.f) << I;
+        EXPECT_EQ(Ring[0]->CollisionBox->GetCollisionResponseToChannel(ECC_Vehicle), ECR_Overlap);
+        for (int32 Step = 0; Step < 250; ++Step) Ring[0]->UpdateBlockage(1.f / 60.f, nullptr, nullptr, false);
+        EXPECT_FLOAT_EQ(Ring[0]->GhostCarsSeconds, 0.f);
+        EXPECT_EQ(Ring[0]->CollisionBox->GetCollisionResponseToChannel(ECC_Vehicle), ECR_Block);
+    }
+}
+
+// Waiting behind what will not move: a road blocker sends the car elsewhere after 20 s, but only while
+// nobody sees it; any other item is ignored after 12 s; a pawn is waited for.
+TEST(TrafficCarBlockage, BlockersItemsAndPawns)
+{
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TrafficRoadLevel), nullptr);
+    UWorld* World = Play.World();
+    Play.Step(1);
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Traffic.Clear"), World);
+    Play.Step(1);
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(World);
+    Roads->EnsureBuilt();
+    const FVector Start = Roads->GetLanePoint(0, true, 2);
+    enum class EKind
+    {
+        Blocker,
+        Item,
+        Pawn
+    };
+    struct FCase
+    {
+        const TCHAR* Name;
+        EKind Kind;
+        bool bSeen;
+        float Seconds;
+        bool bRelocated;
+        bool bIgnored;
+    };
+    const FCase Cases[] = {
+        {TEXT("a road blocker, in view, 25 s"), EKind::Blocker, true, 25.f, false, false},
+        {TEXT("a road blocker, out of view, 19.9 s"), EKind::Blocker, false, 19.9f, false, false},
+        {TEXT("a road blocker, out of view, 20.1 s"), EKind::Blocker, false, 20.1f, true, false},
+        {TEXT("an item, 11.9 s"), EKind::Item, false, 11.9f, false, false},
+        {TEXT("an item, 12.1 s"), EKind::Item, false, 12.1f, false, true},
+        {TEXT("a pawn, 60 s"), EKind::Pawn, false, 60.f, false, false},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        ATrafficCar* Car = Play.Spawn<ATrafficCar>(Start);
+        Car->SetActorTickEnabled(false);
+        Car->RecoveryPlayerClearanceCm = 100.f;
+        AActor* Thing = Case.Kind == EKind::Pawn ? Play.Spawn<APawn>(Start + FVector(0, 0, -5000)) : Play.Spawn<AActor>(Start + FVector(0, 0, -5000));
+        FCarObstacle Record = BoxObstacle(Thing, Start + FVector(700, 0, 50), FVector(50, 50, 50));
+        Record.bIsRoadItem = Case.Kind != EKind::Pawn;
+        if (Case.Kind == EKind::Blocker)
+        {
+            Roads->RegisterRoadBlocker(Thing);
+            Record.bFromRoadBlockers = true;
+        }
+        Car->Obstacles = {Record};
+        const FVector Before = Car->GetActorLocation();
+        const int32 Frames = FMath::RoundToInt(Case.Seconds * 60.f);
+        for (int32 Frame = 0; Frame < Frames; ++Frame)
+        {
+            Car->LastRenderTime = Case.bSeen ? World->GetTimeSeconds() : -1000.0;
+            Car->UpdateBlockage(1.f / 60.f, Thing, nullptr, true);
+        }
+        EXPECT_EQ(FVector::Dist2D(Car->GetActorLocation(), Before) > 2000.0, Case.bRelocated);
+        EXPECT_EQ(Car->IgnoredObstacle.Get() == Thing && Car->IgnoreObstacleSeconds > 5.9f, Case.bIgnored);
+        if (Case.Kind == EKind::Blocker) Roads->UnregisterRoadBlocker(Thing);
+        Car->Destroy();
+        Thing->Destroy();
+    }
+}
+
+// A car against a wall that is no road blocker stands for 3 s, then drives through it for 2 s.
+TEST(TrafficCarBlockage, AWallIsDrivenThroughAfterThreeSeconds)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    AActor* Wall = Play.Spawn<AActor>(FVector(600, 0, 100));
+    UBoxComponent* Box = NewObject<UBoxComponent>(Wall);
+    Box->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
+    Wall->SetRootComponent(Box);
+    Box->SetWorldLocation(FVector(600, 0, 100));
+    Box->SetBoxExtent(FVector(20, 500, 200), false);
+    Box->RegisterComponent();
+    ATrafficCar* Car = StraightCar(Play);
+    ASSERT_TRUE(Car->MoveAlongRoute(FVector(0, 0, 0), FVector(1, 0, 0), 1.f / 60.f));
+    const FVector Ahead(400, 0, 0);
+    int32 Blocked = 0;
+    while (Blocked < 600 && !Car->MoveAlongRoute(Ahead, FVector(1, 0, 0), 1.f / 60.f)) ++Blocked;
+    EXPECT_NEAR(Blocked / 60.0, 3.0, 0.05) << "the move is refused for 3 s";
+    EXPECT_FLOAT_EQ(Car->GhostStaticSeconds, 2.f);
+    EXPECT_TRUE(Car->GetActorLocation().Equals(Ahead, 1.0)) << "then it goes through";
 }
 
 // The stuck log, both kinds of line.
@@ -387,28 +512,52 @@ TEST(TrafficSpawn, TownBatchKeepsItsDistancesAndTheConsoleAddsAFew)
     TArray<FVector> Clear;
     for (TActorIterator<APlayerStart> It(World); It; ++It) Clear.Add(It->GetActorLocation());
     for (TActorIterator<APawn> It(World); It; ++It) Clear.Add(It->GetActorLocation());
+    // Two frames in, the cars have crept a few centimetres from where they were put down 40 m apart.
     for (int32 I = 0; I < Cars.Num(); ++I)
     {
-        const FVector Spawned = Cars[I]->RoutePoints.IsEmpty() ? Cars[I]->GetActorLocation() : Cars[I]->RoutePoints[0];
-        for (const FVector& C : Clear) EXPECT_GE(FVector::Dist2D(Cars[I]->GetActorLocation(), C), 3900.0);
-        for (int32 J = I + 1; J < Cars.Num(); ++J) EXPECT_GE(FVector::Dist2D(Cars[I]->GetActorLocation(), Cars[J]->GetActorLocation()), 3900.0);
-        (void)Spawned;
+        for (const FVector& C : Clear)
+            if (!C.Equals(Cars[I]->GetActorLocation())) EXPECT_GE(FVector::Dist2D(Cars[I]->GetActorLocation(), C), 3980.0);
+        for (int32 J = I + 1; J < Cars.Num(); ++J) EXPECT_GE(FVector::Dist2D(Cars[I]->GetActorLocation(), Cars[J]->GetActorLocation()), 3980.0);
+        EXPECT_GE(Cars[I]->PersonalCruiseSpeedCmS, 12.75f * 44.704f - 0.01f);
+        EXPECT_LE(Cars[I]->PersonalCruiseSpeedCmS, 17.25f * 44.704f + 0.01f);
     }
     TMap<ATrafficCar*, FVector> Start;
     for (ATrafficCar* Car : Cars) Start.Add(Car, Car->GetActorLocation());
     Play.StepSeconds(30.0);
     int32 Moved = 0;
     URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(World);
-    const float Lane = GetDefault<UTrafficSettings>()->LaneOffsetCm;
     for (ATrafficCar* Car : Cars)
     {
         if (!IsValid(Car)) continue;
         if (FVector::Dist2D(Car->GetActorLocation(), Start[Car]) > 3000.0) ++Moved;
-        FVector Road;
-        EXPECT_TRUE(Roads->FindNearestRoadPoint(Car->GetActorLocation(), Road, 3.f * Lane + GetDefault<UTrafficSettings>()->DualLaneOffsetCm))
-            << *Car->GetName();
+        double Beyond = 0.0;
+        EXPECT_TRUE(WithinLaneAndPassingOffset(*Roads, Car->GetActorLocation(), Beyond)) << *Car->GetName() << " is " << Beyond << " cm too far out";
     }
     EXPECT_GT(Moved, Cars.Num() / 2);
+
+    // A stuck car sent elsewhere lands 80 m from every pawn and 25 m from every other car.
+    for (ATrafficCar* Car : Cars)
+    {
+        if (!IsValid(Car) || !Car->RelocateToRandomRoadSpot()) continue;
+        for (TActorIterator<APawn> It(World); It; ++It) EXPECT_GE(FVector::Dist2D(Car->GetActorLocation(), It->GetActorLocation()), 8000.0);
+        for (ATrafficCar* Other : Cars)
+            if (IsValid(Other) && Other != Car) EXPECT_GE(FVector::Dist2D(Car->GetActorLocation(), Other->GetActorLocation()), 2500.0);
+        break;
+    }
+
+    // A car on a dual piece passes one dual lane out, elsewhere twice the lane offset out.
+    const UTrafficSettings* S = GetDefault<UTrafficSettings>();
+    ATrafficCar* Probe = nullptr;
+    for (ATrafficCar* Car : Cars)
+        if (IsValid(Car)) Probe = Car;
+    ASSERT_NE(Probe, nullptr);
+    int32 Dual = -1, Plain = -1;
+    for (int32 I = 0; I < Roads->Pieces.Num(); ++I) (Roads->Pieces[I].bDual ? Dual : Plain) = I;
+    ASSERT_NE(Dual, -1) << "the town has dual roads";
+    Probe->CurrentLane = FRoadLaneRef{Dual, true, 0};
+    EXPECT_FLOAT_EQ(Probe->GetPassingOffset(), S->DualLaneWidthCm);
+    Probe->CurrentLane = FRoadLaneRef{Plain, true, 0};
+    EXPECT_FLOAT_EQ(Probe->GetPassingOffset(), 2.f * S->LaneOffsetCm);
 
     UTrafficSpawnSubsystem* Spawner = UTrafficSpawnSubsystem::Get(World);
     const int32 Before = Cars.Num();
@@ -452,4 +601,346 @@ TEST(TrafficSpawn, SwappedBoundsAndRetriesWithoutRoads)
     EXPECT_EQ(Spawner->TrafficSpawnRetriesLeft, -1) << "tries at 2, 4, 6, 8 and 10 s, then none";
     Play.StepSeconds(4.0);
     EXPECT_EQ(Spawner->TrafficSpawnRetriesLeft, -1);
+}
+
+// Steering round a standing road item 15 m ahead: at once, clear of it by the side gap, slowing to the pull-out
+// share of the cruise speed, and turning back once past it.
+TEST(TrafficCarOvertaking, StandingItemIsPassedAtOnce)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    ATrafficCar* Car = StraightCar(Play);
+    Car->SpeedCmS = Car->PersonalCruiseSpeedCmS;
+    AActor* Cone = Play.Spawn<AActor>(FVector(5000, 5000, 0));
+    const double Centre = Car->BodyHalfLengthCm + 1500.0;
+    Car->Obstacles = {BoxObstacle(Cone, FVector(Centre, 0, 50), FVector(50, 50, 50))};
+    Car->UpdateOvertake(1.f / 60.f, Cone, false);
+    ASSERT_TRUE(Car->bOvertaking) << "a standing item is steered round without waiting";
+    EXPECT_EQ(Car->OvertakenActor.Get(), Cone);
+    const float C = Car->GetPassingOffset();
+    EXPECT_FLOAT_EQ(C, 2.f * GetDefault<UTrafficSettings>()->LaneOffsetCm) << "no road network: twice the lane offset, to the right";
+    const float Side = Car->TargetLateralOffsetCm;
+    EXPECT_GT(Side, 0.f);
+    EXPECT_GE(Side, 50.f + Car->BodyHalfWidthCm + Car->RoadItemSideGapCm) << "the side gap outside the widened box";
+    EXPECT_LE(Side, 50.f + Car->BodyHalfWidthCm + Car->RoadItemSideGapCm + 50.f);
+    EXPECT_NEAR(Car->OvertakeRemainingCm, Centre + 50.0 + Car->OvertakePassMarginCm + Car->BodyRearCm, 100.0)
+        << "back once the origin is the margin and the rear past the box";
+    const float Cap = Car->ApplyPullOutCaps(Car->PersonalCruiseSpeedCmS);
+    EXPECT_LE(Cap, Car->OvertakePullOutSpeedFraction * Car->PersonalCruiseSpeedCmS + 1e-3f);
+    EXPECT_GE(Cap, 60.f);
+
+    // Past it, with its own lane clear, the car turns back in and ends the overtake once there.
+    Car->LateralOffsetCm = Side;
+    Car->SpeedCmS = 600.f;
+    Car->UpdateOvertake(Car->OvertakeRemainingCm / 600.f + 0.01f, nullptr, false);
+    EXPECT_TRUE(Car->bReturningToLane);
+    EXPECT_FLOAT_EQ(Car->TargetLateralOffsetCm, 0.f);
+    Car->LateralOffsetCm = 0.5f;
+    Car->UpdateOvertake(0.01f, nullptr, false);
+    EXPECT_FALSE(Car->bOvertaking);
+    EXPECT_FLOAT_EQ(Car->LateralOffsetCm, 0.f);
+}
+
+// A pawn parked in the lane is overtaken only after the car has waited 5 s behind it, and only with 25 m of the
+// other lane clear beyond the pass; a queue of cars never overtakes.
+TEST(TrafficCarOvertaking, ParkedVanAfterTheWaitQueuesNever)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    const double Centre = 230.0 + 450.0 + 110.0 + 250.0;
+    struct FCase
+    {
+        const TCHAR* Name;
+        double OncomingBeyondPass; // where a car stands in the passing lane, past the end of the pass; 0: none
+        bool bTrafficCarInPath;
+        bool bOvertakes;
+    };
+    const FCase Cases[] = {
+        {TEXT("clear other lane"), 0.0, false, true},
+        {TEXT("oncoming 23 m past the pass"), 2300.0, false, false},
+        {TEXT("oncoming 27 m past the pass"), 2700.0, false, true},
+        {TEXT("a traffic car ahead"), 0.0, true, false},
+    };
+    double Row = 0.0;
+    for (const FCase& Case : Cases)
+    {
+        Row += 20000.0;
+        ATrafficCar* Car = StraightCar(Play, FVector(0, Row, 0));
+        AActor* Ahead = Case.bTrafficCarInPath ? static_cast<AActor*>(StraightCar(Play, FVector(Centre, Row, 0)))
+                                               : static_cast<AActor*>(Play.Spawn<APawn>(FVector(Centre, Row, 0)));
+        FCarObstacle Record = BoxObstacle(Ahead, FVector(Centre, Row, 50), FVector(250, 100, 80));
+        Record.bIsRoadItem = false;
+        Record.bIsTrafficCar = Case.bTrafficCarInPath;
+        Record.ObstacleCar = Cast<ATrafficCar>(Ahead);
+        Car->Obstacles = {Record};
+        const double Pass = 500.0 + (Centre - 250.0 - 110.0 - 230.0 + 35.0) + 230.0 + Car->OvertakePassMarginCm + Car->BodyRearCm;
+        if (Case.OncomingBeyondPass > 0.0)
+        {
+            AActor* Oncoming = Play.Spawn<AActor>(FVector(0, Row + 5000, 0));
+            Car->Obstacles.Add(BoxObstacle(Oncoming, FVector(Pass + Case.OncomingBeyondPass, Row + Car->GetPassingOffset(), 50), FVector(50, 50, 50)));
+        }
+        Car->SpeedCmS = 0.f;
+        for (int32 Frame = 0; Frame < 295; ++Frame) Car->UpdateOvertake(1.f / 60.f, Ahead, true);
+        EXPECT_FALSE(Car->bOvertaking) << Case.Name << ": not before 5 s";
+        for (int32 Frame = 0; Frame < 1800 && !Car->bOvertaking; ++Frame) Car->UpdateOvertake(1.f / 60.f, Ahead, true);
+        EXPECT_EQ(Car->bOvertaking, Case.bOvertakes) << Case.Name;
+        if (Case.bOvertakes)
+        {
+            EXPECT_FLOAT_EQ(Car->TargetLateralOffsetCm, Car->GetPassingOffset()) << Case.Name << ": a pawn is passed in the other lane";
+            EXPECT_NEAR(Car->OvertakeRemainingCm, Pass, 100.0) << Case.Name;
+        }
+    }
+}
+
+// Overtaking, a car coming the other way stops ahead in the passing position: the car goes back into its lane
+// as soon as that is clear from its rear to the stop gap past its front.
+TEST(TrafficCarOvertaking, HeadOnReturnsWhenTheLaneIsClear)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    for (const bool bLaneBlocked : {true, false})
+    {
+        const double Row = bLaneBlocked ? 0.0 : 20000.0;
+        ATrafficCar* Car = StraightCar(Play, FVector(0, Row, 0));
+        APawn* Van = Play.Spawn<APawn>(FVector(800, Row, 0));
+        const float C = Car->GetPassingOffset();
+        Car->bOvertaking = true;
+        Car->OvertakenActor = Van;
+        Car->OvertakeRemainingCm = 3000.f;
+        Car->TargetLateralOffsetCm = Car->LateralOffsetCm = C;
+        ATrafficCar* Oncoming = Play.Spawn<ATrafficCar>(FVector(1200, Row + C, 0), FRotator(0, 180, 0));
+        Oncoming->SetActorTickEnabled(false);
+        FCarObstacle Record = BoxObstacle(Oncoming, FVector(1200, Row + C, 50), FVector(225, 90, 60));
+        Record.bIsRoadItem = false;
+        Record.bIsTrafficCar = true;
+        Record.ObstacleCar = Oncoming;
+        Car->Obstacles = {Record};
+        // The van still beside the car's front keeps its own lane shut.
+        if (bLaneBlocked) Car->Obstacles.Add(BoxObstacle(Van, FVector(400, Row, 50), FVector(250, 100, 80)));
+        Car->SpeedCmS = 0.f;
+        Car->UpdateOvertake(1.f / 60.f, Oncoming, true);
+        EXPECT_NE(Car->bReturningToLane, bLaneBlocked) << (bLaneBlocked ? "lane blocked" : "lane clear");
+        EXPECT_FLOAT_EQ(Car->TargetLateralOffsetCm, bLaneBlocked ? C : 0.f);
+    }
+}
+
+// Without a road network a car stands and waits; a frame of no time moves nothing; a crew session that hides
+// ambient AI spawns no cars, and a car placed there stands down hidden, without collision or tick.
+TEST(TrafficCarDriving, NoNetworkNoTimeAndTheCrewStandDown)
+{
+    {
+        FPlayTest Play;
+        Play.OpenBuiltLevel([](UWorld&) {});
+        ATrafficCar* Car = Play.Spawn<ATrafficCar>(FVector(100, 200, 0));
+        Play.StepSeconds(1.0);
+        EXPECT_EQ(Car->GetActorLocation(), FVector(100, 200, 0));
+        EXPECT_TRUE(Car->RoutePoints.IsEmpty());
+    }
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TrafficRoadLevel), nullptr);
+    UWorld* World = Play.World();
+    Play.StepSeconds(3.0);
+    TActorIterator<ATrafficCar> First(World);
+    ASSERT_TRUE(First);
+    ATrafficCar* Car = *First;
+    ASSERT_GT(Car->SpeedCmS, 0.f);
+    const FVector Here = Car->GetActorLocation();
+    const float Distance = Car->RouteDistanceCm;
+    const float Speed = Car->SpeedCmS;
+    Car->Tick(0.f);
+    EXPECT_TRUE(Car->GetActorLocation().Equals(Here, 1e-3));
+    EXPECT_FLOAT_EQ(Car->RouteDistanceCm, Distance);
+    EXPECT_FLOAT_EQ(Car->SpeedCmS, Speed);
+
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Traffic.Clear"), World);
+    Play.Step(1);
+    World->SetNetMode(NM_ListenServer);
+    ASSERT_TRUE(GetDefault<UKPCoopSettings>()->bHideAmbientAI);
+    EXPECT_EQ(UTrafficSpawnSubsystem::Get(World)->SpawnTraffic(5), 0);
+    EXPECT_FALSE(TActorIterator<ATrafficCar>(World));
+    ATrafficCar* Placed = Play.Spawn<ATrafficCar>(Here);
+    EXPECT_TRUE(Placed->IsHidden());
+    EXPECT_FALSE(Placed->GetActorEnableCollision());
+    EXPECT_FALSE(Placed->IsActorTickEnabled());
+    World->SetNetMode(NM_Standalone);
+}
+
+// A rebuild of the road network under a driving car: it carries on from the new network's nearest lane point
+// without a jump.
+TEST(TrafficCarRoute, ARebuildContinuesWithoutAJump)
+{
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TrafficRoadLevel), nullptr);
+    UWorld* World = Play.World();
+    Play.Step(1);
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Traffic.Clear"), World);
+    Play.Step(1);
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(World);
+    Roads->EnsureBuilt();
+    const FVector Start = Roads->GetLanePoint(0, true, 2);
+    ATrafficCar* Car = World->SpawnActor<ATrafficCar>(Start, (Roads->GetLanePoint(0, true, 3) - Start).Rotation());
+    Car->FarTickDistanceCm = 1e9f;
+    Play.StepSeconds(5.0);
+    ASSERT_GT(Car->SpeedCmS, 100.f);
+    const int32 Revision = Roads->BuildRevision;
+    Roads->BuildRoadNetwork();
+    ASSERT_NE(Roads->BuildRevision, Revision);
+    FVector Last = Car->GetActorLocation();
+    double Longest = 0.0;
+    for (int32 Frame = 0; Frame < 20 * 60; ++Frame)
+    {
+        Play.Step(1);
+        Longest = FMath::Max(Longest, FVector::Dist2D(Car->GetActorLocation(), Last));
+        Last = Car->GetActorLocation();
+    }
+    EXPECT_LT(Longest, 17.25 * 44.704 / 60.0 * 1.5) << "no frame moves further than a fast car drives in it";
+    EXPECT_GT(FVector::Dist2D(Last, Start), 3000.0);
+    EXPECT_EQ(Car->RoadNetworkStamp, Roads->BuildRevision);
+}
+
+// What a car looks out for: a cone (knocked or standing) and road blockers in view are road items, litter is
+// driven over, a hidden blocker is ignored.
+TEST(TrafficCarObstacles, GatheringKeepsConesAndBlockersAndDropsLitter)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    ATrafficCar* Car = StraightCar(Play);
+    AKnockableProp* Cone = Play.Spawn<AKnockableProp>(FVector(900, 0, 40));
+    Cone->KnockOver(FVector(300, 0, 0), Cone->GetActorLocation());
+    AWasteLitter* Litter = Play.Spawn<AWasteLitter>(FVector(600, 0, 20));
+    AKnockableProp* Standing = Play.Spawn<AKnockableProp>(FVector(1500, 300, 40));
+    auto Blocker = [&](const FVector& At) {
+        AActor* Actor = Play.Spawn<AActor>(At);
+        UBoxComponent* Box = NewObject<UBoxComponent>(Actor);
+        Box->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
+        Actor->SetRootComponent(Box);
+        Box->SetWorldLocation(At);
+        Box->SetBoxExtent(FVector(40, 40, 60), false);
+        Box->RegisterComponent();
+        return Actor;
+    };
+    AActor* Sign = Blocker(FVector(1800, 0, 60));
+    AActor* HiddenSign = Blocker(FVector(1900, 0, 60));
+    HiddenSign->SetActorHiddenInGame(true);
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(Play.World());
+    ASSERT_NE(Roads, nullptr);
+    Roads->RegisterRoadBlocker(Sign);
+    Roads->RegisterRoadBlocker(HiddenSign);
+    Play.Step(1);
+    Car->NextGatherTime = 0.0;
+    Car->GatherObstacles();
+    auto Find = [&](AActor* Actor) {
+        return Car->Obstacles.FindByPredicate([Actor](const FCarObstacle& R) { return R.ObstacleActor.Get() == Actor; });
+    };
+    ASSERT_NE(Find(Cone), nullptr) << "a knocked cone";
+    EXPECT_TRUE(Find(Cone)->bIsRoadItem);
+    EXPECT_EQ(Find(Litter), nullptr) << "litter is driven over";
+    ASSERT_NE(Find(Sign), nullptr);
+    EXPECT_TRUE(Find(Sign)->bFromRoadBlockers);
+    EXPECT_EQ(Find(HiddenSign), nullptr) << "a hidden blocker";
+    EXPECT_NE(Find(Standing), nullptr) << "a standing cone beside the lane";
+    // The knocked cone in the lane stops the car short of it.
+    const FTrafficPathResult Path = Car->EvaluateObstacles();
+    EXPECT_TRUE(Path.bInPath);
+    EXPECT_EQ(Path.InPathActor, Cone);
+}
+
+// Stopped by a pawn in its lane, a car honks and flashes; a cone in its lane it steers round without a honk.
+TEST(TrafficCarBody, HonksAtAPawnButNotAtACone)
+{
+    for (const bool bPawn : {true, false})
+    {
+        SCOPED_TRACE(bPawn ? "a pawn ahead" : "a cone ahead");
+        FPlayTest Play;
+        ASSERT_NE(Play.OpenLevel(TrafficRoadLevel), nullptr);
+        UWorld* World = Play.World();
+        Play.Step(1);
+        IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Traffic.Clear"), World);
+        Play.Step(1);
+        URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(World);
+        Roads->EnsureBuilt();
+        const FVector Start = Roads->GetLanePoint(0, true, 1);
+        ATrafficCar* Car = World->SpawnActor<ATrafficCar>(Start, (Roads->GetLanePoint(0, true, 2) - Start).Rotation());
+        Car->FarTickDistanceCm = 1e9f;
+        Play.Step(2);
+        ASSERT_GE(Car->RoutePoints.Num(), 2);
+        const FVector Ahead = Car->RoutePointAt(Car->RouteDistanceCm + 2000.f);
+        if (bPawn)
+        {
+            APawn* Van = Play.Spawn<APawn>(Ahead);
+            UBoxComponent* Box = NewObject<UBoxComponent>(Van);
+            Box->SetCollisionProfileName(FName("Pawn"), false);
+            Van->SetRootComponent(Box);
+            Box->SetWorldLocation(Ahead + FVector(0, 0, 100));
+            Box->SetBoxExtent(FVector(250, 100, 100), false);
+            Box->RegisterComponent();
+        }
+        else
+        {
+            Play.Spawn<AKnockableProp>(Ahead + FVector(0, 0, 40));
+        }
+        bool bHonked = false;
+        for (int32 Frame = 0; Frame < 8 * 60; ++Frame)
+        {
+            Play.Step(1);
+            bHonked |= Car->HornCooldownSeconds > 0.f;
+        }
+        EXPECT_EQ(bHonked, bPawn);
+    }
+}
+
+// A town of one straight road, a dead end at both ends: spots are drawn from it all the same, and a car
+// drives to the end, turns round and comes back on its own road.
+TEST(TrafficCarRoute, AnAllDeadEndNetworkStillDrives)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld& World) {
+        AStaticMeshActor* Lawn = World.SpawnActor<AStaticMeshActor>(FVector(0, 0, 0), FRotator(0, 0, 0));
+        Lawn->GetStaticMeshComponent()->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Test/Garden/SM_Test_Lawn.SM_Test_Lawn")));
+        Lawn->SetActorScale3D(FVector(100, 20, 1));
+        AActor* Road = World.SpawnActor<AActor>(FVector(0, 0, 0), FRotator(0, 0, 0));
+        auto* Spline = NewObject<USplineMeshComponent>(Road, FName(TEXT("Road")));
+        Road->AddOwnedComponent(Spline);
+        Road->SetRootComponent(Spline);
+        Spline->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+        Spline->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Test/Roads/SM_Test_Road_Path.SM_Test_Road_Path")));
+        const FVector Start(-4000, 0, 0), End(4000, 0, 0);
+        Spline->SetStartAndEnd(Start, End - Start, End, End - Start);
+        Spline->RegisterComponent();
+    });
+    UWorld* World = Play.World();
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(World);
+    Roads->EnsureBuilt();
+    ASSERT_EQ(Roads->Pieces.Num(), 1);
+    EXPECT_TRUE(Roads->Pieces[0].bDeadEndBranch);
+    FRandomStream Stream(3);
+    FVector Spot;
+    FRotator Heading;
+    EXPECT_TRUE(Roads->PickRandomRoadSpot(Stream, Spot, Heading));
+    TArray<FRoadLaneRef> Queue;
+    EXPECT_FALSE(ATrafficCar::PlanRoute(*Roads, FRoadLaneRef{0, true, 0}, Roads->Pieces[0].Points[0], 1000.f, 5000.f, Stream, Queue))
+        << "nowhere to plan for on one piece";
+    const FRoadLaneRef Next = ATrafficCar::PickNextLane(*Roads, FRoadLaneRef{0, true, 3}, Stream);
+    EXPECT_EQ(Next.PieceIndex, 0);
+    EXPECT_FALSE(Next.bForward) << "the U-turn";
+
+    for (TActorIterator<ATrafficCar> It(World); It; ++It) It->Destroy();
+    Play.Step(1);
+    const FVector From = Roads->GetLanePoint(0, true, 1);
+    ATrafficCar* Car = World->SpawnActor<ATrafficCar>(From, (Roads->GetLanePoint(0, true, 2) - From).Rotation());
+    Car->FarTickDistanceCm = 1e9f;
+    double MinX = 1e9, MaxX = -1e9;
+    int32 Backward = 0;
+    for (int32 Frame = 0; Frame < 40 * 60; ++Frame)
+    {
+        Play.Step(1);
+        const FVector At = Car->GetActorLocation();
+        MinX = FMath::Min(MinX, At.X);
+        MaxX = FMath::Max(MaxX, At.X);
+        Backward += Car->GetActorForwardVector().X < -0.9;
+        double Beyond = 0.0;
+        if (Frame % 60 == 0) EXPECT_TRUE(WithinLaneAndPassingOffset(*Roads, At, Beyond)) << Beyond;
+    }
+    EXPECT_GT(MaxX, 3000.0) << "it drove to the far end";
+    EXPECT_GT(Backward, 60) << "and came back the other way";
 }

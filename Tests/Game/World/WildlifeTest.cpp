@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Console/ConsoleManager.h"
 #include "Engine/Core/FileHelper.h"
 #include "Engine/Core/PlatformMisc.h"
 #include "Engine/Core/String.h"
 #include "Engine/Framework/ActorIterator.h"
+#include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/World.h"
 #include "Game/ServicesTestSaves.h"
+#include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Collection/WasteBin.h"
+#include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
+#include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Kelpmoor/World/FoxActor.h"
 #include "Kelpmoor/World/GullActor.h"
@@ -113,6 +119,17 @@ TEST(Wildlife, FoxKnocksTheBinAndRuns)
     ASSERT_TRUE(Play.StepUntil([&] { return Fox->bFinished; }, 600));
     EXPECT_NEAR(Fox->StateSeconds, 4.f, 0.05f);
     EXPECT_NEAR(FVector::Dist2D(Fox->GetActorLocation(), Start), 3000.0, 150.0);
+    EXPECT_LT(Bin->CurrentFillKg, Bin->MaxCapacityKg * 0.5f) << "the knock spilt some";
+
+    // A bin put away before the fox gets there refuses the knock, keeps its fill, and the fox still runs.
+    AWasteBin* Stored = Play.Spawn<AWasteBin>(FVector(5000, 0, 0));
+    Stored->CurrentFillKg = Stored->MaxCapacityKg * 0.5f;
+    AFoxActor* Second = Play.Spawn<AFoxActor>(FVector(6200, 0, 0), FRotator(0, 180, 0));
+    Second->TargetBin = Stored;
+    Stored->PutAway(Stored->GetActorLocation(), FRotator::ZeroRotator, true);
+    ASSERT_TRUE(Play.StepUntil([&] { return Second->State == EFoxState::Flee; }, 600));
+    EXPECT_FLOAT_EQ(Stored->CurrentFillKg, Stored->MaxCapacityKg * 0.5f);
+    ASSERT_TRUE(Play.StepUntil([&] { return Second->bFinished; }, 600));
 }
 
 // The real game with a save whose intro was seen: a test flock of six gulls at 08:00, then a fox that comes for a
@@ -145,4 +162,151 @@ TEST(WildlifeExecutable, TestFlockAndAFoxFromTheConsole)
     const int32 B = Rest.Find(TEXT("1 fox(es)"));
     ASSERT_NE(B, INDEX_NONE) << *Out;
     EXPECT_TRUE(Rest.Mid(B).Contains(TEXT("0 fox(es)"))) << *Out;
+}
+
+// Site gulls come within 300 m of the site and go only beyond 1.3 times that.
+TEST(Wildlife, SiteGullsComeAndGoByDistance)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    UWildlifeSubsystem* Wildlife = UWildlifeSubsystem::Get(Play.World());
+    ASSERT_NE(Wildlife, nullptr);
+    Wildlife->GullSites = {FVector(0, 0, 0)};
+    Wildlife->bHasGullSites = true;
+    auto Gulls = [&] { return Wildlife->SiteGulls.FindOrAdd(0).Num(); };
+    Wildlife->UpdateSiteGulls(FVector(30500, 0, 0));
+    EXPECT_EQ(Gulls(), 0) << "305 m: no flock yet";
+    Wildlife->UpdateSiteGulls(FVector(29900, 0, 0));
+    EXPECT_EQ(Gulls(), 6);
+    Wildlife->UpdateSiteGulls(FVector(38900, 0, 0));
+    EXPECT_EQ(Gulls(), 6) << "389 m: they stay";
+    Wildlife->UpdateSiteGulls(FVector(39100, 0, 0));
+    EXPECT_EQ(Gulls(), 0) << "391 m: gone";
+}
+
+// On the town as the game starts it: a fox sent for a half-full bin 50 m from the van knocks it over, spilling
+// 15 % of it, and is gone within 12 s; the fox keeps to bins 30 to 110 m away and at least 20 % full, and the
+// night's roll sends none while one is out.
+TEST(WildlifePlay, FoxOnTheTown)
+{
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.Step(2);
+    UWorld* World = Play.World();
+    APawn* Van = Play.PlayerPawn();
+    ASSERT_NE(Van, nullptr);
+    UWasteAreaSubsystem* Areas = UWasteAreaSubsystem::Get(World);
+    UWildlifeSubsystem* Wildlife = UWildlifeSubsystem::Get(World);
+    ASSERT_TRUE(Areas && Wildlife);
+    AWasteBin* Target = nullptr;
+    double Best = 1e30;
+    for (const TWeakObjectPtr<AWasteBin>& Entry : Areas->GetBins())
+        if (AWasteBin* Bin = Entry.Get())
+        {
+            Bin->CurrentFillKg = 0.f;
+            const double Off = std::abs(FVector::Dist2D(Bin->GetActorLocation(), Van->GetActorLocation()) - 5000.0);
+            if (Off < Best && !Bin->bPutAway && !Bin->IsAwayFromHome())
+            {
+                Best = Off;
+                Target = Bin;
+            }
+        }
+    ASSERT_NE(Target, nullptr);
+    ASSERT_LT(Best, 1500.0) << "a bin about 50 m from the van";
+    Target->CurrentFillKg = 0.5f * Target->MaxCapacityKg;
+    IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Wildlife.Fox"), World);
+    ASSERT_EQ(Wildlife->Foxes.Num(), 1);
+    EXPECT_EQ(Wildlife->Foxes[0]->TargetBin.Get(), Target);
+    ASSERT_TRUE(Play.StepUntil([&] { return !TActorIterator<AFoxActor>(World); }, 12 * 60)) << "the fox is gone within 12 s";
+    EXPECT_NEAR(Target->CurrentFillKg, 0.5f * 0.85f * Target->MaxCapacityKg, 0.01f * Target->MaxCapacityKg) << "15 % of its fill spilt";
+
+    // The bins the fox may pick: the van put down beside one bin at a time, every other bin empty.
+    Target->CurrentFillKg = 0.f;
+    AWasteBin* Bin = nullptr;
+    for (const TWeakObjectPtr<AWasteBin>& Entry : Areas->GetBins())
+        if (Entry.IsValid() && Entry.Get() != Target && !Entry->bPutAway && !Entry->IsAwayFromHome()) Bin = Entry.Get();
+    ASSERT_NE(Bin, nullptr);
+    struct FCase
+    {
+        double DistanceCm;
+        float Fill;
+        bool bFox;
+    };
+    for (const FCase& Case : {FCase{2990.0, 0.5f, false}, FCase{3010.0, 0.5f, true}, FCase{10990.0, 0.5f, true}, FCase{11010.0, 0.5f, false},
+                              FCase{5000.0, 0.19f, false}, FCase{5000.0, 0.2f, true}})
+    {
+        Bin->CurrentFillKg = Case.Fill * Bin->MaxCapacityKg;
+        Van->SetActorLocation(Bin->GetActorLocation() + FVector(0, Case.DistanceCm, 300), false, nullptr, ETeleportType::TeleportPhysics);
+        EXPECT_EQ(Wildlife->SpawnFox(), Case.bFox) << Case.DistanceCm << " cm, fill " << Case.Fill;
+        for (const TWeakObjectPtr<AFoxActor>& Fox : Wildlife->Foxes)
+            if (Fox.IsValid()) Fox->Destroy();
+        Wildlife->Foxes.Reset();
+    }
+
+    // The night's roll: none while a fox is out, one when none is.
+    UWildlifeSettings* Settings = GetMutableDefault<UWildlifeSettings>();
+    const float Chance = Settings->FoxChance;
+    Settings->FoxChance = 1.f;
+    ADayNightCycleManager* Clock = TActorIterator<ADayNightCycleManager>(World) ? *TActorIterator<ADayNightCycleManager>(World) : nullptr;
+    ASSERT_NE(Clock, nullptr);
+    Clock->SetClock(1, 23.f);
+    Van->SetActorLocation(Bin->GetActorLocation() + FVector(0, 5000, 300), false, nullptr, ETeleportType::TeleportPhysics);
+    Bin->CurrentFillKg = 0.5f * Bin->MaxCapacityKg;
+    ASSERT_TRUE(Wildlife->SpawnFox());
+    Wildlife->FoxRollAccumulator = Settings->FoxRollSeconds;
+    Wildlife->Tick(0.01f);
+    EXPECT_EQ(Wildlife->Foxes.Num(), 1) << "no second fox while one is out";
+    Wildlife->Foxes[0]->Destroy();
+    Wildlife->Foxes.Reset();
+    Wildlife->FoxRollAccumulator = Settings->FoxRollSeconds;
+    Wildlife->Tick(0.01f);
+    EXPECT_EQ(Wildlife->Foxes.Num(), 1) << "the roll sends one at night";
+    Settings->FoxChance = Chance;
+}
+
+// Gulls round the van: three come at 90 % of its payload, stay down to 75 % and leave below it; at dusk every
+// gull flies off, and from 19:00 they are gone at once.
+TEST(WildlifePlay, TruckGullsByFillAndDusk)
+{
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.Step(2);
+    UWorld* World = Play.World();
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    ASSERT_TRUE(Van && Van->CollectionSphere && Van->VanMovement);
+    UWildlifeSubsystem* Wildlife = UWildlifeSubsystem::Get(World);
+    ASSERT_NE(Wildlife, nullptr);
+    const float Payload = Van->VanMovement->GetMaxGrossVehicleWeightKg() - Van->VanMovement->VehicleMassKg;
+    ASSERT_GT(Payload, 1.f);
+    struct FCase
+    {
+        float Fill;
+        int32 Gulls;
+    };
+    for (const FCase& Case : {FCase{0.8f, 0}, FCase{0.9f, 3}, FCase{0.8f, 3}, FCase{0.76f, 3}, FCase{0.74f, 0}})
+    {
+        Van->CollectionSphere->ClearCargo();
+        Van->CollectionSphere->DebugAddCargo(EWasteType::MixedWaste, Case.Fill * Payload);
+        Wildlife->UpdateTruckGulls(Van);
+        EXPECT_EQ(Wildlife->TruckGulls.Num(), Case.Gulls) << Case.Fill;
+    }
+    int32 Leaving = 0;
+    for (TActorIterator<AGullActor> It(World); It; ++It) Leaving += It->bLeaving && It->FollowTarget.Get() == Van;
+    EXPECT_EQ(Leaving, 3) << "the three leave rather than vanish";
+
+    ADayNightCycleManager* Clock = *TActorIterator<ADayNightCycleManager>(World);
+    Van->CollectionSphere->DebugAddCargo(EWasteType::MixedWaste, 0.2f * Payload);
+    Clock->SetClock(1, 12.f);
+    Wildlife->GullUpdateSeconds = 0.f;
+    Wildlife->Tick(0.01f);
+    ASSERT_EQ(Wildlife->TruckGulls.Num(), 3);
+    Clock->SetClock(1, 18.92f);
+    Wildlife->GullUpdateSeconds = 0.f;
+    Wildlife->Tick(0.01f);
+    EXPECT_TRUE(Wildlife->TruckGulls.IsEmpty());
+    EXPECT_TRUE(TActorIterator<AGullActor>(World)) << "18:55: they fly off";
+    Clock->SetClock(1, 19.f);
+    Wildlife->GullUpdateSeconds = 0.f;
+    Wildlife->Tick(0.01f);
+    EXPECT_FALSE(TActorIterator<AGullActor>(World)) << "19:00: gone";
 }
