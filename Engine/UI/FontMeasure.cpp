@@ -1,6 +1,8 @@
 #include "Engine/UI/FontMeasure.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 int32 KpUtf8Length(const FString& Text)
 {
@@ -117,6 +119,29 @@ void IFontMeasure::Layout(const FString& Text, const FSlateFontInfo& Font, float
     double Width = 0.0;
     for (double W : Out.LineWidths) Width = std::max(Width, W);
     Out.Size = FVector2D(Width, Out.LineHeight * Out.Lines.Num());
+}
+
+FString KpShortenWithEllipsis(const IFontMeasure& Measure, const FString& Line, const FSlateFontInfo& Font, double MaxWidth)
+{
+    static const std::string Ellipsis = "\xE2\x80\xA6";
+    if (Measure.MeasureLineWidth(FString(Ellipsis.c_str()), Font) > MaxWidth + 0.5) return FString();
+    std::vector<std::string> Chars;
+    SplitCodePoints(Line.Std(), Chars);
+    // The widest prefix that fits, by halving: widths grow with each character added.
+    auto Candidate = [&](size_t Count) {
+        std::string S;
+        for (size_t I = 0; I < Count; ++I) S += Chars[I];
+        while (!S.empty() && S.back() == ' ') S.pop_back();
+        return S + Ellipsis;
+    };
+    size_t Low = 0, High = Chars.size();
+    while (Low < High)
+    {
+        const size_t Mid = (Low + High + 1) / 2;
+        if (Measure.MeasureLineWidth(FString(Candidate(Mid).c_str()), Font) <= MaxWidth + 0.5) Low = Mid;
+        else High = Mid - 1;
+    }
+    return FString(Candidate(Low).c_str());
 }
 
 FVector2D IFontMeasure::Measure(const FString& Text, const FSlateFontInfo& Font, float WrapWidth) const

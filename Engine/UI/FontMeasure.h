@@ -43,6 +43,10 @@ public:
     static void Set(TSharedPtr<IFontMeasure> InMeasure);
 };
 
+// The longest start of Line that fits MaxWidth with an ellipsis after it ("Spaceport (Spac…"); empty
+// when not even the ellipsis fits.
+FString KpShortenWithEllipsis(const IFontMeasure& Measure, const FString& Line, const FSlateFontInfo& Font, double MaxWidth);
+
 // The number of Unicode code points in a UTF-8 string.
 int32 KpUtf8Length(const FString& Text);
 // Appends a code point as UTF-8.

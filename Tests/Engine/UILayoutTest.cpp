@@ -329,3 +329,40 @@ TEST_F(UILayoutTest, WidgetsTickEveryFrameAndTheDrawListIsPaintedWhenAskedFor)
     // Asking paints; it never ticks.
     EXPECT_EQ(Screen->Ticks, 4);
 }
+
+// A row gives its long text what its fixed neighbours leave; a text that may not wrap is shortened there
+// with an ellipsis, one that may wraps; a line break always starts a line.
+TEST_F(UILayoutTest, TextFitsItsRowShortenedWithAnEllipsisOrWrapped)
+{
+    UCanvasPanel* Canvas = MakeCanvasScreen();
+    UHorizontalBox* Row = Build<UHorizontalBox>(Canvas, TEXT("Row"));
+    UCanvasPanelSlot* RowSlot = Canvas->AddChildToCanvas(Row);
+    RowSlot->SetAutoSize(false);
+    RowSlot->SetSize(FVector2D(100, 100));
+    USpacer* Fixed = Build<USpacer>(Canvas, TEXT("Fixed"));
+    Fixed->SetSize(FVector2D(40, 10));
+    Row->AddChildToHorizontalBox(Fixed);
+    UTextBlock* Name = Build<UTextBlock>(Canvas, TEXT("Name"));
+    Name->SetFont(FSlateFontInfo(nullptr, 10.f));
+    // 30 characters of 5 units: 150 units, in the 60 the spacer leaves.
+    Name->SetText(FText::FromString(TEXT("Spaceport (Spaceport) Accepts")));
+    Row->AddChildToHorizontalBox(Name);
+    Frame();
+    EXPECT_DOUBLE_EQ(Name->GetCachedGeometry().GetLocalSize().X, 60.0);
+    const FSlateDrawElement* Drawn = nullptr;
+    for (const FSlateDrawElement& E : FUIViewport::Get().GetElements().GetElements())
+        if (E.Type == ESlateDrawElementType::Text) Drawn = &E;
+    ASSERT_NE(Drawn, nullptr);
+    // Eleven characters and the ellipsis: 60 units.
+    EXPECT_EQ(Drawn->Text, FString(TEXT("Spaceport (\u2026")));
+    EXPECT_LE(Drawn->GetSize().X, 60.0);
+
+    Name->SetAutoWrapText(true);
+    Name->SetText(FText::FromString(TEXT("Spaceport\n(Spaceport)")));
+    Frame();
+    Frame();
+    TArray<FString> Lines;
+    for (const FSlateDrawElement& E : FUIViewport::Get().GetElements().GetElements())
+        if (E.Type == ESlateDrawElementType::Text) Lines.Add(E.Text);
+    EXPECT_EQ(Lines, (TArray<FString>{TEXT("Spaceport"), TEXT("(Spaceport)")}));
+}
