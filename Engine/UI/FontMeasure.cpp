@@ -61,13 +61,9 @@ void IFontMeasure::Layout(const FString& Text, const FSlateFontInfo& Font, float
         Out.Lines.Add(MoveTemp(L));
     };
 
-    const std::string& S = Text.Std();
-    size_t Start = 0;
-    while (true)
+    for (const FString& ParagraphText : KpSplitLines(Text))
     {
-        const size_t End = S.find('\n', Start);
-        std::string Paragraph = S.substr(Start, End == std::string::npos ? std::string::npos : End - Start);
-        if (!Paragraph.empty() && Paragraph.back() == '\r') Paragraph.pop_back();
+        const std::string& Paragraph = ParagraphText.Std();
         if (WrapWidth <= 0.f || MeasureLineWidth(FString(Paragraph.c_str()), Font) <= WrapWidth)
             AddLine(Paragraph);
         else
@@ -112,8 +108,6 @@ void IFontMeasure::Layout(const FString& Text, const FSlateFontInfo& Font, float
             }
             AddLine(Line);
         }
-        if (End == std::string::npos) break;
-        Start = End + 1;
     }
 
     double Width = 0.0;
@@ -142,6 +136,23 @@ FString KpShortenWithEllipsis(const IFontMeasure& Measure, const FString& Line, 
         else High = Mid - 1;
     }
     return FString(Candidate(Low).c_str());
+}
+
+TArray<FString> KpSplitLines(const FString& Text)
+{
+    TArray<FString> Lines;
+    const std::string& S = Text.Std();
+    size_t Start = 0;
+    while (true)
+    {
+        const size_t End = S.find('\n', Start);
+        std::string Line = S.substr(Start, End == std::string::npos ? std::string::npos : End - Start);
+        if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+        Lines.Add(FString(Line.c_str()));
+        if (End == std::string::npos) break;
+        Start = End + 1;
+    }
+    return Lines;
 }
 
 FVector2D IFontMeasure::Measure(const FString& Text, const FSlateFontInfo& Font, float WrapWidth) const

@@ -143,17 +143,23 @@ TArray<FUILayoutFault> FUILayoutCheck::Check(const UWidget* Subject, const FSlat
 
         // The panel holding it: the nearest widget above (or the text itself) that draws a box.
         const FSlateRect* Panel = nullptr;
-        const UWidget* PanelWidget = nullptr;
         for (const UWidget* Up = E.Painter; Up && !Panel; Up = Up->GetLogicalParent())
         {
             Panel = Panels.Find(Up);
-            PanelWidget = Up;
             if (Up == Subject) break;
         }
         if (Panel && !Inside(R, *Panel)) Faults.Add({TEXT("outside panel"), E.Text, FString(), R});
         if (bModal)
         {
-            const bool bOwnBacking = Panel && !Inside(Window, *Panel) && PanelAlpha.FindRef(PanelWidget) >= BackingAlpha;
+            // Some panel of the modal's own behind it hides what lies under the modal (a see-through
+            // button on it is still on its panel).
+            bool bOwnBacking = false;
+            for (const UWidget* Up = E.Painter; Up && !bOwnBacking; Up = Up->GetLogicalParent())
+            {
+                const FSlateRect* Behind = Panels.Find(Up);
+                bOwnBacking = Behind && !Inside(Window, *Behind) && PanelAlpha.FindRef(Up) >= BackingAlpha;
+                if (Up == Subject) break;
+            }
             if (!bOwnBacking) Faults.Add({TEXT("no backing"), E.Text, FString(), R});
         }
 

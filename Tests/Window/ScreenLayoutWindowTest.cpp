@@ -3,6 +3,7 @@
 // "UI.CheckLayout" reads the frame's draw list; no two texts of the screen overlap, none runs out of
 // its panel or the window or lies under what another widget draws, and a modal has its own backing.
 // A new screen joins the check with one row of the table below. Skips without a display.
+#include "Engine/Core/FileManager.h"
 #include "Engine/Core/String.h"
 #include "Support/GameProcess.h"
 
@@ -19,6 +20,8 @@ namespace
 {
 struct FScreenRow
 {
+    // The run of the game that opens it (one run a group of screens, so that the runs share out).
+    const char* Run;
     // The level it opens from.
     const char* Level;
     // Input-script steps that open it, one a line ("Escape", "click \"Options\"", "exec DaySummary.Show").
@@ -33,36 +36,38 @@ struct FScreenRow
     // Set while the screen is still a stand-in of an issue to come: its check must then find it empty,
     // and says so; anything else it finds is a fault like any other.
     const char* Pending;
+    // A screenshot of it, by this name in the run's Saved folder.
+    const char* Shot = nullptr;
 };
 
 const FScreenRow Screens[] = {
-    {"L_MainMenu", "", "MainMenuWidget", false, "", 20, nullptr},
-    {"L_MainMenu", "click \"Options\"", "OptionsWidget", false, "Escape", 20, nullptr},
-    {"L_MainMenu", "click \"Multiplayer\"", "KPMultiplayerMenuWidget", false, "Escape", 20, "the crew screens"},
-    {"L_MainMenu", "click \"Exit to Desktop\"", "ConfirmModalWidget", false, "Escape", 20, nullptr},
-    {"L_World", "Escape", "InGameMenuWidget", false, "Escape", 20, nullptr},
-    {"L_World", "Escape\nclick \"Options\"", "OptionsWidget", false, "Escape\nEscape", 20, nullptr},
-    {"L_World", "Escape\nclick \"Multiplayer\"", "KPMultiplayerMenuWidget", false, "Escape\nEscape", 20, "the crew screens"},
-    {"L_World", "Escape\nclick \"* Shop\"", "PremiumShopWidget", false, "Escape\nEscape", 20, nullptr},
-    {"L_World", "Escape\nclick \"Bug Report\"", "BugReportWidget", false, "Escape\nEscape", 20, nullptr},
-    {"L_World", "Escape\nclick \"Return to Main Menu\"", "ConfirmModalWidget", false, "Escape\nEscape", 20, nullptr},
-    {"L_World", "Escape\nclick \"Quit to Desktop\"", "ConfirmModalWidget", false, "Escape\nEscape", 20, nullptr},
-    {"L_World", "I", "InventoryWidget", false, "Escape", 20, nullptr},
-    {"L_World", "J", "ContractsWidget", false, "Escape", 20, nullptr},
-    {"L_World", "C", "CardsWidget", false, "Escape", 20, nullptr},
-    {"L_World", "U", "TruckUpgradeWidget", false, "Escape", 20, nullptr},
-    {"L_World", "K", "AIHelperTelemetryWidget", false, "Escape", 20, nullptr},
-    {"L_World", "M", "RegionMapWidget", false, "Escape", 20, nullptr},
-    {"L_World", "N", "MinimapFiltersWidget", false, "Escape", 20, nullptr},
-    {"L_World", "F1", "HelpMenuWidget", false, "Escape", 20, nullptr},
-    {"L_World", "Tab", "VehicleSelectionWidget", false, "Escape", 20, nullptr},
-    {"L_World", "F2", "VehicleRadioWidget", false, "F2", 20, nullptr},
-    {"L_World", "F3", "PremiumShopWidget", false, "Escape", 20, nullptr},
-    {"L_World", "F4", "ProductionWidget", false, "Escape", 20, nullptr},
-    {"L_World", "F8", "FastTravelWidget", false, "Escape", 20, nullptr},
+    {"Menu", "L_MainMenu", "", "MainMenuWidget", false, "", 8, nullptr},
+    {"Menu", "L_MainMenu", "click \"Options\"", "OptionsWidget", false, "Escape", 8, nullptr},
+    {"Menu", "L_MainMenu", "click \"Multiplayer\"", "KPMultiplayerMenuWidget", false, "Escape", 20, "the crew screens"},
+    {"Menu", "L_MainMenu", "click \"Exit to Desktop\"", "ConfirmModalWidget", false, "Escape", 8, nullptr},
+    {"Pause", "L_World", "Escape", "InGameMenuWidget", false, "Escape", 8, nullptr, "PauseMenu.png"},
+    {"Pause", "L_World", "Escape\nclick \"Options\"", "OptionsWidget", false, "Escape\nEscape", 8, nullptr},
+    {"Pause", "L_World", "Escape\nclick \"Multiplayer\"", "KPMultiplayerMenuWidget", false, "Escape\nEscape", 20, "the crew screens"},
+    {"Pause", "L_World", "Escape\nclick \"* Shop\"", "PremiumShopWidget", false, "Escape\nEscape", 8, nullptr},
+    {"Pause", "L_World", "Escape\nclick \"Bug Report\"", "BugReportWidget", false, "Escape\nEscape", 8, nullptr},
+    {"Pause", "L_World", "Escape\nclick \"Return to Main Menu\"", "ConfirmModalWidget", false, "Escape\nEscape", 8, nullptr},
+    {"Pause", "L_World", "Escape\nclick \"Quit to Desktop\"", "ConfirmModalWidget", false, "Escape\nEscape", 8, nullptr, "QuitConfirmation.png"},
+    {"KeysA", "L_World", "I", "InventoryWidget", false, "Escape", 8, nullptr},
+    {"KeysA", "L_World", "J", "ContractsWidget", false, "Escape", 8, nullptr},
+    {"KeysA", "L_World", "C", "CardsWidget", false, "Escape", 8, nullptr},
+    {"KeysA", "L_World", "U", "TruckUpgradeWidget", false, "Escape", 8, nullptr},
+    {"KeysA", "L_World", "K", "AIHelperTelemetryWidget", false, "Escape", 8, nullptr},
+    {"KeysA", "L_World", "M", "RegionMapWidget", false, "Escape", 8, nullptr},
+    {"KeysA", "L_World", "N", "MinimapFiltersWidget", false, "Escape", 8, nullptr},
+    {"KeysB", "L_World", "F1", "HelpMenuWidget", false, "Escape", 8, nullptr},
+    {"KeysB", "L_World", "Tab", "VehicleSelectionWidget", false, "Escape", 8, nullptr},
+    {"KeysB", "L_World", "F2", "VehicleRadioWidget", false, "F2", 8, nullptr},
+    {"KeysB", "L_World", "F3", "PremiumShopWidget", false, "Escape", 8, nullptr},
+    {"KeysB", "L_World", "F4", "ProductionWidget", false, "Escape", 8, nullptr, "Production.png"},
+    {"KeysB", "L_World", "F8", "FastTravelWidget", false, "Escape", 8, nullptr},
     // A milestone reached while a screen is open is stamped over it.
-    {"L_World", "I\nexec Milestones.Trigger FirstUpgrade", "MilestoneStampWidget", true, "Escape", 60, nullptr},
-    {"L_World", "exec DaySummary.Show", "DaySummaryWidget", false, "Escape", 40, nullptr},
+    {"KeysB", "L_World", "I\nexec Milestones.Trigger FirstUpgrade", "MilestoneStampWidget", true, "Escape", 50, nullptr, "MilestoneStamp.png"},
+    {"KeysB", "L_World", "exec DaySummary.Show", "DaySummaryWidget", false, "Escape", 20, nullptr},
 };
 
 struct FCheck
@@ -72,7 +77,7 @@ struct FCheck
     std::vector<std::string> Faults;
 };
 
-class ScreenLayoutWindowTest : public ::testing::TestWithParam<std::tuple<const char*, int, int>>
+class ScreenLayoutWindowTest : public ::testing::TestWithParam<std::tuple<const char*, int>>
 {
 protected:
     void SetUp() override
@@ -82,25 +87,30 @@ protected:
     }
 
     // The script that opens every row of Level in turn, checks it and closes it; Rows gets those rows.
-    static std::string ScriptFor(const std::string& Level, std::vector<const FScreenRow*>& Rows)
+    static std::string ScriptFor(const std::string& Run, const std::string& ShotDir, std::string& OutLevel,
+                                 std::vector<const FScreenRow*>& Rows)
     {
         std::ostringstream Script;
+        for (const FScreenRow& Row : Screens)
+            if (Run == Row.Run) OutLevel = Row.Level;
+        const std::string& Level = OutLevel;
         // The town settles (and the new-game intro is skipped past) before the first screen.
-        int Frame = Level == "L_World" ? 240 : 40;
+        int Frame = Level == "L_World" ? 200 : 30;
         auto Steps = [&](const char* Lines) {
             std::istringstream In(Lines);
             for (std::string Line; std::getline(In, Line);)
-                if (!Line.empty()) Script << (Frame += 4) << ' ' << Line << '\n';
+                if (!Line.empty()) Script << (Frame += 3) << ' ' << Line << '\n';
         };
         for (const FScreenRow& Row : Screens)
         {
-            if (Level != Row.Level) continue;
+            if (Run != Row.Run) continue;
             Rows.push_back(&Row);
             Steps(Row.Open);
             Frame += Row.Wait;
             Script << Frame << " exec UI.CheckLayout" << (Row.bOverlay ? std::string(" ") + Row.Screen : std::string()) << '\n';
+            if (Row.Shot) Script << Frame << " shot " << ShotDir << '/' << Row.Shot << '\n';
             Steps(Row.Close);
-            Frame += 30;
+            Frame += 12;
         }
         Script << (Frame + 10) << " exec quit\n";
         return Script.str();
@@ -126,12 +136,17 @@ protected:
 
 TEST_P(ScreenLayoutWindowTest, EveryScreenKeepsItsTextsApartAndInsideItsPanels)
 {
-    const std::string Level = std::get<0>(GetParam());
-    const int Width = std::get<1>(GetParam()), Height = std::get<2>(GetParam());
+    const std::string Group = std::get<0>(GetParam());
+    // A 16:9 window of that width.
+    const int Width = std::get<1>(GetParam()), Height = Width * 9 / 16;
     std::vector<const FScreenRow*> Rows;
-    const std::string Script = ScriptFor(Level, Rows);
+    std::string Level;
     const FString Saved = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") +
-                          FString::Printf(TEXT("/ScreenLayout_%s_%d"), Level.c_str(), Width);
+                          FString::Printf(TEXT("/ScreenLayout_%s_%d"), Group.c_str(), Width);
+    const FString Shots = Saved + TEXT("_Shots");
+    IFileManager::Get().MakeDirectory(*Shots, true);
+    const std::string Script = ScriptFor(Group, std::string(*Shots), Level, Rows);
+    ASSERT_FALSE(Rows.empty());
     const FString ScriptFile = Saved + TEXT(".txt");
     {
         FILE* File = std::fopen(*ScriptFile, "w");
@@ -167,6 +182,7 @@ TEST_P(ScreenLayoutWindowTest, EveryScreenKeepsItsTextsApartAndInsideItsPanels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutWindowTest,
-                         ::testing::Values(std::make_tuple("L_MainMenu", 1280, 720), std::make_tuple("L_MainMenu", 1920, 1080),
-                                           std::make_tuple("L_World", 1280, 720), std::make_tuple("L_World", 1920, 1080)));
+                         ::testing::Combine(::testing::Values("Menu", "Pause", "KeysA", "KeysB"),
+                                            ::testing::Values(1280, 1920)),
+                         [](const auto& Info) { return std::string(std::get<0>(Info.param)) + "_" + std::to_string(std::get<1>(Info.param)); });
 } // namespace

@@ -39,8 +39,8 @@ TEST(WasteExecutable, CollectionDaysPutTheRightBinsOutAndThePatchesAreCounted)
                            TEXT("L_World -headless -Seconds=2 -ExecCmds=\"Collection.Day wed;Collection.Status;"
                                 "Collection.Day mon;Collection.Status;Litter.Status\""));
     EXPECT_EQ(Output.find("not available yet"), std::string::npos) << Output;
-    EXPECT_NE(Output.find("Collection day: Wednesday (forced): GreenWaste"), std::string::npos) << Output;
-    EXPECT_NE(Output.find("Collection day: Monday (forced): MixedWaste, FoodWaste"), std::string::npos) << Output;
+    EXPECT_NE(Output.find("Collection day: Wednesday (forced): Green Waste"), std::string::npos) << Output;
+    EXPECT_NE(Output.find("Collection day: Monday (forced): Mixed Waste, Food Waste"), std::string::npos) << Output;
     // Two bins a house: on Wednesday they are away (no house has green waste), on Monday the mixed ones are out.
     std::smatch Match;
     const std::regex House("  House: (\\d+) properties, (\\d+) bins out, (\\d+) put away");

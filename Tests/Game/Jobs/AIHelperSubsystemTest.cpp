@@ -514,7 +514,7 @@ TEST_F(AIHelperTest, CapacitiesComeFromTheTruckClassWithPoolsAndFallbacks)
     FString Reason;
     EXPECT_FALSE(
         Helpers->SetPreference(Sweeper->SlotId, EAIHelperPreference::OnlyType, EWasteType::RadioactiveWaste, Reason));
-    EXPECT_EQ(Reason, FString(TEXT("This truck isn't equipped to carry RadioactiveWaste.")));
+    EXPECT_EQ(Reason, FString(TEXT("This truck isn't equipped to carry Radioactive Waste.")));
 }
 
 // ---- Sending out ----
@@ -592,13 +592,13 @@ TEST_F(AIHelperTest, ARoundCollectsUnloadsIsPaidAndParksWithTheFuelItLeftWith)
     FAIHelperSlot* Slot = HireAndStart();
     const int32 SlotId = Slot->SlotId;
     EXPECT_EQ(Slot->Phase, EAIHelperPhase::DrivingToWaste);
-    EXPECT_EQ(Slot->TaskText, FString(TEXT("Heading to collect MixedWaste")));
-    EXPECT_EQ(Slot->DestinationName, FString(TEXT("MixedWaste bin")));
+    EXPECT_EQ(Slot->TaskText, FString(TEXT("Heading to collect Mixed Waste")));
+    EXPECT_EQ(Slot->DestinationName, FString(TEXT("Mixed Waste bin")));
     AActor* Proxy = Slot->TruckProxy.Get();
     ASSERT_NE(Proxy, nullptr);
 
     ASSERT_TRUE(Play.StepUntil([&] { return Slot->Phase == EAIHelperPhase::Collecting; }, 200));
-    EXPECT_EQ(Slot->TaskText, FString(TEXT("Loading 60 kg of MixedWaste")));
+    EXPECT_EQ(Slot->TaskText, FString(TEXT("Loading 60 kg of Mixed Waste")));
     EXPECT_NEAR(Proxy->GetActorLocation().X, Slot->Location.X, 1.0) << "the truck model follows the helper";
     ASSERT_TRUE(Play.StepUntil([&] { return Slot->Phase == EAIHelperPhase::DrivingToWasteCenter; }, 400));
     EXPECT_NEAR(Slot->GetCargoWeightKg(), 60.f, 0.01f);

@@ -167,7 +167,7 @@ TEST_F(DropOffPointTest, PaymentFollowsPriceFeeContaminationFineAndImmunity)
     }
     ASSERT_FALSE(Bookings.IsEmpty());
     EXPECT_EQ(Bookings[0].Category, ECompanyTransactionCategory::WasteSale);
-    EXPECT_EQ(Bookings[0].Label, FString(TEXT("Tip: MixedWaste")));
+    EXPECT_EQ(Bookings[0].Label, FString(TEXT("Tip: Mixed Waste")));
 }
 
 TEST_F(DropOffPointTest, AFeeLargerThanThePayIsBookedAsASiteFee)
@@ -178,7 +178,7 @@ TEST_F(DropOffPointTest, AFeeLargerThanThePayIsBookedAsASiteFee)
     ASSERT_EQ(Bookings.Num(), 1);
     EXPECT_NEAR(Bookings[0].Amount, -20.f, 1e-3f);
     EXPECT_EQ(Bookings[0].Category, ECompanyTransactionCategory::SiteFee);
-    EXPECT_EQ(Bookings[0].Label, FString(TEXT("Tip: MixedWaste")));
+    EXPECT_EQ(Bookings[0].Label, FString(TEXT("Tip: Mixed Waste")));
 }
 
 TEST_F(DropOffPointTest, TheBonusIsPaidOncePerFillAndNeverForARestoredFullStore)
@@ -420,7 +420,7 @@ TEST_F(DropOffPointTest, SignsAreHiddenWhenSiteSignsAreOffAndAPlainAreaHasNone)
     DropOff->RefreshSign();
     EXPECT_FALSE(DropOff->Sign->bSignHidden);
     EXPECT_EQ(DropOff->Sign->TitleLine.ToString(), TEXT("ACCEPTS"));
-    EXPECT_EQ(DropOff->Sign->GetSecondLine().ToString(), FString(TEXT("MixedWaste")));
+    EXPECT_EQ(DropOff->Sign->GetSecondLine().ToString(), FString(TEXT("Mixed Waste")));
     GetMutableDefault<UWayfindingSettings>()->bShowSiteSigns = false;
     DropOff->RefreshSign();
     EXPECT_TRUE(DropOff->Sign->bSignHidden);

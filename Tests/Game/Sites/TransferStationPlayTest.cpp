@@ -26,7 +26,7 @@
 namespace
 {
 constexpr const TCHAR* TransferStationName = TEXT("Facility_StarterTown_TransferStation");
-constexpr const TCHAR* TransferStationLabel = TEXT("General Waste Transfer Station: MixedWaste");
+constexpr const TCHAR* TransferStationLabel = TEXT("General Waste Transfer Station: Mixed Waste");
 
 AWasteFacility* FindTransferStation(UWorld* World)
 {

@@ -364,10 +364,10 @@ TEST_F(WasteDisposalTest, ThePromptNamesTheSingleTypeAndAsksToReverseUntilInPosi
     PlaceRearAt(FVector(-675.0, 0.0, 100.0), 0.0);
     Play.Step(2);
     ASSERT_FALSE(Prompts.IsEmpty());
-    EXPECT_EQ(Prompts.Last(), FString(TEXT("F to unload MixedWaste")));
+    EXPECT_EQ(Prompts.Last(), FString(TEXT("F to unload Mixed Waste")));
     PlaceRearAt(FVector(-675.0, 0.0, 100.0), 180.0);
     Play.Step(1);
-    EXPECT_EQ(Prompts.Last(), FString(TEXT("Reverse up to unload MixedWaste")));
+    EXPECT_EQ(Prompts.Last(), FString(TEXT("Reverse up to unload Mixed Waste")));
     DropOff->AcceptedWasteTypes = {EWasteType::MixedWaste, EWasteType::Glass};
     Disposal->ResendPrompt();
     EXPECT_EQ(Prompts.Last(), FString(TEXT("Reverse up to unload")));
