@@ -89,6 +89,8 @@ TArray<FUILayoutFault> FUILayoutCheck::Check(const UWidget* Subject, const FSlat
     // The largest box each of the subject's widgets draws: the panel it is for what it holds.
     TMap<const UWidget*, FSlateRect> Panels;
     TMap<const UWidget*, float> PanelAlpha;
+    // The part of each panel a clip leaves on the screen.
+    TMap<const UWidget*, FSlateRect> ShownPanels;
     const FSlateRect Window(0.0, 0.0, ViewportSize.X, ViewportSize.Y);
     bool bDimmer = false;
     struct FTextAt
@@ -114,6 +116,7 @@ TArray<FUILayoutFault> FUILayoutCheck::Check(const UWidget* Subject, const FSlat
             {
                 Panels.Add(E.Painter, R);
                 PanelAlpha.Add(E.Painter, E.Tint.A);
+                ShownPanels.Add(E.Painter, E.bClipped ? R.IntersectionWith(E.ClipRect) : R);
             }
         }
         else if (E.Type == ESlateDrawElementType::Text && !IsBlank(E.Text))
@@ -134,6 +137,22 @@ TArray<FUILayoutFault> FUILayoutCheck::Check(const UWidget* Subject, const FSlat
         return Faults;
     }
     if (bModal && !bDimmer) Faults.Add({TEXT("no dimmer"), Subject->GetName(), FString(), Window});
+
+    // A panel (a button, a card) lies inside the panel holding it, as its texts do.
+    for (const auto& Pair : ShownPanels)
+    {
+        const FSlateRect& R = Pair.Value;
+        if (Area(R) <= 0.0 || Inside(Window, FSlateRect(R.Left - 1.0, R.Top - 1.0, R.Right + 1.0, R.Bottom + 1.0))) continue;
+        for (const UWidget* Up = Pair.Key == Subject ? nullptr : Pair.Key->GetLogicalParent(); Up; Up = Up->GetLogicalParent())
+        {
+            if (const FSlateRect* Holder = Panels.Find(Up))
+            {
+                if (!Inside(R, *Holder)) Faults.Add({TEXT("outside panel"), Pair.Key->GetName(), FString(), R});
+                break;
+            }
+            if (Up == Subject) break;
+        }
+    }
 
     for (int32 T = 0; T < Texts.Num(); ++T)
     {

@@ -35,9 +35,14 @@ void UConfirmModalWidget::NativeOnInitialized()
         WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
     WidgetTree->RootWidget = Canvas;
 
+    // The question wraps in its 480-wide box; the two buttons (at least 280 wide each) sit under it, and
+    // the panel takes the wider of the two, so that neither button pokes out of it.
+    UVerticalBox* Layout =
+        WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("Layout")));
+    SorvoUI::AddModalFrame(WidgetTree, Canvas, 0.65f, Layout);
     USizeBox* CenterBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName(TEXT("CenterBox")));
     CenterBox->SetWidthOverride(480.f);
-    SorvoUI::AddModalFrame(WidgetTree, Canvas, 0.65f, CenterBox);
+    Layout->AddChildToVerticalBox(CenterBox)->SetHorizontalAlignment(HAlign_Center);
 
     UVerticalBox* Column =
         WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("Column")));
@@ -53,7 +58,7 @@ void UConfirmModalWidget::NativeOnInitialized()
 
     UHorizontalBox* ButtonRow =
         WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName(TEXT("ButtonRow")));
-    Column->AddChildToVerticalBox(ButtonRow)->SetHorizontalAlignment(HAlign_Center);
+    Layout->AddChildToVerticalBox(ButtonRow)->SetHorizontalAlignment(HAlign_Center);
 
     ConfirmButton =
         WidgetTree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(), FName(TEXT("ConfirmButton")));

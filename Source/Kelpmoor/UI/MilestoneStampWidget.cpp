@@ -163,7 +163,8 @@ void UMilestoneStampWidget::NativeOnInitialized()
     Ink->SetHorizontalAlignment(HAlign_Center);
     Ink->SetVerticalAlignment(VAlign_Center);
     StampMark->SetContent(Ink);
-    StampMarkText = MakeCardText(WidgetTree, 24.f, StampRed, true, false);
+    // 20 rather than 24: the word ("ACHIEVED") in the bold face fits the 178-wide mark whole.
+    StampMarkText = MakeCardText(WidgetTree, 20.f, StampRed, true, false);
     Ink->SetContent(StampMarkText);
     StampMark->SetRenderTransformPivot(FVector2D(0.5, 1.0));
     StampMark->SetRenderOpacity(0.f);
