@@ -15,6 +15,8 @@ public:
     int32 GetNumChildWidgets() const override { return Slots.Num(); }
     UWidget* GetChildWidgetAt(int32 Index) const override;
 
+    bool StacksChildren() const override { return true; }
+
 protected:
     UClass* GetSlotClass() const override;
     FVector2D ComputeDesiredSize(float LayoutScale) const override;

@@ -1,6 +1,7 @@
 #include "Engine/UI/CheckBox.h"
 
 #include "Engine/UI/AlignedSlot.h"
+#include "Engine/UI/SlateBrush.h"
 
 #include <algorithm>
 
@@ -8,9 +9,18 @@ KP_IMPLEMENT_CLASS(UCheckBox)
 
 UCheckBox::UCheckBox()
 {
-    for (FSlateBrush* B : {&WidgetStyle.UncheckedImage, &WidgetStyle.UncheckedHoveredImage, &WidgetStyle.CheckedImage,
-                           &WidgetStyle.CheckedHoveredImage, &WidgetStyle.UndeterminedImage})
-        B->ImageSize = FVector2D(16, 16);
+    // Its state shows: an empty outlined box when off, a filled one when on, a grey one when undetermined;
+    // the pointer over it brightens either.
+    auto Look = [](FSlateBrush& B, const FLinearColor& Fill, const FLinearColor& Outline) {
+        B = MakeColorBrush(Fill, ESlateBrushDrawType::RoundedBox);
+        B.OutlineSettings = FSlateBrushOutlineSettings(FVector4(3, 3, 3, 3), FSlateColor(Outline), 1.5f);
+        B.ImageSize = FVector2D(16, 16);
+    };
+    Look(WidgetStyle.UncheckedImage, FLinearColor(0.06f, 0.06f, 0.07f, 0.9f), FLinearColor(1.f, 1.f, 1.f, 0.55f));
+    Look(WidgetStyle.UncheckedHoveredImage, FLinearColor(0.12f, 0.12f, 0.13f, 0.9f), FLinearColor(1.f, 1.f, 1.f, 0.9f));
+    Look(WidgetStyle.CheckedImage, FLinearColor(1.f, 0.72f, 0.2f, 1.f), FLinearColor(1.f, 0.86f, 0.45f, 1.f));
+    Look(WidgetStyle.CheckedHoveredImage, FLinearColor(1.f, 0.82f, 0.36f, 1.f), FLinearColor(1.f, 0.95f, 0.7f, 1.f));
+    Look(WidgetStyle.UndeterminedImage, FLinearColor(0.45f, 0.45f, 0.45f, 1.f), FLinearColor(1.f, 1.f, 1.f, 0.55f));
 }
 
 void UCheckBox::Toggle()

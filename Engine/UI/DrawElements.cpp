@@ -66,12 +66,14 @@ void FSlateWindowElementList::Reset()
     Elements.Reset();
     OpacityStack.Reset();
     ClipStack.Reset();
+    PainterStack.Reset();
 }
 
 FSlateDrawElement& FSlateWindowElementList::AddElement()
 {
     FSlateDrawElement& E = bDiscarding ? Scratch : Elements.AddDefaulted_GetRef();
     E.Opacity = GetCurrentOpacity();
+    E.Painter = PainterStack.IsEmpty() ? nullptr : PainterStack.Last();
     if (HasClip())
     {
         E.bClipped = true;

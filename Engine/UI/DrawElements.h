@@ -69,6 +69,9 @@ struct FSlateDrawElement
     // Set when a clipping widget above limits where the element shows.
     bool bClipped = false;
     FSlateRect ClipRect;
+    // The widget whose paint made the element (valid while that frame's widgets are: a layout check
+    // reads it straight after painting).
+    const UWidget* Painter = nullptr;
 
     const FSlateRenderTransform& GetRenderTransform() const { return Geometry.Transform; }
     FVector2D GetPosition() const { return Geometry.GetDrawPosition(); }
@@ -111,6 +114,9 @@ public:
     float GetCurrentOpacity() const { return OpacityStack.IsEmpty() ? 1.f : OpacityStack.Last(); }
     void PushClip(const FSlateRect& Rect);
     void PopClip();
+    // The widget painting now; elements added take it as their painter.
+    void PushPainter(const UWidget* Widget) { PainterStack.Add(Widget); }
+    void PopPainter() { if (!PainterStack.IsEmpty()) PainterStack.Pop(); }
     bool HasClip() const { return !ClipStack.IsEmpty(); }
     const FSlateRect& GetClip() const { return ClipStack.Last(); }
 
@@ -121,6 +127,7 @@ private:
     bool bDiscarding = false;
     TArray<float> OpacityStack;
     TArray<FSlateRect> ClipStack;
+    TArray<const UWidget*> PainterStack;
 };
 
 // A widget the paint pass reached, for hit testing: the last one is the top-most.

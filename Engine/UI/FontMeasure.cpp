@@ -1,6 +1,8 @@
 #include "Engine/UI/FontMeasure.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 int32 KpUtf8Length(const FString& Text)
 {
@@ -59,13 +61,9 @@ void IFontMeasure::Layout(const FString& Text, const FSlateFontInfo& Font, float
         Out.Lines.Add(MoveTemp(L));
     };
 
-    const std::string& S = Text.Std();
-    size_t Start = 0;
-    while (true)
+    for (const FString& ParagraphText : KpSplitLines(Text))
     {
-        const size_t End = S.find('\n', Start);
-        std::string Paragraph = S.substr(Start, End == std::string::npos ? std::string::npos : End - Start);
-        if (!Paragraph.empty() && Paragraph.back() == '\r') Paragraph.pop_back();
+        const std::string& Paragraph = ParagraphText.Std();
         if (WrapWidth <= 0.f || MeasureLineWidth(FString(Paragraph.c_str()), Font) <= WrapWidth)
             AddLine(Paragraph);
         else
@@ -110,13 +108,51 @@ void IFontMeasure::Layout(const FString& Text, const FSlateFontInfo& Font, float
             }
             AddLine(Line);
         }
-        if (End == std::string::npos) break;
-        Start = End + 1;
     }
 
     double Width = 0.0;
     for (double W : Out.LineWidths) Width = std::max(Width, W);
     Out.Size = FVector2D(Width, Out.LineHeight * Out.Lines.Num());
+}
+
+FString KpShortenWithEllipsis(const IFontMeasure& Measure, const FString& Line, const FSlateFontInfo& Font, double MaxWidth)
+{
+    static const std::string Ellipsis = "\xE2\x80\xA6";
+    if (Measure.MeasureLineWidth(FString(Ellipsis.c_str()), Font) > MaxWidth + 0.5) return FString();
+    std::vector<std::string> Chars;
+    SplitCodePoints(Line.Std(), Chars);
+    // The widest prefix that fits, by halving: widths grow with each character added.
+    auto Candidate = [&](size_t Count) {
+        std::string S;
+        for (size_t I = 0; I < Count; ++I) S += Chars[I];
+        while (!S.empty() && S.back() == ' ') S.pop_back();
+        return S + Ellipsis;
+    };
+    size_t Low = 0, High = Chars.size();
+    while (Low < High)
+    {
+        const size_t Mid = (Low + High + 1) / 2;
+        if (Measure.MeasureLineWidth(FString(Candidate(Mid).c_str()), Font) <= MaxWidth + 0.5) Low = Mid;
+        else High = Mid - 1;
+    }
+    return FString(Candidate(Low).c_str());
+}
+
+TArray<FString> KpSplitLines(const FString& Text)
+{
+    TArray<FString> Lines;
+    const std::string& S = Text.Std();
+    size_t Start = 0;
+    while (true)
+    {
+        const size_t End = S.find('\n', Start);
+        std::string Line = S.substr(Start, End == std::string::npos ? std::string::npos : End - Start);
+        if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+        Lines.Add(FString(Line.c_str()));
+        if (End == std::string::npos) break;
+        Start = End + 1;
+    }
+    return Lines;
 }
 
 FVector2D IFontMeasure::Measure(const FString& Text, const FSlateFontInfo& Font, float WrapWidth) const

@@ -43,6 +43,13 @@ public:
     static void Set(TSharedPtr<IFontMeasure> InMeasure);
 };
 
+// The longest start of Line that fits MaxWidth with an ellipsis after it ("Spaceport (Spac…"); empty
+// when not even the ellipsis fits.
+FString KpShortenWithEllipsis(const IFontMeasure& Measure, const FString& Line, const FSlateFontInfo& Font, double MaxWidth);
+
+// The lines of a text, split at its line breaks ("\n", "\r\n").
+TArray<FString> KpSplitLines(const FString& Text);
+
 // The number of Unicode code points in a UTF-8 string.
 int32 KpUtf8Length(const FString& Text);
 // Appends a code point as UTF-8.

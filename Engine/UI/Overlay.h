@@ -11,6 +11,8 @@ class UOverlay : public UPanelWidget
 public:
     UOverlaySlot* AddChildToOverlay(UWidget* Content);
 
+    bool StacksChildren() const override { return true; }
+
 protected:
     UClass* GetSlotClass() const override;
     FVector2D ComputeDesiredSize(float LayoutScale) const override;

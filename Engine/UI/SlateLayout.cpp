@@ -95,6 +95,14 @@ void FSlateLayout::ArrangeLine(const TArray<FLineChild>& Children, EOrientation 
             TotalWeight += std::max(0.f, C.Size.Value);
     }
     const double Free = std::max(0.0, MainSize - Used);
+    // A row too narrow for its automatic children takes the shortfall from the texts among them (which
+    // shorten or wrap in what they are left), in proportion to their widths; the others keep theirs.
+    double Shrinkable = 0.0;
+    if (bHorizontal && !bForceAuto && Used > MainSize)
+        for (const FLineChild& C : Children)
+            if (TakesSpace(C.Widget) && C.Size.SizeRule == ESlateSizeRule::Automatic && C.Widget->CanShrinkInRow())
+                Shrinkable += C.Widget->GetDesiredSize().X;
+    const double ShrinkScale = Shrinkable > 0.0 ? std::max(0.0, Shrinkable - (Used - MainSize)) / Shrinkable : 1.0;
 
     double Cursor = MainOffset;
     for (const FLineChild& C : Children)
@@ -111,6 +119,8 @@ void FSlateLayout::ArrangeLine(const TArray<FLineChild>& Children, EOrientation 
         const double PadMainEnd = bHorizontal ? C.Padding.Right : C.Padding.Bottom;
         double SlotMain = bFill ? (TotalWeight > 0.0 ? Free * std::max(0.f, C.Size.Value) / TotalWeight : 0.0)
                                 : (bHorizontal ? Desired.X : Desired.Y);
+        const bool bShrunk = !bFill && bHorizontal && ShrinkScale < 1.0 && C.Widget->CanShrinkInRow();
+        if (bShrunk) SlotMain *= ShrinkScale;
         SlotMain += PadMainStart + PadMainEnd;
 
         // Along the main axis the slot is exactly the child's space; its alignment places the

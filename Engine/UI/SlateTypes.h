@@ -59,6 +59,14 @@ enum Type : uint8
 };
 }
 
+// What a line that does not fit its slot's width does: shortened with an ellipsis, or cut off where the
+// slot's clipping ends.
+enum class ETextOverflowPolicy : uint8
+{
+    Ellipsis,
+    Clip
+};
+
 namespace ETextCommit
 {
 enum Type : uint8

@@ -38,10 +38,29 @@ void UTextBlock::UpdateLines(float WrapWidth) const
     if (CachedMeasure == &Measure && CachedWrap == WrapWidth && CachedFont == Font && CachedString.Equals(Display, ESearchCase::CaseSensitive))
         return;
     Measure.Layout(Display, Font, WrapWidth, Lines);
+    FittedWidth = -1.0;
     CachedMeasure = &Measure;
     CachedWrap = WrapWidth;
     CachedFont = Font;
     CachedString = Display;
+}
+
+const FTextLayoutLines& UTextBlock::GetLinesFittedTo(double InnerWidth) const
+{
+    bool bTooWide = false;
+    for (double W : Lines.LineWidths) bTooWide |= W > InnerWidth + 0.5;
+    if (!bTooWide || OverflowPolicy != ETextOverflowPolicy::Ellipsis) return Lines;
+    if (FittedWidth == InnerWidth) return FittedLines;
+    FittedWidth = InnerWidth;
+    FittedLines = Lines;
+    const IFontMeasure& Measure = FUIFontMeasure::Get();
+    for (int32 I = 0; I < FittedLines.Lines.Num(); ++I)
+    {
+        if (FittedLines.LineWidths[I] <= InnerWidth + 0.5) continue;
+        FittedLines.Lines[I] = KpShortenWithEllipsis(Measure, FittedLines.Lines[I], Font, InnerWidth);
+        FittedLines.LineWidths[I] = Measure.MeasureLineWidth(FittedLines.Lines[I], Font);
+    }
+    return FittedLines;
 }
 
 FVector2D UTextBlock::ComputeDesiredSize(float LayoutScale) const
@@ -74,19 +93,22 @@ int32 UTextBlock::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeome
     const bool bShadow = ShadowColorAndOpacity.A > 0.f && (ShadowOffset.X != 0.0 || ShadowOffset.Y != 0.0);
     const ESlateDrawEffect Effects = bParentEnabled ? ESlateDrawEffect::None : ESlateDrawEffect::DisabledEffect;
     const double Inner = AllottedGeometry.GetLocalSize().X - Margin.Left - Margin.Right;
-    const double LineStep = Lines.LineHeight * LineHeightPercentage;
-    for (int32 I = 0; I < Lines.Lines.Num(); ++I)
+    const FTextLayoutLines& Shown = GetLinesFittedTo(Inner);
+    const double LineStep = Shown.LineHeight * LineHeightPercentage;
+    for (int32 I = 0; I < Shown.Lines.Num(); ++I)
     {
         double X = Margin.Left;
-        if (Justification == ETextJustify::Center) X += (Inner - Lines.LineWidths[I]) * 0.5;
-        else if (Justification == ETextJustify::Right) X += Inner - Lines.LineWidths[I];
+        if (Justification == ETextJustify::Center) X += (Inner - Shown.LineWidths[I]) * 0.5;
+        else if (Justification == ETextJustify::Right) X += Inner - Shown.LineWidths[I];
+        // A line cut off rather than shortened starts at the slot's left edge whatever its justification.
+        if (Shown.LineWidths[I] > Inner) X = Margin.Left;
         const FVector2D Pos(X, Margin.Top + LineStep * I);
-        const FVector2D Size(Lines.LineWidths[I], Lines.LineHeight);
+        const FVector2D Size(Shown.LineWidths[I], Shown.LineHeight);
         if (bShadow)
             FSlateDrawElement::MakeText(OutDrawElements, LayerId, AllottedGeometry.ToPaintGeometry(Pos + ShadowOffset, Size),
-                                        Lines.Lines[I], Font, Effects, Shadow);
+                                        Shown.Lines[I], Font, Effects, Shadow);
         FSlateDrawElement::MakeText(OutDrawElements, LayerId + (bShadow ? 1 : 0),
-                                    AllottedGeometry.ToPaintGeometry(Pos, Size), Lines.Lines[I], Font, Effects, Color);
+                                    AllottedGeometry.ToPaintGeometry(Pos, Size), Shown.Lines[I], Font, Effects, Color);
     }
     return LayerId + (bShadow ? 1 : 0);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // UTextBlock: a run of text in a font and colour, with an optional shadow, justification and
-// wrapping (at a given width, or at the width the layout gives it).
+// wrapping (at a given width, or at the width the layout gives it). A line wider than the width its
+// slot gives is shortened with an ellipsis (or cut off, by its overflow policy), so text never runs
+// past the panel holding it.
 #include "Engine/UI/FontMeasure.h"
 #include "Engine/UI/Widget.h"
 
@@ -22,6 +24,7 @@ public:
     float MinDesiredWidth = 0.f;
     FMargin Margin;
     float LineHeightPercentage = 1.f;
+    ETextOverflowPolicy OverflowPolicy = ETextOverflowPolicy::Ellipsis;
 
     virtual void SetText(const FText& InText) { Text = InText; }
     const FText& GetText() const { return Text; }
@@ -37,9 +40,15 @@ public:
     void SetMinDesiredWidth(float InWidth) { MinDesiredWidth = InWidth; }
     void SetMargin(const FMargin& InMargin) { Margin = InMargin; }
     void SetTextStyle(const FTextBlockStyle& Style);
+    void SetTextOverflowPolicy(ETextOverflowPolicy InPolicy) { OverflowPolicy = InPolicy; }
 
     // The lines as last laid out.
     const FTextLayoutLines& GetLayoutLines() const { return Lines; }
+    // The lines as drawn in a width of InnerWidth (the width inside the margins): a line too wide
+    // for it shortened with an ellipsis, by the overflow policy.
+    const FTextLayoutLines& GetLinesFittedTo(double InnerWidth) const;
+
+    bool CanShrinkInRow() const override { return true; }
 
 protected:
     FVector2D ComputeDesiredSize(float LayoutScale) const override;
@@ -58,6 +67,9 @@ private:
     mutable FSlateFontInfo CachedFont;
     mutable float CachedWrap = -1.f;
     mutable const IFontMeasure* CachedMeasure = nullptr;
+    // The lines shortened for the width last drawn in, while Lines stay as they are.
+    mutable FTextLayoutLines FittedLines;
+    mutable double FittedWidth = -1.0;
     // The width the last arrangement gave (what auto-wrapping wraps at).
     float ArrangedWidth = 0.f;
 };

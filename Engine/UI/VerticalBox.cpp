@@ -38,3 +38,11 @@ void UVerticalBox::ArrangeChildren(const FGeometry& MyGeometry)
     GatherLine(Slots, Line);
     FSlateLayout::ArrangeLine(Line, Orient_Vertical, MyGeometry, 0.0, false);
 }
+
+bool UVerticalBox::CanShrinkInRow() const
+{
+    for (int32 I = 0; I < GetChildrenCount(); ++I)
+        if (const UWidget* Child = GetChildAt(I))
+            if (Child->CanShrinkInRow()) return true;
+    return false;
+}

@@ -11,6 +11,8 @@ class UVerticalBox : public UPanelWidget
 
 public:
     UVerticalBoxSlot* AddChildToVerticalBox(UWidget* Content);
+    // A column of lines in a row shortens with them (a title over its subtitle).
+    bool CanShrinkInRow() const override;
 
 protected:
     UClass* GetSlotClass() const override;

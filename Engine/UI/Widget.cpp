@@ -163,8 +163,10 @@ int32 UWidget::PaintWidget(const FPaintArgs& Args, const FSlateRect& CullingRect
         MyCulling = CullingRect.IntersectionWith(Bounds);
     }
     OutDrawElements.PushOpacity(RenderOpacity);
+    OutDrawElements.PushPainter(this);
     const int32 MaxLayer = OnPaint(ChildArgs, CachedGeometry, MyCulling, OutDrawElements, LayerId, Style,
                                    bParentEnabled && bIsEnabled);
+    OutDrawElements.PopPainter();
     OutDrawElements.PopOpacity();
     if (bClips) OutDrawElements.PopClip();
     return MaxLayer;
@@ -185,9 +187,14 @@ int32 UWidget::PaintChildren(const FPaintArgs& Args, const FSlateRect& CullingRe
 {
     int32 MaxLayer = LayerId;
     const int32 Num = GetNumChildWidgets();
+    const bool bStacks = StacksChildren();
     for (int32 I = 0; I < Num; ++I)
-        MaxLayer = std::max(MaxLayer, PaintChild(GetChildWidgetAt(I), Args, CullingRect, OutDrawElements, LayerId,
+    {
+        // Children drawn over one another start above all that the ones before them drew, however deep.
+        const int32 ChildLayer = bStacks && I > 0 ? MaxLayer + 1 : LayerId;
+        MaxLayer = std::max(MaxLayer, PaintChild(GetChildWidgetAt(I), Args, CullingRect, OutDrawElements, ChildLayer,
                                                  InWidgetStyle, bParentEnabled));
+    }
     return MaxLayer;
 }
 

@@ -62,6 +62,8 @@ public:
     bool HasFocusedDescendants() const;
     bool IsHovered() const;
     virtual bool SupportsKeyboardFocus() const { return false; }
+    // Whether a row too narrow for its children may give this one less than it wants (texts shorten).
+    virtual bool CanShrinkInRow() const { return false; }
 
     // The panel holding this widget, if any.
     UPanelWidget* GetParent() const;
@@ -151,7 +153,10 @@ protected:
     static int32 PaintChild(UWidget* Child, const FPaintArgs& Args, const FSlateRect& CullingRect,
                             FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle,
                             bool bParentEnabled);
-    // Paints children 0..N-1 on the same layer and returns the highest layer they used.
+    // Whether the children lie over one another (a canvas, an overlay) rather than side by side.
+    virtual bool StacksChildren() const { return false; }
+    // Paints children 0..N-1 and returns the highest layer they used: side by side on the same layer,
+    // stacked each above the one before.
     int32 PaintChildren(const FPaintArgs& Args, const FSlateRect& CullingRect, FSlateWindowElementList& OutDrawElements,
                         int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled);
 

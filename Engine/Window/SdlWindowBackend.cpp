@@ -235,10 +235,17 @@ void FSdlWindowBackend::Present(UWorld* World)
         FVector2D Screen;
         const double Depth = FVector::DotProduct(Text.Location - Scene.View.Location, Forward);
         if (Depth <= FWorldRenderer::NearPlane || !FViewProjection::ProjectWorldToScreen(Scene.View, Size, Text.Location, Screen)) continue;
+        // Text keeps its size in the world; nearer than a dozen times its height it would fill the view
+        // with a few giant letters, so it is not drawn there.
+        if (Depth < Text.WorldSize * FWorldRenderer::WorldTextNearHeights) continue;
         const float PixelHeight = float(Text.WorldSize * Focal / Depth);
         // Text too far away to read is a smudge of a pixel or two on a real screen, not a line of glyphs.
         if (PixelHeight * 0.75f < FWorldRenderer::MinWorldTextPixels) continue;
-        UIRenderer->DrawScreenText(Screen, Text.Text, PixelHeight * 0.75f, Text.Color, Text.HorizontalAlignment);
+        // A line break starts the next line below, never a glyph of its own.
+        int32 LineIndex = 0;
+        for (const FString& Line : KpSplitLines(Text.Text))
+            UIRenderer->DrawScreenText(Screen + FVector2D(0.0, PixelHeight * LineIndex++), Line, PixelHeight * 0.75f,
+                                       Text.Color, Text.HorizontalAlignment);
     }
     if (Scene.FadeAmount > 0.f)
     {

@@ -171,10 +171,20 @@ void FUIRenderer::DrawElements(const FSlateWindowElementList& List)
     for (int32 I = 0; I < List.Num(); ++I) Order[I] = I;
     const TArray<FSlateDrawElement>& Elements = List.GetElements();
     std::stable_sort(Order.begin(), Order.end(), [&](int32 A, int32 B) { return Elements[A].Layer < Elements[B].Layer; });
+    FSlateDrawElement Dimmed;
     for (int32 Index : Order)
     {
-        const FSlateDrawElement& E = Elements[Index];
-        if (E.Tint.A <= 0.f) continue;
+        const FSlateDrawElement* Element = &Elements[Index];
+        if (Element->Tint.A <= 0.f) continue;
+        // What is disabled reads as greyed out: darker and fainter than what can be used.
+        if ((uint8(Element->Effects) & uint8(ESlateDrawEffect::DisabledEffect)) != 0)
+        {
+            Dimmed = *Element;
+            const float Grey = (Dimmed.Tint.R + Dimmed.Tint.G + Dimmed.Tint.B) / 3.f;
+            Dimmed.Tint = FLinearColor(Grey * 0.5f, Grey * 0.5f, Grey * 0.5f, Dimmed.Tint.A * 0.7f);
+            Element = &Dimmed;
+        }
+        const FSlateDrawElement& E = *Element;
         SetClip(E.bClipped, E.ClipRect);
         switch (E.Type)
         {

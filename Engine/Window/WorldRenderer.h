@@ -12,6 +12,8 @@ public:
     static constexpr double NearPlane = 10.0;
     // World text below this font size (pixels) is not drawn: too small to read.
     static constexpr float MinWorldTextPixels = 4.f;
+    // World text is not drawn nearer than this many times its own height.
+    static constexpr float WorldTextNearHeights = 12.f;
     static constexpr double FarPlane = 2000000.0;
     // The shadow map's texels, and the square round the camera it covers (half its side, cm).
     static constexpr int32 ShadowMapSize = 1024;

@@ -341,3 +341,58 @@ TEST_F(UILayoutTest, WidgetsTickEveryFrameAndTheDrawListIsPaintedWhenAskedFor)
     Frame();
     EXPECT_EQ(Screen->Ticks, 6);
 }
+
+// A row gives its long text what its fixed neighbours leave; a text that may not wrap is shortened there
+// with an ellipsis, one that may wraps; a line break always starts a line.
+TEST_F(UILayoutTest, TextFitsItsRowShortenedWithAnEllipsisOrWrapped)
+{
+    UCanvasPanel* Canvas = MakeCanvasScreen();
+    UHorizontalBox* Row = Build<UHorizontalBox>(Canvas, TEXT("Row"));
+    UCanvasPanelSlot* RowSlot = Canvas->AddChildToCanvas(Row);
+    RowSlot->SetAutoSize(false);
+    RowSlot->SetSize(FVector2D(100, 100));
+    USpacer* Fixed = Build<USpacer>(Canvas, TEXT("Fixed"));
+    Fixed->SetSize(FVector2D(40, 10));
+    Row->AddChildToHorizontalBox(Fixed);
+    UTextBlock* Name = Build<UTextBlock>(Canvas, TEXT("Name"));
+    Name->SetFont(FSlateFontInfo(nullptr, 10.f));
+    // 30 characters of 5 units: 150 units, in the 60 the spacer leaves.
+    Name->SetText(FText::FromString(TEXT("Spaceport (Spaceport) Accepts")));
+    Row->AddChildToHorizontalBox(Name);
+    Frame();
+    EXPECT_DOUBLE_EQ(Name->GetCachedGeometry().GetLocalSize().X, 60.0);
+    const FSlateDrawElement* Drawn = nullptr;
+    for (const FSlateDrawElement& E : FUIViewport::Get().GetElements().GetElements())
+        if (E.Type == ESlateDrawElementType::Text) Drawn = &E;
+    ASSERT_NE(Drawn, nullptr);
+    // Eleven characters and the ellipsis: 60 units.
+    EXPECT_EQ(Drawn->Text, FString(TEXT("Spaceport (\u2026")));
+    EXPECT_LE(Drawn->GetSize().X, 60.0);
+
+    Name->SetAutoWrapText(true);
+    Name->SetText(FText::FromString(TEXT("Spaceport\n(Spaceport)")));
+    Frame();
+    Frame();
+    TArray<FString> Lines;
+    for (const FSlateDrawElement& E : FUIViewport::Get().GetElements().GetElements())
+        if (E.Type == ESlateDrawElementType::Text) Lines.Add(E.Text);
+    EXPECT_EQ(Lines, (TArray<FString>{TEXT("Spaceport"), TEXT("(Spaceport)")}));
+}
+
+// A widget placed over a point near the window's edge (a prompt over the world) is kept inside it.
+TEST_F(UILayoutTest, APromptPlacedAtTheEdgeStaysInsideTheWindow)
+{
+    SetViewport(640, 360);
+    UUILayoutTestScreen* Prompt = Make<UUILayoutTestScreen>();
+    USpacer* Body = Prompt->WidgetTree->ConstructWidget<USpacer>(USpacer::StaticClass(), TEXT("Body"));
+    Body->SetSize(FVector2D(120, 30));
+    Prompt->WidgetTree->RootWidget = Body;
+    Prompt->AddToViewport();
+    Prompt->bKeepInsideViewport = true;
+    Prompt->SetPositionInViewport(FVector2D(600, 350), false);
+    Frame();
+    const FSlateRect Drawn = Prompt->GetCachedGeometry().GetLayoutBoundingRect();
+    EXPECT_DOUBLE_EQ(Drawn.Right, 640.0);
+    EXPECT_DOUBLE_EQ(Drawn.Bottom, 360.0);
+    EXPECT_DOUBLE_EQ(Drawn.Left, 520.0);
+}

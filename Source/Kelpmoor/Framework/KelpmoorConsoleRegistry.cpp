@@ -65,6 +65,11 @@ void ConsoleContractsOpen(const TArray<FString>& Words, UWorld* World)
     USorvoUISubsystem::ToggleContractsScreen(World);
 }
 
+void ConsoleCheckLayout(const TArray<FString>& Words, UWorld* World)
+{
+    USorvoUISubsystem::CheckLayout(World, Words.IsEmpty() ? FString() : Words[0]);
+}
+
 void ConsoleAudioVolumes(UWorld* World)
 {
     USorvoAudioMixSubsystem::RefreshVolumeMix(World);
@@ -439,6 +444,11 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         // User interface
         WorldAndWords(TEXT("Contracts.Open"), TEXT("Opens (or closes) the Contracts screen, like its key."),
                       &ConsoleContractsOpen),
+        WorldAndWords(TEXT("UI.CheckLayout"),
+                      TEXT("UI.CheckLayout [WidgetClass]: checks the texts of the screen on top (or of that shown "
+                           "overlay, e.g. MilestoneStampWidget) for overlaps, running out of their panels or the "
+                           "window, being covered, and a modal drawn without its own backing; logs each fault."),
+                      &ConsoleCheckLayout),
         // World clock, weather, seasons and ambience
         WorldAndWords(TEXT("Climate.Status"),
                       TEXT("Season, how far through it, and the temperature now plus a day's highs and lows."),

@@ -187,8 +187,10 @@ void AKelpmoorPlayerController::CreateHUDWidgets()
     CollectPopupHUDWidget = AddHUDWidget<UCollectPopupHUDWidget>(this, UCollectPopupHUDWidget::StaticClass(), 0);
     ReversingGuideHUDWidget = AddHUDWidget<UReversingGuideHUDWidget>(this, UReversingGuideHUDWidget::StaticClass(), 0);
     UrgentAlertHUDWidget = AddHUDWidget<UUrgentAlertHUDWidget>(this, UUrgentAlertHUDWidget::StaticClass(), 0);
-    LuckyFindPopupWidget = AddHUDWidget<ULuckyFindPopupWidget>(this, ULuckyFindPopupWidget::StaticClass(), 0);
-    MilestoneStampWidget = AddHUDWidget<UMilestoneStampWidget>(this, UMilestoneStampWidget::StaticClass(), 20);
+    // The announcements draw above the screens (the UI root is at 100): a milestone reached by a purchase on
+    // the showroom is stamped over the showroom, not behind it.
+    LuckyFindPopupWidget = AddHUDWidget<ULuckyFindPopupWidget>(this, ULuckyFindPopupWidget::StaticClass(), 150);
+    MilestoneStampWidget = AddHUDWidget<UMilestoneStampWidget>(this, UMilestoneStampWidget::StaticClass(), 150);
     RandomEventHUDWidget = AddHUDWidget<URandomEventHUDWidget>(this, URandomEventHUDWidget::StaticClass(), 0);
     WindscreenHUDWidget = AddHUDWidget<UWindscreenHUDWidget>(this, UWindscreenHUDWidget::StaticClass(), -10);
     PedestrianEmoteHUDWidget = AddHUDWidget<UPedestrianEmoteHUDWidget>(this, UPedestrianEmoteHUDWidget::StaticClass(), -5);

@@ -15,6 +15,7 @@
 #include "Engine/UI/WidgetInput.h"
 #include "Kelpmoor/UI/SorvoMenuButton.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Kelpmoor/UI/UIHelpers.h"
 
 #define LOCTEXT_NAMESPACE "ConfirmModal"
 
@@ -34,20 +35,14 @@ void UConfirmModalWidget::NativeOnInitialized()
         WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
     WidgetTree->RootWidget = Canvas;
 
-    UBorder* Dim = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("Dim")));
-    Dim->SetBrush(MakeColorBrush(FLinearColor(0.f, 0.f, 0.f, 0.65f)));
-    UCanvasPanelSlot* DimSlot = Canvas->AddChildToCanvas(Dim);
-    DimSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
-    DimSlot->SetOffsets(FMargin(0.f, 0.f, 0.f, 0.f));
-    DimSlot->SetZOrder(0);
-
+    // The question wraps in its 480-wide box; the two buttons (at least 280 wide each) sit under it, and
+    // the panel takes the wider of the two, so that neither button pokes out of it.
+    UVerticalBox* Layout =
+        WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("Layout")));
+    SorvoUI::AddModalFrame(WidgetTree, Canvas, 0.65f, Layout);
     USizeBox* CenterBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName(TEXT("CenterBox")));
     CenterBox->SetWidthOverride(480.f);
-    UCanvasPanelSlot* CenterSlot = Canvas->AddChildToCanvas(CenterBox);
-    CenterSlot->SetAnchors(FAnchors(0.5f, 0.5f));
-    CenterSlot->SetAlignment(FVector2D(0.5, 0.5));
-    CenterSlot->SetAutoSize(true);
-    CenterSlot->SetZOrder(1);
+    Layout->AddChildToVerticalBox(CenterBox)->SetHorizontalAlignment(HAlign_Center);
 
     UVerticalBox* Column =
         WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("Column")));
@@ -63,7 +58,7 @@ void UConfirmModalWidget::NativeOnInitialized()
 
     UHorizontalBox* ButtonRow =
         WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName(TEXT("ButtonRow")));
-    Column->AddChildToVerticalBox(ButtonRow)->SetHorizontalAlignment(HAlign_Center);
+    Layout->AddChildToVerticalBox(ButtonRow)->SetHorizontalAlignment(HAlign_Center);
 
     ConfirmButton =
         WidgetTree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(), FName(TEXT("ConfirmButton")));

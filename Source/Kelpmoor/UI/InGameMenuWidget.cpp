@@ -12,7 +12,9 @@
 #include "Engine/UI/CanvasPanel.h"
 #include "Engine/UI/CanvasPanelSlot.h"
 #include "Engine/UI/CommonTextBlock.h"
+#include "Engine/UI/SizeBox.h"
 #include "Engine/UI/VerticalBox.h"
+#include "Engine/UI/VerticalBoxSlot.h"
 #include "Engine/UI/WidgetInput.h"
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
@@ -82,35 +84,56 @@ void UInGameMenuWidget::NativeOnInitialized()
     DimSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
     DimSlot->SetOffsets(FMargin(0.f, 0.f, 0.f, 0.f));
 
+    // One panel in the middle holds the title, the buttons and the save line under them, so that the
+    // whole menu fits a 720-high window and nothing is drawn over a button.
+    UBorder* Panel = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("Panel")));
+    Panel->SetBrush(SorvoUI::MakeRoundedBrush(FLinearColor(0.035f, 0.04f, 0.05f, 0.92f), 10.f,
+                                              FLinearColor(1.f, 1.f, 1.f, 0.12f), 1.f));
+    Panel->SetPadding(FMargin(24.f, 18.f, 24.f, 18.f));
+    UCanvasPanelSlot* PanelSlot = Canvas->AddChildToCanvas(Panel);
+    PanelSlot->SetAnchors(FAnchors(0.5f, 0.5f));
+    PanelSlot->SetAlignment(FVector2D(0.5, 0.5));
+    PanelSlot->SetAutoSize(true);
+    USizeBox* PanelWidth = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName(TEXT("PanelWidth")));
+    PanelWidth->SetWidthOverride(360.f);
+    Panel->SetContent(PanelWidth);
+    UVerticalBox* Column = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("Column")));
+    PanelWidth->SetContent(Column);
+
     UCommonTextBlock* Title =
         WidgetTree->ConstructWidget<UCommonTextBlock>(UCommonTextBlock::StaticClass(), FName(TEXT("TitleText")));
     Title->SetText(LOCTEXT("Title", "PAUSED"));
-    UCanvasPanelSlot* TitleSlot = Canvas->AddChildToCanvas(Title);
-    TitleSlot->SetAnchors(FAnchors(0.5f, 0.3f));
-    TitleSlot->SetAlignment(FVector2D(0.5, 0.5));
-    TitleSlot->SetSize(FVector2D(200.0, 30.0));
-    TitleSlot->SetAutoSize(false);
+    Title->SetJustification(ETextJustify::Center);
+    UVerticalBoxSlot* TitleSlot = Column->AddChildToVerticalBox(Title);
+    TitleSlot->SetHorizontalAlignment(HAlign_Fill);
+    TitleSlot->SetPadding(FMargin(0.f, 0.f, 0.f, 14.f));
 
     ButtonColumn = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("ButtonColumn")));
-    UCanvasPanelSlot* ColumnSlot = Canvas->AddChildToCanvas(ButtonColumn);
-    ColumnSlot->SetAnchors(FAnchors(0.5f, 0.5f));
-    ColumnSlot->SetAlignment(FVector2D(0.5, 0.4));
-    ColumnSlot->SetSize(FVector2D(360.0, 400.0));
-    ColumnSlot->SetAutoSize(false);
+    Column->AddChildToVerticalBox(ButtonColumn)->SetHorizontalAlignment(HAlign_Fill);
 
     SaveStatusText =
         WidgetTree->ConstructWidget<UCommonTextBlock>(UCommonTextBlock::StaticClass(), FName(TEXT("SaveStatusText")));
-    UCanvasPanelSlot* StatusSlot = Canvas->AddChildToCanvas(SaveStatusText);
-    StatusSlot->SetAnchors(FAnchors(0.5f, 0.86f));
-    StatusSlot->SetAlignment(FVector2D(0.5, 0.5));
-    StatusSlot->SetAutoSize(true);
+    SaveStatusText->SetJustification(ETextJustify::Center);
+    SaveStatusText->SetAutoWrapText(true);
+    FSlateFontInfo StatusFont = SaveStatusText->GetFont();
+    StatusFont.Size = 14.f;
+    SaveStatusText->SetFont(StatusFont);
+    SaveStatusText->SetColorAndOpacity(FSlateColor(FLinearColor(0.75f, 0.75f, 0.75f, 1.f)));
+    UVerticalBoxSlot* StatusSlot = Column->AddChildToVerticalBox(SaveStatusText);
+    StatusSlot->SetHorizontalAlignment(HAlign_Fill);
+    StatusSlot->SetPadding(FMargin(0.f, 4.f, 0.f, 0.f));
 
     // The layout is fixed here for the life of this instance (the stack may hand it out again later).
     const bool bCoop = KPCoop::IsCoopWorld(GetWorld());
     auto Add = [this](const FText& Label, void (UInGameMenuWidget::*Handler)()) {
         USorvoMenuButton* Button = SorvoUI::CreateMenuButton(this, ButtonColumn, Label);
         if (Button)
+        {
             Button->OnClicked().AddUObject(this, Handler);
+            // Closer than a menu column's usual spacing: eight buttons fit a 720-high window.
+            if (UVerticalBoxSlot* ButtonSlot = Cast<UVerticalBoxSlot>(Button->Slot))
+                ButtonSlot->SetPadding(FMargin(0.f, 0.f, 0.f, 6.f));
+        }
         return Button;
     };
 

@@ -111,7 +111,10 @@ void UMilestoneStampWidget::NativeOnInitialized()
         WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
     WidgetTree->RootWidget = Root;
 
-    Card = MakeSized(WidgetTree, 340.f, 236.f, FName(TEXT("Card")));
+    // 340 wide and at least 236 high: a long title or reward makes the card taller rather than run out of it.
+    Card = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName(TEXT("Card")));
+    Card->SetWidthOverride(340.f);
+    Card->SetMinDesiredHeight(236.f);
     Card->SetVisibility(ESlateVisibility::Collapsed);
     UCanvasPanelSlot* CardSlot = Root->AddChildToCanvas(Card);
     CardSlot->SetAnchors(FAnchors(float(Settings->ScreenAnchor.X), float(Settings->ScreenAnchor.Y)));
@@ -141,8 +144,12 @@ void UMilestoneStampWidget::NativeOnInitialized()
     AddToColumn(Column, TitleText, 6.f);
     DescriptionText = MakeCardText(WidgetTree, 13.f, FLinearColor(0.3f, 0.28f, 0.26f, 1.f), false, true);
     AddToColumn(Column, DescriptionText, 6.f);
-    RewardText = MakeCardText(WidgetTree, 14.f, FLinearColor(0.08f, 0.4f, 0.16f, 1.f), true, false);
+    RewardText = MakeCardText(WidgetTree, 14.f, FLinearColor(0.08f, 0.4f, 0.16f, 1.f), true, true);
     AddToColumn(Column, RewardText, 0.f);
+    // The foot of the sheet is kept clear for the stamp's mark, so that it never lands on a line of text.
+    USizeBox* StampRoom = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName(TEXT("StampRoom")));
+    StampRoom->SetHeightOverride(52.f);
+    AddToColumn(Column, StampRoom, 0.f);
 
     // The clipboard's clip.
     USizeBox* Clip = MakeRoundedBox(WidgetTree, 112.f, 30.f, FLinearColor(0.62f, 0.64f, 0.68f, 1.f), 5.f,
@@ -156,7 +163,8 @@ void UMilestoneStampWidget::NativeOnInitialized()
     Ink->SetHorizontalAlignment(HAlign_Center);
     Ink->SetVerticalAlignment(VAlign_Center);
     StampMark->SetContent(Ink);
-    StampMarkText = MakeCardText(WidgetTree, 24.f, StampRed, true, false);
+    // 20 rather than 24: the word ("ACHIEVED") in the bold face fits the 178-wide mark whole.
+    StampMarkText = MakeCardText(WidgetTree, 20.f, StampRed, true, false);
     Ink->SetContent(StampMarkText);
     StampMark->SetRenderTransformPivot(FVector2D(0.5, 1.0));
     StampMark->SetRenderOpacity(0.f);

@@ -9,6 +9,10 @@
 #include "Engine/Framework/World.h"
 #include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Engine/UI/CommonUIActionRouterBase.h"
+#include "Engine/UI/UIViewport.h"
+#include "Engine/UI/UILayoutCheck.h"
+#include "Engine/UI/UserWidget.h"
+#include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/UI/Screens/ContractsWidget.h"
@@ -212,4 +216,45 @@ void USorvoUISubsystem::ToggleContractsScreen(UWorld* World)
         return;
     }
     UI->PushScreen(UContractsWidget::StaticClass());
+}
+
+int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassName)
+{
+    UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
+    USorvoUIRootWidget* Root = UI ? UI->GetRootWidget() : nullptr;
+    const UWidget* Subject = nullptr;
+    bool bModal = false;
+    if (!WidgetClassName.IsEmpty())
+    {
+        for (UUserWidget* Widget : FUIViewport::Get().GetWidgets())
+        {
+            const FString Name = Widget->GetClass()->GetName();
+            if (Widget->IsVisible() && (Name.Equals(WidgetClassName) || Name.Equals(TEXT("U") + WidgetClassName)))
+                Subject = Widget;
+        }
+    }
+    else if (Root)
+    {
+        UCommonActivatableWidget* Modal = Root->ModalStack ? Root->ModalStack->GetActiveWidget() : nullptr;
+        UCommonActivatableWidget* Screen = Root->MenuStack ? Root->MenuStack->GetActiveWidget() : nullptr;
+        bModal = Modal != nullptr;
+        Subject = Modal ? Modal : Screen;
+    }
+    const FVector2D Size = FUIViewport::Get().GetPixelSize();
+    if (!Subject)
+    {
+        UE_LOG(LogKelpmoor, Display, TEXT("UI layout: nothing to check (%s) at %.0fx%.0f"),
+               WidgetClassName.IsEmpty() ? TEXT("no screen open") : *WidgetClassName, Size.X, Size.Y);
+        return 1;
+    }
+    // Painted now, so that every widget the draw list names still stands.
+    FUIViewport::Get().Paint();
+    const TArray<FUILayoutFault> Faults =
+        FUILayoutCheck::Check(Subject, FUIViewport::Get().GetElements(), Size, bModal);
+    UE_LOG(LogKelpmoor, Display, TEXT("UI layout: %s at %.0fx%.0f: %s"), *Subject->GetClass()->GetName(), Size.X, Size.Y,
+           Faults.IsEmpty() ? TEXT("ok") : *FString::Printf(TEXT("%d faults"), Faults.Num()));
+    for (const FUILayoutFault& Fault : Faults)
+        UE_LOG(LogKelpmoor, Display, TEXT("UI layout:   %s"), *Fault.Describe());
+    return Faults.Num();
 }

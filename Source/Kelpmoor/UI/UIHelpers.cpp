@@ -14,6 +14,8 @@
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Render/Texture2D.h"
 #include "Engine/UI/Border.h"
+#include "Engine/UI/CanvasPanel.h"
+#include "Engine/UI/CanvasPanelSlot.h"
 #include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/HorizontalBox.h"
 #include "Engine/UI/HorizontalBoxSlot.h"
@@ -292,6 +294,31 @@ UBorder* MakeFrame(UWidgetTree* Tree)
         MakeRoundedBrush(FLinearColor(0.035f, 0.04f, 0.05f, 0.97f), 8.f, FLinearColor(1.f, 1.f, 1.f, 0.12f), 1.f));
     Frame->SetPadding(FMargin(16.f, 14.f, 16.f, 14.f));
     return Frame;
+}
+
+UBorder* AddModalFrame(UWidgetTree* Tree, UCanvasPanel* Canvas, float DimAlpha, UWidget* Content)
+{
+    if (!Tree || !Canvas)
+        return nullptr;
+    UBorder* Dim = Tree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("Dim")));
+    Dim->SetBrush(MakeColorBrush(FLinearColor(0.f, 0.f, 0.f, DimAlpha)));
+    UCanvasPanelSlot* DimSlot = Canvas->AddChildToCanvas(Dim);
+    DimSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
+    DimSlot->SetOffsets(FMargin(0.f, 0.f, 0.f, 0.f));
+    DimSlot->SetZOrder(0);
+
+    UBorder* Panel = Tree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("ModalPanel")));
+    Panel->SetBrush(
+        MakeRoundedBrush(FLinearColor(0.045f, 0.05f, 0.06f, 0.98f), 10.f, FLinearColor(1.f, 1.f, 1.f, 0.14f), 1.f));
+    Panel->SetPadding(FMargin(28.f, 24.f, 28.f, 24.f));
+    if (Content)
+        Panel->SetContent(Content);
+    UCanvasPanelSlot* PanelSlot = Canvas->AddChildToCanvas(Panel);
+    PanelSlot->SetAnchors(FAnchors(0.5f, 0.5f));
+    PanelSlot->SetAlignment(FVector2D(0.5, 0.5));
+    PanelSlot->SetAutoSize(true);
+    PanelSlot->SetZOrder(1);
+    return Panel;
 }
 
 USizeBox* MakeBar(UWidgetTree* Tree, float Fraction, const FLinearColor& FillColor, float Width, float Height)

@@ -12,6 +12,7 @@
 
 class AActor;
 class UBorder;
+class UCanvasPanel;
 class UCommonTextBlock;
 class USizeBox;
 class USorvoMenuButton;
@@ -54,6 +55,10 @@ UCommonTextBlock* MakeCaption(UWidgetTree* Tree, const FText& Text);
 UVerticalBox* MakeStat(UWidgetTree* Tree, const FText& Caption, const FText& Value, const FLinearColor& ValueColor,
                        float ValueSize);
 UBorder* MakeFrame(UWidgetTree* Tree);
+// A modal's own layers in its canvas: a dimmer of DimAlpha over the whole window ("Dim") and, centred over
+// it, a panel of its own ("ModalPanel") holding Content, so that nothing under the modal reads through
+// its question or its buttons. Returns the panel.
+UBorder* AddModalFrame(UWidgetTree* Tree, UCanvasPanel* Canvas, float DimAlpha, UWidget* Content);
 USizeBox* MakeBar(UWidgetTree* Tree, float Fraction, const FLinearColor& FillColor, float Width, float Height);
 USizeBox* MakePicture(UWidgetTree* Tree, UTexture2D* Picture, float Width, float Height, const FLinearColor& Tint,
                       const FText& FallbackText, UTexture2D* Icon);

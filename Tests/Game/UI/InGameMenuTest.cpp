@@ -128,10 +128,13 @@ TEST_F(InGameMenuTest, SoloAndCoopLayouts)
         ASSERT_NE(Title, nullptr);
         EXPECT_EQ(Title->GetText().ToString(), FString(TEXT("PAUSED")));
         EXPECT_EQ(Menu->GetWidgetFromName(FName("SaveStatusText")), Menu->SaveStatusText);
-        const UCanvasPanelSlot* ColumnSlot =
-            Cast<UCanvasPanelSlot>(Menu->GetWidgetFromName(FName("ButtonColumn"))->Slot);
-        ASSERT_NE(ColumnSlot, nullptr);
-        EXPECT_EQ(ColumnSlot->GetSize(), FVector2D(360, 400));
+        // The title, the buttons and the save line share one panel, in that order.
+        const UVerticalBox* Column = Cast<UVerticalBox>(Menu->GetWidgetFromName(FName("Column")));
+        ASSERT_NE(Column, nullptr);
+        ASSERT_EQ(Column->GetChildrenCount(), 3);
+        EXPECT_EQ(Column->GetChildAt(0), Title);
+        EXPECT_EQ(Column->GetChildAt(1), Menu->GetWidgetFromName(FName("ButtonColumn")));
+        EXPECT_EQ(Column->GetChildAt(2), Menu->SaveStatusText);
         EXPECT_EQ(Labels(), Case.Labels);
         EXPECT_EQ(Menu->MultiplayerButton != nullptr, Case.bMultiplayerButton);
         EXPECT_EQ(Menu->MultiplayerButton, ButtonLabelled(TEXT("Multiplayer")));

@@ -252,7 +252,14 @@ TEST_F(VehicleScreensTest, TheUpgradeScreenBuysThroughTheVanAndShowsARefusal)
 
     Economy->FundsGBP = 0.f;
     const int32 Before = Upgrades->GetCurrentTierIndex(EUpgradeCategory::Engine);
+    // What the next tier needs shows before any click, and the click moves no row.
+    Screen->Refresh();
+    FString Needs;
+    EXPECT_FALSE(Upgrades->CanPurchaseNextUpgrade(EUpgradeCategory::Engine, Needs));
+    EXPECT_TRUE(HasRow(Screen, TEXT("  ") + Needs)) << *Needs;
+    const int32 RowsBefore = Screen->GetRowTexts().Num();
     EXPECT_FALSE(Screen->BuyNext(EUpgradeCategory::Engine));
+    EXPECT_EQ(Screen->GetRowTexts().Num(), RowsBefore);
     EXPECT_FALSE(Screen->GetStatusText().IsEmpty());
     EXPECT_TRUE(HasRow(Screen, Screen->GetStatusText())) << "the refusal is shown";
     EXPECT_EQ(Upgrades->GetCurrentTierIndex(EUpgradeCategory::Engine), Before);

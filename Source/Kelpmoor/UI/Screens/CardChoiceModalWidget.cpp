@@ -28,20 +28,9 @@ void UCardChoiceModalWidget::NativeOnInitialized()
     UCanvasPanel* Canvas = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
     WidgetTree->RootWidget = Canvas;
 
-    UBorder* Dim = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("Dim")));
-    Dim->SetBrush(MakeColorBrush(FLinearColor(0.f, 0.f, 0.f, 0.75f)));
-    UCanvasPanelSlot* DimSlot = Canvas->AddChildToCanvas(Dim);
-    DimSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
-    DimSlot->SetOffsets(FMargin(0.f, 0.f, 0.f, 0.f));
-    DimSlot->SetZOrder(0);
-
     USizeBox* CenterBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName(TEXT("CenterBox")));
     CenterBox->SetWidthOverride(560.f);
-    UCanvasPanelSlot* CenterSlot = Canvas->AddChildToCanvas(CenterBox);
-    CenterSlot->SetAnchors(FAnchors(0.5f, 0.5f));
-    CenterSlot->SetAlignment(FVector2D(0.5, 0.5));
-    CenterSlot->SetAutoSize(true);
-    CenterSlot->SetZOrder(1);
+    SorvoUI::AddModalFrame(WidgetTree, Canvas, 0.75f, CenterBox);
 
     ChoiceColumn = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("ChoiceColumn")));
     CenterBox->SetContent(ChoiceColumn);

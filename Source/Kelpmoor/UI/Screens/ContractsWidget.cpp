@@ -176,7 +176,7 @@ void UContractsWidget::AddBoardRows()
 void UContractsWidget::AddContractRows(const FFactoryContract& Contract, bool bRunning, bool bCanAccept)
 {
     const UFactoryContractSubsystem* Board = ContractsScreenBoard(this);
-    const FString Tier = StaticEnum<EContractTier>()->GetNameStringByValue(int64(Contract.Tier));
+    const FString Tier = FName::NameToDisplayString(StaticEnum<EContractTier>()->GetNameStringByValue(int64(Contract.Tier)), false);
     AddPair(FText::FromString(Contract.ContractName), FText::FromString(Tier), bRunning ? GoodColor : HeadingColor);
     for (const FContractObjective& Objective : Contract.Objectives)
     {

@@ -7,6 +7,7 @@
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/VerticalBoxSlot.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
+#include "Kelpmoor/UI/UIHelpers.h"
 
 #define LOCTEXT_NAMESPACE "DaySummary"
 
@@ -28,17 +29,8 @@ void UDaySummaryWidget::NativeOnInitialized()
     UCanvasPanel* Canvas =
         WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
     WidgetTree->RootWidget = Canvas;
-    UBorder* Dim = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("Dim")));
-    Dim->SetBrush(MakeColorBrush(FLinearColor(0.f, 0.f, 0.f, 0.65f)));
-    UCanvasPanelSlot* DimSlot = Canvas->AddChildToCanvas(Dim);
-    DimSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
-    DimSlot->SetOffsets(FMargin(0.f, 0.f, 0.f, 0.f));
     Rows = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("Rows")));
-    UCanvasPanelSlot* RowsSlot = Canvas->AddChildToCanvas(Rows);
-    RowsSlot->SetAnchors(FAnchors(0.5f, 0.5f));
-    RowsSlot->SetAlignment(FVector2D(0.5, 0.5));
-    RowsSlot->SetAutoSize(true);
-    RowsSlot->SetZOrder(1);
+    SorvoUI::AddModalFrame(WidgetTree, Canvas, 0.65f, Rows);
 }
 
 void UDaySummaryWidget::DisplaySummary(const FDaySummaryStats& Stats)

@@ -124,7 +124,8 @@ void UPremiumShopWidget::AddTabRow()
         const EShopItemCategory Tab = static_cast<EShopItemCategory>(Categories->GetValueByIndex(Index));
         USorvoMenuButton* Button = WidgetTree->ConstructWidget<USorvoMenuButton>(
             USorvoMenuButton::StaticClass(), FName(*FString::Printf(TEXT("Tab_%s"), *Categories->GetNameStringByIndex(Index))));
-        const FString Label = Categories->GetNameStringByIndex(Index);
+        // The tab's words, not the enumerator ("Card Pack", not "CardPack").
+        const FString Label = FName::NameToDisplayString(Categories->GetNameStringByIndex(Index), false);
         Button->SetLabel(FText::FromString(Tab == CurrentTab ? FString::Printf(TEXT("[%s]"), *Label) : Label));
         Button->OnClicked().AddWeakLambda(this, [this, Tab] { SelectTab(Tab); });
         UHorizontalBoxSlot* Slot = Tabs->AddChildToHorizontalBox(Button);

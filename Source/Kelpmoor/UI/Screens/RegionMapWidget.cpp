@@ -4,6 +4,7 @@
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Input/Keys.h"
 #include "Engine/UI/WidgetTree.h"
+#include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Regions/FastTravelSettings.h"
 #include "Kelpmoor/Regions/RegionSettings.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
@@ -39,7 +40,7 @@ void URegionMapWidget::BuildRows()
         const FText Name = Region.DisplayName.IsEmpty() ? FText::FromName(Region.RegionId) : Region.DisplayName;
         FString State;
         if (!bOpen)
-            State = Region.UnlockFee > 0.f ? FString::Printf("locked (%d to open)", int32(std::lround(Region.UnlockFee))) : FString(TEXT("locked"));
+            State = Region.UnlockFee > 0.f ? FString::Printf("locked (%s to open)", *FormatMoney(Region.UnlockFee, 0)) : FString(TEXT("locked"));
         else
         {
             const float Recovery = Regions ? Regions->GetRegionRecovery(Region.RegionId) : 0.f;

@@ -158,10 +158,13 @@ void USorvoInfoScreenWidget::AddPair(const FText& Caption, const FText& Value, c
 {
     if (!WidgetTree)
         return;
+    // The caption keeps its width; the value takes the rest of the row, right-aligned, and wraps there.
     UHorizontalBox* Row = WidgetTree->ConstructWidget<UHorizontalBox>();
     UHorizontalBoxSlot* Left = Row->AddChildToHorizontalBox(SorvoUI::MakeTextLine(WidgetTree, Caption, 15.f, MutedColor));
-    Left->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
-    Row->AddChildToHorizontalBox(SorvoUI::MakeTextLine(WidgetTree, Value, 15.f, ValueColor));
+    Left->SetPadding(FMargin(0.f, 0.f, 16.f, 0.f));
+    UCommonTextBlock* ValueText = SorvoUI::MakeText(WidgetTree, Value, 15.f, ValueColor, true);
+    ValueText->SetJustification(ETextJustify::Right);
+    Row->AddChildToHorizontalBox(ValueText)->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
     AddRowWidget(Row);
 }
 

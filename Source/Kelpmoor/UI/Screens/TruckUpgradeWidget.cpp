@@ -63,8 +63,12 @@ void UTruckUpgradeWidget::BuildRows()
         AddLine(LOCTEXT("NoVehicle", "This vehicle takes no upgrades."), MutedColor);
         return;
     }
-    if (!StatusText.IsEmpty())
-        AddLine(FText::FromString(StatusText), bStatusIsError ? WarnColor : GoodColor);
+    // The status line is always there, one line high, so that a click never moves the rows under the pointer.
+    AddRowWidget(SorvoUI::MakeTextLine(
+        WidgetTree,
+        StatusText.IsEmpty() ? LOCTEXT("Hint", "Buy installs the next tier; Sell takes the installed one back for part of its price.")
+                             : FText::FromString(StatusText),
+        15.f, StatusText.IsEmpty() ? MutedColor : (bStatusIsError ? WarnColor : GoodColor)));
 
     for (const FTruckUpgradeCategoryDefinition& Definition : Catalogue->Categories)
     {
@@ -99,9 +103,18 @@ void UTruckUpgradeWidget::BuildRows()
             Row->AddChildToHorizontalBox(Box)->SetPadding(FMargin(4.f, 0.f, 0.f, 0.f));
         };
         FString Unused;
-        AddButton(LOCTEXT("Buy", "Buy"), Definition.Tiers.IsValidIndex(Installed + 1), &UTruckUpgradeWidget::BuyNext);
+        FString Why;
+        const bool bHasNext = Definition.Tiers.IsValidIndex(Installed + 1);
+        const bool bCanBuy = bHasNext && Upgrades->CanPurchaseNextUpgrade(Category, Why);
+        AddButton(LOCTEXT("Buy", "Buy"), bCanBuy, &UTruckUpgradeWidget::BuyNext);
         AddButton(LOCTEXT("Sell", "Sell"), Upgrades->CanSellCurrentTier(Category, Unused), &UTruckUpgradeWidget::SellCurrent);
         AddRowWidget(Row);
+        // Under each row, before any click, what the next tier needs (a level, the money) or that it is ready;
+        // every row has this line, so the rows stand still when a purchase changes one.
+        const FText Needs = !bHasNext ? LOCTEXT("TopTier", "  Fully upgraded.")
+                            : bCanBuy ? LOCTEXT("Ready", "  Ready to install.")
+                                      : FText::FromString(TEXT("  ") + Why);
+        AddRowWidget(SorvoUI::MakeTextLine(WidgetTree, Needs, 13.f, bCanBuy || !bHasNext ? MutedColor : WarnColor));
     }
 }
 

@@ -1,8 +1,14 @@
 #pragma once
-// The radio screen: stations, tracks and volume.
-#include "Kelpmoor/UI/SorvoActivatableWidget.h"
+// The radio screen (F2): the station on air, the track, power and volume, with the radio's keys, which
+// work here too; F2 or the back keys close it.
+#include "Kelpmoor/UI/Screens/SorvoInfoScreenWidget.h"
 
-class UVehicleRadioWidget : public USorvoActivatableWidget
+class UVehicleRadioWidget : public USorvoInfoScreenWidget
 {
-    KP_CLASS(UVehicleRadioWidget, USorvoActivatableWidget)
+    KP_CLASS(UVehicleRadioWidget, USorvoInfoScreenWidget)
+
+protected:
+    FText GetScreenTitle() const override;
+    void BuildRows() override;
+    FReply NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent) override;
 };

@@ -1,0 +1,33 @@
+#pragma once
+// A check of how one widget's texts lie in the frame last painted: no two of them overlap, each lies
+// inside the panel that holds it (the nearest widget above it that draws a box) and inside the window,
+// none is cut off by a clip or covered by what other widgets draw over it, and a modal draws a dimmer
+// over the whole window and a panel of its own behind every text. The game's "UI.CheckLayout" runs it
+// on the screen on top; tests run it on the screens they open.
+#include "Engine/Core/Array.h"
+#include "Engine/Core/String.h"
+#include "Engine/UI/Geometry.h"
+
+class FSlateWindowElementList;
+class UWidget;
+
+struct FUILayoutFault
+{
+    // "overlap", "outside panel", "outside window", "cut off", "covered", "no backing", "no dimmer", "empty".
+    FString Kind;
+    FString Text;
+    // The other text of an overlap.
+    FString Other;
+    FSlateRect Rect;
+
+    // One line: kind, the text (and the other one), where it is drawn.
+    FString Describe() const;
+};
+
+struct FUILayoutCheck
+{
+    // Subject's texts in Elements (a painted frame whose widgets still stand), in a window of ViewportSize
+    // pixels; bModal asks for the dimmer and the backing.
+    static TArray<FUILayoutFault> Check(const UWidget* Subject, const FSlateWindowElementList& Elements,
+                                        const FVector2D& ViewportSize, bool bModal);
+};

@@ -1,0 +1,126 @@
+// The layout check on small screens built for the purpose: it finds two texts drawn over each other, a
+// text outside its panel or the window, one covered by another widget drawn above it, and a modal's
+// text without a backing of its own; a tidy screen passes.
+#include "Engine/UI/Border.h"
+#include "Engine/UI/CanvasPanel.h"
+#include "Engine/UI/CanvasPanelSlot.h"
+#include "Engine/UI/TextBlock.h"
+#include "Engine/UI/UILayoutCheck.h"
+#include "UITestHelpers.h"
+
+namespace
+{
+class UUILayoutCheckScreen : public UUserWidget
+{
+    KP_CLASS(UUILayoutCheckScreen, UUserWidget)
+};
+} // namespace
+
+KP_IMPLEMENT_CLASS(UUILayoutCheckScreen)
+
+class UILayoutCheckTest : public FUITest
+{
+protected:
+    void SetUp() override
+    {
+        FUITest::SetUp();
+        SetViewport(640, 360);
+    }
+    // A screen in the viewport at ZOrder whose root is a canvas.
+    UCanvasPanel* MakeScreen(int32 ZOrder = 0)
+    {
+        UUILayoutCheckScreen* Screen = Make<UUILayoutCheckScreen>();
+        Canvas = Screen->WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), TEXT("Root"));
+        Screen->WidgetTree->RootWidget = Canvas;
+        Screen->AddToViewport(ZOrder);
+        return Canvas;
+    }
+    UTextBlock* AddText(UPanelWidget* Parent, const TCHAR* Text, FVector2D Position)
+    {
+        UTextBlock* Block = Canvas->GetOwningUserWidget()->WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass());
+        Block->SetFont(FSlateFontInfo(nullptr, 10.f));
+        Block->SetText(FText::FromString(Text));
+        if (UCanvasPanel* AsCanvas = Cast<UCanvasPanel>(Parent))
+        {
+            UCanvasPanelSlot* Slot = AsCanvas->AddChildToCanvas(Block);
+            Slot->SetPosition(Position);
+            Slot->SetAutoSize(true);
+        }
+        else
+            Parent->AddChild(Block);
+        return Block;
+    }
+    UBorder* AddBox(const FLinearColor& Color, FVector2D Position, FVector2D Size)
+    {
+        UBorder* Box = Canvas->GetOwningUserWidget()->WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass());
+        Box->SetBrush(MakeColorBrush(Color));
+        UCanvasPanelSlot* Slot = Canvas->AddChildToCanvas(Box);
+        Slot->SetPosition(Position);
+        Slot->SetSize(FVector2D(Size));
+        Slot->SetAutoSize(false);
+        return Box;
+    }
+    TArray<FString> Kinds(const UWidget* Subject, bool bModal)
+    {
+        Frame();
+        TArray<FString> Out;
+        for (const FUILayoutFault& F : FUILayoutCheck::Check(Subject, FUIViewport::Get().GetElements(),
+                                                             FVector2D(640, 360), bModal))
+            Out.Add(F.Kind);
+        return Out;
+    }
+    UCanvasPanel* Canvas = nullptr;
+};
+
+TEST_F(UILayoutCheckTest, TwoTextsDrawnOverEachOtherFailAndApartPass)
+{
+    UCanvasPanel* Screen = MakeScreen();
+    AddText(Screen, TEXT("Autosaves every 2 minutes"), FVector2D(100, 100));
+    UTextBlock* Quit = AddText(Screen, TEXT("Quit to Desktop"), FVector2D(130, 104));
+    const UWidget* Root = Screen->GetOwningUserWidget();
+    EXPECT_EQ(Kinds(Root, false), (TArray<FString>{TEXT("overlap")}));
+
+    // One line lower they touch without overlapping.
+    Cast<UCanvasPanelSlot>(Quit->Slot)->SetPosition(FVector2D(130, 112));
+    EXPECT_TRUE(Kinds(Root, false).IsEmpty());
+}
+
+TEST_F(UILayoutCheckTest, TextsOutsideTheirPanelOrTheWindowOrUnderAnotherWidgetFail)
+{
+    UCanvasPanel* Screen = MakeScreen();
+    UBorder* Panel = AddBox(FLinearColor(0.1f, 0.1f, 0.1f, 1.f), FVector2D(50, 50), FVector2D(100, 40));
+    // 30 characters: 150 units in a panel 100 wide, cut off by no clip, so it runs out of it.
+    UTextBlock* Inside = AddText(Panel, TEXT("Unload at the Recycling Centre"), FVector2D());
+    Inside->SetTextOverflowPolicy(ETextOverflowPolicy::Clip);
+    AddText(Screen, TEXT("Off the edge"), FVector2D(600, 200));
+    const UWidget* Root = Screen->GetOwningUserWidget();
+    EXPECT_EQ(Kinds(Root, false), (TArray<FString>{TEXT("outside panel"), TEXT("outside window")}));
+
+    // Shortened with its ellipsis (the default) it fits; a widget above it at its place covers it.
+    Inside->SetTextOverflowPolicy(ETextOverflowPolicy::Ellipsis);
+    Cast<UCanvasPanelSlot>(Screen->GetChildAt(1)->Slot)->SetPosition(FVector2D(400, 200));
+    EXPECT_TRUE(Kinds(Root, false).IsEmpty());
+    UCanvasPanel* Above = MakeScreen(10);
+    AddBox(FLinearColor(0.2f, 0.3f, 0.4f, 1.f), FVector2D(40, 40), FVector2D(80, 80));
+    EXPECT_EQ(Kinds(Root, false), (TArray<FString>{TEXT("covered")}));
+    Above->GetOwningUserWidget()->RemoveFromParent();
+}
+
+TEST_F(UILayoutCheckTest, AModalNeedsADimmerAndItsOwnPanelBehindItsTexts)
+{
+    UCanvasPanel* Modal = MakeScreen();
+    AddBox(FLinearColor(0.f, 0.f, 0.f, 0.65f), FVector2D(0, 0), FVector2D(640, 360));
+    AddText(Modal, TEXT("Quit to desktop?"), FVector2D(250, 150));
+    const UWidget* Root = Modal->GetOwningUserWidget();
+    EXPECT_EQ(Kinds(Root, true), (TArray<FString>{TEXT("no backing")}));
+    // Without the dimmer too.
+    Modal->GetChildAt(0)->SetVisibility(ESlateVisibility::Collapsed);
+    EXPECT_EQ(Kinds(Root, true), (TArray<FString>{TEXT("no dimmer"), TEXT("no backing")}));
+
+    Modal->GetChildAt(0)->SetVisibility(ESlateVisibility::Visible);
+    UBorder* Panel = AddBox(FLinearColor(0.05f, 0.05f, 0.06f, 0.98f), FVector2D(200, 120), FVector2D(240, 80));
+    Panel->SetPadding(FMargin(20.f));
+    Modal->RemoveChildAt(1);
+    AddText(Panel, TEXT("Quit to desktop?"), FVector2D());
+    EXPECT_TRUE(Kinds(Root, true).IsEmpty());
+}

@@ -1,0 +1,188 @@
+// Every screen a player can open, checked in the game's window at 1280x720 and at 1920x1080: the
+// executable opens each one by its key, button or console command, as a player would, and its
+// "UI.CheckLayout" reads the frame's draw list; no two texts of the screen overlap, none runs out of
+// its panel or the window or lies under what another widget draws, and a modal has its own backing.
+// A new screen joins the check with one row of the table below. Skips without a display.
+#include "Engine/Core/FileManager.h"
+#include "Engine/Core/String.h"
+#include "Support/GameProcess.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct FScreenRow
+{
+    // The run of the game that opens it (one run a group of screens, so that the runs share out).
+    const char* Run;
+    // The level it opens from.
+    const char* Level;
+    // Input-script steps that open it, one a line ("Escape", "click \"Options\"", "exec DaySummary.Show").
+    const char* Open;
+    // The widget class the check must find on top (what opened), and for an overlay, the class to check.
+    const char* Screen;
+    bool bOverlay;
+    // Steps that close it again.
+    const char* Close;
+    // Frames to wait before the check (animations, a day summary's build-up).
+    int Wait;
+    // Set while the screen is still a stand-in of an issue to come: its check must then find it empty,
+    // and says so; anything else it finds is a fault like any other.
+    const char* Pending;
+    // A screenshot of it, by this name in the run's Saved folder.
+    const char* Shot = nullptr;
+};
+
+const FScreenRow Screens[] = {
+    {"Menu", "L_MainMenu", "", "MainMenuWidget", false, "", 8, nullptr},
+    {"Menu", "L_MainMenu", "click \"Options\"", "OptionsWidget", false, "Escape", 8, nullptr},
+    {"Menu", "L_MainMenu", "click \"Multiplayer\"", "KPMultiplayerMenuWidget", false, "Escape", 20, "the crew screens"},
+    {"Menu", "L_MainMenu", "click \"Exit to Desktop\"", "ConfirmModalWidget", false, "Escape", 8, nullptr},
+    {"Pause", "L_World", "Escape", "InGameMenuWidget", false, "Escape", 8, nullptr, "PauseMenu.png"},
+    {"Pause", "L_World", "Escape\nclick \"Options\"", "OptionsWidget", false, "Escape\nEscape", 8, nullptr},
+    {"Pause", "L_World", "Escape\nclick \"Multiplayer\"", "KPMultiplayerMenuWidget", false, "Escape\nEscape", 20, "the crew screens"},
+    {"Pause", "L_World", "Escape\nclick \"* Shop\"", "PremiumShopWidget", false, "Escape\nEscape", 8, nullptr},
+    {"Pause", "L_World", "Escape\nclick \"Bug Report\"", "BugReportWidget", false, "Escape\nEscape", 8, nullptr},
+    {"Pause", "L_World", "Escape\nclick \"Return to Main Menu\"", "ConfirmModalWidget", false, "Escape\nEscape", 8, nullptr},
+    {"Pause", "L_World", "Escape\nclick \"Quit to Desktop\"", "ConfirmModalWidget", false, "Escape\nEscape", 8, nullptr, "QuitConfirmation.png"},
+    {"KeysA", "L_World", "I", "InventoryWidget", false, "Escape", 8, nullptr},
+    {"KeysA", "L_World", "J", "ContractsWidget", false, "Escape", 8, nullptr},
+    {"KeysA", "L_World", "C", "CardsWidget", false, "Escape", 8, nullptr},
+    {"KeysA", "L_World", "U", "TruckUpgradeWidget", false, "Escape", 8, nullptr},
+    {"KeysA", "L_World", "K", "AIHelperTelemetryWidget", false, "Escape", 8, nullptr},
+    {"KeysA", "L_World", "M", "RegionMapWidget", false, "Escape", 8, nullptr},
+    {"KeysA", "L_World", "N", "MinimapFiltersWidget", false, "Escape", 8, nullptr},
+    {"KeysB", "L_World", "F1", "HelpMenuWidget", false, "Escape", 8, nullptr},
+    {"KeysB", "L_World", "Tab", "VehicleSelectionWidget", false, "Escape", 8, nullptr},
+    {"KeysB", "L_World", "F2", "VehicleRadioWidget", false, "F2", 8, nullptr},
+    {"KeysB", "L_World", "F3", "PremiumShopWidget", false, "Escape", 8, nullptr},
+    {"KeysB", "L_World", "F4", "ProductionWidget", false, "Escape", 8, nullptr, "Production.png"},
+    {"KeysB", "L_World", "F8", "FastTravelWidget", false, "Escape", 8, nullptr},
+    // A milestone reached while a screen is open is stamped over it.
+    {"KeysB", "L_World", "I\nexec Milestones.Trigger FirstUpgrade", "MilestoneStampWidget", true, "Escape", 50, nullptr, "MilestoneStamp.png"},
+    {"KeysB", "L_World", "exec DaySummary.Show", "DaySummaryWidget", false, "Escape", 20, nullptr},
+};
+
+struct FCheck
+{
+    std::string Screen;
+    std::string Verdict;
+    std::vector<std::string> Faults;
+};
+
+class ScreenLayoutWindowTest : public ::testing::TestWithParam<std::tuple<const char*, int>>
+{
+protected:
+    void SetUp() override
+    {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display can be opened";
+        SDL_Quit();
+    }
+
+    // The script that opens every row of Level in turn, checks it and closes it; Rows gets those rows.
+    static std::string ScriptFor(const std::string& Run, const std::string& ShotDir, std::string& OutLevel,
+                                 std::vector<const FScreenRow*>& Rows)
+    {
+        std::ostringstream Script;
+        for (const FScreenRow& Row : Screens)
+            if (Run == Row.Run) OutLevel = Row.Level;
+        const std::string& Level = OutLevel;
+        // The town settles (and the new-game intro is skipped past) before the first screen.
+        int Frame = Level == "L_World" ? 200 : 30;
+        auto Steps = [&](const char* Lines) {
+            std::istringstream In(Lines);
+            for (std::string Line; std::getline(In, Line);)
+                if (!Line.empty()) Script << (Frame += 3) << ' ' << Line << '\n';
+        };
+        for (const FScreenRow& Row : Screens)
+        {
+            if (Run != Row.Run) continue;
+            Rows.push_back(&Row);
+            Steps(Row.Open);
+            Frame += Row.Wait;
+            Script << Frame << " exec UI.CheckLayout" << (Row.bOverlay ? std::string(" ") + Row.Screen : std::string()) << '\n';
+            if (Row.Shot) Script << Frame << " shot " << ShotDir << '/' << Row.Shot << '\n';
+            Steps(Row.Close);
+            Frame += 12;
+        }
+        Script << (Frame + 10) << " exec quit\n";
+        return Script.str();
+    }
+
+    static std::vector<FCheck> ReadChecks(const std::string& Output)
+    {
+        std::vector<FCheck> Checks;
+        const std::regex Verdict("UI layout: ([A-Za-z_0-9]+) at [0-9]+x[0-9]+: (ok|[0-9]+ faults)");
+        const std::regex Nothing("UI layout: nothing to check");
+        const std::regex Fault("UI layout:   (.*)");
+        std::istringstream In(Output);
+        std::smatch M;
+        for (std::string Line; std::getline(In, Line);)
+        {
+            if (std::regex_search(Line, M, Verdict)) Checks.push_back({M[1], M[2], {}});
+            else if (std::regex_search(Line, M, Nothing)) Checks.push_back({"", "nothing", {}});
+            else if (std::regex_search(Line, M, Fault) && !Checks.empty()) Checks.back().Faults.push_back(M[1]);
+        }
+        return Checks;
+    }
+};
+
+TEST_P(ScreenLayoutWindowTest, EveryScreenKeepsItsTextsApartAndInsideItsPanels)
+{
+    const std::string Group = std::get<0>(GetParam());
+    // A 16:9 window of that width.
+    const int Width = std::get<1>(GetParam()), Height = Width * 9 / 16;
+    std::vector<const FScreenRow*> Rows;
+    std::string Level;
+    const FString Saved = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") +
+                          FString::Printf(TEXT("/ScreenLayout_%s_%d"), Group.c_str(), Width);
+    const FString Shots = Saved + TEXT("_Shots");
+    IFileManager::Get().MakeDirectory(*Shots, true);
+    const std::string Script = ScriptFor(Group, std::string(*Shots), Level, Rows);
+    ASSERT_FALSE(Rows.empty());
+    const FString ScriptFile = Saved + TEXT(".txt");
+    {
+        FILE* File = std::fopen(*ScriptFile, "w");
+        ASSERT_NE(File, nullptr);
+        std::fputs(Script.c_str(), File);
+        std::fclose(File);
+    }
+    const FGameRun Run = RunGameProcess(
+        KP_GAME_EXECUTABLE,
+        FString::Printf(TEXT("%s -ResX=%d -ResY=%d -MaxFPS=0 -NoVSync -NoSound -KPReducedMotion -Frames=100000 -InputScript=%s"),
+                        Level.c_str(), Width, Height, *ScriptFile),
+        Saved);
+    const std::string Output(*Run.Output);
+    ASSERT_EQ(Run.ExitStatus, 0) << Output;
+
+    const std::vector<FCheck> Checks = ReadChecks(Output);
+    ASSERT_EQ(Checks.size(), Rows.size()) << Script << Output;
+    for (size_t I = 0; I < Rows.size(); ++I)
+    {
+        const FScreenRow& Row = *Rows[I];
+        const FCheck& Check = Checks[I];
+        SCOPED_TRACE(std::string(Row.Screen) + " opened by \"" + Row.Open + "\"");
+        EXPECT_EQ(Check.Screen, Row.Screen) << "the screen did not open";
+        std::string Faults;
+        for (const std::string& F : Check.Faults) Faults += "\n  " + F;
+        if (Row.Pending && Check.Faults.size() == 1 && Check.Faults[0].rfind("empty", 0) == 0)
+        {
+            std::printf("[ pending  ] %s draws nothing yet: %s\n", Row.Screen, Row.Pending);
+            continue;
+        }
+        EXPECT_EQ(Check.Verdict, "ok") << Faults;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutWindowTest,
+                         ::testing::Combine(::testing::Values("Menu", "Pause", "KeysA", "KeysB"),
+                                            ::testing::Values(1280, 1920)),
+                         [](const auto& Info) { return std::string(std::get<0>(Info.param)) + "_" + std::to_string(std::get<1>(Info.param)); });
+} // namespace
