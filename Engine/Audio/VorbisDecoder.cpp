@@ -1,4 +1,7 @@
 #include "Engine/Audio/VorbisDecoder.h"
+#include "Engine/Core/Math/MathUtility.h"
+
+#include <iterator>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-value"
@@ -29,26 +32,90 @@ const char* VorbisErrorText(int Error)
     }
 }
 
-stb_vorbis* Open(const FString& File, FString* OutError)
+stb_vorbis* Handle(void* Vorbis)
 {
-    int Error = 0;
-    stb_vorbis* Vorbis = stb_vorbis_open_filename(*File, &Error, nullptr);
-    if (!Vorbis && OutError) *OutError = VorbisErrorText(Error);
-    return Vorbis;
+    return static_cast<stb_vorbis*>(Vorbis);
 }
 } // namespace
+
+bool FVorbisDecoder::Opened(void* Opened, int Error, FString* OutError)
+{
+    Vorbis = Opened;
+    if (!Vorbis)
+    {
+        if (OutError) *OutError = VorbisErrorText(Error);
+        return false;
+    }
+    const stb_vorbis_info Info = stb_vorbis_get_info(Handle(Vorbis));
+    SampleRate = int32(Info.sample_rate);
+    NumChannels = Info.channels;
+    NumFrames = int64(stb_vorbis_stream_length_in_samples(Handle(Vorbis)));
+    if (SampleRate <= 0 || NumChannels <= 0 || NumFrames <= 0)
+    {
+        if (OutError) *OutError = TEXT("holds no samples");
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool FVorbisDecoder::OpenFile(const FString& File, FString* OutError)
+{
+    Close();
+    int Error = 0;
+    return Opened(stb_vorbis_open_filename(*File, &Error, nullptr), Error, OutError);
+}
+
+bool FVorbisDecoder::OpenMemory(const TArray<uint8>& Bytes, FString* OutError)
+{
+    Close();
+    int Error = VORBIS_invalid_stream;
+    stb_vorbis* FromMemory = Bytes.Num() > 0 ? stb_vorbis_open_memory(Bytes.GetData(), Bytes.Num(), &Error, nullptr) : nullptr;
+    return Opened(FromMemory, Error, OutError);
+}
+
+void FVorbisDecoder::Close()
+{
+    if (Vorbis) stb_vorbis_close(Handle(Vorbis));
+    Vorbis = nullptr;
+    SampleRate = NumChannels = 0;
+    NumFrames = 0;
+}
+
+int32 FVorbisDecoder::Read(float* Out, int32 MaxFrames)
+{
+    if (!Vorbis || MaxFrames <= 0) return 0;
+    return FMath::Max(stb_vorbis_get_samples_float_interleaved(Handle(Vorbis), NumChannels, Out, MaxFrames * NumChannels), 0);
+}
+
+bool FVorbisDecoder::Seek(int64 Frame)
+{
+    if (!Vorbis || Frame < 0 || Frame > NumFrames) return false;
+    return Frame == 0 ? stb_vorbis_seek_start(Handle(Vorbis)) != 0 : stb_vorbis_seek(Handle(Vorbis), unsigned(Frame)) != 0;
+}
 
 bool FVorbisDecoder::ReadInfo(const FString& File, int32& OutSampleRate, int32& OutNumChannels, int64& OutNumFrames,
                               FString* OutError)
 {
-    stb_vorbis* Vorbis = Open(File, OutError);
-    if (!Vorbis) return false;
-    const stb_vorbis_info Info = stb_vorbis_get_info(Vorbis);
-    OutSampleRate = int32(Info.sample_rate);
-    OutNumChannels = Info.channels;
-    OutNumFrames = int64(stb_vorbis_stream_length_in_samples(Vorbis));
-    stb_vorbis_close(Vorbis);
-    if (OutSampleRate <= 0 || OutNumChannels <= 0 || OutNumFrames <= 0)
+    FVorbisDecoder Decoder;
+    if (!Decoder.OpenFile(File, OutError)) return false;
+    OutSampleRate = Decoder.SampleRate;
+    OutNumChannels = Decoder.NumChannels;
+    OutNumFrames = Decoder.NumFrames;
+    return true;
+}
+
+bool FVorbisDecoder::DecodeOpen(FVorbisDecoder& Decoder, FSoundFileData& OutData, FString* OutError)
+{
+    OutData.SampleRate = Decoder.SampleRate;
+    OutData.NumChannels = Decoder.NumChannels;
+    OutData.Samples.Reset();
+    // The length the last page claims is only a hint: damaged data may claim far more than it holds.
+    OutData.Samples.reserve(size_t(FMath::Min<int64>(Decoder.NumFrames, 48000 * 600)) * size_t(Decoder.NumChannels));
+    float Block[4096];
+    const int32 BlockFrames = int32(std::size(Block)) / Decoder.NumChannels;
+    while (const int32 Frames = Decoder.Read(Block, BlockFrames)) OutData.Samples.Append(Block, Frames * Decoder.NumChannels);
+    if (OutData.GetNumFrames() == 0)
     {
         if (OutError) *OutError = TEXT("holds no samples");
         return false;
@@ -58,26 +125,12 @@ bool FVorbisDecoder::ReadInfo(const FString& File, int32& OutSampleRate, int32& 
 
 bool FVorbisDecoder::Decode(const FString& File, FSoundFileData& OutData, FString* OutError)
 {
-    stb_vorbis* Vorbis = Open(File, OutError);
-    if (!Vorbis) return false;
-    const stb_vorbis_info Info = stb_vorbis_get_info(Vorbis);
-    OutData.SampleRate = int32(Info.sample_rate);
-    OutData.NumChannels = Info.channels;
-    OutData.Samples.Reset();
-    const unsigned int Expected = stb_vorbis_stream_length_in_samples(Vorbis);
-    if (Info.channels > 0 && Expected > 0) OutData.Samples.reserve(size_t(Expected) * size_t(Info.channels));
-    float Block[4096];
-    while (Info.channels > 0)
-    {
-        const int Frames = stb_vorbis_get_samples_float_interleaved(Vorbis, Info.channels, Block, int(std::size(Block)));
-        if (Frames <= 0) break;
-        OutData.Samples.Append(Block, Frames * Info.channels);
-    }
-    stb_vorbis_close(Vorbis);
-    if (OutData.SampleRate <= 0 || OutData.GetNumFrames() == 0)
-    {
-        if (OutError) *OutError = TEXT("holds no samples");
-        return false;
-    }
-    return true;
+    FVorbisDecoder Decoder;
+    return Decoder.OpenFile(File, OutError) && DecodeOpen(Decoder, OutData, OutError);
+}
+
+bool FVorbisDecoder::DecodeMemory(const TArray<uint8>& Bytes, FSoundFileData& OutData, FString* OutError)
+{
+    FVorbisDecoder Decoder;
+    return Decoder.OpenMemory(Bytes, OutError) && DecodeOpen(Decoder, OutData, OutError);
 }
