@@ -85,11 +85,12 @@ void FSoundStream::Fill()
     const int64 Seam = bLooping ? SeamFrames(NumFrames, Decoder.GetSampleRate()) : 0;
     float Block[StreamBlockFrames * 8];
     const int32 MaxBlock = FMath::Min<int32>(StreamBlockFrames, int32(std::size(Block)) / Channels);
+    const int64 Budget = Written.load(std::memory_order_relaxed) + int64(FillSeconds * Decoder.GetSampleRate());
     // Passes that decode nothing (a file shorter than it says) stop the loop rather than spin.
     for (int32 EmptyPasses = 0; EmptyPasses < 2;)
     {
         const int64 Free = Capacity - (Written.load(std::memory_order_relaxed) - Released.load(std::memory_order_acquire));
-        if (Free < MaxBlock) return;
+        if (Free < MaxBlock || Written.load(std::memory_order_relaxed) >= Budget) return;
         // A loop's last stretch is decoded as one block, so that its miss against the start can be spread.
         const int64 SeamStart = NumFrames - Seam;
         const bool bSeamBlock = Seam > 0 && FilePosition >= SeamStart;

@@ -19,11 +19,13 @@ class FSoundStream
 {
 public:
     static constexpr double BufferSeconds = 2.0;
+    // The most one Fill decodes, so that opening a stream or a slow frame costs little at once.
+    static constexpr double FillSeconds = 0.5;
 
     // From StartSeconds on (wrapped into a looping sound's length). OpenMemory keeps its own copy.
     bool OpenFile(const FString& File, bool bLooping, double StartSeconds, FString* OutError);
     bool OpenMemory(TArray<uint8> Bytes, bool bLooping, double StartSeconds, FString* OutError);
-    // Decodes ahead until the ring is full or a sound that does not loop has ended.
+    // Decodes ahead until the ring is full, FillSeconds are decoded or a sound that does not loop has ended.
     void Fill();
 
     int32 GetSampleRate() const { return Decoder.GetSampleRate(); }

@@ -5,6 +5,7 @@
 #include "Engine/Audio/SoundFile.h"
 #include "Engine/Audio/SoundFileCache.h"
 #include "Engine/Audio/SoundStream.h"
+#include "Engine/Audio/VorbisDecoder.h"
 #include "Engine/Audio/SoundWave.h"
 #include "Engine/Core/FileHelper.h"
 #include "Engine/Core/Logging.h"
@@ -242,6 +243,23 @@ TEST(SoundFiles, ALongSoundStreamsTheSamplesItsDecodeGivesThroughItsLoopsAndFrom
     FSoundFileData Plain;
     ASSERT_TRUE(FSoundFile::Load(FSoundFile::FindFor(Rain), Plain));
     for (int64 F = 0; F < int64(Rest.size()); F += 101) ASSERT_EQ(Rest[size_t(F)], Plain.Samples[size_t(From + F)]) << F;
+
+    // A comment header claiming more text than it holds (stb_vorbis would read gigabytes byte by byte) is
+    // refused at once, from a file and from memory.
+    TArray<uint8> Damaged;
+    ASSERT_TRUE(FFileHelper::LoadFileToArray(Damaged, *FSoundFile::FindFor(Rain)));
+    const std::string Marker = "\x03vorbis";
+    const auto Found = std::search(Damaged.begin(), Damaged.end(), Marker.begin(), Marker.end());
+    ASSERT_NE(Found, Damaged.end());
+    for (int32 I = 0; I < 4; ++I) *(Found + 7 + I) = I < 3 ? 0xFF : 0x7F;
+    FSoundFileData Refused;
+    FString Reason;
+    EXPECT_FALSE(FVorbisDecoder::DecodeMemory(Damaged, Refused, &Reason));
+    EXPECT_EQ(Reason, TEXT("damaged Ogg Vorbis data"));
+    const FString DamagedFile = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") + TEXT("/LongComment.ogg");
+    ASSERT_TRUE(FFileHelper::SaveArrayToFile(Damaged, *DamagedFile));
+    EXPECT_FALSE(FSoundFile::Load(DamagedFile, Refused, &Reason));
+    EXPECT_EQ(Reason, TEXT("damaged Ogg Vorbis data"));
 
     // A short sound is decoded, not streamed; a file that is not Ogg Vorbis does not open as a stream.
     EXPECT_FALSE(Cache.OpenStreamByPath(TEXT("/Game/Test/SFX_TestHorn"), false, 0.f));
