@@ -24,6 +24,7 @@ FSoundFileCache::FEntry& FSoundFileCache::EntryFor(const FString& PackagePath)
     int64 Frames = 0;
     Entry.bUsable = FSoundFile::ReadInfo(Entry.File, Rate, Channels, Frames, &Entry.Error);
     if (Entry.bUsable) Entry.Duration = float(double(Frames) / Rate);
+    Entry.bStreamed = Entry.bUsable && Entry.Duration >= StreamAtSeconds && Entry.File.EndsWith(TEXT(".ogg"), ESearchCase::IgnoreCase);
     return Entry;
 }
 
@@ -49,7 +50,7 @@ int32 FSoundFileCache::Start()
             NoteUnusable(Entry);
             if (!Entry.bUsable) continue;
             ++Usable;
-            if (!Entry.bDecoded) Order.Add({Entry.Duration, Path});
+            if (!Entry.bDecoded && !Entry.bStreamed) Order.Add({Entry.Duration, Path});
         }
         std::stable_sort(Order.begin(), Order.end(), [](const auto& A, const auto& B) { return A.Key < B.Key; });
         Queue.Reset();
@@ -100,7 +101,7 @@ void FSoundFileCache::Decode(const FString& PackagePath)
     {
         std::lock_guard<std::mutex> Guard(Lock);
         const FEntry& Entry = EntryFor(PackagePath);
-        if (!Entry.bUsable || Entry.bDecoded) return;
+        if (!Entry.bUsable || Entry.bDecoded || Entry.bStreamed) return;
         File = Entry.File;
         bLooping = Entry.bLooping;
     }
@@ -131,7 +132,7 @@ TSharedPtr<const FSoundFileData> FSoundFileCache::FindByPath(const FString& Soun
         FEntry& Entry = EntryFor(Package);
         if (!Entry.bDecoded) Entry.bLooping |= bLooping;
         NoteUnusable(Entry);
-        if (!Entry.bUsable) return nullptr;
+        if (!Entry.bUsable || Entry.bStreamed) return nullptr;
         if (Entry.bDecoded) return Entry.Data;
         if (bWorking)
         {
@@ -146,13 +147,49 @@ TSharedPtr<const FSoundFileData> FSoundFileCache::FindByPath(const FString& Soun
     return EntryFor(Package).Data;
 }
 
-TSharedPtr<const FSoundFileData> FSoundFileCache::Find(const USoundBase* Sound)
+FString FSoundFileCache::PathOf(const USoundBase* Sound)
 {
-    if (!Sound) return nullptr;
     FString Path = FAssetManifest::Get().FindPackagePath(Sound);
     if (Path.IsEmpty()) Path = FContentLoaders::GetLoadedPath(Sound);
     if (Path.IsEmpty()) Path = Sound->GetPathName();
-    return FindByPath(Path, Sound->IsLooping());
+    return Path;
+}
+
+TSharedPtr<const FSoundFileData> FSoundFileCache::Find(const USoundBase* Sound)
+{
+    return Sound ? FindByPath(PathOf(Sound), Sound->IsLooping()) : nullptr;
+}
+
+TSharedPtr<FSoundStream> FSoundFileCache::OpenStream(const USoundBase* Sound, float StartSeconds)
+{
+    return Sound ? OpenStreamByPath(PathOf(Sound), Sound->IsLooping(), StartSeconds) : nullptr;
+}
+
+TSharedPtr<FSoundStream> FSoundFileCache::OpenStreamByPath(const FString& SoundPath, bool bLooping, float StartSeconds)
+{
+    const FString Package = FContentManager::GetPackagePath(SoundPath);
+    if (Package.IsEmpty()) return nullptr;
+    FString File;
+    {
+        std::lock_guard<std::mutex> Guard(Lock);
+        FEntry& Entry = EntryFor(Package);
+        NoteUnusable(Entry);
+        if (!Entry.bUsable || !Entry.bStreamed) return nullptr;
+        File = Entry.File;
+    }
+    auto Stream = MakeShared<FSoundStream>();
+    FString Error;
+    if (Stream->OpenFile(File, bLooping, StartSeconds, &Error))
+    {
+        Stream->Fill();
+        return Stream;
+    }
+    std::lock_guard<std::mutex> Guard(Lock);
+    FEntry& Entry = EntryFor(Package);
+    Entry.bUsable = false;
+    Entry.Error = Error;
+    NoteUnusable(Entry);
+    return nullptr;
 }
 
 int32 FSoundFileCache::GetNumDecoded() const

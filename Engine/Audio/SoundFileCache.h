@@ -4,8 +4,10 @@
 // Start() checks that every sound the asset manifest names has a readable file (a missing or unreadable
 // one is named once in the start-up summary and stays silent) and decodes them on a worker thread,
 // shortest first; a sound asked for before its turn moves to the front and is silent until it is ready
-// (without a worker it is decoded there and then).
+// (without a worker it is decoded there and then). Sounds of StreamAtSeconds or longer (ambience,
+// aircraft, music) are never decoded whole: each play reads its Ogg file as it goes (FSoundStream).
 #include "Engine/Audio/SoundFile.h"
+#include "Engine/Audio/SoundStream.h"
 #include "Engine/Core/Map.h"
 #include "Engine/Core/Templates.h"
 
@@ -19,6 +21,8 @@ class USoundBase;
 class FSoundFileCache
 {
 public:
+    static constexpr float StreamAtSeconds = 5.f;
+
     FSoundFileCache() = default;
     ~FSoundFileCache();
     FSoundFileCache(const FSoundFileCache&) = delete;
@@ -32,6 +36,10 @@ public:
     // no usable file or is not decoded yet.
     TSharedPtr<const FSoundFileData> Find(const USoundBase* Sound);
     TSharedPtr<const FSoundFileData> FindByPath(const FString& SoundPath, bool bLooping);
+    // A play of a streamed sound from StartSeconds on, its first blocks decoded; null when the sound is
+    // not streamed or has no usable file.
+    TSharedPtr<FSoundStream> OpenStream(const USoundBase* Sound, float StartSeconds);
+    TSharedPtr<FSoundStream> OpenStreamByPath(const FString& SoundPath, bool bLooping, float StartSeconds);
     int32 GetNumDecoded() const;
 
 private:
@@ -44,6 +52,7 @@ private:
         // Seconds, from the file's header.
         float Duration = 0.f;
         bool bUsable = false;
+        bool bStreamed = false;
         bool bDecoded = false;
         bool bLooping = false;
         bool bNoted = false;
@@ -55,6 +64,7 @@ private:
     // Decodes an entry that is usable and not decoded yet. Takes the lock itself.
     void Decode(const FString& PackagePath);
     void Work();
+    static FString PathOf(const USoundBase* Sound);
 
     mutable std::mutex Lock;
     TMap<FString, FEntry> Entries;

@@ -36,6 +36,16 @@ float SampleAt(const FSoundFileData& S, int64 NumFrames, double Position, int32 
     const float B = S.Samples[size_t(NextFrame) * S.NumChannels + C];
     return A + (B - A) * Fraction;
 }
+// The same from a stream's frames, Written of them decoded so far (the last one read alone).
+float StreamSampleAt(const FSoundStream& S, int64 Written, double Position, int32 Channel)
+{
+    const int64 Frame = int64(Position);
+    const float Fraction = float(Position - double(Frame));
+    const int64 NextFrame = Frame + 1 < Written ? Frame + 1 : Frame;
+    const int32 C = FMath::Min(Channel, S.GetNumChannels() - 1);
+    const float A = S.At(Frame, C);
+    return A + (S.At(NextFrame, C) - A) * Fraction;
+}
 } // namespace
 
 bool FSdlAudioMixer::Open()
@@ -91,11 +101,15 @@ void FSdlAudioMixer::Update(const UWorld* World, const FVector& InListenerLocati
     }
     // Samples are looked up before the lock (a first look may check a file), only for plays that have none
     // yet: the game thread alone changes a voice's samples, so reading them here is safe.
-    TArray<TSharedPtr<const FSoundFileData>> Found;
+    // A long sound's play opens its stream here, its first blocks decoded.
+    TArray<TPair<TSharedPtr<const FSoundFileData>, TSharedPtr<FSoundStream>>> Found;
     for (const FActiveSound& Sound : Active)
     {
         const FMixVoice* Voice = Voices.FindByPredicate([&](const FMixVoice& V) { return V.Id == Sound.Component && V.PlayId == Sound.PlayId; });
-        Found.Add(Sound.Sound && !(Voice && Voice->Samples) ? Files.Find(Sound.Sound) : nullptr);
+        auto& Source = Found.Emplace_GetRef();
+        if (!Sound.Sound || (Voice && Voice->HasSound())) continue;
+        Source.Key = Files.Find(Sound.Sound);
+        if (!Source.Key) Source.Value = Files.OpenStream(Sound.Sound, Sound.PlaybackTime);
     }
     const bool bListener = AudioDevice && AudioDevice->HasListener();
     const FVector ListenerLocation = bListener ? AudioDevice->GetListenerLocation() : FVector(0, 0, 0);
@@ -122,10 +136,17 @@ void FSdlAudioMixer::Update(const UWorld* World, const FVector& InListenerLocati
             const double Distance = Offset.Size();
             if (Distance > 1.0) Entry.TargetPan = 0.5f - PanWidth * float(FVector::DotProduct(Offset / Distance, ListenerRight));
         }
-        if (!Entry.Samples && Found[Index])
+        if (!Entry.HasSound() && Found[Index].Value)
+        {
+            // The stream started where the sound is in its play.
+            Entry.Stream = Found[Index].Value;
+            Entry.Position = 0.0;
+            Entry.bFinished = false;
+        }
+        if (!Entry.HasSound() && Found[Index].Key)
         {
             // A new play (or samples just decoded) starts where the sound is in its play.
-            Entry.Samples = Found[Index];
+            Entry.Samples = Found[Index].Key;
             Entry.Position = double(Sound.PlaybackTime) * Entry.Samples->SampleRate;
             const double Frames = double(Entry.Samples->GetNumFrames());
             if (Entry.bLooping && Frames > 0) Entry.Position = std::fmod(Entry.Position, Frames);
@@ -143,12 +164,17 @@ void FSdlAudioMixer::Update(const UWorld* World, const FVector& InListenerLocati
     for (FMixVoice& Old : Voices)
     {
         const bool bKept = Next.ContainsByPredicate([&](const FMixVoice& V) { return V.Id == Old.Id && V.PlayId == Old.PlayId; });
-        if (bKept || Old.bFinished || !Old.Samples || Old.Volume <= 0.f) continue;
+        if (bKept || Old.bFinished || !Old.HasSound() || Old.Volume <= 0.f) continue;
         Old.TargetVolume = 0.f;
         Next.Add(MoveTemp(Old));
     }
     Voices = MoveTemp(Next);
+    TArray<TSharedPtr<FSoundStream>> Streams;
+    for (const FMixVoice& Voice : Voices)
+        if (Voice.Stream) Streams.Add(Voice.Stream);
     SDL_UnlockAudioDevice(Device);
+    // Decoded ahead outside the lock: the mix reads behind what is written.
+    for (const TSharedPtr<FSoundStream>& Stream : Streams) Stream->Fill();
 }
 
 void FSdlAudioMixer::Callback(void* User, unsigned char* Stream, int Length)
@@ -169,14 +195,37 @@ void FSdlAudioMixer::MixVoices(TArray<FMixVoice>& Voices, float* Out, int32 Fram
         Voice.Volume = ToVolume;
         Voice.Pitch = ToPitch;
         Voice.Pan = ToPan;
-        if (Voice.bFinished || !Voice.Samples || Voice.Samples->GetNumFrames() < 1 || Voice.Samples->SampleRate <= 0) continue;
-        const FSoundFileData& S = *Voice.Samples;
-        const int64 NumFrames = S.GetNumFrames();
-        const double RateRatio = double(S.SampleRate) / double(SampleRate);
-        const bool bStereo = S.NumChannels > 1;
+        if (Voice.bFinished) continue;
+        // Where the samples come from: the decoded sound, or what the stream has written so far.
+        const FSoundFileData* S = Voice.Samples.Get();
+        FSoundStream* Stream = Voice.Stream.Get();
+        int32 Rate = 0, Channels = 0;
+        int64 NumFrames = 0;
+        bool bEnded = false;
+        if (S && S->GetNumFrames() > 0 && S->SampleRate > 0) Rate = S->SampleRate, Channels = S->NumChannels, NumFrames = S->GetNumFrames();
+        else if (Stream && Stream->GetSampleRate() > 0)
+        {
+            S = nullptr;
+            Rate = Stream->GetSampleRate(), Channels = Stream->GetNumChannels();
+            bEnded = Stream->HasEnded();
+            NumFrames = Stream->GetWritten();
+        }
+        else continue;
+        const double RateRatio = double(Rate) / double(SampleRate);
+        const bool bStereo = Channels > 1;
         for (int32 F = 0; F < Frames; ++F)
         {
-            if (Voice.Position >= double(NumFrames))
+            if (Stream)
+            {
+                // A stream's timeline runs on through its loops: it ends only when a sound that does not
+                // loop is all played, and waits (silent) for frames not decoded yet.
+                if (Voice.Position >= double(NumFrames - (bEnded ? 0 : 1)))
+                {
+                    Voice.bFinished = bEnded;
+                    break;
+                }
+            }
+            else if (Voice.Position >= double(NumFrames))
             {
                 if (!Voice.bLooping)
                 {
@@ -188,8 +237,10 @@ void FSdlAudioMixer::MixVoices(TArray<FMixVoice>& Voices, float* Out, int32 Fram
             const float Alpha = float(F + 1) / float(Frames);
             const float Gain = FromVolume + (ToVolume - FromVolume) * Alpha;
             const float Pan = FromPan + (ToPan - FromPan) * Alpha;
-            float Left = SampleAt(S, NumFrames, Voice.Position, 0, Voice.bLooping);
-            float Right = bStereo ? SampleAt(S, NumFrames, Voice.Position, 1, Voice.bLooping) : Left;
+            float Left = S ? SampleAt(*S, NumFrames, Voice.Position, 0, Voice.bLooping) : StreamSampleAt(*Stream, NumFrames, Voice.Position, 0);
+            float Right = !bStereo ? Left
+                          : S  ? SampleAt(*S, NumFrames, Voice.Position, 1, Voice.bLooping)
+                               : StreamSampleAt(*Stream, NumFrames, Voice.Position, 1);
             Voice.LowPassState[0] += (Left - Voice.LowPassState[0]) * Voice.LowPass;
             Voice.LowPassState[1] += (Right - Voice.LowPassState[1]) * Voice.LowPass;
             Left = Voice.LowPassState[0];
@@ -200,6 +251,7 @@ void FSdlAudioMixer::MixVoices(TArray<FMixVoice>& Voices, float* Out, int32 Fram
             Out[F * 2 + 1] += Right * Gain * RightGain;
             Voice.Position += double(FromPitch + (ToPitch - FromPitch) * Alpha) * RateRatio;
         }
+        if (Stream) Stream->ReleaseBefore(int64(Voice.Position));
     }
     for (int32 I = 0; I < Frames * 2; ++I) Out[I] = FMath::Clamp(Out[I], -1.f, 1.f);
 }

@@ -2,8 +2,9 @@
 // Plays a world's active sounds through SDL audio: each sound the audio device lists becomes a voice
 // mixed at its final volume (component, fades, parameters, sound classes and mixes already applied
 // there) and pitch, panned by where it is from the listener. A sound's samples come from the file beside
-// its content path ("/Game/SFX/Horn" -> Content/SFX/Horn.ogg or .wav), decoded once and kept; a sound
-// with no file plays silence for as long as the device keeps it.
+// its content path ("/Game/SFX/Horn" -> Content/SFX/Horn.ogg or .wav), decoded once and kept, or for a
+// long one read from its file as it plays (the frame's update decodes ahead, the mix reads behind); a
+// sound with no file plays silence for as long as the device keeps it.
 #include "Engine/Audio/SoundFileCache.h"
 #include "Engine/Core/Array.h"
 #include "Engine/Core/Math/Rotator.h"
@@ -15,9 +16,11 @@ struct FMixVoice
 {
     const void* Id = nullptr;
     int32 PlayId = 0;
-    // The sound's own samples at their own rate (null: silence, or not decoded yet).
+    // The sound's own samples at their own rate (null: silence, or not decoded yet), or for a long sound
+    // the stream that reads its file as it plays.
     TSharedPtr<const FSoundFileData> Samples;
-    // Frames into the samples.
+    TSharedPtr<FSoundStream> Stream;
+    // Frames into the samples (into the stream: frames since its start point).
     double Position = 0.0;
     // Volume and pitch move from where they are to their targets across each block.
     float Volume = 0.f;
@@ -32,6 +35,7 @@ struct FMixVoice
     float LowPassState[2] = {0.f, 0.f};
     bool bLooping = false;
     bool bFinished = false;
+    bool HasSound() const { return Samples || Stream; }
 };
 
 class FSdlAudioMixer
@@ -53,7 +57,8 @@ public:
 
     // Adds the voices into Out (stereo frames at SampleRate), gliding each voice's volume, pitch and pan
     // to their targets across the block and clamping the result. A looping voice wraps round its end
-    // (reading across the seam); a voice past its end is marked finished.
+    // (reading across the seam); a voice past its end is marked finished. A stream's voice plays what its
+    // stream has decoded and gives back what it has played; short of samples it waits in silence.
     static void MixVoices(TArray<FMixVoice>& Voices, float* Out, int32 Frames);
 
 private:

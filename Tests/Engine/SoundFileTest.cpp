@@ -4,6 +4,8 @@
 #include "Engine/Audio/AudioComponent.h"
 #include "Engine/Audio/SoundFile.h"
 #include "Engine/Audio/SoundFileCache.h"
+#include "Engine/Audio/SoundStream.h"
+#include "Engine/Audio/VorbisDecoder.h"
 #include "Engine/Audio/SoundWave.h"
 #include "Engine/Core/FileHelper.h"
 #include "Engine/Core/Logging.h"
@@ -28,6 +30,21 @@ double SoundRms(const FSoundFileData& Data, int64 FirstFrame, int64 Frames)
     for (int64 F = FirstFrame; F < FirstFrame + Frames && F < Data.GetNumFrames(); ++F, ++Count)
         Sum += double(Data.Samples[size_t(F) * Data.NumChannels]) * Data.Samples[size_t(F) * Data.NumChannels];
     return Count > 0 ? std::sqrt(Sum / double(Count)) : 0.0;
+}
+
+// Count frames as a player hears a stream: filled, read (channel 0) and given back a few at a time.
+std::vector<float> StreamedFrames(FSoundStream& Stream, int64 Count)
+{
+    std::vector<float> Out;
+    for (int32 Tries = 0; int64(Out.size()) < Count && Tries < 100000; ++Tries)
+    {
+        Stream.Fill();
+        const int64 Until = FMath::Min<int64>(Stream.GetWritten(), int64(Out.size()) + 777);
+        for (int64 F = int64(Out.size()); F < Until && int64(Out.size()) < Count; ++F) Out.push_back(Stream.At(F, 0));
+        Stream.ReleaseBefore(int64(Out.size()));
+        if (Stream.HasEnded() && int64(Out.size()) >= Stream.GetWritten()) break;
+    }
+    return Out;
 }
 
 // WAV bytes of mono 16-bit samples.
@@ -59,12 +76,25 @@ TEST(SoundFiles, EverySoundTheManifestsNameHasAFileOfItsLengthThatLoopsCleanlyAn
         FSoundFileData Data;
         FString Error;
         ASSERT_TRUE(FSoundFile::Load(File, Data, &Error)) << *File << ": " << *Error;
-        // As the player hears it: the cache hands out the same samples, a loop's seam smoothed.
+        // As the player hears it: the cache hands out the same samples, a loop's seam smoothed; a long sound
+        // is not decoded there but streamed, and plays the same.
         FSoundFileCache Cache;
-        const TSharedPtr<const FSoundFileData> Played = Cache.FindByPath(Path, Sound->IsLooping());
-        ASSERT_TRUE(Played);
-        ASSERT_EQ(Played->Samples.Num(), Data.Samples.Num());
-        if (Sound->IsLooping()) Data = *Played;
+        if (Sound->IsLooping()) FSoundFile::SmoothLoopSeam(Data);
+        if (Data.GetDuration() >= FSoundFileCache::StreamAtSeconds)
+        {
+            EXPECT_FALSE(Cache.FindByPath(Path, Sound->IsLooping()));
+            const TSharedPtr<FSoundStream> Stream = Cache.OpenStreamByPath(Path, Sound->IsLooping(), 0.f);
+            ASSERT_TRUE(Stream);
+            const std::vector<float> Heard = StreamedFrames(*Stream, Data.GetNumFrames());
+            ASSERT_EQ(int64(Heard.size()), Data.GetNumFrames());
+            for (size_t F = 0; F < Heard.size(); F += 97) ASSERT_EQ(Heard[F], Data.Samples[F * Data.NumChannels]) << F;
+        }
+        else
+        {
+            const TSharedPtr<const FSoundFileData> Played = Cache.FindByPath(Path, Sound->IsLooping());
+            ASSERT_TRUE(Played);
+            ASSERT_EQ(Played->Samples, Data.Samples);
+        }
         EXPECT_NEAR(Data.GetDuration(), Sound->Duration, Sound->Duration * 0.05f);
 
         // Heard: a tenth of a second somewhere in it is clearly above silence.
@@ -179,6 +209,66 @@ TEST(SoundFiles, TheCacheDecodesOnceAndNamesAFileItCannotUseOnce)
     EXPECT_EQ(Log.Count(ELogVerbosity::Warning), FContentLoaders::GetMissingContentCount() > 0 ? 2 : 1);
     EXPECT_TRUE(Log.Contains(TEXT("content files are missing or unreadable and stay silent or empty: ")));
     EXPECT_TRUE(Log.Contains(TEXT("Content/Test/SFX_NoFileHere.ogg (no such file)")));
+}
+
+TEST(SoundFiles, ALongSoundStreamsTheSamplesItsDecodeGivesThroughItsLoopsAndFromWhereItStarts)
+{
+    // The rain loop (8 s): never decoded by the cache, read a block at a time, round its seam twice.
+    const FString Rain = TEXT("/Game/SFX/Generated/Amb_Rain_Loop");
+    FSoundFileData Whole;
+    ASSERT_TRUE(FSoundFile::Load(FSoundFile::FindFor(Rain), Whole));
+    FSoundFile::SmoothLoopSeam(Whole);
+    const int64 N = Whole.GetNumFrames();
+    ASSERT_GE(Whole.GetDuration(), FSoundFileCache::StreamAtSeconds);
+    FSoundFileCache Cache;
+    EXPECT_EQ(Cache.Start(), FAssetManifest::Get().GetAssetPaths(TEXT("Sounds")).Num());
+    Cache.Stop();
+    EXPECT_FALSE(Cache.FindByPath(Rain, true));
+    const TSharedPtr<FSoundStream> Loop = Cache.OpenStreamByPath(Rain, true, 0.f);
+    ASSERT_TRUE(Loop);
+    EXPECT_GT(Loop->GetWritten(), 0) << "the first blocks are ready as it opens";
+    EXPECT_LE(Loop->GetWritten(), int64(FSoundStream::BufferSeconds * Loop->GetSampleRate())) << "no more than its ring holds";
+    const std::vector<float> Twice = StreamedFrames(*Loop, 2 * N + 100);
+    ASSERT_EQ(int64(Twice.size()), 2 * N + 100);
+    for (int64 F = 0; F < int64(Twice.size()); ++F) ASSERT_EQ(Twice[size_t(F)], Whole.Samples[size_t(F % N)]) << F;
+    EXPECT_FALSE(Loop->HasEnded());
+
+    // Started 3 s in, it plays on from there; a sound that does not loop ends after its last frame.
+    const TSharedPtr<FSoundStream> Later = Cache.OpenStreamByPath(Rain, false, 3.f);
+    ASSERT_TRUE(Later);
+    const int64 From = int64(3.0 * Whole.SampleRate);
+    const std::vector<float> Rest = StreamedFrames(*Later, 10 * N);
+    ASSERT_EQ(int64(Rest.size()), N - From);
+    EXPECT_TRUE(Later->HasEnded());
+    FSoundFileData Plain;
+    ASSERT_TRUE(FSoundFile::Load(FSoundFile::FindFor(Rain), Plain));
+    for (int64 F = 0; F < int64(Rest.size()); F += 101) ASSERT_EQ(Rest[size_t(F)], Plain.Samples[size_t(From + F)]) << F;
+
+    // A comment header claiming more text than it holds (stb_vorbis would read gigabytes byte by byte) is
+    // refused at once, from a file and from memory.
+    TArray<uint8> Damaged;
+    ASSERT_TRUE(FFileHelper::LoadFileToArray(Damaged, *FSoundFile::FindFor(Rain)));
+    const std::string Marker = "\x03vorbis";
+    const auto Found = std::search(Damaged.begin(), Damaged.end(), Marker.begin(), Marker.end());
+    ASSERT_NE(Found, Damaged.end());
+    for (int32 I = 0; I < 4; ++I) *(Found + 7 + I) = I < 3 ? 0xFF : 0x7F;
+    FSoundFileData Refused;
+    FString Reason;
+    EXPECT_FALSE(FVorbisDecoder::DecodeMemory(Damaged, Refused, &Reason));
+    EXPECT_EQ(Reason, TEXT("damaged Ogg Vorbis data"));
+    const FString DamagedFile = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") + TEXT("/LongComment.ogg");
+    ASSERT_TRUE(FFileHelper::SaveArrayToFile(Damaged, *DamagedFile));
+    EXPECT_FALSE(FSoundFile::Load(DamagedFile, Refused, &Reason));
+    EXPECT_EQ(Reason, TEXT("damaged Ogg Vorbis data"));
+
+    // A short sound is decoded, not streamed; a file that is not Ogg Vorbis does not open as a stream.
+    EXPECT_FALSE(Cache.OpenStreamByPath(TEXT("/Game/Test/SFX_TestHorn"), false, 0.f));
+    FSoundStream Bad;
+    FString Error;
+    TArray<uint8> Text;
+    for (char C : std::string("OggS and then nothing")) Text.Add(uint8(C));
+    EXPECT_FALSE(Bad.OpenMemory(Text, false, 0.0, &Error));
+    EXPECT_FALSE(Error.IsEmpty());
 }
 
 TEST(SoundFiles, ParametersMoveASoundsPitchAndVolume)

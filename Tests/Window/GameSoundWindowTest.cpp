@@ -1,5 +1,6 @@
-// The game's sound as a player hears it: the town in the window, its mix written by SDL's disk audio
-// driver while W is held to drive off, H sounds the horn and S is held to brake and reverse. The file
+// The game's sound as a player hears it: the town in the window, opened with Play on the main menu, its
+// mix written by SDL's disk audio driver while W is held to drive off, H sounds the horn and S is held to
+// brake and reverse. The file
 // shows the engine getting louder and its note higher as the van speeds up, the horn's two notes while H is held, and the
 // reversing beeper's on-off rhythm. The start-up names no sound it could not find. Skips without a display.
 #include "Engine/Core/String.h"
@@ -103,11 +104,14 @@ TEST_F(GameSoundWindowTest, DrivingHornAndReversingAreHeardInTheMix)
     const std::string MixFile = std::string(*Saved) + ".mix";
     const std::string ScriptFile = std::string(*Saved) + ".input.txt";
     std::remove(MixFile.c_str());
-    // One second standing, five with W held, H for a second, then S held to brake and reverse.
-    std::ofstream(ScriptFile) << "30 W down\n180 W up\n182 H down\n212 H up\n216 S down\n420 S up\n";
+    // Play on the menu (the town opens 26 frames later), then one second standing, five with W held, H for
+    // a second, then S held to brake and reverse.
+    std::ofstream(ScriptFile) << "20 find \"Play\"\n25 click \"Play\"\n56 W down\n206 W up\n208 H down\n238 H up\n242 S down\n"
+                                 "446 S up\n";
     const FGameRun Run = RunGameProcess(
         FString(KP_GAME_EXECUTABLE),
-        FString::Printf(TEXT("L_World -ResX=480 -ResY=270 -FixedDt=0.0333333 -MaxFPS=30 -Frames=425 -InputScript=%s"), ScriptFile.c_str()),
+        FString::Printf(TEXT("L_MainMenu -ResX=480 -ResY=270 -FixedDt=0.0333333 -MaxFPS=30 -Frames=451 -InputScript=%s"),
+                        ScriptFile.c_str()),
         Saved, true, TEXT("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=") + FString(MixFile.c_str()));
     ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
     ASSERT_NE(Run.Output.Find(TEXT("Audio device open (disk)")), INDEX_NONE) << *Run.Output;

@@ -1,5 +1,7 @@
 // What the window back end draws, checked without a display: projection, shapes, fonts, keys, the
 // mixer and the scene gathered from a world.
+#include "Engine/Audio/SoundStream.h"
+#include "Engine/Core/FileHelper.h"
 #include "Engine/Framework/PlayerCameraManager.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Render/DirectionalLight.h"
@@ -20,6 +22,9 @@
 #include "Support/PlayTest.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 TEST(WindowProjection, ClipSpaceMatchesTheGameplayProjection)
 {
@@ -225,6 +230,50 @@ TEST(WindowAudio, VoicesMixAtTheirVolumesEndAndLoop)
     FSdlAudioMixer::MixVoices(Voices, Glide, 4);
     EXPECT_NEAR(Voices[0].Position, 1.25 + 1.5 + 1.75 + 2.0, 1e-9);
     EXPECT_FLOAT_EQ(Voices[0].Pitch, 2.f);
+}
+
+TEST(WindowAudio, AStreamedVoiceMixesAsItsDecodedSoundWouldAndWaitsForWhatIsNotDecoded)
+{
+    // The rain loop, decoded whole (seam smoothed) for one voice and streamed for the other, at a pitch
+    // that reads between samples: block after block, the same mix.
+    const FString File = FSoundFile::FindFor(TEXT("/Game/SFX/Generated/Amb_Rain_Loop"));
+    auto Whole = MakeShared<FSoundFileData>();
+    ASSERT_TRUE(FSoundFile::Load(File, *Whole));
+    FSoundFile::SmoothLoopSeam(*Whole);
+    TArray<uint8> Bytes;
+    ASSERT_TRUE(FFileHelper::LoadFileToArray(Bytes, *File));
+    auto Stream = MakeShared<FSoundStream>();
+    ASSERT_TRUE(Stream->OpenMemory(Bytes, true, 0.0, nullptr));
+    FMixVoice Decoded, Streamed;
+    Decoded.Samples = Whole;
+    Streamed.Stream = Stream;
+    for (FMixVoice* V : {&Decoded, &Streamed})
+    {
+        V->bLooping = true;
+        V->Volume = V->TargetVolume = 1.f;
+        V->Pitch = V->TargetPitch = 1.37f;
+    }
+    TArray<FMixVoice> A = {Decoded}, B = {Streamed};
+    const int32 Blocks = int32(1.5 * Whole->GetNumFrames() / (1.37 * 1024.0 * Whole->SampleRate / FSdlAudioMixer::SampleRate)) + 1;
+    for (int32 Block = 0; Block < Blocks; ++Block)
+    {
+        Stream->Fill();
+        float OutA[1024 * 2] = {}, OutB[1024 * 2] = {};
+        FSdlAudioMixer::MixVoices(A, OutA, 1024);
+        FSdlAudioMixer::MixVoices(B, OutB, 1024);
+        for (int32 I = 0; I < 1024 * 2; I += 7) ASSERT_NEAR(OutA[I], OutB[I], 1e-5) << Block << " " << I;
+    }
+    EXPECT_GT(B[0].Position, double(Whole->GetNumFrames())) << "round the seam";
+    EXPECT_FALSE(B[0].bFinished);
+
+    // Left unfilled, the stream runs dry: the voice waits in silence instead of ending or reading stale samples.
+    float Dry[1024 * 2] = {};
+    for (int32 Block = 0; Block < 200; ++Block) FSdlAudioMixer::MixVoices(B, Dry, 1024);
+    EXPECT_FALSE(B[0].bFinished);
+    EXPECT_LE(B[0].Position, double(Stream->GetWritten()));
+    std::fill(std::begin(Dry), std::end(Dry), 0.f);
+    FSdlAudioMixer::MixVoices(B, Dry, 1024);
+    EXPECT_EQ(*std::max_element(std::begin(Dry), std::end(Dry)), 0.f);
 }
 
 namespace

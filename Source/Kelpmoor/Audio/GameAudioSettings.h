@@ -20,6 +20,10 @@ public:
     TSoftObjectPtr<USoundBase> UIClickSound;
     // Shortest time between two UI clicks, s.
     float UIClickMinIntervalSeconds = 0.05f;
+    // Money came in and went out; two cues of one direction come at least MoneySoundMinInterval apart, s.
+    TSoftObjectPtr<USoundBase> MoneyEarnedSound;
+    TSoftObjectPtr<USoundBase> MoneySpentSound;
+    float MoneySoundMinInterval = 0.15f;
     TSoftObjectPtr<USoundBase> VehiclePreviewSound;
     TSoftObjectPtr<USoundBase> EffectsPreviewSound;
     // Played once at a gate when it starts to open or close; may be unset.

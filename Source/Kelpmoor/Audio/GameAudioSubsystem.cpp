@@ -5,6 +5,7 @@
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Framework/World.h"
 #include "Kelpmoor/Audio/GameAudioSettings.h"
 
 KP_IMPLEMENT_CLASS(UGameAudioSubsystem)
@@ -81,7 +82,7 @@ void UGameAudioSubsystem::PlayMoneyEarned(const UObject* WorldContext)
 {
     if (UGameAudioSubsystem* Audio = Get(WorldContext))
     {
-        ++Audio->MoneyEarnedPlayed;
+        Audio->PlayMoneyCue(true);
     }
 }
 
@@ -89,18 +90,35 @@ void UGameAudioSubsystem::PlayMoneySpent(const UObject* WorldContext)
 {
     if (UGameAudioSubsystem* Audio = Get(WorldContext))
     {
-        ++Audio->MoneySpentPlayed;
+        Audio->PlayMoneyCue(false);
     }
 }
 
 void UGameAudioSubsystem::PlayMoneyCue(bool bEarned)
 {
+    const UGameAudioSettings* Settings = GetDefault<UGameAudioSettings>();
     const double Now = FPlatformTime::Seconds();
     double& Last = LastMoneyCueSeconds[bEarned ? 0 : 1];
-    if (Last >= 0.0 && Now - Last < MoneyCueMinIntervalSeconds)
+    if (Last >= 0.0 && Now - Last < Settings->MoneySoundMinInterval)
     {
         return;
     }
+    // The time is taken before the sound is looked at: an unset cue still holds the next one back.
     Last = Now;
     ++(bEarned ? MoneyEarnedPlayed : MoneySpentPlayed);
+    PlayConfiguredSound(bEarned ? Settings->MoneyEarnedSound : Settings->MoneySpentSound);
+}
+
+void UGameAudioSubsystem::PlayConfiguredSound(const TSoftObjectPtr<USoundBase>& Sound) const
+{
+    UGameInstance* Instance = GetGameInstance();
+    UWorld* World = Instance ? Instance->GetWorld() : nullptr;
+    if (Sound.IsNull() || !World)
+    {
+        return;
+    }
+    if (USoundBase* Loaded = Sound.LoadSynchronous())
+    {
+        UGameplayStatics::PlaySound2D(World, Loaded, 1.f, 1.f, 0.f, nullptr, nullptr, true);
+    }
 }

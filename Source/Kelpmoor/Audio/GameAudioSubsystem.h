@@ -2,7 +2,10 @@
 // Game-wide sounds: the UI click and the volume previews of the options screen.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Framework/GameInstanceSubsystem.h"
+#include "Engine/Object/SoftObjectPtr.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
+
+class USoundBase;
 
 class UGameAudioSubsystem : public UGameInstanceSubsystem
 {
@@ -19,8 +22,7 @@ public:
     // The money cues after sales (earned) and purchases (spent); nothing without the audio subsystem.
     static void PlayMoneyEarned(const UObject* WorldContext);
     static void PlayMoneySpent(const UObject* WorldContext);
-    // The money-earned (true) or money-spent cue, each direction at most once per MoneyCueMinIntervalSeconds.
-    static constexpr double MoneyCueMinIntervalSeconds = 0.25;
+    // The money-earned (true) or money-spent cue, each direction at most once per the configured interval.
     void PlayMoneyCue(bool bEarned);
     double LastMoneyCueSeconds[2] = {-1.0, -1.0};
 
@@ -33,4 +35,6 @@ public:
 
 protected:
     static UGameAudioSubsystem* Get(const UObject* WorldContext);
+    // Plays a configured cue in 2D in the game's world as an interface sound; nothing when it is unset.
+    void PlayConfiguredSound(const TSoftObjectPtr<USoundBase>& Sound) const;
 };

@@ -9,6 +9,7 @@
 #include "Kelpmoor/Types/VehicleType.h"
 
 class UNiagaraSystem;
+class USoundBase;
 class UCommonActivatableWidget;
 
 class UVehicleDamageSettings : public UDataAsset
@@ -109,6 +110,8 @@ public:
     float FineMinorSpeedKmh;
     float FineModerateSpeedKmh;
     float FineMajorSpeedKmh;
+    // Played in 2D as a fine is booked, beside the money-spent cue; may be unset.
+    TSoftObjectPtr<USoundBase> FineSound;
     FPropertyFineRates LamppostFines;
     FPropertyFineRates CarFines;
     FPropertyFineRates BuildingFines;

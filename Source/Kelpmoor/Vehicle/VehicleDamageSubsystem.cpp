@@ -3,7 +3,9 @@
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/ActorIterator.h"
+#include "Engine/Audio/SoundBase.h"
 #include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerCameraManager.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
@@ -639,6 +641,7 @@ float UVehicleDamageSubsystem::ApplyPropertyFine(EPropertyFineCategory Category,
     const float Applied = Funds->AddCreditsWithCategory(
         -Amount, ECompanyTransactionCategory::Fine, FString::Printf(TEXT("%s damage fine: hit %s at %d mph"), Word, Phrase, Mph));
     UGameAudioSubsystem::PlayMoneySpent(this);
+    if (USoundBase* Sound = GetSettings()->FineSound.LoadSynchronous()) UGameplayStatics::PlaySound2D(this, Sound);
     const FLinearColor Color = Tier == EVehicleDamageTier::Minor      ? FLinearColor(1.f, 0.8f, 0.2f, 1.f)
                                : Tier == EVehicleDamageTier::Moderate ? FLinearColor(1.f, 0.5f, 0.1f, 1.f)
                                                                       : FLinearColor(1.f, 0.2f, 0.15f, 1.f);

@@ -28,6 +28,8 @@ KP_PROPERTY(SnowSunMultiplier, Editable)
 KP_PROPERTY(WeatherParameters, Editable)
 KP_PROPERTY(RainLoop, Editable)
 KP_PROPERTY(WindLoop, Editable)
+KP_PROPERTY(ThunderSound, Editable)
+KP_PROPERTY(ThunderIntervalSeconds, Editable)
 KP_PROPERTY(WiperSound, Editable)
 KP_PROPERTY(BinBlownOverSound, Editable)
 KP_END_CLASS()
@@ -80,6 +82,7 @@ UWeatherSettings::UWeatherSettings()
     WeatherParameters = FSoftObjectPath(TEXT("/Game/Materials/Weather/MPC_Weather.MPC_Weather"));
     RainLoop = FSoftObjectPath(TEXT("/Game/SFX/Generated/Amb_Rain_Loop.Amb_Rain_Loop"));
     WindLoop = FSoftObjectPath(TEXT("/Game/SFX/Generated/Amb_Wind_Loop.Amb_Wind_Loop"));
+    ThunderSound = FSoftObjectPath(TEXT("/Game/SFX/Generated/Amb_Thunder.Amb_Thunder"));
     WiperSound = FSoftObjectPath(TEXT("/Game/SFX/Generated/Wiper_Swish.Wiper_Swish"));
     BinBlownOverSound = FSoftObjectPath(TEXT("/Game/SFX/Bin_Hit.Bin_Hit"));
 }

@@ -2,6 +2,7 @@
 // Tunables of the level weather: the weather kinds with their odds and spells, blending, grip and braking
 // in the wet, light and fog response, bin gusts, particle budgets and the assets the weather uses.
 #include "Engine/Config/DeveloperSettings.h"
+#include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Object/SoftObjectPtr.h"
 #include "Kelpmoor/Types/WeatherRecords.h"
 
@@ -45,6 +46,9 @@ public:
     TSoftObjectPtr<UMaterialParameterCollection> WeatherParameters;
     TSoftObjectPtr<USoundBase> RainLoop;
     TSoftObjectPtr<USoundBase> WindLoop;
+    // Thunder rolls in a storm once its rain is heavy, at a random gap in this range (s) each time.
+    TSoftObjectPtr<USoundBase> ThunderSound;
+    FVector2D ThunderIntervalSeconds = FVector2D(12.0, 40.0);
     TSoftObjectPtr<USoundBase> WiperSound;
     TSoftObjectPtr<USoundBase> BinBlownOverSound;
 };

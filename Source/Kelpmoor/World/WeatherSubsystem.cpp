@@ -190,6 +190,7 @@ void UWeatherSubsystem::Tick(float DeltaTime)
     ScanScene(DeltaTime);
     ApplyToWorld();
     UpdateSoundLoops();
+    UpdateThunder(DeltaTime);
     if (!EffectsActor.IsValid())
         EffectsActor = AWeatherEffectsActor::SpawnIn(GetWorld());
     if (AWeatherEffectsActor* Effects = EffectsActor.Get())
@@ -327,6 +328,26 @@ void UWeatherSubsystem::UpdateSoundLoops()
     UpdateSoundLoop(RainAudio, Config->RainLoop, MissingRainLoop, RainAmount * 0.8f);
     UpdateSoundLoop(WindAudio, Config->WindLoop, MissingWindLoop,
                     WindAmount * 0.9f + RainAmount * 0.15f + SnowAmount * 0.25f);
+}
+
+void UWeatherSubsystem::UpdateThunder(float DeltaTime)
+{
+    if (Weather != EWeatherType::Storm || RainAmount < 0.5f)
+    {
+        ThunderTimer = -1.f;
+        return;
+    }
+    const FVector2D Gap = Settings()->ThunderIntervalSeconds;
+    auto NextGap = [&Gap] { return float(FMath::FRandRange(FMath::Max(Gap.X, 1.0), FMath::Max(Gap.Y, Gap.X))); };
+    // The first roll comes soon after the rain sets in, then at the drawn gaps.
+    if (ThunderTimer < 0.f) ThunderTimer = NextGap() * 0.25f;
+    ThunderTimer -= DeltaTime;
+    if (ThunderTimer > 0.f) return;
+    ThunderTimer = NextGap();
+    ++ThunderRolls;
+    if (USoundBase* Thunder = Settings()->ThunderSound.LoadSynchronous())
+        UGameplayStatics::PlaySound2D(this, Thunder, FMath::FRandRange(0.6, 1.0), FMath::FRandRange(0.85, 1.1), 0.f, nullptr,
+                                      nullptr, false);
 }
 
 void UWeatherSubsystem::UpdateSoundLoop(UAudioComponent*& Audio, const TSoftObjectPtr<USoundBase>& Sound,

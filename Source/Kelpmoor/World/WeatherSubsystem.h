@@ -77,6 +77,9 @@ public:
     // Horizontal unit vector, zero until a windy type first draws one.
     FVector WindDirection = FVector(0.0, 0.0, 0.0);
     float GustTimer = 0.f;
+    // Seconds to the next roll of thunder in a storm (below 0: not drawn yet); rolls heard so far.
+    float ThunderTimer = -1.f;
+    int32 ThunderRolls = 0;
 
     // Scene references with the base values captured when found (-1 when none).
     TWeakObjectPtr<UExponentialHeightFogComponent> HeightFog;
@@ -97,6 +100,7 @@ protected:
     void ScanScene(float DeltaTime);
     void ApplyToWorld();
     void UpdateSoundLoops();
+    void UpdateThunder(float DeltaTime);
     void UpdateSoundLoop(UAudioComponent*& Audio, const TSoftObjectPtr<USoundBase>& Sound, FString& MissingPath, float Volume);
     void UpdateBinGust(float DeltaTime);
     float GetNightLight();

@@ -65,6 +65,8 @@ protected:
         SavedRainLoop = Config->RainLoop;
         SavedWindLoop = Config->WindLoop;
         SavedBinSound = Config->BinBlownOverSound;
+        SavedThunder = Config->ThunderSound;
+        SavedThunderGap = Config->ThunderIntervalSeconds;
         SavedGustChance = Config->BinGustChance;
         SavedGustInterval = Config->BinGustIntervalSeconds;
 
@@ -98,6 +100,8 @@ protected:
         Config->RainLoop = SavedRainLoop;
         Config->WindLoop = SavedWindLoop;
         Config->BinBlownOverSound = SavedBinSound;
+        Config->ThunderSound = SavedThunder;
+        Config->ThunderIntervalSeconds = SavedThunderGap;
         Config->BinGustChance = SavedGustChance;
         Config->BinGustIntervalSeconds = SavedGustInterval;
         UWinterRoadSubsystem::SetSeasonOverride(-1);
@@ -153,6 +157,8 @@ protected:
     TSoftObjectPtr<USoundBase> SavedRainLoop;
     TSoftObjectPtr<USoundBase> SavedWindLoop;
     TSoftObjectPtr<USoundBase> SavedBinSound;
+    TSoftObjectPtr<USoundBase> SavedThunder;
+    FVector2D SavedThunderGap;
     float SavedGustChance = 0.6f;
     float SavedGustInterval = 9.f;
 };
@@ -562,6 +568,35 @@ TEST_F(WeatherTest, SoundLoopsFollowRainAndWindAndStopWhenQuiet)
     EXPECT_TRUE(Rain->IsPlaying());
     EXPECT_NEAR(Rain->VolumeMultiplier, 0.4f, 0.02f);
     EXPECT_NEAR(Weather->WindAudio->VolumeMultiplier, 0.075f, 0.005f); // rain alone still stirs the wind loop
+}
+
+TEST_F(WeatherTest, ThunderRollsAtItsGapsInAStormAndNeverInRain)
+{
+    UWeatherSettings* Config = GetMutableDefault<UWeatherSettings>();
+    Config->ThunderSound = MakeSound(TEXT("ThunderTest"), false);
+    Config->ThunderIntervalSeconds = FVector2D(4.0, 4.0);
+    Config->TransitionSeconds = 0.f;
+    auto Playing = [&] {
+        TArray<FActiveSound> Sounds;
+        FAudioDevice::GetForWorld(Play.World())->GetActiveSounds(Sounds);
+        return Sounds.FilterByPredicate([&](const FActiveSound& S) { return S.Sound == Config->ThunderSound.Get(); }).Num();
+    };
+
+    Weather->SetWeather(EWeatherType::Rain, false);
+    Play.StepSeconds(20.0);
+    EXPECT_EQ(Weather->ThunderRolls, 0) << "rain alone brings no thunder";
+
+    // The first roll a quarter of a gap into the storm (1 s), then one every 4 s: 1, 5, 9.
+    Weather->SetWeather(EWeatherType::Storm, false);
+    Play.StepSeconds(1.5);
+    EXPECT_EQ(Weather->ThunderRolls, 1);
+    EXPECT_EQ(Playing(), 1) << "heard";
+    Play.StepSeconds(8.0);
+    EXPECT_EQ(Weather->ThunderRolls, 3);
+
+    Weather->SetWeather(EWeatherType::Fog, false);
+    Play.StepSeconds(10.0);
+    EXPECT_EQ(Weather->ThunderRolls, 3) << "the storm is over";
 }
 
 TEST_F(WeatherTest, GustsBlowOverOnlyHomeBinsWithinTheirBandAroundThePlayer)
