@@ -62,7 +62,10 @@ TEST_F(WayfindingCardTest, WithoutArrowArtThreeBarsPointInTheObjectivesColourAnd
     Target.Color = FLinearColor(1.f, 0.55f, 0.15f, 1.f);
     Target.Location = Van->GetActorLocation() + FVector(0.0, 30000.0, 0.0);
     Target.Distance = 30000.f;
-    Wayfinding->Targets = {Target};
+    // The card's own test: the list is held as it is, with no rebuild due.
+    Wayfinding->Candidates = {Target};
+    Wayfinding->LastPawn = Van;
+    Wayfinding->LastRebuildTime = 1.0e12;
     Play.Step(1);
     EXPECT_TRUE(Card->ArrowPanel->IsVisible());
     EXPECT_EQ(Card->ArrowBars[0]->ColorAndOpacity, Target.Color);
@@ -76,7 +79,7 @@ TEST_F(WayfindingCardTest, WithoutArrowArtThreeBarsPointInTheObjectivesColourAnd
     EXPECT_FALSE(Card->TargetKey.IsEmpty());
     EXPECT_NEAR(std::fabs(Card->ArrowAngle), 90.0, 1.0) << "the objective is off to the side";
 
-    Wayfinding->Targets.Reset();
+    Wayfinding->Candidates.Reset();
     Play.Step(1);
     EXPECT_FALSE(Card->ArrowPanel->IsVisible());
     EXPECT_TRUE(Card->TargetKey.IsEmpty());

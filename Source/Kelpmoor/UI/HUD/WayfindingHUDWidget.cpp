@@ -367,7 +367,7 @@ void UWayfindingHUDWidget::HideArrow()
 void UWayfindingHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
     Super::NativeTick(MyGeometry, InDeltaTime);
-    const UWayfindingSubsystem* Wayfinding = UWayfindingSubsystem::Get(this);
+    UWayfindingSubsystem* Wayfinding = UWayfindingSubsystem::Get(this);
     const APawn* Pawn = GetOwningPlayerPawn();
     if (!Wayfinding || !Pawn || Wayfinding->Level == EWayfindingAssistance::SignageOnly ||
         Wayfinding->Level == EWayfindingAssistance::SignageAndMarkers)
