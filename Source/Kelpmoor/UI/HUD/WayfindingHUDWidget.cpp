@@ -220,7 +220,8 @@ void UWayfindingHUDWidget::NativeOnInitialized()
     UHorizontalBoxSlot* NamesSlot = Header->AddChildToHorizontalBox(Names);
     NamesSlot->SetVerticalAlignment(VAlign_Center);
     NamesSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
-    ArrowKind = MakeArrowText(11, FLinearColor(1.f, 1.f, 1.f, 1.f), true, false);
+    // The kind wraps: "COLLECTION ROUTE · NEXT STOP" is wider than the column beside the icon.
+    ArrowKind = MakeArrowText(11, FLinearColor(1.f, 1.f, 1.f, 1.f), true, true);
     ArrowTitle = MakeArrowText(16, FLinearColor(1.f, 1.f, 1.f, 1.f), true, true);
     Names->AddChildToVerticalBox(ArrowKind);
     Names->AddChildToVerticalBox(ArrowTitle);
