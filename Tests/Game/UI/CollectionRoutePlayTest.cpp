@@ -17,7 +17,16 @@
 #include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
 #include "Kelpmoor/Collection/WasteBin.h"
+#include "Engine/Framework/ActorIterator.h"
+#include "Engine/Render/StaticMesh.h"
+#include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/Sites/WasteFacility.h"
+#include "Kelpmoor/UI/HUD/JobAreaHighlightComponent.h"
+#include "Kelpmoor/UI/HUD/TriBillboard.h"
+#include "Kelpmoor/UI/HUD/WayfindingSettings.h"
+#include "Kelpmoor/UI/HUD/WayfindingSubsystem.h"
+#include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
 #include "Kelpmoor/UI/HUD/RouteStopMarker.h"
 #include "Kelpmoor/UI/HUD/WasteSignComponent.h"
@@ -138,5 +147,58 @@ TEST_F(CollectionRoutePlayTest, TheBinsOfTheFirstStopCarrySignsTurnedToTheCamera
     const FVector ToCamera = Camera - Sign->GetComponentLocation();
     EXPECT_NEAR(FRotator::NormalizeAxis(Sign->GetComponentRotation().Yaw),
                 FRotator::NormalizeAxis(FMath::RadiansToDegrees(FMath::Atan2(ToCamera.Y, ToCamera.X))), 2.0);
+}
+
+// At full navigation the arrow aims at the first corner of the road path more than 12 m from the van,
+// re-planned every 2 s or when the target moves; without road guidance straight at the target.
+TEST_F(CollectionRoutePlayTest, FullNavigationAimsAtTheFirstRoadCornerBeyondTwelveMetres)
+{
+    PressF5();
+    UWayfindingSubsystem* Wayfinding = UWayfindingSubsystem::Get(Play->World());
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play->PlayerPawn());
+    const TArray<FWayfindingTarget>& Targets = Wayfinding->GetTargets(Van);
+    ASSERT_FALSE(Targets.IsEmpty());
+    const FVector Target = Targets[0].Location;
+    EXPECT_EQ(Wayfinding->GetGuideLocation(Van), Target) << "the arrow level aims straight";
+    Wayfinding->Level = EWayfindingAssistance::FullNavigation;
+    TArray<FVector> Path;
+    URoadNetworkSubsystem* Roads = Play->World()->GetSubsystem<URoadNetworkSubsystem>();
+    ASSERT_TRUE(Roads && Roads->FindRoute(Van->GetActorLocation(), Target, Path, UWayfindingSubsystem::NavigationSnapCm) && Path.Num() >= 2);
+    FVector Expected = Path[1];
+    for (int32 I = 1; I < Path.Num(); ++I)
+    {
+        Expected = Path[I];
+        if (FVector::DistSquared2D(Path[I], Van->GetActorLocation()) > 1200.0 * 1200.0) break;
+    }
+    const FVector Guide = Wayfinding->GetGuideLocation(Van);
+    EXPECT_TRUE(Guide.Equals(Expected, 1.0)) << *Guide.ToString() << " vs " << *Expected.ToString();
+    EXPECT_FALSE(Guide.Equals(Target, 1.0));
+    GetMutableDefault<UWayfindingSettings>()->bArrowFollowsNavigation = false;
+    EXPECT_EQ(Wayfinding->GetGuideLocation(Van), Target);
+    GetMutableDefault<UWayfindingSettings>()->bArrowFollowsNavigation = true;
+}
+
+// What the town places: the facilities' drop zones as hidden 13-part boxes, drop-off signs with their
+// lines, and the roadside billboards with their boards.
+TEST_F(CollectionRoutePlayTest, TheTownsSitesCarryTheirBoxesSignsAndBillboards)
+{
+    int32 Facilities = 0;
+    for (TActorIterator<AWasteFacility> It(Play->World()); It; ++It)
+    {
+        ++Facilities;
+        ASSERT_NE(It->DropZoneHighlight, nullptr);
+        EXPECT_EQ(It->DropZoneHighlight->Parts.Num(), 13) << *It->GetName();
+        EXPECT_FALSE(It->DropZoneHighlight->IsShown());
+        EXPECT_TRUE(It->Sign && It->Sign->bHasContent) << *It->GetName();
+    }
+    EXPECT_GE(Facilities, 7);
+    int32 Boards = 0;
+    for (TActorIterator<ATriBillboard> It(Play->World()); It; ++It)
+    {
+        ++Boards;
+        ASSERT_NE(It->Sign->GetStaticMesh(), nullptr) << *It->GetName();
+        EXPECT_TRUE(It->Sign->GetStaticMesh()->GetName().StartsWith(TEXT("SM_TriBillboard_")));
+    }
+    EXPECT_GE(Boards, 5);
 }
 } // namespace

@@ -191,7 +191,7 @@ FVector UWayfindingSubsystem::GetGuideLocation(const APawn* Pawn)
         TArray<FVector> Path;
         URoadNetworkSubsystem* Roads = GetWorld() ? GetWorld()->GetSubsystem<URoadNetworkSubsystem>() : nullptr;
         const FVector From = Pawn->GetActorLocation();
-        if (Roads && Roads->FindRoute(From, Target, Path, 5000.f) && Path.Num() >= 2)
+        if (Roads && Roads->FindRoute(From, Target, Path, NavigationSnapCm) && Path.Num() >= 2)
         {
             for (int32 Index = 1; Index < Path.Num(); ++Index)
             {

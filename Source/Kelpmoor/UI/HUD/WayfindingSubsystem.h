@@ -54,6 +54,9 @@ public:
     double LastNavTime = -100.0;
     FVector LastNavTarget = FVector::ZeroVector;
 
+    // How far from a road the pawn and the target may be for the road path to reach them, cm.
+    static constexpr float NavigationSnapCm = 15000.f;
+
     static UWayfindingSubsystem* Get(const UObject* WorldContext);
     void Initialize(FSubsystemCollectionBase& Collection) override;
     bool DoesSupportWorldType(const EWorldType::Type WorldType) const override;
