@@ -382,10 +382,10 @@ void UWayfindingHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDelta
         HideArrow();
         return;
     }
-    UpdateObjective(Targets[0], InDeltaTime);
+    UpdateObjective(Targets[0], Wayfinding->GetGuideLocation(Pawn), InDeltaTime);
 }
 
-void UWayfindingHUDWidget::UpdateObjective(const FWayfindingTarget& Target, float DeltaTime)
+void UWayfindingHUDWidget::UpdateObjective(const FWayfindingTarget& Target, const FVector& GuideLocation, float DeltaTime)
 {
     const FWayfindingArrowTarget Arrow = MakeArrowTarget(Target);
     const FColor Packed = Target.Color.ToFColor(false);
@@ -414,12 +414,13 @@ void UWayfindingHUDWidget::UpdateObjective(const FWayfindingTarget& Target, floa
     const bool bNear = Target.Distance < NearCm;
     if (ArrowNear) ArrowNear->SetVisibility(bNear ? ESlateVisibility::HitTestInvisible : ESlateVisibility::Collapsed);
 
-    // The arrow turns towards the objective as the view sees it; 0 is straight ahead.
+    // The arrow turns towards the guide point (the objective, or at full navigation the road ahead to it)
+    // as the view sees it; 0 is straight ahead.
     const APawn* Pawn = GetOwningPlayerPawn();
     const APlayerController* Controller = GetOwningPlayer();
     double ViewYaw = Pawn ? Pawn->GetActorRotation().Yaw : 0.0;
     if (Controller && Controller->PlayerCameraManager) ViewYaw = Controller->PlayerCameraManager->GetCameraRotation().Yaw;
-    const FVector To = Target.Location - (Pawn ? Pawn->GetActorLocation() : FVector::ZeroVector);
+    const FVector To = GuideLocation - (Pawn ? Pawn->GetActorLocation() : FVector::ZeroVector);
     const float Wanted = Wrap180(float(std::atan2(To.Y, To.X) * 180.0 / 3.14159265358979 - ViewYaw));
     if (bHasArrowAngle)
         ArrowAngle = Wrap180(ArrowAngle + Wrap180(Wanted - ArrowAngle) * std::min(14.f * DeltaTime, 1.f));
