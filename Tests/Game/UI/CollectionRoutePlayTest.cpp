@@ -27,6 +27,7 @@
 #include "Kelpmoor/UI/HUD/WayfindingSettings.h"
 #include "Kelpmoor/UI/HUD/WayfindingSubsystem.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
+#include "Kelpmoor/UI/HUD/CollectionRouteSettings.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
 #include "Kelpmoor/UI/HUD/RouteStopMarker.h"
 #include "Kelpmoor/UI/HUD/WasteSignComponent.h"
@@ -200,5 +201,20 @@ TEST_F(CollectionRoutePlayTest, TheTownsSitesCarryTheirBoxesSignsAndBillboards)
         EXPECT_TRUE(It->Sign->GetStaticMesh()->GetName().StartsWith(TEXT("SM_TriBillboard_")));
     }
     EXPECT_GE(Boards, 5);
+}
+
+// The message counts its stops: "1 stop", "3 stops" (the route capped by its setting).
+TEST_F(CollectionRoutePlayTest, TheMessageSaysStopOrStops)
+{
+    UCollectionRouteSettings* Settings = GetMutableDefault<UCollectionRouteSettings>();
+    const int32 Saved = Settings->MaxStops;
+    for (const TPair<int32, const TCHAR*>& Case : {TPair<int32, const TCHAR*>{1, TEXT("1 stop nearby")}, TPair<int32, const TCHAR*>{3, TEXT("3 stops nearby")}})
+    {
+        Settings->MaxStops = Case.Key;
+        PressF5();
+        EXPECT_TRUE(LastMessage().StartsWith(FString(TEXT("Collection route on - ")) + Case.Value)) << *LastMessage();
+        PressF5();
+    }
+    Settings->MaxStops = Saved;
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Console/ConsoleManager.h"
 #include "Engine/Framework/Engine.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/World.h"
@@ -227,5 +228,24 @@ TEST_F(WayfindingTargetsTest, TheRouteStopStaysWhenReachedAndTheArrowAimsAtTheFi
     EXPECT_EQ(Wayfinding->GetGuideLocation(Van), Wayfinding->Targets[0].Location);
     GetMutableDefault<UWayfindingSettings>()->bArrowFollowsNavigation = true;
     EXPECT_EQ(Wayfinding->GetGuideLocation(nullptr), FVector::ZeroVector);
+}
+
+// "Wayfinding.Level <0-3>": the leading digits of the first word, clamped; nothing without a word.
+TEST(WayfindingLevelCommandTest, TheLevelIsTheFirstWordClampedToZeroToThree)
+{
+    FRouteTestWorld W;
+    UWayfindingSubsystem* Wayfinding = UWayfindingSubsystem::Get(W.Play.World());
+    const TPair<const TCHAR*, EWayfindingAssistance> Cases[] = {{TEXT("Wayfinding.Level 3"), EWayfindingAssistance::FullNavigation},
+                                                               {TEXT("Wayfinding.Level 1x"), EWayfindingAssistance::SignageAndMarkers},
+                                                               {TEXT("Wayfinding.Level 9"), EWayfindingAssistance::FullNavigation},
+                                                               {TEXT("Wayfinding.Level -4"), EWayfindingAssistance::SignageOnly},
+                                                               {TEXT("Wayfinding.Level 2"), EWayfindingAssistance::DirectionalArrow},
+                                                               {TEXT("Wayfinding.Level arrow"), EWayfindingAssistance::SignageOnly},
+                                                               {TEXT("Wayfinding.Level"), EWayfindingAssistance::SignageOnly}};
+    for (const auto& Case : Cases)
+    {
+        IConsoleManager::Get().ProcessUserConsoleInput(Case.Key, W.Play.World());
+        EXPECT_EQ(Wayfinding->Level, Case.Value) << Case.Key;
+    }
 }
 } // namespace

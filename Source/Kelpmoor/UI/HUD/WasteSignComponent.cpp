@@ -190,8 +190,16 @@ void UWasteSignComponent::LayoutSign(const FText& Title, const FText& Second, co
 
     if (const AActor* Owner = GetOwner()) SetWorldLocation(Owner->GetActorLocation() + SignOffset);
 
-    PanelMaterial = ApplyColorMaterial(Panel, bGreyed ? FLinearColor(0.01f, 0.01f, 0.012f, 1.f) : FLinearColor(0.02f, 0.02f, 0.03f, 1.f));
-    BarMaterial = ApplyColorMaterial(ColorBar, Bar);
+    // The parts keep their colour materials between layouts (a drop-off lays its sign out as it fills).
+    const FLinearColor PanelColour = bGreyed ? FLinearColor(0.01f, 0.01f, 0.012f, 1.f) : FLinearColor(0.02f, 0.02f, 0.03f, 1.f);
+    if (PanelMaterial)
+        PanelMaterial->SetVectorParameterValue(FName("Color"), PanelColour);
+    else
+        PanelMaterial = ApplyColorMaterial(Panel, PanelColour);
+    if (BarMaterial)
+        BarMaterial->SetVectorParameterValue(FName("Color"), Bar);
+    else
+        BarMaterial = ApplyColorMaterial(ColorBar, Bar);
 }
 
 void UWasteSignComponent::OnRegister()
