@@ -25,11 +25,10 @@ KP_END_CLASS()
 
 namespace
 {
-float HorizontalDistSq(const FVector& A, const FVector& B)
+// Squared horizontal distance, compared in single precision.
+float RouteDistSq(const FVector& A, const FVector& B)
 {
-    const double X = A.X - B.X;
-    const double Y = A.Y - B.Y;
-    return float(X * X + Y * Y);
+    return float(FVector::DistSquared2D(A, B));
 }
 
 const FLinearColor RouteMessageColour(0.15f, 0.95f, 0.85f, 1.f);
@@ -212,7 +211,7 @@ void UCollectionRouteSubsystem::RebuildRoute(ASorvoVanPawn* Vehicle)
             if (!Collection->CanLiftItemSize(Bin)) continue;
             if (Upgrades && !Upgrades->CanCollectWasteType(Bin->WasteType)) continue;
             if (Collection->GetRemainingCapacityKg(Bin->WasteType) < Settings->MinRoomKg) continue;
-            const float DistSq = HorizontalDistSq(Bin->GetHomeLocation(), Origin);
+            const float DistSq = RouteDistSq(Bin->GetHomeLocation(), Origin);
             if (DistSq > SearchSq) continue;
             Add(ERouteStopKind::Bins, Bin->GetHomeLocation(), Bin->WasteType, Bin->CurrentFillKg, DistSq, Bin,
                 Bin->GetLocationDisplayName().ToString());
@@ -224,7 +223,7 @@ void UCollectionRouteSubsystem::RebuildRoute(ASorvoVanPawn* Vehicle)
             {
                 AScrapItem* Scrap = Weak.Get();
                 if (!Scrap || !Scrap->CanBeCollected() || Scrap->IsHidden() || !Collection->CanLiftItemSize(Scrap)) continue;
-                const float DistSq = HorizontalDistSq(Scrap->GetActorLocation(), Origin);
+                const float DistSq = RouteDistSq(Scrap->GetActorLocation(), Origin);
                 if (DistSq > SearchSq) continue;
                 Add(ERouteStopKind::Scrap, Scrap->GetActorLocation(), EWasteType::Metal, Scrap->WeightKg, DistSq, Scrap, FString());
             }
@@ -236,7 +235,7 @@ void UCollectionRouteSubsystem::RebuildRoute(ASorvoVanPawn* Vehicle)
         {
             ALitterPatch* Patch = Weak.Get();
             if (!Patch || Patch->IsCleared() || Patch->IsHidden()) continue;
-            const float DistSq = HorizontalDistSq(Patch->GetActorLocation(), Origin);
+            const float DistSq = RouteDistSq(Patch->GetActorLocation(), Origin);
             if (DistSq > SearchSq) continue;
             Add(ERouteStopKind::Litter, Patch->GetActorLocation(), EWasteType::MixedWaste, float(Patch->GetRemainingPieces()),
                 DistSq, Patch, FString());
@@ -245,7 +244,7 @@ void UCollectionRouteSubsystem::RebuildRoute(ASorvoVanPawn* Vehicle)
         {
             AWastePile* Pile = Weak.Get();
             if (!Pile || Pile->IsCleared() || Pile->IsHidden()) continue;
-            const float DistSq = HorizontalDistSq(Pile->GetActorLocation(), Origin);
+            const float DistSq = RouteDistSq(Pile->GetActorLocation(), Origin);
             if (DistSq > SearchSq) continue;
             Add(ERouteStopKind::Litter, Pile->GetActorLocation(), EWasteType::MixedWaste, 0.f, DistSq, Pile,
                 FString(TEXT("Waste pile")));
@@ -280,7 +279,7 @@ void UCollectionRouteSubsystem::RebuildRoute(ASorvoVanPawn* Vehicle)
         for (int32 Other = Seed + 1; Other < Candidates.Num(); ++Other)
         {
             if (Used[Other] || Candidates[Other].Kind != First.Kind) continue;
-            if (HorizontalDistSq(Candidates[Other].Location, First.Location) > RadiusSq) continue;
+            if (RouteDistSq(Candidates[Other].Location, First.Location) > RadiusSq) continue;
             Used[Other] = true;
             ++Stop.ItemCount;
             Stop.TotalAmount += Candidates[Other].Amount;
@@ -316,7 +315,7 @@ void UCollectionRouteSubsystem::RebuildRoute(ASorvoVanPawn* Vehicle)
         for (int32 Index = 0; Index < Groups.Num(); ++Index)
         {
             if (Picked[Index]) continue;
-            const float DistSq = HorizontalDistSq(Groups[Index].Location, Current);
+            const float DistSq = RouteDistSq(Groups[Index].Location, Current);
             if (Best < 0 || DistSq < BestSq)
             {
                 Best = Index;

@@ -31,20 +31,13 @@ KP_END_CLASS()
 
 namespace
 {
-double HorizontalDistSq(const FVector& A, const FVector& B)
-{
-    const double X = A.X - B.X;
-    const double Y = A.Y - B.Y;
-    return X * X + Y * Y;
-}
-
 template <typename T> T* GameInstanceSubsystem(const UWorld* World)
 {
     UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
     return Instance ? Instance->GetSubsystem<T>() : nullptr;
 }
 
-FText Plain(const FString& Text)
+FText PlainText(const FString& Text)
 {
     return FText::FromString(Text);
 }
@@ -147,7 +140,7 @@ const TArray<FWayfindingTarget>& UWayfindingSubsystem::GetTargets(const APawn* P
                 Candidate.Location = Bin ? Bin->GetHomeLocation() : Actor->GetActorLocation();
             }
         }
-        Candidate.Distance = float(FMath::Sqrt(HorizontalDistSq(Candidate.Location, From)));
+        Candidate.Distance = float(FMath::Sqrt(FVector::DistSquared2D(Candidate.Location, From)));
         if (Candidate.Distance > Settings->ArrivedDistance || Candidate.bKeepWhenArrived) Targets.Add(Candidate);
     }
     return Targets;
@@ -197,7 +190,7 @@ FVector UWayfindingSubsystem::GetGuideLocation(const APawn* Pawn)
             {
                 NavPoint = Path[Index];
                 bNavPointValid = true;
-                if (HorizontalDistSq(Path[Index], From) > 1200.0 * 1200.0) break;
+                if (FVector::DistSquared2D(Path[Index], From) > 1200.0 * 1200.0) break;
             }
         }
     }
@@ -236,7 +229,7 @@ void UWayfindingSubsystem::AddHaulageTarget(const APawn* Pawn, const UWayfinding
         Target.bFollowActor = false;
         Target.bKeepWhenArrived = true;
         Target.Title = Destination->DestinationName;
-        Target.Detail = Plain(FString::Printf(TEXT("Deliver %s - park in the green drop-off"), *Job->ContainerName));
+        Target.Detail = PlainText(FString::Printf(TEXT("Deliver %s - park in the green drop-off"), *Job->ContainerName));
     }
     else if (AWasteDropOffPointBase* Bay = Job->SourceBay.Get())
     {
@@ -245,9 +238,9 @@ void UWayfindingSubsystem::AddHaulageTarget(const APawn* Pawn, const UWayfinding
         Target.Location = Bay->GetActorLocation();
         Target.bFollowActor = true;
         Target.bKeepWhenArrived = false;
-        Target.Title = Plain(Job->ContainerName);
+        Target.Title = PlainText(Job->ContainerName);
         const FString Then = Destination ? FString::Printf(TEXT(", then to %s"), *Destination->DestinationName.ToString()) : FString();
-        Target.Detail = Plain(FString::Printf(TEXT("Hitch this container%s"), *Then));
+        Target.Detail = PlainText(FString::Printf(TEXT("Hitch this container%s"), *Then));
     }
     else
     {
@@ -267,8 +260,8 @@ void UWayfindingSubsystem::AddEventTarget()
     Target.Color = GetKindColor(EWayfindingTargetKind::Event);
     Target.Actor = Events->GetFocusActor();
     Target.Location = Event.Location;
-    Target.Title = Plain(Event.PlaceName);
-    Target.Detail = Plain(FString::Printf(TEXT("Event: %s"), *Event.Title));
+    Target.Title = PlainText(Event.PlaceName);
+    Target.Detail = PlainText(FString::Printf(TEXT("Event: %s"), *Event.Title));
     AddTargetUnique(Target);
 }
 
@@ -285,7 +278,7 @@ void UWayfindingSubsystem::AddContractTargets(const APawn* Pawn)
     TArray<FWayfindingTarget> Found;
     for (const FFactoryContract& Contract : Contracts->ActiveContracts)
     {
-        const FText ContractLine = Plain(FString::Printf(TEXT("Contract: %s"), *Contract.ContractName));
+        const FText ContractLine = PlainText(FString::Printf(TEXT("Contract: %s"), *Contract.ContractName));
         if (Contract.bIsCleanupContract)
         {
             if (AWasteBin* Bin = Cast<AWasteBin>(Contract.CleanupTarget.Get()))
@@ -303,15 +296,15 @@ void UWayfindingSubsystem::AddContractTargets(const APawn* Pawn)
         }
         if (Contract.bIsServiceContract)
         {
-            if (HorizontalDistSq(Contract.ServiceAreaCentre, From) > double(Contract.ServiceAreaRadiusCm) * Contract.ServiceAreaRadiusCm)
+            if (FVector::DistSquared2D(Contract.ServiceAreaCentre, From) > double(Contract.ServiceAreaRadiusCm) * Contract.ServiceAreaRadiusCm)
             {
                 FWayfindingTarget& Target = Found.AddDefaulted_GetRef();
                 Target.Kind = EWayfindingTargetKind::Cleanup;
                 Target.Color = GetKindColor(EWayfindingTargetKind::Cleanup);
                 Target.bFollowActor = false;
                 Target.Location = Contract.ServiceAreaCentre;
-                Target.Title = Plain(Contract.ContractName);
-                Target.Detail = Plain(FString::Printf(TEXT("Contract area: %s"), *Contract.ContractName));
+                Target.Title = PlainText(Contract.ContractName);
+                Target.Detail = PlainText(FString::Printf(TEXT("Contract area: %s"), *Contract.ContractName));
             }
             continue;
         }
@@ -336,7 +329,7 @@ void UWayfindingSubsystem::AddContractTargets(const APawn* Pawn)
                 else if (FindNearestBinForType(this, Type, From, Target))
                 {
                     bFound = true;
-                    Target.Detail = Plain(FString::Printf(TEXT("Collect %s  (contract: %s)"),
+                    Target.Detail = PlainText(FString::Printf(TEXT("Collect %s  (contract: %s)"),
                                                           *UWayfindingSettings::GetSignName(Type).ToString(), *Contract.ContractName));
                 }
                 else
@@ -352,7 +345,7 @@ void UWayfindingSubsystem::AddContractTargets(const APawn* Pawn)
                 for (TActorIterator<AProcessingFacilityBase> It(GetWorld()); It; ++It)
                 {
                     if ((*It)->OutputCommodityId != Objective.CommodityId) continue;
-                    const double DistSq = HorizontalDistSq((*It)->GetActorLocation(), From);
+                    const double DistSq = FVector::DistSquared2D((*It)->GetActorLocation(), From);
                     if (!Best || DistSq < BestSq)
                     {
                         Best = *It;
@@ -365,14 +358,14 @@ void UWayfindingSubsystem::AddContractTargets(const APawn* Pawn)
                     Target.Place = EWayfindingPlaceKind::Factory;
                     Target.Actor = Best;
                     Target.Location = Best->GetActorLocation();
-                    Target.Title = Plain(Best->FacilityName);
+                    Target.Title = PlainText(Best->FacilityName);
                 }
             }
             if (bFound) Found.Add(Target);
         }
     }
     Found.Sort([&From](const FWayfindingTarget& A, const FWayfindingTarget& B) {
-        return HorizontalDistSq(A.Location, From) < HorizontalDistSq(B.Location, From);
+        return FVector::DistSquared2D(A.Location, From) < FVector::DistSquared2D(B.Location, From);
     });
     for (const FWayfindingTarget& Target : Found) AddTargetUnique(Target);
 }
@@ -398,14 +391,14 @@ void UWayfindingSubsystem::AddRouteStopTarget(const APawn* Pawn)
     switch (Stop.Kind)
     {
     case ERouteStopKind::Bins:
-        Target.Detail = Plain(FString::Printf(TEXT("Route stop 1 of %d - %s, about %.0f kg"), Count,
+        Target.Detail = PlainText(FString::Printf(TEXT("Route stop 1 of %d - %s, about %.0f kg"), Count,
                                               *UWayfindingSettings::GetSignName(Stop.WasteType).ToString(), Stop.TotalAmount));
         break;
     case ERouteStopKind::Litter:
-        Target.Detail = Plain(FString::Printf(TEXT("Route stop 1 of %d - sweep the litter"), Count));
+        Target.Detail = PlainText(FString::Printf(TEXT("Route stop 1 of %d - sweep the litter"), Count));
         break;
     case ERouteStopKind::Scrap:
-        Target.Detail = Plain(FString::Printf(TEXT("Route stop 1 of %d - scrap metal, about %.0f kg"), Count, Stop.TotalAmount));
+        Target.Detail = PlainText(FString::Printf(TEXT("Route stop 1 of %d - scrap metal, about %.0f kg"), Count, Stop.TotalAmount));
         break;
     default:
         break;
@@ -427,7 +420,7 @@ void UWayfindingSubsystem::AddLoadDeliveryTargets(const APawn* Pawn, const UWayf
         Target.Kind = EWayfindingTargetKind::Load;
         Target.Color = GetKindColor(EWayfindingTargetKind::Load);
         if (!FindNearestDropOffForType(this, Load.WasteType, Pawn->GetActorLocation(), Target)) continue;
-        Target.Detail = Plain(FString::Printf(TEXT("Accepts %s  (your load: %.0f kg)"),
+        Target.Detail = PlainText(FString::Printf(TEXT("Accepts %s  (your load: %.0f kg)"),
                                               *UWayfindingSettings::GetSignName(Load.WasteType).ToString(), Load.WeightKg));
         AddTargetUnique(Target);
     }
@@ -448,11 +441,11 @@ bool UWayfindingSubsystem::FindNearestDropOffForType(const UObject* WorldContext
         if (DropOff->IsActorBeingDestroyed() || DropOff->IsContainerAway() || DropOff->MaximumCapacity <= DropOff->CurrentStoredWeight ||
             !DropOff->AcceptedWasteTypes.Contains(WasteType) || Cast<AHaulageDestination>(DropOff->GetOwner()))
             continue;
-        const double DistSq = HorizontalDistSq(DropOff->GetActorLocation(), From);
+        const double DistSq = FVector::DistSquared2D(DropOff->GetActorLocation(), From);
         if (Best && DistSq >= BestSq) continue;
         Best = DropOff;
         BestSq = DistSq;
-        Title = Plain(DropOff->DropOffName);
+        Title = PlainText(DropOff->DropOffName);
         Place = Cast<AProcessingFacilityBase>(DropOff) ? EWayfindingPlaceKind::Factory : EWayfindingPlaceKind::DropOff;
     }
     for (TActorIterator<AHaulageDestination> It(World); It; ++It)
@@ -460,7 +453,7 @@ bool UWayfindingSubsystem::FindNearestDropOffForType(const UObject* WorldContext
         AHaulageDestination* Destination = *It;
         if (Destination->IsActorBeingDestroyed() || !Destination->bAcceptsDirectTruckUnloading || !Destination->AcceptsWasteType(WasteType))
             continue;
-        const double DistSq = HorizontalDistSq(Destination->GetActorLocation(), From);
+        const double DistSq = FVector::DistSquared2D(Destination->GetActorLocation(), From);
         if (Best && DistSq >= BestSq) continue;
         Best = Destination;
         BestSq = DistSq;
@@ -488,7 +481,7 @@ bool UWayfindingSubsystem::FindNearestBinForType(const UObject* WorldContext, EW
     {
         AWasteBin* Bin = *It;
         if (Bin->IsActorBeingDestroyed() || Bin->WasteType != WasteType || !Bin->CanBeCollected()) continue;
-        const double DistSq = HorizontalDistSq(Bin->GetHomeLocation(), From);
+        const double DistSq = FVector::DistSquared2D(Bin->GetHomeLocation(), From);
         if (Best && DistSq >= BestSq) continue;
         Best = Bin;
         BestSq = DistSq;
