@@ -3,6 +3,7 @@
 #include "Engine/Config/ConfigCache.h"
 #include "Engine/Config/GameUserSettings.h"
 #include "Engine/Console/ConsoleManager.h"
+#include "Engine/Core/App.h"
 #include "Engine/Core/Logging.h"
 #include "Engine/Core/Parse.h"
 #include "Engine/Core/PlatformMisc.h"
@@ -14,6 +15,7 @@
 #include "Engine/Launch/InputScript.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Launch/LaunchOptions.h"
+#include "Engine/UI/UIViewport.h"
 #include "Engine/Net/URL.h"
 
 #include <cstdio>
@@ -79,6 +81,17 @@ bool FEngineLoop::Init()
     for (const FString& Warning : ArgumentWarnings)
         UE_LOG(LogInit, Warning, TEXT("%s"), *Warning);
 
+    // A dedicated server is told its port by whoever runs it: one that is no port at all is not served
+    // on some other port the operator never asked for.
+    if (FParse::Param(CommandLine, TEXT("server")))
+        for (const FString& Warning : ArgumentWarnings)
+            if (Warning.StartsWith(TEXT("Value of -Port out of range")))
+            {
+                UE_LOG(LogInit, Error, TEXT("The dedicated server cannot start: -Port must be a UDP port from 1 to 65535"));
+                ExitCode = 1;
+                return false;
+            }
+
     // A level named on the command line must be there: an empty world in its place helps no one. A
     // server to join ("127.0.0.1:7777?Name=A") names no level of ours.
     FGameLoopOptions LoopOptions = FGameLoopOptions::FromCommandLine(CommandLine);
@@ -114,6 +127,11 @@ bool FEngineLoop::Init()
             WindowBackend.reset();
         }
     }
+
+    // Without a window nobody sees the widgets: they tick ten times a second, which keeps what they
+    // drive (timers shown, prompts, alerts) going at a fraction of the cost.
+    FApp::SetCanEverRender(WindowBackend != nullptr);
+    if (!WindowBackend) FUIViewport::Get().SetUnseenTickInterval(0.1f);
 
     int32 ScreenshotFrame = 0;
     if (!WindowBackend && FParse::Value(CommandLine, TEXT("ScreenshotAt="), ScreenshotFrame))

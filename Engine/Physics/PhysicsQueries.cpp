@@ -29,8 +29,14 @@ bool BodyMayRespond(const btCollisionObject* Object, const FPhysicsQueryFilter& 
 {
     const FPhysicsBody* Body = FPhysicsBody::Of(Object);
     if (!Body) return false;
+    // An instanced component has one part per instance, side by side: each component is asked once.
+    const UPrimitiveComponent* Asked = nullptr;
     for (const FBodyPart& Part : Body->Parts)
+    {
+        if (Part.Component == Asked) continue;
+        Asked = Part.Component;
         if (QueryResponse(Part.Component, F) != ECR_Ignore) return true;
+    }
     return false;
 }
 
@@ -39,8 +45,13 @@ bool BodyMayBlock(const btCollisionObject* Object, const FPhysicsQueryFilter& F)
 {
     const FPhysicsBody* Body = FPhysicsBody::Of(Object);
     if (!Body) return false;
+    const UPrimitiveComponent* Asked = nullptr;
     for (const FBodyPart& Part : Body->Parts)
+    {
+        if (Part.Component == Asked) continue;
+        Asked = Part.Component;
         if (QueryResponse(Part.Component, F) == ECR_Block) return true;
+    }
     return false;
 }
 
@@ -399,6 +410,8 @@ struct FExactOverlap
     // Stop at the first blocking overlap found (the caller only asks whether one exists).
     bool bStopAtBlock = false;
     bool bFoundBlock = false;
+    // Children of one compound near the sphere (kept to save allocating for each body).
+    TArray<int32> Near;
 
     void Walk(const btDbvtNode* Node)
     {
@@ -418,10 +431,8 @@ struct FExactOverlap
     }
     // Whether the query sphere touches or penetrates the object's shape; false in bHandled when the
     // shape has no exact test here.
-    bool SphereTouches(const btCollisionObject* Object, bool& bHandled) const
+    bool SphereTouches(const btCollisionShape* Shape, const btTransform& T, bool& bHandled) const
     {
-        const btCollisionShape* Shape = Object->getCollisionShape();
-        const btTransform& T = Object->getWorldTransform();
         bHandled = true;
         switch (Shape->getShapeType())
         {
@@ -453,12 +464,84 @@ struct FExactOverlap
         bHandled = false;
         return false;
     }
+    // A sphere against a compound (an instanced component's instances, a welded body): the children
+    // near the sphere, found through the compound's own tree, each tested as above; one hit for each
+    // component, on its deepest child. False when a child near the sphere has no exact test.
+    bool SphereVsCompound(const btCollisionObject* Object, FPhysicsBody& Body)
+    {
+        const btCompoundShape& Compound = *Body.Compound;
+        const btTransform& T = Object->getWorldTransform();
+        const btVector3 Local = T.invXform(Centre);
+        const btVector3 Reach(Radius, Radius, Radius);
+        Near.Reset();
+        if (const btDbvt* Tree = Compound.getDynamicAabbTree())
+        {
+            struct FNear : btDbvt::ICollide
+            {
+                TArray<int32>& Out;
+                explicit FNear(TArray<int32>& InOut) : Out(InOut) {}
+                void Process(const btDbvtNode* Leaf) override { Out.Add(Leaf->dataAsInt); }
+            } Policy(Near);
+            if (Tree->m_root) Tree->collideTV(Tree->m_root, btDbvtVolume::FromMM(Local - Reach, Local + Reach), Policy);
+        }
+        else
+        {
+            for (int32 I = 0; I < Compound.getNumChildShapes(); ++I)
+            {
+                btVector3 CMin, CMax;
+                Compound.getChildShape(I)->getAabb(Compound.getChildTransform(I), CMin, CMax);
+                if (TestAabbAgainstAabb2(CMin, CMax, Local - Reach, Local + Reach)) Near.Add(I);
+            }
+        }
+        for (const int32 I : Near)
+        {
+            const int32 Type = Compound.getChildShape(I)->getShapeType();
+            const bool bExact = Type == BOX_SHAPE_PROXYTYPE || Type == SPHERE_SHAPE_PROXYTYPE ||
+                                (Type == CAPSULE_SHAPE_PROXYTYPE &&
+                                 static_cast<const btCapsuleShape*>(Compound.getChildShape(I))->getUpAxis() == 2);
+            if (!bExact) return false;
+        }
+        for (const int32 I : Near)
+        {
+            UPrimitiveComponent* C = Body.PartComponent(I);
+            bool bHandled = false;
+            if (!SphereTouches(Compound.getChildShape(I), T * Compound.getChildTransform(I), bHandled)) continue;
+            const ECollisionResponse Response = QueryResponse(C, *Collector.Filter);
+            if (Response == ECR_Ignore) continue;
+            if (bStopAtBlock && Response == ECR_Block)
+            {
+                bFoundBlock = true;
+                return true;
+            }
+            // Of a component's children the one whose centre is nearest the sphere's names the hit.
+            const btScalar Depth = (T * Compound.getChildTransform(I)).getOrigin().distance2(Centre);
+            FRawHit* Hit = Collector.Hits.FindByPredicate([C](const FRawHit& H) { return H.Component == C; });
+            if (!Hit)
+            {
+                Hit = &Collector.Hits.Emplace_GetRef();
+                Hit->Component = C;
+                Hit->Fraction = 0;
+                Hit->bBlock = Response == ECR_Block;
+                Hit->bStartPenetrating = true;
+                Hit->Depth = Depth;
+                Hit->Part = I;
+            }
+            else if (Depth < Hit->Depth)
+            {
+                Hit->Depth = Depth;
+                Hit->Part = I;
+            }
+            bFoundBlock |= Hit->bBlock;
+        }
+        return true;
+    }
     void Visit(const btCollisionObject* Object)
     {
         FPhysicsBody* Body = FPhysicsBody::Of(Object);
         if (!Body || !BodyMayRespond(Object, *Collector.Filter)) return;
+        if (bSphere && Body->Compound && SphereVsCompound(Object, *Body)) return;
         bool bHandled = false;
-        const bool bTouches = bSphere && SphereTouches(Object, bHandled);
+        const bool bTouches = bSphere && SphereTouches(Object->getCollisionShape(), Object->getWorldTransform(), bHandled);
         if (!bHandled)
         {
             if (!Probe)
@@ -504,6 +587,31 @@ void RunOverlap(btCollisionWorld& World, btCollisionShape* Shape, const btTransf
     Collector.PenetrationSlop = Slop;
     World.contactTest(&Probe, Collector);
     Out = MoveTemp(Collector.Hits);
+}
+
+// Whether anything that could answer touches the sphere round a query shape placed at Where: when
+// nothing does, the shape itself overlaps nothing and Bullet's contact test (with its penetration
+// solver) need not run.
+bool MayOverlapAt(btCollisionWorld& World, const btConvexShape& Shape, const btTransform& Where, const FPhysicsQueryFilter& Filter)
+{
+    btVector3 LocalCentre;
+    btScalar Radius;
+    Shape.getBoundingSphere(LocalCentre, Radius);
+    const btTransform At(btMatrix3x3::getIdentity(), Where * LocalCentre);
+    const FCollisionShape Sphere = FCollisionShape::MakeSphere(float(Radius * KpMToCm));
+    FOverlapCollector Collector;
+    Collector.Filter = &Filter;
+    FExactOverlap Query{World, Sphere, At, Collector};
+    Query.bSphere = true;
+    Query.Centre = At.getOrigin();
+    Query.Radius = Radius;
+    const btVector3 Reach(Radius, Radius, Radius);
+    Query.Min = Query.Centre - Reach;
+    Query.Max = Query.Centre + Reach;
+    const auto& Broadphase = *static_cast<const btDbvtBroadphase*>(World.getBroadphase());
+    for (const btDbvt& Tree : Broadphase.m_sets)
+        if (Tree.m_root) Query.Walk(Tree.m_root);
+    return !Collector.Hits.IsEmpty();
 }
 
 FHitResult ToHitResult(const FRawHit& Raw, const FVector& Start, const FVector& End, bool bLine, const FPhysicsQueryFilter& Filter)
@@ -573,7 +681,8 @@ bool CollectTrace(const FPhysicsScene::FImpl& Impl, bool bExact, const FVector& 
             Impl.Broadphase->aabbTest(MinA - Slack, MaxA + Slack, Candidates);
             if (!Candidates.bAny) return false;
         }
-        if (Filter.Params.bFindInitialOverlaps) RunOverlap(World, QueryShape.get(), btTransform(Q, From), Filter, btScalar(1e-4), Out);
+        if (Filter.Params.bFindInitialOverlaps && MayOverlapAt(World, *QueryShape, btTransform(Q, From), Filter))
+            RunOverlap(World, QueryShape.get(), btTransform(Q, From), Filter, btScalar(1e-4), Out);
         if (!(End - Start).IsNearlyZero())
         {
             FSweepCollector Collector;

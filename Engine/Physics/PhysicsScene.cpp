@@ -52,9 +52,20 @@ bool ShouldCollidePhysically(const FPhysicsBody* A, const FPhysicsBody* B)
     if (!RA->IsPhysicsCollisionEnabled() || !RB->IsPhysicsCollisionEnabled() || !ActorCollisionOn(RA) || !ActorCollisionOn(RB))
         return false;
     if (A->Parts.size() == 1 && B->Parts.size() == 1) return PartsCollidePhysically(RA, RB);
+    // Parts of one instanced component sit side by side: each pair of components is asked once.
+    const UPrimitiveComponent* AskedA = nullptr;
     for (const FBodyPart& PA : A->Parts)
+    {
+        if (PA.Component == AskedA) continue;
+        AskedA = PA.Component;
+        const UPrimitiveComponent* AskedB = nullptr;
         for (const FBodyPart& PB : B->Parts)
+        {
+            if (PB.Component == AskedB) continue;
+            AskedB = PB.Component;
             if (PartsCollidePhysically(PA.Component, PB.Component)) return true;
+        }
+    }
     return false;
 }
 
@@ -101,8 +112,15 @@ struct FContactCollector : btCollisionWorld::ContactResultCallback
         if (!Other) return false;
         if (!Members) return true;
         for (const UPrimitiveComponent* Mine : *Members)
+        {
+            const UPrimitiveComponent* Asked = nullptr;
             for (const FBodyPart& Part : Other->Parts)
+            {
+                if (Part.Component == Asked) continue;
+                Asked = Part.Component;
                 if (ShouldOverlap(Mine, Part.Component)) return true;
+            }
+        }
         return false;
     }
     btScalar addSingleResult(btManifoldPoint& Cp, const btCollisionObjectWrapper* W0, int, int Index0,
@@ -236,6 +254,10 @@ FPhysicsScene::FPhysicsScene(UWorld* InWorld) : World(InWorld), Impl(MakeUnique<
     Impl->Config = std::make_unique<btDefaultCollisionConfiguration>();
     Impl->Dispatcher = std::make_unique<btCollisionDispatcher>(Impl->Config.get());
     Impl->Broadphase = std::make_unique<btDbvtBroadphase>();
+    // Bodies that stop moving (a traffic car at a junction) go into the tree of resting bodies and out
+    // again when they move on; Bullet would then rebalance a share of that whole tree every step until
+    // it had gone round it. The scene rebuilds it itself when it changed enough (OptimizeIfNeeded).
+    Impl->Broadphase->m_fupdates = 0;
     Impl->Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     Impl->Dynamics = std::make_unique<KpPhysicsPrivate::FKpDynamicsWorld>(Impl->Dispatcher.get(), Impl->Broadphase.get(),
                                                                           Impl->Solver.get(), Impl->Config.get());
@@ -683,7 +705,7 @@ void FPhysicsScene::UpdateOverlapsNow(UPrimitiveComponent* Component)
     TArray<UPrimitiveComponent*> Members;
     FPhysicsBody* Body = Component->Body;
     if (Body)
-        for (FBodyPart& Part : Body->Parts) Members.Add(Part.Component);
+        for (FBodyPart& Part : Body->Parts) Members.AddUnique(Part.Component);
     else
         Members.Add(Component);
     TArray<TArray<UPrimitiveComponent*>> Found;
@@ -811,7 +833,17 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
     for (UPhysicsConstraintComponent* Con : Impl->Constraints)
         if (!Con->Handle && !Con->bBroken) Con->InitComponentConstraint();
     const btVector3 Gravity(0, 0, btScalar((World ? World->GetGravityZ() : -980.f) * KpCmToM));
-    Dynamics.setGravity(Gravity);
+    // A new world gravity reaches every body, asleep or not; otherwise only bodies awake are looked at
+    // (a sleeping body has no force waiting: a force wakes it).
+    const bool bEveryBody = !Impl->bWorldGravitySet || Impl->WorldGravity != Gravity;
+    if (bEveryBody)
+    {
+        Dynamics.setGravity(Gravity);
+        Impl->WorldGravity = Gravity;
+        Impl->bWorldGravitySet = true;
+    }
+    TArray<FPhysicsBody*>& Forced = Impl->ForcedBodies;
+    Forced.Reset();
 
     Impl->TimeOwed += FMath::Max(0.f, DeltaSeconds);
     const double Step = FMath::Max(1e-4f, SubstepSeconds);
@@ -829,17 +861,20 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
     TArray<FPendingHit> Hits;
     TArray<UPhysicsConstraintComponent*> Broken;
     bool bAtRest = false;
+    const int32 RemovedBeforeSteps = Impl->DynamicBodiesRemoved;
     for (int32 S = 0; S < Steps; ++S)
     {
         for (FPhysicsBody* Body : Impl->DynamicBodies)
         {
             btRigidBody* Rigid = Body->Rigid.get();
+            if (!Rigid->isActive() && !(bEveryBody && S == 0)) continue;
             const btVector3 BodyGravity = Body->Root->IsGravityEnabled() ? Gravity : btVector3(0, 0, 0);
             if (Rigid->getGravity() != BodyGravity) Rigid->setGravity(BodyGravity);
             const FVector& F = Body->Root->PendingForce;
             const FVector& T = Body->Root->PendingTorque;
             if (!F.IsZero() || !T.IsZero())
             {
+                if (S == 0) Forced.Add(Body);
                 Rigid->activate(true);
                 Rigid->applyCentralForce(ToBtDir(F * KpCmToM));
                 Rigid->applyTorque(ToBtDir(T * (KpCmToM * KpCmToM)));
@@ -923,8 +958,10 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
     }
     if (Steps > 0)
     {
-        for (FPhysicsBody* Body : Impl->DynamicBodies)
+        // A handler may have removed a forced body during the steps.
+        for (FPhysicsBody* Body : Forced)
         {
+            if (Impl->DynamicBodiesRemoved != RemovedBeforeSteps && !Impl->DynamicBodies.Contains(Body)) continue;
             Body->Root->PendingForce = FVector::ZeroVector;
             Body->Root->PendingTorque = FVector::ZeroVector;
         }

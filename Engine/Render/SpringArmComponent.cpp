@@ -1,4 +1,5 @@
 #include "Engine/Render/SpringArmComponent.h"
+#include "Engine/Core/App.h"
 
 #include "Engine/Framework/Actor.h"
 #include "Engine/Framework/Pawn.h"
@@ -66,7 +67,8 @@ void USpringArmComponent::UpdateDesiredArmLocation(bool bDoTrace, bool bDoLocati
     FVector ResultLoc = DesiredLoc;
     bIsCameraFixed = false;
     UWorld* World = GetWorld();
-    if (bDoTrace && TargetArmLength != 0.f && World)
+    // Nothing to keep out of the walls when nothing is ever drawn.
+    if (bDoTrace && TargetArmLength != 0.f && World && FApp::CanEverRender())
     {
         FCollisionQueryParams Params(FName(TEXT("SpringArm")), false, GetOwner());
         FHitResult Hit;

@@ -98,6 +98,13 @@ FVector2D FUIViewport::GetLayoutSize() const
 
 void FUIViewport::Tick(float DeltaTime)
 {
+    if (UnseenTickInterval > 0.f)
+    {
+        UnseenTickOwed += FMath::Max(0.f, DeltaTime);
+        if (UnseenTickOwed < UnseenTickInterval) return;
+        DeltaTime = UnseenTickOwed;
+        UnseenTickOwed = 0.f;
+    }
     Layout();
     Discarded.SetDiscarding(true);
     PaintInto(Discarded, nullptr, true, DeltaTime);
@@ -196,4 +203,5 @@ void FUIViewport::Reset()
     Discarded.Reset();
     bPaintPending = false;
     FrameCount = 0;
+    UnseenTickOwed = 0.f;
 }

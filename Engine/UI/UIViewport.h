@@ -45,6 +45,10 @@ public:
     // (wrapping text and wrap boxes): the layout runs once more.
     void RequestRelayout() { bRelayoutRequested = true; }
 
+    // With no window to show them (a headless or server run) the widgets need not tick every frame: they
+    // tick this often (s), given the time since their last tick. 0 (the default) is every frame.
+    void SetUnseenTickInterval(float Seconds) { UnseenTickInterval = FMath::Max(0.f, Seconds); }
+
     // Everything back to nothing (tests).
     void Reset();
 
@@ -76,4 +80,6 @@ private:
     mutable bool bPaintPending = false;
     bool bHooked = false;
     bool bRelayoutRequested = false;
+    float UnseenTickInterval = 0.f;
+    float UnseenTickOwed = 0.f;
 };

@@ -8,6 +8,8 @@
 #include "Engine/Physics/OverlapResult.h"
 #include "Engine/Physics/PhysicsScene.h"
 #include "Engine/Physics/SphereComponent.h"
+#include "Engine/Render/InstancedStaticMeshComponent.h"
+#include "Engine/Render/StaticMesh.h"
 #include "Support/PlayTest.h"
 #include <gtest/gtest.h>
 
@@ -281,5 +283,57 @@ TEST(PhysicsExactQuery, SphereOverlapAtShapeEdges)
             EXPECT_EQ(Found[0][0].GetComponent(), Town.Shapes[Case.Expected]);
             EXPECT_EQ(Found[1][0].GetComponent(), Town.Shapes[Case.Expected]);
         }
+    }
+}
+
+// A row of fence panels on one instanced component (a compound of twelve boxes, found through its own
+// tree): a sphere finds the component once, named by the panel it reaches, and nothing in the gaps,
+// as Bullet's general test does.
+TEST(PhysicsExactQuery, SphereOverlapOnInstancedPanels)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    AActor* Host = Play.Spawn<AActor>();
+    UStaticMesh* Panel = NewObject<UStaticMesh>(Host);
+    Panel->SetBounds(FBox(FVector(-50, -5, 0), FVector(50, 5, 100)));
+    UInstancedStaticMeshComponent* Row = NewObject<UInstancedStaticMeshComponent>(Host);
+    Row->SetStaticMesh(Panel);
+    Row->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
+    Host->SetRootComponent(Row);
+    for (int32 I = 0; I < 12; ++I) Row->AddInstance(FTransform(FRotator(0, I % 2 ? 0 : 90, 0), FVector(200.0 * I, 0, 0)));
+    Row->RegisterComponent();
+    Play.Step();
+    UWorld* World = Play.World();
+    FPhysicsScene& Scene = *World->GetPhysicsScene();
+    struct FCase
+    {
+        const char* Name;
+        FVector Centre;
+        float Radius;
+        int32 Panel;
+    };
+    const FCase Cases[] = {
+        {"on panel 7", FVector(1400, 0, 50), 20.f, 7},
+        {"against panel 3's end", FVector(600 + 50 + 15, 0, 50), 20.f, 3},
+        {"against panel 4's side (turned)", FVector(800 + 5 + 15, 0, 50), 20.f, 4},
+        {"in the gap after panel 3", FVector(700, 0, 50), 20.f, INDEX_NONE},
+        {"above panel 9", FVector(1800, 0, 125), 20.f, INDEX_NONE},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        TArray<FOverlapResult> Found[2];
+        for (int32 Pass = 0; Pass < 2; ++Pass)
+        {
+            Scene.bExactPrimitiveQueries = Pass == 0;
+            World->OverlapMultiByChannel(Found[Pass], Case.Centre, FQuat::Identity, ECC_WorldStatic, FCollisionShape::MakeSphere(Case.Radius));
+        }
+        Scene.bExactPrimitiveQueries = true;
+        ASSERT_EQ(Found[0].Num(), Case.Panel == INDEX_NONE ? 0 : 1);
+        ASSERT_EQ(Found[1].Num(), Found[0].Num());
+        if (Case.Panel == INDEX_NONE) continue;
+        EXPECT_EQ(Found[0][0].GetComponent(), Row);
+        EXPECT_EQ(Found[0][0].ItemIndex, Case.Panel);
+        EXPECT_EQ(Found[1][0].ItemIndex, Case.Panel);
     }
 }

@@ -328,4 +328,16 @@ TEST_F(UILayoutTest, WidgetsTickEveryFrameAndTheDrawListIsPaintedWhenAskedFor)
     EXPECT_TRUE(Grid.GetEntries().ContainsByPredicate([&](const FHitTestEntry& E) { return E.Widget.Get() == Screen->Label; }));
     // Asking paints; it never ticks.
     EXPECT_EQ(Screen->Ticks, 4);
+
+    // With no window the widgets tick every tenth of a second, given the time since they last did.
+    FUIViewport::Get().SetUnseenTickInterval(0.1f);
+    for (int32 I = 0; I < 5; ++I) Frame();
+    EXPECT_EQ(Screen->Ticks, 4);
+    Frame();
+    Frame();
+    EXPECT_EQ(Screen->Ticks, 5);
+    EXPECT_EQ(PaintedText(), FString(TEXT("5")));
+    FUIViewport::Get().SetUnseenTickInterval(0.f);
+    Frame();
+    EXPECT_EQ(Screen->Ticks, 6);
 }

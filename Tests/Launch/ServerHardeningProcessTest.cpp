@@ -543,12 +543,6 @@ TEST_F(ServerHardening, AServerThatCannotServeSaysWhyAndFails)
     Address.sin_family = AF_INET;
     Address.sin_port = htons(uint16_t(Busy));
     ASSERT_EQ(bind(Holder, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
-    // An invalid port falls back to 7777; hold it too (when someone else has it, it is just as busy).
-    const int Default = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in DefaultAddress{};
-    DefaultAddress.sin_family = AF_INET;
-    DefaultAddress.sin_port = htons(7777);
-    bind(Default, reinterpret_cast<sockaddr*>(&DefaultAddress), sizeof(DefaultAddress));
 
     struct FCase
     {
@@ -556,8 +550,7 @@ TEST_F(ServerHardening, AServerThatCannotServeSaysWhyAndFails)
         std::vector<std::string> Expected;
     };
     const FCase Cases[] = {
-        {{"-Port=99999"}, {"Value of -Port out of range: 99999", "Listen failed: Could not listen on every address, port 7777",
-                            "The dedicated server cannot start"}},
+        {{"-Port=99999"}, {"Value of -Port out of range: 99999", "The dedicated server cannot start: -Port must be a UDP port"}},
         {{"-Port=" + std::to_string(Busy)}, {"Listen failed: Could not listen on every address, port " + std::to_string(Busy),
                                              "The dedicated server cannot start"}},
         {{"-Port=" + std::to_string(Busy + 1), "-MultiHome=192.0.2.7"},
@@ -577,7 +570,6 @@ TEST_F(ServerHardening, AServerThatCannotServeSaysWhyAndFails)
         EXPECT_EQ(Log.find("Net driver shut down\n"), Log.rfind("Net driver shut down\n"));
     }
     close(Holder);
-    close(Default);
 
     // A level whose file does not load: a project folder of the test's own, the real one's content
     // beside a broken level.

@@ -106,9 +106,9 @@ public:
     bool IsAtRest() const
     {
         if (getNumConstraints() > 0 || m_actions.size() > 0) return false;
-        const btCollisionObjectArray& Objects = getCollisionObjectArray();
-        for (int I = 0; I < Objects.size(); ++I)
-            if (!Objects[I]->isStaticObject() && Objects[I]->isActive()) return false;
+        // Only bodies that can move are asked: the town's fixed bodies never wake.
+        for (int I = 0; I < m_nonStaticRigidBodies.size(); ++I)
+            if (!m_nonStaticRigidBodies[I]->isStaticObject() && m_nonStaticRigidBodies[I]->isActive()) return false;
         return true;
     }
     // All a step does in a world at rest: no bounds change (only awake objects' are refreshed), but the
@@ -147,11 +147,16 @@ struct FPhysicsScene::FImpl
     // Bodies taken out of DynamicBodies so far, and the list the write-back after a step walks.
     int32 DynamicBodiesRemoved = 0;
     TArray<FPhysicsBody*> WriteBackBodies;
+    // Bodies given a force or torque this frame, whose queued push is cleared after the steps.
+    TArray<FPhysicsBody*> ForcedBodies;
     TArray<UPhysicsConstraintComponent*> Constraints;
     // Component pairs between two actors, per ordered actor pair: actors overlap while it is above 0.
     std::map<std::pair<AActor*, AActor*>, int32> ActorPairs;
     int32 NextRegistrationIndex = 1;
     double TimeOwed = 0.0;
+    // The gravity last given to Bullet's world (it walks every body when told).
+    btVector3 WorldGravity = btVector3(0, 0, 0);
+    bool bWorldGravitySet = false;
     bool bInOverlapUpdate = false;
     // Bodies added since the broadphase trees were last rebuilt for queries, and the size of the tree
     // of resting bodies then.

@@ -1,4 +1,5 @@
 #include "Kelpmoor/Framework/FXMeshParticles.h"
+#include "Engine/Core/App.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,6 +189,7 @@ void UFXMeshParticles::UpdateParticles(float DeltaTime)
     }
     // Still dirty next frame when something was alive this frame, so the last death gets hidden.
     bDirty = LiveCount > 0;
+    const bool bCanEverRender = FApp::CanEverRender();
 
     for (int32 Live = 0; Live < LiveSlots.Num();)
     {
@@ -214,7 +216,9 @@ void UFXMeshParticles::UpdateParticles(float DeltaTime)
         }
         ++Live;
         SlotShows[I] = ESlotShows::Particle;
-        if (P.bLanded)
+        // Where a particle flies matters only to a frame that is drawn: a run without a window only
+        // ages them, so each still lives its time.
+        if (P.bLanded || !bCanEverRender)
         {
             continue;
         }

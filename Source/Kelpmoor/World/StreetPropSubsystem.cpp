@@ -90,11 +90,24 @@ void UStreetPropSubsystem::SpawnProps()
     PlaceGardenFences(Stream, *Roads);
 }
 
+void UStreetPropSubsystem::IgnorePassersBy(FCollisionQueryParams& Params) const
+{
+    // Passing traffic, walkers and wildlife are no reason to leave a spot out, nor the ground under them:
+    // the dressing comes out the same at every start.
+    UWorld* World = GetWorld();
+    if (!World) return;
+    for (TActorIterator<ATrafficCar> It(World); It; ++It) Params.AddIgnoredActor(*It);
+    for (TActorIterator<APedestrianWalker> It(World); It; ++It) Params.AddIgnoredActor(*It);
+    for (TActorIterator<AGullActor> It(World); It; ++It) Params.AddIgnoredActor(*It);
+    for (TActorIterator<AFoxActor> It(World); It; ++It) Params.AddIgnoredActor(*It);
+}
+
 bool UStreetPropSubsystem::TraceGround(const FVector& Point, FVector& OutGround) const
 {
     UWorld* World = GetWorld();
     if (!World) return false;
     FCollisionQueryParams Params(PropGroundTag, false, UGameplayStatics::GetPlayerPawn(World, 0));
+    IgnorePassersBy(Params);
     FHitResult Hit;
     if (!World->LineTraceSingleByChannel(Hit, Point + FVector(0.0, 0.0, 300.0), Point - FVector(0.0, 0.0, 700.0), ECC_Visibility, Params) ||
         !Hit.bBlockingHit)
@@ -113,12 +126,7 @@ bool UStreetPropSubsystem::IsRoomFree(const FVector& Spot, const FVector& HalfEx
         if (FVector::Dist2D(Player->GetActorLocation(), Spot) < 1500.0) return false;
     const FVector Centre = Spot + FVector(0.0, 0.0, HalfExtent.Z + 5.0);
     FCollisionQueryParams Params(PropRoomTag);
-    // Passing traffic, walkers and wildlife are no reason to leave a spot out: the dressing comes out the
-    // same at every start.
-    for (TActorIterator<ATrafficCar> It(World); It; ++It) Params.AddIgnoredActor(*It);
-    for (TActorIterator<APedestrianWalker> It(World); It; ++It) Params.AddIgnoredActor(*It);
-    for (TActorIterator<AGullActor> It(World); It; ++It) Params.AddIgnoredActor(*It);
-    for (TActorIterator<AFoxActor> It(World); It; ++It) Params.AddIgnoredActor(*It);
+    IgnorePassersBy(Params);
     return !World->OverlapAnyTestByObjectType(Centre, FRotator(0.0, Yaw, 0.0).Quaternion(),
                                               FCollisionObjectQueryParams(FCollisionObjectQueryParams::AllObjects),
                                               FCollisionShape::MakeBox(HalfExtent * 0.95), Params);

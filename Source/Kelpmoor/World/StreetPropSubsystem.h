@@ -38,6 +38,8 @@ public:
     static void ConsoleClear(const TArray<FString>& Words, UWorld* World);
 
 private:
+    // Leaves traffic, walkers and wildlife out of a placement query.
+    void IgnorePassersBy(struct FCollisionQueryParams& Params) const;
     // The static ground under a point: false without a hit or on a moving body.
     bool TraceGround(const FVector& Point, FVector& OutGround) const;
     bool IsRoomFree(const FVector& Spot, const FVector& HalfExtent, double Yaw) const;

@@ -325,26 +325,25 @@ void ATrafficCar::BeginPlay()
 
 // ---- Tick -------------------------------------------------------------------------------------------------
 
-bool ATrafficCar::WantsFullRate() const
+float ATrafficCar::DesiredTickInterval() const
 {
-    // Overtaking, giving way, waiting behind something or slow: every frame. Following a moving leader is not
-    // waiting.
-    if (bOvertaking || WaitSeconds > 0.f || GiveWayWaitSeconds > 0.f || SpeedCmS < 30.f || GhostCarsSeconds > 0.f ||
-        GhostStaticSeconds > 0.f || !bGroundInitialised || WasRecentlyRendered(0.5f))
-        return true;
+    // Near a player or seen: every frame. Out of everyone's sight a car overtaking, waiting or giving way
+    // does so at the far rate too: nobody is there to see the steps; further out still, at half that.
+    if (!bGroundInitialised || WasRecentlyRendered(0.5f)) return 0.f;
     const FVector Here = GetActorLocation();
-    const double Limit = double(FarTickDistanceCm) * FarTickDistanceCm;
     const UWorld* World = GetWorld();
-    if (!World) return true;
+    if (!World) return 0.f;
+    double Nearest = 1e300;
     for (APlayerController* Player : World->GetPlayerControllers())
     {
         if (!Player) continue;
-        if (const APawn* Pawn = Player->GetPawn(); Pawn && FVector::DistSquared(Pawn->GetActorLocation(), Here) < Limit) return true;
-        if (const APlayerCameraManager* Camera = Player->PlayerCameraManager;
-            Camera && FVector::DistSquared(Camera->GetCameraLocation(), Here) < Limit)
-            return true;
+        if (const APawn* Pawn = Player->GetPawn()) Nearest = FMath::Min(Nearest, FVector::DistSquared(Pawn->GetActorLocation(), Here));
+        if (const APlayerCameraManager* Camera = Player->PlayerCameraManager)
+            Nearest = FMath::Min(Nearest, FVector::DistSquared(Camera->GetCameraLocation(), Here));
     }
-    return false;
+    const double Near = double(FarTickDistanceCm);
+    if (Nearest < Near * Near) return 0.f;
+    return Nearest < 9.0 * Near * Near ? FarTickIntervalSeconds : DistantTickIntervalSeconds;
 }
 
 void ATrafficCar::Tick(float DeltaSeconds)
@@ -453,7 +452,8 @@ void ATrafficCar::Tick(float DeltaSeconds)
     SampleFront(FrontSamples);
 
     // Far from everyone and with nothing to handle, the car looks again a few times a second.
-    const float Interval = WantsFullRate() ? 0.f : FarTickIntervalSeconds;
+    const float Interval = DesiredTickInterval();
+    bFarFromEveryone = Interval > 0.f;
     if (!FMath::IsNearlyEqual(GetActorTickInterval(), Interval)) SetActorTickInterval(Interval);
 }
 
@@ -463,8 +463,18 @@ bool ATrafficCar::MoveAlongRoute(const FVector& P, const FVector& F, float Delta
     const float H = 0.7f * BodyHalfLengthCm;
     float Front = float(P.Z);
     float Rear = float(P.Z);
-    if (World)
+    const double Now = World ? World->GetTimeSeconds() : 0.0;
+    const bool bTraceGround = World && (!bFarFromEveryone || !bGroundInitialised || Now >= NextGroundTraceTime);
+    if (!bTraceGround)
     {
+        // A far car between its looks at the ground keeps the height and pitch it found last.
+        Front = Rear = GroundHeight;
+        Front += float(std::tan(FMath::DegreesToRadians(double(GroundPitch))) * H);
+        Rear -= float(std::tan(FMath::DegreesToRadians(double(GroundPitch))) * H);
+    }
+    else
+    {
+        NextGroundTraceTime = Now + FarGroundIntervalSeconds;
         FCollisionQueryParams Params(FName("TrafficCarGround"), false, this);
         const FCollisionObjectQueryParams Static(ECC_WorldStatic);
         FHitResult Hit;
@@ -507,7 +517,7 @@ bool ATrafficCar::MoveAlongRoute(const FVector& P, const FVector& F, float Delta
         return true;
     }
     bool bByCarOrPawn = false;
-    if (SweepBlocked(NewLocation, NewRotation, bByCarOrPawn))
+    if (NeedsSweep(NewLocation) && SweepBlocked(NewLocation, NewRotation, bByCarOrPawn))
     {
         if (bByCarOrPawn)
         {
@@ -810,7 +820,7 @@ void ATrafficCar::GatherObstacles()
     const double Now = World->GetTimeSeconds();
     if (Now >= NextGatherTime)
     {
-        NextGatherTime = Now + 0.2;
+        NextGatherTime = Now + (bFarFromEveryone ? FarGatherIntervalSeconds : 0.2);
         Obstacles.Reset();
         const FVector Here = GetRootComponent() ? GetRootComponent()->GetComponentLocation() : GetActorLocation();
         FCollisionObjectQueryParams Types;
@@ -882,6 +892,14 @@ void ATrafficCar::RefreshObstacles()
         }
         if (Record.bFromRoadBlockers)
         {
+            const USceneComponent* BlockerRoot = Actor->GetRootComponent();
+            const FTransform Now = BlockerRoot ? BlockerRoot->GetComponentTransform() : FTransform::Identity;
+            const double Time = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0;
+            if (Record.MeasuredTime >= 0.0 && Time - Record.MeasuredTime < 1.0 && !Actor->IsHidden() &&
+                Now.Equals(Record.MeasuredAt, 1e-4))
+                continue;
+            Record.MeasuredAt = Now;
+            Record.MeasuredTime = Time;
             FBox Box = Actor->GetComponentsBoundingBox(false, false);
             if (!Box.IsValid)
             {
@@ -1372,6 +1390,23 @@ FString ATrafficCar::DescribeStuck(AActor* InPathActor, ATrafficCar* GiveWayCar)
     return FString(TEXT("nothing -- corner/accelerating"));
 }
 
+bool ATrafficCar::NeedsSweep(const FVector& NewLocation) const
+{
+    // Near a player every move is swept. A far car's lane is clear unless one of the things it gathered
+    // (cars, pawns, loose items, road blockers) stands within its body's reach of the move.
+    if (!bFarFromEveryone) return true;
+    const FVector Here = GetActorLocation();
+    const double Reach = double(BodyHalfLengthCm) + FVector::Dist(Here, NewLocation) + 300.0;
+    for (const FCarObstacle& Record : Obstacles)
+    {
+        if (!Record.LocalBox.IsValid) return true;
+        const double Radius = Record.LocalBox.GetExtent().Size() + FVector::Dist(Record.BoxFrame.GetLocation(),
+                                                                                 Record.BoxFrame.TransformPosition(Record.LocalBox.GetCenter()));
+        if (FVector::Dist(Record.BoxFrame.GetLocation(), NewLocation) < Reach + Radius) return true;
+    }
+    return false;
+}
+
 bool ATrafficCar::SweepBlocked(const FVector& NewLocation, const FRotator& NewRotation, bool& bOutByCarOrPawn) const
 {
     bOutByCarOrPawn = false;
@@ -1422,6 +1457,8 @@ void ATrafficCar::ResetState()
     SpeedCmS = 0.f;
     bGroundInitialised = false;
     NextGatherTime = 0.0;
+    NextGroundTraceTime = 0.0;
+    bFarFromEveryone = false;
     GiveWayWaitSeconds = 0.f;
     GiveWayIgnoreSeconds = 0.f;
     SweepBlockedSeconds = 0.f;

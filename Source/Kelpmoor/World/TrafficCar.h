@@ -38,6 +38,10 @@ struct FCarObstacle
     // From the road network's blocker list; the box is the actor's world bounding box.
     bool bFromRoadBlockers = false;
     TWeakObjectPtr<ATrafficCar> ObstacleCar;
+    // Where and when the blocker's box was last measured: one that has not moved keeps its box for a
+    // second (a pile shrinking as it is collected is measured again then).
+    FTransform MeasuredAt = FTransform::Identity;
+    double MeasuredTime = -1.0;
 };
 
 // What the path scan and the give-way pass found this tick.
@@ -182,9 +186,19 @@ public:
     float FarTickDistanceCm = 5000.f;
     // Its tick interval then (s).
     static constexpr float FarTickIntervalSeconds = 0.25f;
+    static constexpr float DistantTickIntervalSeconds = 0.5f;
+    // Out there nobody sees the car's pitch or a bump: it finds the ground under it only this often (s),
+    // and looks around for obstacles this often (s) instead of every 0.2 s.
+    static constexpr double FarGroundIntervalSeconds = 1.0;
+    static constexpr double FarGatherIntervalSeconds = 0.6;
+    // Whether the car is on its far rate (set by the tick for the next one).
+    bool bFarFromEveryone = false;
+    double NextGroundTraceTime = 0.0;
     // Route points 0, 100, ... LookAheadCm ahead of the front, as the car's last tick left them.
     TArray<FVector> FrontSamples;
     void SampleFront(TArray<FVector>& Out) const;
+    // Whether the move to NewLocation must be swept for what it would hit.
+    bool NeedsSweep(const FVector& NewLocation) const;
 
     // ---- Route (sampling and building) ----
     FVector RoutePointAt(float D) const;
@@ -243,6 +257,7 @@ private:
     USceneComponent* CreateWheel(const TCHAR* PivotName, const TCHAR* MeshName, bool bLeft, UStaticMeshComponent*& OutMesh);
     void CreateHeadlight(const TCHAR* BeamName, const TCHAR* GlowName, USpotLightComponent*& OutBeam, UPointLightComponent*& OutGlow);
     // Within reach of a pawn or camera, or busy with something that needs every frame.
-    bool WantsFullRate() const;
+    // 0 (every frame) near a pawn or camera or when seen, else the far or (three times as far) distant interval.
+    float DesiredTickInterval() const;
     bool bStoodDown = false;
 };
