@@ -522,14 +522,18 @@ void UWayfindingSubsystem::PlaceSigns()
     const APlayerCameraManager* Camera = UGameplayStatics::GetPlayerCameraManager(this, 0);
     if (!Camera) return;
     const FVector K = Camera->GetCameraLocation();
-    Signs.RemoveAll([](const TWeakObjectPtr<UWasteSignComponent>& Listed) { return !Listed.IsValid(); });
     const UWayfindingSettings* Settings = GetDefault<UWayfindingSettings>();
     const double MaxSq = double(Settings->SignMaxVisibleDistance) * Settings->SignMaxVisibleDistance;
     const double FaceSq = double(Settings->SignFaceCameraRange) * Settings->SignFaceCameraRange;
-    for (const TWeakObjectPtr<UWasteSignComponent>& Weak : Signs)
+    // One pass: dead entries drop out (the rest keep their order) and the live ones are placed.
+    int32 Kept = 0;
+    for (int32 Index = 0; Index < Signs.Num(); ++Index)
     {
-        UWasteSignComponent* Sign = Weak.Get();
-        const AActor* Owner = Sign ? Sign->GetOwner() : nullptr;
+        UWasteSignComponent* Sign = Signs[Index].Get();
+        if (!Sign) continue;
+        if (Kept != Index) Signs[Kept] = Signs[Index];
+        ++Kept;
+        const AActor* Owner = Sign->GetOwner();
         if (!Owner || !Sign->bHasContent) continue;
         const FVector P = Owner->GetActorLocation() + Sign->SignOffset;
         const double DistSq = FVector::DistSquared(K, P);
@@ -537,11 +541,16 @@ void UWayfindingSubsystem::PlaceSigns()
         if (bShown != Sign->bSignVisible) Sign->ApplySignVisible(bShown);
         if (!bShown) continue;
         if (!Sign->GetComponentLocation().Equals(P, 0.5)) Sign->SetWorldLocation(P);
-        const FVector Offset = K - P;
-        if (DistSq <= FaceSq && Offset.X * Offset.X + Offset.Y * Offset.Y > 1.0)
+        const double X = K.X - P.X;
+        const double Y = K.Y - P.Y;
+        if (DistSq <= FaceSq && X * X + Y * Y > 1.0)
         {
-            const FRotator Facing(0.0, FMath::RadiansToDegrees(FMath::Atan2(Offset.Y, Offset.X)), 0.0);
-            if (!Sign->GetComponentRotation().Equals(Facing, 0.05)) Sign->SetWorldRotation(Facing);
+            // Turned again once the camera has moved round by half a degree: the text stays square to it
+            // without moving every sign's parts every frame.
+            const double Yaw = FMath::RadiansToDegrees(FMath::Atan2(Y, X));
+            if (FMath::Abs(FRotator::NormalizeAxis(Yaw - Sign->GetComponentRotation().Yaw)) > 0.5)
+                Sign->SetWorldRotation(FRotator(0.0, Yaw, 0.0));
         }
     }
+    Signs.SetNum(Kept);
 }
