@@ -146,6 +146,9 @@ TEST_F(WasteSignTest, SignsHideFarAwayAndTurnToTheCameraNearBy)
         Eye->SetActorLocation(Case.From);
         Camera->UpdateCamera(0.f);
         ASSERT_TRUE(Camera->GetCameraLocation().Equals(Case.From, 1.0));
+        // The distance pass runs a few times a second.
+        W.Clock += UWayfindingSubsystem::SignPassSeconds;
+        FPlatformTime::SetTestOverride(W.Clock);
         Wayfinding->Tick(0.016f);
         EXPECT_EQ(S->bSignVisible, Case.bShown) << *Case.From.ToString();
         EXPECT_EQ(S->IsVisible(), Case.bShown);

@@ -523,34 +523,50 @@ void UWayfindingSubsystem::PlaceSigns()
     if (!Camera) return;
     const FVector K = Camera->GetCameraLocation();
     const UWayfindingSettings* Settings = GetDefault<UWayfindingSettings>();
-    const double MaxSq = double(Settings->SignMaxVisibleDistance) * Settings->SignMaxVisibleDistance;
     const double FaceSq = double(Settings->SignFaceCameraRange) * Settings->SignFaceCameraRange;
-    // One pass: dead entries drop out (the rest keep their order) and the live ones are placed.
-    int32 Kept = 0;
-    for (int32 Index = 0; Index < Signs.Num(); ++Index)
+    // Every sign is looked at a few times a second: dead entries drop out (the rest keep their order),
+    // the distance rule shows or hides it, and those the camera may come within the facing range of
+    // before the next pass are kept for the frames between.
+    const double Now = FPlatformTime::Seconds();
+    if (Now - LastSignPassTime >= SignPassSeconds || Now < LastSignPassTime)
     {
-        UWasteSignComponent* Sign = Signs[Index].Get();
-        if (!Sign) continue;
-        if (Kept != Index) Signs[Kept] = Signs[Index];
-        ++Kept;
-        const AActor* Owner = Sign->GetOwner();
-        if (!Owner || !Sign->bHasContent) continue;
+        LastSignPassTime = Now;
+        NearSigns.Reset();
+        const double MaxSq = double(Settings->SignMaxVisibleDistance) * Settings->SignMaxVisibleDistance;
+        const double NearRange = double(Settings->SignFaceCameraRange) + SignPassMarginCm;
+        int32 Kept = 0;
+        for (int32 Index = 0; Index < Signs.Num(); ++Index)
+        {
+            UWasteSignComponent* Sign = Signs[Index].Get();
+            if (!Sign) continue;
+            if (Kept != Index) Signs[Kept] = Signs[Index];
+            ++Kept;
+            const AActor* Owner = Sign->GetOwner();
+            if (!Owner || !Sign->bHasContent) continue;
+            const FVector P = Owner->GetActorLocation() + Sign->SignOffset;
+            const double DistSq = FVector::DistSquared(K, P);
+            const bool bShown = Settings->bShowSigns && !Sign->bHardHidden && DistSq <= MaxSq;
+            if (bShown != Sign->bSignVisible) Sign->ApplySignVisible(bShown);
+            if (!bShown) continue;
+            if (!Sign->GetComponentLocation().Equals(P, 0.5)) Sign->SetWorldLocation(P);
+            if (DistSq <= NearRange * NearRange) NearSigns.Add(Sign);
+        }
+        Signs.SetNum(Kept);
+    }
+    for (const TWeakObjectPtr<UWasteSignComponent>& Weak : NearSigns)
+    {
+        UWasteSignComponent* Sign = Weak.Get();
+        const AActor* Owner = Sign ? Sign->GetOwner() : nullptr;
+        if (!Owner || !Sign->bSignVisible) continue;
         const FVector P = Owner->GetActorLocation() + Sign->SignOffset;
-        const double DistSq = FVector::DistSquared(K, P);
-        const bool bShown = Settings->bShowSigns && !Sign->bHardHidden && DistSq <= MaxSq;
-        if (bShown != Sign->bSignVisible) Sign->ApplySignVisible(bShown);
-        if (!bShown) continue;
         if (!Sign->GetComponentLocation().Equals(P, 0.5)) Sign->SetWorldLocation(P);
         const double X = K.X - P.X;
         const double Y = K.Y - P.Y;
-        if (DistSq <= FaceSq && X * X + Y * Y > 1.0)
-        {
-            // Turned again once the camera has moved round by half a degree: the text stays square to it
-            // without moving every sign's parts every frame.
-            const double Yaw = FMath::RadiansToDegrees(FMath::Atan2(Y, X));
-            if (FMath::Abs(FRotator::NormalizeAxis(Yaw - Sign->GetComponentRotation().Yaw)) > 0.5)
-                Sign->SetWorldRotation(FRotator(0.0, Yaw, 0.0));
-        }
+        if (FVector::DistSquared(K, P) > FaceSq || X * X + Y * Y <= 1.0) continue;
+        // Turned again once the camera has moved round by half a degree: the text stays square to it
+        // without moving every sign's parts every frame.
+        const double Yaw = FMath::RadiansToDegrees(FMath::Atan2(Y, X));
+        if (FMath::Abs(FRotator::NormalizeAxis(Yaw - Sign->GetComponentRotation().Yaw)) > 0.5)
+            Sign->SetWorldRotation(FRotator(0.0, Yaw, 0.0));
     }
-    Signs.SetNum(Kept);
 }

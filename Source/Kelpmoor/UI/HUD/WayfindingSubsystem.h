@@ -53,7 +53,14 @@ public:
     bool bNavPointValid = false;
     double LastNavTime = -100.0;
     FVector LastNavTarget = FVector::ZeroVector;
+    // The shown signs near the camera at the last pass, turned every frame.
+    TArray<TWeakObjectPtr<UWasteSignComponent>> NearSigns;
+    double LastSignPassTime = -100.0;
 
+    // How often every sign is shown or hidden by its distance, s, and how far past the facing range a
+    // sign is still turned to the camera between those passes, cm (a fast van's travel in that time).
+    static constexpr double SignPassSeconds = 0.25;
+    static constexpr double SignPassMarginCm = 2000.0;
     // How far from a road the pawn and the target may be for the road path to reach them, cm.
     static constexpr float NavigationSnapCm = 15000.f;
 
