@@ -5,6 +5,7 @@
 #include "Engine/Input/Keys.h"
 #include "Engine/Core/Logging.h"
 #include "Engine/Render/ScreenshotRequest.h"
+#include "Engine/Render/ViewportState.h"
 #include "Engine/UI/UIViewport.h"
 #include "Engine/UI/WidgetInput.h"
 
@@ -177,6 +178,13 @@ TArray<TPair<FVector2D, FVector2D>> FInputScript::FindAllDrawnText(const FString
     std::stable_sort(Found.begin(), Found.end(), [](const FDrawnText& A, const FDrawnText& B) { return A.Layer < B.Layer; });
     TArray<TPair<FVector2D, FVector2D>> Out;
     if (OutDrawnTexts) OutDrawnTexts->Reset();
+    // World text (signs, plates) lies under every widget.
+    for (const FDrawnWorldText& World : FViewportState::Get().WorldTexts)
+    {
+        if (!MatchesText(World.Text, Text)) continue;
+        Out.Add(TPair<FVector2D, FVector2D>(World.Position, World.Size));
+        if (OutDrawnTexts) OutDrawnTexts->Add(World.Text);
+    }
     for (const FDrawnText& Drawn : Found)
     {
         Out.Add(TPair<FVector2D, FVector2D>(Drawn.Position, Drawn.Size));

@@ -1,13 +1,25 @@
 #pragma once
 // The game viewport's size in pixels and its DPI scale: set by the window back end (or a test), read by
 // projection, widget layout and screenshots. Headless it is 1920 x 1080 at scale 1.
+#include "Engine/Core/Array.h"
 #include "Engine/Core/Math/IntPoint.h"
 #include "Engine/Core/Math/Vector2D.h"
+#include "Engine/Core/String.h"
+
+// A line of world text as the window drew it on the screen (top-left and size in pixels).
+struct FDrawnWorldText
+{
+    FString Text;
+    FVector2D Position = FVector2D(0, 0);
+    FVector2D Size = FVector2D(0, 0);
+};
 
 struct FViewportState
 {
     FIntPoint Size = FIntPoint(1920, 1080);
     float DPIScale = 1.f;
+    // The world text the window drew in its last frame (scripted runs find it like widget text).
+    TArray<FDrawnWorldText> WorldTexts;
 
     FVector2D GetSizeVector() const { return FVector2D(double(Size.X), double(Size.Y)); }
     // The size in layout units (pixels divided by the DPI scale).

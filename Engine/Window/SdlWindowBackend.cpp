@@ -230,6 +230,8 @@ void FSdlWindowBackend::Present(UWorld* World)
     const FVector2D Size(DrawWidth, DrawHeight);
     const FVector Forward = Scene.View.Rotation.RotateVector(FVector(1, 0, 0));
     const double Focal = (Size.X * 0.5) / std::tan(FMath::DegreesToRadians(FMath::Clamp(double(Scene.View.FOV), 1.0, 179.0)) * 0.5);
+    TArray<FDrawnWorldText>& Drawn = FViewportState::Get().WorldTexts;
+    Drawn.Reset();
     for (const FSceneText& Text : Scene.Texts)
     {
         FVector2D Screen;
@@ -241,11 +243,16 @@ void FSdlWindowBackend::Present(UWorld* World)
         const float PixelHeight = float(Text.WorldSize * Focal / Depth);
         // Text too far away to read is a smudge of a pixel or two on a real screen, not a line of glyphs.
         if (PixelHeight * 0.75f < FWorldRenderer::MinWorldTextPixels) continue;
-        // A line break starts the next line below, never a glyph of its own.
+        // A line break starts the next line below, never a glyph of its own; each line drawn is recorded
+        // for the scripts that look for text on screen.
         int32 LineIndex = 0;
         for (const FString& Line : KpSplitLines(Text.Text))
+        {
+            FDrawnWorldText& Placed = Drawn.AddDefaulted_GetRef();
             UIRenderer->DrawScreenText(Screen + FVector2D(0.0, PixelHeight * LineIndex++), Line, PixelHeight * 0.75f,
-                                       Text.Color, Text.HorizontalAlignment);
+                                       Text.Color, Text.HorizontalAlignment, &Placed);
+            if (Placed.Text.IsEmpty()) Drawn.Pop();
+        }
     }
     if (Scene.FadeAmount > 0.f)
     {

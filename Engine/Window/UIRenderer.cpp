@@ -1,5 +1,7 @@
 #include "Engine/Window/UIRenderer.h"
 
+#include "Engine/Render/ViewportState.h"
+
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Window/GLFunctions.h"
 #include "Engine/Window/GLMatrix.h"
@@ -302,7 +304,8 @@ void FUIRenderer::DrawText(const FSlateDrawElement& E)
     }
 }
 
-void FUIRenderer::DrawScreenText(const FVector2D& Position, const FString& Text, float FontSize, const FLinearColor& Color, uint8 Align)
+void FUIRenderer::DrawScreenText(const FVector2D& Position, const FString& Text, float FontSize, const FLinearColor& Color, uint8 Align,
+                                 FDrawnWorldText* OutDrawn)
 {
     if (!Fonts || Text.IsEmpty() || FontSize < 1.f) return;
     FSlateDrawElement E;
@@ -316,6 +319,12 @@ void FUIRenderer::DrawScreenText(const FVector2D& Position, const FString& Text,
     const double Left = Position.X - (Align == 1 ? Width * 0.5 : (Align == 2 ? Width : 0.0));
     E.Geometry.Transform = FSlateRenderTransform(FVector2D(Left, Position.Y - Font.GetAscent(Em)));
     E.Geometry.LocalSize = FVector2D(Width, Font.GetLineHeight(Em));
+    if (OutDrawn)
+    {
+        OutDrawn->Text = Text;
+        OutDrawn->Position = FVector2D(Left, Position.Y - Font.GetAscent(Em));
+        OutDrawn->Size = E.Geometry.LocalSize;
+    }
     DrawText(E);
 }
 

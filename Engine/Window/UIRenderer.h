@@ -19,8 +19,10 @@ public:
 
     void Begin(int32 Width, int32 Height);
     void DrawElements(const FSlateWindowElementList& Elements);
-    // Text at a pixel position (its baseline's left, centre or right end: Align 0, 1, 2).
-    void DrawScreenText(const FVector2D& Position, const FString& Text, float FontSize, const FLinearColor& Color, uint8 Align);
+    // Text at a pixel position (its baseline's left, centre or right end: Align 0, 1, 2); with OutDrawn,
+    // where it went on the screen.
+    void DrawScreenText(const FVector2D& Position, const FString& Text, float FontSize, const FLinearColor& Color, uint8 Align,
+                        struct FDrawnWorldText* OutDrawn = nullptr);
     void DrawRect(const FVector2D& Position, const FVector2D& Size, const FLinearColor& Color);
     void End();
 

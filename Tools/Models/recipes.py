@@ -1320,6 +1320,52 @@ def planks(m, c, count=3):
             return
 
 
+# ---- roadside billboards ---------------------------------------------------------------------------
+
+# Board colours of the three-sided roadside billboards: the site kinds, then one per waste type (the
+# game's waste type colours).
+BILLBOARD_COLOURS = {
+    "Petrol": (0.8, 0.15, 0.1), "RestStop": (0.2, 0.45, 0.8), "TruckYard": (0.95, 0.55, 0.1),
+    "Workshop": (0.35, 0.4, 0.5), "Showroom": (0.55, 0.25, 0.7),
+    "MixedWaste": (0.2, 0.2, 0.22), "Glass": (0.2, 0.7, 0.8), "Plastic": (0.95, 0.75, 0.1),
+    "Cardboard": (0.6, 0.4, 0.2), "Metal": (0.65, 0.68, 0.72), "GreenWaste": (0.42, 0.58, 0.12),
+    "ConstructionWaste": (0.85, 0.45, 0.1), "ElectronicWaste": (0.3, 0.35, 0.85), "HazardousWaste": (0.9, 0.1, 0.1),
+    "Recycling": (0.12, 0.62, 0.22), "FoodWaste": (0.55, 0.32, 0.08), "WoodWaste": (0.7, 0.5, 0.28),
+    "ChemicalWaste": (0.95, 0.5, 0.05), "ToxicWaste": (0.55, 0.85, 0.1), "RadioactiveWaste": (0.98, 0.85, 0.05),
+    "Textiles": (0.9, 0.25, 0.62),
+}
+for _key, _colour in BILLBOARD_COLOURS.items():
+    PALETTE["Billboard" + _key] = (_colour, None)
+
+
+def tri_billboard(m, c):
+    """A steel post carrying a three-sided board in the kind's colour, a light panel on each face."""
+    key = c.name.split("SM_TriBillboard_")[-1]
+    if key.startswith("Waste_"):
+        key = key[len("Waste_"):]
+    board = "Billboard" + key if key in BILLBOARD_COLOURS else "Tinted"
+    cx, cy = c.centre[0], c.centre[1]
+    h = c.size[2]
+    r = min(c.size[0], c.size[1]) / 2
+    z0, z1 = c.mn[2] + h * 0.55, c.mx[2]
+    m.cylinder("Steel", (cx, cy, c.mn[2] + (z0 - c.mn[2]) / 2), r * 0.1, z0 - c.mn[2], seg=10)
+    pts = [(cx + r * math.cos(math.radians(90 + 120 * k)), cy + r * math.sin(math.radians(90 + 120 * k))) for k in range(3)]
+    for i in range(3):
+        (ax, ay), (bx, by) = pts[i], pts[(i + 1) % 3]
+        m.poly(board, [(ax, ay, z0), (bx, by, z0), (bx, by, z1), (ax, ay, z1)])
+        # The face's light panel, 2 cm proud of the board.
+        nx, ny = (by - ay), -(bx - ax)
+        ln = math.hypot(nx, ny) or 1.0
+        nx, ny = nx / ln * 2.0, ny / ln * 2.0
+        f0, f1 = 0.18, 0.82
+        g0, g1 = z0 + (z1 - z0) * 0.3, z0 + (z1 - z0) * 0.8
+        p0 = (ax + (bx - ax) * f0 + nx, ay + (by - ay) * f0 + ny)
+        p1 = (ax + (bx - ax) * f1 + nx, ay + (by - ay) * f1 + ny)
+        m.poly("Frame", [(p0[0], p0[1], g0), (p1[0], p1[1], g0), (p1[0], p1[1], g1), (p0[0], p0[1], g1)])
+    m.poly("Dark", [(x, y, z1) for x, y in pts])
+    m.poly("Dark", [(x, y, z0) for x, y in reversed(pts)])
+
+
 # ---- fallbacks -------------------------------------------------------------------------------------
 
 def from_shapes(m, c):
@@ -1389,6 +1435,7 @@ def recipe_for(c):
     on(r"^sm_wastecentre_yard$", waste_centre_yard)
     on(r"^sm_dropoff_sign$", dropoff_sign)
     on(r"^sm_dropoffbay_raised$", raised_bay)
+    on(r"tribillboard", tri_billboard)
     on(r"road_path_dual", lambda m, c: road_path(m, c, True))
     on(r"road_path", road_path)
     on(r"roundabout", lambda m, c: road_square(m, c, "roundabout"))

@@ -330,7 +330,7 @@ REST_Z = {"WasteBin": 55, "FreeStandingBin": 35, "CommercialWheelieBin": 80, "Go
 
 def bin_actor(m, cls, bin_type, waste, loc, yaw, location_name, kind=None, prop=None, building=None):
     m.bin_count += 1
-    props = {"BinType": bin_type, "WasteType": waste, "LocationName": location_name} if cls == "WasteBin" else {}
+    props = {"BinType": bin_type, "WasteType": waste, "LocationName": location_name, "bShowSign": True} if cls == "WasteBin" else {}
     refs = None
     if kind:
         props.update({"PropertyKind": kind, "PropertyId": prop})
@@ -732,6 +732,57 @@ def dispatch(m, pieces):
     m.add("ProductBuyer_%s" % m.prefix, "ProductBuyer", (D["Depot"][0], D["Depot"][1], 0))
 
 
+# The roadside billboards of the town, each beside the road nearest the site it advertises: (kind, waste
+# type, the site, how far along the road from the site's nearest point, clear of its way in).
+_WC = L.TOWN_SITES["WasteCentre"]["Gate"]
+TOWN_BILLBOARDS = [
+    ("WasteSite", "MixedWaste", (_WC[0] + 5500, _WC[1] - 3500), 0),
+    ("WasteSite", "Recycling", L.TOWN_SITES["Facilities"][1][1], 0),
+    ("WasteSite", "Glass", L.TOWN_SITES["Facilities"][5][1], 0),
+    ("PetrolStation", None, L.TOWN_SITES["Petrol"]["Location"], 0),
+    ("RestStop", None, (6000, -4000), 0),
+    ("TruckYard", None, L.TOWN_SITES["TruckYard"]["Location"], 7500),
+    ("Workshop", None, L.TOWN_SITES["Workshop"]["Location"], 0),
+    ("Showroom", None, L.TOWN_SITES["Showroom"]["Location"], 0),
+]
+
+
+def nearest_road_point(pieces, p):
+    best = None
+    for a, b, dual, _ in pieces:
+        ax, ay, bx, by = a[0], a[1], b[0], b[1]
+        dx, dy = bx - ax, by - ay
+        ln = dx * dx + dy * dy
+        t = 0.0 if ln == 0 else max(0.0, min(1.0, ((p[0] - ax) * dx + (p[1] - ay) * dy) / ln))
+        q = (ax + dx * t, ay + dy * t)
+        d = (q[0] - p[0]) ** 2 + (q[1] - p[1]) ** 2
+        if best is None or d < best[0]:
+            best = (d, q, (dx, dy), DUAL_HALF_WIDTH if dual else ROAD_HALF_WIDTH)
+    return best
+
+
+def billboards(m, pieces):
+    """Three-sided billboards on the verge beside the road nearest each site, the board across the road."""
+    for i, (kind, waste, site, along) in enumerate(TOWN_BILLBOARDS, 1):
+        _, q, (dx, dy), hw = nearest_road_point(pieces, site)
+        ln = math.hypot(dx, dy) or 1.0
+        ux, uy = dx / ln, dy / ln
+        # the verge on the site's side, stepping along the road until the spot is clear of every road
+        side = 1.0 if (site[0] - q[0]) * -uy + (site[1] - q[1]) * ux >= 0 else -1.0
+        nx, ny = -uy * side, ux * side
+        for step in (along, along + 1500, along - 1500, along + 3000, along - 3000):
+            spot = (r1(q[0] + nx * (hw + 500) + ux * step), r1(q[1] + ny * (hw + 500) + uy * step))
+            if not any(on_road(pieces, (spot[0] + ox, spot[1] + oy), 50) for ox in (-260, 260) for oy in (-260, 260)):
+                break
+        else:
+            raise SystemExit("%s: no verge for billboard %d" % (m.region_id, i))
+        props = {"Kind": kind}
+        if waste:
+            props["WasteType"] = waste
+        m.add("TriBillboard_%s_%d" % (m.prefix, i), "TriBillboard", (spot[0], spot[1], 0),
+              r1(math.degrees(math.atan2(uy, ux))), props=props)
+
+
 def build_town():
     T = L.TOWN
     m = Map(T["RegionId"], T["Prefix"])
@@ -749,6 +800,7 @@ def build_town():
     waste_sites(m, pieces)
     haulage_destinations(m, pieces)
     dispatch(m, pieces)
+    billboards(m, pieces)
     homes(m, pieces, T["Streets"], T["Houses"], T["Flats"], T["Businesses"])
     lawns(m, pieces, T)
     pavements(m, pieces)

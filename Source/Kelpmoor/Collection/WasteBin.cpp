@@ -23,6 +23,7 @@
 #include "Kelpmoor/Events/RivalSubsystem.h"
 #include "Kelpmoor/Framework/WorldStateSaveSubsystem.h"
 #include "Kelpmoor/UI/HUD/WasteSignComponent.h"
+#include "Kelpmoor/UI/HUD/WayfindingSettings.h"
 #include <limits>
 
 KP_BEGIN_CLASS(AWasteBin)
@@ -71,8 +72,6 @@ KP_PROPERTY(bPutAway, Editable)
 KP_END_CLASS()
 
 namespace {
-// Text size of bin signs, world units.
-constexpr float WasteBinSignTextSize = 40.f;
 constexpr double WasteBinPawnClearanceCm = 600.0;
 constexpr float WasteBinPawnWaitSeconds = 3.f;
 constexpr float WasteBinKnockSpeedCmPerSecond = 320.f;
@@ -142,18 +141,18 @@ void AWasteBin::RefreshFill()
     OnFillChanged(GetFillFraction());
 }
 
-int32 AWasteBin::GetSignStatus() const
+ESignFillStatus AWasteBin::GetSignStatus() const
 {
     const UWorld* World = GetWorld();
     if (!World || !World->IsGameWorld())
     {
-        return 0;
+        return ESignFillStatus::None;
     }
     if (!CanBeCollected())
     {
-        return 1;
+        return ESignFillStatus::Empty;
     }
-    return CurrentFillKg < MaxCapacityKg - 0.01f ? 2 : 3;
+    return CurrentFillKg < MaxCapacityKg - 0.01f ? ESignFillStatus::HasWaste : ESignFillStatus::Full;
 }
 
 FText AWasteBin::GetBinTypeTitle(EWasteBinType Type)
@@ -191,6 +190,7 @@ void AWasteBin::RefreshSign()
         return;
     }
     const FText Title = GetBinTypeTitle(BinType);
+    const float WasteBinSignTextSize = GetDefault<UWayfindingSettings>()->BinSignTextSize;
     double Height = double(GroundRestOffset) + 55.0;
     if (bBinTypeMeshApplied && Mesh && Mesh->GetStaticMesh())
     {
@@ -198,7 +198,7 @@ void AWasteBin::RefreshSign()
         const FBox Bounds = Mesh->GetStaticMesh()->GetBounds();
         Height = double(WasteBinSignTextSize) * 1.8 + Bounds.Max.Z * Mesh->GetRelativeScale3D().Z + 20.0;
     }
-    Sign->SetRelativeLocation(FVector(0.0, 0.0, Height));
+    Sign->SignOffset = FVector(0.0, 0.0, Height);
     CachedSignStatus = GetSignStatus();
     Sign->SetSignForBin(WasteType, Title, WasteBinSignTextSize, CachedSignStatus);
 }

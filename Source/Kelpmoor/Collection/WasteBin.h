@@ -7,6 +7,7 @@
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/TimerManager.h"
 #include "Kelpmoor/Collection/CollectibleItem.h"
+#include "Kelpmoor/UI/HUD/WasteSignComponent.h"
 
 class AActor;
 class AWasteLitter;
@@ -164,7 +165,7 @@ public:
     virtual void OnBinSpawned(AWasteBin* NewBin) {}
 
     // The sign's state: 0 outside a game world, 1 not collectable, 2 collectable, 3 full.
-    int32 GetSignStatus() const;
+    ESignFillStatus GetSignStatus() const;
     void RefreshFill();
     void RefreshSign();
     bool ApplyBinTypeMesh();
@@ -189,7 +190,7 @@ protected:
     FRotator HomeRotation = FRotator(0.0, 0.0, 0.0);
     FVector PlacedLocation = FVector(0.0, 0.0, 0.0);
     FRotator PlacedRotation = FRotator(0.0, 0.0, 0.0);
-    int32 CachedSignStatus = 0;
+    ESignFillStatus CachedSignStatus = ESignFillStatus::None;
     bool bBinTypeMeshApplied = false;
     bool bFillInitialised = false;
     float RowCollectSeconds = 0.f;

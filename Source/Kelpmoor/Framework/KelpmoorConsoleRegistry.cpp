@@ -3,6 +3,8 @@
 #include "Engine/Console/ConsoleManager.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/Pawn.h"
+#include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Audio/NewGameIntroSubsystem.h"
 #include "Kelpmoor/Audio/RadioChatterSubsystem.h"
@@ -29,6 +31,8 @@
 #include "Kelpmoor/Sites/ContaminationSubsystem.h"
 #include "Kelpmoor/Sites/RailFreightTerminal.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
+#include "Kelpmoor/UI/HUD/WayfindingConsole.h"
+#include "Kelpmoor/UI/HUD/WayfindingSubsystem.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/World/AutumnLeavesSubsystem.h"
 #include "Kelpmoor/World/GraphicsDetailSubsystem.h"
@@ -93,10 +97,41 @@ void ConsoleRadioPower(UWorld* World)
         Radio->TogglePower();
 }
 
-// Only finds the collection-route service; it has nothing to report yet.
+// Whether the route is on, its stops and the first stop's label and distance from the player's vehicle.
 void ConsoleRouteStatus(UWorld* World)
 {
-    (void)UCollectionRouteSubsystem::Get(World);
+    const UCollectionRouteSubsystem* Route = UCollectionRouteSubsystem::Get(World);
+    if (!Route) return;
+    const TArray<FRouteStop>& Stops = Route->GetStops();
+    FString First = TEXT("none");
+    if (!Stops.IsEmpty())
+    {
+        const APlayerController* Controller = World->GetFirstPlayerController();
+        const APawn* Pawn = Controller ? Controller->GetPawn() : nullptr;
+        const FVector From = Pawn ? Pawn->GetActorLocation() : FVector::ZeroVector;
+        const double Metres = FVector::Dist2D(Stops[0].Location, From) * 0.01;
+        First = FString::Printf(TEXT("%s, %.0f m"), *Stops[0].Label.ToString(), Metres);
+    }
+    UE_LOG(LogKelpmoor, Display, TEXT("Route: %s, %d stop(s), first: %s"), Route->IsRouteEnabled() ? TEXT("on") : TEXT("off"),
+           Stops.Num(), *First);
+}
+
+void ConsoleWayfindingDump(const TArray<FString>& Words, UWorld* World)
+{
+    DumpWayfinding(World);
+}
+
+void ConsoleWayfindingAudit(const TArray<FString>& Words, UWorld* World)
+{
+    RunWayfindingAudit(World);
+}
+
+// Wayfinding.Level <0-3>: the leading digits of the first word (0 for text that is not a number), clamped.
+void ConsoleWayfindingLevel(const TArray<FString>& Words, UWorld* World)
+{
+    UWayfindingSubsystem* Wayfinding = World ? World->GetSubsystem<UWayfindingSubsystem>() : nullptr;
+    if (!Wayfinding || Words.IsEmpty()) return;
+    Wayfinding->Level = EWayfindingAssistance(FMath::Clamp(FCString::Atoi(*Words[0]), 0, 3));
 }
 
 void ConsoleRouteToggle(UWorld* World)
@@ -433,10 +468,13 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                       TEXT("Shows the three minimap pulse pings near the truck (golden nearby / new job / overflow).")),
         WorldAndWords(TEXT("Wayfinding.Audit"),
                       TEXT("Level layout audit: every drop-off/destination must state what it accepts, and every "
-                           "placed bin type must have somewhere to go.")),
-        WorldAndWords(TEXT("Wayfinding.Dump"), TEXT("Lists what the player is currently being pointed to.")),
+                           "placed bin type must have somewhere to go."),
+                      &ConsoleWayfindingAudit),
+        WorldAndWords(TEXT("Wayfinding.Dump"), TEXT("Lists what the player is currently being pointed to."),
+                      &ConsoleWayfindingDump),
         WorldAndWords(TEXT("Wayfinding.Level"), TEXT("Wayfinding.Level <0-3>: 0 signage only, 1 signage + markers, 2 "
-                                                     "directional arrow, 3 full navigation.")),
+                                                     "directional arrow, 3 full navigation."),
+                      &ConsoleWayfindingLevel),
         WorldOnly(TEXT("Route.Status"), TEXT("Shows the collection route's state."), &ConsoleRouteStatus),
         WorldOnly(TEXT("Route.Toggle"), TEXT("Switches the collection route on or off."), &ConsoleRouteToggle),
         // Online co-operative play

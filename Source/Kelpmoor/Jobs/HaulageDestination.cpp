@@ -161,8 +161,7 @@ void AHaulageDestination::RefreshVisuals()
     if (NameLabel)
     {
         NameLabel->SetVisibility(GetDefault<UWayfindingSettings>()->bShowSiteSigns, true);
-        FText Types;
-        UWayfindingSettings::ElideTypeNames(Types, GetEffectiveProfile().AcceptedWasteTypes, 4);
+        const FText Types = UWayfindingSettings::ElideTypeNames(GetEffectiveProfile().AcceptedWasteTypes, 4);
         NameLabel->SetText(FText::Format(NSLOCTEXT("ContainerHaulage", "LabelFormat", "{0}\n({1})\nAccepts: {2}"), DestinationName,
                                          UContainerHaulageSettings::GetDestinationTypeName(DestinationType), Types));
     }

@@ -387,6 +387,8 @@ void AWasteDropOffPointBase::ConfigureAsUnloadArea(float Size)
         ContainerMesh->SetVisibility(false, true);
         ContainerMesh->SetCollisionEnabled(ECollisionEnabled::NoCollision);
     }
+    // A plain unloading area has no sign, whatever a later refresh would show.
+    bShowSign = false;
     if (Sign)
     {
         Sign->bHardHidden = true;
@@ -725,7 +727,7 @@ bool AWasteDropOffPointBase::ShowSignAboveContainer()
     if (ContainerMesh && ContainerMesh->GetStaticMesh())
         Top = ContainerMesh->GetStaticMesh()->GetBounds().Max.Z * ContainerMesh->GetRelativeScale3D().Z +
               ContainerMesh->GetRelativeLocation().Z;
-    Sign->PlacementOffset = FVector(0.0, 0.0, Top + 90.0);
+    Sign->SignOffset = FVector(0.0, 0.0, Top + 90.0);
     return true;
 }
 
@@ -750,7 +752,7 @@ void AWasteDropOffPointBase::RefreshSign()
         }
         Height = Top * ContainerMesh->GetRelativeScale3D().Z + ContainerMesh->GetRelativeLocation().Z;
     }
-    Sign->PlacementOffset = FVector(0.0, 0.0, Height + 90.0);
+    Sign->SignOffset = FVector(0.0, 0.0, Height + 90.0);
     FString Reason;
     FText Title;
     FText Line;

@@ -139,8 +139,8 @@ void AWasteFacility::RefreshSign()
     if (!Sign) return;
     const USceneComponent* Root = GetRootComponent();
     const FVector Offset(-BayHalfExtent.X, 0.0, 650.0);
-    Sign->PlacementOffset = Root ? Root->GetComponentQuat().RotateVector(Offset) : Offset;
-    if (!Sign->bSignHidden) Sign->SetSignHidden(false);
+    Sign->SignOffset = Root ? Root->GetComponentQuat().RotateVector(Offset) : Offset;
+    if (!Sign->bHardHidden) Sign->SetSignHidden(false);
 }
 
 void AWasteFacility::UpdateDropZoneHighlight()

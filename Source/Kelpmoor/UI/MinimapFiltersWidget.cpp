@@ -462,7 +462,7 @@ void UMinimapFiltersWidget::HandleRouteMineClicked()
 void UMinimapFiltersWidget::MarkRouteDirty()
 {
     if (UCollectionRouteSubsystem* Route = UCollectionRouteSubsystem::Get(this))
-        Route->bRebuildRequested = true;
+        Route->bRouteDirty = true;
 }
 
 void UMinimapFiltersWidget::RebuildRouteTypes()
@@ -474,7 +474,7 @@ void UMinimapFiltersWidget::RebuildRouteTypes()
     RouteTypes.Reset();
 
     UCollectionRouteSubsystem* Route = UCollectionRouteSubsystem::Get(this);
-    TArray<EWasteType> List = Route ? Route->GetTargetWasteTypes() : TArray<EWasteType>();
+    TArray<EWasteType> List = Route ? Route->GetCountsByWasteType() : TArray<EWasteType>();
     if (List.IsEmpty())
         List = {EWasteType::MixedWaste, EWasteType::Recycling, EWasteType::FoodWaste, EWasteType::GreenWaste,
                 EWasteType::Glass};

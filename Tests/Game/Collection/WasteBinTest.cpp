@@ -42,7 +42,7 @@ TEST_F(WasteBinTest, AnAnchorBinStartsAtItsInitialFillWithWeightValueAndExperien
     EXPECT_FLOAT_EQ(B->GetCollectSeconds(), 1.f);
     EXPECT_TRUE(B->bIsBin);
     ASSERT_NE(B->Sign, nullptr);
-    EXPECT_TRUE(B->Sign->bSignHidden);
+    EXPECT_TRUE(B->Sign->bHardHidden);
 }
 
 TEST_F(WasteBinTest, FillStaysWithinCapacityAndCountsAsFullJustBelowIt)
@@ -51,8 +51,9 @@ TEST_F(WasteBinTest, FillStaysWithinCapacityAndCountsAsFullJustBelowIt)
     B->bShowSign = true;
     B->RefreshSign();
     EXPECT_TRUE(B->IsFull());
-    EXPECT_EQ(B->GetSignStatus(), 3);
-    EXPECT_EQ(B->Sign->SignStatus, 3);
+    EXPECT_EQ(B->GetSignStatus(), ESignFillStatus::Full);
+    EXPECT_EQ(B->Sign->CachedFillStatus, ESignFillStatus::Full);
+    EXPECT_EQ(B->Sign->CachedTitle.ToString(), FString(TEXT("[GEN]  FULL")));
     B->CurrentFillKg = 39.98f;
     EXPECT_FALSE(B->IsFull());
     B->CurrentFillKg = 30.f;
@@ -135,7 +136,7 @@ TEST_F(WasteBinTest, APutAwayBinCannotBeCollectedAndComesBackWhenTakenOut)
     B->bShowSign = true;
     B->PutAway(FVector(5000.0, 800.0, 0.0), FRotator(0.0, 90.0, 0.0), false);
     EXPECT_FALSE(B->CanBeCollected());
-    EXPECT_EQ(B->GetSignStatus(), 1);
+    EXPECT_EQ(B->GetSignStatus(), ESignFillStatus::Empty);
     EXPECT_TRUE(B->IsHidden());
     B->TakeOut();
     EXPECT_FALSE(B->bPutAway);

@@ -73,8 +73,8 @@ TEST(ProductionShippingPlayTest, TheScreenLoadsABayWhoseHaulIsSoldAtTheDepot)
 
     AProductShipmentBay* Bay = Production->FindRegisteredBay(Production->Data.Shipments[0].BayId);
     ASSERT_NE(Bay, nullptr);
-    EXPECT_EQ(Bay->Sign->GetSecondLine().ToString(), FString(TEXT("20 Recycled Steel")));
-    EXPECT_EQ(Bay->Sign->GetThirdLine().ToString(), FString(TEXT("Haul to: Trade & Export Depot")));
+    EXPECT_EQ(Bay->Sign->CachedSecondLine.ToString(), FString(TEXT("20 Recycled Steel")));
+    EXPECT_EQ(Bay->Sign->CachedThirdLine.ToString(), FString(TEXT("Haul to: Trade & Export Depot")));
 
     // Hauled with a container truck to the depot: the haulage pays the haul and the load is sold.
     UContainerHaulageSubsystem* Haulage = Play.GameInstance()->GetSubsystem<UContainerHaulageSubsystem>();
@@ -97,7 +97,7 @@ TEST(ProductionShippingPlayTest, TheScreenLoadsABayWhoseHaulIsSoldAtTheDepot)
         << *FString::Join(Messages, TEXT(" | "));
     EXPECT_TRUE(Production->Data.Shipments.IsEmpty());
     EXPECT_FALSE(Bay->IsContainerAway());
-    EXPECT_EQ(Bay->Sign->GetSecondLine().ToString(), FString(TEXT("Empty")));
+    EXPECT_EQ(Bay->Sign->CachedSecondLine.ToString(), FString(TEXT("Empty")));
     Production->OnProductionMessage.Clear();
 }
 } // namespace

@@ -354,8 +354,8 @@ TEST_F(ProductionShippingTest, ALoadedBayShowsItsLoadFullJoinsTheHaulageAndSigns
 {
     UContainerHaulageSubsystem* Haulage = Play->GameInstance()->GetSubsystem<UContainerHaulageSubsystem>();
     AProductShipmentBay* Bay = Bays[0];
-    EXPECT_EQ(Bay->Sign->GetSecondLine().ToString(), FString(TEXT("Empty")));
-    EXPECT_EQ(Bay->Sign->GetThirdLine().ToString(), FString(TEXT("Load goods: Production screen (F4)")));
+    EXPECT_EQ(Bay->Sign->CachedSecondLine.ToString(), FString(TEXT("Empty")));
+    EXPECT_EQ(Bay->Sign->CachedThirdLine.ToString(), FString(TEXT("Load goods: Production screen (F4)")));
     EXPECT_TRUE(Bay->GetSupplyResourceId().IsNone());
 
     // 1 machine part weighs 40 kg: a full container of 100 kg, with no container-full bonus.
@@ -366,8 +366,8 @@ TEST_F(ProductionShippingTest, ALoadedBayShowsItsLoadFullJoinsTheHaulageAndSigns
     EXPECT_EQ(Bay->GetSupplyResourceId(), FName(TEXT("Shipment.Bay1")));
     EXPECT_EQ(AProductShipmentBay::ParseShipmentId(FName(TEXT("shipment.Bay1"))), FName(TEXT("Bay1")));
     EXPECT_TRUE(AProductShipmentBay::ParseShipmentId(FName(TEXT("UD.SteelBeams"))).IsNone());
-    EXPECT_EQ(Bay->Sign->GetSecondLine().ToString(), FString(TEXT("1 Machine Parts")));
-    EXPECT_EQ(Bay->Sign->GetThirdLine().ToString(), FString(TEXT("Haul to: Trade & Export Depot")));
+    EXPECT_EQ(Bay->Sign->CachedSecondLine.ToString(), FString(TEXT("1 Machine Parts")));
+    EXPECT_EQ(Bay->Sign->CachedThirdLine.ToString(), FString(TEXT("Haul to: Trade & Export Depot")));
     EXPECT_EQ(Messages.Last(), FString::Printf("1 Machine Parts loaded at Bay 1. Haul it to Trade & Export Depot for about %s.",
                                                *FormatMoney(190.f, 0)));
     const FContainerHaulJob* Job = Haulage->FindJobBySourceBay(Bay);
@@ -387,7 +387,7 @@ TEST_F(ProductionShippingTest, ALoadedBayShowsItsLoadFullJoinsTheHaulageAndSigns
     EXPECT_FLOAT_EQ(Bay->MaximumCapacity, Settings->ShipmentMaxWeightKg);
     EXPECT_FLOAT_EQ(Bay->CurrentStoredWeight, 0.f);
     EXPECT_EQ(Messages.Last(), FString::Printf("1 Machine Parts sold to Trade & Export Depot: %s", *FormatMoneySigned(190.f, 0)));
-    EXPECT_EQ(Bay->Sign->GetSecondLine().ToString(), FString(TEXT("Empty")));
+    EXPECT_EQ(Bay->Sign->CachedSecondLine.ToString(), FString(TEXT("Empty")));
     EXPECT_FALSE(Depot->AcceptsSupplyResource(FName(TEXT("Shipment.Bay1"))));
     EXPECT_TRUE(Depot->AcceptsSupplyResource(FName(TEXT("Shipment.Bay2"))));
 }
@@ -409,12 +409,12 @@ TEST_F(ProductionShippingTest, BuyersTakeOnlyTheirBuyerTypesAndAnewBuyerRenamesT
     Loaded.Amount = 5.f;
     Loaded.WeightKg = 1000.f;
     Bays[0]->RefreshSign();
-    EXPECT_EQ(Bays[0]->Sign->GetThirdLine().ToString(), FString(TEXT("No buyer open here")));
+    EXPECT_EQ(Bays[0]->Sign->CachedThirdLine.ToString(), FString(TEXT("No buyer open here")));
     AProductBuyer* Merchant =
         Play->World()->SpawnActorDeferred<AProductBuyer>(AProductBuyer::StaticClass(), FTransform(FVector(5000.0, 0.0, 0.0)));
     Merchant->DestinationName = FText::FromString(TEXT("Moor Merchants"));
     Merchant->FinishSpawning(FTransform(FVector(5000.0, 0.0, 0.0)));
-    EXPECT_EQ(Bays[0]->Sign->GetThirdLine().ToString(), FString(TEXT("Haul to: Moor Merchants")));
+    EXPECT_EQ(Bays[0]->Sign->CachedThirdLine.ToString(), FString(TEXT("Haul to: Moor Merchants")));
     EXPECT_EQ(Production->FindBuyerFor(ShipSteel), Merchant);
     Merchant->Destroy();
     EXPECT_EQ(Production->FindBuyerFor(ShipSteel), nullptr);

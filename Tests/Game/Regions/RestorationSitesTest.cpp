@@ -172,10 +172,10 @@ TEST_F(RestorationSitesTest, ASupplyContainerStartsFullAndADeliveredOneStartsSpe
     EXPECT_FLOAT_EQ(Waiting->MaximumCapacity, 18000.f);
     EXPECT_EQ(Waiting->DropOffName, TEXT("Industrial Pumps container"));
     EXPECT_FALSE(Waiting->IsContainerAway());
-    EXPECT_FALSE(Waiting->Sign->bSignHidden);
-    EXPECT_EQ(Waiting->Sign->TitleLine.ToString(), TEXT("INDUSTRIAL PUMPS"));
-    EXPECT_EQ(Waiting->Sign->GetSecondLine().ToString(), TEXT("Restoration supplies"));
-    EXPECT_EQ(Waiting->Sign->GetThirdLine().ToString(), TEXT("Haul to: Water Pumping Station"));
+    EXPECT_FALSE(Waiting->Sign->bHardHidden);
+    EXPECT_EQ(Waiting->Sign->CachedTitle.ToString(), TEXT("INDUSTRIAL PUMPS"));
+    EXPECT_EQ(Waiting->Sign->CachedSecondLine.ToString(), TEXT("Restoration supplies"));
+    EXPECT_EQ(Waiting->Sign->CachedThirdLine.ToString(), TEXT("Haul to: Water Pumping Station"));
     // Standing on the ground: the mesh lifted by its lowest point.
     EXPECT_NEAR(Waiting->ContainerMesh->GetRelativeLocation().Z, 0.0, 1e-6);
     UContainerHaulageSubsystem* Haulage = Play.GameInstance()->GetSubsystem<UContainerHaulageSubsystem>();
@@ -188,7 +188,7 @@ TEST_F(RestorationSitesTest, ASupplyContainerStartsFullAndADeliveredOneStartsSpe
     EXPECT_TRUE(Spent->IsContainerAway());
     EXPECT_FALSE(Spent->ContainerMesh->IsVisible());
     EXPECT_FALSE(Spent->ReceptionArea->IsCollisionEnabled());
-    EXPECT_TRUE(Spent->Sign->bSignHidden);
+    EXPECT_TRUE(Spent->Sign->bHardHidden);
     EXPECT_EQ(Haulage->FindJobBySourceBay(Spent), nullptr);
 
     // Emptied by a delivery, a container never comes back.

@@ -323,12 +323,12 @@ TEST_F(DropOffPointTest, GlassHandledInTheSecondRegionIsRefusedEarlierAndWhileLo
     EXPECT_TRUE(DropOff->IsClosedToAllTypes(Reason));
     EXPECT_EQ(Reason, TEXT("No Glass facilities in Region A -- take it to Region B."));
     DropOff->RefreshSign();
-    EXPECT_EQ(DropOff->Sign->TitleLine.ToString(), TEXT("CLOSED"));
-    EXPECT_EQ(DropOff->Sign->GetThirdLine().ToString(), Reason);
+    EXPECT_EQ(DropOff->Sign->CachedTitle.ToString(), TEXT("CLOSED  [GLS]"));
+    EXPECT_EQ(DropOff->Sign->CachedThirdLine.ToString(), Reason);
     StandIn(Regions, TEXT("C"));
     DropOff->HandleRegionsChanged();
-    EXPECT_EQ(DropOff->Sign->TitleLine.ToString(), TEXT("ACCEPTS"));
-    EXPECT_EQ(DropOff->Sign->GetThirdLine().ToString(), TEXT("Tip"));
+    EXPECT_EQ(DropOff->Sign->CachedTitle.ToString(), TEXT("ACCEPTS  [GLS]"));
+    EXPECT_EQ(DropOff->Sign->CachedThirdLine.ToString(), TEXT("Tip"));
 
     GetMutableDefault<UWasteFacilitySettings>()->bEnforceRegionalWasteAccess = false;
     EXPECT_TRUE(AWasteDropOffPointBase::IsWasteTypeAllowedInRegion(Game, FName("A"), EWasteType::Glass, &Reason));
@@ -418,19 +418,19 @@ TEST_F(DropOffPointTest, OnlyMeshesWithTheFillSocketAreFillable)
 TEST_F(DropOffPointTest, SignsAreHiddenWhenSiteSignsAreOffAndAPlainAreaHasNone)
 {
     DropOff->RefreshSign();
-    EXPECT_FALSE(DropOff->Sign->bSignHidden);
-    EXPECT_EQ(DropOff->Sign->TitleLine.ToString(), TEXT("ACCEPTS"));
-    EXPECT_EQ(DropOff->Sign->GetSecondLine().ToString(), FString(TEXT("Mixed Waste")));
+    EXPECT_FALSE(DropOff->Sign->bHardHidden);
+    EXPECT_EQ(DropOff->Sign->CachedTitle.ToString(), TEXT("ACCEPTS  [GEN]"));
+    EXPECT_EQ(DropOff->Sign->CachedSecondLine.ToString(), FString(TEXT("General Waste")));
     GetMutableDefault<UWayfindingSettings>()->bShowSiteSigns = false;
     DropOff->RefreshSign();
-    EXPECT_TRUE(DropOff->Sign->bSignHidden);
-    EXPECT_TRUE(DropOff->Sign->Text.IsEmpty());
+    EXPECT_TRUE(DropOff->Sign->bHardHidden);
+    EXPECT_EQ(DropOff->Sign->Panel, nullptr);
 
     GetMutableDefault<UWayfindingSettings>()->bShowSiteSigns = true;
     DropOff->ConfigureAsUnloadArea(800.f);
     DropOff->RefreshSign();
     EXPECT_TRUE(DropOff->Sign->bHardHidden);
-    EXPECT_TRUE(DropOff->Sign->Text.IsEmpty());
+    EXPECT_EQ(DropOff->Sign->Panel, nullptr);
     EXPECT_EQ(DropOff->ReceptionArea->GetUnscaledBoxExtent(), FVector(800.0, 800.0, 400.0));
     FTransform Zone;
     FVector Half;

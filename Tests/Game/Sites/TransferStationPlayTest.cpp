@@ -77,8 +77,8 @@ TEST(TransferStationPlayTest, AThousandKilosOfMixedWasteGoInInOnePointFourSecond
     ASSERT_NE(Station, nullptr);
     EXPECT_EQ(Station->DropOffName, TEXT("General Waste Transfer Station"));
     EXPECT_EQ(Station->AcceptedWasteTypes, (TArray<EWasteType>{EWasteType::MixedWaste}));
-    EXPECT_FALSE(Station->Sign->bSignHidden);
-    EXPECT_EQ(Station->Sign->TitleLine.ToString(), TEXT("ACCEPTS"));
+    EXPECT_FALSE(Station->Sign->bHardHidden);
+    EXPECT_EQ(Station->Sign->CachedTitle.ToString(), TEXT("ACCEPTS  [GEN]"));
 
     UCollectionComponent* Hold = Van->CollectionSphere;
     LoadThousandKilos(Van);

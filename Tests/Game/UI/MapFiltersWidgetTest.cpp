@@ -21,6 +21,7 @@
 #include "Kelpmoor/Collection/CollectibleItem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
+#include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Engine/UI/HorizontalBox.h"
 #include "Engine/UI/VerticalBox.h"
@@ -224,8 +225,7 @@ TEST_F(MapFiltersWidgetTest, RouteListsTheLevelsWasteTypesInTypeOrderOrTheFixedF
         SCOPED_TRACE(Case.Name);
         UMinimapFiltersWidget* Screen = Open([&Case](UWorld& World) {
             for (EWasteType Type : Case.Placed)
-                World.SpawnActor<ACollectibleItem>(ACollectibleItem::StaticClass(), FVector(0, 0, 0), FRotator(0, 0, 0))
-                    ->WasteType = Type;
+                World.SpawnActor<AWasteBin>(AWasteBin::StaticClass(), FVector(0, 0, 0), FRotator(0, 0, 0))->WasteType = Type;
         });
         ASSERT_NE(Screen, nullptr);
         EXPECT_EQ(Screen->RouteTypes, Case.Listed);
@@ -273,8 +273,7 @@ TEST_F(MapFiltersWidgetTest, TypesTheVehicleCannotTakeAreGreyedAndThisVehiclesLe
     User->RouteBinWasteTypeMask = Metal | (1 << int32(EWasteType::Glass));
     UMinimapFiltersWidget* Screen = Open([](UWorld& World) {
         for (EWasteType Type : {EWasteType::Glass, EWasteType::MixedWaste})
-            World.SpawnActor<ACollectibleItem>(ACollectibleItem::StaticClass(), FVector(0, 0, 0), FRotator(0, 0, 0))
-                ->WasteType = Type;
+            World.SpawnActor<AWasteBin>(AWasteBin::StaticClass(), FVector(0, 0, 0), FRotator(0, 0, 0))->WasteType = Type;
     });
     ASSERT_NE(Screen, nullptr);
     ASorvoVanPawn* Van = Play->Spawn<ASorvoVanPawn>();
@@ -320,12 +319,13 @@ TEST_F(MapFiltersWidgetTest, TypesTheVehicleCannotTakeAreGreyedAndThisVehiclesLe
     EXPECT_EQ(User->RouteBinWasteTypeMask, Metal | (1 << int32(EWasteType::MixedWaste)));
     UCollectionRouteSubsystem* Route = UCollectionRouteSubsystem::Get(Play->World());
     ASSERT_NE(Route, nullptr);
-    EXPECT_TRUE(Route->bRebuildRequested);
+    EXPECT_TRUE(Route->bRouteDirty);
 
     // The switch goes through the route subsystem, which stores it and reports the stops.
     ClickCentre(Screen->RouteEnabledBox);
     EXPECT_TRUE(User->bCollectionRouteEnabled);
-    EXPECT_TRUE(Route->LastRouteMessage.StartsWith(TEXT("Collection route on")));
+    EXPECT_TRUE(Route->IsRouteEnabled());
+    EXPECT_FALSE(Route->bRouteDirty) << "switching on rebuilds at once";
 }
 
 // Without a settings object the boxes show the defaults and nothing is stored.

@@ -96,7 +96,10 @@ TEST_F(WayfindingCardTest, TheArrowSheetTurnsByFramesInTheObjectivesColourAndNoO
     Target.Color = FLinearColor(1.f, 0.55f, 0.15f, 1.f);
     Target.Location = Van->GetActorLocation() + FVector(0.0, 30000.0, 0.0);
     Target.Distance = 30000.f;
-    Wayfinding->Targets = {Target};
+    // The card's own test: the list is held as it is, with no rebuild due.
+    Wayfinding->Candidates = {Target};
+    Wayfinding->LastPawn = Van;
+    Wayfinding->LastRebuildTime = 1.0e12;
     Play.Step(1);
     EXPECT_TRUE(Card->ArrowPanel->IsVisible());
     EXPECT_EQ(Card->ArrowBase->ColorAndOpacity, Target.Color);
@@ -117,7 +120,7 @@ TEST_F(WayfindingCardTest, TheArrowSheetTurnsByFramesInTheObjectivesColourAndNoO
     EXPECT_NEAR(Cell.Max.X - Cell.Min.X, 0.125, 1e-6);
     EXPECT_NEAR(Cell.Min.Y, Card->ArrowFrame / 8 * 0.125, 1e-6);
 
-    Wayfinding->Targets.Reset();
+    Wayfinding->Candidates.Reset();
     Play.Step(1);
     EXPECT_FALSE(Card->ArrowPanel->IsVisible());
     EXPECT_TRUE(Card->TargetKey.IsEmpty());

@@ -1,10 +1,11 @@
 #pragma once
-// A box drawn on the ground to mark where a job is done (a facility's drop zone): a faint fill and four
-// edges, built by the component itself.
+// A glowing box on the ground round a place where the driver has work (a facility's drop zone, an
+// event's spot): a translucent fill and a frame of rails and corner posts made of cubes.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Framework/SceneComponent.h"
 
+class UMaterialInstanceDynamic;
 class UStaticMeshComponent;
 
 class UJobAreaHighlightComponent : public USceneComponent
@@ -12,31 +13,34 @@ class UJobAreaHighlightComponent : public USceneComponent
     KP_CLASS(UJobAreaHighlightComponent, USceneComponent)
 
 public:
-    // Height of the drawn box, cm.
+    UJobAreaHighlightComponent();
+
+    // Box half size used at BeginPlay when nothing was built before, cm.
+    FVector DefaultHalfExtent = FVector(500.0, 300.0, 150.0);
+    FLinearColor Color = FLinearColor(0.08f, 1.f, 0.18f, 1.f);
+    // Glow of the frame; the fill gets 0.4 of it.
+    float Glow = 6.f;
+    float FillOpacity = 0.12f;
+    float EdgeOpacity = 0.9f;
+    // Highest drawn box, whatever the half height, cm.
     float MaxDrawHeightCm = 250.f;
-    // Shown when play starts (an owner may clear it in its constructor).
     bool bShownAtStart = true;
-    FLinearColor FillColour = FLinearColor(0.2f, 0.85f, 0.35f, 0.18f);
-    FLinearColor EdgeColour = FLinearColor(0.3f, 1.f, 0.45f, 0.9f);
-    // Edge thickness, cm.
-    float EdgeThicknessCm = 12.f;
+    TArray<UStaticMeshComponent*> Parts;
+    UMaterialInstanceDynamic* FillMaterial = nullptr;
+    UMaterialInstanceDynamic* EdgeMaterial = nullptr;
 
     void BeginPlay() override;
+    void OnUnregister() override;
 
-    // Stores the half extent and rebuilds the drawn parts (nothing when X or Y is not positive).
+    // Rebuilds the box round the component (nothing when X or Y is not positive).
     void SetBoxExtent(const FVector& HalfExtent);
-    // Shows or hides every drawn part (hidden parts are hidden in game too).
+    // Shows or hides every part (hidden parts are hidden in game too); hiding keeps them.
     void SetShown(bool bShow);
     bool IsShown() const { return bShown; }
-    const FVector& GetBoxExtent() const { return BoxHalfExtent; }
-    int32 GetDrawnPartCount() const { return Parts.Num(); }
 
 private:
-    void DropParts();
-    void BuildParts();
+    void RemoveParts();
 
-    FVector BoxHalfExtent = FVector(0.0, 0.0, 0.0);
-    bool bShown = false;
-    bool bShownSet = false;
-    TArray<UStaticMeshComponent*> Parts;
+    bool bShown = true;
+    bool bBuilt = false;
 };

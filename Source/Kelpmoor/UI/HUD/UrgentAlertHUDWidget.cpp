@@ -239,7 +239,7 @@ bool UUrgentAlertHUDWidget::GatherUrgentAlerts(FUrgentAlertState& State, APawn* 
         if (State.bHopperFull || State.bHopperNearlyFull)
         {
             FText Unload;
-            if (const UWayfindingSubsystem* Wayfinding = UWayfindingSubsystem::Get(World))
+            if (UWayfindingSubsystem* Wayfinding = UWayfindingSubsystem::Get(World))
                 for (const FWayfindingTarget& Target : Wayfinding->GetTargets(Van))
                     if (Target.Kind == EWayfindingTargetKind::Load)
                     {

@@ -1,48 +1,67 @@
 #pragma once
-// A site's or bin's floating sign: a title, a line of waste types and a third line, drawn as world text
-// above its owner.
+// The floating sign of a bin, drop-off, supply container or shipment bay: a dark panel with a coloured
+// bar and up to three lines of world text naming the waste the place takes or holds. Its owner chooses
+// the lines; the wayfinding subsystem places it over the owner, turns it to the camera and hides it far
+// away. Its five parts are made at run time and dropped while the owner hides the sign.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Math/Color.h"
-#include "Engine/Render/TextRenderComponent.h"
+#include "Engine/Framework/SceneComponent.h"
+#include "Engine/Object/Reflection.h"
 #include "Kelpmoor/Types/WasteType.h"
 
-class UWasteSignComponent : public UTextRenderComponent
+class UMaterialInstanceDynamic;
+class UStaticMeshComponent;
+class UTextRenderComponent;
+
+KP_ENUM(ESignFillStatus, uint8, None, Empty, HasWaste, Full)
+
+class UWasteSignComponent : public USceneComponent
 {
-    KP_CLASS(UWasteSignComponent, UTextRenderComponent)
+    KP_CLASS(UWasteSignComponent, USceneComponent)
 
 public:
     UWasteSignComponent();
 
-    EWasteType SignWasteType = EWasteType::MixedWaste;
-    FText TitleLine;
-    // 0 outside a game world, 1 not collectable, 2 collectable, 3 full.
-    int32 SignStatus = 0;
-    bool bSignHidden = true;
-    // Never shown, whatever SetSignHidden asks (a plain unloading area has no sign).
+    UStaticMeshComponent* Panel = nullptr;
+    UStaticMeshComponent* ColorBar = nullptr;
+    UTextRenderComponent* TitleLine = nullptr;
+    UTextRenderComponent* SecondLine = nullptr;
+    UTextRenderComponent* ThirdLine = nullptr;
+    UMaterialInstanceDynamic* PanelMaterial = nullptr;
+    UMaterialInstanceDynamic* BarMaterial = nullptr;
+    // The owner has switched the sign off; no parts exist while set.
     bool bHardHidden = false;
-    // Where the sign lays out its parts above its owner.
-    FVector PlacementOffset = FVector(0.0, 0.0, 0.0);
 
-    // Hides the sign (dropping its parts) or shows it again with the last lines.
+    // World-space offset of the sign from its owner's location, cm.
+    FVector SignOffset = FVector(0.0, 0.0, 150.0);
+    bool bHasContent = false;
+    // The shown state the wayfinding subsystem chose last.
+    bool bSignVisible = true;
+    FText CachedTitle;
+    FText CachedSecondLine;
+    FText CachedThirdLine;
+    FLinearColor CachedColor = FLinearColor(1.f, 1.f, 1.f, 1.f);
+    float CachedTextSize = 14.f;
+    ESignFillStatus CachedFillStatus = ESignFillStatus::None;
+
+    // "[SYM]" (with "  EMPTY" or "  FULL"), the type's sign name and ThirdLine, in the type's colour.
+    void SetSignForBin(EWasteType WasteType, const FText& InThirdLine, float TextSize, ESignFillStatus FillStatus);
+    // A site's sign: its accepted types named (none on red, one with its symbol, several elided).
+    void SetSignForDropOff(const TArray<EWasteType>& AcceptedTypes, const FText& SiteName, const FText& InThirdLine, float TextSize);
+    void SetSignLines(const FText& Title, const FText& InSecondLine, const FText& InThirdLine, const FLinearColor& Colour, float TextSize);
+    // Hiding drops the parts; showing makes them again from the last lines.
     void SetSignHidden(bool bHidden);
-    // Shows the waste type's name, the state and Title as its third line, in the type's colour.
-    void SetSignForBin(EWasteType WasteType, const FText& Title, float TextSize, int32 Status);
-    // A drop-off's sign: the title, its accepted types (none, one or a list) and the line.
-    void SetSignForDropOff(const TArray<EWasteType>& AcceptedTypes, const FText& Title, const FText& Line, float TextSize);
-    // Three lines with that bar colour (no fill state).
-    void SetSignLines(const FText& Title, const FText& SecondLine, const FText& ThirdLine, const FLinearColor& BarColour,
-                      float TextSize);
-    // Destroys the sign's created parts.
     void DropSignParts();
+    // Shows or hides the sign and its parts (the wayfinding subsystem's distance rule).
+    void ApplySignVisible(bool bVisible);
 
-    const FText& GetSecondLine() const { return SecondLineText; }
-    const FText& GetThirdLine() const { return ThirdLineText; }
+    void OnRegister() override;
+    void BeginPlay() override;
+    void EndPlay(EEndPlayReason::Type EndPlayReason) override;
+    void OnComponentDestroyed(bool bDestroyingHierarchy) override;
 
 private:
-    void LayOut();
-
-    FText SecondLineText;
-    FText ThirdLineText;
-    FLinearColor BarColour = FLinearColor(1.f, 1.f, 1.f, 1.f);
-    bool bHasLines = false;
+    void CreateSignParts();
+    void LayoutSign(const FText& Title, const FText& Second, const FText& Third, const FLinearColor& Colour, float TextSize,
+                    ESignFillStatus FillStatus);
 };

@@ -220,7 +220,8 @@ void UWayfindingHUDWidget::NativeOnInitialized()
     UHorizontalBoxSlot* NamesSlot = Header->AddChildToHorizontalBox(Names);
     NamesSlot->SetVerticalAlignment(VAlign_Center);
     NamesSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
-    ArrowKind = MakeArrowText(11, FLinearColor(1.f, 1.f, 1.f, 1.f), true, false);
+    // The kind wraps: "COLLECTION ROUTE · NEXT STOP" is wider than the column beside the icon.
+    ArrowKind = MakeArrowText(11, FLinearColor(1.f, 1.f, 1.f, 1.f), true, true);
     ArrowTitle = MakeArrowText(16, FLinearColor(1.f, 1.f, 1.f, 1.f), true, true);
     Names->AddChildToVerticalBox(ArrowKind);
     Names->AddChildToVerticalBox(ArrowTitle);
@@ -367,7 +368,7 @@ void UWayfindingHUDWidget::HideArrow()
 void UWayfindingHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
     Super::NativeTick(MyGeometry, InDeltaTime);
-    const UWayfindingSubsystem* Wayfinding = UWayfindingSubsystem::Get(this);
+    UWayfindingSubsystem* Wayfinding = UWayfindingSubsystem::Get(this);
     const APawn* Pawn = GetOwningPlayerPawn();
     if (!Wayfinding || !Pawn || Wayfinding->Level == EWayfindingAssistance::SignageOnly ||
         Wayfinding->Level == EWayfindingAssistance::SignageAndMarkers)
@@ -381,10 +382,10 @@ void UWayfindingHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDelta
         HideArrow();
         return;
     }
-    UpdateObjective(Targets[0], InDeltaTime);
+    UpdateObjective(Targets[0], Wayfinding->GetGuideLocation(Pawn), InDeltaTime);
 }
 
-void UWayfindingHUDWidget::UpdateObjective(const FWayfindingTarget& Target, float DeltaTime)
+void UWayfindingHUDWidget::UpdateObjective(const FWayfindingTarget& Target, const FVector& GuideLocation, float DeltaTime)
 {
     const FWayfindingArrowTarget Arrow = MakeArrowTarget(Target);
     const FColor Packed = Target.Color.ToFColor(false);
@@ -413,12 +414,13 @@ void UWayfindingHUDWidget::UpdateObjective(const FWayfindingTarget& Target, floa
     const bool bNear = Target.Distance < NearCm;
     if (ArrowNear) ArrowNear->SetVisibility(bNear ? ESlateVisibility::HitTestInvisible : ESlateVisibility::Collapsed);
 
-    // The arrow turns towards the objective as the view sees it; 0 is straight ahead.
+    // The arrow turns towards the guide point (the objective, or at full navigation the road ahead to it)
+    // as the view sees it; 0 is straight ahead.
     const APawn* Pawn = GetOwningPlayerPawn();
     const APlayerController* Controller = GetOwningPlayer();
     double ViewYaw = Pawn ? Pawn->GetActorRotation().Yaw : 0.0;
     if (Controller && Controller->PlayerCameraManager) ViewYaw = Controller->PlayerCameraManager->GetCameraRotation().Yaw;
-    const FVector To = Target.Location - (Pawn ? Pawn->GetActorLocation() : FVector::ZeroVector);
+    const FVector To = GuideLocation - (Pawn ? Pawn->GetActorLocation() : FVector::ZeroVector);
     const float Wanted = Wrap180(float(std::atan2(To.Y, To.X) * 180.0 / 3.14159265358979 - ViewYaw));
     if (bHasArrowAngle)
         ArrowAngle = Wrap180(ArrowAngle + Wrap180(Wanted - ArrowAngle) * std::min(14.f * DeltaTime, 1.f));

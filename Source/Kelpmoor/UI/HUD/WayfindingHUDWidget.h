@@ -84,5 +84,5 @@ protected:
     void NativeOnInitialized() override;
     void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
     // The card for the first objective: identity, detail, distance, arrow angle and fade-in.
-    void UpdateObjective(const FWayfindingTarget& Target, float DeltaTime);
+    void UpdateObjective(const FWayfindingTarget& Target, const FVector& GuideLocation, float DeltaTime);
 };

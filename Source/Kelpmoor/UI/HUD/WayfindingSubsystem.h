@@ -1,8 +1,9 @@
 #pragma once
 // What the player is pointed to: a prioritised list of wayfinding targets (a container to hitch or
-// deliver, an event, contract work, a place to tip the load ...), each with its title, objective line,
-// colour, place and distance, read by the arrow card and the urgent alerts. The assistance level in
-// force comes from the wayfinding settings. Nothing builds targets yet, so the list stays empty.
+// deliver, the running event, contract work, the next route stop, a place that takes the load), each
+// with its title, objective line, colour, place and distance, read by the arrow card, the urgent alerts
+// and the dump command. It also holds the assistance level, the arrow's road guide point and the
+// register of world signs, which its tick places, shows, hides and turns to the camera.
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/TickableWorldSubsystem.h"
@@ -11,8 +12,10 @@
 
 class AActor;
 class APawn;
+class UWasteSignComponent;
+class UWayfindingSettings;
 
-// One thing the player is pointed to. A Load target is a drop-off that takes the vehicle's load.
+// One thing the player is pointed to.
 struct FWayfindingTarget
 {
     EWayfindingTargetKind Kind = EWayfindingTargetKind::Haulage;
@@ -24,7 +27,9 @@ struct FWayfindingTarget
     FLinearColor Color = FLinearColor(1.f, 1.f, 1.f, 1.f);
     FVector Location = FVector::ZeroVector;
     TWeakObjectPtr<AActor> Actor;
+    // On every query the location is re-read from Actor while it exists.
     bool bFollowActor = true;
+    // Listed even within the arrival distance.
     bool bKeepWhenArrived = false;
     // Ground-plane distance from the player's pawn, cm.
     float Distance = 0.f;
@@ -35,18 +40,62 @@ class UWayfindingSubsystem : public UTickableWorldSubsystem
     KP_CLASS(UWayfindingSubsystem, UTickableWorldSubsystem)
 
 public:
+    TArray<TWeakObjectPtr<UWasteSignComponent>> Signs;
     EWayfindingAssistance Level = EWayfindingAssistance::DirectionalArrow;
+    // Every target of the last rebuild, in priority order.
     TArray<FWayfindingTarget> Candidates;
+    // The visible targets of the last query.
     TArray<FWayfindingTarget> Targets;
     double LastRebuildTime = -100.0;
-    double LastNavTime = -100.0;
+    TWeakObjectPtr<const APawn> LastPawn;
+    uint32 TargetSignature = 0;
     FVector NavPoint = FVector::ZeroVector;
     bool bNavPointValid = false;
+    double LastNavTime = -100.0;
     FVector LastNavTarget = FVector::ZeroVector;
+    // The shown signs near the camera at the last pass, turned every frame.
+    TArray<TWeakObjectPtr<UWasteSignComponent>> NearSigns;
+    double LastSignPassTime = -100.0;
+
+    // How often every sign is shown or hidden by its distance, s, and how far past the facing range a
+    // sign is still turned to the camera between those passes, cm (a fast van's travel in that time).
+    static constexpr double SignPassSeconds = 0.25;
+    static constexpr double SignPassMarginCm = 2000.0;
+    // How far from a road the pawn and the target may be for the road path to reach them, cm.
+    static constexpr float NavigationSnapCm = 15000.f;
 
     static UWayfindingSubsystem* Get(const UObject* WorldContext);
     void Initialize(FSubsystemCollectionBase& Collection) override;
     bool DoesSupportWorldType(const EWorldType::Type WorldType) const override;
-    // The visible targets for the pawn, in priority order; the first is the arrow's.
-    const TArray<FWayfindingTarget>& GetTargets(const APawn* Pawn) const { return Targets; }
+    void Tick(float DeltaTime) override;
+
+    // The visible targets for the pawn, in priority order (the first is the arrow's); rebuilt lazily.
+    // Valid until the next query.
+    const TArray<FWayfindingTarget>& GetTargets(const APawn* Pawn);
+    // Where the arrow points: the first target, or at full navigation a corner of the road path to it.
+    FVector GetGuideLocation(const APawn* Pawn);
+    static FLinearColor GetKindColor(EWayfindingTargetKind Kind);
+    // Appends unless a listed candidate has the same (existing) actor.
+    void AddTargetUnique(const FWayfindingTarget& Target);
+
+    void RegisterSign(UWasteSignComponent* Sign);
+    void UnregisterSign(UWasteSignComponent* Sign);
+
+    // The nearest drop-off or direct-unloading destination with room that takes the type.
+    static bool FindNearestDropOffForType(const UObject* WorldContext, EWasteType WasteType, const FVector& From,
+                                          FWayfindingTarget& Target);
+    // The nearest bin of the type that can be collected now, by its home position.
+    static bool FindNearestBinForType(const UObject* WorldContext, EWasteType WasteType, const FVector& From,
+                                      FWayfindingTarget& Target);
+
+    void AddHaulageTarget(const APawn* Pawn, const UWayfindingSettings* Settings);
+    void AddEventTarget();
+    void AddContractTargets(const APawn* Pawn);
+    void AddRouteStopTarget(const APawn* Pawn);
+    void AddLoadDeliveryTargets(const APawn* Pawn, const UWayfindingSettings* Settings);
+
+private:
+    uint32 ComputeSignature(const APawn* Pawn) const;
+    void RebuildCandidates(const APawn* Pawn);
+    void PlaceSigns();
 };
