@@ -4,6 +4,7 @@
 #include "Engine/Core/FileHelper.h"
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/String.h"
+#include "Support/NewGameIntroConfig.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ TEST(CollectionRouteWindowTest, F5PutsTheRouteInTheMessageLogWholeAtBothSizesAnd
         const FString Saved = FString::Printf(TEXT("%s/%d"), *Root, ResX);
         IFileManager::Get().DeleteDirectory(*Saved, false, true);
         IFileManager::Get().MakeDirectory(*Saved, true);
+        SkipNewGameIntroIn(Saved);
         const FString On = Saved + TEXT("/On.txt");
         std::ofstream(*On) << "120 F5\n"
                               "124 find \"Collection route on - *\"\n"

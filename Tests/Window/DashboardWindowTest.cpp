@@ -7,6 +7,7 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
+#include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
 #include "Window/WindowTestPng.h"
 
@@ -43,6 +44,7 @@ protected:
         std::ofstream(*(Saved + TEXT("/Config/Game.ini")))
             << "[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=0\n"
                "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
+        SkipNewGameIntroIn(Saved);
         setenv("KP_SAVED_DIR", *Saved, 1);
     }
 

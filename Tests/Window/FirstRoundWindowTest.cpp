@@ -6,6 +6,7 @@
 // worked-out keys meet the same road each time. Skips without a display.
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/String.h"
+#include "Support/NewGameIntroConfig.h"
 #include "Support/GameProcess.h"
 
 #include <SDL.h>
@@ -70,6 +71,8 @@ TEST(FirstRoundWindowTest, ANewCareerCollectsABinDeliversItAndIsPaid)
     std::ofstream(*(Saved + TEXT("/Config/Game.ini")))
         << "[/Script/Kelpmoor.TrafficSettings]\nbSpawnTrafficOnStart=False\n"
            "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
+    // The intro has its own run (the intro test): this round starts where it leaves the player.
+    SkipNewGameIntroIn(Saved);
 
     // The round's keys, and the looks at the screen between them.
     std::ifstream Keys("Tests/Window/FirstRound.input.txt");
@@ -99,11 +102,11 @@ TEST(FirstRoundWindowTest, ANewCareerCollectsABinDeliversItAndIsPaid)
     // Each step as the player read it, in order.
     const std::vector<std::string> Found = FirstRoundFound(Output);
     size_t At = 0;
-    EXPECT_TRUE(FirstRoundHas(Found, "Hold F to Collect MixedWaste", At)) << Output;
+    EXPECT_TRUE(FirstRoundHas(Found, "Hold F to Collect Mixed Waste", At)) << Output;
     EXPECT_TRUE(FirstRoundHas(Found, "Collecting", At));
     EXPECT_TRUE(FirstRoundHas(Found, "\\+£[0-9]+\\.[0-9]{2} +\\+[0-9]+ kg", At));
-    EXPECT_TRUE(FirstRoundHas(Found, "F to unload MixedWaste", At));
-    EXPECT_TRUE(FirstRoundHas(Found, "\\+£[0-9]+  General Waste Transfer Station: MixedWaste", At));
+    EXPECT_TRUE(FirstRoundHas(Found, "F to unload Mixed Waste", At));
+    EXPECT_TRUE(FirstRoundHas(Found, "\\+£[0-9]+  General Waste Transfer Station: Mixed Waste", At));
     ASSERT_TRUE(FirstRoundHas(Found, "£[0-9]+\\.[0-9]{2}", At));
     const double Shown = std::stod(Found[At].substr(Found[At].find_first_of("0123456789")));
     EXPECT_GT(Shown, 1.0) << "the funds shown after the delivery";

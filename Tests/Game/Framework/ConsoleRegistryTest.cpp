@@ -259,7 +259,7 @@ TEST(ConsoleRegistry, ListingHoldsEveryCommandWithItsHelpAndKind)
         EXPECT_EQ(Row->Kind, Expected.Kind);
     }
     // One registration per name: the table holds no duplicate that the console would refuse.
-    EXPECT_EQ(FKelpmoorConsoleRegistry::GetCommandRows().Num(), 118);
+    EXPECT_EQ(FKelpmoorConsoleRegistry::GetCommandRows().Num(), 119);
 }
 
 TEST(ConsoleRegistry, RadioRegionIsTheVehicleRadioOverride)
