@@ -160,16 +160,17 @@ def soil(x, y, n):
 
 
 def ground(x, y, n):
-    # The open ground round the town: rough grass, greener and browner in broad patches, with bare earth
-    # showing through here and there and darker tufts.
+    # The open ground round the town: rough grass, greener and browner in broad patches, dry and yellowed
+    # here and there, with darker tufts.
     patch = grain(x, y, n, 1, 21)
     t = grain(x, y, n, 4, 22)
     s = hash01(x, y, 23)
     bare = max(0.0, grain(x, y, n, 2, 24) - 0.62) * 2.4
-    r, g, b = 78 + 30 * patch + 18 * t, 112 + 30 * t + 18 * s - 14 * patch, 46 + 12 * t
+    # Green well above red and blue, even in shadow, so it never reads as grey (smoke, concrete).
+    r, g, b = 62 + 22 * patch + 14 * t, 120 + 34 * t + 16 * s - 10 * patch, 38 + 10 * t
     if s > 0.93:
         r, g, b = r * 0.7, g * 0.75, b * 0.7
-    return r + (120 - r) * bare, g + (96 - g) * bare, b + (66 - b) * bare
+    return r + (118 - r) * bare, g + (110 - g) * bare, b + (44 - b) * bare
 
 
 # The surfaces a level lays as materials of its own (the ground slab's "M_Ground").
