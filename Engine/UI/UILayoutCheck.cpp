@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 // Slack for rounding: a text may reach this far past its panel or the window.
 constexpr double Slack = 2.0;
 // Below this alpha an element is not really seen.
@@ -48,7 +47,8 @@ bool Overlap(const FSlateRect& A, const FSlateRect& B)
 bool IsBlank(const FString& Text)
 {
     for (char C : Text.Std())
-        if (C != ' ' && C != '\t') return false;
+        if (C != ' ' && C != '\t')
+            return false;
     return true;
 }
 } // namespace
@@ -56,32 +56,39 @@ bool IsBlank(const FString& Text)
 FString FUILayoutFault::Describe() const
 {
     FString Line = Kind + TEXT(" \"") + Text + TEXT("\"");
-    if (!Other.IsEmpty()) Line += TEXT(" over \"") + Other + TEXT("\"");
+    if (!Other.IsEmpty())
+        Line += TEXT(" over \"") + Other + TEXT("\"");
     return Line + FString::Printf(TEXT(" at %.0f %.0f %.0f %.0f"), Rect.Left, Rect.Top, Rect.Right - Rect.Left,
                                   Rect.Bottom - Rect.Top);
 }
 
 TArray<FUILayoutFault> FUILayoutCheck::Check(const UWidget* Subject, const FSlateWindowElementList& List,
-                                            const FVector2D& ViewportSize, bool bModal)
+                                             const FVector2D& ViewportSize, bool bModal)
 {
     TArray<FUILayoutFault> Faults;
-    if (!Subject) return Faults;
+    if (!Subject)
+        return Faults;
     const TArray<FSlateDrawElement>& Elements = List.GetElements();
 
     // Draw order, as a back end draws the list: by layer, then in paint order.
     TArray<int32> Order;
     Order.SetNum(Elements.Num());
-    for (int32 I = 0; I < Elements.Num(); ++I) Order[I] = I;
-    std::stable_sort(Order.begin(), Order.end(), [&](int32 A, int32 B) { return Elements[A].Layer < Elements[B].Layer; });
+    for (int32 I = 0; I < Elements.Num(); ++I)
+        Order[I] = I;
+    std::stable_sort(Order.begin(), Order.end(),
+                     [&](int32 A, int32 B) { return Elements[A].Layer < Elements[B].Layer; });
     TArray<int32> Rank;
     Rank.SetNum(Elements.Num());
-    for (int32 I = 0; I < Order.Num(); ++I) Rank[Order[I]] = I;
+    for (int32 I = 0; I < Order.Num(); ++I)
+        Rank[Order[I]] = I;
 
     TMap<const UWidget*, bool> UnderSubject;
     auto IsUnder = [&](const UWidget* W) {
-        if (const bool* Known = UnderSubject.Find(W)) return *Known;
+        if (const bool* Known = UnderSubject.Find(W))
+            return *Known;
         bool bUnder = false;
-        for (const UWidget* Up = W; Up && !bUnder; Up = Up->GetLogicalParent()) bUnder = Up == Subject;
+        for (const UWidget* Up = W; Up && !bUnder; Up = Up->GetLogicalParent())
+            bUnder = Up == Subject;
         UnderSubject.Add(W, bUnder);
         return bUnder;
     };
@@ -102,15 +109,18 @@ TArray<FUILayoutFault> FUILayoutCheck::Check(const UWidget* Subject, const FSlat
     for (int32 I = 0; I < Elements.Num(); ++I)
     {
         const FSlateDrawElement& E = Elements[I];
-        if (!E.Painter || E.Tint.A < SeenAlpha || !IsUnder(E.Painter)) continue;
+        if (!E.Painter || E.Tint.A < SeenAlpha || !IsUnder(E.Painter))
+            continue;
         const FSlateRect R = Bounds(E);
         if (E.Type == ESlateDrawElementType::Box || E.Type == ESlateDrawElementType::Image)
         {
-            bDimmer |= E.Tint.A >= 0.4f && Inside(Window, FSlateRect(R.Left - 1.0, R.Top - 1.0, R.Right + 1.0, R.Bottom + 1.0));
+            bDimmer |= E.Tint.A >= 0.4f &&
+                       Inside(Window, FSlateRect(R.Left - 1.0, R.Top - 1.0, R.Right + 1.0, R.Bottom + 1.0));
             // A panel is a box behind all of its widget (a border's, a button's background), not a mark
             // drawn beside what the widget holds (a check box's tick box).
             const FSlateRect Own = E.Painter->GetCachedGeometry().GetLayoutBoundingRect();
-            if (Area(R.IntersectionWith(Own)) < 0.9 * Area(Own)) continue;
+            if (Area(R.IntersectionWith(Own)) < 0.9 * Area(Own))
+                continue;
             FSlateRect* Known = Panels.Find(E.Painter);
             if (!Known || Area(R) > Area(*Known))
             {
@@ -123,7 +133,8 @@ TArray<FUILayoutFault> FUILayoutCheck::Check(const UWidget* Subject, const FSlat
         {
             const FSlateRect Shown = E.bClipped ? R.IntersectionWith(E.ClipRect) : R;
             // A line scrolled out of its list is not on the screen.
-            if (Area(Shown) <= 0.0) continue;
+            if (Area(Shown) <= 0.0)
+                continue;
             Texts.Add({I, Shown});
             // Sideways, a clip cutting into a line cuts words off (scrolling lists clip up and down).
             if (E.bClipped && (R.Left < E.ClipRect.Left - Slack || R.Right > E.ClipRect.Right + Slack))
@@ -136,21 +147,26 @@ TArray<FUILayoutFault> FUILayoutCheck::Check(const UWidget* Subject, const FSlat
         Faults.Add({TEXT("empty"), Subject->GetName(), FString(), FSlateRect()});
         return Faults;
     }
-    if (bModal && !bDimmer) Faults.Add({TEXT("no dimmer"), Subject->GetName(), FString(), Window});
+    if (bModal && !bDimmer)
+        Faults.Add({TEXT("no dimmer"), Subject->GetName(), FString(), Window});
 
     // A panel (a button, a card) lies inside the panel holding it, as its texts do.
     for (const auto& Pair : ShownPanels)
     {
         const FSlateRect& R = Pair.Value;
-        if (Area(R) <= 0.0 || Inside(Window, FSlateRect(R.Left - 1.0, R.Top - 1.0, R.Right + 1.0, R.Bottom + 1.0))) continue;
-        for (const UWidget* Up = Pair.Key == Subject ? nullptr : Pair.Key->GetLogicalParent(); Up; Up = Up->GetLogicalParent())
+        if (Area(R) <= 0.0 || Inside(Window, FSlateRect(R.Left - 1.0, R.Top - 1.0, R.Right + 1.0, R.Bottom + 1.0)))
+            continue;
+        for (const UWidget* Up = Pair.Key == Subject ? nullptr : Pair.Key->GetLogicalParent(); Up;
+             Up = Up->GetLogicalParent())
         {
             if (const FSlateRect* Holder = Panels.Find(Up))
             {
-                if (!Inside(R, *Holder)) Faults.Add({TEXT("outside panel"), Pair.Key->GetName(), FString(), R});
+                if (!Inside(R, *Holder))
+                    Faults.Add({TEXT("outside panel"), Pair.Key->GetName(), FString(), R});
                 break;
             }
-            if (Up == Subject) break;
+            if (Up == Subject)
+                break;
         }
     }
 
@@ -158,16 +174,19 @@ TArray<FUILayoutFault> FUILayoutCheck::Check(const UWidget* Subject, const FSlat
     {
         const FSlateDrawElement& E = Elements[Texts[T].Index];
         const FSlateRect& R = Texts[T].Rect;
-        if (!Inside(R, Window)) Faults.Add({TEXT("outside window"), E.Text, FString(), R});
+        if (!Inside(R, Window))
+            Faults.Add({TEXT("outside window"), E.Text, FString(), R});
 
         // The panel holding it: the nearest widget above (or the text itself) that draws a box.
         const FSlateRect* Panel = nullptr;
         for (const UWidget* Up = E.Painter; Up && !Panel; Up = Up->GetLogicalParent())
         {
             Panel = Panels.Find(Up);
-            if (Up == Subject) break;
+            if (Up == Subject)
+                break;
         }
-        if (Panel && !Inside(R, *Panel)) Faults.Add({TEXT("outside panel"), E.Text, FString(), R});
+        if (Panel && !Inside(R, *Panel))
+            Faults.Add({TEXT("outside panel"), E.Text, FString(), R});
         if (bModal)
         {
             // Some panel of the modal's own behind it hides what lies under the modal (a see-through
@@ -177,25 +196,31 @@ TArray<FUILayoutFault> FUILayoutCheck::Check(const UWidget* Subject, const FSlat
             {
                 const FSlateRect* Behind = Panels.Find(Up);
                 bOwnBacking = Behind && !Inside(Window, *Behind) && PanelAlpha.FindRef(Up) >= BackingAlpha;
-                if (Up == Subject) break;
+                if (Up == Subject)
+                    break;
             }
-            if (!bOwnBacking) Faults.Add({TEXT("no backing"), E.Text, FString(), R});
+            if (!bOwnBacking)
+                Faults.Add({TEXT("no backing"), E.Text, FString(), R});
         }
 
         // Another text of the subject drawn over this one (the lines and shadow of one text block are one).
         for (int32 U = T + 1; U < Texts.Num(); ++U)
         {
             const FSlateDrawElement& O = Elements[Texts[U].Index];
-            if (O.Painter == E.Painter) continue;
-            if (Overlap(Letters(R), Letters(Texts[U].Rect))) Faults.Add({TEXT("overlap"), O.Text, E.Text, Texts[U].Rect});
+            if (O.Painter == E.Painter)
+                continue;
+            if (Overlap(Letters(R), Letters(Texts[U].Rect)))
+                Faults.Add({TEXT("overlap"), O.Text, E.Text, Texts[U].Rect});
         }
 
         // Something of another widget drawn over it afterwards.
         for (int32 I = 0; I < Elements.Num(); ++I)
         {
             const FSlateDrawElement& O = Elements[I];
-            if (Rank[I] <= Rank[Texts[T].Index] || O.Tint.A < 0.3f || !O.Painter || IsUnder(O.Painter)) continue;
-            if (O.Type == ESlateDrawElementType::Lines) continue;
+            if (Rank[I] <= Rank[Texts[T].Index] || O.Tint.A < 0.3f || !O.Painter || IsUnder(O.Painter))
+                continue;
+            if (O.Type == ESlateDrawElementType::Lines)
+                continue;
             const FSlateRect OR = O.bClipped ? Bounds(O).IntersectionWith(O.ClipRect) : Bounds(O);
             if (Overlap(Letters(R), OR))
             {

@@ -155,12 +155,6 @@ void FUIViewport::LayoutPass(const FGeometry& Root)
         const bool bPoint = !W->ViewportAnchors.IsStretchedHorizontal() || !W->ViewportAnchors.IsStretchedVertical();
         FSlateLayout::PlaceAnchored(Root.GetLocalSize(), W->ViewportAnchors, W->ViewportOffsets, W->ViewportAlignment,
                                     bPoint && !W->bViewportSizeSet, W->GetDesiredSize(), Pos, Size);
-        if (W->bKeepInsideViewport)
-        {
-            const FVector2D Room = Root.GetLocalSize();
-            Pos.X = std::clamp(Pos.X, 0.0, std::max(0.0, Room.X - Size.X));
-            Pos.Y = std::clamp(Pos.Y, 0.0, std::max(0.0, Room.Y - Size.Y));
-        }
         W->ArrangeWidget(Root.MakeChild(Pos, Size));
     }
 }

@@ -44,8 +44,6 @@ void PlaceScreenWidgetOfComponent(UWidgetComponent* Component, UUserWidget* Widg
         return;
     }
     Widget->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
-    // A prompt over a point near the window's edge stays readable inside it.
-    Widget->bKeepInsideViewport = true;
     Widget->SetPositionInViewport(Pixels, false);
     if (!Component->bDrawAtDesiredSize) Widget->SetDesiredSizeInViewport(Component->GetDrawSize());
     Widget->SetAlignmentInViewport(Component->GetPivot());

@@ -117,8 +117,6 @@ public:
     FVector2D ViewportAlignment = FVector2D(0, 0);
     bool bViewportSizeSet = false;
     int32 ViewportZOrder = 0;
-    // Kept inside the window, however near its edge it is placed (a prompt over a point of the world).
-    bool bKeepInsideViewport = false;
 
 private:
     TWeakObjectPtr<APlayerController> OwningPlayer;

@@ -1,15 +1,14 @@
 // The layout check on small screens built for the purpose: it finds two texts drawn over each other, a
 // text outside its panel or the window, one covered by another widget drawn above it, and a modal's
 // text without a backing of its own; a tidy screen passes.
+#include "Engine/UI/UILayoutCheck.h"
 #include "Engine/UI/Border.h"
 #include "Engine/UI/CanvasPanel.h"
 #include "Engine/UI/CanvasPanelSlot.h"
 #include "Engine/UI/TextBlock.h"
-#include "Engine/UI/UILayoutCheck.h"
 #include "UITestHelpers.h"
 
-namespace
-{
+namespace {
 class UUILayoutCheckScreen : public UUserWidget
 {
     KP_CLASS(UUILayoutCheckScreen, UUserWidget)
@@ -37,7 +36,8 @@ protected:
     }
     UTextBlock* AddText(UPanelWidget* Parent, const TCHAR* Text, FVector2D Position)
     {
-        UTextBlock* Block = Canvas->GetOwningUserWidget()->WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass());
+        UTextBlock* Block =
+            Canvas->GetOwningUserWidget()->WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass());
         Block->SetFont(FSlateFontInfo(nullptr, 10.f));
         Block->SetText(FText::FromString(Text));
         if (UCanvasPanel* AsCanvas = Cast<UCanvasPanel>(Parent))
@@ -64,8 +64,8 @@ protected:
     {
         Frame();
         TArray<FString> Out;
-        for (const FUILayoutFault& F : FUILayoutCheck::Check(Subject, FUIViewport::Get().GetElements(),
-                                                             FVector2D(640, 360), bModal))
+        for (const FUILayoutFault& F :
+             FUILayoutCheck::Check(Subject, FUIViewport::Get().GetElements(), FVector2D(640, 360), bModal))
             Out.Add(F.Kind);
         return Out;
     }

@@ -379,20 +379,3 @@ TEST_F(UILayoutTest, TextFitsItsRowShortenedWithAnEllipsisOrWrapped)
     EXPECT_EQ(Lines, (TArray<FString>{TEXT("Spaceport"), TEXT("(Spaceport)")}));
 }
 
-// A widget placed over a point near the window's edge (a prompt over the world) is kept inside it.
-TEST_F(UILayoutTest, APromptPlacedAtTheEdgeStaysInsideTheWindow)
-{
-    SetViewport(640, 360);
-    UUILayoutTestScreen* Prompt = Make<UUILayoutTestScreen>();
-    USpacer* Body = Prompt->WidgetTree->ConstructWidget<USpacer>(USpacer::StaticClass(), TEXT("Body"));
-    Body->SetSize(FVector2D(120, 30));
-    Prompt->WidgetTree->RootWidget = Body;
-    Prompt->AddToViewport();
-    Prompt->bKeepInsideViewport = true;
-    Prompt->SetPositionInViewport(FVector2D(600, 350), false);
-    Frame();
-    const FSlateRect Drawn = Prompt->GetCachedGeometry().GetLayoutBoundingRect();
-    EXPECT_DOUBLE_EQ(Drawn.Right, 640.0);
-    EXPECT_DOUBLE_EQ(Drawn.Bottom, 360.0);
-    EXPECT_DOUBLE_EQ(Drawn.Left, 520.0);
-}

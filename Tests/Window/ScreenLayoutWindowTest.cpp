@@ -16,8 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 struct FScreenRow
 {
     // The run of the game that opens it (one run a group of screens, so that the runs share out).
@@ -47,11 +46,14 @@ const FScreenRow Screens[] = {
     {"Menu", "L_MainMenu", "click \"Exit to Desktop\"", "ConfirmModalWidget", false, "Escape", 8, nullptr},
     {"Pause", "L_World", "Escape", "InGameMenuWidget", false, "Escape", 8, nullptr, "PauseMenu.png"},
     {"Pause", "L_World", "Escape\nclick \"Options\"", "OptionsWidget", false, "Escape\nEscape", 8, nullptr},
-    {"Pause", "L_World", "Escape\nclick \"Multiplayer\"", "KPMultiplayerMenuWidget", false, "Escape\nEscape", 20, "the crew screens"},
+    {"Pause", "L_World", "Escape\nclick \"Multiplayer\"", "KPMultiplayerMenuWidget", false, "Escape\nEscape", 20,
+     "the crew screens"},
     {"Pause", "L_World", "Escape\nclick \"* Shop\"", "PremiumShopWidget", false, "Escape\nEscape", 8, nullptr},
     {"Pause", "L_World", "Escape\nclick \"Bug Report\"", "BugReportWidget", false, "Escape\nEscape", 8, nullptr},
-    {"Pause", "L_World", "Escape\nclick \"Return to Main Menu\"", "ConfirmModalWidget", false, "Escape\nEscape", 8, nullptr},
-    {"Pause", "L_World", "Escape\nclick \"Quit to Desktop\"", "ConfirmModalWidget", false, "Escape\nEscape", 8, nullptr, "QuitConfirmation.png"},
+    {"Pause", "L_World", "Escape\nclick \"Return to Main Menu\"", "ConfirmModalWidget", false, "Escape\nEscape", 8,
+     nullptr},
+    {"Pause", "L_World", "Escape\nclick \"Quit to Desktop\"", "ConfirmModalWidget", false, "Escape\nEscape", 8, nullptr,
+     "QuitConfirmation.png"},
     {"KeysA", "L_World", "I", "InventoryWidget", false, "Escape", 8, nullptr},
     {"KeysA", "L_World", "J", "ContractsWidget", false, "Escape", 8, nullptr},
     {"KeysA", "L_World", "C", "CardsWidget", false, "Escape", 8, nullptr},
@@ -66,7 +68,8 @@ const FScreenRow Screens[] = {
     {"KeysB", "L_World", "F4", "ProductionWidget", false, "Escape", 8, nullptr, "Production.png"},
     {"KeysB", "L_World", "F8", "FastTravelWidget", false, "Escape", 8, nullptr},
     // A milestone reached while a screen is open is stamped over it.
-    {"KeysB", "L_World", "I\nexec Milestones.Trigger FirstUpgrade", "MilestoneStampWidget", true, "Escape", 50, nullptr, "MilestoneStamp.png"},
+    {"KeysB", "L_World", "I\nexec Milestones.Trigger FirstUpgrade", "MilestoneStampWidget", true, "Escape", 50, nullptr,
+     "MilestoneStamp.png"},
     {"KeysB", "L_World", "exec DaySummary.Show", "DaySummaryWidget", false, "Escape", 20, nullptr},
 };
 
@@ -82,7 +85,8 @@ class ScreenLayoutWindowTest : public ::testing::TestWithParam<std::tuple<const 
 protected:
     void SetUp() override
     {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display can be opened";
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            GTEST_SKIP() << "no display can be opened";
         SDL_Quit();
     }
 
@@ -92,23 +96,28 @@ protected:
     {
         std::ostringstream Script;
         for (const FScreenRow& Row : Screens)
-            if (Run == Row.Run) OutLevel = Row.Level;
+            if (Run == Row.Run)
+                OutLevel = Row.Level;
         const std::string& Level = OutLevel;
         // The town settles (and the new-game intro is skipped past) before the first screen.
         int Frame = Level == "L_World" ? 200 : 30;
         auto Steps = [&](const char* Lines) {
             std::istringstream In(Lines);
             for (std::string Line; std::getline(In, Line);)
-                if (!Line.empty()) Script << (Frame += 3) << ' ' << Line << '\n';
+                if (!Line.empty())
+                    Script << (Frame += 3) << ' ' << Line << '\n';
         };
         for (const FScreenRow& Row : Screens)
         {
-            if (Run != Row.Run) continue;
+            if (Run != Row.Run)
+                continue;
             Rows.push_back(&Row);
             Steps(Row.Open);
             Frame += Row.Wait;
-            Script << Frame << " exec UI.CheckLayout" << (Row.bOverlay ? std::string(" ") + Row.Screen : std::string()) << '\n';
-            if (Row.Shot) Script << Frame << " shot " << ShotDir << '/' << Row.Shot << '\n';
+            Script << Frame << " exec UI.CheckLayout" << (Row.bOverlay ? std::string(" ") + Row.Screen : std::string())
+                   << '\n';
+            if (Row.Shot)
+                Script << Frame << " shot " << ShotDir << '/' << Row.Shot << '\n';
             Steps(Row.Close);
             Frame += 12;
         }
@@ -126,9 +135,12 @@ protected:
         std::smatch M;
         for (std::string Line; std::getline(In, Line);)
         {
-            if (std::regex_search(Line, M, Verdict)) Checks.push_back({M[1], M[2], {}});
-            else if (std::regex_search(Line, M, Nothing)) Checks.push_back({"", "nothing", {}});
-            else if (std::regex_search(Line, M, Fault) && !Checks.empty()) Checks.back().Faults.push_back(M[1]);
+            if (std::regex_search(Line, M, Verdict))
+                Checks.push_back({M[1], M[2], {}});
+            else if (std::regex_search(Line, M, Nothing))
+                Checks.push_back({"", "nothing", {}});
+            else if (std::regex_search(Line, M, Fault) && !Checks.empty())
+                Checks.back().Faults.push_back(M[1]);
         }
         return Checks;
     }
@@ -156,8 +168,9 @@ TEST_P(ScreenLayoutWindowTest, EveryScreenKeepsItsTextsApartAndInsideItsPanels)
     }
     const FGameRun Run = RunGameProcess(
         KP_GAME_EXECUTABLE,
-        FString::Printf(TEXT("%s -ResX=%d -ResY=%d -MaxFPS=0 -NoVSync -NoSound -KPReducedMotion -Frames=100000 -InputScript=%s"),
-                        Level.c_str(), Width, Height, *ScriptFile),
+        FString::Printf(
+            TEXT("%s -ResX=%d -ResY=%d -MaxFPS=0 -NoVSync -NoSound -KPReducedMotion -Frames=100000 -InputScript=%s"),
+            Level.c_str(), Width, Height, *ScriptFile),
         Saved);
     const std::string Output(*Run.Output);
     ASSERT_EQ(Run.ExitStatus, 0) << Output;
@@ -171,7 +184,8 @@ TEST_P(ScreenLayoutWindowTest, EveryScreenKeepsItsTextsApartAndInsideItsPanels)
         SCOPED_TRACE(std::string(Row.Screen) + " opened by \"" + Row.Open + "\"");
         EXPECT_EQ(Check.Screen, Row.Screen) << "the screen did not open";
         std::string Faults;
-        for (const std::string& F : Check.Faults) Faults += "\n  " + F;
+        for (const std::string& F : Check.Faults)
+            Faults += "\n  " + F;
         if (Row.Pending && Check.Faults.size() == 1 && Check.Faults[0].rfind("empty", 0) == 0)
         {
             std::printf("[ pending  ] %s draws nothing yet: %s\n", Row.Screen, Row.Pending);
@@ -184,5 +198,8 @@ TEST_P(ScreenLayoutWindowTest, EveryScreenKeepsItsTextsApartAndInsideItsPanels)
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutWindowTest,
                          ::testing::Combine(::testing::Values("Menu", "Pause", "KeysA", "KeysB"),
                                             ::testing::Values(1280, 1920)),
-                         [](const auto& Info) { return std::string(std::get<0>(Info.param)) + "_" + std::to_string(std::get<1>(Info.param)); });
+                         [](const auto& Info) {
+                             return std::string(std::get<0>(Info.param)) + "_" +
+                                    std::to_string(std::get<1>(Info.param));
+                         });
 } // namespace

@@ -67,6 +67,8 @@ UWidgetComponent* AGarageWorkshopBase::CreateWorkshopPrompt(AGarageWorkshopBase*
     Prompt->SetWidgetClass(UWorkshopPromptWidget::StaticClass());
     Prompt->SetWidgetSpace(EWidgetSpace::Screen);
     Prompt->SetDrawSize(FVector2D(320.0, 60.0));
+    // Sized to its text, so that a long prompt is never cut off at the box's edge.
+    Prompt->SetDrawAtDesiredSize(true);
     return Prompt;
 }
 

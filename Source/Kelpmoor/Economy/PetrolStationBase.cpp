@@ -42,6 +42,8 @@ APetrolStationBase::APetrolStationBase()
     RefuelPromptWidgetComponent->SetWidgetClass(URefuelPromptWidget::StaticClass());
     RefuelPromptWidgetComponent->SetWidgetSpace(EWidgetSpace::Screen);
     RefuelPromptWidgetComponent->SetDrawSize(FVector2D(300.0, 60.0));
+    // Sized to its text, so that a long prompt is never cut off at the box's edge.
+    RefuelPromptWidgetComponent->SetDrawAtDesiredSize(true);
     EVChargeArea = CreateDefaultSubobject<UBoxComponent>(FName(TEXT("EVChargeArea")));
     EVChargeArea->SetupAttachment(PumpArea);
     EVChargeArea->SetRelativeLocation(FVector(1500.0, -100.0, 0.0));

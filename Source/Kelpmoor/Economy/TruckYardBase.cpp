@@ -79,6 +79,8 @@ ATruckYardBase::ATruckYardBase()
     HubPromptWidgetComponent->SetWidgetClass(UTruckYardPromptWidget::StaticClass());
     HubPromptWidgetComponent->SetWidgetSpace(EWidgetSpace::Screen);
     HubPromptWidgetComponent->SetDrawSize(FVector2D(320.0, 60.0));
+    // Sized to its text, so that a long prompt is never cut off at the box's edge.
+    HubPromptWidgetComponent->SetDrawAtDesiredSize(true);
     HubPromptWidgetComponent->SetRelativeLocation(FVector(0.0, 0.0, 300.0));
     InteractionRangeIndicator = CreateDefaultSubobject<UInteractionRangeIndicatorComponent>(FName("InteractionRangeIndicator"));
     InteractionRangeIndicator->SetupAttachment(YardArea);

@@ -13,6 +13,9 @@
 
 #include <cmath>
 
+// What the inventory screen shows for the load.
+KP_ENUM_DISPLAY_NAMES(ESorvoVanWeightCategory, "Empty", "Light Load", "Medium Load", "Heavy Load", "Maximum Load")
+
 KP_BEGIN_CLASS(USorvoVanMovementComponent)
 KP_PROPERTY(LoadedSteeringLagSeconds, Editable)
 KP_PROPERTY(VehicleMassKg, Editable)

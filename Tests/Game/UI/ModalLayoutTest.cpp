@@ -3,21 +3,20 @@
 // dimmer and their own panel, with no text over another or out of its panel.
 #include "Engine/Render/ViewportState.h"
 #include "Engine/UI/CommonActivatableWidgetStack.h"
-#include "Engine/UI/UIViewport.h"
 #include "Engine/UI/UILayoutCheck.h"
+#include "Engine/UI/UIViewport.h"
+#include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/UI/ConfirmModalWidget.h"
 #include "Kelpmoor/UI/Screens/CardChoiceModalWidget.h"
 #include "Kelpmoor/UI/Screens/VehicleRecoveryPromptWidget.h"
 #include "Kelpmoor/UI/SorvoUIRootWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
-#include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 class ModalLayoutTest : public ::testing::Test
 {
 protected:
@@ -37,7 +36,8 @@ protected:
         Play.Step(3);
         std::string Out;
         const UWidget* Modal = UI->GetRootWidget()->ModalStack->GetActiveWidget();
-        if (!Modal) return "no modal open";
+        if (!Modal)
+            return "no modal open";
         for (const FUILayoutFault& F :
              FUILayoutCheck::Check(Modal, FUIViewport::Get().GetElements(), FVector2D(1280, 720), true))
             Out += F.Describe().Std() + "\n";
@@ -68,8 +68,9 @@ TEST_F(ModalLayoutTest, TheModalsNoKeyOpensHaveTheirOwnBackingAndKeepTheirTextsA
 
     UConfirmModalWidget* Confirm = UI->PushModal<UConfirmModalWidget>();
     ASSERT_NE(Confirm, nullptr);
-    Confirm->Configure(FText::FromString(TEXT("Scrap the old tipper and every upgrade it carries, and hand its route to "
-                                              "the helper driver who has been waiting at the yard gate all week?")),
-                       FConfirmModalAction());
+    Confirm->Configure(
+        FText::FromString(TEXT("Scrap the old tipper and every upgrade it carries, and hand its route to "
+                               "the helper driver who has been waiting at the yard gate all week?")),
+        FConfirmModalAction());
     EXPECT_EQ(Faults(), "");
 }

@@ -49,13 +49,20 @@ FReply UVehicleRadioWidget::NativeOnPreviewKeyDown(const FGeometry& InGeometry, 
     }
     UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(this);
     bool bChanged = true;
-    if (!Radio) bChanged = false;
-    else if (Key == EKeys::Period) Radio->NextStation();
-    else if (Key == EKeys::Comma) Radio->PreviousStation();
-    else if (Key == EKeys::Slash) Radio->TogglePower();
-    else if (Key == EKeys::Equals) Radio->NudgeVolume(0.1f);
-    else if (Key == EKeys::Hyphen) Radio->NudgeVolume(-0.1f);
-    else bChanged = false;
+    if (!Radio)
+        bChanged = false;
+    else if (Key == EKeys::Period)
+        Radio->NextStation();
+    else if (Key == EKeys::Comma)
+        Radio->PreviousStation();
+    else if (Key == EKeys::Slash)
+        Radio->TogglePower();
+    else if (Key == EKeys::Equals)
+        Radio->NudgeVolume(0.1f);
+    else if (Key == EKeys::Hyphen)
+        Radio->NudgeVolume(-0.1f);
+    else
+        bChanged = false;
     if (bChanged)
     {
         Refresh();
