@@ -124,10 +124,8 @@ double Contrast(const FShot& Shot)
 }
 
 // The largest 4-connected patch of pure-white pixels.
-// Of the world's pixels: the HUD's bottom strip (its icon discs and dials) is left out.
 int32 LargestWhitePatch(const FShot& Shot)
 {
-    const int32 WorldRows = Shot.H * 9 / 10;
     TArray<uint8> Seen;
     Seen.SetNumZeroed(Shot.Pixels.Num());
     int32 Largest = 0;
@@ -135,7 +133,7 @@ int32 LargestWhitePatch(const FShot& Shot)
     for (int32 Start = 0; Start < Shot.Pixels.Num(); ++Start)
     {
         const FColor& C = Shot.Pixels[Start];
-        if (Seen[Start] || Start / Shot.W >= WorldRows || C.R < 250 || C.G < 250 || C.B < 250) continue;
+        if (Seen[Start] || C.R < 250 || C.G < 250 || C.B < 250) continue;
         int32 Size = 0;
         Stack.Reset();
         Stack.Add(Start);
@@ -145,7 +143,7 @@ int32 LargestWhitePatch(const FShot& Shot)
             const int32 I = Stack.Pop();
             ++Size;
             const int32 X = I % Shot.W, Y = I / Shot.W;
-            const int32 Next[4] = {X > 0 ? I - 1 : -1, X + 1 < Shot.W ? I + 1 : -1, Y > 0 ? I - Shot.W : -1, Y + 1 < WorldRows ? I + Shot.W : -1};
+            const int32 Next[4] = {X > 0 ? I - 1 : -1, X + 1 < Shot.W ? I + 1 : -1, Y > 0 ? I - Shot.W : -1, Y + 1 < Shot.H ? I + Shot.W : -1};
             for (int32 N : Next)
             {
                 if (N < 0 || Seen[N]) continue;
