@@ -261,6 +261,10 @@ def motif_inside(motif, u, v):
     return False
 
 
+# The icons' white: a soft one, so a HUD icon never reads as something burning white on screen.
+ICON_WHITE = (236, 236, 236, 255)
+
+
 def icon(width, height, colour, motif, container=False, alpha=True):
     """A round badge in the waste colour with its motif; a container icon draws the motif on a bin shape."""
     rows = []
@@ -276,7 +280,7 @@ def icon(width, height, colour, motif, container=False, alpha=True):
                     px = tuple(int(c * 0.7) for c in colour) + (255,)
                 elif inside:
                     mu, mv = u / 0.6, (v - 0.1) / 0.6
-                    px = (250, 250, 250, 255) if motif_inside(motif, mu, mv) else tuple(colour) + (255,)
+                    px = ICON_WHITE if motif_inside(motif, mu, mv) else tuple(colour) + (255,)
                 else:
                     px = (0, 0, 0, 0)
             else:
@@ -284,9 +288,9 @@ def icon(width, height, colour, motif, container=False, alpha=True):
                 if r > 0.95:
                     px = (0, 0, 0, 0)
                 elif r > 0.85:
-                    px = (250, 250, 250, 255)
+                    px = ICON_WHITE
                 else:
-                    px = (250, 250, 250, 255) if motif_inside(motif, u / 0.8, v / 0.8) else tuple(colour) + (255,)
+                    px = ICON_WHITE if motif_inside(motif, u / 0.8, v / 0.8) else tuple(colour) + (255,)
             row += bytes(px)
         rows.append(row)
     return write_png(width, height, rows, alpha=True)

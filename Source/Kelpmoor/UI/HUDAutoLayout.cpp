@@ -214,8 +214,12 @@ bool SameFrame(const FSolvedFrame& A, const FSolvedFrame& B)
 bool IsEligible(const FHUDPanelEntry& Entry, const UWorld* World)
 {
     const UUserWidget* Panel = Entry.Panel.Get();
-    return Panel && Entry.Anchor.IsValid() && Panel->GetWorld() == World && Panel->IsInViewport() &&
-           Panel->IsVisible() && AnchorIsShown(Entry.Anchor.Get());
+    if (!Panel || !Entry.Anchor.IsValid() || Panel->GetWorld() != World || !Panel->IsInViewport() || !Panel->IsVisible() ||
+        !AnchorIsShown(Entry.Anchor.Get()))
+        return false;
+    // An empty panel (an alert stack without cards) has nothing to place.
+    const FVector2D Size = Entry.Anchor->GetDesiredSize();
+    return Size.X >= 1.0 && Size.Y >= 1.0;
 }
 
 // Which registered anchors are shown, as one number.
