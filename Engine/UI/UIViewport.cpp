@@ -155,6 +155,12 @@ void FUIViewport::LayoutPass(const FGeometry& Root)
         const bool bPoint = !W->ViewportAnchors.IsStretchedHorizontal() || !W->ViewportAnchors.IsStretchedVertical();
         FSlateLayout::PlaceAnchored(Root.GetLocalSize(), W->ViewportAnchors, W->ViewportOffsets, W->ViewportAlignment,
                                     bPoint && !W->bViewportSizeSet, W->GetDesiredSize(), Pos, Size);
+        if (W->bKeepInsideViewport)
+        {
+            const FVector2D Room = Root.GetLocalSize();
+            Pos.X = FMath::Max(0.0, FMath::Min(Pos.X, Room.X - Size.X));
+            Pos.Y = FMath::Max(0.0, FMath::Min(Pos.Y, Room.Y - Size.Y));
+        }
         W->ArrangeWidget(Root.MakeChild(Pos, Size));
     }
 }

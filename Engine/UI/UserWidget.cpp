@@ -22,9 +22,9 @@ namespace
 constexpr int32 ScreenWidgetComponentZOrder = -1000;
 
 // A screen-space widget component's widget goes on the viewport when the component begins play (and is
-// constructed then) and stands, at the component's draw
-// size and pivot, over the point where the first player's view sees the component's location; it is
-// collapsed while the component is hidden or its location is behind the camera.
+// constructed then) and stands, at the component's draw size and pivot, over the point where the first
+// player's view sees the component's location, moved in from the window's edge as far as it must be to
+// be read whole; it is collapsed while the component is hidden or its location is behind the camera.
 void PlaceScreenWidgetOfComponent(UWidgetComponent* Component, UUserWidget* Widget, bool bEndOfPlay)
 {
     if (bEndOfPlay)
@@ -32,7 +32,11 @@ void PlaceScreenWidgetOfComponent(UWidgetComponent* Component, UUserWidget* Widg
         Widget->RemoveFromParent();
         return;
     }
-    if (!Widget->IsInViewport()) Widget->AddToViewport(ScreenWidgetComponentZOrder);
+    if (!Widget->IsInViewport())
+    {
+        Widget->bKeepInsideViewport = true;
+        Widget->AddToViewport(ScreenWidgetComponentZOrder);
+    }
     const UWorld* World = Component->GetWorld();
     APlayerController* Player = World ? World->GetFirstPlayerController() : nullptr;
     FVector2D Pixels;

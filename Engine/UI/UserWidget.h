@@ -116,6 +116,9 @@ public:
     FMargin ViewportOffsets;
     FVector2D ViewportAlignment = FVector2D(0, 0);
     bool bViewportSizeSet = false;
+    // Kept wholly inside the viewport however near its edge the placement puts it (a prompt standing
+    // over a point in the world); a widget larger than the viewport keeps its top left corner in view.
+    bool bKeepInsideViewport = false;
     int32 ViewportZOrder = 0;
 
 private:

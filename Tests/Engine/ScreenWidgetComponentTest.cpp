@@ -103,3 +103,51 @@ TEST_F(ScreenWidgetComponentTest, TheWidgetStandsOverTheComponentWhileTheCameraS
     Play.Step(1);
     EXPECT_FALSE(Widget->IsInViewport());
 }
+
+TEST_F(ScreenWidgetComponentTest, APromptOverAPointNearTheEdgeIsMovedInUntilItIsWhole)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    SetViewport(1920, 1080, 2.f);
+    AScreenWidgetTestCamera* Cam = Play.Spawn<AScreenWidgetTestCamera>(FVector(0, 0, 100), FRotator(0, 0, 0));
+    Cam->Camera->SetFieldOfView(90.f);
+    Play.PlayerController()->SetViewTarget(Cam);
+    AScreenWidgetTestSign* Sign = Play.Spawn<AScreenWidgetTestSign>(FVector(1000, 0, -200));
+    UUserWidget* Widget = Sign->Prompt->GetUserWidgetObject();
+    ASSERT_NE(Widget, nullptr);
+
+    // Where the sign stands (1000 cm ahead; sideways and up from the camera's line), and where the
+    // 320 x 60 prompt's top left corner lies then, in layout units of the 960 x 540 viewport.
+    struct FCase
+    {
+        const char* Where;
+        double Side, Up;
+        FVector2D Corner;
+    };
+    const FCase Cases[] = {
+        // The point at (720, 270): the prompt centred on it, nothing to move.
+        {"well inside", 500, 0, FVector2D(560, 240)},
+        // At (936, 270): the right half would run out of the window.
+        {"at the right edge", 950, 0, FVector2D(640, 240)},
+        // At (4.8, 270).
+        {"at the left edge", -990, 0, FVector2D(0, 240)},
+        // At (720, 6): the top half would be above the window.
+        {"at the top edge", 500, 550, FVector2D(560, 0)},
+        // At (4.8, 534): out by the corner, both ways.
+        {"in the bottom left corner", -990, -550, FVector2D(0, 480)},
+        // Ahead but outside the view: it waits at the edge nearest its point.
+        {"beyond the right edge", 3000, 0, FVector2D(640, 240)},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Where);
+        Sign->SetActorLocation(FVector(1000, Case.Side, -200 + Case.Up));
+        Play.Step(1);
+        FUIViewport::Get().Layout();
+        ASSERT_TRUE(Widget->IsVisible());
+        const FGeometry& Placed = Widget->GetCachedGeometry();
+        EXPECT_TRUE(Placed.GetLocalSize().Equals(FVector2D(320, 60), 1e-3)) << *Placed.GetLocalSize().ToString();
+        EXPECT_TRUE(Placed.GetAbsolutePosition().Equals(Case.Corner * 2.0, 1e-2))
+            << *Placed.GetAbsolutePosition().ToString();
+    }
+}
