@@ -5,12 +5,18 @@
 // A new screen joins the check with one row of the table below. Skips without a display.
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/String.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
+#include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
 #include "Support/GameProcess.h"
+#include "Support/NewGameIntroConfig.h"
+#include "Support/PlayTest.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -71,6 +77,39 @@ const FScreenRow Screens[] = {
     {"KeysB", "L_World", "I\nexec Milestones.Trigger FirstUpgrade", "MilestoneStampWidget", true, "Escape", 50, nullptr,
      "MilestoneStamp.png"},
     {"KeysB", "L_World", "exec DaySummary.Show", "DaySummaryWidget", false, "Escape", 20, nullptr},
+    // The modals the town opens on its own: a van that broke down (the run's career, below) asks what to
+    // do a few seconds in; a finished contract that rewards a choice offers its cards.
+    {"Modals", "L_World", "", "VehicleRecoveryPromptWidget", false, "Escape", 8, nullptr, "Breakdown.png"},
+    {"Modals", "L_World", "exec Cards.OfferChoice", "CardChoiceModalWidget", false, "Escape", 8, nullptr,
+     "CardChoice.png"},
+};
+
+// The van of the career a run takes up, broken down on a street away from every garage and yard.
+void LeaveTheVanBrokenDown()
+{
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.Step(2);
+    auto* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    ASSERT_NE(Van, nullptr);
+    Play.StepSeconds(2.5);
+    Van->Recovery->TeleportVehicle(FTransform(FRotator(0, 90, 0), FVector(5200, -4500, 150)));
+    Play.StepSeconds(2.0);
+    FVehicleDamageState Wrecked;
+    Wrecked.Minor = 0.6f;
+    Wrecked.Moderate = 0.5f;
+    Wrecked.Major = 1.f;
+    Van->Damage->SetDamageState(Wrecked);
+}
+
+// Runs that take up a career made here rather than starting a new one.
+struct FRunCareer
+{
+    const char* Run;
+    void (*Make)();
+};
+const FRunCareer Careers[] = {
+    {"Modals", &LeaveTheVanBrokenDown},
 };
 
 struct FCheck
@@ -159,6 +198,25 @@ TEST_P(ScreenLayoutWindowTest, EveryScreenKeepsItsTextsApartAndInsideItsPanels)
     IFileManager::Get().MakeDirectory(*Shots, true);
     const std::string Script = ScriptFor(Group, std::string(*Shots), Level, Rows);
     ASSERT_FALSE(Rows.empty());
+    const FRunCareer* Career = nullptr;
+    for (const FRunCareer& C : Careers)
+        if (Group == C.Run)
+            Career = &C;
+    if (Career)
+    {
+        // Made in the run's own Saved folder, with the game's settings it will start with.
+        const std::string Outer = std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "";
+        IFileManager::Get().DeleteDirectory(*Saved, false, true);
+        IFileManager::Get().MakeDirectory(*(Saved + TEXT("/SaveGames")), true);
+        IFileManager::Get().MakeDirectory(*(Saved + TEXT("/Config")), true);
+        std::ofstream(*(Saved + TEXT("/Config/Game.ini")))
+            << "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
+        SkipNewGameIntroIn(Saved);
+        setenv("KP_SAVED_DIR", *Saved, 1);
+        Career->Make();
+        setenv("KP_SAVED_DIR", Outer.c_str(), 1);
+        ASSERT_FALSE(HasFatalFailure());
+    }
     const FString ScriptFile = Saved + TEXT(".txt");
     {
         FILE* File = std::fopen(*ScriptFile, "w");
@@ -171,7 +229,7 @@ TEST_P(ScreenLayoutWindowTest, EveryScreenKeepsItsTextsApartAndInsideItsPanels)
         FString::Printf(
             TEXT("%s -ResX=%d -ResY=%d -MaxFPS=0 -NoVSync -NoSound -KPReducedMotion -Frames=100000 -InputScript=%s"),
             Level.c_str(), Width, Height, *ScriptFile),
-        Saved);
+        Saved, Career == nullptr);
     const std::string Output(*Run.Output);
     ASSERT_EQ(Run.ExitStatus, 0) << Output;
 
@@ -196,7 +254,7 @@ TEST_P(ScreenLayoutWindowTest, EveryScreenKeepsItsTextsApartAndInsideItsPanels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutWindowTest,
-                         ::testing::Combine(::testing::Values("Menu", "Pause", "KeysA", "KeysB"),
+                         ::testing::Combine(::testing::Values("Menu", "Pause", "KeysA", "KeysB", "Modals"),
                                             ::testing::Values(1280, 1920)),
                          [](const auto& Info) {
                              return std::string(std::get<0>(Info.param)) + "_" +

@@ -21,6 +21,7 @@
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Jobs/AIHelperSubsystem.h"
+#include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Production/ProductionFactory.h"
 #include "Kelpmoor/Production/RebuildSite.h"
@@ -370,6 +371,10 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                       TEXT("Events.Trigger [Sofa|Party|FlyTip|Mayor|Clearance [House|Flat|Shop]]: starts a random "
                            "event now (random type if none given)."),
                       &URandomEventSubsystem::ConsoleTrigger),
+        WorldAndWords(TEXT("Cards.OfferChoice"),
+                      TEXT("Cards.OfferChoice [Common|Uncommon|Rare|Epic|Legendary]: offers a choice of perk cards "
+                           "now, as a finished contract that rewards a choice does (testing)."),
+                      &UFactoryContractSubsystem::ConsoleOfferCardChoice),
         WorldAndWords(TEXT("LuckyFind.Trigger"), TEXT("Awards a Lucky Find right now (testing)."),
                       &ULuckyFindSubsystem::HandleTriggerCommand),
         WorldAndWords(TEXT("Milestones.Reset"),

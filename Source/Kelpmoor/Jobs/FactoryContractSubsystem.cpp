@@ -463,10 +463,43 @@ void UFactoryContractSubsystem::AwardContractCards(const FFactoryContract& Contr
         }
         return;
     }
-    const TArray<FName> Choices = Cards->RollCardChoices(ContractBoardCardChoices, MinRarity);
-    if (Choices.Num() > 0)
+    OfferCardChoice(MinRarity);
+}
+
+bool UFactoryContractSubsystem::OfferCardChoice(ECardRarity MinRarity)
+{
+    UCardSubsystem* Cards = GetGameInstance() ? GetGameInstance()->GetSubsystem<UCardSubsystem>() : nullptr;
+    const TArray<FName> Choices = Cards ? Cards->RollCardChoices(ContractBoardCardChoices, MinRarity) : TArray<FName>();
+    if (Choices.IsEmpty())
     {
-        OnCardChoiceOffered.Broadcast(Choices);
+        return false;
+    }
+    OnCardChoiceOffered.Broadcast(Choices);
+    return true;
+}
+
+void UFactoryContractSubsystem::ConsoleOfferCardChoice(const TArray<FString>& Args, UWorld* World)
+{
+    UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    UFactoryContractSubsystem* Board = Instance ? Instance->GetSubsystem<UFactoryContractSubsystem>() : nullptr;
+    if (!Board)
+    {
+        return;
+    }
+    if (Board->GetRole() != 0)
+    {
+        UE_LOG(LogKelpmoor, Display, TEXT("Cards.OfferChoice: only the host's board offers cards"));
+        return;
+    }
+    const int64 Rarity = Args.IsEmpty() ? int64(ECardRarity::Common) : StaticEnum<ECardRarity>()->GetValueByNameString(Args[0]);
+    if (Rarity == INDEX_NONE)
+    {
+        UE_LOG(LogKelpmoor, Display, TEXT("Cards.OfferChoice: no rarity \"%s\""), *Args[0]);
+        return;
+    }
+    if (!Board->OfferCardChoice(ECardRarity(Rarity)))
+    {
+        UE_LOG(LogKelpmoor, Display, TEXT("Cards.OfferChoice: no card to offer"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Engine/Framework/GameInstanceSubsystem.h"
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Jobs/CareerClock.h"
+#include "Kelpmoor/Types/CardRecords.h"
 #include "Kelpmoor/Types/ContractRecords.h"
 #include "Kelpmoor/Types/VehicleType.h"
 #include "Kelpmoor/Types/WasteType.h"
@@ -82,6 +83,12 @@ public:
     float GetSecondsRemaining(const FFactoryContract& Contract) const;
     float GetTimeRemainingFraction(const FFactoryContract& Contract) const;
     static bool IsExternalContract(const FFactoryContract& Contract);
+
+    // Rolls a choice of cards of at least MinRarity, as a finished contract that rewards a choice does, and
+    // offers it (the card choice modal opens on it); false when no card could be rolled.
+    bool OfferCardChoice(ECardRarity MinRarity);
+    // "Cards.OfferChoice [Common|Uncommon|Rare|Epic|Legendary]": offers a choice now (the host's board only).
+    static void ConsoleOfferCardChoice(const TArray<FString>& Args, UWorld* World);
 
     // ---- requirement texts of the contracts screen ----
     static void CollectVehicleTypesCarrying(EWasteType WasteType, TArray<EVehicleType>& OutTypes);

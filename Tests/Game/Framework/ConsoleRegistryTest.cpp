@@ -131,6 +131,9 @@ const FExpectedCommand GExpectedCommands[] = {
     {"Events.Trigger", WW,
      "Events.Trigger [Sofa|Party|FlyTip|Mayor|Clearance [House|Flat|Shop]]: starts a random event now (random type if "
      "none given)."},
+    {"Cards.OfferChoice", WW,
+     "Cards.OfferChoice [Common|Uncommon|Rare|Epic|Legendary]: offers a choice of perk cards now, as a finished "
+     "contract that rewards a choice does (testing)."},
     {"LuckyFind.Trigger", WW, "Awards a Lucky Find right now (testing)."},
     {"Milestones.Reset", WW, "Forgets every reached milestone, so each can fire (and pay) again."},
     {"Milestones.Trigger", WW,
@@ -239,7 +242,7 @@ TEST(ConsoleRegistry, ListingHoldsEveryCommandWithItsHelpAndKind)
     std::set<std::string> Distinct;
     for (const FExpectedCommand& Expected : GExpectedCommands)
         Distinct.insert(Expected.Name);
-    ASSERT_EQ(Distinct.size(), 118u);
+    ASSERT_EQ(Distinct.size(), 119u);
 
     // Registered at start-up: nothing in the test registers them.
     TMap<FString, FString> Listed;
@@ -259,7 +262,7 @@ TEST(ConsoleRegistry, ListingHoldsEveryCommandWithItsHelpAndKind)
         EXPECT_EQ(Row->Kind, Expected.Kind);
     }
     // One registration per name: the table holds no duplicate that the console would refuse.
-    EXPECT_EQ(FKelpmoorConsoleRegistry::GetCommandRows().Num(), 119);
+    EXPECT_EQ(FKelpmoorConsoleRegistry::GetCommandRows().Num(), 120);
 }
 
 TEST(ConsoleRegistry, RadioRegionIsTheVehicleRadioOverride)
