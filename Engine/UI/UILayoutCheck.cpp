@@ -5,6 +5,8 @@
 #include "Engine/UI/Widget.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace {
 // Slack for rounding: a text may reach this far past its panel or the window.
@@ -227,6 +229,78 @@ TArray<FUILayoutFault> FUILayoutCheck::Check(const UWidget* Subject, const FSlat
                 Faults.Add({TEXT("covered"), E.Text, O.Text, R});
                 break;
             }
+        }
+    }
+    return Faults;
+}
+
+TArray<FUILayoutFault> FUILayoutCheck::CheckApart(const TArray<const UWidget*>& Panels,
+                                                  const TArray<const UWidget*>& Others,
+                                                  const FSlateWindowElementList& List, const FVector2D& ViewportSize)
+{
+    TArray<FUILayoutFault> Faults;
+    const TArray<FSlateDrawElement>& Elements = List.GetElements();
+    // Which panel (index into Panels), or which other widget (-2), drew each element; -1 for neither.
+    TMap<const UWidget*, int32> OwnerOf;
+    auto Owner = [&](const UWidget* W) {
+        if (const int32* Known = OwnerOf.Find(W))
+            return *Known;
+        int32 Found = -1;
+        for (const UWidget* Up = W; Up && Found == -1; Up = Up->GetLogicalParent())
+        {
+            const int32 Panel = Panels.Find(Up);
+            if (Panel != INDEX_NONE)
+                Found = Panel;
+            else if (Others.Contains(Up))
+                Found = -2;
+        }
+        OwnerOf.Add(W, Found);
+        return Found;
+    };
+    // What a panel or another widget puts on the screen, and a name to report it by.
+    struct FDrawn
+    {
+        int32 Owner;
+        FSlateRect Rect;
+        FString Name;
+    };
+    TArray<FDrawn> Drawn;
+    const FSlateRect Window(0.0, 0.0, ViewportSize.X, ViewportSize.Y);
+    for (const FSlateDrawElement& E : Elements)
+    {
+        if (!E.Painter || E.Tint.A < SeenAlpha || E.Type == ESlateDrawElementType::Lines)
+            continue;
+        const int32 By = Owner(E.Painter);
+        if (By == -1)
+            continue;
+        const bool bText = E.Type == ESlateDrawElementType::Text;
+        if (bText && IsBlank(E.Text))
+            continue;
+        FSlateRect R = E.bClipped ? Bounds(E).IntersectionWith(E.ClipRect) : Bounds(E);
+        if (Area(R) <= 0.0)
+            continue;
+        if (bText)
+            R = Letters(R);
+        if (bText && By >= 0 && !Inside(R, Window))
+            Faults.Add({TEXT("outside window"), E.Text, FString(), R});
+        Drawn.Add({By, R, bText ? E.Text : E.Painter->GetName()});
+    }
+    // Each panel is reported once for each thing it lies over, and two panels once between them.
+    std::set<std::pair<int32, int32>> Reported;
+    for (int32 A = 0; A < Drawn.Num(); ++A)
+    {
+        if (Drawn[A].Owner < 0)
+            continue;
+        for (int32 B = 0; B < Drawn.Num(); ++B)
+        {
+            const int32 Other = Drawn[B].Owner;
+            if (Other == Drawn[A].Owner || !Overlap(Drawn[A].Rect, Drawn[B].Rect))
+                continue;
+            const int32 Mine = Drawn[A].Owner;
+            const std::pair<int32, int32> Pair =
+                Other >= 0 ? std::make_pair(FMath::Min(Mine, Other), FMath::Max(Mine, Other)) : std::make_pair(Mine, -2 - B);
+            if (Reported.insert(Pair).second)
+                Faults.Add({TEXT("in the way"), Drawn[A].Name, Drawn[B].Name, Drawn[A].Rect});
         }
     }
     return Faults;

@@ -13,7 +13,8 @@ class UWidget;
 
 struct FUILayoutFault
 {
-    // "overlap", "outside panel", "outside window", "cut off", "covered", "no backing", "no dimmer", "empty".
+    // "overlap", "outside panel", "outside window", "cut off", "covered", "no backing", "no dimmer", "empty",
+    // "in the way".
     FString Kind;
     FString Text;
     // The other text of an overlap.
@@ -30,4 +31,10 @@ struct FUILayoutCheck
     // pixels; bModal asks for the dimmer and the backing.
     static TArray<FUILayoutFault> Check(const UWidget* Subject, const FSlateWindowElementList& Elements,
                                         const FVector2D& ViewportSize, bool bModal);
+
+    // Panels that find themselves a place among other widgets (a HUD's laid-out panels): the texts of
+    // each lie inside the window, and what each draws lies clear of what every other of them draws and
+    // of everything the widgets under Others draw ("in the way" names the two).
+    static TArray<FUILayoutFault> CheckApart(const TArray<const UWidget*>& Panels, const TArray<const UWidget*>& Others,
+                                             const FSlateWindowElementList& Elements, const FVector2D& ViewportSize);
 };

@@ -124,3 +124,43 @@ TEST_F(UILayoutCheckTest, AModalNeedsADimmerAndItsOwnPanelBehindItsTexts)
     AddText(Panel, TEXT("Quit to desktop?"), FVector2D());
     EXPECT_TRUE(Kinds(Root, true).IsEmpty());
 }
+
+TEST_F(UILayoutCheckTest, PanelsThatPlaceThemselvesKeepClearOfEachOtherAndOfWhatElseIsShown)
+{
+    // Two side cards of one HUD widget and a read-out of another, all apart.
+    UCanvasPanel* Hud = MakeScreen();
+    UBorder* Event = AddBox(FLinearColor(0.1f, 0.1f, 0.1f, 0.9f), FVector2D(20, 20), FVector2D(200, 40));
+    AddText(Event, TEXT("Sofa on the pavement"), FVector2D());
+    UBorder* Chatter = AddBox(FLinearColor(0.1f, 0.1f, 0.1f, 0.9f), FVector2D(20, 80), FVector2D(200, 40));
+    AddText(Chatter, TEXT("Zediv Iva: the hopper is full"), FVector2D());
+    UCanvasPanel* Dials = MakeScreen(1);
+    UTextBlock* Speed = AddText(Dials, TEXT("30 mph"), FVector2D(400, 300));
+    // What neither list names (a popup that may pass over the cards) is not looked at.
+    UCanvasPanel* Popup = MakeScreen(2);
+    AddText(Popup, TEXT("LUCKY FIND!"), FVector2D(30, 30));
+
+    auto Apart = [&] {
+        Frame();
+        TArray<FString> Out;
+        for (const FUILayoutFault& F :
+             FUILayoutCheck::CheckApart({Event, Chatter}, {Dials->GetOwningUserWidget()},
+                                        FUIViewport::Get().GetElements(), FVector2D(640, 360)))
+            Out.Add(F.Kind + TEXT(" / ") + F.Other);
+        return Out;
+    };
+    EXPECT_TRUE(Apart().IsEmpty()) << *FString::Join(Apart(), TEXT("\n"));
+
+    // One card slid half over the other.
+    Cast<UCanvasPanelSlot>(Chatter->Slot)->SetPosition(FVector2D(20, 40));
+    TArray<FString> Faults = Apart();
+    ASSERT_EQ(Faults.Num(), 1) << *FString::Join(Faults, TEXT("\n"));
+    EXPECT_TRUE(Faults[0].StartsWith(TEXT("in the way"))) << *Faults[0];
+
+    // A card over the other widget's text, and its own text run out of the window.
+    Cast<UCanvasPanelSlot>(Chatter->Slot)->SetPosition(FVector2D(20, 80));
+    Cast<UCanvasPanelSlot>(Speed->Slot)->SetPosition(FVector2D(60, 90));
+    Cast<UCanvasPanelSlot>(Event->Slot)->SetPosition(FVector2D(580, 20));
+    Faults = Apart();
+    EXPECT_EQ(Faults, (TArray<FString>{TEXT("outside window / "), TEXT("in the way / 30 mph")}))
+        << *FString::Join(Faults, TEXT("\n"));
+}

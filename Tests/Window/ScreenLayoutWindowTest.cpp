@@ -1,7 +1,8 @@
 // Every screen a player can open, checked in the game's window at 1280x720 and at 1920x1080: the
 // executable opens each one by its key, button or console command, as a player would, and its
 // "UI.CheckLayout" reads the frame's draw list; no two texts of the screen overlap, none runs out of
-// its panel or the window or lies under what another widget draws, and a modal has its own backing.
+// its panel or the window or lies under what another widget draws, and a modal has its own backing; the
+// HUD's laid-out panels keep clear of each other and of the rest of the HUD.
 // A new screen joins the check with one row of the table below. Skips without a display.
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/String.h"
@@ -79,9 +80,14 @@ const FScreenRow Screens[] = {
     {"KeysB", "L_World", "exec DaySummary.Show", "DaySummaryWidget", false, "Escape", 20, nullptr},
     // The modals the town opens on its own: a van that broke down (the run's career, below) asks what to
     // do a few seconds in; a finished contract that rewards a choice offers its cards.
-    {"Modals", "L_World", "", "VehicleRecoveryPromptWidget", false, "Escape", 8, nullptr, "Breakdown.png"},
-    {"Modals", "L_World", "exec Cards.OfferChoice", "CardChoiceModalWidget", false, "Escape", 8, nullptr,
+    {"BrokenDown", "L_World", "", "VehicleRecoveryPromptWidget", false, "Escape", 8, nullptr, "Breakdown.png"},
+    {"BrokenDown", "L_World", "exec Cards.OfferChoice", "CardChoiceModalWidget", false, "Escape", 8, nullptr,
      "CardChoice.png"},
+    // The HUD's laid-out panels, with the wrecked engine's alert shown: the dose meter at the top, a
+    // roadside job and the mentor's chatter down the side, each clear of the others and of the dials,
+    // the minimap and the rest of the HUD.
+    {"BrokenDown", "L_World", "exec Contamination.SetDose 60\nexec Events.Trigger Sofa\nexec Radio.Say CargoFull",
+     "HUD", true, "", 60, nullptr, "HUDPanels.png"},
 };
 
 // The van of the career a run takes up, broken down on a street away from every garage and yard.
@@ -109,7 +115,7 @@ struct FRunCareer
     void (*Make)();
 };
 const FRunCareer Careers[] = {
-    {"Modals", &LeaveTheVanBrokenDown},
+    {"BrokenDown", &LeaveTheVanBrokenDown},
 };
 
 struct FCheck
@@ -254,7 +260,7 @@ TEST_P(ScreenLayoutWindowTest, EveryScreenKeepsItsTextsApartAndInsideItsPanels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutWindowTest,
-                         ::testing::Combine(::testing::Values("Menu", "Pause", "KeysA", "KeysB", "Modals"),
+                         ::testing::Combine(::testing::Values("Menu", "Pause", "KeysA", "KeysB", "BrokenDown"),
                                             ::testing::Values(1280, 1920)),
                          [](const auto& Info) {
                              return std::string(std::get<0>(Info.param)) + "_" +

@@ -249,6 +249,35 @@ const TArray<FHUDPanelEntry>& GetHUDPanelRegistry()
     return Registry();
 }
 
+TArray<const UWidget*> GetPlacedHUDPanelAnchors(const UWorld* World)
+{
+    TArray<const UWidget*> Out;
+    for (const FHUDPanelEntry& Entry : Registry())
+        if (IsEligible(Entry, World) && Entry.bHasTarget)
+            Out.Add(Entry.Anchor.Get());
+    return Out;
+}
+
+TArray<const UWidget*> GetHUDPanelObstacleWidgets(const UWorld* World)
+{
+    TArray<const UWidget*> Out;
+    for (UUserWidget* Widget : FUIViewport::Get().GetWidgets())
+    {
+        if (Widget->GetWorld() != World || !IsShown(Widget) || !Widget->GetRootWidget() || IsRegisteredPanel(Widget))
+            continue;
+        if (IsIgnoredKind(Widget) && !Widget->IsA<UMinimapHUDWidget>() && !Widget->IsA<UVehicleRadioHUDWidget>())
+            continue;
+        if (Widget->IsA<UWayfindingHUDWidget>())
+        {
+            if (const UWidget* Arrows = Widget->GetWidgetFromName(FName(TEXT("ArrowPanel"))))
+                Out.Add(Arrows);
+            continue;
+        }
+        Out.Add(Widget);
+    }
+    return Out;
+}
+
 void GatherHUDObstacles(const UUserWidget* AskingPanel, const FGeometry& Geometry, TArray<FBox2D>& OutObstacles)
 {
     for (UUserWidget* Widget : OtherTopLevelWidgets(AskingPanel))

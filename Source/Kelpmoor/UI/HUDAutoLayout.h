@@ -10,6 +10,7 @@
 
 class UUserWidget;
 class UWidget;
+class UWorld;
 struct FGeometry;
 
 // One registered panel: the top-level HUD widget, the child it moves (in a canvas slot), its placement
@@ -33,6 +34,12 @@ void UpdateHUDPanel(UUserWidget* Panel, float DeltaSeconds);
 void SolveHUDLayout(UUserWidget* AskingPanel);
 // The process-wide registry, in registration order.
 const TArray<FHUDPanelEntry>& GetHUDPanelRegistry();
+
+// For a check of the layout as it is drawn: the anchors of World's registered panels that are placed now,
+// and the widgets they keep clear of (the other shown top-level HUD widgets, the wayfinding HUD by its
+// arrow panel only, the minimap and the radio face; not the screens nor the overlays that pass over).
+TArray<const UWidget*> GetPlacedHUDPanelAnchors(const UWorld* World);
+TArray<const UWidget*> GetHUDPanelObstacleWidgets(const UWorld* World);
 
 // Rectangles, in the asking panel's local space (Geometry), of the other visible top-level HUD widgets.
 void GatherHUDObstacles(const UUserWidget* AskingPanel, const FGeometry& Geometry, TArray<FBox2D>& OutObstacles);

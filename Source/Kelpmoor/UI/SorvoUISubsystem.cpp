@@ -15,6 +15,7 @@
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
+#include "Kelpmoor/UI/HUDAutoLayout.h"
 #include "Kelpmoor/UI/Screens/ContractsWidget.h"
 #include "Kelpmoor/UI/SorvoActivatableWidget.h"
 #include "Kelpmoor/UI/SorvoUIRootWidget.h"
@@ -242,6 +243,27 @@ int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassNa
         Subject = Modal ? Modal : Screen;
     }
     const FVector2D Size = FUIViewport::Get().GetPixelSize();
+    auto Report = [&](const FString& Name, const TArray<FUILayoutFault>& Faults) {
+        UE_LOG(LogKelpmoor, Display, TEXT("UI layout: %s at %.0fx%.0f: %s"), *Name, Size.X, Size.Y,
+               Faults.IsEmpty() ? TEXT("ok") : *FString::Printf(TEXT("%d faults"), Faults.Num()));
+        for (const FUILayoutFault& Fault : Faults)
+            UE_LOG(LogKelpmoor, Display, TEXT("UI layout:   %s"), *Fault.Describe());
+        return Faults.Num();
+    };
+    if (WidgetClassName.Equals(TEXT("HUD")))
+    {
+        // The laid-out HUD panels: clear of each other and of the rest of the HUD, inside the window.
+        FUIViewport::Get().Paint();
+        const TArray<const UWidget*> Panels = GetPlacedHUDPanelAnchors(World);
+        if (Panels.IsEmpty())
+        {
+            UE_LOG(LogKelpmoor, Display, TEXT("UI layout: nothing to check (no HUD panel shown) at %.0fx%.0f"), Size.X,
+                   Size.Y);
+            return 1;
+        }
+        return Report(TEXT("HUD"), FUILayoutCheck::CheckApart(Panels, GetHUDPanelObstacleWidgets(World),
+                                                              FUIViewport::Get().GetElements(), Size));
+    }
     if (!Subject)
     {
         UE_LOG(LogKelpmoor, Display, TEXT("UI layout: nothing to check (%s) at %.0fx%.0f"),
@@ -250,11 +272,6 @@ int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassNa
     }
     // Painted now, so that every widget the draw list names still stands.
     FUIViewport::Get().Paint();
-    const TArray<FUILayoutFault> Faults =
-        FUILayoutCheck::Check(Subject, FUIViewport::Get().GetElements(), Size, bModal);
-    UE_LOG(LogKelpmoor, Display, TEXT("UI layout: %s at %.0fx%.0f: %s"), *Subject->GetClass()->GetName(), Size.X, Size.Y,
-           Faults.IsEmpty() ? TEXT("ok") : *FString::Printf(TEXT("%d faults"), Faults.Num()));
-    for (const FUILayoutFault& Fault : Faults)
-        UE_LOG(LogKelpmoor, Display, TEXT("UI layout:   %s"), *Fault.Describe());
-    return Faults.Num();
+    return Report(Subject->GetClass()->GetName(),
+                  FUILayoutCheck::Check(Subject, FUIViewport::Get().GetElements(), Size, bModal));
 }

@@ -57,7 +57,8 @@ public:
     // Body of "Contracts.Open": closes the top modal or screen when a screen is open, else opens contracts.
     static void ToggleContractsScreen(UWorld* World);
     // Body of "UI.CheckLayout [WidgetClass]": checks how the texts of the top modal or screen (or of the
-    // shown viewport widget of that class) lie in this frame and logs what is wrong, or that all is well.
+    // shown viewport widget of that class) lie in this frame and logs what is wrong, or that all is well;
+    // "HUD" checks that the laid-out HUD panels keep clear of each other and of the rest of the HUD.
     // Returns the number of faults.
     static int32 CheckLayout(UWorld* World, const FString& WidgetClassName);
 
