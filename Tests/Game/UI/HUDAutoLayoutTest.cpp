@@ -17,6 +17,7 @@
 #include "Kelpmoor/UI/HUD/WayfindingHUDWidget.h"
 #include "Kelpmoor/UI/HUDAutoLayout.h"
 #include "Kelpmoor/UI/HUDLayoutTestPanel.h"
+#include "Kelpmoor/UI/InteractionPromptHUDWidget.h"
 #include "Support/PlayTest.h"
 
 namespace {
@@ -444,4 +445,27 @@ TEST_F(HUDAutoLayoutTest, PlacesInLayoutUnitsAtAHigherDPIScale)
     Play.Step(1);
     EXPECT_EQ(PositionOf(Side), FVector2D(20, 129));
     EXPECT_EQ(PositionOf(Top), FVector2D(380, 20));
+}
+
+TEST_F(HUDAutoLayoutTest, TheLayoutCheckLooksAtThePlacedPanelsAgainstWhatTheyKeepClearOf)
+{
+    UHUDAutoLayoutTestPanel* Shown = AddPanel(FVector2D(100, 50), 3);
+    UHUDAutoLayoutTestPanel* Hidden = AddPanel(FVector2D(100, 50), 4);
+    Hidden->Anchor->SetVisibility(ESlateVisibility::Collapsed);
+    UHUDAutoLayoutTestWayfinding* Wayfinding = CreateWidget<UHUDAutoLayoutTestWayfinding>(Play.World());
+    Wayfinding->AddToViewport();
+    // A prompt passes over the HUD; it is not in the panels' way.
+    UInteractionPromptHUDWidget* Prompt = CreateWidget<UInteractionPromptHUDWidget>(Play.World());
+    Prompt->AddToViewport();
+    Prompt->SetPromptVisible(true, FText::FromString(TEXT("F to enter Truck Yard")));
+    Play.Step(1);
+
+    EXPECT_EQ(GetPlacedHUDPanelAnchors(Play.World()), (TArray<const UWidget*>{Shown->Anchor}));
+    const TArray<const UWidget*> Others = GetHUDPanelObstacleWidgets(Play.World());
+    EXPECT_TRUE(Others.Contains(Obstacles));
+    EXPECT_TRUE(Others.Contains(Wayfinding->ArrowPanel)) << "the wayfinding HUD by its arrows";
+    EXPECT_FALSE(Others.Contains(Wayfinding));
+    EXPECT_FALSE(Others.Contains(Prompt));
+    EXPECT_FALSE(Others.Contains(Shown));
+    EXPECT_FALSE(Others.Contains(Hidden)) << "a registered panel, even with nothing shown";
 }
