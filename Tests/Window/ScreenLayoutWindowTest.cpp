@@ -88,6 +88,8 @@ const FScreenRow Screens[] = {
     // the minimap and the rest of the HUD.
     {"BrokenDown", "L_World", "exec Contamination.SetDose 60\nexec Events.Trigger Sofa\nexec Radio.Say CargoFull",
      "HUD", true, "", 60, nullptr, "HUDPanels.png"},
+    // Zediv Iva's dialogue panel, which a new career opens with (this run's alone keeps the intro).
+    {"Intro", "L_World", "", "DialogueWidget", false, "", 8, nullptr, "Dialogue.png"},
 };
 
 // The van of the career a run takes up, broken down on a street away from every garage and yard.
@@ -108,7 +110,8 @@ void LeaveTheVanBrokenDown()
     Van->Damage->SetDamageState(Wrecked);
 }
 
-// Runs that take up a career made here rather than starting a new one.
+// Runs that take up a career made here, or (with no maker) start a new one with its intro, rather than
+// starting a new one with the intro switched off as the others do.
 struct FRunCareer
 {
     const char* Run;
@@ -116,6 +119,7 @@ struct FRunCareer
 };
 const FRunCareer Careers[] = {
     {"BrokenDown", &LeaveTheVanBrokenDown},
+    {"Intro", nullptr},
 };
 
 struct FCheck
@@ -214,14 +218,17 @@ TEST_P(ScreenLayoutWindowTest, EveryScreenKeepsItsTextsApartAndInsideItsPanels)
         const std::string Outer = std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "";
         IFileManager::Get().DeleteDirectory(*Saved, false, true);
         IFileManager::Get().MakeDirectory(*(Saved + TEXT("/SaveGames")), true);
-        IFileManager::Get().MakeDirectory(*(Saved + TEXT("/Config")), true);
-        std::ofstream(*(Saved + TEXT("/Config/Game.ini")))
-            << "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
-        SkipNewGameIntroIn(Saved);
-        setenv("KP_SAVED_DIR", *Saved, 1);
-        Career->Make();
-        setenv("KP_SAVED_DIR", Outer.c_str(), 1);
-        ASSERT_FALSE(HasFatalFailure());
+        if (Career->Make)
+        {
+            IFileManager::Get().MakeDirectory(*(Saved + TEXT("/Config")), true);
+            std::ofstream(*(Saved + TEXT("/Config/Game.ini")))
+                << "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
+            SkipNewGameIntroIn(Saved);
+            setenv("KP_SAVED_DIR", *Saved, 1);
+            Career->Make();
+            setenv("KP_SAVED_DIR", Outer.c_str(), 1);
+            ASSERT_FALSE(HasFatalFailure());
+        }
     }
     const FString ScriptFile = Saved + TEXT(".txt");
     {
@@ -260,7 +267,7 @@ TEST_P(ScreenLayoutWindowTest, EveryScreenKeepsItsTextsApartAndInsideItsPanels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutWindowTest,
-                         ::testing::Combine(::testing::Values("Menu", "Pause", "KeysA", "KeysB", "BrokenDown"),
+                         ::testing::Combine(::testing::Values("Menu", "Pause", "KeysA", "KeysB", "BrokenDown", "Intro"),
                                             ::testing::Values(1280, 1920)),
                          [](const auto& Info) {
                              return std::string(std::get<0>(Info.param)) + "_" +
