@@ -6,6 +6,8 @@
 // A new screen joins the check with one row of the table below. Skips without a display.
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/String.h"
+#include "Engine/Framework/ActorIterator.h"
+#include "Kelpmoor/Economy/MechanicWorkshop.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
 #include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
@@ -88,12 +90,16 @@ const FScreenRow Screens[] = {
     // the minimap and the rest of the HUD.
     {"BrokenDown", "L_World", "exec Contamination.SetDose 60\nexec Events.Trigger Sofa\nexec Radio.Say CargoFull",
      "HUD", true, "", 60, nullptr, "HUDPanels.png"},
+    // At the mechanic's: the press-F prompt (whole inside the window), and F opens its screen.
+    {"AtTheWorkshop", "L_World", "", "InteractionPromptHUDWidget", true, "", 8, nullptr, "WorkshopPrompt.png"},
+    {"AtTheWorkshop", "L_World", "F", "MechanicWorkshopWidget", false, "Escape", 8, nullptr, "Workshop.png"},
     // Zediv Iva's dialogue panel, which a new career opens with (this run's alone keeps the intro).
     {"Intro", "L_World", "", "DialogueWidget", false, "", 8, nullptr, "Dialogue.png"},
 };
 
-// The van of the career a run takes up, broken down on a street away from every garage and yard.
-void LeaveTheVanBrokenDown()
+// The career a run takes up: the town opened here, the van left standing where Place puts it (a
+// transform; none leaves it where a new career starts) and Change done to it; saved as the town closes.
+void MakeCareer(TFunction<bool(UWorld*, FTransform&)> Place, TFunction<void(ASorvoVanPawn*)> Change)
 {
     FPlayTest Play;
     ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
@@ -101,13 +107,47 @@ void LeaveTheVanBrokenDown()
     auto* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
     ASSERT_NE(Van, nullptr);
     Play.StepSeconds(2.5);
-    Van->Recovery->TeleportVehicle(FTransform(FRotator(0, 90, 0), FVector(5200, -4500, 150)));
-    Play.StepSeconds(2.0);
-    FVehicleDamageState Wrecked;
-    Wrecked.Minor = 0.6f;
-    Wrecked.Moderate = 0.5f;
-    Wrecked.Major = 1.f;
-    Van->Damage->SetDamageState(Wrecked);
+    FTransform Where;
+    if (Place && Place(Play.World(), Where))
+    {
+        Van->Recovery->TeleportVehicle(Where);
+        Play.StepSeconds(2.0);
+    }
+    if (Change)
+        Change(Van);
+}
+
+// Broken down on a street away from every garage and yard.
+void LeaveTheVanBrokenDown()
+{
+    MakeCareer(
+        [](UWorld*, FTransform& Where) {
+            Where = FTransform(FRotator(0, 90, 0), FVector(5200, -4500, 150));
+            return true;
+        },
+        [](ASorvoVanPawn* Van) {
+            FVehicleDamageState Wrecked;
+            Wrecked.Minor = 0.6f;
+            Wrecked.Moderate = 0.5f;
+            Wrecked.Major = 1.f;
+            Van->Damage->SetDamageState(Wrecked);
+        });
+}
+
+// At the mechanic's door, where a tow leaves a van.
+void LeaveTheVanAtTheWorkshop()
+{
+    MakeCareer(
+        [](UWorld* World, FTransform& Where) {
+            for (TActorIterator<AMechanicWorkshop> It(World); It; ++It)
+            {
+                Where = It->GetRecoverySpawnTransform();
+                return true;
+            }
+            ADD_FAILURE() << "no workshop in the town";
+            return false;
+        },
+        nullptr);
 }
 
 // Runs that take up a career made here, or (with no maker) start a new one with its intro, rather than
@@ -119,6 +159,7 @@ struct FRunCareer
 };
 const FRunCareer Careers[] = {
     {"BrokenDown", &LeaveTheVanBrokenDown},
+    {"AtTheWorkshop", &LeaveTheVanAtTheWorkshop},
     {"Intro", nullptr},
 };
 
@@ -267,7 +308,7 @@ TEST_P(ScreenLayoutWindowTest, EveryScreenKeepsItsTextsApartAndInsideItsPanels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutWindowTest,
-                         ::testing::Combine(::testing::Values("Menu", "Pause", "KeysA", "KeysB", "BrokenDown", "Intro"),
+                         ::testing::Combine(::testing::Values("Menu", "Pause", "KeysA", "KeysB", "BrokenDown", "AtTheWorkshop", "Intro"),
                                             ::testing::Values(1280, 1920)),
                          [](const auto& Info) {
                              return std::string(std::get<0>(Info.param)) + "_" +

@@ -231,7 +231,9 @@ int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassNa
         for (UUserWidget* Widget : FUIViewport::Get().GetWidgets())
         {
             const FString Name = Widget->GetClass()->GetName();
-            if (Widget->IsVisible() && (Name.Equals(WidgetClassName) || Name.Equals(TEXT("U") + WidgetClassName)))
+            // Shown: a prompt of a place out of reach stands faded out to nothing.
+            if (Widget->IsVisible() && Widget->GetRenderOpacity() > 0.01f &&
+                (Name.Equals(WidgetClassName) || Name.Equals(TEXT("U") + WidgetClassName)))
                 Subject = Widget;
         }
     }
