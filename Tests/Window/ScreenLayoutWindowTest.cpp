@@ -7,7 +7,9 @@
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/String.h"
 #include "Engine/Framework/ActorIterator.h"
+#include "Engine/Physics/BoxComponent.h"
 #include "Kelpmoor/Economy/MechanicWorkshop.h"
+#include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
 #include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
@@ -93,6 +95,9 @@ const FScreenRow Screens[] = {
     // At the mechanic's: the press-F prompt (whole inside the window), and F opens its screen.
     {"AtTheWorkshop", "L_World", "", "InteractionPromptHUDWidget", true, "", 8, nullptr, "WorkshopPrompt.png"},
     {"AtTheWorkshop", "L_World", "F", "MechanicWorkshopWidget", false, "Escape", 8, nullptr, "Workshop.png"},
+    // In the truck yard F opens its hub.
+    {"InTheYard", "L_World", "", "InteractionPromptHUDWidget", true, "", 8, nullptr},
+    {"InTheYard", "L_World", "F", "TruckYardHubWidget", false, "Escape", 8, nullptr, "TruckYard.png"},
     // Zediv Iva's dialogue panel, which a new career opens with (this run's alone keeps the intro).
     {"Intro", "L_World", "", "DialogueWidget", false, "", 8, nullptr, "Dialogue.png"},
 };
@@ -134,6 +139,22 @@ void LeaveTheVanBrokenDown()
         });
 }
 
+// In the middle of the truck yard.
+void LeaveTheVanInTheYard()
+{
+    MakeCareer(
+        [](UWorld* World, FTransform& Where) {
+            for (TActorIterator<ATruckYardBase> It(World); It; ++It)
+            {
+                Where = FTransform(It->GetActorRotation(), It->YardArea->GetComponentLocation() + FVector(0, 0, 150));
+                return true;
+            }
+            ADD_FAILURE() << "no truck yard in the town";
+            return false;
+        },
+        nullptr);
+}
+
 // At the mechanic's door, where a tow leaves a van.
 void LeaveTheVanAtTheWorkshop()
 {
@@ -160,6 +181,7 @@ struct FRunCareer
 const FRunCareer Careers[] = {
     {"BrokenDown", &LeaveTheVanBrokenDown},
     {"AtTheWorkshop", &LeaveTheVanAtTheWorkshop},
+    {"InTheYard", &LeaveTheVanInTheYard},
     {"Intro", nullptr},
 };
 
@@ -308,7 +330,7 @@ TEST_P(ScreenLayoutWindowTest, EveryScreenKeepsItsTextsApartAndInsideItsPanels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutWindowTest,
-                         ::testing::Combine(::testing::Values("Menu", "Pause", "KeysA", "KeysB", "BrokenDown", "AtTheWorkshop", "Intro"),
+                         ::testing::Combine(::testing::Values("Menu", "Pause", "KeysA", "KeysB", "BrokenDown", "AtTheWorkshop", "InTheYard", "Intro"),
                                             ::testing::Values(1280, 1920)),
                          [](const auto& Info) {
                              return std::string(std::get<0>(Info.param)) + "_" +
