@@ -32,7 +32,7 @@ constexpr int32_t SteerEvery = 3;
 
 FSteeredGame::~FSteeredGame()
 {
-    if (!LogPath.empty()) std::ofstream(LogPath) << Output;
+    if (LogFile) std::fclose(LogFile);
     if (InputFd >= 0) close(InputFd);
     if (OutputFd >= 0) close(OutputFd);
     if (Pid > 0)
@@ -45,7 +45,9 @@ FSteeredGame::~FSteeredGame()
 bool FSteeredGame::Start(const std::string& Executable, const std::vector<std::string>& Args, const std::string& SavedDir)
 {
     std::filesystem::create_directories(std::filesystem::path(SavedDir) / "SaveGames");
-    LogPath = (std::filesystem::path(SavedDir) / "stdout.log").string();
+    // The game's output as it comes, for a look while the test runs.
+    LogFile = std::fopen((std::filesystem::path(SavedDir) / "stdout.log").string().c_str(), "w");
+    if (LogFile) setvbuf(LogFile, nullptr, _IOLBF, 0);
     int In[2] = {-1, -1}, Out[2] = {-1, -1};
     if (pipe(In) != 0 || pipe(Out) != 0) return false;
     std::vector<std::string> Words = {Executable};
@@ -102,6 +104,7 @@ std::string FSteeredGame::ReadUntil(const std::string& Marker)
             std::string Line = Pending.substr(0, NewLine + 1);
             Pending.erase(0, NewLine + 1);
             Output += Line;
+            if (LogFile) std::fputs(Line.c_str(), LogFile);
             if (Line.find(Marker) != std::string::npos) return Line;
             continue;
         }
@@ -110,6 +113,7 @@ std::string FSteeredGame::ReadUntil(const std::string& Marker)
         if (poll(&Fd, 1, 60000) <= 0)
         {
             Output += "[the game said nothing for a minute]\n";
+            if (LogFile) std::fputs("[the game said nothing for a minute]\n", LogFile);
             return std::string();
         }
         char Chunk[8192];
@@ -117,6 +121,7 @@ std::string FSteeredGame::ReadUntil(const std::string& Marker)
         if (Read <= 0)
         {
             Output += Pending;
+            if (LogFile) std::fputs(Pending.c_str(), LogFile);
             Pending.clear();
             close(OutputFd);
             OutputFd = -1;
@@ -302,6 +307,5 @@ bool FSteeredGame::Finish(double Seconds)
         Pid = -1;
     }
     while (OutputFd >= 0 && !ReadUntil("\n").empty()) {}
-    std::ofstream(LogPath) << Output;
     return bEnded;
 }

@@ -8,6 +8,7 @@
 //   Game.WaitForText("Hold F to Collect *", 300);
 //   Game.DriveAlong({{2950, 1000}, {2950, 5800}}, {.Until = "F to unload *"});
 #include <cstdint>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <sys/types.h>
@@ -43,7 +44,7 @@ public:
     ~FSteeredGame();
 
     // Starts Executable with Args and -InputScript=-, its saved data in SavedDir (kept as it is, so that
-    // the test can lay out its settings first), its output kept and written to SavedDir/stdout.log.
+    // the test can lay out its settings first), its output kept and written to SavedDir/stdout.log as it comes.
     bool Start(const std::string& Executable, const std::vector<std::string>& Args, const std::string& SavedDir);
 
     // Plays Steps (key, click, exec ... lines without their frame) at the current frame, runs Frames frames
@@ -82,7 +83,7 @@ private:
     int64_t Frame = 0;
     std::string Output;
     std::string Pending;
-    std::string LogPath;
+    FILE* LogFile = nullptr;
     std::set<char> Held;
     double LastYaw = 0;
     bool bHasLastYaw = false;

@@ -298,7 +298,7 @@ TEST(VehicleHUDInTown, TheStartUpMakesTheLayoutsPanelAndKeepsTheBarBoxClearOfThe
     const UCanvasPanelSlot* Funds = Cast<UCanvasPanelSlot>(Hud->CreditsValueText->Slot);
     ASSERT_NE(Funds, nullptr);
     EXPECT_EQ(Funds->GetAnchors(), FAnchors(1.f, 0.f));
-    EXPECT_EQ(Funds->GetPosition(), FVector2D(-24.0, 24.0));
+    EXPECT_EQ(Funds->GetPosition(), FVector2D(-24.0, 392.0)) << "below the minimap's readout pills";
 }
 
 // The strip of container bars: containers as they begin to hold waste, four at most and "+", urgent
