@@ -8,6 +8,7 @@
 #include "Engine/Framework/GameMapsSettings.h"
 #include "Engine/Object/ObjectLifetime.h"
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <chrono>
@@ -97,7 +98,7 @@ bool FGameLoop::IsStandardInputConsole()
     return isatty(STDIN_FILENO) != 0 || S_ISFIFO(Info.st_mode) || S_ISSOCK(Info.st_mode);
 }
 
-bool FGameLoop::PollInputLine(FString& OutLine, bool& bOutEndOfInput)
+bool FGameLoop::PollInputLine(FString& OutLine, bool& bOutEndOfInput, bool bWait)
 {
     static std::string Buffer;
     static bool bClosed = false;
@@ -121,7 +122,14 @@ bool FGameLoop::PollInputLine(FString& OutLine, bool& bOutEndOfInput)
             return true;
         }
         pollfd Fd{STDIN_FILENO, POLLIN, 0};
-        if (poll(&Fd, 1, 0) <= 0 || !(Fd.revents & (POLLIN | POLLHUP)))
+        const int Ready = poll(&Fd, 1, bWait ? -1 : 0);
+        if (Ready < 0 && bWait && errno == EINTR)
+        {
+            // A signal (Ctrl-C) while waiting: the caller sees no line and looks at the exit request.
+            bOutEndOfInput = false;
+            return false;
+        }
+        if (Ready <= 0 || !(Fd.revents & (POLLIN | POLLHUP | POLLERR)))
         {
             bOutEndOfInput = false;
             return false;

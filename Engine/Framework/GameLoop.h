@@ -65,9 +65,9 @@ public:
     // Whether standard input is a terminal or a pipe, where console lines come from (not /dev/null, a
     // file or a closed descriptor).
     static bool IsStandardInputConsole();
-    // Reads one complete line from standard input without waiting. False when none is ready;
-    // bOutEndOfInput turns true once standard input is closed.
-    static bool PollInputLine(FString& OutLine, bool& bOutEndOfInput);
+    // Reads one complete line from standard input, without waiting unless bWait (then until a line or
+    // the end comes). False when none is ready; bOutEndOfInput turns true once standard input is closed.
+    static bool PollInputLine(FString& OutLine, bool& bOutEndOfInput, bool bWait = false);
 
     // The most steps one frame runs (a quarter of a second at 60 steps a second): a frame rate below
     // four a second slows the game down rather than piling up steps that make the next frame slower.

@@ -148,7 +148,13 @@ bool FEngineLoop::Init()
     {
         InputScript = MakeUnique<FInputScript>();
         FString Error;
-        if (!InputScript->Load(InputScriptFile, Error))
+        if (InputScriptFile == TEXT("-"))
+        {
+            // The steps come from standard input as a test writes them; it is no console then.
+            InputScript->StreamFromStandardInput();
+            bReadsStandardInput = false;
+        }
+        else if (!InputScript->Load(InputScriptFile, Error))
         {
             UE_LOG(LogInit, Error, TEXT("-InputScript: %s"), *Error);
             InputScript.reset();

@@ -4,6 +4,10 @@
 #include "Engine/Input/Key.h"
 #include "Engine/Input/Keys.h"
 #include "Engine/Core/Logging.h"
+#include "Engine/Framework/GameLoop.h"
+#include "Engine/Framework/Pawn.h"
+#include "Engine/Framework/PlayerController.h"
+#include "Engine/Framework/World.h"
 #include "Engine/Render/ScreenshotRequest.h"
 #include "Engine/Render/ViewportState.h"
 #include "Engine/UI/UIViewport.h"
@@ -34,90 +38,111 @@ bool FInputScript::Parse(const FString& Text, FString& OutError)
     Text.ParseIntoArrayLines(Lines, false);
     for (int32 Index = 0; Index < Lines.Num(); ++Index)
     {
-        const FString Line = Lines[Index].TrimStartAndEnd();
-        if (Line.IsEmpty() || Line.StartsWith(TEXT("#"))) continue;
-        auto Fail = [&](const TCHAR* Why) {
-            OutError = FString::Printf("line %d \"%s\": %s", Index + 1, *Line, Why);
+        FStep Step;
+        bool bIsStep = false;
+        FString Why;
+        if (!ParseLine(Lines[Index], Step, bIsStep, Why))
+        {
+            OutError = FString::Printf("line %d \"%s\": %s", Index + 1, *Lines[Index].TrimStartAndEnd(), *Why);
             Steps.Empty();
             return false;
-        };
-        FString FrameText, Rest;
-        if (!Line.Split(TEXT(" "), &FrameText, &Rest)) return Fail(TEXT("a frame and a step are needed"));
-        errno = 0;
-        char* End = nullptr;
-        const long long Frame = std::strtoll(*FrameText, &End, 10);
-        if (errno != 0 || !End || *End != '\0' || Frame < 0) return Fail(TEXT("the frame is not a whole number"));
-        Rest.TrimStartAndEndInline();
-        FStep Step;
-        Step.Frame = Frame;
-        FString Word, Argument;
-        if (!Rest.Split(TEXT(" "), &Word, &Argument)) Word = Rest;
-        Argument.TrimStartAndEndInline();
-        if (Word.Equals(TEXT("wheel"), ESearchCase::IgnoreCase) && !Argument.StartsWith(TEXT("\"")))
-        {
-            // The wheel turned over the game itself.
-            char* NumberEnd = nullptr;
-            const double Value = std::strtod(*Argument, &NumberEnd);
-            if (Argument.IsEmpty() || !NumberEnd || *NumberEnd != '\0' || Value == 0.0) return Fail(TEXT("the wheel takes a number of steps"));
-            Step.Action = EAction::GameWheel;
-            Step.Offset = FVector2D(Value, 0.0);
         }
-        else if (Word.Equals(TEXT("click"), ESearchCase::IgnoreCase) || Word.Equals(TEXT("wheel"), ESearchCase::IgnoreCase) ||
-            Word.Equals(TEXT("find"), ESearchCase::IgnoreCase))
-        {
-            // A quoted text, then numbers.
-            if (!Argument.StartsWith(TEXT("\""))) return Fail(TEXT("the on-screen text goes in double quotes"));
-            const int32 Close = Argument.Find(TEXT("\""), ESearchCase::CaseSensitive, ESearchDir::FromStart, 1);
-            if (Close == INDEX_NONE) return Fail(TEXT("the text's closing quote is missing"));
-            Step.Argument = Argument.Mid(1, Close - 1);
-            TArray<FString> Numbers;
-            Argument.Mid(Close + 1).ParseIntoArrayWS(Numbers);
-            TArray<double> Values;
-            for (const FString& Number : Numbers)
-            {
-                char* NumberEnd = nullptr;
-                const double Value = std::strtod(*Number, &NumberEnd);
-                if (!NumberEnd || *NumberEnd != '\0') return Fail(TEXT("not a number after the text"));
-                Values.Add(Value);
-            }
-            if (Word.Equals(TEXT("click"), ESearchCase::IgnoreCase))
-            {
-                if (Values.Num() != 0 && Values.Num() != 2) return Fail(TEXT("a click takes no offset or two numbers"));
-                Step.Action = EAction::Click;
-                Step.bOffset = Values.Num() == 2;
-                if (Step.bOffset) Step.Offset = FVector2D(Values[0], Values[1]);
-            }
-            else if (Word.Equals(TEXT("wheel"), ESearchCase::IgnoreCase))
-            {
-                if (Values.Num() != 1) return Fail(TEXT("the wheel takes one number"));
-                Step.Action = EAction::Wheel;
-                Step.Offset = FVector2D(Values[0], 0.0);
-            }
-            else
-            {
-                if (Values.Num() != 0) return Fail(TEXT("find takes only the text"));
-                Step.Action = EAction::Find;
-            }
-        }
-        else if (Word.Equals(TEXT("exec"), ESearchCase::IgnoreCase) || Word.Equals(TEXT("shot"), ESearchCase::IgnoreCase))
-        {
-            if (Argument.IsEmpty()) return Fail(TEXT("a command or file is needed"));
-            Step.Action = Word.Equals(TEXT("exec"), ESearchCase::IgnoreCase) ? EAction::Command : EAction::Screenshot;
-            Step.Argument = Argument;
-        }
-        else
-        {
-            if (!FKey(*Word).IsValid()) return Fail(TEXT("not a key name"));
-            Step.Argument = Word;
-            if (Argument.IsEmpty()) Step.Action = EAction::Tap;
-            else if (Argument.Equals(TEXT("down"), ESearchCase::IgnoreCase)) Step.Action = EAction::Press;
-            else if (Argument.Equals(TEXT("up"), ESearchCase::IgnoreCase)) Step.Action = EAction::Release;
-            else return Fail(TEXT("a key takes \"down\", \"up\" or nothing"));
-        }
-        Steps.Add(Step);
+        if (bIsStep) Steps.Add(Step);
     }
     // Played in frame order; steps of one frame in file order.
     std::stable_sort(Steps.begin(), Steps.end(), [](const FStep& A, const FStep& B) { return A.Frame < B.Frame; });
+    return true;
+}
+
+bool FInputScript::ParseLine(const FString& RawLine, FStep& OutStep, bool& bOutIsStep, FString& OutWhy)
+{
+    bOutIsStep = false;
+    const FString Line = RawLine.TrimStartAndEnd();
+    if (Line.IsEmpty() || Line.StartsWith(TEXT("#"))) return true;
+    auto Fail = [&](const TCHAR* Why) {
+        OutWhy = Why;
+        return false;
+    };
+    FString FrameText, Rest;
+    if (!Line.Split(TEXT(" "), &FrameText, &Rest)) return Fail(TEXT("a frame and a step are needed"));
+    errno = 0;
+    char* End = nullptr;
+    const long long Frame = std::strtoll(*FrameText, &End, 10);
+    if (errno != 0 || !End || *End != '\0' || Frame < 0) return Fail(TEXT("the frame is not a whole number"));
+    Rest.TrimStartAndEndInline();
+    FStep Step;
+    Step.Frame = Frame;
+    FString Word, Argument;
+    if (!Rest.Split(TEXT(" "), &Word, &Argument)) Word = Rest;
+    Argument.TrimStartAndEndInline();
+    if (Word.Equals(TEXT("wheel"), ESearchCase::IgnoreCase) && !Argument.StartsWith(TEXT("\"")))
+    {
+        // The wheel turned over the game itself.
+        char* NumberEnd = nullptr;
+        const double Value = std::strtod(*Argument, &NumberEnd);
+        if (Argument.IsEmpty() || !NumberEnd || *NumberEnd != '\0' || Value == 0.0) return Fail(TEXT("the wheel takes a number of steps"));
+        Step.Action = EAction::GameWheel;
+        Step.Offset = FVector2D(Value, 0.0);
+    }
+    else if (Word.Equals(TEXT("click"), ESearchCase::IgnoreCase) || Word.Equals(TEXT("wheel"), ESearchCase::IgnoreCase) ||
+             Word.Equals(TEXT("find"), ESearchCase::IgnoreCase))
+    {
+        // A quoted text, then numbers.
+        if (!Argument.StartsWith(TEXT("\""))) return Fail(TEXT("the on-screen text goes in double quotes"));
+        const int32 Close = Argument.Find(TEXT("\""), ESearchCase::CaseSensitive, ESearchDir::FromStart, 1);
+        if (Close == INDEX_NONE) return Fail(TEXT("the text's closing quote is missing"));
+        Step.Argument = Argument.Mid(1, Close - 1);
+        TArray<FString> Numbers;
+        Argument.Mid(Close + 1).ParseIntoArrayWS(Numbers);
+        TArray<double> Values;
+        for (const FString& Number : Numbers)
+        {
+            char* NumberEnd = nullptr;
+            const double Value = std::strtod(*Number, &NumberEnd);
+            if (!NumberEnd || *NumberEnd != '\0') return Fail(TEXT("not a number after the text"));
+            Values.Add(Value);
+        }
+        if (Word.Equals(TEXT("click"), ESearchCase::IgnoreCase))
+        {
+            if (Values.Num() != 0 && Values.Num() != 2) return Fail(TEXT("a click takes no offset or two numbers"));
+            Step.Action = EAction::Click;
+            Step.bOffset = Values.Num() == 2;
+            if (Step.bOffset) Step.Offset = FVector2D(Values[0], Values[1]);
+        }
+        else if (Word.Equals(TEXT("wheel"), ESearchCase::IgnoreCase))
+        {
+            if (Values.Num() != 1) return Fail(TEXT("the wheel takes one number"));
+            Step.Action = EAction::Wheel;
+            Step.Offset = FVector2D(Values[0], 0.0);
+        }
+        else
+        {
+            if (Values.Num() != 0) return Fail(TEXT("find takes only the text"));
+            Step.Action = EAction::Find;
+        }
+    }
+    else if (Word.Equals(TEXT("exec"), ESearchCase::IgnoreCase) || Word.Equals(TEXT("shot"), ESearchCase::IgnoreCase))
+    {
+        if (Argument.IsEmpty()) return Fail(TEXT("a command or file is needed"));
+        Step.Action = Word.Equals(TEXT("exec"), ESearchCase::IgnoreCase) ? EAction::Command : EAction::Screenshot;
+        Step.Argument = Argument;
+    }
+    else if (Word.Equals(TEXT("where"), ESearchCase::IgnoreCase))
+    {
+        if (!Argument.IsEmpty()) return Fail(TEXT("where takes nothing after it"));
+        Step.Action = EAction::Where;
+    }
+    else
+    {
+        if (!FKey(*Word).IsValid()) return Fail(TEXT("not a key name"));
+        Step.Argument = Word;
+        if (Argument.IsEmpty()) Step.Action = EAction::Tap;
+        else if (Argument.Equals(TEXT("down"), ESearchCase::IgnoreCase)) Step.Action = EAction::Press;
+        else if (Argument.Equals(TEXT("up"), ESearchCase::IgnoreCase)) Step.Action = EAction::Release;
+        else return Fail(TEXT("a key takes \"down\", \"up\" or nothing"));
+    }
+    OutStep = Step;
+    bOutIsStep = true;
     return true;
 }
 
@@ -206,9 +231,46 @@ bool FInputScript::FindDrawnText(const FString& Text, FVector2D& OutPosition, FV
 
 void FInputScript::PlayUntil(int64 Frame, UWorld* World)
 {
-    while (Next < Steps.Num() && Steps[Next].Frame <= Frame)
+    for (;;)
     {
-        const FStep& Step = Steps[Next++];
+        while (Next < Steps.Num() && Steps[Next].Frame <= Frame) PlayStep(Steps[Next++], World);
+        // A streamed script goes on only once its writer has said what comes after this frame (or is done).
+        if (!bStreaming || Next < Steps.Num() || FGameLoop::IsExitRequested()) return;
+        FString Line;
+        bool bEnd = false;
+        if (!FGameLoop::PollInputLine(Line, bEnd, true))
+        {
+            if (bEnd) bStreaming = false;
+            if (bEnd || FGameLoop::IsExitRequested()) return;
+            continue;
+        }
+        FStep Step;
+        bool bIsStep = false;
+        FString Why;
+        if (!ParseLine(Line, Step, bIsStep, Why))
+            UE_LOG(LogInputScript, Warning, TEXT("\"%s\" is not a step: %s"), *Line, *Why);
+        else if (bIsStep)
+            Steps.Add(Step);
+    }
+}
+
+void FInputScript::LogWhere(UWorld* World)
+{
+    const APlayerController* Controller = World ? World->GetFirstPlayerController() : nullptr;
+    const APawn* Pawn = Controller ? Controller->GetPawn() : nullptr;
+    if (!Pawn)
+    {
+        UE_LOG(LogInputScript, Log, TEXT("where nobody"));
+        return;
+    }
+    const FVector At = Pawn->GetActorLocation();
+    UE_LOG(LogInputScript, Log, TEXT("where %.1f %.1f %.1f yaw %.2f speed %.1f"), At.X, At.Y, At.Z, Pawn->GetActorRotation().Yaw,
+           Pawn->GetVelocity().Size());
+}
+
+void FInputScript::PlayStep(const FStep& Step, UWorld* World)
+{
+    {
         switch (Step.Action)
         {
         case EAction::Tap: Input.Tap(FKey(*Step.Argument)); break;
@@ -216,6 +278,7 @@ void FInputScript::PlayUntil(int64 Frame, UWorld* World)
         case EAction::Release: Input.Release(FKey(*Step.Argument)); break;
         case EAction::Screenshot: FScreenshotRequest::RequestScreenshot(Step.Argument, true, false); break;
         case EAction::Command: IConsoleManager::Get().ProcessUserConsoleInput(*Step.Argument, World); break;
+        case EAction::Where: LogWhere(World); break;
         case EAction::GameWheel:
             // As the window sends a turn of the wheel: the axis, then a tap of the scroll key.
             Input.SetAxis(EKeys::MouseWheelAxis, float(Step.Offset.X));

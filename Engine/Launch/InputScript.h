@@ -16,7 +16,12 @@
 //   70 find "FINED *"   a * in the text stands for any run of characters ("* / 50 L" finds "35 / 50 L");
 //                       the log names the drawn text; click and wheel take the same form; a text wrapped
 //                       over several lines is found whole, its lines joined by spaces
-// Blank lines and lines starting with # are skipped. Key names are the engine's (Down, Enter, Escape,
+//   120 where           logs where the player's pawn is ("InputScript: where X Y Z yaw Y speed S", cm, degrees
+//                       and cm/s), or "InputScript: where nobody" without one
+// Blank lines and lines starting with # are skipped. With -InputScript=- the steps come from standard
+// input as they are written, for a test that steers by what the game tells it: the game never runs a
+// frame the script has not reached yet, but waits for the next line (a step written for a frame already
+// reached plays at once); once standard input ends, the game runs on by itself. Key names are the engine's (Down, Enter, Escape,
 // SpaceBar, Gamepad_FaceButton_Bottom ...).
 #include "Engine/Core/Array.h"
 #include "Engine/Core/Map.h"
@@ -40,6 +45,7 @@ public:
         Wheel,
         Find,
         GameWheel,
+        Where,
     };
     struct FStep
     {
@@ -56,8 +62,11 @@ public:
     // False (with a message naming the line) when the file cannot be read or a line is not a step.
     bool Load(const FString& Path, FString& OutError);
     bool Parse(const FString& Text, FString& OutError);
+    // Takes the steps from standard input, line by line as they come (the -InputScript=- form).
+    void StreamFromStandardInput() { bStreaming = true; }
+    bool IsStreaming() const { return bStreaming; }
     const TArray<FStep>& GetSteps() const { return Steps; }
-    bool IsFinished() const { return Next >= Steps.Num(); }
+    bool IsFinished() const { return !bStreaming && Next >= Steps.Num(); }
 
     // Plays every step due before the frame with that index (0 = the first frame).
     void PlayUntil(int64 Frame, UWorld* World);
@@ -69,7 +78,13 @@ public:
     static TArray<TPair<FVector2D, FVector2D>> FindAllDrawnText(const FString& Text, TArray<FString>* OutDrawnTexts = nullptr);
 
 private:
+    // One line as a step; false (with the reason) when it is none. Blank lines and comments give no step.
+    static bool ParseLine(const FString& Line, FStep& OutStep, bool& bOutIsStep, FString& OutWhy);
+    void PlayStep(const FStep& Step, UWorld* World);
+    static void LogWhere(UWorld* World);
+
     TArray<FStep> Steps;
+    bool bStreaming = false;
     int32 Next = 0;
     FScriptedInput Input;
 };

@@ -36,7 +36,7 @@ const TArray<FLaunchOption>& FLaunchOptions::GetOptions()
         {TEXT("ScreenshotAt"), V::Integer, TEXT("-ScreenshotAt=N -ScreenshotFile=F"), TEXT("writes frame N as a PNG (in a window)")},
         {TEXT("ScreenshotFile"), V::Text, nullptr, nullptr},
         {TEXT("InputScript"), V::Text, TEXT("-InputScript=F"),
-         TEXT("plays a file of timed key presses, screenshots and console commands (see Engine/Launch/InputScript.h)")},
+         TEXT("plays a file of timed key presses, screenshots and console commands, or with - the steps written to standard input (see Engine/Launch/InputScript.h)")},
         {TEXT("KPReducedMotion"), V::None, TEXT("-KPReducedMotion"),
          TEXT("the menus' Multiplayer button announces live sessions without pulsing")},
         {TEXT("Port"), V::Integer, TEXT("-server -Port=N -MultiHome=ADDR"),

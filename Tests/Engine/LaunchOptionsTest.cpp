@@ -112,11 +112,11 @@ TEST(InputScript, ReadsTimedStepsAndRefusesALineItCannotPlay)
     FInputScript Script;
     FString Error;
     ASSERT_TRUE(Script.Parse(TEXT("# menu\n40 Enter down\n30 Down\n\n42 Enter up\n50 click \"°F Fahrenheit\"\n"
-                                  "51 click \"Master Volume\" 300 -2\n55 wheel \"SOUND\" -40\n56 wheel -3\n60 shot a.png\n61 exec quit\n"),
+                                  "51 click \"Master Volume\" 300 -2\n55 wheel \"SOUND\" -40\n56 wheel -3\n60 shot a.png\n61 exec quit\n62 where\n"),
                              Error))
         << *Error;
     const TArray<FInputScript::FStep>& Steps = Script.GetSteps();
-    ASSERT_EQ(Steps.Num(), 9);
+    ASSERT_EQ(Steps.Num(), 10);
     EXPECT_EQ(Steps[0].Frame, 30);
     EXPECT_EQ(Steps[0].Action, FInputScript::EAction::Tap);
     EXPECT_EQ(Steps[1].Action, FInputScript::EAction::Press);
@@ -130,10 +130,11 @@ TEST(InputScript, ReadsTimedStepsAndRefusesALineItCannotPlay)
     EXPECT_DOUBLE_EQ(Steps[6].Offset.X, -3.0);
     EXPECT_EQ(Steps[7].Action, FInputScript::EAction::Screenshot);
     EXPECT_EQ(Steps[8].Argument, FString(TEXT("quit")));
+    EXPECT_EQ(Steps[9].Action, FInputScript::EAction::Where);
 
     for (const TCHAR* Bad : {TEXT("Down"), TEXT("x Down"), TEXT("-3 Down"), TEXT("10 NoSuchKey"), TEXT("10 Enter sideways"),
                              TEXT("10 click Options"), TEXT("10 click \"Options\" 5"), TEXT("10 exec"), TEXT("10 wheel"), TEXT("10 wheel up"),
-                             TEXT("10 wheel 0")})
+                             TEXT("10 wheel 0"), TEXT("10 where now")})
     {
         EXPECT_FALSE(Script.Parse(Bad, Error)) << Bad;
         EXPECT_TRUE(Error.StartsWith(TEXT("line 1"))) << *Error;

@@ -1,71 +1,39 @@
-// A new career played in the window as a newcomer plays it, keys and clicks only (Tests/Window/
-// FirstRound.input.txt): Play on the main menu, a drive to the nearest bins, F held to empty one, a drive
-// to the nearest place that takes the load, F held there, and the money shown. What the player reads on
-// the screen at each step is looked for as it is drawn (the run's log names each step), and the career
-// saved on the way out holds the pay. The town is quiet (no traffic, no roadside jobs), so that the
-// worked-out keys meet the same road each time. Skips without a display.
+// A new career played in the window as a newcomer plays it, keys and clicks only: Play on the main menu,
+// the mentor's intro read through with Space, a drive to the bins at the yard, F held to empty one, a
+// drive to the nearest place that takes the load (the General Waste Transfer Station, off Hill Road),
+// F held there, the money shown, and Quit to Desktop from the pause menu. The van is steered by where it
+// is (the game tells the test its place every few frames) along the town's roads as the level lays them
+// out, and each step waits for what the player reads on the screen, so the round holds when the town
+// is dressed differently. The career saved on the way out holds the pay. The town is quiet (no traffic,
+// no roadside jobs). Skips without a display.
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/String.h"
-#include "Support/NewGameIntroConfig.h"
-#include "Support/GameProcess.h"
+#include "Support/SteeredGame.h"
+#include "Support/TownPlaces.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
-// What the script looks for on the screen, by the frame it looks.
-struct FFirstRoundLook
+double FirstRoundFunds(const std::string& Shown)
 {
-    int32 Frame;
-    const char* Text;
-};
-const FFirstRoundLook FirstRoundLooks[] = {
-    {680, "Hold F to Collect *"},              // pulled up at the kerb of 10 Church Lane
-    {700, "Collecting"},                        // F held: the bin empties into the hold
-    {740, "+£* kg"},                            // its popup: value and weight
-    {3330, "F to unload *"},                    // stopped in the transfer station's bay
-    {3480, "+£* General Waste Transfer Station: *"}, // the pay in the message log
-    {3520, "£*.*"},                             // the funds at the top right
-};
-
-// The texts the script found, in the order the log names them.
-std::vector<std::string> FirstRoundFound(const std::string& Output)
-{
-    std::vector<std::string> Found;
-    const std::regex Pattern("LogInputScript: \"([^\"]*)\" at ");
-    for (std::sregex_iterator It(Output.begin(), Output.end(), Pattern), End; It != End; ++It) Found.push_back((*It)[1]);
-    return Found;
-}
-
-bool FirstRoundHas(const std::vector<std::string>& Found, const std::string& Pattern, size_t& InOutFrom)
-{
-    const std::regex Match(Pattern);
-    for (size_t I = InOutFrom; I < Found.size(); ++I)
-        if (std::regex_match(Found[I], Match))
-        {
-            InOutFrom = I;
-            return true;
-        }
-    return false;
+    std::string Digits;
+    for (const char C : Shown)
+        if ((C >= '0' && C <= '9') || C == '.') Digits += C;
+    return Digits.empty() ? -1.0 : std::stod(Digits);
 }
 } // namespace
 
-TEST(FirstRoundWindowTest, ANewCareerCollectsABinDeliversItAndIsPaid)
+TEST(FirstRoundWindowTest, ANewCareerReadsTheIntroCollectsABinDeliversItAndIsPaid)
 {
-    // The keys below drive a fixed line through the town: since the town's start, its parks and its
-    // billboards changed, the van no longer reaches the transfer station's bay on them, and the keys are
-    // to be worked out again.
-    GTEST_SKIP() << "the first round's keys are to be worked out again for the changed town";
     if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display can be opened";
     SDL_Quit();
     const FString Saved = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") + TEXT("/FirstRound");
@@ -75,47 +43,82 @@ TEST(FirstRoundWindowTest, ANewCareerCollectsABinDeliversItAndIsPaid)
     std::ofstream(*(Saved + TEXT("/Config/Game.ini")))
         << "[/Script/Kelpmoor.TrafficSettings]\nbSpawnTrafficOnStart=False\n"
            "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
-    // The intro has its own run (the intro test): this round starts where it leaves the player.
-    SkipNewGameIntroIn(Saved);
 
-    // The round's keys, and the looks at the screen between them.
-    std::ifstream Keys("Tests/Window/FirstRound.input.txt");
-    ASSERT_TRUE(Keys.good());
-    std::stringstream Script;
-    Script << Keys.rdbuf();
-    for (const FFirstRoundLook& Look : FirstRoundLooks) Script << Look.Frame << " find \"" << Look.Text << "\"\n";
-    std::vector<std::pair<int, std::string>> Steps;
-    for (std::string Line; std::getline(Script, Line);)
-        if (!Line.empty() && Line[0] != '#') Steps.emplace_back(std::stoi(Line), Line);
-    std::stable_sort(Steps.begin(), Steps.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-    const std::string ScriptFile = std::string(*Saved) + "/FirstRound.txt";
-    {
-        std::ofstream Out(ScriptFile);
-        for (const auto& Step : Steps) Out << Step.second << "\n";
-    }
+    // The places of the round, as the town's level has them.
+    FTownPlaces Town;
+    ASSERT_TRUE(Town.Load());
+    const FSteeredPoint Start = Town.Actor("PlayerStart");
+    const FSteeredPoint Bin = Town.Actor("Bin_Yard_1");
+    const FSteeredPoint Station = Town.Actor("Facility_StarterTown_TransferStation");
 
-    const FGameRun Run = RunGameProcess(
-        FString(KP_GAME_EXECUTABLE),
-        FString::Printf(TEXT("L_MainMenu -ResX=480 -ResY=270 -FixedDt=0.0333333 -Frames=3540 -InputScript=%s -MaxFPS=0 -NoVSync -NoSound"),
-                        ScriptFile.c_str()),
-        Saved, false);
-    ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
-    const std::string Output(*Run.Output);
-    ASSERT_NE(Output.find("Opening level L_World"), std::string::npos) << "Play opens the town";
+    FSteeredGame Game;
+    ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE,
+                           {"L_MainMenu", "-ResX=480", "-ResY=270", "-FixedDt=0.0333333", "-Frames=30000", "-MaxFPS=0", "-NoVSync", "-NoSound"},
+                           std::string(*Saved)));
+    auto Log = [&] { return Game.GetOutput(); };
 
-    // Each step as the player read it, in order.
-    const std::vector<std::string> Found = FirstRoundFound(Output);
-    size_t At = 0;
-    EXPECT_TRUE(FirstRoundHas(Found, "Hold F to Collect Mixed Waste", At)) << Output;
-    EXPECT_TRUE(FirstRoundHas(Found, "Collecting", At));
-    EXPECT_TRUE(FirstRoundHas(Found, "\\+£[0-9]+\\.[0-9]{2} +\\+[0-9]+ kg", At));
-    EXPECT_TRUE(FirstRoundHas(Found, "F to unload Mixed Waste", At));
-    EXPECT_TRUE(FirstRoundHas(Found, "\\+£[0-9]+  General Waste Transfer Station: Mixed Waste", At));
-    ASSERT_TRUE(FirstRoundHas(Found, "£[0-9]+\\.[0-9]{2}", At));
-    const double Shown = std::stod(Found[At].substr(Found[At].find_first_of("0123456789")));
-    EXPECT_GT(Shown, 1.0) << "the funds shown after the delivery";
+    // The main menu's Play opens the town, and the mentor's intro reads through with Space.
+    ASSERT_FALSE(Game.WaitForText("Play", 300).empty()) << Log();
+    Game.Step(1, {"click \"Play\""});
+    ASSERT_FALSE(Game.WaitForText("Press any key to continue", 900).empty()) << Log();
+    // Space finishes a line as it types out, then turns to the next; the mentor's card goes with the last.
+    for (int32_t Press = 0; Press < 40 && !Game.Find("ZEDIV IVA").empty(); ++Press) Game.Step(12, {"SpaceBar"});
+    ASSERT_TRUE(Game.Find("ZEDIV IVA").empty()) << "the intro ends\n" << Log();
+    // The help cards come up for a new player, closed by their button; the starting funds are in.
+    ASSERT_FALSE(Game.WaitForText("Got it - let's go!", 120).empty()) << Log();
+    Game.Step(2, {"click \"Got it - let's go!\""});
+    EXPECT_FALSE(Game.WaitForText("Received: *", 60).empty()) << Log();
+    ASSERT_FALSE(Game.WaitForText("£2,000.00", 120).empty()) << "the starting funds\n" << Log();
 
-    // The career saved on the way out: the pay in the funds, the hold empty, experience gained.
+    // To the yard's black wheelie bin (its recycling bin stands next to it): past it on the van's side,
+    // until its prompt shows; F held empties it.
+    const double Side = Start.Y > Bin.Y ? 1.0 : -1.0;
+    FSteeredDrive ToBin;
+    ToBin.Speed = 150.0;
+    ToBin.Until = "Hold F to Collect Mixed Waste";
+    ASSERT_TRUE(Game.DriveAlong({{Bin.X - 700.0, Bin.Y + 600.0 * Side}, {Bin.X - 200.0, Bin.Y + 230.0 * Side}, {Bin.X + 1500.0, Bin.Y + 220.0 * Side}},
+                                ToBin))
+        << Log();
+    EXPECT_EQ(Game.WaitForText("Hold F to Collect *", 30), "Hold F to Collect Mixed Waste") << Log();
+    Game.Step(1, {"F down"});
+    EXPECT_FALSE(Game.WaitForText("Collecting", 60, 2).empty()) << Log();
+    const std::string Popup = Game.WaitForText("+£* kg", 300);
+    EXPECT_TRUE(std::regex_match(Popup, std::regex("\\+£[0-9]+\\.[0-9]{2} +\\+[0-9]+ kg"))) << Popup << "\n" << Log();
+    Game.Step(5, {"F up"});
+
+    // Out of the yard by its lane, east along Crawler Way, down Hill Road and into the transfer station's
+    // bay, until its prompt shows; F held unloads and pays.
+    FSteeredDrive ToStation;
+    ToStation.Speed = 1100.0;
+    ToStation.CornerSpeed = 280.0;
+    ToStation.Until = "F to unload *";
+    FSteeredPlace Bay;
+    std::vector<FSteeredPoint> Way = Town.YardToCrawlerWay();
+    Way.insert(Way.end(), {{Town.HillRoad(), Town.CrawlerWay()}, {Town.HillRoad(), Station.Y}, {Station.X, Station.Y}});
+    ASSERT_TRUE(Game.DriveAlong(Way, ToStation, &Bay)) << Log();
+    EXPECT_EQ(Game.WaitForText("F to unload *", 30), "F to unload Mixed Waste") << "stopped at " << Bay.X << " " << Bay.Y << "\n" << Log();
+    Game.Step(1, {"F down"});
+    // The unloading takes a few seconds: F stays held until the hold reads empty.
+    EXPECT_FALSE(Game.WaitForText("Collected: 0%", 600).empty()) << Log();
+    Game.Step(5, {"F up"});
+    const std::string Paid = Game.WaitForText("+£*  General Waste Transfer Station: *", 60);
+    EXPECT_TRUE(std::regex_match(Paid, std::regex("\\+£[1-9][0-9]*  General Waste Transfer Station: Mixed Waste"))) << Paid << "\n" << Log();
+    // The funds at the top right, up by the pay.
+    double Shown = -1.0;
+    for (const std::string& Funds : Game.Find("£*"))
+        if (std::regex_match(Funds, std::regex("£[0-9,]+\\.[0-9]{2}"))) Shown = FirstRoundFunds(Funds);
+    EXPECT_GT(Shown, 2000.0) << "the funds shown after the delivery\n" << Log();
+
+    // Quit to Desktop from the pause menu, confirmed: the career is saved on the way out.
+    Game.Step(2, {"Escape"});
+    ASSERT_FALSE(Game.WaitForText("Quit to Desktop", 60).empty()) << Log();
+    Game.Step(2, {"click \"Quit to Desktop\""});
+    ASSERT_FALSE(Game.WaitForText("Confirm", 60).empty()) << Log();
+    Game.Step(2, {"click \"Confirm\""});
+    ASSERT_TRUE(Game.Finish(60.0)) << Log();
+    EXPECT_EQ(Game.GetExitCode(), 0) << Log();
+    EXPECT_LT(Game.GetFrame(), 30000) << "the round ends before the run's frame limit";
+
     std::ifstream SaveFile(*(Saved + TEXT("/SaveGames/KelpmoorSave.sav")));
     const nlohmann::json Save = nlohmann::json::parse(SaveFile, nullptr, false);
     ASSERT_FALSE(Save.is_discarded());
@@ -124,4 +127,7 @@ TEST(FirstRoundWindowTest, ANewCareerCollectsABinDeliversItAndIsPaid)
     EXPECT_GT(Career["PlayerEXP"].get<double>(), 0.0);
     ASSERT_FALSE(Career["FleetVehicles"].empty());
     EXPECT_TRUE(Career["FleetVehicles"][0]["CargoLoads"].empty()) << Career["FleetVehicles"][0]["CargoLoads"].dump();
+    // The van kept to the road: no fine for what it hit on the way.
+    for (const nlohmann::json& Entry : Career["RecordsData"]["Transactions"])
+        EXPECT_NE(Entry.value("Category", ""), "Fine") << Entry.dump();
 }

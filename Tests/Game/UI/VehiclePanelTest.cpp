@@ -9,6 +9,7 @@
 #include "Engine/UI/HorizontalBox.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/ProgressBar.h"
+#include "Engine/UI/SizeBox.h"
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/WrapBox.h"
@@ -29,6 +30,11 @@
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/UI/HUD/MinimapHUDWidget.h"
 #include "Engine/Core/Math/Box2D.h"
+#include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Economy/PremiumSaveGame.h"
+#include "Kelpmoor/Economy/PremiumWalletSubsystem.h"
+#include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
+#include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
 
 #include <cmath>
 
@@ -298,7 +304,7 @@ TEST(VehicleHUDInTown, TheStartUpMakesTheLayoutsPanelAndKeepsTheBarBoxClearOfThe
     const UCanvasPanelSlot* Funds = Cast<UCanvasPanelSlot>(Hud->CreditsValueText->Slot);
     ASSERT_NE(Funds, nullptr);
     EXPECT_EQ(Funds->GetAnchors(), FAnchors(1.f, 0.f));
-    EXPECT_EQ(Funds->GetPosition(), FVector2D(-24.0, 24.0));
+    EXPECT_EQ(Funds->GetPosition(), FVector2D(-24.0, 392.0)) << "below the minimap's readout pills";
 }
 
 // The strip of container bars: containers as they begin to hold waste, four at most and "+", urgent
@@ -388,6 +394,95 @@ TEST_F(VehicleHUDLayoutTest, FundsFlashByDirectionAndAnElectricVanReadsBatteryWi
     Battery->SetCurrentFuel(Battery->GetCurrentFuel() - 3.f);
     Hud->RefreshFromVehicle(Electric);
     EXPECT_TRUE(Hud->FuelPulse.bActive);
+    Hud->RemoveFromParent();
+}
+
+// A pallet of goods for a restoration site: its job carries a supply, not waste.
+class AVehicleHUDTestSupplyBay : public AWasteDropOffPointBase
+{
+    KP_CLASS(AVehicleHUDTestSupplyBay, AWasteDropOffPointBase)
+
+public:
+    AVehicleHUDTestSupplyBay()
+    {
+        DropOffName = TEXT("Brick pallet");
+        bHaulableContainer = true;
+    }
+    bool IsGoodsContainer() const override { return true; }
+    FName GetSupplyResourceId() const override { return FName(TEXT("Bricks")); }
+};
+} // namespace
+
+KP_IMPLEMENT_CLASS(AVehicleHUDTestSupplyBay)
+
+namespace
+{
+// On a haulage truck of the player's own fleet the cargo readouts give way to the hauled container's
+// card: none while nothing is hitched, the container's name without a picture for a pallet of supplies.
+// The gold lids count does not pulse on its first value, only on a later change.
+TEST_F(VehicleHUDLayoutTest, AHaulageTruckShowsItsHitchedSupplyAsTextAndTheLidsPulseOnlyOnAChange)
+{
+    UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_VehicleHUD"));
+    auto* Hud = Cast<UVehicleHUDWidget>(CreateWidget<UUserWidget>(Play.PlayerController(), HudClass));
+    ASSERT_NE(Hud, nullptr);
+    Hud->AddToViewport(0);
+    UClass* HaulerClass = StaticLoadClass(ASorvoVanPawn::StaticClass(), nullptr, TEXT("/Game/Blueprints/Vans/BP_Truck_SmallHauler"));
+    ASSERT_NE(HaulerClass, nullptr);
+    const FVector Where(0, 0, 100);
+    const FRotator Facing(0, 0, 0);
+    auto* Truck = Cast<ASorvoVanPawn>(Play.World()->SpawnActor(HaulerClass, &Where, &Facing));
+    ASSERT_TRUE(Truck && Truck->GetHaulageComponent());
+    UFleetManagementSubsystem* Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
+    UContainerHaulageSubsystem* Haulage = Play.GameInstance()->GetSubsystem<UContainerHaulageSubsystem>();
+    ASSERT_TRUE(Fleet && Haulage);
+    FFleetVehicleData& Own = Fleet->Vehicles.AddDefaulted_GetRef();
+    Own.VehicleId = FGuid::NewGuid();
+    Own.VehicleType = EVehicleType::SmallContainerHauler;
+    Own.VehicleName = TEXT("Hauler");
+    Truck->VehicleId = Own.VehicleId;
+    ASSERT_FALSE(Haulage->NeedsBorrowedTruck(Truck)) << "the fleet's own truck";
+
+    Hud->RefreshFromVehicle(Truck);
+    ASSERT_TRUE(Hud->CargoBarContainer && Hud->TotalCapacityText && Hud->HaulerContainerCard);
+    EXPECT_FALSE(Hud->CargoBarContainer->IsVisible()) << "no cargo panel on a haulage truck";
+    EXPECT_FALSE(Hud->TotalCapacityText->IsVisible());
+    EXPECT_FALSE(Hud->HaulerContainerCard->IsVisible()) << "nothing hitched, no card";
+
+    auto* Pallet = Play.Spawn<AVehicleHUDTestSupplyBay>(FVector(6000, 0, 0));
+    ASSERT_NE(Pallet, nullptr);
+    Haulage->RegisterDropOff(Pallet);
+    const FContainerHaulJob* Job = Haulage->FindJobBySourceBay(Pallet);
+    ASSERT_NE(Job, nullptr) << "a supply bay has its job at once";
+    Truck->GetHaulageComponent()->AttachContainer(Pallet, Job->JobId, 500.f);
+    Hud->RefreshFromVehicle(Truck);
+    EXPECT_TRUE(Hud->HaulerContainerCard->IsVisible());
+    EXPECT_EQ(Hud->HaulerContainerText->GetText().ToString(), Job->ContainerName);
+    EXPECT_FALSE(Hud->HaulerContainerImageBox->IsVisible()) << "a supply has no container picture";
+    EXPECT_FALSE(Hud->CargoBarContainer->IsVisible());
+
+    // Back in a collection van: the cargo readouts return, the card goes.
+    ASorvoVanPawn* Van = Play.Spawn<ASorvoVanPawn>(FVector(3000, 3000, 100));
+    Hud->RefreshFromVehicle(Van);
+    EXPECT_TRUE(Hud->CargoBarContainer->IsVisible());
+    EXPECT_TRUE(Hud->TotalCapacityText->IsVisible());
+    EXPECT_FALSE(Hud->HaulerContainerCard->IsVisible());
+
+    UPremiumWalletSubsystem* Wallet = Play.GameInstance()->GetSubsystem<UPremiumWalletSubsystem>();
+    ASSERT_NE(Wallet, nullptr);
+    Hud->GoldLidsPulse.Reset();
+    Hud->LastGoldLids = -1;
+    Hud->RefreshGoldLids();
+    EXPECT_FALSE(Hud->GoldLidsPulse.bActive) << "the first value";
+    EXPECT_EQ(Hud->GoldLidsText->GetText().ToString(), FString::Printf(TEXT("%d"), Wallet->GetBalance()));
+    Hud->RefreshGoldLids();
+    EXPECT_FALSE(Hud->GoldLidsPulse.bActive) << "no change";
+    ASSERT_NE(Wallet->Data, nullptr);
+    Wallet->Data->LidsBalance += 25;
+    Wallet->AddLedgerEntry(25, TEXT("Test"), TEXT("VehicleHUDTest"));
+    Hud->GoldLidsPulse.TimeSinceTrigger = 10.f; // past the cooldown
+    Hud->RefreshGoldLids();
+    EXPECT_TRUE(Hud->GoldLidsPulse.bActive) << "a later change";
+    Truck->GetHaulageComponent()->ReleaseContainer();
     Hud->RemoveFromParent();
 }
 
