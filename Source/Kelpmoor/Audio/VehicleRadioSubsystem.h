@@ -82,6 +82,9 @@ public:
     const TArray<FRadioStationRuntime>& GetStations() const { return Stations; }
     int32 GetChangeCounter() const { return ChangeCounter; }
 
+    // Power, volume and station from the player's settings (the default station when they name none).
+    void RestoreFromSettings();
+
     // The mentor speaks: the music ducks until 0.5 s after his line has gone.
     void HandleChatterLine(const FString& Speaker, const FString& Line, float ShowSeconds);
 
@@ -146,7 +149,6 @@ protected:
     void UpdateMuffle(const ASorvoVanPawn* Pawn, bool bForce);
     void RequestRegionRetune();
     void MarkStateChanged(bool bPersist);
-    void RestoreFromSettings();
     void PlayTuneSound();
     ASorvoVanPawn* FindPlayerVan() const;
     bool IsAlive(const UAudioComponent* Component) const;
