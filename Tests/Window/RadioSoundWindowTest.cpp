@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -55,30 +56,60 @@ protected:
         Saved = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") + TEXT("/RadioSound");
     }
 
-    // One run of the town with the UI volume given (every other volume 0), optionally with Radio.Next at
-    // frame 120; the loudness of its mix.
-    std::vector<double> Run(float UIVolume, bool bTune)
+    struct FRunSetup
     {
-        IFileManager::Get().DeleteDirectory(*Saved, false, true);
-        IFileManager::Get().MakeDirectory(*FPaths::Combine(Saved, TEXT("SaveGames")), true);
-        SkipNewGameIntroIn(Saved);
+        FString Dir;
+        std::string Mix, Script;
+        float UIVolume = 1.f;
+        FGameRun Game;
+    };
+
+    // A run of the town with the UI volume given (every other volume 0), optionally with Radio.Next at
+    // frame 120, in a Saved folder of its own.
+    FRunSetup Prepare(const TCHAR* Name, float UIVolume, bool bTune)
+    {
+        FRunSetup Setup;
+        Setup.Dir = Saved + TEXT("_") + Name;
+        Setup.UIVolume = UIVolume;
+        IFileManager::Get().DeleteDirectory(*Setup.Dir, false, true);
+        IFileManager::Get().MakeDirectory(*FPaths::Combine(Setup.Dir, TEXT("SaveGames")), true);
+        SkipNewGameIntroIn(Setup.Dir);
         FFileHelper::SaveStringToFile(
             FString::Printf(TEXT("[/Script/Kelpmoor.SorvoGameUserSettings]\nMasterVolume=1\nMusicVolume=0\nAmbientVolume=0\n"
                                  "VehicleVolume=0\nEffectsVolume=0\nUIVolume=%g\nAircraftVolume=0\n"), UIVolume),
-            *FPaths::Combine(Saved, TEXT("Config/GameUserSettings.ini")));
-        const std::string Mix = std::string(*Saved) + ".mix";
-        const std::string Script = std::string(*Saved) + ".input.txt";
-        std::remove(Mix.c_str());
-        std::ofstream(Script) << (bTune ? "120 exec Radio.Next\n" : "");
-        const FGameRun Game = RunGameProcess(
-            FString(KP_GAME_EXECUTABLE),
-            FString::Printf(TEXT("L_World -ResX=480 -ResY=270 -FixedDt=0.0333333 -MaxFPS=30 -Frames=240 -InputScript=%s"), Script.c_str()),
-            Saved, false, TEXT("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=") + FString(Mix.c_str()));
-        EXPECT_EQ(Game.ExitStatus, 0) << *Game.Output;
-        EXPECT_NE(Game.Output.Find(TEXT("Audio device open (disk)")), INDEX_NONE) << *Game.Output;
-        EXPECT_NE(Game.Output.Find(FString::Printf(TEXT("SC_Music=0.00 SC_Ambient=0.00 SC_Vehicle=0.00 SC_Effects=0.00 SC_UI=%.2f"), UIVolume)),
-                  INDEX_NONE) << *Game.Output;
-        return WindowLoudness(Mix);
+            *FPaths::Combine(Setup.Dir, TEXT("Config/GameUserSettings.ini")));
+        Setup.Mix = std::string(*Setup.Dir) + ".mix";
+        Setup.Script = std::string(*Setup.Dir) + ".input.txt";
+        std::remove(Setup.Mix.c_str());
+        std::ofstream(Setup.Script) << (bTune ? "120 exec Radio.Next\n" : "");
+        return Setup;
+    }
+
+    // The three runs side by side (each process its own window and mix file); the loudness of each mix.
+    std::vector<std::vector<double>> RunAll(std::vector<FRunSetup>& Setups)
+    {
+        std::vector<std::thread> Threads;
+        for (FRunSetup& Setup : Setups)
+            Threads.emplace_back([&Setup]()
+            {
+                Setup.Game = RunGameProcess(
+                    FString(KP_GAME_EXECUTABLE),
+                    FString::Printf(TEXT("L_World -ResX=480 -ResY=270 -FixedDt=0.0333333 -MaxFPS=30 -Frames=240 -InputScript=%s"),
+                                    Setup.Script.c_str()),
+                    Setup.Dir, false, TEXT("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=") + FString(Setup.Mix.c_str()));
+            });
+        for (std::thread& Thread : Threads) Thread.join();
+        std::vector<std::vector<double>> Out;
+        for (const FRunSetup& Setup : Setups)
+        {
+            EXPECT_EQ(Setup.Game.ExitStatus, 0) << *Setup.Game.Output;
+            EXPECT_NE(Setup.Game.Output.Find(TEXT("Audio device open (disk)")), INDEX_NONE) << *Setup.Game.Output;
+            EXPECT_NE(Setup.Game.Output.Find(FString::Printf(
+                          TEXT("SC_Music=0.00 SC_Ambient=0.00 SC_Vehicle=0.00 SC_Effects=0.00 SC_UI=%.2f"), Setup.UIVolume)),
+                      INDEX_NONE) << *Setup.Game.Output;
+            Out.push_back(WindowLoudness(Setup.Mix));
+        }
+        return Out;
     }
     FString Saved;
 };
@@ -92,16 +123,22 @@ int LoudWindows(const std::vector<double>& Loudness)
 
 TEST_F(RadioSoundWindowTest, OnlyTheMenuSoundsClassIsHeardAndTheDialsSquelchIsOne)
 {
-    const std::vector<double> Quiet = Run(1.f, false);
+    std::vector<FRunSetup> Setups;
+    Setups.push_back(Prepare(TEXT("Quiet"), 1.f, false));
+    Setups.push_back(Prepare(TEXT("Tuned"), 1.f, true));
+    Setups.push_back(Prepare(TEXT("Muted"), 0.f, true));
+    const std::vector<std::vector<double>> Mixes = RunAll(Setups);
+    const std::vector<double>& Quiet = Mixes[0];
+    const std::vector<double>& Tuned = Mixes[1];
     ASSERT_GT(Quiet.size(), size_t(100)) << "the mix is too short";
     EXPECT_EQ(LoudWindows(Quiet), 0) << "engine, traffic, ambience and music are all at 0";
 
-    const std::vector<double> Tuned = Run(1.f, true);
     ASSERT_GT(Tuned.size(), size_t(100));
     const int Loud = LoudWindows(Tuned);
     EXPECT_GE(Loud, 2) << "the squelch of the dial is heard";
     EXPECT_LE(Loud, 12) << "and only the squelch, a quarter of a second";
 
-    EXPECT_EQ(LoudWindows(Run(0.f, true)), 0) << "with the menu sounds at 0 too, nothing";
+    ASSERT_GT(Mixes[2].size(), size_t(100));
+    EXPECT_EQ(LoudWindows(Mixes[2]), 0) << "with the menu sounds at 0 too, nothing";
 }
 } // namespace

@@ -230,11 +230,6 @@ ASorvoVanPawn* UVehicleRadioSubsystem::FindPlayerVan() const
     return Controller ? Cast<ASorvoVanPawn>(Controller->GetPawn()) : nullptr;
 }
 
-bool UVehicleRadioSubsystem::IsAlive(const UAudioComponent* Component) const
-{
-    return Component && IsValid(Component);
-}
-
 void UVehicleRadioSubsystem::Tick(float)
 {
     const UVehicleRadioSettings* Settings = RadioSettings();
@@ -263,7 +258,7 @@ void UVehicleRadioSubsystem::Tick(float)
     }
     else
     {
-        if (!RadioWorld.IsValid() && (IsAlive(Current) || !Fading.IsEmpty())) StopAll();
+        if (!RadioWorld.IsValid() && (Current.IsValid() || !Fading.IsEmpty())) StopAll();
         PruneFading();
         if (Pawn)
         {
@@ -285,7 +280,7 @@ void UVehicleRadioSubsystem::Tick(float)
 
     if (!bInVehicle || !bPoweredOn)
     {
-        if (IsAlive(Current) || bLoadPending)
+        if (Current.IsValid() || bLoadPending)
         {
             CancelPendingLoad();
             FadeOutCurrent(Settings->StationFadeSeconds);
@@ -347,7 +342,7 @@ void UVehicleRadioSubsystem::Tick(float)
 
     if (bRetunePending && Now - LastRetuneSeconds >= Settings->MinSecondsBetweenRegionRetunes) RequestRegionRetune();
 
-    if (IsAlive(Current) && Current->IsPlaying())
+    if (Current.IsValid() && Current->IsPlaying())
     {
         TrackElapsedSeconds += Dt;
         UpdateMuffle(Pawn, false);
@@ -448,7 +443,7 @@ void UVehicleRadioSubsystem::OnTrackLoaded(int32 Generation, int32 Station, int3
 
 void UVehicleRadioSubsystem::FadeOutCurrent(float Seconds)
 {
-    if (IsAlive(Current))
+    if (Current.IsValid())
     {
         if (Current->IsPlaying())
         {
@@ -460,7 +455,7 @@ void UVehicleRadioSubsystem::FadeOutCurrent(float Seconds)
             Current->DestroyComponent();
         }
     }
-    Current = nullptr;
+    Current.Reset();
     CurrentSound = nullptr;
     PlayingStationIndex = PlayingTrackIndex = -1;
 }
@@ -486,19 +481,20 @@ void UVehicleRadioSubsystem::CancelPendingLoad()
 void UVehicleRadioSubsystem::StopAll()
 {
     CancelPendingLoad();
-    if (IsAlive(Current))
+    if (Current.IsValid())
     {
         Current->Stop();
         Current->DestroyComponent();
     }
-    for (UAudioComponent* Component : Fading)
+    for (const TWeakObjectPtr<UAudioComponent>& Weak : Fading)
     {
-        if (!IsAlive(Component)) continue;
+        UAudioComponent* Component = Weak.Get();
+        if (!Component) continue;
         Component->Stop();
         Component->DestroyComponent();
     }
     Fading.Empty();
-    Current = nullptr;
+    Current.Reset();
     CurrentSound = nullptr;
     PlayingStationIndex = PlayingTrackIndex = -1;
 }
@@ -507,9 +503,9 @@ void UVehicleRadioSubsystem::PruneFading()
 {
     for (int32 Index = Fading.Num() - 1; Index >= 0; --Index)
     {
-        UAudioComponent* Component = Fading[Index];
-        if (IsAlive(Component) && Component->IsPlaying()) continue;
-        if (IsAlive(Component)) Component->DestroyComponent();
+        UAudioComponent* Component = Fading[Index].Get();
+        if (Component && Component->IsPlaying()) continue;
+        if (Component) Component->DestroyComponent();
         Fading.RemoveAtSwap(Index);
     }
 }
@@ -529,7 +525,7 @@ void UVehicleRadioSubsystem::UpdateMuffle(const ASorvoVanPawn* Pawn, bool bForce
     const bool bNow = Settings->bMuffleOutsideCab && Pawn && !Pawn->IsFirstPersonView();
     if (!bForce && bNow == bMuffled) return;
     bMuffled = bNow;
-    if (!IsAlive(Current)) return;
+    if (!Current.IsValid()) return;
     Current->SetLowPassFilterEnabled(bMuffled);
     Current->SetLowPassFilterFrequency(bMuffled ? Settings->OutsideCabLowPassHz : 20000.f);
 }
@@ -541,7 +537,7 @@ void UVehicleRadioSubsystem::RequestRegionRetune()
     const int32 Station = ResolveStationIndex();
     if (Station == PlayingStationIndex)
     {
-        if (!Stations.IsValidIndex(Station) || !Stations[Station].Tracks.IsValidIndex(PlayingTrackIndex) || !IsAlive(Current))
+        if (!Stations.IsValidIndex(Station) || !Stations[Station].Tracks.IsValidIndex(PlayingTrackIndex) || !Current.IsValid())
             return;
         const FRadioStationRuntime& Playing = Stations[Station];
         if (Playing.Definition.Theme == CurrentRegionTheme) return;
@@ -673,7 +669,7 @@ void UVehicleRadioSubsystem::PlayTuneSound()
 
 bool UVehicleRadioSubsystem::IsOnAir() const
 {
-    return bPoweredOn && IsAlive(Current) && Current->IsPlaying();
+    return bPoweredOn && Current.IsValid() && Current->IsPlaying();
 }
 
 FText UVehicleRadioSubsystem::GetStationName() const

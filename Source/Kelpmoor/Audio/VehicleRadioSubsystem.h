@@ -88,9 +88,9 @@ public:
     // The mentor speaks: the music ducks until 0.5 s after his line has gone.
     void HandleChatterLine(const FString& Speaker, const FString& Line, float ShowSeconds);
 
-    // ---- Reflected fields ----
-    UAudioComponent* Current = nullptr;
-    TArray<UAudioComponent*> Fading;
+    // ---- The playing and fading tracks (weak: a world that goes takes its components with it) ----
+    TWeakObjectPtr<UAudioComponent> Current;
+    TArray<TWeakObjectPtr<UAudioComponent>> Fading;
     USoundBase* CurrentSound = nullptr;
     USoundClass* RadioClass = nullptr;
 
@@ -151,5 +151,4 @@ protected:
     void MarkStateChanged(bool bPersist);
     void PlayTuneSound();
     ASorvoVanPawn* FindPlayerVan() const;
-    bool IsAlive(const UAudioComponent* Component) const;
 };

@@ -67,6 +67,10 @@ TEST(SorvoGameUserSettings, MinimapCategoryBitsAndReset)
 
     EXPECT_EQ(Settings->ResetMinimapFiltersToDefaults(), 8192);
     EXPECT_EQ(Settings->MinimapHiddenCategoryMask, 8192);
+    EXPECT_EQ(USorvoGameUserSettings::GetDefaultMinimapHiddenCategoryMask(), 8192);
+    // Showing the one hidden category shows them all.
+    Settings->SetMinimapCategoryShown(EMinimapCategory::CollectionPoints, true);
+    EXPECT_EQ(Settings->MinimapHiddenCategoryMask, 0);
 }
 
 TEST(SorvoGameUserSettings, RadioPositionAvailabilityAgainstMinimapCorner)

@@ -152,7 +152,7 @@ TEST_F(VehicleRadioTest, TheDialWrapsAndTuningOutOfTheVanStartsNothingUntilThePl
     Radio->SetStationIndex(StationNamed(Radio, TEXT("Concrete FM")));
     Advance(0.1);
     EXPECT_EQ(TunePlays(), 0);
-    EXPECT_EQ(Radio->Current, nullptr);
+    EXPECT_EQ(Radio->Current.Get(), nullptr);
 
     // In: the tuned station starts, fading in over 0.45 s.
     GetIn();
@@ -176,7 +176,7 @@ TEST_F(VehicleRadioTest, LeavingTheVanFadesTheRadioOutButASwapWithinTheGraceTime
     ASorvoVanPawn* Van = GetIn();
     Advance(1.0);
     ASSERT_TRUE(Radio->IsOnAir());
-    UAudioComponent* Playing = Radio->Current;
+    UAudioComponent* Playing = Radio->Current.Get();
 
     // Swapping vans: a moment without a pawn, the music plays on.
     Play.PlayerController()->UnPossess();
@@ -185,13 +185,13 @@ TEST_F(VehicleRadioTest, LeavingTheVanFadesTheRadioOutButASwapWithinTheGraceTime
     ASorvoVanPawn* Other = Play.Spawn<ASorvoVanPawn>();
     Play.PlayerController()->Possess(Other);
     Advance(0.2);
-    EXPECT_EQ(Radio->Current, Playing);
+    EXPECT_EQ(Radio->Current.Get(), Playing);
 
     // Getting out for good: after the grace time the track fades out over 0.45 s.
     Play.PlayerController()->UnPossess();
     Advance(0.8);
     EXPECT_FALSE(Radio->IsInVehicle());
-    EXPECT_EQ(Radio->Current, nullptr);
+    EXPECT_EQ(Radio->Current.Get(), nullptr);
     ASSERT_EQ(Radio->Fading.Num(), 1);
     Advance(0.6);
     EXPECT_TRUE(Radio->Fading.IsEmpty());
@@ -236,16 +236,16 @@ TEST_F(VehicleRadioTest, ATracksSuccessorIsAskedForACrossfadeBeforeItsEnd)
     EXPECT_FLOAT_EQ(Radio->TrackPlayLength, 200.f);
     // 198.8 s in (1.2 s before its end), the next track is asked for without fading the first out.
     Radio->TrackElapsedSeconds = 198.75f;
-    UAudioComponent* First = Radio->Current;
+    UAudioComponent* First = Radio->Current.Get();
     Advance(1.0 / 60.0);
-    EXPECT_EQ(Radio->Current, First);
+    EXPECT_EQ(Radio->Current.Get(), First);
     EXPECT_FALSE(Radio->bLoadPending);
     int32 Frames = 1;
     for (; Frames < 6 && Radio->PlayingTrackIndex != 1; ++Frames) Advance(1.0 / 60.0);
     ASSERT_EQ(Radio->PlayingTrackIndex, 1);
     EXPECT_GE(Frames, 3) << "asked for before 198.8 s";
     // The two crossfade: the first falls away over 1.2 s while the second rises.
-    ASSERT_TRUE(Radio->Fading.Contains(First));
+    ASSERT_TRUE(Radio->Fading.ContainsByPredicate([First](const TWeakObjectPtr<UAudioComponent>& F) { return F.Get() == First; }));
     EXPECT_TRUE(First->IsPlaying());
     // A track of half a second counts as one.
     EXPECT_FLOAT_EQ(Radio->TrackPlayLength, 1.f);
