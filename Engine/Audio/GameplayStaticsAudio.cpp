@@ -40,6 +40,18 @@ UAudioComponent* UGameplayStatics::SpawnSound2D(const UObject* WorldContextObjec
     return Component;
 }
 
+UAudioComponent* UGameplayStatics::CreateSound2D(const UObject* WorldContextObject, USoundBase* Sound, float VolumeMultiplier,
+                                                 float PitchMultiplier, float StartTime, USoundConcurrency*,
+                                                 bool bPersistAcrossLevelTransition, bool bAutoDestroy)
+{
+    UWorld* World = WorldOf(WorldContextObject);
+    if (!World || !Sound) return nullptr;
+    UAudioComponent* Component = MakeComponent(World, Sound, VolumeMultiplier, PitchMultiplier, bAutoDestroy);
+    Component->bAllowSpatialization = false;
+    Component->RegisterComponent();
+    return Component;
+}
+
 void UGameplayStatics::PlaySound2D(const UObject* WorldContextObject, USoundBase* Sound, float VolumeMultiplier,
                                    float PitchMultiplier, float StartTime, USoundConcurrency* ConcurrencySettings,
                                    const AActor*, bool bIsUISound)

@@ -104,9 +104,10 @@ void UGameUserSettings::ApplyNonResolutionSettings()
 
 void UGameUserSettings::SetToDefaults()
 {
+    // The engine's own options only: a game's class resets its fields its own way.
     const UGameUserSettings* Defaults = Cast<UGameUserSettings>(GetClass()->GetDefaultObject());
     if (Defaults && Defaults != this)
-        FRecordArchive::CopyProperties(GetClass(), this, Defaults);
+        FRecordArchive::CopyProperties(UGameUserSettings::StaticClass(), this, Defaults);
 }
 
 void UGameUserSettings::SetResolutionScaleNormalized(float Value)

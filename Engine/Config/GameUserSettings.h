@@ -30,6 +30,7 @@ public:
     virtual void ApplySettings(bool bCheckForCommandLineOverrides);
     virtual void ApplyNonResolutionSettings();
     virtual void ApplyResolutionSettings(bool bCheckForCommandLineOverrides) {}
+    // Puts the engine's own options (video, frame rate, scalability) back to the class defaults.
     virtual void SetToDefaults();
     static FString GetConfigFilePath();
 

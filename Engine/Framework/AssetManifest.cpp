@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include "Engine/Framework/ContentManager.h"
 #include "Engine/Framework/EngineLog.h"
+#include "Engine/Audio/SoundClass.h"
+#include "Engine/Audio/SoundMix.h"
 #include "Engine/Audio/SoundWave.h"
 #include "Engine/Input/InputAction.h"
 #include "Engine/Input/InputMappingContext.h"
@@ -53,6 +55,8 @@ UClass* SectionClass(const std::string& Section)
     if (Section == "Materials") return UMaterialInterface::StaticClass();
     if (Section == "Textures") return UTexture2D::StaticClass();
     if (Section == "Sounds") return USoundBase::StaticClass();
+    if (Section == "SoundClasses") return USoundClass::StaticClass();
+    if (Section == "SoundMixes") return USoundMix::StaticClass();
     if (Section == "ParameterCollections") return UMaterialParameterCollection::StaticClass();
     if (Section == "InputActions") return UInputAction::StaticClass();
     if (Section == "InputMappingContexts") return UInputMappingContext::StaticClass();
@@ -222,6 +226,8 @@ void FillAsset(UObject* Asset, const FJson& D)
     {
         if (D.contains("Duration") && D["Duration"].is_number()) Sound->Duration = std::max(0.f, D["Duration"].get<float>());
         if (D.contains("Looping") && D["Looping"].is_boolean()) Sound->bLooping = D["Looping"].get<bool>();
+        // "SoundClass": the class whose volume (and the mixes' adjustments of it) the sound plays at.
+        if (D.contains("SoundClass")) Sound->SoundClassObject = Cast<USoundClass>(LoadReferenced(USoundClass::StaticClass(), D["SoundClass"]));
         // "Parameters": {"RPM": {"Pitch": [0.55, 1.6], "Volume": [0.6, 1]}}: what a component's parameter
         // does to the sound's pitch and volume between its values 0 and 1.
         if (D.contains("Parameters") && D["Parameters"].is_object())
@@ -243,6 +249,23 @@ void FillAsset(UObject* Asset, const FJson& D)
                 Sound->ParameterResponses.Add(Response);
             }
         }
+    }
+    else if (USoundClass* SoundClass = Cast<USoundClass>(Asset))
+    {
+        // "Parent": the class above it; "Volume", "Pitch" and "UISound" its own properties.
+        if (D.contains("Parent")) SoundClass->SetParent(Cast<USoundClass>(LoadReferenced(USoundClass::StaticClass(), D["Parent"])));
+        if (D.contains("Volume") && D["Volume"].is_number()) SoundClass->Properties.Volume = std::max(0.f, D["Volume"].get<float>());
+        if (D.contains("Pitch") && D["Pitch"].is_number()) SoundClass->Properties.Pitch = std::max(0.f, D["Pitch"].get<float>());
+        if (D.contains("UISound") && D["UISound"].is_boolean()) SoundClass->Properties.bIsUISound = D["UISound"].get<bool>();
+    }
+    else if (USoundMix* Mix = Cast<USoundMix>(Asset))
+    {
+        // "FadeInTime", "FadeOutTime" and "Duration" (negative: until popped), "InitialDelay"; class
+        // adjustments come from the game's overrides.
+        if (D.contains("FadeInTime") && D["FadeInTime"].is_number()) Mix->FadeInTime = std::max(0.f, D["FadeInTime"].get<float>());
+        if (D.contains("FadeOutTime") && D["FadeOutTime"].is_number()) Mix->FadeOutTime = std::max(0.f, D["FadeOutTime"].get<float>());
+        if (D.contains("Duration") && D["Duration"].is_number()) Mix->Duration = D["Duration"].get<float>();
+        if (D.contains("InitialDelay") && D["InitialDelay"].is_number()) Mix->InitialDelay = std::max(0.f, D["InitialDelay"].get<float>());
     }
     else if (UFXSystemAsset* Effect = Cast<UFXSystemAsset>(Asset))
     {
@@ -351,6 +374,30 @@ TArray<FString> FAssetManifest::GetAssetPaths(const FString& Section)
         if (Base && Pair.Value.BaseClass == Base) Paths.Add(Pair.Key);
     Paths.Sort();
     return Paths;
+}
+
+TArray<FString> FAssetManifest::GetPackagesInFolder(const FString& Folder, bool bRecursive)
+{
+    EnsureLoaded();
+    FString Prefix = Folder;
+    while (Prefix.EndsWith(TEXT("/"))) Prefix = Prefix.LeftChop(1);
+    Prefix += TEXT("/");
+    TArray<FString> Paths;
+    for (const auto& Pair : State().Entries)
+    {
+        if (!Pair.Key.StartsWith(Prefix)) continue;
+        if (!bRecursive && Pair.Key.Mid(Prefix.Len()).Contains(TEXT("/"))) continue;
+        Paths.Add(Pair.Key);
+    }
+    Paths.Sort();
+    return Paths;
+}
+
+UClass* FAssetManifest::GetAssetClass(const FString& Path)
+{
+    EnsureLoaded();
+    const FManifestEntry* Entry = State().Entries.Find(FContentManager::GetPackagePath(Path));
+    return Entry ? EntryClass(*Entry) : nullptr;
 }
 
 UObject* FAssetManifest::LoadAsset(const UClass* ExpectedClass, const FString& Path)

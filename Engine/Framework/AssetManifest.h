@@ -4,7 +4,8 @@
 // their component's parameters do to pitch and volume; the sound's samples are a file beside its path), particle effects (their
 // "Class", NiagaraSystem or ParticleSystem, and duration) and input assets. Read from
 // Content/AssetManifest.json and every *.manifest.json below Content/, each an object of sections
-// ("Meshes", "Materials", "Textures", "Sounds", "Effects", "InputActions", "InputMappingContexts") mapping
+// ("Meshes", "Materials", "Textures", "Sounds", "SoundClasses", "SoundMixes", "Effects", "InputActions",
+// "InputMappingContexts") mapping
 // asset paths to entries. A path with no entry loads as nothing.
 #include "Engine/Core/String.h"
 
@@ -26,6 +27,11 @@ public:
     bool HasAsset(const FString& Path);
     // The package paths of a section's entries ("Meshes", "Textures", "Materials" ...), sorted.
     TArray<FString> GetAssetPaths(const FString& Section);
+    // The package paths of every entry in a content folder ("/Game/Music/Rock"), and with bRecursive in
+    // its sub-folders too, sorted.
+    TArray<FString> GetPackagesInFolder(const FString& Folder, bool bRecursive);
+    // The class an entry makes (its section's, or the kind its "Class" names); nullptr without an entry.
+    UClass* GetAssetClass(const FString& Path);
     // The asset, made from its entry on first load; nullptr when there is no entry or it is not an Expected.
     UObject* LoadAsset(const UClass* ExpectedClass, const FString& Path);
     // The package path ("/Game/Meshes/SM_Crate") of an asset this manifest made; empty for any other object.

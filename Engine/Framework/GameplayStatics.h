@@ -109,6 +109,11 @@ public:
                                          float PitchMultiplier = 1.f, float StartTime = 0.f,
                                          USoundConcurrency* ConcurrencySettings = nullptr,
                                          bool bPersistAcrossLevelTransition = false, bool bAutoDestroy = true);
+    // A 2D sound's component, not playing yet (the caller plays or fades it in).
+    static UAudioComponent* CreateSound2D(const UObject* WorldContextObject, USoundBase* Sound, float VolumeMultiplier = 1.f,
+                                          float PitchMultiplier = 1.f, float StartTime = 0.f,
+                                          USoundConcurrency* ConcurrencySettings = nullptr,
+                                          bool bPersistAcrossLevelTransition = false, bool bAutoDestroy = true);
     static void PlaySoundAtLocation(const UObject* WorldContextObject, USoundBase* Sound, FVector Location, FRotator Rotation,
                                     float VolumeMultiplier = 1.f, float PitchMultiplier = 1.f, float StartTime = 0.f,
                                     USoundAttenuation* AttenuationSettings = nullptr,

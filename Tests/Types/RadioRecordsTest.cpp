@@ -22,16 +22,16 @@ TEST(RadioRecords, Defaults)
     ExpectDefaults<FRadioTrackTuning>({{"GainDb", 0.0}});
 
     const FRadioStationRuntime Station;
-    EXPECT_TRUE(Station.TrackQueue.IsEmpty());
+    EXPECT_TRUE(Station.ShuffleBag.IsEmpty());
     EXPECT_EQ(Station.LastTrackIndex, -1);
-    EXPECT_FLOAT_EQ(FRadioTrackEntry().Gain, 1.0f);
+    EXPECT_FLOAT_EQ(FRadioTrackRuntime().Gain, 1.0f);
 }
 
 TEST(RadioRecords, GainFromDecibels)
 {
-    EXPECT_FLOAT_EQ(FRadioTrackEntry::GainFromDecibels(0.0f), 1.0f);
-    EXPECT_NEAR(FRadioTrackEntry::GainFromDecibels(-6.0f), 0.501f, 0.001f);
-    EXPECT_NEAR(FRadioTrackEntry::GainFromDecibels(20.0f), 10.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(FRadioTrackRuntime::GainFromDecibels(0.0f), 1.0f);
+    EXPECT_NEAR(FRadioTrackRuntime::GainFromDecibels(-6.0f), 0.501f, 0.001f);
+    EXPECT_NEAR(FRadioTrackRuntime::GainFromDecibels(20.0f), 10.0f, 1e-4f);
 }
 
 TEST(RadioRecords, TracksTakeTheFirstMatchingTuning)
@@ -46,55 +46,20 @@ TEST(RadioRecords, TracksTakeTheFirstMatchingTuning)
     Loud.GainDb = 6.0f;
     const TArray<FRadioTrackTuning> Tunings = {Quiet, Loud};
 
-    const FRadioTrackEntry Tuned
-        = FRadioTrackEntry::Make(FSoftObjectPath("/Game/Music/Rock/Harbour_Lights.Harbour_Lights"), Tunings, 3.0f);
+    const FRadioTrackRuntime Tuned
+        = FRadioTrackRuntime::Make(FSoftObjectPath("/Game/Music/Rock/Harbour_Lights.Harbour_Lights"), Tunings, 3.0f);
     EXPECT_EQ(Tuned.AssetName, FName("Harbour_Lights"));
-    EXPECT_EQ(Tuned.DisplayName.ToString(), FString("Harbour Lights"));
+    EXPECT_EQ(Tuned.Title.ToString(), FString("Harbour Lights"));
     EXPECT_NEAR(Tuned.Gain, 0.501f, 0.001f);
     EXPECT_FLOAT_EQ(Tuned.StartSeconds, 2.0f);
     EXPECT_FLOAT_EQ(Tuned.EndSeconds, 180.0f);
     EXPECT_EQ(Tuned.AlsoSuits.Num(), 1);
 
-    // Without a tuning entry the settings' default gain applies.
-    const FRadioTrackEntry Plain
-        = FRadioTrackEntry::Make(FSoftObjectPath("/Game/Music/Rock/Night_Bus.Night_Bus"), Tunings, 0.0f);
-    EXPECT_FLOAT_EQ(Plain.Gain, 1.0f);
+    // Without a tuning row the default gain applies (-6 dB: about 0.501).
+    const FRadioTrackRuntime Plain
+        = FRadioTrackRuntime::Make(FSoftObjectPath("/Game/Music/Rock/Night_Bus.Night_Bus"), Tunings, -6.0f);
+    EXPECT_NEAR(Plain.Gain, 0.501f, 0.001f);
     EXPECT_FLOAT_EQ(Plain.EndSeconds, 0.0f);
-}
-
-TEST(RadioRecords, SetupStationsBuildsSortedPlaylists)
-{
-    FRadioStationDefinition Rock;
-    Rock.StationId = "KelpRock";
-    Rock.MusicFolder = "/Game/Music/Rock";
-    FRadioStationDefinition Local = Rock;
-    Local.StationId = "LocalFM";
-    Local.bFollowsRegion = true;
-    FRadioStationDefinition Talk;
-    Talk.StationId = "Talk";
-
-    TArray<FString> FoldersAsked;
-    auto Find = [&FoldersAsked](const FString& Folder)
-    {
-        FoldersAsked.Add(Folder);
-        return TArray<FSoftObjectPath>{FSoftObjectPath("/Game/Music/Rock/zebra_run.zebra_run"),
-            FSoftObjectPath("/Game/Music/Rock/Anchor.Anchor"), FSoftObjectPath("/Game/Music/Rock/Beacon.Beacon")};
-    };
-
-    TArray<FRadioStationRuntime> Stations;
-    Stations.AddDefaulted(5);
-    FRadioStationRuntime::SetupStations(Stations, {Rock, Local, Talk}, {}, 0.0f, Find);
-
-    ASSERT_EQ(Stations.Num(), 3);
-    EXPECT_EQ(Stations[0].Definition.StationId, FName("KelpRock"));
-    ASSERT_EQ(Stations[0].Tracks.Num(), 3);
-    EXPECT_EQ(Stations[0].Tracks[0].AssetName, FName("Anchor"));
-    EXPECT_EQ(Stations[0].Tracks[1].AssetName, FName("Beacon"));
-    EXPECT_EQ(Stations[0].Tracks[2].AssetName, FName("zebra_run"));
-    EXPECT_TRUE(Stations[1].Tracks.IsEmpty()); // follows the region
-    EXPECT_TRUE(Stations[2].Tracks.IsEmpty()); // no folder
-    EXPECT_EQ(FoldersAsked.Num(), 1);
-    EXPECT_EQ(Stations[2].LastTrackIndex, -1);
 }
 
 TEST(RadioRecords, RoundTrips)

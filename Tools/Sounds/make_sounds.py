@@ -460,6 +460,41 @@ def squelch(s):
     return (0.6 * hiss + 0.4 * beep * s.decay(0.06)) * s.envelope(0.002, 0.03)
 
 
+# The radio's music: each track a quiet motif of plucked notes in its station's scale, played a few times
+# and then every so often over silence, so a track of minutes is a small file.
+MUSIC_SCALES = {
+    "corporate": (261.63, 329.63, 392.0, 493.88, 587.33),   # major seventh colours
+    "country": (196.0, 246.94, 293.66, 329.63, 392.0),      # major pentatonic
+    "industrial": (110.0, 130.81, 146.83, 164.81, 196.0),   # low minor pentatonic
+    "rock": (164.81, 196.0, 220.0, 246.94, 293.66),         # minor pentatonic
+    "urban": (220.0, 261.63, 311.13, 349.23, 415.3),        # minor, a blue note
+}
+
+
+def music(s):
+    folder = s.path.lower().split("/")[3] if s.path.count("/") >= 4 else "rock"
+    scale = MUSIC_SCALES.get(folder, MUSIC_SCALES["rock"])
+    harmonics = (1.0, 0.5, 0.25) if folder in ("rock", "industrial") else (1.0, 0.3, 0.1)
+    motif = [scale[int(i)] for i in s.rng.integers(0, len(scale), 6)]
+    gap = float(s.rng.uniform(0.3, 0.45))
+    period = float(s.rng.uniform(28.0, 40.0))
+    note_len = int(0.35 * RATE)
+    t = np.arange(note_len) / RATE
+    env = np.exp(-t / 0.09) * np.minimum(1.0, t / 0.004)
+    notes = {}
+    out = np.zeros(s.n)
+    start = 0.5
+    while start + len(motif) * gap < s.duration:
+        for k, hz in enumerate(motif):
+            if hz not in notes:
+                notes[hz] = sum(a * np.sin(2 * np.pi * hz * (i + 1) * t) for i, a in enumerate(harmonics)) * env
+            at = int((start + k * gap) * RATE)
+            end = min(s.n, at + note_len)
+            out[at:end] += notes[hz][: end - at]
+        start += period
+    return out
+
+
 def fallback(s):
     if s.looping:
         return lowpass_circular(s.noise(60, 3000, tilt=-0.4), 900) * s.slow(1 / s.duration, 0.2)
@@ -469,6 +504,7 @@ def fallback(s):
 # (pattern on the path, lower case; recipe, level). The first match makes the sound. Level is the peak of a
 # one-shot sound and the loudness (RMS) of a loop.
 RECIPES = [
+    (r"^/game/music/", music, 0.12),
     (r"train_engine", train_engine, 0.2),
     (r"electric|motor_?loop", electric_motor, 0.14),
     (r"engine_?loop", engine_loop, 0.22),
@@ -489,7 +525,8 @@ RECIPES = [
     (r"fly|flies", flies, 0.12),
     (r"sweep_clatter|clatter", clatter, 0.5),
     (r"sweeper|brush|spinner|plough", sweeper, 0.2),
-    (r"golden|reveal", reveal, 0.6),
+    (r"golden|reveal|hidden_item", reveal, 0.6),
+    (r"level_?up", chime, 0.6),
     (r"milestone|stamp", stamp, 0.8),
     (r"lucky|sparkle", sparkle, 0.6),
     (r"contract_complete|complete|success|decon_done", chime, 0.6),

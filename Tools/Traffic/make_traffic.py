@@ -114,9 +114,13 @@ def manifest():
                                              "Vectors": {"Color": PAINT_COLOURS[colour] + [1]}}
     meshes.update(people_meshes())
     materials.update(PEOPLE_MATERIALS)
-    sounds = {"/Game/SFX/Car_Horn": {"Duration": 0.6}, "/Game/SFX/Generated/Fox_Yip": {"Duration": 0.35}}
+    # Each sound in its volume class: the cars' horn with the vehicles, the fox and the gulls with the ambience.
+    vehicle = "/Game/Audio/SC_Vehicle.SC_Vehicle"
+    ambient = "/Game/Audio/SC_Ambient.SC_Ambient"
+    sounds = {"/Game/SFX/Car_Horn": {"SoundClass": vehicle, "Duration": 0.6},
+              "/Game/SFX/Generated/Fox_Yip": {"SoundClass": ambient, "Duration": 0.35}}
     for i, length in enumerate((2.4, 3.1, 1.8), 1):
-        sounds["/Game/SFX/Seagulls/Seagulls_%d" % i] = {"Duration": length}
+        sounds["/Game/SFX/Seagulls/Seagulls_%d" % i] = {"SoundClass": ambient, "Duration": length}
     return {"Meshes": meshes, "Materials": dict(sorted(materials.items())), "Sounds": sounds}
 
 

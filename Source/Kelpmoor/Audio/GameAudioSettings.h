@@ -1,11 +1,14 @@
 #pragma once
-// Sounds and sound classes of the game's audio, listed under "Game" in the project settings.
+// Sounds, sound classes and the volume mix of the game's audio, listed under "Game" in the project settings:
+// the event cues and their rate limits, the options' slider previews, the sounds other systems play (gate
+// barrier, weighbridge, pump, sweeper clatter) and the six classes the player's volumes scale.
 #include "Engine/Config/DeveloperSettings.h"
 #include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Object/SoftObjectPtr.h"
 
 class USoundBase;
 class USoundClass;
+class USoundMix;
 
 class UGameAudioSettings : public UDeveloperSettings
 {
@@ -16,22 +19,17 @@ public:
 
     FName GetCategoryName() const override { return FName("Game"); }
 
-    TSoftObjectPtr<USoundClass> AircraftClass;
     TSoftObjectPtr<USoundBase> UIClickSound;
-    // Shortest time between two UI clicks, s.
-    float UIClickMinIntervalSeconds = 0.05f;
+    // Least time between two clicks, s.
+    float UISoundMinInterval = 0.08f;
+    TSoftObjectPtr<USoundBase> ContractCompletedSound;
+    TSoftObjectPtr<USoundBase> LevelUpSound;
+    TSoftObjectPtr<USoundBase> HiddenItemFoundSound;
+    TSoftObjectPtr<USoundBase> LuckyFindSound;
     // Money came in and went out; two cues of one direction come at least MoneySoundMinInterval apart, s.
     TSoftObjectPtr<USoundBase> MoneyEarnedSound;
     TSoftObjectPtr<USoundBase> MoneySpentSound;
     float MoneySoundMinInterval = 0.15f;
-    TSoftObjectPtr<USoundBase> VehiclePreviewSound;
-    TSoftObjectPtr<USoundBase> EffectsPreviewSound;
-    // Played once at a gate when it starts to open or close; may be unset.
-    TSoftObjectPtr<USoundBase> BarrierMoveSound;
-    // The refuel point's pump sound.
-    TSoftObjectPtr<USoundBase> PetrolStationSound;
-    // The weighbridge scales' working sound.
-    TSoftObjectPtr<USoundBase> WeighbridgeWorkingSound;
     // The road sweeper's clatter of swept pieces: louder with more pieces at once, at random intervals.
     TArray<TSoftObjectPtr<USoundBase>> SweeperClatterSounds;
     float SweeperClatterVolume = 0.35f;
@@ -39,4 +37,22 @@ public:
     float SweeperClatterMaxVolume = 0.6f;
     FVector2D SweeperClatterIntervalSeconds = FVector2D(0.11, 0.19);
     FVector2D SweeperClatterPitchRange = FVector2D(0.9, 1.12);
+    // Played once at a gate when it starts to open or close; may be unset.
+    TSoftObjectPtr<USoundBase> BarrierMoveSound;
+    // The weighbridge scales' working sound.
+    TSoftObjectPtr<USoundBase> WeighbridgeWorkingSound;
+    // The refuel point's pump sound.
+    TSoftObjectPtr<USoundBase> PetrolStationSound;
+    // The mix whose class overrides carry the player's volumes, and the class of each volume category.
+    TSoftObjectPtr<USoundMix> VolumeMix;
+    TSoftObjectPtr<USoundClass> MusicClass;
+    TSoftObjectPtr<USoundClass> AmbientClass;
+    TSoftObjectPtr<USoundClass> VehicleClass;
+    TSoftObjectPtr<USoundClass> EffectsClass;
+    TSoftObjectPtr<USoundClass> UIClass;
+    // The sky traffic also gives it to the aircraft's sounds.
+    TSoftObjectPtr<USoundClass> AircraftClass;
+    // The options' previews: the Vehicle slider's, and the Master and Effects sliders'.
+    TSoftObjectPtr<USoundBase> VehiclePreviewSound;
+    TSoftObjectPtr<USoundBase> EffectsPreviewSound;
 };

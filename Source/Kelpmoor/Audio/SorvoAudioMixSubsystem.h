@@ -1,17 +1,30 @@
 #pragma once
-// Applies the user's volumes to the world's sound classes.
+// The player's volumes as the world plays them: the volume mix pushed once on the world's audio, with one
+// class override per volume category (the category's volume times the master volume), applied at begin
+// play and whenever the options or "Audio.Volumes" ask.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Framework/WorldSubsystem.h"
+
+class USoundMix;
 
 class USorvoAudioMixSubsystem : public UWorldSubsystem
 {
     KP_CLASS(USorvoAudioMixSubsystem, UWorldSubsystem)
 
 public:
-    // The volumes last applied, by category (Master .. Aircraft).
-    TArray<float> AppliedVolumes;
+    // The mix has been pushed onto this world's audio.
+    bool bMixPushed = false;
+    // A load of the mix failed before.
+    bool bWarnedMissingMix = false;
+    // The "SC_Music=0.40 ..." pairs of the last application.
+    FString LastAppliedText;
 
-    void ApplyUserVolumes();
-    // Makes the world's mix apply the current user volumes; nothing without a world or subsystem.
+    bool ShouldCreateSubsystem(UObject* Outer) const override;
+    void OnWorldBeginPlay(UWorld& InWorld) override;
+    void Deinitialize() override;
+
+    // Pushes the mix (once) and writes the six class volumes.
+    void ApplyVolumeMix();
+    // ApplyVolumeMix on the context world's mix subsystem; nothing without a world or subsystem.
     static void RefreshVolumeMix(const UObject* WorldContext);
 };

@@ -47,18 +47,43 @@ USorvoGameUserSettings* USorvoGameUserSettings::Get()
     return Cast<USorvoGameUserSettings>(UGameUserSettings::GetGameUserSettings());
 }
 
-void USorvoGameUserSettings::ApplyFirstRunGraphicsDefaults()
+bool USorvoGameUserSettings::ApplyFirstRunGraphicsDefaults()
 {
-    if (GraphicsDefaultsVersion > 0)
+    if (GraphicsDefaultsVersion >= 1)
     {
-        return;
+        return false;
     }
+    GraphicsDefaultsVersion = 1;
     const UGraphicsDetailSettings* Detail = GetDefault<UGraphicsDetailSettings>();
     SetOverallScalabilityLevel(Detail->FirstRunQualityLevel);
     PropDetail = EPropDetailLevel(FMath::Clamp(Detail->FirstRunPropDetail, 0, 2));
-    GraphicsDefaultsVersion = 1;
-    ApplySettings(false);
+    ResolutionScalePercent = FMath::Clamp(ResolutionScalePercent, 50, 100);
+    SetResolutionScaleNormalized(float(ResolutionScalePercent) / 100.f);
+    ApplyNonResolutionSettings();
     SaveSettings();
+    return true;
+}
+
+void USorvoGameUserSettings::SetToDefaults()
+{
+    Super::SetToDefaults();
+    ResetVolumesToDefaults();
+    ViewDistanceScale = 1.f;
+    PropDetail = EPropDetailLevel::Medium;
+    bSmallPropShadows = false;
+    TreeQuality = ETreeQuality::Simple;
+    ResolutionScalePercent = 100;
+    MinimapHiddenCategoryMask = GetDefaultMinimapHiddenCategoryMask();
+    bMinimapEnabled = true;
+    MinimapCorner = EMinimapCorner::TopRight;
+    AreaStatusRadiusMetres = 150.f;
+    bShowEndOfDaySummary = true;
+    bRadioChatter = true;
+    Currency = ESorvoCurrency::Pounds;
+    RadioStationId = NAME_None;
+    bRadioOn = true;
+    RadioVolume = 0.8f;
+    ResetRadioHUDToDefaults();
 }
 
 void USorvoGameUserSettings::ApplyResolutionScale()
@@ -129,17 +154,13 @@ void USorvoGameUserSettings::SetAreaStatusRadiusMetres(float Metres)
 
 bool USorvoGameUserSettings::IsMinimapCategoryShown(EMinimapCategory Category) const
 {
-    const int32 Bit = int32(Category);
-    return Bit >= 32 || (MinimapHiddenCategoryMask & (1 << Bit)) == 0;
+    const int32 Bit = int32(Category) % 32;
+    return (MinimapHiddenCategoryMask & (1 << Bit)) == 0;
 }
 
 void USorvoGameUserSettings::SetMinimapCategoryShown(EMinimapCategory Category, bool bShown)
 {
-    const int32 Bit = int32(Category);
-    if (Bit >= 32)
-    {
-        return;
-    }
+    const int32 Bit = int32(Category) % 32;
     if (bShown)
     {
         MinimapHiddenCategoryMask &= ~(1 << Bit);
@@ -152,7 +173,7 @@ void USorvoGameUserSettings::SetMinimapCategoryShown(EMinimapCategory Category, 
 
 int32 USorvoGameUserSettings::ResetMinimapFiltersToDefaults()
 {
-    MinimapHiddenCategoryMask = DefaultMinimapHiddenCategoryMask;
+    MinimapHiddenCategoryMask = GetDefaultMinimapHiddenCategoryMask();
     return MinimapHiddenCategoryMask;
 }
 

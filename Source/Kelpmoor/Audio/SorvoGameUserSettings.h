@@ -14,9 +14,6 @@ class USorvoGameUserSettings : public UGameUserSettings
     KP_CLASS(USorvoGameUserSettings, UGameUserSettings)
 
 public:
-    // Only CollectionPoints hidden.
-    static constexpr int32 DefaultMinimapHiddenCategoryMask = 8192;
-
     USorvoGameUserSettings();
 
     // The engine's user settings when they are ours, else null.
@@ -35,7 +32,7 @@ public:
     ETreeQuality TreeQuality = ETreeQuality::Simple;
     int32 ResolutionScalePercent = 100;
     int32 GraphicsDefaultsVersion = 0;
-    int32 MinimapHiddenCategoryMask = DefaultMinimapHiddenCategoryMask;
+    int32 MinimapHiddenCategoryMask = GetDefaultMinimapHiddenCategoryMask();
     bool bMinimapEnabled = true;
     EMinimapCorner MinimapCorner = EMinimapCorner::TopRight;
     bool bCollectionRouteEnabled = false;
@@ -57,9 +54,16 @@ public:
     bool bRadioHUDEnabled = true;
     ERadioHUDPosition RadioHUDPosition = ERadioHUDPosition::LeftSide;
 
-    // Once per installation (graphics defaults version 0 or less): first-run quality and prop detail,
-    // then applies and saves.
-    void ApplyFirstRunGraphicsDefaults();
+    // The minimap categories hidden on a new installation: CollectionPoints alone (8192).
+    static constexpr int32 GetDefaultMinimapHiddenCategoryMask() { return 1 << int32(EMinimapCategory::CollectionPoints); }
+
+    // Once per installation (graphics defaults version 0): first-run quality, prop detail and the clamped
+    // resolution scale, then applies and saves; false (and nothing changed) when it ran before.
+    bool ApplyFirstRunGraphicsDefaults();
+    // The engine's reset, then the options back to a new installation's, except the collection route and
+    // its filters, the chase camera, reversing guides, temperature unit, autumn leaves and the graphics
+    // defaults version.
+    void SetToDefaults() override;
     // Clamps the resolution scale to 50..100 %, hands it to the engine and applies the other settings.
     void ApplyResolutionScale();
 
@@ -69,7 +73,11 @@ public:
     // Clamped to 0..1; other category values are ignored.
     void SetVolume(EGameVolumeCategory Category, float Volume);
     void ResetVolumesToDefaults();
+    float GetViewDistanceScale() const { return ViewDistanceScale; }
+    // Clamped to 0.25..5.
     void SetViewDistanceScale(float Scale);
+    float GetAreaStatusRadiusMetres() const { return AreaStatusRadiusMetres; }
+    // Clamped to 50..1000 m.
     void SetAreaStatusRadiusMetres(float Metres);
 
     bool IsMinimapCategoryShown(EMinimapCategory Category) const;

@@ -9,6 +9,7 @@
 #include "Kelpmoor/Audio/NewGameIntroSubsystem.h"
 #include "Kelpmoor/Audio/RadioChatterSubsystem.h"
 #include "Kelpmoor/Audio/SorvoAudioMixSubsystem.h"
+#include "Kelpmoor/Audio/SorvoGameUserSettings.h"
 #include "Kelpmoor/Audio/VehicleRadioSubsystem.h"
 #include "Kelpmoor/Audio/VerticalSliceSubsystem.h"
 #include "Kelpmoor/Collection/BinEmptySettings.h"
@@ -77,7 +78,7 @@ void ConsoleCheckLayout(const TArray<FString>& Words, UWorld* World)
 
 void ConsoleAudioVolumes(UWorld* World)
 {
-    USorvoAudioMixSubsystem::RefreshVolumeMix(World);
+    if (USorvoGameUserSettings::Get() && World) USorvoAudioMixSubsystem::RefreshVolumeMix(World);
 }
 
 void ConsoleRadioNext(UWorld* World)
@@ -96,6 +97,31 @@ void ConsoleRadioPower(UWorld* World)
 {
     if (UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(World))
         Radio->TogglePower();
+}
+
+void ConsoleRadioSkip(UWorld* World)
+{
+    if (UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(World))
+        Radio->SkipTrack();
+}
+
+void ConsoleRadioStatus(UWorld* World)
+{
+    if (const UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(World))
+        for (const FString& Line : Radio->GetStatusLines())
+            UE_LOG(LogKelpmoor, Display, TEXT("%s"), *Line);
+}
+
+void ConsoleRadioAudit(UWorld* World)
+{
+    if (UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(World))
+        Radio->AuditTracks();
+}
+
+void ConsoleRadioRegion(const TArray<FString>& Words, UWorld* World)
+{
+    if (UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(World))
+        Radio->SetForcedTheme(Words.IsEmpty() ? FString() : Words[0]);
 }
 
 // Whether the route is on, its stops and the first stop's label and distance from the player's vehicle.
@@ -430,15 +456,17 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                   TEXT("Prints the saved sound volumes and re-applies them to the current world."),
                   &ConsoleAudioVolumes),
         WorldOnly(TEXT("Radio.Audit"),
-                  TEXT("Loads every track of every station and logs its length, gain, trims and regions.")),
+                  TEXT("Loads every track of every station and logs its length, gain, trims and regions."),
+                  &ConsoleRadioAudit),
         WorldOnly(TEXT("Radio.Next"), TEXT("Tunes the vehicle radio to the next station."), &ConsoleRadioNext),
         WorldOnly(TEXT("Radio.Power"), TEXT("Switches the vehicle radio on or off."), &ConsoleRadioPower),
         WorldOnly(TEXT("Radio.Prev"), TEXT("Tunes the vehicle radio to the previous station."), &ConsoleRadioPrev),
         WorldAndWords(TEXT("Radio.Region"), TEXT("Radio.Region <Corporate|Country|Industrial|Rock|Urban|off> -- "
-                                                 "pretend the vehicle is in a region of that theme.")),
-        WorldOnly(TEXT("Radio.Skip"), TEXT("Skips to the next track on the current station.")),
+                                                 "pretend the vehicle is in a region of that theme."),
+                      &ConsoleRadioRegion),
+        WorldOnly(TEXT("Radio.Skip"), TEXT("Skips to the next track on the current station."), &ConsoleRadioSkip),
         WorldOnly(TEXT("Radio.Status"),
-                  TEXT("Logs what the vehicle radio is doing and every station's playlist size.")),
+                  TEXT("Logs what the vehicle radio is doing and every station's playlist size."), &ConsoleRadioStatus),
         WorldOnly(TEXT("Demo.ShowEnd"), TEXT("Shows the end-of-demo screen (vertical slice)."),
                   &UVerticalSliceSubsystem::ConsoleShowEnd),
         WorldAndWords(TEXT("Intro.FixVehicleName"),

@@ -296,10 +296,9 @@ void AKelpmoorPlayerController::RadioVolumeDown()
 
 void AKelpmoorPlayerController::OpenRadioScreen()
 {
-    // The radio must be up before the menu check matters.
-    const UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(this);
-    if (!Radio || !Radio->bReady) return;
     if (IsMenuScreenOpen()) return;
+    const UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(this);
+    if (!Radio || !Radio->IsInVehicle()) return;
     PushScreenFor(this, UVehicleRadioWidget::StaticClass());
 }
 

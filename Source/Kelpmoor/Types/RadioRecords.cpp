@@ -50,51 +50,27 @@ KP_BEGIN_STRUCT(FRadioTrackTuning)
     KP_PROPERTY(AlsoSuits, Editable)
 KP_END_STRUCT()
 
-float FRadioTrackEntry::GainFromDecibels(float GainDb)
+float FRadioTrackRuntime::GainFromDecibels(float GainDb)
 {
     return std::pow(10.0f, GainDb * 0.05f);
 }
 
-FRadioTrackEntry FRadioTrackEntry::Make(const FSoftObjectPath& AssetPath, const TArray<FRadioTrackTuning>& Tunings,
+FRadioTrackRuntime FRadioTrackRuntime::Make(const FSoftObjectPath& SoundPath, const TArray<FRadioTrackTuning>& Tunings,
     float DefaultGainDb)
 {
-    FRadioTrackEntry Entry;
-    Entry.AssetPath = AssetPath;
-    Entry.AssetName = FName(AssetPath.GetAssetName());
-    Entry.DisplayName = FText::FromString(Entry.AssetName.ToString().Replace("_", " "));
-
-    float GainDb = DefaultGainDb;
-    const FName Name = Entry.AssetName;
+    FRadioTrackRuntime Track;
+    Track.SoundPath = SoundPath;
+    Track.AssetName = FName(SoundPath.GetAssetName());
+    Track.Title = FText::FromString(Track.AssetName.ToString().Replace("_", " "));
+    Track.Gain = GainFromDecibels(DefaultGainDb);
+    const FName Name = Track.AssetName;
     if (const FRadioTrackTuning* Tuning
         = Tunings.FindByPredicate([Name](const FRadioTrackTuning& T) { return T.AssetName == Name; }))
     {
-        GainDb = Tuning->GainDb;
-        Entry.StartSeconds = Tuning->StartSeconds;
-        Entry.EndSeconds = Tuning->EndSeconds;
-        Entry.AlsoSuits = Tuning->AlsoSuits;
+        Track.Gain = GainFromDecibels(Tuning->GainDb);
+        Track.StartSeconds = Tuning->StartSeconds;
+        Track.EndSeconds = Tuning->EndSeconds;
+        Track.AlsoSuits = Tuning->AlsoSuits;
     }
-    Entry.Gain = GainFromDecibels(GainDb);
-    return Entry;
-}
-
-void FRadioStationRuntime::SetupStations(TArray<FRadioStationRuntime>& Stations,
-    const TArray<FRadioStationDefinition>& Definitions, const TArray<FRadioTrackTuning>& Tunings, float DefaultGainDb,
-    const FFindSoundAssets& FindSoundAssets)
-{
-    Stations.Empty();
-    for (const FRadioStationDefinition& Definition : Definitions)
-    {
-        FRadioStationRuntime& Station = Stations.AddDefaulted_GetRef();
-        Station.Definition = Definition;
-        if (Definition.bFollowsRegion || Definition.MusicFolder.IsEmpty() || !FindSoundAssets)
-        {
-            continue;
-        }
-        for (const FSoftObjectPath& Asset : FindSoundAssets(Definition.MusicFolder))
-        {
-            Station.Tracks.Add(FRadioTrackEntry::Make(Asset, Tunings, DefaultGainDb));
-        }
-        Station.Tracks.StableSort([](const FRadioTrackEntry& A, const FRadioTrackEntry& B)
-            { return A.AssetName.LexicalLess(B.AssetName); });
-    }
+    return Track;
 }

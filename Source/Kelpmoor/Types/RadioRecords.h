@@ -90,37 +90,33 @@ struct FRadioTrackTuning
     TArray<ERadioTheme> AlsoSuits;
 };
 
-// One track of a station's playlist (runtime only).
-struct FRadioTrackEntry
+// One track of a station's catalogue (runtime only): its sound, its title and its tuning.
+struct FRadioTrackRuntime
 {
-    FSoftObjectPath AssetPath;
+    FSoftObjectPath SoundPath;
     FName AssetName;
-    FText DisplayName;
+    // The asset name with every "_" as a space.
+    FText Title;
+    // Linear amplitude.
     float Gain = 1.0f;
     float StartSeconds = 0.0f;
+    // 0 (or beyond the sound's length): the sound's own end.
     float EndSeconds = 0.0f;
     TArray<ERadioTheme> AlsoSuits;
 
     // Linear volume factor of a gain in decibels: 10 ^ (dB x 0.05).
     static float GainFromDecibels(float GainDb);
-    // A track for the asset, tuned by the first tuning entry with its asset name, else at the default gain.
-    static FRadioTrackEntry Make(const FSoftObjectPath& AssetPath, const TArray<FRadioTrackTuning>& Tunings,
+    // A track for the sound, tuned by the first row with its asset name, else at the default gain.
+    static FRadioTrackRuntime Make(const FSoftObjectPath& SoundPath, const TArray<FRadioTrackTuning>& Tunings,
         float DefaultGainDb);
 };
 
-// A station as the vehicle radio holds it while the game runs (runtime only).
+// A station of the radio's catalogue while the game runs (runtime only): its definition, its tracks
+// sorted by asset name, the tracks still to play in this round and the one chosen last.
 struct FRadioStationRuntime
 {
     FRadioStationDefinition Definition;
-    TArray<FRadioTrackEntry> Tracks;
-    TArray<int32> TrackQueue;
+    TArray<FRadioTrackRuntime> Tracks;
+    TArray<int32> ShuffleBag;
     int32 LastTrackIndex = -1;
-
-    // Lists the sound assets under a music folder.
-    using FFindSoundAssets = TFunction<TArray<FSoftObjectPath>(const FString& Folder)>;
-
-    // Rebuilds the stations, one per definition in order; a station that does not follow the region and
-    // names a music folder gets that folder's sounds, sorted by asset name, as its playlist.
-    static void SetupStations(TArray<FRadioStationRuntime>& Stations, const TArray<FRadioStationDefinition>& Definitions,
-        const TArray<FRadioTrackTuning>& Tunings, float DefaultGainDb, const FFindSoundAssets& FindSoundAssets);
 };

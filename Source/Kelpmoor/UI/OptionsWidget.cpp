@@ -620,7 +620,6 @@ void UOptionsWidget::NativeOnDeactivated()
 {
     USorvoGameUserSettings* User = Settings();
     for (FVolumeRow& Row : VolumeRows)
-        Row.bPreviewPending = false;
     if (bViewDistancePending)
     {
         bViewDistancePending = false;
@@ -654,7 +653,6 @@ void UOptionsWidget::SyncSliders()
             Slider->SetIsEnabled(User != nullptr);
         }
         Row.LastValue = Volume;
-        Row.bPreviewPending = false;
         SetValueText(Row.ValueText, FText::AsCultureInvariant(FormatVolumeText(Volume)));
     }
 
@@ -743,6 +741,7 @@ void UOptionsWidget::PollSliders()
     const double Now = FPlatformTime::Seconds();
 
     bool bAnyVolumeChanged = false;
+    TArray<EGameVolumeCategory> Moved;
     for (FVolumeRow& Row : VolumeRows)
     {
         const USlider* Slider = Row.Slider.Get();
@@ -753,19 +752,16 @@ void UOptionsWidget::PollSliders()
         {
             Row.LastValue = Value;
             Row.LastChangeTime = Now;
-            Row.bPreviewPending = true;
             User->SetVolume(Row.Category, Value);
             SetValueText(Row.ValueText, FText::AsCultureInvariant(FormatVolumeText(Value)));
             bAnyVolumeChanged = true;
-        }
-        else if (Row.bPreviewPending && Now - Row.LastChangeTime > PreviewRestSeconds)
-        {
-            Row.bPreviewPending = false;
-            UGameAudioSubsystem::PlayPreviewSound(this, Row.Category);
+            Moved.Add(Row.Category);
         }
     }
     if (bAnyVolumeChanged)
         USorvoAudioMixSubsystem::RefreshVolumeMix(this);
+    // The preview sounds while a slider moves, at the new volume (its own limit keeps a drag to a few).
+    for (EGameVolumeCategory Category : Moved) UGameAudioSubsystem::PlayPreviewSound(this, Category);
 
     if (const USlider* Slider = ViewDistanceSlider.Get())
     {

@@ -43,7 +43,6 @@ public:
         TWeakObjectPtr<UCommonTextBlock> ValueText;
         float LastValue = 1.f;
         double LastChangeTime = 0.0;
-        bool bPreviewPending = false;
     };
     struct FCornerButton
     {
@@ -56,9 +55,8 @@ public:
         TWeakObjectPtr<USorvoMenuButton> Button;
     };
 
-    // Seconds a slider must rest before the world or the resolution is re-applied, and before a preview.
+    // Seconds a slider must rest before the world or the resolution is re-applied.
     static constexpr double ApplyRestSeconds = 0.25;
-    static constexpr double PreviewRestSeconds = 0.3;
 
     TArray<FToggleRow> ToggleRows;
     TArray<FChoiceRow> ChoiceRows;

@@ -67,6 +67,10 @@ TEST(SorvoGameUserSettings, MinimapCategoryBitsAndReset)
 
     EXPECT_EQ(Settings->ResetMinimapFiltersToDefaults(), 8192);
     EXPECT_EQ(Settings->MinimapHiddenCategoryMask, 8192);
+    EXPECT_EQ(USorvoGameUserSettings::GetDefaultMinimapHiddenCategoryMask(), 8192);
+    // Showing the one hidden category shows them all.
+    Settings->SetMinimapCategoryShown(EMinimapCategory::CollectionPoints, true);
+    EXPECT_EQ(Settings->MinimapHiddenCategoryMask, 0);
 }
 
 TEST(SorvoGameUserSettings, RadioPositionAvailabilityAgainstMinimapCorner)
@@ -238,15 +242,19 @@ TEST_F(SorvoGameUserSettingsFileTest, FirstRunGraphicsDefaultsApplyOnceAndAreSav
     Detail->FirstRunQualityLevel = 1;
     Detail->FirstRunPropDetail = 7; // out of range: the highest detail
     USorvoGameUserSettings* User = Fresh();
-    User->ApplyFirstRunGraphicsDefaults();
+    User->ResolutionScalePercent = 30;
+    EXPECT_TRUE(User->ApplyFirstRunGraphicsDefaults());
     EXPECT_EQ(User->GetOverallScalabilityLevel(), 1);
     EXPECT_EQ(User->PropDetail, EPropDetailLevel::High);
-    EXPECT_GT(User->GraphicsDefaultsVersion, 0);
+    EXPECT_EQ(User->GraphicsDefaultsVersion, 1);
+    // The stored resolution scale reaches the engine clamped.
+    EXPECT_EQ(User->ResolutionScalePercent, 50);
+    EXPECT_FLOAT_EQ(User->GetResolutionScaleNormalized(), 0.5f);
 
     // The player's later choice is not overwritten by a second run, nor after a restart.
     User->SetOverallScalabilityLevel(3);
     User->PropDetail = EPropDetailLevel::Low;
-    User->ApplyFirstRunGraphicsDefaults();
+    EXPECT_FALSE(User->ApplyFirstRunGraphicsDefaults());
     EXPECT_EQ(User->GetOverallScalabilityLevel(), 3);
     EXPECT_EQ(User->PropDetail, EPropDetailLevel::Low);
     User = Fresh();
@@ -259,5 +267,61 @@ TEST_F(SorvoGameUserSettingsFileTest, FirstRunGraphicsDefaultsApplyOnceAndAreSav
     User->GraphicsDefaultsVersion = 0;
     User->ApplyFirstRunGraphicsDefaults();
     EXPECT_EQ(User->PropDetail, EPropDetailLevel::Low);
+}
+// A reset puts the options of a new installation back and leaves the route, camera, guides, units, leaves
+// and the graphics defaults version as the player had them.
+TEST_F(SorvoGameUserSettingsFileTest, SetToDefaultsResetsTheOptionsButKeepsTheRouteCameraAndUnits)
+{
+    USorvoGameUserSettings* User = Fresh();
+    User->SetVolume(EGameVolumeCategory::Music, 0.2f);
+    User->SetViewDistanceScale(3.f);
+    User->MinimapHiddenCategoryMask = 0;
+    User->MinimapCorner = EMinimapCorner::BottomLeft;
+    User->SetAreaStatusRadiusMetres(600.f);
+    User->Currency = ESorvoCurrency::Euros;
+    User->RadioStationId = FName("ConcreteFM");
+    User->RadioVolume = 0.3f;
+    User->RadioHUDPosition = ERadioHUDPosition::BottomRight;
+    User->SetOverallScalabilityLevel(0);
+    User->bCollectionRouteEnabled = true;
+    User->RouteBinWasteTypeMask = 5;
+    User->bRouteLitter = false;
+    User->bChaseCamera = false;
+    User->bReversingGuides = false;
+    User->bTemperatureFahrenheit = true;
+    User->bAutumnLeaves = false;
+    User->GraphicsDefaultsVersion = 1;
+
+    User->SetToDefaults();
+    EXPECT_FLOAT_EQ(User->MusicVolume, 1.f);
+    EXPECT_FLOAT_EQ(User->GetViewDistanceScale(), 1.f);
+    EXPECT_EQ(User->MinimapHiddenCategoryMask, USorvoGameUserSettings::GetDefaultMinimapHiddenCategoryMask());
+    EXPECT_EQ(User->MinimapCorner, EMinimapCorner::TopRight);
+    EXPECT_FLOAT_EQ(User->GetAreaStatusRadiusMetres(), 150.f);
+    EXPECT_EQ(User->Currency, ESorvoCurrency::Pounds);
+    EXPECT_TRUE(User->RadioStationId.IsNone());
+    EXPECT_FLOAT_EQ(User->RadioVolume, 0.8f);
+    EXPECT_EQ(User->RadioHUDPosition, ERadioHUDPosition::LeftSide);
+    EXPECT_EQ(User->GetOverallScalabilityLevel(), 2) << "the engine's own options reset too";
+
+    EXPECT_TRUE(User->bCollectionRouteEnabled);
+    EXPECT_EQ(User->RouteBinWasteTypeMask, 5);
+    EXPECT_FALSE(User->bRouteLitter);
+    EXPECT_FALSE(User->bChaseCamera);
+    EXPECT_FALSE(User->bReversingGuides);
+    EXPECT_TRUE(User->bTemperatureFahrenheit);
+    EXPECT_FALSE(User->bAutumnLeaves);
+    EXPECT_EQ(User->GraphicsDefaultsVersion, 1);
+}
+
+// The settings file names a corner, so the order of the corners can change without moving a saved one.
+TEST_F(SorvoGameUserSettingsFileTest, ASavedMinimapCornerKeepsItsPlace)
+{
+    EXPECT_EQ(uint8(EMinimapCorner::TopRight), 0);
+    EXPECT_EQ(uint8(EMinimapCategory::Count), 18);
+    USorvoGameUserSettings* User = Fresh();
+    User->MinimapCorner = EMinimapCorner::BottomLeft;
+    User->SaveSettings();
+    EXPECT_EQ(Fresh()->MinimapCorner, EMinimapCorner::BottomLeft);
 }
 } // namespace

@@ -402,13 +402,13 @@ TEST(ConsoleRegistry, WorldOnlyCommandReachesItsOwnerInTheConsolesWorld)
     ASSERT_NE(World, nullptr);
     UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(World);
     ASSERT_NE(Radio, nullptr);
-    const bool bWasOn = Radio->bPowerOn;
+    const bool bWasOn = Radio->bPoweredOn;
 
     FLogCapture Log;
     EXPECT_TRUE(IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Radio.Power please now"), World));
-    EXPECT_NE(Radio->bPowerOn, bWasOn);
+    EXPECT_NE(Radio->bPoweredOn, bWasOn);
     EXPECT_FALSE(Log.Contains(TEXT("not available yet")));
 
     IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Radio.Power"), World);
-    EXPECT_EQ(Radio->bPowerOn, bWasOn);
+    EXPECT_EQ(Radio->bPoweredOn, bWasOn);
 }

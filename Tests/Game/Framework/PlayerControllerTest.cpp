@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "Engine/Input/EnhancedInputComponent.h"
 #include <nlohmann/json.hpp>
 
 #include "Engine/Framework/GameModeBase.h"
@@ -324,9 +326,13 @@ TEST_F(PlayerControllerTest, SoloPlayBindsTheScreenAndRadioKeysButNoCrewKeys)
         bool bBound;
         bool bConsumes;
     };
+    // The radio's six keys come through its input actions (mapped in the van's context), not as keys.
+    const UEnhancedInputComponent* Enhanced = Cast<UEnhancedInputComponent>(PC->InputComponent);
+    ASSERT_NE(Enhanced, nullptr);
+    EXPECT_GE(Enhanced->GetNumActionEventBindings(), 6);
     const FCase Cases[] = {
-        {EKeys::Period, true, true}, {EKeys::Comma, true, true}, {EKeys::Slash, true, true},
-        {EKeys::Equals, true, true}, {EKeys::Hyphen, true, true}, {EKeys::F2, true, true},
+        {EKeys::Period, false, false}, {EKeys::Comma, false, false}, {EKeys::Slash, false, false},
+        {EKeys::Equals, false, false}, {EKeys::Hyphen, false, false}, {EKeys::F2, false, false},
         {EKeys::F3, true, true},     {EKeys::F4, true, true},    {EKeys::Q, true, false},
         {EKeys::F5, true, true},     {EKeys::F8, true, true},    {EKeys::T, false, false},
         {EKeys::Enter, false, false}, {EKeys::G, false, false},  {EKeys::F6, false, false},

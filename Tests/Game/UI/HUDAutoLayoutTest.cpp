@@ -14,6 +14,7 @@
 #include "Engine/UI/WidgetTree.h"
 #include "Kelpmoor/UI/HUD/VehicleHUDWidget.h"
 #include "Kelpmoor/UI/HUD/VehicleRadioHUDWidget.h"
+#include "Kelpmoor/UI/HUD/VehicleRadioFaceWidget.h"
 #include "Kelpmoor/UI/HUD/WayfindingHUDWidget.h"
 #include "Kelpmoor/UI/HUDAutoLayout.h"
 #include "Kelpmoor/UI/HUDLayoutTestPanel.h"
@@ -141,6 +142,23 @@ protected:
     }
 };
 KP_IMPLEMENT_CLASS(UHUDAutoLayoutTestVehicleHUD)
+
+// The radio panel placed and shown without a radio in a van: only its rectangle matters here.
+class UHUDAutoLayoutTestRadioPanel : public UVehicleRadioHUDWidget
+{
+    KP_CLASS(UHUDAutoLayoutTestRadioPanel, UVehicleRadioHUDWidget)
+
+public:
+    void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override
+    {
+        UUserWidget::NativeTick(MyGeometry, InDeltaTime);
+        Face->SetVisibility(ESlateVisibility::HitTestInvisible);
+        ApplyPosition(ERadioHUDPosition::LeftSide, FVector2D(20, 0));
+        bPlaced = true;
+    }
+};
+
+KP_IMPLEMENT_CLASS(UHUDAutoLayoutTestRadioPanel)
 
 class HUDAutoLayoutTest : public ::testing::Test
 {
@@ -392,14 +410,9 @@ TEST_F(HUDAutoLayoutTest, DestroyedPanelLeavesTheRegistryAndItsPlace)
 
 TEST_F(HUDAutoLayoutTest, RadioFaceKeepsSidePanelsAway)
 {
-    UVehicleRadioHUDWidget* Radio = CreateWidget<UVehicleRadioHUDWidget>(Play.World());
+    UVehicleRadioHUDWidget* Radio = CreateWidget<UHUDAutoLayoutTestRadioPanel>(Play.World());
     Radio->AddToViewport();
-    ASSERT_NE(Radio->RadioFace, nullptr);
-    if (UCanvasPanelSlot* Slot = Cast<UCanvasPanelSlot>(Radio->RadioFace->Slot))
-    {
-        Slot->SetPosition(FVector2D(0, 0));
-        Slot->SetSize(FVector2D(300, 200));
-    }
+    ASSERT_NE(Radio->Face, nullptr);
     UHUDAutoLayoutTestPanel* Panel = AddPanel(FVector2D(100, 50), 3);
     Play.Step(200);
     FBox2D Face;

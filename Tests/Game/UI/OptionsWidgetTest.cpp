@@ -169,7 +169,7 @@ TEST(OptionsWidgetTexts, VolumePercentRoundsHalfUpAndResolutionSnapsToFives)
         EXPECT_EQ(UOptionsWidget::SnapResolutionPercent(Case.Slider), Case.Percent) << Case.Slider;
 }
 
-TEST_F(OptionsWidgetTest, VolumeDragIsHeardAtOncePreviewedAfterARestAndSavedWhenTheScreenCloses)
+TEST_F(OptionsWidgetTest, VolumeDragIsHeardAndPreviewedWhileItMovesAndSavedWhenTheScreenCloses)
 {
     Open();
     // Aircraft sits fifth although it is the enumeration's last value.
@@ -186,27 +186,25 @@ TEST_F(OptionsWidgetTest, VolumeDragIsHeardAtOncePreviewedAfterARestAndSavedWhen
     ASSERT_NE(Audio, nullptr);
     const int32 PreviewsBefore = Audio->PreviewsPlayed;
 
+    // Moving the slider stores the volume, gives the mix its class volume and plays the preview at once;
+    // moving it on within 0.15 s plays nothing more.
+    UGameAudioSubsystem::LastPreviewSeconds = -1000.0;
     Volume(EGameVolumeCategory::Effects).Slider->SetValue(0.35f);
     Frame(0.02);
     EXPECT_FLOAT_EQ(USorvoGameUserSettings::Get()->EffectsVolume, 0.35f);
     EXPECT_EQ(TextOf(Volume(EGameVolumeCategory::Effects).ValueText), FString("35%"));
     USorvoAudioMixSubsystem* Mix = Play->World()->GetSubsystem<USorvoAudioMixSubsystem>();
     ASSERT_NE(Mix, nullptr);
-    ASSERT_EQ(Mix->AppliedVolumes.Num(), 7);
-    EXPECT_FLOAT_EQ(Mix->AppliedVolumes[int32(EGameVolumeCategory::Effects)], 0.35f);
-
-    // The preview waits for the slider to rest 0.3 s and plays once.
-    Frame(0.2);
-    EXPECT_EQ(Audio->PreviewsPlayed, PreviewsBefore);
-    Frame(0.2);
+    EXPECT_NE(Mix->LastAppliedText.Find(TEXT("SC_Effects=0.35")), INDEX_NONE) << *Mix->LastAppliedText;
     EXPECT_EQ(Audio->PreviewsPlayed, PreviewsBefore + 1);
-    Frame(0.5);
+    Volume(EGameVolumeCategory::Effects).Slider->SetValue(0.4f);
+    Frame(0.02);
     EXPECT_EQ(Audio->PreviewsPlayed, PreviewsBefore + 1);
 
     // Music has no example sound.
+    UGameAudioSubsystem::LastPreviewSeconds = -1000.0;
     Volume(EGameVolumeCategory::Music).Slider->SetValue(0.5f);
     Frame(0.02);
-    Frame(0.5);
     Frame(0.5);
     EXPECT_EQ(Audio->PreviewsPlayed, PreviewsBefore + 1);
 
@@ -214,7 +212,7 @@ TEST_F(OptionsWidgetTest, VolumeDragIsHeardAtOncePreviewedAfterARestAndSavedWhen
     Frame(0.02);
     EXPECT_NE(TopScreen(), Screen);
     USorvoGameUserSettings* Saved = Reload();
-    EXPECT_FLOAT_EQ(Saved->EffectsVolume, 0.35f);
+    EXPECT_FLOAT_EQ(Saved->EffectsVolume, 0.4f);
     EXPECT_FLOAT_EQ(Saved->MusicVolume, 0.5f);
     EXPECT_FLOAT_EQ(Saved->MasterVolume, 1.f);
 }

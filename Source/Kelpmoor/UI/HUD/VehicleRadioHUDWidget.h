@@ -1,25 +1,53 @@
 #pragma once
-// The radio face on the HUD: station, track and volume, placed clear of the minimap.
+// The radio panel while driving: the radio's face hanging from the left or right edge (at 62 % of the
+// screen height) or from a bottom corner, as the options choose, moved off the minimap's side, expanded for
+// six seconds after every change of the radio and one compact line after that. Hidden out of the van,
+// under menus and when the options turn it off. Its rectangle is an obstacle of the HUD layout.
 #include "Engine/Core/Math/Box2D.h"
+#include "Engine/Core/Math/Vector2D.h"
 #include "Engine/UI/UserWidget.h"
 #include "Kelpmoor/UI/HUD/HUDTypes.h"
 
-class UBorder;
+class UVehicleRadioFaceWidget;
 
 class UVehicleRadioHUDWidget : public UUserWidget
 {
     KP_CLASS(UVehicleRadioHUDWidget, UUserWidget)
 
 public:
-    UBorder* RadioFace = nullptr;
+    UVehicleRadioFaceWidget* Face = nullptr;
+
+    int32 LastSeenChangeCounter = -1;
+    float ExpandedSecondsLeft = 0.f;
+    ERadioHUDPosition CurrentPosition = ERadioHUDPosition::LeftSide;
+    FVector2D CurrentOffset = FVector2D(0, 0);
+    ERadioHUDPosition LastRequestedPosition = ERadioHUDPosition::LeftSide;
+    // The largest size the face has measured, growing only, px.
+    FVector2D FaceSize = FVector2D(420, 170);
+    double LastPlacementSeconds = -100.0;
+    bool bPlaced = false;
 
     void NativeOnInitialized() override;
-    // The radio face's rectangle on screen when it exists, is visible and is at least 1 x 1.
-    bool GetScreenRect(FBox2D& OutRect) const;
+    void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
 
-    static FText PositionToText(ERadioHUDPosition Position);
-    // False when a shown minimap would share the position's side.
+    // The face's rectangle on screen: false before a placement, while hidden or before the panel is laid out.
+    bool GetScreenRect(FBox2D& OutRect) const;
+    // Hangs the face from the position's anchor, Offset px inside it.
+    void ApplyPosition(ERadioHUDPosition Position, const FVector2D& Offset);
+
+    // The position's anchor in screen fractions: the sides at SideHeight, the bottom corners at 1.
+    static FVector2D AnchorForPosition(ERadioHUDPosition Position, float SideHeight);
+    // The four positions, nearest the preferred one's anchor first (ties in list order).
+    static TArray<ERadioHUDPosition> OrderPositionsByDistance(ERadioHUDPosition Preferred);
+    // False when a shown minimap is on the position's side and the position is a side one, or both are
+    // at the bottom.
     static bool IsPositionClearOfMinimap(ERadioHUDPosition Position, bool bMinimapShown, EMinimapCorner Corner);
-    // Preferred when clear, else the nearest clear position.
+    // The first position in distance order that is clear of the minimap; the preferred one when the
+    // minimap is off or every position clashes.
     static ERadioHUDPosition ResolveHUDPosition(ERadioHUDPosition Preferred, bool bMinimapShown, EMinimapCorner Corner);
+    static FText PositionToText(ERadioHUDPosition Position);
+
+protected:
+    // Where the face goes now: the resolved position, the edge margin, pushed clear of the minimap.
+    void Place(const FGeometry& MyGeometry, ERadioHUDPosition Position);
 };

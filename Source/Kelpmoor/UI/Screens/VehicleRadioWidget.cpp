@@ -1,7 +1,12 @@
 #include "Kelpmoor/UI/Screens/VehicleRadioWidget.h"
 
+#include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Input/Keys.h"
+#include "Engine/UI/WidgetTree.h"
 #include "Kelpmoor/Audio/VehicleRadioSubsystem.h"
+#include "Kelpmoor/UI/HUD/VehicleRadioFaceWidget.h"
+#include "Kelpmoor/UI/SorvoUISubsystem.h"
 
 #define LOCTEXT_NAMESPACE "VehicleRadio"
 
@@ -14,29 +19,11 @@ FText UVehicleRadioWidget::GetScreenTitle() const
 
 void UVehicleRadioWidget::BuildRows()
 {
-    const UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(this);
-    if (!Radio || !Radio->Stations.IsValidIndex(Radio->StationIndex))
-    {
-        AddLine(LOCTEXT("NoRadio", "The radio is not tuned in yet."), MutedColor);
-        return;
-    }
-    const FRadioStationRuntime& Station = Radio->Stations[Radio->StationIndex];
-    AddHeading(Station.Definition.DisplayName);
-    if (!Station.Definition.Tagline.IsEmpty())
-        AddLine(Station.Definition.Tagline, MutedColor);
-    AddPair(LOCTEXT("Frequency", "Frequency"), FText::FromString(Station.Definition.Frequency));
-    const FText Track = Station.Tracks.IsValidIndex(Radio->CurrentTrackIndex)
-                            ? Station.Tracks[Radio->CurrentTrackIndex].DisplayName
-                            : LOCTEXT("NoTrack", "Between tracks");
-    AddPair(LOCTEXT("NowPlaying", "Now playing"), Track);
-    AddPair(LOCTEXT("Power", "Power"), Radio->bPowerOn ? LOCTEXT("On", "On") : LOCTEXT("Off", "Off"),
-            Radio->bPowerOn ? GoodColor : WarnColor);
-    AddPair(LOCTEXT("Volume", "Volume"),
-            FText::FromString(FString::Printf(TEXT("%d%%"), int32(Radio->Volume * 100.f + 0.5f))));
-    AddPair(LOCTEXT("Stations", "Station"),
-            FText::FromString(FString::Printf(TEXT("%d of %d"), Radio->StationIndex + 1, Radio->Stations.Num())));
-    AddLine(LOCTEXT("Keys", ". and , next and previous station, / on and off, = and - volume; F2 or Esc closes."),
-            MutedColor);
+    Face = WidgetTree->ConstructWidget<UVehicleRadioFaceWidget>(UVehicleRadioFaceWidget::StaticClass(), FName("RadioFace"));
+    Face->SetInteractive(true);
+    Face->SetCompact(false);
+    Face->RefreshFromRadio();
+    AddRowWidget(Face);
 }
 
 FReply UVehicleRadioWidget::NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
@@ -44,28 +31,19 @@ FReply UVehicleRadioWidget::NativeOnPreviewKeyDown(const FGeometry& InGeometry, 
     const FKey& Key = InKeyEvent.GetKey();
     if (Key == EKeys::F2)
     {
-        CloseScreen();
+        UGameInstance* Instance = UGameplayStatics::GetGameInstance(this);
+        if (USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr) UI->PopScreen();
         return FReply::Handled();
     }
     UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(this);
-    bool bChanged = true;
-    if (!Radio)
-        bChanged = false;
-    else if (Key == EKeys::Period)
-        Radio->NextStation();
-    else if (Key == EKeys::Comma)
-        Radio->PreviousStation();
-    else if (Key == EKeys::Slash)
-        Radio->TogglePower();
-    else if (Key == EKeys::Equals)
-        Radio->NudgeVolume(0.1f);
-    else if (Key == EKeys::Hyphen)
-        Radio->NudgeVolume(-0.1f);
-    else
-        bChanged = false;
-    if (bChanged)
+    if (Radio)
     {
-        Refresh();
+        if (Key == EKeys::Period) Radio->NextStation();
+        else if (Key == EKeys::Comma) Radio->PreviousStation();
+        else if (Key == EKeys::Slash) Radio->TogglePower();
+        else if (Key == EKeys::Equals) Radio->NudgeVolume(0.1f);
+        else if (Key == EKeys::Hyphen) Radio->NudgeVolume(-0.1f);
+        else return Super::NativeOnPreviewKeyDown(InGeometry, InKeyEvent);
         return FReply::Handled();
     }
     return Super::NativeOnPreviewKeyDown(InGeometry, InKeyEvent);
