@@ -12,11 +12,13 @@
 #include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/ScrollBox.h"
 #include "Engine/UI/VerticalBox.h"
+#include "Engine/UI/WidgetInput.h"
 #include "Engine/UI/WidgetTree.h"
 #include "Engine/UI/WrapBox.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/Events/RivalSettings.h"
 #include "Kelpmoor/Events/RivalSubsystem.h"
+#include "Kelpmoor/Jobs/ContainerHaulageSettings.h"
 #include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/Jobs/HaulageDestination.h"
@@ -67,6 +69,14 @@ protected:
                 if (Screen->FindCard({FContractsItemKey::Offer, Id}) == Screen->AvailableGrid->GetChildAt(Index))
                     Ids.Add(Id);
         return Ids;
+    }
+    // The waste centre's general-waste container.
+    AWasteDropOffPointBase* GeneralWasteBay() const
+    {
+        for (TActorIterator<AWasteDropOffPointBase> It(Play.World()); It; ++It)
+            if (It->GetName() == TEXT("WasteCentre_LT_DropOff_1"))
+                return *It;
+        return nullptr;
     }
     // An offer of the board built here, so that its objectives are known.
     FFactoryContract& AddOffer(const TCHAR* Goods, const TCHAR* Name)
@@ -262,10 +272,7 @@ TEST_F(ContractsWidgetTest, TheDetailsPaneTellsWhatAnOfferNeedsAndPays)
 
 TEST_F(ContractsWidgetTest, AFullContainerIsSentThroughThePickerAndGivenBack)
 {
-    AWasteDropOffPointBase* Bay = nullptr;
-    for (TActorIterator<AWasteDropOffPointBase> It(Play.World()); It; ++It)
-        if (It->GetName() == TEXT("WasteCentre_LT_DropOff_1"))
-            Bay = *It;
+    AWasteDropOffPointBase* Bay = GeneralWasteBay();
     ASSERT_NE(Bay, nullptr);
     UContractsWidget* Screen = Open();
     ASSERT_NE(Screen, nullptr);
@@ -333,6 +340,80 @@ TEST_F(ContractsWidgetTest, AFullContainerIsSentThroughThePickerAndGivenBack)
     Screen->ReturnHaulJob(9999);
     EXPECT_EQ(Screen->StatusText->GetText().ToString(), FString(TEXT("Could not abandon that contract.")));
     Tap(EKeys::Escape);
+}
+
+TEST_F(ContractsWidgetTest, TheRemovalsColumnShowsLimitsRequestsAndAHauledContainer)
+{
+    AWasteDropOffPointBase* Bay = GeneralWasteBay();
+    ASSERT_NE(Bay, nullptr);
+    Bay->RestoreFill(Bay->MaximumCapacity, {{EWasteType::MixedWaste, Bay->MaximumCapacity, 0.f, 0.f}});
+    const int32 JobId = Haulage->FindJobBySourceBay(Bay)->JobId;
+    // Another container already on its way fills the one slot for container contracts.
+    FContainerHaulJob Other;
+    Other.JobId = 900;
+    Other.ContainerName = TEXT("Skip 9");
+    Other.State = EHaulJobState::Assigned;
+    Haulage->Jobs.Add(Other);
+    FBusinessRequest Request;
+    Request.BusinessName = FText::FromString(TEXT("Tip Hill"));
+    Request.WasteType = EWasteType::Glass;
+    Request.DemandMultiplier = 1.4f;
+    Request.ExpiresOnDay = Haulage->GetCurrentDay();
+    Haulage->Requests.Add(Request);
+    const int32 SavedMax = GetDefault<UContainerHaulageSettings>()->MaxActiveHaulJobs;
+    GetMutableDefault<UContainerHaulageSettings>()->MaxActiveHaulJobs = 1;
+
+    UContractsWidget* Screen = Open();
+    ASSERT_NE(Screen, nullptr);
+    EXPECT_TRUE(WidgetShowsText(Screen->HaulColumn, TEXT("BUSINESS REQUESTS")));
+    EXPECT_TRUE(WidgetShowsText(Screen->HaulColumn, TEXT("Glass  x1.4  -  Tip Hill, 0 d"))) << *JoinWidgetTexts(Screen->HaulColumn);
+    Screen->SelectItem({FContractsItemKey::Haul, JobId});
+    EXPECT_TRUE(WidgetShowsText(Screen->DetailBox, TEXT("Container contract limit reached (1/1) - finish or return one first.")))
+        << *JoinWidgetTexts(Screen->DetailBox);
+    EXPECT_TRUE(WidgetShowsText(Screen->DetailBox, TEXT("CHOOSE DESTINATION")));
+
+    // A container on a truck: its card is not tinted and does not open the picker; giving it back returns it.
+    Haulage->FindJob(JobId)->State = EHaulJobState::InTransit;
+    Screen->HandleHaulJobsChanged();
+    USorvoSelectableCard* Card = Screen->FindCard({FContractsItemKey::Haul, JobId});
+    ASSERT_NE(Card, nullptr);
+    EXPECT_TRUE(WidgetShowsText(Card, TEXT("IN TRANSIT")));
+    EXPECT_FALSE(static_cast<bool>(Card->OnCardActivated));
+    EXPECT_EQ(Card->FillColor, FLinearColor(0.08f, 0.085f, 0.1f, 0.95f));
+    Screen->SelectItem({FContractsItemKey::Haul, JobId});
+    EXPECT_TRUE(WidgetShowsText(Screen->DetailBox, TEXT("ABANDON (RETURN CONTAINER)")));
+    Screen->ReturnHaulJob(JobId);
+    EXPECT_EQ(Screen->StatusText->GetText().ToString(), FString(TEXT("Contract abandoned - container returned to its bay.")));
+    GetMutableDefault<UContainerHaulageSettings>()->MaxActiveHaulJobs = SavedMax;
+    Tap(EKeys::Escape);
+}
+
+TEST_F(ContractsWidgetTest, TheArrowsMoveBetweenCardsAndButtons)
+{
+    AddOffer(TEXT("Waste.MixedWaste"), TEXT("Bag run"));
+    AddOffer(TEXT("Waste.MixedWaste"), TEXT("Sack run"));
+    UContractsWidget* Screen = Open();
+    ASSERT_NE(Screen, nullptr);
+    Play.Step(2);
+    USorvoSelectableCard* First = Screen->FindCard(Screen->GetSelectedKey());
+    ASSERT_NE(First, nullptr);
+    EXPECT_EQ(FWidgetInput::Get().GetFocusedWidget(), First);
+    Tap(EKeys::Right);
+    UWidget* Next = FWidgetInput::Get().GetFocusedWidget();
+    ASSERT_NE(Next, nullptr);
+    EXPECT_NE(Next, First);
+    EXPECT_GT(Next->GetCachedGeometry().GetAbsolutePosition().X, First->GetCachedGeometry().GetAbsolutePosition().X);
+    // Moving onto a card selects it, and its details follow.
+    if (USorvoSelectableCard* Card = Cast<USorvoSelectableCard>(Next))
+        EXPECT_TRUE(Card->bSelected);
+    Tap(EKeys::Left);
+    EXPECT_EQ(FWidgetInput::Get().GetFocusedWidget(), First);
+    Tap(EKeys::Down);
+    UWidget* Below = FWidgetInput::Get().GetFocusedWidget();
+    ASSERT_NE(Below, nullptr);
+    EXPECT_GT(Below->GetCachedGeometry().GetAbsolutePosition().Y, First->GetCachedGeometry().GetAbsolutePosition().Y);
+    Tap(EKeys::Escape);
+    EXPECT_FALSE(UI->IsMenuScreenActive());
 }
 
 TEST_F(ContractsWidgetTest, ThePickerRowsReadDistanceDemandAndLocks)
