@@ -1,10 +1,11 @@
 // The contracts board in the game's window at 1280x720 and 1920x1080, as a player meets it: on a new game
 // J shows the board with the van's line, offer cards with their fit badge, reward and ACCEPT and the details
 // of the selected offer; Enter takes it, the header counts it and it moves to ACTIVE with its countdown;
-// Escape closes the board. From a career saved with a full waste-centre container, its card reads COLLECT
-// NOW, CHOOSE DESTINATION opens the picker with its ranked rows and SELECT brings the board back with the
-// job ready to hitch. Every frame checked is also laid out without clipped or overlapping texts, and the
-// screenshot is read back as text. Skips without a display.
+// Escape closes the board, and the console's Contracts.Open opens and closes it as J does. From a career
+// saved with a full waste-centre container, its card reads COLLECT NOW, CHOOSE DESTINATION opens the picker
+// with its ranked rows and SELECT brings the board back with the job ready to hitch. Every frame checked is
+// also laid out without clipped or overlapping texts, and the screenshot is read back as text. Skips
+// without a display.
 #include "Engine/Core/String.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -111,7 +113,9 @@ TEST_P(ContractsBoardWindowTest, JShowsTheBoardAndEnterTakesTheSelectedOffer)
                                    "230 find \"ABANDON CONTRACT\"\n230 find \"None yet - accept one from Available.\"\n"
                                    "231 exec UI.CheckLayout\n"
                                    "240 Escape\n"
-                                   "260 find \"CONTRACTS\"\n260 find \"* mph\"\n270 exec quit\n",
+                                   "250 find \"CONTAINER REMOVALS\"\n250 find \"* mph\"\n"
+                                   "255 exec Contracts.Open\n262 find \"CONTAINER REMOVALS\"\n"
+                                   "265 exec Contracts.Open\n272 find \"CONTAINER REMOVALS\"\n280 exec quit\n",
                                    Code);
     ASSERT_EQ(Code, 0) << Output;
     const std::string Before = Output.substr(0, Output.find("\"Contract accepted.\""));
@@ -122,8 +126,13 @@ TEST_P(ContractsBoardWindowTest, JShowsTheBoardAndEnterTakesTheSelectedOffer)
         EXPECT_TRUE(Found(Output, Text)) << Text << "\n" << Output;
     // The taken contract left "None yet" behind: it stands under ACTIVE now.
     EXPECT_TRUE(std::regex_search(Output, std::regex("\"None yet - accept one from Available.\" is not on screen"))) << Output;
-    // Closed, the board is gone and the HUD is back.
-    EXPECT_TRUE(std::regex_search(Output, std::regex("\"CONTRACTS\" is not on screen"))) << Output;
+    // Closed, the board is gone and the HUD is back; the console's Contracts.Open opens it and closes it again.
+    auto Count = [&Output](const std::string& Pattern) {
+        const std::regex Re(Pattern);
+        return std::distance(std::sregex_iterator(Output.begin(), Output.end(), Re), std::sregex_iterator());
+    };
+    EXPECT_EQ(Count("\"CONTAINER REMOVALS\" at "), 2) << Output;
+    EXPECT_EQ(Count("\"CONTAINER REMOVALS\" is not on screen"), 2) << Output;
     EXPECT_TRUE(Found(Output, "[0-9]+ mph")) << Output;
     const std::vector<std::string> Checks = Layouts(Output);
     ASSERT_EQ(Checks.size(), 2u) << Output;
