@@ -89,10 +89,11 @@ std::vector<std::string> Layouts(const std::string& Output)
     return Verdicts;
 }
 
-// What tesseract reads in the whole screenshot, lower case; empty when it can't.
+// What tesseract reads in the whole screenshot, lower case; empty when it can't. One thread: on a busy machine
+// the reader's own threads only wait on one another.
 std::string Read(const std::string& Png)
 {
-    if (std::system(("tesseract " + Png + " " + Png + " >/dev/null 2>&1").c_str()) != 0)
+    if (std::system(("OMP_THREAD_LIMIT=1 tesseract " + Png + " " + Png + " >/dev/null 2>&1").c_str()) != 0)
         return std::string();
     std::ifstream In(Png + ".txt");
     std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());

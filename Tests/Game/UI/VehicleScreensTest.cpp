@@ -313,14 +313,15 @@ TEST(VehicleScreensGame, TheKeysOpenTheScreensInTheGameItself)
     const FString Script = FPaths::Combine(Saved, TEXT("ScreenKeys.txt"));
     ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("120 I\n130 find \"CARGO & CONDITION\"\n140 I\n150 K\n"
                                                    "160 find \"Hire AI drivers at the Truck Yard.\"\n170 K\n180 U\n"
-                                                   "190 find \"TRUCK UPGRADES\"\n200 U\n210 J\n220 click \"Take it on\"\n"
-                                                   "230 find \"Give it up\"\n"),
+                                                   "190 find \"TRUCK UPGRADES\"\n200 U\n210 J\n220 click \"ACCEPT\"\n"
+                                                   "230 find \"Contract accepted.\"\n230 find \"ABANDON CONTRACT\"\n"),
                                               *Script));
     const FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE, FString::Printf(TEXT("L_World -headless -Frames=250 -InputScript=%s"), *Script),
                                         FPaths::Combine(Saved, TEXT("Run")));
     ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
     for (const TCHAR* Text : {TEXT("\"CARGO & CONDITION\" at "), TEXT("\"Hire AI drivers at the Truck Yard.\" at "),
-                              TEXT("\"TRUCK UPGRADES\" at "), TEXT("\"Give it up\" at ")})
+                              TEXT("\"TRUCK UPGRADES\" at "), TEXT("\"Contract accepted.\" at "),
+                              TEXT("\"ABANDON CONTRACT\" at ")})
         EXPECT_TRUE(Run.Output.Contains(Text)) << Text << "\n" << *Run.Output;
 }
 } // namespace
