@@ -4,6 +4,7 @@ pictures the screens show (the waste-type and container icons, portraits, test i
 import math
 
 import hud_pictures
+import glyphs
 from png import hash01, value_noise, write_png
 
 S = 128  # surface textures are S x S and tile
@@ -364,6 +365,9 @@ def portrait(width, height, mood="happy"):
 def picture(width, height, name):
     """A texture a manifest names: its pixels drawn by what its name says."""
     drawn = hud_pictures.picture(width, height, name)
+    if drawn is not None:
+        return drawn
+    drawn = glyphs.picture(width, height, name)
     if drawn is not None:
         return drawn
     for waste, (colour, motif) in WASTE.items():

@@ -667,56 +667,44 @@ void UFactoryContractSubsystem::CollectVehicleTypesCarrying(EWasteType WasteType
     }
 }
 
-TArray<EWasteType> UFactoryContractSubsystem::GetObjectiveWasteTypes(const UObject* WorldContext,
-                                                                     const FContractObjective& Objective)
+TArray<EWasteType> ResolveObjectiveWasteTypes(const UObject* WorldContext, const FFactoryContract& Contract,
+                                              const FContractObjective& Objective)
 {
     TArray<EWasteType> Types;
     const UEnum* Enum = StaticEnum<EWasteType>();
-    const FString Id = Objective.CommodityId.ToString();
+    TArray<EWasteType> All;
     for (int32 Index = 0; Index < Enum->NumEnums(); ++Index)
-    {
-        const EWasteType Type = static_cast<EWasteType>(Enum->GetValueByIndex(Index));
+        All.Add(static_cast<EWasteType>(Enum->GetValueByIndex(Index)));
+    for (EWasteType Type : All)
         if (UWasteMarketSubsystem::GetCommodityIdForWasteType(Type) == Objective.CommodityId)
-        {
             Types.AddUnique(Type);
-        }
-    }
+    const FString Id = Objective.CommodityId.ToString();
     static const FString CleanupPrefix(TEXT("Cleanup."));
     static const FString MaterialPrefix(TEXT("Material."));
-    if (Types.Num() == 0 && Id.StartsWith(CleanupPrefix, ESearchCase::IgnoreCase))
+    if (Types.IsEmpty() && Id.StartsWith(CleanupPrefix, ESearchCase::IgnoreCase))
     {
         const int64 Value = Enum->GetValueByNameString(Id.RightChop(CleanupPrefix.Len()));
         if (Value != INDEX_NONE)
-        {
-            Types.AddUnique(static_cast<EWasteType>(Value));
-        }
+            Types.Add(static_cast<EWasteType>(Value));
     }
-    if (Types.Num() == 0 && Id.StartsWith(MaterialPrefix))
+    if (Types.IsEmpty() && Id.StartsWith(MaterialPrefix, ESearchCase::IgnoreCase))
     {
+        // What the processing sites that make the material take in, in the waste types' own order.
+        TSet<EWasteType> Accepted;
         if (UWorld* World = WorldContext ? WorldContext->GetWorld() : nullptr)
-        {
             for (TActorIterator<AProcessingFacilityBase> It(World); It; ++It)
-            {
                 if (It->OutputCommodityId == Objective.CommodityId)
-                {
                     for (EWasteType Type : It->AcceptedWasteTypes)
-                    {
-                        Types.AddUnique(Type);
-                    }
-                }
-            }
-        }
-        if (Types.Num() == 0)
+                        Accepted.Add(Type);
+        for (EWasteType Type : All)
+            if (Accepted.Contains(Type))
+                Types.Add(Type);
+        if (Types.IsEmpty())
         {
             const FString Material = Id.RightChop(MaterialPrefix.Len());
-            for (int32 Index = 0; Index < Enum->NumEnums(); ++Index)
-            {
-                const int64 Value = Enum->GetValueByIndex(Index);
-                if (Material.Contains(Enum->GetNameStringByValue(Value), ESearchCase::IgnoreCase))
-                {
-                    Types.AddUnique(static_cast<EWasteType>(Value));
-                }
-            }
+            for (EWasteType Type : All)
+                if (Material.Contains(Enum->GetNameStringByValue(int64(Type)), ESearchCase::IgnoreCase))
+                    Types.Add(Type);
         }
     }
     return Types;

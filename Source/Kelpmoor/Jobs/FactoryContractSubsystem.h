@@ -92,7 +92,6 @@ public:
 
     // ---- requirement texts of the contracts screen ----
     static void CollectVehicleTypesCarrying(EWasteType WasteType, TArray<EVehicleType>& OutTypes);
-    static TArray<EWasteType> GetObjectiveWasteTypes(const UObject* WorldContext, const FContractObjective& Objective);
 
     // ---- saving and co-op ----
     FContractBoardSaveData MakeSaveData() const;
@@ -131,3 +130,9 @@ protected:
     FDelegateHandle SaveBinding;
     FDelegateHandle TearDownBinding;
 };
+
+// The waste types that fill an objective, each once: those whose market id is the goods' id; else, for
+// "Cleanup.<type>", that type; else, for "Material.<name>", what the world's processing sites making it take
+// in, or the types whose names the material's name holds. Empty when the goods' sources are not known.
+TArray<EWasteType> ResolveObjectiveWasteTypes(const UObject* WorldContext, const FFactoryContract& Contract,
+                                              const FContractObjective& Objective);

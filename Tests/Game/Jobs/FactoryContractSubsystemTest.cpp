@@ -403,12 +403,13 @@ TEST_F(FactoryContractSubsystemTest, ObjectivesNameTheWasteTypesThatServeThem)
     const FCase Cases[] = {{TEXT("Waste.Glass"), {EWasteType::Glass}},
                            {TEXT("cleanup.Metal"), {EWasteType::Metal}},
                            {TEXT("Material.RecycledGlass"), {EWasteType::Glass}},
+                           {TEXT("material.MetalAndGlassBlend"), {EWasteType::Glass, EWasteType::Metal}},
                            {TEXT("Winter.Grit.A1"), {}}};
     for (const FCase& Case : Cases)
     {
         FContractObjective Objective;
         Objective.CommodityId = FName(Case.CommodityId);
-        EXPECT_EQ(UFactoryContractSubsystem::GetObjectiveWasteTypes(Play->World(), Objective), Case.Types)
+        EXPECT_EQ(ResolveObjectiveWasteTypes(Play->World(), FFactoryContract(), Objective), Case.Types)
             << Case.CommodityId;
     }
 }

@@ -17,6 +17,8 @@
 #include "Kelpmoor/Regions/RegionStreamingSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/UI/Screens/ContractsWidget.h"
+#include "Kelpmoor/UI/Screens/HaulageDestinationWidget.h"
+#include "Support/WidgetTexts.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
 #include "Kelpmoor/Production/ProductBuyer.h"
@@ -251,13 +253,19 @@ TEST(ProductionScreenPlayTest, AGoodsContainerIsSentToABlockBeingRebuiltFromTheC
     USorvoUISubsystem* UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
     UContractsWidget* Screen = Cast<UContractsWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
     ASSERT_NE(Screen, nullptr);
-    USorvoMenuButton* Send = Screen->WidgetTree->FindWidget<USorvoMenuButton>(
-        FName(*FString::Printf(TEXT("Send_%d_%s"), JobId, *Block->GetName())));
-    ASSERT_NE(Send, nullptr) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
-    Send->OnClicked().Broadcast();
+    ASSERT_NE(Screen->FindCard({FContractsItemKey::Haul, JobId}), nullptr) << *JoinWidgetTexts(Screen);
+    // The goods' card opens the destination picker, where the block is one of the buyers to choose.
+    Screen->OpenDestinationPicker(JobId);
+    Play.Step(1);
+    UHaulageDestinationWidget* Picker = Cast<UHaulageDestinationWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
+    ASSERT_NE(Picker, nullptr);
+    EXPECT_TRUE(WidgetShowsText(Picker, Block->DestinationName.ToString())) << *JoinWidgetTexts(Picker);
+    Picker->SelectDestination(Block);
+    Play.Step(1);
+    EXPECT_EQ(Cast<UContractsWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget()), Screen) << "the picker closes";
     Job = Haulage->FindJob(JobId);
     ASSERT_NE(Job, nullptr);
-    EXPECT_EQ(Job->Destination.Get(), Block) << *Screen->LastMessage;
+    EXPECT_EQ(Job->Destination.Get(), Block) << *JoinWidgetTexts(Picker);
 
     // Delivered there, the block takes the timber for its grant.
     Block->ReceiveSupply(Bay->GetSupplyResourceId());

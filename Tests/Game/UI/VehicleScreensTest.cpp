@@ -113,74 +113,8 @@ TEST_F(VehicleScreensTest, EachKeyOpensItsScreenWithTheGamesStateAndClosesIt)
     }
 }
 
-TEST_F(VehicleScreensTest, TheContractsScreenSendsAFullContainerWhereThePlayerChooses)
+TEST_F(VehicleScreensTest, TheCardsScreenPlaysACard)
 {
-    UContainerHaulageSubsystem* Haulage = Play.GameInstance()->GetSubsystem<UContainerHaulageSubsystem>();
-    AWasteDropOffPointBase* Bay = nullptr;
-    AHaulageDestination* Landfill = nullptr;
-    for (TActorIterator<AWasteDropOffPointBase> It(Play.World()); It; ++It)
-        if (It->GetName() == TEXT("WasteCentre_LT_DropOff_1")) Bay = *It;
-    for (TActorIterator<AHaulageDestination> It(Play.World()); It; ++It)
-        if (It->GetName() == TEXT("Landfill_TipHill")) Landfill = *It;
-    ASSERT_TRUE(Haulage && Bay && Landfill);
-
-    Tap(EKeys::J);
-    auto* Screen = Cast<UContractsWidget>(Top());
-    ASSERT_NE(Screen, nullptr);
-    EXPECT_EQ(Screen->TitleText->GetText().ToString(), FString(TEXT("CONTRACTS")));
-    EXPECT_TRUE(HasRow(Screen, TEXT("No full containers are waiting.")));
-
-    // The general-waste container fills while the screen is open: its job and destinations appear.
-    Bay->RestoreFill(Bay->MaximumCapacity, {{EWasteType::MixedWaste, Bay->MaximumCapacity, 0.f, 0.f}});
-    const FContainerHaulJob* Job = Haulage->FindJobBySourceBay(Bay);
-    ASSERT_NE(Job, nullptr);
-    const int32 JobId = Job->JobId;
-    Play.Step(1);
-    EXPECT_TRUE(HasRow(Screen, Job->ContainerName)) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
-    EXPECT_TRUE(HasRow(Screen, Landfill->DestinationName.ToString()));
-
-    // Its button sends the container to the landfill.
-    auto* Send = Screen->WidgetTree->FindWidget<USorvoMenuButton>(
-        FName(*FString::Printf(TEXT("Send_%d_%s"), JobId, *Landfill->GetName())));
-    ASSERT_NE(Send, nullptr) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
-    Send->OnClicked().Broadcast();
-    Job = Haulage->FindJob(JobId);
-    ASSERT_NE(Job, nullptr);
-    EXPECT_EQ(Job->State, EHaulJobState::Assigned);
-    EXPECT_EQ(Job->Destination.Get(), Landfill);
-    EXPECT_TRUE(HasRow(Screen, TEXT("Haul it to "))) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
-    Tap(EKeys::J);
-    EXPECT_FALSE(UI->IsMenuScreenActive());
-}
-
-TEST_F(VehicleScreensTest, TheContractsScreenTakesOnAnOfferAndGivesItUpAndTheCardsScreenPlaysACard)
-{
-    UFactoryContractSubsystem* Board = Play.GameInstance()->GetSubsystem<UFactoryContractSubsystem>();
-    ASSERT_NE(Board, nullptr);
-    // Opening the board tops up its offers.
-    Tap(EKeys::J);
-    auto* Screen = Cast<UContractsWidget>(Top());
-    ASSERT_NE(Screen, nullptr);
-    ASSERT_FALSE(Board->GetAvailableContracts().IsEmpty());
-    const FFactoryContract Offer = Board->GetAvailableContracts()[0];
-    EXPECT_TRUE(HasRow(Screen, TEXT("No contract running."))) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
-    EXPECT_TRUE(HasRow(Screen, Offer.ContractName));
-    auto* Accept = Screen->WidgetTree->FindWidget<USorvoMenuButton>(FName(*FString::Printf(TEXT("Accept_%d"), Offer.ContractId)));
-    ASSERT_NE(Accept, nullptr) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
-    Accept->OnClicked().Broadcast();
-    ASSERT_EQ(Board->GetActiveContracts().Num(), 1);
-    EXPECT_EQ(Board->GetActiveContracts()[0].ContractId, Offer.ContractId);
-    EXPECT_TRUE(HasRow(Screen, FString::Printf(TEXT("Contract taken: %s."), *Offer.ContractName)));
-    EXPECT_TRUE(HasRow(Screen, TEXT("Time left")));
-    EXPECT_TRUE(HasRow(Screen, TEXT("0.0 / "))) << "a running contract shows what is delivered of what it needs";
-
-    auto* Abandon = Screen->WidgetTree->FindWidget<USorvoMenuButton>(FName(*FString::Printf(TEXT("Abandon_%d"), Offer.ContractId)));
-    ASSERT_NE(Abandon, nullptr);
-    Abandon->OnClicked().Broadcast();
-    EXPECT_TRUE(Board->GetActiveContracts().IsEmpty());
-    EXPECT_TRUE(HasRow(Screen, TEXT("Contract given up.")));
-    Tap(EKeys::J);
-
     UCardSubsystem* Cards = UCardSubsystem::Get(Van);
     ASSERT_NE(Cards, nullptr);
     const FCardDefinition& First = GetDefault<UCardSettings>()->CardPool[0];
@@ -379,14 +313,15 @@ TEST(VehicleScreensGame, TheKeysOpenTheScreensInTheGameItself)
     const FString Script = FPaths::Combine(Saved, TEXT("ScreenKeys.txt"));
     ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("120 I\n130 find \"CARGO & CONDITION\"\n140 I\n150 K\n"
                                                    "160 find \"Hire AI drivers at the Truck Yard.\"\n170 K\n180 U\n"
-                                                   "190 find \"TRUCK UPGRADES\"\n200 U\n210 J\n220 click \"Take it on\"\n"
-                                                   "230 find \"Give it up\"\n"),
+                                                   "190 find \"TRUCK UPGRADES\"\n200 U\n210 J\n220 click \"ACCEPT\"\n"
+                                                   "230 find \"Contract accepted.\"\n230 find \"ABANDON CONTRACT\"\n"),
                                               *Script));
     const FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE, FString::Printf(TEXT("L_World -headless -Frames=250 -InputScript=%s"), *Script),
                                         FPaths::Combine(Saved, TEXT("Run")));
     ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
     for (const TCHAR* Text : {TEXT("\"CARGO & CONDITION\" at "), TEXT("\"Hire AI drivers at the Truck Yard.\" at "),
-                              TEXT("\"TRUCK UPGRADES\" at "), TEXT("\"Give it up\" at ")})
+                              TEXT("\"TRUCK UPGRADES\" at "), TEXT("\"Contract accepted.\" at "),
+                              TEXT("\"ABANDON CONTRACT\" at ")})
         EXPECT_TRUE(Run.Output.Contains(Text)) << Text << "\n" << *Run.Output;
 }
 } // namespace

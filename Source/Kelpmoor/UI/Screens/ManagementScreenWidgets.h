@@ -1,18 +1,64 @@
 #pragma once
-// Small widget builders shared by the management screens: icon tiles and rows of waste-type icons.
+// Small widget builders shared by the management screens: what a perk card does as a badge (main icon,
+// corner icon, chip and value pill) and the tile that shows it, the card categories' accent colours,
+// framed icon tiles, chips, pills, fitted images, rows of waste-type icons and a few layout shorthands.
+// Every builder constructs its widgets in the given tree and returns the top one for the caller to place.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Math/Color.h"
+#include "Engine/UI/SlateTypes.h"
+#include "Kelpmoor/Types/CardRecords.h"
 #include "Kelpmoor/Types/WasteType.h"
 
+class UBorder;
+class UCommonTextBlock;
 class UHorizontalBox;
+class USizeBox;
+class UTextBlock;
 class UTexture2D;
+class UVerticalBox;
+class UVerticalBoxSlot;
 class UWidget;
 class UWidgetTree;
 
-// A framed tile of Width x Height in Color showing Icon at 92% x 84% of the size, or FallbackLetter
-// when there is no icon.
-UWidget* MakeIconTile(UWidgetTree* Tree, UTexture2D* Icon, float Width, float Height, const FLinearColor& Color,
-                      const FString& FallbackLetter = FString(TEXT("?")));
-// Up to MaxIcons waste-type icons of IconSize (tool tip: the type's name), then "+{0}" for the rest.
+// What a card's effect looks like on its tile. The texts are plain, the same in every language.
+struct FCardEffectBadge
+{
+    FName IconName = FName(TEXT("Star"));
+    FName CornerIconName;
+    TOptional<EWasteType> IconWasteType;
+    TOptional<EWasteType> CornerWasteType;
+    FText ChipText;
+    FLinearColor AccentColor = FLinearColor(0.45f, 0.9f, 0.45f, 1.f);
+    FText ValueText;
+};
+
+FCardEffectBadge GetCardEffectBadge(const FCardDefinition& Card);
+// The badge's main icon: the waste type's icon when it names one, else its glyph; null when neither loads.
+UTexture2D* GetCardEffectIcon(const FCardDefinition& Card);
+FLinearColor GetColorForCardCategory(ECardCategory Category);
+// Sign then the whole percentage of |Value| ("%s%d%%"): 0.25 with "-" reads -25%.
+FText FormatPercentText(float Value, const FString& Sign);
+
+// A tile of Width x Height in Accent, framed, with Icon fitted into 92% x 84% of it (or FallbackText when
+// there is no icon), a corner icon at bottom right and optional widgets at top right and bottom left.
+USizeBox* MakeIconTile(UWidgetTree* Tree, UTexture2D* Icon, float Width, float Height, const FLinearColor& Accent,
+                       UTexture2D* CornerIcon = nullptr, UWidget* TopRight = nullptr, UWidget* BottomLeft = nullptr,
+                       const FText& FallbackText = FText::FromString(TEXT("?")));
+// A size box holding the texture scaled to fit MaxWidth x MaxHeight without distortion.
+USizeBox* MakeFittedImage(UWidgetTree* Tree, UTexture2D* Texture, float MaxWidth, float MaxHeight);
+// The icon tile of a card: its badge over its category's colour.
+USizeBox* MakeCardEffectTile(UWidgetTree* Tree, const FCardDefinition& Card, float Width, float Height);
+UBorder* MakeChip(UWidgetTree* Tree, const FText& Text, const FLinearColor& Fill, float FontSize);
+UBorder* MakePill(UWidgetTree* Tree, const FText& Text, const FLinearColor& Fill, float FontSize);
+UBorder* MakeBorder(UWidgetTree* Tree, const FLinearColor& BrushColor, const FMargin& Padding);
+UCommonTextBlock* MakeLabel(UWidgetTree* Tree, const FText& Text, float FontSize, const FLinearColor& Color,
+                            bool bCentred, bool bAutoWrap);
+// Changes the size of the block's font, keeping its typeface.
+void SetTextSize(UTextBlock* Block, float Size);
+UVerticalBoxSlot* AddToVerticalBox(UVerticalBox* Box, UWidget* Child, bool bFill, const FMargin& Padding,
+                                   EHorizontalAlignment Alignment);
+
+// Up to MaxIcons waste-type icons of IconSize (tool tip: the type's name; a rounded box in the type's
+// colour where there is no icon), then "+{0}" for the rest.
 UHorizontalBox* MakeWasteTypeIconRow(UWidgetTree* Tree, const TArray<EWasteType>& WasteTypes, float IconSize,
                                      int32 MaxIcons);

@@ -1,0 +1,12 @@
+#pragma once
+// What a player reads on a widget: the texts of every text block under it, nested user widgets (cards,
+// buttons) included, in tree order.
+#include "Engine/Core/CoreMinimal.h"
+
+class UWidget;
+
+TArray<FString> CollectWidgetTexts(UWidget* Root);
+// Whether any text under Root contains Part.
+bool WidgetShowsText(UWidget* Root, const FString& Part);
+// The texts joined by " | " (for failure messages).
+FString JoinWidgetTexts(UWidget* Root);

@@ -1,0 +1,197 @@
+// The contracts board in the game's window at 1280x720 and 1920x1080, as a player meets it: on a new game
+// J shows the board with the van's line, offer cards with their fit badge, reward and ACCEPT and the details
+// of the selected offer; Enter takes it, the header counts it and it moves to ACTIVE with its countdown;
+// Escape closes the board, and the console's Contracts.Open opens and closes it as J does. From a career
+// saved with a full waste-centre container, its card reads COLLECT NOW, CHOOSE DESTINATION opens the picker
+// with its ranked rows and SELECT brings the board back with the job ready to hitch. Every frame checked is
+// also laid out without clipped or overlapping texts, and the screenshot is read back as text. Skips
+// without a display.
+#include "Engine/Core/String.h"
+#include "Engine/Framework/ActorIterator.h"
+#include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
+#include "Kelpmoor/Sites/WasteDropOffPointBase.h"
+#include "Support/NewGameIntroConfig.h"
+#include "Support/PlayTest.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+struct FBoardSize
+{
+    int W, H;
+};
+
+class ContractsBoardWindowTest : public ::testing::TestWithParam<FBoardSize>
+{
+protected:
+    void SetUp() override
+    {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            GTEST_SKIP() << "no display can be opened";
+        SDL_Quit();
+        Saved = FString(std::getenv("KP_SAVED_DIR"));
+        SkipNewGameIntroIn(Saved);
+    }
+
+    // The game in its window on L_World playing Script; returns what it printed.
+    std::string Run(const std::string& Script, int& OutExitCode)
+    {
+        const FString ScriptFile = Saved + TEXT("/Board.input.txt");
+        std::ofstream(*ScriptFile) << Script;
+        const FString Command = FString::Printf(
+            TEXT("KP_SAVED_DIR=%s %s L_World -ResX=%d -ResY=%d -FixedDt=0.0333333 -Frames=100000 -InputScript=%s -MaxFPS=0 ")
+                TEXT("-NoVSync -NoSound -KPReducedMotion < /dev/null 2>&1"),
+            *Saved, KP_GAME_EXECUTABLE, GetParam().W, GetParam().H, *ScriptFile);
+        std::string Output;
+        FILE* Pipe = popen(*Command, "r");
+        if (!Pipe)
+            return Output;
+        char Buffer[4096];
+        while (size_t Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe))
+            Output.append(Buffer, Read);
+        OutExitCode = pclose(Pipe);
+        return Output;
+    }
+
+    std::string Shot(const char* Name) const { return std::string(*Saved) + "/" + Name; }
+
+    FString Saved;
+};
+
+bool Found(const std::string& Output, const std::string& Text)
+{
+    return std::regex_search(Output, std::regex("InputScript: \"" + Text + "\" at "));
+}
+
+// The layout verdicts of UI.CheckLayout, in order, with their faults.
+std::vector<std::string> Layouts(const std::string& Output)
+{
+    std::vector<std::string> Verdicts;
+    const std::regex Verdict("UI layout: ([A-Za-z]+) at [0-9]+x[0-9]+: (ok|[0-9]+ faults)");
+    const std::regex Fault("UI layout:   (.*)");
+    std::smatch M;
+    std::istringstream In(Output);
+    for (std::string Line; std::getline(In, Line);)
+        if (std::regex_search(Line, M, Verdict))
+            Verdicts.push_back(std::string(M[1]) + " " + std::string(M[2]));
+        else if (std::regex_search(Line, M, Fault) && !Verdicts.empty())
+            Verdicts.back() += "\n    " + std::string(M[1]);
+    return Verdicts;
+}
+
+// What tesseract reads in the whole screenshot, lower case; empty when it can't. One thread: on a busy machine
+// the reader's own threads only wait on one another.
+std::string Read(const std::string& Png)
+{
+    if (std::system(("OMP_THREAD_LIMIT=1 tesseract " + Png + " " + Png + " >/dev/null 2>&1").c_str()) != 0)
+        return std::string();
+    std::ifstream In(Png + ".txt");
+    std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return char(std::tolower(C)); });
+    return Text;
+}
+
+TEST_P(ContractsBoardWindowTest, JShowsTheBoardAndEnterTakesTheSelectedOffer)
+{
+    int Code = -1;
+    const std::string Output = Run("200 J\n"
+                                   "214 find \"CONTRACTS\"\n214 find \"AVAILABLE\"\n214 find \"CONTAINER REMOVALS\"\n"
+                                   "214 find \"YOUR VEHICLE: OLD TRANSIT VAN - CARRIES\"\n214 find \"ACCEPT\"\n"
+                                   "214 find \"OK\"\n214 find \"£*\"\n214 find \"TIME LIMIT\"\n214 find \"ACCEPT CONTRACT\"\n"
+                                   "215 exec UI.CheckLayout\n216 shot " + Shot("Board.png") + "\n"
+                                   "220 Enter\n"
+                                   "230 find \"Contract accepted.\"\n230 find \"1 / 3\"\n230 find \"TIME LEFT\"\n"
+                                   "230 find \"ABANDON CONTRACT\"\n230 find \"None yet - accept one from Available.\"\n"
+                                   "231 exec UI.CheckLayout\n"
+                                   "240 Escape\n"
+                                   "250 find \"CONTAINER REMOVALS\"\n250 find \"* mph\"\n"
+                                   "255 exec Contracts.Open\n262 find \"CONTAINER REMOVALS\"\n"
+                                   "265 exec Contracts.Open\n272 find \"CONTAINER REMOVALS\"\n280 exec quit\n",
+                                   Code);
+    ASSERT_EQ(Code, 0) << Output;
+    const std::string Before = Output.substr(0, Output.find("\"Contract accepted.\""));
+    for (const char* Text : {"CONTRACTS", "AVAILABLE", "CONTAINER REMOVALS", "YOUR VEHICLE: OLD TRANSIT VAN - CARRIES", "ACCEPT", "OK",
+                             "£[0-9,]+", "TIME LIMIT", "ACCEPT CONTRACT"})
+        EXPECT_TRUE(Found(Before, Text)) << Text << "\n" << Output;
+    for (const char* Text : {"Contract accepted.", "1 / 3", "TIME LEFT", "ABANDON CONTRACT"})
+        EXPECT_TRUE(Found(Output, Text)) << Text << "\n" << Output;
+    // The taken contract left "None yet" behind: it stands under ACTIVE now.
+    EXPECT_TRUE(std::regex_search(Output, std::regex("\"None yet - accept one from Available.\" is not on screen"))) << Output;
+    // Closed, the board is gone and the HUD is back; the console's Contracts.Open opens it and closes it again.
+    auto Count = [&Output](const std::string& Pattern) {
+        const std::regex Re(Pattern);
+        return std::distance(std::sregex_iterator(Output.begin(), Output.end(), Re), std::sregex_iterator());
+    };
+    EXPECT_EQ(Count("\"CONTAINER REMOVALS\" at "), 2) << Output;
+    EXPECT_EQ(Count("\"CONTAINER REMOVALS\" is not on screen"), 2) << Output;
+    EXPECT_TRUE(Found(Output, "[0-9]+ mph")) << Output;
+    const std::vector<std::string> Checks = Layouts(Output);
+    ASSERT_EQ(Checks.size(), 2u) << Output;
+    for (const std::string& Check : Checks)
+        EXPECT_EQ(Check, "ContractsWidget ok");
+
+    if (std::system("command -v tesseract >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tesseract-ocr is not installed";
+    const std::string Seen = Read(Shot("Board.png"));
+    for (const char* Word : {"contracts", "available", "your vehicle", "accept"})
+        EXPECT_NE(Seen.find(Word), std::string::npos) << Word << "\n" << Seen;
+}
+
+TEST_P(ContractsBoardWindowTest, AFullContainerIsSentThroughThePicker)
+{
+    // A career saved with the waste centre's general-waste container full.
+    {
+        FPlayTest Game;
+        ASSERT_NE(Game.OpenLevel(TEXT("L_World")), nullptr);
+        Game.Step(2);
+        AWasteDropOffPointBase* Bay = nullptr;
+        for (TActorIterator<AWasteDropOffPointBase> It(Game.World()); It; ++It)
+            if (It->GetName() == TEXT("WasteCentre_LT_DropOff_1"))
+                Bay = *It;
+        ASSERT_NE(Bay, nullptr);
+        Bay->RestoreFill(Bay->MaximumCapacity, {{EWasteType::MixedWaste, Bay->MaximumCapacity, 0.f, 0.f}});
+        ASSERT_NE(Game.GameInstance()->GetSubsystem<UContainerHaulageSubsystem>()->FindJobBySourceBay(Bay), nullptr);
+        Game.Step(2);
+    } // the teardown saves the career
+
+    int Code = -1;
+    const std::string Output = Run("200 J\n214 find \"COLLECT NOW\"\n214 find \"CHOOSE DESTINATION\"\n"
+                                   "215 exec UI.CheckLayout\n216 click \"CHOOSE DESTINATION\"\n"
+                                   "226 find \"CHOOSE A DESTINATION\"\n226 find \"SELECT\"\n226 find \"£*\"\n"
+                                   "227 exec UI.CheckLayout\n228 shot " + Shot("Picker.png") + "\n"
+                                   "230 click \"SELECT\"\n"
+                                   "240 find \"READY TO HITCH\"\n240 find \"Hitch it: drive to *, press F\"\n"
+                                   "241 exec UI.CheckLayout\n250 Escape\n260 exec quit\n",
+                                   Code);
+    ASSERT_EQ(Code, 0) << Output;
+    for (const char* Text : {"COLLECT NOW", "CHOOSE DESTINATION", "CHOOSE A DESTINATION", "SELECT", "£[0-9,]+", "READY TO HITCH",
+                             "Hitch it: drive to .*, press F"})
+        EXPECT_TRUE(Found(Output, Text)) << Text << "\n" << Output;
+    const std::vector<std::string> Checks = Layouts(Output);
+    ASSERT_EQ(Checks.size(), 3u) << Output;
+    EXPECT_EQ(Checks[0], "ContractsWidget ok");
+    EXPECT_EQ(Checks[1], "HaulageDestinationWidget ok");
+    EXPECT_EQ(Checks[2], "ContractsWidget ok");
+
+    if (std::system("command -v tesseract >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tesseract-ocr is not installed";
+    const std::string Seen = Read(Shot("Picker.png"));
+    for (const char* Word : {"destination", "back"})
+        EXPECT_NE(Seen.find(Word), std::string::npos) << Word << "\n" << Seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ContractsBoardWindowTest, ::testing::Values(FBoardSize{1280, 720}, FBoardSize{1920, 1080}),
+                         [](const ::testing::TestParamInfo<FBoardSize>& Info) {
+                             return std::to_string(Info.param.W) + "x" + std::to_string(Info.param.H);
+                         });
+} // namespace
