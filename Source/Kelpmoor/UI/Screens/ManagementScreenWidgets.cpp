@@ -2,12 +2,14 @@
 
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/UI/Border.h"
+#include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/HorizontalBox.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/SizeBox.h"
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/WidgetTree.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
+#include "Kelpmoor/UI/UIHelpers.h"
 
 #define LOCTEXT_NAMESPACE "ManagementScreens"
 
@@ -79,6 +81,21 @@ UHorizontalBox* MakeWasteTypeIconRow(UWidgetTree* Tree, const TArray<EWasteType>
         Row->AddChildToHorizontalBox(More);
     }
     return Row;
+}
+
+UBorder* MakePill(UWidgetTree* Tree, const FText& Text, const FLinearColor& Color, float FontSize)
+{
+    if (!Tree)
+    {
+        return nullptr;
+    }
+    UBorder* Pill = Tree->ConstructWidget<UBorder>(UBorder::StaticClass());
+    Pill->SetBrush(SorvoUI::MakeRoundedBrush(Color, 4.f));
+    Pill->SetPadding(FMargin(7.f, 1.f, 7.f, 1.f));
+    Pill->SetHorizontalAlignment(HAlign_Center);
+    Pill->SetVerticalAlignment(VAlign_Center);
+    Pill->SetContent(SorvoUI::MakeTextLine(Tree, Text, FontSize, FLinearColor(0.03f, 0.03f, 0.04f, 1.f)));
+    return Pill;
 }
 
 #undef LOCTEXT_NAMESPACE

@@ -1,9 +1,10 @@
 #pragma once
-// Small widget builders shared by the management screens: icon tiles and rows of waste-type icons.
+// Small widget builders shared by the management screens: icon tiles, pills and rows of waste-type icons.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Math/Color.h"
 #include "Kelpmoor/Types/WasteType.h"
 
+class UBorder;
 class UHorizontalBox;
 class UTexture2D;
 class UWidget;
@@ -16,3 +17,5 @@ UWidget* MakeIconTile(UWidgetTree* Tree, UTexture2D* Icon, float Width, float He
 // Up to MaxIcons waste-type icons of IconSize (tool tip: the type's name), then "+{0}" for the rest.
 UHorizontalBox* MakeWasteTypeIconRow(UWidgetTree* Tree, const TArray<EWasteType>& WasteTypes, float IconSize,
                                      int32 MaxIcons);
+// A small label: Text in near-black at FontSize on a rounded box of Color (radius 4, padding 7 x 1).
+UBorder* MakePill(UWidgetTree* Tree, const FText& Text, const FLinearColor& Color, float FontSize = 11.f);
