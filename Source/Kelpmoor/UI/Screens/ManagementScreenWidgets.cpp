@@ -38,9 +38,11 @@ UWidget* MakeIconTile(UWidgetTree* Tree, UTexture2D* Icon, float Width, float He
     }
     else
     {
-        UTextBlock* Letter = Tree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass());
-        Letter->SetText(FText::FromString(FallbackLetter));
-        Frame->SetContent(Letter);
+        // The letter stands in the middle of the tile, sized to it.
+        Frame->SetHorizontalAlignment(HAlign_Center);
+        Frame->SetVerticalAlignment(VAlign_Center);
+        const float Size = FMath::Clamp(0.4f * FMath::Min(Width, Height), 12.f, 48.f);
+        Frame->SetContent(SorvoUI::MakeTextLine(Tree, FText::FromString(FallbackLetter), Size, FLinearColor(1.f, 1.f, 1.f, 0.85f)));
     }
     return Box;
 }

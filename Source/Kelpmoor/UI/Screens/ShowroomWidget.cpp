@@ -352,10 +352,10 @@ void UShowroomWidget::AddOfferCard(int32 Id, const TFunction<UWidget*(UWidgetTre
     Column->AddChildToVerticalBox(NameBox)->SetPadding(FMargin(0.f, 6.f, 0.f, 2.f));
 
     UHorizontalBox* PriceRow = Tree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
-    UHorizontalBoxSlot* PriceSlot = PriceRow->AddChildToHorizontalBox(SorvoUI::MakeTextLine(Tree, FormatMoneyText(Price, 0), 15.f, Amber));
+    UHorizontalBoxSlot* PriceSlot = PriceRow->AddChildToHorizontalBox(SorvoUI::MakeTextLine(Tree, FormatMoneyText(Price, 0), 14.f, Amber));
     PriceSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
     PriceSlot->SetVerticalAlignment(VAlign_Center);
-    PriceRow->AddChildToHorizontalBox(MakePill(Tree, PillText, PillColour, 11.f))->SetVerticalAlignment(VAlign_Center);
+    PriceRow->AddChildToHorizontalBox(MakePill(Tree, PillText, PillColour, 10.f))->SetVerticalAlignment(VAlign_Center);
     Column->AddChildToVerticalBox(PriceRow)->SetPadding(FMargin(0.f, 0.f, 0.f, 4.f));
 
     USizeBox* Strip = Tree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
