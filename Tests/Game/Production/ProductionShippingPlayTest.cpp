@@ -163,6 +163,18 @@ TEST(ProductionScreenPlayTest, SitesAreBoughtAndUpgradedRecipesStartedAndStockSo
     // Paid for, less what a first site's milestone pays back.
     EXPECT_LT(Economy->FundsGBP, Before - 0.5f * Bought->PurchaseCost);
     EXPECT_TRUE(WidgetTexts(Screen->ItemList).ContainsByPredicate([](const FString& Row) { return Row.Contains(TEXT("lines at work")); }));
+    // A processing site's deliveries can be sold instead, and processed again; the status line stays.
+    if (Bought->Kind == EProductionSiteKind::Processing)
+    {
+        const FString Status = ProductionStatus(Screen);
+        ASSERT_NE(Button(TEXT("SellMode_") + Bought->SiteId.ToString()), nullptr);
+        Button(TEXT("SellMode_") + Bought->SiteId.ToString())->OnClicked().Broadcast();
+        EXPECT_FALSE(Production->GetSiteState(Bought->SiteId)->bProcessMode);
+        EXPECT_TRUE(WidgetTexts(Screen->ItemList).Contains(TEXT("[ SELL ]")));
+        Button(TEXT("Process_") + Bought->SiteId.ToString())->OnClicked().Broadcast();
+        EXPECT_TRUE(Production->GetSiteState(Bought->SiteId)->bProcessMode);
+        EXPECT_EQ(ProductionStatus(Screen), Status);
+    }
 
     // Its next upgrade, when it has one, goes through the same checks.
     if (Production->GetNextUpgrade(Bought->SiteId))

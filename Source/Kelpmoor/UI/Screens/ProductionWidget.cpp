@@ -397,6 +397,16 @@ void UProductionWidget::BuildSitesTab()
                                 Production->GetActiveJobCount(SiteId), Production->GetSiteLineCount(SiteId)),
                 12.f, Green, 4.f);
         AddJobRows(Card, SiteId);
+        if (Site.Kind == EProductionSiteKind::Processing)
+            if (const FProductionSiteState* State = Production->GetSiteState(SiteId))
+            {
+                // Whether deliveries to the site are processed here or sold at the market.
+                UHorizontalBox* Modes = AddButtonRow(Card);
+                AddButton(Modes, FText::FromString(State->bProcessMode ? TEXT("[ PROCESS ]") : TEXT("PROCESS")), true,
+                          [this, SiteId] { OnProcessClicked(SiteId); }, TEXT("Process_") + SiteId.ToString());
+                AddButton(Modes, FText::FromString(State->bProcessMode ? TEXT("SELL") : TEXT("[ SELL ]")), true,
+                          [this, SiteId] { OnSellModeClicked(SiteId); }, TEXT("SellMode_") + SiteId.ToString());
+            }
         if (const FProductionSiteUpgrade* Next = Production->GetNextUpgrade(SiteId))
         {
             const bool bCan = Production->CanUpgradeSite(SiteId, Why);
