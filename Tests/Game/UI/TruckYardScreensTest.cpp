@@ -15,11 +15,17 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Economy/TruckYardSettings.h"
+#include "Kelpmoor/Economy/TruckYardWorkshop.h"
 #include "Kelpmoor/Economy/VehicleShowroom.h"
 #include "Kelpmoor/Events/TirednessSubsystem.h"
 #include "Kelpmoor/Production/ProductionSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
+#include "Kelpmoor/UI/Screens/AIHelperTelemetryWidget.h"
+#include "Kelpmoor/UI/Screens/CompanyRecordsWidget.h"
+#include "Kelpmoor/UI/Screens/FleetManagementWidget.h"
+#include "Kelpmoor/UI/Screens/MechanicWorkshopWidget.h"
 #include "Kelpmoor/UI/Screens/ProductionWidget.h"
+#include "Kelpmoor/UI/Screens/RegionMapWidget.h"
 #include "Kelpmoor/UI/Screens/ShowroomWidget.h"
 #include "Kelpmoor/UI/Screens/TruckYardHubWidget.h"
 #include "Kelpmoor/UI/Screens/TruckYardOfficeWidget.h"
@@ -490,6 +496,42 @@ TEST_F(TruckYardScreensTest, TheOfficeShowsTheDaysReportAndExpandsTheYardOrSaysW
     EXPECT_FALSE(Office->ExpandButton->GetIsEnabled());
     EXPECT_TRUE(Text(Office->ExpansionText).EndsWith(TEXT("the yard is at its biggest.")));
     UI->PopScreen();
+    UI->PopScreen();
+}
+TEST_F(TruckYardScreensTest, EachHubTileOpensItsScreenWithTheYardsContext)
+{
+    UTruckYardHubWidget* Hub = OpenHub(Yard);
+    ASSERT_NE(Hub, nullptr);
+    struct FCase
+    {
+        EHubTile Kind;
+        UClass* Screen;
+    };
+    const FCase Cases[] = {{EHubTile::Fleet, UFleetManagementWidget::StaticClass()},
+                           {EHubTile::Workshop, UMechanicWorkshopWidget::StaticClass()},
+                           {EHubTile::Office, UTruckYardOfficeWidget::StaticClass()},
+                           {EHubTile::Records, UCompanyRecordsWidget::StaticClass()},
+                           {EHubTile::AIHelpers, UAIHelperTelemetryWidget::StaticClass()},
+                           {EHubTile::Regions, URegionMapWidget::StaticClass()}};
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(int32(Case.Kind));
+        const int32 Index = Hub->GetTileKinds().Find(Case.Kind);
+        ASSERT_NE(Index, INDEX_NONE);
+        USorvoSelectableCard* Tile = Hub->GetTiles()[Index];
+        ASSERT_TRUE(Tile->bActivateOnClick);
+        Tile->OnCardClicked(Tile);
+        Tile->OnCardActivated(Tile);
+        UObject* Top = UI->GetRootWidget()->MenuStack->GetActiveWidget();
+        ASSERT_TRUE(Top && Top->IsA(Case.Screen));
+        if (auto* Fleet = Cast<UFleetManagementWidget>(Top)) EXPECT_EQ(Fleet->GetFirstContext(), Yard);
+        if (auto* Workshop = Cast<UMechanicWorkshopWidget>(Top)) EXPECT_EQ(Workshop->GetWorkshop(), static_cast<AGarageWorkshopBase*>(Yard->Workshop));
+        if (auto* Helpers = Cast<UAIHelperTelemetryWidget>(Top)) EXPECT_TRUE(Helpers->IsAtTruckYard());
+        UI->PopScreen();
+        // Back on the hub, the tile last chosen has the focus again.
+        EXPECT_EQ(UI->GetRootWidget()->MenuStack->GetActiveWidget(), Hub);
+        EXPECT_EQ(Hub->FocusedTileIndex, Index);
+    }
     UI->PopScreen();
 }
 } // namespace
