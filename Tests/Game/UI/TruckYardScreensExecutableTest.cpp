@@ -112,7 +112,7 @@ TEST(TruckYardScreensExecutable, FAtTheYardOpensTheHubRestsTheDriverAndTheOffice
     EXPECT_LT(Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->GetFunds(), 50000.f - 14000.f);
 }
 
-TEST(TruckYardScreensExecutable, FAtTheShowroomShowsItsOffersAndBuysTheGarbageTruck)
+TEST(TruckYardScreensExecutable, FAtTheShowroomShowsItsOffersAndBuysTheGarbageTruckThenTheNextCard)
 {
     UseOwnSavedDir();
     YardScreensLeaveVan(false, 0.f);
@@ -121,12 +121,16 @@ TEST(TruckYardScreensExecutable, FAtTheShowroomShowsItsOffersAndBuysTheGarbageTr
         TEXT("100 F\n110 find \"WHEELIE GOOD MOTORS\"\n110 find \"£50,000\"\n110 find \"1 / 3 spaces used\"\n110 find \"AVAILABLE\"\n"
              "110 find \"CAN'T AFFORD\"\n110 find \"New vehicles are parked at your Truck Yard.\"\n"
              "112 Enter\n120 find \"Bought Garbage Truck for £20,000 - it's parked at your Truck Yard.\"\n120 find \"OWNED x1\"\n"
-             "120 find \"£3*,000\"\n120 find \"2 / 3 spaces used\"\n122 Escape\n130 find \"WHEELIE GOOD MOTORS\"\n"),
-        140);
+             "120 find \"£3*,000\"\n120 find \"2 / 3 spaces used\"\n"
+             "122 Right\n124 Enter\n132 find \"Bought Electric Van for £28,000 - it's parked at your Truck Yard.\"\n"
+             "132 find \"3 / 3 spaces used\"\n132 find \"YARD FULL\"\n"
+             "134 Escape\n142 find \"WHEELIE GOOD MOTORS\"\n"),
+        150);
     for (const TCHAR* Text : {TEXT("WHEELIE GOOD MOTORS"), TEXT("£50,000"), TEXT("1 / 3 spaces used"), TEXT("AVAILABLE"), TEXT("CAN'T AFFORD"),
                               TEXT("New vehicles are parked at your Truck Yard."),
                               TEXT("Bought Garbage Truck for £20,000 - it's parked at your Truck Yard."), TEXT("OWNED x1"),
-                              TEXT("2 / 3 spaces used")})
+                              TEXT("2 / 3 spaces used"), TEXT("Bought Electric Van for £28,000 - it's parked at your Truck Yard."),
+                              TEXT("3 / 3 spaces used"), TEXT("YARD FULL")})
         EXPECT_TRUE(YardScreensDrawn(Run, Text)) << Text << "\n" << *Run.Output;
     // £20,000 paid (and the first new vehicle's milestone may have paid its bonus since).
     EXPECT_TRUE(YardScreensDrawn(Run, TEXT("£30,000")) || YardScreensDrawn(Run, TEXT("£31,000"))) << *Run.Output;
@@ -135,8 +139,9 @@ TEST(TruckYardScreensExecutable, FAtTheShowroomShowsItsOffersAndBuysTheGarbageTr
     FPlayTest Play;
     ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
     UFleetManagementSubsystem* Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
-    ASSERT_EQ(Fleet->Vehicles.Num(), 2);
+    ASSERT_EQ(Fleet->Vehicles.Num(), 3);
     EXPECT_EQ(Fleet->Vehicles[1].VehicleType, EVehicleType::SorvoTruck);
+    EXPECT_EQ(Fleet->Vehicles[2].VehicleType, EVehicleType::ElectricVan) << "the arrow moved on to the next card";
 }
 
 TEST(TruckYardScreensExecutable, F4OpensTheProductionScreenItsTabsSwitchAndF4ClosesIt)

@@ -133,7 +133,7 @@ void UShowroomWidget::NativeOnInitialized()
     UVerticalBoxSlot* BodySlot = Column->AddChildToVerticalBox(Body);
     BodySlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
     BodySlot->SetPadding(FMargin(0.f, 0.f, 0.f, 10.f));
-    UScrollBox* GridScroll = Tree->ConstructWidget<UScrollBox>(UScrollBox::StaticClass(), FName(TEXT("GridScroll")));
+    GridScroll = Tree->ConstructWidget<UScrollBox>(UScrollBox::StaticClass(), FName(TEXT("GridScroll")));
     UHorizontalBoxSlot* GridSlot = Body->AddChildToHorizontalBox(GridScroll);
     GridSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
     GridSlot->SetPadding(FMargin(0.f, 0.f, 16.f, 0.f));
@@ -201,6 +201,20 @@ void UShowroomWidget::NativeOnDeactivated()
 UWidget* UShowroomWidget::NativeGetDesiredFocusTarget() const
 {
     return GetOfferCard(SelectedOfferId);
+}
+
+FReply UShowroomWidget::NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
+{
+    TArray<UWidget*> Cards;
+    for (int32 Id : OfferOrder)
+        Cards.Add(GetOfferCard(Id));
+    if (UWidget* Focused = SorvoUI::StepFocusAcrossGrid(Cards, InKeyEvent.GetKey()))
+    {
+        if (GridScroll)
+            GridScroll->ScrollWidgetIntoView(Focused, false);
+        return FReply::Handled();
+    }
+    return Super::NativeOnPreviewKeyDown(InGeometry, InKeyEvent);
 }
 
 USorvoSelectableCard* UShowroomWidget::GetOfferCard(int32 Id) const

@@ -79,6 +79,8 @@ protected:
     void NativeOnActivated() override;
     void NativeOnDeactivated() override;
     UWidget* NativeGetDesiredFocusTarget() const override;
+    // The arrows move along the cards.
+    FReply NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent) override;
 
 private:
     void AddVehicleOffer(EVehicleType Type);
@@ -95,6 +97,7 @@ private:
     void RefreshAfterPurchase();
     void CloseScreen();
 
+    UScrollBox* GridScroll = nullptr;
     TWeakObjectPtr<AVehicleShowroom> Showroom;
     TWeakObjectPtr<UShowroomInteractionComponent> ShowroomInteraction;
     TMap<int32, TWeakObjectPtr<USorvoSelectableCard>> OfferCards;

@@ -140,6 +140,16 @@ UWidget* UTruckYardHubWidget::NativeGetDesiredFocusTarget() const
     return Tiles.IsValidIndex(FocusedTileIndex) ? Tiles[FocusedTileIndex] : nullptr;
 }
 
+FReply UTruckYardHubWidget::NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
+{
+    TArray<UWidget*> Cells;
+    for (USorvoSelectableCard* Tile : Tiles)
+        Cells.Add(Tile);
+    if (SorvoUI::StepFocusAcrossGrid(Cells, InKeyEvent.GetKey()))
+        return FReply::Handled();
+    return Super::NativeOnPreviewKeyDown(InGeometry, InKeyEvent);
+}
+
 void UTruckYardHubWidget::CloseScreen()
 {
     UGameInstance* Instance = UGameplayStatics::GetGameInstance(this);

@@ -57,6 +57,8 @@ protected:
     void NativeOnActivated() override;
     void NativeOnDeactivated() override;
     UWidget* NativeGetDesiredFocusTarget() const override;
+    // The arrows move along the tiles.
+    FReply NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent) override;
 
 private:
     void AddTile(EHubTile Kind, const FText& Title, const FText& Status, const FText& Tip, const TCHAR* ArtName,
