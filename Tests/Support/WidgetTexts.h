@@ -6,9 +6,12 @@
 
 inline void CollectWidgetTexts(const UWidget* Widget, TArray<FString>& Out)
 {
-    if (!Widget) return;
-    if (const UTextBlock* Text = Cast<UTextBlock>(Widget)) Out.Add(Text->GetText().ToString());
-    for (int32 I = 0; I < Widget->GetNumChildWidgets(); ++I) CollectWidgetTexts(Widget->GetChildWidgetAt(I), Out);
+    if (!Widget)
+        return;
+    if (const UTextBlock* Text = Cast<UTextBlock>(Widget))
+        Out.Add(Text->GetText().ToString());
+    for (int32 I = 0; I < Widget->GetNumChildWidgets(); ++I)
+        CollectWidgetTexts(Widget->GetChildWidgetAt(I), Out);
 }
 
 inline TArray<FString> WidgetTexts(const UWidget* Widget)

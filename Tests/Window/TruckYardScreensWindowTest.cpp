@@ -22,14 +22,14 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 class TruckYardScreensWindowTest : public ::testing::TestWithParam<int>
 {
 protected:
     void SetUp() override
     {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display can be opened";
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            GTEST_SKIP() << "no display can be opened";
         SDL_Quit();
         Saved = FString(std::getenv("KP_SAVED_DIR"));
         SkipNewGameIntroIn(Saved);
@@ -64,7 +64,8 @@ protected:
         Van->GetVanMesh()->SetPhysicsLinearVelocity(FVector(0, 0, 0));
         Play.StepSeconds(1.0);
         USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
-        Economy->AddCreditsWithCategory(50000.f - Economy->GetFunds(), ECompanyTransactionCategory::Other, TEXT("Savings"));
+        Economy->AddCreditsWithCategory(50000.f - Economy->GetFunds(), ECompanyTransactionCategory::Other,
+                                        TEXT("Savings"));
         Economy->FlushPendingSave();
         UTirednessSubsystem* Tired = Play.GameInstance()->GetSubsystem<UTirednessSubsystem>();
         Tired->CurrentTiredness = 55.f;
@@ -84,9 +85,10 @@ protected:
         }
         const FGameRun Run = RunGameProcess(
             KP_GAME_EXECUTABLE,
-            FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -MaxFPS=0 -NoVSync -NoSound -KPReducedMotion -FixedDt=0.0333333 "
-                                 "-Frames=%d -InputScript=%s"),
-                            Width, Height, 260, *ScriptFile),
+            FString::Printf(
+                TEXT("L_World -ResX=%d -ResY=%d -MaxFPS=0 -NoVSync -NoSound -KPReducedMotion -FixedDt=0.0333333 "
+                     "-Frames=%d -InputScript=%s"),
+                Width, Height, 260, *ScriptFile),
             Saved, false);
         OutOutput = std::string(*Run.Output);
         EXPECT_EQ(Run.ExitStatus, 0) << OutOutput;
@@ -97,7 +99,10 @@ protected:
         return Verdicts;
     }
 
-    std::string Shot(const char* Name) const { return std::string(*Saved) + "/" + Name + "_" + std::to_string(GetParam()) + ".png"; }
+    std::string Shot(const char* Name) const
+    {
+        return std::string(*Saved) + "/" + Name + "_" + std::to_string(GetParam()) + ".png";
+    }
 
     FString Saved;
 };
@@ -105,7 +110,8 @@ protected:
 TEST_P(TruckYardScreensWindowTest, TheHubTheOfficeAndTheShowroomFitTheWindow)
 {
     LeaveVan(true);
-    if (HasFatalFailure()) return;
+    if (HasFatalFailure())
+        return;
     std::string Output;
     auto Verdicts = Check("120 F\n150 exec UI.CheckLayout\n150 shot " + Shot("Hub") +
                               "\n160 click \"OFFICE\"\n190 exec UI.CheckLayout\n190 shot " + Shot("Office") +
@@ -116,8 +122,10 @@ TEST_P(TruckYardScreensWindowTest, TheHubTheOfficeAndTheShowroomFitTheWindow)
     EXPECT_EQ(Verdicts[1], std::make_pair(std::string("TruckYardOfficeWidget"), std::string("ok"))) << Output;
 
     LeaveVan(false);
-    if (HasFatalFailure()) return;
-    Verdicts = Check("120 F\n150 exec UI.CheckLayout\n150 shot " + Shot("Showroom") + "\n160 Escape\n200 exec quit\n", Output);
+    if (HasFatalFailure())
+        return;
+    Verdicts =
+        Check("120 F\n150 exec UI.CheckLayout\n150 shot " + Shot("Showroom") + "\n160 Escape\n200 exec quit\n", Output);
     ASSERT_EQ(Verdicts.size(), 1u) << Output;
     EXPECT_EQ(Verdicts[0], std::make_pair(std::string("ShowroomWidget"), std::string("ok"))) << Output;
 }

@@ -9,9 +9,9 @@
 #include "Engine/UI/ScrollBox.h"
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/WrapBox.h"
+#include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
-#include "Kelpmoor/UI/UIHelpers.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Economy/TruckYardSettings.h"
@@ -33,13 +33,12 @@
 #include "Kelpmoor/UI/SorvoSelectableCard.h"
 #include "Kelpmoor/UI/SorvoUIRootWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Kelpmoor/UI/UIHelpers.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
-#include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 #include "Support/WidgetTexts.h"
 
-namespace
-{
+namespace {
 class TruckYardScreensTest : public ::testing::Test
 {
 protected:
@@ -68,16 +67,21 @@ protected:
     UShowroomWidget* OpenShowroom()
     {
         UShowroomWidget* Screen = Open<UShowroomWidget>();
-        if (Screen) Screen->InitShowroom(Showroom, nullptr);
+        if (Screen)
+            Screen->InitShowroom(Showroom, nullptr);
         return Screen;
     }
     UTruckYardHubWidget* OpenHub(ATruckYardBase* Which)
     {
         UTruckYardHubWidget* Hub = Open<UTruckYardHubWidget>();
-        if (Hub) Hub->InitHub(Which, nullptr);
+        if (Hub)
+            Hub->InitHub(Which, nullptr);
         return Hub;
     }
-    static FString Text(const UCommonTextBlock* Block) { return Block ? Block->GetText().ToString() : FString(TEXT("<none>")); }
+    static FString Text(const UCommonTextBlock* Block)
+    {
+        return Block ? Block->GetText().ToString() : FString(TEXT("<none>"));
+    }
     static FLinearColor Colour(const UCommonTextBlock* Block) { return Block->ColorAndOpacity.GetSpecifiedColor(); }
     // The pill's text of an offer card (the text drawn on a pill is the only near-black one).
     static FString PillOf(const USorvoSelectableCard* Card)
@@ -105,10 +109,14 @@ protected:
         }
         return false;
     }
-    float PriceOf(EVehicleType Type) const { return *GetDefault<UTruckYardSettings>()->BasePurchasePriceByType.Find(Type); }
+    float PriceOf(EVehicleType Type) const
+    {
+        return *GetDefault<UTruckYardSettings>()->BasePurchasePriceByType.Find(Type);
+    }
     void FillYard()
     {
-        while (Fleet->Vehicles.Num() < Fleet->GetVehicleCapacity()) Fleet->AddStoredVehicle(EVehicleType::StarterCollectionTruck);
+        while (Fleet->Vehicles.Num() < Fleet->GetVehicleCapacity())
+            Fleet->AddStoredVehicle(EVehicleType::StarterCollectionTruck);
     }
 
     FPlayTest Play;
@@ -125,7 +133,8 @@ TEST_F(TruckYardScreensTest, ShowroomPillsFollowTheFleetsOrderOfRefusals)
     EVehicleType Locked = EVehicleType::SorvoTruck;
     const bool bHaveLocked = FindLockedType(Locked);
     Showroom->StockedVehicleTypes = {Truck, EVehicleType::RetiredContainerHaulageTruck, EVehicleType::ElectricVan};
-    if (bHaveLocked) Showroom->StockedVehicleTypes.Add(Locked);
+    if (bHaveLocked)
+        Showroom->StockedVehicleTypes.Add(Locked);
     Showroom->StockedTrailerTypes = {ETrailerType::HeavyIndustrial};
 
     // Funds exactly the price: buyable, and the retired hauler has no card; vehicles first, then trailers.
@@ -133,7 +142,8 @@ TEST_F(TruckYardScreensTest, ShowroomPillsFollowTheFleetsOrderOfRefusals)
     UShowroomWidget* Screen = OpenShowroom();
     ASSERT_NE(Screen, nullptr);
     TArray<int32> Expected = {int32(Truck), int32(EVehicleType::ElectricVan)};
-    if (bHaveLocked) Expected.Add(int32(Locked));
+    if (bHaveLocked)
+        Expected.Add(int32(Locked));
     Expected.Add(UShowroomWidget::TrailerOfferBase + int32(ETrailerType::HeavyIndustrial));
     EXPECT_EQ(Screen->GetOfferOrder(), Expected);
     EXPECT_EQ(PillOf(Screen->GetOfferCard(int32(Truck))), FString(TEXT("AVAILABLE")));
@@ -166,7 +176,8 @@ TEST_F(TruckYardScreensTest, ShowroomYardLineTurnsOrangeWhenFullAndBuyingTellsTh
 {
     Showroom->StockedVehicleTypes = {EVehicleType::SorvoTruck, EVehicleType::ElectricVan};
     Economy->FundsGBP = 1e6f;
-    while (Fleet->Vehicles.Num() < Fleet->GetVehicleCapacity() - 1) Fleet->AddStoredVehicle(EVehicleType::StarterCollectionTruck);
+    while (Fleet->Vehicles.Num() < Fleet->GetVehicleCapacity() - 1)
+        Fleet->AddStoredVehicle(EVehicleType::StarterCollectionTruck);
     UShowroomWidget* Screen = OpenShowroom();
     ASSERT_NE(Screen, nullptr);
     const int32 Capacity = Fleet->GetVehicleCapacity();
@@ -177,8 +188,9 @@ TEST_F(TruckYardScreensTest, ShowroomYardLineTurnsOrangeWhenFullAndBuyingTellsTh
     // The second card selected, then bought: the last space filled, the selection kept, the pill now YARD FULL.
     Screen->SelectOffer(int32(EVehicleType::ElectricVan));
     Screen->BuyVehicle(EVehicleType::ElectricVan);
-    EXPECT_EQ(Text(Screen->StatusText), FString::Printf(TEXT("Bought Electric Van for %s - it's parked at your Truck Yard."),
-                                                        *FormatMoney(PriceOf(EVehicleType::ElectricVan), 0)));
+    EXPECT_EQ(Text(Screen->StatusText),
+              FString::Printf(TEXT("Bought Electric Van for %s - it's parked at your Truck Yard."),
+                              *FormatMoney(PriceOf(EVehicleType::ElectricVan), 0)));
     EXPECT_EQ(Colour(Screen->StatusText), UShowroomWidget::Green);
     EXPECT_EQ(Screen->GetSelectedOfferId(), int32(EVehicleType::ElectricVan));
     EXPECT_EQ(Text(Screen->YardText), FString::Printf(TEXT("%d / %d spaces used"), Capacity, Capacity));
@@ -278,11 +290,13 @@ TEST_F(TruckYardScreensTest, ShowroomDetailsShowRepairFactorsTrailersAndWhatTheV
     const TArray<TPair<EWasteType, float>> Capacities = SorvoUI::GetBaseCapacities(Type, bShared, Pool);
     ASSERT_FALSE(Capacities.IsEmpty());
     if (bShared)
-        EXPECT_TRUE(Details.Contains(FString::Printf(TEXT("CARRIES  (ANY MIX, %s KG IN ALL)"), *UShowroomWidget::FormatWholeKg(Pool))));
+        EXPECT_TRUE(Details.Contains(
+            FString::Printf(TEXT("CARRIES  (ANY MIX, %s KG IN ALL)"), *UShowroomWidget::FormatWholeKg(Pool))));
     else
     {
         EXPECT_TRUE(Details.Contains(TEXT("CARRIES")));
-        EXPECT_TRUE(Details.Contains(FString::Printf(TEXT("%s kg"), *UShowroomWidget::FormatWholeKg(Capacities[0].Value))));
+        EXPECT_TRUE(
+            Details.Contains(FString::Printf(TEXT("%s kg"), *UShowroomWidget::FormatWholeKg(Capacities[0].Value))));
     }
     UI->PopScreen();
 
@@ -334,7 +348,8 @@ TEST_F(TruckYardScreensTest, TheProductionScreenRedrawsOnceForABurstOfChangesAnd
     EXPECT_FALSE(Screen->bDirty);
     const int32 Start = Screen->RefreshCount;
     // Nothing changes and nothing runs: no redraw however long it stays open.
-    for (int32 I = 0; I < 100; ++I) Screen->StepRefreshPolicy(0.1f);
+    for (int32 I = 0; I < 100; ++I)
+        Screen->StepRefreshPolicy(0.1f);
     EXPECT_EQ(Screen->RefreshCount, Start);
     // A change after a long quiet shows at the next step; two more within half a second of that redraw make one.
     Screen->HandleProductionChanged();
@@ -347,11 +362,13 @@ TEST_F(TruckYardScreensTest, TheProductionScreenRedrawsOnceForABurstOfChangesAnd
     EXPECT_EQ(Screen->RefreshCount, Start + 1);
     Screen->StepRefreshPolicy(0.2f);
     EXPECT_EQ(Screen->RefreshCount, Start + 2);
-    for (int32 I = 0; I < 10; ++I) Screen->StepRefreshPolicy(0.1f);
+    for (int32 I = 0; I < 10; ++I)
+        Screen->StepRefreshPolicy(0.1f);
     EXPECT_EQ(Screen->RefreshCount, Start + 2);
     // A running job redraws every two seconds.
     Production->Data.Jobs.AddDefaulted();
-    for (int32 I = 0; I < 20; ++I) Screen->StepRefreshPolicy(0.1f);
+    for (int32 I = 0; I < 20; ++I)
+        Screen->StepRefreshPolicy(0.1f);
     EXPECT_EQ(Screen->RefreshCount, Start + 3);
     Production->Data.Jobs.Reset();
 
@@ -361,7 +378,8 @@ TEST_F(TruckYardScreensTest, TheProductionScreenRedrawsOnceForABurstOfChangesAnd
     EXPECT_FLOAT_EQ(Screen->ItemList->GetScrollOffset(), 40.f);
     EXPECT_EQ(Colour(Screen->StatusText), UProductionWidget::Warning);
     Screen->OnRepeatClicked(FName(TEXT("NoSuchRecipe")), false);
-    EXPECT_EQ(Text(Screen->StatusText), FString(TEXT("Repeat on: it starts again whenever a line is free and the inputs are in stock.")));
+    EXPECT_EQ(Text(Screen->StatusText),
+              FString(TEXT("Repeat on: it starts again whenever a line is free and the inputs are in stock.")));
     EXPECT_FLOAT_EQ(Screen->ItemList->GetScrollOffset(), 40.f);
     Screen->SelectTab(EProductionTab::Stock);
     EXPECT_TRUE(Text(Screen->StatusText).IsEmpty());
@@ -380,8 +398,8 @@ TEST_F(TruckYardScreensTest, AYardWithoutAWorkshopHasSixTilesAndTheFocusIsClampe
     ASSERT_NE(Hub, nullptr);
     Hub->FocusedTileIndex = 6;
     Hub->InitHub(Bare, nullptr);
-    EXPECT_EQ(Hub->GetTileKinds(), (TArray<EHubTile>{EHubTile::Fleet, EHubTile::Office, EHubTile::Records, EHubTile::AIHelpers,
-                                                     EHubTile::Regions, EHubTile::Rest}));
+    EXPECT_EQ(Hub->GetTileKinds(), (TArray<EHubTile>{EHubTile::Fleet, EHubTile::Office, EHubTile::Records,
+                                                     EHubTile::AIHelpers, EHubTile::Regions, EHubTile::Rest}));
     EXPECT_EQ(Hub->FocusedTileIndex, 5);
     UI->PopScreen();
 
@@ -394,8 +412,10 @@ TEST_F(TruckYardScreensTest, AYardWithoutAWorkshopHasSixTilesAndTheFocusIsClampe
     EXPECT_EQ(Hub->GetTiles().Num(), 7);
     EXPECT_EQ(Text(Hub->GetTileStatus(EHubTile::Workshop)), FString(TEXT("Upgrades 13% off")));
     const int32 Capacity = Fleet->GetVehicleCapacity();
-    EXPECT_EQ(Text(Hub->SubHeaderText), FString::Printf(TEXT("%d / %d parking spaces used"), Fleet->Vehicles.Num(), Capacity));
-    EXPECT_EQ(Text(Hub->GetTileStatus(EHubTile::Fleet)), FString::Printf(TEXT("%d / %d vehicles"), Fleet->Vehicles.Num(), Capacity));
+    EXPECT_EQ(Text(Hub->SubHeaderText),
+              FString::Printf(TEXT("%d / %d parking spaces used"), Fleet->Vehicles.Num(), Capacity));
+    EXPECT_EQ(Text(Hub->GetTileStatus(EHubTile::Fleet)),
+              FString::Printf(TEXT("%d / %d vehicles"), Fleet->Vehicles.Num(), Capacity));
     UI->PopScreen();
 }
 
@@ -445,7 +465,8 @@ TEST_F(TruckYardScreensTest, TheOfficeShowsTheDaysReportAndExpandsTheYardOrSaysW
     Hub->OpenTile(EHubTile::Office);
     auto* Office = Cast<UTruckYardOfficeWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
     ASSERT_NE(Office, nullptr);
-    EXPECT_EQ(WidgetTexts(Office->DailyReportBox), (TArray<FString>{TEXT("The first report comes in at the end of the day.")}));
+    EXPECT_EQ(WidgetTexts(Office->DailyReportBox),
+              (TArray<FString>{TEXT("The first report comes in at the end of the day.")}));
     EXPECT_EQ(Office->BreakdownToggle->GetVisibility(), ESlateVisibility::Collapsed);
 
     // A day with money in and out and no profit: its figures, green for the zero, revenue lines first.
@@ -485,11 +506,13 @@ TEST_F(TruckYardScreensTest, TheOfficeShowsTheDaysReportAndExpandsTheYardOrSaysW
     // The biggest yard, and a next tier the settings lack, both read as fully expanded.
     Fleet->CurrentYardTier = ETruckYardTier::LogisticsDepot;
     Office->RefreshExpansion();
-    EXPECT_EQ(Text(Office->ExpansionText), FString::Printf(TEXT("%d spaces - the yard is at its biggest."), Fleet->GetVehicleCapacity()));
+    EXPECT_EQ(Text(Office->ExpansionText),
+              FString::Printf(TEXT("%d spaces - the yard is at its biggest."), Fleet->GetVehicleCapacity()));
     EXPECT_FALSE(Office->ExpandButton->GetIsEnabled());
     UTruckYardSettings* Settings = GetMutableDefault<UTruckYardSettings>();
     const TArray<FTruckYardTierDefinition> Tiers = Settings->Tiers;
-    Settings->Tiers.RemoveAll([](const FTruckYardTierDefinition& T) { return T.Tier == ETruckYardTier::IndustrialYard; });
+    Settings->Tiers.RemoveAll(
+        [](const FTruckYardTierDefinition& T) { return T.Tier == ETruckYardTier::IndustrialYard; });
     Fleet->CurrentYardTier = ETruckYardTier::ExpandedYard;
     Office->RefreshExpansion();
     Settings->Tiers = Tiers;
@@ -524,9 +547,12 @@ TEST_F(TruckYardScreensTest, EachHubTileOpensItsScreenWithTheYardsContext)
         Tile->OnCardActivated(Tile);
         UObject* Top = UI->GetRootWidget()->MenuStack->GetActiveWidget();
         ASSERT_TRUE(Top && Top->IsA(Case.Screen));
-        if (auto* Fleet = Cast<UFleetManagementWidget>(Top)) EXPECT_EQ(Fleet->GetFirstContext(), Yard);
-        if (auto* Workshop = Cast<UMechanicWorkshopWidget>(Top)) EXPECT_EQ(Workshop->GetWorkshop(), static_cast<AGarageWorkshopBase*>(Yard->Workshop));
-        if (auto* Helpers = Cast<UAIHelperTelemetryWidget>(Top)) EXPECT_TRUE(Helpers->IsAtTruckYard());
+        if (auto* Fleet = Cast<UFleetManagementWidget>(Top))
+            EXPECT_EQ(Fleet->GetFirstContext(), Yard);
+        if (auto* Workshop = Cast<UMechanicWorkshopWidget>(Top))
+            EXPECT_EQ(Workshop->GetWorkshop(), static_cast<AGarageWorkshopBase*>(Yard->Workshop));
+        if (auto* Helpers = Cast<UAIHelperTelemetryWidget>(Top))
+            EXPECT_TRUE(Helpers->IsAtTruckYard());
         UI->PopScreen();
         // Back on the hub, the tile last chosen has the focus again.
         EXPECT_EQ(UI->GetRootWidget()->MenuStack->GetActiveWidget(), Hub);

@@ -42,7 +42,8 @@ UWidget* MakeIconTile(UWidgetTree* Tree, UTexture2D* Icon, float Width, float He
         Frame->SetHorizontalAlignment(HAlign_Center);
         Frame->SetVerticalAlignment(VAlign_Center);
         const float Size = FMath::Clamp(0.4f * FMath::Min(Width, Height), 12.f, 48.f);
-        Frame->SetContent(SorvoUI::MakeTextLine(Tree, FText::FromString(FallbackLetter), Size, FLinearColor(1.f, 1.f, 1.f, 0.85f)));
+        Frame->SetContent(
+            SorvoUI::MakeTextLine(Tree, FText::FromString(FallbackLetter), Size, FLinearColor(1.f, 1.f, 1.f, 0.85f)));
     }
     return Box;
 }

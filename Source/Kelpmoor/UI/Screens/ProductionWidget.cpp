@@ -63,10 +63,14 @@ FString UProductionWidget::TabLabel(EProductionTab Tab)
 {
     switch (Tab)
     {
-    case EProductionTab::Sites: return TEXT("SITES");
-    case EProductionTab::Stock: return TEXT("STOCK");
-    case EProductionTab::Production: return TEXT("PRODUCTION");
-    case EProductionTab::Shipping: return TEXT("SHIPPING");
+    case EProductionTab::Sites:
+        return TEXT("SITES");
+    case EProductionTab::Stock:
+        return TEXT("STOCK");
+    case EProductionTab::Production:
+        return TEXT("PRODUCTION");
+    case EProductionTab::Shipping:
+        return TEXT("SHIPPING");
     }
     return FString();
 }
@@ -222,10 +226,18 @@ void UProductionWidget::RebuildList()
     {
         switch (CurrentTab)
         {
-        case EProductionTab::Sites: BuildSitesTab(); break;
-        case EProductionTab::Stock: BuildStockTab(); break;
-        case EProductionTab::Production: BuildProductionTab(); break;
-        case EProductionTab::Shipping: BuildShippingTab(); break;
+        case EProductionTab::Sites:
+            BuildSitesTab();
+            break;
+        case EProductionTab::Stock:
+            BuildStockTab();
+            break;
+        case EProductionTab::Production:
+            BuildProductionTab();
+            break;
+        case EProductionTab::Shipping:
+            BuildShippingTab();
+            break;
         }
     }
     ItemList->SetScrollOffset(Offset);
@@ -242,8 +254,9 @@ void UProductionWidget::RefreshSummary()
         StockWorth += UProductionSubsystem::GetDirectSaleValue(this, Entry.Key, Entry.Value);
     SummaryText->SetText(FText::FromString(FString::Printf(
         TEXT("Funds %s   |   Sites owned %d / %d   |   Jobs running %d   |   Stock worth %s   |   Sold so far %s"),
-        *ProductionMoney(Economy ? Economy->GetFunds() : 0.f), Production->Data.Sites.Num(), GetDefault<UProductionSettings>()->Sites.Num(),
-        Production->Data.Jobs.Num(), *ProductionMoney(StockWorth), *ProductionMoney(Production->Data.LifetimeSalesValue))));
+        *ProductionMoney(Economy ? Economy->GetFunds() : 0.f), Production->Data.Sites.Num(),
+        GetDefault<UProductionSettings>()->Sites.Num(), Production->Data.Jobs.Num(), *ProductionMoney(StockWorth),
+        *ProductionMoney(Production->Data.LifetimeSalesValue))));
     SummaryText->SetColorAndOpacity(FSlateColor(Gold));
 }
 
@@ -252,7 +265,8 @@ void UProductionWidget::RebuildTabs()
     if (!TabRow)
         return;
     TabRow->ClearChildren();
-    for (EProductionTab Tab : {EProductionTab::Sites, EProductionTab::Stock, EProductionTab::Production, EProductionTab::Shipping})
+    for (EProductionTab Tab :
+         {EProductionTab::Sites, EProductionTab::Stock, EProductionTab::Production, EProductionTab::Shipping})
     {
         USorvoMenuButton* Button = WidgetTree->ConstructWidget<USorvoMenuButton>(
             USorvoMenuButton::StaticClass(), FName(*FString::Printf(TEXT("Tab_%s"), *TabLabel(Tab))));
@@ -303,15 +317,16 @@ UVerticalBox* UProductionWidget::AddCard(bool bHighlighted)
 {
     UBorder* Border = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass());
     Border->SetPadding(FMargin(12.f));
-    Border->SetBrush(MakeColorBrush(bHighlighted ? FLinearColor(0.09f, 0.08f, 0.05f, 0.92f) : FLinearColor(0.06f, 0.06f, 0.06f, 0.85f)));
+    Border->SetBrush(MakeColorBrush(bHighlighted ? FLinearColor(0.09f, 0.08f, 0.05f, 0.92f)
+                                                 : FLinearColor(0.06f, 0.06f, 0.06f, 0.85f)));
     UVerticalBox* Box = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass());
     Border->SetContent(Box);
     ItemList->AddChildToScrollBox(Border)->SetPadding(FMargin(0.f, 0.f, 0.f, 8.f));
     return Box;
 }
 
-UCommonTextBlock* UProductionWidget::AddLine(UPanelWidget* Panel, const FString& String, float FontSize, const FLinearColor& Colour,
-                                             float TopPadding)
+UCommonTextBlock* UProductionWidget::AddLine(UPanelWidget* Panel, const FString& String, float FontSize,
+                                             const FLinearColor& Colour, float TopPadding)
 {
     UCommonTextBlock* Line = SorvoUI::MakeText(WidgetTree, FText::FromString(String), FontSize, Colour, true);
     if (UVerticalBox* Box = Cast<UVerticalBox>(Panel))
@@ -332,11 +347,11 @@ UHorizontalBox* UProductionWidget::AddButtonRow(UVerticalBox* Card)
     return Row;
 }
 
-USorvoMenuButton* UProductionWidget::AddButton(UHorizontalBox* Row, const FText& Label, bool bEnabled, TFunction<void()> OnClick,
-                                               const FString& Name)
+USorvoMenuButton* UProductionWidget::AddButton(UHorizontalBox* Row, const FText& Label, bool bEnabled,
+                                               TFunction<void()> OnClick, const FString& Name)
 {
     USorvoMenuButton* Button = WidgetTree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(),
-                                                                              Name.IsEmpty() ? NAME_None : FName(*Name));
+                                                                             Name.IsEmpty() ? NAME_None : FName(*Name));
     Button->SetLabel(Label);
     Button->SetFontSize(13.f);
     Button->SetIsEnabled(bEnabled);
@@ -357,7 +372,8 @@ void UProductionWidget::AddJobRows(UVerticalBox* Card, FName SiteId)
             continue;
         const float Fraction =
             Job.TotalSeconds <= 0.0001f ? 1.f : FMath::Clamp(1.f - Job.RemainingSeconds / Job.TotalSeconds, 0.f, 1.f);
-        const bool bRecovering = Job.DepollutionSeconds > 0.f && (Job.TotalSeconds - Job.RemainingSeconds) < Job.DepollutionSeconds;
+        const bool bRecovering =
+            Job.DepollutionSeconds > 0.f && (Job.TotalSeconds - Job.RemainingSeconds) < Job.DepollutionSeconds;
         AddLine(Card,
                 FString::Printf(TEXT("%s %s  %s left  --  %s%s"), *MakeBarString(Fraction), *Job.Label,
                                 *FormatDuration(Job.RemainingSeconds), *Settings->FormatAmounts(Job.Outputs),
@@ -388,8 +404,10 @@ void UProductionWidget::BuildSitesTab()
                 AddLine(Card, Why, 12.f, Warning, 4.f);
             const FText Name = Site.DisplayName;
             const float Price = Site.PurchaseCost;
-            AddButton(AddButtonRow(Card), FText::FromString(FString::Printf(TEXT("BUY  (%s)"), *ProductionMoney(Price))), bCan,
-                      [this, SiteId, Name, Price] { OnBuySiteClicked(SiteId, Name, Price); }, TEXT("Buy_") + SiteId.ToString());
+            AddButton(
+                AddButtonRow(Card), FText::FromString(FString::Printf(TEXT("BUY  (%s)"), *ProductionMoney(Price))),
+                bCan, [this, SiteId, Name, Price] { OnBuySiteClicked(SiteId, Name, Price); },
+                TEXT("Buy_") + SiteId.ToString());
             continue;
         }
         AddLine(Card,
@@ -402,19 +420,24 @@ void UProductionWidget::BuildSitesTab()
             {
                 // Whether deliveries to the site are processed here or sold at the market.
                 UHorizontalBox* Modes = AddButtonRow(Card);
-                AddButton(Modes, FText::FromString(State->bProcessMode ? TEXT("[ PROCESS ]") : TEXT("PROCESS")), true,
-                          [this, SiteId] { OnProcessClicked(SiteId); }, TEXT("Process_") + SiteId.ToString());
-                AddButton(Modes, FText::FromString(State->bProcessMode ? TEXT("SELL") : TEXT("[ SELL ]")), true,
-                          [this, SiteId] { OnSellModeClicked(SiteId); }, TEXT("SellMode_") + SiteId.ToString());
+                AddButton(
+                    Modes, FText::FromString(State->bProcessMode ? TEXT("[ PROCESS ]") : TEXT("PROCESS")), true,
+                    [this, SiteId] { OnProcessClicked(SiteId); }, TEXT("Process_") + SiteId.ToString());
+                AddButton(
+                    Modes, FText::FromString(State->bProcessMode ? TEXT("SELL") : TEXT("[ SELL ]")), true,
+                    [this, SiteId] { OnSellModeClicked(SiteId); }, TEXT("SellMode_") + SiteId.ToString());
             }
         if (const FProductionSiteUpgrade* Next = Production->GetNextUpgrade(SiteId))
         {
             const bool bCan = Production->CanUpgradeSite(SiteId, Why);
-            AddLine(Card, FString::Printf(TEXT("Next: %s, %s"), *Next->DisplayName.ToString(), *ProductionMoney(Next->Cost)), 12.f, White, 4.f);
+            AddLine(Card,
+                    FString::Printf(TEXT("Next: %s, %s"), *Next->DisplayName.ToString(), *ProductionMoney(Next->Cost)),
+                    12.f, White, 4.f);
             if (!bCan)
                 AddLine(Card, Why, 12.f, Warning, 2.f);
-            AddButton(AddButtonRow(Card), LOCTEXT("Upgrade", "UPGRADE"), bCan, [this, SiteId] { OnUpgradeClicked(SiteId); },
-                      TEXT("Upgrade_") + SiteId.ToString());
+            AddButton(
+                AddButtonRow(Card), LOCTEXT("Upgrade", "UPGRADE"), bCan, [this, SiteId] { OnUpgradeClicked(SiteId); },
+                TEXT("Upgrade_") + SiteId.ToString());
         }
     }
 }
@@ -426,7 +449,8 @@ void UProductionWidget::BuildStockTab()
     AddSectionHeader(TEXT("STOCK"));
     if (Production->Data.Inventory.IsEmpty())
     {
-        AddLine(ItemList, TEXT("Nothing in stock. Owned sites sort the waste you deliver to their facilities."), 13.f, Grey);
+        AddLine(ItemList, TEXT("Nothing in stock. Owned sites sort the waste you deliver to their facilities."), 13.f,
+                Grey);
         return;
     }
     TArray<FName> Ids;
@@ -441,10 +465,12 @@ void UProductionWidget::BuildStockTab()
         AddLine(Card, Settings->FormatAmount(ResourceId, Amount), 14.f, White);
         AddLine(Card, FString::Printf(TEXT("sells for %s"), *ProductionMoney(Value)), 12.f, LightGrey, 2.f);
         UHorizontalBox* Row = AddButtonRow(Card);
-        AddButton(Row, FText::FromString(TEXT("SELL ALL")), Value > 0.f, [this, ResourceId] { OnSellAllClicked(ResourceId); },
-                  TEXT("Sell_") + ResourceId.ToString());
-        AddButton(Row, LOCTEXT("SellHalf", "SELL HALF"), Value > 0.f, [this, ResourceId] { OnSellHalfClicked(ResourceId); },
-                  TEXT("SellHalf_") + ResourceId.ToString());
+        AddButton(
+            Row, FText::FromString(TEXT("SELL ALL")), Value > 0.f, [this, ResourceId] { OnSellAllClicked(ResourceId); },
+            TEXT("Sell_") + ResourceId.ToString());
+        AddButton(
+            Row, LOCTEXT("SellHalf", "SELL HALF"), Value > 0.f, [this, ResourceId] { OnSellHalfClicked(ResourceId); },
+            TEXT("SellHalf_") + ResourceId.ToString());
     }
 }
 
@@ -456,7 +482,8 @@ void UProductionWidget::BuildProductionTab()
     bool bAny = false;
     for (const FProductionRecipe& Recipe : Settings->Recipes)
     {
-        if (!Production->IsSiteOwned(Recipe.SiteId) || Recipe.RequiredSiteTier > Production->GetSiteUpgradeTier(Recipe.SiteId))
+        if (!Production->IsSiteOwned(Recipe.SiteId) ||
+            Recipe.RequiredSiteTier > Production->GetSiteUpgradeTier(Recipe.SiteId))
             continue;
         bAny = true;
         const FName RecipeId = Recipe.RecipeId;
@@ -465,19 +492,23 @@ void UProductionWidget::BuildProductionTab()
         UVerticalBox* Card = AddCard(bCan);
         AddLine(Card, Recipe.DisplayName.ToString(), 14.f, White);
         AddLine(Card,
-                FString::Printf(TEXT("%s -> %s, %s"), *Settings->FormatAmounts(Recipe.Inputs), *Settings->FormatAmounts(Recipe.Outputs),
-                                *FormatDuration(Recipe.Seconds)),
+                FString::Printf(TEXT("%s -> %s, %s"), *Settings->FormatAmounts(Recipe.Inputs),
+                                *Settings->FormatAmounts(Recipe.Outputs), *FormatDuration(Recipe.Seconds)),
                 12.f, LightGrey, 2.f);
         if (!bCan)
             AddLine(Card, Why, 12.f, Warning, 2.f);
         UHorizontalBox* Row = AddButtonRow(Card);
-        AddButton(Row, LOCTEXT("Start", "START"), bCan, [this, RecipeId] { OnStartClicked(RecipeId); }, TEXT("Start_") + RecipeId.ToString());
+        AddButton(
+            Row, LOCTEXT("Start", "START"), bCan, [this, RecipeId] { OnStartClicked(RecipeId); },
+            TEXT("Start_") + RecipeId.ToString());
         const bool bRepeat = Production->IsRecipeRepeating(RecipeId);
-        AddButton(Row, FText::FromString(bRepeat ? TEXT("[ REPEAT ON ]") : TEXT("REPEAT")), true,
-                  [this, RecipeId, bRepeat] { OnRepeatClicked(RecipeId, bRepeat); }, TEXT("Repeat_") + RecipeId.ToString());
+        AddButton(
+            Row, FText::FromString(bRepeat ? TEXT("[ REPEAT ON ]") : TEXT("REPEAT")), true,
+            [this, RecipeId, bRepeat] { OnRepeatClicked(RecipeId, bRepeat); }, TEXT("Repeat_") + RecipeId.ToString());
     }
     if (!bAny)
-        AddLine(ItemList, TEXT("No recipes yet. Buy a site on the SITES tab to make materials into products."), 13.f, Grey);
+        AddLine(ItemList, TEXT("No recipes yet. Buy a site on the SITES tab to make materials into products."), 13.f,
+                Grey);
 }
 
 void UProductionWidget::BuildShippingTab()
@@ -487,21 +518,25 @@ void UProductionWidget::BuildShippingTab()
 
     AddSectionHeader(TEXT("ORDERS"));
     if (Production->Data.Orders.IsEmpty())
-        AddLine(ItemList, TEXT("No open orders. Customers post new ones every morning for what your sites make."), 13.f, Grey);
+        AddLine(ItemList, TEXT("No open orders. Customers post new ones every morning for what your sites make."), 13.f,
+                Grey);
     for (const FProductionOrder& Order : Production->Data.Orders)
     {
         const FProductionBuyerTypeDef* Buyer = Settings->FindBuyerType(Order.BuyerId);
         UVerticalBox* Card = AddCard(Production->GetStock(Order.ResourceId) >= Order.Amount - Order.Delivered);
-        AddLine(Card, FString::Printf(TEXT("%s: %s"), *Order.CustomerName, *Settings->FormatAmount(Order.ResourceId, Order.Amount)), 14.f,
-                Gold);
         AddLine(Card,
-                FString::Printf(TEXT("%s delivered, by the end of day %d"), *Settings->FormatAmount(Order.ResourceId, Order.Delivered),
-                                Order.LastDay),
+                FString::Printf(TEXT("%s: %s"), *Order.CustomerName,
+                                *Settings->FormatAmount(Order.ResourceId, Order.Amount)),
+                14.f, Gold);
+        AddLine(Card,
+                FString::Printf(TEXT("%s delivered, by the end of day %d"),
+                                *Settings->FormatAmount(Order.ResourceId, Order.Delivered), Order.LastDay),
                 12.f, LightGrey, 2.f);
         AddLine(Card,
                 FString::Printf(TEXT("+%d%% on the sale and %s when complete. Haul it to %s."),
                                 static_cast<int32>(std::floor((Order.PriceMultiplier - 1.f) * 100.f + 0.5f)),
-                                *ProductionMoney(Order.BonusMoney), Buyer ? *Buyer->DisplayName.ToString().ToLower() : TEXT("a buyer")),
+                                *ProductionMoney(Order.BonusMoney),
+                                Buyer ? *Buyer->DisplayName.ToString().ToLower() : TEXT("a buyer")),
                 12.f, Grey, 2.f);
     }
 
@@ -523,8 +558,9 @@ void UProductionWidget::BuildShippingTab()
                      : Why,
                 12.f, bCan ? LightGrey : Warning, 2.f);
         const FName ResourceId = Res.Id;
-        AddButton(AddButtonRow(Card), LOCTEXT("Ship", "SHIP A LOAD"), bCan, [this, ResourceId] { OnShipClicked(ResourceId); },
-                  TEXT("Ship_") + Res.Id.ToString());
+        AddButton(
+            AddButtonRow(Card), LOCTEXT("Ship", "SHIP A LOAD"), bCan, [this, ResourceId] { OnShipClicked(ResourceId); },
+            TEXT("Ship_") + Res.Id.ToString());
     }
     if (!bAnyGoods)
         AddLine(ItemList, TEXT("Nothing in stock to ship. Finished goods appear here."), 13.f, Grey);
@@ -549,21 +585,24 @@ void UProductionWidget::BuildShippingTab()
         if (const FProductionCourierRun* Run = Production->FindCourierRun(Shipment.BayId))
         {
             AddLine(Card,
-                    FString::Printf(TEXT("%s: %s taking it to %s, %d min left"), *Load, *Run->DriverName, *Run->Buyer.Name,
+                    FString::Printf(TEXT("%s: %s taking it to %s, %d min left"), *Load, *Run->DriverName,
+                                    *Run->Buyer.Name,
                                     static_cast<int32>(std::ceil(FMath::Max(Run->SecondsLeft, 0.f) / 60.f))),
                     12.f, Blue, 2.f);
             continue;
         }
         const AProductBuyer* Buyer = Production->FindBuyerFor(Shipment.ResourceId);
         AddLine(Card,
-                FString::Printf(TEXT("%s: haul to %s"), *Load, Buyer ? *Buyer->GetDestinationName().ToString() : TEXT("a buyer")), 12.f,
-                LightGrey, 2.f);
+                FString::Printf(TEXT("%s: haul to %s"), *Load,
+                                Buyer ? *Buyer->GetDestinationName().ToString() : TEXT("a buyer")),
+                12.f, LightGrey, 2.f);
         FString Why;
         const bool bCan = Production->CanSendCourier(Shipment.BayId, Why);
         AddLine(Card, Why, 12.f, bCan ? Grey : Warning, 2.f);
         const FName BayId = Shipment.BayId;
-        AddButton(AddButtonRow(Card), LOCTEXT("SendDriver", "SEND A DRIVER"), bCan, [this, BayId] { OnSendDriverClicked(BayId); },
-                  TEXT("Courier_") + BayId.ToString());
+        AddButton(
+            AddButtonRow(Card), LOCTEXT("SendDriver", "SEND A DRIVER"), bCan,
+            [this, BayId] { OnSendDriverClicked(BayId); }, TEXT("Courier_") + BayId.ToString());
     }
 }
 
@@ -576,8 +615,9 @@ void UProductionWidget::OnBuySiteClicked(FName SiteId, const FText& SiteName, fl
     UConfirmModalWidget* Modal = UI ? UI->PushModal<UConfirmModalWidget>() : nullptr;
     if (!Modal)
         return;
-    Modal->Configure(FText::FromString(FString::Printf(TEXT("Buy the %s for %s?"), *SiteName.ToString(), *ProductionMoney(Price))),
-                     FConfirmModalAction::CreateWeakLambda(this, [this, SiteId] { OnBuySiteConfirmed(SiteId); }));
+    Modal->Configure(
+        FText::FromString(FString::Printf(TEXT("Buy the %s for %s?"), *SiteName.ToString(), *ProductionMoney(Price))),
+        FConfirmModalAction::CreateWeakLambda(this, [this, SiteId] { OnBuySiteConfirmed(SiteId); }));
 }
 
 void UProductionWidget::OnBuySiteConfirmed(FName SiteId)
@@ -638,7 +678,8 @@ void UProductionWidget::OnShipClicked(FName ResourceId)
 {
     UProductionSubsystem* Production = ProductionScreenSubsystem(this);
     FString Message;
-    const bool bOk = Production && Production->ShipGoods(ResourceId, Production->GetMaxShipmentAmount(ResourceId), Message);
+    const bool bOk =
+        Production && Production->ShipGoods(ResourceId, Production->GetMaxShipmentAmount(ResourceId), Message);
     ShowResult(bOk, Message);
 }
 
@@ -657,9 +698,10 @@ void UProductionWidget::OnRepeatClicked(FName RecipeId, bool bWasRepeating)
         Production->SetRecipeRepeat(RecipeId, !bWasRepeating);
         if (StatusText)
         {
-            StatusText->SetText(FText::FromString(bWasRepeating ? TEXT("Repeat off.")
-                                                                : TEXT("Repeat on: it starts again whenever a line is free and the "
-                                                                       "inputs are in stock.")));
+            StatusText->SetText(
+                FText::FromString(bWasRepeating ? TEXT("Repeat off.")
+                                                : TEXT("Repeat on: it starts again whenever a line is free and the "
+                                                       "inputs are in stock.")));
             StatusText->SetColorAndOpacity(FSlateColor(Green));
         }
     }

@@ -109,7 +109,8 @@ void UShowroomWidget::NativeOnInitialized()
     ColumnSlot->SetOffsets(FMargin(0.f));
 
     // The header: the title, then the funds and the yard.
-    UHorizontalBox* Header = Tree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName(TEXT("HeaderRow")));
+    UHorizontalBox* Header =
+        Tree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName(TEXT("HeaderRow")));
     Column->AddChildToVerticalBox(Header)->SetPadding(FMargin(0.f, 0.f, 0.f, 12.f));
     HeaderText = SorvoUI::MakeTextLine(Tree, LOCTEXT("Header", "VEHICLE SHOWROOM"), 26.f, Amber);
     UHorizontalBoxSlot* TitleSlot = Header->AddChildToHorizontalBox(HeaderText);
@@ -319,9 +320,11 @@ void UShowroomWidget::AddVehicleOffer(EVehicleType Type)
     else
         Pill = LOCTEXT("PillUnavailable", "UNAVAILABLE"), PillColour = Grey, bGreyed = true;
 
-    AddOfferCard(int32(Type), [Type](UWidgetTree* Tree) { return SorvoUI::MakePictureOfVehicle(Tree, Type, 214.f, 120.f, false); },
-                 UTruckYardSettings::GetVehicleTypeDisplayName(Type), Price, Pill, PillColour, SorvoUI::GetBaseWasteTypes(Type),
-                 bCanBuy, bGreyed, [this, Type] { BuyVehicle(Type); });
+    AddOfferCard(
+        int32(Type),
+        [Type](UWidgetTree* Tree) { return SorvoUI::MakePictureOfVehicle(Tree, Type, 214.f, 120.f, false); },
+        UTruckYardSettings::GetVehicleTypeDisplayName(Type), Price, Pill, PillColour, SorvoUI::GetBaseWasteTypes(Type),
+        bCanBuy, bGreyed, [this, Type] { BuyVehicle(Type); });
 }
 
 void UShowroomWidget::AddTrailerOffer(ETrailerType Type)
@@ -340,17 +343,20 @@ void UShowroomWidget::AddTrailerOffer(ETrailerType Type)
         Pill = LOCTEXT("PillTrailer", "TRAILER"), PillColour = Blue;
     else if (bCanBuy)
         Pill = FText::Format(LOCTEXT("PillOwned", "OWNED x{0}"), ShowroomPlainNumber(Owned)), PillColour = Green;
-    AddOfferCard(TrailerOfferBase + int32(Type), [Type](UWidgetTree* Tree) { return MakeTrailerPicture(Tree, Type, 214.f, 120.f); },
-                 UTruckYardSettings::GetTrailerTypeDisplayName(Type), Settings->GetTrailerPrice(Type), Pill, PillColour, {},
-                 bCanBuy, false, [this, Type] { BuyTrailer(Type); });
+    AddOfferCard(
+        TrailerOfferBase + int32(Type),
+        [Type](UWidgetTree* Tree) { return MakeTrailerPicture(Tree, Type, 214.f, 120.f); },
+        UTruckYardSettings::GetTrailerTypeDisplayName(Type), Settings->GetTrailerPrice(Type), Pill, PillColour, {},
+        bCanBuy, false, [this, Type] { BuyTrailer(Type); });
 }
 
-void UShowroomWidget::AddOfferCard(int32 Id, const TFunction<UWidget*(UWidgetTree*)>& MakePicture, const FText& Name, float Price, const FText& PillText,
-                                   const FLinearColor& PillColour, const TArray<EWasteType>& WasteTypes, bool bCanBuy,
-                                   bool bGreyed, TFunction<void()> BuyAction)
+void UShowroomWidget::AddOfferCard(int32 Id, const TFunction<UWidget*(UWidgetTree*)>& MakePicture, const FText& Name,
+                                   float Price, const FText& PillText, const FLinearColor& PillColour,
+                                   const TArray<EWasteType>& WasteTypes, bool bCanBuy, bool bGreyed,
+                                   TFunction<void()> BuyAction)
 {
-    USorvoSelectableCard* Card = WidgetTree->ConstructWidget<USorvoSelectableCard>(USorvoSelectableCard::StaticClass(),
-                                                                                    FName(*FString::Printf(TEXT("Offer_%d"), Id)));
+    USorvoSelectableCard* Card = WidgetTree->ConstructWidget<USorvoSelectableCard>(
+        USorvoSelectableCard::StaticClass(), FName(*FString::Printf(TEXT("Offer_%d"), Id)));
     // The card's content lives in the card's own tree, so a rebuild lets go of it with the card.
     UWidgetTree* Tree = Card->WidgetTree;
     USizeBox* Width = Tree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
@@ -366,7 +372,8 @@ void UShowroomWidget::AddOfferCard(int32 Id, const TFunction<UWidget*(UWidgetTre
     Column->AddChildToVerticalBox(NameBox)->SetPadding(FMargin(0.f, 6.f, 0.f, 2.f));
 
     UHorizontalBox* PriceRow = Tree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
-    UHorizontalBoxSlot* PriceSlot = PriceRow->AddChildToHorizontalBox(SorvoUI::MakeTextLine(Tree, FormatMoneyText(Price, 0), 14.f, Amber));
+    UHorizontalBoxSlot* PriceSlot =
+        PriceRow->AddChildToHorizontalBox(SorvoUI::MakeTextLine(Tree, FormatMoneyText(Price, 0), 14.f, Amber));
     PriceSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
     PriceSlot->SetVerticalAlignment(VAlign_Center);
     PriceRow->AddChildToHorizontalBox(MakePill(Tree, PillText, PillColour, 10.f))->SetVerticalAlignment(VAlign_Center);
@@ -378,7 +385,8 @@ void UShowroomWidget::AddOfferCard(int32 Id, const TFunction<UWidget*(UWidgetTre
         Strip->SetContent(MakeWasteTypeIconRow(Tree, WasteTypes, 20.f, 8));
     Column->AddChildToVerticalBox(Strip)->SetPadding(FMargin(0.f, 0.f, 0.f, 6.f));
 
-    USorvoMenuButton* Buy = Tree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(), FName(*FString::Printf(TEXT("Buy_%d"), Id)));
+    USorvoMenuButton* Buy = Tree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(),
+                                                                    FName(*FString::Printf(TEXT("Buy_%d"), Id)));
     Buy->SetLabel(LOCTEXT("BuyButton", "BUY"));
     Buy->SetActionStyle();
     Buy->SetIsEnabled(bCanBuy);
@@ -445,9 +453,10 @@ void UShowroomWidget::BuyVehicle(EVehicleType Type)
     const bool bOk = Place && Place->PurchaseVehicle(Type, Reason);
     if (StatusText)
     {
-        StatusText->SetText(bOk ? FText::Format(LOCTEXT("PurchaseSuccess", "Bought {0} for {1} - it's parked at your Truck Yard."), Name,
-                                                FormatMoneyText(Price, 0))
-                                : FText::FromString(Reason.IsEmpty() ? FString(TEXT("Purchase failed.")) : Reason));
+        StatusText->SetText(
+            bOk ? FText::Format(LOCTEXT("PurchaseSuccess", "Bought {0} for {1} - it's parked at your Truck Yard."),
+                                Name, FormatMoneyText(Price, 0))
+                : FText::FromString(Reason.IsEmpty() ? FString(TEXT("Purchase failed.")) : Reason));
         StatusText->SetColorAndOpacity(FSlateColor(bOk ? Green : Red));
     }
     RefreshAfterPurchase();
@@ -462,7 +471,8 @@ void UShowroomWidget::BuyTrailer(ETrailerType Type)
     const bool bOk = Place && Place->PurchaseTrailer(Type, Reason);
     if (StatusText)
     {
-        StatusText->SetText(bOk ? FText::Format(LOCTEXT("TrailerPurchaseSuccess", "Bought {0} for {1} - couple it on the Fleet screen."),
+        StatusText->SetText(bOk ? FText::Format(LOCTEXT("TrailerPurchaseSuccess",
+                                                        "Bought {0} for {1} - couple it on the Fleet screen."),
                                                 Name, FormatMoneyText(Price, 0))
                                 : FText::FromString(Reason.IsEmpty() ? FString(TEXT("Purchase failed.")) : Reason));
         StatusText->SetColorAndOpacity(FSlateColor(bOk ? Green : Red));
@@ -480,8 +490,9 @@ void UShowroomWidget::RefreshAfterPurchase()
 
 UWidget* UShowroomWidget::MakeTrailerPicture(UWidgetTree* Tree, ETrailerType Type, float Width, float Height)
 {
-    UTexture2D* Texture = SorvoUI::LoadUITexture(
-        TEXT("Thumbnails/Trailers"), FString(TEXT("T_Trailer_")) + StaticEnum<ETrailerType>()->GetNameStringByValue(int64(Type)));
+    UTexture2D* Texture = SorvoUI::LoadUITexture(TEXT("Thumbnails/Trailers"),
+                                                 FString(TEXT("T_Trailer_")) +
+                                                     StaticEnum<ETrailerType>()->GetNameStringByValue(int64(Type)));
     UTexture2D* Art = Texture ? nullptr : SorvoUI::GetTrailerArtIcon(Type);
     if (Texture || !Art)
         return SorvoUI::MakePicture(Tree, Texture, Width, Height, FLinearColor(0.95f, 0.62f, 0.08f, 1.f),
@@ -506,7 +517,8 @@ FString UShowroomWidget::FormatWholeKg(float Kg)
 
 void UShowroomWidget::AddDetailText(const FText& Text, float Size, const FLinearColor& Colour, bool bWrap)
 {
-    DetailBox->AddChildToVerticalBox(SorvoUI::MakeText(WidgetTree, Text, Size, Colour, bWrap))->SetPadding(FMargin(0.f, 2.f, 0.f, 2.f));
+    DetailBox->AddChildToVerticalBox(SorvoUI::MakeText(WidgetTree, Text, Size, Colour, bWrap))
+        ->SetPadding(FMargin(0.f, 2.f, 0.f, 2.f));
 }
 
 void UShowroomWidget::AddDetailCaption(const FText& Text)
@@ -517,9 +529,11 @@ void UShowroomWidget::AddDetailCaption(const FText& Text)
 void UShowroomWidget::AddDetailRow(const FText& Label, const FText& Value, const FLinearColor& ValueColour)
 {
     UHorizontalBox* Row = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
-    UHorizontalBoxSlot* LabelSlot = Row->AddChildToHorizontalBox(SorvoUI::MakeText(WidgetTree, Label, 13.f, LightGrey, true));
+    UHorizontalBoxSlot* LabelSlot =
+        Row->AddChildToHorizontalBox(SorvoUI::MakeText(WidgetTree, Label, 13.f, LightGrey, true));
     LabelSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
-    Row->AddChildToHorizontalBox(SorvoUI::MakeTextLine(WidgetTree, Value, 13.f, ValueColour))->SetPadding(FMargin(8.f, 0.f, 0.f, 0.f));
+    Row->AddChildToHorizontalBox(SorvoUI::MakeTextLine(WidgetTree, Value, 13.f, ValueColour))
+        ->SetPadding(FMargin(8.f, 0.f, 0.f, 0.f));
     DetailBox->AddChildToVerticalBox(Row)->SetPadding(FMargin(0.f, 2.f, 0.f, 2.f));
 }
 
@@ -549,17 +563,19 @@ void UShowroomWidget::BuildVehicleDetails(EVehicleType Type)
         for (const TPair<EWasteType, float>& Entry : Capacities)
         {
             UHorizontalBox* Row = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
-            Row->AddChildToHorizontalBox(MakeWasteTypeIconRow(WidgetTree, {Entry.Key}, 20.f, 1))->SetVerticalAlignment(VAlign_Center);
+            Row->AddChildToHorizontalBox(MakeWasteTypeIconRow(WidgetTree, {Entry.Key}, 20.f, 1))
+                ->SetVerticalAlignment(VAlign_Center);
             UHorizontalBoxSlot* NameSlot = Row->AddChildToHorizontalBox(
                 SorvoUI::MakeTextLine(WidgetTree, FText::FromString(SorvoUI::WasteTypeName(Entry.Key)), 13.f, White));
             NameSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
             NameSlot->SetPadding(FMargin(8.f, 0.f, 0.f, 0.f));
             NameSlot->SetVerticalAlignment(VAlign_Center);
             if (!bShared)
-                Row->AddChildToHorizontalBox(SorvoUI::MakeTextLine(
-                                                 WidgetTree,
-                                                 FText::Format(LOCTEXT("Kg", "{0} kg"), FText::FromString(FormatWholeKg(Entry.Value))),
-                                                 13.f, LightGrey))
+                Row
+                    ->AddChildToHorizontalBox(SorvoUI::MakeTextLine(
+                        WidgetTree,
+                        FText::Format(LOCTEXT("Kg", "{0} kg"), FText::FromString(FormatWholeKg(Entry.Value))), 13.f,
+                        LightGrey))
                     ->SetVerticalAlignment(VAlign_Center);
             DetailBox->AddChildToVerticalBox(Row)->SetPadding(FMargin(0.f, 1.f, 0.f, 1.f));
         }
@@ -569,7 +585,8 @@ void UShowroomWidget::BuildVehicleDetails(EVehicleType Type)
     const int32 Owned = ShowroomOwnedVehicles(Fleet, Type);
     AddDetailRow(LOCTEXT("OwnedLabel", "You own"), ShowroomPlainNumber(Owned), Owned == 0 ? White : Green);
     if (UTruckYardSettings::IsElectricVehicleType(Type))
-        AddDetailRow(LOCTEXT("PowerLabel", "Power"), LOCTEXT("Electric", "Electric - recharge at the Truck Yard"), Blue);
+        AddDetailRow(LOCTEXT("PowerLabel", "Power"), LOCTEXT("Electric", "Electric - recharge at the Truck Yard"),
+                     Blue);
     const float Multiplier = Settings->GetRepairCostMultiplier(Type);
     if (std::fabs(Multiplier - 1.f) > 1e-8f)
         AddDetailRow(LOCTEXT("RepairLabel", "Repair costs"),
@@ -578,7 +595,8 @@ void UShowroomWidget::BuildVehicleDetails(EVehicleType Type)
     ETrailerType Trailer;
     if (Settings->GetTrailerTypeForVehicle(Type, Trailer))
         AddDetailRow(LOCTEXT("TrailerLabel", "Needs a trailer"),
-                     FText::Format(LOCTEXT("TrailerValue", "{0} ({1})"), UTruckYardSettings::GetTrailerTypeDisplayName(Trailer),
+                     FText::Format(LOCTEXT("TrailerValue", "{0} ({1})"),
+                                   UTruckYardSettings::GetTrailerTypeDisplayName(Trailer),
                                    FormatMoneyText(Settings->GetTrailerPrice(Trailer), 0)),
                      Orange);
     FString Reason;
@@ -597,7 +615,8 @@ void UShowroomWidget::BuildTrailerDetails(ETrailerType Type)
     const AVehicleShowroom* Place = Showroom.Get();
     if (!Fleet || !Settings || !Place || !DetailBox)
         return;
-    DetailBox->AddChildToVerticalBox(MakeTrailerPicture(WidgetTree, Type, 366.f, 206.f))->SetHorizontalAlignment(HAlign_Left);
+    DetailBox->AddChildToVerticalBox(MakeTrailerPicture(WidgetTree, Type, 366.f, 206.f))
+        ->SetHorizontalAlignment(HAlign_Left);
     AddDetailText(UTruckYardSettings::GetTrailerTypeDisplayName(Type), 22.f, Amber, true);
     AddDetailText(FormatMoneyText(Settings->GetTrailerPrice(Type), 0), 16.f, White, false);
     AddDetailCaption(LOCTEXT("TractorsCaption", "PULLED BY"));
@@ -607,14 +626,16 @@ void UShowroomWidget::BuildTrailerDetails(ETrailerType Type)
     AddDetailCaption(LOCTEXT("DetailsCaption", "DETAILS"));
     const int32 Owned = ShowroomOwnedTrailers(Fleet, Type);
     AddDetailRow(LOCTEXT("OwnedLabel", "You own"), ShowroomPlainNumber(Owned), Owned == 0 ? White : Green);
-    AddDetailRow(LOCTEXT("FreeLabel", "Free at the yard"), ShowroomPlainNumber(Fleet->GetFreeTrailerCount(Type)), White);
+    AddDetailRow(LOCTEXT("FreeLabel", "Free at the yard"), ShowroomPlainNumber(Fleet->GetFreeTrailerCount(Type)),
+                 White);
     FString Reason;
     if (!Place->CanPurchaseTrailer(Type, Reason))
     {
         AddDetailCaption(LOCTEXT("WhyNot", "CAN'T BUY YET"));
         AddDetailText(FText::FromString(Reason), 13.f, Red, true);
     }
-    AddDetailText(LOCTEXT("CoupleHint", "Couple it to a tractor on the Truck Yard's Fleet screen."), 11.f, HintGrey, true);
+    AddDetailText(LOCTEXT("CoupleHint", "Couple it to a tractor on the Truck Yard's Fleet screen."), 11.f, HintGrey,
+                  true);
 }
 
 #undef LOCTEXT_NAMESPACE

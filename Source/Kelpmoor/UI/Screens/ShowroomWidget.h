@@ -85,9 +85,9 @@ protected:
 private:
     void AddVehicleOffer(EVehicleType Type);
     void AddTrailerOffer(ETrailerType Type);
-    void AddOfferCard(int32 Id, const TFunction<UWidget*(UWidgetTree*)>& MakePicture, const FText& Name, float Price, const FText& PillText,
-                      const FLinearColor& PillColour, const TArray<EWasteType>& WasteTypes, bool bCanBuy, bool bGreyed,
-                      TFunction<void()> BuyAction);
+    void AddOfferCard(int32 Id, const TFunction<UWidget*(UWidgetTree*)>& MakePicture, const FText& Name, float Price,
+                      const FText& PillText, const FLinearColor& PillColour, const TArray<EWasteType>& WasteTypes,
+                      bool bCanBuy, bool bGreyed, TFunction<void()> BuyAction);
     void ShowDetails(int32 Id);
     void BuildVehicleDetails(EVehicleType Type);
     void BuildTrailerDetails(ETrailerType Type);

@@ -55,7 +55,8 @@ FText HubNumber(int32 Value)
 FString HubOneDecimal(float Value)
 {
     const long long Tenths = static_cast<long long>(std::floor(double(Value) * 10.0 + 0.5));
-    if (Tenths % 10 == 0) return FString::Printf(TEXT("%lld"), Tenths / 10);
+    if (Tenths % 10 == 0)
+        return FString::Printf(TEXT("%lld"), Tenths / 10);
     return FString::Printf(TEXT("%.1f"), double(Tenths) / 10.0);
 }
 } // namespace
@@ -99,7 +100,8 @@ void UTruckYardHubWidget::NativeOnInitialized()
 
     USizeBox* CloseBox = Tree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
     CloseBox->SetWidthOverride(240.f);
-    USorvoMenuButton* Close = Tree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(), FName(TEXT("CloseButton")));
+    USorvoMenuButton* Close =
+        Tree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(), FName(TEXT("CloseButton")));
     Close->SetLabel(LOCTEXT("CloseButton", "CLOSE"));
     Close->SetActionStyle();
     Close->OnClicked().AddUObject(this, &UTruckYardHubWidget::CloseScreen);
@@ -181,51 +183,54 @@ void UTruckYardHubWidget::RefreshHub()
     const int32 V = Fleet ? Fleet->Vehicles.Num() : 0;
     const int32 C = Fleet ? Fleet->GetVehicleCapacity() : 0;
     if (SubHeaderText)
-        SubHeaderText->SetText(FText::Format(LOCTEXT("SubHeader", "{0} / {1} parking spaces used"), HubNumber(V), HubNumber(C)));
+        SubHeaderText->SetText(
+            FText::Format(LOCTEXT("SubHeader", "{0} / {1} parking spaces used"), HubNumber(V), HubNumber(C)));
 
     auto Colour = [](float R, float G, float B) { return FLinearColor(R, G, B, 1.f); };
     AddTile(EHubTile::Fleet, LOCTEXT("FleetTile", "FLEET"),
             FText::Format(LOCTEXT("FleetStatus", "{0} / {1} vehicles"), HubNumber(V), HubNumber(C)),
-            LOCTEXT("FleetTip", "Swap vehicles, recharge, couple trailers, buy and sell."), TEXT("T_Yard_Fleet"), TEXT("Fleet"),
-            Colour(0.3f, 0.6f, 0.35f));
+            LOCTEXT("FleetTip", "Swap vehicles, recharge, couple trailers, buy and sell."), TEXT("T_Yard_Fleet"),
+            TEXT("Fleet"), Colour(0.3f, 0.6f, 0.35f));
     if (Yard && Yard->Workshop)
     {
         const float Discount = Settings ? Settings->TruckYardUpgradeDiscountPercent : 0.f;
         AddTile(EHubTile::Workshop, LOCTEXT("WorkshopTile", "WORKSHOP"),
                 FText::Format(LOCTEXT("WorkshopStatus", "Upgrades {0}% off"), HubNumber(FMath::RoundToInt(Discount))),
-                LOCTEXT("WorkshopTip", "Fit and sell upgrades, and repair, at the yard's discount."), TEXT("T_Yard_Workshop"),
-                TEXT("Workshop"), Colour(0.85f, 0.45f, 0.15f));
+                LOCTEXT("WorkshopTip", "Fit and sell upgrades, and repair, at the yard's discount."),
+                TEXT("T_Yard_Workshop"), TEXT("Workshop"), Colour(0.85f, 0.45f, 0.15f));
     }
     AddTile(EHubTile::Office, LOCTEXT("OfficeTile", "OFFICE"),
-            FText::Format(LOCTEXT("OfficeStatus", "7-day profit {0}"), FormatMoneyText(Fleet ? Fleet->GetProfitOverLastDays(7) : 0.f, 0)),
-            LOCTEXT("OfficeTip", "Finances, the daily report, and expanding the yard."), TEXT("T_Yard_Office"), TEXT("Office"),
-            Colour(0.25f, 0.45f, 0.8f));
+            FText::Format(LOCTEXT("OfficeStatus", "7-day profit {0}"),
+                          FormatMoneyText(Fleet ? Fleet->GetProfitOverLastDays(7) : 0.f, 0)),
+            LOCTEXT("OfficeTip", "Finances, the daily report, and expanding the yard."), TEXT("T_Yard_Office"),
+            TEXT("Office"), Colour(0.25f, 0.45f, 0.8f));
     AddTile(EHubTile::Records, LOCTEXT("RecordsTile", "RECORDS"), LOCTEXT("RecordsStatus", "Company history"),
-            LOCTEXT("RecordsTip", "Contracts completed, money in and out, waste collected, vehicles traded."), TEXT("T_Yard_Records"),
-            TEXT("Computer"), Colour(0.55f, 0.5f, 0.42f));
+            LOCTEXT("RecordsTip", "Contracts completed, money in and out, waste collected, vehicles traded."),
+            TEXT("T_Yard_Records"), TEXT("Computer"), Colour(0.55f, 0.5f, 0.42f));
     const UAIHelperSubsystem* Helpers = Instance ? Instance->GetSubsystem<UAIHelperSubsystem>() : nullptr;
     AddTile(EHubTile::AIHelpers, LOCTEXT("AIHelpersTile", "AI HELPERS"),
             Helpers ? FText::Format(LOCTEXT("AIHelpersStatus", "{0} / {1} hired"), HubNumber(Helpers->Slots.Num()),
                                     HubNumber(Helpers->GetMaxSlots()))
                     : FText::GetEmpty(),
-            LOCTEXT("AIHelpersTip", "Hire drivers to work your parked trucks while you're busy."), TEXT("T_Yard_AIHelpers"),
-            TEXT("AIHelpers"), Colour(0.6f, 0.35f, 0.75f));
+            LOCTEXT("AIHelpersTip", "Hire drivers to work your parked trucks while you're busy."),
+            TEXT("T_Yard_AIHelpers"), TEXT("AIHelpers"), Colour(0.6f, 0.35f, 0.75f));
     const URegionSubsystem* Regions = Instance ? Instance->GetSubsystem<URegionSubsystem>() : nullptr;
     const URegionSettings* RegionData = GetDefault<URegionSettings>();
-    const FRegionDefinition* Region = Regions && RegionData ? RegionData->FindRegion(Regions->GetCurrentRegionId()) : nullptr;
+    const FRegionDefinition* Region =
+        Regions && RegionData ? RegionData->FindRegion(Regions->GetCurrentRegionId()) : nullptr;
     AddTile(EHubTile::Regions, LOCTEXT("RegionsTile", "REGIONS"), Region ? Region->DisplayName : FText::GetEmpty(),
             LOCTEXT("RegionsTip", "Unlock new regions and travel between them."), TEXT("T_Yard_Regions"), TEXT("Map"),
             Colour(0.2f, 0.65f, 0.65f));
     AddTile(EHubTile::Rest, LOCTEXT("RestTile", "REST"), FText::GetEmpty(),
-            LOCTEXT("RestTip", "Sleep off your tiredness. The clock moves on by the hours shown."), TEXT("T_Yard_Rest"), TEXT("Sleep"),
-            Colour(0.35f, 0.35f, 0.6f));
+            LOCTEXT("RestTip", "Sleep off your tiredness. The clock moves on by the hours shown."), TEXT("T_Yard_Rest"),
+            TEXT("Sleep"), Colour(0.35f, 0.35f, 0.6f));
 
     RefreshRestStatus();
     FocusedTileIndex = Tiles.IsEmpty() ? 0 : FMath::Clamp(FocusedTileIndex, 0, Tiles.Num() - 1);
 }
 
-void UTruckYardHubWidget::AddTile(EHubTile Kind, const FText& Title, const FText& Status, const FText& Tip, const TCHAR* ArtName,
-                                  const TCHAR* Glyph, const FLinearColor& Colour)
+void UTruckYardHubWidget::AddTile(EHubTile Kind, const FText& Title, const FText& Status, const FText& Tip,
+                                  const TCHAR* ArtName, const TCHAR* Glyph, const FLinearColor& Colour)
 {
     const int32 Index = Tiles.Num();
     USorvoSelectableCard* Card = WidgetTree->ConstructWidget<USorvoSelectableCard>(
@@ -243,7 +248,8 @@ void UTruckYardHubWidget::AddTile(EHubTile Kind, const FText& Title, const FText
         Art = SorvoUI::MakePicture(Tree, Picture, 212.f, 112.f, Colour, FText::GetEmpty(), nullptr);
     else
         Art = MakeIconTile(Tree, SorvoUI::GetGlyphIcon(FName(Glyph)), 212.f, 112.f,
-                           FLinearColor(Colour.R * 0.6f, Colour.G * 0.6f, Colour.B * 0.6f, 1.f), Title.ToString().Left(1));
+                           FLinearColor(Colour.R * 0.6f, Colour.G * 0.6f, Colour.B * 0.6f, 1.f),
+                           Title.ToString().Left(1));
     Column->AddChildToVerticalBox(Art);
     Column->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, Title, 16.f, FLinearColor(1.f, 1.f, 1.f, 1.f)))
         ->SetPadding(FMargin(0.f, 8.f, 0.f, 0.f));

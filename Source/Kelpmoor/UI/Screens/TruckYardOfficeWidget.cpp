@@ -58,8 +58,8 @@ FText OfficeNumber(int32 Value)
 }
 
 // The figures of a row share its width equally.
-void AddFigure(UWidgetTree* Tree, UHorizontalBox* Row, const FText& Caption, float Amount, const FLinearColor& Colour, float Size,
-               const FText& Tip = FText::GetEmpty())
+void AddFigure(UWidgetTree* Tree, UHorizontalBox* Row, const FText& Caption, float Amount, const FLinearColor& Colour,
+               float Size, const FText& Tip = FText::GetEmpty())
 {
     UVerticalBox* Stat = SorvoUI::MakeStat(Tree, Caption, FormatMoneyText(Amount, 0), Colour, Size);
     if (!Tip.IsEmpty())
@@ -82,7 +82,8 @@ void UTruckYardOfficeWidget::NativeOnInitialized()
     BackdropSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
     BackdropSlot->SetOffsets(FMargin(0.f));
 
-    UVerticalBox* Column = Tree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("OfficeColumn")));
+    UVerticalBox* Column =
+        Tree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("OfficeColumn")));
     UCanvasPanelSlot* ColumnSlot = Canvas->AddChildToCanvas(Column);
     ColumnSlot->SetAnchors(FAnchors(0.25f, 0.06f, 0.75f, 0.95f));
     ColumnSlot->SetOffsets(FMargin(0.f));
@@ -104,7 +105,8 @@ void UTruckYardOfficeWidget::NativeOnInitialized()
     Daily->AddChildToVerticalBox(BreakdownBox)->SetPadding(FMargin(0.f, 6.f, 0.f, 0.f));
     USizeBox* ToggleBox = Tree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
     ToggleBox->SetWidthOverride(240.f);
-    BreakdownToggle = Tree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(), FName(TEXT("BreakdownToggle")));
+    BreakdownToggle =
+        Tree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(), FName(TEXT("BreakdownToggle")));
     BreakdownToggle->SetChoiceStyle();
     BreakdownToggle->SetLabel(LOCTEXT("ShowBreakdown", "SHOW BREAKDOWN"));
     BreakdownToggle->OnClicked().AddUObject(this, &UTruckYardOfficeWidget::HandleBreakdownClicked);
@@ -120,7 +122,8 @@ void UTruckYardOfficeWidget::NativeOnInitialized()
     UHorizontalBoxSlot* ExpansionSlot = YardRow->AddChildToHorizontalBox(ExpansionText);
     ExpansionSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
     ExpansionSlot->SetVerticalAlignment(VAlign_Center);
-    ExpandButton = Tree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(), FName(TEXT("ExpandButton")));
+    ExpandButton =
+        Tree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(), FName(TEXT("ExpandButton")));
     ExpandButton->SetActionStyle();
     ExpandButton->OnClicked().AddUObject(this, &UTruckYardOfficeWidget::HandleExpandClicked);
     UHorizontalBoxSlot* ExpandSlot = YardRow->AddChildToHorizontalBox(ExpandButton);
@@ -135,7 +138,8 @@ void UTruckYardOfficeWidget::NativeOnInitialized()
 
     USizeBox* CloseBox = Tree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
     CloseBox->SetWidthOverride(240.f);
-    USorvoMenuButton* Close = Tree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(), FName(TEXT("CloseButton")));
+    USorvoMenuButton* Close =
+        Tree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(), FName(TEXT("CloseButton")));
     Close->SetLabel(LOCTEXT("CloseButton", "CLOSE"));
     Close->SetActionStyle();
     Close->OnClicked().AddUObject(this, &UTruckYardOfficeWidget::CloseScreen);
@@ -194,10 +198,12 @@ void UTruckYardOfficeWidget::RefreshFinancials()
     if (!Fleet)
         return;
     const float Lifetime = Fleet->LifetimeRevenue - Fleet->LifetimeExpenses;
-    AddFigure(WidgetTree, FinancialsRow, LOCTEXT("FleetValue", "FLEET VALUE"), Fleet->GetFleetValue(), OfficeWhite, 22.f);
-    AddFigure(WidgetTree, FinancialsRow, LOCTEXT("LifetimeProfit", "ALL-TIME PROFIT"), Lifetime, ProfitColour(Lifetime), 22.f,
-              FText::Format(LOCTEXT("LifetimeTip", "Revenue {0}\nExpenses {1}"), FormatMoneyText(Fleet->LifetimeRevenue, 0),
-                            FormatMoneyText(Fleet->LifetimeExpenses, 0)));
+    AddFigure(WidgetTree, FinancialsRow, LOCTEXT("FleetValue", "FLEET VALUE"), Fleet->GetFleetValue(), OfficeWhite,
+              22.f);
+    AddFigure(WidgetTree, FinancialsRow, LOCTEXT("LifetimeProfit", "ALL-TIME PROFIT"), Lifetime, ProfitColour(Lifetime),
+              22.f,
+              FText::Format(LOCTEXT("LifetimeTip", "Revenue {0}\nExpenses {1}"),
+                            FormatMoneyText(Fleet->LifetimeRevenue, 0), FormatMoneyText(Fleet->LifetimeExpenses, 0)));
     const float Week = Fleet->GetProfitOverLastDays(7);
     AddFigure(WidgetTree, FinancialsRow, LOCTEXT("WeekProfit", "LAST 7 DAYS"), Week, ProfitColour(Week), 22.f);
     const float Month = Fleet->GetProfitOverLastDays(30);
@@ -224,22 +230,26 @@ void UTruckYardOfficeWidget::RefreshDailyReport()
     const int32 N = Report.RevenueByType.Num() + Report.ExpenseByType.Num();
     if (Report.DayNumber <= 0 && N == 0)
     {
-        DailyReportBox->AddChildToVerticalBox(SorvoUI::MakeText(
-            WidgetTree, LOCTEXT("NoReport", "The first report comes in at the end of the day."), 13.f, OfficeLightGrey, true));
+        DailyReportBox->AddChildToVerticalBox(
+            SorvoUI::MakeText(WidgetTree, LOCTEXT("NoReport", "The first report comes in at the end of the day."), 13.f,
+                              OfficeLightGrey, true));
         if (BreakdownToggle)
             BreakdownToggle->SetVisibility(ESlateVisibility::Collapsed);
         return;
     }
     UHorizontalBox* Figures = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
-    AddFigure(WidgetTree, Figures, FText::Format(LOCTEXT("DayRevenue", "DAY {0} REVENUE"), OfficeNumber(Report.DayNumber)),
+    AddFigure(WidgetTree, Figures,
+              FText::Format(LOCTEXT("DayRevenue", "DAY {0} REVENUE"), OfficeNumber(Report.DayNumber)),
               Report.TotalRevenue, OfficeWhite, 18.f);
     AddFigure(WidgetTree, Figures, LOCTEXT("DayExpenses", "EXPENSES"), Report.TotalExpenses, OfficeWhite, 18.f);
-    AddFigure(WidgetTree, Figures, LOCTEXT("DailyNetProfit", "NET PROFIT"), Report.NetProfit, ProfitColour(Report.NetProfit), 18.f);
+    AddFigure(WidgetTree, Figures, LOCTEXT("DailyNetProfit", "NET PROFIT"), Report.NetProfit,
+              ProfitColour(Report.NetProfit), 18.f);
     DailyReportBox->AddChildToVerticalBox(Figures);
     if (BreakdownToggle)
     {
         BreakdownToggle->SetVisibility(N >= 1 ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
-        BreakdownToggle->SetLabel(bShowBreakdown ? LOCTEXT("HideBreakdown", "HIDE BREAKDOWN") : LOCTEXT("ShowBreakdown", "SHOW BREAKDOWN"));
+        BreakdownToggle->SetLabel(bShowBreakdown ? LOCTEXT("HideBreakdown", "HIDE BREAKDOWN")
+                                                 : LOCTEXT("ShowBreakdown", "SHOW BREAKDOWN"));
     }
     if (!bShowBreakdown || N < 1)
         return;
@@ -268,13 +278,15 @@ void UTruckYardOfficeWidget::RefreshExpansion()
         Next <= int32(ETruckYardTier::LogisticsDepot) ? Settings->FindTier(static_cast<ETruckYardTier>(Next)) : nullptr;
     if (Tier)
     {
-        ExpansionText->SetText(FText::Format(LOCTEXT("ExpansionInfo", "{0} spaces  ->  {1} spaces"), OfficeNumber(Capacity),
-                                             OfficeNumber(Tier->VehicleCapacity)));
-        ExpandButton->SetLabel(FText::Format(LOCTEXT("ExpandButton", "EXPAND  ({0})"), FormatMoneyText(Tier->ExpansionCost, 0)));
+        ExpansionText->SetText(FText::Format(LOCTEXT("ExpansionInfo", "{0} spaces  ->  {1} spaces"),
+                                             OfficeNumber(Capacity), OfficeNumber(Tier->VehicleCapacity)));
+        ExpandButton->SetLabel(
+            FText::Format(LOCTEXT("ExpandButton", "EXPAND  ({0})"), FormatMoneyText(Tier->ExpansionCost, 0)));
         ExpandButton->SetIsEnabled(true);
         return;
     }
-    ExpansionText->SetText(FText::Format(LOCTEXT("MaxTier", "{0} spaces - the yard is at its biggest."), OfficeNumber(Capacity)));
+    ExpansionText->SetText(
+        FText::Format(LOCTEXT("MaxTier", "{0} spaces - the yard is at its biggest."), OfficeNumber(Capacity)));
     ExpandButton->SetLabel(LOCTEXT("MaxedButton", "FULLY EXPANDED"));
     ExpandButton->SetIsEnabled(false);
 }
