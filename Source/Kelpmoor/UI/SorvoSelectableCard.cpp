@@ -36,6 +36,32 @@ void USorvoSelectableCard::EnsureBuilt()
     UpdateVisuals();
 }
 
+void USorvoSelectableCard::SetContent(UWidget* Content)
+{
+    if (!WidgetTree)
+        Initialize();
+    EnsureBuilt();
+    if (Fill)
+        Fill->SetContent(Content);
+}
+
+void USorvoSelectableCard::SetSelectedColour(const FLinearColor& Colour)
+{
+    SelectedColor = Colour;
+    UpdateVisuals();
+}
+
+void USorvoSelectableCard::SetFillColour(const FLinearColor& Colour)
+{
+    FillColor = Colour;
+    UpdateVisuals();
+}
+
+void USorvoSelectableCard::SetInteractive(bool bInteractive)
+{
+    SetVisibility(bInteractive ? ESlateVisibility::Visible : ESlateVisibility::HitTestInvisible);
+}
+
 void USorvoSelectableCard::SetSelected(bool bInSelected)
 {
     bSelected = bInSelected;

@@ -29,7 +29,13 @@ public:
     bool bActivateOnClick = false;
 
     void EnsureBuilt();
+    // Puts Content into the card's fill (building the card first when needed).
+    void SetContent(UWidget* Content);
     void SetSelected(bool bInSelected);
+    void SetSelectedColour(const FLinearColor& Colour);
+    void SetFillColour(const FLinearColor& Colour);
+    // Visible and hit-testable when true; visible but not hit-testable when false.
+    void SetInteractive(bool bInteractive);
     void UpdateVisuals();
 
 protected:

@@ -475,4 +475,59 @@ bool StepFocusAlongColumn(UVerticalBox* Column, const FKey& Key)
     FWidgetInput::Get().SetFocus(Column->GetChildAt(Index), EFocusCause::Navigation);
     return true;
 }
+UWidget* StepFocusAcrossGrid(const TArray<UWidget*>& Cells, const FKey& Key)
+{
+    FVector2D Way(0.0, 0.0);
+    if (Key == EKeys::Left || Key == EKeys::Gamepad_DPad_Left || Key == EKeys::Gamepad_LeftStick_Left)
+        Way = FVector2D(-1.0, 0.0);
+    else if (Key == EKeys::Right || Key == EKeys::Gamepad_DPad_Right || Key == EKeys::Gamepad_LeftStick_Right)
+        Way = FVector2D(1.0, 0.0);
+    else if (Key == EKeys::Up || Key == EKeys::Gamepad_DPad_Up || Key == EKeys::Gamepad_LeftStick_Up)
+        Way = FVector2D(0.0, -1.0);
+    else if (Key == EKeys::Down || Key == EKeys::Gamepad_DPad_Down || Key == EKeys::Gamepad_LeftStick_Down)
+        Way = FVector2D(0.0, 1.0);
+    else
+        return nullptr;
+    if (Cells.IsEmpty())
+        return nullptr;
+
+    int32 Current = INDEX_NONE;
+    for (int32 I = 0; I < Cells.Num(); ++I)
+        if (Cells[I] && Cells[I]->HasFocusedDescendants())
+            Current = I;
+    int32 Next = 0;
+    if (Current != INDEX_NONE)
+    {
+        auto Centre = [](const UWidget* W) {
+            const FGeometry& G = W->GetCachedGeometry();
+            return G.GetAbsolutePosition() + G.GetAbsoluteSize() * 0.5;
+        };
+        const bool bLaidOut = Cells[Current]->GetCachedGeometry().GetAbsoluteSize().X > 0.0;
+        Next = Current;
+        if (!bLaidOut)
+            Next = FMath::Clamp(Current + int32(Way.X + Way.Y), 0, Cells.Num() - 1);
+        else
+        {
+            // The nearest along the way, a step across counting double.
+            const FVector2D From = Centre(Cells[Current]);
+            double Best = 0.0;
+            for (int32 I = 0; I < Cells.Num(); ++I)
+            {
+                if (I == Current || !Cells[I])
+                    continue;
+                const FVector2D To = Centre(Cells[I]) - From;
+                const double Along = To.X * Way.X + To.Y * Way.Y;
+                if (Along < 1.0)
+                    continue;
+                const double Across = std::abs(To.X * Way.Y - To.Y * Way.X);
+                const double Score = Along + 2.0 * Across;
+                if (Next == Current || Score < Best)
+                    Next = I, Best = Score;
+            }
+        }
+    }
+    if (Next != Current && Cells[Next])
+        FWidgetInput::Get().SetFocus(Cells[Next], EFocusCause::Navigation);
+    return Cells[Next];
+}
 } // namespace SorvoUI

@@ -69,4 +69,8 @@ USorvoMenuButton* CreateMenuButton(UUserWidget* Owner, UVerticalBox* Column, con
 // Up/Down (arrows, d-pad, left stick) move the focus one button along a menu column, stopping at either
 // end; with nothing in the column focused, the first button. False for any other key.
 bool StepFocusAlongColumn(UVerticalBox* Column, const FKey& Key);
+// The arrows (d-pad, left stick) move the focus to the nearest cell that way in a grid of cards as drawn
+// (by their order when nothing is laid out yet), staying put at an edge; with no cell focused, the first.
+// The cell focused after it, or null for any other key.
+UWidget* StepFocusAcrossGrid(const TArray<UWidget*>& Cells, const FKey& Key);
 } // namespace SorvoUI

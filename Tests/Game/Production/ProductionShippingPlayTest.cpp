@@ -33,9 +33,18 @@
 #include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 #include "Support/PrintFString.h"
+#include "Support/WidgetTexts.h"
+#include "Engine/UI/ScrollBox.h"
+#include "Kelpmoor/UI/ConfirmModalWidget.h"
+#include "Engine/UI/CommonTextBlock.h"
 
 namespace
 {
+FString ProductionStatus(const UProductionWidget* Screen)
+{
+    return Screen->StatusText->GetText().ToString();
+}
+
 TEST(ProductionShippingPlayTest, TheScreenLoadsABayWhoseHaulIsSoldAtTheDepot)
 {
     UseOwnSavedDir();
@@ -58,13 +67,14 @@ TEST(ProductionShippingPlayTest, TheScreenLoadsABayWhoseHaulIsSoldAtTheDepot)
     USorvoUISubsystem* UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
     UProductionWidget* Screen = Cast<UProductionWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
     ASSERT_NE(Screen, nullptr);
+    Screen->SelectTab(EProductionTab::Shipping);
     USorvoMenuButton* Load = Screen->WidgetTree->FindWidget<USorvoMenuButton>(FName(TEXT("Ship_RecycledSteel")));
-    ASSERT_NE(Load, nullptr) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+    ASSERT_NE(Load, nullptr) << *FString::Join(CollectWidgetTexts(Screen->ItemList), TEXT(" | "));
     Load->OnClicked().Broadcast();
-    ASSERT_EQ(Production->Data.Shipments.Num(), 1) << *Screen->LastMessage;
-    EXPECT_TRUE(Screen->LastMessage.StartsWith(TEXT("20 Recycled Steel loaded at Lower Tipping Dispatch Bay 1."))) << *Screen->LastMessage;
+    ASSERT_EQ(Production->Data.Shipments.Num(), 1) << *ProductionStatus(Screen);
+    EXPECT_TRUE(ProductionStatus(Screen).StartsWith(TEXT("20 Recycled Steel loaded at Lower Tipping Dispatch Bay 1."))) << *ProductionStatus(Screen);
     // The loaded bay is listed, with no helper to send yet.
-    const TArray<FString> Rows = Screen->GetRowTexts();
+    const TArray<FString> Rows = CollectWidgetTexts(Screen->ItemList);
     EXPECT_TRUE(Rows.ContainsByPredicate([](const FString& Row) {
         return Row.Contains(TEXT("20 Recycled Steel: haul to Trade & Export Depot"));
     })) << *FString::Join(Rows, TEXT(" | "));
@@ -142,13 +152,31 @@ TEST(ProductionScreenPlayTest, SitesAreBoughtAndUpgradedRecipesStartedAndStockSo
     }
     ASSERT_NE(Bought, nullptr);
     USorvoMenuButton* Buy = Button(TEXT("Buy_") + Bought->SiteId.ToString());
-    ASSERT_NE(Buy, nullptr) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+    ASSERT_NE(Buy, nullptr) << *FString::Join(CollectWidgetTexts(Screen->ItemList), TEXT(" | "));
     const float Before = Economy->FundsGBP;
     Buy->OnClicked().Broadcast();
-    EXPECT_TRUE(Production->IsSiteOwned(Bought->SiteId)) << *Screen->LastMessage;
+    EXPECT_FALSE(Production->IsSiteOwned(Bought->SiteId)) << "not before the question is answered";
+    auto* Question = Cast<UConfirmModalWidget>(UI->GetRootWidget()->ModalStack->GetActiveWidget());
+    ASSERT_NE(Question, nullptr);
+    EXPECT_EQ(Question->MessageText->GetText().ToString(),
+              FString::Printf(TEXT("Buy the %s for %s?"), *Bought->DisplayName.ToString(), *FormatMoney(Bought->PurchaseCost, 0)));
+    Question->HandleConfirmClicked();
+    EXPECT_TRUE(Production->IsSiteOwned(Bought->SiteId)) << *ProductionStatus(Screen);
     // Paid for, less what a first site's milestone pays back.
     EXPECT_LT(Economy->FundsGBP, Before - 0.5f * Bought->PurchaseCost);
-    EXPECT_TRUE(Screen->GetRowTexts().ContainsByPredicate([](const FString& Row) { return Row.Contains(TEXT("lines at work")); }));
+    EXPECT_TRUE(CollectWidgetTexts(Screen->ItemList).ContainsByPredicate([](const FString& Row) { return Row.Contains(TEXT("lines at work")); }));
+    // A processing site's deliveries can be sold instead, and processed again; the status line stays.
+    if (Bought->Kind == EProductionSiteKind::Processing)
+    {
+        const FString Status = ProductionStatus(Screen);
+        ASSERT_NE(Button(TEXT("SellMode_") + Bought->SiteId.ToString()), nullptr);
+        Button(TEXT("SellMode_") + Bought->SiteId.ToString())->OnClicked().Broadcast();
+        EXPECT_FALSE(Production->GetSiteState(Bought->SiteId)->bProcessMode);
+        EXPECT_TRUE(CollectWidgetTexts(Screen->ItemList).Contains(TEXT("[ SELL ]")));
+        Button(TEXT("Process_") + Bought->SiteId.ToString())->OnClicked().Broadcast();
+        EXPECT_TRUE(Production->GetSiteState(Bought->SiteId)->bProcessMode);
+        EXPECT_EQ(ProductionStatus(Screen), Status);
+    }
 
     // Its next upgrade, when it has one, goes through the same checks.
     if (Production->GetNextUpgrade(Bought->SiteId))
@@ -159,10 +187,13 @@ TEST(ProductionScreenPlayTest, SitesAreBoughtAndUpgradedRecipesStartedAndStockSo
             USorvoMenuButton* Upgrade = Button(TEXT("Upgrade_") + Bought->SiteId.ToString());
             ASSERT_NE(Upgrade, nullptr);
             Upgrade->OnClicked().Broadcast();
-            EXPECT_EQ(Production->GetSiteUpgradeTier(Bought->SiteId), 1) << *Screen->LastMessage;
+            EXPECT_EQ(Production->GetSiteUpgradeTier(Bought->SiteId), 1) << *ProductionStatus(Screen);
         }
         else
-            EXPECT_EQ(Button(TEXT("Upgrade_") + Bought->SiteId.ToString()), nullptr);
+        {
+            ASSERT_NE(Button(TEXT("Upgrade_") + Bought->SiteId.ToString()), nullptr);
+            EXPECT_FALSE(Button(TEXT("Upgrade_") + Bought->SiteId.ToString())->GetIsEnabled());
+        }
     }
 
     // Every site owned: a recipe whose inputs are in stock starts from its button and is set to repeat.
@@ -178,12 +209,12 @@ TEST(ProductionScreenPlayTest, SitesAreBoughtAndUpgradedRecipesStartedAndStockSo
     ASSERT_NE(Recipe, nullptr);
     for (const FProductionAmount& Input : Recipe->Inputs)
         Production->AddStock(Input.ResourceId, Input.Amount * 2.f);
-    Screen->Refresh();
+    Screen->SelectTab(EProductionTab::Production);
     USorvoMenuButton* Start = Button(TEXT("Start_") + Recipe->RecipeId.ToString());
-    ASSERT_NE(Start, nullptr) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+    ASSERT_NE(Start, nullptr) << *FString::Join(CollectWidgetTexts(Screen->ItemList), TEXT(" | "));
     const int32 Jobs = Production->GetActiveJobCount(Recipe->SiteId);
     Start->OnClicked().Broadcast();
-    EXPECT_EQ(Production->GetActiveJobCount(Recipe->SiteId), Jobs + 1) << *Screen->LastMessage;
+    EXPECT_EQ(Production->GetActiveJobCount(Recipe->SiteId), Jobs + 1) << *ProductionStatus(Screen);
     USorvoMenuButton* Repeat = Button(TEXT("Repeat_") + Recipe->RecipeId.ToString());
     ASSERT_NE(Repeat, nullptr);
     Repeat->OnClicked().Broadcast();
@@ -192,12 +223,12 @@ TEST(ProductionScreenPlayTest, SitesAreBoughtAndUpgradedRecipesStartedAndStockSo
     // Stock sells from its row.
     const FName Steel(TEXT("RecycledSteel"));
     Production->AddStock(Steel, 10.f);
-    Screen->Refresh();
+    Screen->SelectTab(EProductionTab::Stock);
     USorvoMenuButton* Sell = Button(TEXT("Sell_RecycledSteel"));
-    ASSERT_NE(Sell, nullptr) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+    ASSERT_NE(Sell, nullptr) << *FString::Join(CollectWidgetTexts(Screen->ItemList), TEXT(" | "));
     const float BeforeSale = Economy->FundsGBP;
     Sell->OnClicked().Broadcast();
-    EXPECT_LT(Production->GetStock(Steel), 0.001f) << *Screen->LastMessage;
+    EXPECT_LT(Production->GetStock(Steel), 0.001f) << *ProductionStatus(Screen);
     EXPECT_GT(Economy->FundsGBP, BeforeSale);
 
     // The key that opened the screen closes it.

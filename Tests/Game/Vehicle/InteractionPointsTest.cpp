@@ -121,13 +121,13 @@ TEST_F(InteractionPointsTest, TheYardWorkshopAndShowroomPromptAndOpenTheirScreen
     PressF();
     auto* Hub = Cast<UTruckYardHubWidget>(Top());
     ASSERT_NE(Hub, nullptr);
-    Hub->OpenFleet();
+    Hub->OpenTile(EHubTile::Fleet);
     auto* FleetScreen = Cast<UFleetManagementWidget>(Top());
     ASSERT_NE(FleetScreen, nullptr);
     EXPECT_EQ(FleetScreen->GetFirstContext(), Cases[0].Place);
     EXPECT_EQ(FleetScreen->GetSecondContext(), Van->TruckYardSphere);
     UI->PopScreen();
-    Hub->OpenCompanyRecords();
+    Hub->OpenTile(EHubTile::Records);
     auto* Books = Cast<UCompanyRecordsWidget>(Top());
     ASSERT_NE(Books, nullptr);
     bool bIncomeRow = false;

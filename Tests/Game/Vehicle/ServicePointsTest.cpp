@@ -57,6 +57,8 @@
 #include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
+#include "Support/WidgetTexts.h"
+#include "Engine/UI/VerticalBox.h"
 
 namespace
 {
@@ -295,24 +297,27 @@ TEST_F(ServicePointsTest, TheShowroomScreenSellsItsStockForMoneyOrSaysWhyNot)
     ASSERT_TRUE(Van->ShowroomSphere->TryEnterShowroom());
     auto* Screen = Cast<UShowroomWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
     ASSERT_NE(Screen, nullptr);
-    const FString Button = TEXT("BuyVehicle_MediumRecyclingTruck");
-    // Short of money: the price's place says why, and there is nothing to press.
-    EXPECT_EQ(Screen->WidgetTree->FindWidget<USorvoMenuButton>(FName(*Button)), nullptr);
-    bool bWhy = false;
-    for (const FString& Row : Screen->GetRowTexts()) bWhy |= Row.Contains(TEXT("Requires "));
-    EXPECT_TRUE(bWhy) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+    const int32 Offer = int32(EVehicleType::MediumRecyclingTruck);
+    USorvoMenuButton* Buy = Screen->GetOfferBuyButton(Offer);
+    ASSERT_NE(Buy, nullptr);
+    // Short of money: the card cannot be bought, and its details say why.
+    EXPECT_FALSE(Buy->GetIsEnabled());
+    Screen->SelectOffer(Offer);
+    EXPECT_TRUE(CollectWidgetTexts(Screen->DetailBox).ContainsByPredicate([](const FString& T) { return T.StartsWith(TEXT("Requires ")); }))
+        << *FString::Join(CollectWidgetTexts(Screen->DetailBox), TEXT(" | "));
 
     Economy->FundsGBP = 100000.f;
-    Screen->Refresh();
-    USorvoMenuButton* Buy = Screen->WidgetTree->FindWidget<USorvoMenuButton>(FName(*Button));
-    ASSERT_NE(Buy, nullptr) << *FString::Join(Screen->GetRowTexts(), TEXT(" | "));
+    Screen->RefreshShowroom();
+    Buy = Screen->GetOfferBuyButton(Offer);
+    ASSERT_NE(Buy, nullptr);
+    ASSERT_TRUE(Buy->GetIsEnabled());
     Buy->OnClicked().Broadcast();
     EXPECT_EQ(Fleet->Vehicles.Num(), Owned + 1);
     // Paid through the funds and the fleet's books (a first new vehicle may also pay its milestone).
     EXPECT_TRUE(Fleet->ExpenseHistory.ContainsByPredicate(
         [](const FCompanyExpense& E) { return E.Type == EExpenseType::VehiclePurchase && FMath::IsNearlyEqual(E.Amount, 25000.f, 0.5f); }));
     EXPECT_LT(Economy->GetFunds(), 100000.f - 20000.f);
-    EXPECT_TRUE(Screen->LastMessage.StartsWith(TEXT("Purchased the "))) << *Screen->LastMessage;
+    EXPECT_TRUE(Screen->StatusText->GetText().ToString().StartsWith(TEXT("Bought Recycling Truck for "))) << *Screen->StatusText->GetText().ToString();
     EXPECT_EQ(Fleet->Vehicles.Last().VehicleType, EVehicleType::MediumRecyclingTruck);
     UI->PopScreen();
 }
