@@ -3,6 +3,8 @@
 #include "Engine/Object/Object.h"
 #include "Engine/Object/Class.h"
 
+#include <unordered_map>
+
 class AActor;
 class UWorld;
 
@@ -21,7 +23,20 @@ public:
     bool IsPersistentLevel() const;
     // Drops destroyed actors from the list (a quick check when none was destroyed since the last time).
     void CompactActors();
+    // Where in Actors the actors of a class stand (ascending; those being destroyed when it was taken are
+    // left out). Kept while the list only grows; taken again after anything else changes it.
+    const TArray<int32>& IndicesOf(const UClass* Class) const;
+    // Anything that reorders or shrinks Actors says so here.
+    void NoteActorsReordered() { ++ActorsVersion; }
 
 private:
+    struct FClassIndices
+    {
+        uint64 Version = 0;
+        int32 Scanned = 0;
+        TArray<int32> Indices;
+    };
     uint64 CompactedAtDestroyedCount = ~uint64(0);
+    uint64 ActorsVersion = 1;
+    mutable std::unordered_map<const UClass*, FClassIndices> ClassIndices;
 };

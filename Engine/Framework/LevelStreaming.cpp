@@ -155,6 +155,7 @@ void ULevelStreaming::Unload()
     for (AActor* Actor : TArray<AActor*>(LoadedLevel->Actors))
         if (Actor && !Actor->IsActorBeingDestroyed()) World->DestroyActor(Actor);
     LoadedLevel->Actors.Reset();
+    LoadedLevel->NoteActorsReordered();
     LoadedLevel->MarkAsGarbage();
     LoadedLevel = nullptr;
     bActorsSpawned = false;

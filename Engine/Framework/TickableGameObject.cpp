@@ -4,9 +4,17 @@
 
 namespace
 {
+struct FTickableEntry
+{
+    FTickableGameObject* Object = nullptr;
+    // The object as a UObject, found on its first tick (it is still being made when it registers).
+    const UObject* AsObject = nullptr;
+    bool bResolved = false;
+};
+
 struct FTickableRegistry
 {
-    TArray<FTickableGameObject*> Objects;
+    TArray<FTickableEntry> Objects;
     int32 Iterating = 0;
     bool bNeedsCompact = false;
 };
@@ -19,14 +27,14 @@ FTickableRegistry& Registry()
 
 void Compact(FTickableRegistry& R)
 {
-    R.Objects.RemoveAll([](FTickableGameObject* O) { return O == nullptr; });
+    R.Objects.RemoveAll([](const FTickableEntry& E) { return E.Object == nullptr; });
     R.bNeedsCompact = false;
 }
 } // namespace
 
 FTickableGameObject::FTickableGameObject()
 {
-    Registry().Objects.Add(this);
+    Registry().Objects.Add(FTickableEntry{this});
 }
 
 FTickableGameObject::~FTickableGameObject()
@@ -34,9 +42,9 @@ FTickableGameObject::~FTickableGameObject()
     FTickableRegistry& R = Registry();
     for (int32 i = 0; i < R.Objects.Num(); ++i)
     {
-        if (R.Objects[i] == this)
+        if (R.Objects[i].Object == this)
         {
-            R.Objects[i] = nullptr;
+            R.Objects[i].Object = nullptr;
             R.bNeedsCompact = true;
         }
     }
@@ -51,9 +59,15 @@ void FTickableGameObject::TickObjects(UWorld* World, float DeltaSeconds, bool bI
     const int32 Count = R.Objects.Num();
     for (int32 i = 0; i < Count; ++i)
     {
-        FTickableGameObject* T = R.Objects[i];
+        FTickableEntry& Entry = R.Objects[i];
+        FTickableGameObject* T = Entry.Object;
         if (!T || T->GetTickableGameObjectWorld() != World) continue;
-        if (const UObject* AsObject = dynamic_cast<const UObject*>(T))
+        if (!Entry.bResolved)
+        {
+            Entry.AsObject = dynamic_cast<const UObject*>(T);
+            Entry.bResolved = true;
+        }
+        if (const UObject* AsObject = Entry.AsObject)
         {
             if (AsObject->HasAnyFlags(RF_ClassDefaultObject) || !IsValid(AsObject)) continue;
         }

@@ -1,4 +1,6 @@
 #include "Engine/Input/PlayerInput.h"
+
+#include <algorithm>
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Input/EnhancedInputComponent.h"
 #include "Engine/Input/InputAction.h"
@@ -130,7 +132,8 @@ void UPlayerInput::EvaluateActions(float DeltaTime)
         return A;
     };
 
-    TSet<UInputTrigger*> NowLive;
+    TArray<UInputTrigger*>& NowLive = NowLiveScratch;
+    NowLive.Reset();
     for (const FEnhancedActionKeyMapping& Mapping : ActiveMappings)
     {
         const UInputAction* Action = Mapping.Action;
@@ -214,8 +217,10 @@ void UPlayerInput::EvaluateActions(float DeltaTime)
         Pair.Value.bMapped = false;
     }
 
+    std::sort(NowLive.begin(), NowLive.end());
+    NowLive.SetNum(int32(std::unique(NowLive.begin(), NowLive.end()) - NowLive.begin()));
     for (const TWeakObjectPtr<UInputTrigger>& Trigger : LiveTriggers)
-        if (Trigger.IsValid() && !NowLive.Contains(Trigger.Get())) Trigger->Reset();
+        if (Trigger.IsValid() && !std::binary_search(NowLive.begin(), NowLive.end(), Trigger.Get())) Trigger->Reset();
     LiveTriggers.Reset();
     for (UInputTrigger* Trigger : NowLive) LiveTriggers.Add(Trigger);
 }

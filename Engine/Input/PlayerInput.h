@@ -76,6 +76,8 @@ private:
     TMap<const UInputAction*, FInputActionInstance> ActionInstances;
     // Triggers that ran last frame, so those whose mapping dropped out can start afresh.
     TArray<TWeakObjectPtr<UInputTrigger>> LiveTriggers;
+    // This frame's live triggers, sorted (kept between frames for its storage).
+    TArray<UInputTrigger*> NowLiveScratch;
     // Actions by address may die; these say which still live.
     TMap<const UInputAction*, FWeakObjectPtr> ActionRefs;
     float LastRealDelta = 0.f;

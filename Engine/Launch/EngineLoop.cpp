@@ -128,10 +128,10 @@ bool FEngineLoop::Init()
         }
     }
 
-    // Without a window nobody sees the widgets: they tick ten times a second, which keeps what they
+    // Without a window nobody sees the widgets: they tick four times a second, which keeps what they
     // drive (timers shown, prompts, alerts) going at a fraction of the cost.
     FApp::SetCanEverRender(WindowBackend != nullptr);
-    if (!WindowBackend) FUIViewport::Get().SetUnseenTickInterval(0.1f);
+    if (!WindowBackend) FUIViewport::Get().SetUnseenTickInterval(0.25f);
 
     int32 ScreenshotFrame = 0;
     if (!WindowBackend && FParse::Value(CommandLine, TEXT("ScreenshotAt="), ScreenshotFrame))

@@ -151,6 +151,8 @@ void* FProperty::ContainerPtrToValuePtr(void* Container) const
 UStruct::UStruct(const FString& InName, const UStruct* InSuper, void* (*InUpcast)(void*))
     : Name(InName), Super(InSuper), Upcast(InUpcast)
 {
+    if (Super) Lineage = Super->Lineage;
+    Lineage.Add(this);
 }
 
 UStruct::~UStruct()
@@ -160,9 +162,9 @@ UStruct::~UStruct()
 
 bool UStruct::IsChildOf(const UStruct* Other) const
 {
-    for (const UStruct* S = this; S; S = S->Super)
-        if (S == Other) return true;
-    return false;
+    if (!Other) return false;
+    const int32 Depth = Other->Lineage.Num();
+    return Depth > 0 && Depth <= Lineage.Num() && Lineage[Depth - 1] == Other;
 }
 
 void UStruct::AddOwnProperty(FName InName, EPropertyKind InKind, const FPropType* InType, FProperty::FAccessFn InAccess)

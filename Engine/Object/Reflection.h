@@ -167,6 +167,8 @@ protected:
 
     FString Name;
     const UStruct* Super = nullptr;
+    // This struct's line of descent, the root first and itself last (for a constant-time IsChildOf).
+    TArray<const UStruct*> Lineage;
     void* (*Upcast)(void*) = nullptr;
     TArray<FProperty*> OwnProperties;
     mutable TArray<const FProperty*> AllProperties;

@@ -14,11 +14,14 @@ namespace
 {
 ECollisionResponse QueryResponse(const UPrimitiveComponent* C, const FPhysicsQueryFilter& F)
 {
-    if (!C || !C->IsRegistered() || !C->IsQueryCollisionEnabled()) return ECR_Ignore;
+    if (!C) return ECR_Ignore;
+    // A query by object type rules most bodies out by their type alone.
+    if (F.bByObjectType && !F.ObjectParams.HasObjectType(C->GetCollisionObjectType())) return ECR_Ignore;
+    if (!C->IsRegistered() || !C->IsQueryCollisionEnabled()) return ECR_Ignore;
     const AActor* Owner = C->GetOwner();
     if (Owner && !Owner->GetActorEnableCollision()) return ECR_Ignore;
     if (F.Params.GetIgnoredComponents().Contains(C) || (Owner && F.Params.GetIgnoredActors().Contains(Owner))) return ECR_Ignore;
-    if (F.bByObjectType) return F.ObjectParams.HasObjectType(C->GetCollisionObjectType()) ? ECR_Block : ECR_Ignore;
+    if (F.bByObjectType) return ECR_Block;
     return FMath::Min(C->GetCollisionResponseToChannel(F.TraceChannel),
                       F.ResponseParams.CollisionResponse.GetResponse(C->GetCollisionObjectType()));
 }

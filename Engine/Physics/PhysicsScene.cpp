@@ -268,6 +268,9 @@ FPhysicsScene::FPhysicsScene(UWorld* InWorld) : World(InWorld), Impl(MakeUnique<
     Impl->Dynamics->setGravity(btVector3(0, 0, btScalar((World ? World->GetGravityZ() : -980.f) * KpCmToM)));
     gCompoundChildShapePairCallback = &KpChildShapesCollide;
     gCompoundCompoundChildShapePairCallback = &KpChildShapesCollide;
+    // A body that has stayed under its sleep thresholds for half a second goes to sleep (Bullet's own
+    // default waits two seconds, which keeps every settled bin and piece of litter stepping that long).
+    gDeactivationTime = btScalar(BodySleepSeconds);
 
     // The scene always runs fixed sub-steps; the settings give their length and number.
     if (const UPhysicsSettings* Settings = UPhysicsSettings::Get())
@@ -864,7 +867,11 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
     const int32 RemovedBeforeSteps = Impl->DynamicBodiesRemoved;
     for (int32 S = 0; S < Steps; ++S)
     {
-        for (FPhysicsBody* Body : Impl->DynamicBodies)
+        // A body with a force waiting is awake (a force wakes it): in a town at rest only a new world
+        // gravity has anything to hand the bodies.
+        const bool bRestBefore = !(bEveryBody && S == 0) && Impl->Dynamics->IsAtRest();
+        static const TArray<FPhysicsBody*> NoBodies;
+        for (FPhysicsBody* Body : bRestBefore ? NoBodies : Impl->DynamicBodies)
         {
             btRigidBody* Rigid = Body->Rigid.get();
             if (!Rigid->isActive() && !(bEveryBody && S == 0)) continue;
@@ -882,10 +889,11 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
         }
         // A town at rest (every bin asleep) steps only its broadphase: the rest of the step would find
         // nothing awake to collide, solve or move.
-        if (Impl->Dynamics->IsAtRest())
+        if (bRestBefore || Impl->Dynamics->IsAtRest())
         {
-            // Nothing wakes between the steps of a frame at rest: the frame's other steps are alike.
-            for (; S < Steps; ++S) Impl->Dynamics->StepAtRest();
+            // Nothing wakes between the steps of a frame at rest: the broadphase's housekeeping is done
+            // once for all of them.
+            Impl->Dynamics->StepAtRest();
             bAtRest = true;
             break;
         }

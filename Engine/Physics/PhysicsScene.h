@@ -44,6 +44,8 @@ public:
     // Fixed sub-steps: each frame runs as many whole steps as the time owed allows, at most MaxSubsteps
     // (time beyond that is dropped, so a long frame slows the simulation instead of stalling it).
     float SubstepSeconds = 1.f / 120.f;
+    // How long a body stays under its sleep thresholds before it sleeps (s).
+    static constexpr float BodySleepSeconds = 0.5f;
     int32 MaxSubsteps = 8;
 
     // The frame: StartFrame after the pre-physics tick group (simulation unless paused, hit and

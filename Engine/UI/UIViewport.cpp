@@ -105,6 +105,11 @@ void FUIViewport::Tick(float DeltaTime)
         DeltaTime = UnseenTickOwed;
         UnseenTickOwed = 0.f;
     }
+    TickNow(DeltaTime);
+}
+
+void FUIViewport::TickNow(float DeltaTime)
+{
     Layout();
     Discarded.SetDiscarding(true);
     PaintInto(Discarded, nullptr, true, DeltaTime);
@@ -126,6 +131,14 @@ const FHitTestGrid& FUIViewport::GetHitTestGrid() const
 
 void FUIViewport::PaintPending() const
 {
+    // Ticking less often than the frames: whoever reads the screen sees it as it stands now.
+    if (UnseenTickInterval > 0.f && UnseenTickOwed > 0.f && PaintDepth == 0)
+    {
+        FUIViewport& Self = const_cast<FUIViewport&>(*this);
+        const float Owed = UnseenTickOwed;
+        Self.UnseenTickOwed = 0.f;
+        Self.TickNow(Owed);
+    }
     if (!bPaintPending)
         return;
     // Painting only catches the draw list up with the widgets as they stand.

@@ -63,6 +63,8 @@ private:
     void LayoutPass(const struct FGeometry& Root);
     void PaintInto(FSlateWindowElementList& OutElements, FHitTestGrid* OutGrid, bool bTick, float DeltaTime);
     void PaintPending() const;
+    // Lays the widgets out and ticks them through a paint pass whose draw list is thrown away.
+    void TickNow(float DeltaTime);
     void EnsureHooks();
     void OnWorldTearDown(UWorld* World);
 

@@ -143,6 +143,53 @@ TEST(FrameworkActor, SpawnNamesDeferredConstructionAndDestruction)
     EXPECT_FALSE(Weak.IsValid()) << "the actor is gone after the frame";
 }
 
+// A walk over one class stays right while the level changes under it: actors spawned during the walk are
+// reached, an actor destroyed ahead of it is skipped, and after the frame's compaction the walk finds
+// exactly the live ones again (other classes' actors in between are never reached).
+TEST(FrameworkActor, ClassWalksFollowSpawnsDestructionAndCompaction)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    UWorld* World = Play.World();
+    auto Count = [World]() {
+        int32 N = 0;
+        for (TActorIterator<AFwTestProp> It(World); It; ++It) ++N;
+        return N;
+    };
+    TArray<AFwTestProp*> Props;
+    for (int32 I = 0; I < 4; ++I)
+    {
+        Props.Add(World->SpawnActor<AFwTestProp>());
+        World->SpawnActor<AActor>();
+    }
+    EXPECT_EQ(Count(), 4);
+
+    int32 Seen = 0;
+    for (TActorIterator<AFwTestProp> It(World); It; ++It)
+    {
+        ++Seen;
+        if (*It == Props[0])
+        {
+            Props[2]->Destroy();
+            World->SpawnActor<AFwTestProp>();
+        }
+    }
+    EXPECT_EQ(Seen, 4) << "three of the first four, and the one spawned during the walk";
+
+    Play.Step(1);
+    EXPECT_EQ(Count(), 4);
+    Props[1]->Destroy();
+    EXPECT_EQ(Count(), 3);
+    Play.Step(1);
+    EXPECT_EQ(Count(), 3);
+    World->SpawnActor<AFwTestProp>();
+    EXPECT_EQ(Count(), 4);
+    TArray<AActor*> All;
+    UGameplayStatics::GetAllActorsOfClass(World, AFwTestProp::StaticClass(), All);
+    EXPECT_EQ(All.Num(), 4);
+    for (const AActor* Actor : All) EXPECT_FALSE(Actor->IsActorBeingDestroyed());
+}
+
 TEST(FrameworkActor, ComponentsChildActorsAndTags)
 {
     FPlayTest Play;

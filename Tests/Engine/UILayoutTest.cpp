@@ -329,17 +329,21 @@ TEST_F(UILayoutTest, WidgetsTickEveryFrameAndTheDrawListIsPaintedWhenAskedFor)
     // Asking paints; it never ticks.
     EXPECT_EQ(Screen->Ticks, 4);
 
-    // With no window the widgets tick every tenth of a second, given the time since they last did.
+    // With no window the widgets tick every tenth of a second, given the time since they last did; a look
+    // at the screen in between catches them up first, so it never sees a screen older than the frame.
     FUIViewport::Get().SetUnseenTickInterval(0.1f);
     for (int32 I = 0; I < 5; ++I) Frame();
     EXPECT_EQ(Screen->Ticks, 4);
     Frame();
-    Frame();
     EXPECT_EQ(Screen->Ticks, 5);
     EXPECT_EQ(PaintedText(), FString(TEXT("5")));
+    Frame();
+    EXPECT_EQ(Screen->Ticks, 5);
+    EXPECT_EQ(PaintedText(), FString(TEXT("6")));
+    EXPECT_EQ(PaintedText(), FString(TEXT("6")));
     FUIViewport::Get().SetUnseenTickInterval(0.f);
     Frame();
-    EXPECT_EQ(Screen->Ticks, 6);
+    EXPECT_EQ(Screen->Ticks, 7);
 }
 
 // A row gives its long text what its fixed neighbours leave; a text that may not wrap is shortened there

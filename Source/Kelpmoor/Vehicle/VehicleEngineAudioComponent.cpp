@@ -162,9 +162,10 @@ UVehicleEngineAudioComponent::FEngineInput UVehicleEngineAudioComponent::GetEngi
 
 void UVehicleEngineAudioComponent::SendParameters()
 {
-    SetFloatParameter(FName("RPM"), FMath::Clamp(RPM01, 0.f, 1.f));
-    SetFloatParameter(FName("Throttle"), FMath::Clamp(Throttle01, 0.f, 1.f));
-    SetIntParameter(FName("Gear"), Gear);
+    static const FName RPMName("RPM"), ThrottleName("Throttle"), GearName("Gear");
+    SetFloatParameter(RPMName, FMath::Clamp(RPM01, 0.f, 1.f));
+    SetFloatParameter(ThrottleName, FMath::Clamp(Throttle01, 0.f, 1.f));
+    SetIntParameter(GearName, Gear);
 }
 
 void UVehicleEngineAudioComponent::TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)

@@ -447,9 +447,10 @@ void ADayNightCycleManager::UpdateNightSky()
         NightCloudDome->SetActorScale3D(FVector(Scale, Scale, Scale));
         if (NightCloudsMID)
         {
-            NightCloudsMID->SetScalarParameterValue(FName(TEXT("Opacity")), N * NightCloudOpacity);
-            NightCloudsMID->SetScalarParameterValue(FName(TEXT("Brightness")), NightCloudBrightness);
-            NightCloudsMID->SetScalarParameterValue(FName(TEXT("Speed")), NightCloudSpeed);
+            static const FName OpacityName(TEXT("Opacity")), BrightnessName(TEXT("Brightness")), SpeedName(TEXT("Speed"));
+            NightCloudsMID->SetScalarParameterValue(OpacityName, N * NightCloudOpacity);
+            NightCloudsMID->SetScalarParameterValue(BrightnessName, NightCloudBrightness);
+            NightCloudsMID->SetScalarParameterValue(SpeedName, NightCloudSpeed);
         }
         ShowSkyActor(NightCloudDome, NightCloudOpacity > 0.f);
     }

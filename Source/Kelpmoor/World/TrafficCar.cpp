@@ -328,7 +328,7 @@ void ATrafficCar::BeginPlay()
 float ATrafficCar::DesiredTickInterval() const
 {
     // Near a player or seen: every frame. Out of everyone's sight a car overtaking, waiting or giving way
-    // does so at the far rate too: nobody is there to see the steps; further out still, at half that.
+    // does so at the far rate too: nobody is there to see the steps; further out still, less often again.
     if (!bGroundInitialised || WasRecentlyRendered(0.5f)) return 0.f;
     const FVector Here = GetActorLocation();
     const UWorld* World = GetWorld();
@@ -343,7 +343,8 @@ float ATrafficCar::DesiredTickInterval() const
     }
     const double Near = double(FarTickDistanceCm);
     if (Nearest < Near * Near) return 0.f;
-    return Nearest < 9.0 * Near * Near ? FarTickIntervalSeconds : DistantTickIntervalSeconds;
+    if (Nearest < 9.0 * Near * Near) return FarTickIntervalSeconds;
+    return Nearest < 36.0 * Near * Near ? DistantTickIntervalSeconds : RemoteTickIntervalSeconds;
 }
 
 void ATrafficCar::Tick(float DeltaSeconds)

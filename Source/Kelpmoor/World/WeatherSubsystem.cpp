@@ -289,9 +289,10 @@ void UWeatherSubsystem::ApplyToWorld()
     }
     if (WeatherParameters)
     {
-        UKismetMaterialLibrary::SetScalarParameterValue(this, WeatherParameters, FName("Wetness"), Wetness);
-        UKismetMaterialLibrary::SetScalarParameterValue(this, WeatherParameters, FName("Wind"), WindAmount);
-        UKismetMaterialLibrary::SetScalarParameterValue(this, WeatherParameters, FName("NightLight"), GetNightLight());
+        static const FName WetnessName("Wetness"), WindName("Wind"), NightLightName("NightLight");
+        UKismetMaterialLibrary::SetScalarParameterValue(this, WeatherParameters, WetnessName, Wetness);
+        UKismetMaterialLibrary::SetScalarParameterValue(this, WeatherParameters, WindName, WindAmount);
+        UKismetMaterialLibrary::SetScalarParameterValue(this, WeatherParameters, NightLightName, GetNightLight());
     }
 
     if (UExponentialHeightFogComponent* Fog = HeightFog.Get(); Fog && BaseFogDensity >= 0.f)
