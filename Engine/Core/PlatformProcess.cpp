@@ -1,6 +1,9 @@
 #include "Engine/Core/PlatformProcess.h"
 
 #include <spawn.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
 #include <sys/wait.h>
 
 #include <mutex>
@@ -43,7 +46,62 @@ bool SpawnOpener(const FString& Target)
     }).detach();
     return true;
 }
+TFunction<bool(const FString&, const TArray<FString>&)>& ProcHandler()
+{
+    static TFunction<bool(const FString&, const TArray<FString>&)> Handler;
+    return Handler;
+}
 } // namespace
+
+FString FPlatformProcess::ExecutablePath()
+{
+    char Buffer[4096];
+    const ssize_t Length = readlink("/proc/self/exe", Buffer, sizeof(Buffer) - 1);
+    if (Length <= 0)
+        return FString();
+    Buffer[Length] = 0;
+    return FString(Buffer);
+}
+
+bool FPlatformProcess::CreateDetachedProc(const FString& Executable, const TArray<FString>& Args, FString* OutError)
+{
+    {
+        std::lock_guard<std::mutex> Guard(HandlerLock());
+        if (ProcHandler())
+            return ProcHandler()(Executable, Args);
+    }
+    std::vector<std::string> Words = {Executable.Std()};
+    for (const FString& Arg : Args)
+        Words.push_back(Arg.Std());
+    std::vector<char*> Argv;
+    for (std::string& Word : Words)
+        Argv.push_back(Word.data());
+    Argv.push_back(nullptr);
+    posix_spawnattr_t Attributes;
+    posix_spawnattr_init(&Attributes);
+    posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETSID);
+    pid_t Child = 0;
+    const int Result = posix_spawn(&Child, Words[0].c_str(), nullptr, &Attributes, Argv.data(), environ);
+    posix_spawnattr_destroy(&Attributes);
+    if (Result != 0)
+    {
+        if (OutError)
+            *OutError = FString::Printf(TEXT("could not start %s (error %d)"), *Executable, Result);
+        return false;
+    }
+    // Reaped when it ends while this process still runs; after that it is the system's.
+    std::thread([Child] {
+        int Status = 0;
+        waitpid(Child, &Status, 0);
+    }).detach();
+    return true;
+}
+
+void FPlatformProcess::SetCreateProcHandlerForTests(TFunction<bool(const FString&, const TArray<FString>&)> Handler)
+{
+    std::lock_guard<std::mutex> Guard(HandlerLock());
+    ProcHandler() = MoveTemp(Handler);
+}
 
 bool FPlatformProcess::IsWebAddress(const FString& URL)
 {

@@ -50,6 +50,7 @@ public:
     // Opens the level at the end of the current frame (see TickFrame).
     void RequestTravel(const FString& URL) { PendingTravelURL = URL; }
     bool HasPendingTravel() const { return !PendingTravelURL.IsEmpty(); }
+    const FString& GetPendingTravelURL() const { return PendingTravelURL; }
     // One frame: the current world ticks, then a requested level change happens.
     void TickFrame(float DeltaSeconds);
 

@@ -813,7 +813,7 @@ void UNetDriver::CheckTimeouts(double Now)
     if (!ServerConnection || bFailed || ServerConnection->State == ENetConnectionState::Closed) return;
     if (ServerConnection->State == ENetConnectionState::Pending && Now - ConnectStartTime > InitialConnectTimeout)
         ClientFail(ENetworkFailure::PendingConnectionFailure,
-                   FString::Printf(TEXT("Could not connect to the server at %s: no answer (timeout)."), *URL.GetHostPortString()));
+                   FString::Printf(TEXT("Could not connect to the server at %s: no answer."), *URL.GetHostPortString()));
     else if (ServerConnection->State != ENetConnectionState::Pending && Now - ServerConnection->LastReceiveTime > ConnectionTimeout)
         HandleDisconnect(ServerConnection, true);
 }

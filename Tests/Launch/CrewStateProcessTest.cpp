@@ -28,6 +28,8 @@ TEST(CrewStateProcess, AMemberShowsThePoolNotItsOwnMoneyAndItsRequestsReachTheHo
     // Look at the money shown and place a crew ping (G), twice in case joining takes long on a busy machine.
     std::ofstream(Script) << "240 find \"£*\"\n250 G\n480 find \"£*\"\n490 G\n";
 
+    // Both ends are one build: they say so with the same compatibility id.
+    setenv("KP_COMPAT_ID", "crewstate", 1);
     FLaunchedGame Server;
     ASSERT_TRUE(Server.Start(KP_GAME_EXECUTABLE,
                              {"L_World?game=/Script/Kelpmoor.KPGameModeCoop", "-server", "-Port=" + PortText, "-MultiHome=127.0.0.1"},
@@ -37,7 +39,7 @@ TEST(CrewStateProcess, AMemberShowsThePoolNotItsOwnMoneyAndItsRequestsReachTheHo
 
     FLaunchedGame Ann;
     ASSERT_TRUE(Ann.Start(KP_GAME_EXECUTABLE,
-                          {"127.0.0.1:" + PortText + "?Name=Ann", "-headless", "-RealTime", "-Frames=600", "-InputScript=" + Script.string()},
+                          {"127.0.0.1:" + PortText + "?Name=Ann?KPCompat=crewstate?KPPid=ann-1?KPName=Ann", "-headless", "-RealTime", "-Frames=600", "-InputScript=" + Script.string()},
                           Dir / "ann"));
     ASSERT_TRUE(Ann.Wait(60));
     EXPECT_EQ(Ann.ExitCode, 0);
@@ -58,5 +60,6 @@ TEST(CrewStateProcess, AMemberShowsThePoolNotItsOwnMoneyAndItsRequestsReachTheHo
     EXPECT_NE(LaunchReadFile(Career).find("\"PlayerFunds\":900.0"), std::string::npos) << LaunchReadFile(Career);
     const std::string Settings = LaunchReadFile(Dir / "ann" / "Saved" / "Config" / "GameUserSettings.ini");
     EXPECT_TRUE(std::regex_search(Settings, std::regex("\\[KPCoop\\][^\\[]*PlayerId=[0-9a-f]{32}"))) << Settings;
+    unsetenv("KP_COMPAT_ID");
     std::filesystem::remove_all(Dir);
 }

@@ -27,13 +27,13 @@ UWorld* FPlayTest::OpenLevel(const FString& URL)
     return Instance->LoadMap(URL);
 }
 
-UWorld* FPlayTest::OpenBuiltLevel(TFunction<void(UWorld&)> Build, const FString& Name)
+UWorld* FPlayTest::OpenBuiltLevel(TFunction<void(UWorld&)> Build, const FString& Name, const FString& Options)
 {
     // Each built level gets its own registration, so two tests never share one by accident.
     const FString Unique = FString::Printf("%s_%d", *Name, BuiltLevelCounter++);
     UWorld::RegisterBuiltLevel(Unique, std::move(Build));
     BuiltLevels.Add(Unique);
-    UWorld* NewWorld = Instance->LoadMap(Unique);
+    UWorld* NewWorld = Instance->LoadMap(Unique + Options);
     return NewWorld;
 }
 

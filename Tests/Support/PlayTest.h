@@ -25,8 +25,10 @@ public:
 
     // Opens a level now; "Name?Option=Value" works as on the command line.
     UWorld* OpenLevel(const FString& URL);
-    // Opens a level built by the function (its spawns count as placed actors, in order).
-    UWorld* OpenBuiltLevel(TFunction<void(UWorld&)> Build, const FString& Name = TEXT("PlayTestLevel"));
+    // Opens a level built by the function (its spawns count as placed actors, in order), with URL Options
+    // ("?Name=A") as the local player's log-in options.
+    UWorld* OpenBuiltLevel(TFunction<void(UWorld&)> Build, const FString& Name = TEXT("PlayTestLevel"),
+                           const FString& Options = FString());
 
     // Frames of FixedDt seconds each.
     void Step(int32 Frames = 1);

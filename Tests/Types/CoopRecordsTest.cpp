@@ -1,6 +1,6 @@
 #include "Kelpmoor/Types/CoopRecords.h"
-#include "Kelpmoor/Types/KPCrewLedger.h"
-#include "Kelpmoor/Types/KPSessionLifetime.h"
+#include "Kelpmoor/Types/KPLedger.h"
+#include "Kelpmoor/Types/KPSessionClock.h"
 #include "Types/RecordTestHelpers.h"
 
 using namespace RecordTest;
@@ -91,7 +91,7 @@ TEST(CoopRecords, ItemsKeepTheirCountersWhenTheListGrowsOrShrinks)
 
 TEST(CoopRecords, LedgerNumbersLinesAndDropsTheOldest)
 {
-    FKPCrewLedger Ledger;
+    FKPLedger Ledger;
     EXPECT_EQ(Ledger.AddLine(1.0f, "Ann", "Fuel", -50, 950).Sequence, 1);
     for (int32 i = 2; i <= 200; ++i)
     {
@@ -105,12 +105,12 @@ TEST(CoopRecords, LedgerNumbersLinesAndDropsTheOldest)
     EXPECT_EQ(Ledger.NextSequence, 202);
 
     // A smaller limit set later trims down to it at once.
-    Ledger.MaxEntries = 3;
+    Ledger.Capacity = 3;
     Ledger.AddLine(202.0f, "Bo", "Sale", 10, 1020);
     EXPECT_EQ(Ledger.Entries.Num(), 3);
 
-    FKPCrewLedger Unlimited;
-    Unlimited.MaxEntries = 0;
+    FKPLedger Unlimited;
+    Unlimited.Capacity = 0;
     for (int32 i = 0; i < 250; ++i)
     {
         Unlimited.AddLine(0.0f, "Ann", "Sale", 1, 1);
@@ -120,7 +120,7 @@ TEST(CoopRecords, LedgerNumbersLinesAndDropsTheOldest)
 
 TEST(CoopRecords, LedgerCutsDescriptionsToEightyCharacters)
 {
-    FKPCrewLedger Ledger;
+    FKPLedger Ledger;
     const FString Long(std::string(100, 'x'));
     EXPECT_EQ(Ledger.AddLine(0.0f, "Ann", Long, 1, 1).What.Len(), 80);
 
@@ -160,9 +160,9 @@ TEST(CoopRecords, ChatHistoryKeepsTheNewestLines)
 
 TEST(CoopRecords, ReconnectReservations)
 {
-    EXPECT_FALSE(FKPReconnectReservation::MakeFor("p1", "tok", 10.0, 0.0).IsSet());
-    EXPECT_FALSE(FKPReconnectReservation::MakeFor("", "tok", 10.0, 60.0).IsSet());
-    const TOptional<FKPReconnectReservation> Made = FKPReconnectReservation::MakeFor("p1", "Tok-9", 10.0, 60.0);
+    EXPECT_FALSE(FKPReconnectSlot::MakeFor("p1", "tok", 10.0, 0.0).IsSet());
+    EXPECT_FALSE(FKPReconnectSlot::MakeFor("", "tok", 10.0, 60.0).IsSet());
+    const TOptional<FKPReconnectSlot> Made = FKPReconnectSlot::MakeFor("p1", "Tok-9", 10.0, 60.0);
     ASSERT_TRUE(Made.IsSet());
     EXPECT_DOUBLE_EQ(Made->ExpiresAt, 70.0);
 
@@ -185,41 +185,41 @@ TEST(CoopRecords, ReconnectReservations)
     }
 
     // A reservation made with an empty token can never be claimed.
-    EXPECT_FALSE(FKPReconnectReservation::MakeFor("p1", "", 0.0, 60.0)->Accepts("", 1.0));
+    EXPECT_FALSE(FKPReconnectSlot::MakeFor("p1", "", 0.0, 60.0)->Accepts("", 1.0));
 }
 
 TEST(CoopRecords, SessionLifetimeStartsFromTheSettings)
 {
-    FKPSessionLifetime Lifetime;
+    FKPSessionClock Lifetime;
     EXPECT_DOUBLE_EQ(Lifetime.StartTime, -1.0);
     EXPECT_DOUBLE_EQ(Lifetime.EmptyGraceSeconds, 60.0);
-    EXPECT_DOUBLE_EQ(Lifetime.MaxSessionLifetimeSeconds, 43200.0);
+    EXPECT_DOUBLE_EQ(Lifetime.LifetimeSeconds, 43200.0);
     EXPECT_DOUBLE_EQ(Lifetime.NoJoinTimeoutSeconds, 300.0);
-    EXPECT_EQ(Lifetime.LifetimeWarningSeconds, (TArray<double>{1800.0, 300.0}));
+    EXPECT_EQ(Lifetime.WarningSeconds, (TArray<double>{1800.0, 300.0}));
     EXPECT_FALSE(Lifetime.GetEndReason(1e9).IsSet()); // checks off until started
 
     Lifetime.Start(100.0, 30.0, 3600.0, 120.0, {1800.0, 300.0, 60.0});
     EXPECT_DOUBLE_EQ(Lifetime.EmptySince, 100.0);
-    EXPECT_EQ(Lifetime.JoinState, 0);
+    EXPECT_EQ(Lifetime.Phase, 0);
     EXPECT_EQ(Lifetime.WarningsGiven, (TArray<bool>{false, false, false}));
 
-    FKPSessionLifetime Busy;
+    FKPSessionClock Busy;
     Busy.PlayerCount = 2;
     Busy.Start(5.0, 60.0, 0.0, 300.0, {});
     EXPECT_DOUBLE_EQ(Busy.EmptySince, -1.0);
-    EXPECT_EQ(Busy.JoinState, 1);
+    EXPECT_EQ(Busy.Phase, 1);
 }
 
 TEST(CoopRecords, SessionLifetimeWarnsOnceEachSmallestFirst)
 {
-    FKPSessionLifetime Lifetime;
+    FKPSessionClock Lifetime;
     Lifetime.Start(0.0, 60.0, 3600.0, 300.0, {1800.0, 300.0, 5000.0});
     EXPECT_FALSE(Lifetime.TakeDueWarning(1000.0).IsSet());
     EXPECT_DOUBLE_EQ(Lifetime.TakeDueWarning(1800.0).Get(0.0), 1800.0);
     EXPECT_FALSE(Lifetime.TakeDueWarning(1900.0).IsSet());
     // A tick late enough for both remaining warnings gives them together and names the smaller one;
     // a warning longer than the whole lifetime never fires.
-    FKPSessionLifetime Late;
+    FKPSessionClock Late;
     Late.Start(0.0, 60.0, 3600.0, 300.0, {1800.0, 300.0, 5000.0});
     EXPECT_DOUBLE_EQ(Late.TakeDueWarning(3400.0).Get(0.0), 300.0);
     EXPECT_EQ(Late.WarningsGiven, (TArray<bool>{true, true, false}));
@@ -231,33 +231,33 @@ TEST(CoopRecords, SessionLifetimeEnds)
     const FString TimeLimit("The session reached its time limit.");
     const FString EveryoneLeft("Everyone left.");
 
-    FKPSessionLifetime NobodyCame;
+    FKPSessionClock NobodyCame;
     NobodyCame.Start(0.0, 60.0, 3600.0, 300.0, {});
     EXPECT_FALSE(NobodyCame.GetEndReason(299.0).IsSet());
     EXPECT_EQ(NobodyCame.GetEndReason(300.0).Get(""), EveryoneLeft);
 
-    FKPSessionLifetime Emptied;
+    FKPSessionClock Emptied;
     Emptied.Start(0.0, 60.0, 3600.0, 300.0, {});
-    Emptied.ReportPlayerCount(2, 10.0);
+    Emptied.SetPlayerCount(2, 10.0);
     EXPECT_TRUE(Emptied.bHadPlayers);
-    EXPECT_EQ(Emptied.JoinState, 1);
+    EXPECT_EQ(Emptied.Phase, 1);
     EXPECT_FALSE(Emptied.GetEndReason(1000.0).IsSet());
-    Emptied.ReportPlayerCount(0, 1000.0);
-    Emptied.ReportPlayerCount(0, 1020.0); // a repeated empty count keeps the first time
+    Emptied.SetPlayerCount(0, 1000.0);
+    Emptied.SetPlayerCount(0, 1020.0); // a repeated empty count keeps the first time
     EXPECT_DOUBLE_EQ(Emptied.EmptySince, 1000.0);
     EXPECT_FALSE(Emptied.GetEndReason(1059.0).IsSet());
     EXPECT_EQ(Emptied.GetEndReason(1060.0).Get(""), EveryoneLeft);
-    Emptied.ReportPlayerCount(-3, 1070.0);
+    Emptied.SetPlayerCount(-3, 1070.0);
     EXPECT_EQ(Emptied.PlayerCount, 0);
 
-    FKPSessionLifetime Full;
+    FKPSessionClock Full;
     Full.Start(0.0, 60.0, 3600.0, 300.0, {});
-    Full.ReportPlayerCount(4, 1.0);
+    Full.SetPlayerCount(4, 1.0);
     EXPECT_EQ(Full.GetEndReason(3600.0).Get(""), TimeLimit);
-    Full.JoinState = 2;
+    Full.Phase = 2;
     EXPECT_FALSE(Full.GetEndReason(9999.0).IsSet());
 
-    FKPSessionLifetime NoLimits;
+    FKPSessionClock NoLimits;
     NoLimits.Start(0.0, 60.0, 0.0, 0.0, {});
     EXPECT_FALSE(NoLimits.GetEndReason(1e7).IsSet());
 }
@@ -275,7 +275,7 @@ TEST(CoopRecords, StoredChatDisplayModeIsHeldToTheKnownModes)
 
 TEST(CoopRecords, SessionLifetimeWarningWording)
 {
-    EXPECT_EQ(FKPSessionLifetime::MakeWarningMessage("5 minutes"),
+    EXPECT_EQ(FKPSessionClock::MakeWarningMessage("5 minutes"),
         FString("This session reaches its time limit in 5 minutes. Bank your loads!"));
 }
 

@@ -539,6 +539,20 @@ FScopedCrewAction::~FScopedCrewAction()
 {
     --GKPCoopCrewActionDepth;
 }
+bool TokensEqual(const FString& A, const FString& B)
+{
+    const std::string& Left = A.Std();
+    const std::string& Right = B.Std();
+    unsigned Difference = Left.size() == Right.size() ? 0u : 1u;
+    const size_t Length = Left.size() > Right.size() ? Left.size() : Right.size();
+    for (size_t Index = 0; Index < Length; ++Index)
+    {
+        const unsigned char L = Index < Left.size() ? static_cast<unsigned char>(Left[Index]) : 0;
+        const unsigned char R = Index < Right.size() ? static_cast<unsigned char>(Right[Index]) : 0;
+        Difference |= static_cast<unsigned>(L ^ R);
+    }
+    return Difference == 0;
+}
 } // namespace KPCoop
 
 void FKPCollectedItem::PostReplicatedAdd(const FKPCollectedItemArray& InArray)

@@ -96,6 +96,8 @@ int64 GetSharedItemPriceUnits(EKPSharedItem Item);
 FString SanitizeText(const FString& Text, int32 MaxChars, int32 MaxRepeats);
 // Letters, digits, "+", "-", "." and "_" kept, any other character "_", trimmed first, at most 64 characters.
 FString SanitizeId(const FString& Text);
+// Two secrets compared exactly, in a time that depends only on their lengths.
+bool TokensEqual(const FString& A, const FString& B);
 // A display name: cleaned text of at most 20 characters without emojis or "#<=>?[]"; "Driver" when empty.
 FString SanitizeDisplayName(const FString& Text);
 

@@ -1,6 +1,12 @@
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 
 #include "Engine/Config/ConfigCache.h"
+#include "Engine/Console/ConsoleManager.h"
+#include "Engine/Core/PlatformMisc.h"
+#include "Engine/Core/PlatformProcess.h"
+#include "Engine/Framework/Engine.h"
+#include "Engine/Net/NetDriver.h"
+#include "Kelpmoor/Coop/KPNetCompatSubsystem.h"
 #include "Engine/Core/CommandLine.h"
 #include "Engine/Core/Guid.h"
 #include "Engine/Core/Math/MathUtility.h"
@@ -52,33 +58,76 @@ UKPCoopClientSubsystem* UKPCoopClientSubsystem::GetIfInSession(const UObject* Wo
 void UKPCoopClientSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {
     Super::Initialize(Collection);
+    const TCHAR* CommandLine = FCommandLine::Get();
+    FConfigCache& Config = FConfigCache::Get();
+
+    // The player's co-op id: the command line's for this run only, else the stored one, else a new one
+    // stored for good at once (the host knows a returning player by it).
     FString Id;
-    if (!FParse::Value(FCommandLine::Get(), TEXT("KPPlayerId="), Id) || Id.TrimStartAndEnd().IsEmpty())
+    if (!FParse::Value(CommandLine, TEXT("KPPlayerId="), Id) || Id.TrimStartAndEnd().IsEmpty())
     {
-        FConfigCache::Get().GetString(TEXT("KPCoop"), TEXT("PlayerId"), Id, GGameUserSettingsIni);
-    }
-    if (Id.TrimStartAndEnd().IsEmpty())
-    {
-        // A new id is kept for good at once: the host knows a returning player by it.
-        Id = FGuid::NewGuid().ToString(EGuidFormats::DigitsLower);
-        FConfigCache::Get().SetString(TEXT("KPCoop"), TEXT("PlayerId"), Id, GGameUserSettingsIni);
-        if (!FConfigCache::Get().Flush(GGameUserSettingsIni))
+        Id.Empty();
+        Config.GetString(TEXT("KPCoop"), TEXT("PlayerId"), Id, GGameUserSettingsIni);
+        if (Id.TrimStartAndEnd().IsEmpty())
         {
-            UE_LOG(LogKelpmoor, Warning, TEXT("Could not write the new co-op player id to the user settings."));
+            Id = FGuid::NewGuid().ToString(EGuidFormats::DigitsLower);
+            Config.SetString(TEXT("KPCoop"), TEXT("PlayerId"), Id, GGameUserSettingsIni);
+            if (!Config.Flush(GGameUserSettingsIni))
+            {
+                UE_LOG(LogKelpmoor, Warning, TEXT("Could not write the new co-op player id to the user settings."));
+            }
         }
     }
     PlayerId = KPCoop::SanitizeId(Id);
+
+    // The display name is never written back from here.
+    FString Name;
+    if (!FParse::Value(CommandLine, TEXT("KPName="), Name))
+    {
+        Config.GetString(TEXT("KPCoop"), TEXT("DisplayName"), Name, GGameUserSettingsIni);
+    }
+    if (Name.TrimStartAndEnd().IsEmpty())
+    {
+        Name = FString::Printf(TEXT("Driver-%s"), *PlayerId.Left(4).ToUpper());
+    }
+    DisplayName = KPCoop::SanitizeDisplayName(Name);
+
+    bool bFilter = bProfanityFilter;
+    if (Config.GetBool(TEXT("KPCoop"), TEXT("ProfanityFilter"), bFilter, GGameUserSettingsIni))
+    {
+        bProfanityFilter = bFilter;
+    }
+    int32 Mode = 0;
+    if (Config.GetInt(TEXT("KPCoop"), TEXT("ChatDisplayMode"), Mode, GGameUserSettingsIni))
+    {
+        ChatDisplayMode = KPChatDisplayModeFromStored(Mode);
+    }
     ChatHistoryLimit = FKPChatHistoryEntry::GetHistoryLimit(GetDefault<UKPCoopSettings>()->ChatHistoryLines);
-    const FString CommandLine = FCommandLine::Get();
-    bInCoopSession = CommandLine.Contains(TEXT("KPGameModeCoop")) || FParse::Param(FCommandLine::Get(), TEXT("KPCoopSession"));
+    bInCoopSession = FString(CommandLine).Contains(TEXT("KPGameModeCoop")) || FParse::Param(CommandLine, TEXT("KPCoopSession"));
     TickerHandle = FTSTicker::GetCoreTicker().AddTicker(TEXT("KPCoopClient"), 0.f,
                                                         [this](float DeltaSeconds) { return Tick(DeltaSeconds); });
+    if (GEngine)
+    {
+        NetworkFailureHandle = GEngine->OnNetworkFailure().AddUObject(this, &UKPCoopClientSubsystem::HandleNetworkFailure);
+        TravelFailureHandle = GEngine->OnTravelFailure().AddUObject(this, &UKPCoopClientSubsystem::HandleTravelFailure);
+    }
 }
 
 void UKPCoopClientSubsystem::Deinitialize()
 {
     FTSTicker::RemoveTicker(TickerHandle);
+    FTSTicker::RemoveTicker(PendingLeaveTicker);
+    FTSTicker::RemoveTicker(ReturnGuardTicker);
     TickerHandle.Reset();
+    PendingLeaveTicker.Reset();
+    ReturnGuardTicker.Reset();
+    if (GEngine)
+    {
+        GEngine->OnNetworkFailure().Remove(NetworkFailureHandle);
+        GEngine->OnTravelFailure().Remove(TravelFailureHandle);
+    }
+    NetworkFailureHandle.Reset();
+    TravelFailureHandle.Reset();
     Super::Deinitialize();
 }
 
@@ -359,60 +408,6 @@ void UKPCoopClientSubsystem::ClearChatHistory()
     OnChatChanged.Broadcast();
 }
 
-void UKPCoopClientSubsystem::SetPendingLeave(EKPJoinError Why, const FString& Message)
-{
-    PendingLeaveError = Why;
-    PendingLeaveMessage = Message;
-}
-
-void UKPCoopClientSubsystem::BeginHosting()
-{
-    if (!bHasHostedOrJoinedSession)
-    {
-        if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
-        {
-            Save->SaveGameNow();
-        }
-    }
-    bHasHostedOrJoinedSession = true;
-    bCoopActive = true;
-}
-
-void UKPCoopClientSubsystem::BeginJoining()
-{
-    BeginHosting();
-}
-
-void UKPCoopClientSubsystem::LeaveSession(bool bFlag, const FString& Message)
-{
-    bLeaving = true;
-    bCoopActive = false;
-    bInCoopWorld = false;
-    bPendingLeaveFlag = bFlag;
-    PendingLeaveMessage = Message;
-    bLeaving = false;
-}
-
-FString UKPCoopClientSubsystem::TakePendingSessionMessage(bool& bOutFlag)
-{
-    bOutFlag = bPendingLeaveFlag;
-    FString Message = PendingLeaveMessage;
-    PendingLeaveMessage.Empty();
-    bPendingLeaveFlag = false;
-    return Message;
-}
-
-void UKPCoopClientSubsystem::PlaySolo()
-{
-    if (bCoopActive)
-    {
-        LeaveSession(false, FString());
-    }
-    bStartedForCoopSession = false;
-    const USorvoFrontEndSettings* FrontEnd = GetDefault<USorvoFrontEndSettings>();
-    UGameplayStatics::OpenLevel(this, FrontEnd->FirstGameplayLevelName);
-}
-
 FString UKPCoopClientSubsystem::FilterBlockedWords(const FString& Text, const TArray<FString>& BlockedWords)
 {
     if (BlockedWords.Num() == 0)
@@ -460,6 +455,15 @@ void UKPCoopClientSubsystem::HandleChatLine(const FKPChatLine& Line)
     FKPChatHistoryEntry::AppendToHistory(ChatHistory,
                                          FKPChatHistoryEntry::FromLine(Line, Shown, FPlatformTime::Seconds()),
                                          ChatHistoryLimit);
+    // A headless run or a server operator follows the session in the log.
+    if (Line.Kind == EKPChatKind::System)
+    {
+        UE_LOG(LogKelpmoor, Log, TEXT("Crew chat: [CREW] %s"), *Shown);
+    }
+    else
+    {
+        UE_LOG(LogKelpmoor, Log, TEXT("Crew chat: %s: %s"), *Line.SenderName, *Shown);
+    }
     ++ChatLinesReceived;
     ++ChatLinesSinceClear;
     OnChatChanged.Broadcast();
@@ -508,3 +512,494 @@ void UKPCoopClientSubsystem::NotifyCollected(ACollectibleItem* Item, EWasteType 
                                 static_cast<uint8>(WasteType), WeightKg, SellValue, Fraction,
                                 FVector_NetQuantize(Root ? Root->GetComponentLocation() : FVector(0.0, 0.0, 0.0)));
 }
+
+// ---- Identity, hosting and joining ------------------------------------------------------------------
+
+UWorld* UKPCoopClientSubsystem::GetInstanceWorld() const
+{
+    return GetGameInstance() ? GetGameInstance()->GetWorld() : nullptr;
+}
+
+void UKPCoopClientSubsystem::SetDisplayName(const FString& Name)
+{
+    DisplayName = KPCoop::SanitizeDisplayName(Name);
+    FConfigCache::Get().SetString(TEXT("KPCoop"), TEXT("DisplayName"), DisplayName, GGameUserSettingsIni);
+    FConfigCache::Get().Flush(GGameUserSettingsIni);
+}
+
+void UKPCoopClientSubsystem::EnterCoop()
+{
+    if (!bInCoopSession && !IsWorldInSession())
+    {
+        if (USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
+        {
+            Save->SaveGameNow();
+        }
+    }
+    bInCoopSession = true;
+}
+
+FString UKPCoopClientSubsystem::SanitizeOptionValue(const FString& Text)
+{
+    FString Out;
+    for (const char C : Text.Std())
+    {
+        const unsigned char Byte = static_cast<unsigned char>(C);
+        if (C == ' ')
+        {
+            Out.AppendChar('+');
+        }
+        else if (Byte >= 32 && !FString(TEXT("\\#&/:=?")).Contains(FString::Chr(C)))
+        {
+            Out.AppendChar(C);
+        }
+    }
+    return Out.Left(40);
+}
+
+bool UKPCoopClientSubsystem::HostListenSession(const FKPHostOptions& Options, FString& OutError)
+{
+    UWorld* World = GetInstanceWorld();
+    if (!World)
+    {
+        OutError = TEXT("No world to host from.");
+        return false;
+    }
+    const TArray<FString>& Areas = GetDefault<UKPCoopSettings>()->Areas;
+    const FString Area = !Options.Area.IsEmpty() ? Options.Area : (Areas.Num() > 0 ? Areas[0] : FString(TEXT("L_World")));
+    if (!Areas.ContainsByPredicate([&Area](const FString& Entry) { return Entry.Equals(Area, ESearchCase::IgnoreCase); }))
+    {
+        OutError = FString::Printf(TEXT("%s isn't a co-op area."), *Area);
+        return false;
+    }
+    EnterCoop();
+    const FString Name =
+        SanitizeOptionValue(!Options.Name.IsEmpty() ? Options.Name : FString::Printf(TEXT("%s's crew"), *DisplayName));
+    const FString URL = FString::Printf(
+        TEXT("%s?listen?Port=%d?game=/Script/Kelpmoor.KPGameModeCoop?KPSession=%s?KPPublic=%d?KPMax=%d?KPSpend=%d?KPSoft=%d%s"),
+        *Area, FMath::Clamp(Options.Port, 1, 65535), *Name, Options.bPublic ? 1 : 0, FMath::Clamp(Options.MaxPlayers, 2, 6),
+        static_cast<int32>(Options.SpendingMode), Options.bSoftPlayerCollisions ? 1 : 0, *BuildJoinOptions(FString(), false));
+    // A host has nothing to rejoin.
+    LastJoinAddress.Empty();
+    ReconnectToken.Empty();
+    UE_LOG(LogKelpmoor, Log, TEXT("Crew session: hosting %s on port %d"), *Area, FMath::Clamp(Options.Port, 1, 65535));
+    GEngine->SetClientTravel(World, *URL, TRAVEL_Absolute);
+    return true;
+}
+
+FString UKPCoopClientSubsystem::BuildJoinOptions(const FString& Code, bool bIncludeToken) const
+{
+    const FString Name = SanitizeOptionValue(DisplayName);
+    FString Options = FString::Printf(TEXT("?Name=%s?%s=%s?KPPid=%s?KPName=%s"), *Name, TEXT("KPCompat"), *GetCompatId(),
+                                      *PlayerId, *Name);
+    FString CleanCode;
+    for (const char C : Code.Std())
+    {
+        if (FChar::IsAlnum(C))
+        {
+            CleanCode.AppendChar(FChar::ToUpper(C));
+        }
+    }
+    if (!CleanCode.IsEmpty())
+    {
+        Options += TEXT("?KPCode=") + CleanCode;
+    }
+    if (bIncludeToken && !ReconnectToken.IsEmpty())
+    {
+        Options += TEXT("?KPToken=") + ReconnectToken;
+    }
+    return Options;
+}
+
+bool UKPCoopClientSubsystem::ValidateJoinAddress(const FString& Text, FString& OutHost, int32& OutPort)
+{
+    const FString Address = Text.TrimStartAndEnd();
+    if (Address.IsEmpty())
+    {
+        return false;
+    }
+    for (const char C : Address.Std())
+    {
+        if (FChar::IsWhitespace(C) || C == '#' || C == '/' || C == '?')
+        {
+            return false;
+        }
+    }
+    FString Host = Address;
+    int32 Port = 7777;
+    int32 Colon = INDEX_NONE;
+    if (Address.FindLastChar(':', Colon))
+    {
+        Host = Address.Left(Colon);
+        const FString PortText = Address.Mid(Colon + 1);
+        if (!PortText.IsNumeric())
+        {
+            return false;
+        }
+        const int64 Value = FCString::Atoi64(*PortText);
+        if (Value < 1 || Value > 65535)
+        {
+            return false;
+        }
+        Port = static_cast<int32>(Value);
+    }
+    int32 Other = INDEX_NONE;
+    if (Host.IsEmpty() || Host.FindChar(':', Other))
+    {
+        return false;
+    }
+    OutHost = Host;
+    OutPort = Port;
+    return true;
+}
+
+bool UKPCoopClientSubsystem::JoinByAddress(const FString& Address, const FString& Code, FString& OutError)
+{
+    FString Host;
+    int32 Port = 0;
+    if (!ValidateJoinAddress(Address, Host, Port))
+    {
+        OutError = GetJoinErrorText(EKPJoinError::BadAddress).ToString();
+        return false;
+    }
+    UWorld* World = GetInstanceWorld();
+    if (!World)
+    {
+        OutError = TEXT("No world.");
+        return false;
+    }
+    EnterCoop();
+    const FString Target = FString::Printf(TEXT("%s:%d"), *Host, Port);
+    const bool bWithToken = Target.Equals(LastJoinAddress, ESearchCase::IgnoreCase) && !ReconnectToken.IsEmpty();
+    LastJoinAddress = Target;
+    LastInviteCode = Code;
+    PendingLeaveReason = EKPJoinError::None;
+    PendingLeaveMessage.Empty();
+    UGameMapsSettings::SetGameDefaultMap(GetReturnMap());
+    // The options carry the token: only the address goes to the log.
+    UE_LOG(LogKelpmoor, Log, TEXT("Crew session: joining %s"), *Target);
+    GEngine->SetClientTravel(World, *(Target + BuildJoinOptions(Code, bWithToken)), TRAVEL_Absolute);
+    return true;
+}
+
+bool UKPCoopClientSubsystem::Rejoin(FString& OutError)
+{
+    if (!CanRejoin())
+    {
+        OutError = TEXT("No session to go back to.");
+        return false;
+    }
+    return JoinByAddress(LastJoinAddress, LastInviteCode, OutError);
+}
+
+void UKPCoopClientSubsystem::PlaySolo()
+{
+    const USorvoFrontEndSettings* FrontEnd = GetDefault<USorvoFrontEndSettings>();
+    const FName Map = FrontEnd ? FrontEnd->FirstGameplayLevelName : FName(TEXT("L_World"));
+    if (bInCoopSession)
+    {
+        // A fresh process for the solo career: nothing of the session stays in it.
+        TArray<FString> Args;
+        for (const FString& Arg : FCommandLine::ParseArgs(FCommandLine::Get()))
+        {
+            if (!Arg.Equals(TEXT("-KPCoopSession"), ESearchCase::IgnoreCase))
+            {
+                Args.Add(Arg);
+            }
+        }
+        FString Error;
+        if (FPlatformProcess::CreateDetachedProc(FPlatformProcess::ExecutablePath(), Args, &Error))
+        {
+            UE_LOG(LogKelpmoor, Log, TEXT("Exit requested: KPCoop Play Solo restart"));
+            FPlatformMisc::RequestExit(false);
+            return;
+        }
+        UE_LOG(LogKelpmoor, Warning, TEXT("Play Solo: %s; opening %s here."), *Error, *Map.ToString());
+    }
+    UGameplayStatics::OpenLevel(this, Map, true);
+}
+
+// ---- Failures and leaving ---------------------------------------------------------------------------
+
+namespace
+{
+struct FKPJoinErrorRow
+{
+    EKPJoinError Error;
+    const TCHAR* Key;
+    const TCHAR* Text;
+};
+
+const FKPJoinErrorRow KPJoinErrorRows[] = {
+    {EKPJoinError::SessionFull, TEXT("JoinFull"), TEXT("That session is full (6 of 6 players).")},
+    {EKPJoinError::UpdateRequired, TEXT("JoinUpdate"),
+     TEXT("Update required: the session runs a different version of Kelpmoor. Update the game in the Farrowgate launcher, "
+          "then try again.")},
+    {EKPJoinError::SessionEnded, TEXT("JoinEnded"), TEXT("That session has ended.")},
+    {EKPJoinError::Unreachable, TEXT("JoinUnreachable"),
+     TEXT("Couldn't reach the session. Check the address, and that the host's port is open.")},
+    {EKPJoinError::Timeout, TEXT("JoinTimeout"), TEXT("The connection timed out.")},
+    {EKPJoinError::Banned, TEXT("JoinBanned"), TEXT("You can't rejoin this session: the host removed you.")},
+    {EKPJoinError::WrongInviteCode, TEXT("JoinCode"), TEXT("That invite code isn't right for this session.")},
+    {EKPJoinError::Kicked, TEXT("JoinKicked"), TEXT("The host removed you from the session.")},
+    {EKPJoinError::HostLeft, TEXT("JoinHostLeft"),
+     TEXT("The host closed the session (a game hosted on a player's PC ends when the host leaves).")},
+    {EKPJoinError::BadAddress, TEXT("JoinBadAddress"), TEXT("That address isn't valid. Use ip:port, for example 192.168.1.20:7777.")},
+    {EKPJoinError::ServiceUnavailable, TEXT("JoinService"),
+     TEXT("The session service isn't reachable right now. Try again, or join by address.")},
+    {EKPJoinError::RemovedForInactivity, TEXT("JoinAfk"), TEXT("Removed for inactivity: you were idle too long.")},
+    {EKPJoinError::CompatMissing, TEXT("JoinCompatMissing"), TEXT("Update required: your game did not say which version it is.")},
+    {EKPJoinError::Unknown, TEXT("JoinUnknown"), TEXT("Couldn't join the session.")},
+};
+
+// The word table of failure texts, first match wins.
+const struct
+{
+    const TCHAR* Words[4];
+    EKPJoinError Error;
+} KPFailureWords[] = {
+    {{TEXT("outdated"), TEXT("version mismatch"), TEXT("update required"), TEXT("incompatible")}, EKPJoinError::UpdateRequired},
+    {{TEXT("full")}, EKPJoinError::SessionFull},
+    {{TEXT("timed out"), TEXT("timeout"), TEXT("connection lost")}, EKPJoinError::Timeout},
+    {{TEXT("kicked")}, EKPJoinError::Kicked},
+    {{TEXT("banned")}, EKPJoinError::Banned},
+    {{TEXT("host closed"), TEXT("connection to host"), TEXT("hostclosedconnection")}, EKPJoinError::HostLeft},
+    {{TEXT("unreachable"), TEXT("could not connect"), TEXT("pending connection"), TEXT("resolve")}, EKPJoinError::Unreachable},
+};
+} // namespace
+
+FString UKPCoopClientSubsystem::GetJoinErrorName(EKPJoinError Error)
+{
+    const UEnum* Enum = StaticEnum<EKPJoinError>();
+    return Enum->IsValidEnumValue(static_cast<int64>(Error)) ? Enum->GetNameStringByValue(static_cast<int64>(Error))
+                                                            : FString(TEXT("Unknown"));
+}
+
+FText UKPCoopClientSubsystem::GetJoinErrorText(EKPJoinError Error)
+{
+    if (Error == EKPJoinError::None)
+    {
+        return FText::GetEmpty();
+    }
+    const FKPJoinErrorRow* Unknown = nullptr;
+    for (const FKPJoinErrorRow& Row : KPJoinErrorRows)
+    {
+        if (Row.Error == EKPJoinError::Unknown)
+        {
+            Unknown = &Row;
+        }
+        if (Row.Error == Error)
+        {
+            return FText::AsLocalizable_Advanced(TEXT("KPCoop"), Row.Key, Row.Text);
+        }
+    }
+    return FText::AsLocalizable_Advanced(TEXT("KPCoop"), Unknown->Key, Unknown->Text);
+}
+
+EKPJoinError UKPCoopClientSubsystem::ClassifyJoinFailure(const FString& Text)
+{
+    const int32 Marker = Text.Find(TEXT("KPJOIN:"), ESearchCase::CaseSensitive);
+    if (Marker != INDEX_NONE)
+    {
+        const FString Rest = Text.Mid(Marker + 7);
+        int32 Colon = INDEX_NONE;
+        if (Rest.FindChar(':', Colon))
+        {
+            const FString Name = Rest.Left(Colon);
+            for (uint8 Value = 0; Value <= static_cast<uint8>(EKPJoinError::Unknown); ++Value)
+            {
+                if (Name.Equals(GetJoinErrorName(static_cast<EKPJoinError>(Value)), ESearchCase::IgnoreCase))
+                {
+                    return static_cast<EKPJoinError>(Value);
+                }
+            }
+        }
+    }
+    const FString Lower = Text.ToLower();
+    for (const auto& Row : KPFailureWords)
+    {
+        for (const TCHAR* Word : Row.Words)
+        {
+            if (Word && Lower.Contains(FString(Word), ESearchCase::CaseSensitive))
+            {
+                return Row.Error;
+            }
+        }
+    }
+    return EKPJoinError::Unknown;
+}
+
+void UKPCoopClientSubsystem::HandleNetworkFailure(UWorld* World, UNetDriver* NetDriver, ENetworkFailure::Type FailureType,
+                                                  const FString& ErrorText)
+{
+    if (!World && NetDriver)
+    {
+        World = NetDriver->GetWorld();
+    }
+    UGameInstance* Instance = World ? World->GetGameInstance() : (NetDriver ? NetDriver->GetGameInstance() : nullptr);
+    if (!Instance || Instance != GetGameInstance())
+    {
+        return;
+    }
+    if (World && (World->GetNetMode() == NM_DedicatedServer || World->GetNetMode() == NM_ListenServer))
+    {
+        return;
+    }
+    EKPJoinError Reason = PendingLeaveReason;
+    FString Message = PendingLeaveMessage;
+    if (Reason == EKPJoinError::None)
+    {
+        switch (FailureType)
+        {
+        case ENetworkFailure::ConnectionLost:
+            Reason = ClassifyJoinFailure(ErrorText);
+            if (Reason == EKPJoinError::Unknown) Reason = EKPJoinError::HostLeft;
+            break;
+        case ENetworkFailure::ConnectionTimeout: Reason = EKPJoinError::Timeout; break;
+        case ENetworkFailure::OutdatedClient:
+        case ENetworkFailure::OutdatedServer: Reason = EKPJoinError::UpdateRequired; break;
+        default:
+            Reason = ClassifyJoinFailure(ErrorText);
+            if (Reason == EKPJoinError::Unknown && FailureType == ENetworkFailure::PendingConnectionFailure)
+                Reason = EKPJoinError::Unreachable;
+            break;
+        }
+        // The host's own words after "KPJOIN:<name>:".
+        const int32 Marker = ErrorText.Find(TEXT("KPJOIN:"), ESearchCase::IgnoreCase);
+        int32 Colon = INDEX_NONE;
+        if (Marker != INDEX_NONE && ErrorText.Mid(Marker + 7).FindChar(':', Colon))
+        {
+            Message = ErrorText.Mid(Marker + 7 + Colon + 1);
+        }
+    }
+    SetLastFailure(Reason, Message);
+    PendingLeaveReason = EKPJoinError::None;
+    PendingLeaveMessage.Empty();
+}
+
+void UKPCoopClientSubsystem::HandleTravelFailure(UWorld* World, ETravelFailure::Type FailureType, const FString& ErrorText)
+{
+    UGameInstance* Instance = GetGameInstance();
+    if (!Instance || (World && World->GetGameInstance() != Instance))
+    {
+        return;
+    }
+    if (LastJoinAddress.IsEmpty() && !IsWorldInSession())
+    {
+        return;
+    }
+    EKPJoinError Reason = EKPJoinError::Unreachable;
+    if (FailureType != ETravelFailure::PendingNetGameCreateFailure)
+    {
+        Reason = ClassifyJoinFailure(ErrorText);
+        if (Reason == EKPJoinError::Unknown) Reason = EKPJoinError::Unreachable;
+    }
+    SetLastFailure(Reason, FString());
+}
+
+void UKPCoopClientSubsystem::SetPendingLeave(EKPJoinError Reason, const FString& Message)
+{
+    PendingLeaveReason = Reason;
+    PendingLeaveMessage = Message.IsEmpty() ? GetJoinErrorText(Reason).ToString() : Message;
+    if (Reason == EKPJoinError::Kicked || Reason == EKPJoinError::Banned)
+    {
+        ReconnectToken.Empty();
+    }
+    FTSTicker::RemoveTicker(PendingLeaveTicker);
+    TWeakObjectPtr<UKPCoopClientSubsystem> Self(this);
+    PendingLeaveTicker = FTSTicker::GetCoreTicker().AddTicker(TEXT("KPCoopPendingLeave"), 3.0f, [Self](float) {
+        UKPCoopClientSubsystem* Client = Self.Get();
+        if (!Client)
+        {
+            return false;
+        }
+        Client->PendingLeaveTicker.Reset();
+        const UWorld* World = Client->GetInstanceWorld();
+        if (World && World->GetNetMode() == NM_Client && Client->IsWorldInSession() &&
+            Client->PendingLeaveReason != EKPJoinError::None)
+        {
+            Client->LeaveSession(Client->PendingLeaveReason, Client->PendingLeaveMessage);
+        }
+        return false;
+    });
+}
+
+void UKPCoopClientSubsystem::LeaveSession(EKPJoinError Reason, const FString& Message)
+{
+    if (Reason != EKPJoinError::None || !Message.IsEmpty())
+    {
+        SetLastFailure(Reason, Message);
+    }
+    PendingLeaveReason = EKPJoinError::None;
+    UWorld* World = GetInstanceWorld();
+    if (!World || bReturningToMenu)
+    {
+        return;
+    }
+    bReturningToMenu = true;
+    GEngine->SetClientTravel(World, *GetReturnMap(), TRAVEL_Absolute);
+    TWeakObjectPtr<UKPCoopClientSubsystem> Self(this);
+    FTSTicker::RemoveTicker(ReturnGuardTicker);
+    ReturnGuardTicker = FTSTicker::GetCoreTicker().AddTicker(TEXT("KPCoopReturnGuard"), 2.0f, [Self](float) {
+        if (UKPCoopClientSubsystem* Client = Self.Get())
+        {
+            Client->bReturningToMenu = false;
+            Client->ReturnGuardTicker.Reset();
+        }
+        return false;
+    });
+}
+
+void UKPCoopClientSubsystem::SetLastFailure(EKPJoinError Reason, const FString& Message)
+{
+    LastFailureReason = Reason;
+    LastFailureMessage = Message.IsEmpty() ? GetJoinErrorText(Reason).ToString() : Message;
+    UE_LOG(LogKelpmoor, Log, TEXT("Crew session: %s: %s"), *GetJoinErrorName(Reason), *LastFailureMessage);
+}
+
+bool UKPCoopClientSubsystem::TakeLastFailure(EKPJoinError& OutReason, FString& OutMessage)
+{
+    if (LastFailureMessage.IsEmpty())
+    {
+        return false;
+    }
+    OutReason = LastFailureReason;
+    OutMessage = LastFailureMessage;
+    LastFailureMessage.Empty();
+    LastFailureReason = EKPJoinError::None;
+    return true;
+}
+
+// ---- Console ----------------------------------------------------------------------------------------
+
+namespace
+{
+FAutoConsoleCommandWithWorldAndArgs GKPCoopJoinCommand(
+    TEXT("KP.Join"), TEXT("Co-op: KP.Join <host[:port]> [invite code] joins a crew session by address."),
+    FConsoleCommandWithWorldAndArgsDelegate::CreateLambda([](const TArray<FString>& Args, UWorld* World) {
+        UKPCoopClientSubsystem* Client = UKPCoopClientSubsystem::Get(World);
+        FString Error;
+        if (Client && !Client->JoinByAddress(Args.Num() > 0 ? Args[0] : FString(), Args.Num() > 1 ? Args[1] : FString(), Error))
+        {
+            UE_LOG(LogKelpmoor, Warning, TEXT("KP.Join: %s"), *Error);
+        }
+    }));
+FAutoConsoleCommandWithWorldAndArgs GKPCoopRejoinCommand(
+    TEXT("KP.Rejoin"), TEXT("Co-op: goes back to the last session joined, with its reconnect token."),
+    FConsoleCommandWithWorldAndArgsDelegate::CreateLambda([](const TArray<FString>&, UWorld* World) {
+        UKPCoopClientSubsystem* Client = UKPCoopClientSubsystem::Get(World);
+        FString Error;
+        if (Client && !Client->Rejoin(Error))
+        {
+            UE_LOG(LogKelpmoor, Warning, TEXT("KP.Rejoin: %s"), *Error);
+        }
+    }));
+FAutoConsoleCommandWithWorldAndArgs GKPCoopPlaySoloCommand(
+    TEXT("KP.PlaySolo"), TEXT("Co-op: back to the solo career (a process that has been in co-op starts afresh)."),
+    FConsoleCommandWithWorldAndArgsDelegate::CreateLambda([](const TArray<FString>&, UWorld* World) {
+        if (UKPCoopClientSubsystem* Client = UKPCoopClientSubsystem::Get(World))
+        {
+            Client->PlaySolo();
+        }
+    }));
+} // namespace

@@ -8,8 +8,11 @@
 #include "Kelpmoor/Types/CompanyRecords.h"
 #include "Kelpmoor/Types/CoopRecords.h"
 #include "Kelpmoor/Types/WasteType.h"
+#include "Engine/Net/NetTypes.h"
 
 class AActor;
+class UNetDriver;
+class UWorld;
 class ACollectibleItem;
 class AKPGameStateCoop;
 
@@ -56,9 +59,8 @@ public:
     void SetCrewGameState(AKPGameStateCoop* State);
     AKPGameStateCoop* GetCrewGameState() const { return CrewGameState.Get(); }
     bool IsSessionActive() const { return bSessionActive; }
-    bool IsInCoopSession() const { return bInCoopSession; }
-    // Where this machine goes back to when it leaves or loses a session: the main menu's level when the game
-    // has it, else the first gameplay level (a bare name under "/Game/Levels/").
+    // Where this machine goes back to when it leaves or loses a session: "/Game/Levels/L_MainMenu" when the
+    // game has it, else the first gameplay level (a bare name under "/Game/Levels/").
     static FString GetReturnMap();
     // Switches the economy's crew-pool mode on (the displayed funds are the pool; a lost connection returns
     // to GetReturnMap) or off (own funds again).
@@ -90,28 +92,75 @@ public:
     void StoreRestoredSession(const FString& InPlayerId, const FString& Token, const TArray<uint8>& UpgradeCategories,
                               const TArray<int32>& UpgradeTiers, const TArray<FKPCargoLoad>& Cargo);
     void ApplyRestoredSession();
-    // A system line of the crew chat made on this machine.
+    // A system line of the crew chat made on this machine. Every stored line is also written to the log
+    // ("Crew chat: [CREW] <text>" for a system line, "Crew chat: <sender>: <text>" otherwise).
     void AddSystemLine(const FString& Text);
     void ClearChatHistory();
-    // The host is ending this player's session: the reason and message the menu shows afterwards.
-    void SetPendingLeave(EKPJoinError Why, const FString& Message);
 
-    // Set once this process has hosted or joined a co-op session; false in a solo run.
-    bool HasHostedOrJoinedSession() const { return bHasHostedOrJoinedSession; }
-    // The process was started for a co-op session (the main menu's Play leaves it first).
-    bool WasStartedForCoopSession() const { return bStartedForCoopSession; }
-    void SetStartedForCoopSession(bool bStarted) { bStartedForCoopSession = bStarted; }
+    // ---- Identity, hosting and joining ----
 
-    // Saves the solo career, then marks the process as taking part in co-op.
-    void BeginHosting();
-    void BeginJoining();
-    // Leaves the session and keeps Message and Flag for the multiplayer or join screen.
-    void LeaveSession(bool bFlag, const FString& Message);
-    bool HasPendingSessionMessage() const { return !PendingLeaveMessage.IsEmpty(); }
-    // Hands the pending message and its flag over once and clears both.
-    FString TakePendingSessionMessage(bool& bOutFlag);
-    // Leaves co-op for the solo career and opens the first gameplay level.
+    // This player's display name (the command line's "KPName=", else the stored one, else "Driver-" and
+    // the id's first four characters).
+    FString GetDisplayName() const { return DisplayName; }
+    // Cleans the name, keeps it and writes it to the user settings at once.
+    void SetDisplayName(const FString& Name);
+    // This process is or has been in co-op: set by the command line (a co-op server, or "-KPCoopSession"),
+    // by hosting and by joining, never cleared while the process runs.
+    bool IsInCoopSession() const { return bInCoopSession; }
+    // Opens the session's area as a listen server on this PC with the host's own join options: the solo
+    // career is saved first (once), the travel happens on the next frame. False with OutError when there
+    // is no world or the area is no co-op area.
+    bool HostListenSession(const FKPHostOptions& Options, FString& OutError);
+    // This player's join options: "?Name=%s?KPCompat=%s?KPPid=%s?KPName=%s", then "?KPCode=" with the
+    // code's letters and digits (upper case) when any, and "?KPToken=" with the host's token when asked for
+    // and there is one.
+    FString BuildJoinOptions(const FString& Code, bool bIncludeToken) const;
+    // Free text inside a URL option: spaces become "+", control characters, "\", "#", "&", "/", ":", "="
+    // and "?" are dropped; at most 40 characters.
+    static FString SanitizeOptionValue(const FString& Text);
+    // "host[:port]" (port 7777 when none is given); no white space, "#", "/", "?", a second colon, an
+    // empty host or a port outside 1..65535.
+    static bool ValidateJoinAddress(const FString& Text, FString& OutHost, int32& OutPort);
+    // Joins the session at Address (the solo career saved first, once); the host's token goes along only
+    // when the address is the last one joined. False with OutError for a bad address or no world; how the
+    // connection goes is told later through the engine's failure events.
+    bool JoinByAddress(const FString& Address, const FString& Code, FString& OutError);
+    bool CanRejoin() const { return !LastJoinAddress.IsEmpty() && !ReconnectToken.IsEmpty(); }
+    bool Rejoin(FString& OutError);
+    // Back to the solo career: a process that has been in co-op starts itself afresh without
+    // "-KPCoopSession" and exits; otherwise (or when that start fails) the first gameplay level opens here.
     void PlaySolo();
+    const FString& GetLastJoinAddress() const { return LastJoinAddress; }
+    const FString& GetReconnectToken() const { return ReconnectToken; }
+    const FString& GetRestoredPlayerId() const { return RestoredPlayerId; }
+    // The code the session service gave the last hosted request.
+    FString InviteCode;
+
+    // ---- Failures and leaving ----
+
+    // The join error's name ("SessionFull") and the player's text of it (empty for None; Unknown's for
+    // any value outside the list).
+    static FString GetJoinErrorName(EKPJoinError Error);
+    static FText GetJoinErrorText(EKPJoinError Error);
+    // The error a failure text tells: the host's "KPJOIN:<name>:<message>" first, else its words.
+    static EKPJoinError ClassifyJoinFailure(const FString& Text);
+    void HandleNetworkFailure(UWorld* World, UNetDriver* NetDriver, ENetworkFailure::Type FailureType,
+                              const FString& ErrorText);
+    void HandleTravelFailure(UWorld* World, ETravelFailure::Type FailureType, const FString& ErrorText);
+    // The host is ending this player's session (ClientLeaving): the reason and message the menu shows
+    // afterwards. A kick or ban drops the token; when the host's connection close never comes, the player
+    // leaves by itself 3 s later.
+    void SetPendingLeave(EKPJoinError Reason, const FString& Message);
+    // Leaves now for GetReturnMap, keeping Reason and Message for the menu (None and no message: a silent
+    // leave). A second call within 2 s travels nowhere.
+    void LeaveSession(EKPJoinError Reason, const FString& Message);
+    void SetLastFailure(EKPJoinError Reason, const FString& Message);
+    // Hands the waiting failure out once.
+    bool TakeLastFailure(EKPJoinError& OutReason, FString& OutMessage);
+    bool HasLastFailure() const { return !LastFailureMessage.IsEmpty(); }
+    const FString& GetLastFailureMessage() const { return LastFailureMessage; }
+    EKPJoinError GetPendingLeaveReason() const { return PendingLeaveReason; }
+    bool IsReturningToMenu() const { return bReturningToMenu; }
 
     // False when another crew member already took this one-shot item.
     bool CanClaimItem(const ACollectibleItem* Item) const;
@@ -142,8 +191,12 @@ protected:
     int32 UnclaimedIncomeChanges = 0;
     int32 ChatLinesReceived = 0;
     FString PlayerId;
-    FString PlayerName;
+    FString DisplayName;
     FDelegateHandle TickerHandle;
+    FDelegateHandle NetworkFailureHandle;
+    FDelegateHandle TravelFailureHandle;
+    FDelegateHandle PendingLeaveTicker;
+    FDelegateHandle ReturnGuardTicker;
     bool bSessionActive = false;
     bool bInCoopSession = false;
     TWeakObjectPtr<AKPGameStateCoop> CrewGameState;
@@ -173,14 +226,14 @@ protected:
     EKPChatDisplayMode ChatDisplayMode = EKPChatDisplayMode::Docked;
     bool bProfanityFilter = true;
     int32 ChatLinesSinceClear = 0;
-    EKPJoinError PendingLeaveError = EKPJoinError::None;
+    EKPJoinError LastFailureReason = EKPJoinError::None;
+    FString LastFailureMessage;
+    EKPJoinError PendingLeaveReason = EKPJoinError::None;
     FString PendingLeaveMessage;
-    EKPJoinError JoinError = EKPJoinError::None;
-    FString JoinErrorMessage;
-    bool bCoopActive = false;
-    bool bInCoopWorld = false;
-    bool bLeaving = false;
-    bool bHasHostedOrJoinedSession = false;
-    bool bStartedForCoopSession = false;
-    bool bPendingLeaveFlag = false;
+    bool bReturningToMenu = false;
+
+    // Saves the solo career before this process first enters co-op, then marks it as in co-op.
+    void EnterCoop();
+    // The world of this game instance, or null.
+    UWorld* GetInstanceWorld() const;
 };

@@ -3,6 +3,8 @@
 // host it keeps the session (the crew pool, its ledger and the crew's shared state) and is the one entry
 // for every request a player sends: each server call of a player's co-op controller component lands in
 // the handler of the same name here.
+#include "Engine/Core/Math/Transform.h"
+#include "Engine/Framework/TimerManager.h"
 #include "Engine/Net/NetSerialization.h"
 #include "Kelpmoor/Framework/WorldGameMode.h"
 #include "Kelpmoor/Types/CoopRecords.h"
@@ -11,7 +13,9 @@
 class ACollectibleItem;
 class AController;
 class APlayerController;
+class AKPGameStateCoop;
 class UKPSessionState;
+struct FKPCrewMember;
 
 class AKPGameModeCoop : public AWorldGameMode
 {
@@ -20,15 +24,68 @@ class AKPGameModeCoop : public AWorldGameMode
 public:
     // How far beyond its collection sphere a claimed item may lie (the truck moves while the claim travels).
     static constexpr double ClaimReachAllowanceCm = 500.0;
+    // How long after a login the host waits before its first calls to the new player's controller and truck.
+    static constexpr float ArrivalDelaySeconds = 0.1f;
 
     AKPGameModeCoop();
 
     // The world's game mode when it is the co-op one (on the host only), else null.
     static AKPGameModeCoop* Get(const UObject* WorldContext);
 
+    // The session's set-up from the travel options, its session object, invite code and 1 s tick.
     void InitGame(const FString& MapName, const FString& Options, FString& ErrorMessage) override;
+    // The crew starts with an empty contract board and no cards.
+    void StartPlay() override;
+    void EndPlay(EEndPlayReason::Type Reason) override;
+    // Admits a login or refuses it with MakeJoinRefusal's text: the session's end, the compatibility id,
+    // the player id, a ban, a second copy of a connected member, the seats, a private session's code.
+    void PreLogin(const FString& Options, const FString& Address, const FUniqueNetIdRepl& UniqueId,
+                  FString& ErrorMessage) override;
+    // Who the login is (a returning member only with its token), a name no other member has, the member's
+    // record and the player state's fields.
     FString InitNewPlayer(APlayerController* NewPlayerController, const FUniqueNetIdRepl& UniqueId, const FString& Options,
                           const FString& Portal = FString()) override;
+    // The owner, the member's restored truck and token, the welcome and the crew's news.
+    void PostLogin(APlayerController* NewPlayer) override;
+    // Keeps the member's truck and place for the reconnect window and tells the crew.
+    void Logout(AController* Exiting) override;
+    UClass* GetDefaultPawnClassForController(AController* InController) override;
+    APawn* SpawnDefaultPawnFor(AController* NewPlayer, AActor* StartSpot) override;
+    void FinishRestartPlayer(AController* NewPlayer, const FRotator& StartRotation) override;
+
+    // "KPJOIN:<error name>:<message>" (the error's text for an empty message): what a refused player reads.
+    static FString MakeJoinRefusal(EKPJoinError Error, const FString& Message);
+    // Letters and digits only, "a".."z" in upper case.
+    static FString NormalizeInviteCode(const FString& Text);
+    // Where a player's truck starts: its kept place (60 cm up) when that is free, else the first free of
+    // twelve slots behind the start spot in rows of three, else 300 cm above the start.
+    FTransform ChooseSpawnTransform(const AActor* StartSpot, const FKPCrewMember* Member) const;
+    // A 450 x 200 x 150 cm (half extents) box turned by Rotation, 150 cm above Location, overlaps nothing.
+    bool IsSpawnSpaceFree(const FVector& Location, const FRotator& Rotation) const;
+
+    FKPCrewMember* FindCrewMember(const FString& Id) const;
+    // The member a controller is, through its co-op player state; null when either is missing.
+    FKPCrewMember* FindMemberOf(const AController* Controller) const;
+    AKPGameStateCoop* GetCoopGameState() const;
+    APlayerController* FindControllerByPlayerId(const FString& Id) const;
+    bool IsSessionOwner(const AController* Controller) const;
+    // Connected human players (local, or with a network connection), without Leaving.
+    int32 CountConnectedPlayers(const AController* Leaving = nullptr) const;
+    void BroadcastSystemMessage(const FString& Text);
+    // Tells the player why (ClientLeaving), then closes a remote player's connection 0.5 s later.
+    void RemovePlayer(APlayerController* Controller, EKPJoinError Error, const FString& Message);
+    // Where the controller's truck is on the host (its last accepted state when its driver's machine moves
+    // it); false without a truck.
+    bool GetTruckLocation(const AController* Controller, FVector& OutLocation) const;
+    // Ownership: the first player in owns the session; when the owner leaves, the earliest joined player left.
+    void SetOwner(const FString& PlayerId, bool bAnnounce);
+    void ReassignOwner(const AController* Leaving);
+    // The restored session and token for the new player, its welcome, and the crew's news of it.
+    void WelcomePlayer(APlayerController* Player, const FString& PlayerId, bool bRejoined);
+    // Every second from a second after InitGame.
+    void TickSession();
+    // Drops the places whose reconnect window is over, with the kept truck's load.
+    void TickReconnects(double Now);
     // The crew shares the host's fleet, and tiredness is not tracked in a session.
     void StartPlayerCareer() override {}
     void LoadTiredness() override {}
@@ -83,7 +140,7 @@ public:
     void HandleRunningCost(APlayerController* Controller, int64 SpendId, int64 Units, uint8 Category, const FString& What);
     void HandleSendChat(APlayerController* Controller, const FString& Text);
 
-    // A refused or impossible request of a player: counted against that player and logged with Reason.
+    // A refused or impossible request of a player: counted on the player's member and logged with Reason.
     void NoteSuspicious(const AController* Controller, const FString& Reason);
     int32 GetSuspicionCount(const AController* Controller) const;
     // The player's co-op id on this host (its name when it has none).
@@ -97,8 +154,7 @@ protected:
                        EWasteType& OutType);
 
     UKPSessionState* Session = nullptr;
-    // Refused requests per player (by the player's co-op id on this host).
-    TMap<FString, int32> SuspicionCountByPlayer;
+    FTimerHandle TickTimer;
     TSet<FString> UntakenRequestsLogged;
     // Set by the session's end sequence.
     bool bEnded = false;

@@ -1,10 +1,140 @@
 #include "Kelpmoor/Coop/KPSessionState.h"
 
+#include "Engine/Core/Guid.h"
+#include "Kelpmoor/Coop/KPCoop.h"
+#include "Kelpmoor/Coop/KPCoopSettings.h"
+
+#include <cstring>
+
 KP_IMPLEMENT_CLASS(UKPSessionState)
+
+void FKPCrewMember::DropKeptTruck()
+{
+    Cargo.Reset();
+    ValidatedUnits = 0;
+    bHasSavedTransform = false;
+    Upgrades.Reset();
+}
+
+int32 UKPSessionState::RandomIndex(uint32& State, int32 Count)
+{
+    State = State * 196314165u + 907633515u;
+    const uint32 Bits = 0x3F800000u | (State >> 9);
+    float Value = 0.f;
+    std::memcpy(&Value, &Bits, sizeof(Value));
+    const int32 Index = static_cast<int32>((Value - 1.0f) * static_cast<float>(Count));
+    return Index < Count ? Index : Count - 1;
+}
+
+FString UKPSessionState::MakeJoinCode()
+{
+    const FString Alphabet(JoinCodeAlphabet);
+    FString Code;
+    for (int32 Index = 0; Index < 6; ++Index)
+    {
+        Code.AppendChar(Alphabet[RandomIndex(RandomState, Alphabet.Len())]);
+    }
+    return Code;
+}
+
+void UKPSessionState::Setup(const FKPSessionSettings& InSettings, double Now, uint32 Seed)
+{
+    RandomState = Seed;
+    Settings = InSettings;
+    StartTime = Now;
+    SessionId = MakeJoinCode() + MakeJoinCode();
+    const UKPCoopSettings* Coop = GetDefault<UKPCoopSettings>();
+    Ledger.Capacity = Coop->LedgerCapacity;
+    TArray<double> Warnings;
+    for (const float Seconds : Coop->LifetimeWarningSeconds)
+    {
+        Warnings.Add(Seconds);
+    }
+    Clock.Start(Now, Coop->EmptyGraceSeconds, Coop->MaxSessionLifetimeSeconds, Coop->NoJoinTimeoutSeconds, Warnings);
+}
+
+FKPCrewMember* UKPSessionState::FindMemberByToken(const FString& Token)
+{
+    if (Token.IsEmpty())
+    {
+        return nullptr;
+    }
+    FKPCrewMember* Found = nullptr;
+    // Every member is compared, so the time taken says nothing about which token came close.
+    for (auto& Pair : Members)
+    {
+        if (KPCoop::TokensEqual(Pair.Value.Token, Token) && !Found)
+        {
+            Found = &Pair.Value;
+        }
+    }
+    return Found;
+}
+
+FString UKPSessionState::MakeNewMemberId(const FString& SentId)
+{
+    if (!Members.Contains(SentId))
+    {
+        return SentId;
+    }
+    const FString Alphabet(JoinCodeAlphabet);
+    const FString Base = SentId.Left(59);
+    for (;;)
+    {
+        FString Suffix;
+        for (int32 Index = 0; Index < 4; ++Index)
+        {
+            Suffix.AppendChar(Alphabet[RandomIndex(RandomState, Alphabet.Len())]);
+        }
+        const FString Id = Base + TEXT("-") + Suffix;
+        if (!Members.Contains(Id))
+        {
+            return Id;
+        }
+    }
+}
+
+FKPCrewMember& UKPSessionState::FindOrAddMember(const FString& Id, const FString& Name, double Now, bool& bOutCreated)
+{
+    if (FKPCrewMember* Existing = Members.Find(Id))
+    {
+        Existing->PlayerName = Name;
+        bOutCreated = false;
+        return *Existing;
+    }
+    FKPCrewMember Member;
+    Member.PlayerId = Id;
+    Member.PlayerName = Name;
+    Member.Token = FGuid::NewGuid().ToString(EGuidFormats::DigitsLower);
+    Member.JoinOrder = NextJoinOrder++;
+    Member.LastLoginTime = Now;
+    Member.RecentLinesCapacity = FMath::Max(1, GetDefault<UKPCoopSettings>()->ChatReportLines);
+    bOutCreated = true;
+    return Members.Add(Id, MoveTemp(Member));
+}
+
+int32 UKPSessionState::CountLiveReservations(double Now, const FString& ExceptId) const
+{
+    int32 Count = 0;
+    for (const auto& Pair : Reservations)
+    {
+        if (Pair.Value.ExpiresAt > Now && (ExceptId.IsEmpty() || !Pair.Key.Equals(ExceptId, ESearchCase::IgnoreCase)))
+        {
+            ++Count;
+        }
+    }
+    return Count;
+}
+
+bool UKPSessionState::HasLiveReservation(const FString& Id, double Now) const
+{
+    const FKPReconnectSlot* Slot = Reservations.Find(Id);
+    return Slot && Slot->ExpiresAt > Now;
+}
 
 TOptional<FString> UKPSessionState::GetClaimRefusal(const FString& ItemPath, bool bStandsInWorld) const
 {
-    const FString* CollectorId = ClaimedItems.Find(ItemPath);
+    const FString* CollectorId = CollectedOneShot.Find(ItemPath);
     if (!CollectorId)
     {
         return {};
@@ -13,7 +143,7 @@ TOptional<FString> UKPSessionState::GetClaimRefusal(const FString& ItemPath, boo
     {
         return FString("already collected");
     }
-    const FKPSessionPlayer* Collector = Players.Find(*CollectorId);
+    const FKPCrewMember* Collector = Members.Find(*CollectorId);
     const FString Name = Collector ? Collector->PlayerName : FString("someone else");
     return FString::Printf("already collected by %s", *Name);
 }

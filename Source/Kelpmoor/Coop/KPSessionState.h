@@ -1,18 +1,48 @@
 #pragma once
-// The server's record of a running co-op session, held by the co-op game mode; its shared parts are
-// copied into the replicated game state.
+// The host's record of a running crew session, held by the co-op game mode: its set-up, the crew pool
+// and its ledger, the clock, the members and the places kept for those who left, bans and the crew's
+// shared state. Server only; its shared parts are copied into the replicated game state.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Object/Object.h"
-#include "Kelpmoor/Coop/KPSessionPlayer.h"
+#include "Kelpmoor/Coop/KPCrewMember.h"
 #include "Kelpmoor/Types/CoopRecords.h"
-#include "Kelpmoor/Types/KPCrewLedger.h"
-#include "Kelpmoor/Types/KPSessionLifetime.h"
+#include "Kelpmoor/Types/KPLedger.h"
+#include "Kelpmoor/Types/KPSessionClock.h"
 
 class UKPSessionState : public UObject
 {
     KP_CLASS(UKPSessionState, UObject)
 
 public:
+    // The letters of session ids and of invite codes: no i, l, o, 0 or 1, which read alike.
+    static constexpr const TCHAR* JoinCodeAlphabet = TEXT("abcdefghjkmnpqrstuvwxyz23456789");
+    static constexpr const TCHAR* InviteCodeAlphabet = TEXT("ABCDEFGHJKMNPQRSTUVWXYZ23456789");
+
+    // Starts the session: the random state from Seed, the set-up, the start time, a session id of two join
+    // codes, the ledger's capacity and the clock from the co-op settings.
+    void Setup(const FKPSessionSettings& InSettings, double Now, uint32 Seed);
+    // Six characters of JoinCodeAlphabet, each one random step.
+    FString MakeJoinCode();
+    // One step of the session's random stream: an index below Count (Count 31 for the alphabets).
+    static int32 RandomIndex(uint32& State, int32 Count);
+
+    FKPCrewMember* FindMember(const FString& Id) { return Members.Find(Id); }
+    const FKPCrewMember* FindMember(const FString& Id) const { return Members.Find(Id); }
+    // The member whose token this is (compared exactly and in constant time), or none for an empty token.
+    FKPCrewMember* FindMemberByToken(const FString& Token);
+    // The id a player sends is only a label: a login is an existing member only when it carries that
+    // member's token (then that member), else it is a new member (null).
+    FKPCrewMember* ResolveLogin(const FString& Token) { return FindMemberByToken(Token); }
+    // The id of a new member whose game sent SentId: that id when no member has it, else one made from it
+    // and a short suffix drawn from the session's random stream, so a login never takes anyone's place.
+    FString MakeNewMemberId(const FString& SentId);
+    // The member of Id, made when missing (a new token, the next join order); an existing one takes the
+    // new name. bOutCreated says which.
+    FKPCrewMember& FindOrAddMember(const FString& Id, const FString& Name, double Now, bool& bOutCreated);
+    // Kept places still live at Now; the one of ExceptId (when given) is not counted.
+    int32 CountLiveReservations(double Now, const FString& ExceptId = FString()) const;
+    bool HasLiveReservation(const FString& Id, double Now) const;
+
     // Ids hand out from 1 and grow by one per vehicle or request.
     int32 TakeCrewVehicleId() { return NextCrewVehicleId++; }
     int32 TakeRequestId() { return NextRequestId++; }
@@ -23,26 +53,29 @@ public:
 
     FKPSessionSettings Settings;
     FString SessionId;
-    double StartServerTime = 0.0;
+    double StartTime = 0.0;
     int64 PoolUnits = 0;
     int64 TotalEarnedUnits = 0;
     int64 TotalSpentUnits = 0;
-    TMap<FString, int64> CreditedSerialByPlayer;
-    FKPCrewLedger Ledger;
-    FKPSessionLifetime Lifetime;
-    TMap<FString, FKPReconnectReservation> ReconnectReservations;
-    TMap<FString, FKPSessionPlayer> Players;
-    TSet<FString> BannedPlayerIds;
-    int32 Revision = 1;
-    TMap<FString, FString> ClaimedItems; // item path -> collector's player id
+    TMap<FString, int64> LastClaimIds;
+    FKPLedger Ledger;
+    FKPSessionClock Clock;
+    TMap<FString, FKPReconnectSlot> Reservations;
+    // Keys compare without case.
+    TMap<FString, FKPCrewMember> Members;
+    TSet<FString> BannedIds;
+    // Addresses banned members connected from; refused for the rest of the session.
+    TSet<FString> BannedAddresses;
+    int32 NextJoinOrder = 1;
+    TMap<FString, FString> CollectedOneShot; // item key -> the collector's member id
     TArray<EKPSharedItem> OwnedSharedItems;
     TArray<FKPCrewVehicle> CrewFleet;
     int32 NextCrewVehicleId = 1;
     TArray<FKPCrewJob> Jobs;
+    int32 NextJobId = 1;
     TArray<FKPPendingPurchase> PendingPurchases;
     int32 NextRequestId = 1;
     float TotalCollectedKg = 0.0f;
     int64 TotalDeliveredUnits = 0;
-    int32 PlayersLeft = 0;
-    int32 PeakPlayers = 0;
+    uint32 RandomState = 0;
 };

@@ -82,7 +82,7 @@ bool USorvoSaveSubsystem::IsSavingBlocked() const
     const UKPCoopClientSubsystem* Coop = GameInstance->GetSubsystem<UKPCoopClientSubsystem>();
     if (!Coop)
         return false;
-    if (Coop->HasHostedOrJoinedSession())
+    if (Coop->IsInCoopSession())
         return true;
     return KPCoop::IsCoopWorld(GameInstance->GetWorld());
 }

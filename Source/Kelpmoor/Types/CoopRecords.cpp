@@ -181,21 +181,21 @@ void FKPChatHistoryEntry::AppendToHistory(TArray<FKPChatHistoryEntry>& History, 
     History.Add(MoveTemp(Entry));
 }
 
-TOptional<FKPReconnectReservation> FKPReconnectReservation::MakeFor(const FString& PlayerId, const FString& Token,
+TOptional<FKPReconnectSlot> FKPReconnectSlot::MakeFor(const FString& PlayerId, const FString& Token,
     double LeaveTime, double ReconnectWindowSeconds)
 {
     if (ReconnectWindowSeconds <= 0.0 || PlayerId.IsEmpty())
     {
         return {};
     }
-    FKPReconnectReservation Reservation;
+    FKPReconnectSlot Reservation;
     Reservation.PlayerId = PlayerId;
     Reservation.Token = Token;
     Reservation.ExpiresAt = LeaveTime + ReconnectWindowSeconds;
     return Reservation;
 }
 
-bool FKPReconnectReservation::Accepts(const FString& JoinToken, double Now) const
+bool FKPReconnectSlot::Accepts(const FString& JoinToken, double Now) const
 {
     return Now < ExpiresAt && !JoinToken.IsEmpty() && JoinToken.Equals(Token, ESearchCase::CaseSensitive);
 }

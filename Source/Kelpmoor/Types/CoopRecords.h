@@ -266,15 +266,27 @@ struct FKPCrewVehicle
 };
 
 // A place kept for a player who left, claimed back with the player's join token.
-struct FKPReconnectReservation
+struct FKPReconnectSlot
 {
     FString PlayerId;
     FString Token;
     double ExpiresAt = 0.0;
 
     // A reservation for a leaving player, or none when the window is off or the id is empty.
-    static TOptional<FKPReconnectReservation> MakeFor(const FString& PlayerId, const FString& Token, double LeaveTime,
+    static TOptional<FKPReconnectSlot> MakeFor(const FString& PlayerId, const FString& Token, double LeaveTime,
         double ReconnectWindowSeconds);
     // A join claims the place only before it expires and with the same non-empty token (case included).
     bool Accepts(const FString& JoinToken, double Now) const;
+};
+
+// A hosting request, as the host screen hands it over.
+struct FKPHostOptions
+{
+    FString Name;         // may be empty
+    bool bPublic = true;
+    int32 MaxPlayers = 6;
+    FString Area;         // a level name; may be empty
+    EKPSpendingMode SpendingMode = EKPSpendingMode::AnyoneOwnTruck;
+    bool bSoftPlayerCollisions = true;
+    int32 Port = 7777;
 };

@@ -223,7 +223,7 @@ void UInGameMenuWidget::HandleBugReportClicked()
 void UInGameMenuWidget::HandleLeaveSessionClicked()
 {
     if (UKPCoopClientSubsystem* Coop = UKPCoopClientSubsystem::Get(this))
-        Coop->LeaveSession(false, TEXT("You left the session. Your slot is kept for 10 minutes: Rejoin Last "
+        Coop->LeaveSession(EKPJoinError::None, TEXT("You left the session. Your slot is kept for 10 minutes: Rejoin Last "
                                        "Session gets your truck back."));
 }
 

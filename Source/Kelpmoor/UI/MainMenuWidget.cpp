@@ -101,9 +101,9 @@ void UMainMenuWidget::NativeOnInitialized()
 
 void UMainMenuWidget::HandlePlayClicked()
 {
-    // A process started for a co-op session leaves it for the solo career first.
+    // A process that has been in co-op goes back to the solo career in a fresh process.
     UKPCoopClientSubsystem* Coop = UKPCoopClientSubsystem::Get(this);
-    if (Coop && Coop->WasStartedForCoopSession())
+    if (Coop && Coop->IsInCoopSession())
     {
         Coop->PlaySolo();
         return;
@@ -156,7 +156,7 @@ void UMainMenuWidget::NativeOnActivated()
         Browser->SetWatching(true);
     // Back from a co-op session that ended with a reason: the multiplayer screen takes and shows it.
     UKPCoopClientSubsystem* Coop = UKPCoopClientSubsystem::Get(this);
-    if (Coop && Coop->HasPendingSessionMessage())
+    if (Coop && !Coop->GetLastFailureMessage().IsEmpty())
         HandleMultiplayerClicked();
 }
 

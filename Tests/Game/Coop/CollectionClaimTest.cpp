@@ -15,6 +15,7 @@
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
 #include "Kelpmoor/Coop/KPGameStateCoop.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Game/Coop/CoopTestLogin.h"
 #include "Support/PlayTest.h"
 
 namespace {
@@ -25,11 +26,13 @@ protected:
     void SetUp() override
     {
         UseOwnSavedDir();
-        Play.OpenBuiltLevel([](UWorld& World) { World.GameModeOverride = AKPGameModeCoop::StaticClass(); });
+        Play.OpenBuiltLevel([](UWorld& World) { World.GameModeOverride = AKPGameModeCoop::StaticClass(); }, TEXT("PlayTestLevel"),
+                            CoopTestJoinOptions(TEXT("Hosty"), TEXT("host-1")));
         Host = Play.World()->GetAuthGameMode<AKPGameModeCoop>();
         Crew = Play.World()->SpawnActor<APlayerController>();
         Link = NewObject<UKPCoopControllerComponent>(Crew);
         Link->RegisterComponent();
+        CoopTestMakeMember(Host, Crew, TEXT("crew-1"), TEXT("Crew"));
         Van = Play.Spawn<ASorvoVanPawn>(FVector(20000.0, 0.0, 0.0));
         // The hold's own rules are under test: leave out the upgrade component's capacity questions.
         Van->CollectionSphere->CanCollectWasteTypeDelegate.Unbind();

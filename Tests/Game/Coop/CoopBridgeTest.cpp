@@ -21,6 +21,7 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Game/Coop/CoopTestLogin.h"
 #include "Support/PlayTest.h"
 #include "Support/PrintFString.h"
 
@@ -98,7 +99,8 @@ TEST(CoopBridge, StandaloneWorldsAreSoloUnlessTheyHoldTheCrewState)
         EXPECT_EQ(AKPGameModeCoop::Get(Play.World()), nullptr);
     }
     FPlayTest Play;
-    Play.OpenBuiltLevel([](UWorld& World) { World.GameModeOverride = AKPGameModeCoop::StaticClass(); });
+    Play.OpenBuiltLevel([](UWorld& World) { World.GameModeOverride = AKPGameModeCoop::StaticClass(); }, TEXT("PlayTestLevel"),
+                            CoopTestJoinOptions(TEXT("Hosty"), TEXT("host-1")));
     UKPCoopClientSubsystem* Coop = Play.GameInstance()->GetSubsystem<UKPCoopClientSubsystem>();
     EXPECT_EQ(KPCoop::GetRole(Play.World()), 1);
     EXPECT_TRUE(KPCoop::IsInCoopWorld(Coop));
@@ -222,7 +224,8 @@ protected:
     void SetUp() override
     {
         UseOwnSavedDir();
-        Play.OpenBuiltLevel([](UWorld& World) { World.GameModeOverride = AKPGameModeCoop::StaticClass(); });
+        Play.OpenBuiltLevel([](UWorld& World) { World.GameModeOverride = AKPGameModeCoop::StaticClass(); }, TEXT("PlayTestLevel"),
+                            CoopTestJoinOptions(TEXT("Hosty"), TEXT("host-1")));
         Coop = Play.GameInstance()->GetSubsystem<UKPCoopClientSubsystem>();
         Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
         State = Play.World()->GetGameState<AKPGameStateCoop>();

@@ -28,10 +28,10 @@ FString CompatExeHostArgs(int Port, int Frames, const TCHAR* CompatId)
         Port, CompatId, Frames);
 }
 
-FString CompatExeMemberArgs(int Port, const TCHAR* Name, const TCHAR* Extra)
+FString CompatExeMemberArgs(int Port, const TCHAR* Name, const TCHAR* CompatId, const TCHAR* Extra)
 {
-    return FString::Printf(TEXT("\"127.0.0.1:%d?Name=%s?KPPid=%s-1?KPName=%s\" -headless -RealTime -Frames=240 %s"), Port,
-                           Name, Name, Name, Extra);
+    return FString::Printf(TEXT("\"127.0.0.1:%d?Name=%s?KPCompat=%s?KPPid=%s-1?KPName=%s\" -headless -RealTime -Frames=240 %s"),
+                           Port, Name, CompatId, Name, Name, Extra);
 }
 
 TEST(CoopCompatExecutable, AHostOfIdAlphaTakesAlphaAndTurnsAwayBetaAtTheHandshake)
@@ -50,10 +50,10 @@ TEST(CoopCompatExecutable, AHostOfIdAlphaTakesAlphaAndTurnsAwayBetaAtTheHandshak
     std::this_thread::sleep_for(std::chrono::seconds(2));
     FGameRun Same, Other;
     std::thread SameThread([&] {
-        Same = RunGameProcess(KP_GAME_EXECUTABLE, CompatExeMemberArgs(Port, TEXT("Ann"), TEXT("")), CompatExeDir(TEXT("Ann")),
+        Same = RunGameProcess(KP_GAME_EXECUTABLE, CompatExeMemberArgs(Port, TEXT("Ann"), TEXT("alpha"), TEXT("")), CompatExeDir(TEXT("Ann")),
                               true, TEXT("KP_COMPAT_ID=alpha"));
     });
-    Other = RunGameProcess(KP_GAME_EXECUTABLE, CompatExeMemberArgs(Port, TEXT("Bob"), TEXT("-KPCompatId=beta")),
+    Other = RunGameProcess(KP_GAME_EXECUTABLE, CompatExeMemberArgs(Port, TEXT("Bob"), TEXT("beta"), TEXT("-KPCompatId=beta")),
                            CompatExeDir(TEXT("Bob")));
     SameThread.join();
     HostThread.join();
@@ -79,7 +79,7 @@ TEST(CoopCompatExecutable, WithoutAnIdTheHostSpeaksTheBuildsOwnVersion)
     });
     std::this_thread::sleep_for(std::chrono::seconds(2));
     const FGameRun Old = RunGameProcess(KP_GAME_EXECUTABLE,
-                                        CompatExeMemberArgs(Port, TEXT("Cy"), TEXT("-NetworkVersionOverride=5")),
+                                        CompatExeMemberArgs(Port, TEXT("Cy"), TEXT("1.0.0.0+e5dc9a7"), TEXT("-NetworkVersionOverride=5")),
                                         CompatExeDir(TEXT("Cy")));
     HostThread.join();
     ASSERT_EQ(Host.ExitStatus, 0) << *Host.Output;

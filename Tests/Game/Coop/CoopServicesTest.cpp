@@ -66,18 +66,15 @@ TEST(CoopChat, BlockedWordsAreMaskedAsWholeWords)
 TEST(CoopSession, SessionStateHandsOutIdsFromOneAndRefusesSecondClaims)
 {
     UKPSessionState* Session = NewObject<UKPSessionState>();
-    EXPECT_EQ(Session->Revision, 1);
-    EXPECT_EQ(Session->Ledger.MaxEntries, 200);
+    EXPECT_EQ(Session->Ledger.Capacity, 200);
     EXPECT_EQ(Session->TakeCrewVehicleId(), 1);
     EXPECT_EQ(Session->TakeCrewVehicleId(), 2);
     EXPECT_EQ(Session->TakeRequestId(), 1);
 
-    FKPSessionPlayer Ann;
-    Ann.PlayerId = TEXT("p-ann");
-    Ann.PlayerName = TEXT("Ann");
-    Session->Players.Add(Ann.PlayerId, Ann);
-    Session->ClaimedItems.Add(TEXT("/Game/L_World.Bin_4"), TEXT("p-ann"));
-    Session->ClaimedItems.Add(TEXT("/Game/L_World.Bin_5"), TEXT("p-gone"));
+    bool bCreated = false;
+    Session->FindOrAddMember(TEXT("p-ann"), TEXT("Ann"), 0.0, bCreated);
+    Session->CollectedOneShot.Add(TEXT("/Game/L_World.Bin_4"), TEXT("p-ann"));
+    Session->CollectedOneShot.Add(TEXT("/Game/L_World.Bin_5"), TEXT("p-gone"));
 
     EXPECT_FALSE(Session->GetClaimRefusal(TEXT("/Game/L_World.Bin_6"), true).IsSet());
     // Item paths compare without case.
@@ -87,21 +84,6 @@ TEST(CoopSession, SessionStateHandsOutIdsFromOneAndRefusesSecondClaims)
               FString(TEXT("already collected by someone else")));
     EXPECT_EQ(Session->GetClaimRefusal(TEXT("/Game/L_World.Bin_5"), false).Get(FString()),
               FString(TEXT("already collected")));
-}
-
-TEST(CoopSession, PendingMessageIsTakenOnce)
-{
-    UseOwnSavedDir();
-    FPlayTest Play;
-    UKPCoopClientSubsystem* Coop = Play.GameInstance()->GetSubsystem<UKPCoopClientSubsystem>();
-    Coop->LeaveSession(true, TEXT("Lost the host."));
-    EXPECT_TRUE(Coop->HasPendingSessionMessage());
-    bool bFlag = false;
-    EXPECT_EQ(Coop->TakePendingSessionMessage(bFlag), FString(TEXT("Lost the host.")));
-    EXPECT_TRUE(bFlag);
-    EXPECT_FALSE(Coop->HasPendingSessionMessage());
-    EXPECT_TRUE(Coop->TakePendingSessionMessage(bFlag).IsEmpty());
-    EXPECT_FALSE(bFlag);
 }
 
 TEST(CoopBridge, SoloOnlyScreensAndTheirNotices)

@@ -83,15 +83,18 @@ TEST(CoopSessionExecutable, AMemberDrivesAndTheHostFollowsItsTruck)
     FGameRun Host;
     std::thread HostThread([&] {
         Host = RunGameProcess(KP_GAME_EXECUTABLE,
-                              FString::Printf(TEXT("\"L_World?listen?Port=%d?game=/Script/Kelpmoor.KPGameModeCoop\" -headless -RealTime -Frames=1100 -InputScript=%s"), Port,
-                                              *HostScript),
-                              FPaths::Combine(Dir, TEXT("HostSaved")));
+                              FString::Printf(TEXT("\"L_World?listen?Port=%d?game=/Script/Kelpmoor.KPGameModeCoop?Name=Hana?KPCompat=exetest"
+                                                   "?KPPid=hana-1?KPName=Hana\" -headless -RealTime -Frames=1100 -InputScript=%s"),
+                                              Port, *HostScript),
+                              FPaths::Combine(Dir, TEXT("HostSaved")), true, TEXT("KP_COMPAT_ID=exetest"));
     });
     std::this_thread::sleep_for(std::chrono::seconds(2));
     const FGameRun Member = RunGameProcess(
         KP_GAME_EXECUTABLE,
-        FString::Printf(TEXT("\"127.0.0.1:%d?Name=Bob\" -headless -RealTime -Frames=1000 -InputScript=%s"), Port, *MemberScript),
-        FPaths::Combine(Dir, TEXT("MemberSaved")));
+        FString::Printf(TEXT("\"127.0.0.1:%d?Name=Bob?KPCompat=exetest?KPPid=bob-1?KPName=Bob\" -headless -RealTime -Frames=1000 "
+                             "-InputScript=%s"),
+                        Port, *MemberScript),
+        FPaths::Combine(Dir, TEXT("MemberSaved")), true, TEXT("KP_COMPAT_ID=exetest"));
     HostThread.join();
     ASSERT_EQ(Member.ExitStatus, 0) << *Member.Output;
     ASSERT_EQ(Host.ExitStatus, 0) << *Host.Output;

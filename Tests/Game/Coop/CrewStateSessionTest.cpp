@@ -21,6 +21,7 @@
 #include "Kelpmoor/Framework/KelpmoorNames.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
+#include "Game/Coop/CoopTestLogin.h"
 #include "Support/NetTestSession.h"
 #include "Support/PrintFString.h"
 
@@ -42,8 +43,8 @@ protected:
     {
         UseOwnSavedDir();
         ASSERT_TRUE(Net.StartServer());
-        A = Net.AddClient(TEXT("?Name=Ann?KPPid=ann-1"));
-        B = Net.AddClient(TEXT("?Name=Ben?KPPid=ben-1"));
+        A = Net.AddClient(CoopTestJoinOptions(TEXT("Ann"), TEXT("ann-1")));
+        B = Net.AddClient(CoopTestJoinOptions(TEXT("Ben"), TEXT("ben-1")));
         ASSERT_TRUE(Net.WaitForJoin(A) && Net.WaitForJoin(B));
         Mode = Net.ServerWorld()->GetAuthGameMode<AKPGameModeCoop>();
         HostState = Net.ServerWorld()->GetGameState<AKPGameStateCoop>();
@@ -51,6 +52,12 @@ protected:
         BenCoop = Net.ClientInstance(B)->GetSubsystem<UKPCoopClientSubsystem>();
         ASSERT_TRUE(Mode && HostState && AnnCoop && BenCoop);
         ASSERT_TRUE(Net.StepUntil([&] { return AnnCoop->GetCrewGameState() && BenCoop->GetCrewGameState(); }, 600));
+        // Both have heard the host's welcome and the crew's news of Ben.
+        const auto Heard = [](const UKPCoopClientSubsystem* Coop) {
+            return Coop->GetChatHistory().ContainsByPredicate(
+                [](const FKPChatHistoryEntry& Entry) { return Entry.Text == TEXT("Ben joined the crew (2/6)."); });
+        };
+        ASSERT_TRUE(Net.StepUntil([&] { return Heard(AnnCoop) && Heard(BenCoop); }, 600));
         AnnState = AnnCoop->GetCrewGameState();
     }
 
@@ -206,7 +213,8 @@ TEST_F(CrewStateSessionTest, AnAnswerToOnePlayerReachesThatPlayersChatAlone)
     ASSERT_NE(AnnOnHost, nullptr);
     const int32 BenLines = BenCoop->GetChatHistory().Num();
     AnnOnHost->ClientSystemMessage(TEXT("Respawn ready in 12 s."));
-    ASSERT_TRUE(Net.StepUntil([&] { return !AnnCoop->GetChatHistory().IsEmpty(); }, 600));
+    const int32 AnnLines = AnnCoop->GetChatHistory().Num();
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnCoop->GetChatHistory().Num() > AnnLines; }, 600));
     EXPECT_EQ(AnnCoop->GetChatHistory().Last().Text, FString(TEXT("Respawn ready in 12 s.")));
     EXPECT_EQ(AnnCoop->GetChatHistory().Last().Kind, EKPChatKind::System);
     Net.Step(30);

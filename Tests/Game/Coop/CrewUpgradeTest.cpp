@@ -13,6 +13,7 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Game/Coop/CoopTestLogin.h"
 #include "Support/PlayTest.h"
 #include "Support/PrintFString.h"
 
@@ -21,7 +22,8 @@ TEST(CrewUpgrade, TheRequestLeavesForTheHostWhichBuysOnlyTheNextTierForTheSender
 {
     UseOwnSavedDir();
     FPlayTest Play;
-    Play.OpenBuiltLevel([](UWorld& World) { World.GameModeOverride = AKPGameModeCoop::StaticClass(); });
+    Play.OpenBuiltLevel([](UWorld& World) { World.GameModeOverride = AKPGameModeCoop::StaticClass(); }, TEXT("PlayTestLevel"),
+                            CoopTestJoinOptions(TEXT("Hosty"), TEXT("host-1")));
     APlayerController* Crew = Play.World()->SpawnActor<APlayerController>();
     ASorvoVanPawn* Van = Play.Spawn<ASorvoVanPawn>(FVector(20000.0, 0.0, 0.0));
     Van->VanMesh->SetSimulatePhysics(false);
@@ -44,6 +46,7 @@ TEST(CrewUpgrade, TheRequestLeavesForTheHostWhichBuysOnlyTheNextTierForTheSender
     Link->RegisterComponent();
     AKPGameModeCoop* Mode = Play.World()->GetAuthGameMode<AKPGameModeCoop>();
     ASSERT_NE(Mode, nullptr);
+    CoopTestMakeMember(Mode, Crew, TEXT("crew-1"), TEXT("Crew"));
     Mode->AddPoolIncome(1000000000);
     Mode->SyncReplicatedState();
     UPlayerProgressionSubsystem* Progression = Play.GameInstance()->GetSubsystem<UPlayerProgressionSubsystem>();

@@ -26,6 +26,7 @@
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
 #include "Kelpmoor/Vehicle/VehicleSuspensionComponent.h"
+#include "Game/Coop/CoopTestLogin.h"
 #include "Support/NetTestSession.h"
 #include "Support/PrintFString.h"
 
@@ -206,8 +207,8 @@ protected:
     {
         UseOwnSavedDir();
         ASSERT_TRUE(Net.StartServer());
-        A = Net.AddClient(TEXT("?Name=Ann"));
-        B = Net.AddClient(TEXT("?Name=Ben"));
+        A = Net.AddClient(CoopTestJoinOptions(TEXT("Ann"), TEXT("ann-1")));
+        B = Net.AddClient(CoopTestJoinOptions(TEXT("Ben"), TEXT("ben-1")));
         ASSERT_TRUE(Net.WaitForJoin(A) && Net.WaitForJoin(B));
         ASSERT_TRUE(Net.StepUntil([&] {
             HostVanA = VehicleSyncVanOf(Net.ServerControllerOf(A));
@@ -332,8 +333,9 @@ TEST_F(VehicleSyncSessionTest, TheHostPlacesATruckAndARespawnRequestGoesThroughI
     const FVector Before = HostVanA->GetActorLocation();
     const double FirstRespawn = HostLink->LastRespawnTime;
     const UKPCoopClientSubsystem* AnnCoop = Net.ClientInstance(A)->GetSubsystem<UKPCoopClientSubsystem>();
+    const int32 Lines = AnnCoop->GetChatHistory().Num();
     KPCoop::RequestRespawn(Net.ClientWorld(A));
-    ASSERT_TRUE(Net.StepUntil([&] { return AnnCoop->GetChatHistory().Num() > 0; }, 600));
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnCoop->GetChatHistory().Num() > Lines; }, 600));
     EXPECT_EQ(AnnCoop->GetChatHistory().Last().Text, FString(TEXT("Respawn ready in 29 s.")));
     EXPECT_EQ(HostLink->LastRespawnTime, FirstRespawn);
     EXPECT_LT(FVector::Dist(HostVanA->GetActorLocation(), Before), 50.0);

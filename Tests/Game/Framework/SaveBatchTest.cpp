@@ -230,7 +230,8 @@ TEST_F(SaveBlocked, HostingSavesTheSoloCareerFirstThenBlocksForTheRestOfTheRun)
         Save->SaveFunds(70.f);
     });
 
-    Coop->BeginHosting();
+    FString Error;
+    ASSERT_TRUE(Coop->HostListenSession(FKPHostOptions(), Error)) << *Error;
     EXPECT_EQ(Requests, 1);
     EXPECT_EQ(FundsIn(USorvoSaveSubsystem::PrimarySlotName), 70.f);
 

@@ -250,11 +250,11 @@ TEST_F(InGameMenuTest, LeaveSessionKeepsTheSlotAndSaysSo)
     UKPCoopClientSubsystem* Coop = UKPCoopClientSubsystem::Get(Play->World());
     ASSERT_NE(Coop, nullptr);
     ClickCentre(ButtonLabelled(TEXT("Leave Session")));
-    ASSERT_TRUE(Coop->HasPendingSessionMessage());
-    bool bFlag = true;
-    EXPECT_EQ(Coop->TakePendingSessionMessage(bFlag),
-              FString(TEXT("You left the session. Your slot is kept for 10 minutes: Rejoin Last Session gets your "
-                           "truck back.")));
-    EXPECT_FALSE(bFlag);
+    EKPJoinError Reason = EKPJoinError::Unknown;
+    FString Message;
+    ASSERT_TRUE(Coop->TakeLastFailure(Reason, Message));
+    EXPECT_EQ(Message, FString(TEXT("You left the session. Your slot is kept for 10 minutes: Rejoin Last Session gets your "
+                                    "truck back.")));
+    EXPECT_EQ(Reason, EKPJoinError::None);
 }
 } // namespace

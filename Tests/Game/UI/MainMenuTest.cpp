@@ -234,7 +234,7 @@ TEST_F(MainMenuTest, ArrivingAfterACoopSessionEndedOpensTheMultiplayerScreen)
     Play = MakeUnique<FPlayTest>();
     UKPCoopClientSubsystem* Coop = Play->GameInstance()->GetSubsystem<UKPCoopClientSubsystem>();
     ASSERT_NE(Coop, nullptr);
-    Coop->LeaveSession(false, TEXT("The host closed the session."));
+    Coop->SetLastFailure(EKPJoinError::HostLeft, FString());
     ASSERT_NE(Play->OpenLevel(TEXT("L_MainMenu")), nullptr);
     UI = Play->GameInstance()->GetSubsystem<USorvoUISubsystem>();
     EXPECT_NE(Cast<UKPMultiplayerMenuWidget>(TopScreen()), nullptr);

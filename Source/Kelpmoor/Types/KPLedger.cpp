@@ -1,11 +1,11 @@
-#include "Kelpmoor/Types/KPCrewLedger.h"
+#include "Kelpmoor/Types/KPLedger.h"
 
-const FKPLedgerEntry& FKPCrewLedger::AddLine(float SessionSeconds, const FString& PlayerName, const FString& What,
+const FKPLedgerEntry& FKPLedger::AddLine(float SessionSeconds, const FString& PlayerName, const FString& What,
     int64 AmountUnits, int64 BalanceAfterUnits)
 {
-    if (MaxEntries > 0 && Entries.Num() >= MaxEntries)
+    if (Capacity > 0 && Entries.Num() >= Capacity)
     {
-        Entries.RemoveAt(0, Entries.Num() - (MaxEntries - 1));
+        Entries.RemoveAt(0, Entries.Num() - (Capacity - 1));
     }
     FKPLedgerEntry& Line = Entries.AddDefaulted_GetRef();
     Line.Sequence = NextSequence++;

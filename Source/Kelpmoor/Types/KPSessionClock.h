@@ -1,26 +1,26 @@
 #pragma once
-// Lifetime bookkeeping of a running co-op session: when to warn the players of the time limit and
+// The clock of a running co-op session: its phase, who is in it, and its lifetime: when to warn the players of the time limit and
 // when the session ends (time limit, everyone left, nobody ever joined). Runtime only.
 #include "Engine/Core/CoreMinimal.h"
 
-struct FKPSessionLifetime
+struct FKPSessionClock
 {
     double StartTime = -1.0; // below 0 switches the lifetime checks off
     double EmptySince = -1.0;
     int32 PlayerCount = 0;
     bool bHadPlayers = false;
-    uint8 JoinState = 0; // 0 until players are present, then 1; 2 and 3 suspend the end checks
+    uint8 Phase = 0; // 0 until players are present, then 1; 2 and 3 suspend the end checks
     double EmptyGraceSeconds = 60.0;
-    double MaxSessionLifetimeSeconds = 43200.0;
+    double LifetimeSeconds = 43200.0;
     double NoJoinTimeoutSeconds = 300.0;
-    TArray<double> LifetimeWarningSeconds = {1800.0, 300.0};
+    TArray<double> WarningSeconds = {1800.0, 300.0};
     TArray<bool> WarningsGiven;
 
     // Starts the bookkeeping at Now with the co-op settings' limits.
-    void Start(double Now, double InEmptyGraceSeconds, double InMaxSessionLifetimeSeconds,
-        double InNoJoinTimeoutSeconds, const TArray<double>& InLifetimeWarningSeconds);
+    void Start(double Now, double InEmptyGraceSeconds, double InLifetimeSeconds,
+        double InNoJoinTimeoutSeconds, const TArray<double>& InWarningSeconds);
     // Takes a new player count.
-    void ReportPlayerCount(int32 Count, double Now);
+    void SetPlayerCount(int32 Count, double Now);
     // Marks the warnings now due as given; returns the seconds of the smallest of them to announce.
     TOptional<double> TakeDueWarning(double Now);
     // The reason the session ends now, if it does.

@@ -2,9 +2,9 @@
 // The crew pool's ledger as the session keeps it: numbered lines, the oldest dropped past the limit.
 #include "Kelpmoor/Types/CoopRecords.h"
 
-struct FKPCrewLedger
+struct FKPLedger
 {
-    int32 MaxEntries = 200; // 0 or less keeps every line
+    int32 Capacity = 200; // 0 or less keeps every line
     int32 NextSequence = 1;
     TArray<FKPLedgerEntry> Entries;
 
@@ -12,7 +12,7 @@ struct FKPCrewLedger
     static constexpr int32 MaxDescriptionChars = 80;
 
     // Appends a line numbered with NextSequence, first dropping the oldest lines so that at most
-    // MaxEntries remain afterwards; returns the new line.
+    // Capacity remain afterwards; returns the new line.
     const FKPLedgerEntry& AddLine(float SessionSeconds, const FString& PlayerName, const FString& What,
         int64 AmountUnits, int64 BalanceAfterUnits);
 };
