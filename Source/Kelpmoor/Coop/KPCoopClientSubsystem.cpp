@@ -537,6 +537,7 @@ void UKPCoopClientSubsystem::EnterCoop()
         }
     }
     bInCoopSession = true;
+    bHostedOrJoined = true;
 }
 
 FString UKPCoopClientSubsystem::SanitizeOptionValue(const FString& Text)

@@ -107,6 +107,9 @@ public:
     // This process is or has been in co-op: set by the command line (a co-op server, or "-KPCoopSession"),
     // by hosting and by joining, never cleared while the process runs.
     bool IsInCoopSession() const { return bInCoopSession; }
+    // This process has hosted or joined a session through this client (the solo career is never saved
+    // again in it); false in a solo run.
+    bool HasHostedOrJoinedSession() const { return bHostedOrJoined; }
     // Opens the session's area as a listen server on this PC with the host's own join options: the solo
     // career is saved first (once), the travel happens on the next frame. False with OutError when there
     // is no world or the area is no co-op area.
@@ -231,6 +234,7 @@ protected:
     EKPJoinError PendingLeaveReason = EKPJoinError::None;
     FString PendingLeaveMessage;
     bool bReturningToMenu = false;
+    bool bHostedOrJoined = false;
 
     // Saves the solo career before this process first enters co-op, then marks it as in co-op.
     void EnterCoop();

@@ -82,7 +82,7 @@ bool USorvoSaveSubsystem::IsSavingBlocked() const
     const UKPCoopClientSubsystem* Coop = GameInstance->GetSubsystem<UKPCoopClientSubsystem>();
     if (!Coop)
         return false;
-    if (Coop->IsInCoopSession())
+    if (Coop->HasHostedOrJoinedSession())
         return true;
     return KPCoop::IsCoopWorld(GameInstance->GetWorld());
 }
