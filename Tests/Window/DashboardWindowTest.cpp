@@ -126,7 +126,7 @@ std::string DashboardOcr(const std::string& Png, double Left, double Top, double
         for (int32 Repeat = 0; Repeat < Scale; ++Repeat) Out.write(Row.data(), std::streamsize(Row.size()));
     }
     Out.close();
-    if (std::system(("tesseract " + Pgm + " " + Pgm + " >/dev/null 2>&1").c_str()) != 0) return std::string();
+    if (std::system(("OMP_THREAD_LIMIT=1 tesseract " + Pgm + " " + Pgm + " >/dev/null 2>&1").c_str()) != 0) return std::string();
     std::ifstream In(Pgm + ".txt");
     return Lower(std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()));
 }
@@ -178,7 +178,7 @@ TEST_P(DashboardWindowTest, AStandingVanShowsItsReadingsAndTheLowFuelCardAndWRai
     ASSERT_TRUE(std::filesystem::exists(Shot())) << Output;
     if (std::system("command -v tesseract >/dev/null 2>&1") != 0) GTEST_SKIP() << "tesseract-ocr is not installed";
     std::string Whole;
-    if (std::system(("tesseract " + Shot() + " " + Shot() + " >/dev/null 2>&1").c_str()) == 0)
+    if (std::system(("OMP_THREAD_LIMIT=1 tesseract " + Shot() + " " + Shot() + " >/dev/null 2>&1").c_str()) == 0)
     {
         std::ifstream In(Shot() + ".txt");
         Whole = Lower(std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()));
