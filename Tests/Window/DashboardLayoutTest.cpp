@@ -59,7 +59,7 @@ std::vector<std::pair<FSlateRect, std::string>> DashboardDrawn(const FSlateWindo
     return Out;
 }
 
-struct FDashboardSize
+struct FLayoutSize
 {
     int32 W, H;
 };
@@ -72,7 +72,7 @@ TEST(DashboardLayout, AtBothSizesTheDashboardsTextsFitAndItKeepsClearOfTheMinima
     FUIFontMeasure::Set(Fonts);
     const char* Saved = std::getenv("KP_SAVED_DIR");
     if (Saved) SkipNewGameIntroIn(FString(Saved));
-    for (const FDashboardSize Size : {FDashboardSize{1280, 720}, FDashboardSize{1920, 1080}})
+    for (const FLayoutSize Size : {FLayoutSize{1280, 720}, FLayoutSize{1920, 1080}})
     {
         SCOPED_TRACE(std::to_string(Size.W) + "x" + std::to_string(Size.H));
         // As the window sets them: its size, and the scale that fits a 1080-line layout to its height.

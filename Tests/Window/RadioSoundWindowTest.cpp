@@ -22,8 +22,8 @@
 
 namespace
 {
-constexpr int MixRate = 48000;
-constexpr int Window = MixRate / 20;
+constexpr int RadioMixRate = 48000;
+constexpr int Window = RadioMixRate / 20;
 
 // The loudness of each 50 ms of the mix (interleaved stereo floats).
 std::vector<double> WindowLoudness(const std::string& File)

@@ -66,7 +66,7 @@ namespace {
 const FLinearColor Gold(1.f, 0.78f, 0.25f, 1.f);
 const FLinearColor Grey(0.6f, 0.6f, 0.6f, 1.f);
 const FLinearColor LightGrey(0.8f, 0.8f, 0.8f, 1.f);
-const FLinearColor White(1.f, 1.f, 1.f, 1.f);
+const FLinearColor CardWhite(1.f, 1.f, 1.f, 1.f);
 const FLinearColor Green(0.45f, 0.9f, 0.45f, 1.f);
 const FLinearColor LightBlue(0.45f, 0.75f, 1.f, 1.f);
 const FLinearColor WinterBlue(0.55f, 0.8f, 1.f, 1.f);
@@ -88,10 +88,6 @@ UContainerHaulageSubsystem* Haulage(const UObject* Context)
     return Instance ? Instance->GetSubsystem<UContainerHaulageSubsystem>() : nullptr;
 }
 
-FText Plain(const FString& Text)
-{
-    return FText::FromString(Text);
-}
 
 float ContractReward(const FFactoryContract& Contract)
 {
@@ -465,7 +461,7 @@ void UContractsWidget::RefreshOffers()
         AddToRow(Title, MakeContractIcon(Tree, UnionWasteTypes(Offer.Entries), Contract.Tier, 36.f), FMargin(0.f));
         USizeBox* NameBox = Tree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
         NameBox->SetHeightOverride(38.f);
-        NameBox->SetContent(SorvoUI::MakeText(Tree, Plain(Contract.ContractName), 14.f, White, true));
+        NameBox->SetContent(SorvoUI::MakeText(Tree, Plain(Contract.ContractName), 14.f, CardWhite, true));
         AddToRow(Title, NameBox, FMargin(8.f, 0.f, 0.f, 0.f), true);
 
         AddWrappedText(Tree, Content, Plain(ObjectiveSummaryText(Contract)), 11.f, LightGrey, 4.f);
@@ -536,7 +532,7 @@ void UContractsWidget::RefreshActiveContracts()
         UVerticalBox* Content = Tree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass());
         UHorizontalBox* Title = AddRow(Tree, Content, 0.f);
         AddToRow(Title, MakeContractIcon(Tree, UnionWasteTypes(Entries), Contract.Tier, 28.f), FMargin(0.f));
-        AddToRow(Title, SorvoUI::MakeText(Tree, Plain(Contract.ContractName), 13.f, White, true),
+        AddToRow(Title, SorvoUI::MakeText(Tree, Plain(Contract.ContractName), 13.f, CardWhite, true),
                  FMargin(8.f, 0.f, 0.f, 0.f), true);
         if (State == EContractFitState::Partial || State == EContractFitState::None)
             AddToRow(Title, MakePill(Tree, GetCompatibilityBadgeText(State), GetCompatibilityColor(State), 9.f),
@@ -603,7 +599,7 @@ void UContractsWidget::RefreshHeader()
     {
         const int32 Count = Contracts->ActiveContracts.Num(), Max = Contracts->GetMaxActiveContracts();
         SlotsText->SetText(FText::Format(LOCTEXT("SlotsValue", "{0} / {1}"), FText::AsNumber(Count), FText::AsNumber(Max)));
-        SlotsText->SetColorAndOpacity(FSlateColor(Count < Max ? White : Amber));
+        SlotsText->SetColorAndOpacity(FSlateColor(Count < Max ? CardWhite : Amber));
     }
     if (UContainerHaulageSubsystem* Jobs = Haulage(this); Jobs && StandingText)
     {
@@ -744,7 +740,7 @@ void UContractsWidget::ShowContractDetails(const FFactoryContract& Contract, boo
     for (int32 Index = 0; Index < Contract.Objectives.Num(); ++Index)
     {
         const FObjectiveFitEntry Entry = Entries.IsValidIndex(Index) ? Entries[Index] : FObjectiveFitEntry();
-        DetailObjectiveTexts.Add(AddWrappedText(Tree, Box, Plain(ObjectiveProgressText(Contract, Index)), 14.f, White, 4.f));
+        DetailObjectiveTexts.Add(AddWrappedText(Tree, Box, Plain(ObjectiveProgressText(Contract, Index)), 14.f, CardWhite, 4.f));
         if (Contract.bIsServiceContract)
         {
             UHorizontalBox* Row = AddRow(Tree, Box, 3.f);
@@ -782,12 +778,12 @@ void UContractsWidget::ShowContractDetails(const FFactoryContract& Contract, boo
     AddToRow(Reward, SorvoUI::MakeText(Tree, FormatMoneyText(ContractReward(Contract), 0), 22.f, Gold, false), FMargin(0.f));
     if (Contract.RewardEXP > 0.f)
         AddToRow(Reward,
-                 SorvoUI::MakeStat(Tree, LOCTEXT("XPLabel", "XP"), FText::AsNumber(FMath::RoundToInt(Contract.RewardEXP)), White, 13.f),
+                 SorvoUI::MakeStat(Tree, LOCTEXT("XPLabel", "XP"), FText::AsNumber(FMath::RoundToInt(Contract.RewardEXP)), CardWhite, 13.f),
                  FMargin(18.f, 0.f, 0.f, 0.f));
     if (Contract.RewardReputation > 0.f)
         AddToRow(Reward,
                  SorvoUI::MakeStat(Tree, LOCTEXT("RepLabel", "REPUTATION"),
-                                   Plain(FString::Printf(TEXT("+%d"), FMath::RoundToInt(Contract.RewardReputation))), White, 13.f),
+                                   Plain(FString::Printf(TEXT("+%d"), FMath::RoundToInt(Contract.RewardReputation))), CardWhite, 13.f),
                  FMargin(18.f, 0.f, 0.f, 0.f));
     for (const FContractBonusTier& Tier : Contract.EarlyBonusTiers)
         AddWrappedText(Tree, Box,
@@ -806,7 +802,7 @@ void UContractsWidget::ShowContractDetails(const FFactoryContract& Contract, boo
     AddCaption(bActive ? LOCTEXT("TimeLeftCaption", "TIME LEFT") : LOCTEXT("TimeLimitCaption", "TIME LIMIT"));
     UFactoryContractSubsystem* Contracts = Board(this);
     const float Seconds = bActive && Contracts ? Contracts->GetSecondsRemaining(Contract) : Contract.TimeLimitSeconds;
-    UCommonTextBlock* Time = SorvoUI::MakeText(Tree, FormatCountdown(Seconds), 16.f, bActive ? GetCountdownColor(Seconds) : White, false);
+    UCommonTextBlock* Time = SorvoUI::MakeText(Tree, FormatCountdown(Seconds), 16.f, bActive ? GetCountdownColor(Seconds) : CardWhite, false);
     AddToVerticalBox(Box, Time, false, FMargin(0.f), HAlign_Left);
     if (bActive)
         DetailTimerText = Time;
@@ -846,7 +842,7 @@ void UContractsWidget::HandleHaulJobsChanged()
         }
         AddToRow(Title, Picture, FMargin(0.f));
         UVerticalBox* Names = Tree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass());
-        Names->AddChildToVerticalBox(SorvoUI::MakeText(Tree, Plain(Job.ContainerName), 14.f, White, true));
+        Names->AddChildToVerticalBox(SorvoUI::MakeText(Tree, Plain(Job.ContainerName), 14.f, CardWhite, true));
         Names->AddChildToVerticalBox(SorvoUI::MakeText(
             Tree, Plain(FString::Printf(TEXT("FULL - %.1f t"), Job.TotalWeightKg / 1000.f)), 11.f, LightGrey, false));
         AddToRow(Title, Names, FMargin(8.f, 0.f, 0.f, 0.f), true);
@@ -934,7 +930,7 @@ void UContractsWidget::ShowHaulJobDetails(int32 JobId)
     AddToRow(Pills, MakePill(Tree, Plain(SorvoUI::StatusText(Job->State)), StateColor, 10.f), FMargin(0.f));
 
     AddCaption(LOCTEXT("ContentsCaption", "CONTENTS"));
-    AddWrappedText(Tree, Box, Plain(HaulContentsText(*Job)), 13.f, White, 0.f);
+    AddWrappedText(Tree, Box, Plain(HaulContentsText(*Job)), 13.f, CardWhite, 0.f);
     AddCaption(LOCTEXT("DestinationCaption", "DESTINATION"));
 
     TArray<USorvoMenuButton*> Buttons;
@@ -965,7 +961,7 @@ void UContractsWidget::ShowHaulJobDetails(int32 JobId)
         const FString Name = Destination ? Destination->DestinationName.ToString() : FString(TEXT("?"));
         const FString Type = Destination ? UContainerHaulageSettings::GetDestinationTypeName(Destination->DestinationType).ToString()
                                          : FString(TEXT("?"));
-        AddWrappedText(Tree, Box, Plain(FString::Printf(TEXT("%s (%s)"), *Name, *Type)), 13.f, White, 0.f);
+        AddWrappedText(Tree, Box, Plain(FString::Printf(TEXT("%s (%s)"), *Name, *Type)), 13.f, CardWhite, 0.f);
         FHaulPayoutBreakdown Payout;
         Jobs->ComputeHaulPayout(*Job, Destination, Jobs->GetBestOwnedHaulTruck(), Payout);
         AddWrappedText(Tree, Box, FText::Format(LOCTEXT("AboutPayout", "Pays about {0}"), Plain(FormatMoney(Payout.NetPayout, 0))),

@@ -44,10 +44,6 @@ const FLinearColor Amber(1.f, 0.75f, 0.1f, 1.f);
 const FLinearColor TypeGrey(0.5f, 0.5f, 0.52f, 1.f);
 const FLinearColor Refusal(1.f, 0.5f, 0.35f, 1.f);
 
-FText Plain(const FString& Text)
-{
-    return FText::FromString(Text);
-}
 
 UContainerHaulageSubsystem* Haulage(const UObject* Context)
 {

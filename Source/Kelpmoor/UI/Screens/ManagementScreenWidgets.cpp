@@ -34,10 +34,6 @@ int32 WholePercent(float Value)
     return static_cast<int32>(std::floor(std::fabs(Value) * 100.f + 0.5f));
 }
 
-FText Plain(const FString& Text)
-{
-    return FText::FromString(Text);
-}
 
 bool StripPrefix(const FString& Text, const TCHAR* Prefix, FString& OutRest)
 {
@@ -52,6 +48,11 @@ UTexture2D* BadgeTexture(const TOptional<EWasteType>& WasteType, FName Glyph)
     return WasteType.IsSet() ? GetIconForWasteType(WasteType.GetValue()) : SorvoUI::GetGlyphIcon(Glyph);
 }
 } // namespace
+
+FText Plain(const FString& Text)
+{
+    return FText::FromString(Text);
+}
 
 FText FormatPercentText(float Value, const FString& Sign)
 {

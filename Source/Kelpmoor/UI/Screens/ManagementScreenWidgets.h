@@ -20,6 +20,9 @@ class UVerticalBoxSlot;
 class UWidget;
 class UWidgetTree;
 
+// A text shown as it stands (names, figures, fixed words that are the same in every language).
+FText Plain(const FString& Text);
+
 // What a card's effect looks like on its tile. The texts are plain, the same in every language.
 struct FCardEffectBadge
 {
