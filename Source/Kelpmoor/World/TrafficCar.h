@@ -185,7 +185,7 @@ public:
     // A car this far (cm) from every pawn and camera, and not seen lately, may tick less often.
     float FarTickDistanceCm = 5000.f;
     // Its tick interval then (s); beyond three times that distance the distant one, beyond six the remote.
-    static constexpr float FarTickIntervalSeconds = 0.25f;
+    static constexpr float FarTickIntervalSeconds = 0.5f;
     static constexpr float DistantTickIntervalSeconds = 1.f;
     static constexpr float RemoteTickIntervalSeconds = 2.f;
     // Out there nobody sees the car's pitch or a bump: it finds the ground under it only this often (s),
