@@ -6,6 +6,8 @@
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Render/Texture2D.h"
 #include "Engine/UI/Border.h"
+#include "Engine/UI/CanvasPanel.h"
+#include "Engine/UI/CanvasPanelSlot.h"
 #include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/HorizontalBox.h"
 #include "Engine/UI/HorizontalBoxSlot.h"
@@ -48,6 +50,18 @@ UTexture2D* BadgeTexture(const TOptional<EWasteType>& WasteType, FName Glyph)
     return WasteType.IsSet() ? GetIconForWasteType(WasteType.GetValue()) : SorvoUI::GetGlyphIcon(Glyph);
 }
 } // namespace
+
+UCanvasPanel* MakeDimmedScreenRoot(UWidgetTree* Tree)
+{
+    UCanvasPanel* Canvas = Tree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
+    Tree->RootWidget = Canvas;
+    UImage* Backdrop = Tree->ConstructWidget<UImage>(UImage::StaticClass(), FName(TEXT("Background")));
+    Backdrop->SetColorAndOpacity(FLinearColor(0.f, 0.f, 0.f, 0.85f));
+    UCanvasPanelSlot* BackdropSlot = Canvas->AddChildToCanvas(Backdrop);
+    BackdropSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
+    BackdropSlot->SetOffsets(FMargin(0.f));
+    return Canvas;
+}
 
 FText Plain(const FString& Text)
 {

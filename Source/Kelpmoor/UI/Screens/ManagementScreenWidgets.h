@@ -10,6 +10,7 @@
 #include "Kelpmoor/Types/WasteType.h"
 
 class UBorder;
+class UCanvasPanel;
 class UCommonTextBlock;
 class UHorizontalBox;
 class USizeBox;
@@ -19,6 +20,9 @@ class UVerticalBox;
 class UVerticalBoxSlot;
 class UWidget;
 class UWidgetTree;
+
+// A full-screen canvas over the game, dimmed by a backdrop at 85% black, made the tree's root.
+UCanvasPanel* MakeDimmedScreenRoot(UWidgetTree* Tree);
 
 // A text shown as it stands (names, figures, fixed words that are the same in every language).
 FText Plain(const FString& Text);

@@ -1,4 +1,5 @@
 #include "Kelpmoor/UI/Screens/ProductionWidget.h"
+#include "Kelpmoor/UI/Screens/ManagementScreenWidgets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,13 +96,7 @@ void UProductionWidget::NativeOnInitialized()
     if (!WidgetTree || ItemList)
         return;
     UWidgetTree* Tree = WidgetTree;
-    UCanvasPanel* Canvas = Tree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
-    Tree->RootWidget = Canvas;
-    UImage* Backdrop = Tree->ConstructWidget<UImage>(UImage::StaticClass(), FName(TEXT("Background")));
-    Backdrop->SetColorAndOpacity(FLinearColor(0.f, 0.f, 0.f, 0.85f));
-    UCanvasPanelSlot* BackdropSlot = Canvas->AddChildToCanvas(Backdrop);
-    BackdropSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
-    BackdropSlot->SetOffsets(FMargin(0.f));
+    UCanvasPanel* Canvas = MakeDimmedScreenRoot(Tree);
 
     UVerticalBox* Column = Tree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("MainColumn")));
     UCanvasPanelSlot* ColumnSlot = Canvas->AddChildToCanvas(Column);
