@@ -1411,6 +1411,7 @@ void AKPGameModeCoop::TickSession()
     if (const TOptional<double> Warning = Clock.TakeDueWarning(Now); Warning.IsSet() && Warning.GetValue() > 0.0)
     {
         const FString Text = FKPSessionClock::MakeWarningMessage(KPCoop::FormatDuration(Warning.GetValue()));
+        UE_LOG(LogKelpmoor, Log, TEXT("Crew session: the time limit is %s away"), *KPCoop::FormatDuration(Warning.GetValue()));
         BroadcastSystemMessage(Text);
         const float Remaining = static_cast<float>(FMath::Max(Clock.StartTime + Clock.LifetimeSeconds - Now, 0.0));
         KPForEachCoopLink(World, [Remaining, &Text](APlayerController&, UKPCoopControllerComponent& Link) {
