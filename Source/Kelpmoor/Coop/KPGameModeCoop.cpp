@@ -1184,6 +1184,8 @@ void AKPGameModeCoop::HandleHostCommand(APlayerController* Controller, EKPHostCo
         {
             Target->bBanned = true;
             Session->BannedIds.Add(Target->PlayerId);
+            // A fresh id from the same machine is turned away too.
+            if (!Target->Address.IsEmpty()) Session->BannedAddresses.Add(KPAddressHost(Target->Address));
         }
         // Neither keeps a place: the logout that follows reserves nothing.
         Target->bKicked = true;
