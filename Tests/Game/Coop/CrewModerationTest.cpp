@@ -377,3 +377,20 @@ TEST_F(CrewModeration, ALoginAsAMemberEndsItsKeptPlaceSoItsExpiryLeavesTheTruckA
     EXPECT_EQ(Member->ValidatedUnits, 400);
     EXPECT_FALSE(Said(TEXT("Ann didn't come back in time: their truck went back to the depot and its load (120 kg) was lost.")));
 }
+
+TEST_F(CrewModeration, TheFrameMonitorLogsItsFiguresOnceAPeriodAndStartsAfresh)
+{
+    const double Period = GetDefault<UKPCoopSettings>()->MonitorLogSeconds;
+    Mode->TickMonitor(Period);
+    for (int32 Ms = 1; Ms <= 100; ++Ms) Mode->AddMonitorSample(Ms);
+    FLogCapture Log;
+    Mode->TickMonitor(Period + 10.0);
+    EXPECT_TRUE(Log.GetLines().IsEmpty()) << "not before a period has passed";
+    Mode->TickMonitor(2 * Period);
+    EXPECT_TRUE(Log.Contains(TEXT("Server monitor: frame 50.5 ms average, 99.0 ms at the 99th percentile, 100.0 ms peak over 100 "
+                                  "samples (budget 33 ms, over)")))
+        << *FString::Join(Log.GetFormattedLines(), TEXT("\n"));
+    Mode->AddMonitorSample(2.0);
+    Mode->TickMonitor(3 * Period);
+    EXPECT_TRUE(Log.Contains(TEXT("frame 2.0 ms average, 2.0 ms at the 99th percentile, 2.0 ms peak over 1 samples (budget 33 ms)")));
+}
