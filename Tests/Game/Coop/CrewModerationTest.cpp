@@ -46,16 +46,9 @@ protected:
         Coop = Play->GameInstance()->GetSubsystem<UKPCoopClientSubsystem>();
         ASSERT_TRUE(Host && Coop && Mode->IsSessionOwner(Host));
     }
-    // A player who logs in as a remote player does: a controller of its own, its link, the engine's steps.
     APlayerController* Join(const FString& Name, const FString& Pid, const FString& Extra = FString())
     {
-        APlayerController* Controller = Play->World()->SpawnActor<APlayerController>();
-        UKPCoopControllerComponent* Link = NewObject<UKPCoopControllerComponent>(Controller);
-        Link->RegisterComponent();
-        EXPECT_TRUE(Mode->InitNewPlayer(Controller, FUniqueNetIdRepl(), CoopTestJoinOptions(Name, Pid) + Extra).IsEmpty());
-        Mode->PostLogin(Controller);
-        Play->StepSeconds(0.2);
-        return Controller;
+        return CoopTestJoin(*Play, Mode, CoopTestJoinOptions(Name, Pid) + Extra);
     }
     void Leave(APlayerController* Controller)
     {
