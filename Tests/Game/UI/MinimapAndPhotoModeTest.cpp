@@ -7,19 +7,34 @@
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerController.h"
+#include "Engine/Console/ConsoleManager.h"
+#include "Engine/Render/ScreenshotRequest.h"
+#include "Engine/Render/SceneCaptureComponent2D.h"
+#include "Engine/Render/TextureRenderTarget2D.h"
+#include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/UIViewport.h"
 #include "Game/ServicesTestSaves.h"
+#include "Kelpmoor/Audio/DialogueAsset.h"
+#include "Kelpmoor/Audio/DialogueComponent.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/Types/ContractRecords.h"
+#include "Kelpmoor/UI/HUD/MinimapCamera.h"
 #include "Kelpmoor/UI/HUD/MinimapHUDWidget.h"
+#include "Kelpmoor/UI/HUD/PhotoModeHUDWidget.h"
 #include "Kelpmoor/UI/HUD/MinimapSettings.h"
 #include "Kelpmoor/UI/HUD/PhotoModeComponent.h"
 #include "Kelpmoor/UI/HUD/PhotoModeSettings.h"
 #include "Kelpmoor/UI/HUD/ReversingGuideHUDWidget.h"
 #include "Kelpmoor/UI/HUD/WindscreenHUDWidget.h"
+#include "Kelpmoor/UI/OptionsWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/World/TrafficCar.h"
+#include "Engine/Core/FileHelper.h"
+#include "Engine/Core/Paths.h"
+#include "Support/GameProcess.h"
 #include "Support/PlayTest.h"
 
 namespace
@@ -271,5 +286,149 @@ TEST(ReversingGuide, PathPointAtDistanceZeroIsTheOrigin)
     UReversingGuideHUDWidget::GuideArcPoint(FGuideArc{false, 800.f}, 100.f, P, L);
     EXPECT_LT(P.X, 0.0);
     EXPECT_GT(P.Y, 0.0) << "a positive radius curves to +y running back";
+}
+TEST(MinimapExecutable, TestPingAnswersInTheRealGame)
+{
+    UseOwnSavedDir();
+    const FString Saved = FString(getenv("KP_SAVED_DIR"));
+    const FString ScriptFile = FPaths::Combine(Saved, TEXT("Ping.txt"));
+    ASSERT_TRUE(FFileHelper::SaveStringToFile(FString(TEXT("200 exec Minimap.TestPing\n")), *ScriptFile));
+    const FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE, FString::Printf(TEXT("L_World -headless -Frames=300 -InputScript=%s"), *ScriptFile),
+                                        Saved, false);
+    EXPECT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    EXPECT_FALSE(Run.Output.Contains(TEXT("not available yet"))) << *Run.Output;
+    EXPECT_TRUE(Run.Output.Contains(TEXT("Minimap.TestPing: pings shown on 1 minimap(s)"))) << *Run.Output;
+}
+
+TEST(MinimapCamera, TheTargetSideIsClampedAndClearedToTheGround)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenBuiltLevel([](UWorld&) {}), nullptr);
+    UMinimapSettings* Settings = GetMutableDefault<UMinimapSettings>();
+    const int32 Old = Settings->CaptureResolution;
+    for (const auto& [Asked, Made] : {std::pair<int32, int32>{64, 128}, {4096, 2048}, {512, 512}})
+    {
+        Settings->CaptureResolution = Asked;
+        AMinimapCamera* Camera = Play.Spawn<AMinimapCamera>();
+        ASSERT_TRUE(Camera && Camera->RenderTarget);
+        EXPECT_EQ(Camera->RenderTarget->SizeX, Made);
+        EXPECT_EQ(Camera->RenderTarget->SizeY, Made);
+        EXPECT_EQ(Camera->Capture->TextureTarget, Camera->RenderTarget);
+        EXPECT_EQ(Camera->Capture->ProjectionType, ECameraProjectionMode::Orthographic);
+        EXPECT_EQ(Camera->Capture->CaptureSource, SCS_BaseColor);
+        EXPECT_TRUE(Camera->Capture->bCaptureEveryFrame) << "interval 0 captures every frame";
+    }
+    Settings->CaptureResolution = Old;
+}
+
+TEST(PhotoModeInTown, RefusalsCaptureStepsAndKeysDuringACapture)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.StepSeconds(1.0);
+    AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());
+    ASSERT_TRUE(Controller && Controller->PhotoModeComponent && Controller->DialogueComponent);
+    UPhotoModeComponent* Photo = Controller->PhotoModeComponent;
+    USorvoUISubsystem* UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
+    ASSERT_NE(UI, nullptr);
+    if (UI->IsMenuScreenActive()) GTEST_SKIP() << "menu screen open at start";
+
+    // Refused under a menu screen, a dialogue, and with a pawn that is no van; nothing changes.
+    UI->PushScreen(TSubclassOf<UCommonActivatableWidget>(UOptionsWidget::StaticClass()));
+    ASSERT_TRUE(UI->IsMenuScreenActive());
+    Photo->HandlePhotoModeKey();
+    EXPECT_FALSE(Photo->bActive);
+    UI->PopScreen();
+    Controller->DialogueComponent->ActiveDialogue = NewObject<UDialogueAsset>();
+    Photo->HandlePhotoModeKey();
+    EXPECT_FALSE(Photo->bActive);
+    Controller->DialogueComponent->ActiveDialogue = nullptr;
+    APawn* Van = Controller->GetPawn();
+    Controller->UnPossess();
+    Photo->HandlePhotoModeKey();
+    EXPECT_FALSE(Photo->bActive);
+    EXPECT_FALSE(Play.World()->IsPaused());
+    Controller->Possess(Van);
+
+    // Where frames are drawn (the window's back end) a capture settles, saves and toasts.
+    FScreenshotRequest::SetBackendWritesFrames(true);
+    UPhotoModeSettings* Settings = GetMutableDefault<UPhotoModeSettings>();
+    const int32 OldSettle = Settings->CaptureSettleFrames;
+    Settings->CaptureSettleFrames = 0;
+    Photo->EnterPhotoMode();
+    ASSERT_TRUE(Photo->IsInPhotoMode());
+    Photo->HandleCaptureKey();
+    EXPECT_EQ(Photo->CaptureState, 1);
+    EXPECT_EQ(Photo->CaptureFramesLeft, 1) << "settle frames 0 still waits one frame";
+    const FPhotoModeView Before = Photo->CurrentView;
+    const bool bHelp = Photo->bShowHelp;
+    Photo->HandleNextShotKey();
+    Photo->HandleResetCameraKey();
+    Photo->HandleZoomIn();
+    Photo->HandleToggleBrandKey();
+    Photo->HandleExitKey();
+    EXPECT_TRUE(Photo->IsInPhotoMode()) << "Escape waits for the capture";
+    EXPECT_EQ(Photo->ShotIndex, 0);
+    EXPECT_FLOAT_EQ(Photo->CurrentView.Distance, Before.Distance);
+    Photo->HandleToggleHelpKey();
+    EXPECT_NE(Photo->bShowHelp, bHelp) << "the help key is not held back";
+    Photo->HandleCaptureKey();
+    EXPECT_EQ(Photo->CaptureState, 1) << "a second request is ignored";
+    Play.Step(1);
+    EXPECT_EQ(Photo->CaptureState, 2);
+    EXPECT_TRUE(FScreenshotRequest::IsScreenshotRequested());
+    EXPECT_TRUE(FScreenshotRequest::GetFilename().Contains(TEXT("/Screenshots/Linux/Kelpmoor_Photo_")));
+    FScreenshotRequest::Reset();
+    Play.Step(4);
+    EXPECT_EQ(Photo->CaptureState, 0);
+    ASSERT_NE(Photo->Overlay, nullptr);
+    EXPECT_TRUE(Photo->Overlay->ToastText->GetText().ToString().StartsWith(TEXT("Photo saved: Kelpmoor_Photo_")));
+    EXPECT_GT(Photo->Overlay->FlashSecondsLeft, 0.f);
+    Photo->ExitPhotoMode();
+
+    // An automatic highlight is not photo mode: ExitPhotoMode leaves it to end by itself.
+    Photo->CaptureShiftHighlight();
+    EXPECT_TRUE(Photo->bActive);
+    EXPECT_FALSE(Photo->IsInPhotoMode());
+    Photo->ExitPhotoMode();
+    EXPECT_TRUE(Photo->bActive);
+    Play.Step(6);
+    FScreenshotRequest::Reset();
+    EXPECT_FALSE(Photo->bActive) << "ended once its picture was taken";
+    EXPECT_TRUE(Photo->Overlay->ToastText->GetText().ToString().StartsWith(TEXT("Shift Highlight saved: ")));
+    EXPECT_FALSE(Play.World()->IsPaused());
+    Settings->CaptureSettleFrames = OldSettle;
+    FScreenshotRequest::SetBackendWritesFrames(false);
+}
+
+TEST(VanPiecesInTown, RainOnTheWindscreenIsWipedAndReversingDrawsTheGuide)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.StepSeconds(1.0);
+    AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());
+    ASSERT_TRUE(Controller && Controller->WindscreenHUDWidget && Controller->ReversingGuideHUDWidget);
+    ASSERT_TRUE(IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Weather.Set Rain"), Play.World()));
+    UWindscreenHUDWidget* Screen = Controller->WindscreenHUDWidget;
+    ASSERT_TRUE(Play.StepUntil([&] { return Screen->Drops.Num() >= 10; }, 60 * 60)) << "drops land once the rain is in";
+    ASSERT_TRUE(Play.StepUntil([&] { return Screen->WipePhase >= 0.f; }, 60 * 10)) << "the wipers start";
+    const int32 Before = Screen->Drops.Num();
+    ASSERT_TRUE(Play.StepUntil([&] { return Screen->WipePhase < 0.f; }, 60 * 3));
+    EXPECT_LT(Screen->Drops.Num(), Before) << "the wipe cleared drops";
+
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Controller->GetPawn());
+    ASSERT_TRUE(Van && Van->GetVanMovementComponent());
+    UReversingGuideHUDWidget* Guide = Controller->ReversingGuideHUDWidget;
+    EXPECT_TRUE(Guide->Segments.IsEmpty());
+    const bool bReversed = Play.StepUntil(
+        [&] {
+            Van->GetVanMovementComponent()->SetThrottleInput(-1.f);
+            return Van->GetVanMovementComponent()->GetIsReversing() && !Guide->Segments.IsEmpty();
+        },
+        60 * 10);
+    EXPECT_TRUE(bReversed) << "the van reversing gives the guide its segments";
 }
 } // namespace

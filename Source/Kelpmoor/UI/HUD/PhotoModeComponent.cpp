@@ -31,6 +31,7 @@
 #include "Engine/UI/UserWidget.h"
 #include "Kelpmoor/Audio/DialogueComponent.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
+#include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/Sites/WasteDisposalComponent.h"
@@ -149,10 +150,13 @@ void UPhotoModeComponent::BindInput()
         Binding.bConsumeInput = true;
         Binding.bExecuteWhenPaused = true;
     };
+    // In a crew's session the crew's own keys come first: a quick-highlight key they use (G places a crew
+    // ping) is left to them.
+    const bool bCrewKey = KPCoop::IsCoopWorld(GetWorld()) && S->QuickHighlightKey == EKeys::G;
     for (UInputComponent* Input : {DrivingInput, PhotoInput})
     {
         Bind(Input, S->PhotoModeKey, &UPhotoModeComponent::HandlePhotoModeKey);
-        Bind(Input, S->QuickHighlightKey, &UPhotoModeComponent::HandleQuickHighlightKey);
+        if (!bCrewKey) Bind(Input, S->QuickHighlightKey, &UPhotoModeComponent::HandleQuickHighlightKey);
     }
     Bind(PhotoInput, S->CaptureKey, &UPhotoModeComponent::HandleCaptureKey);
     Bind(PhotoInput, S->ResetCameraKey, &UPhotoModeComponent::HandleResetCameraKey);
@@ -283,7 +287,8 @@ bool UPhotoModeComponent::BeginShoot(bool bInInteractive)
     bSavedFullTickWhenPaused = Kelpmoor && Kelpmoor->bShouldPerformFullTickWhenPaused;
     if (Kelpmoor) Kelpmoor->bShouldPerformFullTickWhenPaused = true;
 
-    bPausedGame = S->bPauseInPhotoMode && UGameplayStatics::SetGamePaused(this, true);
+    // A crew's shared world runs on for the others: only a game of one's own pauses.
+    bPausedGame = S->bPauseInPhotoMode && !KPCoop::IsCoopWorld(World) && UGameplayStatics::SetGamePaused(this, true);
 
     FVector StartLocation(0.0, 0.0, 0.0);
     FRotator StartRotation(0.0, 0.0, 0.0);
