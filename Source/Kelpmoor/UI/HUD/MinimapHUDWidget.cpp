@@ -499,34 +499,20 @@ void UMinimapHUDWidget::RefreshPlaces()
         if (!It->IsValid()) It.RemoveCurrent();
 }
 
-void UMinimapHUDWidget::RefreshGeometry()
+void UMinimapHUDWidget::RefreshGeometry(bool bForce)
 {
-    MapShapes.Reset();
-    RoadWorldLines.Reset();
-    RoadWorldWidths.Reset();
     UWorld* World = GetWorld();
     if (!World) return;
-    const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
-    if (URoadNetworkSubsystem* Roads = World->GetSubsystem<URoadNetworkSubsystem>())
-    {
-        Roads->EnsureBuilt();
-        for (const FRoadPiece& Piece : Roads->Pieces)
-        {
-            TArray<FVector2D>& Line = RoadWorldLines.AddDefaulted_GetRef();
-            for (const FVector& Point : Piece.Points) Line.Add(FVector2D(Point.X, Point.Y));
-            RoadWorldWidths.Add(Piece.bDual ? DualRoadWidthCm : SingleRoadWidthCm);
-        }
-    }
-    const double MinSize = Settings->BuildingMinSizeMetres * 100.0;
-    const double MinHeight = Settings->BuildingMinHeightMetres * 100.0;
-    // The one walk over every actor: the map's shapes, and the actors the place and traffic passes read.
+    // The walk over every actor: the actors the place and traffic passes read.
     PlaceActors.Reset();
     PlaceCategories.Reset();
     TrafficCars.Reset();
     GoldenBins.Reset();
+    int32 ActorCount = 0;
     for (FActorIterator It(World); It; ++It)
     {
         AActor* Actor = *It;
+        ++ActorCount;
         if (ATrafficCar* Car = Cast<ATrafficCar>(Actor))
         {
             TrafficCars.Add(Car);
@@ -540,7 +526,31 @@ void UMinimapHUDWidget::RefreshGeometry()
             PlaceActors.Add(Actor);
             PlaceCategories.Add(Category);
         }
-        for (UActorComponent* Component : Actor->GetComponents())
+    }
+    // The town's roads, buildings and trees stand still: their shapes are measured again only when a level
+    // came or went or the world's actors changed in number.
+    if (!bForce && ActorCount == GeometryActorCount) return;
+    GeometryActorCount = ActorCount;
+    MapShapes.Reset();
+    RoadWorldLines.Reset();
+    RoadWorldWidths.Reset();
+    const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
+    if (URoadNetworkSubsystem* Roads = World->GetSubsystem<URoadNetworkSubsystem>())
+    {
+        Roads->EnsureBuilt();
+        for (const FRoadPiece& Piece : Roads->Pieces)
+        {
+            TArray<FVector2D>& Line = RoadWorldLines.AddDefaulted_GetRef();
+            for (const FVector& Point : Piece.Points) Line.Add(FVector2D(Point.X, Point.Y));
+            RoadWorldWidths.Add(Piece.bDual ? DualRoadWidthCm : SingleRoadWidthCm);
+        }
+    }
+    const double MinSize = Settings->BuildingMinSizeMetres * 100.0;
+    const double MinHeight = Settings->BuildingMinHeightMetres * 100.0;
+    for (FActorIterator It(World); It; ++It)
+    {
+        if (It->IsA(ATrafficCar::StaticClass())) continue;
+        for (UActorComponent* Component : It->GetComponents())
         {
             const UStaticMeshComponent* MeshComponent = Cast<UStaticMeshComponent>(Component);
             UStaticMesh* Mesh = MeshComponent ? MeshComponent->GetStaticMesh() : nullptr;
@@ -619,9 +629,10 @@ void UMinimapHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
     BindJobEvents();
     if (bGeometryDirty || WorldTime - LastGeometryRefreshTime >= Settings->MapGeometryRefreshSeconds)
     {
+        const bool bForce = bGeometryDirty;
         bGeometryDirty = false;
         LastGeometryRefreshTime = WorldTime;
-        RefreshGeometry();
+        RefreshGeometry(bForce);
     }
     if (WorldTime - LastPlacesRefreshTime >= Settings->PlacesRefreshSeconds)
     {

@@ -139,6 +139,8 @@ public:
     TArray<EMinimapCategory> PlaceCategories;
     TArray<TWeakObjectPtr<ATrafficCar>> TrafficCars;
     TArray<TWeakObjectPtr<AActor>> GoldenBins;
+    // The number of actors the map's shapes were measured with (-1 before the first).
+    int32 GeometryActorCount = -1;
     TMap<UClass*, FLinearColor> TrafficColorCache;
     // The town's clock, found by the place gathering.
     TWeakObjectPtr<ADayNightCycleManager> ClockActor;
@@ -169,7 +171,8 @@ public:
     FVector2D WorldToMinimap(const FVector& WorldLocation) const;
     FLinearColor GetTrafficMarkerColor(const ATrafficCar* Car);
     void RefreshPlaces();
-    void RefreshGeometry();
+    // Gathers the place and traffic actors, and the map's shapes when forced or the actors changed in number.
+    void RefreshGeometry(bool bForce = true);
     void UpdateLayout(const FGeometry& MyGeometry);
     // One pass of the road layer (see the painter).
     void PaintRoadLayerPass(FMinimapPainter& Painter, float WidthFactor, const FLinearColor& Tint, double PixelsPerCm,
