@@ -88,7 +88,7 @@ void UWindscreenHUDWidget::StepRain(float DeltaSeconds, float InRainAmount)
     const float From = WiperAngleAt(WipePhase);
     WipePhase = FMath::Min(1.f, WipePhase + DeltaSeconds / WipeSeconds);
     const float To = WiperAngleAt(WipePhase);
-    const float Reach = float(0.62 * ScreenSize.X);
+    const float Reach = float(0.7 * ScreenSize.X);
     const float MinAngle = FMath::Min(From, To) - 2.f, MaxAngle = FMath::Max(From, To) + 2.f;
     for (int32 I = Drops.Num() - 1; I >= 0; --I)
         if (WiperSweepCovers(Drops[I], MinAngle, MaxAngle, Reach)) Drops.RemoveAt(I);
@@ -135,7 +135,7 @@ int32 UWindscreenHUDWidget::NativePaint(const FPaintArgs& Args, const FGeometry&
         for (const double PivotX : WiperPivotsX)
         {
             const FVector2D Pivot(PivotX * ScreenSize.X, WiperPivotY * ScreenSize.Y);
-            const FVector2D Tip = Pivot + FVector2D(std::sin(Angle), -std::cos(Angle)) * (0.55 * ScreenSize.X);
+            const FVector2D Tip = Pivot + FVector2D(std::sin(Angle), -std::cos(Angle)) * (0.68 * ScreenSize.X);
             FSlateDrawElement::MakeLines(OutDrawElements, Layer, AllottedGeometry.ToPaintGeometry(), TArray<FVector2D>{Pivot, Tip},
                                          ESlateDrawEffect::None, FLinearColor(0.05f, 0.05f, 0.06f, 0.9f), true, 6.f);
         }
