@@ -21,6 +21,7 @@
 #include "Engine/UI/DrawElements.h"
 #include "Engine/UI/WidgetTree.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
+#include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Collection/GoldenCommercialWheelieBin.h"
 #include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/Economy/MechanicWorkshop.h"
@@ -67,6 +68,8 @@ constexpr float GoldenPingCooldown = 4.f;
 constexpr float GoldenCheckInterval = 0.5f;
 constexpr float SingleRoadWidthCm = 800.f;
 constexpr float DualRoadWidthCm = 1500.f;
+// The map's light strokes (badge rims, the vehicle, the compass ring): a soft white, never a glare.
+const FLinearColor MapLight(0.9f, 0.92f, 0.94f, 1.f);
 
 const USorvoGameUserSettings* UserSettings() { return USorvoGameUserSettings::Get(); }
 
@@ -94,7 +97,7 @@ FSlateBrush RoundBrush(float OutlineWidth = 0.f, const FLinearColor& Outline = F
 FSlateBrush BadgeBrush(const FLinearColor& Fill)
 {
     FSlateBrush Brush = MakeColorBrush(Fill, ESlateBrushDrawType::RoundedBox);
-    Brush.OutlineSettings = FSlateBrushOutlineSettings(FVector4(6, 6, 6, 6), FSlateColor(FLinearColor::White), 2.f);
+    Brush.OutlineSettings = FSlateBrushOutlineSettings(FVector4(6, 6, 6, 6), FSlateColor(MapLight), 2.f);
     return Brush;
 }
 
@@ -389,7 +392,7 @@ void UMinimapHUDWidget::ConsoleTestPing(const TArray<FString>&, UWorld* World)
         It->ShowTestPings();
         ++Shown;
     }
-    UE_LOG(LogTemp, Display, TEXT("Minimap.TestPing: pings shown on %d minimap(s)"), Shown);
+    UE_LOG(LogKelpmoor, Display, TEXT("Minimap.TestPing: pings shown on %d minimap(s)"), Shown);
 }
 
 void UMinimapHUDWidget::UpdatePings(float DeltaSeconds)
@@ -900,7 +903,7 @@ int32 UMinimapHUDWidget::NativePaint(const FPaintArgs& Args, const FGeometry& Al
         }
         if (!Info.Glyph.IsEmpty())
         {
-            const FLinearColor GlyphColor = Info.Color.GetLuminance() > 0.5f ? FLinearColor(0.04f, 0.05f, 0.06f, Alpha) : FLinearColor(1.f, 1.f, 1.f, Alpha);
+            const FLinearColor GlyphColor = Info.Color.GetLuminance() > 0.5f ? FLinearColor(0.04f, 0.05f, 0.06f, Alpha) : Faded(MapLight, Alpha);
             Painter.NextLayer();
             Painter.PaintText(Info.Glyph, C, GlyphFont, GlyphColor);
         }
@@ -925,7 +928,7 @@ int32 UMinimapHUDWidget::NativePaint(const FPaintArgs& Args, const FGeometry& Al
 
     // The vehicle at the centre, pointing its way.
     const float Heading = VehicleYawDegrees - MapYawDegrees;
-    Painter.PaintBox(MapCentre, FVector2D(12.0, 16.0), BadgeBrush(FLinearColor::White), Heading, FLinearColor(1.f, 1.f, 1.f, 1.f));
+    Painter.PaintBox(MapCentre, FVector2D(12.0, 16.0), BadgeBrush(FLinearColor::White), Heading, MapLight);
     Painter.NextLayer();
 
     // Labels: the objective's distance under its marker.
@@ -942,9 +945,9 @@ int32 UMinimapHUDWidget::NativePaint(const FPaintArgs& Args, const FGeometry& Al
     // Compass: north on the rim.
     const double NorthAngle = FMath::DegreesToRadians(double(Settings->NorthYawDegrees - MapYawDegrees));
     const FVector2D North = MapCentre + FVector2D(std::sin(NorthAngle), -std::cos(NorthAngle)) * (R - 2.0);
-    Painter.PaintBox(North, FVector2D(18.0, 18.0), RoundBrush(1.f, FLinearColor::White), 0.f, FLinearColor(0.75f, 0.12f, 0.1f, 1.f));
+    Painter.PaintBox(North, FVector2D(18.0, 18.0), RoundBrush(1.f, MapLight), 0.f, FLinearColor(0.75f, 0.12f, 0.1f, 1.f));
     Painter.NextLayer();
-    Painter.PaintText(TEXT("N"), North, FSlateFontInfo(nullptr, 10.f, FName(TEXT("Bold"))), FLinearColor::White);
+    Painter.PaintText(TEXT("N"), North, FSlateFontInfo(nullptr, 10.f, FName(TEXT("Bold"))), MapLight);
     Painter.NextLayer();
 
     // Clock: the town's time under the map.
@@ -956,7 +959,7 @@ int32 UMinimapHUDWidget::NativePaint(const FPaintArgs& Args, const FGeometry& Al
         const FVector2D At = MapCentre + FVector2D(0.0, R + 12.0);
         Painter.PaintBox(At, FVector2D(54.0, 20.0), BadgeBrush(FLinearColor(0.f, 0.f, 0.f, 0.f)), 0.f, FLinearColor(0.03f, 0.04f, 0.05f, 0.85f));
         Painter.NextLayer();
-        Painter.PaintText(FString::Printf(TEXT("%02d:%02d"), H, M), At, FSlateFontInfo(nullptr, 11.f, FName(TEXT("Bold"))), FLinearColor::White);
+        Painter.PaintText(FString::Printf(TEXT("%02d:%02d"), H, M), At, FSlateFontInfo(nullptr, 11.f, FName(TEXT("Bold"))), MapLight);
         Painter.NextLayer();
     }
     return Painter.Layer;
