@@ -3,16 +3,21 @@
 // golden bins and rivals read from their own subsystems.
 #include <gtest/gtest.h>
 
+#include "Engine/Render/ViewportState.h"
+#include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/HorizontalBox.h"
 #include "Engine/UI/ScrollBox.h"
 #include "Engine/UI/TextBlock.h"
+#include "Engine/UI/UILayoutCheck.h"
+#include "Engine/UI/UIViewport.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Events/RivalSettings.h"
 #include "Kelpmoor/Events/RivalSubsystem.h"
 #include "Kelpmoor/Regions/RegionSettings.h"
 #include "Kelpmoor/UI/Screens/CompanyRecordsWidget.h"
 #include "Kelpmoor/UI/SorvoMenuButton.h"
+#include "Kelpmoor/UI/SorvoUIRootWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Support/PlayTest.h"
 
@@ -347,5 +352,60 @@ TEST_F(CompanyRecordsWidgetTest, ARivalWithoutARecordShowsZerosAndHoldsCountsWha
     Screen->SelectTab(4);
     Settings->bRivalsEnabled = true;
     EXPECT_EQ(Screen->GetContentTexts(), (TArray<FString>{TEXT("No competition. Enjoy it while it lasts.")}));
+}
+
+TEST_F(CompanyRecordsWidgetTest, FullTablesKeepTheirCellsWholeAtBothWindowSizes)
+{
+    FCompanyRecordsSaveData& Data = Records->RecordsData;
+    for (int32 Index = 0; Index < 12; ++Index)
+    {
+        FCompletedContractRecord& Contract = Data.Contracts.AddDefaulted_GetRef();
+        Contract.Name = TEXT("Emergency clearance of the flooded Harbour Road underpass before the market");
+        Contract.Kind = TEXT("Container removal");
+        Contract.Detail = TEXT("3 containers of mixed waste and glass");
+        Contract.RewardCredits = 123456.f;
+        Contract.EarlyBonusMultiplier = 1.35f;
+        Contract.Day = 118;
+        Contract.TimeOfDay = 23.5f;
+        Data.Transactions.Add(Entry(ECompanyTransactionCategory::ContractReward, 123456.f,
+                                    TEXT("Reward for the emergency clearance of the flooded Harbour Road underpass"), 12));
+        Data.Trades.Add(Entry(ECompanyTransactionCategory::VehiclePurchase, -185000.f,
+                              TEXT("Heavy rear-loader refuse truck with bin lift and compactor")));
+    }
+    Data.TotalContractsCompleted = 12345;
+    Data.TotalContractEarnings = 1481472.f;
+    Data.LifetimeIncome = 1481472.f;
+    Data.LifetimeOutgoings = 2220000.f;
+    Data.IncomeByCategory.Add(ECompanyTransactionCategory::ContractReward, 1481472.f);
+    Data.OutgoingsByCategory.Add(ECompanyTransactionCategory::VehiclePurchase, 2220000.f);
+    for (EWasteType Type : {EWasteType::MixedWaste, EWasteType::Glass, EWasteType::ConstructionWaste, EWasteType::ElectronicWaste})
+    {
+        FWasteCollectionStat& Stat = Data.Collection.AddDefaulted_GetRef();
+        Stat.WasteType = Type;
+        Stat.BinsCollected = 123456;
+        Stat.ItemsCollected = 65432;
+        Stat.WeightKg = 9876543.f;
+    }
+    UCompanyRecordsWidget* Screen = Open();
+    ASSERT_NE(Screen, nullptr);
+    const FIntPoint Saved = FViewportState::Get().Size;
+    for (const FIntPoint Size : {FIntPoint(1280, 720), FIntPoint(1920, 1080)})
+        for (int32 Tab = 0; Tab < 5; ++Tab)
+        {
+            SCOPED_TRACE(testing::Message() << Size.X << "x" << Size.Y << ", tab " << Tab);
+            FViewportState::Get().Size = Size;
+            Screen->SelectTab(Tab);
+            Play.Step(1);
+            FUIViewport::Get().Paint(); // lays out at the new size and draws it
+            FUIViewport::Get().Paint();
+            ASSERT_GT(FUIViewport::Get().GetElements().GetElements().Num(), 20) << "the screen was painted";
+            FString Faults;
+            for (const FUILayoutFault& Fault : FUILayoutCheck::Check(UI->GetRootWidget()->MenuStack->GetActiveWidget(),
+                                                                     FUIViewport::Get().GetElements(),
+                                                                     FVector2D(Size.X, Size.Y), false))
+                Faults += Fault.Describe() + TEXT("\n");
+            EXPECT_TRUE(Faults.IsEmpty()) << *Faults;
+        }
+    FViewportState::Get().Size = Saved;
 }
 } // namespace
