@@ -1,9 +1,9 @@
-// Fast travel, the end-of-day summary and the company records in the game's window at 1280x720 and at
-// 1920x1080, as a player meets them on a new game with 1,000 in the bank: F8 lists the places with their
-// TRAVEL buttons and closes again, Enter on a card travels there; with waste on board the card asks first
-// and Cancel leaves the screen as it was; "DaySummary.Show" counts the day up, Enter skips and Enter again
-// starts the next day; in the truck yard F opens the hub, whose RECORDS tile opens the records, and their
-// tabs switch by mouse and by keys. Every screen checked is laid out without clipped or overlapping texts,
+// The company records, fast travel and the end-of-day summary in the game's window at 1280x720 and at
+// 1920x1080, as a player meets them on a new game with 1,000 in the bank: in the truck yard F opens the hub,
+// whose RECORDS tile opens the records, and their tabs switch by mouse and by keys; F8 lists the places with
+// their TRAVEL buttons and closes again, Enter on a card travels there; with waste on board the card asks
+// first and Cancel leaves the screen as it was; "DaySummary.Show" counts the day up, Enter skips and Enter
+// again starts the next day. Every screen checked is laid out without clipped or overlapping texts,
 // and the screenshots are read back as text. Skips without a display.
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
@@ -122,28 +122,42 @@ bool HasTesseract()
     return std::system("command -v tesseract >/dev/null 2>&1") == 0;
 }
 
-TEST_P(CompanyScreensWindowTest, F8ListsThePlacesAndTheDaySummaryCountsUpSkipsAndCloses)
+TEST_P(CompanyScreensWindowTest, TheHubOpensTheRecordsF8ListsThePlacesAndTheDaySummaryCountsUpSkipsAndCloses)
 {
-    MakeCareer(false, 0.f);
+    MakeCareer(true, 0.f);
     if (HasFatalFailure())
         return;
     const std::string Output = Run(
-        "150 F8\n"
-        "164 find \"FAST TRAVEL\"\n164 find \"Vehicle empty - ready to travel.     Funds: £1,000\"\n"
-        "164 find \"TRAVEL\"\n164 find \"Close (F8)\"\n"
-        "165 exec UI.CheckLayout\n166 shot " + Shot("FastTravel") + "\n"
-        "170 F8\n180 find \"FAST TRAVEL\"\n"
-        "190 exec DaySummary.Show\n"
-        "214 find \"END OF DAY 1\"\n214 find \"Bins emptied\"\n214 find \"Waste collected\"\n214 find \"Earnings\"\n"
-        "214 find \"Fines\"\n214 find \"Best streak\"\n214 find \"START NEXT DAY\"\n"
-        "215 exec UI.CheckLayout\n"
-        "216 Enter\n"
-        "220 find \"ZEDIV IVA\"\n220 find \"S\"\n220 find \"A\"\n220 find \"B\"\n220 find \"C\"\n220 find \"D\"\n220 find \"F\"\n"
-        "221 exec UI.CheckLayout\n222 shot " + Shot("DaySummary") + "\n"
-        "226 Enter\n236 find \"START NEXT DAY\"\n"
+        "120 F\n150 click \"RECORDS\"\n"
+        "170 find \"COMPANY RECORDS\"\n170 find \"No contracts completed yet.\"\n170 find \"CONTRACTS\"\n"
+        "171 exec UI.CheckLayout\n172 shot " + Shot("Records") + "\n"
+        "175 click \"INCOME & OUTGOINGS\"\n185 find \"Lifetime income *\"\n186 exec UI.CheckLayout\n"
+        // The keys: the pressed tab greys out and the focus goes back to CONTRACTS; Right skips the greyed
+        // tab to WASTE COLLECTED, and Enter opens it.
+        "190 Right\n192 Enter\n"
+        "202 find \"STUNTS  --  best jumps in any vehicle\"\n203 exec UI.CheckLayout\n204 shot " + Shot("RecordsWaste") + "\n"
+        "210 Escape\n220 find \"COMPANY RECORDS\"\n222 Escape\n"
+        // Out of the hub, at the wheel again.
+        "240 F8\n"
+        "254 find \"FAST TRAVEL\"\n254 find \"Vehicle empty - ready to travel.     Funds: £1,000\"\n"
+        "254 find \"TRAVEL\"\n254 find \"Close (F8)\"\n"
+        "255 exec UI.CheckLayout\n256 shot " + Shot("FastTravel") + "\n"
+        "260 F8\n270 find \"FAST TRAVEL\"\n"
+        "280 exec DaySummary.Show\n"
+        "304 find \"END OF DAY 1\"\n304 find \"Bins emptied\"\n304 find \"Waste collected\"\n304 find \"Earnings\"\n"
+        "304 find \"Fines\"\n304 find \"Best streak\"\n304 find \"START NEXT DAY\"\n"
+        "305 exec UI.CheckLayout\n"
+        "306 Enter\n"
+        "310 find \"ZEDIV IVA\"\n310 find \"S\"\n310 find \"A\"\n310 find \"B\"\n310 find \"C\"\n310 find \"D\"\n310 find \"F\"\n"
+        "311 exec UI.CheckLayout\n312 shot " + Shot("DaySummary") + "\n"
+        "316 Enter\n326 find \"START NEXT DAY\"\n"
         // The game runs on: F8 opens the list again, and Enter travels to the first place the van can reach.
-        "240 F8\n252 find \"FAST TRAVEL\"\n254 Enter\n270 find \"FAST TRAVEL\"\n"
-        "300 exec quit\n");
+        "330 F8\n342 find \"FAST TRAVEL\"\n344 Enter\n360 find \"FAST TRAVEL\"\n"
+        "390 exec quit\n");
+    for (const char* Text : {"COMPANY RECORDS", "No contracts completed yet.", "CONTRACTS", "Lifetime income .*",
+                             "STUNTS  --  best jumps in any vehicle"})
+        EXPECT_TRUE(Found(Output, Text)) << Text << "\n" << Output;
+    EXPECT_EQ(Count(Output, "COMPANY RECORDS", false), 1) << "Escape closes the records: " << Output;
     for (const char* Text : {"Vehicle empty - ready to travel.     Funds: £1,000", "TRAVEL", "Close \\(F8\\)", "END OF DAY 1",
                              "Bins emptied", "Waste collected", "Earnings", "Fines", "Best streak", "ZEDIV IVA"})
         EXPECT_TRUE(Found(Output, Text)) << Text << "\n" << Output;
@@ -155,13 +169,21 @@ TEST_P(CompanyScreensWindowTest, F8ListsThePlacesAndTheDaySummaryCountsUpSkipsAn
     EXPECT_EQ(Count(Output, "START NEXT DAY", false), 1) << "the second Enter closes the summary: " << Output;
     EXPECT_TRUE(Output.find("Fast travelled to ") != std::string::npos) << Output;
     const std::vector<std::string> Checks = Layouts(Output);
-    ASSERT_EQ(Checks.size(), 3u) << Output;
-    EXPECT_EQ(Checks[0], "FastTravelWidget ok");
-    EXPECT_EQ(Checks[1], "DaySummaryWidget ok");
-    EXPECT_EQ(Checks[2], "DaySummaryWidget ok");
+    ASSERT_EQ(Checks.size(), 6u) << Output;
+    for (int Index = 0; Index < 3; ++Index)
+        EXPECT_EQ(Checks[Index], "CompanyRecordsWidget ok");
+    EXPECT_EQ(Checks[3], "FastTravelWidget ok");
+    EXPECT_EQ(Checks[4], "DaySummaryWidget ok");
+    EXPECT_EQ(Checks[5], "DaySummaryWidget ok");
 
     if (!HasTesseract())
         GTEST_SKIP() << "tesseract-ocr is not installed";
+    const std::string Seen = ReadWindowTestPngText(Shot("Records"), 0.05, 0.0, 0.95, 0.3, "Top", false);
+    for (const char* Word : {"company records", "waste collected", "no contracts completed yet"})
+        EXPECT_NE(Seen.find(Word), std::string::npos) << Word << "\n" << Seen;
+    const std::string Waste = ReadWindowTestPngText(Shot("RecordsWaste"), 0.05, 0.0, 0.95, 0.6, "Tab", false);
+    for (const char* Word : {"stunts", "best jumps", "longest air time"})
+        EXPECT_NE(Waste.find(Word), std::string::npos) << Word << "\n" << Waste;
     const std::string Travel = ReadWindowTestPngText(Shot("FastTravel"), 0.2, 0.1, 0.8, 0.9, "Panel", false);
     for (const char* Word : {"fast travel", "vehicle empty", "travel", "close"})
         EXPECT_NE(Travel.find(Word), std::string::npos) << Word << "\n" << Travel;
@@ -203,40 +225,6 @@ TEST_P(CompanyScreensWindowTest, ALoadOnBoardIsOnlyThrownAwayAfterTheQuestion)
     const std::string Seen = ReadWindowTestPngText(Shot("Discard"), 0.2, 0.25, 0.8, 0.75, "Question", false);
     for (const char* Word : {"discard all 1234 kg", "garbage on board", "discarded waste"})
         EXPECT_NE(Seen.find(Word), std::string::npos) << Word << "\n" << Seen;
-}
-
-TEST_P(CompanyScreensWindowTest, TheHubsRecordsTileOpensTheRecordsAndTheirTabsSwitch)
-{
-    MakeCareer(true, 0.f);
-    if (HasFatalFailure())
-        return;
-    const std::string Output = Run(
-        "120 F\n150 click \"RECORDS\"\n"
-        "170 find \"COMPANY RECORDS\"\n170 find \"No contracts completed yet.\"\n170 find \"CONTRACTS\"\n"
-        "171 exec UI.CheckLayout\n172 shot " + Shot("Records") + "\n"
-        "175 click \"INCOME & OUTGOINGS\"\n185 find \"Lifetime income *\"\n186 exec UI.CheckLayout\n"
-        // The keys: the pressed tab greys out and the focus goes back to CONTRACTS; Right skips the greyed
-        // tab to WASTE COLLECTED, and Enter opens it.
-        "190 Right\n192 Enter\n"
-        "202 find \"STUNTS  --  best jumps in any vehicle\"\n203 exec UI.CheckLayout\n204 shot " + Shot("RecordsWaste") + "\n"
-        "210 Escape\n220 find \"COMPANY RECORDS\"\n222 Escape\n240 exec quit\n");
-    for (const char* Text : {"COMPANY RECORDS", "No contracts completed yet.", "CONTRACTS", "Lifetime income .*",
-                             "STUNTS  --  best jumps in any vehicle"})
-        EXPECT_TRUE(Found(Output, Text)) << Text << "\n" << Output;
-    EXPECT_EQ(Count(Output, "COMPANY RECORDS", false), 1) << "Escape closes the records: " << Output;
-    const std::vector<std::string> Checks = Layouts(Output);
-    ASSERT_EQ(Checks.size(), 3u) << Output;
-    for (const std::string& Check : Checks)
-        EXPECT_EQ(Check, "CompanyRecordsWidget ok");
-
-    if (!HasTesseract())
-        GTEST_SKIP() << "tesseract-ocr is not installed";
-    const std::string Seen = ReadWindowTestPngText(Shot("Records"), 0.05, 0.0, 0.95, 0.3, "Top", false);
-    for (const char* Word : {"company records", "waste collected", "no contracts completed yet"})
-        EXPECT_NE(Seen.find(Word), std::string::npos) << Word << "\n" << Seen;
-    const std::string Waste = ReadWindowTestPngText(Shot("RecordsWaste"), 0.05, 0.0, 0.95, 0.6, "Tab", false);
-    for (const char* Word : {"stunts", "best jumps", "longest air time"})
-        EXPECT_NE(Waste.find(Word), std::string::npos) << Word << "\n" << Waste;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CompanyScreensWindowTest, ::testing::Values(1280, 1920),

@@ -22,6 +22,8 @@
 #include "Kelpmoor/Audio/DialogueSettings.h"
 #include "Kelpmoor/Economy/DaySummarySettings.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
+#include "Kelpmoor/UI/HUD/HUDTextBlock.h"
+#include "Kelpmoor/UI/Screens/ManagementScreenWidgets.h"
 #include "Kelpmoor/UI/SorvoMenuButton.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/UI/UIHelpers.h"
@@ -62,16 +64,10 @@ bool IsGoodGrade(const FString& Grade)
 
 UTextBlock* MakeSummaryText(UWidgetTree* Tree, int32 FontSize, const FLinearColor& Colour, bool bBold)
 {
-    if (!Tree)
-        return nullptr;
-    UTextBlock* Text = Tree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass());
-    Text->SetColorAndOpacity(FSlateColor(Colour));
-    Text->SetShadowOffset(FVector2D(1.0, 1.0));
-    Text->SetShadowColorAndOpacity(FLinearColor(0.f, 0.f, 0.f, 0.7f));
-    FSlateFontInfo Font = Text->GetFont();
-    Font.Size = float(FontSize);
-    Font.TypefaceFontName = bBold ? FName(TEXT("Bold")) : FName(TEXT("Regular"));
-    Text->SetFont(Font);
+    // The HUD's text with a lighter shadow.
+    UTextBlock* Text = MakeHUDTextBlock(Tree, FontSize, Colour, bBold);
+    if (Text)
+        Text->SetShadowColorAndOpacity(FLinearColor(0.f, 0.f, 0.f, 0.7f));
     return Text;
 }
 
@@ -88,15 +84,7 @@ void UDaySummaryWidget::NativeOnInitialized()
     if (!WidgetTree || Panel)
         return;
     UWidgetTree* Tree = WidgetTree;
-    UCanvasPanel* Canvas = Tree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
-    Tree->RootWidget = Canvas;
-
-    UBorder* Dim = Tree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("Dim")));
-    Dim->SetBrush(MakeColorBrush(FLinearColor(0.f, 0.f, 0.f, 0.6f)));
-    Dim->SetVisibility(ESlateVisibility::Visible);
-    UCanvasPanelSlot* DimSlot = Canvas->AddChildToCanvas(Dim);
-    DimSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
-    DimSlot->SetOffsets(FMargin(0.f));
+    UCanvasPanel* Canvas = MakeDimmedPanelRoot(Tree, 0.6f);
 
     USizeBox* PanelBox = Tree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName(TEXT("PanelBox")));
     PanelBox->SetWidthOverride(620.f);

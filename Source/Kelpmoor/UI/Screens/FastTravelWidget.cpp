@@ -94,15 +94,7 @@ void UFastTravelWidget::NativeOnInitialized()
     if (!WidgetTree || ListBox)
         return;
     UWidgetTree* Tree = WidgetTree;
-    UCanvasPanel* Canvas = Tree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
-    Tree->RootWidget = Canvas;
-
-    UBorder* Dim = Tree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("Dim")));
-    Dim->SetBrush(MakeColorBrush(FLinearColor(0.f, 0.f, 0.f, 0.6f)));
-    Dim->SetVisibility(ESlateVisibility::Visible);
-    UCanvasPanelSlot* DimSlot = Canvas->AddChildToCanvas(Dim);
-    DimSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
-    DimSlot->SetOffsets(FMargin(0.f));
+    UCanvasPanel* Canvas = MakeDimmedPanelRoot(Tree, 0.6f);
 
     UBorder* Panel = Tree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("Panel")));
     Panel->SetBrush(SorvoUI::MakeRoundedBrush(FLinearColor(0.035f, 0.04f, 0.05f, 0.96f), 10.f,
