@@ -190,7 +190,7 @@ TEST_P(CompanyScreensWindowTest, TheHubOpensTheRecordsF8ListsThePlacesAndTheDayS
     const std::string Summary = ReadWindowTestPngText(Shot("DaySummary"), 0.25, 0.2, 0.75, 0.8, "Panel", false);
     // (The buttons' white on gold does not read back; their labels were found drawn above.)
     for (const char* Word : {"end of day 1", "bins emptied", "waste collected", "earnings", "best streak", "zediv iva",
-                             "you can turn this screen off"})
+                             "screen off in options"})
         EXPECT_NE(Summary.find(Word), std::string::npos) << Word << "\n" << Summary;
 }
 
