@@ -12,6 +12,7 @@
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 #include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
+#include "Window/WindowTestLog.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -71,22 +72,6 @@ protected:
 bool Found(const std::string& Output, const std::string& Text)
 {
     return std::regex_search(Output, std::regex("InputScript: \"" + Text + "\" at "));
-}
-
-// The layout verdicts of UI.CheckLayout, in order, with their faults.
-std::vector<std::string> Layouts(const std::string& Output)
-{
-    std::vector<std::string> Verdicts;
-    const std::regex Verdict("UI layout: ([A-Za-z]+) at [0-9]+x[0-9]+: (ok|[0-9]+ faults)");
-    const std::regex Fault("UI layout:   (.*)");
-    std::smatch M;
-    std::istringstream In(Output);
-    for (std::string Line; std::getline(In, Line);)
-        if (std::regex_search(Line, M, Verdict))
-            Verdicts.push_back(std::string(M[1]) + " " + std::string(M[2]));
-        else if (std::regex_search(Line, M, Fault) && !Verdicts.empty())
-            Verdicts.back() += "\n    " + std::string(M[1]);
-    return Verdicts;
 }
 
 // What tesseract reads in the whole screenshot, lower case; empty when it can't. One thread: on a busy machine

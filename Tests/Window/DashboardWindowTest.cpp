@@ -99,38 +99,6 @@ std::string Lower(std::string Text)
     return Text;
 }
 
-// The text tesseract reads in a part of the screenshot (shares of its width and height), lower case: the
-// part three times larger, as dark print on light (inverted, or with only the HUD's white letters kept
-// when bWhiteOnly); empty when it can't.
-std::string DashboardOcr(const std::string& Png, double Left, double Top, double Right, double Bottom, const std::string& Name,
-                         bool bWhiteOnly)
-{
-    TArray<FColor> Pixels;
-    int32 W = 0, H = 0;
-    if (!ReadWindowTestPng(FString(Png.c_str()), Pixels, W, H)) return std::string();
-    const int32 X0 = int32(Left * W), Y0 = int32(Top * H), X1 = int32(Right * W), Y1 = int32(Bottom * H), Scale = 3;
-    const std::string Pgm = Png + "." + Name + ".pgm";
-    std::ofstream Out(Pgm, std::ios::binary);
-    Out << "P5\n" << (X1 - X0) * Scale << " " << (Y1 - Y0) * Scale << "\n255\n";
-    std::string Row;
-    for (int32 Y = Y0; Y < Y1; ++Y)
-    {
-        Row.clear();
-        for (int32 X = X0; X < X1; ++X)
-        {
-            const FColor& C = Pixels[size_t(Y) * size_t(W) + size_t(X)];
-            const int32 Luma = std::clamp(int32(0.2126 * C.R + 0.7152 * C.G + 0.0722 * C.B), 0, 255);
-            const char Grey = char(bWhiteOnly ? (std::min({C.R, C.G, C.B}) > 215 ? 0 : 255) : 255 - Luma);
-            Row.append(size_t(Scale), Grey);
-        }
-        for (int32 Repeat = 0; Repeat < Scale; ++Repeat) Out.write(Row.data(), std::streamsize(Row.size()));
-    }
-    Out.close();
-    if (std::system(("OMP_THREAD_LIMIT=1 tesseract " + Pgm + " " + Pgm + " >/dev/null 2>&1").c_str()) != 0) return std::string();
-    std::ifstream In(Pgm + ".txt");
-    return Lower(std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()));
-}
-
 // Saves a career in the town (KP_SAVED_DIR) whose van holds 5 litres and whose funds are 1,000; the
 // tank's size, rounded, or 0 without a van.
 int32 DashboardSaveLowFuelCareer()
@@ -183,10 +151,10 @@ TEST_P(DashboardWindowTest, AStandingVanShowsItsReadingsAndTheLowFuelCardAndWRai
         std::ifstream In(Shot() + ".txt");
         Whole = Lower(std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()));
     }
-    const std::string Card = DashboardOcr(Shot(), 0.0, 0.1, 0.3, 0.3, "Alert", false);
+    const std::string Card = ReadWindowTestPngText(Shot(), 0.0, 0.1, 0.3, 0.3, "Alert", false);
     // The dials' corner read on its own, scaled up, when the whole frame's reading (the textured ground
     // around the small labels) misses it; at 720 lines the reader may see a stray stroke in "mph".
-    const std::string Dials = Whole.find("mph") == std::string::npos ? DashboardOcr(Shot(), 0.7, 0.8, 1.0, 1.0, "Dials", false) : Whole;
+    const std::string Dials = Whole.find("mph") == std::string::npos ? ReadWindowTestPngText(Shot(), 0.7, 0.8, 1.0, 1.0, "Dials", false) : Whole;
     EXPECT_TRUE(std::regex_search(Dials, std::regex("m.?ph"))) << Whole << "\n" << Dials;
     EXPECT_NE(Card.find("fuel low (" + std::to_string(Share) + "%)"), std::string::npos) << Card;
 }

@@ -98,6 +98,7 @@ const FScreenRow Screens[] = {
     // In the truck yard F opens its hub.
     {"InTheYard", "L_World", "", "InteractionPromptHUDWidget", true, "", 8, nullptr},
     {"InTheYard", "L_World", "F", "TruckYardHubWidget", false, "Escape", 8, nullptr, "TruckYard.png"},
+    {"InTheYard", "L_World", "F\nclick \"RECORDS\"", "CompanyRecordsWidget", false, "Escape\nEscape", 8, nullptr},
     // Zediv Iva's dialogue panel, which a new career opens with (this run's alone keeps the intro).
     {"Intro", "L_World", "", "DialogueWidget", false, "", 8, nullptr, "Dialogue.png"},
 };

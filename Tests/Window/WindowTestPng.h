@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -56,4 +57,38 @@ inline bool ReadWindowTestPng(const FString& Path, TArray<FColor>& Out, int32& W
         Prev = Row;
     }
     return true;
+}
+
+// The text tesseract reads in a part of the screenshot (shares of its width and height), lower case: the
+// part three times larger, as dark print on light (inverted, or with only the HUD's white letters kept
+// when bWhiteOnly); empty when it can't.
+inline std::string ReadWindowTestPngText(const std::string& Png, double Left, double Top, double Right, double Bottom,
+                                         const std::string& Name, bool bWhiteOnly)
+{
+    TArray<FColor> Pixels;
+    int32 W = 0, H = 0;
+    if (!ReadWindowTestPng(FString(Png.c_str()), Pixels, W, H)) return std::string();
+    const int32 X0 = int32(Left * W), Y0 = int32(Top * H), X1 = int32(Right * W), Y1 = int32(Bottom * H), Scale = 3;
+    const std::string Pgm = Png + "." + Name + ".pgm";
+    std::ofstream Out(Pgm, std::ios::binary);
+    Out << "P5\n" << (X1 - X0) * Scale << " " << (Y1 - Y0) * Scale << "\n255\n";
+    std::string Row;
+    for (int32 Y = Y0; Y < Y1; ++Y)
+    {
+        Row.clear();
+        for (int32 X = X0; X < X1; ++X)
+        {
+            const FColor& C = Pixels[size_t(Y) * size_t(W) + size_t(X)];
+            const int32 Luma = std::clamp(int32(0.2126 * C.R + 0.7152 * C.G + 0.0722 * C.B), 0, 255);
+            const char Grey = char(bWhiteOnly ? (std::min({C.R, C.G, C.B}) > 215 ? 0 : 255) : 255 - Luma);
+            Row.append(size_t(Scale), Grey);
+        }
+        for (int32 Repeat = 0; Repeat < Scale; ++Repeat) Out.write(Row.data(), std::streamsize(Row.size()));
+    }
+    Out.close();
+    if (std::system(("OMP_THREAD_LIMIT=1 tesseract " + Pgm + " " + Pgm + " >/dev/null 2>&1").c_str()) != 0) return std::string();
+    std::ifstream In(Pgm + ".txt");
+    std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return char(std::tolower(C)); });
+    return Text;
 }

@@ -148,6 +148,13 @@ def clipboard(u, v):
     return (board and not lines) or clip
 
 
+def documents(u, v):
+    back = box(u, v, -0.45, -0.85, 0.65, 0.6)
+    front = box(u, v, -0.7, -0.6, 0.4, 0.85)
+    lines = any(box(u, v, -0.5, y, 0.2, y + 0.09) for y in (-0.3, 0.0, 0.3, 0.55))
+    return (front and not lines) or (back and not box(u, v, -0.78, -0.68, 0.48, 0.93))
+
+
 def people(u, v):
     return disc(u, v, -0.35, -0.45, 0.22) or disc(u, v, 0.4, -0.35, 0.2) or \
         (v >= -0.15 and ((u + 0.35) / 0.5) ** 2 + ((v - 0.45) / 0.6) ** 2 <= 1 and v <= 0.8) or \
@@ -241,7 +248,7 @@ GLYPHS = {
     "Padlock": padlock, "Chart": chart, "Shield": shield, "FuelPump": fuel_pump, "Leaf": leaf,
     "JerryCan": jerry_can, "Truck": truck, "Gauge": gauge, "Feather": feather, "BinLift": bin_lift,
     "Bolt": bolt, "AutoLoaders": lambda u, v: bin_lift(u, v) or bolt(u * 2.2 + 1.2, v * 2.2 + 1.2),
-    "Magnet": magnet, "Bin": bin_shape, "Recycle": recycle, "Clipboard": clipboard, "People": people,
+    "Magnet": magnet, "Bin": bin_shape, "Recycle": recycle, "Clipboard": clipboard, "Documents": documents, "People": people,
     "Heart": heart, "Factory": factory, "Storage": storage, "Hauler": hauler, "Container": container,
     "Fleet": fleet, "Wrench": wrench, "Sweeper": sweeper, "Clock": clock, "City": city,
 }

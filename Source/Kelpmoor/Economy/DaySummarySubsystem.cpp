@@ -202,6 +202,13 @@ void UDaySummarySubsystem::NotifyDayEnded(int32 DayNumber)
 
 void UDaySummarySubsystem::ShowSummary(const FDaySummaryStats& Stats)
 {
+    // A run without a window has no one to press the modal's button: it would hold the clock at the first
+    // midnight for good. The summary goes to the log there.
+    if (USorvoUISubsystem::IsHeadlessRun() || IsRunningDedicatedServer())
+    {
+        LogSummaryShown(Stats);
+        return;
+    }
     PendingSummary = Stats;
     bHasPendingSummary = true;
     if (!SummaryTicker.IsValid())
@@ -233,12 +240,16 @@ bool UDaySummarySubsystem::TickPendingSummary(float DeltaTime)
     if (UDaySummaryWidget* Widget = UI->PushModal<UDaySummaryWidget>())
     {
         Widget->DisplaySummary(PendingSummary);
-        UE_LOG(LogKelpmoor, Display, TEXT("Day summary shown: day %d, grade %s"), PendingSummary.DayNumber,
-               *PendingSummary.Grade);
+        LogSummaryShown(PendingSummary);
     }
     bHasPendingSummary = false;
     SummaryTicker.Reset();
     return false;
+}
+
+void UDaySummarySubsystem::LogSummaryShown(const FDaySummaryStats& Stats)
+{
+    UE_LOG(LogKelpmoor, Display, TEXT("Day summary shown: day %d, grade %s"), Stats.DayNumber, *Stats.Grade);
 }
 
 void UDaySummarySubsystem::SaveTally()

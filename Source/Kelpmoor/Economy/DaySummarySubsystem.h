@@ -48,6 +48,8 @@ public:
     bool TickPendingSummary(float DeltaTime);
 
 protected:
+    static void LogSummaryShown(const FDaySummaryStats& Stats);
+
     FDelegateHandle SummaryTicker;
     FDelegateHandle SaveBinding;
 };

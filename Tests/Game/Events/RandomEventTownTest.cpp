@@ -6,6 +6,7 @@
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/Audio/SorvoGameUserSettings.h"
 #include "Kelpmoor/Collection/BinCollectionSettings.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
@@ -372,6 +373,8 @@ TEST_F(RandomEventTownTest, TheMayorsBinsAndTimedOutJobs)
     USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
     UPlayerProgressionSubsystem* Progression = Play.GameInstance()->GetSubsystem<UPlayerProgressionSubsystem>();
     ASSERT_TRUE(Economy && Progression);
+    // The jobs run past midnight: the day's summary, left unanswered here, would hold the town still.
+    USorvoGameUserSettings::Get()->bShowEndOfDaySummary = false;
 
     // The Mayor's visit: two to four bins near the place, each at least half full, done when emptied.
     ASSERT_TRUE(Events->StartEvent(ERandomEventType::MayorVisit));

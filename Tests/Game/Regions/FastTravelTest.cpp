@@ -18,6 +18,7 @@
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Game/Regions/FastTravelTestWorld.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
@@ -29,19 +30,9 @@ protected:
     void SetUp() override
     {
         UseOwnSavedDir();
-        Play.OpenBuiltLevel([](UWorld& World) {
-            AStaticMeshActor* Ground = World.SpawnActor<AStaticMeshActor>();
-            Ground->GetStaticMeshComponent()->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));
-            Ground->GetStaticMeshComponent()->SetCollisionProfileName(FName(TEXT("BlockAll")));
-            Ground->SetActorLocation(FVector(0.0, 0.0, -50.0));
-            Ground->SetActorScale3D(FVector(2000.0, 2000.0, 1.0));
-        });
-        Van = Play.Spawn<ASorvoVanPawn>(FVector(0.0, 0.0, 60.0));
-        Van->VanMesh->SetSimulatePhysics(false);
-        Play.PlayerController()->Possess(Van);
+        Van = OpenFastTravelTestWorld(Play);
         Travel = UFastTravelSubsystem::Get(Play.World());
         Funds = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
-        Funds->FundsGBP = 10000.f;
         Play.Step(1);
     }
 

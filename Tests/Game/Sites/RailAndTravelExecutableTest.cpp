@@ -95,8 +95,8 @@ TEST(RailAndTravelExecutable, F8OpensTheScreenAndAChosenPlaceIsTravelledToOnceIt
     const FString Saved = TEXT("build/TestSaved/TravelScreenExecutable");
     PrepareTravelCareer(Saved);
     const FString Script = FPaths::Combine(Saved, TEXT("travel.txt"));
-    // Once the van has settled on its wheels: F8, then a click on a place of the list.
-    FFileHelper::SaveStringToFile(TEXT("300 F8\n310 find \"FAST TRAVEL\"\n320 click \"General Waste Transfer Station\"\n"
+    // Once the van has settled on its wheels: F8, then a click on the TRAVEL button at the end of a place's card.
+    FFileHelper::SaveStringToFile(TEXT("300 F8\n310 find \"FAST TRAVEL\"\n320 click \"General Waste Transfer Station\" 672 0\n"
                                        "330 find \"FAST TRAVEL\"\n"),
                                   *Script);
     const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s L_World -headless -Frames=400 -InputScript=%s < /dev/null 2>&1"),

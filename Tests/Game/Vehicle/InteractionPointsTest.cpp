@@ -130,8 +130,9 @@ TEST_F(InteractionPointsTest, TheYardWorkshopAndShowroomPromptAndOpenTheirScreen
     Hub->OpenTile(EHubTile::Records);
     auto* Books = Cast<UCompanyRecordsWidget>(Top());
     ASSERT_NE(Books, nullptr);
+    Books->SelectTab(1);
     bool bIncomeRow = false;
-    for (const FString& Row : Books->GetRowTexts()) bIncomeRow |= Row.StartsWith(TEXT("Lifetime income"));
+    for (const FString& Row : Books->GetContentTexts()) bIncomeRow |= Row.StartsWith(TEXT("Lifetime income"));
     EXPECT_TRUE(bIncomeRow);
     UI->PopScreen();
     UI->PopScreen();

@@ -63,6 +63,19 @@ UCanvasPanel* MakeDimmedScreenRoot(UWidgetTree* Tree)
     return Canvas;
 }
 
+UCanvasPanel* MakeDimmedPanelRoot(UWidgetTree* Tree, float DimAlpha)
+{
+    UCanvasPanel* Canvas = Tree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
+    Tree->RootWidget = Canvas;
+    UBorder* Dim = Tree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("Dim")));
+    Dim->SetBrush(MakeColorBrush(FLinearColor(0.f, 0.f, 0.f, DimAlpha)));
+    Dim->SetVisibility(ESlateVisibility::Visible);
+    UCanvasPanelSlot* DimSlot = Canvas->AddChildToCanvas(Dim);
+    DimSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
+    DimSlot->SetOffsets(FMargin(0.f));
+    return Canvas;
+}
+
 FText Plain(const FString& Text)
 {
     return FText::FromString(Text);

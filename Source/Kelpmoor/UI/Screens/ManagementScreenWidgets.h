@@ -23,6 +23,9 @@ class UWidgetTree;
 
 // A full-screen canvas over the game, dimmed by a backdrop at 85% black, made the tree's root.
 UCanvasPanel* MakeDimmedScreenRoot(UWidgetTree* Tree);
+// The same for a screen that floats a panel over the game: the dimmer ("Dim", DimAlpha of black) takes the
+// clicks beside the panel.
+UCanvasPanel* MakeDimmedPanelRoot(UWidgetTree* Tree, float DimAlpha);
 
 // A text shown as it stands (names, figures, fixed words that are the same in every language).
 FText Plain(const FString& Text);

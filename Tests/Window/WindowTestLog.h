@@ -1,0 +1,23 @@
+#pragma once
+// Reading what a window run of the game printed, for the window tests.
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The layout verdicts "UI.CheckLayout" logged, in order ("ContractsWidget ok", "ContractsWidget 2 faults"),
+// each followed by its faults on lines of their own.
+inline std::vector<std::string> Layouts(const std::string& Output)
+{
+    std::vector<std::string> Verdicts;
+    const std::regex Verdict("UI layout: ([A-Za-z]+) at [0-9]+x[0-9]+: (ok|[0-9]+ faults)");
+    const std::regex Fault("UI layout:   (.*)");
+    std::smatch M;
+    std::istringstream In(Output);
+    for (std::string Line; std::getline(In, Line);)
+        if (std::regex_search(Line, M, Verdict))
+            Verdicts.push_back(std::string(M[1]) + " " + std::string(M[2]));
+        else if (std::regex_search(Line, M, Fault) && !Verdicts.empty())
+            Verdicts.back() += "\n    " + std::string(M[1]);
+    return Verdicts;
+}
