@@ -8,7 +8,9 @@
 #include "Engine/Core/String.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Physics/BoxComponent.h"
+#include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/MechanicWorkshop.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
@@ -84,7 +86,10 @@ const FScreenRow Screens[] = {
     {"KeysB", "L_World", "exec DaySummary.Show", "DaySummaryWidget", false, "Escape", 20, nullptr},
     // The modals the town opens on its own: a van that broke down (the run's career, below) asks what to
     // do a few seconds in; a finished contract that rewards a choice offers its cards.
-    {"BrokenDown", "L_World", "", "VehicleRecoveryPromptWidget", false, "Escape", 8, nullptr, "Breakdown.png"},
+    // A dead engine allows no Escape: the tow is called, and its end at the mechanic opens the repairs.
+    {"BrokenDown", "L_World", "", "VehicleRecoveryPromptWidget", false, "click \"CALL RECOVERY - *\"", 8, nullptr,
+     "Breakdown.png"},
+    {"BrokenDown", "L_World", "", "VehicleRepairWidget", false, "Escape", 200, nullptr, "Repairs.png"},
     {"BrokenDown", "L_World", "exec Cards.OfferChoice", "CardChoiceModalWidget", false, "Escape", 8, nullptr,
      "CardChoice.png"},
     // The HUD's laid-out panels, with the wrecked engine's alert shown: the dose meter at the top, a
@@ -98,6 +103,8 @@ const FScreenRow Screens[] = {
     // In the truck yard F opens its hub.
     {"InTheYard", "L_World", "", "InteractionPromptHUDWidget", true, "", 8, nullptr},
     {"InTheYard", "L_World", "F", "TruckYardHubWidget", false, "Escape", 8, nullptr, "TruckYard.png"},
+    // Tab in the yard lists the fleet.
+    {"InTheYard", "L_World", "Tab", "VehicleSelectionWidget", false, "Escape", 8, nullptr, "VehicleSelection.png"},
     // Zediv Iva's dialogue panel, which a new career opens with (this run's alone keeps the intro).
     {"Intro", "L_World", "", "DialogueWidget", false, "", 8, nullptr, "Dialogue.png"},
 };
@@ -136,6 +143,9 @@ void LeaveTheVanBrokenDown()
             Wrecked.Moderate = 0.5f;
             Wrecked.Major = 1.f;
             Van->Damage->SetDamageState(Wrecked);
+            USorvoEconomySubsystem* Economy = Van->GetGameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+            Economy->AddCreditsWithCategory(1000.f, ECompanyTransactionCategory::Other, TEXT("Savings"));
+            Economy->FlushPendingSave();
         });
 }
 
@@ -152,7 +162,12 @@ void LeaveTheVanInTheYard()
             ADD_FAILURE() << "no truck yard in the town";
             return false;
         },
-        nullptr);
+        [](ASorvoVanPawn* Van) {
+            // Two more vehicles in the yard for the vehicle list.
+            UFleetManagementSubsystem* Fleet = Van->GetGameInstance()->GetSubsystem<UFleetManagementSubsystem>();
+            Fleet->AddStoredVehicle(EVehicleType::MediumRecyclingTruck);
+            Fleet->AddStoredVehicle(EVehicleType::RoadSweeper);
+        });
 }
 
 // At the mechanic's door, where a tow leaves a van.

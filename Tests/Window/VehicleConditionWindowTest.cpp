@@ -173,11 +173,11 @@ TEST_F(VehicleConditionWindowTest, ALamppostHitAtSpeedIsFinedAndTheCrashDentsPul
     // Full throttle from the second second on; the hit comes about 3.5 s later, at 31 mph. The breakdown
     // prompt that follows the heavy hit is closed, and the van is looked at from behind as it stands.
     const std::string Output = Run("100 W down\n290 shot " + Shot("Driving") + "\n370 W up\n380 find \"FINED -£*\"\n"
-                                   "385 find \"VEHICLE BADLY DAMAGED\"\n390 click \"Close\"\n450 shot " + Shot("Crashed") + "\n",
+                                   "385 find \"Call recovery for £500?\"\n390 click \"NO THANKS - I'LL LIMP TO THE MECHANIC\"\n450 shot " + Shot("Crashed") + "\n",
                                    460);
     const std::vector<std::string> Found = VehicleWindowFound(Output);
     EXPECT_FALSE(VehicleWindowMatch(Found, "FINED -£200  \\(Major damage: hit a lamppost at [0-9]+ mph\\)").empty()) << Output;
-    EXPECT_FALSE(VehicleWindowMatch(Found, "VEHICLE BADLY DAMAGED").empty()) << "the breakdown prompt offered help";
+    EXPECT_FALSE(VehicleWindowMatch(Found, "Call recovery for £500\\?").empty()) << "the breakdown prompt offered help";
 
     FVehicleShot Driving, Crashed;
     ASSERT_TRUE(Driving.Load(Shot("Driving")));
@@ -224,13 +224,14 @@ TEST_F(VehicleConditionWindowTest, ADeadEngineBringsThePromptWhoseTowFadesToBlac
 
     // The prompt comes a couple of seconds in; its tow is chosen, the screen goes black while the van is
     // moved, and it comes back on the workshop's repair screen.
-    const std::string Output = Run("170 find \"BROKEN DOWN\"\n175 click \"Tow to the Mechanic Workshop (*\"\n230 shot " + Shot("Black") +
-                                       "\n330 find \"Church Lane Garage\"\n330 find \"F to enter *\"\n",
+    const std::string Output = Run("170 find \"Your engine has failed.\"\n170 find \"Call recovery for *?\"\n170 find \"CALL RECOVERY - *\"\n175 click \"CALL RECOVERY - *\"\n230 shot " + Shot("Black") +
+                                       "\n330 find \"CHURCH LANE GARAGE - VEHICLE REPAIRS\"\n330 find \"F to enter *\"\n",
                                    340);
     const std::vector<std::string> Found = VehicleWindowFound(Output);
-    EXPECT_FALSE(VehicleWindowMatch(Found, "BROKEN DOWN").empty()) << Output;
-    EXPECT_FALSE(VehicleWindowMatch(Found, "Tow to the Mechanic Workshop \\(£500\\)").empty());
-    EXPECT_FALSE(VehicleWindowMatch(Found, "Church Lane Garage").empty()) << "the repair screen is open";
+    EXPECT_FALSE(VehicleWindowMatch(Found, "Call recovery for £500\\?").empty()) << Output;
+    EXPECT_FALSE(VehicleWindowMatch(Found, "CALL RECOVERY - £500").empty());
+    EXPECT_TRUE(VehicleWindowMatch(Found, "Your engine has failed.").empty()) << "recovery is offered, so it asks";
+    EXPECT_FALSE(VehicleWindowMatch(Found, "CHURCH LANE GARAGE - VEHICLE REPAIRS").empty()) << "the repair screen is open";
     EXPECT_FALSE(VehicleWindowMatch(Found, "F to enter Workshop").empty()) << "at the workshop's door";
     FVehicleShot Black;
     ASSERT_TRUE(Black.Load(Shot("Black")));

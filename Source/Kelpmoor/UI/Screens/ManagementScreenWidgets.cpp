@@ -51,12 +51,12 @@ UTexture2D* BadgeTexture(const TOptional<EWasteType>& WasteType, FName Glyph)
 }
 } // namespace
 
-UCanvasPanel* MakeDimmedScreenRoot(UWidgetTree* Tree)
+UCanvasPanel* MakeDimmedScreenRoot(UWidgetTree* Tree, float Alpha)
 {
     UCanvasPanel* Canvas = Tree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
     Tree->RootWidget = Canvas;
     UImage* Backdrop = Tree->ConstructWidget<UImage>(UImage::StaticClass(), FName(TEXT("Background")));
-    Backdrop->SetColorAndOpacity(FLinearColor(0.f, 0.f, 0.f, 0.85f));
+    Backdrop->SetColorAndOpacity(FLinearColor(0.f, 0.f, 0.f, Alpha));
     UCanvasPanelSlot* BackdropSlot = Canvas->AddChildToCanvas(Backdrop);
     BackdropSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
     BackdropSlot->SetOffsets(FMargin(0.f));

@@ -21,8 +21,8 @@ class UVerticalBoxSlot;
 class UWidget;
 class UWidgetTree;
 
-// A full-screen canvas over the game, dimmed by a backdrop at 85% black, made the tree's root.
-UCanvasPanel* MakeDimmedScreenRoot(UWidgetTree* Tree);
+// A full-screen canvas over the game, dimmed by a backdrop of black at Alpha, made the tree's root.
+UCanvasPanel* MakeDimmedScreenRoot(UWidgetTree* Tree, float Alpha = 0.85f);
 
 // A text shown as it stands (names, figures, fixed words that are the same in every language).
 FText Plain(const FString& Text);
