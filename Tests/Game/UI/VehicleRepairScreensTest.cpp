@@ -15,7 +15,7 @@
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/GarageWorkshopBase.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
-#include "Kelpmoor/UI/Screens/VehicleDamageTexts.h"
+#include "Kelpmoor/UI/Screens/InventoryWidget.h"
 #include "Kelpmoor/UI/Screens/VehicleRecoveryPromptWidget.h"
 #include "Kelpmoor/UI/Screens/VehicleRepairWidget.h"
 #include "Kelpmoor/UI/SorvoMenuButton.h"

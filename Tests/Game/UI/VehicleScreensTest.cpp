@@ -137,10 +137,11 @@ TEST_F(VehicleScreensTest, EachKeyOpensItsScreenWithTheGamesStateAndClosesIt)
         const TCHAR* Row;
     };
     const FCase Cases[] = {
-        {EKeys::I, UInventoryWidget::StaticClass(), TEXT("CARGO & CONDITION"), TEXT("The hold is empty.")},
-        {EKeys::C, UCardsWidget::StaticClass(), TEXT("PERK CARDS"), TEXT("No card is running.")},
+        {EKeys::I, UInventoryWidget::StaticClass(), TEXT("INVENTORY"), TEXT("Hopper is empty.")},
+        {EKeys::C, UCardsWidget::StaticClass(), TEXT("Owned Cards"), TEXT("SLOT EMPTY")},
         {EKeys::U, UTruckUpgradeWidget::StaticClass(), TEXT("TRUCK UPGRADES"), TEXT("Current: 100% Power")},
-        {EKeys::K, UAIHelperTelemetryWidget::StaticClass(), TEXT("AI HELPERS"), TEXT("Hire AI drivers at the Truck Yard.")},
+        {EKeys::K, UAIHelperTelemetryWidget::StaticClass(), TEXT("AI HELPER TELEMETRY"),
+         TEXT("Hire new helpers at the Truck Yard HQ.")},
         {EKeys::M, URegionMapWidget::StaticClass(), TEXT("REGIONS"), TEXT("")}, // the town defines no regions of its own
         {EKeys::Tab, UVehicleSelectionWidget::StaticClass(), TEXT("VEHICLE SELECTION"), TEXT("DRIVING")},
     };
@@ -170,12 +171,14 @@ TEST_F(VehicleScreensTest, TheCardsScreenPlaysACard)
     Tap(EKeys::C);
     auto* CardScreen = Cast<UCardsWidget>(Top());
     ASSERT_NE(CardScreen, nullptr);
-    EXPECT_TRUE(Shows(CardScreen, First.CardName.ToString())) << *Texts(CardScreen);
-    auto* PlayButton = CardScreen->WidgetTree->FindWidget<USorvoMenuButton>(FName(*FString::Printf(TEXT("Play_%d"), InstanceId)));
+    EXPECT_TRUE(WidgetShowsText(CardScreen, First.CardName.ToString())) << *JoinWidgetTexts(CardScreen);
+    auto* PlayButton =
+        CardScreen->WidgetTree->FindWidget<USorvoMenuButton>(FName(*FString::Printf(TEXT("Play_%s"), *First.CardId.ToString())));
     ASSERT_NE(PlayButton, nullptr);
     PlayButton->OnClicked().Broadcast();
     EXPECT_FALSE(Cards->GetOwnedCards().ContainsByPredicate([&](const FOwnedCard& C) { return C.InstanceId == InstanceId; }));
-    EXPECT_TRUE(Shows(CardScreen, FString::Printf(TEXT("Played: %s."), *First.CardName.ToString()))) << *Texts(CardScreen);
+    EXPECT_TRUE(WidgetShowsText(CardScreen, FString::Printf(TEXT("\xE2\x9A\xA1 %s activated"), *First.CardName.ToString())))
+        << *JoinWidgetTexts(CardScreen);
     Tap(EKeys::C);
 }
 
@@ -548,15 +551,15 @@ TEST(VehicleScreensGame, TheKeysOpenTheScreensInTheGameItself)
     const FString Saved = FString(getenv("KP_SAVED_DIR"));
     SkipNewGameIntroIn(Saved);
     const FString Script = FPaths::Combine(Saved, TEXT("ScreenKeys.txt"));
-    ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("120 I\n130 find \"CARGO & CONDITION\"\n140 I\n150 K\n"
-                                                   "160 find \"Hire AI drivers at the Truck Yard.\"\n170 K\n180 U\n"
+    ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("120 I\n130 find \"Hopper is empty.\"\n140 I\n150 K\n"
+                                                   "160 find \"Hire new helpers at the Truck Yard HQ.\"\n170 K\n180 U\n"
                                                    "190 find \"TRUCK UPGRADES\"\n200 U\n210 J\n220 click \"ACCEPT\"\n"
                                                    "230 find \"Contract accepted.\"\n230 find \"ABANDON CONTRACT\"\n"),
                                               *Script));
     const FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE, FString::Printf(TEXT("L_World -headless -Frames=250 -InputScript=%s"), *Script),
                                         FPaths::Combine(Saved, TEXT("Run")));
     ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
-    for (const TCHAR* Text : {TEXT("\"CARGO & CONDITION\" at "), TEXT("\"Hire AI drivers at the Truck Yard.\" at "),
+    for (const TCHAR* Text : {TEXT("\"Hopper is empty.\" at "), TEXT("\"Hire new helpers at the Truck Yard HQ.\" at "),
                               TEXT("\"TRUCK UPGRADES\" at "), TEXT("\"Contract accepted.\" at "),
                               TEXT("\"ABANDON CONTRACT\" at ")})
         EXPECT_TRUE(Run.Output.Contains(Text)) << Text << "\n" << *Run.Output;

@@ -20,6 +20,7 @@
 #include "Engine/UI/WidgetTree.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
+#include "Kelpmoor/Economy/TruckUpgradeSettings.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/UI/UIHelpers.h"
 
@@ -411,6 +412,33 @@ UVerticalBoxSlot* AddToVerticalBox(UVerticalBox* Box, UWidget* Child, bool bFill
     Slot->SetPadding(Padding);
     Slot->SetHorizontalAlignment(Alignment);
     return Slot;
+}
+
+FName GetUpgradeCategoryGlyphName(EUpgradeCategory Category)
+{
+    switch (Category)
+    {
+    case EUpgradeCategory::Engine: return FName(TEXT("Engine"));
+    case EUpgradeCategory::FuelTank: return FName(TEXT("JerryCan"));
+    case EUpgradeCategory::CollectionSystem: return FName(TEXT("BinLift"));
+    case EUpgradeCategory::StorageCapacity: return FName(TEXT("Storage"));
+    case EUpgradeCategory::WasteHandling: return FName(TEXT("Gloves"));
+    case EUpgradeCategory::Efficiency: return FName(TEXT("Eco"));
+    case EUpgradeCategory::AutoLoaderCount: return FName(TEXT("AutoLoaders"));
+    case EUpgradeCategory::Suspension: return FName(TEXT("Suspension"));
+    case EUpgradeCategory::Tyres: return FName(TEXT("Tyre"));
+    default: return FName(TEXT("Wrench"));
+    }
+}
+
+USizeBox* MakeUpgradeCategoryIcon(UWidgetTree* Tree, EUpgradeCategory Category, float Size)
+{
+    const FLinearColor Colour = UTruckUpgradeSettings::GetCategoryColor(Category);
+    const FLinearColor Tint(Colour.R * 0.55f, Colour.G * 0.55f, Colour.B * 0.55f, 1.f);
+    const FString Name = UTruckUpgradeSettings::GetCategoryDisplayName(Category).ToString();
+    UTexture2D* Icon = SorvoUI::LoadUITexture(TEXT("Icons/Glyphs"),
+                                              FString(TEXT("T_Glyph_")) + GetUpgradeCategoryGlyphName(Category).ToString());
+    return MakeIconTile(Tree, Icon, Size, Size, Tint, nullptr, nullptr, nullptr, FText::FromString(Name.Left(1)));
 }
 
 UHorizontalBox* MakeWasteTypeIconRow(UWidgetTree* Tree, const TArray<EWasteType>& WasteTypes, float IconSize,

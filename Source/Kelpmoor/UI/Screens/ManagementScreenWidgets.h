@@ -7,6 +7,7 @@
 #include "Engine/Core/Math/Color.h"
 #include "Engine/UI/SlateTypes.h"
 #include "Kelpmoor/Types/CardRecords.h"
+#include "Kelpmoor/Types/VehicleType.h"
 #include "Kelpmoor/Types/WasteType.h"
 
 class UBorder;
@@ -64,6 +65,12 @@ UCommonTextBlock* MakeLabel(UWidgetTree* Tree, const FText& Text, float FontSize
 void SetTextSize(UTextBlock* Block, float Size);
 UVerticalBoxSlot* AddToVerticalBox(UVerticalBox* Box, UWidget* Child, bool bFill, const FMargin& Padding,
                                    EHorizontalAlignment Alignment);
+
+// The glyph drawn for a truck upgrade category ("Wrench" for a value outside the enumeration).
+FName GetUpgradeCategoryGlyphName(EUpgradeCategory Category);
+// A Size x Size tile of the category in its colour darkened to 55%, with its glyph, or the first letter
+// of its name when the glyph is missing.
+USizeBox* MakeUpgradeCategoryIcon(UWidgetTree* Tree, EUpgradeCategory Category, float Size);
 
 // Up to MaxIcons waste-type icons of IconSize (tool tip: the type's name; a rounded box in the type's
 // colour where there is no icon), then "+{0}" for the rest.

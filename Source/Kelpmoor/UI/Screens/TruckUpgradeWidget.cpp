@@ -180,7 +180,7 @@ void UTruckUpgradeWidget::RebuildRows()
         const bool bCanBuy = bHasNext && Upgrades->CanPurchaseNextUpgrade(Category, Reason, 1.f);
 
         UHorizontalBox* Row = Tree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
-        if (UWidget* Icon = nullptr) // the category's icon comes with the upgrade tiles
+        if (UWidget* Icon = MakeUpgradeCategoryIcon(Tree, Category, 52.f))
         {
             UHorizontalBoxSlot* IconSlot = Row->AddChildToHorizontalBox(Icon);
             IconSlot->SetVerticalAlignment(VAlign_Center);

@@ -21,7 +21,7 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/UI/HUD/SorvoProgressBar.h"
 #include "Kelpmoor/UI/Screens/ManagementScreenWidgets.h"
-#include "Kelpmoor/UI/Screens/VehicleDamageTexts.h"
+#include "Kelpmoor/UI/Screens/InventoryWidget.h"
 #include "Kelpmoor/UI/SorvoMenuButton.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/UI/UIHelpers.h"

@@ -334,13 +334,13 @@ USorvoSelectableCard* UVehicleSelectionWidget::AddVehicleRow(const FFleetVehicle
         ActionSlot->SetVerticalAlignment(VAlign_Center);
     }
 
-    Card->SetContent(Row);
-    Card->SetSelectedColour(Light);
+    Card->SetBody(Row);
+    Card->SetAccentColor(Light);
     FLinearColor Fill = Accent * 0.16f + FLinearColor(0.03f, 0.035f, 0.03f, 0.f);
     Fill.A = 0.96f;
-    Card->SetFillColour(Fill);
+    Card->SetFillColor(Fill);
     if (!Action)
-        Card->SetInteractive(false);
+        Card->SetClickable(false);
     else
     {
         Card->OnCardClicked = [Self](USorvoSelectableCard* Clicked) {
