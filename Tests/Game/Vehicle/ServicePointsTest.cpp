@@ -256,11 +256,9 @@ TEST_F(ServicePointsTest, TheWorkshopScreenIsTheGaragesAndLeadsOnToRepairs)
     ASSERT_NE(Screen, nullptr);
     EXPECT_EQ(Screen->GetWorkshop(), Workshop);
     ASSERT_NE(Screen->TitleText, nullptr);
-    EXPECT_EQ(Screen->TitleText->GetText().ToString(), Workshop->GarageName);
-    bool bCondition = false;
-    for (const FString& Row : Screen->GetRowTexts()) bCondition |= Row.StartsWith(TEXT("Condition"));
-    EXPECT_TRUE(bCondition);
-    Screen->OpenRepairs();
+    EXPECT_EQ(Screen->TitleText->GetText().ToString(), Workshop->GarageName.ToUpper());
+    EXPECT_EQ(Screen->GetRowCategories()[0], EUpgradeCategory::Engine);
+    Screen->OpenRepairScreen();
     auto* Repairs = Cast<UVehicleRepairWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
     ASSERT_NE(Repairs, nullptr);
     EXPECT_EQ(Repairs->GetWorkshop(), Workshop);
