@@ -10,7 +10,10 @@
 #include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/WidgetTree.h"
+#include "Game/Coop/CoopTestLogin.h"
 #include "Game/ServicesTestSaves.h"
+#include "Kelpmoor/Coop/KPGameModeCoop.h"
+#include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/MechanicWorkshop.h"
@@ -307,5 +310,47 @@ TEST_F(MechanicWorkshopScreenTest, AnUpgradeTileBuysAndSellsAtItsWorkshopAndSays
     Tile->SellButton->OnClicked().Broadcast();
     EXPECT_EQ(Changes, 3);
     EXPECT_EQ(Van->GetUpgradeComponent()->GetCurrentTierIndex(EUpgradeCategory::Engine), -1);
+}
+} // namespace
+
+namespace {
+// In a crew session the purchase is the host's to make from the crew pool: the screen says it has gone
+// there, in red, and the row is unchanged until the host's answer comes; a sale is refused.
+TEST(MechanicWorkshopScreenCrew, APurchaseGoesToTheHostAndTheScreenSaysSoInRed)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenBuiltLevel([](UWorld& World) { World.GameModeOverride = AKPGameModeCoop::StaticClass(); },
+                                  TEXT("PlayTestLevel"), CoopTestJoinOptions(TEXT("Hosty"), TEXT("host-1"))),
+              nullptr);
+    Play.Step(2);
+    auto* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    ASSERT_NE(Van, nullptr);
+    AMechanicWorkshop* Workshop = Play.Spawn<AMechanicWorkshop>(FVector(5000.0, 0.0, 0.0));
+    USorvoUISubsystem* UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
+    ASSERT_TRUE(Workshop && UI && UI->GetRootWidget());
+    AKPGameModeCoop* Mode = Play.World()->GetAuthGameMode<AKPGameModeCoop>();
+    ASSERT_NE(Mode, nullptr);
+    Mode->AddPoolIncome(1000000000);
+    Mode->SyncReplicatedState();
+    UPlayerProgressionSubsystem* Progression = Play.GameInstance()->GetSubsystem<UPlayerProgressionSubsystem>();
+    Progression->AddEXP(Progression->GetEXPRequiredForLevel(12));
+    Play.Step(2);
+
+    auto* Screen = Cast<UMechanicWorkshopWidget>(UI->PushScreen(UMechanicWorkshopWidget::StaticClass()));
+    ASSERT_NE(Screen, nullptr);
+    Screen->InitWorkshop(Workshop, nullptr);
+    USorvoMenuButton* Upgrade = Screen->GetUpgradeButton(EUpgradeCategory::Engine);
+    ASSERT_NE(Upgrade, nullptr);
+    ASSERT_TRUE(Upgrade->GetIsEnabled()) << *JoinWidgetTexts(Screen->GetRowBox(EUpgradeCategory::Engine));
+    Upgrade->OnClicked().Broadcast();
+    EXPECT_EQ(Screen->StatusText->GetText().ToString(), FString(TEXT("Buying from the crew pool...")));
+    EXPECT_EQ(Screen->StatusText->ColorAndOpacity.GetSpecifiedColor(), UpgradeScreenColours::Failure);
+    EXPECT_EQ(Van->GetUpgradeComponent()->GetCurrentTierIndex(EUpgradeCategory::Engine), -1) << "not bought here";
+
+    Van->GetUpgradeComponent()->RestoreInstalledTiers({{EUpgradeCategory::Engine, 0}});
+    Screen->HandleSellClicked(EUpgradeCategory::Engine);
+    EXPECT_EQ(Screen->StatusText->GetText().ToString(), FString(TEXT("Upgrades can't be sold in a co-op session.")));
+    EXPECT_EQ(Screen->StatusText->ColorAndOpacity.GetSpecifiedColor(), UpgradeScreenColours::Failure);
 }
 } // namespace
