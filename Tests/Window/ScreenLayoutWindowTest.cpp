@@ -70,7 +70,7 @@ const FScreenRow Screens[] = {
     {"KeysA", "L_World", "I", "InventoryWidget", false, "Escape", 8, nullptr},
     {"KeysA", "L_World", "J", "ContractsWidget", false, "Escape", 8, nullptr},
     {"KeysA", "L_World", "C", "CardsWidget", false, "Escape", 8, nullptr},
-    {"KeysA", "L_World", "U", "TruckUpgradeWidget", false, "Escape", 8, nullptr},
+    {"KeysA", "L_World", "U", "TruckUpgradeWidget", false, "Escape", 8, nullptr, "TruckUpgrades.png"},
     {"KeysA", "L_World", "K", "AIHelperTelemetryWidget", false, "Escape", 8, nullptr},
     {"KeysA", "L_World", "M", "RegionMapWidget", false, "Escape", 8, nullptr},
     {"KeysA", "L_World", "N", "MinimapFiltersWidget", false, "Escape", 8, nullptr},

@@ -7,7 +7,6 @@
 #include <regex>
 #include <string>
 
-#include "Engine/Core/FileHelper.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Launch/InputScript.h"
@@ -23,7 +22,6 @@
 #include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
 #include "Kelpmoor/Vehicle/VehicleWearComponent.h"
 #include "Support/GameProcess.h"
-#include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
 
 namespace {
@@ -78,13 +76,7 @@ void VehicleScreensLeaveVan(EVehicleScreensPlace Place)
 
 FGameRun VehicleScreensRun(const FString& Script, int32 Frames)
 {
-    const FString Saved = FString(getenv("KP_SAVED_DIR"));
-    SkipNewGameIntroIn(Saved);
-    const FString ScriptFile = FPaths::Combine(Saved, TEXT("Input.txt"));
-    EXPECT_TRUE(FFileHelper::SaveStringToFile(Script, *ScriptFile));
-    FGameRun Run = RunGameProcess(
-        KP_GAME_EXECUTABLE, FString::Printf(TEXT("L_World -headless -Frames=%d -InputScript=%s"), Frames, *ScriptFile),
-        Saved, false);
+    FGameRun Run = RunSavedCareerScript(KP_GAME_EXECUTABLE, Script, Frames);
     EXPECT_EQ(Run.ExitStatus, 0) << *Run.Output;
     return Run;
 }
