@@ -386,4 +386,11 @@ USizeBox* UCardsWidget::MakeEmptyCardFace(UWidgetTree* Tree)
     return Face;
 }
 
+FReply UCardsWidget::NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
+{
+    if (StepFocusAcrossScreen(WidgetTree, InKeyEvent.GetKey()))
+        return FReply::Handled();
+    return Super::NativeOnPreviewKeyDown(InGeometry, InKeyEvent);
+}
+
 #undef LOCTEXT_NAMESPACE
