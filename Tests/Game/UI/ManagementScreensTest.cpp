@@ -392,6 +392,42 @@ TEST_F(ManagementScreensTest, RenamingCommitsOnEnterOrFocusAndACancelKeepsTheNam
     EXPECT_EQ(Screen->StatusText->GetText().ToString(), FString(TEXT("Renamed to Bea.")));
 }
 
+TEST_F(ManagementScreensTest, ATruckButtonOffersAChangeOnlyWithASecondTruck)
+{
+    Helpers->Slots.Reset();
+    FAIHelperSlot Slot;
+    Slot.SlotId = 4;
+    Slot.DriverName = TEXT("Ada");
+    Helpers->Slots.Add(Slot);
+    UAIHelperTelemetryWidget* Screen = Open<UAIHelperTelemetryWidget>();
+    TArray<FFleetVehicleData> Eligible;
+    Helpers->GetEligibleTrucks(4, Eligible);
+    if (Eligible.IsEmpty())
+    {
+        EXPECT_EQ(Label(Screen->GetRows()[0].TruckButton), FString(TEXT("NO TRUCK AVAILABLE IN THE YARD")));
+        EXPECT_FALSE(Screen->GetRows()[0].TruckButton->GetIsEnabled());
+        Fleet->AddStoredVehicle(EVehicleType::StarterCollectionTruck);
+        Helpers->GetEligibleTrucks(4, Eligible);
+    }
+    ASSERT_EQ(Eligible.Num(), 1) << "one parked truck in the yard";
+    Screen->RefreshRows();
+    EXPECT_EQ(Label(Screen->GetRows()[0].TruckButton), FString(TEXT("ASSIGN A TRUCK")));
+    Screen->HandleTruckClicked(4);
+    EXPECT_EQ(Screen->StatusText->GetText().ToString(), FString::Printf(TEXT("Assigned %s."), *Eligible[0].VehicleName));
+    const FHelperRow& Row = Screen->GetRows()[0];
+    EXPECT_EQ(Label(Row.TruckButton), FString::Printf(TEXT("TRUCK: %s"), *Eligible[0].VehicleName));
+    EXPECT_TRUE(Row.ModeButton->GetIsEnabled());
+    EXPECT_TRUE(Row.GoButton->GetIsEnabled());
+    EXPECT_NE(Row.ShownTruckType, -1) << "the truck's picture";
+    // Only one type: the mode cycles to it and back.
+    Screen->HandleModeClicked(4);
+    EXPECT_EQ(Helpers->Slots[0].Preference, EAIHelperPreference::OnlyType);
+    EXPECT_EQ(Row.TypeButton->GetVisibility(), ESlateVisibility::Visible);
+    Screen->HandleModeClicked(4);
+    EXPECT_EQ(Helpers->Slots[0].Preference, EAIHelperPreference::AllTypes);
+    EXPECT_EQ(Screen->StatusText->GetText().ToString(), FString(TEXT("Collecting all types.")));
+}
+
 // ---- fleet ----
 
 class FleetScreenTest : public ManagementScreensTest
