@@ -7,6 +7,7 @@
 #include "Engine/Physics/BoxComponent.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Jobs/CardSettings.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
@@ -66,6 +67,9 @@ protected:
         UPlayerProgressionSubsystem* Progression = UPlayerProgressionSubsystem::Get(Van);
         Progression->AddEXP(100.f - Progression->GetCurrentEXP());
         Progression->FlushPendingSave();
+        USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+        Economy->AddCreditsWithCategory(100000.f - Economy->GetFunds(), ECompanyTransactionCategory::Other, TEXT("Savings"));
+        Economy->FlushPendingSave();
         if (UCardSubsystem* Cards = UCardSubsystem::Get(Van))
             Cards->FlushPendingSave();
         Play.Step(1);
@@ -163,7 +167,32 @@ TEST_P(ManagementScreensWindowTest, TheScreensShowTheirStateAndTakeTheirClicks)
     EXPECT_TRUE(Shows("HIDE PURCHASES")) << Log();
     EXPECT_GE(Game.Find("* -- \xC2\xA3*").size(), 24u) << Log();
     Game.Step(2, {"exec UI.CheckLayout", "shot " + Shot("FleetPurchases")});
+    // A second vehicle bought here gets its own card, with SWITCH and SELL.
+    Game.Step(5, {"click \"Transit Van -- *\""});
+    EXPECT_TRUE(Shows("Fleet value * Vehicles 2/* Lifetime profit *")) << Log();
+    EXPECT_TRUE(Shows("SWITCH")) << Log();
+    EXPECT_TRUE(Shows("SELL (+*)")) << Log();
+    Game.Step(5, {"click \"HIDE PURCHASES\""});
+    // The first new vehicle's milestone is stamped over the screen until it goes by itself.
+    for (int Wait = 0; Wait < 40 && Shows("First New Vehicle"); ++Wait)
+        Game.Step(15);
+    Game.Step(2, {"exec UI.CheckLayout", "shot " + Shot("FleetTwo")});
     Game.Step(5, {"click \"CLOSE\""});
+
+    // The hub's AI HELPERS tile hires one, and its row reads.
+    Game.Step(10, {"click \"AI HELPERS\""});
+    Game.Step(5, {"click \"HIRE AN AI HELPER (*)\""});
+    EXPECT_TRUE(Shows("AI helper hired. Assign a truck and press GO.")) << Log();
+    EXPECT_TRUE(Shows("AI HELPER 1  -  *")) << Log();
+    EXPECT_TRUE(Shows("ASSIGN A TRUCK")) << Log();
+    Game.Step(5, {"click \"ASSIGN A TRUCK\""});
+    EXPECT_TRUE(Shows("Assigned *.")) << Log();
+    Game.Step(5, {"click \"DETAILS\""});
+    EXPECT_TRUE(Shows("Location: parked in the Truck Yard")) << Log();
+    for (int Wait = 0; Wait < 40 && Shows("First Driver Hired"); ++Wait)
+        Game.Step(15);
+    Game.Step(2, {"exec UI.CheckLayout", "shot " + Shot("HelperRow")});
+    Game.Step(5, {"Escape"});
     Game.Step(5, {"Escape"});
 
     // A contract's card choice: the board offers it, a click takes one.
@@ -184,9 +213,10 @@ TEST_P(ManagementScreensWindowTest, TheScreensShowTheirStateAndTakeTheirClicks)
     ASSERT_TRUE(Game.Finish(60.0));
 
     const std::vector<std::string> Checks = Layouts(Log());
-    const std::vector<std::string> Expected = {"CardsWidget ok", "InventoryWidget ok", "AIHelperTelemetryWidget ok",
+    const std::vector<std::string> Expected = {"CardsWidget ok",           "InventoryWidget ok",
+                                               "AIHelperTelemetryWidget ok", "FleetManagementWidget ok",
                                                "FleetManagementWidget ok", "FleetManagementWidget ok",
-                                               "CardChoiceModalWidget ok"};
+                                               "AIHelperTelemetryWidget ok", "CardChoiceModalWidget ok"};
     EXPECT_EQ(Checks, Expected) << Log();
 
     if (std::system("command -v tesseract >/dev/null 2>&1") != 0)
