@@ -152,8 +152,13 @@ void UCardsWidget::RefreshOwnedCards()
     OwnedHash = HashOwnedCards();
 
     UScrollBox* Scroll = Tree->ConstructWidget<UScrollBox>(UScrollBox::StaticClass(), FName(TEXT("OwnedCardsScroll")));
-    Scroll->bAlwaysShowScrollbar = true;
+    Scroll->SetAlwaysShowScrollbar(true);
+    Scroll->SetScrollbarThickness(FVector2D(10.0, 10.0));
+    Scroll->SetScrollbarPadding(FMargin(8.f, 0.f, 0.f, 0.f));
+    Scroll->SetAnimateWheelScrolling(true);
     Scroll->SetWheelScrollMultiplier(2.f);
+    Scroll->SetConsumeMouseWheel(true);
+    Scroll->SetScrollWhenFocusChanges(true);
     AddToVerticalBox(OwnedCardsColumn, Scroll, true, FMargin(0.f), HAlign_Fill);
     UWrapBox* Wrap = Tree->ConstructWidget<UWrapBox>(UWrapBox::StaticClass(), FName(TEXT("OwnedCardsWrap")));
     Scroll->AddChildToScrollBox(Wrap);
