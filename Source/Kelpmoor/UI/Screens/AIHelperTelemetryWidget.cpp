@@ -768,4 +768,12 @@ void UAIHelperTelemetryWidget::HandleNameCommitted(const FText& Text, ETextCommi
     ShowResult(bOk, Reason, FString::Printf(TEXT("Renamed to %s."), Slot ? *Slot->DriverName : TEXT("")));
 }
 
+FReply UAIHelperTelemetryWidget::NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
+{
+    // The arrows move the caret while a name is being edited.
+    if (RenamingSlotId == 0 && StepFocusAcrossScreen(WidgetTree, InKeyEvent.GetKey()))
+        return FReply::Handled();
+    return Super::NativeOnPreviewKeyDown(InGeometry, InKeyEvent);
+}
+
 #undef LOCTEXT_NAMESPACE

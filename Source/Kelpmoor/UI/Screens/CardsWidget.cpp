@@ -152,8 +152,13 @@ void UCardsWidget::RefreshOwnedCards()
     OwnedHash = HashOwnedCards();
 
     UScrollBox* Scroll = Tree->ConstructWidget<UScrollBox>(UScrollBox::StaticClass(), FName(TEXT("OwnedCardsScroll")));
-    Scroll->bAlwaysShowScrollbar = true;
+    Scroll->SetAlwaysShowScrollbar(true);
+    Scroll->SetScrollbarThickness(FVector2D(10.0, 10.0));
+    Scroll->SetScrollbarPadding(FMargin(8.f, 0.f, 0.f, 0.f));
+    Scroll->SetAnimateWheelScrolling(true);
     Scroll->SetWheelScrollMultiplier(2.f);
+    Scroll->SetConsumeMouseWheel(true);
+    Scroll->SetScrollWhenFocusChanges(true);
     AddToVerticalBox(OwnedCardsColumn, Scroll, true, FMargin(0.f), HAlign_Fill);
     UWrapBox* Wrap = Tree->ConstructWidget<UWrapBox>(UWrapBox::StaticClass(), FName(TEXT("OwnedCardsWrap")));
     Scroll->AddChildToScrollBox(Wrap);
@@ -384,6 +389,13 @@ USizeBox* UCardsWidget::MakeEmptyCardFace(UWidgetTree* Tree)
     Footer->SetContent(MakeLabel(Tree, Plain(TEXT("--")), 14.f, FLinearColor(1.f, 1.f, 1.f, 0.3f), true, false));
     AddToVerticalBox(Parts, Footer, false, FMargin(0.f), HAlign_Fill);
     return Face;
+}
+
+FReply UCardsWidget::NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
+{
+    if (StepFocusAcrossScreen(WidgetTree, InKeyEvent.GetKey()))
+        return FReply::Handled();
+    return Super::NativeOnPreviewKeyDown(InGeometry, InKeyEvent);
 }
 
 #undef LOCTEXT_NAMESPACE

@@ -40,6 +40,7 @@ public:
 
 protected:
     void NativeOnInitialized() override;
+    FReply NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent) override;
     void NativeOnActivated() override;
     void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
 

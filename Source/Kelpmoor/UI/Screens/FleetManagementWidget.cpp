@@ -508,4 +508,11 @@ void UFleetManagementWidget::HandleTrailerClicked(const FGuid& VehicleId, bool b
                 true);
 }
 
+FReply UFleetManagementWidget::NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
+{
+    if (StepFocusAcrossScreen(WidgetTree, InKeyEvent.GetKey()))
+        return FReply::Handled();
+    return Super::NativeOnPreviewKeyDown(InGeometry, InKeyEvent);
+}
+
 #undef LOCTEXT_NAMESPACE

@@ -309,4 +309,11 @@ void UInventoryWidget::RefreshCargoSection()
     }
 }
 
+FReply UInventoryWidget::NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
+{
+    if (StepFocusAcrossScreen(WidgetTree, InKeyEvent.GetKey()))
+        return FReply::Handled();
+    return Super::NativeOnPreviewKeyDown(InGeometry, InKeyEvent);
+}
+
 #undef LOCTEXT_NAMESPACE

@@ -25,6 +25,7 @@ public:
 
 protected:
     void NativeOnInitialized() override;
+    FReply NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent) override;
     void NativeOnActivated() override;
     void NativeOnDeactivated() override;
 

@@ -22,6 +22,8 @@
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/TruckUpgradeSettings.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
+#include "Kelpmoor/UI/SorvoMenuButton.h"
+#include "Kelpmoor/UI/SorvoSelectableCard.h"
 #include "Kelpmoor/UI/UIHelpers.h"
 
 namespace {
@@ -412,6 +414,25 @@ UVerticalBoxSlot* AddToVerticalBox(UVerticalBox* Box, UWidget* Child, bool bFill
     Slot->SetPadding(Padding);
     Slot->SetHorizontalAlignment(Alignment);
     return Slot;
+}
+
+bool StepFocusAcrossScreen(UWidgetTree* Tree, const FKey& Key)
+{
+    if (!Tree)
+        return false;
+    TArray<UWidget*> Cells;
+    for (UObject* Object : Tree->GetOwnedObjects())
+    {
+        UWidget* Widget = Cast<UWidget>(Object);
+        if (!Widget || !IsValid(Widget) || !(Widget->IsA(USorvoMenuButton::StaticClass()) || Widget->IsA(USorvoSelectableCard::StaticClass())))
+            continue;
+        bool bShown = Widget->IsLive() && Widget->IsEnabledInHierarchy();
+        for (const UWidget* Up = Widget; bShown && Up; Up = Up->GetLogicalParent())
+            bShown = Up->IsVisible();
+        if (bShown)
+            Cells.Add(Widget);
+    }
+    return SorvoUI::StepFocusAcrossGrid(Cells, Key) != nullptr;
 }
 
 FName GetUpgradeCategoryGlyphName(EUpgradeCategory Category)

@@ -21,6 +21,7 @@ class UVerticalBox;
 class UVerticalBoxSlot;
 class UWidget;
 class UWidgetTree;
+struct FKey;
 
 // A full-screen canvas over the game, dimmed by a backdrop of black at Alpha, made the tree's root.
 UCanvasPanel* MakeDimmedScreenRoot(UWidgetTree* Tree, float Alpha = 0.85f);
@@ -65,6 +66,10 @@ UCommonTextBlock* MakeLabel(UWidgetTree* Tree, const FText& Text, float FontSize
 void SetTextSize(UTextBlock* Block, float Size);
 UVerticalBoxSlot* AddToVerticalBox(UVerticalBox* Box, UWidget* Child, bool bFill, const FMargin& Padding,
                                    EHorizontalAlignment Alignment);
+
+// The arrows (d-pad, left stick) move the focus to the nearest shown, enabled button or card of the
+// screen whose tree this is; false for any other key or a screen without any.
+bool StepFocusAcrossScreen(UWidgetTree* Tree, const FKey& Key);
 
 // The glyph drawn for a truck upgrade category ("Wrench" for a value outside the enumeration).
 FName GetUpgradeCategoryGlyphName(EUpgradeCategory Category);
