@@ -1,10 +1,12 @@
 #include "Support/GameProcess.h"
 
+#include "Engine/Core/FileHelper.h"
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
 #include "Support/NewGameIntroConfig.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 FGameRun RunGameProcess(const FString& Executable, const FString& Arguments, const FString& SavedDir, bool bFreshStart,
                         const FString& Environment)
@@ -26,4 +28,17 @@ FGameRun RunGameProcess(const FString& Executable, const FString& Arguments, con
         Run.Output += Buffer;
     Run.ExitStatus = pclose(Pipe);
     return Run;
+}
+
+FGameRun RunSavedCareerScript(const FString& Executable, const FString& Script, int32 Frames)
+{
+    const char* Dir = std::getenv("KP_SAVED_DIR");
+    const FString Saved(Dir ? Dir : "");
+    SkipNewGameIntroIn(Saved);
+    const FString ScriptFile = FPaths::Combine(Saved, TEXT("Input.txt"));
+    if (!FFileHelper::SaveStringToFile(Script, *ScriptFile))
+        return FGameRun();
+    return RunGameProcess(Executable,
+                          FString::Printf(TEXT("L_World -headless -Frames=%d -InputScript=%s"), Frames, *ScriptFile),
+                          Saved, false);
 }

@@ -15,3 +15,7 @@ struct FGameRun
 // Environment: extra "NAME=value" words for the game's environment (shell words, before the executable).
 FGameRun RunGameProcess(const FString& Executable, const FString& Arguments, const FString& SavedDir,
                         bool bFreshStart = true, const FString& Environment = FString());
+
+// Takes up the career in KP_SAVED_DIR (its new-game intro skipped) in L_World, headless for Frames frames,
+// with Script as its input script (written beside the career as Input.txt).
+FGameRun RunSavedCareerScript(const FString& Executable, const FString& Script, int32 Frames);

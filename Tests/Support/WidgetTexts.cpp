@@ -5,6 +5,21 @@
 #include "Engine/UI/WidgetTree.h"
 
 namespace {
+UTextBlock* FindShowing(UWidget* Widget, const FString& Part)
+{
+    if (!Widget)
+        return nullptr;
+    if (UTextBlock* Text = Cast<UTextBlock>(Widget))
+        if (Text->GetText().ToString().Contains(Part, ESearchCase::CaseSensitive))
+            return Text;
+    if (UUserWidget* User = Cast<UUserWidget>(Widget))
+        return User->WidgetTree ? FindShowing(User->WidgetTree->RootWidget, Part) : nullptr;
+    for (int32 Index = 0; Index < Widget->GetNumChildWidgets(); ++Index)
+        if (UTextBlock* Found = FindShowing(Widget->GetChildWidgetAt(Index), Part))
+            return Found;
+    return nullptr;
+}
+
 void Collect(UWidget* Widget, TArray<FString>& Out)
 {
     if (!Widget)
@@ -40,4 +55,9 @@ bool WidgetShowsText(UWidget* Root, const FString& Part)
 FString JoinWidgetTexts(UWidget* Root)
 {
     return FString::Join(CollectWidgetTexts(Root), TEXT(" | "));
+}
+
+UTextBlock* FindTextBlockShowing(UWidget* Root, const FString& Part)
+{
+    return FindShowing(Root, Part);
 }

@@ -3,6 +3,7 @@
 // buttons) included, in tree order.
 #include "Engine/Core/CoreMinimal.h"
 
+class UTextBlock;
 class UWidget;
 
 TArray<FString> CollectWidgetTexts(UWidget* Root);
@@ -10,3 +11,5 @@ TArray<FString> CollectWidgetTexts(UWidget* Root);
 bool WidgetShowsText(UWidget* Root, const FString& Part);
 // The texts joined by " | " (for failure messages).
 FString JoinWidgetTexts(UWidget* Root);
+// The first text block under Root whose text contains Part (nested user widgets included), or null.
+UTextBlock* FindTextBlockShowing(UWidget* Root, const FString& Part);

@@ -8,7 +8,9 @@
 #include "Engine/Core/String.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Physics/BoxComponent.h"
+#include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/MechanicWorkshop.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
@@ -68,7 +70,7 @@ const FScreenRow Screens[] = {
     {"KeysA", "L_World", "I", "InventoryWidget", false, "Escape", 8, nullptr},
     {"KeysA", "L_World", "J", "ContractsWidget", false, "Escape", 8, nullptr},
     {"KeysA", "L_World", "C", "CardsWidget", false, "Escape", 8, nullptr},
-    {"KeysA", "L_World", "U", "TruckUpgradeWidget", false, "Escape", 8, nullptr},
+    {"KeysA", "L_World", "U", "TruckUpgradeWidget", false, "Escape", 8, nullptr, "TruckUpgrades.png"},
     {"KeysA", "L_World", "K", "AIHelperTelemetryWidget", false, "Escape", 8, nullptr},
     {"KeysA", "L_World", "M", "RegionMapWidget", false, "Escape", 8, nullptr},
     {"KeysA", "L_World", "N", "MinimapFiltersWidget", false, "Escape", 8, nullptr},
@@ -84,7 +86,10 @@ const FScreenRow Screens[] = {
     {"KeysB", "L_World", "exec DaySummary.Show", "DaySummaryWidget", false, "Escape", 20, nullptr},
     // The modals the town opens on its own: a van that broke down (the run's career, below) asks what to
     // do a few seconds in; a finished contract that rewards a choice offers its cards.
-    {"BrokenDown", "L_World", "", "VehicleRecoveryPromptWidget", false, "Escape", 8, nullptr, "Breakdown.png"},
+    // A dead engine allows no Escape: the tow is called, and its end at the mechanic opens the repairs.
+    {"BrokenDown", "L_World", "", "VehicleRecoveryPromptWidget", false, "click \"CALL RECOVERY - *\"", 8, nullptr,
+     "Breakdown.png"},
+    {"BrokenDown", "L_World", "", "VehicleRepairWidget", false, "Escape", 200, nullptr, "Repairs.png"},
     {"BrokenDown", "L_World", "exec Cards.OfferChoice", "CardChoiceModalWidget", false, "Escape", 8, nullptr,
      "CardChoice.png"},
     // The HUD's laid-out panels, with the wrecked engine's alert shown: the dose meter at the top, a
@@ -99,6 +104,8 @@ const FScreenRow Screens[] = {
     {"InTheYard", "L_World", "", "InteractionPromptHUDWidget", true, "", 8, nullptr},
     {"InTheYard", "L_World", "F", "TruckYardHubWidget", false, "Escape", 8, nullptr, "TruckYard.png"},
     {"InTheYard", "L_World", "F\nclick \"RECORDS\"", "CompanyRecordsWidget", false, "Escape\nEscape", 8, nullptr},
+    // Tab in the yard lists the fleet.
+    {"InTheYard", "L_World", "Tab", "VehicleSelectionWidget", false, "Escape", 8, nullptr, "VehicleSelection.png"},
     // Zediv Iva's dialogue panel, which a new career opens with (this run's alone keeps the intro).
     {"Intro", "L_World", "", "DialogueWidget", false, "", 8, nullptr, "Dialogue.png"},
 };
@@ -137,6 +144,9 @@ void LeaveTheVanBrokenDown()
             Wrecked.Moderate = 0.5f;
             Wrecked.Major = 1.f;
             Van->Damage->SetDamageState(Wrecked);
+            USorvoEconomySubsystem* Economy = Van->GetGameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+            Economy->AddCreditsWithCategory(1000.f, ECompanyTransactionCategory::Other, TEXT("Savings"));
+            Economy->FlushPendingSave();
         });
 }
 
@@ -153,7 +163,12 @@ void LeaveTheVanInTheYard()
             ADD_FAILURE() << "no truck yard in the town";
             return false;
         },
-        nullptr);
+        [](ASorvoVanPawn* Van) {
+            // Two more vehicles in the yard for the vehicle list.
+            UFleetManagementSubsystem* Fleet = Van->GetGameInstance()->GetSubsystem<UFleetManagementSubsystem>();
+            Fleet->AddStoredVehicle(EVehicleType::MediumRecyclingTruck);
+            Fleet->AddStoredVehicle(EVehicleType::RoadSweeper);
+        });
 }
 
 // At the mechanic's door, where a tow leaves a van.

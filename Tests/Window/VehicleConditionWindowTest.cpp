@@ -14,6 +14,7 @@
 #include "Kelpmoor/Economy/MechanicWorkshop.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 #include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
@@ -173,11 +174,11 @@ TEST_F(VehicleConditionWindowTest, ALamppostHitAtSpeedIsFinedAndTheCrashDentsPul
     // Full throttle from the second second on; the hit comes about 3.5 s later, at 31 mph. The breakdown
     // prompt that follows the heavy hit is closed, and the van is looked at from behind as it stands.
     const std::string Output = Run("100 W down\n290 shot " + Shot("Driving") + "\n370 W up\n380 find \"FINED -£*\"\n"
-                                   "385 find \"VEHICLE BADLY DAMAGED\"\n390 click \"Close\"\n450 shot " + Shot("Crashed") + "\n",
+                                   "385 find \"Call recovery for £500?\"\n390 click \"NO THANKS - I'LL LIMP TO THE MECHANIC\"\n450 shot " + Shot("Crashed") + "\n",
                                    460);
     const std::vector<std::string> Found = VehicleWindowFound(Output);
     EXPECT_FALSE(VehicleWindowMatch(Found, "FINED -£200  \\(Major damage: hit a lamppost at [0-9]+ mph\\)").empty()) << Output;
-    EXPECT_FALSE(VehicleWindowMatch(Found, "VEHICLE BADLY DAMAGED").empty()) << "the breakdown prompt offered help";
+    EXPECT_FALSE(VehicleWindowMatch(Found, "Call recovery for £500\\?").empty()) << "the breakdown prompt offered help";
 
     FVehicleShot Driving, Crashed;
     ASSERT_TRUE(Driving.Load(Shot("Driving")));
@@ -224,13 +225,14 @@ TEST_F(VehicleConditionWindowTest, ADeadEngineBringsThePromptWhoseTowFadesToBlac
 
     // The prompt comes a couple of seconds in; its tow is chosen, the screen goes black while the van is
     // moved, and it comes back on the workshop's repair screen.
-    const std::string Output = Run("170 find \"BROKEN DOWN\"\n175 click \"Tow to the Mechanic Workshop (*\"\n230 shot " + Shot("Black") +
-                                       "\n330 find \"Church Lane Garage\"\n330 find \"F to enter *\"\n",
+    const std::string Output = Run("170 find \"Your engine has failed.\"\n170 find \"Call recovery for *?\"\n170 find \"CALL RECOVERY - *\"\n175 click \"CALL RECOVERY - *\"\n230 shot " + Shot("Black") +
+                                       "\n330 find \"CHURCH LANE GARAGE - VEHICLE REPAIRS\"\n330 find \"F to enter *\"\n",
                                    340);
     const std::vector<std::string> Found = VehicleWindowFound(Output);
-    EXPECT_FALSE(VehicleWindowMatch(Found, "BROKEN DOWN").empty()) << Output;
-    EXPECT_FALSE(VehicleWindowMatch(Found, "Tow to the Mechanic Workshop \\(£500\\)").empty());
-    EXPECT_FALSE(VehicleWindowMatch(Found, "Church Lane Garage").empty()) << "the repair screen is open";
+    EXPECT_FALSE(VehicleWindowMatch(Found, "Call recovery for £500\\?").empty()) << Output;
+    EXPECT_FALSE(VehicleWindowMatch(Found, "CALL RECOVERY - £500").empty());
+    EXPECT_TRUE(VehicleWindowMatch(Found, "Your engine has failed.").empty()) << "recovery is offered, so it asks";
+    EXPECT_FALSE(VehicleWindowMatch(Found, "CHURCH LANE GARAGE - VEHICLE REPAIRS").empty()) << "the repair screen is open";
     EXPECT_FALSE(VehicleWindowMatch(Found, "F to enter Workshop").empty()) << "at the workshop's door";
     FVehicleShot Black;
     ASSERT_TRUE(Black.Load(Shot("Black")));
@@ -246,6 +248,55 @@ TEST_F(VehicleConditionWindowTest, ADeadEngineBringsThePromptWhoseTowFadesToBlac
     ASSERT_TRUE(Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>()->GetActiveVehicleData(Record));
     EXPECT_LT(FVector::Dist2D(Record.LastDrivenTransform.GetLocation(), Spot), 600.0) << "the van was left at the workshop";
     EXPECT_TRUE(Van->Damage->IsEngineCutOut()) << "a tow repairs nothing";
+}
+
+TEST_F(VehicleConditionWindowTest, ACrashThatKillsTheEngineAsksAndTheFreeWayBackGivesAnotherVehicleAtTheYard)
+{
+    FGuid Broken;
+    {
+        FPlayTest Play;
+        OpenCareer(Play);
+        Park(Play, FVector(5200, -4500, 150), 90.0);
+        // Hit head-on at 90 km/h (a car coming the other way): the engine cuts out.
+        ASSERT_TRUE(Van->Damage->ApplyImpactSpeed(90.f, 0.f));
+        ASSERT_TRUE(Van->Damage->IsEngineCutOut());
+        Broken = Van->GetVehicleId();
+        Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->FlushPendingSave();
+    }
+
+    // The question comes by itself; Esc leaves it standing; the yard's free way out is taken and the
+    // fleet screen opens at the yard.
+    const std::string Output = Run("170 find \"Your engine has failed.\"\n170 find \"Call recovery for *?\"\n"
+                                   "170 find \"RETURN TO THE TRUCK YARD (FREE)\"\n170 find \"NO THANKS - I'LL LIMP TO THE MECHANIC\"\n"
+                                   "172 shot " + Shot("Prompt") + "\n175 Escape\n190 find \"RETURN TO THE TRUCK YARD (FREE)\"\n"
+                                   "192 click \"RETURN TO THE TRUCK YARD (FREE)\"\n200 find \"RETURN TO THE TRUCK YARD (FREE)\"\n"
+                                   "330 find \"FLEET MANAGEMENT\"\n",
+                                   340);
+    const std::vector<std::string> Found = VehicleWindowFound(Output);
+    EXPECT_FALSE(VehicleWindowMatch(Found, "Your engine has failed\\.|Call recovery for .*\\?").empty()) << Output;
+    EXPECT_TRUE(VehicleWindowMatch(Found, "NO THANKS - I'LL LIMP TO THE MECHANIC").empty()) << "a dead engine can't limp";
+    // Found before and after Escape (two finds), gone once it was clicked.
+    EXPECT_NE(Output.find("InputScript: \"RETURN TO THE TRUCK YARD (FREE)\" at "),
+              Output.rfind("InputScript: \"RETURN TO THE TRUCK YARD (FREE)\" at "))
+        << "Escape did not close the prompt\n" << Output;
+    EXPECT_NE(Output.find("\"RETURN TO THE TRUCK YARD (FREE)\" is not on screen"), std::string::npos) << Output;
+    EXPECT_FALSE(VehicleWindowMatch(Found, "FLEET MANAGEMENT").empty()) << Output;
+    FVehicleShot Prompt;
+    ASSERT_TRUE(Prompt.Load(Shot("Prompt")));
+
+    FPlayTest Play;
+    OpenCareer(Play);
+    UFleetManagementSubsystem* Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
+    EXPECT_NE(Fleet->GetActiveVehicleId(), Broken) << "another vehicle is driven";
+    FFleetVehicleData Left;
+    ASSERT_TRUE(Fleet->GetVehicleData(Broken, Left));
+    EXPECT_TRUE(Left.bParkedAtMechanic);
+    const ATruckYardBase* Yard = ATruckYardBase::FindYard(Play.World());
+    ASSERT_NE(Yard, nullptr);
+    FFleetVehicleData Driven;
+    ASSERT_TRUE(Fleet->GetActiveVehicleData(Driven));
+    EXPECT_LT(FVector::Dist2D(Driven.LastDrivenTransform.GetLocation(), Yard->GetRetrievalTransform().GetLocation()), 1500.0)
+        << "taken out at the yard";
 }
 
 TEST_F(VehicleConditionWindowTest, TheGaugeFallsWhileDrivingFAtThePumpRefillsForMoneyWearWarnsAndTResets)

@@ -243,6 +243,37 @@ def ticket(u, v):
     return body and not perforation
 
 
+def engine(u, v):
+    block = box(u, v, -0.55, -0.35, 0.45, 0.55) and not box(u, v, -0.35, -0.15, 0.25, 0.35)
+    head = box(u, v, -0.35, -0.6, 0.25, -0.35) or box(u, v, -0.15, -0.8, 0.05, -0.6)
+    sides = box(u, v, -0.85, -0.05, -0.55, 0.25) or box(u, v, 0.45, -0.15, 0.85, 0.35)
+    return block or head or sides or disc(u, v, -0.05, 0.1, 0.12)
+
+
+def gloves(u, v):
+    palm = box(u, v, -0.45, -0.1, 0.45, 0.55)
+    fingers = any(box(u, v, x, -0.75, x + 0.17, -0.1) and disc(u, v, x + 0.085, -0.1, 0.75) for x in (-0.45, -0.22, 0.01, 0.24))
+    thumb = segment(u, v, -0.45, 0.2, -0.8, -0.2, 0.13)
+    cuff = box(u, v, -0.5, 0.6, 0.5, 0.85)
+    return palm or fingers or thumb or cuff
+
+
+def eco(u, v):
+    return leaf(u * 1.15 - 0.1, v * 1.15 + 0.1) or segment(u, v, -0.75, 0.75, -0.2, 0.2, 0.07)
+
+
+def suspension(u, v):
+    coil = abs(u - 0.35 * math.sin(v * 9.0)) < 0.09 and -0.5 <= v <= 0.5
+    caps = box(u, v, -0.55, -0.75, 0.55, -0.55) or box(u, v, -0.55, 0.55, 0.55, 0.75)
+    return coil or caps
+
+
+def tyre(u, v):
+    tread = ring(u, v, 0, 0, 0.55, 0.88) and not (ring(u, v, 0, 0, 0.8, 0.9) and (math.atan2(v, u) * 6 / math.pi) % 1 < 0.35)
+    return tread or ring(u, v, 0, 0, 0.0, 0.22) or any(
+        segment(u, v, 0, 0, 0.5 * math.cos(a), 0.5 * math.sin(a), 0.06) for a in (0.0, 2.09, 4.19))
+
+
 GLYPHS = {
     "Star": star, "Weighbridge": weighbridge, "Barrier": barrier, "Ticket": ticket, "Coins": coins,
     "Padlock": padlock, "Chart": chart, "Shield": shield, "FuelPump": fuel_pump, "Leaf": leaf,
@@ -251,6 +282,7 @@ GLYPHS = {
     "Magnet": magnet, "Bin": bin_shape, "Recycle": recycle, "Clipboard": clipboard, "Documents": documents, "People": people,
     "Heart": heart, "Factory": factory, "Storage": storage, "Hauler": hauler, "Container": container,
     "Fleet": fleet, "Wrench": wrench, "Sweeper": sweeper, "Clock": clock, "City": city,
+    "Engine": engine, "Gloves": gloves, "Eco": eco, "Suspension": suspension, "Tyre": tyre,
 }
 
 

@@ -5,6 +5,7 @@ import math
 
 import hud_pictures
 import glyphs
+import vehicle_art
 from png import hash01, value_noise, write_png
 
 S = 128  # surface textures are S x S and tile
@@ -368,6 +369,9 @@ def picture(width, height, name):
     if drawn is not None:
         return drawn
     drawn = glyphs.picture(width, height, name)
+    if drawn is not None:
+        return drawn
+    drawn = vehicle_art.picture(width, height, name)
     if drawn is not None:
         return drawn
     for waste, (colour, motif) in WASTE.items():

@@ -7,7 +7,7 @@
 KP_BEGIN_CLASS(USorvoSelectableCard)
 KP_PROPERTY(Frame, Plain)
 KP_PROPERTY(Fill, Plain)
-KP_PROPERTY(SelectedColor, Editable)
+KP_PROPERTY(AccentColor, Editable)
 KP_PROPERTY(FillColor, Editable)
 KP_END_CLASS()
 
@@ -36,30 +36,30 @@ void USorvoSelectableCard::EnsureBuilt()
     UpdateVisuals();
 }
 
-void USorvoSelectableCard::SetContent(UWidget* Content)
+void USorvoSelectableCard::SetBody(UWidget* Body)
 {
     if (!WidgetTree)
         Initialize();
     EnsureBuilt();
     if (Fill)
-        Fill->SetContent(Content);
+        Fill->SetContent(Body);
 }
 
-void USorvoSelectableCard::SetSelectedColour(const FLinearColor& Colour)
+void USorvoSelectableCard::SetAccentColor(const FLinearColor& Colour)
 {
-    SelectedColor = Colour;
+    AccentColor = Colour;
     UpdateVisuals();
 }
 
-void USorvoSelectableCard::SetFillColour(const FLinearColor& Colour)
+void USorvoSelectableCard::SetFillColor(const FLinearColor& Colour)
 {
     FillColor = Colour;
     UpdateVisuals();
 }
 
-void USorvoSelectableCard::SetInteractive(bool bInteractive)
+void USorvoSelectableCard::SetClickable(bool bClickable)
 {
-    SetVisibility(bInteractive ? ESlateVisibility::Visible : ESlateVisibility::HitTestInvisible);
+    SetVisibility(bClickable ? ESlateVisibility::Visible : ESlateVisibility::SelfHitTestInvisible);
 }
 
 void USorvoSelectableCard::SetSelected(bool bInSelected)
@@ -72,7 +72,7 @@ void USorvoSelectableCard::UpdateVisuals()
 {
     if (!Frame || !Fill)
         return;
-    const FLinearColor FrameColor = bSelected                ? SelectedColor
+    const FLinearColor FrameColor = bSelected                ? AccentColor
                                     : (bHovered || bFocused) ? FLinearColor(1.f, 1.f, 1.f, 0.45f)
                                                              : FLinearColor(1.f, 1.f, 1.f, 0.08f);
     Frame->SetBrush(SorvoUI::MakeRoundedBrush(FrameColor, 8.f));

@@ -20,7 +20,8 @@ public:
     TFunction<void(USorvoSelectableCard*, bool)> OnCardHoverChanged;
     // Confirm request (double click, Enter).
     TFunction<void(USorvoSelectableCard*)> OnCardActivated;
-    FLinearColor SelectedColor = FLinearColor(1.f, 0.78f, 0.25f, 1.f);
+    // The frame's colour while selected.
+    FLinearColor AccentColor = FLinearColor(1.f, 0.78f, 0.25f, 1.f);
     FLinearColor FillColor = FLinearColor(0.08f, 0.085f, 0.1f, 0.95f);
     bool bSelected = false;
     bool bHovered = false;
@@ -29,13 +30,14 @@ public:
     bool bActivateOnClick = false;
 
     void EnsureBuilt();
-    // Puts Content into the card's fill (building the card first when needed).
-    void SetContent(UWidget* Content);
+    // Puts Body into the card's fill (building the card first when needed); nothing without a fill.
+    void SetBody(UWidget* Body);
     void SetSelected(bool bInSelected);
-    void SetSelectedColour(const FLinearColor& Colour);
-    void SetFillColour(const FLinearColor& Colour);
-    // Visible and hit-testable when true; visible but not hit-testable when false.
-    void SetInteractive(bool bInteractive);
+    void SetAccentColor(const FLinearColor& Colour);
+    void SetFillColor(const FLinearColor& Colour);
+    // Visible and hit-testable when true; visible but not hit-testable itself when false (its children
+    // still take the pointer).
+    void SetClickable(bool bClickable);
     void UpdateVisuals();
 
 protected:

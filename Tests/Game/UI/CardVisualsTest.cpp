@@ -1,6 +1,11 @@
 // The badge that sums up what a perk card does, and the tiles, chips and pills the screens draw it with.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "Engine/Framework/ContentManager.h"
 #include "Engine/UI/Border.h"
 #include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/Overlay.h"
@@ -9,6 +14,7 @@
 #include "Engine/UI/WidgetTree.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
+#include "Kelpmoor/Economy/TruckUpgradeSettings.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/UI/Screens/ManagementScreenWidgets.h"
 #include "Kelpmoor/UI/UIHelpers.h"
@@ -214,3 +220,66 @@ TEST(CardVisualsTest, PillsAreRoundedLabelsInDarkText)
     EXPECT_FLOAT_EQ(Text->GetFont().Size, 13.f);
 }
 } // namespace
+
+namespace {
+const UCommonTextBlock* TileLetterOf(USizeBox* Tile)
+{
+    const UOverlay* Layers = Cast<UOverlay>(Cast<UBorder>(Tile->GetContent())->GetContent());
+    return Layers && Layers->GetChildrenCount() > 0 ? Cast<UCommonTextBlock>(Layers->GetChildAt(0)) : nullptr;
+}
+} // namespace
+
+TEST(UpgradeCategoryIconTest, EachCategoryHasItsGlyphAndAnUnknownOneTheWrench)
+{
+    const struct
+    {
+        EUpgradeCategory Category;
+        const TCHAR* Glyph;
+    } Cases[] = {
+        {EUpgradeCategory::Engine, TEXT("Engine")},           {EUpgradeCategory::FuelTank, TEXT("JerryCan")},
+        {EUpgradeCategory::CollectionSystem, TEXT("BinLift")}, {EUpgradeCategory::StorageCapacity, TEXT("Storage")},
+        {EUpgradeCategory::WasteHandling, TEXT("Gloves")},     {EUpgradeCategory::Efficiency, TEXT("Eco")},
+        {EUpgradeCategory::AutoLoaderCount, TEXT("AutoLoaders")}, {EUpgradeCategory::Suspension, TEXT("Suspension")},
+        {EUpgradeCategory::Tyres, TEXT("Tyre")},               {static_cast<EUpgradeCategory>(200), TEXT("Wrench")},
+    };
+    UWidgetTree* Tree = NewObject<UWidgetTree>();
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Glyph);
+        EXPECT_EQ(GetUpgradeCategoryGlyphName(Case.Category), FName(Case.Glyph));
+        EXPECT_NE(SorvoUI::GetGlyphIcon(FName(Case.Glyph)), nullptr);
+        USizeBox* Tile = MakeUpgradeCategoryIcon(Tree, Case.Category, 56.f);
+        ASSERT_NE(Tile, nullptr);
+        EXPECT_FLOAT_EQ(Tile->WidthOverride, 56.f);
+        EXPECT_FLOAT_EQ(Tile->HeightOverride, 56.f);
+        // The tile is the category's colour at 55%, fully opaque.
+        const FLinearColor Colour = UTruckUpgradeSettings::GetCategoryColor(Case.Category);
+        const FLinearColor Fill = Cast<UBorder>(Tile->GetContent())->Background.TintColor.SpecifiedColor;
+        EXPECT_NEAR(Fill.R, Colour.R * 0.55f, 1e-5f);
+        EXPECT_NEAR(Fill.G, Colour.G * 0.55f, 1e-5f);
+        EXPECT_NEAR(Fill.B, Colour.B * 0.55f, 1e-5f);
+        EXPECT_FLOAT_EQ(Fill.A, 1.f);
+        // With its glyph loaded, no letter.
+        EXPECT_EQ(TileLetterOf(Tile), nullptr);
+    }
+}
+
+// Run on its own process (ctest runs each test alone), before anything has loaded the engine glyph.
+TEST(UpgradeCategoryIconTest, AMissingGlyphShowsTheFirstLetterOfTheCategory)
+{
+    const std::filesystem::path Empty =
+        std::filesystem::temp_directory_path() / ("kp-glyphs-" + std::to_string(getpid()));
+    std::filesystem::create_directories(Empty);
+    FContentManager::SetContentDirOverride(FString(Empty.string().c_str()));
+    UWidgetTree* Tree = NewObject<UWidgetTree>();
+    const bool bLoaded = SorvoUI::GetGlyphIcon(FName(TEXT("Suspension"))) != nullptr;
+    USizeBox* Tile = MakeUpgradeCategoryIcon(Tree, EUpgradeCategory::Suspension, 40.f);
+    FContentManager::SetContentDirOverride(FString());
+    std::filesystem::remove_all(Empty);
+    if (bLoaded)
+        GTEST_SKIP() << "the glyph was loaded earlier in this process";
+    const UCommonTextBlock* Letter = TileLetterOf(Tile);
+    ASSERT_NE(Letter, nullptr);
+    EXPECT_EQ(Letter->GetText().ToString(), FString(TEXT("S")));
+    EXPECT_FLOAT_EQ(Letter->GetFont().Size, 13.f);
+}

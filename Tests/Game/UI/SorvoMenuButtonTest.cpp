@@ -12,6 +12,7 @@
 #include "Kelpmoor/UI/SorvoCompactButtonStyle.h"
 #include "Kelpmoor/UI/SorvoMenuButton.h"
 #include "Kelpmoor/UI/SorvoSelectableCard.h"
+#include "Kelpmoor/UI/Screens/WorkshopUpgradeTileWidget.h"
 #include "Kelpmoor/UI/UIHelpers.h"
 #include "Support/PlayTest.h"
 
@@ -159,7 +160,7 @@ TEST_F(SorvoSelectableCardTest, FrameShowsSelectionOverHoverAndFocus)
     Card->HandleMouseEnter(FGeometry(), FPointerEvent());
     EXPECT_EQ(FrameColor(), FLinearColor(1.f, 1.f, 1.f, 0.45f));
     Card->SetSelected(true);
-    EXPECT_EQ(FrameColor(), Card->SelectedColor);
+    EXPECT_EQ(FrameColor(), Card->AccentColor);
     Card->HandleMouseLeave(FPointerEvent());
     Card->SetSelected(false);
     EXPECT_EQ(FrameColor(), FLinearColor(1.f, 1.f, 1.f, 0.08f));
@@ -205,5 +206,50 @@ TEST_F(SorvoSelectableCardTest, LeftClickSelectsAndActivatesOnlyWhenAsked)
     EXPECT_EQ(Clicks, 2);
     Card->HandleMouseButtonDoubleClick(FGeometry(), Left);
     EXPECT_EQ(Activations, 2);
+}
+TEST_F(SorvoSelectableCardTest, SettersColourTheCardAndPlaceItsBody)
+{
+    Card->SetFillColor(FLinearColor(0.2f, 0.1f, 0.1f, 1.f));
+    EXPECT_EQ(Card->Fill->Background.TintColor.SpecifiedColor, FLinearColor(0.2f, 0.1f, 0.1f, 1.f));
+    Card->SetAccentColor(FLinearColor(0.1f, 0.9f, 0.2f, 1.f));
+    EXPECT_EQ(FrameColor(), FLinearColor(1.f, 1.f, 1.f, 0.08f));
+    Card->SetSelected(true);
+    EXPECT_EQ(FrameColor(), FLinearColor(0.1f, 0.9f, 0.2f, 1.f));
+
+    UCommonTextBlock* Body = Card->WidgetTree->ConstructWidget<UCommonTextBlock>();
+    Card->SetBody(Body);
+    EXPECT_EQ(Card->Fill->GetContent(), Body);
+    // A card not yet built builds its borders first.
+    USorvoSelectableCard* Fresh = NewObject<USorvoSelectableCard>(Play.PlayerController());
+    UCommonTextBlock* Other = NewObject<UCommonTextBlock>(Fresh);
+    Fresh->SetBody(Other);
+    ASSERT_NE(Fresh->Fill, nullptr);
+    EXPECT_EQ(Fresh->Fill->GetContent(), Other);
+}
+
+TEST_F(SorvoSelectableCardTest, UnclickableCardsLetTheirChildrenTakeThePointerAndComeBack)
+{
+    Card->SetClickable(false);
+    EXPECT_EQ(Card->GetVisibility(), ESlateVisibility::SelfHitTestInvisible);
+    Card->SetClickable(true);
+    EXPECT_EQ(Card->GetVisibility(), ESlateVisibility::Visible);
+}
+
+TEST_F(SorvoSelectableCardTest, ANewUpgradeTileHoldsNothing)
+{
+    const UWorkshopUpgradeTileWidget* Tile = NewObject<UWorkshopUpgradeTileWidget>(Play.PlayerController());
+    for (const void* Member : {(const void*)Tile->IconSwatch, (const void*)Tile->IconImage, (const void*)Tile->NameText,
+                               (const void*)Tile->DescriptionText, (const void*)Tile->StatText,
+                               (const void*)Tile->StatusText, (const void*)Tile->BuyButton,
+                               (const void*)Tile->SellButton, (const void*)Tile->RootBorder})
+        EXPECT_EQ(Member, nullptr);
+    EXPECT_FALSE(Tile->OnChanged.IsBound());
+    EXPECT_FALSE(Tile->Vehicle.IsValid());
+    EXPECT_FALSE(Tile->Workshop.IsValid());
+    EXPECT_EQ(Tile->Category, EUpgradeCategory::Engine);
+    for (const TCHAR* Name : {TEXT("IconSwatch"), TEXT("IconImage"), TEXT("NameText"), TEXT("DescriptionText"),
+                              TEXT("StatText"), TEXT("StatusText"), TEXT("BuyButton"), TEXT("SellButton"),
+                              TEXT("RootBorder")})
+        EXPECT_NE(UWorkshopUpgradeTileWidget::StaticClass()->FindPropertyByName(FName(Name)), nullptr) << Name;
 }
 } // namespace

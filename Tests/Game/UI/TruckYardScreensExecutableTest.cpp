@@ -3,7 +3,6 @@
 // keys and clicks the tiles a player would, and the texts it finds drawn are what the player reads.
 #include <gtest/gtest.h>
 
-#include "Engine/Core/FileHelper.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Physics/BoxComponent.h"
@@ -17,7 +16,6 @@
 #include "Kelpmoor/Production/ProductionSettings.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Support/GameProcess.h"
-#include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
 
 namespace {
@@ -61,13 +59,7 @@ void YardScreensLeaveVan(bool bInYard, float Tiredness)
 
 FGameRun YardScreensRun(const FString& Script, int32 Frames)
 {
-    const FString Saved = FString(getenv("KP_SAVED_DIR"));
-    SkipNewGameIntroIn(Saved);
-    const FString ScriptFile = FPaths::Combine(Saved, TEXT("Input.txt"));
-    EXPECT_TRUE(FFileHelper::SaveStringToFile(Script, *ScriptFile));
-    FGameRun Run = RunGameProcess(
-        KP_GAME_EXECUTABLE, FString::Printf(TEXT("L_World -headless -Frames=%d -InputScript=%s"), Frames, *ScriptFile),
-        Saved, false);
+    FGameRun Run = RunSavedCareerScript(KP_GAME_EXECUTABLE, Script, Frames);
     EXPECT_EQ(Run.ExitStatus, 0) << *Run.Output;
     return Run;
 }

@@ -548,7 +548,7 @@ TEST_F(TruckYardScreensTest, EachHubTileOpensItsScreenWithTheYardsContext)
         UObject* Top = UI->GetRootWidget()->MenuStack->GetActiveWidget();
         ASSERT_TRUE(Top && Top->IsA(Case.Screen));
         if (auto* Fleet = Cast<UFleetManagementWidget>(Top))
-            EXPECT_EQ(Fleet->GetFirstContext(), Yard);
+            EXPECT_EQ(Fleet->GetTruckYard(), Yard);
         if (auto* Workshop = Cast<UMechanicWorkshopWidget>(Top))
             EXPECT_EQ(Workshop->GetWorkshop(), static_cast<AGarageWorkshopBase*>(Yard->Workshop));
         if (auto* Helpers = Cast<UAIHelperTelemetryWidget>(Top))

@@ -104,7 +104,9 @@ TEST(UIHelpersTest, VehicleTypeWithoutSettingsEntryHasNoBaseTypes)
 TEST(UIHelpersTest, VehicleWithoutPicturesFallsBackToAPlainTintedTile)
 {
     UWidgetTree* Tree = NewObject<UWidgetTree>();
-    const EVehicleType Type = EVehicleType::RetiredContainerHaulageTruck;
+    // Every type of the game has its picture; a value outside them has none.
+    const EVehicleType Type = static_cast<EVehicleType>(200);
+    ASSERT_EQ(SorvoUI::GetArtIcon(Type), nullptr);
     USizeBox* Box = Cast<USizeBox>(SorvoUI::MakePictureOfVehicle(Tree, Type, 120.f, 80.f, true));
     ASSERT_NE(Box, nullptr);
     EXPECT_FLOAT_EQ(Box->WidthOverride, 120.f);
@@ -117,6 +119,15 @@ TEST(UIHelpersTest, VehicleWithoutPicturesFallsBackToAPlainTintedTile)
               FLinearColor(Tint.R * 0.35f, Tint.G * 0.35f, Tint.B * 0.35f, 1.f));
     EXPECT_EQ(Border->Background.OutlineSettings.Color.SpecifiedColor, FLinearColor(Tint.R, Tint.G, Tint.B, 0.6f));
     EXPECT_EQ(Border->GetContent(), nullptr); // no waste types, so no icon
+}
+
+TEST(UIHelpersTest, EveryVehicleTypeAndTrailerHasItsArt)
+{
+    const UEnum* Types = StaticEnum<EVehicleType>();
+    for (int32 Index = 0; Index < Types->NumEnums(); ++Index)
+        EXPECT_NE(SorvoUI::GetArtIcon(static_cast<EVehicleType>(Types->GetValueByIndex(Index))), nullptr)
+            << *Types->GetNameStringByIndex(Index);
+    EXPECT_NE(SorvoUI::GetTrailerArtIcon(ETrailerType::HeavyIndustrial), nullptr);
 }
 
 TEST(UIHelpersTest, PictureFallbackTextScalesWithTheTileWithinLimits)

@@ -124,8 +124,8 @@ TEST_F(InteractionPointsTest, TheYardWorkshopAndShowroomPromptAndOpenTheirScreen
     Hub->OpenTile(EHubTile::Fleet);
     auto* FleetScreen = Cast<UFleetManagementWidget>(Top());
     ASSERT_NE(FleetScreen, nullptr);
-    EXPECT_EQ(FleetScreen->GetFirstContext(), Cases[0].Place);
-    EXPECT_EQ(FleetScreen->GetSecondContext(), Van->TruckYardSphere);
+    EXPECT_EQ(FleetScreen->GetTruckYard(), Cases[0].Place);
+    EXPECT_EQ(FleetScreen->GetYardPrompt(), Van->TruckYardSphere);
     UI->PopScreen();
     Hub->OpenTile(EHubTile::Records);
     auto* Books = Cast<UCompanyRecordsWidget>(Top());

@@ -11,6 +11,7 @@
 #include "Engine/UI/VerticalBoxSlot.h"
 #include "Engine/UI/WidgetTree.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
+#include "Kelpmoor/UI/Screens/ManagementScreenWidgets.h"
 #include "Kelpmoor/UI/SorvoMenuButton.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/UI/UIHelpers.h"
@@ -37,6 +38,7 @@ void UCardChoiceModalWidget::NativeOnInitialized()
 
     UCommonTextBlock* Title = SorvoUI::MakeTextLine(WidgetTree, FText::FromString(TEXT("CONTRACT COMPLETE! Choose 1 Card")), 20.f,
                                                     FLinearColor(1.f, 1.f, 1.f, 1.f));
+    Title->Rename(TEXT("TitleText"));
     Title->SetJustification(ETextJustify::Center);
     UVerticalBoxSlot* TitleSlot = ChoiceColumn->AddChildToVerticalBox(Title);
     TitleSlot->SetPadding(FMargin(0.f, 0.f, 0.f, 20.f));
@@ -60,6 +62,8 @@ void UCardChoiceModalWidget::BuildChoices(const TArray<FName>& CardIds)
             continue;
         UVerticalBox* Row = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass());
         ChoiceColumn->AddChildToVerticalBox(Row)->SetPadding(FMargin(0.f, 0.f, 0.f, 16.f));
+        AddToVerticalBox(Row, MakeCardEffectTile(WidgetTree, Definition, 210.f, 72.f), false, FMargin(0.f, 0.f, 0.f, 6.f),
+                         HAlign_Center);
 
         UCommonTextBlock* Description = SorvoUI::MakeText(WidgetTree, Definition.Description, 12.f, FLinearColor(1.f, 1.f, 1.f, 0.7f), true);
         Description->SetJustification(ETextJustify::Center);

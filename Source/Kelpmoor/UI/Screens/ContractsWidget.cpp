@@ -869,7 +869,7 @@ void UContractsWidget::HandleHaulJobsChanged()
                     Self->OpenDestinationPicker(JobId);
             };
             Card->FillColor = FLinearColor(0.3f, 0.22f, 0.02f, 0.95f);
-            Card->SelectedColor = FLinearColor(1.f, 0.9f, 0.3f, 1.f);
+            Card->AccentColor = FLinearColor(1.f, 0.9f, 0.3f, 1.f);
             Card->UpdateVisuals();
         }
         AddToVerticalBox(HaulColumn, Card, false, FMargin(0.f, 0.f, 0.f, 8.f), HAlign_Fill);

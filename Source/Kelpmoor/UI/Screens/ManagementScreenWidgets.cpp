@@ -20,7 +20,10 @@
 #include "Engine/UI/WidgetTree.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
+#include "Kelpmoor/Economy/TruckUpgradeSettings.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
+#include "Kelpmoor/UI/SorvoMenuButton.h"
+#include "Kelpmoor/UI/SorvoSelectableCard.h"
 #include "Kelpmoor/UI/UIHelpers.h"
 
 namespace {
@@ -51,12 +54,12 @@ UTexture2D* BadgeTexture(const TOptional<EWasteType>& WasteType, FName Glyph)
 }
 } // namespace
 
-UCanvasPanel* MakeDimmedScreenRoot(UWidgetTree* Tree)
+UCanvasPanel* MakeDimmedScreenRoot(UWidgetTree* Tree, float Alpha)
 {
     UCanvasPanel* Canvas = Tree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
     Tree->RootWidget = Canvas;
     UImage* Backdrop = Tree->ConstructWidget<UImage>(UImage::StaticClass(), FName(TEXT("Background")));
-    Backdrop->SetColorAndOpacity(FLinearColor(0.f, 0.f, 0.f, 0.85f));
+    Backdrop->SetColorAndOpacity(FLinearColor(0.f, 0.f, 0.f, Alpha));
     UCanvasPanelSlot* BackdropSlot = Canvas->AddChildToCanvas(Backdrop);
     BackdropSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
     BackdropSlot->SetOffsets(FMargin(0.f));
@@ -424,6 +427,52 @@ UVerticalBoxSlot* AddToVerticalBox(UVerticalBox* Box, UWidget* Child, bool bFill
     Slot->SetPadding(Padding);
     Slot->SetHorizontalAlignment(Alignment);
     return Slot;
+}
+
+bool StepFocusAcrossScreen(UWidgetTree* Tree, const FKey& Key)
+{
+    if (!Tree)
+        return false;
+    TArray<UWidget*> Cells;
+    for (UObject* Object : Tree->GetOwnedObjects())
+    {
+        UWidget* Widget = Cast<UWidget>(Object);
+        if (!Widget || !IsValid(Widget) || !(Widget->IsA(USorvoMenuButton::StaticClass()) || Widget->IsA(USorvoSelectableCard::StaticClass())))
+            continue;
+        bool bShown = Widget->IsLive() && Widget->IsEnabledInHierarchy();
+        for (const UWidget* Up = Widget; bShown && Up; Up = Up->GetLogicalParent())
+            bShown = Up->IsVisible();
+        if (bShown)
+            Cells.Add(Widget);
+    }
+    return SorvoUI::StepFocusAcrossGrid(Cells, Key) != nullptr;
+}
+
+FName GetUpgradeCategoryGlyphName(EUpgradeCategory Category)
+{
+    switch (Category)
+    {
+    case EUpgradeCategory::Engine: return FName(TEXT("Engine"));
+    case EUpgradeCategory::FuelTank: return FName(TEXT("JerryCan"));
+    case EUpgradeCategory::CollectionSystem: return FName(TEXT("BinLift"));
+    case EUpgradeCategory::StorageCapacity: return FName(TEXT("Storage"));
+    case EUpgradeCategory::WasteHandling: return FName(TEXT("Gloves"));
+    case EUpgradeCategory::Efficiency: return FName(TEXT("Eco"));
+    case EUpgradeCategory::AutoLoaderCount: return FName(TEXT("AutoLoaders"));
+    case EUpgradeCategory::Suspension: return FName(TEXT("Suspension"));
+    case EUpgradeCategory::Tyres: return FName(TEXT("Tyre"));
+    default: return FName(TEXT("Wrench"));
+    }
+}
+
+USizeBox* MakeUpgradeCategoryIcon(UWidgetTree* Tree, EUpgradeCategory Category, float Size)
+{
+    const FLinearColor Colour = UTruckUpgradeSettings::GetCategoryColor(Category);
+    const FLinearColor Tint(Colour.R * 0.55f, Colour.G * 0.55f, Colour.B * 0.55f, 1.f);
+    const FString Name = UTruckUpgradeSettings::GetCategoryDisplayName(Category).ToString();
+    UTexture2D* Icon = SorvoUI::LoadUITexture(TEXT("Icons/Glyphs"),
+                                              FString(TEXT("T_Glyph_")) + GetUpgradeCategoryGlyphName(Category).ToString());
+    return MakeIconTile(Tree, Icon, Size, Size, Tint, nullptr, nullptr, nullptr, FText::FromString(Name.Left(1)));
 }
 
 UHorizontalBox* MakeWasteTypeIconRow(UWidgetTree* Tree, const TArray<EWasteType>& WasteTypes, float IconSize,

@@ -7,6 +7,7 @@
 #include "Engine/Core/Math/Color.h"
 #include "Engine/UI/SlateTypes.h"
 #include "Kelpmoor/Types/CardRecords.h"
+#include "Kelpmoor/Types/VehicleType.h"
 #include "Kelpmoor/Types/WasteType.h"
 
 class UBorder;
@@ -20,9 +21,10 @@ class UVerticalBox;
 class UVerticalBoxSlot;
 class UWidget;
 class UWidgetTree;
+struct FKey;
 
-// A full-screen canvas over the game, dimmed by a backdrop at 85% black, made the tree's root.
-UCanvasPanel* MakeDimmedScreenRoot(UWidgetTree* Tree);
+// A full-screen canvas over the game, dimmed by a backdrop of black at Alpha, made the tree's root.
+UCanvasPanel* MakeDimmedScreenRoot(UWidgetTree* Tree, float Alpha = 0.85f);
 // The same for a screen that floats a panel over the game: the dimmer ("Dim", DimAlpha of black) takes the
 // clicks beside the panel.
 UCanvasPanel* MakeDimmedPanelRoot(UWidgetTree* Tree, float DimAlpha);
@@ -67,6 +69,16 @@ UCommonTextBlock* MakeLabel(UWidgetTree* Tree, const FText& Text, float FontSize
 void SetTextSize(UTextBlock* Block, float Size);
 UVerticalBoxSlot* AddToVerticalBox(UVerticalBox* Box, UWidget* Child, bool bFill, const FMargin& Padding,
                                    EHorizontalAlignment Alignment);
+
+// The arrows (d-pad, left stick) move the focus to the nearest shown, enabled button or card of the
+// screen whose tree this is; false for any other key or a screen without any.
+bool StepFocusAcrossScreen(UWidgetTree* Tree, const FKey& Key);
+
+// The glyph drawn for a truck upgrade category ("Wrench" for a value outside the enumeration).
+FName GetUpgradeCategoryGlyphName(EUpgradeCategory Category);
+// A Size x Size tile of the category in its colour darkened to 55%, with its glyph, or the first letter
+// of its name when the glyph is missing.
+USizeBox* MakeUpgradeCategoryIcon(UWidgetTree* Tree, EUpgradeCategory Category, float Size);
 
 // Up to MaxIcons waste-type icons of IconSize (tool tip: the type's name; a rounded box in the type's
 // colour where there is no icon), then "+{0}" for the rest.

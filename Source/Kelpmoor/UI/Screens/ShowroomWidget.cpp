@@ -387,7 +387,7 @@ void UShowroomWidget::AddOfferCard(int32 Id, const TFunction<UWidget*(UWidgetTre
     Buy->OnClicked().AddLambda([BuyAction] { BuyAction(); });
     Column->AddChildToVerticalBox(Buy);
 
-    Card->SetContent(Width);
+    Card->SetBody(Width);
     if (bGreyed)
         Card->SetRenderOpacity(0.6f);
     const TWeakObjectPtr<UShowroomWidget> Self(this);

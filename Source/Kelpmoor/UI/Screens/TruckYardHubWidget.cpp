@@ -249,7 +249,7 @@ void UTruckYardHubWidget::AddTile(EHubTile Kind, const FText& Title, const FText
         ->SetPadding(FMargin(0.f, 8.f, 0.f, 0.f));
     UCommonTextBlock* StatusLine = SorvoUI::MakeTextLine(Tree, Status, 13.f, HubLightGrey);
     Column->AddChildToVerticalBox(StatusLine)->SetPadding(FMargin(0.f, 2.f, 0.f, 0.f));
-    Card->SetContent(Width);
+    Card->SetBody(Width);
     Card->SetToolTipText(Tip);
 
     const TWeakObjectPtr<UTruckYardHubWidget> Self(this);

@@ -1,38 +1,47 @@
 #pragma once
-// The breakdown prompt: offers a roadside repair, a tow to the Mechanic Workshop or a spare vehicle from the
-// Truck Yard, with their prices, and shows why a choice was refused.
-#include "Kelpmoor/UI/Screens/SorvoInfoScreenWidget.h"
+// The question a badly damaged or broken-down vehicle asks: call recovery to the Mechanic Workshop for
+// its fee, repair it at the roadside, limp on (only while the engine runs), or go back to the Truck Yard
+// for free and leave it. The game pauses and the van's pedals and wheel let go while it is open; a dead
+// engine leaves no way out but a choice. Each choice closes the prompt and hands over to the damage
+// subsystem, which charges, fades and moves the vehicle.
+#include "Kelpmoor/UI/SorvoActivatableWidget.h"
 
 class USorvoMenuButton;
+class UTextBlock;
 
-class UVehicleRecoveryPromptWidget : public USorvoInfoScreenWidget
+class UVehicleRecoveryPromptWidget : public USorvoActivatableWidget
 {
-    KP_CLASS(UVehicleRecoveryPromptWidget, USorvoInfoScreenWidget)
+    KP_CLASS(UVehicleRecoveryPromptWidget, USorvoActivatableWidget)
 
 public:
-    // Whether the engine is dead (then there is no limping on); refreshes the texts.
+    UTextBlock* MessageText = nullptr;
+    UTextBlock* DetailText = nullptr;
+    USorvoMenuButton* CallRecoveryButton = nullptr;
+    USorvoMenuButton* RoadsideRepairButton = nullptr;
+    USorvoMenuButton* LimpToMechanicButton = nullptr;
+    USorvoMenuButton* TruckYardButton = nullptr;
+
+    // Whether the engine is dead: then Esc does not close the prompt and there is no limping on.
     void InitPrompt(bool bInEngineDead);
     bool IsEngineDead() const { return bEngineDead; }
-    const FString& GetLastRefusal() const { return LastRefusal; }
 
-    // The three choices, as their buttons run them.
-    void ChooseRoadsideRepair();
-    void ChooseTow();
-    void ChooseTruckYard();
+    void RefreshPrompt();
+    void CallRecoveryChosen();
+    void RoadsideRepairChosen();
+    void LimpChosen();
+    void TruckYardChosen();
 
-    USorvoMenuButton* RoadsideButton = nullptr;
-    USorvoMenuButton* TowButton = nullptr;
-    USorvoMenuButton* YardButton = nullptr;
+    // After every refresh, for a designed layout's own touches.
+    virtual void OnPromptRefreshed(bool bRecoveryOffered, bool bIsEngineDead) {}
 
 protected:
-    FText GetScreenTitle() const override;
-    void BuildRows() override;
+    void NativeOnInitialized() override;
+    void NativeOnActivated() override;
+    void NativeOnDeactivated() override;
 
 private:
-    USorvoMenuButton* MakeChoice(const FText& Label, void (UVehicleRecoveryPromptWidget::*Handler)(), bool bEnabled);
-    // Runs a choice; closes the prompt when it went ahead, else shows the reason.
-    void RunChoice(bool (*Choice)(class UVehicleDamageSubsystem*, APlayerController*, FString&));
+    // Closes the prompt and returns the controller its choice acts for.
+    APlayerController* ClosePrompt();
 
     bool bEngineDead = false;
-    FString LastRefusal;
 };
