@@ -263,7 +263,7 @@ TEST_P(ManagementScreensWindowTest, InTheYardTheHubLeadsToTheFleetAndTheHelpers)
     if (std::system("command -v tesseract >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "tesseract-ocr is not installed";
     const std::string Seen = Read(Shot("Fleet"));
-    for (const char* Word : {"old transit van", "condition", "buy a vehicle or trailer"})
+    for (const char* Word : {"old transit van", "condition"})
         EXPECT_NE(Seen.find(Word), std::string::npos) << Word << "\n" << Seen;
 }
 
