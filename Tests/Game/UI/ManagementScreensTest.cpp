@@ -208,6 +208,20 @@ TEST_F(ManagementScreensTest, OnlyAsManySlotsAsTheSettingsAllowAndAnUnknownCardF
     EXPECT_TRUE(WidgetShowsText(const_cast<USizeBox*>(First), TEXT("2 USES")));
 }
 
+TEST_F(ManagementScreensTest, TheSlotsRedrawEverySecondWithoutPilingUpOldWidgets)
+{
+    Cards->ActiveEffects.Reset();
+    UCardsWidget* Screen = Open<UCardsWidget>();
+    Play.StepSeconds(1.5);
+    const int32 Before = Screen->WidgetTree->GetOwnedObjects().Num();
+    const TWeakObjectPtr<UWrapBox> First(Named<UWrapBox>(Screen, TEXT("ActiveSlotsWrap")));
+    ASSERT_TRUE(First.IsValid());
+    Play.StepSeconds(5.0);
+    EXPECT_FALSE(First.IsValid()) << "redrawn, and the old row let go";
+    EXPECT_NE(Named<UWrapBox>(Screen, TEXT("ActiveSlotsWrap")), nullptr);
+    EXPECT_LE(Screen->WidgetTree->GetOwnedObjects().Num(), Before + 2);
+}
+
 TEST_F(ManagementScreensTest, TheCardChoiceShowsATileAboveEachCardAndNothingForAnEmptyOffer)
 {
     UCardChoiceModalWidget* Modal = UI->PushModal<UCardChoiceModalWidget>();

@@ -233,7 +233,7 @@ void UAIHelperTelemetryWidget::RebuildRows()
     Rows.Reset();
     if (!RowContainer || !WidgetTree)
         return;
-    RowContainer->ClearChildren();
+    DiscardChildrenAfter(RowContainer, 0);
     const UAIHelperSubsystem* Helpers = GetHelpers();
     if (!Helpers)
         return;

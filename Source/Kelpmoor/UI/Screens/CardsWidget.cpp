@@ -147,8 +147,7 @@ void UCardsWidget::RefreshOwnedCards()
     if (!Cards || !OwnedCardsColumn || !WidgetTree)
         return;
     UWidgetTree* Tree = WidgetTree;
-    while (OwnedCardsColumn->GetChildrenCount() > 1)
-        OwnedCardsColumn->RemoveChildAt(OwnedCardsColumn->GetChildrenCount() - 1);
+    DiscardChildrenAfter(OwnedCardsColumn, 1);
     OwnedHash = HashOwnedCards();
 
     UScrollBox* Scroll = Tree->ConstructWidget<UScrollBox>(UScrollBox::StaticClass(), FName(TEXT("OwnedCardsScroll")));
@@ -222,8 +221,7 @@ void UCardsWidget::RefreshActiveSlots()
     if (!Cards || !ActiveSlotsColumn || !WidgetTree)
         return;
     UWidgetTree* Tree = WidgetTree;
-    while (ActiveSlotsColumn->GetChildrenCount() > 1)
-        ActiveSlotsColumn->RemoveChildAt(ActiveSlotsColumn->GetChildrenCount() - 1);
+    DiscardChildrenAfter(ActiveSlotsColumn, 1);
     UWrapBox* Wrap = Tree->ConstructWidget<UWrapBox>(UWrapBox::StaticClass(), FName(TEXT("ActiveSlotsWrap")));
     AddToVerticalBox(ActiveSlotsColumn, Wrap, false, FMargin(0.f), HAlign_Fill);
 

@@ -54,11 +54,6 @@ UCommonTextBlock* AddText(UWidgetTree* Tree, UVerticalBox* Column, const FText& 
     return Block;
 }
 
-void ClearSection(UVerticalBox* Column)
-{
-    while (Column->GetChildrenCount() > 1)
-        Column->RemoveChildAt(Column->GetChildrenCount() - 1);
-}
 
 USorvoProgressBar* MakeProgress(UWidgetTree* Tree, float Percent, const FLinearColor& Fill)
 {
@@ -155,7 +150,7 @@ void UInventoryWidget::RefreshConditionSection()
     if (!ConditionColumn || !WidgetTree)
         return;
     UWidgetTree* Tree = WidgetTree;
-    ClearSection(ConditionColumn);
+    DiscardChildrenAfter(ConditionColumn, 1);
     UGameInstance* Instance = UGameplayStatics::GetGameInstance(this);
     const UFleetManagementSubsystem* Fleet = Instance ? Instance->GetSubsystem<UFleetManagementSubsystem>() : nullptr;
     UVehicleDamageSubsystem* Repairs = Instance ? Instance->GetSubsystem<UVehicleDamageSubsystem>() : nullptr;
@@ -242,7 +237,7 @@ void UInventoryWidget::RefreshDriverRecordSection()
 {
     if (!DriverRecordColumn || !WidgetTree)
         return;
-    ClearSection(DriverRecordColumn);
+    DiscardChildrenAfter(DriverRecordColumn, 1);
     UGameInstance* Instance = UGameplayStatics::GetGameInstance(this);
     const UTirednessSubsystem* Tiredness = Instance ? Instance->GetSubsystem<UTirednessSubsystem>() : nullptr;
     const int32 Strikes = Tiredness ? Tiredness->StrikeCount : 0;
@@ -260,7 +255,7 @@ void UInventoryWidget::RefreshCargoSection()
     if (!CargoColumn || !WidgetTree)
         return;
     UWidgetTree* Tree = WidgetTree;
-    ClearSection(CargoColumn);
+    DiscardChildrenAfter(CargoColumn, 1);
     APlayerController* Controller = GetOwningPlayer();
     const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Controller ? Controller->GetPawn() : nullptr);
     const UCollectionComponent* Hold = Van ? Van->GetCollectionComponent() : nullptr;

@@ -14,6 +14,7 @@
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Overlay.h"
 #include "Engine/UI/OverlaySlot.h"
+#include "Engine/UI/PanelWidget.h"
 #include "Engine/UI/SizeBox.h"
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/VerticalBoxSlot.h"
@@ -446,6 +447,25 @@ bool StepFocusAcrossScreen(UWidgetTree* Tree, const FKey& Key)
             Cells.Add(Widget);
     }
     return SorvoUI::StepFocusAcrossGrid(Cells, Key) != nullptr;
+}
+
+void DiscardChildrenAfter(UPanelWidget* Panel, int32 Keep)
+{
+    if (!Panel)
+        return;
+    while (Panel->GetChildrenCount() > Keep)
+    {
+        UWidget* Child = Panel->GetChildAt(Panel->GetChildrenCount() - 1);
+        Panel->RemoveChildAt(Panel->GetChildrenCount() - 1);
+        if (!Child)
+            continue;
+        // Nested user widgets (buttons) go with their own trees; the rest of the section is this tree's.
+        TArray<UWidget*> Under;
+        UWidgetTree::GetChildWidgets(Child, Under);
+        for (UWidget* Widget : Under)
+            Widget->MarkAsGarbage();
+        Child->MarkAsGarbage();
+    }
 }
 
 FName GetUpgradeCategoryGlyphName(EUpgradeCategory Category)

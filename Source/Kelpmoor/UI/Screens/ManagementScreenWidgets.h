@@ -14,6 +14,7 @@ class UBorder;
 class UCanvasPanel;
 class UCommonTextBlock;
 class UHorizontalBox;
+class UPanelWidget;
 class USizeBox;
 class UTextBlock;
 class UTexture2D;
@@ -73,6 +74,10 @@ UVerticalBoxSlot* AddToVerticalBox(UVerticalBox* Box, UWidget* Child, bool bFill
 // The arrows (d-pad, left stick) move the focus to the nearest shown, enabled button or card of the
 // screen whose tree this is; false for any other key or a screen without any.
 bool StepFocusAcrossScreen(UWidgetTree* Tree, const FKey& Key);
+
+// Removes the panel's children after the first Keep and lets them go with everything built under them
+// (a screen that rebuilds a section every second would otherwise keep every old copy in its tree).
+void DiscardChildrenAfter(UPanelWidget* Panel, int32 Keep);
 
 // The glyph drawn for a truck upgrade category ("Wrench" for a value outside the enumeration).
 FName GetUpgradeCategoryGlyphName(EUpgradeCategory Category);
