@@ -423,3 +423,38 @@ TEST_F(CrewBooksTest, CardsThatOnlyCountDownKeepTheirBlobsVersion)
     EXPECT_EQ(Version(), First + 1);
 }
 } // namespace
+
+namespace
+{
+// The host's own player claims through the same door, and its game keeps only what the host accepted.
+TEST_F(CrewBooksTest, AClaimAcceptedForLessTakesTheDifferenceOffTheTruck)
+{
+    ASorvoVanPawn* Own = Cast<ASorvoVanPawn>(Play.PlayerController()->GetPawn());
+    ASSERT_NE(Own, nullptr);
+    AWasteBin* Bin = nullptr;
+    for (TActorIterator<AWasteBin> It(Play.World()); It && !Bin; ++It)
+        if (It->IsNameStableForNetworking()) Bin = *It;
+    ASSERT_NE(Bin, nullptr);
+    Bin->MaxCapacityKg = 100.f;
+    Bin->CurrentFillKg = 100.f;
+    Bin->RefreshFill();
+    Own->SetActorLocation(Bin->GetActorLocation() + FVector(300.0, 0.0, 0.0));
+    const EWasteType Type = Bin->WasteType;
+    Own->CollectionSphere->AddCargoWeight(Type, 80.f);
+    UKPCoopClientSubsystem* Coop = Play.GameInstance()->GetSubsystem<UKPCoopClientSubsystem>();
+    const int32 Accepted = Coop->GetAcceptedClaims();
+    Coop->NotifyCollected(Bin, Type, 80.f, 24.f, 0.5f);
+    EXPECT_EQ(Coop->GetAcceptedClaims(), Accepted + 1);
+    EXPECT_NEAR(Own->CollectionSphere->GetCargoWeightForType(Type), 76.f, 0.01f);
+    EXPECT_TRUE(Host->GetCoopGameState()->CollectedItems.Items.ContainsByPredicate(
+        [&](const FKPCollectedItem& Item) { return Item.Path == UKPCoopClientSubsystem::MakeItemKey(Bin) && !Item.bOneShot; }));
+    // A bin is always claimable; another member's bag is not, one's own is.
+    EXPECT_TRUE(Coop->CanClaimItem(Bin));
+    ACardboardBox* Bag = Play.Spawn<ACardboardBox>(Own->GetActorLocation());
+    Bag->Mesh->SetSimulatePhysics(false);
+    Host->GetCoopGameState()->RecordCollectedItem(UKPCoopClientSubsystem::MakeItemKey(Bag), TEXT("crew-1"), 1.f, true);
+    EXPECT_FALSE(Coop->CanClaimItem(Bag));
+    Host->GetCoopGameState()->RecordCollectedItem(UKPCoopClientSubsystem::MakeItemKey(Bag), TEXT("host-1"), 1.f, true);
+    EXPECT_TRUE(Coop->CanClaimItem(Bag));
+}
+} // namespace
