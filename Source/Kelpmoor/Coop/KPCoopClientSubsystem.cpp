@@ -517,6 +517,33 @@ void UKPCoopClientSubsystem::HandleChatLine(const FKPChatLine& Line)
     OnChatChanged.Broadcast();
 }
 
+void UKPCoopClientSubsystem::ConsoleBooks(UWorld* World)
+{
+    const UKPCoopClientSubsystem* Client = World ? Get(World) : nullptr;
+    const AKPGameStateCoop* State = World ? World->GetGameState<AKPGameStateCoop>() : nullptr;
+    if (!Client || !State)
+    {
+        UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: no session is running"));
+        return;
+    }
+    const int32 Refused = Client->GetLocalLink() ? Client->GetLocalLink()->RejectedClaims : 0;
+    UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: pool %s; claims sent %d, accepted %d, refused %d; income claims %d, running costs %d"),
+           *KPCoop::FormatUnits(State->PoolUnits), Client->ClaimsSent, Client->AcceptedClaims, Refused, Client->IncomeClaimsSent,
+           Client->RunningCostsSent);
+    for (const FKPLedgerEntry& Line : State->LedgerTail)
+    {
+        UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: ledger %d %s %s %s"), Line.Sequence, *Line.PlayerName,
+               *KPCoop::FormatUnits(Line.AmountUnits, true), *Line.What);
+    }
+    for (const FKPCollectedItem& Item : State->CollectedItems.Items)
+    {
+        const ACollectibleItem* Here = Cast<ACollectibleItem>(AKPGameModeCoop::ResolveItemKey(World, Item.Path));
+        UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: collected %s by %s: %s"), *Item.Path, *Item.CollectorId,
+               Here ? *FString::Printf(TEXT("%.1f kg left here"), Here->CanBeCollected() ? Here->WeightKg : 0.f)
+                    : TEXT("gone here"));
+    }
+}
+
 float UKPCoopClientSubsystem::TakeSentClaimKg(const FString& ItemKey)
 {
     const int32 Index = SentClaims.IndexOfByPredicate([&ItemKey](const FSentClaim& Claim) { return Claim.ItemKey == ItemKey; });

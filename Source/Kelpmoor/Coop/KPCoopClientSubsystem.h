@@ -180,6 +180,8 @@ public:
     // copy of the item and answers with what it accepted.
     void NotifyCollected(ACollectibleItem* Item, EWasteType WasteType, float WeightKg, float SellValue, float Fraction);
     int32 GetClaimsSent() const { return ClaimsSent; }
+    // "Coop.Books": the crew's books as this machine has them, one log line each.
+    static void ConsoleBooks(UWorld* World);
     // The kilograms the oldest unanswered claim of ItemKey asked for (forgotten now); -1 when there is none.
     float TakeSentClaimKg(const FString& ItemKey);
 

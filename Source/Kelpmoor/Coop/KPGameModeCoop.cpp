@@ -775,6 +775,8 @@ void AKPGameModeCoop::AddLedgerEntry(const FString& PlayerName, const FString& W
         }
     }
     Session->Ledger.Append(Now, PlayerName, What, AmountUnits, Session->PoolUnits);
+    UE_LOG(LogKelpmoor, Log, TEXT("Crew ledger: %s %s %s (pool %s)"), *PlayerName, *KPCoop::FormatUnits(AmountUnits, true),
+           *Session->Ledger.Entries.Last().What, *KPCoop::FormatUnits(Session->PoolUnits));
 }
 
 void AKPGameModeCoop::SyncReplicatedState()
@@ -1057,6 +1059,8 @@ bool AKPGameModeCoop::HandleClaimCollection(APlayerController* Controller, const
     {
         Player->LastActivityTime = Now;
     }
+    UE_LOG(LogKelpmoor, Log, TEXT("Collection claim of %s by %s accepted: %.1f kg worth %.2f (claimed %.1f kg, share %.2f)"),
+           *ItemKey, *Member->PlayerId, AcceptedKg, AcceptedValue, WeightKg, Share);
     PayCompletedCrewJobs(Session->ProgressCrewJobs(AcceptedKg));
     Link->ClientCollectionResult(ItemKey, true, WasteType, AcceptedKg, AcceptedValue, FString());
     SyncReplicatedState();
@@ -1426,14 +1430,13 @@ AActor* AKPGameModeCoop::ResolveItemKey(const UWorld* World, const FString& Key)
     }
     const FString Package = Key.Left(Colon);
     const FString Name = Key.Mid(Colon + 1);
-    for (const ULevel* Level : World->GetLevels())
+    // Claims name collectible items only: the one of that name whose level goes by that package.
+    for (TActorIterator<ACollectibleItem> It(const_cast<UWorld*>(World)); It; ++It)
     {
-        if (!Level || !KPCoop::GetLevelPackageName(Level, World).Equals(Package, ESearchCase::IgnoreCase)) continue;
-        for (AActor* Actor : Level->Actors)
-        {
-            if (IsValid(Actor) && !Actor->IsActorBeingDestroyed() && Actor->GetName() == Name) return Actor;
-        }
-        return nullptr;
+        ACollectibleItem* Item = *It;
+        if (IsValid(Item) && !Item->IsActorBeingDestroyed() && Item->GetName() == Name &&
+            KPCoop::GetLevelPackageName(Item->GetLevel(), World).Equals(Package, ESearchCase::IgnoreCase))
+            return Item;
     }
     return nullptr;
 }

@@ -168,8 +168,8 @@ public:
     // ends play.
     bool IsNearDropOff(const FVector& Location);
     void MarkDropOffsStale() { bDropOffsStale = true; }
-    // The item a claim's key names: "<level package>:<actor name>", split at the last colon; the first
-    // loaded level of that package (any case, without the play-in prefix) and the actor of that name in it.
+    // The item a claim's key names: "<level package>:<actor name>", split at the last colon; the collectible
+    // of that name in a loaded level of that package (any case, without the play-in prefix).
     static AActor* ResolveItemKey(const UWorld* World, const FString& Key);
     // Buys tier TierIndex (only the next one) of a category for a member from the pool and answers.
     bool TryBuyUpgrade(FKPCrewMember& Member, APlayerController* Controller, uint8 Category, int32 TierIndex,

@@ -458,3 +458,4 @@ TEST_F(CrewBooksTest, AClaimAcceptedForLessTakesTheDifferenceOffTheTruck)
     EXPECT_TRUE(Coop->CanClaimItem(Bag));
 }
 } // namespace
+

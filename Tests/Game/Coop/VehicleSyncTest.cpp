@@ -441,3 +441,34 @@ TEST_F(VehicleSyncSessionTest, AForwardedChargeIsSpentOnlyFromTheHostsOwnCopy)
     EXPECT_TRUE(HostCards->CardHistory.IsEmpty());
 }
 } // namespace
+
+namespace
+{
+// Ann's game spends from the crew pool: a fuel purchase and a fine in the same half second reach the host as
+// two charges, each of its own category, booked under her name.
+TEST_F(VehicleSyncSessionTest, AFuelPurchaseAndAFineReachTheHostAsTwoCharges)
+{
+    AKPGameModeCoop* Mode = Net.ServerWorld()->GetAuthGameMode<AKPGameModeCoop>();
+    ASSERT_NE(Mode, nullptr);
+    Mode->AddPoolIncome(100000);
+    Mode->SyncReplicatedState();
+    UKPCoopClientSubsystem* AnnCoop = Net.ClientInstance(A)->GetSubsystem<UKPCoopClientSubsystem>();
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnCoop->GetCrewGameState() && AnnCoop->GetCrewGameState()->PoolUnits == 100000; }, 600));
+    USorvoEconomySubsystem* Economy = Net.ClientInstance(A)->GetSubsystem<USorvoEconomySubsystem>();
+    const int32 Sent = AnnCoop->GetRunningCostsSent();
+    Economy->AddCreditsWithCategory(-40.f, ECompanyTransactionCategory::Fuel, TEXT("Fuel: 20 L"));
+    Economy->AddCreditsWithCategory(-75.f, ECompanyTransactionCategory::Fine, TEXT("Property damage"));
+    ASSERT_TRUE(Net.StepUntil([&] { return Mode->GetSession()->PoolUnits == 100000 - 11500; }, 600));
+    EXPECT_EQ(AnnCoop->GetRunningCostsSent(), Sent + 2);
+    const TArray<FKPLedgerEntry>& Lines = Mode->GetSession()->Ledger.Entries;
+    ASSERT_GE(Lines.Num(), 2);
+    TSet<FString> Texts;
+    for (int32 Index = Lines.Num() - 2; Index < Lines.Num(); ++Index)
+    {
+        EXPECT_EQ(Lines[Index].PlayerName, FString(TEXT("Ann")));
+        Texts.Add(Lines[Index].What);
+    }
+    EXPECT_TRUE(Texts.Contains(TEXT("Fuel: 20 L")) && Texts.Contains(TEXT("Property damage")));
+    EXPECT_EQ(Mode->FindMemberOf(Net.ServerControllerOf(A))->Contribution.SpentUnits, 11500);
+}
+} // namespace
