@@ -244,7 +244,7 @@ TEST(ConsoleRegistry, ListingHoldsEveryCommandWithItsHelpAndKind)
     std::set<std::string> Distinct;
     for (const FExpectedCommand& Expected : GExpectedCommands)
         Distinct.insert(Expected.Name);
-    ASSERT_EQ(Distinct.size(), 119u);
+    ASSERT_EQ(Distinct.size(), 120u);
 
     // Registered at start-up: nothing in the test registers them.
     TMap<FString, FString> Listed;
