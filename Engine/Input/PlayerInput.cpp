@@ -62,6 +62,7 @@ bool UPlayerInput::InputAxis(const FKey& Key, float Delta, float DeltaTime, int3
 
 void UPlayerInput::BeginFrameKeys(float RealDeltaTime)
 {
+    bAnyKeyActiveThisFrame = false;
     for (auto& Pair : KeyStates)
     {
         FKeyState& S = Pair.Value;
@@ -85,6 +86,9 @@ void UPlayerInput::BeginFrameKeys(float RealDeltaTime)
         }
         if (S.FrameEvents[IE_Pressed] > 0) S.TimeDown = 0.f;
         else if (S.bDown) S.TimeDown += RealDeltaTime;
+        if (S.FrameValue != 0.f || S.bDown) bAnyKeyActiveThisFrame = true;
+        for (uint8 Events : S.FrameEvents)
+            if (Events) bAnyKeyActiveThisFrame = true;
     }
 }
 
@@ -105,7 +109,11 @@ void UPlayerInput::EvaluateActions(float DeltaTime)
         ActiveMappings = MoveTemp(PendingMappings);
         PendingMappings.Reset();
         bPendingMappings = false;
+        bSettledIdle = false;
     }
+    // Every trigger and modifier turns no input after a frame of no input into no input: while nothing
+    // is touched and every action already rests, this frame would come out the same as the last.
+    if (bSettledIdle && !bAnyKeyActiveThisFrame && bPausedFrame == bSettledIdlePaused) return;
     for (auto It = ActionRefs.CreateIterator(); It; ++It)
     {
         if (It->Value.IsValid()) continue;
@@ -223,6 +231,12 @@ void UPlayerInput::EvaluateActions(float DeltaTime)
         if (Trigger.IsValid() && !std::binary_search(NowLive.begin(), NowLive.end(), Trigger.Get())) Trigger->Reset();
     LiveTriggers.Reset();
     for (UInputTrigger* Trigger : NowLive) LiveTriggers.Add(Trigger);
+
+    bSettledIdle = !bAnyKeyActiveThisFrame;
+    bSettledIdlePaused = bPausedFrame;
+    for (const auto& Pair : ActionInstances)
+        if (Pair.Value.TriggerState != ETriggerState::None || Pair.Value.TriggerEvents != 0 || Pair.Value.Value.IsNonZero())
+            bSettledIdle = false;
 }
 
 bool UPlayerInput::ChordModifiersMatch(const FInputChord& Chord) const

@@ -82,4 +82,9 @@ private:
     TMap<const UInputAction*, FWeakObjectPtr> ActionRefs;
     float LastRealDelta = 0.f;
     bool bPausedFrame = false;
+    // No key held, moved or pressed this frame (set as the frame's keys are taken in).
+    bool bAnyKeyActiveThisFrame = true;
+    // The last evaluation had no input and left every action at rest, with the pause as recorded.
+    bool bSettledIdle = false;
+    bool bSettledIdlePaused = false;
 };

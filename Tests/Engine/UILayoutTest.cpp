@@ -5,6 +5,7 @@
 #include "Engine/UI/HorizontalBoxSlot.h"
 #include "Engine/UI/ScaleBox.h"
 #include "Engine/UI/ScrollBox.h"
+#include "Engine/UI/ScrollBoxSlot.h"
 #include "Engine/UI/SizeBox.h"
 #include "Engine/UI/Spacer.h"
 #include "Engine/UI/TextBlock.h"
@@ -259,6 +260,75 @@ TEST_F(UILayoutTest, ScrollBoxClampsOffsetPagesByVisibleHeightAndScrollsWidgetsI
     Frame();
     // Rows scrolled out are clipped away and are not painted.
     for (const FSlateDrawElement& E : FUIViewport::Get().GetElements().GetElements()) EXPECT_TRUE(E.bClipped);
+}
+
+TEST_F(UILayoutTest, ScrollBarTakesItsRoomOnlyWhenNeededAndItsThumbDragsAndPages)
+{
+    UCanvasPanel* Canvas = MakeCanvasScreen();
+    UScrollBox* Scroll = Build<UScrollBox>(Canvas, TEXT("Scroll"));
+    UCanvasPanelSlot* ScrollSlot = Canvas->AddChildToCanvas(Scroll);
+    ScrollSlot->SetPosition(FVector2D(0, 0));
+    ScrollSlot->SetSize(FVector2D(100, 100));
+    Scroll->SetScrollbarThickness(FVector2D(10, 10));
+    Scroll->SetScrollbarPadding(FMargin(8.f, 0.f, 0.f, 0.f));
+    USpacer* Row = Build<USpacer>(Canvas, TEXT("Row"));
+    Row->SetSize(FVector2D(10, 40));
+    UScrollBoxSlot* RowSlot = Scroll->AddChildToScrollBox(Row);
+    RowSlot->SetHorizontalAlignment(HAlign_Fill);
+    Frame();
+    // Content that fits: no bar, the row spans the whole width.
+    EXPECT_FALSE(Scroll->IsScrollbarShown());
+    EXPECT_DOUBLE_EQ(Row->GetCachedGeometry().GetLocalSize().X, 100.0);
+    Scroll->SetAlwaysShowScrollbar(true);
+    Frame();
+    EXPECT_TRUE(Scroll->IsScrollbarShown());
+    EXPECT_DOUBLE_EQ(Row->GetCachedGeometry().GetLocalSize().X, 82.0);
+    EXPECT_DOUBLE_EQ(Scroll->GetScrollbarThumbRect().Max.Y - Scroll->GetScrollbarThumbRect().Min.Y, 100.0);
+    Scroll->SetAlwaysShowScrollbar(false);
+
+    // 400 high in a 100 box: a quarter-length thumb at the far edge.
+    Row->SetSize(FVector2D(10, 400));
+    Frame();
+    ASSERT_TRUE(Scroll->IsScrollbarShown());
+    const FBox2D Track = Scroll->GetScrollbarTrackRect();
+    EXPECT_DOUBLE_EQ(Track.Min.X, 90.0);
+    EXPECT_DOUBLE_EQ(Track.Max.X, 100.0);
+    FBox2D Thumb = Scroll->GetScrollbarThumbRect();
+    EXPECT_DOUBLE_EQ(Thumb.Min.Y, 0.0);
+    EXPECT_DOUBLE_EQ(Thumb.Max.Y, 25.0);
+    Scroll->ScrollToEnd();
+    EXPECT_DOUBLE_EQ(Scroll->GetScrollbarThumbRect().Max.Y, 100.0);
+    Scroll->ScrollToStart();
+
+    // Dragging the thumb half its free travel scrolls half-way; a click on the track below it pages.
+    FWidgetInput& In = FWidgetInput::Get();
+    In.ProcessMouseMove(FVector2D(95, 10));
+    EXPECT_TRUE(In.ProcessMouseButtonDown(EKeys::LeftMouseButton));
+    In.ProcessMouseMove(FVector2D(95, 10 + 37.5));
+    EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 150.f);
+    In.ProcessMouseButtonUp(EKeys::LeftMouseButton);
+    Frame();
+    In.Click(FVector2D(95, 95));
+    EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 250.f);
+
+    // An eased wheel heads for its target and reaches it over a few frames; at the end the wheel is
+    // passed on unless the box takes it.
+    Scroll->SetAnimateWheelScrolling(true);
+    Scroll->SetWheelScrollMultiplier(2.f);
+    In.ProcessMouseMove(FVector2D(40, 50));
+    Scroll->SetScrollOffset(100.f);
+    EXPECT_TRUE(In.ProcessMouseWheel(-1.f));
+    EXPECT_FLOAT_EQ(Scroll->GetTargetScrollOffset(), 164.f);
+    EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 100.f);
+    Frame();
+    EXPECT_GT(Scroll->GetScrollOffset(), 100.f);
+    EXPECT_LT(Scroll->GetScrollOffset(), 164.f);
+    for (int32 I = 0; I < 30; ++I) Frame();
+    EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 164.f);
+    Scroll->ScrollToEnd();
+    EXPECT_FALSE(In.ProcessMouseWheel(-1.f));
+    Scroll->SetConsumeMouseWheel(true);
+    EXPECT_TRUE(In.ProcessMouseWheel(-1.f));
 }
 
 TEST_F(UILayoutTest, CustomPaintListHoldsElementsInOrderWithOpacityAndRenderTransform)

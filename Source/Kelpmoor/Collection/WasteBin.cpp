@@ -1083,13 +1083,26 @@ void AWasteBin::SpillLitter(float Kg, bool bForce)
         const AWasteLitter* Piece = Entry.Get();
         Existing += Piece && Piece->bSpilledFromLocation ? 1 : 0;
     }
+    // A bin with no road in reach finds none on the next overflow either: after a search that met no
+    // road at all, the overflows of the next minute spill nothing rather than searching again.
+    const double Now = World->GetTimeSeconds();
+    if (!bForce && Now < NoRoadNearbyUntil)
+    {
+        return;
+    }
     const int32 Count = FMath::RandRange(S->MinLitterPerSpill, FMath::Max(S->MinLitterPerSpill, S->MaxLitterPerSpill));
     for (int32 Index = 0; Index < Count && Existing < S->MaxSpilledLitterPerLocation; ++Index)
     {
         FVector Spot;
+        bool bSawRoad = false;
         if (!FindGroundSpot(FVector(20.0, 20.0, 15.0), S->LitterScatterMinRadius,
-                            FMath::Max(S->LitterRoadSearchMaxRadius, S->LitterScatterMaxRadius), Spot, true))
+                            FMath::Max(S->LitterRoadSearchMaxRadius, S->LitterScatterMaxRadius), Spot, true, &bSawRoad))
         {
+            if (!bSawRoad)
+            {
+                NoRoadNearbyUntil = Now + NoRoadRetrySeconds;
+                break;
+            }
             continue;
         }
         const FTransform Transform(FRotator(0.0, FMath::FRandRange(0.f, 360.f), 0.0), Spot + FVector(0.0, 0.0, 15.0),
@@ -1173,8 +1186,9 @@ bool AWasteBin::IsRoadSurfaceHit(const FHitResult& Hit, const UWasteAreaSettings
 }
 
 bool AWasteBin::FindGroundSpot(const FVector& HalfExtent, float MinRadius, float MaxRadius, FVector& OutLocation,
-                               bool bRequireRoad) const
+                               bool bRequireRoad, bool* bOutSawRoad) const
 {
+    if (bOutSawRoad) *bOutSawRoad = false;
     UWorld* World = GetWorld();
     if (!World)
     {
@@ -1217,6 +1231,7 @@ bool AWasteBin::FindGroundSpot(const FVector& HalfExtent, float MinRadius, float
         {
             continue;
         }
+        if (bOutSawRoad) *bOutSawRoad = true;
         TArray<FOverlapResult> Overlaps;
         World->OverlapMultiByObjectType(Overlaps, Hit.ImpactPoint + FVector(0.0, 0.0, HalfExtent.Z + 6.0), FQuat::Identity,
                                         Footprint, FCollisionShape::MakeBox(HalfExtent), FootprintParams);

@@ -140,9 +140,13 @@ public:
     void RefillEvent();
     void ScheduleNextRefill(double FromHours);
     AWasteBin* SpawnOverflowBin();
-    // A ground spot around the home position for a box of HalfExtent; with bRequireRoad only on a road.
+    // A ground spot around the home position for a box of HalfExtent; with bRequireRoad only on a road
+    // (bOutSawRoad: whether any try met a road, clear or not).
     bool FindGroundSpot(const FVector& HalfExtent, float MinRadius, float MaxRadius, FVector& OutLocation,
-                        bool bRequireRoad) const;
+                        bool bRequireRoad, bool* bOutSawRoad = nullptr) const;
+    // Until when (world seconds) overflow spills skip the road search that last met no road.
+    double NoRoadNearbyUntil = -1.0;
+    static constexpr double NoRoadRetrySeconds = 60.0;
     static bool IsRoadSurfaceHit(const FHitResult& Hit, const UWasteAreaSettings& Settings);
     // The first non-empty keyword the name contains (ignoring case); empty when none.
     static FString FindRoadKeyword(const FString& Name, const TArray<FString>& Keywords);

@@ -183,6 +183,7 @@ UVerticalBox* MakeColumn(UWidgetTree* Tree, UCanvasPanel* Canvas, float Left, fl
     if (!Tree || !Canvas)
         return nullptr;
     UScrollBox* Scroll = Tree->ConstructWidget<UScrollBox>(UScrollBox::StaticClass(), FName(*(Name.ToString() + TEXT("Scroll"))));
+    Scroll->SetScrollbarThickness(FVector2D(8.f, 8.f));
     UCanvasPanelSlot* Slot = Canvas->AddChildToCanvas(Scroll);
     Slot->SetAnchors(FAnchors(Left, 0.13f, Right, 0.90f));
     Slot->SetOffsets(FMargin(10.f, 0.f, 10.f, 0.f));
