@@ -361,6 +361,7 @@ void UKPCoopClientSubsystem::ReportStatus()
         }
     }
     ++StatusReportsSent;
+    bLastReportHadInput = bHadActivity;
     Link->ServerReportStatus(Status, Cargo, bHadActivity);
     bHadActivity = false;
 }

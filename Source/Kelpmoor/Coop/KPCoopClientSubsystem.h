@@ -82,6 +82,8 @@ public:
     // the last report.
     void ReportStatus();
     int32 GetStatusReportsSent() const { return StatusReportsSent; }
+    // Whether the last status report said the player had been active.
+    bool DidLastReportHaveInput() const { return bLastReportHadInput; }
 
     // Waiting amounts, in hundredths, and their newest descriptions, by transaction category.
     const TMap<uint8, int64>& GetPendingIncome() const { return PendingIncomeUnits; }
@@ -236,6 +238,7 @@ protected:
     // a move of the truck) since the last status report.
     double LastInputTime = 0.0;
     bool bHadActivity = false;
+    bool bLastReportHadInput = false;
     FVector LastReportedLocation = FVector(0.0, 0.0, 0.0);
     // Collection claims waiting for their answer, oldest first (at most MaxSentClaims).
     struct FSentClaim

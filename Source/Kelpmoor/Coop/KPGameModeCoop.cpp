@@ -788,6 +788,13 @@ void AKPGameModeCoop::SyncReplicatedState()
     }
     const UKPCoopSettings* Settings = GetDefault<UKPCoopSettings>();
     State->CopyFromSession(*Session, Settings->LedgerReplicatedTail, Settings->IncomeFeedLines);
+    // Each player's share of the books, on their player state.
+    for (APlayerState* Player : State->PlayerArray)
+    {
+        AKPPlayerStateCoop* Coop = Cast<AKPPlayerStateCoop>(Player);
+        if (const FKPCrewMember* Member = Coop && !Coop->CoopPlayerId.IsEmpty() ? Session->FindMember(Coop->CoopPlayerId) : nullptr)
+            Coop->Contribution = Member->Contribution;
+    }
 }
 
 // ---- Requests ----------------------------------------------------------------------------------------

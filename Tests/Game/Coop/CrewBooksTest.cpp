@@ -17,12 +17,15 @@
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
 #include "Kelpmoor/Coop/KPGameStateCoop.h"
 #include "Kelpmoor/Coop/KPSessionState.h"
+#include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/Economy/TruckUpgradeSettings.h"
 #include "Kelpmoor/Economy/TruckYardSettings.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 #include "Kelpmoor/Types/CompanyRecords.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Engine/Input/InputRouter.h"
+#include "Engine/Input/Keys.h"
 #include "Support/PlayTest.h"
 
 #include <limits>
@@ -225,6 +228,8 @@ TEST_F(CrewBooksTest, DeliveriesPayThePoolUpToTheValidatedValue)
     Play.Spawn<AWasteDropOffPointBase>(Later);
     Host->HandleClaimIncome(Crew, 7, 100, uint8(ECategory::WasteSale), TEXT("Sale"));
     EXPECT_EQ(Session->PoolUnits, 2000 + 1098 + 110);
+    EXPECT_EQ(Crew->GetPlayerState<AKPPlayerStateCoop>()->Contribution.EarnedUnits, Member->Contribution.EarnedUnits)
+        << "each player's share on their player state";
 }
 
 TEST_F(CrewBooksTest, RunningCostsAndTheLedgersLines)
@@ -459,3 +464,55 @@ TEST_F(CrewBooksTest, AClaimAcceptedForLessTakesTheDifferenceOffTheTruck)
 }
 } // namespace
 
+
+namespace
+{
+// Every two seconds the member's game tells the host whether the player was there: a key or a move of
+// more than 2 m since the last report.
+TEST_F(CrewBooksTest, StatusReportsSayWhetherThePlayerWasThere)
+{
+    UKPCoopClientSubsystem* Coop = Play.GameInstance()->GetSubsystem<UKPCoopClientSubsystem>();
+    APawn* Own = Play.PlayerController()->GetPawn();
+    ASSERT_NE(Own, nullptr);
+    Cast<ASorvoVanPawn>(Own)->VanMesh->SetSimulatePhysics(false);
+    const auto NextReport = [&] {
+        const int32 Sent = Coop->GetStatusReportsSent();
+        EXPECT_TRUE(Play.StepUntil([&] { return Coop->GetStatusReportsSent() > Sent; }, 200));
+        return Coop->DidLastReportHaveInput();
+    };
+    NextReport();
+    EXPECT_FALSE(NextReport()) << "parked, no key";
+    FInputRouter::Get().InputKey(EKeys::G, IE_Pressed);
+    FInputRouter::Get().InputKey(EKeys::G, IE_Released);
+    EXPECT_TRUE(NextReport()) << "a key";
+    EXPECT_FALSE(NextReport());
+    Own->SetActorLocation(Own->GetActorLocation() + FVector(250.0, 0.0, 0.0));
+    EXPECT_TRUE(NextReport()) << "2.5 m";
+    EXPECT_FALSE(NextReport()) << "parked again";
+}
+
+// What the host restores after a join waits for the truck, and a restored tier brings the ones before it.
+TEST_F(CrewBooksTest, ARestoreWaitsForTheTruckAndFitsEveryTierUpToTheRestoredOne)
+{
+    UKPCoopClientSubsystem* Coop = Play.GameInstance()->GetSubsystem<UKPCoopClientSubsystem>();
+    APlayerController* Player = Play.PlayerController();
+    ASorvoVanPawn* Own = Cast<ASorvoVanPawn>(Player->GetPawn());
+    ASSERT_NE(Own, nullptr);
+    EUpgradeCategory Category = EUpgradeCategory::Engine;
+    const FTruckUpgradeCategoryDefinition* Definition = nullptr;
+    for (int32 Index = 0; Index < StaticEnum<EUpgradeCategory>()->NumEnums() && !Definition; ++Index)
+    {
+        Category = EUpgradeCategory(StaticEnum<EUpgradeCategory>()->GetValueByIndex(Index));
+        Definition = GetDefault<UTruckUpgradeSettings>()->FindCategory(Category);
+        if (Definition && Definition->Tiers.Num() < 3) Definition = nullptr;
+    }
+    ASSERT_NE(Definition, nullptr);
+    Player->UnPossess();
+    Coop->StoreRestoredSession(TEXT("host-1"), TEXT("token"), {uint8(Category)}, {2}, {});
+    Play.Step(3);
+    EXPECT_EQ(Own->GetUpgradeComponent()->GetCurrentTierIndex(Category), -1) << "no truck yet";
+    Player->Possess(Own);
+    Play.Step(1);
+    EXPECT_EQ(Own->GetUpgradeComponent()->GetCurrentTierIndex(Category), 2);
+}
+} // namespace
