@@ -1,5 +1,6 @@
 #include "Engine/Input/InputRouter.h"
 #include "Engine/Framework/PlayerController.h"
+#include "Engine/Core/PlatformTime.h"
 #include "Engine/Input/PlayerInput.h"
 
 FInputRouter& FInputRouter::Get()
@@ -10,6 +11,7 @@ FInputRouter& FInputRouter::Get()
 
 bool FInputRouter::InputKey(const FKey& Key, EInputEvent Event, float Amount, bool bGamepad)
 {
+    LastInteractionSeconds = FPlatformTime::Seconds();
     if (WidgetKeyHandler)
     {
         // A copy: the handler may replace itself.
@@ -30,6 +32,7 @@ bool FInputRouter::InputKey(const FKey& Key, EInputEvent Event, float Amount, bo
 
 bool FInputRouter::InputAxis(const FKey& Key, float Delta, float DeltaTime, int32 NumSamples, bool bGamepad)
 {
+    if (Delta != 0.f) LastInteractionSeconds = FPlatformTime::Seconds();
     APlayerController* Controller = GetTargetPlayerController();
     if (!Controller || !Controller->PlayerInput) return false;
     return Controller->PlayerInput->InputAxis(Key, Delta, DeltaTime, NumSamples, bGamepad);
@@ -37,6 +40,7 @@ bool FInputRouter::InputAxis(const FKey& Key, float Delta, float DeltaTime, int3
 
 bool FInputRouter::InputChar(TCHAR Character)
 {
+    LastInteractionSeconds = FPlatformTime::Seconds();
     if (!WidgetCharHandler) return false;
     const FCharHandler Handler = WidgetCharHandler;
     return Handler(Character);
@@ -44,6 +48,7 @@ bool FInputRouter::InputChar(TCHAR Character)
 
 void FInputRouter::InputMouseMove(const FVector2D& ScreenPosition)
 {
+    if (ScreenPosition != MousePosition) LastInteractionSeconds = FPlatformTime::Seconds();
     MousePosition = ScreenPosition;
     if (WidgetMouseMoveHandler)
     {

@@ -22,6 +22,8 @@ public:
     // The cursor's position in the viewport, in pixels.
     void InputMouseMove(const FVector2D& ScreenPosition);
     const FVector2D& GetMousePosition() const { return MousePosition; }
+    // When the player last pressed, moved or typed anything (platform seconds; 0 before the first).
+    double GetLastInteractionSeconds() const { return LastInteractionSeconds; }
 
     // Key and character pre-filters (return true to keep the input from the game); one of each.
     using FKeyHandler = TFunction<bool(const FKey& Key, EInputEvent Event)>;
@@ -42,4 +44,5 @@ private:
     FMouseMoveHandler WidgetMouseMoveHandler;
     FWeakObjectPtr Target;
     FVector2D MousePosition = FVector2D(0, 0);
+    double LastInteractionSeconds = 0.0;
 };

@@ -92,13 +92,13 @@ TEST(CoopRecords, ItemsKeepTheirCountersWhenTheListGrowsOrShrinks)
 TEST(CoopRecords, LedgerNumbersLinesAndDropsTheOldest)
 {
     FKPLedger Ledger;
-    EXPECT_EQ(Ledger.AddLine(1.0f, "Ann", "Fuel", -50, 950).Sequence, 1);
+    EXPECT_EQ(Ledger.Append(1.0f, "Ann", "Fuel", -50, 950).Sequence, 1);
     for (int32 i = 2; i <= 200; ++i)
     {
-        Ledger.AddLine(static_cast<float>(i), "Ann", "Sale", 10, 1000);
+        Ledger.Append(static_cast<float>(i), "Ann", "Sale", 10, 1000);
     }
     EXPECT_EQ(Ledger.Entries.Num(), 200);
-    Ledger.AddLine(201.0f, "Bo", "Sale", 10, 1010);
+    Ledger.Append(201.0f, "Bo", "Sale", 10, 1010);
     ASSERT_EQ(Ledger.Entries.Num(), 200);
     EXPECT_EQ(Ledger.Entries[0].Sequence, 2);
     EXPECT_EQ(Ledger.Entries.Last().Sequence, 201);
@@ -106,14 +106,14 @@ TEST(CoopRecords, LedgerNumbersLinesAndDropsTheOldest)
 
     // A smaller limit set later trims down to it at once.
     Ledger.Capacity = 3;
-    Ledger.AddLine(202.0f, "Bo", "Sale", 10, 1020);
+    Ledger.Append(202.0f, "Bo", "Sale", 10, 1020);
     EXPECT_EQ(Ledger.Entries.Num(), 3);
 
     FKPLedger Unlimited;
     Unlimited.Capacity = 0;
     for (int32 i = 0; i < 250; ++i)
     {
-        Unlimited.AddLine(0.0f, "Ann", "Sale", 1, 1);
+        Unlimited.Append(0.0f, "Ann", "Sale", 1, 1);
     }
     EXPECT_EQ(Unlimited.Entries.Num(), 250);
 }
@@ -122,7 +122,7 @@ TEST(CoopRecords, LedgerCutsDescriptionsToEightyCharacters)
 {
     FKPLedger Ledger;
     const FString Long(std::string(100, 'x'));
-    EXPECT_EQ(Ledger.AddLine(0.0f, "Ann", Long, 1, 1).What.Len(), 80);
+    EXPECT_EQ(Ledger.Append(0.0f, "Ann", Long, 1, 1).What.Len(), 80);
 
     // Characters, not bytes: a name of two-byte letters keeps 80 of them whole.
     std::string Accented;
@@ -130,7 +130,7 @@ TEST(CoopRecords, LedgerCutsDescriptionsToEightyCharacters)
     {
         Accented += "\xC3\xA9"; // e acute
     }
-    const FString Cut = Ledger.AddLine(0.0f, "Ann", FString(Accented), 1, 1).What;
+    const FString Cut = Ledger.Append(0.0f, "Ann", FString(Accented), 1, 1).What;
     EXPECT_EQ(Cut.Len(), 160);
     EXPECT_EQ(Cut.Std(), Accented.substr(0, 160));
 }

@@ -3,6 +3,7 @@
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Framework/Level.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Coop/KPCoopControllerComponent.h"
@@ -29,6 +30,16 @@ namespace KPCoop
 UWorld* ResolveWorld(const UObject* WorldContext)
 {
     return WorldContext ? WorldContext->GetWorld() : nullptr;
+}
+
+FString GetLevelPackageName(const ULevel* Level, const UWorld* World)
+{
+    if (!World)
+    {
+        return FString();
+    }
+    const FString Package = Level && !Level->IsPersistentLevel() ? Level->GetName() : World->GetPackageName();
+    return UWorld::RemovePIEPrefix(Package);
 }
 
 bool IsCoopWorld(const UWorld* World)

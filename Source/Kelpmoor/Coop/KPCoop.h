@@ -12,6 +12,7 @@ class APlayerController;
 class ASorvoVanPawn;
 class UClass;
 class UKPCoopControllerComponent;
+class ULevel;
 class UObject;
 class UWorld;
 
@@ -38,6 +39,10 @@ FKPChatLine MakeSoloOnlyScreenNotice(const UClass* ScreenClass);
 UKPCoopControllerComponent* LocalLink(const UObject* WorldContext);
 // Asks the server, through the local controller's co-op component, for a crew ping at Location.
 void PlacePing(const UObject* WorldContext, const FVector& Location);
+
+// The package name a level of World goes by in item keys: a streamed level's own name, the persistent
+// level's the world's package, without the play-in-editor prefix.
+FString GetLevelPackageName(const ULevel* Level, const UWorld* World);
 
 // 0 solo, 1 authority (host, dedicated server, or a standalone world with the co-op game state), 2 client.
 int32 GetRole(const UObject* WorldContext);

@@ -13,6 +13,7 @@
 #include "Engine/Core/Parse.h"
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Core/Ticker.h"
+#include "Engine/Input/InputRouter.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameMapsSettings.h"
 #include "Engine/Framework/LevelFileLoader.h"
@@ -140,9 +141,7 @@ FString UKPCoopClientSubsystem::MakeItemKey(const AActor* Item)
     {
         return FString();
     }
-    const ULevel* Level = Item->GetLevel();
-    const FString Package = Level && !Level->IsPersistentLevel() ? Level->GetName() : World->GetPackageName();
-    return UWorld::RemovePIEPrefix(Package) + TEXT(":") + Item->GetName();
+    return KPCoop::GetLevelPackageName(Item->GetLevel(), World) + TEXT(":") + Item->GetName();
 }
 
 bool UKPCoopClientSubsystem::IsOwnPlayerId(const FString& Id) const
@@ -177,11 +176,23 @@ bool UKPCoopClientSubsystem::Tick(float DeltaSeconds)
     {
         return true;
     }
+    const double LastInput = FInputRouter::Get().GetLastInteractionSeconds();
+    if (LastInput > LastInputTime)
+    {
+        LastInputTime = LastInput;
+        bHadActivity = true;
+    }
     MoneyClaimTimer += DeltaSeconds;
     if (MoneyClaimTimer >= MoneyClaimSeconds)
     {
         MoneyClaimTimer = 0.0;
         FlushMoneyClaims();
+    }
+    StatusTimer += DeltaSeconds;
+    if (StatusTimer >= StatusReportSeconds)
+    {
+        StatusTimer = 0.0;
+        ReportStatus();
     }
     if (bRestorePending)
     {
@@ -223,6 +234,7 @@ void UKPCoopClientSubsystem::SetSessionActive(bool bActive)
         PendingRunningCostUnits.Reset();
         PendingRunningCostLabels.Reset();
         CrewGameState.Reset();
+        SentClaims.Reset();
         AfkWarningDeadline = 0.f;
         SessionEndDeadline = 0.f;
         bRestorePending = false;
@@ -316,12 +328,42 @@ float UKPCoopClientSubsystem::HandlePoolMoneyChange(float Amount, ECompanyTransa
     return static_cast<float>(-static_cast<double>(Applied) / 100.0);
 }
 
+void UKPCoopClientSubsystem::ReportStatus()
+{
+    UKPCoopControllerComponent* Link = KPCoop::LocalLink(GetInstanceWorld());
+    if (!Link)
+    {
+        return;
+    }
+    EKPTruckStatus Status = EKPTruckStatus::Spawning;
+    TArray<FKPCargoLoad> Cargo;
+    if (const ASorvoVanPawn* Van = KPCoop::GetLocalVan(this))
+    {
+        Status = Van->GetVelocity().Size() > 150.0 ? EKPTruckStatus::Driving : EKPTruckStatus::Collecting;
+        const USceneComponent* Root = Van->GetRootComponent();
+        const FVector At = Root ? Root->GetComponentLocation() : Van->GetActorLocation();
+        if (FVector::DistSquared(At, LastReportedLocation) > ActivityMoveCm * ActivityMoveCm)
+        {
+            bHadActivity = true;
+            LastReportedLocation = At;
+        }
+        if (const UCollectionComponent* Collection = Van->CollectionSphere)
+        {
+            for (const FWasteCargoLoad& Load : Collection->GetCargoLoads())
+            {
+                Cargo.Add(FKPCargoLoad{static_cast<uint8>(Load.WasteType), Load.WeightKg, Load.SellValue, Load.ContaminatedWeightKg});
+            }
+        }
+    }
+    ++StatusReportsSent;
+    bLastReportHadInput = bHadActivity;
+    Link->ServerReportStatus(Status, Cargo, bHadActivity);
+    bHadActivity = false;
+}
+
 void UKPCoopClientSubsystem::FlushMoneyClaims()
 {
-    const UWorld* World = GetGameInstance() ? GetGameInstance()->GetWorld() : nullptr;
-    APlayerController* Local = World ? World->GetFirstPlayerController() : nullptr;
-    UKPCoopControllerComponent* Link =
-        Local && Local->IsLocalController() ? Local->FindComponentByClass<UKPCoopControllerComponent>() : nullptr;
+    UKPCoopControllerComponent* Link = KPCoop::LocalLink(GetInstanceWorld());
     if (!Link)
     {
         return; // the amounts wait
@@ -576,6 +618,45 @@ void UKPCoopClientSubsystem::HandleChatLine(const FKPChatLine& Line)
     OnChatChanged.Broadcast();
 }
 
+void UKPCoopClientSubsystem::ConsoleBooks(UWorld* World)
+{
+    const UKPCoopClientSubsystem* Client = World ? Get(World) : nullptr;
+    const AKPGameStateCoop* State = World ? World->GetGameState<AKPGameStateCoop>() : nullptr;
+    if (!Client || !State)
+    {
+        UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: no session is running"));
+        return;
+    }
+    const int32 Refused = KPCoop::LocalLink(World) ? KPCoop::LocalLink(World)->RejectedClaims : 0;
+    UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: pool %s; claims sent %d, accepted %d, refused %d; income claims %d, running costs %d"),
+           *KPCoop::FormatUnits(State->PoolUnits), Client->ClaimsSent, Client->AcceptedClaims, Refused, Client->IncomeClaimsSent,
+           Client->RunningCostsSent);
+    for (const FKPLedgerEntry& Line : State->LedgerTail)
+    {
+        UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: ledger %d %s %s %s"), Line.Sequence, *Line.PlayerName,
+               *KPCoop::FormatUnits(Line.AmountUnits, true), *Line.What);
+    }
+    for (const FKPCollectedItem& Item : State->CollectedItems.Items)
+    {
+        const ACollectibleItem* Here = Cast<ACollectibleItem>(AKPGameModeCoop::ResolveItemKey(World, Item.Path));
+        UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: collected %s by %s: %s"), *Item.Path, *Item.CollectorId,
+               Here ? *FString::Printf(TEXT("%.1f kg left here"), Here->CanBeCollected() ? Here->WeightKg : 0.f)
+                    : TEXT("gone here"));
+    }
+}
+
+float UKPCoopClientSubsystem::TakeSentClaimKg(const FString& ItemKey)
+{
+    const int32 Index = SentClaims.IndexOfByPredicate([&ItemKey](const FSentClaim& Claim) { return Claim.ItemKey == ItemKey; });
+    if (Index == INDEX_NONE)
+    {
+        return -1.f;
+    }
+    const float Kg = SentClaims[Index].WeightKg;
+    SentClaims.RemoveAt(Index);
+    return Kg;
+}
+
 FKPChatCommand UKPCoopClientSubsystem::ParseChatCommand(const FString& Text)
 {
     FKPChatCommand Command;
@@ -773,30 +854,20 @@ bool UKPCoopClientSubsystem::CanClaimItem(const ACollectibleItem* Item) const
 void UKPCoopClientSubsystem::NotifyCollected(ACollectibleItem* Item, EWasteType WasteType, float WeightKg,
                                              float SellValue, float Fraction)
 {
-    UWorld* World = Item ? Item->GetWorld() : nullptr;
-    if (!World)
-    {
-        return;
-    }
-    if (World->GetNetMode() != NM_Client)
-    {
-        // The host's own collection is authoritative as it stands: it goes straight into the crew's list.
-        if (AKPGameStateCoop* State = World->GetGameState<AKPGameStateCoop>())
-        {
-            State->RecordCollectedItem(MakeItemKey(Item), PlayerId, Fraction, !Item->SupportsPartialCollection());
-        }
-        return;
-    }
-    APlayerController* Local = World->GetFirstPlayerController();
-    UKPCoopControllerComponent* Link =
-        Local && Local->IsLocalController() ? Local->FindComponentByClass<UKPCoopControllerComponent>() : nullptr;
+    UKPCoopControllerComponent* Link = Item && Item->GetWorld() ? KPCoop::LocalLink(GetInstanceWorld()) : nullptr;
     if (!Link)
     {
         return;
     }
     ++ClaimsSent;
+    const FString Key = MakeItemKey(Item);
+    if (SentClaims.Num() >= MaxSentClaims)
+    {
+        SentClaims.RemoveAt(0);
+    }
+    SentClaims.Add(FSentClaim{Key, WeightKg});
     const USceneComponent* Root = Item->GetRootComponent();
-    Link->ServerClaimCollection(MakeItemKey(Item), Item->IsNameStableForNetworking(), !Item->SupportsPartialCollection(),
+    Link->ServerClaimCollection(Key, Item->IsNameStableForNetworking(), !Item->SupportsPartialCollection(),
                                 static_cast<uint8>(WasteType), WeightKg, SellValue, Fraction,
                                 FVector_NetQuantize(Root ? Root->GetComponentLocation() : FVector(0.0, 0.0, 0.0)));
 }

@@ -15,6 +15,7 @@ class UNetDriver;
 class UWorld;
 class ACollectibleItem;
 class AKPGameStateCoop;
+class UKPCoopControllerComponent;
 
 DECLARE_MULTICAST_DELEGATE(FOnCoopWorldChanged);
 
@@ -47,8 +48,11 @@ public:
     FOnCoopChatChanged OnChatChanged;
     FOnCoopSessionStateChanged OnSessionStateChanged;
 
-    // Money claims leave every this many seconds.
+    // Money claims leave every this many seconds, status reports every StatusReportSeconds.
     static constexpr double MoneyClaimSeconds = 0.5;
+    static constexpr double StatusReportSeconds = 2.0;
+    // A move of the truck farther than this between two reports counts as the player being there, cm.
+    static constexpr double ActivityMoveCm = 200.0;
     // A bonus is claimed with the crew's delivery income when it comes within this many seconds of it.
     static constexpr double BonusClaimWindowSeconds = 3.0;
 
@@ -91,6 +95,13 @@ public:
     float HandlePoolMoneyChange(float Amount, ECompanyTransactionCategory Category, const FString& Description);
     // Sends what waits: one income claim per income category, one running cost per spending category.
     void FlushMoneyClaims();
+    // Tells the host the truck's status (Spawning without a truck, Driving above 150 cm/s, else
+    // Collecting), its cargo, and whether the player pressed anything or moved the truck over 2 m since
+    // the last report.
+    void ReportStatus();
+    int32 GetStatusReportsSent() const { return StatusReportsSent; }
+    // Whether the last status report said the player had been active.
+    bool DidLastReportHaveInput() const { return bLastReportHadInput; }
 
     // Waiting amounts, in hundredths, and their newest descriptions, by transaction category.
     const TMap<uint8, int64>& GetPendingIncome() const { return PendingIncomeUnits; }
@@ -185,10 +196,14 @@ public:
 
     // False when another crew member already took this one-shot item.
     bool CanClaimItem(const ACollectibleItem* Item) const;
-    // Reports a completed collection: a client sends the claim to the host, which recomputes it from its
-    // own item and answers with the truck's cargo; the host records its own collections directly.
+    // Claims a completed collection from the host (the host's own player too), which bounds it by its own
+    // copy of the item and answers with what it accepted.
     void NotifyCollected(ACollectibleItem* Item, EWasteType WasteType, float WeightKg, float SellValue, float Fraction);
     int32 GetClaimsSent() const { return ClaimsSent; }
+    // "Coop.Books": the crew's books as this machine has them, one log line each.
+    static void ConsoleBooks(UWorld* World);
+    // The kilograms the oldest unanswered claim of ItemKey asked for (forgotten now); -1 when there is none.
+    float TakeSentClaimKg(const FString& ItemKey);
 
     // Adds a line to the crew chat: a muted sender's lines are dropped (never a system line), the filtered
     // copy is made, the oldest lines beyond the limit go; UnreadCount and ChatChangeCount count it.
@@ -259,6 +274,22 @@ protected:
     int64 NextSpendId = 1;
     int64 LastClaimId = 0;
     double MoneyClaimTimer = 0.0;
+    double StatusTimer = 0.0;
+    int32 StatusReportsSent = 0;
+    // The input router's time of the player's last interaction as last seen, and whether there was one (or
+    // a move of the truck) since the last status report.
+    double LastInputTime = 0.0;
+    bool bHadActivity = false;
+    bool bLastReportHadInput = false;
+    FVector LastReportedLocation = FVector(0.0, 0.0, 0.0);
+    // Collection claims waiting for their answer, oldest first (at most MaxSentClaims).
+    struct FSentClaim
+    {
+        FString ItemKey;
+        float WeightKg = 0.f;
+    };
+    static constexpr int32 MaxSentClaims = 64;
+    TArray<FSentClaim> SentClaims;
     FString RestoredPlayerId;
     FString ReconnectToken;
     bool bRestorePending = false;

@@ -198,19 +198,31 @@ void UKPCoopControllerComponent::ClientCollectionResult_Implementation(const FSt
     {
         return;
     }
+    // The host's numbers count: a refused claim's load comes off the truck, and so does what the host did
+    // not accept of an accepted one.
+    const float ClaimedKg = Client->TakeSentClaimKg(ItemKey);
+    const float AnsweredKg = std::isfinite(WeightKg) ? FMath::Max(WeightKg, 0.f) : 0.f;
+    float RemoveKg = AnsweredKg;
     if (bAccepted)
     {
         Client->NoteClaimAccepted();
-        return;
+        RemoveKg = ClaimedKg > AnsweredKg + 0.001f ? ClaimedKg - AnsweredKg : 0.f;
+    }
+    else if (ClaimedKg >= 0.f)
+    {
+        RemoveKg = FMath::Min(RemoveKg, ClaimedKg);
     }
     ASorvoVanPawn* Van = KPCoop::GetLocalVan(this);
-    if (Van && Van->CollectionSphere && StaticEnum<EWasteType>()->IsValidEnumValue(WasteType))
+    if (RemoveKg > 0.f && Van && Van->CollectionSphere && StaticEnum<EWasteType>()->IsValidEnumValue(WasteType))
     {
         float SellValueRemoved = 0.f, ContaminatedRemoved = 0.f;
-        Van->CollectionSphere->RemoveCargoOfType(static_cast<EWasteType>(WasteType), WeightKg, SellValueRemoved,
+        Van->CollectionSphere->RemoveCargoOfType(static_cast<EWasteType>(WasteType), RemoveKg, SellValueRemoved,
                                                  ContaminatedRemoved);
     }
-    Client->AddSystemLine(FString::Printf(TEXT("Not collected: %s."), *Reason));
+    if (!bAccepted)
+    {
+        Client->AddSystemLine(FString::Printf(TEXT("Not collected: %s."), *Reason));
+    }
 }
 
 void UKPCoopControllerComponent::ClientLeaving_Implementation(EKPJoinError Why, const FString& Message)
@@ -238,7 +250,7 @@ void UKPCoopControllerComponent::ClientPurchaseResult_Implementation(uint8 Categ
     ASorvoVanPawn* Van = KPCoop::GetLocalVan(this);
     if (UTruckUpgradeComponent* Upgrades = Van ? Van->GetUpgradeComponent() : nullptr)
     {
-        // The host's own truck has the tier already, and a tier out of order is ignored by the truck.
+        // A tier out of order is ignored by the truck.
         if (StaticEnum<EUpgradeCategory>()->IsValidEnumValue(Category))
         {
             Upgrades->ApplyPeerTier(static_cast<EUpgradeCategory>(Category), TierIndex);

@@ -77,8 +77,6 @@ public:
     static constexpr int32 MaxCareerActionsPerSecond = 8;
     bool AdmitCareerAction(double NowSeconds);
 
-    // Host only: world time of this player's last respawn.
-    double LastRespawnTime = -1000.0;
     // On the owning client: collection claims the host refused, and purchases it refused.
     int32 RejectedClaims = 0;
     int32 FailedPurchases = 0;

@@ -214,7 +214,7 @@ FKPTruckSnapshot UKPCoopVehicleSyncComponent::ReadOwnState() const
     const UPrimitiveComponent* Root = Cast<UPrimitiveComponent>(Owner->GetRootComponent());
     State.Location = Owner->GetRootComponent() ? Owner->GetRootComponent()->GetComponentLocation() : Owner->GetActorLocation();
     State.Rotation = Owner->GetActorRotation();
-    State.Velocity = Root && Root->IsSimulatingPhysics() ? Root->GetPhysicsLinearVelocity() : FVector::ZeroVector;
+    State.Velocity = Root && Root->IsSimulatingPhysics() ? Root->GetPhysicsLinearVelocity() : Owner->GetVelocity();
     if (const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Owner))
     {
         if (Van->VanMovement) State.Steer = EncodeSteer(Van->VanMovement->GetSteeringInput());

@@ -37,6 +37,12 @@
 #include "Engine/Physics/CollisionShape.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
+#include "Kelpmoor/Jobs/HaulageDestination.h"
+#include "Kelpmoor/Sites/WasteDropOffPointBase.h"
+#include "Kelpmoor/Types/CardRecords.h"
+#include "Kelpmoor/Types/ContractRecords.h"
+#include "Engine/Framework/Level.h"
+#include "Engine/Framework/WorldDelegates.h"
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Types/CompanyRecords.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
@@ -131,6 +137,8 @@ void AKPGameModeCoop::StartPlay()
         if (UFactoryContractSubsystem* Board = Instance->GetSubsystem<UFactoryContractSubsystem>()) Board->CoopResetState();
         if (UCardSubsystem* Cards = Instance->GetSubsystem<UCardSubsystem>()) Cards->CoopResetState();
     }
+    WatchDropOffs();
+    RefreshCareerBlobs();
 }
 
 void AKPGameModeCoop::EndPlay(EEndPlayReason::Type Reason)
@@ -139,6 +147,7 @@ void AKPGameModeCoop::EndPlay(EEndPlayReason::Type Reason)
     {
         World->GetTimerManager().ClearTimer(TickTimer);
     }
+    UnwatchDropOffs();
     Session = nullptr;
     Super::EndPlay(Reason);
 }
@@ -744,7 +753,9 @@ void AKPGameModeCoop::AddLedgerEntry(const FString& PlayerName, const FString& W
             return;
         }
     }
-    Session->Ledger.AddLine(Now, PlayerName, What, AmountUnits, Session->PoolUnits);
+    Session->Ledger.Append(Now, PlayerName, What, AmountUnits, Session->PoolUnits);
+    UE_LOG(LogKelpmoor, Log, TEXT("Crew ledger: %s %s %s (pool %s)"), *PlayerName, *KPCoop::FormatUnits(AmountUnits, true),
+           *Session->Ledger.Entries.Last().What, *KPCoop::FormatUnits(Session->PoolUnits));
 }
 
 void AKPGameModeCoop::SyncReplicatedState()
@@ -756,6 +767,13 @@ void AKPGameModeCoop::SyncReplicatedState()
     }
     const UKPCoopSettings* Settings = GetDefault<UKPCoopSettings>();
     State->CopyFromSession(*Session, Settings->LedgerReplicatedTail, Settings->IncomeFeedLines);
+    // Each player's share of the books, on their player state.
+    for (APlayerState* Player : State->PlayerArray)
+    {
+        AKPPlayerStateCoop* Coop = Cast<AKPPlayerStateCoop>(Player);
+        if (const FKPCrewMember* Member = Coop && !Coop->CoopPlayerId.IsEmpty() ? Session->FindMember(Coop->CoopPlayerId) : nullptr)
+            Coop->Contribution = Member->Contribution;
+    }
 }
 
 // ---- Requests ----------------------------------------------------------------------------------------
@@ -783,194 +801,380 @@ void AKPGameModeCoop::NoteUntakenRequest(const TCHAR* What)
 
 void AKPGameModeCoop::HandleBuySharedItem(APlayerController* Controller, EKPSharedItem Item)
 {
-    if (!AdmitRequest(Controller))
+    FKPCrewMember* Member = FindMemberOf(Controller);
+    if (!AdmitRequest(Controller) || !Member)
     {
         return;
     }
-    if (KPCoop::GetSharedItemPriceUnits(Item) <= 0)
+    UKPCoopControllerComponent* Link = Controller->FindComponentByClass<UKPCoopControllerComponent>();
+    const int64 Price = KPCoop::GetSharedItemPriceUnits(Item);
+    if (Price <= 0)
     {
         NoteSuspicious(Controller, FString::Printf(TEXT("shared item %d is not for sale"), static_cast<int32>(Item)));
+    }
+    if (Price <= 0 || Session->OwnedSharedItems.Contains(Item))
+    {
+        Link->ClientSystemMessage(TEXT("The crew already has that (or it isn't for sale)."));
         return;
     }
-    NoteUntakenRequest(TEXT("shared item"));
+    if (Session->PoolUnits < Price)
+    {
+        Link->ClientSystemMessage(FString::Printf(TEXT("Not enough in the crew pool (needs %s)."), *KPCoop::FormatUnits(Price)));
+        return;
+    }
+    TakeFromPool(Price);
+    Session->OwnedSharedItems.Add(Item);
+    Member->Contribution.SpentUnits += Price;
+    const FString Name = KPCoop::GetSharedItemName(Item);
+    AddLedgerEntry(Member->PlayerName, FString::Printf(TEXT("bought %s"), *Name), -Price, /*bMerge=*/false);
+    if (Item == EKPSharedItem::ExtraJobBoard)
+    {
+        RefillCrewJobsNow();
+    }
+    BroadcastSystemMessage(
+        FString::Printf(TEXT("%s bought %s for the crew: -%s"), *Member->PlayerName, *Name, *KPCoop::FormatUnits(Price)));
+    SyncReplicatedState();
 }
 
 void AKPGameModeCoop::HandleCareerAction(APlayerController* Controller, EKPCareerAction Action, int32 IntArg, FName NameArg,
                                          float FloatArg)
 {
-    if (!AdmitRequest(Controller))
+    FKPCrewMember* Member = FindMemberOf(Controller);
+    UGameInstance* Instance = GetWorld() ? GetWorld()->GetGameInstance() : nullptr;
+    if (!AdmitRequest(Controller) || !Member || !Instance)
     {
         return;
     }
-    UWorld* World = GetWorld();
-    UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    // The career subsystems act here rather than forward the action again.
+    KPCoop::FScopedCrewAction Applying;
+    UKPCoopControllerComponent* Link = Controller->FindComponentByClass<UKPCoopControllerComponent>();
+    UFactoryContractSubsystem* Board = Instance->GetSubsystem<UFactoryContractSubsystem>();
+    UCardSubsystem* Cards = Instance->GetSubsystem<UCardSubsystem>();
+    const FString& Name = Member->PlayerName;
     switch (Action)
     {
     case EKPCareerAction::AcceptContract:
+        if (Board && Board->HostApplyCrewAction(Controller, Action, IntArg, NameArg, FloatArg))
+        {
+            FString Contract;
+            for (const FFactoryContract& Active : Board->GetActiveContracts())
+            {
+                if (Active.ContractId == IntArg) Contract = Active.ContractName;
+            }
+            BroadcastSystemMessage(FString::Printf(TEXT("%s took the contract %s for the crew."), *Name, *Contract));
+        }
+        else
+        {
+            Link->ClientSystemMessage(
+                TEXT("That contract can't be taken (gone, or the crew is at its limit of active contracts)."));
+        }
+        break;
     case EKPCareerAction::AbandonContract:
-    case EKPCareerAction::DeliverToContracts:
-        if (UFactoryContractSubsystem* Board = Instance ? Instance->GetSubsystem<UFactoryContractSubsystem>() : nullptr)
-            Board->HostApplyCrewAction(Controller, Action, IntArg, NameArg, FloatArg);
-        return;
-    case EKPCareerAction::PlayCard:
-    case EKPCareerAction::ConsumeCardUses:
-    case EKPCareerAction::ConsumeCollectionCharge:
-        if (UCardSubsystem* Cards = Instance ? Instance->GetSubsystem<UCardSubsystem>() : nullptr)
-            Cards->HostApplyCrewAction(Controller, Action, IntArg, NameArg);
-        return;
-    case EKPCareerAction::BuyCrewVehicle:
-    case EKPCareerAction::DriveCrewVehicle:
-        NoteUntakenRequest(TEXT("crew fleet"));
-        return;
+        if (Board && Board->HostApplyCrewAction(Controller, Action, IntArg, NameArg, FloatArg))
+        {
+            BroadcastSystemMessage(FString::Printf(TEXT("%s abandoned a crew contract."), *Name));
+        }
+        break;
+    case EKPCareerAction::DeliverToContracts: {
+        // At most MaxContractTonsPerMinute a member in each window; the excess is dropped and counted.
+        const double Now = GetWorld()->GetTimeSeconds();
+        if (Now - Member->ContractWindowStart > ContractWindowSeconds)
+        {
+            Member->ContractWindowStart = Now;
+            Member->ContractWindowTons = 0.f;
+        }
+        const float Limit = GetDefault<UKPCoopSettings>()->MaxContractTonsPerMinute;
+        const float Asked = std::isfinite(FloatArg) ? FloatArg : 0.f;
+        const float Allowed = FMath::Max(FMath::Min(Asked, Limit - Member->ContractWindowTons), 0.f);
+        if (Allowed < FloatArg - 0.0001f)
+        {
+            NoteSuspicious(Controller, FString::Printf(TEXT("contract delivery of %.2f t over the %.0f t/min limit"), FloatArg, Limit));
+        }
+        if (Board && Allowed > 0.f)
+        {
+            Member->ContractWindowTons += Allowed;
+            Board->HostApplyCrewAction(Controller, Action, IntArg, NameArg, Allowed);
+        }
+        break;
     }
-    NoteSuspicious(Controller, FString::Printf(TEXT("unknown career action %d"), static_cast<int32>(Action)));
+    case EKPCareerAction::PlayCard:
+        if (Cards && Cards->HostApplyCrewAction(Controller, Action, IntArg, NameArg))
+        {
+            BroadcastSystemMessage(FString::Printf(TEXT("%s played a card for the crew."), *Name));
+        }
+        else
+        {
+            Link->ClientSystemMessage(
+                TEXT("That card can't be played now (all card slots are full, or it can't be used in a session)."));
+        }
+        break;
+    case EKPCareerAction::ConsumeCardUses:
+        if (Cards && IntArg >= 0 && IntArg <= 63) Cards->HostApplyCrewAction(Controller, Action, IntArg, NameArg);
+        break;
+    case EKPCareerAction::ConsumeCollectionCharge:
+        if (Cards) Cards->HostApplyCrewAction(Controller, Action, IntArg, NameArg);
+        break;
+    case EKPCareerAction::BuyCrewVehicle:
+        if (KPCoop::CheckCrewActionSender(Controller, Action))
+            BuyCrewVehicle(Controller, *Member, static_cast<uint8>(FMath::Clamp(IntArg, 0, 255)));
+        break;
+    case EKPCareerAction::DriveCrewVehicle:
+        if (KPCoop::CheckCrewActionSender(Controller, Action)) DriveCrewVehicle(Controller, *Member, IntArg);
+        break;
+    default:
+        NoteSuspicious(Controller, FString::Printf(TEXT("unknown career action %d"), static_cast<int32>(Action)));
+        break;
+    }
+    RefreshCareerBlobs();
 }
 
-FString AKPGameModeCoop::ApplyClaim(APlayerController* Controller, const FString& ItemKey, float& OutKg, float& OutValue,
-                                    EWasteType& OutType)
+bool AKPGameModeCoop::HandleClaimCollection(APlayerController* Controller, const FString& ItemKey, bool bStableItem,
+                                            bool bOneShot, uint8 WasteType, float WeightKg, float SellValue, float Fraction,
+                                            const FVector_NetQuantize& ItemLocation)
 {
+    FKPCrewMember* Member = FindMemberOf(Controller);
+    if (!AdmitRequest(Controller) || !Member)
+    {
+        return false;
+    }
+    UKPCoopControllerComponent* Link = Controller->FindComponentByClass<UKPCoopControllerComponent>();
     UWorld* World = GetWorld();
-    ASorvoVanPawn* Van = Controller ? Cast<ASorvoVanPawn>(Controller->GetPawn()) : nullptr;
-    UCollectionComponent* Collection = Van ? Van->CollectionSphere : nullptr;
-    if (!World || !Collection)
+    const UKPCoopSettings* Settings = GetDefault<UKPCoopSettings>();
+    const double Now = World->GetTimeSeconds();
+    // A refusal names the claimed numbers, so that the member's game takes that load back off its truck.
+    const auto Refuse = [&](const FString& Reason, bool bSuspicious) {
+        if (bSuspicious)
+            NoteSuspicious(Controller, FString::Printf(TEXT("collection claim of %s refused (%s)"), *ItemKey, *Reason));
+        else
+            UE_LOG(LogKelpmoor, Log, TEXT("Collection claim of %s by %s refused: %s"), *ItemKey, *Member->PlayerId, *Reason);
+        Link->ClientCollectionResult(ItemKey, false, WasteType, WeightKg, SellValue, Reason);
+        return false;
+    };
+    if (!std::isfinite(WeightKg) || !std::isfinite(SellValue) || WeightKg < 0.f || SellValue < 0.f || WeightKg > MaxClaimKg)
     {
-        return TEXT("no truck to load it into");
+        return Refuse(TEXT("invalid"), true);
     }
-    ACollectibleItem* Item = nullptr;
-    for (TActorIterator<ACollectibleItem> It(World); It; ++It)
+    // Where the host has the truck, whatever the claim says.
+    FVector Truck;
+    if (!GetTruckLocation(Controller, Truck))
     {
-        if (IsValid(*It) && UKPCoopClientSubsystem::MakeItemKey(*It).Equals(ItemKey, ESearchCase::IgnoreCase))
+        return Refuse(TEXT("no truck"), false);
+    }
+    const double RangeSquared = FMath::Square(static_cast<double>(Settings->CollectRangeCm));
+    const float Share = std::isfinite(Fraction) ? FMath::Clamp(Fraction, 0.f, 1.f) : 0.f;
+    AKPGameStateCoop* State = GetCoopGameState();
+    float AcceptedKg = 0.f;
+    float AcceptedValue = 0.f;
+    if (ACollectibleItem* Item = bStableItem ? Cast<ACollectibleItem>(ResolveItemKey(World, ItemKey)) : nullptr)
+    {
+        // The host's own copy of the item bounds the claim.
+        const USceneComponent* Root = Item->GetRootComponent();
+        const FVector At = Root ? Root->GetComponentLocation() : FVector(0.0, 0.0, 0.0);
+        if (FVector::DistSquared(At, Truck) > RangeSquared)
         {
-            Item = *It;
-            break;
+            return Refuse(TEXT("out of range"), true);
         }
-    }
-    if (!Item || Item->IsActorBeingDestroyed() || !Item->CanBeCollected() || Item->IsRewardOnly())
-    {
-        return TEXT("it isn't there any more");
-    }
-    const bool bPartial = Item->SupportsPartialCollection();
-    const AKPGameStateCoop* State = World->GetGameState<AKPGameStateCoop>();
-    const FString Key = UKPCoopClientSubsystem::MakeItemKey(Item);
-    if (!bPartial && State && State->CollectedItems.Items.ContainsByPredicate([&Key](const FKPCollectedItem& Entry) {
-            return Entry.bOneShot && Entry.Path.Equals(Key, ESearchCase::IgnoreCase);
-        }))
-    {
-        return TEXT("someone else took it first");
-    }
-    const double Reach = double(Collection->GetScaledSphereRadius()) + ClaimReachAllowanceCm;
-    if (FVector::DistSquared(Collection->GetComponentLocation(), Item->GetActorLocation()) > Reach * Reach)
-    {
-        return TEXT("it's out of your truck's reach");
-    }
-    const EWasteType Type = Item->WasteType;
-    if (!Collection->IsWasteTypeAllowed(Type) || Collection->IsWasteTypeFull(Type))
-    {
-        return TEXT("your truck has no room for it");
-    }
-    float Fraction = 1.f;
-    if (bPartial)
-    {
-        const float Room = Collection->GetRemainingCapacityKg(Type);
-        if (Item->WeightKg > Room && Item->WeightKg > 0.0001f)
+        const bool bFillLevel = Item->SupportsPartialCollection();
+        if (bFillLevel)
         {
-            Fraction = Room / Item->WeightKg;
-            if (Fraction < 0.001f)
+            if (!Item->CanBeCollected())
             {
-                return TEXT("your truck has no room for it");
+                return Refuse(TEXT("already emptied"), false);
             }
+            AcceptedKg = FMath::Min(Share * Item->WeightKg * 1.5f + 1.f, WeightKg);
+            AcceptedValue = FMath::Min(Share * Item->SellValue * 1.01f + 0.01f, SellValue);
         }
-    }
-    OutType = Type;
-    OutKg = Item->WeightKg * Fraction;
-    OutValue = Item->SellValue * Fraction;
-    FWasteCargoLoad& Load = Collection->FindOrAddCargoLoad(Type);
-    Load.WeightKg += OutKg;
-    Load.SellValue += OutValue;
-    Collection->TotalCargoWeightKg += OutKg;
-    Collection->TotalCargoSellValue += OutValue;
-    Collection->OnSorvoAmountChanged.Broadcast(Type, Load.WeightKg);
-
-    if (AKPGameStateCoop* Shared = World->GetGameState<AKPGameStateCoop>())
-    {
-        Shared->RecordCollectedItem(Key, GetCoopPlayerId(Controller), Fraction, !bPartial);
-    }
-    Item->OnCollectedBy(Van);
-    if (bPartial)
-    {
-        Item->ApplyPartialCollection(Fraction);
+        else
+        {
+            if (const TOptional<FString> Taken = Session->GetClaimRefusal(ItemKey, true))
+            {
+                return Refuse(*Taken, false);
+            }
+            Session->CollectedOneShot.Add(ItemKey, Member->PlayerId);
+            AcceptedKg = FMath::Min(Item->WeightKg * 1.01f, WeightKg);
+            AcceptedValue = FMath::Min(Item->SellValue * 1.01f, SellValue);
+        }
+        // The host's own player's collection has emptied or taken its item already.
+        if (!Controller->GetLocalPlayer())
+        {
+            if (bFillLevel)
+                Item->ApplyPartialCollection(Share);
+            else
+                Item->Collect();
+        }
+        if (State) State->RecordCollectedItem(ItemKey, Member->PlayerId, Share, !bFillLevel);
     }
     else
     {
-        Item->Collect();
+        // An item the host cannot see: near the truck, and within the member's kilograms a minute.
+        if (FVector::DistSquared(FVector(ItemLocation), Truck) > RangeSquared)
+        {
+            return Refuse(TEXT("out of range"), true);
+        }
+        const bool bRecordOneShot = bStableItem && bOneShot;
+        if (bRecordOneShot && Session->CollectedOneShot.Contains(ItemKey))
+        {
+            return Refuse(TEXT("already collected"), false);
+        }
+        if (Now - Member->CollectWindowStart >= CollectWindowSeconds)
+        {
+            Member->CollectWindowStart = Now;
+            Member->CollectWindowKg = 0.f;
+        }
+        AcceptedKg = FMath::Min(WeightKg, UncheckedItemMaxKg);
+        if (Member->CollectWindowKg + AcceptedKg > Settings->LocalItemKgPerMinute)
+        {
+            // Refused before anything is recorded: the item stays for whoever can claim it.
+            return Refuse(TEXT("too fast"), true);
+        }
+        Member->CollectWindowKg += AcceptedKg;
+        AcceptedValue = FMath::Min(UncheckedCreditsPerKg * AcceptedKg, SellValue);
+        if (bStableItem)
+        {
+            if (bRecordOneShot) Session->CollectedOneShot.Add(ItemKey, Member->PlayerId);
+            if (State) State->RecordCollectedItem(ItemKey, Member->PlayerId, Share, bOneShot);
+        }
     }
-    return FString();
-}
 
-bool AKPGameModeCoop::HandleClaimCollection(APlayerController* Controller, const FString& ItemKey, bool, bool,
-                                            uint8 WasteType, float WeightKg, float SellValue, float, const FVector_NetQuantize&)
-{
-    if (!AdmitRequest(Controller))
+    Member->Contribution.ItemsCollected += 1;
+    Member->Contribution.CollectedKg += AcceptedKg;
+    const int64 Validated = KPCoop::CreditsToUnits(static_cast<double>(AcceptedValue) * Settings->MaxDeliveryValueMultiplier);
+    Member->ValidatedUnits = FMath::Min(Member->ValidatedUnits + Validated, KPCoop::MaxPoolUnits);
+    Session->TotalCollectedKg += AcceptedKg;
+    if (AKPPlayerStateCoop* Player = Controller->GetPlayerState<AKPPlayerStateCoop>())
     {
-        return false;
+        Player->LastActivityTime = Now;
     }
-    float Kg = 0.f, Value = 0.f;
-    EWasteType Type = EWasteType::MixedWaste;
-    const FString Refusal = ApplyClaim(Controller, ItemKey, Kg, Value, Type);
-    UKPCoopControllerComponent* Link = Controller->FindComponentByClass<UKPCoopControllerComponent>();
-    if (!Refusal.IsEmpty())
-    {
-        NoteSuspicious(Controller, FString::Printf(TEXT("collection claim of %s refused (%s)"), *ItemKey, *Refusal));
-        // The answer names what the client loaded, so that it takes that back out.
-        if (Link) Link->ClientCollectionResult(ItemKey, false, WasteType, WeightKg, SellValue, Refusal);
-        return false;
-    }
-    if (Link) Link->ClientCollectionResult(ItemKey, true, static_cast<uint8>(Type), Kg, Value, FString());
+    UE_LOG(LogKelpmoor, Log, TEXT("Collection claim of %s by %s accepted: %.1f kg worth %.2f (claimed %.1f kg, share %.2f)"),
+           *ItemKey, *Member->PlayerId, AcceptedKg, AcceptedValue, WeightKg, Share);
+    PayCompletedCrewJobs(Session->ProgressCrewJobs(AcceptedKg));
+    Link->ClientCollectionResult(ItemKey, true, WasteType, AcceptedKg, AcceptedValue, FString());
+    SyncReplicatedState();
     return true;
 }
 
 void AKPGameModeCoop::HandleClaimIncome(APlayerController* Controller, int64 ClaimId, int64 Units, uint8 Category,
-                                        const FString&)
+                                        const FString& What)
 {
-    if (!AdmitRequest(Controller))
+    FKPCrewMember* Member = FindMemberOf(Controller);
+    if (!AdmitRequest(Controller) || !Member)
     {
         return;
     }
-    if (!(KPCoop::IsDeliveryIncome(Category) || Category == static_cast<uint8>(ECompanyTransactionCategory::Bonus)) ||
-        Units <= 0)
+    const bool bBonus = Category == static_cast<uint8>(ECompanyTransactionCategory::Bonus);
+    if (!(KPCoop::IsDeliveryIncome(Category) || bBonus) || Units <= 0)
     {
         NoteSuspicious(Controller, FString::Printf(TEXT("income claim refused (category %d, units %lld)"),
                                                    static_cast<int32>(Category), static_cast<long long>(Units)));
         return;
     }
-    NoteUntakenRequest(TEXT("income claim"));
+    FVector Truck;
+    if (!GetTruckLocation(Controller, Truck) || (!bBonus && !IsNearDropOff(Truck)))
+    {
+        NoteSuspicious(Controller, TEXT("delivery claimed away from any drop-off"));
+        return;
+    }
+    // Every test before anything changes: a malformed or repeated claim burns no validated value.
+    const FString& Id = Member->PlayerId;
+    const int64* LastId = Session->LastClaimIds.Find(Id);
+    if (Id.IsEmpty() || ClaimId < 1 || (LastId && *LastId >= ClaimId))
+    {
+        return;
+    }
+    if (Member->ValidatedUnits <= 0)
+    {
+        if (Member->Contribution.ItemsCollected == 0)
+        {
+            NoteSuspicious(Controller, FString::Printf(TEXT("delivery of %s with nothing validated on board"),
+                                                       *KPCoop::FormatUnits(Units)));
+        }
+        Session->LastClaimIds.Add(Id, ClaimId);
+        return;
+    }
+    int64 Paid = FMath::Min(Units, Member->ValidatedUnits);
+    Member->ValidatedUnits -= Paid;
+    if (Session->OwnedSharedItems.Contains(EKPSharedItem::DeliveryBonus))
+    {
+        Paid += Paid / 10;
+    }
+    Session->LastClaimIds.Add(Id, ClaimId);
+    AddPoolIncome(Paid);
+    const double Now = GetWorld()->GetTimeSeconds();
+    const double* LastDelivery = LastDeliveryTime.Find(Id);
+    if (!LastDelivery || Now - *LastDelivery > DeliveryCountSeconds)
+    {
+        Member->Contribution.Deliveries += 1;
+    }
+    LastDeliveryTime.Add(Id, Now);
+    Member->Contribution.EarnedUnits += Paid;
+    Session->TotalDeliveredUnits += Paid;
+    const FString Line = KPCoop::SanitizeText(What, 60, 3);
+    AddLedgerEntry(Member->PlayerName, Line.IsEmpty() ? FString(TEXT("delivered load")) : Line, Paid, /*bMerge=*/true);
+    SyncReplicatedState();
 }
 
-void AKPGameModeCoop::HandleDecidePurchase(APlayerController* Controller, int32, bool)
+void AKPGameModeCoop::HandleDecidePurchase(APlayerController* Controller, int32 RequestId, bool bApprove)
 {
     if (!AdmitRequest(Controller))
     {
         return;
     }
-    NoteUntakenRequest(TEXT("purchase decision"));
+    if (!IsSessionOwner(Controller))
+    {
+        NoteSuspicious(Controller, TEXT("purchase decision from a non-owner"));
+        return;
+    }
+    const int32 Index = Session->PendingPurchases.IndexOfByPredicate(
+        [RequestId](const FKPPendingPurchase& Request) { return Request.RequestId == RequestId; });
+    if (Index == INDEX_NONE)
+    {
+        return;
+    }
+    const FKPPendingPurchase Request = Session->PendingPurchases[Index];
+    Session->PendingPurchases.RemoveAt(Index);
+    FKPCrewMember* Buyer = FindCrewMember(Request.PlayerId);
+    APlayerController* BuyerController = FindControllerByPlayerId(Request.PlayerId);
+    // A buyer who has left loses the request.
+    if (Buyer && BuyerController)
+    {
+        if (bApprove)
+        {
+            // At the price fixed when it was asked for.
+            TryBuyUpgrade(*Buyer, BuyerController, Request.Category, Request.TierIndex, Request.CostUnits, Request.What);
+        }
+        else if (UKPCoopControllerComponent* Link = BuyerController->FindComponentByClass<UKPCoopControllerComponent>())
+        {
+            Link->ClientPurchaseResult(Request.Category, Request.TierIndex, false, TEXT("The host declined that purchase."));
+        }
+    }
+    SyncReplicatedState();
 }
 
 void AKPGameModeCoop::HandleRunningCost(APlayerController* Controller, int64 SpendId, int64 Units, uint8 Category,
-                                        const FString&)
+                                        const FString& What)
 {
-    if (!AdmitRequest(Controller))
+    FKPCrewMember* Member = FindMemberOf(Controller);
+    if (!AdmitRequest(Controller) || !Member)
     {
         return;
     }
     const int64 Cap = KPCoop::CreditsToUnits(GetDefault<UKPCoopSettings>()->MaxRunningCostCredits);
-    if (Units <= 0 || Units > Cap || !KPCoop::IsPoolRunningCost(Category) || SpendId < 1)
+    if (Units <= 0 || Units > Cap || !KPCoop::IsPoolRunningCost(Category) || SpendId <= Member->LastSpendId)
     {
         NoteSuspicious(Controller, FString::Printf(TEXT("running cost refused (units %lld, category %d, id %lld)"),
                                                    static_cast<long long>(Units), static_cast<int32>(Category),
                                                    static_cast<long long>(SpendId)));
         return;
     }
-    NoteUntakenRequest(TEXT("running cost"));
+    Member->LastSpendId = SpendId;
+    // A charge larger than the pool empties it and is booked at what was there.
+    const int64 Charged = TakeFromPool(Units);
+    Member->Contribution.SpentUnits += Charged;
+    if (Charged > 0)
+    {
+        AddLedgerEntry(Member->PlayerName, KPCoop::SanitizeText(What, 60, 3), -Charged, /*bMerge=*/true);
+    }
+    SyncReplicatedState();
 }
 
 void AKPGameModeCoop::NoteSuspicious(const AController* Controller, const FString& Reason)
@@ -993,96 +1197,405 @@ int32 AKPGameModeCoop::GetSuspicionCount(const AController* Controller) const
 
 void AKPGameModeCoop::HandleRequestRespawn(APlayerController* Controller)
 {
-    UWorld* World = GetWorld();
-    if (!AdmitRequest(Controller))
+    FKPCrewMember* Member = FindMemberOf(Controller);
+    if (!AdmitRequest(Controller) || !Member)
     {
         return;
     }
     ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Controller->GetPawn());
-    UKPCoopControllerComponent* Link = Controller->FindComponentByClass<UKPCoopControllerComponent>();
-    if (!Van || !Link)
+    if (!Van)
     {
         return;
     }
+    UKPCoopControllerComponent* Link = Controller->FindComponentByClass<UKPCoopControllerComponent>();
     const UKPCoopSettings* Settings = GetDefault<UKPCoopSettings>();
-    const double Now = World->GetTimeSeconds();
-    const double Cooldown = Settings->RespawnCooldownSeconds;
-    const double Elapsed = Now - Link->LastRespawnTime;
+    // The recovery crew halves the wait and waives the fee.
+    const bool bRecoveryCrew = Session->OwnedSharedItems.Contains(EKPSharedItem::RecoveryCrew);
+    const double Cooldown = Settings->RespawnCooldownSeconds * (bRecoveryCrew ? 0.5 : 1.0);
+    const double Now = GetWorld()->GetTimeSeconds();
+    const double Elapsed = Now - Member->LastRespawnTime;
     if (Elapsed < Cooldown)
     {
-        const int32 Remaining = FMath::CeilToInt(static_cast<float>(Cooldown - Elapsed));
-        Link->ClientSystemMessage(FString::Printf(TEXT("Respawn ready in %d s."), Remaining));
+        Link->ClientSystemMessage(
+            FString::Printf(TEXT("Respawn ready in %d s."), static_cast<int32>(std::ceil(Cooldown - Elapsed - 1e-9))));
         return;
     }
-    Link->LastRespawnTime = Now;
-
-    // The fee comes from the crew pool; an empty pool does not stop the respawn.
-    if (const int64 Charged = TakeFromPool(KPCoop::CreditsToUnits(Settings->RespawnCostCredits)))
+    Member->LastRespawnTime = Now;
+    if (!bRecoveryCrew)
     {
-        AddLedgerEntry(KPPlayerNameOf(Controller), TEXT("Respawn"), -Charged, /*bMerge=*/false);
-        SyncReplicatedState();
+        // From the crew pool; an empty pool does not stop the respawn.
+        if (const int64 Charged = TakeFromPool(KPCoop::CreditsToUnits(Settings->RespawnCostCredits)))
+        {
+            Member->Contribution.SpentUnits += Charged;
+            AddLedgerEntry(Member->PlayerName, TEXT("truck recovered to the depot"), -Charged, /*bMerge=*/false);
+        }
     }
-
-    AActor* Start = FindPlayerStart(Controller);
-    const FVector Location = Start ? Start->GetActorLocation() : Van->GetActorLocation();
-    const FRotator Rotation = Start ? FRotator(0.0, Start->GetActorRotation().Yaw, 0.0) : Van->GetActorRotation();
+    // At the depot's start, never at the member's kept place.
+    const FTransform Place = ChooseSpawnTransform(FindPlayerStart(Controller), nullptr);
     if (Van->CoopSync)
     {
-        Van->CoopSync->ServerTeleport(Location, Rotation);
+        // Tells the driver's game too when it drives the truck.
+        Van->CoopSync->ServerTeleport(Place.GetLocation(), Place.Rotator());
     }
     else
     {
-        Van->SetActorLocationAndRotation(Location, Rotation, false, nullptr, ETeleportType::TeleportPhysics);
+        Van->SetActorLocationAndRotation(Place.GetLocation(), Place.Rotator(), false, nullptr, ETeleportType::TeleportPhysics);
     }
+    SyncReplicatedState();
 }
 
 void AKPGameModeCoop::HandleRequestUpgrade(APlayerController* Controller, uint8 Category, int32 TierIndex)
 {
-    if (!AdmitRequest(Controller))
+    FKPCrewMember* Member = FindMemberOf(Controller);
+    if (!AdmitRequest(Controller) || !Member || !KPCoop::CheckCrewActionSender(Controller, TEXT("upgrade")))
     {
         return;
     }
     UKPCoopControllerComponent* Link = Controller->FindComponentByClass<UKPCoopControllerComponent>();
-    if (!KPCoop::CheckCrewActionSender(Controller, TEXT("upgrade")))
+    const auto Answer = [&](const FString& Reason) { Link->ClientPurchaseResult(Category, TierIndex, false, Reason); };
+    const FTruckUpgradeCategoryDefinition* Definition =
+        StaticEnum<EUpgradeCategory>()->IsValidEnumValue(Category)
+            ? GetDefault<UTruckUpgradeSettings>()->FindCategory(static_cast<EUpgradeCategory>(Category))
+            : nullptr;
+    if (!Definition || !Definition->Tiers.IsValidIndex(TierIndex))
+    {
+        NoteSuspicious(Controller, TEXT("purchase of an item that doesn't exist"));
+        return Answer(TEXT("That item doesn't exist."));
+    }
+    const FTruckUpgradeTierDefinition& Tier = Definition->Tiers[TierIndex];
+    const int64 Price = KPCoop::CreditsToUnits(Tier.Cost);
+    if (Price <= 0)
+    {
+        return Answer(TEXT("That item isn't for sale."));
+    }
+    switch (Session->Settings.SpendingMode)
+    {
+    case EKPSpendingMode::SharedItemsOnly:
+        return Answer(TEXT("This session is in \"Shared items only\" mode: personal upgrades are off."));
+    case EKPSpendingMode::HostApproves:
+        if (!IsSessionOwner(Controller)) break;
+        [[fallthrough]];
+    default:
+        TryBuyUpgrade(*Member, Controller, Category, TierIndex, Price, Tier.TierName);
+        return;
+    }
+    // The owner decides: one waiting request per member, category and tier.
+    if (Session->PendingPurchases.ContainsByPredicate([&](const FKPPendingPurchase& Request) {
+            return Request.PlayerId.Equals(Member->PlayerId, ESearchCase::IgnoreCase) && Request.Category == Category &&
+                   Request.TierIndex == TierIndex;
+        }))
+    {
+        return Answer(TEXT("Already waiting for the host's approval."));
+    }
+    FKPPendingPurchase& Request = Session->PendingPurchases.AddDefaulted_GetRef();
+    Request.RequestId = Session->TakeRequestId();
+    Request.PlayerId = Member->PlayerId;
+    Request.PlayerName = Member->PlayerName;
+    Request.What = Tier.TierName;
+    Request.CostUnits = Price;
+    Request.Category = Category;
+    Request.TierIndex = TierIndex;
+    Answer(TEXT("Sent to the host for approval."));
+    const AKPGameStateCoop* Crew = GetCoopGameState();
+    APlayerController* Owner = Crew ? FindControllerByPlayerId(Crew->OwnerPlayerId) : nullptr;
+    if (UKPCoopControllerComponent* OwnerLink = Owner ? Owner->FindComponentByClass<UKPCoopControllerComponent>() : nullptr)
+    {
+        OwnerLink->ClientSystemMessage(FString::Printf(TEXT("%s wants to buy %s (%s). Approve it in the crew panel (Ledger > Requests)."),
+                                                       *Member->PlayerName, *Tier.TierName, *KPCoop::FormatUnits(Price)));
+    }
+    SyncReplicatedState();
+}
+
+// ---- The crew's books: drop-offs, item keys, purchases, the crew fleet, crew jobs, career blobs -------------
+
+void AKPGameModeCoop::GatherDropOffs()
+{
+    DropOffLocations.Reset();
+    bDropOffsStale = false;
+    UWorld* World = GetWorld();
+    if (!World)
     {
         return;
     }
-    const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Controller->GetPawn());
-    UTruckUpgradeComponent* Upgrades = Van ? Van->GetUpgradeComponent() : nullptr;
-    const bool bKnown = StaticEnum<EUpgradeCategory>()->IsValidEnumValue(Category);
-    const EUpgradeCategory Which = static_cast<EUpgradeCategory>(Category);
-    const FTruckUpgradeCategoryDefinition* Definition =
-        bKnown ? GetDefault<UTruckUpgradeSettings>()->FindCategory(Which) : nullptr;
-    FString Reason;
-    if (!Upgrades || !Definition)
+    const auto Add = [this](const AActor* Place) {
+        if (!IsValid(Place) || Place->IsActorBeingDestroyed()) return;
+        const USceneComponent* Root = Place->GetRootComponent();
+        DropOffLocations.Add(Root ? Root->GetComponentLocation() : FVector(0.0, 0.0, 0.0));
+    };
+    for (TActorIterator<AWasteDropOffPointBase> It(World); It; ++It) Add(*It);
+    for (TActorIterator<AHaulageDestination> It(World); It; ++It) Add(*It);
+}
+
+bool AKPGameModeCoop::IsNearDropOff(const FVector& Location)
+{
+    if (bDropOffsStale)
     {
-        Reason = TEXT("That upgrade can't be fitted to your truck.");
+        GatherDropOffs();
     }
-    else if (TierIndex != Upgrades->GetCurrentTierIndex(Which) + 1 || !Definition->Tiers.IsValidIndex(TierIndex))
+    const double RangeSquared = FMath::Square(static_cast<double>(GetDefault<UKPCoopSettings>()->DeliveryRangeCm));
+    return DropOffLocations.ContainsByPredicate(
+        [&Location, RangeSquared](const FVector& At) { return FVector::DistSquared(At, Location) <= RangeSquared; });
+}
+
+void AKPGameModeCoop::WatchDropOffs()
+{
+    // The list is made again after any of these, on the next delivery claim.
+    const auto Stale = [this](auto&&...) { bDropOffsStale = true; };
+    const auto ThisWorld = [this](ULevel*, UWorld* World) {
+        if (World == GetWorld()) bDropOffsStale = true;
+    };
+    LevelAddedHandle = FWorldDelegates::LevelAddedToWorld.AddWeakLambda(this, ThisWorld);
+    LevelRemovedHandle = FWorldDelegates::LevelRemovedFromWorld.AddWeakLambda(this, ThisWorld);
+    DropOffAddedHandle = AWasteDropOffPointBase::OnDropOffAdded.AddWeakLambda(this, Stale);
+    DropOffRemovedHandle = AWasteDropOffPointBase::OnDropOffRemoved.AddWeakLambda(this, Stale);
+    DestinationsChangedHandle = AHaulageDestination::OnDestinationsChanged.AddWeakLambda(this, Stale);
+}
+
+void AKPGameModeCoop::UnwatchDropOffs()
+{
+    FWorldDelegates::LevelAddedToWorld.Remove(LevelAddedHandle);
+    FWorldDelegates::LevelRemovedFromWorld.Remove(LevelRemovedHandle);
+    AWasteDropOffPointBase::OnDropOffAdded.Remove(DropOffAddedHandle);
+    AWasteDropOffPointBase::OnDropOffRemoved.Remove(DropOffRemovedHandle);
+    AHaulageDestination::OnDestinationsChanged.Remove(DestinationsChangedHandle);
+}
+
+AActor* AKPGameModeCoop::ResolveItemKey(const UWorld* World, const FString& Key)
+{
+    int32 Colon = INDEX_NONE;
+    if (!World || !Key.FindLastChar(':', Colon))
     {
-        Reason = TEXT("Already bought (or out of order).");
+        return nullptr;
     }
-    else if (Upgrades->CanPurchaseNextUpgrade(Which, Reason))
+    const FString Package = Key.Left(Colon);
+    const FString Name = Key.Mid(Colon + 1);
+    // Claims name collectible items only: the one of that name whose level goes by that package.
+    for (TActorIterator<ACollectibleItem> It(const_cast<UWorld*>(World)); It; ++It)
     {
-        const FTruckUpgradeTierDefinition& Tier = Definition->Tiers[TierIndex];
-        const int64 Price = KPCoop::CreditsToUnits(Tier.Cost);
-        if (!Session || Session->PoolUnits < Price)
+        ACollectibleItem* Item = *It;
+        if (IsValid(Item) && !Item->IsActorBeingDestroyed() && Item->GetName() == Name &&
+            KPCoop::GetLevelPackageName(Item->GetLevel(), World).Equals(Package, ESearchCase::IgnoreCase))
+            return Item;
+    }
+    return nullptr;
+}
+
+bool AKPGameModeCoop::TryBuyUpgrade(FKPCrewMember& Member, APlayerController* Controller, uint8 Category, int32 TierIndex,
+                                    int64 CostUnits, const FString& What)
+{
+    UKPCoopControllerComponent* Link = Controller ? Controller->FindComponentByClass<UKPCoopControllerComponent>() : nullptr;
+    const auto Answer = [&](bool bOk, const FString& Reason) {
+        if (Link) Link->ClientPurchaseResult(Category, TierIndex, bOk, Reason);
+    };
+    const int32* Current = Member.Upgrades.Find(Category);
+    if (TierIndex != (Current ? *Current : -1) + 1)
+    {
+        Answer(false, TEXT("Already bought (or out of order)."));
+        return false;
+    }
+    if (!Session || CostUnits <= 0 || Session->PoolUnits < CostUnits)
+    {
+        Answer(false, FString::Printf(TEXT("Not enough in the crew pool (needs %s)."), *KPCoop::FormatUnits(CostUnits)));
+        return false;
+    }
+    TakeFromPool(CostUnits);
+    Member.Upgrades.Add(Category, TierIndex);
+    Member.Contribution.SpentUnits += CostUnits;
+    AddLedgerEntry(Member.PlayerName, FString::Printf(TEXT("bought %s"), *What), -CostUnits, /*bMerge=*/false);
+    // The member's own game fits the tier when the answer arrives.
+    Answer(true, FString());
+    BroadcastSystemMessage(
+        FString::Printf(TEXT("%s bought %s: -%s"), *Member.PlayerName, *What, *KPCoop::FormatUnits(CostUnits)));
+    SyncReplicatedState();
+    return true;
+}
+
+void AKPGameModeCoop::BuyCrewVehicle(APlayerController* Controller, FKPCrewMember& Member, uint8 VehicleType)
+{
+    UKPCoopControllerComponent* Link = Controller ? Controller->FindComponentByClass<UKPCoopControllerComponent>() : nullptr;
+    const auto Tell = [Link](const FString& Text) {
+        if (Link) Link->ClientSystemMessage(Text);
+    };
+    const UTruckYardSettings* Yard = GetDefault<UTruckYardSettings>();
+    const EVehicleType Type = static_cast<EVehicleType>(VehicleType);
+    const float* Price = Yard->BasePurchasePriceByType.Find(Type);
+    const TSubclassOf<ASorvoVanPawn>* Class = Yard->VehicleClassByType.Find(Type);
+    if (!Price || *Price <= 0.f || !Class || !Class->Get() || Type == EVehicleType::RetiredContainerHaulageTruck)
+    {
+        return Tell(TEXT("That truck isn't for sale."));
+    }
+    if (Session->Settings.SpendingMode == EKPSpendingMode::HostApproves && !IsSessionOwner(Controller))
+    {
+        return Tell(TEXT("In this session the owner buys the crew's trucks."));
+    }
+    const int32 YardSize = GetDefault<UKPCoopSettings>()->MaxCrewVehicles;
+    if (Session->CrewFleet.Num() >= YardSize)
+    {
+        return Tell(FString::Printf(TEXT("The crew yard is full (%d trucks)."), YardSize));
+    }
+    const int64 Cost = KPCoop::CreditsToUnits(*Price);
+    if (Cost <= 0 || Session->PoolUnits < Cost)
+    {
+        return Tell(FString::Printf(TEXT("Not enough in the crew pool (needs %s)."), *KPCoop::FormatUnits(Cost)));
+    }
+    TakeFromPool(Cost);
+    FKPCrewVehicle& Truck = Session->CrewFleet.AddDefaulted_GetRef();
+    Truck.Id = Session->TakeCrewVehicleId();
+    Truck.VehicleType = VehicleType;
+    Truck.Name = UTruckYardSettings::GetVehicleTypeDisplayName(Type).ToString();
+    Truck.PricePaidUnits = Cost;
+    Truck.BoughtBy = Member.PlayerName;
+    const FString TruckName = Truck.Name;
+    Member.Contribution.SpentUnits += Cost;
+    AddLedgerEntry(Member.PlayerName, FString::Printf(TEXT("bought a %s for the crew fleet"), *TruckName), -Cost, /*bMerge=*/false);
+    BroadcastSystemMessage(FString::Printf(TEXT("%s bought a %s for the crew: -%s"), *Member.PlayerName, *TruckName,
+                                           *KPCoop::FormatUnits(Cost)));
+    SyncReplicatedState();
+}
+
+void AKPGameModeCoop::DriveCrewVehicle(APlayerController* Controller, FKPCrewMember& Member, int32 CrewVehicleId)
+{
+    APawn* Current = Controller ? Controller->GetPawn() : nullptr;
+    UKPCoopControllerComponent* Link = Controller ? Controller->FindComponentByClass<UKPCoopControllerComponent>() : nullptr;
+    // Any id below 1 is the member's own truck.
+    const int32 Id = FMath::Max(CrewVehicleId, 0);
+    if (!Current || Id == Member.CrewVehicleId)
+    {
+        return;
+    }
+    const auto Tell = [Link](const FString& Text) {
+        if (Link) Link->ClientSystemMessage(Text);
+    };
+    FKPCrewVehicle* Chosen = nullptr;
+    if (Id >= 1)
+    {
+        Chosen = Session->CrewFleet.FindByPredicate([Id](const FKPCrewVehicle& Truck) { return Truck.Id == Id; });
+        if (!Chosen)
         {
-            Reason = FString::Printf(TEXT("Not enough in the crew pool (needs %s)."), *KPCoop::FormatUnits(Price));
+            return Tell(TEXT("The crew doesn't have that truck."));
         }
-        else
+        if (!Chosen->DriverPlayerId.IsEmpty() && !Chosen->DriverPlayerId.Equals(Member.PlayerId, ESearchCase::IgnoreCase))
         {
-            TakeFromPool(Price);
-            Upgrades->ApplyPeerTier(Which, TierIndex);
-            AddLedgerEntry(KPPlayerNameOf(Controller), FString::Printf(TEXT("Upgrade: %s"), *Tier.TierName), -Price,
-                           /*bMerge=*/false);
-            SyncReplicatedState();
-            Link->ClientPurchaseResult(Category, TierIndex, true, FString());
-            return;
+            return Tell(TEXT("Someone else is driving that truck."));
         }
     }
-    NoteSuspicious(Controller, FString::Printf(TEXT("upgrade request refused (%s)"), *Reason));
-    Link->ClientPurchaseResult(Category, TierIndex, false, Reason);
+    float CargoKg = 0.f;
+    for (const FKPCargoLoad& Load : Member.Cargo) CargoKg += Load.WeightKg;
+    if (CargoKg > 1.f)
+    {
+        return Tell(TEXT("Deliver your load before you change trucks."));
+    }
+    for (FKPCrewVehicle& Truck : Session->CrewFleet)
+    {
+        if (Member.CrewVehicleId > 0 && Truck.Id == Member.CrewVehicleId) Truck.DriverPlayerId.Empty();
+    }
+    Member.CrewVehicleId = Id;
+    if (Chosen) Chosen->DriverPlayerId = Member.PlayerId;
+    const FString Taken = Chosen ? FString::Printf(TEXT("the crew's %s"), *Chosen->Name) : FString(TEXT("their own truck"));
+    // The new truck stands where the old one stood when that place is free.
+    Member.SavedTransform = FTransform(Current->GetActorRotation(), Current->GetActorLocation());
+    Member.bHasSavedTransform = true;
+    Controller->UnPossess();
+    Current->Destroy();
+    RestartPlayer(Controller);
+    if (Link)
+    {
+        // The member's game fits its personal upgrades to the new truck.
+        TArray<uint8> Categories;
+        TArray<int32> Tiers;
+        for (const auto& Pair : Member.Upgrades)
+        {
+            Categories.Add(Pair.Key);
+            Tiers.Add(Pair.Value);
+        }
+        Link->ClientRestoreSession(Member.PlayerId, Member.Token, Categories, Tiers, TArray<FKPCargoLoad>(), true);
+    }
+    BroadcastSystemMessage(FString::Printf(TEXT("%s took out %s."), *Member.PlayerName, *Taken));
+    SyncReplicatedState();
+}
+
+void AKPGameModeCoop::RefillCrewJobsNow()
+{
+    const UKPCoopSettings* Settings = GetDefault<UKPCoopSettings>();
+    if (Session)
+    {
+        Session->RefillCrewJobs(Settings->CrewJobTargetKg, KPCoop::CreditsToUnits(Settings->CrewJobRewardCredits));
+    }
+}
+
+void AKPGameModeCoop::PayCompletedCrewJobs(const TArray<FKPCrewJob>& Completed)
+{
+    if (Completed.IsEmpty() || !Session)
+    {
+        return;
+    }
+    for (const FKPCrewJob& Job : Completed)
+    {
+        if (Job.RewardUnits > 0)
+        {
+            AddPoolIncome(Job.RewardUnits);
+        }
+        AddLedgerEntry(TEXT("Crew"), FString::Printf(TEXT("Job done: %s"), *Job.Title), Job.RewardUnits, /*bMerge=*/false);
+        BroadcastSystemMessage(FString::Printf(TEXT("Crew job complete: %s. +%s to the pool."), *Job.Title,
+                                               *KPCoop::FormatUnits(Job.RewardUnits)));
+    }
+    RefillCrewJobsNow();
+}
+
+void AKPGameModeCoop::PutCareerBlob(FName System, const TArray<uint8>& Bytes, uint32 Checksum)
+{
+    AKPGameStateCoop* State = GetCoopGameState();
+    if (!State || Bytes.IsEmpty())
+    {
+        return;
+    }
+    FKPCareerBlob* Blob = State->CareerBlobs.FindByPredicate([System](const FKPCareerBlob& Each) { return Each.System == System; });
+    if (!Blob)
+    {
+        Blob = &State->CareerBlobs.AddDefaulted_GetRef();
+        Blob->System = System;
+    }
+    if (Blob->Version > 0 && Blob->Checksum == Checksum)
+    {
+        return;
+    }
+    Blob->Checksum = Checksum;
+    Blob->Bytes = Bytes;
+    ++Blob->Version;
+}
+
+void AKPGameModeCoop::RefreshCareerBlobs()
+{
+    UGameInstance* Instance = GetWorld() ? GetWorld()->GetGameInstance() : nullptr;
+    if (!Instance || !GetCoopGameState())
+    {
+        return;
+    }
+    TArray<uint8> Bytes;
+    if (const UFactoryContractSubsystem* Board = Instance->GetSubsystem<UFactoryContractSubsystem>())
+    {
+        FContractBoardSaveData Contracts;
+        Board->CoopExportState(Contracts);
+        if (FKPCareerBlob::Encode(FContractBoardSaveData::StaticStruct(), &Contracts, Bytes))
+        {
+            PutCareerBlob(TEXT("contracts"), Bytes, FCrc::MemCrc32(Bytes.GetData(), Bytes.Num()));
+        }
+    }
+    if (const UCardSubsystem* Cards = Instance->GetSubsystem<UCardSubsystem>())
+    {
+        FCardCoopMirror Mirror;
+        Cards->CoopExportState(Mirror);
+        // Compared without the effects' remaining time, so that effects only counting down are no change;
+        // sent with it.
+        FCardCoopMirror Still = Mirror;
+        for (FSavedActiveCardEffect& Effect : Still.Active) Effect.RemainingSeconds = 0.f;
+        TArray<uint8> StillBytes;
+        if (FKPCareerBlob::Encode(FCardCoopMirror::StaticStruct(), &Still, StillBytes) &&
+            FKPCareerBlob::Encode(FCardCoopMirror::StaticStruct(), &Mirror, Bytes))
+        {
+            PutCareerBlob(TEXT("cards"), Bytes, FCrc::MemCrc32(StillBytes.GetData(), StillBytes.Num()));
+        }
+    }
 }
 
 // ---- Chat, moderation, reports and the session's life -----------------------------------------------
@@ -1429,6 +1942,7 @@ void AKPGameModeCoop::TickSession()
     TickInactivity(Now);
     TickReconnects(Now);
     TickMonitor(Now);
+    RefreshCareerBlobs();
 }
 
 void AKPGameModeCoop::EndSession(const FString& Reason)

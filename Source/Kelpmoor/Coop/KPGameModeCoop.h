@@ -119,10 +119,11 @@ public:
     void HandleBuySharedItem(APlayerController* Controller, EKPSharedItem Item);
     void HandleCareerAction(APlayerController* Controller, EKPCareerAction Action, int32 IntArg, FName NameArg,
                             float FloatArg);
-    // A claim is checked against the host's own item and the sender's truck (the item exists and can be
-    // collected, lies within reach, its type fits and has room, a one-shot item is taken once); the host's
-    // numbers go into its copy of the truck, the item is emptied or taken, and the sender is answered.
-    // The claim's type, kilograms, value, fraction and location are not trusted.
+    // A claim is bounded by what the host can check: the host's view of the sender's truck, the host's own
+    // copy of the item (range, fill, weight and value, a one-shot item taken once) and, for an item it
+    // cannot see, a kilograms-per-minute budget. Accepted: the host's copy is emptied, the item goes into
+    // the crew's collected list, the member's validated value grows; the answer carries the accepted
+    // kilograms and value. True when accepted.
     bool HandleClaimCollection(APlayerController* Controller, const FString& ItemKey, bool bStableItem, bool bOneShot,
                                uint8 WasteType, float WeightKg, float SellValue, float Fraction,
                                const FVector_NetQuantize& ItemLocation);
@@ -133,10 +134,12 @@ public:
     void HandleReportPlayer(APlayerController* Controller, const FString& TargetPlayerId, const FString& Reason);
     void HandleReportStatus(APlayerController* Controller, EKPTruckStatus Status, const TArray<FKPCargoLoad>& Cargo,
                             bool bHadInput);
-    // Puts the player's truck back at its start: at most once per RespawnCooldownSeconds, for
-    // RespawnCostCredits from the crew pool (less when there is less; nothing stops the respawn).
+    // Puts the player's truck back at the depot: at most once per RespawnCooldownSeconds (half with the
+    // recovery crew), for RespawnCostCredits from the crew pool (free with the recovery crew; less when the
+    // pool holds less, which does not stop the respawn).
     void HandleRequestRespawn(APlayerController* Controller);
-    // Buys the next tier of an upgrade category for the player's truck from the crew pool and answers.
+    // An upgrade for the player's truck by the session's spending mode: bought from the pool at once, or
+    // (HostApproves, not the owner) kept as a request for the owner's decision.
     void HandleRequestUpgrade(APlayerController* Controller, uint8 Category, int32 TierIndex);
     void HandleRunningCost(APlayerController* Controller, int64 SpendId, int64 Units, uint8 Category, const FString& What);
     void HandleSendChat(APlayerController* Controller, const FString& Text);
@@ -147,12 +150,60 @@ public:
     // The player's co-op id on this host (its name when it has none).
     static FString GetCoopPlayerId(const AController* Controller);
 
+    // ---- The crew's books: collection claims, deliveries, the pool's purchases, career actions, crew jobs ----
+
+    // A claimed weight above this is impossible, kg.
+    static constexpr float MaxClaimKg = 20000.f;
+    // An item the host cannot see counts at most this much, at most this many credits a kilogram, within
+    // the member's kilograms-per-minute budget of this window.
+    static constexpr float UncheckedItemMaxKg = 200.f;
+    static constexpr float UncheckedCreditsPerKg = 3.f;
+    static constexpr double CollectWindowSeconds = 60.0;
+    // Deliveries of a member closer than this to the previous one count as one.
+    static constexpr double DeliveryCountSeconds = 10.0;
+    // Contract tonnes of a member are counted per window of this length.
+    static constexpr double ContractWindowSeconds = 60.0;
+
+    // Some drop-off or haulage destination of the world lies within DeliveryRangeCm of Location. The list
+    // is gathered again after a level streams in or out and after a drop-off or destination begins or
+    // ends play.
+    bool IsNearDropOff(const FVector& Location);
+    void MarkDropOffsStale() { bDropOffsStale = true; }
+    // The item a claim's key names: "<level package>:<actor name>", split at the last colon; the collectible
+    // of that name in a loaded level of that package (any case, without the play-in prefix).
+    static AActor* ResolveItemKey(const UWorld* World, const FString& Key);
+    // Buys tier TierIndex (only the next one) of a category for a member from the pool and answers.
+    bool TryBuyUpgrade(FKPCrewMember& Member, APlayerController* Controller, uint8 Category, int32 TierIndex,
+                       int64 CostUnits, const FString& What);
+    // Career actions of the crew fleet.
+    void BuyCrewVehicle(APlayerController* Controller, FKPCrewMember& Member, uint8 VehicleType);
+    void DriveCrewVehicle(APlayerController* Controller, FKPCrewMember& Member, int32 CrewVehicleId);
+    // Pays finished crew jobs into the pool and opens the next ones.
+    void PayCompletedCrewJobs(const TArray<FKPCrewJob>& Completed);
+    // Packs the host's contract board and cards into the game state's career blobs when they changed
+    // (cards whose effects only count down are not a change).
+    void RefreshCareerBlobs();
+
 protected:
     // A checked request this host does not take yet: logged once per kind.
     void NoteUntakenRequest(const TCHAR* What);
-    // The claim's refusal reason, or empty when the host loaded the item into the sender's truck.
-    FString ApplyClaim(APlayerController* Controller, const FString& ItemKey, float& OutKg, float& OutValue,
-                       EWasteType& OutType);
+    // The career blob of System takes Bytes unless it holds them already (by checksum).
+    void PutCareerBlob(FName System, const TArray<uint8>& Bytes, uint32 Checksum);
+    void GatherDropOffs();
+    void WatchDropOffs();
+    void UnwatchDropOffs();
+    // Fills the crew job board up to its size with the settings' target and reward.
+    void RefillCrewJobsNow();
+
+    TArray<FVector> DropOffLocations;
+    bool bDropOffsStale = true;
+    FDelegateHandle LevelAddedHandle;
+    FDelegateHandle LevelRemovedHandle;
+    FDelegateHandle DropOffAddedHandle;
+    FDelegateHandle DropOffRemovedHandle;
+    FDelegateHandle DestinationsChangedHandle;
+    // When each member's last counted delivery was, by player id.
+    TMap<FString, double> LastDeliveryTime;
 
     UKPSessionState* Session = nullptr;
     FTimerHandle TickTimer;

@@ -4,6 +4,7 @@
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Coop/KPCoopSettings.h"
 
+#include <cmath>
 #include <cstring>
 
 KP_IMPLEMENT_CLASS(UKPSessionState)
@@ -51,6 +52,7 @@ void UKPSessionState::Setup(const FKPSessionSettings& InSettings, double Now, ui
         Warnings.Add(Seconds);
     }
     Clock.Start(Now, Coop->EmptyGraceSeconds, Coop->MaxSessionLifetimeSeconds, Coop->NoJoinTimeoutSeconds, Warnings);
+    RefillCrewJobs(Coop->CrewJobTargetKg, KPCoop::CreditsToUnits(Coop->CrewJobRewardCredits));
 }
 
 FKPCrewMember* UKPSessionState::FindMemberByToken(const FString& Token)
@@ -146,4 +148,49 @@ TOptional<FString> UKPSessionState::GetClaimRefusal(const FString& ItemPath, boo
     const FKPCrewMember* Collector = Members.Find(*CollectorId);
     const FString Name = Collector ? Collector->PlayerName : FString("someone else");
     return FString::Printf("already collected by %s", *Name);
+}
+
+int32 UKPSessionState::GetCrewJobBoardSize() const
+{
+    return OwnedSharedItems.Contains(EKPSharedItem::ExtraJobBoard) ? 2 : 1;
+}
+
+TArray<FKPCrewJob> UKPSessionState::ProgressCrewJobs(float Kg)
+{
+    TArray<FKPCrewJob> Completed;
+    if (!(Kg > 0.f))
+    {
+        return Completed;
+    }
+    for (FKPCrewJob& Job : Jobs)
+    {
+        Job.ProgressKg = FMath::Min(Job.ProgressKg + Kg, Job.TargetKg);
+        if (Job.ProgressKg >= Job.TargetKg)
+        {
+            Job.bComplete = true;
+            Completed.Add(Job);
+        }
+    }
+    Jobs.RemoveAll([](const FKPCrewJob& Job) { return Job.bComplete; });
+    return Completed;
+}
+
+const TCHAR* UKPSessionState::GetCrewJobTitle(int32 JobId)
+{
+    static const TCHAR* const Titles[] = {TEXT("Clear the kerbside backlog"), TEXT("Big bin day"),       TEXT("Estate clean-up"),
+                                          TEXT("Overflowing bins callout"),   TEXT("Tidy the high street"), TEXT("Depot quota")};
+    return Titles[((FMath::Max(JobId, 1) - 1) % 6)];
+}
+
+void UKPSessionState::RefillCrewJobs(float TargetKg, int64 RewardUnits)
+{
+    while (Jobs.Num() < GetCrewJobBoardSize())
+    {
+        FKPCrewJob& Job = Jobs.AddDefaulted_GetRef();
+        Job.JobId = NextJobId++;
+        const double Scale = FMath::Min(1.0 + (Job.JobId - 1) * 0.1, 4.0);
+        Job.RewardUnits = static_cast<int64>(Scale * static_cast<double>(RewardUnits));
+        Job.TargetKg = static_cast<float>(std::floor(Scale * TargetKg + 0.5));
+        Job.Title = FString::Printf(TEXT("%s (%.0f kg)"), GetCrewJobTitle(Job.JobId), Job.TargetKg);
+    }
 }

@@ -51,6 +51,16 @@ public:
     // else "already collected".
     TOptional<FString> GetClaimRefusal(const FString& ItemPath, bool bStandsInWorld) const;
 
+    // ---- Crew jobs ----
+    // Open jobs on the board: two with the extra job board, else one.
+    int32 GetCrewJobBoardSize() const;
+    // Every open job progresses by Kg; the jobs that reach their target leave the board and come back.
+    TArray<FKPCrewJob> ProgressCrewJobs(float Kg);
+    // Opens jobs up to the board's size: job n asks for TargetKg and pays RewardUnits, both scaled by
+    // min(1 + (n - 1) x 0.1, 4).
+    void RefillCrewJobs(float TargetKg, int64 RewardUnits);
+    static const TCHAR* GetCrewJobTitle(int32 JobId);
+
     FKPSessionSettings Settings;
     FString SessionId;
     double StartTime = 0.0;

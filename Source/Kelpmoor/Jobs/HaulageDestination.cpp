@@ -89,9 +89,12 @@ void AHaulageDestination::OnConstruction(const FTransform& Transform)
     RefreshVisuals();
 }
 
+FSimpleMulticastDelegate AHaulageDestination::OnDestinationsChanged;
+
 void AHaulageDestination::BeginPlay()
 {
     Super::BeginPlay();
+    OnDestinationsChanged.Broadcast();
     UGameInstance* GameInstance = GetGameInstance();
     if (UContainerHaulageSubsystem* Haulage = GameInstance ? GameInstance->GetSubsystem<UContainerHaulageSubsystem>() : nullptr)
         Haulage->RegisterHaulageDestination(this);
@@ -114,6 +117,7 @@ void AHaulageDestination::BeginPlay()
 
 void AHaulageDestination::EndPlay(EEndPlayReason::Type EndPlayReason)
 {
+    OnDestinationsChanged.Broadcast();
     if (DirectUnloadPoint)
     {
         DirectUnloadPoint->Destroy();

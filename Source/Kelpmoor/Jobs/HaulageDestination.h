@@ -68,6 +68,9 @@ public:
     // Horizontal distance within which the label turns to face the camera, cm.
     float LabelFaceCameraRange = 30000.f;
 
+    // Every destination of any world as it begins and as it ends play.
+    static FSimpleMulticastDelegate OnDestinationsChanged;
+
     // Raised by the container haulage after each delivery of an ordinary container here.
     FOnHaulContainerDelivered OnContainerDelivered;
 

@@ -1,6 +1,6 @@
 #include "Kelpmoor/Types/KPLedger.h"
 
-const FKPLedgerEntry& FKPLedger::AddLine(float SessionSeconds, const FString& PlayerName, const FString& What,
+const FKPLedgerEntry& FKPLedger::Append(float SessionSeconds, const FString& PlayerName, const FString& What,
     int64 AmountUnits, int64 BalanceAfterUnits)
 {
     if (Capacity > 0 && Entries.Num() >= Capacity)

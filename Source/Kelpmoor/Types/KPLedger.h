@@ -13,6 +13,6 @@ struct FKPLedger
 
     // Appends a line numbered with NextSequence, first dropping the oldest lines so that at most
     // Capacity remain afterwards; returns the new line.
-    const FKPLedgerEntry& AddLine(float SessionSeconds, const FString& PlayerName, const FString& What,
+    const FKPLedgerEntry& Append(float SessionSeconds, const FString& PlayerName, const FString& What,
         int64 AmountUnits, int64 BalanceAfterUnits);
 };

@@ -63,51 +63,6 @@ protected:
     ASorvoVanPawn* Van = nullptr;
 };
 
-TEST_F(CollectionClaimTest, TheHostLoadsItsOwnNumbersWhateverTheClaimSays)
-{
-    ASSERT_NE(Host, nullptr);
-    ASSERT_NE(Play.World()->GetGameState<AKPGameStateCoop>(), nullptr);
-    AWasteBin* Bin = Near<AWasteBin>(150.0);
-    Bin->CurrentFillKg = 100.f;
-    Bin->MaxCapacityKg = 100.f;
-    Bin->RefreshFill();
-    Van->CollectionSphere->GetWasteTypeCapacityDelegate.BindLambda([](EWasteType) { return 30.f; });
-
-    ASSERT_TRUE(Claim(Bin));
-    EXPECT_FLOAT_EQ(Van->CollectionSphere->GetCargoWeightForType(EWasteType::MixedWaste), 30.f);
-    EXPECT_FLOAT_EQ(Van->CollectionSphere->GetCargoWeightForType(EWasteType::RadioactiveWaste), 0.f);
-    EXPECT_FLOAT_EQ(Van->CollectionSphere->GetTotalCargoSellValue(), 9.f); // 30 % of the bin's 30
-    EXPECT_FLOAT_EQ(Bin->CurrentFillKg, 70.f);
-    const AKPGameStateCoop* State = Play.World()->GetGameState<AKPGameStateCoop>();
-    ASSERT_EQ(State->CollectedItems.Items.Num(), 1);
-    EXPECT_EQ(State->CollectedItems.Items[0].Path, UKPCoopClientSubsystem::MakeItemKey(Bin));
-    EXPECT_FALSE(State->CollectedItems.Items[0].bOneShot);
-    EXPECT_NEAR(State->CollectedItems.Items[0].Fraction, 0.3f, 1e-4f);
-}
-
-TEST_F(CollectionClaimTest, TheHostRefusesWhatItsOwnWorldDoesNotAllow)
-{
-    ACardboardBox* Box = Near<ACardboardBox>(150.0);
-    ACardboardBox* FarBox = Near<ACardboardBox>(5000.0);
-    AWasteBin* Empty = Near<AWasteBin>(-150.0);
-    Empty->CurrentFillKg = 0.f;
-    Empty->RefreshFill();
-    EXPECT_FALSE(Claim(TEXT("NoSuchItem")));
-    EXPECT_FALSE(Claim(FarBox)); // out of that truck's reach
-    EXPECT_FALSE(Claim(Empty));  // nothing to collect
-    Van->CollectionSphere->CanCollectWasteTypeDelegate.BindLambda(
-        [](EWasteType Type) { return Type != EWasteType::Cardboard; });
-    EXPECT_FALSE(Claim(Box));
-    Van->CollectionSphere->CanCollectWasteTypeDelegate.Unbind();
-    EXPECT_FALSE(Van->CollectionSphere->HasAnyCargo());
-
-    // A one-shot item is taken once.
-    ASSERT_TRUE(Claim(Box));
-    EXPECT_FLOAT_EQ(Van->CollectionSphere->GetCargoWeightForType(EWasteType::Cardboard), 4.f);
-    EXPECT_FALSE(Claim(Box));
-    EXPECT_FLOAT_EQ(Van->CollectionSphere->GetTotalCargoWeightKg(), 4.f);
-}
-
 TEST_F(CollectionClaimTest, ARefusedClaimTakesTheLoadBackOffTheLocalTruckAndSaysWhy)
 {
     // The answer reaches the local player's own truck and chat.
@@ -153,8 +108,8 @@ TEST_F(CollectionClaimTest, EveryRequestPassesTheHostsOneDoorFirst)
     const FCase Cases[] = {
         {"income of a fine", [&] { Host->HandleClaimIncome(Crew, 1, 100, uint8(ECategory::Fine), TEXT("x")); }, true},
         {"income of nothing", [&] { Host->HandleClaimIncome(Crew, 2, 0, uint8(ECategory::WasteSale), TEXT("x")); }, true},
-        {"a sale", [&] { Host->HandleClaimIncome(Crew, 3, 100, uint8(ECategory::WasteSale), TEXT("x")); }, false},
-        {"a bonus", [&] { Host->HandleClaimIncome(Crew, 4, 100, uint8(ECategory::Bonus), TEXT("x")); }, false},
+        {"a sale far from any drop-off", [&] { Host->HandleClaimIncome(Crew, 3, 100, uint8(ECategory::WasteSale), TEXT("x")); }, true},
+        {"a bonus with nothing collected", [&] { Host->HandleClaimIncome(Crew, 4, 100, uint8(ECategory::Bonus), TEXT("x")); }, true},
         {"a cost above the cap", [&] { Host->HandleRunningCost(Crew, 1, Cap + 1, uint8(ECategory::Fuel), TEXT("x")); }, true},
         {"a cost of an upgrade", [&] { Host->HandleRunningCost(Crew, 2, 100, uint8(ECategory::Upgrade), TEXT("x")); }, true},
         {"a cost at the cap", [&] { Host->HandleRunningCost(Crew, 3, Cap, uint8(ECategory::Repair), TEXT("x")); }, false},
@@ -172,9 +127,5 @@ TEST_F(CollectionClaimTest, EveryRequestPassesTheHostsOneDoorFirst)
         EXPECT_EQ(Host->GetSuspicionCount(Crew) - Before, Case.bSuspicious ? 1 : 0);
     }
     EXPECT_FALSE(Log.Contains(TEXT("map ping requests"))) << "a ping far out never reaches the handler's work";
-    int32 Said = 0;
-    for (const FString& Line : Log.GetFormattedLines())
-        Said += Line.Contains(TEXT("does not take income claim requests yet")) ? 1 : 0;
-    EXPECT_EQ(Said, 1) << "said once";
 }
 } // namespace

@@ -173,37 +173,50 @@ TEST_F(CrewStateSessionTest, AMemberTakesTheHostsClockWhenItIsMoreThanATenthOfAn
 TEST_F(CrewStateSessionTest, ACareerBlobOfTheBoardArrivesOncePerVersion)
 {
     UFactoryContractSubsystem* AnnBoard = Net.ClientInstance(A)->GetSubsystem<UFactoryContractSubsystem>();
-    ASSERT_NE(AnnBoard, nullptr);
-    auto Publish = [&](int32 Version, int32 Completed) {
+    UFactoryContractSubsystem* HostBoard = Net.ServerWorld()->GetGameInstance()->GetSubsystem<UFactoryContractSubsystem>();
+    ASSERT_TRUE(AnnBoard && HostBoard);
+    const auto HostBlob = [&]() -> FKPCareerBlob* {
+        return HostState->CareerBlobs.FindByPredicate([](const FKPCareerBlob& Blob) { return Blob.System == FKelpmoorNames::Contracts; });
+    };
+    const auto MakeBoard = [](int32 Completed) {
         FContractBoardSaveData Board;
         Board.bValid = true;
         Board.ContractsCompletedCount = Completed;
         Board.NextContractId = 40 + Completed;
-        FKPCareerBlob Blob;
-        Blob.System = FKelpmoorNames::Contracts;
-        Blob.Version = Version;
-        ASSERT_TRUE(FKPCareerBlob::Encode(FContractBoardSaveData::StaticStruct(), &Board, Blob.Bytes));
-        HostState->CareerBlobs = {Blob};
+        return Board;
     };
-    Publish(1, 3);
-    ASSERT_TRUE(Net.StepUntil([&] { return AnnState->GetAppliedCareerVersions().FindRef(FKelpmoorNames::Contracts) == 1; }, 600));
+    // The host's board goes out as a new version when it changes, and only then.
+    HostBoard->CoopImportState(MakeBoard(3));
+    Mode->RefreshCareerBlobs();
+    ASSERT_NE(HostBlob(), nullptr);
+    const int32 First = HostBlob()->Version;
+    Mode->RefreshCareerBlobs();
+    EXPECT_EQ(HostBlob()->Version, First) << "unchanged";
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnState->GetAppliedCareerVersions().FindRef(FKelpmoorNames::Contracts) == First; }, 600));
     EXPECT_EQ(AnnBoard->ContractsCompletedCount, 3);
-    // The same version again with other contents: not applied a second time.
+
+    // The same version again with other contents (the host's checksum kept, so that it leaves the blob
+    // alone): not applied a second time.
     AnnBoard->ContractsCompletedCount = 0;
-    Publish(1, 5);
-    ASSERT_TRUE(Net.StepUntil([&] { return AnnState->CareerBlobs.Num() == 1 && AnnState->CareerBlobs[0].Bytes == HostState->CareerBlobs[0].Bytes; }, 600));
+    FKPCareerBlob Other = *HostBlob();
+    const FContractBoardSaveData Five = MakeBoard(5);
+    ASSERT_TRUE(FKPCareerBlob::Encode(FContractBoardSaveData::StaticStruct(), &Five, Other.Bytes));
+    *HostBlob() = Other;
+    ASSERT_TRUE(Net.StepUntil([&] {
+        const FKPCareerBlob* Blob = AnnState->CareerBlobs.FindByPredicate([](const FKPCareerBlob& Each) { return Each.System == FKelpmoorNames::Contracts; });
+        return Blob && Blob->Bytes == Other.Bytes;
+    }, 600));
     Net.Step(5);
     EXPECT_EQ(AnnBoard->ContractsCompletedCount, 0);
-    Publish(2, 5);
-    ASSERT_TRUE(Net.StepUntil([&] { return AnnState->GetAppliedCareerVersions().FindRef(FKelpmoorNames::Contracts) == 2; }, 600));
+    HostBoard->CoopImportState(Five);
+    Mode->RefreshCareerBlobs();
+    EXPECT_EQ(HostBlob()->Version, First + 1);
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnState->GetAppliedCareerVersions().FindRef(FKelpmoorNames::Contracts) == First + 1; }, 600));
     EXPECT_EQ(AnnBoard->ContractsCompletedCount, 5);
     // A blob that does not read still moves the version on.
-    FKPCareerBlob Broken;
-    Broken.System = FKelpmoorNames::Contracts;
-    Broken.Version = 3;
-    Broken.Bytes = {1, 2, 3};
-    HostState->CareerBlobs = {Broken};
-    ASSERT_TRUE(Net.StepUntil([&] { return AnnState->GetAppliedCareerVersions().FindRef(FKelpmoorNames::Contracts) == 3; }, 600));
+    HostBlob()->Version = First + 2;
+    HostBlob()->Bytes = {1, 2, 3};
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnState->GetAppliedCareerVersions().FindRef(FKelpmoorNames::Contracts) == First + 2; }, 600));
     EXPECT_EQ(AnnBoard->ContractsCompletedCount, 5);
 }
 

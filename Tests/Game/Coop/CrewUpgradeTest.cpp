@@ -7,6 +7,7 @@
 #include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Coop/KPCoopControllerComponent.h"
+#include "Kelpmoor/Coop/KPCrewMember.h"
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
 #include "Kelpmoor/Coop/KPSessionState.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
@@ -61,17 +62,21 @@ TEST(CrewUpgrade, TheRequestLeavesForTheHostWhichBuysOnlyTheNextTierForTheSender
         bFound = Upgrades->CanPurchaseNextUpgrade(Category, Reason);
     }
     ASSERT_TRUE(bFound) << *Reason;
-    const int32 Before = Upgrades->GetCurrentTierIndex(Category);
+    // The host books tiers on the member's record (the member's own game fits them).
+    const FKPCrewMember* Member = Mode->FindMemberOf(Crew);
+    ASSERT_NE(Member, nullptr);
+    const auto Tier = [&] { return Member->Upgrades.Contains(uint8(Category)) ? Member->Upgrades.FindRef(uint8(Category)) : -1; };
+    const int32 Before = Tier();
     const int64 Pool = Mode->GetSession()->PoolUnits;
 
     Link->ServerRequestUpgrade(uint8(Category), Before + 2); // skips a tier
-    EXPECT_EQ(Upgrades->GetCurrentTierIndex(Category), Before);
+    EXPECT_EQ(Tier(), Before);
     Link->ServerRequestUpgrade(uint8(250), Before + 1); // no such category
-    EXPECT_EQ(Upgrades->GetCurrentTierIndex(Category), Before);
+    EXPECT_EQ(Tier(), Before);
     EXPECT_EQ(Mode->GetSession()->PoolUnits, Pool);
     Play.StepSeconds(1.1); // the sender's rate limit
     Link->ServerRequestUpgrade(uint8(Category), Before + 1);
-    EXPECT_EQ(Upgrades->GetCurrentTierIndex(Category), Before + 1);
+    EXPECT_EQ(Tier(), Before + 1);
     EXPECT_LT(Mode->GetSession()->PoolUnits, Pool);
 }
 } // namespace

@@ -321,31 +321,34 @@ TEST_F(VehicleSyncSessionTest, TheHostPlacesATruckAndARespawnRequestGoesThroughI
     const FVector TooFar = VanA->GetActorLocation() + FVector(0.0, 10000.0, 0.0);
     VanA->Recovery->TeleportVehicle(FTransform(FRotator(0.0, 0.0, 0.0), TooFar));
     EXPECT_GT(FVector::Dist2D(VanA->GetActorLocation(), TooFar), 5000.0) << "not moved by her own machine";
-    ASSERT_TRUE(Net.StepUntil([&] { return HostLink->LastRespawnTime > 0.0; }, 600));
+    const auto LastRespawn = [&] { return Mode->FindMemberOf(Net.ServerControllerOf(A))->LastRespawnTime; };
+    ASSERT_TRUE(Net.StepUntil([&] { return LastRespawn() > 0.0; }, 600));
     EXPECT_EQ(Mode->GetSession()->PoolUnits, 75000);
     AActor* StartSpot = Net.ServerWorld()->GetAuthGameMode()->FindPlayerStart(Net.ServerControllerOf(A));
     ASSERT_NE(StartSpot, nullptr);
-    ASSERT_TRUE(Net.StepUntil([&] { return FVector::Dist2D(VanA->GetActorLocation(), StartSpot->GetActorLocation()) < 50.0; }, 600));
+    // At a free slot of the depot's start (in rows of three behind it).
+    const double Spacing = GetDefault<UKPCoopSettings>()->SpawnSlotSpacingCm;
+    ASSERT_TRUE(Net.StepUntil([&] { return FVector::Dist2D(VanA->GetActorLocation(), StartSpot->GetActorLocation()) < 4.0 * Spacing; }, 600));
     EXPECT_GT(FVector::Dist2D(VanA->GetActorLocation(), Place), 1000.0);
 
     // A second request within the cooldown is answered with the wait, and nothing moves.
     Net.Step(60);
     const FVector Before = HostVanA->GetActorLocation();
-    const double FirstRespawn = HostLink->LastRespawnTime;
+    const double FirstRespawn = LastRespawn();
     const UKPCoopClientSubsystem* AnnCoop = Net.ClientInstance(A)->GetSubsystem<UKPCoopClientSubsystem>();
     const int32 Lines = AnnCoop->GetChatHistory().Num();
     KPCoop::RequestRespawn(Net.ClientWorld(A));
     ASSERT_TRUE(Net.StepUntil([&] { return AnnCoop->GetChatHistory().Num() > Lines; }, 600));
     EXPECT_EQ(AnnCoop->GetChatHistory().Last().Text, FString(TEXT("Respawn ready in 29 s.")));
-    EXPECT_EQ(HostLink->LastRespawnTime, FirstRespawn);
+    EXPECT_EQ(LastRespawn(), FirstRespawn);
     EXPECT_LT(FVector::Dist(HostVanA->GetActorLocation(), Before), 50.0);
 }
 } // namespace
 
 namespace
 {
-// A crew member's upgrade travels to the host, is checked there from the host's own money and progress,
-// and only a bought tier comes back to the member's truck.
+// A crew member's upgrade travels to the host, is checked there against the crew pool and the member's
+// own tiers, and only a bought tier comes back to the member's truck.
 TEST_F(VehicleSyncSessionTest, AnUpgradeRequestIsCheckedOnTheHostAndOnlyABoughtTierReachesTheDriver)
 {
     UGameInstance* Host = Net.ServerWorld()->GetGameInstance();
@@ -380,7 +383,8 @@ TEST_F(VehicleSyncSessionTest, AnUpgradeRequestIsCheckedOnTheHostAndOnlyABoughtT
     EXPECT_FALSE(AnnUpgrades->PurchaseNextUpgrade(Category, Reason));
     EXPECT_EQ(Reason, FString(TEXT("Buying from the crew pool...")));
     ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->FailedPurchases == 1; }, 600));
-    EXPECT_TRUE(AnnCoop->GetChatHistory().Last().Text.StartsWith(TEXT("Requires"))) << *AnnCoop->GetChatHistory().Last().Text;
+    EXPECT_TRUE(AnnCoop->GetChatHistory().Last().Text.StartsWith(TEXT("Not enough in the crew pool (needs ")))
+        << *AnnCoop->GetChatHistory().Last().Text;
     EXPECT_EQ(HostUpgrades->GetCurrentTierIndex(Category), Before);
     EXPECT_EQ(AnnUpgrades->GetCurrentTierIndex(Category), Before);
 
@@ -392,14 +396,14 @@ TEST_F(VehicleSyncSessionTest, AnUpgradeRequestIsCheckedOnTheHostAndOnlyABoughtT
     ASSERT_TRUE(Net.StepUntil([&] { return AnnLink->FailedPurchases == 2; }, 600));
     EXPECT_EQ(AnnUpgrades->GetCurrentTierIndex(Category), Before);
 
-    // Affordable: the host books it on its copy and the driver's truck gets the tier.
+    // Affordable: the host books it on the member and the driver's truck gets the tier.
     Net.Step(70);
     EXPECT_FALSE(AnnUpgrades->PurchaseNextUpgrade(Category, Reason));
     ASSERT_TRUE(Net.StepUntil([&] { return AnnCoop->GetAppliedPurchases() == 1; }, 600));
-    EXPECT_EQ(HostUpgrades->GetCurrentTierIndex(Category), Before + 1);
+    EXPECT_EQ(Mode->FindMemberOf(Net.ServerControllerOf(A))->Upgrades.FindRef(static_cast<uint8>(Category)), Before + 1);
     EXPECT_EQ(AnnUpgrades->GetCurrentTierIndex(Category), Before + 1);
     EXPECT_LT(Mode->GetSession()->PoolUnits, Pool);
-    EXPECT_EQ(Mode->GetSession()->Ledger.Entries.Last().What.Left(9), FString(TEXT("Upgrade: ")));
+    EXPECT_EQ(Mode->GetSession()->Ledger.Entries.Last().What.Left(7), FString(TEXT("bought ")));
 }
 } // namespace
 
@@ -425,14 +429,46 @@ TEST_F(VehicleSyncSessionTest, AForwardedChargeIsSpentOnlyFromTheHostsOwnCopy)
     AnnCards->ActiveEffects = {VehicleSyncInstantCharge(5)};
     EXPECT_TRUE(AnnCards->ConsumeInstantCollectionCharge());
     ASSERT_TRUE(Net.StepUntil([&] { return HostCards->ActiveEffects.Num() == 1 && HostCards->ActiveEffects[0].RemainingUses == 1; }, 600));
-    EXPECT_EQ(AnnCards->ActiveEffects[0].RemainingUses, 5) << "the member's copy waits for the host";
+    // The member's copy follows the host's cards, which arrive with the career blob.
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnCards->ActiveEffects.Num() == 1 && AnnCards->ActiveEffects[0].RemainingUses == 1; }, 600));
 
-    // The host has none left: Ann's machine still believes in its charges, the host spends nothing.
+    // The host has none left: a charge Ann's machine still believes in is spent nowhere.
     HostCards->ActiveEffects.Reset();
-    Net.Step(70);
+    AnnCards->ActiveEffects = {VehicleSyncInstantCharge(5)};
     EXPECT_TRUE(AnnCards->ConsumeInstantCollectionCharge());
     Net.Step(30);
     EXPECT_TRUE(HostCards->ActiveEffects.IsEmpty());
     EXPECT_TRUE(HostCards->CardHistory.IsEmpty());
+}
+} // namespace
+
+namespace
+{
+// Ann's game spends from the crew pool: a fuel purchase and a fine in the same half second reach the host as
+// two charges, each of its own category, booked under her name.
+TEST_F(VehicleSyncSessionTest, AFuelPurchaseAndAFineReachTheHostAsTwoCharges)
+{
+    AKPGameModeCoop* Mode = Net.ServerWorld()->GetAuthGameMode<AKPGameModeCoop>();
+    ASSERT_NE(Mode, nullptr);
+    Mode->AddPoolIncome(100000);
+    Mode->SyncReplicatedState();
+    UKPCoopClientSubsystem* AnnCoop = Net.ClientInstance(A)->GetSubsystem<UKPCoopClientSubsystem>();
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnCoop->GetCrewGameState() && AnnCoop->GetCrewGameState()->PoolUnits == 100000; }, 600));
+    USorvoEconomySubsystem* Economy = Net.ClientInstance(A)->GetSubsystem<USorvoEconomySubsystem>();
+    const int32 Sent = AnnCoop->GetRunningCostsSent();
+    Economy->AddCreditsWithCategory(-40.f, ECompanyTransactionCategory::Fuel, TEXT("Fuel: 20 L"));
+    Economy->AddCreditsWithCategory(-75.f, ECompanyTransactionCategory::Fine, TEXT("Property damage"));
+    ASSERT_TRUE(Net.StepUntil([&] { return Mode->GetSession()->PoolUnits == 100000 - 11500; }, 600));
+    EXPECT_EQ(AnnCoop->GetRunningCostsSent(), Sent + 2);
+    const TArray<FKPLedgerEntry>& Lines = Mode->GetSession()->Ledger.Entries;
+    ASSERT_GE(Lines.Num(), 2);
+    TSet<FString> Texts;
+    for (int32 Index = Lines.Num() - 2; Index < Lines.Num(); ++Index)
+    {
+        EXPECT_EQ(Lines[Index].PlayerName, FString(TEXT("Ann")));
+        Texts.Add(Lines[Index].What);
+    }
+    EXPECT_TRUE(Texts.Contains(TEXT("Fuel: 20 L")) && Texts.Contains(TEXT("Property damage")));
+    EXPECT_EQ(Mode->FindMemberOf(Net.ServerControllerOf(A))->Contribution.SpentUnits, 11500);
 }
 } // namespace

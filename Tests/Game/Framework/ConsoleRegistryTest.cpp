@@ -34,6 +34,8 @@ const FExpectedCommand GExpectedCommands[] = {
     {"Coop.Trucks", W,
      "Coop.Trucks: every truck of the co-op session, who drives it, where this machine has it and how many of its "
      "states the host accepted and refused."},
+    {"Coop.Books", W,
+     "Coop.Books: the crew pool, this machine's collection claims (sent, accepted, refused) and money claims, the ledger's newest lines and each collected item with what is left of it here."},
     {"Vehicle.Condition", WW, "Vehicle.Condition <0-100> | service -- sets the driven vehicle's wear, or services it."},
     {"Currency.Set", A,
      "Currency.Set Credits|Pounds|Dollars|Euros: changes which symbol money is shown in (saved like the Options "
@@ -242,7 +244,7 @@ TEST(ConsoleRegistry, ListingHoldsEveryCommandWithItsHelpAndKind)
     std::set<std::string> Distinct;
     for (const FExpectedCommand& Expected : GExpectedCommands)
         Distinct.insert(Expected.Name);
-    ASSERT_EQ(Distinct.size(), 119u);
+    ASSERT_EQ(Distinct.size(), 120u);
 
     // Registered at start-up: nothing in the test registers them.
     TMap<FString, FString> Listed;
@@ -262,7 +264,7 @@ TEST(ConsoleRegistry, ListingHoldsEveryCommandWithItsHelpAndKind)
         EXPECT_EQ(Row->Kind, Expected.Kind);
     }
     // One registration per name: the table holds no duplicate that the console would refuse.
-    EXPECT_EQ(FKelpmoorConsoleRegistry::GetCommandRows().Num(), 120);
+    EXPECT_EQ(FKelpmoorConsoleRegistry::GetCommandRows().Num(), 121);
 }
 
 TEST(ConsoleRegistry, RadioRegionIsTheVehicleRadioOverride)
