@@ -16,7 +16,9 @@
 #include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
 #include "Kelpmoor/Coop/KPGameStateCoop.h"
 #include "Kelpmoor/Coop/KPPlayerStateCoop.h"
+#include "Kelpmoor/Coop/KPSessionBrowserSubsystem.h"
 #include "Kelpmoor/Coop/KPSessionState.h"
+#include "Engine/Net/NetDriver.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/Economy/TruckUpgradeSettings.h"
 #include "Kelpmoor/Economy/TruckYardSettings.h"
@@ -125,6 +127,17 @@ void AKPGameModeCoop::StartPlay()
         if (UFactoryContractSubsystem* Board = Instance->GetSubsystem<UFactoryContractSubsystem>()) Board->CoopResetState();
         if (UCardSubsystem* Cards = Instance->GetSubsystem<UCardSubsystem>()) Cards->CoopResetState();
     }
+
+    // A session hosted on a player's PC tells the session service it is on (a dedicated server is
+    // listed by the service that started it).
+    UWorld* World = GetWorld();
+    UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    UKPSessionBrowserSubsystem* Browser = Instance ? Instance->GetSubsystem<UKPSessionBrowserSubsystem>() : nullptr;
+    if (Browser && Session && World->GetNetMode() == NM_ListenServer)
+    {
+        const UNetDriver* Driver = World->GetNetDriver();
+        Browser->RegisterListenSession(Session, Driver ? Driver->GetLocalPort() : 0);
+    }
 }
 
 void AKPGameModeCoop::EndPlay(EEndPlayReason::Type Reason)
@@ -132,6 +145,10 @@ void AKPGameModeCoop::EndPlay(EEndPlayReason::Type Reason)
     if (UWorld* World = GetWorld())
     {
         World->GetTimerManager().ClearTimer(TickTimer);
+        if (UKPSessionBrowserSubsystem* Browser = World->GetGameInstance() ? World->GetGameInstance()->GetSubsystem<UKPSessionBrowserSubsystem>() : nullptr)
+        {
+            Browser->SendRegistryEnd();
+        }
     }
     Session = nullptr;
     Super::EndPlay(Reason);
