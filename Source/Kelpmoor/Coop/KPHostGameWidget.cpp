@@ -57,10 +57,12 @@ void UKPHostGameWidget::NativeOnInitialized()
         Choice(Players, FText::AsNumber(Count), [this, Count] { MaxPlayers = Count; });
     }
 
+    // Three areas a row, so the longer names stay inside the panel.
     UHorizontalBox* AreaRow = AddRow(Column, 8.f);
     AddText(AreaRow, TEXT("Area:"), 14, KPCoopPalette::Body, false);
     for (int32 Index = 0; Index < Settings->Areas.Num(); ++Index)
     {
+        if (Index > 0 && Index % 3 == 0) AreaRow = AddRow(Column, 8.f);
         Choice(AreaRow, FText::AsCultureInvariant(GetAreaLabel(Settings->Areas[Index])), [this, Index] { AreaIndex = Index; });
     }
 
