@@ -7,6 +7,7 @@
 #include "Engine/Core/Ticker.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/World.h"
+#include "Engine/Http/HttpModule.h"
 #include "Kelpmoor/Coop/KPCloudSessionProvider.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Coop/KPCoopSettings.h"
@@ -42,6 +43,8 @@ void UKPSessionBrowserSubsystem::Deinitialize()
 {
     FTSTicker::RemoveTicker(TickerHandle);
     TickerHandle.Reset();
+    // An end report sent as the program closes still reaches the service (a second or two at most).
+    if (bEndReportInFlight) FHttpModule::Get().Flush(2.0);
     Super::Deinitialize();
 }
 
@@ -261,8 +264,13 @@ void UKPSessionBrowserSubsystem::SendRegistryEnd()
     {
         nlohmann::ordered_json Body;
         Body["id"] = Id.Std();
-        KPSessionService::MakeServiceRequest(TEXT("POST"), KPSessionService::MakeUrl(Base, {TEXT("registry"), TEXT("end")}),
-                                             FString(Body.dump()), Secret, nullptr);
+        TWeakObjectPtr<UKPSessionBrowserSubsystem> Self(this);
+        bEndReportInFlight = KPSessionService::MakeServiceRequest(
+            TEXT("POST"), KPSessionService::MakeUrl(Base, {TEXT("registry"), TEXT("end")}), FString(Body.dump()), Secret,
+            [Self](bool, int32, const FString&) {
+                if (UKPSessionBrowserSubsystem* Browser = Self.Get()) Browser->bEndReportInFlight = false;
+            });
+        UE_LOG(LogKelpmoor, Log, TEXT("Session service: the session's end is reported"));
     }
     ListenSessionId.Empty();
     ListenSecret.Empty();

@@ -93,5 +93,6 @@ protected:
     FString ListenSecret;
     FString ListenError;
     bool bWarnedInsecureBase = false;
+    bool bEndReportInFlight = false;
     FDelegateHandle TickerHandle;
 };

@@ -13,6 +13,7 @@
 #include "Kelpmoor/Coop/KPSessionBrowserSubsystem.h"
 #include "Kelpmoor/Coop/KPSessionService.h"
 #include "Game/ServicesTestSaves.h"
+#include "Support/FakeSessionService.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -25,73 +26,6 @@
 
 namespace
 {
-// A fake session service: answers from a table the test fills, and notes every request it saw.
-struct FFakeService
-{
-    FFakeService()
-    {
-        auto Note = [this](const httplib::Request& Req) {
-            std::lock_guard<std::mutex> Lock(Mutex);
-            std::string Target = Req.target;
-            Seen.push_back(Req.method + " " + Target);
-            Secrets.push_back(Req.get_header_value("X-KP-Server-Secret"));
-            Agents.push_back(Req.get_header_value("User-Agent"));
-            Bodies.push_back(Req.body);
-        };
-        auto Handle = [this, Note](const httplib::Request& Req, httplib::Response& Res) {
-            Note(Req);
-            std::lock_guard<std::mutex> Lock(Mutex);
-            const std::string Key = Req.method + " " + Req.path;
-            auto Found = Answers.find(Key);
-            if (Found == Answers.end() || Found->second.empty())
-            {
-                Res.status = 404;
-                return;
-            }
-            const auto [Status, Body] = Found->second.front();
-            if (Found->second.size() > 1) Found->second.erase(Found->second.begin());
-            Res.status = Status;
-            Res.set_content(Body, "application/json");
-        };
-        Server.Get(".*", Handle);
-        Server.Post(".*", Handle);
-        Port = Server.bind_to_any_port("127.0.0.1");
-        Thread = std::thread([this] { Server.listen_after_bind(); });
-        while (!Server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~FFakeService()
-    {
-        Server.stop();
-        if (Thread.joinable()) Thread.join();
-    }
-    // Answers to "METHOD /path", used in turn (the last one repeats).
-    void Answer(const std::string& Key, int Status, const std::string& Body)
-    {
-        std::lock_guard<std::mutex> Lock(Mutex);
-        Answers[Key].push_back({Status, Body});
-    }
-    std::vector<std::string> SeenRequests()
-    {
-        std::lock_guard<std::mutex> Lock(Mutex);
-        return Seen;
-    }
-    int CountSeen(const std::string& Prefix)
-    {
-        int Count = 0;
-        for (const std::string& Line : SeenRequests())
-            if (Line.rfind(Prefix, 0) == 0) ++Count;
-        return Count;
-    }
-    FString Base() const { return FString::Printf(TEXT("http://127.0.0.1:%d"), Port); }
-
-    httplib::Server Server;
-    int Port = 0;
-    std::thread Thread;
-    std::mutex Mutex;
-    std::map<std::string, std::vector<std::pair<int, std::string>>> Answers;
-    std::vector<std::string> Seen, Secrets, Agents, Bodies;
-};
-
 // Points the game at a session service for the life of the object.
 struct FServiceUrlScope
 {
