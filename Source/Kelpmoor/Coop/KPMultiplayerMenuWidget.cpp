@@ -122,7 +122,11 @@ void UKPMultiplayerMenuWidget::NativeOnInitialized()
     ReconnectButton->OnClicked().AddWeakLambda(this, [this] {
         UKPCoopClientSubsystem* Client = UKPCoopClientSubsystem::Get(this);
         FString Error;
-        if (Client && !Client->Rejoin(Error)) SetStatus(Error, true);
+        if (Client && !Client->Rejoin(Error))
+        {
+            SetStatus(Error, true);
+            bShowsFailure = false;
+        }
     });
     AddText(Column, TEXT("\u2014"), 11, KPCoopPalette::Dim, true);
     SoloButton = SorvoUI::CreateMenuButton(this, Column, LOCTEXT("Solo", "Play Solo (your own career)"));
@@ -140,6 +144,7 @@ void UKPMultiplayerMenuWidget::SaveName()
     Coop->SetDisplayName(NameBox->GetText().ToString());
     NameBox->SetText(FText::FromString(Coop->GetDisplayName()));
     SetStatus(FString::Printf(TEXT("You'll show as %s."), *Coop->GetDisplayName()), false);
+    bShowsFailure = false;
 }
 
 void UKPMultiplayerMenuWidget::NativeOnActivated()
@@ -149,10 +154,17 @@ void UKPMultiplayerMenuWidget::NativeOnActivated()
     UKPCoopClientSubsystem* Coop = UKPCoopClientSubsystem::Get(this);
     EKPJoinError Reason = EKPJoinError::None;
     FString Message;
+    const bool bFailureShown = bShowsFailure;
+    bShowsFailure = false;
     if (Coop && Coop->TakeLastFailure(Reason, Message))
+    {
         SetStatus(Message, Reason != EKPJoinError::None && Reason != EKPJoinError::SessionEnded);
+        bShowsFailure = true;
+    }
     else if (Coop && Coop->IsInCoopSession())
         SetStatus(TEXT("Play Solo restarts the game so your own career loads exactly as you left it."), false);
+    else if (bFailureShown)
+        SetStatus(FString(), false); // a failure is shown once, not again on the next showing
     if (ReconnectButton)
         ReconnectButton->SetVisibility(Coop && Coop->CanRejoin() ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
 }

@@ -24,6 +24,8 @@ public:
 
 protected:
     void NativeOnInitialized() override;
+    // The status line holds the last join failure, taken when the screen was shown.
+    bool bShowsFailure = false;
     void NativeOnActivated() override;
     void NativeOnDeactivated() override;
 };
