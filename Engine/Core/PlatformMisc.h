@@ -15,4 +15,7 @@ public:
     static void RequestExit(bool bForce);
     static bool IsExitRequested();
     static void ClearExitRequest();
+
+    // The name of the platform the game runs on (folders of per-platform files use it).
+    static const TCHAR* GetPlatformName() { return TEXT("Linux"); }
 };

@@ -262,6 +262,10 @@ public:
     UChildActorComponent* ParentComponent = nullptr;
     // The bindings this actor listens with while it is on a player's input stack (the input layer).
     UInputComponent* InputComponent = nullptr;
+    // While set, a controller driving this actor leaves its input component out of the input stack.
+    bool bInputDisabled = false;
+    void DisableInput(class APlayerController* PlayerController) { bInputDisabled = true; }
+    void EnableInput(class APlayerController* PlayerController) { bInputDisabled = false; }
 
 protected:
     USceneComponent* RootComponent = nullptr;

@@ -65,7 +65,8 @@ void APlayerController::BuildInputStack(TArray<UInputComponent*>& OutInputStack)
     for (int32 i = CurrentInputStack.Num() - 1; i >= 0; --i)
         if (UInputComponent* C = CurrentInputStack[i].Get()) OutInputStack.Add(C);
     if (IsValid(InputComponent)) OutInputStack.AddUnique(InputComponent);
-    if (ControlledPawn && IsValid(ControlledPawn->InputComponent)) OutInputStack.AddUnique(ControlledPawn->InputComponent);
+    if (ControlledPawn && !ControlledPawn->bInputDisabled && IsValid(ControlledPawn->InputComponent))
+        OutInputStack.AddUnique(ControlledPawn->InputComponent);
 }
 
 void APlayerController::ProcessPlayerInput(float DeltaTime, bool bGamePaused)

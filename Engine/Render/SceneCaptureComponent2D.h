@@ -3,7 +3,19 @@
 // captures (every frame, on movement, or on request).
 #include "Engine/Framework/CameraTypes.h"
 #include "Engine/Framework/SceneComponent.h"
+#include "Engine/Core/Map.h"
+#include "Engine/Object/ObjectPtr.h"
+#include "Engine/Render/CameraComponent.h"
 #include "Engine/Render/PostProcessSettings.h"
+
+class AActor;
+
+// What a capture writes: the lit picture, or the scene's unlit base colour.
+enum ESceneCaptureSource : uint8
+{
+    SCS_FinalColorLDR,
+    SCS_BaseColor,
+};
 
 class UTextureRenderTarget2D;
 
@@ -16,6 +28,15 @@ public:
 
     UTextureRenderTarget2D* TextureTarget = nullptr;
     float FOVAngle = 90.f;
+    ECameraProjectionMode::Type ProjectionType = ECameraProjectionMode::Perspective;
+    float OrthoWidth = 512.f;
+    bool bAutoCalculateOrthoPlanes = true;
+    bool bUpdateOrthoPlanes = true;
+    ESceneCaptureSource CaptureSource = SCS_FinalColorLDR;
+    // Engine show flags switched for this capture only (name -> on).
+    TMap<FName, bool> ShowFlagSettings;
+    // Actors left out of the capture.
+    TArray<TWeakObjectPtr<AActor>> HiddenActors;
     bool bCaptureEveryFrame = true;
     bool bCaptureOnMovement = true;
     float MaxViewDistanceOverride = -1.f;

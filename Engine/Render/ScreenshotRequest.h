@@ -26,6 +26,8 @@ public:
     // While set, the frame-end ticker leaves pending requests to the window back end, which writes
     // them with the pixels it drew.
     static void SetBackendWritesFrames(bool bInBackendWrites) { bBackendWrites = bInBackendWrites; }
+    // A back end draws real frames (a window): only then is a screenshot a picture of the game.
+    static bool IsBackendWritingFrames() { return bBackendWrites; }
 
     // "<Folder>/<BaseName>NNNNN.png" with the lowest number not yet taken.
     static FString GenerateNextBitmapFilename(const FString& BaseNameWithPath);

@@ -48,8 +48,8 @@ TEST(CrewStateProcess, AMemberShowsThePoolNotItsOwnMoneyAndItsRequestsReachTheHo
     EXPECT_NE(AnnLog.find("InputScript: \"£0.00\" at"), std::string::npos) << "the crew's pool on the member's HUD\n" << AnnLog;
     EXPECT_EQ(AnnLog.find("£900"), std::string::npos) << AnnLog;
 
-    // The ping went to the host as one server call and passed its door.
-    EXPECT_TRUE(Server.WaitForLog("This host does not take map ping requests yet", 10)) << LaunchReadFile(Server.Log);
+    // The ping went to the host as one server call, passed its door and was placed.
+    EXPECT_TRUE(Server.WaitForLog("Crew ping 1 by Ann at (", 10)) << LaunchReadFile(Server.Log);
     EXPECT_TRUE(Server.WaitForLog("Logout: Ann", 10));
     kill(Server.Pid, SIGTERM);
     ASSERT_TRUE(Server.Wait(20));

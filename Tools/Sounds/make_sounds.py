@@ -229,6 +229,15 @@ def click(s):
     return (s.tone(hz) * s.decay(0.008) + 0.5 * s.noise(1500, 8000) * s.decay(0.004)) * s.envelope(0.0005, 0.01)
 
 
+def shutter(s):
+    # A camera shutter: the blades opening, then closing a moment later.
+    out = np.zeros(s.n)
+    for start, hz in ((0.0, 3200.0), (min(0.07, s.duration * 0.5), 2400.0)):
+        part = s.at(start, 0.03) * (s.noise(1200, 9000) * s.decay(0.006, start) + 0.4 * s.tone(hz) * s.decay(0.004, start))
+        out = out + part
+    return out
+
+
 def gear_shift(s):
     return s.impulses(2, 150, 2500, 0.04, spread=(0.0, s.duration * 0.4)) * s.envelope(0.001, 0.05)
 
@@ -555,6 +564,7 @@ RECIPES = [
     (r"money_?out|cash_?out|spend|purchase|pay", money_out, 0.6),
     (r"wiper|swish|whoosh", swish, 0.4),
     (r"squelch", squelch, 0.45),
+    (r"shutter", shutter, 0.6),
     (r"click|confirm|ui_|button|hover|back", ui_click, 0.4),
 ]
 

@@ -88,7 +88,8 @@ namespace
 {
 int32 GKPCoopCrewActionDepth = 0;
 
-// The world's first player controller's co-op component, when that controller is this machine's own.
+} // namespace
+
 UKPCoopControllerComponent* LocalLink(const UObject* WorldContext)
 {
     const UWorld* World = ResolveWorld(WorldContext);
@@ -99,7 +100,6 @@ UKPCoopControllerComponent* LocalLink(const UObject* WorldContext)
     }
     return Controller->FindComponentByClass<UKPCoopControllerComponent>();
 }
-} // namespace
 
 bool IsInCoopWorld(const UObject* WorldContext)
 {
@@ -337,8 +337,6 @@ int64 GetSharedItemPriceUnits(EKPSharedItem Item)
     return 0;
 }
 
-namespace
-{
 // Code points of UTF-8 text; a malformed byte reads as U+FFFD.
 TArray<uint32> DecodeUtf8(const FString& Text)
 {
@@ -399,6 +397,8 @@ FString EncodeUtf8(const TArray<uint32>& Codes)
     return FString(Out);
 }
 
+namespace
+{
 bool IsEmojiGlyph(uint32 Code)
 {
     return Code >= 0xE000 && Code < 0xE000u + EmojiCount;

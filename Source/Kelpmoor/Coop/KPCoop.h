@@ -11,6 +11,7 @@ class AKPGameStateCoop;
 class APlayerController;
 class ASorvoVanPawn;
 class UClass;
+class UKPCoopControllerComponent;
 class UObject;
 class UWorld;
 
@@ -33,6 +34,8 @@ bool IsInCoopWorld(const UObject* WorldContext);
 bool IsSoloOnlyScreen(const UClass* ScreenClass);
 // The system line that explains why a solo-only screen is not available in a session.
 FKPChatLine MakeSoloOnlyScreenNotice(const UClass* ScreenClass);
+// The world's first player controller's co-op component, when that controller is this machine's own.
+UKPCoopControllerComponent* LocalLink(const UObject* WorldContext);
 // Asks the server, through the local controller's co-op component, for a crew ping at Location.
 void PlacePing(const UObject* WorldContext, const FVector& Location);
 
@@ -94,6 +97,9 @@ int64 GetSharedItemPriceUnits(EKPSharedItem Item);
 // most MaxRepeats equal characters (and one space) in a row, trims, and cuts to MaxChars characters
 // (when above 0).
 FString SanitizeText(const FString& Text, int32 MaxChars, int32 MaxRepeats);
+// UTF-8 text as code points (a malformed byte gives U+FFFD) and back.
+TArray<uint32> DecodeUtf8(const FString& Text);
+FString EncodeUtf8(const TArray<uint32>& Codes);
 // Letters, digits, "+", "-", "." and "_" kept, any other character "_", trimmed first, at most 64 characters.
 FString SanitizeId(const FString& Text);
 // Two secrets compared exactly, in a time that depends only on their lengths.

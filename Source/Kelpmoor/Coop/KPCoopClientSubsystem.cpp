@@ -23,6 +23,8 @@
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Coop/KPCoopControllerComponent.h"
+#include "Kelpmoor/Coop/KPEmoji.h"
+#include "Kelpmoor/Coop/KPPlayerStateCoop.h"
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
 #include "Kelpmoor/Coop/KPGameStateCoop.h"
 #include "Kelpmoor/Collection/CollectibleItem.h"
@@ -404,45 +406,151 @@ void UKPCoopClientSubsystem::AddSystemLine(const FString& Text)
 void UKPCoopClientSubsystem::ClearChatHistory()
 {
     ChatHistory.Reset();
-    ChatLinesSinceClear = 0;
+    UnreadCount = 0;
+    ++ChatChangeCount;
     OnChatChanged.Broadcast();
 }
 
+void UKPCoopClientSubsystem::SetMuted(bool bMuted, const FString& InPlayerId)
+{
+    if (bMuted)
+        MutedPlayerIds.Add(InPlayerId);
+    else
+        MutedPlayerIds.Remove(InPlayerId);
+    OnChatChanged.Broadcast();
+}
+
+void UKPCoopClientSubsystem::SetChatDisplayMode(EKPChatDisplayMode Mode)
+{
+    ChatDisplayMode = Mode;
+    FConfigCache::Get().SetInt(TEXT("KPCoop"), TEXT("ChatDisplayMode"), static_cast<int32>(Mode), GGameUserSettingsIni);
+    FConfigCache::Get().Flush(GGameUserSettingsIni);
+    OnChatChanged.Broadcast();
+}
+
+void UKPCoopClientSubsystem::SetProfanityFilter(bool bOn)
+{
+    bProfanityFilter = bOn;
+    FConfigCache::Get().SetBool(TEXT("KPCoop"), TEXT("ProfanityFilter"), bOn, GGameUserSettingsIni);
+    FConfigCache::Get().Flush(GGameUserSettingsIni);
+    OnChatChanged.Broadcast();
+}
+
+namespace
+{
+bool KPFilterIsLetter(uint32 Code)
+{
+    if ((Code >= 'a' && Code <= 'z') || (Code >= 'A' && Code <= 'Z')) return true;
+    // Letters of other scripts; not emojis, spaces or general punctuation.
+    return Code >= 0xC0 && !KPCoop::IsEmojiChar(Code) && !(Code >= 0x2000 && Code <= 0x206F) && Code != 0x3000 &&
+           Code != 0xFEFF && Code != 0xFFFD;
+}
+
+// A character that is part of a word's letters ("*" also starts a word, but is never one of its letters).
+bool KPFilterIsWordLetter(uint32 Code)
+{
+    return KPFilterIsLetter(Code) || (Code >= '0' && Code <= '9') || Code == '!' || Code == '$' || Code == '@';
+}
+
+bool KPFilterStartsWord(uint32 Code)
+{
+    return KPFilterIsWordLetter(Code) || Code == '*';
+}
+
+uint32 KPFilterFold(uint32 Code)
+{
+    switch (Code)
+    {
+    case '!':
+    case '1': return 'i';
+    case '$':
+    case '5': return 's';
+    case '0': return 'o';
+    case '3': return 'e';
+    case '4':
+    case '@': return 'a';
+    case '7': return 't';
+    default: return Code >= 'A' && Code <= 'Z' ? Code - 'A' + 'a' : Code;
+    }
+}
+
+bool KPFilterMatches(const TArray<uint32>& Word, const TArray<uint32>& Blocked)
+{
+    if (Word.Num() < Blocked.Num()) return false;
+    for (int32 Index = 0; Index < Blocked.Num(); ++Index)
+    {
+        if (Word[Index] != Blocked[Index]) return false;
+    }
+    // The whole word, or a blocked word of four letters or more at its start.
+    return Word.Num() == Blocked.Num() || Blocked.Num() >= 4;
+}
+} // namespace
+
 FString UKPCoopClientSubsystem::FilterBlockedWords(const FString& Text, const TArray<FString>& BlockedWords)
 {
-    if (BlockedWords.Num() == 0)
+    TArray<TArray<uint32>> Blocked;
+    for (const FString& Word : BlockedWords)
+    {
+        if (Word.IsEmpty()) continue;
+        TArray<uint32> Folded;
+        for (const uint32 Code : KPCoop::DecodeUtf8(Word)) Folded.Add(Code >= 'A' && Code <= 'Z' ? Code - 'A' + 'a' : Code);
+        Blocked.Add(MoveTemp(Folded));
+    }
+    if (Blocked.IsEmpty())
     {
         return Text;
     }
-    std::string Out = Text.Std();
-    size_t Index = 0;
-    while (Index < Out.size())
+    TArray<uint32> Codes = KPCoop::DecodeUtf8(Text);
+    bool bMasked = false;
+    int32 Index = 0;
+    while (Index < Codes.Num())
     {
-        if (!std::isalnum(static_cast<unsigned char>(Out[Index])))
+        if (!KPFilterStartsWord(Codes[Index]))
         {
             ++Index;
             continue;
         }
-        size_t End = Index;
-        while (End < Out.size() && std::isalnum(static_cast<unsigned char>(Out[End])))
+        const int32 First = Index;
+        int32 Last = Index;
+        TArray<uint32> Folded;
+        while (Index < Codes.Num())
         {
-            ++End;
-        }
-        const FString Word(Out.substr(Index, End - Index).c_str());
-        for (const FString& Blocked : BlockedWords)
-        {
-            if (!Blocked.IsEmpty() && Word.Equals(Blocked, ESearchCase::IgnoreCase))
+            const uint32 Code = Codes[Index];
+            if (KPFilterIsWordLetter(Code))
             {
-                for (size_t Char = Index; Char < End; ++Char)
-                {
-                    Out[Char] = '*';
-                }
+                Folded.Add(KPFilterFold(Code));
+            }
+            else if (Code == '*')
+            {
+                // Skipped without ending the word.
+            }
+            else if ((Code == '-' || Code == '.' || Code == '_') && Index + 1 < Codes.Num() && KPFilterStartsWord(Codes[Index + 1]))
+            {
+                // A separator between letters: skipped.
+            }
+            else
+            {
                 break;
             }
+            Last = Index;
+            ++Index;
         }
-        Index = End;
+        if (Folded.IsEmpty()) continue;
+        TArray<uint32> Squeezed;
+        for (const uint32 Code : Folded)
+        {
+            if (Squeezed.IsEmpty() || Squeezed.Last() != Code) Squeezed.Add(Code);
+        }
+        const bool bHit = Blocked.ContainsByPredicate(
+            [&](const TArray<uint32>& Word) { return KPFilterMatches(Folded, Word) || KPFilterMatches(Squeezed, Word); });
+        if (!bHit) continue;
+        for (int32 At = First; At <= Last; ++At)
+        {
+            if (!KPCoop::IsEmojiChar(Codes[At])) Codes[At] = '*';
+        }
+        bMasked = true;
     }
-    return FString(Out.c_str());
+    return bMasked ? KPCoop::EncodeUtf8(Codes) : Text;
 }
 
 void UKPCoopClientSubsystem::HandleChatLine(const FKPChatLine& Line)
@@ -451,22 +559,202 @@ void UKPCoopClientSubsystem::HandleChatLine(const FKPChatLine& Line)
     {
         return;
     }
-    const FString Shown = FilterBlockedWords(Line.Text, GetDefault<UKPCoopSettings>()->BlockedWords);
-    FKPChatHistoryEntry::AppendToHistory(ChatHistory,
-                                         FKPChatHistoryEntry::FromLine(Line, Shown, FPlatformTime::Seconds()),
+    const FString Filtered = FilterBlockedWords(Line.Text, GetDefault<UKPCoopSettings>()->BlockedWords);
+    FKPChatHistoryEntry::AppendToHistory(ChatHistory, FKPChatHistoryEntry::FromLine(Line, Filtered, FPlatformTime::Seconds()),
                                          ChatHistoryLimit);
     // A headless run or a server operator follows the session in the log.
     if (Line.Kind == EKPChatKind::System)
     {
-        UE_LOG(LogKelpmoor, Log, TEXT("Crew chat: [CREW] %s"), *Shown);
+        UE_LOG(LogKelpmoor, Log, TEXT("Crew chat: [CREW] %s"), *Filtered);
     }
     else
     {
-        UE_LOG(LogKelpmoor, Log, TEXT("Crew chat: %s: %s"), *Line.SenderName, *Shown);
+        UE_LOG(LogKelpmoor, Log, TEXT("Crew chat: %s: %s"), *Line.SenderName, *Filtered);
     }
-    ++ChatLinesReceived;
-    ++ChatLinesSinceClear;
+    ++UnreadCount;
+    ++ChatChangeCount;
     OnChatChanged.Broadcast();
+}
+
+FKPChatCommand UKPCoopClientSubsystem::ParseChatCommand(const FString& Text)
+{
+    FKPChatCommand Command;
+    const FString Trimmed = Text.TrimStartAndEnd();
+    if (Trimmed.IsEmpty())
+    {
+        return Command;
+    }
+    if (!Trimmed.StartsWith(TEXT("/"), ESearchCase::CaseSensitive))
+    {
+        Command.Kind = EKPChatInputKind::Text;
+        Command.Name = Trimmed;
+        return Command;
+    }
+    Command.Kind = EKPChatInputKind::Command;
+    const std::string Rest = Trimmed.Std().substr(1);
+    const size_t Space = Rest.find(' ');
+    Command.Name = FString(Rest.substr(0, Space)).ToLower();
+    const std::string Remainder = Space == std::string::npos ? std::string() : FString(Rest.substr(Space + 1)).TrimStartAndEnd().Std();
+    size_t At = 0;
+    while (At < Remainder.size())
+    {
+        if (Remainder[At] == ' ')
+        {
+            ++At;
+            continue;
+        }
+        size_t End;
+        if (Remainder[At] == '"')
+        {
+            End = Remainder.find('"', At + 1);
+            Command.Args.Add(FString(Remainder.substr(At + 1, End == std::string::npos ? std::string::npos : End - At - 1)));
+            At = End == std::string::npos ? Remainder.size() : End + 1;
+            continue;
+        }
+        End = Remainder.find(' ', At);
+        Command.Args.Add(FString(Remainder.substr(At, End == std::string::npos ? std::string::npos : End - At)));
+        At = End == std::string::npos ? Remainder.size() : End;
+    }
+    return Command;
+}
+
+FString UKPCoopClientSubsystem::ReplaceEmojiShortcodes(const FString& Text)
+{
+    const TArray<uint32> Codes = KPCoop::DecodeUtf8(Text);
+    TArray<uint32> Out;
+    int32 Index = 0;
+    while (Index < Codes.Num())
+    {
+        if (Codes[Index] == ':')
+        {
+            int32 Close = Index + 1;
+            while (Close < Codes.Num() && Close - Index <= 17 && Codes[Close] != ':' && Codes[Close] != ' ') ++Close;
+            if (Close < Codes.Num() && Codes[Close] == ':' && Close - Index >= 2 && Close - Index <= 17)
+            {
+                TArray<uint32> Name;
+                for (int32 At = Index + 1; At < Close; ++At) Name.Add(Codes[At]);
+                if (const FKPEmoji* Emoji = KPCoop::FindEmojiByName(KPCoop::EncodeUtf8(Name)))
+                {
+                    Out.Add(KPCoop::EmojiFirstChar + static_cast<uint32>(Emoji->Index));
+                    Index = Close + 1;
+                    continue;
+                }
+            }
+        }
+        Out.Add(Codes[Index]);
+        ++Index;
+    }
+    return KPCoop::EncodeUtf8(Out);
+}
+
+AKPPlayerStateCoop* UKPCoopClientSubsystem::FindPlayerByNameOrId(const AKPGameStateCoop* Crew, const FString& Text)
+{
+    if (!Crew || Text.IsEmpty())
+    {
+        return nullptr;
+    }
+    for (APlayerState* Player : Crew->PlayerArray)
+    {
+        AKPPlayerStateCoop* State = Cast<AKPPlayerStateCoop>(Player);
+        if (State && (State->GetPlayerName().Equals(Text, ESearchCase::IgnoreCase) ||
+                      State->CoopPlayerId.Equals(Text, ESearchCase::IgnoreCase)))
+            return State;
+    }
+    return nullptr;
+}
+
+void UKPCoopClientSubsystem::SendHostCommand(EKPHostCommand Command, const FString& TargetPlayerId, int32 Arg)
+{
+    if (UKPCoopControllerComponent* Link = KPCoop::LocalLink(GetInstanceWorld()))
+    {
+        Link->ServerHostCommand(Command, TargetPlayerId, Arg);
+    }
+}
+
+FString UKPCoopClientSubsystem::RunChatCommand(const FString& Input)
+{
+    UWorld* World = GetInstanceWorld();
+    UKPCoopControllerComponent* Link = KPCoop::LocalLink(World);
+    const AKPGameStateCoop* Crew = World ? World->GetGameState<AKPGameStateCoop>() : nullptr;
+    if (!Link || !Crew)
+    {
+        return TEXT("Chat is only available in a co-op session.");
+    }
+    const FKPChatCommand Command = ParseChatCommand(Input);
+    if (Command.Kind == EKPChatInputKind::Empty)
+    {
+        return FString();
+    }
+    if (Command.Kind == EKPChatInputKind::Text)
+    {
+        Link->ServerSendChat(ReplaceEmojiShortcodes(Command.Name));
+        return FString();
+    }
+    const FString& Name = Command.Name;
+    if (Name == TEXT("help") || Name == TEXT("?"))
+    {
+        return TEXT("/mute name, /unmute name, /clear, /report name [why], /ping, /emoji. Session owner: /kick name, /ban name, "
+                    "/silence name, /unsilence name, /end.");
+    }
+    if (Name == TEXT("emoji") || Name == TEXT("emojis"))
+    {
+        FString Reply;
+        for (const FKPEmoji& Emoji : KPCoop::GetEmojiTable()) Reply += FString::Printf(TEXT(":%s: "), *Emoji.Name);
+        return Reply;
+    }
+    if (Name == TEXT("clear"))
+    {
+        ClearChatHistory();
+        return TEXT("Chat cleared (only for you).");
+    }
+    if (Name == TEXT("ping"))
+    {
+        const ASorvoVanPawn* Van = KPCoop::GetLocalVan(World);
+        if (!Van)
+        {
+            return TEXT("No truck to ping from.");
+        }
+        Link->ServerPlacePing(FVector_NetQuantize(Van->GetActorLocation()));
+        return TEXT("Ping placed at your truck.");
+    }
+    if (Name == TEXT("end"))
+    {
+        SendHostCommand(EKPHostCommand::EndSession, FString(), 0);
+        return FString();
+    }
+    // The rest name a player first.
+    if (Command.Args.IsEmpty())
+    {
+        return TEXT("Say who: for example /mute Sam.");
+    }
+    const AKPPlayerStateCoop* Target = FindPlayerByNameOrId(Crew, Command.Args[0]);
+    if (!Target)
+    {
+        return FString::Printf(TEXT("No one called %s here."), *Command.Args[0]);
+    }
+    if (Name == TEXT("mute") || Name == TEXT("unmute"))
+    {
+        const bool bMute = Name == TEXT("mute");
+        SetMuted(bMute, Target->CoopPlayerId);
+        return FString::Printf(TEXT("%s %s (only for you)."), *Target->GetPlayerName(), bMute ? TEXT("muted") : TEXT("unmuted"));
+    }
+    if (Name == TEXT("report"))
+    {
+        FString Reason;
+        for (int32 Index = 1; Index < Command.Args.Num(); ++Index) Reason += (Index > 1 ? TEXT(" ") : TEXT("")) + Command.Args[Index];
+        Link->ServerReportPlayer(Target->CoopPlayerId, Reason);
+        return FString();
+    }
+    static const TMap<FString, EKPHostCommand> OwnerCommands = {{TEXT("kick"), EKPHostCommand::Kick},
+                                                                {TEXT("ban"), EKPHostCommand::Ban},
+                                                                {TEXT("silence"), EKPHostCommand::Mute},
+                                                                {TEXT("unsilence"), EKPHostCommand::Unmute}};
+    if (const EKPHostCommand* Owner = OwnerCommands.Find(Name))
+    {
+        SendHostCommand(*Owner, Target->CoopPlayerId, 0);
+        return FString();
+    }
+    return TEXT("Unknown command. Type /help.");
 }
 
 bool UKPCoopClientSubsystem::CanClaimItem(const ACollectibleItem* Item) const
@@ -984,6 +1272,21 @@ FAutoConsoleCommandWithWorldAndArgs GKPCoopJoinCommand(
         {
             UE_LOG(LogKelpmoor, Warning, TEXT("KP.Join: %s"), *Error);
         }
+    }));
+FAutoConsoleCommandWithWorldAndArgs GKPCoopChatCommand(
+    TEXT("KP.Chat"), TEXT("Co-op: KP.Chat <text or /command> says it in the crew chat as the chat input does."),
+    FConsoleCommandWithWorldAndArgsDelegate::CreateLambda([](const TArray<FString>& Args, UWorld* World) {
+        UKPCoopClientSubsystem* Client = UKPCoopClientSubsystem::Get(World);
+        if (!Client) return;
+        // The console splits at spaces and takes quotes off: a word that held a space was quoted.
+        FString Typed;
+        for (const FString& Arg : Args)
+        {
+            if (!Typed.IsEmpty()) Typed += TEXT(" ");
+            Typed += Arg.Contains(TEXT(" ")) ? TEXT("\"") + Arg + TEXT("\"") : Arg;
+        }
+        const FString Reply = Client->RunChatCommand(Typed);
+        if (!Reply.IsEmpty()) UE_LOG(LogKelpmoor, Log, TEXT("Crew chat reply: %s"), *Reply);
     }));
 FAutoConsoleCommandWithWorldAndArgs GKPCoopRejoinCommand(
     TEXT("KP.Rejoin"), TEXT("Co-op: goes back to the last session joined, with its reconnect token."),

@@ -17,6 +17,24 @@ class ACollectibleItem;
 class AKPGameStateCoop;
 
 DECLARE_MULTICAST_DELEGATE(FOnCoopWorldChanged);
+
+class AKPPlayerStateCoop;
+
+// What the player typed, as the chat input reads it.
+enum class EKPChatInputKind : uint8
+{
+    Text,
+    Command,
+    Empty
+};
+
+struct FKPChatCommand
+{
+    EKPChatInputKind Kind = EKPChatInputKind::Empty;
+    // The command word in lower case, or the whole trimmed text of plain chat.
+    FString Name;
+    TArray<FString> Args;
+};
 DECLARE_MULTICAST_DELEGATE(FOnCoopChatChanged);
 DECLARE_MULTICAST_DELEGATE(FOnCoopSessionStateChanged);
 
@@ -172,13 +190,40 @@ public:
     void NotifyCollected(ACollectibleItem* Item, EWasteType WasteType, float WeightKg, float SellValue, float Fraction);
     int32 GetClaimsSent() const { return ClaimsSent; }
 
-    // Adds a line to the crew chat (muted senders' player lines are dropped, blocked words masked).
+    // Adds a line to the crew chat: a muted sender's lines are dropped (never a system line), the filtered
+    // copy is made, the oldest lines beyond the limit go; UnreadCount and ChatChangeCount count it.
     void HandleChatLine(const FKPChatLine& Line);
-    void MutePlayer(const FString& InPlayerId) { MutedPlayerIds.Add(InPlayerId); }
     const TArray<FKPChatHistoryEntry>& GetChatHistory() const { return ChatHistory; }
     int32 GetChatHistoryLimit() const { return ChatHistoryLimit; }
-    // Masks each blocked word (whole words, any case) with asterisks.
+    // Lines received since the chat was last read (the crew HUD resets it), and every change of the chat.
+    int32 UnreadCount = 0;
+    int32 ChatChangeCount = 0;
+
+    // This player's own mute list (by player id, for the life of the process) and chat preferences, the
+    // preferences written to section "KPCoop" of the user settings.
+    void SetMuted(bool bMuted, const FString& InPlayerId);
+    bool IsMuted(const FString& InPlayerId) const { return MutedPlayerIds.Contains(InPlayerId); }
+    void SetChatDisplayMode(EKPChatDisplayMode Mode);
+    EKPChatDisplayMode GetChatDisplayMode() const { return ChatDisplayMode; }
+    void SetProfanityFilter(bool bOn);
+    bool IsProfanityFilterOn() const { return bProfanityFilter; }
+
+    // Masks the blocked words however they are spelled: a word read through "-", "." and "_" between its
+    // letters and "*" inside it, "4" read as "a", "3" as "e" and so on, repeated letters squeezed, and a
+    // blocked word of four letters or more also at the start of a longer one. The whole span of a masked
+    // word turns to "*"; emojis stay.
     static FString FilterBlockedWords(const FString& Text, const TArray<FString>& BlockedWords);
+    // Plain text, or "/word" and its arguments (a double-quoted argument may hold spaces).
+    static FKPChatCommand ParseChatCommand(const FString& Text);
+    // Every ":name:" of an emoji (1 to 16 characters, no space) as that emoji's character.
+    static FString ReplaceEmojiShortcodes(const FString& Text);
+    // The first crew player whose name or co-op id is Text (any case).
+    static AKPPlayerStateCoop* FindPlayerByNameOrId(const AKPGameStateCoop* Crew, const FString& Text);
+    // Runs what the player typed in the chat: sends plain text (with its emojis) or runs a command;
+    // returns the reply for this player only (empty: nothing to show).
+    FString RunChatCommand(const FString& Input);
+    // Sends an owner's command through the local player's co-op component (nothing without one).
+    void SendHostCommand(EKPHostCommand Command, const FString& TargetPlayerId, int32 Arg);
 
 protected:
     // Every frame: follows the world into and out of a session and sends the money claims.
@@ -192,7 +237,6 @@ protected:
     int32 AcceptedClaims = 0;
     int32 AppliedPurchases = 0;
     int32 UnclaimedIncomeChanges = 0;
-    int32 ChatLinesReceived = 0;
     FString PlayerId;
     FString DisplayName;
     FDelegateHandle TickerHandle;
@@ -228,7 +272,6 @@ protected:
     TSet<FString> MutedPlayerIds; // player ids compare without case
     EKPChatDisplayMode ChatDisplayMode = EKPChatDisplayMode::Docked;
     bool bProfanityFilter = true;
-    int32 ChatLinesSinceClear = 0;
     EKPJoinError LastFailureReason = EKPJoinError::None;
     FString LastFailureMessage;
     EKPJoinError PendingLeaveReason = EKPJoinError::None;

@@ -3,6 +3,7 @@
 // this host. Made at the player's first login and kept for the whole session.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Math/Transform.h"
+#include "Kelpmoor/Coop/KPChatLimiter.h"
 #include "Kelpmoor/Types/CoopRecords.h"
 
 struct FKPCrewMember
@@ -41,6 +42,17 @@ struct FKPCrewMember
     int32 CrewVehicleId = 0;
     double ContractWindowStart = 0.0;
     float ContractWindowTons = 0.f;
+
+    // ---- Chat, pings and reports ----
+    // The host's judge of the member's chat (the owner's mute lives here, across a rejoin).
+    FKPChatLimiter ChatLimiter;
+    // World time of the member's last accepted ping.
+    double LastPingTime = -1000.0;
+    // Reports this member filed this session, and when it last reported each target (by the target's id).
+    int32 ReportsFiled = 0;
+    TMap<FString, double> LastReportTimes;
+    // Kicked by the owner: its logout keeps no place (a later login is a new arrival).
+    bool bKicked = false;
 
     // Something of the member's truck is kept for a reconnect.
     bool HasKeptTruck() const { return bHasSavedTransform || !Upgrades.IsEmpty() || !Cargo.IsEmpty(); }

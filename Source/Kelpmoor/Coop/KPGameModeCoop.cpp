@@ -14,6 +14,7 @@
 #include "Kelpmoor/Coop/KPCoopControllerComponent.h"
 #include "Kelpmoor/Coop/KPCoopSettings.h"
 #include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
+#include "Kelpmoor/Coop/KPEmoji.h"
 #include "Kelpmoor/Coop/KPGameStateCoop.h"
 #include "Kelpmoor/Coop/KPPlayerStateCoop.h"
 #include "Kelpmoor/Coop/KPSessionBrowserSubsystem.h"
@@ -24,6 +25,11 @@
 #include "Kelpmoor/Economy/TruckYardSettings.h"
 #include "Kelpmoor/Coop/KPNetCompatSubsystem.h"
 #include "Engine/Core/Crc.h"
+#include "Engine/Core/DateTime.h"
+#include "Engine/Core/FileManager.h"
+#include "Engine/Core/Paths.h"
+#include "Engine/Core/PlatformMisc.h"
+#include "Engine/Framework/Level.h"
 #include "Engine/Core/Guid.h"
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/GameSession.h"
@@ -154,36 +160,6 @@ void AKPGameModeCoop::EndPlay(EEndPlayReason::Type Reason)
     Super::EndPlay(Reason);
 }
 
-void AKPGameModeCoop::TickSession()
-{
-    if (!Session || bEnded || !GetWorld())
-    {
-        return;
-    }
-    TickReconnects(GetWorld()->GetTimeSeconds());
-}
-
-void AKPGameModeCoop::TickReconnects(double Now)
-{
-    TArray<FString> Dead;
-    for (const auto& Pair : Session->Reservations)
-    {
-        if (Pair.Value.ExpiresAt <= Now) Dead.Add(Pair.Key);
-    }
-    for (const FString& Id : Dead)
-    {
-        Session->Reservations.Remove(Id);
-        FKPCrewMember* Member = Session->FindMember(Id);
-        if (!Member) continue;
-        float LoadKg = 0.f;
-        for (const FKPCargoLoad& Load : Member->Cargo) LoadKg += Load.WeightKg;
-        Member->DropKeptTruck();
-        BroadcastSystemMessage(FString::Printf(
-            TEXT("%s didn't come back in time: their truck went back to the depot and its load (%.0f kg) was lost."),
-            *Member->PlayerName, LoadKg));
-    }
-}
-
 // ---- Logins ----------------------------------------------------------------------------------------
 
 FString AKPGameModeCoop::MakeJoinRefusal(EKPJoinError Error, const FString& Message)
@@ -298,7 +274,9 @@ FString AKPGameModeCoop::InitNewPlayer(APlayerController* NewPlayerController, c
     const FKPReconnectSlot* Slot = Session->Reservations.Find(Id);
     const bool bReconnect = Returning && Slot && Slot->ExpiresAt > Now && !Slot->Token.IsEmpty() &&
                             KPCoop::TokensEqual(Slot->Token, Token);
-    if (bReconnect)
+    // A login as a member ends that member's kept place, back in time or not: a place left behind would
+    // still hold a seat, and its expiry would empty the connected member's truck.
+    if (Returning)
     {
         Session->Reservations.Remove(Id);
     }
@@ -327,12 +305,13 @@ FString AKPGameModeCoop::InitNewPlayer(APlayerController* NewPlayerController, c
     }
     Member.LastLoginTime = Now;
     Member.bConnected = true;
+    Member.bKicked = false;
 
     State->CoopPlayerId = Member.PlayerId;
     State->JoinOrder = Member.JoinOrder;
     State->Contribution = Member.Contribution;
     State->ConnectedAtServerTime = static_cast<float>(Now);
-    State->bOwnerMuted = false;
+    State->bOwnerMuted = Member.ChatLimiter.bMuted;
     State->LastActivityTime = Now;
     State->AfkGraceStartTime = Now;
     State->TruckStatus = EKPTruckStatus::Spawning;
@@ -433,7 +412,8 @@ void AKPGameModeCoop::Logout(AController* Exiting)
             Member->SavedTransform = FTransform(Exiting->GetPawn()->GetActorRotation(), Location);
             Member->bHasSavedTransform = true;
         }
-        const bool bKept = !Member->bBanned && !bEnded;
+        // A kicked or banned player's logout keeps no place.
+        const bool bKept = !Member->bBanned && !Member->bKicked && !bEnded;
         const float Window = GetDefault<UKPCoopSettings>()->ReconnectWindowSeconds;
         if (bKept)
         {
@@ -992,44 +972,6 @@ void AKPGameModeCoop::HandleDecidePurchase(APlayerController* Controller, int32,
     NoteUntakenRequest(TEXT("purchase decision"));
 }
 
-void AKPGameModeCoop::HandleHostCommand(APlayerController* Controller, EKPHostCommand, const FString&, int32)
-{
-    if (!AdmitRequest(Controller))
-    {
-        return;
-    }
-    NoteUntakenRequest(TEXT("host command"));
-}
-
-void AKPGameModeCoop::HandlePlacePing(APlayerController* Controller, const FVector_NetQuantize& Location)
-{
-    // A place that is not a number, or farther than 5 x 10^7 cm from the world's origin, is ignored.
-    const bool bFinite = std::isfinite(Location.X) && std::isfinite(Location.Y) && std::isfinite(Location.Z);
-    if (!AdmitRequest(Controller) || !bFinite || Location.SizeSquared() > 2.5e15)
-    {
-        return;
-    }
-    NoteUntakenRequest(TEXT("map ping"));
-}
-
-void AKPGameModeCoop::HandleReportPlayer(APlayerController* Controller, const FString&, const FString&)
-{
-    if (!AdmitRequest(Controller))
-    {
-        return;
-    }
-    NoteUntakenRequest(TEXT("player report"));
-}
-
-void AKPGameModeCoop::HandleReportStatus(APlayerController* Controller, EKPTruckStatus, const TArray<FKPCargoLoad>&, bool)
-{
-    if (!AdmitRequest(Controller))
-    {
-        return;
-    }
-    NoteUntakenRequest(TEXT("truck status"));
-}
-
 void AKPGameModeCoop::HandleRunningCost(APlayerController* Controller, int64 SpendId, int64 Units, uint8 Category,
                                         const FString&)
 {
@@ -1046,15 +988,6 @@ void AKPGameModeCoop::HandleRunningCost(APlayerController* Controller, int64 Spe
         return;
     }
     NoteUntakenRequest(TEXT("running cost"));
-}
-
-void AKPGameModeCoop::HandleSendChat(APlayerController* Controller, const FString&)
-{
-    if (!AdmitRequest(Controller))
-    {
-        return;
-    }
-    NoteUntakenRequest(TEXT("chat"));
 }
 
 void AKPGameModeCoop::NoteSuspicious(const AController* Controller, const FString& Reason)
@@ -1167,4 +1100,499 @@ void AKPGameModeCoop::HandleRequestUpgrade(APlayerController* Controller, uint8 
     }
     NoteSuspicious(Controller, FString::Printf(TEXT("upgrade request refused (%s)"), *Reason));
     Link->ClientPurchaseResult(Category, TierIndex, false, Reason);
+}
+
+// ---- Chat, moderation, reports and the session's life -----------------------------------------------
+
+namespace
+{
+// Handed out from 1 for the life of the process: chat line ids and ping ids.
+int32 GKPNextChatLineId = 1;
+int32 GKPNextPingId = 1;
+
+UKPCoopControllerComponent* KPCoopLinkOf(const AController* Controller)
+{
+    return Controller ? Controller->FindComponentByClass<UKPCoopControllerComponent>() : nullptr;
+}
+
+// Every player's co-op component in the world.
+template <typename FunctionType>
+void KPForEachCoopLink(const UWorld* World, FunctionType&& Function)
+{
+    if (!World) return;
+    for (APlayerController* Controller : World->GetPlayerControllers())
+    {
+        if (UKPCoopControllerComponent* Link = KPCoopLinkOf(Controller)) Function(*Controller, *Link);
+    }
+}
+} // namespace
+
+void AKPGameModeCoop::HandleSendChat(APlayerController* Controller, const FString& Text)
+{
+    if (!AdmitRequest(Controller))
+    {
+        return;
+    }
+    FKPCrewMember* Member = FindMemberOf(Controller);
+    UKPCoopControllerComponent* Link = KPCoopLinkOf(Controller);
+    AKPPlayerStateCoop* State = Controller->GetPlayerState<AKPPlayerStateCoop>();
+    if (!Member || !Link || !State)
+    {
+        return;
+    }
+    const UKPCoopSettings* Settings = GetDefault<UKPCoopSettings>();
+    const FString Clean = KPCoop::SanitizeText(Text, Settings->ChatMaxChars + 8, 4);
+    const double Now = GetWorld()->GetTimeSeconds();
+    const FKPChatLimits Limits{Settings->ChatMaxChars, Settings->ChatRateCount, Settings->ChatRateWindowSeconds};
+    const FKPChatLimiter::EResult Result = Member->ChatLimiter.Check(Clean, Now, Limits);
+    if (Result == FKPChatLimiter::Empty)
+    {
+        return;
+    }
+    if (Result != FKPChatLimiter::Accepted)
+    {
+        Link->ClientSystemMessage(FKPChatLimiter::ChatRejectText(Result, Member->ChatLimiter.GetWaitSeconds(Now)).ToString());
+        return;
+    }
+    State->LastActivityTime = Now;
+    // The copy a report quotes writes the emojis as their shortcodes.
+    if (Member->RecentLinesCapacity > 0 && Member->RecentLines.Num() >= Member->RecentLinesCapacity)
+    {
+        Member->RecentLines.RemoveAt(0, Member->RecentLines.Num() - Member->RecentLinesCapacity + 1);
+    }
+    Member->RecentLines.Add(KPCoop::EmojiToShortcodes(Clean));
+
+    FKPChatLine Line;
+    Line.LineId = GKPNextChatLineId++;
+    Line.Kind = IsSessionOwner(Controller) ? EKPChatKind::Owner : EKPChatKind::Player;
+    Line.SenderName = Member->PlayerName;
+    Line.SenderId = Member->PlayerId;
+    Line.Text = Clean;
+    KPForEachCoopLink(GetWorld(), [&Line](APlayerController&, UKPCoopControllerComponent& Each) { Each.ClientChatLine(Line); });
+}
+
+void AKPGameModeCoop::HandleHostCommand(APlayerController* Controller, EKPHostCommand Command, const FString& TargetPlayerId,
+                                        int32 Arg)
+{
+    if (!AdmitRequest(Controller))
+    {
+        return;
+    }
+    if (!IsSessionOwner(Controller))
+    {
+        NoteSuspicious(Controller, FString::Printf(TEXT("host command %d from a non-owner"), static_cast<int32>(Command)));
+        if (UKPCoopControllerComponent* Link = KPCoopLinkOf(Controller))
+            Link->ClientSystemMessage(TEXT("Only the session owner can do that."));
+        return;
+    }
+    FKPCrewMember* Target = FindCrewMember(TargetPlayerId);
+    APlayerController* TargetController = Target ? FindControllerByPlayerId(Target->PlayerId) : nullptr;
+    const bool bSelf = Target && Target == FindMemberOf(Controller);
+    const double Now = GetWorld()->GetTimeSeconds();
+    AKPGameStateCoop* Crew = GetCoopGameState();
+    switch (Command)
+    {
+    case EKPHostCommand::Kick:
+    case EKPHostCommand::Ban:
+    {
+        if (!Target || bSelf) return;
+        const bool bBan = Command == EKPHostCommand::Ban;
+        if (bBan)
+        {
+            Target->bBanned = true;
+            Session->BannedIds.Add(Target->PlayerId);
+            // A fresh id from the same machine is turned away too.
+            if (!Target->Address.IsEmpty()) Session->BannedAddresses.Add(KPAddressHost(Target->Address));
+        }
+        // Neither keeps a place: the logout that follows reserves nothing.
+        Target->bKicked = true;
+        Session->Reservations.Remove(Target->PlayerId);
+        BroadcastSystemMessage(FString::Printf(TEXT("%s was %s by the session owner."), *Target->PlayerName,
+                                               bBan ? TEXT("banned") : TEXT("removed")));
+        if (TargetController) RemovePlayer(TargetController, bBan ? EKPJoinError::Banned : EKPJoinError::Kicked, FString());
+        return;
+    }
+    case EKPHostCommand::Mute:
+    case EKPHostCommand::Unmute:
+    {
+        if (!Target || bSelf) return;
+        const bool bMute = Command == EKPHostCommand::Mute;
+        Target->ChatLimiter.bMuted = bMute;
+        if (AKPPlayerStateCoop* State = TargetController ? TargetController->GetPlayerState<AKPPlayerStateCoop>() : nullptr)
+            State->bOwnerMuted = bMute;
+        SyncReplicatedState();
+        if (UKPCoopControllerComponent* Link = KPCoopLinkOf(TargetController))
+            Link->ClientSystemMessage(bMute ? TEXT("The session owner muted you in chat.") : TEXT("The session owner unmuted you."));
+        return;
+    }
+    case EKPHostCommand::EndSession:
+    {
+        const double Seconds = Arg < 1 ? GetDefault<UKPCoopSettings>()->OwnerEndCountdownSeconds : static_cast<double>(Arg);
+        const double Delay = FMath::Max(Seconds, 0.0);
+        bOwnerEndPending = true;
+        EndAt = Now + Delay;
+        EndReason = TEXT("The session owner ended the session.");
+        if (Crew) Crew->EndingAtServerTime = static_cast<float>(Crew->GetServerWorldTimeSeconds() + Delay);
+        const FString Reason = EndReason;
+        KPForEachCoopLink(GetWorld(), [Delay, &Reason](APlayerController&, UKPCoopControllerComponent& Link) {
+            Link.ClientSessionEnding(static_cast<float>(Delay), Reason);
+        });
+        BroadcastSystemMessage(FString::Printf(TEXT("The session owner is ending the session in %d seconds."),
+                                               static_cast<int32>(std::floor(Delay + 0.5))));
+        return;
+    }
+    case EKPHostCommand::CancelEnd:
+        if (!bOwnerEndPending) return;
+        bOwnerEndPending = false;
+        EndAt = -1.0;
+        if (Crew) Crew->EndingAtServerTime = 0.f;
+        BroadcastSystemMessage(TEXT("The session owner cancelled the end of the session."));
+        return;
+    case EKPHostCommand::SetPublic:
+    case EKPHostCommand::SetPrivate:
+        Session->Settings.bPublic = Command == EKPHostCommand::SetPublic;
+        SyncReplicatedState();
+        BroadcastSystemMessage(Session->Settings.bPublic
+                                   ? FString(TEXT("The session is now public."))
+                                   : FString::Printf(TEXT("The session is now private (invite code %s)."), *Session->Settings.InviteCode));
+        return;
+    case EKPHostCommand::SetSpendingMode:
+        Session->Settings.SpendingMode = static_cast<EKPSpendingMode>(FMath::Clamp(Arg, 0, 2));
+        SyncReplicatedState();
+        BroadcastSystemMessage(FString::Printf(TEXT("Spending mode: %s."), *KPCoop::GetSpendingModeName(Session->Settings.SpendingMode)));
+        return;
+    }
+}
+
+FString AKPGameModeCoop::GetChatReportPath()
+{
+    return FPaths::ProjectSavedDir() + TEXT("Coop/ChatReports/reports.jsonl");
+}
+
+FString AKPGameModeCoop::EscapeReportText(const FString& Text)
+{
+    return Text.Replace(TEXT("\\"), TEXT("\\\\"))
+        .Replace(TEXT("\""), TEXT("\\\""))
+        .Replace(TEXT("\n"), TEXT(" "))
+        .Replace(TEXT("\r"), TEXT(" "));
+}
+
+void AKPGameModeCoop::HandleReportPlayer(APlayerController* Controller, const FString& TargetPlayerId, const FString& Reason)
+{
+    if (!AdmitRequest(Controller))
+    {
+        return;
+    }
+    AppendChatReport(Controller, TargetPlayerId, Reason);
+}
+
+bool AKPGameModeCoop::AppendChatReport(APlayerController* Controller, const FString& TargetPlayerId, const FString& Reason)
+{
+    FKPCrewMember* Reporter = FindMemberOf(Controller);
+    const FKPCrewMember* Target = FindCrewMember(TargetPlayerId);
+    if (!Session || !Reporter || !Target)
+    {
+        return false;
+    }
+    UKPCoopControllerComponent* Link = KPCoopLinkOf(Controller);
+    // One report about the same player a minute and ten a session: the file on the host's disk stays small.
+    const double Now = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0;
+    const double* Last = Reporter->LastReportTimes.Find(Target->PlayerId);
+    if ((Last && Now - *Last < ReportRepeatSeconds) || Reporter->ReportsFiled >= MaxReportsPerReporter)
+    {
+        if (Link) Link->ClientSystemMessage(FString::Printf(TEXT("You already reported %s; the host has it."), *Target->PlayerName));
+        return false;
+    }
+    Reporter->LastReportTimes.Add(Target->PlayerId, Now);
+    ++Reporter->ReportsFiled;
+
+    FString Lines;
+    for (const FString& Line : Target->RecentLines)
+    {
+        Lines += (Lines.IsEmpty() ? TEXT("\"") : TEXT(",\"")) + EscapeReportText(Line) + TEXT("\"");
+    }
+    const FString Record = FString::Printf(
+        TEXT("{\"utc\":\"%s\",\"session\":\"%s\",\"reporter\":\"%s\",\"target\":\"%s\",\"targetName\":\"%s\",\"reason\":\"%s\",\"lines\":[%s]}\n"),
+        *FDateTime::UtcNow().ToString(TEXT("%Y-%m-%dT%H:%M:%S.%sZ")), *Session->SessionId, *Reporter->PlayerId, *Target->PlayerId,
+        *EscapeReportText(Target->PlayerName), *EscapeReportText(KPCoop::SanitizeText(Reason, 120, 4)), *Lines);
+    const FString Path = GetChatReportPath();
+    IFileManager& Files = IFileManager::Get();
+    if (Files.FileSize(*Path) >= MaxReportFileBytes)
+    {
+        Files.Move(*(FPaths::ProjectSavedDir() + TEXT("Coop/ChatReports/reports.1.jsonl")), *Path, true);
+    }
+    FFileHelper::SaveStringToFile(Record, *Path, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM, nullptr, FILEWRITE_Append);
+    if (Link) Link->ClientSystemMessage(FString::Printf(TEXT("Thanks: your report about %s was saved."), *Target->PlayerName));
+    return true;
+}
+
+void AKPGameModeCoop::HandlePlacePing(APlayerController* Controller, const FVector_NetQuantize& Location)
+{
+    // A place that is not a number, or farther than 5 x 10^7 cm from the world's origin, is ignored.
+    const bool bFinite = std::isfinite(Location.X) && std::isfinite(Location.Y) && std::isfinite(Location.Z);
+    if (!AdmitRequest(Controller) || !bFinite || Location.SizeSquared() > 2.5e15)
+    {
+        return;
+    }
+    FKPCrewMember* Member = FindMemberOf(Controller);
+    AKPGameStateCoop* Crew = GetCoopGameState();
+    AKPPlayerStateCoop* State = Controller->GetPlayerState<AKPPlayerStateCoop>();
+    if (!Member || !Crew || !State)
+    {
+        return;
+    }
+    const double Now = GetWorld()->GetTimeSeconds();
+    if (Now - Member->LastPingTime < 1.0)
+    {
+        return;
+    }
+    Member->LastPingTime = Now;
+    const UKPCoopSettings* Settings = GetDefault<UKPCoopSettings>();
+    // Newest first: the player's pings from the MaxPingsPerPlayer-th on make room for this one.
+    int32 Seen = 0;
+    for (int32 Index = Crew->Pings.Num() - 1; Index >= 0; --Index)
+    {
+        if (!Crew->Pings[Index].PlayerName.Equals(Member->PlayerName, ESearchCase::IgnoreCase)) continue;
+        if (++Seen >= Settings->MaxPingsPerPlayer) Crew->Pings.RemoveAt(Index);
+    }
+    FKPMapPing& Ping = Crew->Pings.AddDefaulted_GetRef();
+    Ping.Location = FVector(Location.X, Location.Y, Location.Z);
+    Ping.PlayerName = Member->PlayerName;
+    Ping.ExpiresAtServerTime = static_cast<float>(Crew->GetServerWorldTimeSeconds() + Settings->PingLifetimeSeconds);
+    Ping.PingId = GKPNextPingId++;
+    State->LastActivityTime = Now;
+    UE_LOG(LogKelpmoor, Log, TEXT("Crew ping %d by %s at (%.0f, %.0f, %.0f)"), Ping.PingId, *Member->PlayerName, Ping.Location.X,
+           Ping.Location.Y, Ping.Location.Z);
+    Crew->NotifyStateChanged();
+}
+
+void AKPGameModeCoop::HandleReportStatus(APlayerController* Controller, EKPTruckStatus Status, const TArray<FKPCargoLoad>& Cargo,
+                                         bool bHadInput)
+{
+    if (!AdmitRequest(Controller))
+    {
+        return;
+    }
+    FKPCrewMember* Member = FindMemberOf(Controller);
+    AKPPlayerStateCoop* State = Controller->GetPlayerState<AKPPlayerStateCoop>();
+    if (!Member || !State)
+    {
+        return;
+    }
+    // Only the host knows a player is gone.
+    State->TruckStatus = Status == EKPTruckStatus::Disconnected ? EKPTruckStatus::Driving : Status;
+    Member->Cargo.Reset();
+    for (int32 Index = 0; Index < Cargo.Num() && Index < 24; ++Index)
+    {
+        FKPCargoLoad Load = Cargo[Index];
+        Load.WeightKg = FMath::Clamp(std::isfinite(Load.WeightKg) ? Load.WeightKg : 0.f, 0.f, 60000.f);
+        Load.SellValue = FMath::Clamp(std::isfinite(Load.SellValue) ? Load.SellValue : 0.f, 0.f, 1000000.f);
+        Load.ContaminatedKg = FMath::Clamp(std::isfinite(Load.ContaminatedKg) ? Load.ContaminatedKg : 0.f, 0.f, Load.WeightKg);
+        Member->Cargo.Add(Load);
+    }
+    const double Now = GetWorld()->GetTimeSeconds();
+    if (bHadInput)
+    {
+        State->LastActivityTime = Now;
+    }
+    FVector Location;
+    if (GetTruckLocation(Controller, Location))
+    {
+        Member->SavedTransform = FTransform(Controller->GetPawn()->GetActorRotation(), Location);
+        Member->bHasSavedTransform = true;
+    }
+}
+
+void AKPGameModeCoop::TickSession()
+{
+    UWorld* World = GetWorld();
+    if (!Session || !World)
+    {
+        return;
+    }
+    AddMonitorSample(FMath::Max(static_cast<double>(World->GetDeltaSeconds()) * 1000.0, 0.0));
+    if (bEnded)
+    {
+        return;
+    }
+    const double Now = World->GetTimeSeconds();
+    {
+        KPCoop::FScopedCrewAction CrewAction;
+        if (UGameInstance* Instance = World->GetGameInstance())
+            if (UFactoryContractSubsystem* Board = Instance->GetSubsystem<UFactoryContractSubsystem>()) Board->PruneExpiredContracts();
+    }
+    if (EndAt >= 0.0 && Now >= EndAt)
+    {
+        EndSession(EndReason);
+        return;
+    }
+    FKPSessionClock& Clock = Session->Clock;
+    if (const TOptional<double> Warning = Clock.TakeDueWarning(Now); Warning.IsSet() && Warning.GetValue() > 0.0)
+    {
+        const FString Text = FKPSessionClock::MakeWarningMessage(KPCoop::FormatDuration(Warning.GetValue()));
+        UE_LOG(LogKelpmoor, Log, TEXT("Crew session: the time limit is %s away"), *KPCoop::FormatDuration(Warning.GetValue()));
+        BroadcastSystemMessage(Text);
+        const float Remaining = static_cast<float>(FMath::Max(Clock.StartTime + Clock.LifetimeSeconds - Now, 0.0));
+        KPForEachCoopLink(World, [Remaining, &Text](APlayerController&, UKPCoopControllerComponent& Link) {
+            Link.ClientSessionEnding(Remaining, Text);
+        });
+    }
+    Clock.SetPlayerCount(CountConnectedPlayers(), Now);
+    if (const TOptional<FString> Reason = Clock.GetEndReason(Now))
+    {
+        EndSession(Reason.GetValue());
+        return;
+    }
+    TickInactivity(Now);
+    TickReconnects(Now);
+    TickMonitor(Now);
+}
+
+void AKPGameModeCoop::EndSession(const FString& Reason)
+{
+    UWorld* World = GetWorld();
+    if (bEnded || !Session || !World)
+    {
+        return;
+    }
+    bEnded = true;
+    Session->Clock.Phase = 2;
+    if (AKPGameStateCoop* Crew = GetCoopGameState()) Crew->Phase = EKPSessionPhase::Ending;
+    UE_LOG(LogKelpmoor, Log, TEXT("Crew session ends: %s"), *Reason);
+    KPForEachCoopLink(World, [&Reason](APlayerController&, UKPCoopControllerComponent& Link) {
+        Link.ClientLeaving(EKPJoinError::SessionEnded, Reason);
+    });
+    World->GetTimerManager().SetTimer(EndTimer, this, &AKPGameModeCoop::FinishEndSession, 1.0f, false);
+}
+
+void AKPGameModeCoop::FinishEndSession()
+{
+    UWorld* World = GetWorld();
+    Session = nullptr;
+    if (AKPGameStateCoop* Crew = GetCoopGameState()) Crew->Phase = EKPSessionPhase::Ended;
+    if (!World)
+    {
+        return;
+    }
+    if (IsRunningDedicatedServer())
+    {
+        UE_LOG(LogKelpmoor, Log, TEXT("Dedicated server: shutting down (session ended)"));
+        FPlatformMisc::RequestExit(false);
+        return;
+    }
+    TArray<APlayerController*> Remote;
+    for (APlayerController* Controller : World->GetPlayerControllers())
+    {
+        if (Controller && !Controller->IsLocalController()) Remote.Add(Controller);
+    }
+    for (APlayerController* Controller : Remote)
+    {
+        if (GameSession) GameSession->KickPlayer(Controller, TEXT("The session has ended."));
+    }
+    if (UGameInstance* Instance = World->GetGameInstance())
+        if (UKPCoopClientSubsystem* Client = Instance->GetSubsystem<UKPCoopClientSubsystem>())
+            Client->LeaveSession(EKPJoinError::SessionEnded, TEXT("The session has ended."));
+}
+
+void AKPGameModeCoop::TickInactivity(double Now)
+{
+    const UKPCoopSettings* Settings = GetDefault<UKPCoopSettings>();
+    TArray<APlayerController*> Removed;
+    for (APlayerController* Controller : GetWorld()->GetPlayerControllers())
+    {
+        AKPPlayerStateCoop* State = Controller ? Controller->GetPlayerState<AKPPlayerStateCoop>() : nullptr;
+        if (!State) continue;
+        int32 Verdict = 0;
+        double Idle = 0.0;
+        // The host's own player is never removed.
+        if (!Controller->IsLocalController() && Now - State->AfkGraceStartTime >= Settings->AfkJoinGraceSeconds &&
+            Controller->GetPawn() && Settings->AfkLimitSeconds > 0.f)
+        {
+            Idle = Now - State->LastActivityTime;
+            if (Idle >= Settings->AfkLimitSeconds)
+                Verdict = 2;
+            else if (Settings->AfkWarnSeconds > 0.f && Idle >= Settings->AfkLimitSeconds - Settings->AfkWarnSeconds)
+                Verdict = 1;
+        }
+        UKPCoopControllerComponent* Link = KPCoopLinkOf(Controller);
+        if (Verdict == 1 && !State->bAfkWarned)
+        {
+            State->bAfkWarned = true;
+            if (Link) Link->ClientAfkWarning(static_cast<float>(Settings->AfkLimitSeconds - Idle));
+        }
+        else if (Verdict == 0 && State->bAfkWarned)
+        {
+            State->bAfkWarned = false;
+            if (Link) Link->ClientAfkWarning(-1.f);
+        }
+        else if (Verdict == 2)
+        {
+            Removed.Add(Controller);
+        }
+    }
+    for (APlayerController* Controller : Removed)
+    {
+        AKPPlayerStateCoop* State = Controller->GetPlayerState<AKPPlayerStateCoop>();
+        if (const FKPCrewMember* Member = FindMemberOf(Controller)) Session->Reservations.Remove(Member->PlayerId);
+        BroadcastSystemMessage(FString::Printf(TEXT("%s was removed for inactivity."), *State->GetPlayerName()));
+        State->LastActivityTime = Now + 3600.0;
+        RemovePlayer(Controller, EKPJoinError::RemovedForInactivity, FString());
+    }
+}
+
+void AKPGameModeCoop::TickReconnects(double Now)
+{
+    TArray<FString> Dead;
+    for (const auto& Pair : Session->Reservations)
+    {
+        // A member who is connected again keeps nothing reserved: its place must not expire under it.
+        const FKPCrewMember* Member = Session->FindMember(Pair.Key);
+        if (Pair.Value.ExpiresAt <= Now || (Member && Member->bConnected)) Dead.Add(Pair.Key);
+    }
+    for (const FString& Id : Dead)
+    {
+        const bool bExpired = Session->Reservations.Find(Id)->ExpiresAt <= Now;
+        Session->Reservations.Remove(Id);
+        FKPCrewMember* Member = Session->FindMember(Id);
+        if (!Member || Member->bConnected || !bExpired) continue;
+        float LoadKg = 0.f;
+        for (const FKPCargoLoad& Load : Member->Cargo) LoadKg += Load.WeightKg;
+        Member->DropKeptTruck();
+        BroadcastSystemMessage(FString::Printf(
+            TEXT("%s didn't come back in time: their truck went back to the depot and its load (%.0f kg) was lost."),
+            *Member->PlayerName, LoadKg));
+    }
+}
+
+void AKPGameModeCoop::AddMonitorSample(double FrameMs)
+{
+    MonitorSumMs += FrameMs;
+    MonitorPeakMs = FMath::Max(MonitorPeakMs, FrameMs);
+    MonitorSamples.Add(static_cast<float>(FrameMs));
+}
+
+void AKPGameModeCoop::TickMonitor(double Now)
+{
+    const UKPCoopSettings* Settings = GetDefault<UKPCoopSettings>();
+    if (Now - MonitorLastLogTime < Settings->MonitorLogSeconds)
+    {
+        return;
+    }
+    const int32 Count = MonitorSamples.Num();
+    if (Count > 0)
+    {
+        TArray<float> Sorted = MonitorSamples;
+        Sorted.Sort();
+        const float P99 = Sorted[FMath::Min(Count - 1, static_cast<int32>(std::ceil(0.99 * Count)) - 1)];
+        const int32 Actors = GetWorld()->PersistentLevel ? GetWorld()->PersistentLevel->Actors.Num() : 0;
+        UE_LOG(LogKelpmoor, Log,
+               TEXT("Server monitor: frame %.1f ms average, %.1f ms at the 99th percentile, %.1f ms peak over %d samples "
+                    "(budget %.0f ms%s); %d actors"),
+               MonitorSumMs / Count, P99, MonitorPeakMs, Count, Settings->ServerTickBudgetMs,
+               MonitorSumMs / Count > Settings->ServerTickBudgetMs ? TEXT(", over") : TEXT(""), Actors);
+    }
+    MonitorLastLogTime = Now;
+    MonitorSumMs = 0.0;
+    MonitorPeakMs = 0.0;
+    MonitorSamples.Reset();
 }

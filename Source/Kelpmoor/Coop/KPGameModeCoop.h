@@ -84,7 +84,8 @@ public:
     void WelcomePlayer(APlayerController* Player, const FString& PlayerId, bool bRejoined);
     // Every second from a second after InitGame.
     void TickSession();
-    // Drops the places whose reconnect window is over, with the kept truck's load.
+    // Drops the places whose reconnect window is over, with the kept truck's load (and any place of a member
+    // who is connected again).
     void TickReconnects(double Now);
     // The crew shares the host's fleet, and tiredness is not tracked in a session.
     void StartPlayerCareer() override {}
@@ -158,4 +159,47 @@ protected:
     TSet<FString> UntakenRequestsLogged;
     // Set by the session's end sequence.
     bool bEnded = false;
+
+    // ---- Chat, moderation, reports and the session's life ----
+public:
+    // A reporter files at most one report about the same player in this many seconds, and this many in a
+    // session; past its size limit the report file moves aside to "reports.1.jsonl" (replacing an older one).
+    static constexpr double ReportRepeatSeconds = 60.0;
+    static constexpr int32 MaxReportsPerReporter = 10;
+    static constexpr int64 MaxReportFileBytes = 8ll * 1024 * 1024;
+
+    // The report file: "Coop/ChatReports/reports.jsonl" under the saved folder, never anything a player typed.
+    static FString GetChatReportPath();
+    // A report text for the file: backslashes doubled, quotes escaped, line breaks as spaces.
+    static FString EscapeReportText(const FString& Text);
+    // Writes one line of the report file about the target (a member, connected or not) and thanks the
+    // reporter; false when nothing was written (an unknown player, or a report refused as a repeat).
+    bool AppendChatReport(APlayerController* Controller, const FString& TargetPlayerId, const FString& Reason);
+
+    // Ends the session once: every player is told why, and a second later the session closes.
+    void EndSession(const FString& Reason);
+    // Drops the session; a dedicated server shuts down, a listen host closes its players' connections and
+    // leaves for its menu.
+    void FinishEndSession();
+    // Warns, clears the warning of, or removes the players who have shown no sign of life for too long.
+    void TickInactivity(double Now);
+    // The server's frame times: a sample each tick, a log line every MonitorLogSeconds.
+    void TickMonitor(double Now);
+    void AddMonitorSample(double FrameMs);
+
+    double GetEndAt() const { return EndAt; }
+    const FString& GetEndReason() const { return EndReason; }
+    bool IsOwnerEndPending() const { return bOwnerEndPending; }
+
+protected:
+    // A pending end the owner announced: when (world time; negative: none) and why.
+    double EndAt = -1.0;
+    FString EndReason;
+    bool bOwnerEndPending = false;
+    FTimerHandle EndTimer;
+    // The frame-time monitor since its last log line.
+    double MonitorLastLogTime = 0.0;
+    double MonitorSumMs = 0.0;
+    double MonitorPeakMs = 0.0;
+    TArray<float> MonitorSamples;
 };

@@ -32,6 +32,7 @@
 #include "Kelpmoor/Regions/WastePile.h"
 #include "Kelpmoor/Sites/ContaminationSubsystem.h"
 #include "Kelpmoor/Sites/RailFreightTerminal.h"
+#include "Kelpmoor/UI/HUD/MinimapHUDWidget.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
 #include "Kelpmoor/UI/HUD/WayfindingConsole.h"
 #include "Kelpmoor/UI/HUD/WayfindingSubsystem.h"
@@ -498,7 +499,8 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
             &URadioChatterSubsystem::ConsoleSay),
         // HUD, minimap and wayfinding
         WorldAndWords(TEXT("Minimap.TestPing"),
-                      TEXT("Shows the three minimap pulse pings near the truck (golden nearby / new job / overflow).")),
+                      TEXT("Shows the three minimap pulse pings near the truck (golden nearby / new job / overflow)."),
+                      &UMinimapHUDWidget::ConsoleTestPing),
         WorldAndWords(TEXT("Wayfinding.Audit"),
                       TEXT("Level layout audit: every drop-off/destination must state what it accepts, and every "
                            "placed bin type must have somewhere to go."),

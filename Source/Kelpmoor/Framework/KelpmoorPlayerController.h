@@ -53,6 +53,8 @@ public:
 
     UDialogueComponent* DialogueComponent = nullptr;
     UPhotoModeComponent* PhotoModeComponent = nullptr;
+    // Input and the camera keep running in a paused game (photo mode sets it for its shoot).
+    bool bShouldPerformFullTickWhenPaused = false;
     UKPCoopControllerComponent* CoopComponent = nullptr;
 
     // The last pawn handed to BindVehicle.

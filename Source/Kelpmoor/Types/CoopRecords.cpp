@@ -152,8 +152,8 @@ FKPCollectedItem& FKPCollectedItem::operator=(const FKPCollectedItem& Other)
     return *this;
 }
 
-FKPChatHistoryEntry FKPChatHistoryEntry::FromLine(const FKPChatLine& Line, const FString& ShownText,
-    double ReceivedSeconds)
+FKPChatHistoryEntry FKPChatHistoryEntry::FromLine(const FKPChatLine& Line, const FString& FilteredText,
+    double ReceivedAt)
 {
     FKPChatHistoryEntry Entry;
     Entry.LineId = Line.LineId;
@@ -161,8 +161,8 @@ FKPChatHistoryEntry FKPChatHistoryEntry::FromLine(const FKPChatLine& Line, const
     Entry.SenderName = Line.SenderName;
     Entry.SenderId = Line.SenderId;
     Entry.Text = Line.Text;
-    Entry.ShownText = ShownText;
-    Entry.ReceivedSeconds = ReceivedSeconds;
+    Entry.FilteredText = FilteredText;
+    Entry.ReceivedAt = ReceivedAt;
     return Entry;
 }
 

@@ -194,10 +194,10 @@ struct FKPChatHistoryEntry
     FString SenderName;
     FString SenderId;
     FString Text;
-    FString ShownText; // after the word filter; this is what is shown
-    double ReceivedSeconds = 0.0;
+    FString FilteredText; // Text with the blocked words masked
+    double ReceivedAt = 0.0; // platform time of arrival, s
 
-    static FKPChatHistoryEntry FromLine(const FKPChatLine& Line, const FString& ShownText, double ReceivedSeconds);
+    static FKPChatHistoryEntry FromLine(const FKPChatLine& Line, const FString& FilteredText, double ReceivedAt);
 
     // Lines kept before the client is initialised, and the least a setting may ask for.
     static constexpr int32 UninitialisedHistoryLimit = 100;

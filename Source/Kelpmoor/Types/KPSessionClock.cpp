@@ -39,9 +39,9 @@ TOptional<double> FKPSessionClock::TakeDueWarning(double Now)
     {
         return {};
     }
-    if (WarningsGiven.Num() < WarningSeconds.Num())
+    if (WarningsGiven.Num() != WarningSeconds.Num())
     {
-        WarningsGiven.SetNum(WarningSeconds.Num());
+        WarningsGiven.Init(false, WarningSeconds.Num());
     }
     const double TimeLeft = std::max(StartTime + LifetimeSeconds - Now, 0.0);
     TOptional<double> Announce;

@@ -109,10 +109,11 @@ struct FHarbourWaterArea
     float WaveScale = 1.0f;
 };
 
-// The pose of the photo-mode camera, an orbit around a focus point.
-struct FPhotoCameraState
+// The pose of the photo-mode camera: it sits Distance from the focus along (Pitch, Yaw), looks at it and is
+// rolled by Roll; Title is what the overlay shows for the view.
+struct FPhotoModeView
 {
-    KP_STRUCT(FPhotoCameraState)
+    KP_STRUCT(FPhotoModeView)
 
     FVector Focus = FVector(0.0, 0.0, 0.0);
     float Yaw = 0.0f;
@@ -120,7 +121,7 @@ struct FPhotoCameraState
     float Distance = 1200.0f;
     float FieldOfView = 60.0f;
     float Roll = 0.0f;
-    FText ShotName;
+    FText Title;
 };
 
 // Meshes for loose waste of one waste type.

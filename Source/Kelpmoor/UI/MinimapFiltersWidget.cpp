@@ -87,20 +87,20 @@ UWidget* MakeSwatch(UWidgetTree* Tree, float Size, const FSlateBrush& Brush)
 UWidget* MakeCategoryIcon(UWidgetTree* Tree, const FMinimapCategoryInfo& Info)
 {
     USizeBox* Outer = FiltersSizeBox(Tree, 26.f, 26.f);
-    const float Size = Info.Shape == 2 ? 12.f : 24.f;
+    const float Size = Info.Shape == EMinimapMarkerShape::Dot ? 12.f : 24.f;
     USizeBox* Inner = FiltersSizeBox(Tree, Size, Size);
     Outer->SetContent(Inner);
     FiltersAlign(Outer->GetContentSlot(), HAlign_Center, VAlign_Center);
     UBorder* Shape = Tree->ConstructWidget<UBorder>();
-    if (Info.Shape == 0)
-        Shape->SetBrush(SorvoUI::MakeRoundedBrush(Info.Colour, 6.f, White, 2.f));
+    if (Info.Shape == EMinimapMarkerShape::Badge)
+        Shape->SetBrush(SorvoUI::MakeRoundedBrush(Info.Color, 6.f, White, 2.f));
     else
-        Shape->SetBrush(SorvoUI::MakeRoundedBrush(Info.Colour, Size / 2.f, DarkOutline, 1.5f));
+        Shape->SetBrush(SorvoUI::MakeRoundedBrush(Info.Color, Size / 2.f, DarkOutline, 1.5f));
     Inner->SetContent(Shape);
     if (!Info.Glyph.IsEmpty())
     {
         const FLinearColor GlyphColour =
-            Info.Colour.GetLuminance() > 0.5f ? FLinearColor(0.04f, 0.05f, 0.06f, 1.f) : White;
+            Info.Color.GetLuminance() > 0.5f ? FLinearColor(0.04f, 0.05f, 0.06f, 1.f) : White;
         Shape->SetHorizontalAlignment(HAlign_Center);
         Shape->SetVerticalAlignment(VAlign_Center);
         UCommonTextBlock* Glyph = SorvoUI::MakeTextLine(Tree, FText::AsCultureInvariant(Info.Glyph), 10.f, GlyphColour);
@@ -192,7 +192,7 @@ void UMinimapFiltersWidget::NativeOnInitialized()
         FiltersAlign(Row->AddChildToHorizontalBox(MakeCategoryIcon(Tree, Info)), HAlign_Left, VAlign_Center,
               FMargin(6.f, 0.f, 10.f, 0.f));
         UVerticalBox* Texts = Tree->ConstructWidget<UVerticalBox>();
-        Texts->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, Info.Label, 13.f, White));
+        Texts->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, Info.Name, 13.f, White));
         Texts->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, Info.Description, 11.f, FiltersGrey));
         FiltersAlign(Row->AddChildToHorizontalBox(Texts), HAlign_Left, VAlign_Center);
         UUniformGridSlot* Slot = Grid->AddChildToUniformGrid(Box, Category % 9, Category / 9);

@@ -124,8 +124,8 @@ TEST(HUDTexts, CornerAndPositionNamesFallBackForUnknownValues)
     EXPECT_EQ(UMinimapHUDWidget::CornerToText(EMinimapCorner(9)).ToString(), FString(TEXT("Top Right")));
     EXPECT_EQ(UVehicleRadioHUDWidget::PositionToText(ERadioHUDPosition(9)).ToString(), FString(TEXT("Left Side")));
     EXPECT_EQ(UMinimapHUDWidget::GetCategoryInfo(EMinimapCategory::Objective).Glyph, FString(TEXT("!")));
-    EXPECT_EQ(UMinimapHUDWidget::GetCategoryInfo(EMinimapCategory(200)).Label.ToString(), FString(TEXT("Trees")));
-    EXPECT_EQ(UMinimapHUDWidget::GetCategoryInfo(EMinimapCategory::CollectionPoints).Shape, 2);
+    EXPECT_EQ(UMinimapHUDWidget::GetCategoryInfo(EMinimapCategory(200)).Name.ToString(), FString(TEXT("Trees")));
+    EXPECT_EQ(UMinimapHUDWidget::GetCategoryInfo(EMinimapCategory::CollectionPoints).Shape, EMinimapMarkerShape::Dot);
 }
 // The live settings object of the game's class, saved under a Saved folder of the test's own.
 class SorvoGameUserSettingsFileTest : public ::testing::Test

@@ -40,13 +40,28 @@ TEST(CoopChat, MutedPlayersAreDroppedButSystemLinesAreKept)
     int32 Notified = 0;
     Coop->OnChatChanged.AddLambda([&] { ++Notified; });
 
-    Coop->MutePlayer(TEXT("p2"));
+    Coop->SetMuted(true, TEXT("p2"));
+    EXPECT_EQ(Notified, 1);
     Coop->HandleChatLine(Line(EKPChatKind::Player, TEXT("P2"), TEXT("spam")));
+    Coop->HandleChatLine(Line(EKPChatKind::Owner, TEXT("p2"), TEXT("owner spam")));
     Coop->HandleChatLine(Line(EKPChatKind::System, TEXT("p2"), TEXT("p2 joined")));
     Coop->HandleChatLine(Line(EKPChatKind::Player, TEXT("p3"), TEXT("hello")));
     ASSERT_EQ(Coop->GetChatHistory().Num(), 2);
-    EXPECT_EQ(Coop->GetChatHistory()[0].ShownText, FString(TEXT("p2 joined")));
-    EXPECT_EQ(Notified, 2);
+    EXPECT_EQ(Coop->GetChatHistory()[0].FilteredText, FString(TEXT("p2 joined")));
+    EXPECT_EQ(Notified, 3);
+    EXPECT_EQ(Coop->UnreadCount, 2);
+    EXPECT_EQ(Coop->ChatChangeCount, 2);
+    // The filtered copy is always made.
+    Coop->HandleChatLine(Line(EKPChatKind::Player, TEXT("p3"), TEXT("sh1t happens")));
+    EXPECT_EQ(Coop->GetChatHistory().Last().Text, FString(TEXT("sh1t happens")));
+    EXPECT_EQ(Coop->GetChatHistory().Last().FilteredText, FString(TEXT("**** happens")));
+    EXPECT_GT(Coop->GetChatHistory().Last().ReceivedAt, 0.0);
+    Coop->SetMuted(false, TEXT("P2"));
+    Coop->HandleChatLine(Line(EKPChatKind::Player, TEXT("p2"), TEXT("back")));
+    EXPECT_EQ(Coop->GetChatHistory().Last().Text, FString(TEXT("back")));
+    Coop->ClearChatHistory();
+    EXPECT_TRUE(Coop->GetChatHistory().IsEmpty());
+    EXPECT_EQ(Coop->UnreadCount, 0);
 
     for (int32 Index = 0; Index < 150; ++Index)
     {
@@ -56,12 +71,26 @@ TEST(CoopChat, MutedPlayersAreDroppedButSystemLinesAreKept)
     EXPECT_EQ(Coop->GetChatHistory().Last().Text, FString(TEXT("149")));
 }
 
-TEST(CoopChat, BlockedWordsAreMaskedAsWholeWords)
+
+TEST(CoopChat, TheChatPreferencesAreStoredInTheUserSettings)
 {
-    const TArray<FString> Blocked = {TEXT("darn")};
-    EXPECT_EQ(UKPCoopClientSubsystem::FilterBlockedWords(TEXT("Darn it, darned van!"), Blocked),
-              FString(TEXT("**** it, darned van!")));
-    EXPECT_EQ(UKPCoopClientSubsystem::FilterBlockedWords(TEXT("fine"), {}), FString(TEXT("fine")));
+    UseOwnSavedDir();
+    FPlayTest Play;
+    UKPCoopClientSubsystem* Coop = Play.GameInstance()->GetSubsystem<UKPCoopClientSubsystem>();
+    ASSERT_NE(Coop, nullptr);
+    EXPECT_TRUE(Coop->IsProfanityFilterOn());
+    Coop->SetProfanityFilter(false);
+    Coop->SetChatDisplayMode(EKPChatDisplayMode::Hidden);
+    bool bFilter = true;
+    int32 Mode = 0;
+    ASSERT_TRUE(FConfigCache::Get().GetBool(TEXT("KPCoop"), TEXT("ProfanityFilter"), bFilter, GGameUserSettingsIni));
+    ASSERT_TRUE(FConfigCache::Get().GetInt(TEXT("KPCoop"), TEXT("ChatDisplayMode"), Mode, GGameUserSettingsIni));
+    EXPECT_FALSE(bFilter);
+    EXPECT_EQ(Mode, 2);
+    EXPECT_FALSE(Coop->IsProfanityFilterOn());
+    EXPECT_EQ(Coop->GetChatDisplayMode(), EKPChatDisplayMode::Hidden);
+    Coop->SetProfanityFilter(true);
+    Coop->SetChatDisplayMode(EKPChatDisplayMode::Docked);
 }
 
 TEST(CoopSession, SessionStateHandsOutIdsFromOneAndRefusesSecondClaims)

@@ -49,17 +49,7 @@ protected:
         Mode->PreLogin(Options, Address, FUniqueNetIdRepl(), Error);
         return Error;
     }
-    // A player who logs in as a remote player does: a controller of its own, its link, the engine's steps.
-    APlayerController* Join(const FString& Options)
-    {
-        APlayerController* Controller = Play->World()->SpawnActor<APlayerController>();
-        UKPCoopControllerComponent* Link = NewObject<UKPCoopControllerComponent>(Controller);
-        Link->RegisterComponent();
-        EXPECT_TRUE(Mode->InitNewPlayer(Controller, FUniqueNetIdRepl(), Options).IsEmpty());
-        Mode->PostLogin(Controller);
-        Play->StepSeconds(0.2);
-        return Controller;
-    }
+    APlayerController* Join(const FString& Options) { return CoopTestJoin(*Play, Mode, Options); }
     FString IdOf(const APlayerController* Controller) const { return Controller->GetPlayerState<AKPPlayerStateCoop>()->CoopPlayerId; }
     FString NameOf(const APlayerController* Controller) const { return Controller->GetPlayerState<AKPPlayerStateCoop>()->GetPlayerName(); }
     bool ChatSaid(const FString& Text) const

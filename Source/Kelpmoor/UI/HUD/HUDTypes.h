@@ -9,6 +9,25 @@ KP_ENUM(EMinimapCategory, uint8, Objective, TruckYard, WasteCentre, Incinerator,
         Count)
 // The settings file stores corners by name, so a saved corner keeps its meaning.
 KP_ENUM(EMinimapCorner, uint8, TopRight, TopLeft, BottomLeft, BottomRight)
+// How the minimap's capture camera projects, and whether it takes the lit picture or flat base colours.
+KP_ENUM(EMinimapCameraProjection, uint8, Orthographic, Perspective)
+KP_ENUM(EMinimapCameraLook, uint8, Flat, Lit)
+// A minimap marker: a large rounded square with its glyph, a disc with its glyph in bold, or a small dot.
+enum class EMinimapMarkerShape : int32
+{
+    Badge = 0,
+    Disc = 1,
+    Dot = 2,
+};
+// The minimap's pulse pings: a golden bin near the vehicle, a new contract or event, an overflowing bin.
+enum class EMinimapPingKind : uint8
+{
+    GoldenNearby = 0,
+    NewJob = 1,
+    Overflow = 2,
+};
+// The preset angles of a Shift Highlight photo.
+KP_ENUM(EShiftHighlightShot, uint8, Hero, Side, Low, High, Rear, Count)
 KP_ENUM(ERadioHUDPosition, uint8, LeftSide, RightSide, BottomLeft, BottomRight)
 // What kind of job a wayfinding target belongs to, and what kind of place it is.
 KP_ENUM(EWayfindingTargetKind, uint8, Haulage, Event, Load, Cleanup, Contract, Route)

@@ -1,35 +1,45 @@
 #pragma once
-// Entries of the minimap's working lists: marked places, map geometry, markers and pulses.
+// Entries of the minimap's working lists: marked places, map geometry, road lines, traffic markers and pings.
 #include "Engine/Core/Array.h"
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Core/Text.h"
 #include "Engine/Object/ObjectPtr.h"
+#include "Kelpmoor/UI/HUD/HUDTypes.h"
 
 class AActor;
 
-// A place marked on the map and where its actor last was.
+// A place marked on the map: its category first, where its actor last was, and the name its label shows.
 struct FMinimapPlace
 {
-    TWeakObjectPtr<AActor> Actor;
+    EMinimapCategory Category = EMinimapCategory::Objective;
     FVector Location = FVector(0.0, 0.0, 0.0);
+    TWeakObjectPtr<AActor> Actor;
+    FText Label;
 };
 
-// One run of road, as world points in order.
-struct FMinimapRoadSegment
+// The footprint of a mesh in view: centre and extents in world cm, its yaw, and whether it is a road piece or
+// a tree (else a building).
+struct FMinimapMapShape
 {
-    TArray<FVector2D> Points;
-    float WidthCm = 0.f;
-};
-
-// The footprint of a building or a tree.
-struct FMinimapShape
-{
-    TArray<FVector2D> Outline;
+    double X = 0.0;
+    double Y = 0.0;
+    double SizeX = 0.0;
+    double SizeY = 0.0;
+    float YawDegrees = 0.f;
+    bool bRoad = false;
     bool bTree = false;
 };
 
+// One road line for the road painter: map pixels relative to the map centre, and the full road width.
+struct FMinimapRoadLine
+{
+    TArray<FVector2D> Points;
+    float WidthPx = 0.f;
+};
+
+// A wayfinding target drawn on the map.
 struct FMinimapWayfindingMarker
 {
     FVector Location = FVector(0.0, 0.0, 0.0);
@@ -47,15 +57,15 @@ struct FMinimapWastePoint
 struct FMinimapTrafficMarker
 {
     FVector Location = FVector(0.0, 0.0, 0.0);
-    float Yaw = 0.f;
+    float YawDegrees = 0.f;
     FLinearColor Color = FLinearColor(1.f, 1.f, 1.f, 1.f);
 };
 
-// An expanding ring on the map.
-struct FMinimapPulse
+// An expanding pulse ring on the map.
+struct FMinimapPing
 {
-    uint8 Kind = 0;
+    EMinimapPingKind Kind = EMinimapPingKind::GoldenNearby;
     FVector Location = FVector(0.0, 0.0, 0.0);
-    bool bAtPlayer = false;
-    float Age = 0.f;
+    bool bAtVehicle = false;
+    float AgeSeconds = 0.f;
 };

@@ -1,5 +1,40 @@
 #include "Kelpmoor/UI/HUD/MinimapSettings.h"
 
 KP_BEGIN_CLASS(UMinimapSettings)
+KP_PROPERTY(bEnabled, Editable)
+KP_PROPERTY(MapDiameter, Editable)
+KP_PROPERTY(ScreenMargin, Editable)
+KP_PROPERTY(bAvoidHUDReadouts, Editable)
+KP_PROPERTY(ViewRadiusMetres, Editable)
+KP_PROPERTY(MaxViewRadiusMetres, Editable)
+KP_PROPERTY(AutoZoomFullSpeedKmh, Editable)
+KP_PROPERTY(bRotateWithVehicle, Editable)
 KP_PROPERTY(NorthYawDegrees, Editable)
+KP_PROPERTY(bUseSceneCapture, Editable)
+KP_PROPERTY(CaptureResolution, Editable)
+KP_PROPERTY(CameraHeightMetres, Editable)
+KP_PROPERTY(CameraProjection, Editable)
+KP_PROPERTY(CameraLook, Editable)
+KP_PROPERTY(CaptureInterval, Editable)
+KP_PROPERTY(MapBackgroundColor, Editable)
+KP_PROPERTY(MapBrightness, Editable)
+KP_PROPERTY(bDrawRoads, Editable)
+KP_PROPERTY(bDrawBuildings, Editable)
+KP_PROPERTY(RoadMeshKeywords, Editable)
+KP_PROPERTY(BuildingMinHeightMetres, Editable)
+KP_PROPERTY(BuildingMinSizeMetres, Editable)
+KP_PROPERTY(RoadColor, Editable)
+KP_PROPERTY(RoadEdgeColor, Editable)
+KP_PROPERTY(RoadSurfaceFraction, Editable)
+KP_PROPERTY(BuildingColor, Editable)
+KP_PROPERTY(TreeMeshKeywords, Editable)
+KP_PROPERTY(TreeColor, Editable)
+KP_PROPERTY(MapGeometryRefreshSeconds, Editable)
+KP_PROPERTY(PlacesRefreshSeconds, Editable)
 KP_END_CLASS()
+
+UMinimapSettings::UMinimapSettings()
+{
+    RoadMeshKeywords.Add(TEXT("Road"));
+    TreeMeshKeywords.Add(TEXT("Tree"));
+}
