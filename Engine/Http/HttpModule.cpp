@@ -3,7 +3,9 @@
 #include "Engine/Core/Ticker.h"
 #include "Engine/Http/HttpRequest.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 FHttpModule& FHttpModule::Get()
 {
@@ -46,6 +48,16 @@ void FHttpModule::Tick()
     const TArray<TSharedPtr<FHttpRequest>> Snapshot = Active;
     for (const TSharedPtr<FHttpRequest>& Request : Snapshot)
         if (Request->TickFinished(Now)) Active.Remove(Request);
+}
+
+void FHttpModule::Flush(double MaxSeconds)
+{
+    const double Deadline = FPlatformTime::Seconds() + MaxSeconds;
+    while (!Active.IsEmpty() && FPlatformTime::Seconds() < Deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Tick();
+    }
 }
 
 FString FGenericPlatformHttp::UrlEncode(const FString& UnencodedString)

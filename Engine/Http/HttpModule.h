@@ -34,6 +34,9 @@ public:
     void Tick();
     // Requests started and not yet completed or cancelled.
     int32 GetNumActiveRequests() const;
+    // Waits for the requests under way, at most MaxSeconds, handing out their completions (a last report
+    // sent while the program shuts down).
+    void Flush(double MaxSeconds);
 
     // For the requests.
     void AddActive(const TSharedPtr<FHttpRequest>& Request);

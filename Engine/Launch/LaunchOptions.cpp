@@ -48,6 +48,8 @@ const TArray<FLaunchOption>& FLaunchOptions::GetOptions()
          TEXT("the build's own")},
         {TEXT("KPCompatId"), V::Text, TEXT("-KPCompatId=ID"),
          TEXT("plays with builds of compatibility id ID only (else KP_COMPAT_ID, else the build's own)")},
+        {TEXT("KPSessionService"), V::Text, TEXT("-KPSessionService=URL"),
+         TEXT("the co-op session service's base address (else SessionServiceUrl of the co-op settings; none by default)")},
         {TEXT("help"), V::None, TEXT("--help, -help"), TEXT("prints this text and exits")},
     };
     return Options;

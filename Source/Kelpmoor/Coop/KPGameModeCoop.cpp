@@ -17,7 +17,9 @@
 #include "Kelpmoor/Coop/KPEmoji.h"
 #include "Kelpmoor/Coop/KPGameStateCoop.h"
 #include "Kelpmoor/Coop/KPPlayerStateCoop.h"
+#include "Kelpmoor/Coop/KPSessionBrowserSubsystem.h"
 #include "Kelpmoor/Coop/KPSessionState.h"
+#include "Engine/Net/NetDriver.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/Economy/TruckUpgradeSettings.h"
 #include "Kelpmoor/Economy/TruckYardSettings.h"
@@ -139,6 +141,17 @@ void AKPGameModeCoop::StartPlay()
     }
     WatchDropOffs();
     RefreshCareerBlobs();
+
+    // A session hosted on a player's PC tells the session service it is on (a dedicated server is
+    // listed by the service that started it).
+    UWorld* World = GetWorld();
+    UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    UKPSessionBrowserSubsystem* Browser = Instance ? Instance->GetSubsystem<UKPSessionBrowserSubsystem>() : nullptr;
+    if (Browser && Session && World->GetNetMode() == NM_ListenServer)
+    {
+        const UNetDriver* Driver = World->GetNetDriver();
+        Browser->RegisterListenSession(Session, Driver ? Driver->GetLocalPort() : 0);
+    }
 }
 
 void AKPGameModeCoop::EndPlay(EEndPlayReason::Type Reason)
@@ -146,6 +159,10 @@ void AKPGameModeCoop::EndPlay(EEndPlayReason::Type Reason)
     if (UWorld* World = GetWorld())
     {
         World->GetTimerManager().ClearTimer(TickTimer);
+        if (UKPSessionBrowserSubsystem* Browser = World->GetGameInstance() ? World->GetGameInstance()->GetSubsystem<UKPSessionBrowserSubsystem>() : nullptr)
+        {
+            Browser->SendRegistryEnd();
+        }
     }
     UnwatchDropOffs();
     Session = nullptr;

@@ -10,6 +10,7 @@
 #include "Kelpmoor/UI/SorvoMenuButton.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Coop/KPSessionBrowserSubsystem.h"
+#include "Kelpmoor/Coop/KPNetCompatSubsystem.h"
 #include "Kelpmoor/Coop/KPSessionState.h"
 #include "Kelpmoor/UI/Screens/ContractsWidget.h"
 #include "Kelpmoor/UI/Screens/FleetManagementWidget.h"
@@ -141,11 +142,14 @@ TEST(SessionBrowser, WatchersNeverGoBelowZeroAndTheFirstRefreshes)
     UKPSessionBrowserSubsystem* Browser = Play.GameInstance()->GetSubsystem<UKPSessionBrowserSubsystem>();
     Browser->SetWatching(false);
     EXPECT_EQ(Browser->GetWatcherCount(), 0);
-    EXPECT_FALSE(Browser->IsRefreshRequested());
+    Browser->HandleListResult(false, {}, TEXT("unreachable"));
+    EXPECT_GT(Browser->GetNextRefreshAt(), 0.0);
     Browser->SetWatching(true);
+    EXPECT_EQ(Browser->GetNextRefreshAt(), 0.0);
+    Browser->HandleListResult(false, {}, TEXT("unreachable"));
     Browser->SetWatching(true);
     EXPECT_EQ(Browser->GetWatcherCount(), 2);
-    EXPECT_TRUE(Browser->IsRefreshRequested());
+    EXPECT_GT(Browser->GetNextRefreshAt(), 0.0) << "a second watcher does not cut the back-off short";
 }
 } // namespace
 
@@ -157,6 +161,7 @@ FKPSessionListing Listing(int32 Players, bool bPublic, int64 HeartbeatAgo)
     Out.SessionId = TEXT("s1");
     Out.Players = Players;
     Out.bPublic = bPublic;
+    Out.CompatId = GetCompatId();
     Out.LastHeartbeatUnix = HeartbeatAgo < 0 ? 0 : FDateTime::UtcNow().ToUnixTimestamp() - HeartbeatAgo;
     return Out;
 }
@@ -183,19 +188,19 @@ TEST(CoopMultiplayerButton, PulsesAndSaysSoWhileAJoinableSessionIsLive)
     const FKPSessionListing NotLive[] = {Listing(6, true, 5), Listing(1, false, 5), Listing(1, true, 60), Listing(1, true, -1)};
     for (const FKPSessionListing& Entry : NotLive)
     {
-        Browser->LiveSessions = {Entry};
+        Browser->Sessions = {Entry};
         FPlatformTime::SetTestOverride(10.5);
         AnimateMultiplayerButton(Button, Play.World());
-        EXPECT_EQ(GetMultiplayerButtonState(), 0);
+        EXPECT_EQ(GetMultiplayerButtonState(Button), 0);
         EXPECT_EQ(CoopButtonLabel(Button), TEXT("Multiplayer"));
         EXPECT_DOUBLE_EQ(Browser->LastWatchedAt, 10.5);
     }
 
     // Live: the label changes once and the button pulses one cycle every 2 seconds.
-    Browser->LiveSessions = {Listing(2, true, 5)};
+    Browser->Sessions = {Listing(2, true, 5)};
     FPlatformTime::SetTestOverride(20.5);
     AnimateMultiplayerButton(Button, Play.World());
-    EXPECT_EQ(GetMultiplayerButtonState(), 1);
+    EXPECT_EQ(GetMultiplayerButtonState(Button), 1);
     EXPECT_EQ(CoopButtonLabel(Button), TEXT("Multiplayer  (a game is on!)"));
     EXPECT_NEAR(Button->RenderTransform.Scale.X, 1.06, 1e-4);
     EXPECT_NEAR(Button->GetRenderOpacity(), 1.0, 1e-4);
@@ -209,14 +214,14 @@ TEST(CoopMultiplayerButton, PulsesAndSaysSoWhileAJoinableSessionIsLive)
     // Reduced motion: still, with its own label; then back to no session.
     FConfigCache::Get().SetBool(TEXT("KPCoop"), TEXT("ReducedMotion"), true, GGameUserSettingsIni);
     AnimateMultiplayerButton(Button, Play.World());
-    EXPECT_EQ(GetMultiplayerButtonState(), 2);
+    EXPECT_EQ(GetMultiplayerButtonState(Button), 2);
     EXPECT_EQ(CoopButtonLabel(Button), TEXT("Multiplayer  - LIVE GAME ON"));
     EXPECT_NEAR(Button->RenderTransform.Scale.X, 1.0, 1e-6);
     EXPECT_NEAR(Button->GetRenderOpacity(), 1.0, 1e-6);
     FConfigCache::Get().SetBool(TEXT("KPCoop"), TEXT("ReducedMotion"), false, GGameUserSettingsIni);
-    Browser->LiveSessions.Empty();
+    Browser->Sessions.Empty();
     AnimateMultiplayerButton(Button, Play.World());
-    EXPECT_EQ(GetMultiplayerButtonState(), 0);
+    EXPECT_EQ(GetMultiplayerButtonState(Button), 0);
     EXPECT_EQ(CoopButtonLabel(Button), TEXT("Multiplayer"));
     FPlatformTime::ClearTestOverride();
 }

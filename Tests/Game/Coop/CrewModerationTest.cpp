@@ -1,6 +1,9 @@
 // The host's side of crew chat and the session's life in a host world: chat relayed with its limits and
 // report copies, the owner's commands, the report file, pings, status reports, the session's end and the
 // kept places a kick or a second login leaves behind.
+#include "Kelpmoor/UI/SorvoUIRootWidget.h"
+#include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Support/WidgetTexts.h"
 #include <gtest/gtest.h>
 
 #include "Engine/Core/FileHelper.h"
@@ -207,7 +210,11 @@ TEST_F(CrewModeration, AnOwnerEndCountsDownCanBeCancelledAndRestartedAndEndsOnce
     // A second later the host's own game leaves the session for its menu.
     Play->StepSeconds(1.2);
     EXPECT_EQ(Play->World()->GetAuthGameMode<AKPGameModeCoop>(), nullptr);
-    EXPECT_EQ(Coop->GetLastFailureMessage(), FString(TEXT("The session has ended.")));
+    // The menu it lands on takes the reason and shows it, once.
+    EXPECT_FALSE(Coop->HasLastFailure()) << *Coop->GetLastFailureMessage();
+    USorvoUISubsystem* UI = Play->GameInstance()->GetSubsystem<USorvoUISubsystem>();
+    ASSERT_NE(UI, nullptr);
+    EXPECT_TRUE(WidgetShowsText(UI->GetRootWidget(), TEXT("The session has ended."))) << *JoinWidgetTexts(UI->GetRootWidget());
 }
 
 TEST_F(CrewModeration, ReportsAreOneValidLineEachAndRepeatsAreRefused)

@@ -210,7 +210,7 @@ TEST_F(MainMenuTest, MultiplayerAndOptionsOpenOverTheMenuWhichWatchesSessionsOnl
 
     ClickCentre(Menu->MultiplayerButton);
     EXPECT_NE(Cast<UKPMultiplayerMenuWidget>(TopScreen()), nullptr);
-    EXPECT_EQ(Browser->GetWatcherCount(), 0);
+    EXPECT_EQ(Browser->GetWatcherCount(), 1) << "the multiplayer screen watches in the menu's place";
     UI->PopScreen();
     EXPECT_EQ(TopScreen(), Menu);
     EXPECT_EQ(Browser->GetWatcherCount(), 1);
