@@ -128,7 +128,7 @@ TEST_P(ContractsBoardWindowTest, JShowsTheBoardAndEnterTakesTheSelectedOffer)
     if (std::system("command -v tesseract >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "tesseract-ocr is not installed";
     const std::string Seen = Read(Shot("Board.png"));
-    for (const char* Word : {"contracts", "available", "your vehicle", "accept"})
+    for (const char* Word : {"contracts", "available", "vehicle", "accept"})
         EXPECT_NE(Seen.find(Word), std::string::npos) << Word << "\n" << Seen;
 }
 

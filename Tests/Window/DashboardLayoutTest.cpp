@@ -17,6 +17,7 @@
 #include "Kelpmoor/UI/HUD/VehicleHUDWidget.h"
 #include "Kelpmoor/UI/HUD/WayfindingHUDWidget.h"
 #include "Kelpmoor/UI/HUD/WeighbridgeReadoutWidget.h"
+#include "Kelpmoor/UI/HUD/MinimapHUDWidget.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 #include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
@@ -120,6 +121,24 @@ TEST(DashboardLayout, AtBothSizesTheDashboardsTextsFitAndItKeepsClearOfTheMinima
         const FSlateRect Minimap((Layout.X - 28.0 - 2.0 * HalfW) * Dpi, 20.0 * Dpi, (Layout.X - 28.0) * Dpi, (20.0 + 2.0 * HalfH) * Dpi);
         for (const auto& [Rect, What] : Hud)
             EXPECT_FALSE(DashboardOverlap(Rect, Minimap)) << What << " lies in the minimap's box at " << Rect.Left << " " << Rect.Top;
+
+        // And against the minimap as it really stands: the rectangle it publishes for the other panels and
+        // the pills and letters it draws round its disc.
+        ASSERT_NE(Controller->MinimapHUDWidget, nullptr);
+        FBox2D Published;
+        ASSERT_TRUE(Controller->MinimapHUDWidget->GetScreenRect(Published));
+        const FSlateRect RealBox(Published.Min.X, Published.Min.Y, Published.Max.X, Published.Max.Y);
+        int32 MapTexts = 0;
+        for (const auto& [MapRect, MapWhat] : DashboardDrawn(List, Controller->MinimapHUDWidget))
+        {
+            if (MapWhat.rfind("a box of ", 0) == 0) continue;
+            ++MapTexts;
+            for (const auto& [Rect, What] : Hud)
+                EXPECT_FALSE(DashboardOverlap(Rect, MapRect)) << What << " lies over the minimap's \"" << MapWhat << "\"";
+        }
+        EXPECT_GT(MapTexts, 3) << "the minimap draws its pills";
+        for (const auto& [Rect, What] : Hud)
+            EXPECT_FALSE(DashboardOverlap(Rect, RealBox)) << What << " lies in the minimap's published box at " << Rect.Left << " " << Rect.Top;
 
         // The alert stack (the low-fuel card is up) and the wayfinding card, when it shows, lie clear of it.
         const std::vector<std::pair<FSlateRect, std::string>> Alerts = DashboardDrawn(List, Controller->UrgentAlertHUDWidget);

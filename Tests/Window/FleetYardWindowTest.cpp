@@ -209,7 +209,7 @@ TEST_F(FleetYardWindowTest, ANewGameBuysARecyclingTruckTakesItOutOfTheYardAndKee
 
     // Parked in the yard: its prompt shows, Tab lists the vehicles, and the truck is taken out.
     Output = Play(130, "60 find \"F to enter Truck Yard\"\n60 shot " + Shot("InYard.png") +
-                           "\n62 Tab\n80 find \"YOUR VEHICLES\"\n81 click \"Take out\"\n120 find \"YOUR VEHICLES\"\n",
+                           "\n62 Tab\n80 find \"VEHICLE SELECTION\"\n81 click \"SELECT\"\n120 find \"VEHICLE SELECTION\"\n",
                   Code);
     ASSERT_EQ(Code, 0) << Output;
     // The yard's own prompt, over the middle of the yard ahead of the van: high on the screen, above the
@@ -218,9 +218,9 @@ TEST_F(FleetYardWindowTest, ANewGameBuysARecyclingTruckTakesItOutOfTheYardAndKee
     ASSERT_TRUE(FleetYardFoundAt(Output, "F to enter Truck Yard", X, Y, W, H, true)) << Output;
     EXPECT_LT(Y + H, 360) << "drawn over the yard, not on the HUD's line";
     EXPECT_GT(FleetYardWhitePixels(Shot("InYard.png"), X, Y, X + W, Y + H), 30) << "the yard's white prompt is drawn";
-    EXPECT_TRUE(FleetYardFoundAt(Output, "YOUR VEHICLES", X, Y, W, H)) << "Tab opened the vehicle list\n" << Output;
-    EXPECT_TRUE(FleetYardFoundAt(Output, "Take out", X, Y, W, H)) << Output;
-    EXPECT_NE(Output.find("\"YOUR VEHICLES\" is not on screen"), std::string::npos) << "the list closed after taking the truck out";
+    EXPECT_TRUE(FleetYardFoundAt(Output, "VEHICLE SELECTION", X, Y, W, H)) << "Tab opened the vehicle list\n" << Output;
+    EXPECT_TRUE(FleetYardFoundAt(Output, "SELECT", X, Y, W, H)) << Output;
+    EXPECT_NE(Output.find("\"VEHICLE SELECTION\" is not on screen"), std::string::npos) << "the list closed after taking the truck out";
 
     // The next start: the truck is driven from where it came out, the van waits in a bay with its load.
     FPlayTest Game;

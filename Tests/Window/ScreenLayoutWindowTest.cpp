@@ -86,7 +86,8 @@ const FScreenRow Screens[] = {
     // A milestone reached while a screen is open is stamped over it.
     {"KeysB", "L_World", "I\nexec Milestones.Trigger FirstUpgrade", "MilestoneStampWidget", true, "Escape", 50, nullptr,
      "MilestoneStamp.png"},
-    {"KeysB", "L_World", "exec DaySummary.Show", "DaySummaryWidget", false, "Escape", 20, nullptr},
+    // Enter skips the summary's build-up (its panel pops in and counts up), Escape then closes it.
+    {"KeysB", "L_World", "exec DaySummary.Show\nEnter", "DaySummaryWidget", false, "Escape", 30, nullptr},
     // The modals the town opens on its own: a van that broke down (the run's career, below) asks what to
     // do a few seconds in; a finished contract that rewards a choice offers its cards.
     // A dead engine allows no Escape: the tow is called, and its end at the mechanic opens the repairs.

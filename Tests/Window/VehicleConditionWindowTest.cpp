@@ -238,8 +238,8 @@ TEST_F(VehicleConditionWindowTest, ADeadEngineBringsThePromptWhoseTowFadesToBlac
     ASSERT_TRUE(Black.Load(Shot("Black")));
     int32 Lit = 0;
     for (const FColor& C : Black.Pixels) Lit += (C.R > 12 || C.G > 12 || C.B > 12) ? 1 : 0;
-    // The world fades to black; the HUD's dials, bars, lines and the radio's face stay over it.
-    EXPECT_LT(Lit, Black.W * Black.H / 16) << "the screen is black while the van is towed";
+    // The world fades to black; the HUD's dials, bars, lines, the radio's face and the minimap stay over it.
+    EXPECT_LT(Lit, Black.W * Black.H / 10) << "the screen is black while the van is towed";
 
     FPlayTest Play;
     OpenCareer(Play);
