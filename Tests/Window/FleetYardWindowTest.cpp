@@ -1,6 +1,6 @@
 // The fleet in the game's window, as a player meets it: a new game drives the Old Transit Van, two
 // presses of F at the showroom's Recycling Truck buy it and it waits in a bay of the truck yard; parked
-// in the yard, the yard's own prompt shows over it, Tab opens the vehicle list and "Take out" brings the
+// in the yard, the yard's own prompt shows over it, Tab opens the vehicle list and its SELECT brings the
 // truck out at the retrieval point while the van goes into a bay; the next start loads both as they were,
 // cargo and upgrades included. The long drives between the places are made by moving the van in the
 // save between runs; every press, key and click is the executable's own input. Skips without a display.
