@@ -5,6 +5,9 @@ namespace
 {
 // Frames decoded at a time.
 constexpr int32 StreamBlockFrames = 1024;
+// The most a stream may claim of each.
+constexpr int32 MaxStreamChannels = 16;
+constexpr int64 MaxStreamSampleRate = 384000;
 
 // The stretch at a loop's end over which its miss is taken up: as FSoundFile::SmoothLoopSeam does it.
 int64 SeamFrames(int64 NumFrames, int32 SampleRate)
@@ -31,7 +34,14 @@ bool FSoundStream::Start(bool bInLooping, double StartSeconds, FString* OutError
     bLooping = bInLooping;
     Channels = Decoder.GetNumChannels();
     const int64 NumFrames = Decoder.GetNumFrames();
-    Capacity = FMath::Max<int64>(int64(BufferSeconds * Decoder.GetSampleRate()), 4 * StreamBlockFrames);
+    // A header may claim anything: a ring buffer is made only for what a sound card could play.
+    const int64 SampleRate = int64(Decoder.GetSampleRate());
+    if (Channels < 1 || Channels > MaxStreamChannels || SampleRate < 1 || SampleRate > MaxStreamSampleRate)
+    {
+        if (OutError) *OutError = FString::Printf(TEXT("has %d channels at %lld Hz, which cannot be played"), Channels, SampleRate);
+        return false;
+    }
+    Capacity = FMath::Max<int64>(int64(BufferSeconds * double(SampleRate)), 4 * StreamBlockFrames);
     Ring.SetNumZeroed(int32(Capacity * Channels));
     FirstFrame.SetNumZeroed(Channels);
     if (Decoder.Read(FirstFrame.GetData(), 1) != 1)
@@ -40,7 +50,7 @@ bool FSoundStream::Start(bool bInLooping, double StartSeconds, FString* OutError
         return false;
     }
     int64 StartFrame = int64(FMath::Max(StartSeconds, 0.0) * Decoder.GetSampleRate());
-    if (bLooping) StartFrame %= NumFrames;
+    if (bLooping && NumFrames > 0) StartFrame %= NumFrames;
     StartFrame = FMath::Clamp<int64>(StartFrame, 0, NumFrames);
     if (!Decoder.Seek(StartFrame))
     {

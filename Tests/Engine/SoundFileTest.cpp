@@ -269,6 +269,23 @@ TEST(SoundFiles, ALongSoundStreamsTheSamplesItsDecodeGivesThroughItsLoopsAndFrom
     for (char C : std::string("OggS and then nothing")) Text.Add(uint8(C));
     EXPECT_FALSE(Bad.OpenMemory(Text, false, 0.0, &Error));
     EXPECT_FALSE(Error.IsEmpty());
+
+    // A header claiming a rate no sound card plays (1.7 GHz) makes no ring buffer of it: the stream is
+    // refused, as it is looping.
+    TArray<uint8> Fast;
+    ASSERT_TRUE(FFileHelper::LoadFileToArray(Fast, *FSoundFile::FindFor(Rain)));
+    const std::string Ident = "\x01vorbis";
+    const auto Header = std::search(Fast.begin(), Fast.end(), Ident.begin(), Ident.end());
+    ASSERT_NE(Header, Fast.end());
+    const uint8 Rate[4] = {0x22, 0x56, 0x1c, 0x68};
+    for (int32 I = 0; I < 4; ++I) *(Header + 12 + I) = Rate[I];
+    for (const bool bLoop : {false, true})
+    {
+        FSoundStream Huge;
+        Error.Reset();
+        EXPECT_FALSE(Huge.OpenMemory(Fast, bLoop, 0.0, &Error));
+        EXPECT_FALSE(Error.IsEmpty());
+    }
 }
 
 TEST(SoundFiles, ParametersMoveASoundsPitchAndVolume)
