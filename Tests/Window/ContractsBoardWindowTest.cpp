@@ -69,14 +69,14 @@ protected:
     FString Saved;
 };
 
-bool Found(const std::string& Output, const std::string& Text)
+bool BoardFound(const std::string& Output, const std::string& Text)
 {
     return std::regex_search(Output, std::regex("InputScript: \"" + Text + "\" at "));
 }
 
 // What tesseract reads in the whole screenshot, lower case; empty when it can't. One thread: on a busy machine
 // the reader's own threads only wait on one another.
-std::string Read(const std::string& Png)
+std::string BoardRead(const std::string& Png)
 {
     if (std::system(("OMP_THREAD_LIMIT=1 tesseract " + Png + " " + Png + " >/dev/null 2>&1").c_str()) != 0)
         return std::string();
@@ -107,9 +107,9 @@ TEST_P(ContractsBoardWindowTest, JShowsTheBoardAndEnterTakesTheSelectedOffer)
     const std::string Before = Output.substr(0, Output.find("\"Contract accepted.\""));
     for (const char* Text : {"CONTRACTS", "AVAILABLE", "CONTAINER REMOVALS", "YOUR VEHICLE: OLD TRANSIT VAN - CARRIES", "ACCEPT", "OK",
                              "£[0-9,]+", "TIME LIMIT", "ACCEPT CONTRACT"})
-        EXPECT_TRUE(Found(Before, Text)) << Text << "\n" << Output;
+        EXPECT_TRUE(BoardFound(Before, Text)) << Text << "\n" << Output;
     for (const char* Text : {"Contract accepted.", "1 / 3", "TIME LEFT", "ABANDON CONTRACT"})
-        EXPECT_TRUE(Found(Output, Text)) << Text << "\n" << Output;
+        EXPECT_TRUE(BoardFound(Output, Text)) << Text << "\n" << Output;
     // The taken contract left "None yet" behind: it stands under ACTIVE now.
     EXPECT_TRUE(std::regex_search(Output, std::regex("\"None yet - accept one from Available.\" is not on screen"))) << Output;
     // Closed, the board is gone and the HUD is back; the console's Contracts.Open opens it and closes it again.
@@ -119,7 +119,7 @@ TEST_P(ContractsBoardWindowTest, JShowsTheBoardAndEnterTakesTheSelectedOffer)
     };
     EXPECT_EQ(Count("\"CONTAINER REMOVALS\" at "), 2) << Output;
     EXPECT_EQ(Count("\"CONTAINER REMOVALS\" is not on screen"), 2) << Output;
-    EXPECT_TRUE(Found(Output, "[0-9]+ mph")) << Output;
+    EXPECT_TRUE(BoardFound(Output, "[0-9]+ mph")) << Output;
     const std::vector<std::string> Checks = Layouts(Output);
     ASSERT_EQ(Checks.size(), 2u) << Output;
     for (const std::string& Check : Checks)
@@ -127,7 +127,7 @@ TEST_P(ContractsBoardWindowTest, JShowsTheBoardAndEnterTakesTheSelectedOffer)
 
     if (std::system("command -v tesseract >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "tesseract-ocr is not installed";
-    const std::string Seen = Read(Shot("Board.png"));
+    const std::string Seen = BoardRead(Shot("Board.png"));
     for (const char* Word : {"contracts", "available", "vehicle", "accept"})
         EXPECT_NE(Seen.find(Word), std::string::npos) << Word << "\n" << Seen;
 }
@@ -161,7 +161,7 @@ TEST_P(ContractsBoardWindowTest, AFullContainerIsSentThroughThePicker)
     ASSERT_EQ(Code, 0) << Output;
     for (const char* Text : {"COLLECT NOW", "CHOOSE DESTINATION", "CHOOSE A DESTINATION", "SELECT", "£[0-9,]+", "READY TO HITCH",
                              "Hitch it: drive to .*, press F"})
-        EXPECT_TRUE(Found(Output, Text)) << Text << "\n" << Output;
+        EXPECT_TRUE(BoardFound(Output, Text)) << Text << "\n" << Output;
     const std::vector<std::string> Checks = Layouts(Output);
     ASSERT_EQ(Checks.size(), 3u) << Output;
     EXPECT_EQ(Checks[0], "ContractsWidget ok");
@@ -170,7 +170,7 @@ TEST_P(ContractsBoardWindowTest, AFullContainerIsSentThroughThePicker)
 
     if (std::system("command -v tesseract >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "tesseract-ocr is not installed";
-    const std::string Seen = Read(Shot("Picker.png"));
+    const std::string Seen = BoardRead(Shot("Picker.png"));
     for (const char* Word : {"destination", "back"})
         EXPECT_NE(Seen.find(Word), std::string::npos) << Word << "\n" << Seen;
 }

@@ -87,7 +87,7 @@ protected:
 };
 
 // What tesseract reads in a screenshot, lower case; empty when it can't.
-std::string Read(const std::string& Png)
+std::string ScreensRead(const std::string& Png)
 {
     if (std::system(("OMP_THREAD_LIMIT=1 tesseract " + Png + " " + Png + " >/dev/null 2>&1").c_str()) != 0)
         return std::string();
@@ -191,7 +191,7 @@ TEST_P(ManagementScreensWindowTest, CIAndKShowTheirScreensAndACardChoiceTakesACl
     };
     for (const auto& [Name, Words] : Reads)
     {
-        const std::string Seen = Read(Shot(Name));
+        const std::string Seen = ScreensRead(Shot(Name));
         for (const char* Word : Words)
             EXPECT_NE(Seen.find(Word), std::string::npos) << Name << ": " << Word << "\n" << Seen;
     }
@@ -262,7 +262,7 @@ TEST_P(ManagementScreensWindowTest, InTheYardTheHubLeadsToTheFleetAndTheHelpers)
 
     if (std::system("command -v tesseract >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "tesseract-ocr is not installed";
-    const std::string Seen = Read(Shot("Fleet"));
+    const std::string Seen = ScreensRead(Shot("Fleet"));
     for (const char* Word : {"old transit van", "condition"})
         EXPECT_NE(Seen.find(Word), std::string::npos) << Word << "\n" << Seen;
 }

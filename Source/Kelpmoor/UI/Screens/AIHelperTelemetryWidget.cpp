@@ -47,7 +47,7 @@ const FLinearColor WarnAmber(1.f, 0.75f, 0.1f, 1.f);
 const FLinearColor LossRed(1.f, 0.5f, 0.35f, 1.f);
 const FLinearColor DimWhite(1.f, 1.f, 1.f, 0.7f);
 const FLinearColor SoftGrey(0.8f, 0.8f, 0.8f, 1.f);
-const FLinearColor White(1.f, 1.f, 1.f, 1.f);
+const FLinearColor TelemetryWhite(1.f, 1.f, 1.f, 1.f);
 
 FString Money(float Amount)
 {
@@ -105,7 +105,7 @@ void UAIHelperTelemetryWidget::NativeOnInitialized()
     UWidgetTree* Tree = WidgetTree;
     UCanvasPanel* Canvas = MakeDimmedScreenRoot(Tree);
 
-    UCommonTextBlock* Title = SorvoUI::MakeTextLine(Tree, Plain(TEXT("AI HELPER TELEMETRY")), 22.f, White);
+    UCommonTextBlock* Title = SorvoUI::MakeTextLine(Tree, Plain(TEXT("AI HELPER TELEMETRY")), 22.f, TelemetryWhite);
     Title->Rename(TEXT("TitleText"));
     UCanvasPanelSlot* TitleSlot = Canvas->AddChildToCanvas(Title);
     TitleSlot->SetAnchors(FAnchors(0.5f, 0.03f));
@@ -332,7 +332,7 @@ void UAIHelperTelemetryWidget::BuildRow(const FAIHelperSlot& Slot)
 
     // 1. The name line.
     UHorizontalBox* NameLine = Tree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
-    Row.NameText = SorvoUI::MakeTextLine(Tree, FText::GetEmpty(), 18.f, White);
+    Row.NameText = SorvoUI::MakeTextLine(Tree, FText::GetEmpty(), 18.f, TelemetryWhite);
     NameLine->AddChildToHorizontalBox(Row.NameText)->SetVerticalAlignment(VAlign_Center);
     Row.NameEditor = Tree->ConstructWidget<UEditableTextBox>(UEditableTextBox::StaticClass(),
                                                             FName(*FString::Printf(TEXT("NameEditor_%d"), SlotId)));
@@ -363,7 +363,7 @@ void UAIHelperTelemetryWidget::BuildRow(const FAIHelperSlot& Slot)
         return Line;
     };
     // 2-5. The telemetry lines.
-    Row.OverviewText = AddLine(14.f, White);
+    Row.OverviewText = AddLine(14.f, TelemetryWhite);
     UHorizontalBox* CollectsLine = Tree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
     Row.WasteIconBox = Tree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
     UHorizontalBoxSlot* IconsSlot = CollectsLine->AddChildToHorizontalBox(Row.WasteIconBox);
@@ -374,8 +374,8 @@ void UAIHelperTelemetryWidget::BuildRow(const FAIHelperSlot& Slot)
     CollectsSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
     CollectsSlot->SetVerticalAlignment(VAlign_Center);
     AddToVerticalBox(Column, CollectsLine, false, FMargin(0.f), HAlign_Fill);
-    Row.LoadText = AddLine(13.f, White);
-    Row.FuelText = AddLine(13.f, White);
+    Row.LoadText = AddLine(13.f, TelemetryWhite);
+    Row.FuelText = AddLine(13.f, TelemetryWhite);
     Row.LocationText = AddLine(11.f, DimWhite);
     Row.MoneyText = AddLine(11.f, SoftGrey);
 
@@ -571,7 +571,7 @@ void UAIHelperTelemetryWidget::RefreshRow(FHelperRow& Row, const FAIHelperSlot& 
         *Money(Slot.RunEarnings), *Money(Slot.RunOperatingCost), *Money(Slot.RunFuelCost), *SignedMoney(RunProfit),
         *Money(Slot.LifetimeEarnings), *Money(Slot.LifetimeCosts), *SignedMoney(Slot.LifetimeEarnings - Slot.LifetimeCosts))));
     const bool bQuiet = bParked && Slot.RunEarnings <= 0.f && Slot.RunOperatingCost <= 0.f;
-    Row.MoneyText->SetColorAndOpacity(FSlateColor(bQuiet ? White : RunProfit >= 0.f ? OkGreen : LossRed));
+    Row.MoneyText->SetColorAndOpacity(FSlateColor(bQuiet ? TelemetryWhite : RunProfit >= 0.f ? OkGreen : LossRed));
 
     TArray<FFleetVehicleData> Eligible;
     Helpers->GetEligibleTrucks(Slot.SlotId, Eligible);

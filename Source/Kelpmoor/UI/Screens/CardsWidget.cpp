@@ -35,7 +35,7 @@ KP_PROPERTY(RefreshInterval, Editable)
 KP_END_CLASS()
 
 namespace {
-const FLinearColor White(1.f, 1.f, 1.f, 1.f);
+const FLinearColor CardsWhite(1.f, 1.f, 1.f, 1.f);
 const FLinearColor CardNameColour(0.85f, 0.9f, 0.3f, 1.f);
 const FLinearColor SlotGreen(0.6f, 1.f, 0.6f, 1.f);
 const FLinearColor SlotAmber(1.f, 0.75f, 0.1f, 1.f);
@@ -88,7 +88,7 @@ void UCardsWidget::NativeOnInitialized()
     UCommonTextBlock* Instruction = MakeLabel(
         Tree,
         Plain(TEXT("Select a card to use it. Each card lasts a limited time and is then discarded. Effects do not stack.")),
-        15.f, White, false, true);
+        15.f, CardsWhite, false, true);
     Instruction->Rename(TEXT("InstructionText"));
     AddToVerticalBox(Layout, Instruction, false, FMargin(0.f, 0.f, 0.f, 10.f), HAlign_Fill);
     OwnedCardsColumn = AddTitledColumn(Tree, Layout, TEXT("Owned Cards"), true, FName(TEXT("OwnedCardsColumn")));
@@ -103,7 +103,7 @@ UVerticalBox* UCardsWidget::AddTitledColumn(UWidgetTree* Tree, UVerticalBox* Par
 {
     UVerticalBox* Column = Tree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), Name);
     AddToVerticalBox(Parent, Column, bFill, bFill ? FMargin(0.f, 0.f, 0.f, 10.f) : FMargin(0.f), HAlign_Fill);
-    AddToVerticalBox(Column, MakeLabel(Tree, Plain(Title), 18.f, White, false, false), false,
+    AddToVerticalBox(Column, MakeLabel(Tree, Plain(Title), 18.f, CardsWhite, false, false), false,
                      FMargin(0.f, 0.f, 0.f, 8.f), HAlign_Fill);
     return Column;
 }
@@ -168,7 +168,7 @@ void UCardsWidget::RefreshOwnedCards()
             Wrap->AddChildToWrapBox(MakeEmptyCardFace(Tree))->SetPadding(CellPadding);
         Scroll->AddChildToScrollBox(MakeLabel(
             Tree, Plain(TEXT("No cards held. Level up, fill a container, or complete a contract to earn one.")), 14.f,
-            White, false, true));
+            CardsWhite, false, true));
         return;
     }
     // One column a kind, in the order the kinds first came into the hand.
@@ -192,7 +192,7 @@ void UCardsWidget::RefreshOwnedCards()
         AddToVerticalBox(Column, MakeCardFace(Tree, Definition, ++Number), false, FMargin(0.f), HAlign_Fill);
         AddToVerticalBox(Column,
                          MakeLabel(Tree, FText::Format(LOCTEXT("OwnedCount", "x{0}"), FText::AsNumber(Kind.Value)), 14.f,
-                                   White, true, false),
+                                   CardsWhite, true, false),
                          false, FMargin(0.f, 3.f, 0.f, 2.f), HAlign_Center);
         USorvoMenuButton* Play = Tree->ConstructWidget<USorvoMenuButton>(
             USorvoMenuButton::StaticClass(), FName(*FString::Printf(TEXT("Play_%s"), *Kind.Key.ToString())));
@@ -340,7 +340,7 @@ USizeBox* UCardsWidget::MakeCardFace(UWidgetTree* Tree, const FCardDefinition& C
     UHorizontalBoxSlot* NameSlot = HeaderRow->AddChildToHorizontalBox(SorvoUI::MakeText(Tree, Card.CardName, 15.f, CardNameColour, true));
     NameSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
     NameSlot->SetVerticalAlignment(VAlign_Center);
-    UBorder* Chip = MakeBorder(Tree, White, FMargin(7.f, 1.f, 7.f, 1.f));
+    UBorder* Chip = MakeBorder(Tree, CardsWhite, FMargin(7.f, 1.f, 7.f, 1.f));
     Chip->SetContent(MakeLabel(Tree, FText::AsNumber(Number), 13.f, FLinearColor(0.f, 0.f, 0.f, 1.f), false, false));
     HeaderRow->AddChildToHorizontalBox(Chip)->SetVerticalAlignment(VAlign_Center);
     AddToVerticalBox(Parts, Header, false, FMargin(0.f), HAlign_Fill);
@@ -350,13 +350,13 @@ USizeBox* UCardsWidget::MakeCardFace(UWidgetTree* Tree, const FCardDefinition& C
     AddToVerticalBox(Body, MakeLabel(Tree, Card.Description, 10.f, FLinearColor(1.f, 1.f, 1.f, 0.92f), true, true), false,
                      FMargin(0.f, 0.f, 0.f, 8.f), HAlign_Fill);
     AddToVerticalBox(Body, MakeCardEffectTile(Tree, Card, 188.f, 100.f), false, FMargin(0.f, 0.f, 0.f, 8.f), HAlign_Center);
-    AddToVerticalBox(Body, MakeLabel(Tree, GetCardDurationText(Card), 13.f, White, true, false), false, FMargin(0.f),
+    AddToVerticalBox(Body, MakeLabel(Tree, GetCardDurationText(Card), 13.f, CardsWhite, true, false), false, FMargin(0.f),
                      HAlign_Center);
 
     UBorder* Footer = MakeBorder(Tree, Scaled(Category, 0.22f), FMargin(8.f));
     Footer->SetHorizontalAlignment(HAlign_Center);
     Footer->SetVerticalAlignment(VAlign_Center);
-    const FLinearColor Light = FLinearColor::LerpUsingHSV(Category, White, 0.45f);
+    const FLinearColor Light = FLinearColor::LerpUsingHSV(Category, CardsWhite, 0.45f);
     Footer->SetContent(MakeLabel(Tree, UEnum::GetDisplayValueAsText(Card.Category).ToUpper(), 14.f, Light, true, true));
     AddToVerticalBox(Parts, Footer, false, FMargin(0.f), HAlign_Fill);
     return Face;

@@ -47,11 +47,11 @@ const FLinearColor GoodGreen(0.45f, 0.9f, 0.45f, 1.f);
 const FLinearColor WarningAmber(1.f, 0.75f, 0.1f, 1.f);
 const FLinearColor AlertRed(1.f, 0.42f, 0.32f, 1.f);
 const FLinearColor TitleGold(1.f, 0.78f, 0.25f, 1.f);
-const FLinearColor SummaryGold(1.f, 0.85f, 0.3f, 1.f);
+const FLinearColor FleetSummaryGold(1.f, 0.85f, 0.3f, 1.f);
 const FLinearColor LabelGrey(0.8f, 0.8f, 0.8f, 1.f);
 const FLinearColor CaptionGrey(0.6f, 0.6f, 0.6f, 1.f);
 const FLinearColor ActiveFill(0.07f, 0.11f, 0.07f, 0.95f);
-const FLinearColor White(1.f, 1.f, 1.f, 1.f);
+const FLinearColor FleetWhite(1.f, 1.f, 1.f, 1.f);
 
 UFleetManagementSubsystem* FleetOf(const UObject* Context)
 {
@@ -104,7 +104,7 @@ void UFleetManagementWidget::NativeOnInitialized()
     Title->Rename(TEXT("TitleText"));
     Title->SetJustification(ETextJustify::Center);
     AddToVerticalBox(Column, Title, false, FMargin(0.f, 0.f, 0.f, 4.f), HAlign_Center);
-    SummaryText = SorvoUI::MakeTextLine(Tree, FText::GetEmpty(), 13.f, SummaryGold);
+    SummaryText = SorvoUI::MakeTextLine(Tree, FText::GetEmpty(), 13.f, FleetSummaryGold);
     SummaryText->Rename(TEXT("SummaryText"));
     SummaryText->SetJustification(ETextJustify::Center);
     AddToVerticalBox(Column, SummaryText, false, FMargin(0.f, 0.f, 0.f, 12.f), HAlign_Center);
@@ -129,7 +129,7 @@ void UFleetManagementWidget::NativeOnInitialized()
     PurchaseRowBox->SetInnerSlotPadding(FVector2D(8.0, 8.0));
     AddToVerticalBox(Column, PurchaseRowBox, false, FMargin(0.f, 0.f, 0.f, 8.f), HAlign_Fill);
 
-    StatusText = SorvoUI::MakeText(Tree, FText::GetEmpty(), 12.f, White, true);
+    StatusText = SorvoUI::MakeText(Tree, FText::GetEmpty(), 12.f, FleetWhite, true);
     StatusText->Rename(TEXT("StatusText"));
     StatusText->SetJustification(ETextJustify::Center);
     AddToVerticalBox(Column, StatusText, false, FMargin(0.f), HAlign_Fill);
@@ -249,7 +249,7 @@ void UFleetManagementWidget::RefreshVehicleList()
         // The title, and the type under a name of its own.
         const bool bOwnName = !Vehicle.VehicleName.IsEmpty() && !Vehicle.VehicleName.Equals(TypeName.ToString(), ESearchCase::IgnoreCase);
         UHorizontalBox* TitleRow = Tree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
-        TitleRow->AddChildToHorizontalBox(SorvoUI::MakeText(Tree, bOwnName ? Plain(Vehicle.VehicleName) : TypeName, 16.f, White, true))
+        TitleRow->AddChildToHorizontalBox(SorvoUI::MakeText(Tree, bOwnName ? Plain(Vehicle.VehicleName) : TypeName, 16.f, FleetWhite, true))
             ->SetVerticalAlignment(VAlign_Center);
         AddToVerticalBox(Info, TitleRow, false, FMargin(0.f), HAlign_Fill);
         if (bOwnName)
@@ -329,7 +329,7 @@ void UFleetManagementWidget::RefreshVehicleList()
         // The details strip of the selected card.
         UHorizontalBox* Details = Tree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
         auto AddDetail = [&](const FText& Caption, const FText& Value) {
-            Details->AddChildToHorizontalBox(SorvoUI::MakeStat(Tree, Caption, Value, White, 13.f))
+            Details->AddChildToHorizontalBox(SorvoUI::MakeStat(Tree, Caption, Value, FleetWhite, 13.f))
                 ->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
         };
         AddDetail(LOCTEXT("StatDamage", "DAMAGE  BODY / STEER / ENGINE"),
