@@ -217,14 +217,8 @@ int32 UScrollBox::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeome
     const FBox2D Thumb = GetScrollbarThumbRect();
     const bool bVertical = Orientation == Orient_Vertical;
     const float Radius = float(bVertical ? ScrollbarThickness.X : ScrollbarThickness.Y) * 0.5f;
-    static FSlateBrush Rounded = [] {
-        FSlateBrush B = MakeColorBrush(FLinearColor::White, ESlateBrushDrawType::RoundedBox);
-        B.OutlineSettings.RoundingType = ESlateBrushRoundingType::HalfHeightRadius;
-        return B;
-    }();
-    FSlateBrush Brush = Rounded;
-    Brush.OutlineSettings.CornerRadii = FVector4(Radius, Radius, Radius, Radius);
-    Brush.OutlineSettings.RoundingType = ESlateBrushRoundingType::FixedRadius;
+    FSlateBrush Brush = MakeColorBrush(FLinearColor::White, ESlateBrushDrawType::RoundedBox);
+    Brush.OutlineSettings = FSlateBrushOutlineSettings(FVector4(Radius, Radius, Radius, Radius));
     const FLinearColor Tint = InWidgetStyle.GetColorAndOpacityTint();
     const bool bLit = bDraggingThumb || FWidgetInput::Get().IsHovered(this);
     ++MaxLayer;

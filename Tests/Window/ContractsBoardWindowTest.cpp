@@ -74,18 +74,6 @@ bool BoardFound(const std::string& Output, const std::string& Text)
     return std::regex_search(Output, std::regex("InputScript: \"" + Text + "\" at "));
 }
 
-// What tesseract reads in the whole screenshot, lower case; empty when it can't. One thread: on a busy machine
-// the reader's own threads only wait on one another.
-std::string BoardRead(const std::string& Png)
-{
-    if (std::system(("OMP_THREAD_LIMIT=1 tesseract " + Png + " " + Png + " >/dev/null 2>&1").c_str()) != 0)
-        return std::string();
-    std::ifstream In(Png + ".txt");
-    std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-    std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return char(std::tolower(C)); });
-    return Text;
-}
-
 TEST_P(ContractsBoardWindowTest, JShowsTheBoardAndEnterTakesTheSelectedOffer)
 {
     int Code = -1;
@@ -127,7 +115,7 @@ TEST_P(ContractsBoardWindowTest, JShowsTheBoardAndEnterTakesTheSelectedOffer)
 
     if (std::system("command -v tesseract >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "tesseract-ocr is not installed";
-    const std::string Seen = BoardRead(Shot("Board.png"));
+    const std::string Seen = ReadScreenshotText(Shot("Board.png"));
     for (const char* Word : {"contracts", "available", "vehicle", "accept"})
         EXPECT_NE(Seen.find(Word), std::string::npos) << Word << "\n" << Seen;
 }
@@ -170,7 +158,7 @@ TEST_P(ContractsBoardWindowTest, AFullContainerIsSentThroughThePicker)
 
     if (std::system("command -v tesseract >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "tesseract-ocr is not installed";
-    const std::string Seen = BoardRead(Shot("Picker.png"));
+    const std::string Seen = ReadScreenshotText(Shot("Picker.png"));
     for (const char* Word : {"destination", "back"})
         EXPECT_NE(Seen.find(Word), std::string::npos) << Word << "\n" << Seen;
 }

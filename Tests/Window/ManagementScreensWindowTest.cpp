@@ -15,6 +15,7 @@
 #include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
 #include "Support/SteeredGame.h"
+#include "Window/WindowTestLog.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -85,33 +86,6 @@ protected:
 
     FString Saved;
 };
-
-// What tesseract reads in a screenshot, lower case; empty when it can't.
-std::string ScreensRead(const std::string& Png)
-{
-    if (std::system(("OMP_THREAD_LIMIT=1 tesseract " + Png + " " + Png + " >/dev/null 2>&1").c_str()) != 0)
-        return std::string();
-    std::ifstream In(Png + ".txt");
-    std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-    std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return char(std::tolower(C)); });
-    return Text;
-}
-
-// The layout verdicts logged, in order ("CardsWidget ok"), with their faults.
-std::vector<std::string> Layouts(const std::string& Output)
-{
-    std::vector<std::string> Verdicts;
-    const std::regex Verdict("UI layout: ([A-Za-z]+) at [0-9]+x[0-9]+: (ok|[0-9]+ faults)");
-    const std::regex Fault("UI layout:   (.*)");
-    std::smatch M;
-    std::istringstream In(Output);
-    for (std::string Line; std::getline(In, Line);)
-        if (std::regex_search(Line, M, Verdict))
-            Verdicts.push_back(std::string(M[1]) + " " + std::string(M[2]));
-        else if (std::regex_search(Line, M, Fault) && !Verdicts.empty())
-            Verdicts.back() += "\n    " + std::string(M[1]);
-    return Verdicts;
-}
 
 TEST_P(ManagementScreensWindowTest, CIAndKShowTheirScreensAndACardChoiceTakesAClick)
 {
@@ -191,7 +165,7 @@ TEST_P(ManagementScreensWindowTest, CIAndKShowTheirScreensAndACardChoiceTakesACl
     };
     for (const auto& [Name, Words] : Reads)
     {
-        const std::string Seen = ScreensRead(Shot(Name));
+        const std::string Seen = ReadScreenshotText(Shot(Name));
         for (const char* Word : Words)
             EXPECT_NE(Seen.find(Word), std::string::npos) << Name << ": " << Word << "\n" << Seen;
     }
@@ -262,7 +236,7 @@ TEST_P(ManagementScreensWindowTest, InTheYardTheHubLeadsToTheFleetAndTheHelpers)
 
     if (std::system("command -v tesseract >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "tesseract-ocr is not installed";
-    const std::string Seen = ScreensRead(Shot("Fleet"));
+    const std::string Seen = ReadScreenshotText(Shot("Fleet"));
     for (const char* Word : {"old transit van", "condition"})
         EXPECT_NE(Seen.find(Word), std::string::npos) << Word << "\n" << Seen;
 }

@@ -1,5 +1,10 @@
 #pragma once
 // Reading what a window run of the game printed, for the window tests.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,4 +25,16 @@ inline std::vector<std::string> Layouts(const std::string& Output)
         else if (std::regex_search(Line, M, Fault) && !Verdicts.empty())
             Verdicts.back() += "\n    " + std::string(M[1]);
     return Verdicts;
+}
+
+// What tesseract reads in a whole screenshot, lower case; empty when it can't. One thread: on a busy
+// machine the reader's own threads only wait on one another.
+inline std::string ReadScreenshotText(const std::string& Png)
+{
+    if (std::system(("OMP_THREAD_LIMIT=1 tesseract " + Png + " " + Png + " >/dev/null 2>&1").c_str()) != 0)
+        return std::string();
+    std::ifstream In(Png + ".txt");
+    std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return char(std::tolower(C)); });
+    return Text;
 }
