@@ -16,6 +16,8 @@
 #include "Engine/Input/Keys.h"
 #include "Engine/Physics/HitResult.h"
 #include "Engine/Render/ScreenshotRequest.h"
+#include "Engine/Render/StaticMesh.h"
+#include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/UI/Border.h"
 #include "Engine/UI/CommonTextBlock.h"
@@ -218,6 +220,29 @@ TEST(PhotoModeShots, TheSideWithRoomAndLightWinsNightLeavesOnlyRoomAndTiesGoToTh
         Clock->TimeOfDay = Hour;
         EXPECT_EQ(Town.Photo->IsNightTime(), bNight) << Hour;
     }
+}
+
+TEST(PhotoModeShots, AWallOnOneSidePullsThatCameraInAndTheOtherSideIsTaken)
+{
+    FPhotoTown Town;
+    ASSERT_TRUE(Town.Open());
+    const FPhotoShot Plus = Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Side, 1.f);
+    const FVector Out = -FRotator(0.f, Plus.Yaw, 0.f).Vector();
+    // A wall 3 m out on the plus side's camera, 20 m long and 10 m high.
+    AStaticMeshActor* Wall = Town.Play.World()->SpawnActor<AStaticMeshActor>(Plus.Focus + Out * 300.0, FRotator(0.0, Plus.Yaw, 0.0));
+    ASSERT_NE(Wall, nullptr);
+    Wall->GetStaticMeshComponent()->SetStaticMesh(
+        TSoftObjectPtr<UStaticMesh>(FSoftObjectPath(TEXT("/Engine/BasicShapes/Cube.Cube"))).LoadSynchronous());
+    Wall->GetStaticMeshComponent()->SetWorldScale3D(FVector(0.5, 20.0, 10.0));
+    Wall->GetStaticMeshComponent()->SetCollisionProfileName(FName(TEXT("BlockAll")));
+    float Achieved = 0.f;
+    const FVector Camera = Town.Photo->PlaceCamera(Plus, &Achieved);
+    EXPECT_LT(Achieved, 300.f) << "pulled in to this side of the wall";
+    EXPECT_GT(Achieved, 200.f);
+    EXPECT_LT(FVector::DotProduct(Camera - Plus.Focus, Out), 276.0) << "the camera's 20 cm sphere stays out of the wall";
+    const FPhotoShot Chosen = Town.Photo->ChooseHighlightShot(EShiftHighlightShot::Side);
+    EXPECT_FLOAT_EQ(Chosen.Yaw, Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Side, -1.f).Yaw) << "the free side";
+    Wall->Destroy();
 }
 
 TEST(PhotoModeFreeCamera, PitchTiltAndFocusStopAtTheirLimitsAndShiftTriplesTheSpeed)
