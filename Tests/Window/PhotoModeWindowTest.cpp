@@ -23,17 +23,18 @@
 #include <regex>
 #include <string>
 
-namespace
-{
+namespace {
 std::string RunPhotoWindow(const FString& Saved, const FString& Arguments)
 {
-    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s %s -MaxFPS=0 -NoVSync -NoSound < /dev/null 2>&1"), *Saved,
-                                            KP_GAME_EXECUTABLE, *Arguments);
+    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s %s -MaxFPS=0 -NoVSync -NoSound < /dev/null 2>&1"),
+                                            *Saved, KP_GAME_EXECUTABLE, *Arguments);
     std::string Output;
     FILE* Pipe = popen(*Command, "r");
-    if (!Pipe) return Output;
+    if (!Pipe)
+        return Output;
     char Buffer[4096];
-    while (size_t Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe)) Output.append(Buffer, Read);
+    while (size_t Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe))
+        Output.append(Buffer, Read);
     pclose(Pipe);
     return Output;
 }
@@ -44,7 +45,8 @@ int CountCornerGlyphs(const std::string& Output, const std::string& Glyph, int W
     const std::regex Found("\"" + Glyph + "\" at (-?[0-9]+) (-?[0-9]+) ([0-9]+) ([0-9]+)");
     int Count = 0;
     for (auto It = std::sregex_iterator(Output.begin(), Output.end(), Found); It != std::sregex_iterator(); ++It)
-        if (std::stoi((*It)[1]) > Width - Width / 4 && std::stoi((*It)[2]) < Width / 4) ++Count;
+        if (std::stoi((*It)[1]) > Width - Width / 4 && std::stoi((*It)[2]) < Width / 4)
+            ++Count;
     return Count;
 }
 
@@ -66,7 +68,8 @@ std::vector<std::filesystem::path> PngsIn(const std::filesystem::path& Folder, c
 
 FString FreshSaved(const char* Name)
 {
-    const FString Saved = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") + TEXT("/") + FString(Name);
+    const FString Saved =
+        FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") + TEXT("/") + FString(Name);
     IFileManager::Get().DeleteDirectory(*Saved, false, true);
     IFileManager::Get().MakeDirectory(*Saved, true);
     SkipNewGameIntroIn(Saved);
@@ -80,7 +83,8 @@ struct FWindowSize
 
 TEST(PhotoModeWindowTest, VSpaceTabEscapeAndGAtBothSizesSaveCleanWindowSizedPicturesWithTheirToasts)
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display can be opened";
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no display can be opened";
     SDL_Quit();
     for (const FWindowSize Size : {FWindowSize{1920, 1080}, FWindowSize{1280, 720}})
     {
@@ -93,7 +97,8 @@ TEST(PhotoModeWindowTest, VSpaceTabEscapeAndGAtBothSizesSaveCleanWindowSizedPict
         // Escape, and a Shift Highlight from the road.
         std::ofstream(*Script) << "150 find \"Y\"\n151 find \"W\"\n"
                                   "200 V\n"
-                                  "212 find \"PHOTO MODE\"\n213 find \"Free Camera\"\n214 exec UI.CheckLayout PhotoModeHUDWidget\n215 shot " +
+                                  "212 find \"PHOTO MODE\"\n213 find \"Free Camera\"\n214 exec UI.CheckLayout "
+                                  "PhotoModeHUDWidget\n215 shot " +
                                       Shot +
                                       "\n"
                                       "230 SpaceBar\n241 SpaceBar\n"
@@ -123,7 +128,8 @@ TEST(PhotoModeWindowTest, VSpaceTabEscapeAndGAtBothSizesSaveCleanWindowSizedPict
             }
         }
         const std::string Output =
-            RunPhotoWindow(Saved, FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -Frames=430 -InputScript=%s"), Size.W, Size.H, *Script));
+            RunPhotoWindow(Saved, FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -Frames=430 -InputScript=%s"), Size.W,
+                                                  Size.H, *Script));
 
         EXPECT_TRUE(Drawn(Output, "PHOTO MODE")) << Output;
         EXPECT_TRUE(Drawn(Output, "Free Camera"));
@@ -134,32 +140,42 @@ TEST(PhotoModeWindowTest, VSpaceTabEscapeAndGAtBothSizesSaveCleanWindowSizedPict
         EXPECT_EQ(Gone, 2u) << "gone again after Escape and after the Shift Highlight";
         for (const char* Name : {"Hero", "Side", "Low", "High", "Rear"})
             EXPECT_TRUE(Drawn(Output, std::string("Shift Highlight: ") + Name)) << Name;
-        EXPECT_TRUE(std::regex_search(Output, std::regex("\"Photo saved: Kelpmoor_Photo_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}(_[23])?\\.png\" at ")))
+        EXPECT_TRUE(std::regex_search(
+            Output,
+            std::regex("\"Photo saved: "
+                       "Kelpmoor_Photo_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}(_[23])?\\.png\" at ")))
             << Output;
-        EXPECT_TRUE(std::regex_search(Output, std::regex("\"Shift Highlight saved: Kelpmoor_ShiftHighlight_[0-9_-]+\\.png\" at "))) << Output;
-        EXPECT_GE(CountCornerGlyphs(Output, "Y", Size.W), 3) << "the minimap's yard before V, after Escape and after the highlight";
+        EXPECT_TRUE(std::regex_search(
+            Output, std::regex("\"Shift Highlight saved: Kelpmoor_ShiftHighlight_[0-9_-]+\\.png\" at ")))
+            << Output;
+        EXPECT_GE(CountCornerGlyphs(Output, "Y", Size.W), 3)
+            << "the minimap's yard before V, after Escape and after the highlight";
         EXPECT_GE(CountCornerGlyphs(Output, "W", Size.W), 3);
 
         // The overlay's title, shot name, controls and toast fit at this size.
         const std::vector<std::string> Verdicts = Layouts(Output);
         ASSERT_EQ(Verdicts.size(), 2u) << Output;
-        for (const std::string& Verdict : Verdicts) EXPECT_EQ(Verdict, "PhotoModeHUDWidget ok");
+        for (const std::string& Verdict : Verdicts)
+            EXPECT_EQ(Verdict, "PhotoModeHUDWidget ok");
         // Tesseract reads the controls off the window (and the title at the larger size, where its letters
         // are big enough for it over the sky).
         const std::string OnScreen = ReadScreenshotText(Shot);
         if (!OnScreen.empty())
         {
             EXPECT_NE(OnScreen.find("take photo"), std::string::npos) << OnScreen;
-            if (Size.W == 1920) EXPECT_NE(OnScreen.find("photo mode"), std::string::npos) << OnScreen;
+            if (Size.W == 1920)
+                EXPECT_NE(OnScreen.find("photo mode"), std::string::npos) << OnScreen;
         }
 
         std::vector<std::filesystem::path> Photos;
         for (const auto& File : PngsIn(Folder, "_Photo_"))
-            if (std::filesystem::file_size(File) > 100) Photos.push_back(File);
+            if (std::filesystem::file_size(File) > 100)
+                Photos.push_back(File);
         const std::vector<std::filesystem::path> Highlights = PngsIn(Folder, "_ShiftHighlight_");
         ASSERT_EQ(Photos.size(), 2u) << Output;
         ASSERT_EQ(Highlights.size(), 1u) << Output;
-        const std::regex PhotoName("(Kelpmoor_Photo_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2})(_[23])?\\.png");
+        const std::regex PhotoName(
+            "(Kelpmoor_Photo_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2})(_[23])?\\.png");
         std::smatch First, Second;
         const std::string FirstName = Photos[0].filename().string(), SecondName = Photos[1].filename().string();
         ASSERT_TRUE(std::regex_match(FirstName, First, PhotoName)) << FirstName;
@@ -170,7 +186,8 @@ TEST(PhotoModeWindowTest, VSpaceTabEscapeAndGAtBothSizesSaveCleanWindowSizedPict
             // The second taken: "_2" follows, and a second photo within that second is "_3".
             EXPECT_EQ(std::string(First[2]), "_2");
             EXPECT_EQ(std::string(Second[2]), bSameSecond ? "_3" : "_2");
-            EXPECT_TRUE(std::regex_search(Output, std::regex("\"Photo saved: Kelpmoor_Photo_[0-9_-]+_[23]\\.png\" at ")));
+            EXPECT_TRUE(
+                std::regex_search(Output, std::regex("\"Photo saved: Kelpmoor_Photo_[0-9_-]+_[23]\\.png\" at ")));
         }
         else
         {
@@ -194,14 +211,16 @@ TEST(PhotoModeWindowTest, VSpaceTabEscapeAndGAtBothSizesSaveCleanWindowSizedPict
 
 TEST(PhotoModeWindowTest, APrefixThatClimbsOutOfTheFolderStillWritesInsideIt)
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display can be opened";
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no display can be opened";
     SDL_Quit();
     const FString Saved = FreshSaved("PhotoWindowPrefix");
-    std::ofstream(*(Saved + TEXT("/Config/Game.ini")), std::ios::app) << "\n[/Script/Kelpmoor.PhotoModeSettings]\nFilenamePrefix=../../Escape\n";
+    std::ofstream(*(Saved + TEXT("/Config/Game.ini")), std::ios::app)
+        << "\n[/Script/Kelpmoor.PhotoModeSettings]\nFilenamePrefix=../../Escape\n";
     const FString Script = Saved + TEXT("/Again.txt");
     std::ofstream(*Script) << "120 V\n150 SpaceBar\n200 find \"Photo saved: *\"\n";
-    const std::string Output =
-        RunPhotoWindow(Saved, FString::Printf(TEXT("L_World -ResX=1280 -ResY=720 -Frames=210 -InputScript=%s"), *Script));
+    const std::string Output = RunPhotoWindow(
+        Saved, FString::Printf(TEXT("L_World -ResX=1280 -ResY=720 -Frames=210 -InputScript=%s"), *Script));
     EXPECT_TRUE(std::regex_search(Output, std::regex("\"Photo saved: Escape_Photo_[0-9_-]+\\.png\" at "))) << Output;
     EXPECT_EQ(PngsIn(std::filesystem::path(*Saved) / "Screenshots" / "Linux", "Escape_Photo_").size(), 1u);
     EXPECT_TRUE(PngsIn(std::filesystem::path(*Saved), "").empty());

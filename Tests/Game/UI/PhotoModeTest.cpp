@@ -37,9 +37,11 @@
 #include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Support/PlayTest.h"
 
-namespace
+namespace {
+bool Shown(const UWidget* Widget)
 {
-bool Shown(const UWidget* Widget) { return Widget && Widget->GetVisibility() != ESlateVisibility::Collapsed; }
+    return Widget && Widget->GetVisibility() != ESlateVisibility::Collapsed;
+}
 
 // The town with the player's controller, its photo mode and van, once any opening screen is gone.
 struct FPhotoTown
@@ -52,14 +54,17 @@ struct FPhotoTown
     bool Open(const FString& Level = TEXT("L_World"))
     {
         UseOwnSavedDir();
-        if (!Play.OpenLevel(Level)) return false;
+        if (!Play.OpenLevel(Level))
+            return false;
         Play.StepSeconds(1.0);
         Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());
         Photo = Controller ? Controller->PhotoModeComponent : nullptr;
         Van = Controller ? Cast<ASorvoVanPawn>(Controller->GetPawn()) : nullptr;
         USorvoUISubsystem* UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
-        while (UI && UI->IsMenuScreenActive()) UI->PopScreen();
-        if (Van) Van->VanMesh->SetSimulatePhysics(false);
+        while (UI && UI->IsMenuScreenActive())
+            UI->PopScreen();
+        if (Van)
+            Van->VanMesh->SetSimulatePhysics(false);
         return Photo && Photo->Overlay && Van;
     }
 };
@@ -70,9 +75,10 @@ TEST(PhotoModeOverlay, PanelsFollowTheFlagsAndTheFadesCountAtMostATenthOfASecond
     ASSERT_TRUE(Town.Open());
     UPhotoModeHUDWidget* Overlay = Town.Photo->Overlay;
     EXPECT_EQ(Overlay->GetVisibility(), ESlateVisibility::HitTestInvisible) << "it never takes input";
-    for (const UWidget* Panel : {static_cast<const UWidget*>(Overlay->TitleBox), static_cast<const UWidget*>(Overlay->HelpPanel),
-                                 static_cast<const UWidget*>(Overlay->BrandBox), static_cast<const UWidget*>(Overlay->OfferPanel),
-                                 static_cast<const UWidget*>(Overlay->ToastPanel), static_cast<const UWidget*>(Overlay->FlashPanel)})
+    for (const UWidget* Panel :
+         {static_cast<const UWidget*>(Overlay->TitleBox), static_cast<const UWidget*>(Overlay->HelpPanel),
+          static_cast<const UWidget*>(Overlay->BrandBox), static_cast<const UWidget*>(Overlay->OfferPanel),
+          static_cast<const UWidget*>(Overlay->ToastPanel), static_cast<const UWidget*>(Overlay->FlashPanel)})
         EXPECT_FALSE(Shown(Panel)) << "nothing shows while driving";
 
     // A toast given during a capture waits for the capture's end and then shows what is left of it.
@@ -83,7 +89,8 @@ TEST(PhotoModeOverlay, PanelsFollowTheFlagsAndTheFadesCountAtMostATenthOfASecond
     EXPECT_FALSE(Shown(Overlay->ToastPanel));
     EXPECT_FALSE(Shown(Overlay->TitleBox));
     EXPECT_FALSE(Shown(Overlay->HelpPanel));
-    EXPECT_TRUE(Shown(Overlay->BrandBox) && Shown(Overlay->BrandSubText)) << "a highlight's picture: the brand and SHIFT HIGHLIGHT";
+    EXPECT_TRUE(Shown(Overlay->BrandBox) && Shown(Overlay->BrandSubText))
+        << "a highlight's picture: the brand and SHIFT HIGHLIGHT";
     EXPECT_EQ(Overlay->BrandText->GetText().ToString(), FString(TEXT("KELPMOOR")));
     EXPECT_EQ(Overlay->BrandSubText->GetText().ToString(), FString(TEXT("SHIFT HIGHLIGHT")));
     Overlay->NativeTick(FGeometry(), 1.f);
@@ -91,7 +98,8 @@ TEST(PhotoModeOverlay, PanelsFollowTheFlagsAndTheFadesCountAtMostATenthOfASecond
     Overlay->bCapturing = false;
     Overlay->SetBrandMark(true, false);
     EXPECT_TRUE(Shown(Overlay->ToastPanel));
-    EXPECT_TRUE(Shown(Overlay->BrandBox) && !Shown(Overlay->BrandSubText)) << "a free-mode picture: the brand line alone";
+    EXPECT_TRUE(Shown(Overlay->BrandBox) && !Shown(Overlay->BrandSubText))
+        << "a free-mode picture: the brand line alone";
     EXPECT_TRUE(Shown(Overlay->TitleBox) && Shown(Overlay->HelpPanel));
     Overlay->bShowHelp = false;
     Overlay->UpdateLayout();
@@ -104,12 +112,14 @@ TEST(PhotoModeOverlay, PanelsFollowTheFlagsAndTheFadesCountAtMostATenthOfASecond
     Overlay->SetBrandMark(false, false);
     EXPECT_TRUE(Shown(Overlay->OfferPanel));
     EXPECT_FALSE(Shown(Overlay->BrandBox));
-    for (int32 I = 0; I < 5; ++I) Overlay->NativeTick(FGeometry(), 0.1f);
+    for (int32 I = 0; I < 5; ++I)
+        Overlay->NativeTick(FGeometry(), 0.1f);
     EXPECT_FLOAT_EQ(Overlay->OfferPanel->GetRenderOpacity(), 1.f) << "0.5 s left";
     Overlay->NativeTick(FGeometry(), 0.1f);
     Overlay->NativeTick(FGeometry(), 0.1f);
     EXPECT_NEAR(Overlay->OfferPanel->GetRenderOpacity(), 0.75f, 1e-3f) << "0.3 s left of the last 0.4";
-    for (int32 I = 0; I < 4; ++I) Overlay->NativeTick(FGeometry(), 0.1f);
+    for (int32 I = 0; I < 4; ++I)
+        Overlay->NativeTick(FGeometry(), 0.1f);
     EXPECT_EQ(Overlay->OfferSecondsLeft, 0.f);
     EXPECT_FALSE(Shown(Overlay->OfferPanel));
 
@@ -118,8 +128,10 @@ TEST(PhotoModeOverlay, PanelsFollowTheFlagsAndTheFadesCountAtMostATenthOfASecond
     EXPECT_TRUE(Shown(Overlay->FlashPanel));
     EXPECT_FLOAT_EQ(Overlay->FlashPanel->GetRenderOpacity(), 0.85f);
     Overlay->NativeTick(FGeometry(), 0.25f);
-    EXPECT_NEAR(Overlay->FlashPanel->GetRenderOpacity(), 0.25f / 0.35f * 0.85f, 1e-3f) << "a slow frame dims it by 0.1 s only";
-    for (int32 I = 0; I < 2; ++I) Overlay->NativeTick(FGeometry(), 0.25f);
+    EXPECT_NEAR(Overlay->FlashPanel->GetRenderOpacity(), 0.25f / 0.35f * 0.85f, 1e-3f)
+        << "a slow frame dims it by 0.1 s only";
+    for (int32 I = 0; I < 2; ++I)
+        Overlay->NativeTick(FGeometry(), 0.25f);
     EXPECT_TRUE(Shown(Overlay->FlashPanel)) << "0.05 s still to go";
     Overlay->NativeTick(FGeometry(), 0.25f);
     EXPECT_FALSE(Shown(Overlay->FlashPanel));
@@ -148,7 +160,8 @@ TEST(PhotoModeShots, TheHeroStandsInFrontThirtyFiveDegreesToASideAndEveryKindIsN
     }
     const FPhotoShot Plus = Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Side, 1.f);
     const FPhotoShot Minus = Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Side, -1.f);
-    EXPECT_NEAR(FMath::Abs(FRotator::NormalizeAxis(Plus.Yaw - Minus.Yaw)), 180.f, 0.01f) << "the side shot from either side";
+    EXPECT_NEAR(FMath::Abs(FRotator::NormalizeAxis(Plus.Yaw - Minus.Yaw)), 180.f, 0.01f)
+        << "the side shot from either side";
     const FPhotoShot Low = Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Low, 1.f);
     EXPECT_LT(Low.Focus.Z, Plus.Focus.Z) << "the low shot looks at 35 % of the height, the others at 45 %";
     EXPECT_FLOAT_EQ(Low.Pitch, 7.f);
@@ -167,8 +180,9 @@ TEST(PhotoModeShots, TheHeroStandsInFrontThirtyFiveDegreesToASideAndEveryKindIsN
     }();
     FHitResult Ground;
     const FVector Placed = Town.Photo->PlaceCamera(Under);
-    EXPECT_TRUE(Town.Play.World()->LineTraceSingleByChannel(Ground, Placed + FVector(0.0, 0.0, 150.0), Placed - FVector(0.0, 0.0, 5000.0),
-                                                          ECC_Visibility, FCollisionQueryParams(NAME_None, false, Town.Van)));
+    EXPECT_TRUE(Town.Play.World()->LineTraceSingleByChannel(Ground, Placed + FVector(0.0, 0.0, 150.0),
+                                                            Placed - FVector(0.0, 0.0, 5000.0), ECC_Visibility,
+                                                            FCollisionQueryParams(NAME_None, false, Town.Van)));
     EXPECT_GE(Placed.Z, Ground.ImpactPoint.Z + 24.9) << "at least 25 cm above the ground";
 
     // Tab steps through the five in order and starts again.
@@ -181,8 +195,9 @@ TEST(PhotoModeShots, TheHeroStandsInFrontThirtyFiveDegreesToASideAndEveryKindIsN
         Town.Photo->HandleNextShotKey();
         Labels.Add(Town.Photo->Overlay->ShotText->GetText().ToString());
     }
-    EXPECT_EQ(Labels, (TArray<FString>{TEXT("Shift Highlight: Hero"), TEXT("Shift Highlight: Side"), TEXT("Shift Highlight: Low"),
-                                       TEXT("Shift Highlight: High"), TEXT("Shift Highlight: Rear"), TEXT("Shift Highlight: Hero")}));
+    EXPECT_EQ(Labels, (TArray<FString>{TEXT("Shift Highlight: Hero"), TEXT("Shift Highlight: Side"),
+                                       TEXT("Shift Highlight: Low"), TEXT("Shift Highlight: High"),
+                                       TEXT("Shift Highlight: Rear"), TEXT("Shift Highlight: Hero")}));
     Town.Photo->ExitPhotoMode();
 }
 
@@ -204,18 +219,23 @@ TEST(PhotoModeShots, TheSideWithRoomAndLightWinsNightLeavesOnlyRoomAndTiesGoToTh
     };
     for (const FCase& Case : Cases)
     {
-        const float Plus = UPhotoModeComponent::ScoreHighlightSide(1000.f, Case.PlusAchieved, Case.PlusLight, Case.bNight);
-        const float Minus = UPhotoModeComponent::ScoreHighlightSide(1000.f, Case.MinusAchieved, Case.MinusLight, Case.bNight);
+        const float Plus =
+            UPhotoModeComponent::ScoreHighlightSide(1000.f, Case.PlusAchieved, Case.PlusLight, Case.bNight);
+        const float Minus =
+            UPhotoModeComponent::ScoreHighlightSide(1000.f, Case.MinusAchieved, Case.MinusLight, Case.bNight);
         EXPECT_EQ(Plus < Minus, Case.bMinusWins) << Case.What;
     }
-    EXPECT_FLOAT_EQ(UPhotoModeComponent::ScoreHighlightSide(0.f, 0.f, 0.f, false), 1.f) << "no planned distance keeps it all";
+    EXPECT_FLOAT_EQ(UPhotoModeComponent::ScoreHighlightSide(0.f, 0.f, 0.f, false), 1.f)
+        << "no planned distance keeps it all";
 
     FPhotoTown Town;
     ASSERT_TRUE(Town.Open());
     ADayNightCycleManager* Clock = nullptr;
-    for (TActorIterator<ADayNightCycleManager> It(Town.Play.World()); It && !Clock; ++It) Clock = *It;
+    for (TActorIterator<ADayNightCycleManager> It(Town.Play.World()); It && !Clock; ++It)
+        Clock = *It;
     ASSERT_NE(Clock, nullptr);
-    for (const auto& [Hour, bNight] : {std::pair{6.9f, true}, std::pair{7.f, false}, std::pair{18.9f, false}, std::pair{19.f, true}})
+    for (const auto& [Hour, bNight] :
+         {std::pair{6.9f, true}, std::pair{7.f, false}, std::pair{18.9f, false}, std::pair{19.f, true}})
     {
         Clock->TimeOfDay = Hour;
         EXPECT_EQ(Town.Photo->IsNightTime(), bNight) << Hour;
@@ -229,7 +249,8 @@ TEST(PhotoModeShots, AWallOnOneSidePullsThatCameraInAndTheOtherSideIsTaken)
     const FPhotoShot Plus = Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Side, 1.f);
     const FVector Out = -FRotator(0.f, Plus.Yaw, 0.f).Vector();
     // A wall 3 m out on the plus side's camera, 20 m long and 10 m high.
-    AStaticMeshActor* Wall = Town.Play.World()->SpawnActor<AStaticMeshActor>(Plus.Focus + Out * 300.0, FRotator(0.0, Plus.Yaw, 0.0));
+    AStaticMeshActor* Wall =
+        Town.Play.World()->SpawnActor<AStaticMeshActor>(Plus.Focus + Out * 300.0, FRotator(0.0, Plus.Yaw, 0.0));
     ASSERT_NE(Wall, nullptr);
     Wall->GetStaticMeshComponent()->SetStaticMesh(
         TSoftObjectPtr<UStaticMesh>(FSoftObjectPath(TEXT("/Engine/BasicShapes/Cube.Cube"))).LoadSynchronous());
@@ -239,9 +260,11 @@ TEST(PhotoModeShots, AWallOnOneSidePullsThatCameraInAndTheOtherSideIsTaken)
     const FVector Camera = Town.Photo->PlaceCamera(Plus, &Achieved);
     EXPECT_LT(Achieved, 300.f) << "pulled in to this side of the wall";
     EXPECT_GT(Achieved, 200.f);
-    EXPECT_LT(FVector::DotProduct(Camera - Plus.Focus, Out), 276.0) << "the camera's 20 cm sphere stays out of the wall";
+    EXPECT_LT(FVector::DotProduct(Camera - Plus.Focus, Out), 276.0)
+        << "the camera's 20 cm sphere stays out of the wall";
     const FPhotoShot Chosen = Town.Photo->ChooseHighlightShot(EShiftHighlightShot::Side);
-    EXPECT_FLOAT_EQ(Chosen.Yaw, Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Side, -1.f).Yaw) << "the free side";
+    EXPECT_FLOAT_EQ(Chosen.Yaw, Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Side, -1.f).Yaw)
+        << "the free side";
     Wall->Destroy();
 }
 
@@ -253,9 +276,11 @@ TEST(PhotoModeFreeCamera, PitchTiltAndFocusStopAtTheirLimitsAndShiftTriplesTheSp
     ASSERT_TRUE(Photo->EnterPhotoMode(true));
     FInputRouter& Input = FInputRouter::Get();
     auto Hold = [&](std::initializer_list<FKey> Keys, double Seconds) {
-        for (const FKey& Key : Keys) Input.InputKey(Key, IE_Pressed);
+        for (const FKey& Key : Keys)
+            Input.InputKey(Key, IE_Pressed);
         Town.Play.StepSeconds(Seconds);
-        for (const FKey& Key : Keys) Input.InputKey(Key, IE_Released);
+        for (const FKey& Key : Keys)
+            Input.InputKey(Key, IE_Released);
         Town.Play.Step(1);
     };
 
@@ -282,7 +307,8 @@ TEST(PhotoModeFreeCamera, PitchTiltAndFocusStopAtTheirLimitsAndShiftTriplesTheSp
     EXPECT_NEAR(Fast / Slow, 3.0, 0.05);
 
     Hold({EKeys::LeftShift, EKeys::W}, 4.0);
-    EXPECT_NEAR(FVector::Dist(Photo->CurrentView.Focus, Town.Van->GetActorLocation()), 4000.0, 1.0) << "held within 40 m of the truck";
+    EXPECT_NEAR(FVector::Dist(Photo->CurrentView.Focus, Town.Van->GetActorLocation()), 4000.0, 1.0)
+        << "held within 40 m of the truck";
     Photo->ExitPhotoMode();
 }
 
@@ -295,22 +321,27 @@ TEST(PhotoModeFiles, SameSecondNamesCountOnAndThePrefixStaysAFileName)
         const char* Kept;
     };
     const FCase Cases[] = {
-        {"../../Escape", "Escape"}, {"/etc/passwd", "etcpasswd"}, {"..", "Kelpmoor"}, {"", "Kelpmoor"}, {"./.", "Kelpmoor"},
-        {"a\\b:c*d?e\"f<g>h|i", "abcdefghi"}, {"My\tVan\n", "MyVan"}, {"  My Van  ", "My Van"}, {"....//..", "Kelpmoor"},
+        {"../../Escape", "Escape"}, {"/etc/passwd", "etcpasswd"}, {"..", "Kelpmoor"},
+        {"", "Kelpmoor"},           {"./.", "Kelpmoor"},          {"a\\b:c*d?e\"f<g>h|i", "abcdefghi"},
+        {"My\tVan\n", "MyVan"},     {"  My Van  ", "My Van"},     {"....//..", "Kelpmoor"},
     };
     for (const FCase& Case : Cases)
         EXPECT_EQ(UPhotoModeComponent::SanitiseFilenamePrefix(FString(Case.Prefix)), FString(Case.Kept)) << Case.Prefix;
-    EXPECT_EQ(UPhotoModeComponent::SanitiseFilenamePrefix(FString::ChrN(300, 'x')).Len(), 64) << "a name the file system takes";
+    EXPECT_EQ(UPhotoModeComponent::SanitiseFilenamePrefix(FString::ChrN(300, 'x')).Len(), 64)
+        << "a name the file system takes";
 
     UPhotoModeSettings* Settings = GetMutableDefault<UPhotoModeSettings>();
     const FString OldPrefix = Settings->FilenamePrefix;
     UPhotoModeComponent* Photo = NewObject<UPhotoModeComponent>();
     // Three names in one second: the base name, then "_2" and "_3" (tried again should the second turn).
     TArray<FString> Names;
-    auto SameSecond = [&] { return Names.Num() == 3 && FPaths::GetCleanFilename(Names[2]).StartsWith(FPaths::GetBaseFilename(Names[0])); };
+    auto SameSecond = [&] {
+        return Names.Num() == 3 && FPaths::GetCleanFilename(Names[2]).StartsWith(FPaths::GetBaseFilename(Names[0]));
+    };
     for (int32 Attempt = 0; Attempt < 5 && !SameSecond(); ++Attempt)
     {
-        for (const FString& Name : Names) IFileManager::Get().Delete(*Name);
+        for (const FString& Name : Names)
+            IFileManager::Get().Delete(*Name);
         Names.Reset();
         for (int32 I = 0; I < 3; ++I)
         {
@@ -319,7 +350,8 @@ TEST(PhotoModeFiles, SameSecondNamesCountOnAndThePrefixStaysAFileName)
         }
     }
     ASSERT_TRUE(SameSecond());
-    const FString Folder = FPaths::Combine(FPaths::ProjectSavedDir(), FString(TEXT("Screenshots")), FString(TEXT("Linux")));
+    const FString Folder =
+        FPaths::Combine(FPaths::ProjectSavedDir(), FString(TEXT("Screenshots")), FString(TEXT("Linux")));
     EXPECT_EQ(FPaths::GetPath(Names[0]), Folder) << "made when missing";
     const FString Base = FPaths::GetBaseFilename(Names[0]);
     EXPECT_TRUE(Base.StartsWith(TEXT("Kelpmoor_Photo_"))) << *Names[0];
@@ -358,7 +390,8 @@ TEST(PhotoModeOffers, AFullLoadOffersOnceUntilBelowNinetyPercentAndNotAgainWithi
     Offered();
     LoadTo(0.97f);
     EXPECT_TRUE(Offered()) << "full";
-    EXPECT_EQ(Photo->Overlay->OfferText->GetText().ToString(), FString(TEXT("SHIFT HIGHLIGHT \u2014 PRESS G TO CAPTURE MOMENT")));
+    EXPECT_EQ(Photo->Overlay->OfferText->GetText().ToString(),
+              FString(TEXT("SHIFT HIGHLIGHT \u2014 PRESS G TO CAPTURE MOMENT")));
     Photo->LastOfferTime = -1e9;
     LoadTo(0.92f);
     LoadTo(0.99f);
@@ -402,7 +435,8 @@ TEST(PhotoModeOffers, AMilestoneOffersAfterOnePointThreeSecondsEvenWithinTheCool
         ASSERT_FALSE(Shown(Photo->Overlay->OfferPanel)) << "not yet";
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    while (FPlatformTime::Seconds() < Stamp + 1.35) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (FPlatformTime::Seconds() < Stamp + 1.35)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     Town.Play.Step(1);
     EXPECT_TRUE(Shown(Photo->Overlay->OfferPanel));
     EXPECT_NEAR(Photo->Overlay->OfferSecondsLeft, 6.f, 0.2f);
@@ -413,7 +447,8 @@ TEST(PhotoModeOffers, AMilestoneOffersAfterOnePointThreeSecondsEvenWithinTheCool
 TEST(PhotoModeCrewKey, GPingsUnlessAnOfferShowsAndThenTakesTheHighlightInstead)
 {
     FPhotoTown Town;
-    ASSERT_TRUE(Town.Open(TEXT("L_World?game=/Script/Kelpmoor.KPGameModeCoop") + CoopTestJoinOptions(TEXT("Hosty"), TEXT("host-1"))));
+    ASSERT_TRUE(Town.Open(TEXT("L_World?game=/Script/Kelpmoor.KPGameModeCoop") +
+                          CoopTestJoinOptions(TEXT("Hosty"), TEXT("host-1"))));
     AKPGameStateCoop* Crew = Town.Play.World()->GetGameState<AKPGameStateCoop>();
     ASSERT_NE(Crew, nullptr);
     auto PressG = [&] {

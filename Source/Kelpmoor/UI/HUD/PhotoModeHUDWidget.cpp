@@ -27,8 +27,7 @@ KP_REFERENCE(ToastText, Plain)
 KP_REFERENCE(FlashPanel, Plain)
 KP_END_CLASS()
 
-namespace
-{
+namespace {
 void PlaceOnCanvas(UCanvasPanel* Root, UWidget* Widget, const FVector2D& Anchor, const FVector2D& Alignment)
 {
     UCanvasPanelSlot* Slot = Root->AddChildToCanvas(Widget);
@@ -39,12 +38,14 @@ void PlaceOnCanvas(UCanvasPanel* Root, UWidget* Widget, const FVector2D& Anchor,
     Widget->SetVisibility(ESlateVisibility::Collapsed);
 }
 
-UBorder* MakePanel(UWidgetTree* Tree, const TCHAR* Name, const FSlateBrush& Brush, const FMargin& Padding, UWidget* Content)
+UBorder* MakePanel(UWidgetTree* Tree, const TCHAR* Name, const FSlateBrush& Brush, const FMargin& Padding,
+                   UWidget* Content)
 {
     UBorder* Panel = Tree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(Name));
     Panel->SetBrush(Brush);
     Panel->SetPadding(Padding);
-    if (Content) Panel->SetContent(Content);
+    if (Content)
+        Panel->SetContent(Content);
     return Panel;
 }
 
@@ -56,18 +57,21 @@ void AddLine(UVerticalBox* Box, UCommonTextBlock* Line, EHorizontalAlignment Ali
 
 void Show(UWidget* Widget, bool bShown)
 {
-    if (Widget) Widget->SetVisibility(bShown ? ESlateVisibility::HitTestInvisible : ESlateVisibility::Collapsed);
+    if (Widget)
+        Widget->SetVisibility(bShown ? ESlateVisibility::HitTestInvisible : ESlateVisibility::Collapsed);
 }
 
 // One fade step of an offer or the toast: counts down and fades the panel over its last 0.4 s. True when
 // it ended in this step.
 bool FadeDown(float& SecondsLeft, UWidget* Panel, float Dt)
 {
-    if (SecondsLeft <= 0.f) return false;
+    if (SecondsLeft <= 0.f)
+        return false;
     SecondsLeft -= Dt;
     if (SecondsLeft > 0.f)
     {
-        if (Panel) Panel->SetRenderOpacity(FMath::Clamp(SecondsLeft * 2.5f, 0.f, 1.f));
+        if (Panel)
+            Panel->SetRenderOpacity(FMath::Clamp(SecondsLeft * 2.5f, 0.f, 1.f));
         return false;
     }
     SecondsLeft = 0.f;
@@ -94,8 +98,10 @@ UCommonTextBlock* UPhotoModeHUDWidget::MakeText(float FontSize, const FLinearCol
 void UPhotoModeHUDWidget::NativeOnInitialized()
 {
     Super::NativeOnInitialized();
-    if (!WidgetTree || TitleBox) return;
-    UCanvasPanel* Root = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
+    if (!WidgetTree || TitleBox)
+        return;
+    UCanvasPanel* Root =
+        WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
     WidgetTree->RootWidget = Root;
     const UPhotoModeSettings* Settings = GetDefault<UPhotoModeSettings>();
 
@@ -132,13 +138,15 @@ void UPhotoModeHUDWidget::NativeOnInitialized()
 
     OfferText = MakeText(15.f, FLinearColor(1.f, 0.85f, 0.35f, 1.f), true, false);
     OfferPanel = MakePanel(WidgetTree, TEXT("Offer"),
-                           SorvoUI::MakeRoundedBrush(FLinearColor(0.05f, 0.05f, 0.05f, 0.72f), 6.f, FLinearColor(1.f, 0.8f, 0.25f, 0.9f), 2.f),
+                           SorvoUI::MakeRoundedBrush(FLinearColor(0.05f, 0.05f, 0.05f, 0.72f), 6.f,
+                                                     FLinearColor(1.f, 0.8f, 0.25f, 0.9f), 2.f),
                            FMargin(18.f, 8.f, 18.f, 8.f), OfferText);
     PlaceOnCanvas(Root, OfferPanel, FVector2D(0.5, 0.14), FVector2D(0.5, 0.0));
 
     ToastText = MakeText(13.f, FLinearColor::White, false, false);
-    ToastPanel = MakePanel(WidgetTree, TEXT("Toast"), SorvoUI::MakeRoundedBrush(FLinearColor(0.f, 0.f, 0.f, 0.65f), 6.f),
-                           FMargin(16.f, 8.f, 16.f, 8.f), ToastText);
+    ToastPanel =
+        MakePanel(WidgetTree, TEXT("Toast"), SorvoUI::MakeRoundedBrush(FLinearColor(0.f, 0.f, 0.f, 0.65f), 6.f),
+                  FMargin(16.f, 8.f, 16.f, 8.f), ToastText);
     PlaceOnCanvas(Root, ToastPanel, FVector2D(0.5, 0.86), FVector2D(0.5, 1.0));
 
     SetVisibility(ESlateVisibility::HitTestInvisible);
@@ -148,14 +156,16 @@ void UPhotoModeHUDWidget::NativeOnInitialized()
 void UPhotoModeHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
     Super::NativeTick(MyGeometry, InDeltaTime);
-    if (OfferSecondsLeft <= 0.f && ToastSecondsLeft <= 0.f && FlashSecondsLeft <= 0.f) return;
+    if (OfferSecondsLeft <= 0.f && ToastSecondsLeft <= 0.f && FlashSecondsLeft <= 0.f)
+        return;
     const float Dt = FMath::Min(FMath::Max(InDeltaTime, 0.f), MaxFadeStep);
     bool bEnded = FadeDown(OfferSecondsLeft, OfferPanel, Dt);
     bEnded |= FadeDown(ToastSecondsLeft, ToastPanel, Dt);
     if (FlashSecondsLeft > 0.f)
     {
         FlashSecondsLeft -= Dt;
-        if (FlashPanel) FlashPanel->SetRenderOpacity(FMath::Clamp(FlashSecondsLeft / FlashSeconds, 0.f, 1.f) * FlashPeakOpacity);
+        if (FlashPanel)
+            FlashPanel->SetRenderOpacity(FMath::Clamp(FlashSecondsLeft / FlashSeconds, 0.f, 1.f) * FlashPeakOpacity);
         if (FlashSecondsLeft <= 0.f)
         {
             FlashSecondsLeft = 0.f;
@@ -163,7 +173,8 @@ void UPhotoModeHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaT
             return;
         }
     }
-    if (bEnded) UpdateLayout();
+    if (bEnded)
+        UpdateLayout();
 }
 
 void UPhotoModeHUDWidget::UpdateLayout()
@@ -185,24 +196,29 @@ void UPhotoModeHUDWidget::SetBrandMark(bool bShow, bool bShowSubline)
 
 void UPhotoModeHUDWidget::ShowToast(const FText& Text, float Seconds)
 {
-    if (ToastText) ToastText->SetText(Text);
+    if (ToastText)
+        ToastText->SetText(Text);
     ToastSecondsLeft = Seconds;
-    if (ToastPanel) ToastPanel->SetRenderOpacity(1.f);
+    if (ToastPanel)
+        ToastPanel->SetRenderOpacity(1.f);
     UpdateLayout();
 }
 
 void UPhotoModeHUDWidget::ShowOffer(const FText& Text, float Seconds)
 {
-    if (OfferText) OfferText->SetText(Text);
+    if (OfferText)
+        OfferText->SetText(Text);
     OfferSecondsLeft = Seconds;
-    if (OfferPanel) OfferPanel->SetRenderOpacity(1.f);
+    if (OfferPanel)
+        OfferPanel->SetRenderOpacity(1.f);
     UpdateLayout();
 }
 
 void UPhotoModeHUDWidget::ShowFlash(float Seconds)
 {
     FlashSecondsLeft = Seconds;
-    if (FlashPanel) FlashPanel->SetRenderOpacity(FlashPeakOpacity);
+    if (FlashPanel)
+        FlashPanel->SetRenderOpacity(FlashPeakOpacity);
     UpdateLayout();
 }
 
