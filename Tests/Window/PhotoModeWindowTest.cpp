@@ -3,8 +3,9 @@
 // Saved/Screenshots/<platform>/ with its toast and nothing of the overlay in the picture, a second one in
 // the same second numbered "_2"; Tab steps through the five Shift Highlight shots; Escape brings the HUD
 // back; G takes a Shift Highlight and drives on. The overlay's texts fit at both sizes, tesseract reads the
-// title off the window and nothing off the saved pictures, and a prefix in the player's Game.ini that
-// climbs out of the folder still writes inside it.
+// title off the window and nothing off the saved pictures. With the brand mark on the pictures carry it and
+// nothing else of the overlay, and a prefix in the player's Game.ini that climbs out of the folder still
+// writes inside it.
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/String.h"
 #include "Support/NewGameIntroConfig.h"
@@ -209,7 +210,10 @@ TEST(PhotoModeWindowTest, VSpaceTabEscapeAndGAtBothSizesSaveCleanWindowSizedPict
     }
 }
 
-TEST(PhotoModeWindowTest, APrefixThatClimbsOutOfTheFolderStillWritesInsideIt)
+// With B the brand mark goes into the pictures and nothing else of the overlay: "KELPMOOR" on a photo, with
+// "SHIFT HIGHLIGHT" under it on a highlight. The run's Game.ini also gives a prefix that climbs out of the
+// screenshot folder: the pictures are still written inside it.
+TEST(PhotoModeWindowTest, TheBrandMarkIsAllOfTheOverlayInThePicturesAndAClimbingPrefixStaysInTheFolder)
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         GTEST_SKIP() << "no display can be opened";
@@ -218,12 +222,33 @@ TEST(PhotoModeWindowTest, APrefixThatClimbsOutOfTheFolderStillWritesInsideIt)
     std::ofstream(*(Saved + TEXT("/Config/Game.ini")), std::ios::app)
         << "\n[/Script/Kelpmoor.PhotoModeSettings]\nFilenamePrefix=../../Escape\n";
     const FString Script = Saved + TEXT("/Again.txt");
-    std::ofstream(*Script) << "120 V\n150 SpaceBar\n200 find \"Photo saved: *\"\n";
+    std::ofstream(*Script) << "120 V\n130 B\n135 find \"Brand mark on\"\n150 SpaceBar\n175 find \"Photo saved: *\"\n"
+                              "190 G\n215 find \"Shift Highlight saved: *\"\n";
     const std::string Output = RunPhotoWindow(
-        Saved, FString::Printf(TEXT("L_World -ResX=1280 -ResY=720 -Frames=210 -InputScript=%s"), *Script));
+        Saved, FString::Printf(TEXT("L_World -ResX=1920 -ResY=1080 -Frames=225 -InputScript=%s"), *Script));
+    EXPECT_TRUE(Drawn(Output, "Brand mark on")) << Output;
     EXPECT_TRUE(std::regex_search(Output, std::regex("\"Photo saved: Escape_Photo_[0-9_-]+\\.png\" at "))) << Output;
-    EXPECT_EQ(PngsIn(std::filesystem::path(*Saved) / "Screenshots" / "Linux", "Escape_Photo_").size(), 1u);
+    EXPECT_TRUE(
+        std::regex_search(Output, std::regex("\"Shift Highlight saved: Escape_ShiftHighlight_[0-9_-]+\\.png\" at ")));
+    const std::filesystem::path Folder = std::filesystem::path(*Saved) / "Screenshots" / "Linux";
+    const std::vector<std::filesystem::path> Photos = PngsIn(Folder, "Escape_Photo_");
+    const std::vector<std::filesystem::path> Highlights = PngsIn(Folder, "Escape_ShiftHighlight_");
+    ASSERT_EQ(Photos.size(), 1u);
+    ASSERT_EQ(Highlights.size(), 1u);
     EXPECT_TRUE(PngsIn(std::filesystem::path(*Saved), "").empty());
     EXPECT_TRUE(PngsIn(std::filesystem::path(*Saved).parent_path(), "Escape").empty());
+
+    const std::string Photo = ReadScreenshotText(Photos[0].string());
+    const std::string Highlight = ReadScreenshotText(Highlights[0].string());
+    if (Photo.empty() && Highlight.empty())
+        return;
+    EXPECT_NE(Photo.find("kelpmoor"), std::string::npos) << Photo;
+    EXPECT_NE(Highlight.find("kelpmoor"), std::string::npos) << Highlight;
+    // Its small second line reads "shift highiight" as often as not.
+    EXPECT_NE(Highlight.find("shift high"), std::string::npos) << Highlight;
+    for (const std::string& Read : {Photo, Highlight})
+        for (const char* Word : {"photo mode", "free camera", "saved:", "brand mark", "take photo"})
+            EXPECT_EQ(Read.find(Word), std::string::npos) << Read;
+    EXPECT_EQ(Photo.find("shift"), std::string::npos) << "a photo carries the brand line alone: " << Photo;
 }
 } // namespace
