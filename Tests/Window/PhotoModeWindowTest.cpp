@@ -3,7 +3,7 @@
 // Saved/Screenshots/<platform>/ with its toast and nothing of the overlay in the picture, a second one in
 // the same second numbered "_2"; Tab steps through the five Shift Highlight shots; Escape brings the HUD
 // back; G takes a Shift Highlight and drives on. The overlay's texts fit at both sizes, tesseract reads the
-// title off the window and nothing off the saved pictures. With the brand mark on the pictures carry it and
+// controls off the window and nothing off the saved pictures. With the brand mark on the pictures carry it and
 // nothing else of the overlay, and a prefix in the player's Game.ini that climbs out of the folder still
 // writes inside it.
 #include "Engine/Core/FileManager.h"
