@@ -41,7 +41,7 @@ std::string RunPhotoWindow(const FString& Saved, const FString& Arguments)
 }
 
 // The glyph's drawings inside the window's top-right corner (the minimap's place).
-int CountCornerGlyphs(const std::string& Output, const std::string& Glyph, int Width)
+int CountPhotoCornerGlyphs(const std::string& Output, const std::string& Glyph, int Width)
 {
     const std::regex Found("\"" + Glyph + "\" at (-?[0-9]+) (-?[0-9]+) ([0-9]+) ([0-9]+)");
     int Count = 0;
@@ -51,12 +51,12 @@ int CountCornerGlyphs(const std::string& Output, const std::string& Glyph, int W
     return Count;
 }
 
-bool Drawn(const std::string& Output, const std::string& Text)
+bool PhotoTextDrawn(const std::string& Output, const std::string& Text)
 {
     return Output.find("InputScript: \"" + Text + "\" at ") != std::string::npos;
 }
 
-std::vector<std::filesystem::path> PngsIn(const std::filesystem::path& Folder, const std::string& Kind)
+std::vector<std::filesystem::path> PhotoPngsIn(const std::filesystem::path& Folder, const std::string& Kind)
 {
     std::vector<std::filesystem::path> Files;
     if (std::filesystem::is_directory(Folder))
@@ -67,7 +67,7 @@ std::vector<std::filesystem::path> PngsIn(const std::filesystem::path& Folder, c
     return Files;
 }
 
-FString FreshSaved(const char* Name)
+FString FreshPhotoSaved(const char* Name)
 {
     const FString Saved =
         FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") + TEXT("/") + FString(Name);
@@ -77,7 +77,7 @@ FString FreshSaved(const char* Name)
     return Saved;
 }
 
-struct FWindowSize
+struct FPhotoWindowSize
 {
     int W, H;
 };
@@ -87,11 +87,11 @@ TEST(PhotoModeWindowTest, VSpaceTabEscapeAndGAtBothSizesSaveCleanWindowSizedPict
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         GTEST_SKIP() << "no display can be opened";
     SDL_Quit();
-    for (const FWindowSize Size : {FWindowSize{1920, 1080}, FWindowSize{1280, 720}})
+    for (const FPhotoWindowSize Size : {FPhotoWindowSize{1920, 1080}, FPhotoWindowSize{1280, 720}})
     {
         const std::string Label = std::to_string(Size.W) + "x" + std::to_string(Size.H);
         SCOPED_TRACE(Label);
-        const FString Saved = FreshSaved(("PhotoWindow" + Label).c_str());
+        const FString Saved = FreshPhotoSaved(("PhotoWindow" + Label).c_str());
         const std::string Shot = std::string(*Saved) + "/Overlay.png";
         const FString Script = Saved + TEXT("/Photo.txt");
         // Two photos one after the other (each takes 6 settling and 3 saving frames), then the five shots,
@@ -132,15 +132,15 @@ TEST(PhotoModeWindowTest, VSpaceTabEscapeAndGAtBothSizesSaveCleanWindowSizedPict
             RunPhotoWindow(Saved, FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -Frames=430 -InputScript=%s"), Size.W,
                                                   Size.H, *Script));
 
-        EXPECT_TRUE(Drawn(Output, "PHOTO MODE")) << Output;
-        EXPECT_TRUE(Drawn(Output, "Free Camera"));
+        EXPECT_TRUE(PhotoTextDrawn(Output, "PHOTO MODE")) << Output;
+        EXPECT_TRUE(PhotoTextDrawn(Output, "Free Camera"));
         size_t Gone = 0;
         for (size_t At = Output.find("\"PHOTO MODE\" is not on screen"); At != std::string::npos;
              At = Output.find("\"PHOTO MODE\" is not on screen", At + 1))
             ++Gone;
         EXPECT_EQ(Gone, 2u) << "gone again after Escape and after the Shift Highlight";
         for (const char* Name : {"Hero", "Side", "Low", "High", "Rear"})
-            EXPECT_TRUE(Drawn(Output, std::string("Shift Highlight: ") + Name)) << Name;
+            EXPECT_TRUE(PhotoTextDrawn(Output, std::string("Shift Highlight: ") + Name)) << Name;
         EXPECT_TRUE(std::regex_search(
             Output,
             std::regex("\"Photo saved: "
@@ -149,9 +149,9 @@ TEST(PhotoModeWindowTest, VSpaceTabEscapeAndGAtBothSizesSaveCleanWindowSizedPict
         EXPECT_TRUE(std::regex_search(
             Output, std::regex("\"Shift Highlight saved: Kelpmoor_ShiftHighlight_[0-9_-]+\\.png\" at ")))
             << Output;
-        EXPECT_GE(CountCornerGlyphs(Output, "Y", Size.W), 3)
+        EXPECT_GE(CountPhotoCornerGlyphs(Output, "Y", Size.W), 3)
             << "the minimap's yard before V, after Escape and after the highlight";
-        EXPECT_GE(CountCornerGlyphs(Output, "W", Size.W), 3);
+        EXPECT_GE(CountPhotoCornerGlyphs(Output, "W", Size.W), 3);
 
         // The overlay's title, shot name, controls and toast fit at this size.
         const std::vector<std::string> Verdicts = Layouts(Output);
@@ -169,10 +169,10 @@ TEST(PhotoModeWindowTest, VSpaceTabEscapeAndGAtBothSizesSaveCleanWindowSizedPict
         }
 
         std::vector<std::filesystem::path> Photos;
-        for (const auto& File : PngsIn(Folder, "_Photo_"))
+        for (const auto& File : PhotoPngsIn(Folder, "_Photo_"))
             if (std::filesystem::file_size(File) > 100)
                 Photos.push_back(File);
-        const std::vector<std::filesystem::path> Highlights = PngsIn(Folder, "_ShiftHighlight_");
+        const std::vector<std::filesystem::path> Highlights = PhotoPngsIn(Folder, "_ShiftHighlight_");
         ASSERT_EQ(Photos.size(), 2u) << Output;
         ASSERT_EQ(Highlights.size(), 1u) << Output;
         const std::regex PhotoName(
@@ -218,7 +218,7 @@ TEST(PhotoModeWindowTest, TheBrandMarkIsAllOfTheOverlayInThePicturesAndAClimbing
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         GTEST_SKIP() << "no display can be opened";
     SDL_Quit();
-    const FString Saved = FreshSaved("PhotoWindowPrefix");
+    const FString Saved = FreshPhotoSaved("PhotoWindowPrefix");
     std::ofstream(*(Saved + TEXT("/Config/Game.ini")), std::ios::app)
         << "\n[/Script/Kelpmoor.PhotoModeSettings]\nFilenamePrefix=../../Escape\n";
     const FString Script = Saved + TEXT("/Again.txt");
@@ -226,17 +226,17 @@ TEST(PhotoModeWindowTest, TheBrandMarkIsAllOfTheOverlayInThePicturesAndAClimbing
                               "190 G\n215 find \"Shift Highlight saved: *\"\n";
     const std::string Output = RunPhotoWindow(
         Saved, FString::Printf(TEXT("L_World -ResX=1920 -ResY=1080 -Frames=225 -InputScript=%s"), *Script));
-    EXPECT_TRUE(Drawn(Output, "Brand mark on")) << Output;
+    EXPECT_TRUE(PhotoTextDrawn(Output, "Brand mark on")) << Output;
     EXPECT_TRUE(std::regex_search(Output, std::regex("\"Photo saved: Escape_Photo_[0-9_-]+\\.png\" at "))) << Output;
     EXPECT_TRUE(
         std::regex_search(Output, std::regex("\"Shift Highlight saved: Escape_ShiftHighlight_[0-9_-]+\\.png\" at ")));
     const std::filesystem::path Folder = std::filesystem::path(*Saved) / "Screenshots" / "Linux";
-    const std::vector<std::filesystem::path> Photos = PngsIn(Folder, "Escape_Photo_");
-    const std::vector<std::filesystem::path> Highlights = PngsIn(Folder, "Escape_ShiftHighlight_");
+    const std::vector<std::filesystem::path> Photos = PhotoPngsIn(Folder, "Escape_Photo_");
+    const std::vector<std::filesystem::path> Highlights = PhotoPngsIn(Folder, "Escape_ShiftHighlight_");
     ASSERT_EQ(Photos.size(), 1u);
     ASSERT_EQ(Highlights.size(), 1u);
-    EXPECT_TRUE(PngsIn(std::filesystem::path(*Saved), "").empty());
-    EXPECT_TRUE(PngsIn(std::filesystem::path(*Saved).parent_path(), "Escape").empty());
+    EXPECT_TRUE(PhotoPngsIn(std::filesystem::path(*Saved), "").empty());
+    EXPECT_TRUE(PhotoPngsIn(std::filesystem::path(*Saved).parent_path(), "Escape").empty());
 
     const std::string Photo = ReadScreenshotText(Photos[0].string());
     const std::string Highlight = ReadScreenshotText(Highlights[0].string());

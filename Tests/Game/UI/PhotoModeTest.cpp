@@ -38,7 +38,7 @@
 #include "Support/PlayTest.h"
 
 namespace {
-bool Shown(const UWidget* Widget)
+bool PhotoPanelShown(const UWidget* Widget)
 {
     return Widget && Widget->GetVisibility() != ESlateVisibility::Collapsed;
 }
@@ -79,17 +79,17 @@ TEST(PhotoModeOverlay, PanelsFollowTheFlagsAndTheFadesCountAtMostATenthOfASecond
          {static_cast<const UWidget*>(Overlay->TitleBox), static_cast<const UWidget*>(Overlay->HelpPanel),
           static_cast<const UWidget*>(Overlay->BrandBox), static_cast<const UWidget*>(Overlay->OfferPanel),
           static_cast<const UWidget*>(Overlay->ToastPanel), static_cast<const UWidget*>(Overlay->FlashPanel)})
-        EXPECT_FALSE(Shown(Panel)) << "nothing shows while driving";
+        EXPECT_FALSE(PhotoPanelShown(Panel)) << "nothing shows while driving";
 
     // A toast given during a capture waits for the capture's end and then shows what is left of it.
     Overlay->bFreeMode = true;
     Overlay->bCapturing = true;
     Overlay->SetBrandMark(true, true);
     Overlay->ShowToast(FText::FromString(TEXT("Brand mark on")), 3.f);
-    EXPECT_FALSE(Shown(Overlay->ToastPanel));
-    EXPECT_FALSE(Shown(Overlay->TitleBox));
-    EXPECT_FALSE(Shown(Overlay->HelpPanel));
-    EXPECT_TRUE(Shown(Overlay->BrandBox) && Shown(Overlay->BrandSubText))
+    EXPECT_FALSE(PhotoPanelShown(Overlay->ToastPanel));
+    EXPECT_FALSE(PhotoPanelShown(Overlay->TitleBox));
+    EXPECT_FALSE(PhotoPanelShown(Overlay->HelpPanel));
+    EXPECT_TRUE(PhotoPanelShown(Overlay->BrandBox) && PhotoPanelShown(Overlay->BrandSubText))
         << "a highlight's picture: the brand and SHIFT HIGHLIGHT";
     EXPECT_EQ(Overlay->BrandText->GetText().ToString(), FString(TEXT("KELPMOOR")));
     EXPECT_EQ(Overlay->BrandSubText->GetText().ToString(), FString(TEXT("SHIFT HIGHLIGHT")));
@@ -97,21 +97,21 @@ TEST(PhotoModeOverlay, PanelsFollowTheFlagsAndTheFadesCountAtMostATenthOfASecond
     EXPECT_NEAR(Overlay->ToastSecondsLeft, 2.9f, 1e-4f) << "a one-second frame counts a tenth";
     Overlay->bCapturing = false;
     Overlay->SetBrandMark(true, false);
-    EXPECT_TRUE(Shown(Overlay->ToastPanel));
-    EXPECT_TRUE(Shown(Overlay->BrandBox) && !Shown(Overlay->BrandSubText))
+    EXPECT_TRUE(PhotoPanelShown(Overlay->ToastPanel));
+    EXPECT_TRUE(PhotoPanelShown(Overlay->BrandBox) && !PhotoPanelShown(Overlay->BrandSubText))
         << "a free-mode picture: the brand line alone";
-    EXPECT_TRUE(Shown(Overlay->TitleBox) && Shown(Overlay->HelpPanel));
+    EXPECT_TRUE(PhotoPanelShown(Overlay->TitleBox) && PhotoPanelShown(Overlay->HelpPanel));
     Overlay->bShowHelp = false;
     Overlay->UpdateLayout();
-    EXPECT_FALSE(Shown(Overlay->HelpPanel));
+    EXPECT_FALSE(PhotoPanelShown(Overlay->HelpPanel));
 
     // An offer never shows in free mode; out of it, it fades over its last 0.4 s.
     Overlay->ShowOffer(FText::FromString(TEXT("SHIFT HIGHLIGHT")), 1.f);
-    EXPECT_FALSE(Shown(Overlay->OfferPanel));
+    EXPECT_FALSE(PhotoPanelShown(Overlay->OfferPanel));
     Overlay->bFreeMode = false;
     Overlay->SetBrandMark(false, false);
-    EXPECT_TRUE(Shown(Overlay->OfferPanel));
-    EXPECT_FALSE(Shown(Overlay->BrandBox));
+    EXPECT_TRUE(PhotoPanelShown(Overlay->OfferPanel));
+    EXPECT_FALSE(PhotoPanelShown(Overlay->BrandBox));
     for (int32 I = 0; I < 5; ++I)
         Overlay->NativeTick(FGeometry(), 0.1f);
     EXPECT_FLOAT_EQ(Overlay->OfferPanel->GetRenderOpacity(), 1.f) << "0.5 s left";
@@ -121,20 +121,20 @@ TEST(PhotoModeOverlay, PanelsFollowTheFlagsAndTheFadesCountAtMostATenthOfASecond
     for (int32 I = 0; I < 4; ++I)
         Overlay->NativeTick(FGeometry(), 0.1f);
     EXPECT_EQ(Overlay->OfferSecondsLeft, 0.f);
-    EXPECT_FALSE(Shown(Overlay->OfferPanel));
+    EXPECT_FALSE(PhotoPanelShown(Overlay->OfferPanel));
 
     // The flash starts at 85 % white and is gone after 0.35 s even at four frames a second.
     Overlay->ShowFlash(UPhotoModeHUDWidget::FlashSeconds);
-    EXPECT_TRUE(Shown(Overlay->FlashPanel));
+    EXPECT_TRUE(PhotoPanelShown(Overlay->FlashPanel));
     EXPECT_FLOAT_EQ(Overlay->FlashPanel->GetRenderOpacity(), 0.85f);
     Overlay->NativeTick(FGeometry(), 0.25f);
     EXPECT_NEAR(Overlay->FlashPanel->GetRenderOpacity(), 0.25f / 0.35f * 0.85f, 1e-3f)
         << "a slow frame dims it by 0.1 s only";
     for (int32 I = 0; I < 2; ++I)
         Overlay->NativeTick(FGeometry(), 0.25f);
-    EXPECT_TRUE(Shown(Overlay->FlashPanel)) << "0.05 s still to go";
+    EXPECT_TRUE(PhotoPanelShown(Overlay->FlashPanel)) << "0.05 s still to go";
     Overlay->NativeTick(FGeometry(), 0.25f);
-    EXPECT_FALSE(Shown(Overlay->FlashPanel));
+    EXPECT_FALSE(PhotoPanelShown(Overlay->FlashPanel));
     EXPECT_EQ(Overlay->FlashSecondsLeft, 0.f);
 }
 
@@ -188,7 +188,7 @@ TEST(PhotoModeShots, TheHeroStandsInFrontThirtyFiveDegreesToASideAndEveryKindIsN
     // Tab steps through the five in order and starts again.
     ASSERT_TRUE(Town.Photo->EnterPhotoMode(true));
     EXPECT_EQ(Town.Photo->CurrentView.Label.ToString(), FString(TEXT("Free Camera")));
-    EXPECT_TRUE(Shown(Town.Photo->Overlay->TitleBox));
+    EXPECT_TRUE(PhotoPanelShown(Town.Photo->Overlay->TitleBox));
     TArray<FString> Labels;
     for (int32 I = 0; I < 6; ++I)
     {
@@ -408,7 +408,7 @@ TEST(PhotoModeOffers, AFullLoadOffersOnceUntilBelowNinetyPercentAndNotAgainWithi
     Photo->ScheduleOffer(0.0);
     ASSERT_TRUE(Photo->EnterPhotoMode(true));
     Town.Play.Step(2);
-    EXPECT_FALSE(Shown(Photo->Overlay->OfferPanel));
+    EXPECT_FALSE(PhotoPanelShown(Photo->Overlay->OfferPanel));
     Photo->ExitPhotoMode();
     Town.Play.Step(2);
     EXPECT_FALSE(Offered());
@@ -432,13 +432,13 @@ TEST(PhotoModeOffers, AMilestoneOffersAfterOnePointThreeSecondsEvenWithinTheCool
     while (FPlatformTime::Seconds() < Stamp + 1.2)
     {
         Town.Play.Step(1);
-        ASSERT_FALSE(Shown(Photo->Overlay->OfferPanel)) << "not yet";
+        ASSERT_FALSE(PhotoPanelShown(Photo->Overlay->OfferPanel)) << "not yet";
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     while (FPlatformTime::Seconds() < Stamp + 1.35)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     Town.Play.Step(1);
-    EXPECT_TRUE(Shown(Photo->Overlay->OfferPanel));
+    EXPECT_TRUE(PhotoPanelShown(Photo->Overlay->OfferPanel));
     EXPECT_NEAR(Photo->Overlay->OfferSecondsLeft, 6.f, 0.2f);
 }
 

@@ -60,7 +60,7 @@ const UPhotoModeSettings* Settings() { return GetDefault<UPhotoModeSettings>(); 
 
 FVector DirectionOf(float Pitch, float Yaw) { return FRotator(Pitch, Yaw, 0.f).Vector(); }
 
-FText ShotName(EShiftHighlightShot Kind)
+FText HighlightShotName(EShiftHighlightShot Kind)
 {
     switch (Kind)
     {
@@ -79,7 +79,7 @@ struct FHighlightFraming
     float Pitch, FOV, YawOffset, YawPerSide, DistanceFactor;
 };
 
-FHighlightFraming FramingOf(EShiftHighlightShot Kind)
+FHighlightFraming HighlightFramingOf(EShiftHighlightShot Kind)
 {
     switch (Kind)
     {
@@ -91,7 +91,7 @@ FHighlightFraming FramingOf(EShiftHighlightShot Kind)
     }
 }
 
-FCollisionQueryParams CameraQuery(const AActor* Vehicle, const AActor* Camera)
+FCollisionQueryParams PhotoCameraQuery(const AActor* Vehicle, const AActor* Camera)
 {
     FCollisionQueryParams Query(FName(TEXT("PhotoModeCamera")), false);
     if (Vehicle) Query.AddIgnoredActor(Vehicle);
@@ -442,7 +442,7 @@ FVector UPhotoModeComponent::PlaceCamera(const FPhotoShot& Shot, float* Achieved
     FVector Camera = Shot.Focus - DirectionOf(Shot.Pitch, Shot.Yaw) * double(Shot.Distance);
     if (const UWorld* World = GetWorld())
     {
-        const FCollisionQueryParams Query = CameraQuery(GetShotVehicle(), PhotoCamera);
+        const FCollisionQueryParams Query = PhotoCameraQuery(GetShotVehicle(), PhotoCamera);
         FHitResult Hit;
         if (World->SweepSingleByChannel(Hit, Shot.Focus, Camera, FQuat::Identity, ECC_Camera, FCollisionShape::MakeSphere(20.f), Query))
             Camera = Hit.Location;
@@ -593,7 +593,7 @@ FPhotoShot UPhotoModeComponent::ComputeHighlightShotView(EShiftHighlightShot Kin
     const double Height = 2.0 * HalfSize.Z;
     const double Bottom = Centre.Z - 0.5 * Height;
     double Radius = HalfSize.Size();
-    const FHighlightFraming Framing = FramingOf(Kind);
+    const FHighlightFraming Framing = HighlightFramingOf(Kind);
 
     Shot.Focus = FVector(Centre.X, Centre.Y, Bottom + (Kind == EShiftHighlightShot::Low ? 0.35 : 0.45) * Height);
     if (Kind == EShiftHighlightShot::Rear)
@@ -606,7 +606,7 @@ FPhotoShot UPhotoModeComponent::ComputeHighlightShotView(EShiftHighlightShot Kin
     Shot.FieldOfView = Framing.FOV;
     Shot.Yaw = FRotator::NormalizeAxis(float(Body->GetComponentRotation().Yaw) + Framing.YawOffset + Framing.YawPerSide * Side);
     Shot.Distance = HighlightDistance(Radius, Framing.FOV, Framing.DistanceFactor);
-    Shot.Label = FText::Format(LOCTEXT("ShotName", "Shift Highlight: {0}"), ShotName(Kind));
+    Shot.Label = FText::Format(LOCTEXT("ShotName", "Shift Highlight: {0}"), HighlightShotName(Kind));
     return Shot;
 }
 

@@ -28,7 +28,7 @@ KP_REFERENCE(FlashPanel, Plain)
 KP_END_CLASS()
 
 namespace {
-void PlaceOnCanvas(UCanvasPanel* Root, UWidget* Widget, const FVector2D& Anchor, const FVector2D& Alignment)
+void PlacePhotoPanel(UCanvasPanel* Root, UWidget* Widget, const FVector2D& Anchor, const FVector2D& Alignment)
 {
     UCanvasPanelSlot* Slot = Root->AddChildToCanvas(Widget);
     Slot->SetAnchors(FAnchors(float(Anchor.X), float(Anchor.Y)));
@@ -38,8 +38,8 @@ void PlaceOnCanvas(UCanvasPanel* Root, UWidget* Widget, const FVector2D& Anchor,
     Widget->SetVisibility(ESlateVisibility::Collapsed);
 }
 
-UBorder* MakePanel(UWidgetTree* Tree, const TCHAR* Name, const FSlateBrush& Brush, const FMargin& Padding,
-                   UWidget* Content)
+UBorder* MakePhotoPanel(UWidgetTree* Tree, const TCHAR* Name, const FSlateBrush& Brush, const FMargin& Padding,
+                        UWidget* Content)
 {
     UBorder* Panel = Tree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(Name));
     Panel->SetBrush(Brush);
@@ -49,13 +49,13 @@ UBorder* MakePanel(UWidgetTree* Tree, const TCHAR* Name, const FSlateBrush& Brus
     return Panel;
 }
 
-void AddLine(UVerticalBox* Box, UCommonTextBlock* Line, EHorizontalAlignment Alignment, ETextJustify::Type Justify)
+void AddPhotoLine(UVerticalBox* Box, UCommonTextBlock* Line, EHorizontalAlignment Alignment, ETextJustify::Type Justify)
 {
     Line->SetJustification(Justify);
     Box->AddChildToVerticalBox(Line)->SetHorizontalAlignment(Alignment);
 }
 
-void Show(UWidget* Widget, bool bShown)
+void ShowPhotoPanel(UWidget* Widget, bool bShown)
 {
     if (Widget)
         Widget->SetVisibility(bShown ? ESlateVisibility::HitTestInvisible : ESlateVisibility::Collapsed);
@@ -63,7 +63,7 @@ void Show(UWidget* Widget, bool bShown)
 
 // One fade step of an offer or the toast: counts down and fades the panel over its last 0.4 s. True when
 // it ended in this step.
-bool FadeDown(float& SecondsLeft, UWidget* Panel, float Dt)
+bool FadePhotoPanel(float& SecondsLeft, UWidget* Panel, float Dt)
 {
     if (SecondsLeft <= 0.f)
         return false;
@@ -106,7 +106,7 @@ void UPhotoModeHUDWidget::NativeOnInitialized()
     const UPhotoModeSettings* Settings = GetDefault<UPhotoModeSettings>();
 
     // The flash lies under everything else and covers the screen; it is drawn only while it fades.
-    FlashPanel = MakePanel(WidgetTree, TEXT("Flash"), MakeColorBrush(FLinearColor::White), FMargin(0.f), nullptr);
+    FlashPanel = MakePhotoPanel(WidgetTree, TEXT("Flash"), MakeColorBrush(FLinearColor::White), FMargin(0.f), nullptr);
     UCanvasPanelSlot* FlashSlot = Root->AddChildToCanvas(FlashPanel);
     FlashSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
     FlashSlot->SetOffsets(FMargin(0.f));
@@ -116,38 +116,39 @@ void UPhotoModeHUDWidget::NativeOnInitialized()
     TitleBox = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("TitleBox")));
     UCommonTextBlock* Title = MakeText(22.f, FLinearColor::White, true, true);
     Title->SetText(LOCTEXT("Title", "PHOTO MODE"));
-    AddLine(TitleBox, Title, HAlign_Center, ETextJustify::Center);
+    AddPhotoLine(TitleBox, Title, HAlign_Center, ETextJustify::Center);
     ShotText = MakeText(13.f, FLinearColor(1.f, 0.85f, 0.35f, 1.f), false, true);
-    AddLine(TitleBox, ShotText, HAlign_Center, ETextJustify::Center);
-    PlaceOnCanvas(Root, TitleBox, FVector2D(0.5, 0.03), FVector2D(0.5, 0.0));
+    AddPhotoLine(TitleBox, ShotText, HAlign_Center, ETextJustify::Center);
+    PlacePhotoPanel(Root, TitleBox, FVector2D(0.5, 0.03), FVector2D(0.5, 0.0));
 
     HelpText = MakeText(12.f, FLinearColor(0.92f, 0.92f, 0.92f, 1.f), false, false);
-    HelpPanel = MakePanel(WidgetTree, TEXT("Help"), SorvoUI::MakeRoundedBrush(FLinearColor(0.f, 0.f, 0.f, 0.55f), 6.f),
-                          FMargin(14.f, 10.f, 14.f, 10.f), HelpText);
-    PlaceOnCanvas(Root, HelpPanel, FVector2D(0.015, 0.97), FVector2D(0.0, 1.0));
+    HelpPanel =
+        MakePhotoPanel(WidgetTree, TEXT("Help"), SorvoUI::MakeRoundedBrush(FLinearColor(0.f, 0.f, 0.f, 0.55f), 6.f),
+                       FMargin(14.f, 10.f, 14.f, 10.f), HelpText);
+    PlacePhotoPanel(Root, HelpPanel, FVector2D(0.015, 0.97), FVector2D(0.0, 1.0));
 
     BrandBox = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("BrandBox")));
     BrandText = MakeText(20.f, FLinearColor::White, true, true);
     BrandText->SetText(Settings->BrandText);
-    AddLine(BrandBox, BrandText, HAlign_Right, ETextJustify::Right);
+    AddPhotoLine(BrandBox, BrandText, HAlign_Right, ETextJustify::Right);
     BrandSubText = MakeText(12.f, FLinearColor(1.f, 0.82f, 0.25f, 1.f), true, true);
     BrandSubText->SetText(Settings->HighlightTitleText);
     BrandSubText->SetVisibility(ESlateVisibility::Collapsed);
-    AddLine(BrandBox, BrandSubText, HAlign_Right, ETextJustify::Right);
-    PlaceOnCanvas(Root, BrandBox, FVector2D(0.985, 0.965), FVector2D(1.0, 1.0));
+    AddPhotoLine(BrandBox, BrandSubText, HAlign_Right, ETextJustify::Right);
+    PlacePhotoPanel(Root, BrandBox, FVector2D(0.985, 0.965), FVector2D(1.0, 1.0));
 
     OfferText = MakeText(15.f, FLinearColor(1.f, 0.85f, 0.35f, 1.f), true, false);
-    OfferPanel = MakePanel(WidgetTree, TEXT("Offer"),
-                           SorvoUI::MakeRoundedBrush(FLinearColor(0.05f, 0.05f, 0.05f, 0.72f), 6.f,
-                                                     FLinearColor(1.f, 0.8f, 0.25f, 0.9f), 2.f),
-                           FMargin(18.f, 8.f, 18.f, 8.f), OfferText);
-    PlaceOnCanvas(Root, OfferPanel, FVector2D(0.5, 0.14), FVector2D(0.5, 0.0));
+    OfferPanel = MakePhotoPanel(WidgetTree, TEXT("Offer"),
+                                SorvoUI::MakeRoundedBrush(FLinearColor(0.05f, 0.05f, 0.05f, 0.72f), 6.f,
+                                                          FLinearColor(1.f, 0.8f, 0.25f, 0.9f), 2.f),
+                                FMargin(18.f, 8.f, 18.f, 8.f), OfferText);
+    PlacePhotoPanel(Root, OfferPanel, FVector2D(0.5, 0.14), FVector2D(0.5, 0.0));
 
     ToastText = MakeText(13.f, FLinearColor::White, false, false);
     ToastPanel =
-        MakePanel(WidgetTree, TEXT("Toast"), SorvoUI::MakeRoundedBrush(FLinearColor(0.f, 0.f, 0.f, 0.65f), 6.f),
-                  FMargin(16.f, 8.f, 16.f, 8.f), ToastText);
-    PlaceOnCanvas(Root, ToastPanel, FVector2D(0.5, 0.86), FVector2D(0.5, 1.0));
+        MakePhotoPanel(WidgetTree, TEXT("Toast"), SorvoUI::MakeRoundedBrush(FLinearColor(0.f, 0.f, 0.f, 0.65f), 6.f),
+                       FMargin(16.f, 8.f, 16.f, 8.f), ToastText);
+    PlacePhotoPanel(Root, ToastPanel, FVector2D(0.5, 0.86), FVector2D(0.5, 1.0));
 
     SetVisibility(ESlateVisibility::HitTestInvisible);
     UpdateLayout();
@@ -159,8 +160,8 @@ void UPhotoModeHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaT
     if (OfferSecondsLeft <= 0.f && ToastSecondsLeft <= 0.f && FlashSecondsLeft <= 0.f)
         return;
     const float Dt = FMath::Min(FMath::Max(InDeltaTime, 0.f), MaxFadeStep);
-    bool bEnded = FadeDown(OfferSecondsLeft, OfferPanel, Dt);
-    bEnded |= FadeDown(ToastSecondsLeft, ToastPanel, Dt);
+    bool bEnded = FadePhotoPanel(OfferSecondsLeft, OfferPanel, Dt);
+    bEnded |= FadePhotoPanel(ToastSecondsLeft, ToastPanel, Dt);
     if (FlashSecondsLeft > 0.f)
     {
         FlashSecondsLeft -= Dt;
@@ -179,18 +180,18 @@ void UPhotoModeHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaT
 
 void UPhotoModeHUDWidget::UpdateLayout()
 {
-    Show(TitleBox, bFreeMode && !bCapturing);
-    Show(HelpPanel, bFreeMode && bShowHelp && !bCapturing);
-    Show(BrandBox, bShowBrand && (bFreeMode || bCapturing));
-    Show(OfferPanel, OfferSecondsLeft > 0.f && !bFreeMode && !bCapturing);
-    Show(ToastPanel, ToastSecondsLeft > 0.f && !bCapturing);
-    Show(FlashPanel, FlashSecondsLeft > 0.f && !bCapturing);
+    ShowPhotoPanel(TitleBox, bFreeMode && !bCapturing);
+    ShowPhotoPanel(HelpPanel, bFreeMode && bShowHelp && !bCapturing);
+    ShowPhotoPanel(BrandBox, bShowBrand && (bFreeMode || bCapturing));
+    ShowPhotoPanel(OfferPanel, OfferSecondsLeft > 0.f && !bFreeMode && !bCapturing);
+    ShowPhotoPanel(ToastPanel, ToastSecondsLeft > 0.f && !bCapturing);
+    ShowPhotoPanel(FlashPanel, FlashSecondsLeft > 0.f && !bCapturing);
 }
 
 void UPhotoModeHUDWidget::SetBrandMark(bool bShow, bool bShowSubline)
 {
     bShowBrand = bShow;
-    Show(BrandSubText, bShowSubline);
+    ShowPhotoPanel(BrandSubText, bShowSubline);
     UpdateLayout();
 }
 
