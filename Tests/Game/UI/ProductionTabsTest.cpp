@@ -382,7 +382,7 @@ TEST_F(ProductionTabsTest, ShippingCountsOrderDaysCouriersAndOnlyWholeGoods)
     ASSERT_FALSE(Production->CanSendCourier(Bays[1]->BayId, Why));
     Show(EProductionTab::Shipping);
     EXPECT_FALSE(Has(TEXT("DISTRICT REBUILDS")));
-    EXPECT_TRUE(Has(Bays[0]->BayId.ToString() + TEXT("  --  20 Recycled Steel  (20,000 kg)"))) << *All();
+    EXPECT_TRUE(Has(Bays[0]->BayName.ToString() + TEXT("  --  20 Recycled Steel  (20,000 kg)"))) << *All();
     EXPECT_TRUE(Has(TEXT("[###############-----] Dot is on the way to Trade & Export Depot  --  0:50 left, fee £300")))
         << *All();
     EXPECT_FALSE(Shown(TEXT("Courier_") + Bays[0]->BayId.ToString()));

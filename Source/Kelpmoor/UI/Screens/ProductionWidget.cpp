@@ -24,6 +24,7 @@
 #include "Kelpmoor/Production/ProductBuyer.h"
 #include "Kelpmoor/Production/ProductionSettings.h"
 #include "Kelpmoor/Production/ProductionSubsystem.h"
+#include "Kelpmoor/Regions/RegionSettings.h"
 #include "Kelpmoor/Sites/ProductShipmentBay.h"
 #include "Kelpmoor/UI/ConfirmModalWidget.h"
 #include "Kelpmoor/UI/SorvoMenuButton.h"
@@ -69,6 +70,13 @@ FString WholeNumber(float Value)
 int32 RoundHalfUp(float Value)
 {
     return static_cast<int32>(std::floor(double(Value) + 0.5));
+}
+
+// The region's name for the player, its id when the regions don't know it.
+FString RegionNameOf(FName RegionId)
+{
+    const FRegionDefinition* Region = GetDefault<URegionSettings>()->FindRegion(RegionId);
+    return Region && !Region->DisplayName.IsEmpty() ? Region->DisplayName.ToString() : RegionId.ToString();
 }
 
 // The bulky items a dismantling site previews, in this order.
@@ -768,8 +776,8 @@ void UProductionWidget::BuildShippingTab()
                                  : Stage == ERebuildStage::Supplying ? TEXT("SUPPLIES ARRIVING")
                                                                      : TEXT("DERELICT");
             AddLine(Card,
-                    FString::Printf(TEXT("%s   (%s)   %s"), *Project.DisplayName.ToString(),
-                                    *Project.RegionId.ToString(), Label),
+                    FString::Printf(TEXT("%s   (%s)   %s"), *Project.DisplayName.ToString(), *RegionNameOf(Project.RegionId),
+                                    Label),
                     14.f, Stage == ERebuildStage::Complete ? Green : Gold, 0.f);
             if (Stage == ERebuildStage::Complete)
                 AddLine(Card, FString::Printf(TEXT("Lived in again. Rent: %s a day."), *ProductionMoney(Project.RentPerDay)),
@@ -810,8 +818,10 @@ void UProductionWidget::BuildShippingTab()
     {
         const AProductBuyer* Buyer = Production->FindBuyerFor(Shipment.ResourceId);
         UVerticalBox* Card = AddCard(true);
+        const AProductShipmentBay* Bay = Production->FindRegisteredBay(Shipment.BayId);
         AddLine(Card,
-                FString::Printf(TEXT("%s  --  %s  (%s kg)"), *Shipment.BayId.ToString(),
+                FString::Printf(TEXT("%s  --  %s  (%s kg)"),
+                                Bay && !Bay->BayName.IsEmpty() ? *Bay->BayName.ToString() : *Shipment.BayId.ToString(),
                                 *Settings->FormatAmount(Shipment.ResourceId, Shipment.Amount),
                                 *WholeNumber(Shipment.WeightKg)),
                 14.f, Gold, 0.f);

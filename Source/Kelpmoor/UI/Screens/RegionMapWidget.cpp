@@ -53,6 +53,9 @@ const FLinearColor URegionMapWidget::StatusOkColour(0.6f, 1.f, 0.6f, 1.f);
 const FLinearColor URegionMapWidget::StatusWarnColour(1.f, 0.75f, 0.1f, 1.f);
 
 namespace {
+// The requirement bar leaves the card room for its "N / M requirements" at this game's type size.
+constexpr float RequirementBarWidth = 110.f;
+
 // Percentages on this screen: the nearest whole number, halves up.
 int32 RegionPercent(float Fraction)
 {
@@ -378,7 +381,7 @@ void URegionMapWidget::BuildRegionCard(const FRegionDefinition& Definition, int3
             const int32 Total = Definition.Requirements.Num();
             UHorizontalBox* BarRow = Tree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
             BarRow->AddChildToHorizontalBox(SorvoUI::MakeBar(Tree, float(Met) / float(Total),
-                                                             Met == Total ? OpenColour : ReadyColour, 150.f, 6.f))
+                                                             Met == Total ? OpenColour : ReadyColour, RequirementBarWidth, 6.f))
                 ->SetVerticalAlignment(VAlign_Center);
             UHorizontalBoxSlot* CountSlot = BarRow->AddChildToHorizontalBox(SorvoUI::MakeText(
                 Tree,
