@@ -99,7 +99,7 @@ TEST_P(ProductionAndRegionWindowTest, TheProductionTabsAndTheRegionMapAreReadabl
         {"Stock", {"nothing in stock yet", "buy a processing site on the sites tab"}},
         {"Production", {"running jobs", "nothing running", "not owned"}},
         {"Shipping", {"customer orders", "dispatch bay"}},
-        {"Regions", {"regional expansion", "you are in", "lower tipping", "fast travel", "funds", "urban decay", "requirements"}},
+        {"Regions", {"regional expansion", "1. lower tipping", "urban decay", "0/4 requirements", "fee £10,000"}},
     };
     for (const auto& [Name, Words] : Reads)
     {

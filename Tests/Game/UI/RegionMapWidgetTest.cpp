@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/UI/CommonTextBlock.h"
+#include "Engine/UI/Image.h"
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/WidgetTree.h"
 #include "Engine/UI/WrapBox.h"
@@ -66,6 +67,16 @@ protected:
         const UTextBlock* Block = FindTextBlockShowing(Screen->DetailBox, Part);
         return Block ? Block->ColorAndOpacity.GetSpecifiedColor() : FLinearColor(0, 0, 0, 0);
     }
+    // The tint of the first picture in the card.
+    static FLinearColor ImageTint(USorvoSelectableCard* Of)
+    {
+        TArray<UWidget*> All;
+        Of->WidgetTree->GetAllWidgets(All);
+        for (UWidget* W : All)
+            if (const UImage* Image = Cast<UImage>(W))
+                return Image->ColorAndOpacity;
+        return FLinearColor(0, 0, 0, 0);
+    }
     FString Requirement(FName RegionId, int32 Index) const
     {
         FRegionRequirementProgress Progress;
@@ -96,13 +107,15 @@ TEST_F(RegionMapWidgetTest, CardsShowWhereThePlayerIsWhatIsLockedAndPreviewOnHov
     TArray<UWidget*> Parts;
     Card(Starter)->WidgetTree->GetAllWidgets(Parts);
     EXPECT_FALSE(Parts.ContainsByPredicate([](UWidget* W) { return W->IsA(USorvoMenuButton::StaticClass()); }));
-    EXPECT_EQ(Detail()[1], FString(TEXT("1. Lower Tipping"))) << *DetailAll();
+    EXPECT_EQ(Detail()[0], FString(TEXT("1. Lower Tipping"))) << *DetailAll();
+    EXPECT_EQ(ImageTint(Card(Starter)), FLinearColor(0.35f, 0.65f, 0.3f, 1.f)) << "the first of the six tints";
 
-    // A locked region: dimmed to 75 %, its requirement bar and fee; no thumbnail gives a "?" of 85.
+    // A locked region: dimmed to 75 %, its picture greyed under a padlock, its requirement bar and fee.
     EXPECT_FLOAT_EQ(Card(Urban)->GetRenderOpacity(), 0.75f);
+    EXPECT_EQ(ImageTint(Card(Urban)), FLinearColor(0.38f, 0.38f, 0.4f, 1.f));
+    EXPECT_NE(Card(Urban)->WidgetTree->FindWidget(FName(TEXT("Padlock"))), nullptr);
+    EXPECT_EQ(Card(Starter)->WidgetTree->FindWidget(FName(TEXT("Padlock"))), nullptr);
     const TArray<FString> Locked = CardTexts(Urban);
-    EXPECT_EQ(Locked[0], FString(TEXT("?")));
-    EXPECT_FLOAT_EQ(FindTextBlockShowing(Card(Urban), TEXT("?"))->GetFont().Size, 85.f);
     EXPECT_TRUE(Locked.Contains(TEXT("LOCKED")));
     EXPECT_TRUE(Locked.ContainsByPredicate([](const FString& T) { return T.EndsWith(TEXT(" / 4 requirements")); }))
         << *FString::Join(Locked, TEXT(" | "));
@@ -112,9 +125,9 @@ TEST_F(RegionMapWidgetTest, CardsShowWhereThePlayerIsWhatIsLockedAndPreviewOnHov
     // Hovering previews without selecting; leaving brings the selection back; a click selects.
     Card(Urban)->OnCardHoverChanged(Card(Urban), true);
     EXPECT_EQ(Screen->ShownRegionId, Urban);
-    EXPECT_EQ(Detail()[1], FString(TEXT("2. Urban Decay District")));
+    EXPECT_EQ(Detail()[0], FString(TEXT("2. Urban Decay District")));
     Card(Urban)->OnCardHoverChanged(Card(Urban), false);
-    EXPECT_EQ(Detail()[1], FString(TEXT("1. Lower Tipping")));
+    EXPECT_EQ(Detail()[0], FString(TEXT("1. Lower Tipping")));
     Card(Urban)->OnCardClicked(Card(Urban));
     EXPECT_EQ(Screen->SelectedRegionId, Urban);
     EXPECT_TRUE(Card(Urban)->bSelected);
@@ -128,6 +141,17 @@ TEST_F(RegionMapWidgetTest, CardsShowWhereThePlayerIsWhatIsLockedAndPreviewOnHov
     EXPECT_FALSE(DetailAll().Contains(TEXT("Opening fee")));
     EXPECT_EQ(Screen->FundsText->GetToolTipText().ToString(), FString(TEXT("Feature gates are OFF (Project Settings).")));
     EXPECT_EQ(Screen->SelectedRegionId, Urban) << "a redraw keeps the selection";
+
+    // A region without a picture: a grey "?" of 85 on its card, locked or not, and no padlock.
+    FRegionDefinition Unpictured = Region(Urban);
+    Unpictured.RegionId = FName(TEXT("Unpictured"));
+    Settings->Regions.Add(Unpictured);
+    Screen->HandleRegionsChanged();
+    const FName Bare(TEXT("Unpictured"));
+    ASSERT_NE(Card(Bare), nullptr);
+    EXPECT_EQ(CardTexts(Bare)[0], FString(TEXT("?")));
+    EXPECT_FLOAT_EQ(FindTextBlockShowing(Card(Bare), TEXT("?"))->GetFont().Size, 85.f);
+    EXPECT_EQ(Card(Bare)->WidgetTree->FindWidget(FName(TEXT("Padlock"))), nullptr);
 
     // No regions at all: nothing in the grid or the detail.
     Settings->Regions.Reset();
