@@ -203,9 +203,22 @@ TEST_F(RegionMapWidgetTest, TheDetailCountsRequirementsAndAReadyRegionUnlocksFro
     EXPECT_TRUE(CardTexts(Urban).Contains(TEXT("OPEN"))) << *FString::Join(CardTexts(Urban), TEXT(" | "));
     EXPECT_NE(CardButton(Urban, TEXT("Travel")), nullptr);
 
+    // The regions' own messages land on the status line, warnings in amber.
+    Regions->OnRegionMessage.Broadcast(TEXT("Restored: Water Pumping Station"), false);
+    EXPECT_EQ(Screen->StatusText->GetText().ToString(), FString(TEXT("Restored: Water Pumping Station")));
+    EXPECT_EQ(Screen->StatusText->ColorAndOpacity.GetSpecifiedColor(), URegionMapWidget::StatusOkColour);
+    Regions->OnRegionMessage.Broadcast(TEXT("Careful."), true);
+    EXPECT_EQ(Screen->StatusText->ColorAndOpacity.GetSpecifiedColor(), URegionMapWidget::StatusWarnColour);
+
     // The fast-travel button opens the fast-travel screen over the map.
     Screen->HandleFastTravelClicked();
     EXPECT_TRUE(UI->GetRootWidget()->MenuStack->GetActiveWidget()->IsA(UFastTravelWidget::StaticClass()));
+    // Closed, the map no longer listens.
+    UI->PopScreen();
+    UI->PopScreen();
+    EXPECT_FALSE(UI->IsMenuScreenActive());
+    Regions->OnRegionMessage.Broadcast(TEXT("Not for the map."), false);
+    EXPECT_NE(Screen->StatusText->GetText().ToString(), FString(TEXT("Not for the map.")));
 }
 
 TEST_F(RegionMapWidgetTest, AnOpenRegionShowsItsRestorationRecoveryAndWhereToFundItsInfrastructure)
