@@ -221,6 +221,8 @@ public:
     FBox ComputeLocalBounds() const;
     void SetFirstPersonView(bool bFirstPerson);
     bool IsFirstPersonView() const { return bFirstPersonView; }
+    // 0..1: rises while the van reverses in the chase view (the camera swings low behind it), falls otherwise.
+    float GetReverseViewBlend() const { return ReverseBlend; }
 
     // Input handlers.
     void HandleThrottle(const FInputActionValue& Value);
