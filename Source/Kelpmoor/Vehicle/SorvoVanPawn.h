@@ -133,8 +133,10 @@ public:
     float ChaseLookAheadMaxDegrees = 14.f;
     float ChaseFOVBoost = 10.f;
     float ChaseFOVFullSpeed = 2700.f;
-    float ReverseArmFraction = 0.82f;
-    float ReversePitchDegrees = 12.f;
+    // Reversing, the chase camera pulls back and looks further down, so that the ground the rear is about to
+    // cover (where the parking guide is drawn) comes into the picture behind the van.
+    float ReverseArmFraction = 1.6f;
+    float ReversePitchDegrees = 15.f;
 
     // Input assets.
     TSoftObjectPtr<UInputMappingContext> DefaultMappingContext;
