@@ -196,6 +196,19 @@ TEST(ReversingGuide, ReversingInTownShowsTheGuideAndMenusModalsAndTheCabTakeItAw
     USorvoUISubsystem* UI = Instance->GetSubsystem<USorvoUISubsystem>();
     ASSERT_NE(UI, nullptr);
     auto Removed = [&] { return Guide->Segments.IsEmpty() && !Guide->DistanceText->IsVisible(); };
+    // Off the throttle the reverse view eases away, and with it the guide, down to a strength of 0.02.
+    Movement->SetThrottleInput(0.f);
+    ASSERT_TRUE(Play.StepUntil([&] { return Van->GetReverseViewBlend() < 0.03f; }, 60 * 10));
+    EXPECT_TRUE(Guide->DistanceText->IsVisible()) << "still there at a strength of 0.03";
+    ASSERT_TRUE(Play.StepUntil([&] { return Van->GetReverseViewBlend() < 0.019f; }, 60 * 10));
+    Play.Step(1);
+    EXPECT_TRUE(Removed()) << "gone below 0.02";
+    ASSERT_TRUE(Play.StepUntil(
+        [&] {
+            Movement->SetThrottleInput(-1.f);
+            return !Guide->Segments.IsEmpty();
+        },
+        60 * 10));
     ASSERT_NE(UI->PushScreen(UInGameMenuWidget::StaticClass()), nullptr);
     Play.Step(1);
     EXPECT_TRUE(Removed()) << "under the pause menu";
