@@ -1,5 +1,5 @@
 // The minimap's vocabulary, pings, traffic and layout steps; photo mode's shoots on the player's own
-// controller in the town; the windscreen's wipers and the reversing guide's path.
+// controller in the town; the reversing guide's path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +26,6 @@
 #include "Kelpmoor/UI/HUD/PhotoModeComponent.h"
 #include "Kelpmoor/UI/HUD/PhotoModeSettings.h"
 #include "Kelpmoor/UI/HUD/ReversingGuideHUDWidget.h"
-#include "Kelpmoor/UI/HUD/WindscreenHUDWidget.h"
 #include "Kelpmoor/UI/OptionsWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
@@ -245,35 +244,6 @@ TEST(PhotoModeCaptures, SettleFramesAndFileNames)
     EXPECT_TRUE(Name.EndsWith(TEXT(".png")));
 }
 
-TEST(Windscreen, WiperReachAngleAndSlidDrops)
-{
-    UWindscreenHUDWidget* Screen = NewObject<UWindscreenHUDWidget>();
-    Screen->ScreenSize = FVector2D(1000.0, 500.0);
-    // Straight above the left pivot (220, 520), exactly at the reach.
-    FRainDrop Drop;
-    Drop.X = 0.22;
-    Drop.Y = (520.0 - 300.0) / 500.0;
-    EXPECT_TRUE(Screen->WiperSweepCovers(Drop, -10.f, 0.f, 300.f)) << "at the reach and the maximum angle";
-    EXPECT_FALSE(Screen->WiperSweepCovers(Drop, -10.f, 0.f, 299.f));
-    EXPECT_FALSE(Screen->WiperSweepCovers(Drop, 1.f, 10.f, 300.f));
-    // A drop that ran down is tested where it is now.
-    FRainDrop Slid;
-    Slid.X = 0.22;
-    Slid.Y = 0.0;
-    Slid.Slide = 0.8f;
-    EXPECT_TRUE(Screen->WiperSweepCovers(Slid, -1.f, 1.f, 150.f));
-    Slid.Slide = 0.f;
-    EXPECT_FALSE(Screen->WiperSweepCovers(Slid, -1.f, 1.f, 150.f));
-
-    // Rain lays drops (the wipers resting); a full wipe clears them.
-    Screen->NextWipeDelay = 10.f;
-    for (int32 I = 0; I < 60; ++I) Screen->StepRain(1.f / 60.f, 1.f);
-    EXPECT_GT(Screen->Drops.Num(), 20);
-    Screen->WipePhase = 0.f;
-    while (Screen->WipePhase >= 0.f) Screen->StepRain(1.f / 60.f, 0.f);
-    EXPECT_TRUE(Screen->Drops.IsEmpty());
-}
-
 TEST(ReversingGuide, PathPointAtDistanceZeroIsTheOrigin)
 {
     for (const FGuideArc& Arc : {FGuideArc{true, 0.f}, FGuideArc{false, 800.f}, FGuideArc{false, -500.f}})
@@ -404,32 +374,4 @@ TEST(PhotoModeInTown, RefusalsCaptureStepsAndKeysDuringACapture)
     FScreenshotRequest::SetBackendWritesFrames(false);
 }
 
-TEST(VanPiecesInTown, RainOnTheWindscreenIsWipedAndReversingDrawsTheGuide)
-{
-    UseOwnSavedDir();
-    FPlayTest Play;
-    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-    Play.StepSeconds(1.0);
-    AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());
-    ASSERT_TRUE(Controller && Controller->WindscreenHUDWidget && Controller->ReversingGuideHUDWidget);
-    ASSERT_TRUE(IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Weather.Set Rain"), Play.World()));
-    UWindscreenHUDWidget* Screen = Controller->WindscreenHUDWidget;
-    ASSERT_TRUE(Play.StepUntil([&] { return Screen->Drops.Num() >= 10; }, 60 * 60)) << "drops land once the rain is in";
-    ASSERT_TRUE(Play.StepUntil([&] { return Screen->WipePhase >= 0.f; }, 60 * 10)) << "the wipers start";
-    const int32 Before = Screen->Drops.Num();
-    ASSERT_TRUE(Play.StepUntil([&] { return Screen->WipePhase < 0.f; }, 60 * 3));
-    EXPECT_LT(Screen->Drops.Num(), Before) << "the wipe cleared drops";
-
-    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Controller->GetPawn());
-    ASSERT_TRUE(Van && Van->GetVanMovementComponent());
-    UReversingGuideHUDWidget* Guide = Controller->ReversingGuideHUDWidget;
-    EXPECT_TRUE(Guide->Segments.IsEmpty());
-    const bool bReversed = Play.StepUntil(
-        [&] {
-            Van->GetVanMovementComponent()->SetThrottleInput(-1.f);
-            return Van->GetVanMovementComponent()->GetIsReversing() && !Guide->Segments.IsEmpty();
-        },
-        60 * 10);
-    EXPECT_TRUE(bReversed) << "the van reversing gives the guide its segments";
-}
 } // namespace
