@@ -488,6 +488,58 @@ TEST(MinimapPlacement, DefaultBoxTheCornerJumpCameraCadenceAndRelease)
     EXPECT_NEAR(Map->MapCentre.Y, 1080.0 - 20.0 - 182.0 - 26.0, 1e-9);
     User->MinimapCorner = EMinimapCorner::TopRight;
 
+    // A container bar under the preferred box: pushed by the smaller move (here down, below the bar, rather
+    // than the whole way left past it); the published box covers the old and the new place while gliding.
+    FMinimapPushOut Push;
+    Push.HalfExtents = FVector2D(134.0, 182.0);
+    Push.PushDirection = FVector2D(-1.0, 1.0);
+    Push.ScreenBounds = FBox2D(FVector2D(0.0, 0.0), FVector2D(1920.0, 1080.0));
+    Push.Obstacles.Add(FBox2D(FVector2D(1400.0, 8.0), FVector2D(1912.0, 40.0)));
+    const FVector2D Clear = UMinimapHUDWidget::ChooseClearCentre(Push, FVector2D(1758.0, 202.0));
+    EXPECT_NEAR(Clear.X, 1758.0, 1e-9);
+    EXPECT_NEAR(Clear.Y, 40.0 + 10.0 + 182.0, 1e-9);
+    Push.Obstacles[0] = FBox2D(FVector2D(1700.0, 0.0), FVector2D(1720.0, 1080.0));
+    const FVector2D Sideways = UMinimapHUDWidget::ChooseClearCentre(Push, FVector2D(1758.0, 202.0));
+    EXPECT_NEAR(Sideways.X, 1700.0 - 10.0 - 134.0, 1e-9) << "a tall bar: only the sideways push fits";
+    Map->MapCentre = FVector2D(1758.0, 176.0);
+    Map->bLaidOut = true;
+    Map->LastLayoutTime = -100.0;
+    Map->UpdateMinimapLayout(Screen, 1.f / 60.f);
+    EXPECT_LE(Map->ScreenRect.Min.X, Map->MapCentre.X - 134.0);
+    EXPECT_GE(Map->ScreenRect.Max.Y, Map->LayoutTarget.Y + 26.0 + 182.0 - 1e-9);
+
+    // A level streamed in: the geometry is rebuilt on the first tick a second or more after the last one.
+    const AKelpmoorPlayerController* Player = Cast<AKelpmoorPlayerController>(Play.PlayerController());
+    ASSERT_TRUE(Player && Player->MinimapHUDWidget);
+    UMinimapHUDWidget* Own = Player->MinimapHUDWidget;
+    Play.StepSeconds(1.2);
+    const double Built = Own->LastGeometryRefreshTime;
+    EXPECT_GE(Built, 0.0) << "built on the first active tick";
+    EXPECT_FALSE(Own->RoadLines.IsEmpty()) << "the town's road splines";
+    int32 Buildings = 0, Trees = 0, Pieces = 0;
+    for (const FMinimapShape& Shape : Own->Shapes)
+    {
+        Buildings += !Shape.bTree && !Shape.bRoadPiece;
+        Trees += Shape.bTree;
+        Pieces += Shape.bRoadPiece;
+    }
+    EXPECT_GT(Buildings, 20) << "the town's houses";
+    EXPECT_GT(Trees, 5);
+    EXPECT_GT(Pieces, 20) << "junctions";
+    Own->HandleLevelChanged(Play.World());
+    EXPECT_TRUE(Own->bGeometryDirty);
+    Play.StepSeconds(0.1);
+    const double Rebuilt = Own->LastGeometryRefreshTime;
+    EXPECT_GE(Rebuilt - Built, 1.0);
+    EXPECT_FALSE(Own->bGeometryDirty);
+    Own->HandleLevelChanged(Play.World());
+    Play.StepSeconds(0.5);
+    EXPECT_EQ(Own->LastGeometryRefreshTime, Rebuilt) << "not twice within a second";
+    Play.StepSeconds(0.6);
+    EXPECT_GT(Own->LastGeometryRefreshTime, Rebuilt);
+    Play.StepSeconds(5.0);
+    EXPECT_LT(Own->LastGeometryRefreshTime - Rebuilt, 1.2) << "otherwise only once a minute";
+
     // The capture camera: first tick captures, then every 2 s.
     UMinimapSettings* Settings = GetMutableDefault<UMinimapSettings>();
     FKeep<float> KeepInterval(Settings->CaptureInterval);

@@ -916,6 +916,20 @@ FBox2D UMinimapHUDWidget::BoxAroundDisc(const FVector2D& DiscCentre) const
     return FBox2D(Centre - Half, Centre + Half);
 }
 
+FVector2D UMinimapHUDWidget::ChooseClearCentre(const FMinimapPushOut& Push, const FVector2D& Preferred)
+{
+    FVector2D AlongX = Preferred, AlongY = Preferred;
+    const bool bX = PushOutOfObstacles(Push, false, AlongX);
+    const bool bY = PushOutOfObstacles(Push, true, AlongY);
+    if (bX && bY) return FVector2D::DistSquared(AlongX, Preferred) < FVector2D::DistSquared(AlongY, Preferred) ? AlongX : AlongY;
+    if (bX) return AlongX;
+    if (bY) return AlongY;
+    FVector2D Spot = Preferred;
+    const FVector2D Screen = Push.ScreenBounds.GetSize();
+    if (FindFreeSpot(Preferred, Push.HalfExtents, Push.ScreenBounds, Push.Obstacles, 10.0, FVector2D(1.0, 1.0), Screen.Size(), Spot)) return Spot;
+    return Preferred;
+}
+
 void UMinimapHUDWidget::UpdateMinimapLayout(const FGeometry& MyGeometry, float DeltaSeconds)
 {
     const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
@@ -942,21 +956,7 @@ void UMinimapHUDWidget::UpdateMinimapLayout(const FGeometry& MyGeometry, float D
             Push.PushDirection = FVector2D(bRight ? -1.0 : 1.0, bTop ? 1.0 : -1.0);
             Push.ScreenBounds = FBox2D(FVector2D(0.0, 0.0), Size);
             GatherContainerBarRects(this, MyGeometry, Push.Obstacles);
-            FVector2D AlongX = Preferred, AlongY = Preferred;
-            const bool bX = PushOutOfObstacles(Push, false, AlongX);
-            const bool bY = PushOutOfObstacles(Push, true, AlongY);
-            if (bX && bY)
-                LayoutTarget = FVector2D::DistSquared(AlongX, Preferred) < FVector2D::DistSquared(AlongY, Preferred) ? AlongX : AlongY;
-            else if (bX)
-                LayoutTarget = AlongX;
-            else if (bY)
-                LayoutTarget = AlongY;
-            else
-            {
-                FVector2D Spot = Preferred;
-                if (FindFreeSpot(Preferred, Push.HalfExtents, Push.ScreenBounds, Push.Obstacles, 10.0, FVector2D(1.0, 1.0), Size.Size(), Spot))
-                    LayoutTarget = Spot;
-            }
+            LayoutTarget = ChooseClearCentre(Push, Preferred);
         }
         LayoutTarget.Y -= 26.0;
     }

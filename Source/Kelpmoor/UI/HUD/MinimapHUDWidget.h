@@ -176,6 +176,9 @@ public:
 
     // Placement and camera.
     void UpdateMinimapLayout(const FGeometry& MyGeometry, float DeltaSeconds);
+    // The box centre clear of the obstacles: the smaller of the pushes along X and along Y (Y on a tie),
+    // else a free spot round the preferred centre, else the preferred centre.
+    static FVector2D ChooseClearCentre(const FMinimapPushOut& Push, const FVector2D& Preferred);
     // The box around a disc centre (half width R + 19, half height R + 67, 26 px lower).
     FBox2D BoxAroundDisc(const FVector2D& DiscCentre) const;
     void UpdateMapCamera(const APawn* Pawn);
