@@ -761,13 +761,16 @@ void UMinimapHUDWidget::RefreshPlaces()
 
     // Thinning: nothing crowds the yard and the waste centres, and one icon stands for a cluster of its kind.
     auto IsHub = [](EMinimapCategory C) { return C == EMinimapCategory::TruckYard || C == EMinimapCategory::WasteCentre; };
+    TArray<FVector> Hubs;
+    for (const FMinimapPlace& Place : All)
+        if (IsHub(Place.Category)) Hubs.Add(Place.Location);
     for (const FMinimapPlace& Place : All)
     {
         if (!IsHub(Place.Category) && Place.Category != EMinimapCategory::CollectionPoints)
         {
             bool bNearHub = false;
-            for (const FMinimapPlace& Other : All)
-                if (&Other != &Place && IsHub(Other.Category) && GroundDistanceSquared(Other.Location, Place.Location) < 4000.0 * 4000.0)
+            for (const FVector& Hub : Hubs)
+                if (GroundDistanceSquared(Hub, Place.Location) < 4000.0 * 4000.0)
                 {
                     bNearHub = true;
                     break;
