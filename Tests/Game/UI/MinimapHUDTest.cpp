@@ -207,6 +207,15 @@ TEST(MinimapGeometry, RoadTreeAndBuildingClassesAndAFourToOneFootprint)
         }
     }), nullptr);
     Play.Step(1);
+    // A mesh that code adds to a placed actor once it plays is no part of its design: no footprint.
+    for (TActorIterator<AStaticMeshActor> It(Play.World()); It; ++It)
+    {
+        UStaticMeshComponent* Added = NewObject<UStaticMeshComponent>(*It);
+        Added->SetStaticMesh(MakeMesh(TEXT("SM_Annex_Test"), FVector(2000.0, 2000.0, 600.0)));
+        Added->SetupAttachment(It->GetRootComponent());
+        Added->RegisterComponent();
+        It->AddOwnedComponent(Added);
+    }
     UMinimapHUDWidget* Map = MakeMap(Play.World());
     Map->RefreshMapGeometry();
     const FMinimapShape* Road = nullptr;
@@ -219,7 +228,7 @@ TEST(MinimapGeometry, RoadTreeAndBuildingClassesAndAFourToOneFootprint)
         if (std::fabs(Shape.Location.Y - 10000.0) < 1.0) Tree = &Shape;
     }
     ASSERT_TRUE(Road && Hall && Tree);
-    EXPECT_EQ(Map->Shapes.Num(), 3) << "too small and too low: no footprint";
+    EXPECT_EQ(Map->Shapes.Num(), 3) << "too small and too low, or added in play: no footprint";
     EXPECT_TRUE(Road->bRoadPiece) << "a long building named with Road is a road piece";
     EXPECT_FALSE(Hall->bRoadPiece || Hall->bTree);
     EXPECT_TRUE(Tree->bTree) << "TREE in any case";

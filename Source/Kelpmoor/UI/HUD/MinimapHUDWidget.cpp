@@ -647,6 +647,8 @@ void UMinimapHUDWidget::RefreshMapGeometry()
                 RoadLines.Add(MoveTemp(Line));
                 continue;
             }
+            // Only what the actor was designed with: its default components, construction-script and placed ones.
+            if (!MeshComponent->HasAnyFlags(RF_DefaultSubObject) && MeshComponent->CreationMethod == EComponentCreationMethod::Native) continue;
             const double SizeX = std::fabs(Scale.X) * Extent.X, SizeY = std::fabs(Scale.Y) * Extent.Y;
             const double Largest = FMath::Max(SizeX, SizeY);
             if (Largest > 20000.0) continue;
