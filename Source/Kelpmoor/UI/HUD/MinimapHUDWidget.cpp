@@ -546,7 +546,6 @@ void UMinimapHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
         const UWasteAreaSubsystem* Areas = World->GetSubsystem<UWasteAreaSubsystem>();
         bHasAreaStatus = Areas != nullptr;
         AreaStatus = Areas ? Areas->GetAreaWasteStatus(ViewCentre, UWasteAreaSubsystem::GetPlayerAreaRadiusCm(), &AreaItems) : FAreaWasteStatus();
-        if (!Areas) AreaStatus.bHasWaste = false;
     }
     SmoothedAreaScore = EaseTowards(SmoothedAreaScore, AreaStatus.Score, FMath::Clamp(InDeltaTime * 4.f, 0.f, 1.f));
 
