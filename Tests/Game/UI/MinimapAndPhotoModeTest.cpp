@@ -114,20 +114,20 @@ TEST(MinimapPings, DeduplicationRateLimitAndTheOldestGoes)
     EXPECT_EQ(Map->Pings.Num(), 2) << "6 m apart after 2.5 s";
 
     Map->Pings.Reset();
-    Map->AddPing(EMinimapPingKind::GoldenNearby, FVector(0.0, 0.0, 0.0), true);
-    Map->AddPing(EMinimapPingKind::Overflow, FVector(0.0, 0.0, 0.0), true);
+    Map->AddPing(EMinimapPingKind::GoldenBinNearby, FVector(0.0, 0.0, 0.0), true);
+    Map->AddPing(EMinimapPingKind::BinOverflowing, FVector(0.0, 0.0, 0.0), true);
     EXPECT_EQ(Map->Pings.Num(), 2) << "different kinds at one place";
-    for (int32 I = 0; I < 5; ++I) Map->AddPing(EMinimapPingKind::Overflow, FVector(1000.0 * (I + 1), 0.0, 0.0), false);
+    for (int32 I = 0; I < 5; ++I) Map->AddPing(EMinimapPingKind::BinOverflowing, FVector(1000.0 * (I + 1), 0.0, 0.0), false);
     ASSERT_EQ(Map->Pings.Num(), 6);
-    EXPECT_EQ(Map->Pings[0].Kind, EMinimapPingKind::Overflow) << "the seventh removed the first";
+    EXPECT_EQ(Map->Pings[0].Kind, EMinimapPingKind::BinOverflowing) << "the seventh removed the first";
 
     Map->Pings.Reset();
-    Map->LastNewJobPingTime = -100.0;
+    Map->LastJobPingTime = -100.0;
     Map->ViewCentre = FVector(50.0, 60.0, 0.0);
     FFactoryContract Contract;
     Map->HandleContractGenerated(Contract);
     ASSERT_EQ(Map->Pings.Num(), 1);
-    EXPECT_TRUE(Map->Pings[0].bAtVehicle) << "a contract without a bin pings at the vehicle";
+    EXPECT_TRUE(Map->Pings[0].bAtPlayer) << "a contract without a bin pings at the vehicle";
     EXPECT_EQ(Map->Pings[0].Location, Map->ViewCentre);
 }
 
@@ -145,7 +145,8 @@ TEST(MinimapInTown, TestPingsTrafficWithinRangeAndTheTrafficFilter)
     EXPECT_EQ(Map->Pings.Num(), 3);
     EXPECT_FALSE(Map->Places.IsEmpty()) << "the places are gathered";
 
-    Map->GatherTrafficMarkers();
+    Map->RefreshPlaces();
+    Map->GatherTraffic();
     int32 InRange = 0, Cars = 0;
     for (TActorIterator<ATrafficCar> It(Play.World()); It; ++It)
     {
@@ -154,18 +155,18 @@ TEST(MinimapInTown, TestPingsTrafficWithinRangeAndTheTrafficFilter)
         if (D.X * D.X + D.Y * D.Y <= FMath::Square(1.2 * Map->ViewRadiusCm)) ++InRange;
     }
     EXPECT_GT(Cars, 0);
-    EXPECT_EQ(Map->TrafficMarkers.Num(), InRange);
+    EXPECT_EQ(Map->TrafficCars.Num(), InRange);
 
     USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
     ASSERT_NE(User, nullptr);
     User->SetMinimapCategoryShown(Cat::Traffic, false);
-    Map->GatherTrafficMarkers();
-    EXPECT_TRUE(Map->TrafficMarkers.IsEmpty());
+    Map->GatherTraffic();
+    EXPECT_TRUE(Map->TrafficCars.IsEmpty());
     User->SetMinimapCategoryShown(Cat::Traffic, true);
 
     FBox2D Rect;
     ASSERT_TRUE(Map->GetScreenRect(Rect));
-    EXPECT_NEAR(Rect.GetSize().X, 230.0, 1.0);
+    EXPECT_NEAR(Rect.GetSize().X, 268.0, 1.0) << "the disc and its badges";
 }
 
 TEST(PhotoModeInTown, ShootPausesHidesZoomsStepsShotsAndRestores)
