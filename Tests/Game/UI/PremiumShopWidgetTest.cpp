@@ -228,20 +228,31 @@ TEST_F(PremiumShopWidgetTest, EachStateHasItsPillAndOnlyAvailableItemsCanBeBough
     EXPECT_EQ(Question(), nullptr);
     EXPECT_EQ(Wallet->GetBalance(), 20);
 
-    // A premium vehicle owned but gone from the fleet waits in storage while the yard has room...
-    Screen->OnTabClicked(EShopItemCategory::Vehicle);
-    EXPECT_TRUE(WidgetShowsText(Screen->GetItemCard(FName("Stored")), TEXT("IN STORAGE")));
-    EXPECT_EQ(LabelOf(Screen->GetItemButton(FName("Stored"))), FString(TEXT("TAKE OUT")));
-    EXPECT_TRUE(WidgetShowsText(Screen->DetailBox, TEXT("STATUS")));
-    // ... and is locked with its reason while the yard is full.
+    // A premium vehicle owned but gone from the fleet is locked with its reason while the yard is full...
     UFleetManagementSubsystem* Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
+    const TArray<FFleetVehicleData> Kept = Fleet->Vehicles;
     while (Fleet->Vehicles.Num() < Fleet->GetVehicleCapacity())
         Fleet->Vehicles.Add(Fleet->Vehicles.IsEmpty() ? FFleetVehicleData() : Fleet->Vehicles[0]);
-    Screen->RefreshAll();
+    Screen->OnTabClicked(EShopItemCategory::Vehicle);
     EXPECT_TRUE(WidgetShowsText(Screen->GetItemCard(FName("Stored")), TEXT("LOCKED")));
     EXPECT_FALSE(Screen->GetItemButton(FName("Stored"))->GetIsEnabled());
     EXPECT_TRUE(WidgetShowsText(Screen->DetailBox, TEXT("CAN'T BUY YET")));
     EXPECT_TRUE(WidgetShowsText(Screen->DetailBox, TEXT("free a Truck Yard space to take it out again")));
+    // ... and waits in storage while the yard has room: TAKE OUT brings it back, for nothing.
+    Fleet->Vehicles = Kept;
+    Screen->RefreshAll();
+    EXPECT_TRUE(WidgetShowsText(Screen->GetItemCard(FName("Stored")), TEXT("IN STORAGE")));
+    EXPECT_TRUE(WidgetShowsText(Screen->DetailBox, TEXT("STATUS")));
+    USorvoMenuButton* TakeOut = Screen->GetItemButton(FName("Stored"));
+    ASSERT_NE(TakeOut, nullptr);
+    EXPECT_EQ(LabelOf(TakeOut), FString(TEXT("TAKE OUT")));
+    Play.Step(1);
+    ClickCentre(TakeOut);
+    Play.Step(1);
+    EXPECT_EQ(Screen->StatusText->GetText().ToString(), FString(TEXT("Stored is back in your Truck Yard.")));
+    EXPECT_EQ(Fleet->Vehicles.Num(), Kept.Num() + 1);
+    EXPECT_EQ(Wallet->GetBalance(), 20);
+    EXPECT_TRUE(WidgetShowsText(Screen->GetItemCard(FName("Stored")), TEXT("OWNED")));
 }
 
 TEST_F(PremiumShopWidgetTest, TheEquippedLiveryOffersRemoveAndRemovingRestoresTheStandardPaint)
