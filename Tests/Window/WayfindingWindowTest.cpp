@@ -63,22 +63,22 @@ protected:
     FString Saved;
 };
 
-struct FDrawn
+struct FWayfindingDrawn
 {
     int X = -1, Y = -1, W = 0, H = 0;
 };
 
 // Everywhere the script's finds in Part saw a text matching the pattern drawn.
-std::vector<FDrawn> FoundAll(const std::string& Part, const std::string& Pattern)
+std::vector<FWayfindingDrawn> WayfindingFoundAll(const std::string& Part, const std::string& Pattern)
 {
-    std::vector<FDrawn> All;
+    std::vector<FWayfindingDrawn> All;
     const std::regex Re("InputScript: \"" + Pattern + "\" at (-?[0-9]+) (-?[0-9]+) ([0-9]+) ([0-9]+)");
     for (std::sregex_iterator It(Part.begin(), Part.end(), Re), End; It != End; ++It)
         All.push_back({std::stoi((*It)[1]), std::stoi((*It)[2]), std::stoi((*It)[3]), std::stoi((*It)[4])});
     return All;
 }
 
-std::string Escaped(const std::string& Text)
+std::string WayfindingEscaped(const std::string& Text)
 {
     return std::regex_replace(Text, std::regex("[()|.+*?\\[\\]^$\\\\{}]"), "\\$&");
 }
@@ -122,7 +122,7 @@ TEST_P(WayfindingWindowTest, F5PointsTheCardAtTheFirstStopAndTheLevelsSwitchCard
     for (const std::string& Text : {std::string("COLLECTION ROUTE \xC2\xB7 NEXT STOP"), Title, Detail, Distance})
     {
         bool bOnCard = false;
-        for (const FDrawn& At : FoundAll(Card, Escaped(Text)))
+        for (const FWayfindingDrawn& At : WayfindingFoundAll(Card, WayfindingEscaped(Text)))
             bOnCard |= At.X >= W / 2 && At.X + At.W <= W && At.Y >= 0 && At.Y + At.H <= H;
         EXPECT_TRUE(bOnCard) << Text << "\n" << Output;
     }
@@ -136,7 +136,7 @@ TEST_P(WayfindingWindowTest, F5PointsTheCardAtTheFirstStopAndTheLevelsSwitchCard
     EXPECT_NE(Off.find("\"Route stop 1 of * - *\" is not on screen"), std::string::npos) << Off;
     // Level 1: no card, a marker whose label has the stop's line (the title and distance on lines of their own).
     EXPECT_NE(On.find("\"COLLECTION ROUTE \xC2\xB7 NEXT STOP\" is not on screen"), std::string::npos) << On;
-    const std::vector<FDrawn> Labels = FoundAll(On, "Route stop 1 of [0-9]+ - [^\"]+");
+    const std::vector<FWayfindingDrawn> Labels = WayfindingFoundAll(On, "Route stop 1 of [0-9]+ - [^\"]+");
     ASSERT_FALSE(Labels.empty()) << On;
     EXPECT_TRUE(Labels[0].X >= 0 && Labels[0].Y >= 0 && Labels[0].Y + Labels[0].H <= H) << On;
 

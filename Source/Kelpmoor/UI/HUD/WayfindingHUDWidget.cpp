@@ -54,10 +54,10 @@ namespace
 {
 constexpr float DialSize = 104.f;
 constexpr float NearCm = 5000.f;
-constexpr float FrameStep = 5.625f;
+constexpr float WayfindingFrameStep = 5.625f;
 // Markers stand this high over their target, cm, and this far in from the screen's edge at the least.
-constexpr double MarkerRaiseCm = 500.0;
-constexpr float MarkerEdgeInset = 70.f;
+constexpr double WayfindingMarkerRaiseCm = 500.0;
+constexpr float WayfindingMarkerEdgeInset = 70.f;
 
 float Wrap180(float Angle)
 {
@@ -131,8 +131,8 @@ int32 UWayfindingHUDWidget::GetArrowFrameForAngle(float Angle, float& OutRemaini
 {
     float C = std::fmod(Angle, 360.f);
     if (C < 0.f) C += 360.f;
-    const int32 Frame = int32(std::floor(C / FrameStep + 0.5f)) % 64;
-    float Rest = C - float(Frame) * FrameStep;
+    const int32 Frame = int32(std::floor(C / WayfindingFrameStep + 0.5f)) % 64;
+    float Rest = C - float(Frame) * WayfindingFrameStep;
     // Frame 0 reached from just under 360 degrees leaves a small negative turn.
     if (Rest > 180.f) Rest -= 360.f;
     OutRemainingAngle = Rest;
@@ -553,13 +553,13 @@ void UWayfindingHUDWidget::UpdateMarkers(const TArray<FWayfindingTarget>& Target
         const FWayfindingTarget& Target = Targets[Index];
         FVector2D Point;
         const bool bProjected = UWidgetLayoutLibrary::ProjectWorldLocationToWidgetPosition(
-            Controller, Target.Location + FVector(0.0, 0.0, MarkerRaiseCm), Point, false);
-        if (!bProjected || Point.X <= MarkerEdgeInset || Point.X >= Size.X - MarkerEdgeInset || Point.Y <= MarkerEdgeInset ||
-            Point.Y >= Size.Y - MarkerEdgeInset)
+            Controller, Target.Location + FVector(0.0, 0.0, WayfindingMarkerRaiseCm), Point, false);
+        if (!bProjected || Point.X <= WayfindingMarkerEdgeInset || Point.X >= Size.X - WayfindingMarkerEdgeInset || Point.Y <= WayfindingMarkerEdgeInset ||
+            Point.Y >= Size.Y - WayfindingMarkerEdgeInset)
         {
             const FVector To = Target.Location - Pawn->GetActorLocation();
             const float Yaw = Wrap180(float(std::atan2(To.Y, To.X) * 180.0 / 3.14159265358979 - ViewYaw));
-            Point = GetEdgeMarkerPosition(Yaw, Size, MarkerEdgeInset);
+            Point = GetEdgeMarkerPosition(Yaw, Size, WayfindingMarkerEdgeInset);
         }
         if (Dot)
         {

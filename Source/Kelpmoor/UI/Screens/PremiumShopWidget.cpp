@@ -61,7 +61,7 @@ FString ShopCurrencyName()
     return GetDefault<UPremiumShopSettings>()->CurrencyName.ToString();
 }
 
-FLinearColor Scaled(const FLinearColor& Colour, float Factor)
+FLinearColor ShopScaled(const FLinearColor& Colour, float Factor)
 {
     return FLinearColor(Colour.R * Factor, Colour.G * Factor, Colour.B * Factor, 1.f);
 }
@@ -586,11 +586,11 @@ UWidget* UPremiumShopWidget::MakeItemVisual(UWidgetTree* Tree, const FShopItemRo
             return Tile(SorvoUI::GetGlyphIcon(TEXT("Documents")), nullptr, nullptr, ShopTileTint);
         return Tile(GetCardEffectIcon(Best), SorvoUI::GetGlyphIcon(TEXT("Documents")),
                     Badge(*FString::Printf(TEXT("x%d"), Pack->CardIds.Num()), ShopBlue),
-                    Scaled(GetColorForCardCategory(Best.Category), 0.75f));
+                    ShopScaled(GetColorForCardCategory(Best.Category), 0.75f));
     }
     case EShopGrantType::Cosmetic:
         if (const FPremiumCosmeticRow* Cosmetic = FindCosmeticRow(Row.GrantTargetId))
-            return VehiclePicture(Cosmetic->VehicleType, nullptr, nullptr, Scaled(Row.SwatchColor, 0.8f));
+            return VehiclePicture(Cosmetic->VehicleType, nullptr, nullptr, ShopScaled(Row.SwatchColor, 0.8f));
         return Fallback();
     case EShopGrantType::PremiumVehicle:
     case EShopGrantType::Bundle:
