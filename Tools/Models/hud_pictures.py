@@ -1,5 +1,7 @@
 """Pictures of the driving HUD drawn by shape: the wayfinding card's arrow sprite sheets (8 x 8 frames, frame f
-turned f x 5.625 degrees clockwise from pointing up), its highlight in the same frames, the dial's plate and ring."""
+turned f x 5.625 degrees clockwise from pointing up), its highlight in the same frames, the dial's plate and ring,
+and the card's objective icons (white shapes the card tints: a broom, a factory, a depot shed, a warning sign and
+a map pin)."""
 import math
 
 from png import write_png
@@ -53,6 +55,79 @@ def disc(width, height, inner, outer, colour):
     return write_png(width, height, rows, alpha=True)
 
 
+def _broom(u, v):
+    """A broom leaning to the right: a long handle from the top right, a binding, splayed bristles below."""
+    # The handle: a thick line from (0.78, 0.08) to (0.42, 0.6).
+    ax, ay, bx, by = 0.78, 0.08, 0.42, 0.6
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((u - ax) * dx + (v - ay) * dy) / (dx * dx + dy * dy)))
+    handle = math.hypot(u - (ax + t * dx), v - (ay + t * dy)) < 0.055
+    binding = 0.56 <= v < 0.64 and 0.26 < u < 0.58
+    # The bristles: a fan widening downwards, with two gaps.
+    k = (v - 0.64) / 0.3
+    fan = 0.64 <= v < 0.94 and 0.26 - 0.16 * k < u < 0.58 + 0.16 * k
+    gaps = any(abs(u - (0.42 + g * (0.1 + 0.08 * k))) < 0.018 for g in (-1, 1)) and v > 0.7
+    return handle or binding or (fan and not gaps)
+
+
+def _factory(u, v):
+    """A factory: a tall chimney, a sawtooth roof over a long hall with a row of windows."""
+    chimney = 0.72 < u < 0.84 and 0.08 <= v < 0.5
+    hall = 0.1 < u < 0.9 and 0.5 <= v < 0.9
+    tooth = (u - 0.1) % 0.2
+    roof = 0.1 < u < 0.7 and 0.3 <= v < 0.5 and (v - 0.3) >= (0.2 - tooth) * 1.0
+    window = 0.62 <= v < 0.74 and 0.16 < u < 0.84 and (u - 0.16) % 0.17 < 0.1
+    return (chimney or hall or roof) and not window
+
+
+def _depot(u, v):
+    """A depot shed: a pitched roof over wide walls, and a roller door with its slats."""
+    roof = 0.12 <= v < 0.42 and abs(u - 0.5) < 0.42 * (v - 0.12) / 0.3 + 0.02
+    walls = 0.42 <= v < 0.9 and 0.12 < u < 0.88
+    door = 0.54 <= v < 0.9 and 0.3 < u < 0.7
+    slat = door and (v - 0.54) % 0.09 < 0.045
+    return (roof or walls) and (not door or slat)
+
+
+def _event(u, v):
+    """A warning triangle with an exclamation mark cut out of it."""
+    triangle = 0.12 <= v < 0.9 and abs(u - 0.5) < (v - 0.12) / 0.78 * 0.44
+    bar = abs(u - 0.5) < 0.055 and 0.36 <= v < 0.68
+    dot = math.hypot(u - 0.5, v - 0.78) < 0.06
+    return triangle and not (bar or dot)
+
+
+def _pin(u, v):
+    """A map pin: a round head tapering to a point at the bottom, with a hole in the head (measured for a
+    picture three quarters as wide as it is tall)."""
+    cx, cy, r = 0.5, 0.34, 0.3
+    across = (u - cx) * 0.75
+    head = math.hypot(across, v - cy) < r
+    tail = cy <= v < 0.96 and abs(across) < r * (0.96 - v) / (0.96 - cy)
+    hole = math.hypot(across, v - cy) < 0.11
+    return (head or tail) and not hole
+
+
+ICONS = {
+    "T_ObjIcon_Cleanup": _broom,
+    "T_ObjIcon_Factory": _factory,
+    "T_ObjIcon_Depot": _depot,
+    "T_ObjIcon_Event": _event,
+    "T_ObjIcon_Pin": _pin,
+}
+
+
+def shape_icon(width, height, inside):
+    rows = []
+    for y in range(height):
+        row = bytearray()
+        for x in range(width):
+            hits = sum(inside((x + sx) / width, (y + sy) / height) for sx, sy in SAMPLES)
+            row += bytes((255, 255, 255, 255 * hits // len(SAMPLES)))
+        rows.append(row)
+    return write_png(width, height, rows, alpha=True)
+
+
 def picture(width, height, name):
     """The picture for a HUD texture name, or None when the name is not one of these."""
     if name == "T_WFArrow_Base":
@@ -63,4 +138,6 @@ def picture(width, height, name):
         return disc(width, height, 0.0, 0.96, (16, 20, 26, 230))
     if name == "T_WFArrow_Ring":
         return disc(width, height, 0.84, 0.96, (255, 255, 255, 255))
+    if name in ICONS:
+        return shape_icon(width, height, ICONS[name])
     return None

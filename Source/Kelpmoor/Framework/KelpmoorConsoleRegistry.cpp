@@ -524,7 +524,8 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                       TEXT("UI.CheckLayout [WidgetClass|HUD]: checks the texts of the screen on top (or of that "
                            "shown overlay, e.g. MilestoneStampWidget) for overlaps, running out of their panels or the "
                            "window, being covered, and a modal drawn without its own backing; with HUD, that the "
-                           "laid-out HUD panels keep clear of each other and of the rest of the HUD. Logs each fault."),
+                           "laid-out HUD panels and the wayfinding card keep clear of each other and of the rest of "
+                           "the HUD. Logs each fault."),
                       &ConsoleCheckLayout),
         // World clock, weather, seasons and ambience
         WorldAndWords(TEXT("Climate.Status"),
