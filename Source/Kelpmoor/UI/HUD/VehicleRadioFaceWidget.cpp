@@ -333,7 +333,8 @@ void UVehicleRadioFaceWidget::NativeTick(const FGeometry& MyGeometry, float InDe
     if (const UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(this))
         if (Radio->GetChangeCounter() != LastChangeCount || Radio->IsOnAir() != bOnAir) Refresh();
     MeterClock += InDeltaTime;
-    ApplyMeter();
+    // Folded away in the compact line, the bars wait for the full form.
+    if (!bCompact) ApplyMeter();
 }
 
 void UVehicleRadioFaceWidget::HandleNextClicked()
