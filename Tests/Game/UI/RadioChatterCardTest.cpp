@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "Engine/UI/Border.h"
+#include "Engine/UI/CanvasPanelSlot.h"
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/UIViewport.h"
 #include "Engine/UI/WidgetInput.h"
 #include "Kelpmoor/Audio/RadioChatterSubsystem.h"
 #include "Kelpmoor/UI/HUD/RadioChatterHUDWidget.h"
 #include "Kelpmoor/UI/HUDAutoLayout.h"
+#include "Support/HUDTestObstacle.h"
 #include "Support/PlayTest.h"
 
 namespace
@@ -88,6 +90,21 @@ TEST_F(RadioChatterCardTest, ItSlidesInOverAFifthOfASecondAndOutAfterItsTime)
     Play.Step(7);
     EXPECT_FALSE(Card->bShowingLine);
     EXPECT_EQ(Card->Card->GetVisibility(), ESlateVisibility::Collapsed);
+}
+
+TEST_F(RadioChatterCardTest, PushedToTheRightEdgeItSlidesInFromTheRight)
+{
+    // The left column taken from top to bottom: the layout puts the card on the right.
+    UHUDTestObstacle* Column = CreateWidget<UHUDTestObstacle>(Play.World());
+    Column->AddToViewport();
+    Column->Place(FVector2D(0, 0), FVector2D(600, 1080));
+    Play.Step(2);
+    Say(TEXT("Mind the bins, kid."), 3.f);
+    Play.Step(6);
+    const UCanvasPanelSlot* CardSlot = Cast<UCanvasPanelSlot>(Card->Card->Slot);
+    ASSERT_NE(CardSlot, nullptr);
+    EXPECT_GT(CardSlot->GetPosition().X, 960.0);
+    EXPECT_NEAR(Slide(), 420.0 * 0.125, 1.0);
 }
 
 TEST_F(RadioChatterCardTest, AShortShowTimeCutsTheLineOffAndANewLineStartsAgain)

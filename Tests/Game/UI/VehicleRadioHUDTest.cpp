@@ -22,33 +22,8 @@
 #include "Kelpmoor/UI/HUD/VehicleRadioFaceWidget.h"
 #include "Kelpmoor/UI/HUD/VehicleRadioHUDWidget.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Support/HUDTestObstacle.h"
 #include "Support/PlayTest.h"
-
-// A HUD widget standing in the radio's way: one box at a place of the window.
-class URadioTestObstacle : public UUserWidget
-{
-    KP_CLASS(URadioTestObstacle, UUserWidget)
-
-public:
-    USizeBox* Box = nullptr;
-    void NativeOnInitialized() override
-    {
-        Super::NativeOnInitialized();
-        UCanvasPanel* Root = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass());
-        WidgetTree->RootWidget = Root;
-        Box = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
-        Box->SetContent(WidgetTree->ConstructWidget<UImage>(UImage::StaticClass()));
-        Root->AddChildToCanvas(Box);
-    }
-    void Place(const FVector2D& TopLeft, const FVector2D& Size)
-    {
-        Box->SetWidthOverride(float(Size.X));
-        Box->SetHeightOverride(float(Size.Y));
-        Cast<UCanvasPanelSlot>(Box->Slot)->SetPosition(TopLeft);
-        Cast<UCanvasPanelSlot>(Box->Slot)->SetAutoSize(true);
-    }
-};
-KP_IMPLEMENT_CLASS(URadioTestObstacle)
 
 namespace
 {
@@ -271,7 +246,7 @@ TEST_F(VehicleRadioPanelTest, ARestingFaceKeepsItsPlaceNextToAPanelWhereAnArrivi
     // The reserved area, then a panel 20 px to its right, as high as its middle third.
     FBox2D Area;
     ASSERT_TRUE(Resting->GetScreenRect(Area));
-    URadioTestObstacle* Other = CreateWidget<URadioTestObstacle>(Play.World());
+    UHUDTestObstacle* Other = CreateWidget<UHUDTestObstacle>(Play.World());
     Other->AddToViewport();
     const double Third = Area.GetSize().Y / 3.0;
     Other->Place(FVector2D(Area.Max.X + 20.0, Area.Min.Y + Third), FVector2D(200, Third));
