@@ -30,7 +30,7 @@ const FLinearColor FirstOutline(1.f, 0.78f, 0.15f, 0.4f);
 const FLinearColor LcdFill(0.07f, 0.10f, 0.06f, 1.f);
 const FLinearColor LcdGreen(0.55f, 0.62f, 0.5f, 1.f);
 const FLinearColor TrackWhite(0.95f, 0.95f, 0.9f, 1.f);
-const FLinearColor HintGrey(0.6f, 0.6f, 0.6f, 1.f);
+const FLinearColor RadioHintGrey(0.6f, 0.6f, 0.6f, 1.f);
 const FLinearColor OffGrey(0.45f, 0.45f, 0.45f, 1.f);
 const FLinearColor CompactOffGrey(0.55f, 0.55f, 0.55f, 1.f);
 constexpr int32 MeterBarCount = 6;
@@ -177,7 +177,7 @@ void UVehicleRadioFaceWidget::NativeOnInitialized()
     MakeButton(LOCTEXT("BtnVolUp", "VOL +"))->OnClicked().AddUObject(this, &UVehicleRadioFaceWidget::HandleVolumeUpClicked);
     MakeButton(LOCTEXT("BtnSkip", "SKIP"))->OnClicked().AddUObject(this, &UVehicleRadioFaceWidget::HandleSkipClicked);
 
-    HintText = MakeRadioText(8, HintGrey, false);
+    HintText = MakeRadioText(8, RadioHintGrey, false);
     HintText->SetText(FText::AsCultureInvariant(Settings->ControlsHint));
     FullBox->AddChildToVerticalBox(HintText)->SetPadding(FMargin(0.f, 6.f, 0.f, 0.f));
 
