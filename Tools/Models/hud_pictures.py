@@ -1,7 +1,7 @@
 """Pictures of the driving HUD drawn by shape: the wayfinding card's arrow sprite sheets (8 x 8 frames, frame f
 turned f x 5.625 degrees clockwise from pointing up), its highlight in the same frames, the dial's plate and ring,
-and the card's objective icons (white shapes the card tints: a broom, a factory, a depot shed, a warning sign and
-a map pin)."""
+the card's objective icons (white shapes the card tints: a broom, a factory, a depot shed, a warning sign and
+a map pin), and the in-cab radio of the radio face (a worn dashboard set: speaker grille, tuning window, knobs and presets)."""
 import math
 
 from png import write_png
@@ -128,6 +128,69 @@ def shape_icon(width, height, inside):
     return write_png(width, height, rows, alpha=True)
 
 
+def in_round_rect(x, y, x0, y0, x1, y1, r):
+    """Whether (x, y) lies in the rectangle x0..x1, y0..y1 with corners rounded by r."""
+    if x < x0 or x > x1 or y < y0 or y > y1:
+        return False
+    cx = min(max(x, x0 + r), x1 - r)
+    cy = min(max(y, y0 + r), y1 - r)
+    return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def car_radio(width, height):
+    """The radio in the cab, on a 2:1 canvas (units of 1/128 of the height): a brown cabinet with a chrome
+    rim, a round speaker grille on the left, the amber tuning window with its scale and needle, two knobs
+    and a row of four preset buttons."""
+    u = height / 128.0
+    rows = []
+    for y in range(height):
+        row = bytearray()
+        for x in range(width):
+            hits = [0, 0, 0, 0]
+            for sx, sy in SAMPLES:
+                px, py = (x + sx) / u, (y + sy) / u
+                colour = None
+                if in_round_rect(px, py, 2, 6, 254, 122, 16):
+                    colour = (150, 150, 146)  # the chrome rim
+                if in_round_rect(px, py, 6, 10, 250, 118, 13):
+                    colour = (66, 48, 32)  # the cabinet
+                    grille = math.hypot(px - 56, py - 64)
+                    if grille < 42:
+                        colour = (20, 18, 16)
+                        if grille < 40 and (int(px) % 6 < 3) != (int(py) % 6 < 3):
+                            colour = (48, 44, 40)
+                    elif grille < 45:
+                        colour = (170, 160, 140)
+                    if in_round_rect(px, py, 110, 22, 238, 62, 5):
+                        colour = (232, 176, 70)  # the tuning window
+                        if 30 <= py <= 40 and int(px) % 8 == 0:
+                            colour = (70, 46, 20)
+                        if 44 <= py <= 46 and 116 <= px <= 232:
+                            colour = (70, 46, 20)
+                        if 168 <= px <= 170:
+                            colour = (200, 30, 24)  # the needle
+                    for kx in (130, 218):
+                        knob = math.hypot(px - kx, py - 90)
+                        if knob < 15:
+                            colour = (190, 150, 70) if knob < 12 else (40, 30, 18)
+                            if knob < 12 and abs(px - kx) < 1.5 and py < 90:
+                                colour = (60, 40, 20)
+                    for bx in (152, 164, 176, 188):
+                        if in_round_rect(px, py, bx, 84, bx + 9, 100, 2):
+                            colour = (220, 214, 200)
+                if colour is not None:
+                    for i in range(3):
+                        hits[i] += colour[i]
+                    hits[3] += 1
+            n = len(SAMPLES)
+            if hits[3]:
+                row += bytes((hits[0] // hits[3], hits[1] // hits[3], hits[2] // hits[3], 255 * hits[3] // n))
+            else:
+                row += bytes((0, 0, 0, 0))
+        rows.append(row)
+    return write_png(width, height, rows, alpha=True)
+
+
 def picture(width, height, name):
     """The picture for a HUD texture name, or None when the name is not one of these."""
     if name == "T_WFArrow_Base":
@@ -140,4 +203,6 @@ def picture(width, height, name):
         return disc(width, height, 0.84, 0.96, (255, 255, 255, 255))
     if name in ICONS:
         return shape_icon(width, height, ICONS[name])
+    if name == "T_VehicleRadio":
+        return car_radio(width, height)
     return None
