@@ -357,21 +357,7 @@ void AKelpmoorPlayerController::OpenFastTravelScreen()
 
 void AKelpmoorPlayerController::OpenCrewChat()
 {
-    if (IsMenuScreenOpen()) return;
-    UKPCrewHUDWidget* Crew = CoopHUDWidget;
-    if (!Crew || !Crew->GetOwningPlayer() || Crew->bChatOpen) return;
-
-    Crew->bChatOpen = true;
-    if (Crew->ChatPanel) Crew->ChatPanel->SetVisibility(ESlateVisibility::Visible);
-    if (Crew->ChatInput) Crew->ChatInput->SetVisibility(ESlateVisibility::Visible);
-    if (Crew->EmojiPicker) Crew->EmojiPicker->SetVisibility(ESlateVisibility::Visible);
-
-    FInputModeUIOnly Mode;
-    Mode.SetWidgetToFocus(Crew->ChatInput);
-    SetInputMode(Mode);
-    bShowMouseCursor = true;
-    if (Crew->ChatInput) Crew->ChatInput->SetKeyboardFocus();
-    Crew->RefreshChatBadge();
+    if (CoopHUDWidget) CoopHUDWidget->OpenChat();
 }
 
 void AKelpmoorPlayerController::PlaceCrewPing()
