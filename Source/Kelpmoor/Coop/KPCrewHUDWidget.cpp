@@ -138,6 +138,10 @@ void UKPCrewHUDWidget::NativeOnInitialized()
     CrewColumn->AddChildToVerticalBox(JobText);
     JobBar = WidgetTree->ConstructWidget<UProgressBar>(UProgressBar::StaticClass(), FName(TEXT("JobBar")));
     JobBar->SetFillColorAndOpacity(HUDAccent);
+    // The empty part of the bar dark, as on the rest of the HUD.
+    FProgressBarStyle BarStyle = JobBar->WidgetStyle;
+    BarStyle.BackgroundImage = MakeColorBrush(FLinearColor(0.f, 0.f, 0.f, 0.45f));
+    JobBar->SetWidgetStyle(BarStyle);
     CrewColumn->AddChildToVerticalBox(JobBar)->SetPadding(FMargin(0.f, 2.f, 0.f, 8.f));
     UCommonTextBlock* CrewCaption = MakeHUDText(FName(TEXT("CrewCaption")), 11, HUDMuted);
     CrewCaption->SetText(LOCTEXT("Crew", "CREW  (F6: crew, ledger, host)"));
@@ -247,7 +251,7 @@ void UKPCrewHUDWidget::Refresh()
     for (int32 I = 0; I < Members.Num(); ++I)
     {
         const AKPPlayerStateCoop* Member = Members[I];
-        const bool bMe = Member->CoopPlayerId.Equals(Client->GetPlayerId(), ESearchCase::IgnoreCase);
+        const bool bMe = Client->IsOwnPlayerId(Member->CoopPlayerId);
         CrewRows[I]->SetColorAndOpacity(FSlateColor(bMe ? HUDAccent : HUDLight));
         SetTextIfChanged(CrewRows[I], FString::Printf(TEXT("%s%s  %s  %.0f kg  %s"), Member->bSessionOwner ? TEXT("[OWNER] ") : TEXT(""),
                                                       *Member->GetPlayerName(), TruckStatusWord(Member->TruckStatus),

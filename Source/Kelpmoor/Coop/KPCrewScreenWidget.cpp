@@ -42,6 +42,16 @@ TArray<const AKPPlayerStateCoop*> CrewByJoinOrder(const AKPGameStateCoop& Crew)
     return Members;
 }
 
+// This player's own member of the crew (by the id this machine or the host knows it by), or none.
+const AKPPlayerStateCoop* FindMe(const AKPGameStateCoop& Crew, const UKPCoopClientSubsystem* Client)
+{
+    if (!Client) return nullptr;
+    for (const APlayerState* State : Crew.PlayerArray)
+        if (const AKPPlayerStateCoop* Member = Cast<AKPPlayerStateCoop>(State); Member && Client->IsOwnPlayerId(Member->CoopPlayerId))
+            return Member;
+    return nullptr;
+}
+
 const AKPPlayerStateCoop* FindMember(const AKPGameStateCoop& Crew, const FString& Id)
 {
     if (Id.IsEmpty()) return nullptr;
@@ -184,8 +194,7 @@ void UKPCrewScreenWidget::BuildCrewTab(const AKPGameStateCoop& Crew)
             FString::Printf(TEXT("Pool %s   earned %s   spent %s   collected %.0f kg"), *KPCoop::FormatUnits(Crew.PoolUnits),
                             *KPCoop::FormatUnits(Crew.TotalEarnedUnits), *KPCoop::FormatUnits(Crew.TotalSpentUnits), Crew.TotalCollectedKg),
             16, KPCoopPalette::Accent, true);
-    const FString MyId = Client ? Client->GetPlayerId() : FString();
-    const AKPPlayerStateCoop* Me = FindMember(Crew, MyId);
+    const AKPPlayerStateCoop* Me = FindMe(Crew, Client);
     const bool bOwner = Me && Me->bSessionOwner;
     for (const AKPPlayerStateCoop* Member : CrewByJoinOrder(Crew))
     {
@@ -269,7 +278,7 @@ void UKPCrewScreenWidget::BuildShopTab(const AKPGameStateCoop& Crew)
         });
     }
     AddHeading(TEXT("PURCHASE REQUESTS"));
-    const AKPPlayerStateCoop* Me = FindMember(Crew, Client ? Client->GetPlayerId() : FString());
+    const AKPPlayerStateCoop* Me = FindMe(Crew, Client);
     const bool bOwner = Me && Me->bSessionOwner;
     for (const FKPPendingPurchase& Request : Crew.PendingPurchases)
     {
@@ -338,7 +347,7 @@ void UKPCrewScreenWidget::BuildSessionTab(const AKPGameStateCoop& Crew)
     AddText(Body, FString::Printf(TEXT("Invite code: %s   Build: %s"), *Session.InviteCode, *GetCompatId()), 13, KPCoopPalette::Accent, true);
 
     const UKPCoopClientSubsystem* Client = UKPCoopClientSubsystem::Get(this);
-    const AKPPlayerStateCoop* Me = FindMember(Crew, Client ? Client->GetPlayerId() : FString());
+    const AKPPlayerStateCoop* Me = FindMe(Crew, Client);
     if (Me && Me->bSessionOwner)
     {
         AddHeading(TEXT("HOST CONTROLS"));
@@ -370,7 +379,6 @@ void UKPCrewScreenWidget::BuildSessionTab(const AKPGameStateCoop& Crew)
 void UKPCrewScreenWidget::BuildFleetTab(const AKPGameStateCoop& Crew)
 {
     const UKPCoopClientSubsystem* Client = UKPCoopClientSubsystem::Get(this);
-    const FString MyId = Client ? Client->GetPlayerId() : FString();
     AddText(Body,
             TEXT("The crew's trucks, bought from the pool. Anyone can take one out while nobody else is driving it (deliver your "
                  "load first); it appears where your truck is now. Your upgrades go with you."),
@@ -380,7 +388,7 @@ void UKPCrewScreenWidget::BuildFleetTab(const AKPGameStateCoop& Crew)
     for (const FKPCrewVehicle& Truck : Crew.CrewFleet)
     {
         const AKPPlayerStateCoop* Driver = FindMember(Crew, Truck.DriverPlayerId);
-        const bool bMine = !Truck.DriverPlayerId.IsEmpty() && Truck.DriverPlayerId.Equals(MyId, ESearchCase::IgnoreCase);
+        const bool bMine = Client && !Truck.DriverPlayerId.IsEmpty() && Client->IsOwnPlayerId(Truck.DriverPlayerId);
         bDrivingOne |= bMine;
         const FString Status = bMine ? FString(TEXT("YOU ARE DRIVING IT"))
                                : Driver ? FString::Printf(TEXT("driven by %s"), *Driver->GetPlayerName())

@@ -71,7 +71,7 @@ protected:
         Client = Play.GameInstance()->GetSubsystem<UKPCoopClientSubsystem>();
         ASSERT_NE(Client, nullptr);
         ASSERT_NE(Play.OpenBuiltLevel([](UWorld&) {}, TEXT("CrewHUDLevel"),
-                                      TEXT("?game=/Script/Kelpmoor.KPGameModeCoop") + CoopTestJoinOptions(TEXT("Ann"), Client->GetPlayerId())),
+                                      TEXT("?game=/Script/Kelpmoor.KPGameModeCoop") + CoopTestJoinOptions(TEXT("Ann"), TEXT("ann-1"))),
                   nullptr);
         Play.Step(2);
         Host = Play.World()->GetAuthGameMode<AKPGameModeCoop>();
@@ -516,8 +516,13 @@ TEST_F(CrewHUDTest, TheCrewScreenShowsItsTabsTheOwnersControlsAndRebuildsOnANewL
     // CREW: the owner (Ann, this player) sees moderation on Ben's row.
     ASSERT_TRUE(Ann->bSessionOwner);
     EXPECT_TRUE(WidgetShowsText(Screen->Body, TEXT("Pool "))) << *JoinWidgetTexts(Screen->Body);
+    // Only on the others' rows (this player joined as "ann-1", whatever this machine's own id).
     for (const TCHAR* Label : {TEXT("MUTE"), TEXT("REPORT"), TEXT("MUTE FOR ALL"), TEXT("KICK"), TEXT("BAN"), TEXT("RESPAWN MY TRUCK AT THE DEPOT")})
-        EXPECT_TRUE(WidgetShowsText(Screen->Body, Label)) << Label;
+    {
+        int32 Count = 0;
+        for (const FString& Text : CollectWidgetTexts(Screen->Body)) Count += Text == Label ? 1 : 0;
+        EXPECT_EQ(Count, 1) << Label << " " << *JoinWidgetTexts(Screen->Body);
+    }
     Screen->ShowTab(4);
     EXPECT_TRUE(WidgetShowsText(Screen->Body, TEXT("HOST CONTROLS")));
     EXPECT_TRUE(WidgetShowsText(Screen->Body, TEXT("Build: ")));
