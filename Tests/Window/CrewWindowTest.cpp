@@ -84,7 +84,7 @@ TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreRead
         Script += std::to_string(Frame) + " click \"" + Tabs[Tab] + "\"\n" + std::to_string(Frame + 20) + " exec UI.CheckLayout\n" +
                   std::to_string(Frame + 20) + " shot " + Shot("Tab" + std::to_string(Tab)) + "\n";
     }
-    Script += "720 Escape\n740 exec quit\n";
+    Script += "720 F6\n730 find \"SHOP & REQUESTS\"\n740 exec quit\n";
     const std::string ScriptFile = Saved + "/ben.txt";
     if (FILE* File = std::fopen(ScriptFile.c_str(), "w"))
     {
@@ -118,6 +118,9 @@ TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreRead
     ASSERT_TRUE(ReadWindowTestPng(FString(Shot("Line").c_str()), Pixels, W, H));
     const int32 X = std::stoi(Hello[1]) + std::stoi(Hello[3]), Y = std::stoi(Hello[2]) + std::stoi(Hello[4]) / 2;
     EXPECT_GT(CountThumbBlueNear(Pixels, W, H, X, Y), 6) << "the thumbs-up's blue beside the word";
+
+    // F6 closed it again.
+    EXPECT_NE(Output.find("\"SHOP & REQUESTS\" is not on screen"), std::string::npos) << Output;
 
     // What a player reads.
     EXPECT_NE(ReadScreenshotText(Shot("HUD")).find("crew pool"), std::string::npos);

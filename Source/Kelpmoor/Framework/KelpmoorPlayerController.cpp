@@ -340,15 +340,20 @@ void AKelpmoorPlayerController::ToggleCollectionRoute()
     if (UCollectionRouteSubsystem* Route = UCollectionRouteSubsystem::Get(this)) Route->ToggleRoute();
 }
 
+void AKelpmoorPlayerController::CloseScreenOnTop(UClass* ScreenClass)
+{
+    USorvoUISubsystem* UI = UISubsystemOf(this);
+    const USorvoUIRootWidget* Root = UI ? UI->GetRootWidget() : nullptr;
+    const UWidget* Active = Root && Root->MenuStack ? Root->MenuStack->GetActiveWidget() : nullptr;
+    if (Active && Active->IsA(ScreenClass) && !UI->IsModalActive()) UI->PopScreen();
+}
+
 void AKelpmoorPlayerController::OpenFastTravelScreen()
 {
     // The same key closes the screen.
     if (IsMenuScreenOpen())
     {
-        USorvoUISubsystem* UI = UISubsystemOf(this);
-        const USorvoUIRootWidget* Root = UI ? UI->GetRootWidget() : nullptr;
-        if (Root && Root->MenuStack && Cast<UFastTravelWidget>(Root->MenuStack->GetActiveWidget()) && !UI->IsModalActive())
-            UI->PopScreen();
+        CloseScreenOnTop(UFastTravelWidget::StaticClass());
         return;
     }
     if (!Cast<ASorvoVanPawn>(GetPawn())) return;
@@ -387,7 +392,12 @@ void AKelpmoorPlayerController::PlaceCrewPing()
 
 void AKelpmoorPlayerController::OpenCrewScreen()
 {
-    if (IsMenuScreenOpen()) return;
+    // The same key closes the screen, as its Close button says.
+    if (IsMenuScreenOpen())
+    {
+        CloseScreenOnTop(UKPCrewScreenWidget::StaticClass());
+        return;
+    }
     if (!UKPCoopClientSubsystem::GetIfInSession(this)) return;
     PushScreenFor(this, UKPCrewScreenWidget::StaticClass());
 }
