@@ -7,6 +7,7 @@
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/UI/Border.h"
+#include "Engine/UI/CanvasPanel.h"
 #include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/DrawElements.h"
 #include "Engine/UI/EditableTextBox.h"
@@ -201,6 +202,17 @@ TEST_F(CrewHUDTest, TheCrewPanelShowsTheNewestFeedLinesTheFirstJobAndTheCrewByJo
     EXPECT_EQ(Shown(HUD->FeedRows).Num(), 2);
     EXPECT_FLOAT_EQ(HUD->JobBar->Percent, 0.f);
     EXPECT_FALSE(TextOf(HUD->JobText).Contains(TEXT("more")));
+}
+
+TEST_F(CrewHUDTest, WithoutACrewGameStateTheHUDHidesAndComesBackWithIt)
+{
+    ASSERT_EQ(HUD->Root->GetVisibility(), ESlateVisibility::SelfHitTestInvisible);
+    Play.World()->SetGameState(nullptr);
+    Play.StepSeconds(0.5);
+    EXPECT_EQ(HUD->Root->GetVisibility(), ESlateVisibility::Collapsed);
+    Play.World()->SetGameState(Crew);
+    Play.StepSeconds(0.5);
+    EXPECT_EQ(HUD->Root->GetVisibility(), ESlateVisibility::SelfHitTestInvisible) << "the next refresh brings it back";
 }
 
 TEST_F(CrewHUDTest, TheBannerWarnsOfInactivityFirstAndShowsAnEndUntilASecondAfterIt)
