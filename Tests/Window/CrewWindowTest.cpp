@@ -76,7 +76,8 @@ TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreRead
 
     static const char* const Tabs[] = {"CREW", "LEDGER", "SHOP & REQUESTS", "CHAT", "SESSION", "FLEET"};
     std::string Script = "400 exec UI.CheckLayout KPCrewHUDWidget\n400 shot " + Shot("HUD") +
-                         "\n420 T\n430 type \"hello :thumbsup:\"\n440 exec UI.CheckLayout KPCrewHUDWidget\n440 shot " + Shot("Chat") +
+                         "\n420 T\n430 type \"hello :thumbsup:\"\n440 exec UI.CheckLayout KPCrewHUDWidget\n440 find \"hello :thumbsup:\"\n440 shot " +
+                         Shot("Chat") +
                          "\n450 Enter\n480 find \"hello\"\n480 shot " + Shot("Line") + "\n500 F6\n";
     for (int Tab = 0; Tab < 6; ++Tab)
     {
@@ -123,10 +124,11 @@ TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreRead
     EXPECT_NE(Output.find("\"SHOP & REQUESTS\" is not on screen"), std::string::npos) << Output;
 
     // What a player reads.
-    EXPECT_NE(ReadScreenshotText(Shot("HUD")).find("crew pool"), std::string::npos);
-    // The chat panel's small print, enlarged: the sent line, and the typed one in the open input.
-    EXPECT_NE(ReadWindowTestPngText(Shot("Line"), 0.0, 0.45, 0.4, 0.85, "LineText", false).find("ben: hello"), std::string::npos);
-    EXPECT_NE(ReadWindowTestPngText(Shot("Chat"), 0.0, 0.45, 0.4, 0.85, "ChatText", false).find("hello :thumbsup:"), std::string::npos);
+    // The HUD's small print, enlarged: the crew panel on the right, the chat panel (the sent line, and the typed
+    // one in the open input, found as drawn) on the left, wherever they found room.
+    EXPECT_NE(ReadWindowTestPngText(Shot("HUD"), 0.7, 0.2, 1.0, 0.8, "CrewText", false).find("crew pool"), std::string::npos);
+    EXPECT_NE(ReadWindowTestPngText(Shot("Line"), 0.0, 0.2, 0.4, 0.9, "LineText", false).find("ben: hello"), std::string::npos);
+    EXPECT_NE(Output.find("InputScript: \"hello :thumbsup:\" at"), std::string::npos) << "typed into the open input";
     static const char* const Words[] = {"respawn", "balance", "crew items", "show chat", "invite code", "crew fleet"};
     for (int Tab = 0; Tab < 6; ++Tab)
         EXPECT_NE(ReadScreenshotText(Shot("Tab" + std::to_string(Tab))).find(Words[Tab]), std::string::npos) << Tabs[Tab];

@@ -23,6 +23,10 @@
 #include "Kelpmoor/Coop/KPEmojiPickerWidget.h"
 #include "Kelpmoor/Coop/KPGameStateCoop.h"
 #include "Kelpmoor/Coop/KPPlayerStateCoop.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/UI/HUD/MinimapHUDWidget.h"
+#include "Kelpmoor/UI/HUD/VehicleRadioHUDWidget.h"
+#include "Kelpmoor/UI/HUDAutoLayout.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 
 #include <algorithm>
@@ -118,7 +122,7 @@ void UKPCrewHUDWidget::NativeOnInitialized()
     Root = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("CoopRoot")));
     WidgetTree->RootWidget = Root;
 
-    UBorder* CrewPanel = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("CrewPanel")));
+    CrewPanel = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("CrewPanel")));
     CrewPanel->SetBrush(MakeColorBrush(FLinearColor(0.03f, 0.03f, 0.03f, 0.78f)));
     CrewPanel->SetPadding(FMargin(12.f, 10.f, 12.f, 10.f));
     PlaceOnCanvas(Root, CrewPanel, FVector2D(1.0, 0.36), FVector2D(1.0, 0.0), FVector2D(-16.0, 0.0));
@@ -272,6 +276,54 @@ void UKPCrewHUDWidget::Refresh()
 
     if (FPlatformTime::Seconds() > ChatNoticeUntil) SetTextIfChanged(ChatNotice, FString());
     RefreshChatBadge();
+    PlaceClearOfHUD();
+}
+
+void UKPCrewHUDWidget::PlaceClearOfHUD()
+{
+    const FGeometry& Geometry = GetCachedGeometry();
+    const FVector2D Screen = Geometry.GetLocalSize();
+    if (Screen.X < 1.0 || Screen.Y < 1.0) return;
+    TArray<FBox2D> Obstacles;
+    GatherHUDObstacles(this, Geometry, Obstacles);
+    // The two that place themselves are left out of the gathering: their faces count here.
+    if (const AKelpmoorPlayerController* Player = Cast<AKelpmoorPlayerController>(GetOwningPlayer()))
+    {
+        FBox2D Rect;
+        if (Player->VehicleRadioHUDWidget && Player->VehicleRadioHUDWidget->GetScreenRect(Rect))
+            Obstacles.Add(FBox2D(Geometry.AbsoluteToLocal(Rect.Min), Geometry.AbsoluteToLocal(Rect.Max)));
+        if (Player->MinimapHUDWidget && Player->MinimapHUDWidget->GetScreenRect(Rect))
+            Obstacles.Add(FBox2D(Geometry.AbsoluteToLocal(Rect.Min), Geometry.AbsoluteToLocal(Rect.Max)));
+    }
+    const auto Place = [&](UWidget* Panel, const FVector2D& Anchor, const FVector2D& Size, double X) {
+        UCanvasPanelSlot* Slot = Panel ? Cast<UCanvasPanelSlot>(Panel->Slot) : nullptr;
+        if (!Slot || !Panel->IsVisible() || Size.X < 1.0 || Size.Y < 1.0) return;
+        const double Preferred = Anchor.Y * Screen.Y;
+        double Y = Preferred;
+        if (!FindVerticalSlot(X, Preferred, Size, Preferred + Size.Y, Obstacles, Y) &&
+            !FindVerticalSlot(X, Preferred, Size, Screen.Y - 8.0, Obstacles, Y))
+        {
+            // Above, in steps of 8, as far as the top.
+            Y = Preferred;
+            for (double Up = Preferred - 8.0; Up >= 8.0; Up -= 8.0)
+            {
+                double Found = 0.0;
+                if (FindVerticalSlot(X, Up, Size, Up + Size.Y, Obstacles, Found))
+                {
+                    Y = Found;
+                    break;
+                }
+            }
+        }
+        const FVector2D Position(Slot->GetPosition().X, std::round(Y - Preferred));
+        if (Position != Slot->GetPosition()) Slot->SetPosition(Position);
+    };
+    if (CrewPanel)
+    {
+        const FVector2D Size = CrewPanel->GetDesiredSize();
+        Place(CrewPanel, FVector2D(1.0, 0.36), Size, Screen.X - 16.0 - Size.X);
+    }
+    Place(ChatPanel, FVector2D(0.0, 0.52), FVector2D(440.0, 250.0), 16.0);
 }
 
 void UKPCrewHUDWidget::RefreshChatBadge()

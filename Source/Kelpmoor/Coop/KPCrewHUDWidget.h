@@ -70,7 +70,12 @@ public:
     // Grows Rows (new rows in Box, light, FontSize) to Count; the first Count shown, the rest collapsed.
     void EnsureRows(UVerticalBox* Box, TArray<UCommonTextBlock*>& Rows, int32 Count, int32 FontSize);
 
+    // The crew panel and the chat panel at their places, or, where other HUD elements (the funds, the radio
+    // face, the minimap ...) lie there, at the nearest clear place below or else above in their column.
+    void PlaceClearOfHUD();
+
 protected:
+    UBorder* CrewPanel = nullptr;
     void NativeOnInitialized() override;
     void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
     // The crew's pings over the 3D view, after the widget's own children.
