@@ -600,3 +600,25 @@ TEST_F(CrewHUDTest, TheCrewScreenShowsItsTabsTheOwnersControlsAndRebuildsOnANewL
                 ++DimOffers;
     EXPECT_GT(DimOffers, 0) << *JoinWidgetTexts(Screen->Body);
 }
+
+TEST_F(CrewHUDTest, CrewItemsAndPurchaseDecisionsGoThroughTheHostsDoor)
+{
+    UKPSessionState* Session = Host->GetSession();
+    Session->PoolUnits = 0;
+    Client->BuySharedItem(EKPSharedItem::RecoveryCrew);
+    EXPECT_FALSE(Session->OwnedSharedItems.Contains(EKPSharedItem::RecoveryCrew)) << "the host refuses what the pool can't pay";
+    Session->PoolUnits = KPCoop::GetSharedItemPriceUnits(EKPSharedItem::RecoveryCrew) + 100;
+    Client->BuySharedItem(EKPSharedItem::RecoveryCrew);
+    EXPECT_TRUE(Session->OwnedSharedItems.Contains(EKPSharedItem::RecoveryCrew));
+    EXPECT_EQ(Session->PoolUnits, 100);
+
+    FKPPendingPurchase Request;
+    Request.RequestId = 7;
+    Request.PlayerId = TEXT("gone-1");
+    Request.What = TEXT("Engine tier 2");
+    Session->PendingPurchases.Add(Request);
+    Client->DecidePurchase(8, false);
+    EXPECT_EQ(Session->PendingPurchases.Num(), 1) << "no such request";
+    Client->DecidePurchase(7, false);
+    EXPECT_TRUE(Session->PendingPurchases.IsEmpty());
+}
