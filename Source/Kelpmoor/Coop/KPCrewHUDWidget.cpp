@@ -54,16 +54,16 @@ KP_END_CLASS()
 
 namespace
 {
-const FLinearColor HUDMuted(0.6f, 0.6f, 0.6f, 1.f);
-const FLinearColor HUDAccent(0.91f, 0.64f, 0.24f, 1.f);
-const FLinearColor HUDLight(0.85f, 0.85f, 0.85f, 1.f);
-const FLinearColor HUDWhite(1.f, 1.f, 1.f, 1.f);
-const FLinearColor HUDGain(0.45f, 0.85f, 0.45f, 1.f);
-const FLinearColor HUDLoss(0.95f, 0.45f, 0.35f, 1.f);
-const FLinearColor ChatBackground(0.f, 0.f, 0.f, 0.35f);
+const FLinearColor CrewHUDMuted(0.6f, 0.6f, 0.6f, 1.f);
+const FLinearColor CrewHUDAccent(0.91f, 0.64f, 0.24f, 1.f);
+const FLinearColor CrewHUDLight(0.85f, 0.85f, 0.85f, 1.f);
+const FLinearColor CrewHUDWhite(1.f, 1.f, 1.f, 1.f);
+const FLinearColor CrewHUDGain(0.45f, 0.85f, 0.45f, 1.f);
+const FLinearColor CrewHUDLoss(0.95f, 0.45f, 0.35f, 1.f);
+const FLinearColor CrewChatBackground(0.f, 0.f, 0.f, 0.35f);
 
 // A point-anchored canvas slot.
-UCanvasPanelSlot* PlaceOnCanvas(UCanvasPanel* Canvas, UWidget* Widget, FVector2D Anchor, FVector2D Alignment, FVector2D Position)
+UCanvasPanelSlot* PlaceOnCrewCanvas(UCanvasPanel* Canvas, UWidget* Widget, FVector2D Anchor, FVector2D Alignment, FVector2D Position)
 {
     UCanvasPanelSlot* Slot = Canvas->AddChildToCanvas(Widget);
     Slot->SetAnchors(FAnchors(static_cast<float>(Anchor.X), static_cast<float>(Anchor.Y)));
@@ -73,7 +73,7 @@ UCanvasPanelSlot* PlaceOnCanvas(UCanvasPanel* Canvas, UWidget* Widget, FVector2D
     return Slot;
 }
 
-const TCHAR* TruckStatusWord(EKPTruckStatus Status)
+const TCHAR* CrewTruckStatusWord(EKPTruckStatus Status)
 {
     switch (Status)
     {
@@ -87,7 +87,7 @@ const TCHAR* TruckStatusWord(EKPTruckStatus Status)
     return TEXT("");
 }
 
-void SetTextIfChanged(UCommonTextBlock* Block, const FString& Text)
+void SetCrewTextIfChanged(UCommonTextBlock* Block, const FString& Text)
 {
     if (Block && !Block->GetText().ToString().Equals(Text, ESearchCase::CaseSensitive)) Block->SetText(FText::FromString(Text));
 }
@@ -107,7 +107,7 @@ void UKPCrewHUDWidget::EnsureRows(UVerticalBox* Box, TArray<UCommonTextBlock*>& 
 {
     while (Box && Rows.Num() < Count)
     {
-        UCommonTextBlock* Row = MakeHUDText(NAME_None, FontSize, HUDLight);
+        UCommonTextBlock* Row = MakeHUDText(NAME_None, FontSize, CrewHUDLight);
         Box->AddChildToVerticalBox(Row);
         Rows.Add(Row);
     }
@@ -125,29 +125,29 @@ void UKPCrewHUDWidget::NativeOnInitialized()
     CrewPanel = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("CrewPanel")));
     CrewPanel->SetBrush(MakeColorBrush(FLinearColor(0.03f, 0.03f, 0.03f, 0.78f)));
     CrewPanel->SetPadding(FMargin(12.f, 10.f, 12.f, 10.f));
-    PlaceOnCanvas(Root, CrewPanel, FVector2D(1.0, 0.36), FVector2D(1.0, 0.0), FVector2D(-16.0, 0.0));
+    PlaceOnCrewCanvas(Root, CrewPanel, FVector2D(1.0, 0.36), FVector2D(1.0, 0.0), FVector2D(-16.0, 0.0));
     UVerticalBox* CrewColumn = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("CrewColumn")));
     CrewPanel->SetContent(CrewColumn);
 
-    UCommonTextBlock* PoolCaption = MakeHUDText(FName(TEXT("PoolCaption")), 11, HUDMuted);
+    UCommonTextBlock* PoolCaption = MakeHUDText(FName(TEXT("PoolCaption")), 11, CrewHUDMuted);
     PoolCaption->SetText(LOCTEXT("Pool", "CREW POOL"));
     CrewColumn->AddChildToVerticalBox(PoolCaption);
-    PoolText = MakeHUDText(FName(TEXT("PoolText")), 24, HUDAccent);
+    PoolText = MakeHUDText(FName(TEXT("PoolText")), 24, CrewHUDAccent);
     CrewColumn->AddChildToVerticalBox(PoolText);
-    SessionText = MakeHUDText(FName(TEXT("SessionText")), 11, HUDMuted);
+    SessionText = MakeHUDText(FName(TEXT("SessionText")), 11, CrewHUDMuted);
     CrewColumn->AddChildToVerticalBox(SessionText);
     FeedBox = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("FeedBox")));
     CrewColumn->AddChildToVerticalBox(FeedBox)->SetPadding(FMargin(0.f, 6.f, 0.f, 6.f));
-    JobText = MakeHUDText(FName(TEXT("JobText")), 11, HUDLight);
+    JobText = MakeHUDText(FName(TEXT("JobText")), 11, CrewHUDLight);
     CrewColumn->AddChildToVerticalBox(JobText);
     JobBar = WidgetTree->ConstructWidget<UProgressBar>(UProgressBar::StaticClass(), FName(TEXT("JobBar")));
-    JobBar->SetFillColorAndOpacity(HUDAccent);
+    JobBar->SetFillColorAndOpacity(CrewHUDAccent);
     // The empty part of the bar dark, as on the rest of the HUD.
     FProgressBarStyle BarStyle = JobBar->WidgetStyle;
     BarStyle.BackgroundImage = MakeColorBrush(FLinearColor(0.f, 0.f, 0.f, 0.45f));
     JobBar->SetWidgetStyle(BarStyle);
     CrewColumn->AddChildToVerticalBox(JobBar)->SetPadding(FMargin(0.f, 2.f, 0.f, 8.f));
-    UCommonTextBlock* CrewCaption = MakeHUDText(FName(TEXT("CrewCaption")), 11, HUDMuted);
+    UCommonTextBlock* CrewCaption = MakeHUDText(FName(TEXT("CrewCaption")), 11, CrewHUDMuted);
     CrewCaption->SetText(LOCTEXT("Crew", "CREW  (F6: crew, ledger, host)"));
     CrewColumn->AddChildToVerticalBox(CrewCaption);
     CrewBox = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("CrewBox")));
@@ -157,21 +157,21 @@ void UKPCrewHUDWidget::NativeOnInitialized()
     Banner->SetBrush(MakeColorBrush(FLinearColor(0.35f, 0.08f, 0.04f, 0.88f)));
     Banner->SetPadding(FMargin(18.f, 8.f, 18.f, 8.f));
     Banner->SetVisibility(ESlateVisibility::Collapsed);
-    PlaceOnCanvas(Root, Banner, FVector2D(0.5, 0.0), FVector2D(0.5, 0.0), FVector2D(0.0, 90.0));
-    BannerText = MakeHUDText(FName(TEXT("BannerText")), 16, HUDWhite);
+    PlaceOnCrewCanvas(Root, Banner, FVector2D(0.5, 0.0), FVector2D(0.5, 0.0), FVector2D(0.0, 90.0));
+    BannerText = MakeHUDText(FName(TEXT("BannerText")), 16, CrewHUDWhite);
     Banner->SetContent(BannerText);
 
     ChatPanel = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("ChatPanel")));
-    ChatPanel->SetBrush(MakeColorBrush(ChatBackground));
+    ChatPanel->SetBrush(MakeColorBrush(CrewChatBackground));
     ChatPanel->SetPadding(FMargin(6.f));
-    UCanvasPanelSlot* ChatSlot = PlaceOnCanvas(Root, ChatPanel, FVector2D(0.0, 0.52), FVector2D(0.0, 0.0), FVector2D(16.0, 0.0));
+    UCanvasPanelSlot* ChatSlot = PlaceOnCrewCanvas(Root, ChatPanel, FVector2D(0.0, 0.52), FVector2D(0.0, 0.0), FVector2D(16.0, 0.0));
     ChatSlot->SetSize(FVector2D(440.0, 250.0));
     ChatSlot->SetAutoSize(false);
     UVerticalBox* ChatColumn = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("ChatColumn")));
     ChatPanel->SetContent(ChatColumn);
     ChatLines = WidgetTree->ConstructWidget<UKPChatLinesWidget>(UKPChatLinesWidget::StaticClass(), FName(TEXT("ChatLines")));
     ChatColumn->AddChildToVerticalBox(ChatLines)->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
-    ChatNotice = MakeHUDText(FName(TEXT("ChatNotice")), 11, HUDAccent);
+    ChatNotice = MakeHUDText(FName(TEXT("ChatNotice")), 11, CrewHUDAccent);
     ChatNotice->SetAutoWrapText(true);
     ChatColumn->AddChildToVerticalBox(ChatNotice);
     ChatInput = WidgetTree->ConstructWidget<UEditableTextBox>(UEditableTextBox::StaticClass(), FName(TEXT("ChatInput")));
@@ -185,9 +185,9 @@ void UKPCrewHUDWidget::NativeOnInitialized()
     EmojiPicker->SetVisibility(ESlateVisibility::Collapsed);
     ChatColumn->AddChildToVerticalBox(EmojiPicker);
 
-    UnreadText = MakeHUDText(FName(TEXT("UnreadText")), 11, HUDAccent);
+    UnreadText = MakeHUDText(FName(TEXT("UnreadText")), 11, CrewHUDAccent);
     UnreadText->SetVisibility(ESlateVisibility::Collapsed);
-    PlaceOnCanvas(Root, UnreadText, FVector2D(0.0, 0.52), FVector2D(0.0, 0.0), FVector2D(18.0, 230.0));
+    PlaceOnCrewCanvas(Root, UnreadText, FVector2D(0.0, 0.52), FVector2D(0.0, 0.0), FVector2D(18.0, 230.0));
 
     Refresh();
 }
@@ -216,12 +216,12 @@ void UKPCrewHUDWidget::Refresh()
     Root->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
     const double T = Crew->GetServerWorldTimeSeconds();
 
-    SetTextIfChanged(PoolText, KPCoop::FormatUnits(Crew->PoolUnits));
+    SetCrewTextIfChanged(PoolText, KPCoop::FormatUnits(Crew->PoolUnits));
     FString Session = FString::Printf(TEXT("%s  |  %s"), *Crew->SessionSettings.SessionName,
                                       *KPCoop::FormatDuration(std::max(T - Crew->SessionStartServerTime, 0.0)));
     if (Crew->SessionEndsAtServerTime > 0.f)
         Session += FString::Printf(TEXT("  |  ends in %s"), *KPCoop::FormatDuration(Crew->SessionEndsAtServerTime - T));
-    SetTextIfChanged(SessionText, Session);
+    SetCrewTextIfChanged(SessionText, Session);
 
     // The newest five lines of the income feed, oldest first.
     const int32 N = Crew->IncomeFeed.Num();
@@ -230,8 +230,8 @@ void UKPCrewHUDWidget::Refresh()
     for (int32 K = 0; K < N - First; ++K)
     {
         const FKPLedgerEntry& Entry = Crew->IncomeFeed[First + K];
-        FeedRows[K]->SetColorAndOpacity(FSlateColor(Entry.AmountUnits >= 0 ? HUDGain : HUDLoss));
-        SetTextIfChanged(FeedRows[K], FString::Printf(TEXT("%s %s: %s"), *KPCoop::FormatUnits(Entry.AmountUnits, true),
+        FeedRows[K]->SetColorAndOpacity(FSlateColor(Entry.AmountUnits >= 0 ? CrewHUDGain : CrewHUDLoss));
+        SetCrewTextIfChanged(FeedRows[K], FString::Printf(TEXT("%s %s: %s"), *KPCoop::FormatUnits(Entry.AmountUnits, true),
                                                       *Entry.PlayerName, *Entry.What));
     }
 
@@ -240,7 +240,7 @@ void UKPCrewHUDWidget::Refresh()
     {
         const FKPCrewJob& Job = Crew->Jobs[0];
         const FString More = Crew->Jobs.Num() >= 2 ? FString::Printf(TEXT("  +%d more"), Crew->Jobs.Num() - 1) : FString();
-        SetTextIfChanged(JobText, FString::Printf(TEXT("JOB: %s  %.0f / %.0f kg  (+%s)%s"), *Job.Title, Job.ProgressKg,
+        SetCrewTextIfChanged(JobText, FString::Printf(TEXT("JOB: %s  %.0f / %.0f kg  (+%s)%s"), *Job.Title, Job.ProgressKg,
                                                   Job.TargetKg, *KPCoop::FormatUnits(Job.RewardUnits), *More));
         if (JobBar) JobBar->SetPercent(Job.TargetKg > 0.f ? Job.ProgressKg / Job.TargetKg : 0.f);
     }
@@ -256,9 +256,9 @@ void UKPCrewHUDWidget::Refresh()
     {
         const AKPPlayerStateCoop* Member = Members[I];
         const bool bMe = Client->IsOwnPlayerId(Member->CoopPlayerId);
-        CrewRows[I]->SetColorAndOpacity(FSlateColor(bMe ? HUDAccent : HUDLight));
-        SetTextIfChanged(CrewRows[I], FString::Printf(TEXT("%s%s  %s  %.0f kg  %s"), Member->bSessionOwner ? TEXT("[OWNER] ") : TEXT(""),
-                                                      *Member->GetPlayerName(), TruckStatusWord(Member->TruckStatus),
+        CrewRows[I]->SetColorAndOpacity(FSlateColor(bMe ? CrewHUDAccent : CrewHUDLight));
+        SetCrewTextIfChanged(CrewRows[I], FString::Printf(TEXT("%s%s  %s  %.0f kg  %s"), Member->bSessionOwner ? TEXT("[OWNER] ") : TEXT(""),
+                                                      *Member->GetPlayerName(), CrewTruckStatusWord(Member->TruckStatus),
                                                       Member->Contribution.CollectedKg,
                                                       *KPCoop::FormatUnits(Member->Contribution.EarnedUnits)));
     }
@@ -272,9 +272,9 @@ void UKPCrewHUDWidget::Refresh()
         BannerLine = FString::Printf(TEXT("%s  (%s)"), *Client->SessionEndReason,
                                      *KPCoop::FormatDuration(std::max(Client->SessionEndDeadline - T, 0.0)));
     if (Banner) Banner->SetVisibility(BannerLine.IsEmpty() ? ESlateVisibility::Collapsed : ESlateVisibility::HitTestInvisible);
-    SetTextIfChanged(BannerText, BannerLine);
+    SetCrewTextIfChanged(BannerText, BannerLine);
 
-    if (FPlatformTime::Seconds() > ChatNoticeUntil) SetTextIfChanged(ChatNotice, FString());
+    if (FPlatformTime::Seconds() > ChatNoticeUntil) SetCrewTextIfChanged(ChatNotice, FString());
     RefreshChatBadge();
     PlaceClearOfHUD();
 }
@@ -337,14 +337,14 @@ void UKPCrewHUDWidget::RefreshChatBadge()
     if (ChatPanel)
     {
         ChatPanel->SetVisibility(bHidden ? ESlateVisibility::Collapsed : ESlateVisibility::SelfHitTestInvisible);
-        ChatPanel->SetBrush(MakeColorBrush(bPopup ? FLinearColor(0.f, 0.f, 0.f, 0.f) : ChatBackground));
+        ChatPanel->SetBrush(MakeColorBrush(bPopup ? FLinearColor(0.f, 0.f, 0.f, 0.f) : CrewChatBackground));
     }
     if (ChatLines) ChatLines->bFadeOld = bPopup;
     if (UnreadText)
     {
         UnreadText->SetVisibility(bHidden && Client->UnreadCount >= 1 ? ESlateVisibility::HitTestInvisible
                                                                       : ESlateVisibility::Collapsed);
-        SetTextIfChanged(UnreadText, FString::Printf(TEXT("Chat: %d unread (T to open)"), Client->UnreadCount));
+        SetCrewTextIfChanged(UnreadText, FString::Printf(TEXT("Chat: %d unread (T to open)"), Client->UnreadCount));
     }
 }
 
@@ -394,7 +394,7 @@ void UKPCrewHUDWidget::HandleChatCommitted(const FText& Text, ETextCommit::Type 
             const FString Reply = Client->RunChatCommand(Text.ToString());
             if (!Reply.IsEmpty())
             {
-                SetTextIfChanged(ChatNotice, Reply);
+                SetCrewTextIfChanged(ChatNotice, Reply);
                 ChatNoticeUntil = FPlatformTime::Seconds() + ChatNoticeSeconds;
             }
         }
@@ -424,7 +424,7 @@ int32 UKPCrewHUDWidget::NativePaint(const FPaintArgs& Args, const FGeometry& All
     const APlayerController* Player = GetOwningPlayer();
     if (!Crew || !Player || Crew->Pings.IsEmpty()) return L;
 
-    static const FSlateBrush WhiteBox = MakeColorBrush(FLinearColor::White);
+    static const FSlateBrush PingWhiteBox = MakeColorBrush(FLinearColor::White);
     const double S = AllottedGeometry.Scale > 0.f ? AllottedGeometry.Scale : 1.0;
     const APawn* Pawn = Player->GetPawn();
     const double T = Crew->GetServerWorldTimeSeconds();
@@ -436,10 +436,10 @@ int32 UKPCrewHUDWidget::NativePaint(const FPaintArgs& Args, const FGeometry& All
         if (!Player->ProjectWorldLocationToScreen(Ping.Location, Screen, true)) continue;
         const FVector2D P = Screen / S;
         FSlateDrawElement::MakeBox(OutDrawElements, L + 1, AllottedGeometry.ToPaintGeometry(P - FVector2D(D / 2.0, D / 2.0), FVector2D(D, D)),
-                                   &WhiteBox, ESlateDrawEffect::None, FLinearColor(0.91f, 0.64f, 0.24f, 0.9f));
+                                   &PingWhiteBox, ESlateDrawEffect::None, FLinearColor(0.91f, 0.64f, 0.24f, 0.9f));
         const double Metres = Pawn ? FVector::Dist(Pawn->GetActorLocation(), Ping.Location) / 100.0 : 0.0;
         FSlateDrawElement::MakeText(OutDrawElements, L + 2, AllottedGeometry.ToPaintGeometry(P + FVector2D(14.0, -10.0), FVector2D(200.0, 20.0)),
-                                    FString::Printf(TEXT("%s  %.0f m"), *Ping.PlayerName, Metres), Font, ESlateDrawEffect::None, HUDWhite);
+                                    FString::Printf(TEXT("%s  %.0f m"), *Ping.PlayerName, Metres), Font, ESlateDrawEffect::None, CrewHUDWhite);
     }
     return L + 3;
 }

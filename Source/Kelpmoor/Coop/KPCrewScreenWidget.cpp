@@ -43,7 +43,7 @@ TArray<const AKPPlayerStateCoop*> CrewByJoinOrder(const AKPGameStateCoop& Crew)
 }
 
 // This player's own member of the crew (by the id this machine or the host knows it by), or none.
-const AKPPlayerStateCoop* FindMe(const AKPGameStateCoop& Crew, const UKPCoopClientSubsystem* Client)
+const AKPPlayerStateCoop* FindCrewScreenMe(const AKPGameStateCoop& Crew, const UKPCoopClientSubsystem* Client)
 {
     if (!Client) return nullptr;
     for (const APlayerState* State : Crew.PlayerArray)
@@ -52,7 +52,7 @@ const AKPPlayerStateCoop* FindMe(const AKPGameStateCoop& Crew, const UKPCoopClie
     return nullptr;
 }
 
-const AKPPlayerStateCoop* FindMember(const AKPGameStateCoop& Crew, const FString& Id)
+const AKPPlayerStateCoop* FindCrewScreenMember(const AKPGameStateCoop& Crew, const FString& Id)
 {
     if (Id.IsEmpty()) return nullptr;
     for (const APlayerState* State : Crew.PlayerArray)
@@ -63,7 +63,7 @@ const AKPPlayerStateCoop* FindMember(const AKPGameStateCoop& Crew, const FString
 }
 
 // The first Count characters of Text (whole characters, however many bytes each takes).
-FString FirstCharacters(const FString& Text, int32 Count)
+FString CrewLedgerFirstChars(const FString& Text, int32 Count)
 {
     TArray<uint32> Codes = KPCoop::DecodeUtf8(Text);
     if (Codes.Num() <= Count) return Text;
@@ -72,7 +72,7 @@ FString FirstCharacters(const FString& Text, int32 Count)
 }
 
 // Text padded with spaces to Width characters (left-aligned, or right-aligned with bRight).
-FString Padded(const FString& Text, int32 Width, bool bRight)
+FString CrewLedgerPadded(const FString& Text, int32 Width, bool bRight)
 {
     const int32 Missing = Width - KPCoop::DecodeUtf8(Text).Num();
     if (Missing <= 0) return Text;
@@ -194,7 +194,7 @@ void UKPCrewScreenWidget::BuildCrewTab(const AKPGameStateCoop& Crew)
             FString::Printf(TEXT("Pool %s   earned %s   spent %s   collected %.0f kg"), *KPCoop::FormatUnits(Crew.PoolUnits),
                             *KPCoop::FormatUnits(Crew.TotalEarnedUnits), *KPCoop::FormatUnits(Crew.TotalSpentUnits), Crew.TotalCollectedKg),
             16, KPCoopPalette::Accent, true);
-    const AKPPlayerStateCoop* Me = FindMe(Crew, Client);
+    const AKPPlayerStateCoop* Me = FindCrewScreenMe(Crew, Client);
     const bool bOwner = Me && Me->bSessionOwner;
     for (const AKPPlayerStateCoop* Member : CrewByJoinOrder(Crew))
     {
@@ -247,11 +247,11 @@ void UKPCrewScreenWidget::BuildLedgerTab(const AKPGameStateCoop& Crew)
     for (int32 I = Crew.LedgerTail.Num() - 1; I >= 0; --I)
     {
         const FKPLedgerEntry& Entry = Crew.LedgerTail[I];
-        const FString Line = Padded(KPCoop::FormatDuration(Entry.SessionSeconds), 9, false) + TEXT(" ") +
-                             Padded(FirstCharacters(Entry.PlayerName, 14), 14, false) + TEXT(" ") +
-                             Padded(FirstCharacters(Entry.What, 44), 44, false) + TEXT(" ") +
-                             Padded(KPCoop::FormatUnits(Entry.AmountUnits, true), 12, true) + TEXT("   ") +
-                             Padded(KPCoop::FormatUnits(Entry.BalanceAfterUnits), 12, true);
+        const FString Line = CrewLedgerPadded(KPCoop::FormatDuration(Entry.SessionSeconds), 9, false) + TEXT(" ") +
+                             CrewLedgerPadded(CrewLedgerFirstChars(Entry.PlayerName, 14), 14, false) + TEXT(" ") +
+                             CrewLedgerPadded(CrewLedgerFirstChars(Entry.What, 44), 44, false) + TEXT(" ") +
+                             CrewLedgerPadded(KPCoop::FormatUnits(Entry.AmountUnits, true), 12, true) + TEXT("   ") +
+                             CrewLedgerPadded(KPCoop::FormatUnits(Entry.BalanceAfterUnits), 12, true);
         AddText(Body, Line, 13, Entry.AmountUnits < 0 ? KPCoopPalette::Error : KPCoopPalette::Gain, false);
     }
 }
@@ -278,7 +278,7 @@ void UKPCrewScreenWidget::BuildShopTab(const AKPGameStateCoop& Crew)
         });
     }
     AddHeading(TEXT("PURCHASE REQUESTS"));
-    const AKPPlayerStateCoop* Me = FindMe(Crew, Client);
+    const AKPPlayerStateCoop* Me = FindCrewScreenMe(Crew, Client);
     const bool bOwner = Me && Me->bSessionOwner;
     for (const FKPPendingPurchase& Request : Crew.PendingPurchases)
     {
@@ -347,7 +347,7 @@ void UKPCrewScreenWidget::BuildSessionTab(const AKPGameStateCoop& Crew)
     AddText(Body, FString::Printf(TEXT("Invite code: %s   Build: %s"), *Session.InviteCode, *GetCompatId()), 13, KPCoopPalette::Accent, true);
 
     const UKPCoopClientSubsystem* Client = UKPCoopClientSubsystem::Get(this);
-    const AKPPlayerStateCoop* Me = FindMe(Crew, Client);
+    const AKPPlayerStateCoop* Me = FindCrewScreenMe(Crew, Client);
     if (Me && Me->bSessionOwner)
     {
         AddHeading(TEXT("HOST CONTROLS"));
@@ -387,7 +387,7 @@ void UKPCrewScreenWidget::BuildFleetTab(const AKPGameStateCoop& Crew)
     bool bDrivingOne = false;
     for (const FKPCrewVehicle& Truck : Crew.CrewFleet)
     {
-        const AKPPlayerStateCoop* Driver = FindMember(Crew, Truck.DriverPlayerId);
+        const AKPPlayerStateCoop* Driver = FindCrewScreenMember(Crew, Truck.DriverPlayerId);
         const bool bMine = Client && !Truck.DriverPlayerId.IsEmpty() && Client->IsOwnPlayerId(Truck.DriverPlayerId);
         bDrivingOne |= bMine;
         const FString Status = bMine ? FString(TEXT("YOU ARE DRIVING IT"))

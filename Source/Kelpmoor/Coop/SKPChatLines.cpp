@@ -58,7 +58,7 @@ struct FChatLineLayout
     }
 };
 
-const FSlateBrush& WhiteBox()
+const FSlateBrush& ChatLinesWhiteBox()
 {
     static const FSlateBrush Brush = MakeColorBrush(FLinearColor::White);
     return Brush;
@@ -142,7 +142,7 @@ int32 SKPChatLines::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeo
         const double Y = Top + (J - F) * H;
         if (Widget->bFadeOld)
             FSlateDrawElement::MakeBox(OutDrawElements, LayerId, AllottedGeometry.ToPaintGeometry(FVector2D(0.0, Y), FVector2D(Wrap + 8.0, H)),
-                                       &WhiteBox(), ESlateDrawEffect::None, FLinearColor(0.f, 0.f, 0.f, 0.45f * V));
+                                       &ChatLinesWhiteBox(), ESlateDrawEffect::None, FLinearColor(0.f, 0.f, 0.f, 0.45f * V));
         for (const FChatLayoutRun& Run : Row.Runs)
         {
             const double X0 = Run.X + 4.0;

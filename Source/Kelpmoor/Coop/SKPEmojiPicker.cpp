@@ -61,8 +61,8 @@ int32 SKPEmojiPicker::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedG
                               FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle,
                               bool bParentEnabled) const
 {
-    static const FSlateBrush WhiteBox = MakeColorBrush(FLinearColor::White);
-    FSlateDrawElement::MakeBox(OutDrawElements, LayerId, AllottedGeometry.ToPaintGeometry(), &WhiteBox, ESlateDrawEffect::None,
+    static const FSlateBrush PickerWhiteBox = MakeColorBrush(FLinearColor::White);
+    FSlateDrawElement::MakeBox(OutDrawElements, LayerId, AllottedGeometry.ToPaintGeometry(), &PickerWhiteBox, ESlateDrawEffect::None,
                                FLinearColor(0.02f, 0.02f, 0.02f, 0.92f));
     const int32 C = GetColumns();
     const float Cell = GetCellSize();
@@ -72,7 +72,7 @@ int32 SKPEmojiPicker::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedG
         const FVector2D Corner((I % C) * Cell, (I / C) * Cell);
         if (I == HoveredIndex)
             FSlateDrawElement::MakeBox(OutDrawElements, LayerId + 1, AllottedGeometry.ToPaintGeometry(Corner, FVector2D(Cell, Cell)),
-                                       &WhiteBox, ESlateDrawEffect::None, FLinearColor(0.91f, 0.64f, 0.24f, 0.35f));
+                                       &PickerWhiteBox, ESlateDrawEffect::None, FLinearColor(0.91f, 0.64f, 0.24f, 0.35f));
         FKPEmojiPainter::PaintEmoji(OutDrawElements, LayerId + 2, AllottedGeometry, Corner + FVector2D(0.12 * Cell, 0.12 * Cell),
                                     0.76f * Cell, I, 1.f);
     }

@@ -44,22 +44,22 @@
 
 namespace
 {
-FLinearColor ColourOf(const UTextBlock* Text)
+FLinearColor CrewHUDColourOf(const UTextBlock* Text)
 {
     return Text->ColorAndOpacity.SpecifiedColor;
 }
 
-FString TextOf(const UTextBlock* Text)
+FString CrewHUDTextOf(const UTextBlock* Text)
 {
     return Text ? Text->GetText().ToString() : FString();
 }
 
 // The visible rows' texts.
-TArray<FString> Shown(const TArray<UCommonTextBlock*>& Rows)
+TArray<FString> CrewHUDShown(const TArray<UCommonTextBlock*>& Rows)
 {
     TArray<FString> Texts;
     for (const UCommonTextBlock* Row : Rows)
-        if (Row->GetVisibility() != ESlateVisibility::Collapsed) Texts.Add(TextOf(Row));
+        if (Row->GetVisibility() != ESlateVisibility::Collapsed) Texts.Add(CrewHUDTextOf(Row));
     return Texts;
 }
 
@@ -123,15 +123,15 @@ protected:
 };
 
 // The text runs a chat paint drew (not their shadows), in order.
-struct FDrawnRun
+struct FCrewDrawnRun
 {
     FString Text;
     FVector2D Position;
     FLinearColor Colour;
 };
-TArray<FDrawnRun> DrawnRuns(const FSlateWindowElementList& Elements, int32 TextLayer)
+TArray<FCrewDrawnRun> CrewDrawnRuns(const FSlateWindowElementList& Elements, int32 TextLayer)
 {
-    TArray<FDrawnRun> Runs;
+    TArray<FCrewDrawnRun> Runs;
     for (const FSlateDrawElement& E : Elements.GetElements())
         if (E.Type == ESlateDrawElementType::Text && E.Layer == TextLayer) Runs.Add({E.Text, E.GetPosition(), E.Tint});
     return Runs;
@@ -179,19 +179,19 @@ TEST_F(CrewHUDTest, TheCrewPanelShowsTheNewestFeedLinesTheFirstJobAndTheCrewByJo
     Ann->TruckStatus = EKPTruckStatus::Driving;
     HUD->Refresh();
 
-    EXPECT_EQ(Shown(HUD->FeedRows), (TArray<FString>{TEXT("+0 Ann: line 3"), TEXT("+2 Ann: line 4"), TEXT("-3 Ann: line 5"),
+    EXPECT_EQ(CrewHUDShown(HUD->FeedRows), (TArray<FString>{TEXT("+0 Ann: line 3"), TEXT("+2 Ann: line 4"), TEXT("-3 Ann: line 5"),
                                                      TEXT("+4 Ann: line 6"), TEXT("+5 Ann: line 7")}));
-    EXPECT_EQ(ColourOf(HUD->FeedRows[0]), FLinearColor(0.45f, 0.85f, 0.45f, 1.f)) << "zero is a gain";
-    EXPECT_EQ(ColourOf(HUD->FeedRows[2]), FLinearColor(0.95f, 0.45f, 0.35f, 1.f));
-    EXPECT_EQ(TextOf(HUD->JobText), FString(TEXT("JOB: Clear the kerbside backlog (1000 kg)  250 / 1000 kg  (+2,500)  +2 more")));
+    EXPECT_EQ(CrewHUDColourOf(HUD->FeedRows[0]), FLinearColor(0.45f, 0.85f, 0.45f, 1.f)) << "zero is a gain";
+    EXPECT_EQ(CrewHUDColourOf(HUD->FeedRows[2]), FLinearColor(0.95f, 0.45f, 0.35f, 1.f));
+    EXPECT_EQ(CrewHUDTextOf(HUD->JobText), FString(TEXT("JOB: Clear the kerbside backlog (1000 kg)  250 / 1000 kg  (+2,500)  +2 more")));
     EXPECT_FLOAT_EQ(HUD->JobBar->Percent, 0.25f);
-    const TArray<FString> Rows = Shown(HUD->CrewRows);
+    const TArray<FString> Rows = CrewHUDShown(HUD->CrewRows);
     ASSERT_EQ(Rows.Num(), 3) << *FString::Join(Rows, TEXT(" | "));
     EXPECT_EQ(Rows[0], FString(TEXT("Ben  arriving  12 kg  1,234.56")));
     EXPECT_TRUE(Rows[1].StartsWith(TEXT("[OWNER] Ann  driving  0 kg  "))) << *Rows[1];
     EXPECT_EQ(Rows[2], FString(TEXT("Cat  away  0 kg  0")));
-    EXPECT_EQ(ColourOf(HUD->CrewRows[1]), FLinearColor(0.91f, 0.64f, 0.24f, 1.f)) << "my own row";
-    EXPECT_EQ(ColourOf(HUD->CrewRows[0]), FLinearColor(0.85f, 0.85f, 0.85f, 1.f));
+    EXPECT_EQ(CrewHUDColourOf(HUD->CrewRows[1]), FLinearColor(0.91f, 0.64f, 0.24f, 1.f)) << "my own row";
+    EXPECT_EQ(CrewHUDColourOf(HUD->CrewRows[0]), FLinearColor(0.85f, 0.85f, 0.85f, 1.f));
 
     // Fewer lines reuse the rows; a job of 0 kg has an empty bar.
     Crew->IncomeFeed.SetNum(2);
@@ -199,9 +199,9 @@ TEST_F(CrewHUDTest, TheCrewPanelShowsTheNewestFeedLinesTheFirstJobAndTheCrewByJo
     Crew->Jobs[0].TargetKg = 0.f;
     HUD->Refresh();
     EXPECT_EQ(HUD->FeedRows.Num(), 5);
-    EXPECT_EQ(Shown(HUD->FeedRows).Num(), 2);
+    EXPECT_EQ(CrewHUDShown(HUD->FeedRows).Num(), 2);
     EXPECT_FLOAT_EQ(HUD->JobBar->Percent, 0.f);
-    EXPECT_FALSE(TextOf(HUD->JobText).Contains(TEXT("more")));
+    EXPECT_FALSE(CrewHUDTextOf(HUD->JobText).Contains(TEXT("more")));
 }
 
 TEST_F(CrewHUDTest, WithoutACrewGameStateTheHUDHidesAndComesBackWithIt)
@@ -238,7 +238,7 @@ TEST_F(CrewHUDTest, TheBannerWarnsOfInactivityFirstAndShowsAnEndUntilASecondAfte
         Client->SessionEndDeadline = Case.End;
         Client->SessionEndReason = TEXT("The server is closing.");
         HUD->Refresh();
-        EXPECT_EQ(TextOf(HUD->BannerText), FString(Case.Expected)) << *TextOf(HUD->BannerText);
+        EXPECT_EQ(CrewHUDTextOf(HUD->BannerText), FString(Case.Expected)) << *CrewHUDTextOf(HUD->BannerText);
         EXPECT_EQ(HUD->Banner->GetVisibility(), FString(Case.Expected).IsEmpty() ? ESlateVisibility::Collapsed
                                                                                  : ESlateVisibility::HitTestInvisible);
     }
@@ -261,7 +261,7 @@ TEST_F(CrewHUDTest, EachChatDisplayModeShowsThePanelFadingAndTheUnreadBadgeItsWa
     EXPECT_EQ(HUD->ChatPanel->GetVisibility(), ESlateVisibility::Collapsed);
     EXPECT_FALSE(HUD->ChatLines->bFadeOld);
     EXPECT_EQ(HUD->UnreadText->GetVisibility(), ESlateVisibility::HitTestInvisible);
-    EXPECT_EQ(TextOf(HUD->UnreadText), FString(TEXT("Chat: 2 unread (T to open)")));
+    EXPECT_EQ(CrewHUDTextOf(HUD->UnreadText), FString(TEXT("Chat: 2 unread (T to open)")));
 
     // Opening the chat reads it; so does Docked.
     HUD->OpenChat();
@@ -297,7 +297,7 @@ TEST_F(CrewHUDTest, TheChatInputClosesOnEnterOrCancelStaysOnLostFocusAndTakesPic
 
     HUD->HandleChatCommitted(FText::GetEmpty(), ETextCommit::OnEnter);
     EXPECT_FALSE(HUD->bChatOpen);
-    EXPECT_EQ(TextOf(HUD->ChatNotice), FString());
+    EXPECT_EQ(CrewHUDTextOf(HUD->ChatNotice), FString());
     EXPECT_EQ(HUD->ChatInput->GetVisibility(), ESlateVisibility::Collapsed);
     EXPECT_EQ(HUD->EmojiPicker->GetVisibility(), ESlateVisibility::Collapsed);
     EXPECT_FALSE(Controller->bShowMouseCursor);
@@ -305,13 +305,13 @@ TEST_F(CrewHUDTest, TheChatInputClosesOnEnterOrCancelStaysOnLostFocusAndTakesPic
     // A reply stays 8 s on the notice line.
     HUD->OpenChat();
     HUD->HandleChatCommitted(FText::FromString(TEXT("/help")), ETextCommit::OnEnter);
-    EXPECT_TRUE(TextOf(HUD->ChatNotice).StartsWith(TEXT("/mute name"))) << *TextOf(HUD->ChatNotice);
+    EXPECT_TRUE(CrewHUDTextOf(HUD->ChatNotice).StartsWith(TEXT("/mute name"))) << *CrewHUDTextOf(HUD->ChatNotice);
     FPlatformTime::SetTestOverride(HUD->ChatNoticeUntil - 0.5);
     HUD->Refresh();
-    EXPECT_FALSE(TextOf(HUD->ChatNotice).IsEmpty());
+    EXPECT_FALSE(CrewHUDTextOf(HUD->ChatNotice).IsEmpty());
     FPlatformTime::SetTestOverride(HUD->ChatNoticeUntil + 0.1);
     HUD->Refresh();
-    EXPECT_TRUE(TextOf(HUD->ChatNotice).IsEmpty());
+    EXPECT_TRUE(CrewHUDTextOf(HUD->ChatNotice).IsEmpty());
 
     HUD->OpenChat();
     HUD->HandleChatCommitted(FText::FromString(TEXT("typed")), ETextCommit::OnCleared);
@@ -364,7 +364,7 @@ TEST_F(CrewHUDTest, ChatLinesAreLaidOutWithTagsColoursSpacingWrappingAndTheFilte
     // Headless the widths are estimated: 13 x 0.55 a character, rows 13 x 1.35 high.
     const float Ch = 13.f * 0.55f, H = 13.f * 1.35f;
     Say(EKPChatKind::System, FString(), FString(), TEXT("Ben   joined"));
-    TArray<FDrawnRun> Runs = DrawnRuns(PaintLines(Lines, FVector2D(420, 160)), 12);
+    TArray<FCrewDrawnRun> Runs = CrewDrawnRuns(PaintLines(Lines, FVector2D(420, 160)), 12);
     ASSERT_EQ(Runs.Num(), 3);
     EXPECT_EQ(Runs[0].Text, FString(TEXT("[CREW]")));
     EXPECT_EQ(Runs[0].Colour, KPChatColours::CrewTag);
@@ -379,7 +379,7 @@ TEST_F(CrewHUDTest, ChatLinesAreLaidOutWithTagsColoursSpacingWrappingAndTheFilte
     Client->ClearChatHistory();
     Say(EKPChatKind::Player, TEXT("Ann"), Client->GetPlayerId(), TEXT("hi"));
     Say(EKPChatKind::Owner, TEXT("Ben"), TEXT("ben-1"), TEXT("yo"));
-    Runs = DrawnRuns(PaintLines(Lines, FVector2D(420, 160)), 12);
+    Runs = CrewDrawnRuns(PaintLines(Lines, FVector2D(420, 160)), 12);
     ASSERT_EQ(Runs.Num(), 5);
     EXPECT_EQ(Runs[0].Text, FString(TEXT("Ann:")));
     EXPECT_EQ(Runs[0].Colour, KPChatColours::OwnName);
@@ -403,7 +403,7 @@ TEST_F(CrewHUDTest, ChatLinesAreLaidOutWithTagsColoursSpacingWrappingAndTheFilte
     // Too long for a narrow box: continuation rows start two spaces in.
     Client->ClearChatHistory();
     Say(EKPChatKind::Player, TEXT("Ben"), TEXT("ben-1"), TEXT("aaaa bbbb cccc dddd eeee ffff"));
-    Runs = DrawnRuns(PaintLines(Lines, FVector2D(100, 160)), 12);
+    Runs = CrewDrawnRuns(PaintLines(Lines, FVector2D(100, 160)), 12);
     ASSERT_EQ(Runs.Num(), 7);
     TArray<double> RowStarts;
     for (int32 I = 0; I < Runs.Num(); ++I)
@@ -412,7 +412,7 @@ TEST_F(CrewHUDTest, ChatLinesAreLaidOutWithTagsColoursSpacingWrappingAndTheFilte
     for (const double X : RowStarts) EXPECT_NEAR(X, 4.0 + 2 * Ch, 1e-3);
 
     // A box shorter than a row still draws one, at the top.
-    Runs = DrawnRuns(PaintLines(Lines, FVector2D(420, 5)), 12);
+    Runs = CrewDrawnRuns(PaintLines(Lines, FVector2D(420, 5)), 12);
     ASSERT_FALSE(Runs.IsEmpty());
     EXPECT_NEAR(Runs[0].Position.Y, 0.0, 1e-3);
 
@@ -424,9 +424,9 @@ TEST_F(CrewHUDTest, ChatLinesAreLaidOutWithTagsColoursSpacingWrappingAndTheFilte
     Say(EKPChatKind::Player, TEXT("Ben"), TEXT("ben-1"), TEXT("rubbish"));
     Settings->BlockedWords = Blocked;
     Client->SetProfanityFilter(true);
-    EXPECT_EQ(DrawnRuns(PaintLines(Lines, FVector2D(420, 160)), 12).Last().Text, FString(TEXT("*******")));
+    EXPECT_EQ(CrewDrawnRuns(PaintLines(Lines, FVector2D(420, 160)), 12).Last().Text, FString(TEXT("*******")));
     Client->SetProfanityFilter(false);
-    EXPECT_EQ(DrawnRuns(PaintLines(Lines, FVector2D(420, 160)), 12).Last().Text, FString(TEXT("rubbish")));
+    EXPECT_EQ(CrewDrawnRuns(PaintLines(Lines, FVector2D(420, 160)), 12).Last().Text, FString(TEXT("rubbish")));
 }
 
 TEST_F(CrewHUDTest, ChatLinesFadeAfterEightSecondsAndOnlyTheNewestMaxLinesAreLaidOut)
@@ -439,7 +439,7 @@ TEST_F(CrewHUDTest, ChatLinesFadeAfterEightSecondsAndOnlyTheNewestMaxLinesAreLai
     Say(EKPChatKind::System, FString(), FString(), TEXT("older"));
     FPlatformTime::SetTestOverride(1010.0);
     const FSlateWindowElementList Elements = PaintLines(Lines, FVector2D(420, 160));
-    const TArray<FDrawnRun> Runs = DrawnRuns(Elements, 12);
+    const TArray<FCrewDrawnRun> Runs = CrewDrawnRuns(Elements, 12);
     ASSERT_EQ(Runs.Num(), 2) << "the 10 s old line is gone";
     EXPECT_EQ(Runs[1].Text, FString(TEXT("older")));
     EXPECT_NEAR(Runs[1].Colour.A, 0.5f, 1e-4) << "9 s old: half";
@@ -458,7 +458,7 @@ TEST_F(CrewHUDTest, ChatLinesFadeAfterEightSecondsAndOnlyTheNewestMaxLinesAreLai
     Lines->MaxLines = 3;
     Client->ClearChatHistory();
     for (int32 I = 0; I < 10; ++I) Say(EKPChatKind::System, FString(), FString(), FString::Printf(TEXT("w%d"), I));
-    const TArray<FDrawnRun> Newest = DrawnRuns(PaintLines(Lines, FVector2D(420, 400)), 12);
+    const TArray<FCrewDrawnRun> Newest = CrewDrawnRuns(PaintLines(Lines, FVector2D(420, 400)), 12);
     ASSERT_EQ(Newest.Num(), 6);
     EXPECT_EQ(Newest[1].Text, FString(TEXT("w7")));
     EXPECT_EQ(Newest[5].Text, FString(TEXT("w9")));
@@ -555,12 +555,12 @@ TEST_F(CrewHUDTest, TheCrewScreenShowsItsTabsTheOwnersControlsAndRebuildsOnANewL
     const UCommonTextBlock* Newest = Cast<UCommonTextBlock>(Screen->Body->GetChildAt(1));
     const UCommonTextBlock* Older = Cast<UCommonTextBlock>(Screen->Body->GetChildAt(2));
     ASSERT_TRUE(Newest && Older);
-    EXPECT_TRUE(TextOf(Newest).Contains(TEXT("Ben            Sale"))) << *TextOf(Newest);
-    EXPECT_TRUE(TextOf(Newest).Contains(TEXT("+300"))) << *TextOf(Newest);
-    EXPECT_EQ(ColourOf(Newest), KPCoopPalette::Gain);
-    EXPECT_TRUE(TextOf(Older).Contains(TEXT("Alexandrina-Sm A very long description of a delivery at the  "))) << *TextOf(Older);
-    EXPECT_TRUE(TextOf(Older).Contains(TEXT("-12.50"))) << *TextOf(Older);
-    EXPECT_EQ(ColourOf(Older), KPCoopPalette::Error);
+    EXPECT_TRUE(CrewHUDTextOf(Newest).Contains(TEXT("Ben            Sale"))) << *CrewHUDTextOf(Newest);
+    EXPECT_TRUE(CrewHUDTextOf(Newest).Contains(TEXT("+300"))) << *CrewHUDTextOf(Newest);
+    EXPECT_EQ(CrewHUDColourOf(Newest), KPCoopPalette::Gain);
+    EXPECT_TRUE(CrewHUDTextOf(Older).Contains(TEXT("Alexandrina-Sm A very long description of a delivery at the  "))) << *CrewHUDTextOf(Older);
+    EXPECT_TRUE(CrewHUDTextOf(Older).Contains(TEXT("-12.50"))) << *CrewHUDTextOf(Older);
+    EXPECT_EQ(CrewHUDColourOf(Older), KPCoopPalette::Error);
     const int32 Children = Screen->Body->GetChildrenCount();
     Host->AddLedgerEntry(TEXT("Ben"), TEXT("Another sale"), 100, false);
     Host->SyncReplicatedState();
@@ -596,7 +596,7 @@ TEST_F(CrewHUDTest, TheCrewScreenShowsItsTabsTheOwnersControlsAndRebuildsOnANewL
     for (UWidget* Child : Screen->Body->GetAllChildren())
         if (UHorizontalBox* OfferRow = Cast<UHorizontalBox>(Child))
             if (const UCommonTextBlock* Text = Cast<UCommonTextBlock>(OfferRow->GetChildAt(0));
-                Text && ColourOf(Text) == KPCoopPalette::Dim && !TextOf(Text).Contains(TEXT("bought by")))
+                Text && CrewHUDColourOf(Text) == KPCoopPalette::Dim && !CrewHUDTextOf(Text).Contains(TEXT("bought by")))
                 ++DimOffers;
     EXPECT_GT(DimOffers, 0) << *JoinWidgetTexts(Screen->Body);
 }
