@@ -347,8 +347,8 @@ TEST_F(CrewHUDTest, PingsInViewArePaintedWithTheirDistanceAndOnesBehindAreNot)
     const APawn* Pawn = Controller->GetPawn();
     const TArray<FString> WithPawn = Labels();
     ASSERT_EQ(WithPawn.Num(), 1) << *FString::Join(WithPawn, TEXT(" | "));
-    if (Pawn)
-        EXPECT_EQ(WithPawn[0], FString::Printf(TEXT("Ben  %.0f m"), FVector::Dist(Pawn->GetActorLocation(), Ahead) / 100.0));
+    ASSERT_NE(Pawn, nullptr) << "the crew's truck";
+    EXPECT_EQ(WithPawn[0], FString::Printf(TEXT("Ben  %.0f m"), FVector::Dist(Pawn->GetActorLocation(), Ahead) / 100.0));
     Controller->UnPossess();
     const TArray<FString> WithoutPawn = Labels();
     ASSERT_EQ(WithoutPawn.Num(), 1);
