@@ -239,6 +239,10 @@ public:
     FString RunChatCommand(const FString& Input);
     // Sends an owner's command through the local player's co-op component (nothing without one).
     void SendHostCommand(EKPHostCommand Command, const FString& TargetPlayerId, int32 Arg);
+    // Asks the host to buy a crew item from the pool, and (the owner) to approve or decline a purchase
+    // request, through the local player's co-op component; nothing is sent or reported without one.
+    void BuySharedItem(EKPSharedItem Item);
+    void DecidePurchase(int32 RequestId, bool bApprove);
 
 protected:
     // Every frame: follows the world into and out of a session and sends the money claims.
