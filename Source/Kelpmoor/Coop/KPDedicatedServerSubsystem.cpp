@@ -428,12 +428,14 @@ FString UKPDedicatedServerSubsystem::DescribeStatus() const
         const FKPCrewMember* Member = Session->FindMember(Crew->OwnerPlayerId);
         Owner = Member ? Member->PlayerName : Crew->OwnerPlayerId;
     }
+    int64 LedgerSum = 0;
+    for (const FKPLedgerEntry& Entry : Session->Ledger.Entries) LedgerSum += Entry.AmountUnits;
     return Line + FString::Printf(TEXT("; session %s %s, %d/%d players, owner %s, pool %lld, claims accepted %d refused %d, income "
-                                       "claims paid %d"),
+                                       "claims paid %d; ledger %d lines, sum %lld"),
                                   *Session->SessionId, *StaticEnum<EKPSessionPhase>()->GetNameStringByValue(static_cast<int64>(Phase)),
                                   Mode->CountConnectedPlayers(), Session->Settings.MaxPlayers, *Owner,
                                   static_cast<long long>(Session->PoolUnits), Session->ClaimsAccepted, Session->ClaimsRefused,
-                                  Session->IncomeClaimsPaid);
+                                  Session->IncomeClaimsPaid, Session->Ledger.Entries.Num(), static_cast<long long>(LedgerSum));
 }
 
 void UKPDedicatedServerSubsystem::ConsoleServer(const TArray<FString>& Words, UWorld* World)
