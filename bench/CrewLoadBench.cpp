@@ -148,20 +148,21 @@ static void CrewLoad(benchmark::State& State)
             std::filesystem::create_directories(std::filesystem::path(Saved) / "Config");
             std::ofstream(std::filesystem::path(Saved) / "Config" / "Game.ini")
                 << "[/Script/Kelpmoor.TrafficSettings]\nbSpawnTrafficOnStart=False\n[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
-            Member->Game.Start(KP_GAME_EXECUTABLE,
-                               {Address + "?Name=" + Member->Name + "?KPCompat=crewload?KPPid=" + Member->Name + "?KPName=" + Member->Name,
-                                "-headless", "-FixedDt=0.0333333"},
-                               Saved);
             FCrewLoadMember* Raw = Member.get();
             Members.push_back(std::move(Member));
-            // A few seconds apart, so that they leave the yard one after another.
-            Rounds.emplace_back([Raw, &Town, Address, Index] {
+            // A few seconds apart, so that they leave the yard one after another (a game waits for its first
+            // step only once it is started: its connection would not wait that long).
+            Rounds.emplace_back([Raw, &Town, Address, Index, Saved] {
                 std::this_thread::sleep_for(std::chrono::seconds(3 * Index));
+                Raw->Game.Start(KP_GAME_EXECUTABLE,
+                                {Address + "?Name=" + Raw->Name + "?KPCompat=crewload?KPPid=" + Raw->Name + "?KPName=" + Raw->Name,
+                                 "-headless", "-FixedDt=0.0333333"},
+                                Saved);
                 CrewLoadRound(*Raw, Town, Address);
             });
         }
-        unsetenv("KP_COMPAT_ID");
         for (std::thread& Round : Rounds) Round.join();
+        unsetenv("KP_COMPAT_ID");
         // A game hour at least.
         while (std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count() < CrewLoadGameHourSeconds)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
