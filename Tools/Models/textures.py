@@ -5,6 +5,7 @@ import math
 
 import hud_pictures
 import glyphs
+import region_art
 import vehicle_art
 from png import hash01, value_noise, write_png
 
@@ -372,6 +373,9 @@ def picture(width, height, name):
     if drawn is not None:
         return drawn
     drawn = vehicle_art.picture(width, height, name)
+    if drawn is not None:
+        return drawn
+    drawn = region_art.picture(width, height, name)
     if drawn is not None:
         return drawn
     for waste, (colour, motif) in WASTE.items():

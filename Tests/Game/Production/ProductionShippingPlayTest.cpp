@@ -76,7 +76,7 @@ TEST(ProductionShippingPlayTest, TheScreenLoadsABayWhoseHaulIsSoldAtTheDepot)
     // The loaded bay is listed, with no helper to send yet.
     const TArray<FString> Rows = CollectWidgetTexts(Screen->ItemList);
     EXPECT_TRUE(Rows.ContainsByPredicate([](const FString& Row) {
-        return Row.Contains(TEXT("20 Recycled Steel: haul to Trade & Export Depot"));
+        return Row.StartsWith(TEXT("Haul to: Trade & Export Depot   Pays about "));
     })) << *FString::Join(Rows, TEXT(" | "));
     EXPECT_TRUE(Rows.Contains(TEXT("Hire an AI helper first (Truck Yard > AI HELPERS).")));
     Input.Tap(EKeys::Escape);
@@ -164,7 +164,7 @@ TEST(ProductionScreenPlayTest, SitesAreBoughtAndUpgradedRecipesStartedAndStockSo
     EXPECT_TRUE(Production->IsSiteOwned(Bought->SiteId)) << *ProductionStatus(Screen);
     // Paid for, less what a first site's milestone pays back.
     EXPECT_LT(Economy->FundsGBP, Before - 0.5f * Bought->PurchaseCost);
-    EXPECT_TRUE(CollectWidgetTexts(Screen->ItemList).ContainsByPredicate([](const FString& Row) { return Row.Contains(TEXT("lines at work")); }));
+    EXPECT_TRUE(CollectWidgetTexts(Screen->ItemList).ContainsByPredicate([](const FString& Row) { return Row.StartsWith(TEXT("OWNED   Upgrades 0/")); }));
     // A processing site's deliveries can be sold instead, and processed again; the status line stays.
     if (Bought->Kind == EProductionSiteKind::Processing)
     {

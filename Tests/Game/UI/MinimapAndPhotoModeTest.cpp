@@ -209,9 +209,10 @@ TEST(PhotoModeInTown, ShootPausesHidesZoomsStepsShotsAndRestores)
     for (int32 I = 0; I < 6; ++I)
     {
         Photo->HandleNextShotKey();
-        Titles.Add(Photo->CurrentView.Title.ToString());
+        Titles.Add(Photo->CurrentView.Label.ToString());
     }
-    EXPECT_EQ(Titles, (TArray<FString>{TEXT("Hero"), TEXT("Side"), TEXT("Low Angle"), TEXT("High"), TEXT("Rear"), TEXT("Hero")}));
+    EXPECT_EQ(Titles, (TArray<FString>{TEXT("Shift Highlight: Hero"), TEXT("Shift Highlight: Side"), TEXT("Shift Highlight: Low"),
+                                       TEXT("Shift Highlight: High"), TEXT("Shift Highlight: Rear"), TEXT("Shift Highlight: Hero")}));
 
     // Headless there is no picture to take: the capture says so and the shoot stays.
     Photo->HandleCaptureKey();
@@ -362,7 +363,7 @@ TEST(PhotoModeInTown, RefusalsCaptureStepsAndKeysDuringACapture)
     Photo->HandleCaptureKey();
     EXPECT_EQ(Photo->CaptureState, 1);
     EXPECT_EQ(Photo->CaptureFramesLeft, 1) << "settle frames 0 still waits one frame";
-    const FPhotoModeView Before = Photo->CurrentView;
+    const FPhotoShot Before = Photo->CurrentView;
     const bool bHelp = Photo->bShowHelp;
     Photo->HandleNextShotKey();
     Photo->HandleResetCameraKey();

@@ -142,7 +142,7 @@ TEST_F(VehicleScreensTest, EachKeyOpensItsScreenWithTheGamesStateAndClosesIt)
         {EKeys::U, UTruckUpgradeWidget::StaticClass(), TEXT("TRUCK UPGRADES"), TEXT("Current: 100% Power")},
         {EKeys::K, UAIHelperTelemetryWidget::StaticClass(), TEXT("AI HELPER TELEMETRY"),
          TEXT("Hire new helpers at the Truck Yard HQ.")},
-        {EKeys::M, URegionMapWidget::StaticClass(), TEXT("REGIONS"), TEXT("")}, // the town defines no regions of its own
+        {EKeys::M, URegionMapWidget::StaticClass(), TEXT("REGIONAL EXPANSION"), TEXT("YOU ARE IN")},
         {EKeys::Tab, UVehicleSelectionWidget::StaticClass(), TEXT("VEHICLE SELECTION"), TEXT("DRIVING")},
     };
     for (const FCase& Case : Cases)

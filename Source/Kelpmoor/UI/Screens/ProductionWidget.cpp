@@ -24,6 +24,7 @@
 #include "Kelpmoor/Production/ProductBuyer.h"
 #include "Kelpmoor/Production/ProductionSettings.h"
 #include "Kelpmoor/Production/ProductionSubsystem.h"
+#include "Kelpmoor/Regions/RegionSettings.h"
 #include "Kelpmoor/Sites/ProductShipmentBay.h"
 #include "Kelpmoor/UI/ConfirmModalWidget.h"
 #include "Kelpmoor/UI/SorvoMenuButton.h"
@@ -58,6 +59,28 @@ FString ProductionMoney(float Amount)
 {
     return FormatMoney(Amount, 0);
 }
+
+// A whole number with the culture's grouping ("12,500").
+FString WholeNumber(float Value)
+{
+    return FText::AsNumber(static_cast<int64>(std::llround(double(Value)))).ToString();
+}
+
+// Percentages and the like: the nearest whole number, halves up.
+int32 RoundHalfUp(float Value)
+{
+    return static_cast<int32>(std::floor(double(Value) + 0.5));
+}
+
+// The region's name for the player, its id when the regions don't know it.
+FString RegionNameOf(FName RegionId)
+{
+    const FRegionDefinition* Region = GetDefault<URegionSettings>()->FindRegion(RegionId);
+    return Region && !Region->DisplayName.IsEmpty() ? Region->DisplayName.ToString() : RegionId.ToString();
+}
+
+// The bulky items a dismantling site previews, in this order.
+const TCHAR* const BulkyPreviewItems[] = {TEXT("Fridge"), TEXT("WashingMachine"), TEXT("Motorbike"), TEXT("Bicycle")};
 } // namespace
 
 FString UProductionWidget::TabLabel(EProductionTab Tab)
@@ -216,7 +239,8 @@ void UProductionWidget::RebuildList()
     if (!ItemList)
         return;
     const float Offset = ItemList->GetScrollOffset();
-    ItemList->ClearChildren();
+    // The old rows go with everything under them: no row outlives a redraw.
+    DiscardChildrenAfter(ItemList, 0);
     if (ProductionScreenSubsystem(this))
     {
         switch (CurrentTab)
@@ -382,223 +406,496 @@ void UProductionWidget::AddJobRows(UVerticalBox* Card, FName SiteId)
 void UProductionWidget::BuildSitesTab()
 {
     UProductionSubsystem* Production = ProductionScreenSubsystem(this);
+    if (!Production)
+        return;
     const UProductionSettings* Settings = GetDefault<UProductionSettings>();
-    AddSectionHeader(TEXT("SITES"));
+    AddLine(ItemList,
+            TEXT("Buy a processing site, then unload at its drop-offs: hold F to PROCESS the load into materials (Q at "
+                 "the drop-off switches to SELL). Factories turn materials into goods on the PRODUCTION tab."),
+            13.f, LightGrey);
     for (const FProductionSiteDef& Site : Settings->Sites)
     {
         const FName SiteId = Site.SiteId;
         const bool bOwned = Production->IsSiteOwned(SiteId);
+        const bool bProcessing = Site.Kind == EProductionSiteKind::Processing;
         UVerticalBox* Card = AddCard(bOwned);
-        AddLine(Card, Site.DisplayName.ToString(), 15.f, White);
-        AddLine(Card, Site.LocationText.ToString(), 12.f, Grey, 2.f);
-        FString Why;
+        AddLine(Card,
+                FString::Printf(TEXT("%s   (%s)"), *Site.DisplayName.ToString().ToUpper(),
+                                bProcessing ? TEXT("processing site") : TEXT("factory")),
+                14.f, Site.Colour, 0.f);
+        AddLine(Card, Site.Description.ToString(), 13.f, LightGrey, 2.f);
+        AddLine(Card, Site.LocationText.ToString(), 11.f, Grey, 2.f);
+        if (!bProcessing)
+        {
+            TArray<FString> Makes;
+            for (const FProductionRecipe& Recipe : Settings->Recipes)
+                if (Recipe.SiteId == SiteId)
+                    Makes.Add(Recipe.DisplayName.ToString());
+            AddLine(Card, FString::Printf(TEXT("Makes: %s"), *FString::Join(Makes, TEXT(", "))), 11.f, White, 4.f);
+        }
+        else
+        {
+            const TArray<EWasteType> Accepted = Production->GetSiteAcceptedWasteTypes(SiteId);
+            TArray<FString> Names;
+            for (EWasteType Type : Accepted)
+                Names.Add(SorvoUI::WasteTypeName(Type));
+            AddLine(Card,
+                    FString::Printf(TEXT("Accepts: %s%s"), *FString::Join(Names, TEXT(", ")),
+                                    Site.bDismantlesBulkyItems ? TEXT(", and bulky items one by one") : TEXT("")),
+                    11.f, White, 4.f);
+            for (EWasteType Type : Accepted)
+            {
+                float Residue = 0.f;
+                const TArray<FProductionAmount> Outputs = Production->PreviewSorting(SiteId, Type, 1000.f, 0.f, Residue);
+                if (Outputs.IsEmpty())
+                    continue;
+                AddLine(Card,
+                        FString::Printf(TEXT("  1 t %s  ->  %s  (+%s kg residue)"), *SorvoUI::WasteTypeName(Type),
+                                        *Settings->FormatAmounts(Outputs), *WholeNumber(Residue)),
+                        11.f, Grey, 1.f);
+            }
+            if (Site.bDismantlesBulkyItems)
+            {
+                for (const TCHAR* Item : BulkyPreviewItems)
+                {
+                    const FName ItemId(Item);
+                    const FItemBreakdownDef* Breakdown = Settings->FindBreakdown(ItemId);
+                    float Residue = 0.f;
+                    const TArray<FProductionAmount> Outputs = Production->PreviewBreakdown(SiteId, ItemId, Residue);
+                    if (!Breakdown)
+                        continue;
+                    AddLine(Card,
+                            FString::Printf(TEXT("  %s  ->  %s%s"), *Breakdown->DisplayName.ToString(),
+                                            *Settings->FormatAmounts(Outputs),
+                                            Breakdown->DepollutionSeconds > 0.f ? TEXT("  (refrigerant recovered first)")
+                                                                                : TEXT("")),
+                            11.f, Grey, 1.f);
+                }
+                if (!Production->DoesSiteRecoverElectronics(SiteId))
+                    AddLine(Card, TEXT("  Circuit boards go to landfill until the Electronics Recovery Bay is fitted."),
+                            11.f, Warning, 1.f);
+            }
+        }
+
         if (!bOwned)
         {
-            const bool bCan = Production->CanPurchaseSite(SiteId, Why);
-            if (!bCan)
-                AddLine(Card, Why, 12.f, Warning, 4.f);
+            AddRequirementLines(Card, Production->DescribePurchaseRequirements(SiteId));
+            FString Reason;
+            const bool bCan = Production->CanPurchaseSite(SiteId, Reason);
             const FText Name = Site.DisplayName;
             const float Price = Site.PurchaseCost;
             AddButton(
-                AddButtonRow(Card), FText::FromString(FString::Printf(TEXT("BUY  (%s)"), *ProductionMoney(Price))),
-                bCan, [this, SiteId, Name, Price] { OnBuySiteClicked(SiteId, Name, Price); },
-                TEXT("Buy_") + SiteId.ToString());
+                AddButtonRow(Card), FText::FromString(FString::Printf(TEXT("BUY  %s"), *ProductionMoney(Price))), bCan,
+                [this, SiteId, Name, Price] { OnBuySiteClicked(SiteId, Name, Price); }, TEXT("Buy_") + SiteId.ToString());
             continue;
         }
+
+        const FProductionSiteState* State = Production->GetSiteState(SiteId);
+        const float Yield = Production->GetSiteYieldBonus(SiteId);
+        const FString Recovery = Yield > 0.f ? FString::Printf(TEXT("   Recovery +%d%%"), RoundHalfUp(Yield * 100.f))
+                                             : FString();
         AddLine(Card,
-                FString::Printf(TEXT("Owned: tier %d, %d/%d lines at work"), Production->GetSiteUpgradeTier(SiteId),
-                                Production->GetActiveJobCount(SiteId), Production->GetSiteLineCount(SiteId)),
-                12.f, Green, 4.f);
+                FString::Printf(TEXT("OWNED   Upgrades %d/%d   Lines %d/%d busy   Speed x%.2f%s"),
+                                State ? State->UpgradeTier : 0, Site.Upgrades.Num(), Production->GetActiveJobCount(SiteId),
+                                Production->GetSiteLineCount(SiteId), Production->GetSiteSpeedMultiplier(SiteId),
+                                *Recovery),
+                13.f, Green, 6.f);
+        if (bProcessing && State)
+        {
+            float WaitingKg = 0.f;
+            for (const FWasteCargoLoad& Load : State->InputStock)
+                WaitingKg += Load.WeightKg;
+            const float Room =
+                FMath::Max(Production->GetSiteInputCapacityKg(SiteId) - Production->GetSiteLoadKg(SiteId), 0.f);
+            AddLine(Card,
+                    FString::Printf(TEXT("Waiting: %s kg of waste and %d items  (room for %s kg)"), *WholeNumber(WaitingKg),
+                                    State->BulkyQueue.Num(), *WholeNumber(Room)),
+                    11.f, LightGrey, 2.f);
+            // The mode deliveries get now is the bracketed one.
+            UHorizontalBox* Modes = AddButtonRow(Card);
+            AddButton(
+                Modes, FText::FromString(State->bProcessMode ? TEXT("[ PROCESS ]") : TEXT("PROCESS")), true,
+                [this, SiteId] { OnProcessClicked(SiteId); }, TEXT("Process_") + SiteId.ToString());
+            AddButton(
+                Modes, FText::FromString(State->bProcessMode ? TEXT("SELL") : TEXT("[ SELL ]")), true,
+                [this, SiteId] { OnSellModeClicked(SiteId); }, TEXT("SellMode_") + SiteId.ToString());
+        }
         AddJobRows(Card, SiteId);
-        if (Site.Kind == EProductionSiteKind::Processing)
-            if (const FProductionSiteState* State = Production->GetSiteState(SiteId))
-            {
-                // Whether deliveries to the site are processed here or sold at the market.
-                UHorizontalBox* Modes = AddButtonRow(Card);
-                AddButton(
-                    Modes, FText::FromString(State->bProcessMode ? TEXT("[ PROCESS ]") : TEXT("PROCESS")), true,
-                    [this, SiteId] { OnProcessClicked(SiteId); }, TEXT("Process_") + SiteId.ToString());
-                AddButton(
-                    Modes, FText::FromString(State->bProcessMode ? TEXT("SELL") : TEXT("[ SELL ]")), true,
-                    [this, SiteId] { OnSellModeClicked(SiteId); }, TEXT("SellMode_") + SiteId.ToString());
-            }
         if (const FProductionSiteUpgrade* Next = Production->GetNextUpgrade(SiteId))
         {
-            const bool bCan = Production->CanUpgradeSite(SiteId, Why);
             AddLine(Card,
-                    FString::Printf(TEXT("Next: %s, %s"), *Next->DisplayName.ToString(), *ProductionMoney(Next->Cost)),
-                    12.f, White, 4.f);
-            if (!bCan)
-                AddLine(Card, Why, 12.f, Warning, 2.f);
+                    FString::Printf(TEXT("Next upgrade: %s -- %s"), *Next->DisplayName.ToString(),
+                                    *Next->Description.ToString()),
+                    13.f, White, 8.f);
+            AddRequirementLines(Card, Production->DescribeUpgradeRequirements(SiteId));
+            FString Reason;
             AddButton(
-                AddButtonRow(Card), LOCTEXT("Upgrade", "UPGRADE"), bCan, [this, SiteId] { OnUpgradeClicked(SiteId); },
-                TEXT("Upgrade_") + SiteId.ToString());
+                AddButtonRow(Card), LOCTEXT("Upgrade", "UPGRADE"), Production->CanUpgradeSite(SiteId, Reason),
+                [this, SiteId] { OnUpgradeClicked(SiteId); }, TEXT("Upgrade_") + SiteId.ToString());
         }
     }
+}
+
+void UProductionWidget::AddRequirementLines(UVerticalBox* Card, const TArray<FProductionRequirementLine>& Lines)
+{
+    for (const FProductionRequirementLine& Line : Lines)
+        AddLine(Card, FString::Printf(TEXT("  %s %s"), Line.bMet ? TEXT("+") : TEXT("-"), *Line.Text), 11.f,
+                Line.bMet ? Green : Warning, 1.f);
 }
 
 void UProductionWidget::BuildStockTab()
 {
     UProductionSubsystem* Production = ProductionScreenSubsystem(this);
-    const UProductionSettings* Settings = GetDefault<UProductionSettings>();
-    AddSectionHeader(TEXT("STOCK"));
-    if (Production->Data.Inventory.IsEmpty())
-    {
-        AddLine(ItemList, TEXT("Nothing in stock. Owned sites sort the waste you deliver to their facilities."), 13.f,
-                Grey);
+    if (!Production)
         return;
-    }
-    TArray<FName> Ids;
-    for (const auto& Entry : Production->Data.Inventory)
-        Ids.Add(Entry.Key);
-    Ids.Sort([](const FName& A, const FName& B) { return A.LexicalLess(B); });
-    for (const FName& ResourceId : Ids)
+    const UProductionSettings* Settings = GetDefault<UProductionSettings>();
+    static const TPair<EProductionResourceKind, const TCHAR*> Groups[] = {
+        {EProductionResourceKind::Material, TEXT("RECOVERED MATERIALS  (sold by weight at the market price)")},
+        {EProductionResourceKind::Component, TEXT("SALVAGED COMPONENTS")},
+        {EProductionResourceKind::Product,
+         TEXT("MANUFACTURED GOODS  (haul them to a buyer for the full price -- SHIPPING tab)")},
+    };
+    int32 Count = 0;
+    for (const auto& [Kind, Header] : Groups)
     {
-        const float Amount = Production->GetStock(ResourceId);
-        const float Value = UProductionSubsystem::GetDirectSaleValue(this, ResourceId, Amount);
-        UVerticalBox* Card = AddCard(false);
-        AddLine(Card, Settings->FormatAmount(ResourceId, Amount), 14.f, White);
-        AddLine(Card, FString::Printf(TEXT("sells for %s"), *ProductionMoney(Value)), 12.f, LightGrey, 2.f);
-        UHorizontalBox* Row = AddButtonRow(Card);
-        AddButton(
-            Row, FText::FromString(TEXT("SELL ALL")), Value > 0.f, [this, ResourceId] { OnSellAllClicked(ResourceId); },
-            TEXT("Sell_") + ResourceId.ToString());
-        AddButton(
-            Row, LOCTEXT("SellHalf", "SELL HALF"), Value > 0.f, [this, ResourceId] { OnSellHalfClicked(ResourceId); },
-            TEXT("SellHalf_") + ResourceId.ToString());
+        bool bHeaderShown = false;
+        for (const FProductionResourceDef& Res : Settings->Resources)
+        {
+            if (Res.Kind != Kind)
+                continue;
+            const float Stock = Production->GetStock(Res.Id);
+            if (Stock < 0.05f)
+                continue;
+            if (!bHeaderShown)
+            {
+                AddSectionHeader(Header);
+                bHeaderShown = true;
+            }
+            ++Count;
+            const FName Id = Res.Id;
+            const bool bMaterial = Kind == EProductionResourceKind::Material;
+            UVerticalBox* Card = AddCard(false);
+            AddLine(Card, Settings->FormatAmount(Id, Stock), 14.f, Res.Colour, 0.f);
+            AddLine(Card, Res.Description.ToString(), 11.f, Grey, 2.f);
+            const float Unit = UProductionSubsystem::GetUnitValue(this, Id);
+            const float All = UProductionSubsystem::GetDirectSaleValue(this, Id, Stock);
+            FString Value;
+            if (bMaterial)
+                Value = FString::Printf(TEXT("%s per tonne at the market   Sell now: %s"), *ProductionMoney(Unit * 1000.f),
+                                        *ProductionMoney(All));
+            else
+            {
+                Value = FString::Printf(TEXT("%s each   Sell now: %s each (%s for all)"), *ProductionMoney(Unit),
+                                        *ProductionMoney(Unit * Res.DirectSaleFraction), *ProductionMoney(All));
+                if (!Res.BuyerId.IsNone())
+                    Value += FString::Printf(TEXT("   Hauled to a buyer: %s each"),
+                                             *ProductionMoney(Unit * Res.HauledSaleFraction));
+            }
+            AddLine(Card, Value, 13.f, White, 4.f);
+            const TArray<FString> Uses = Production->DescribeResourceUses(Id);
+            if (!Uses.IsEmpty())
+                AddLine(Card, FString::Printf(TEXT("Used for: %s"), *FString::Join(Uses, TEXT("; "))), 11.f, Blue, 2.f);
+            UHorizontalBox* Row = AddButtonRow(Card);
+            AddButton(
+                Row, FText::FromString(FString::Printf(TEXT("SELL ALL  %s"), *ProductionMoney(All))), true,
+                [this, Id] { OnSellAllClicked(Id); }, TEXT("Sell_") + Id.ToString());
+            if (Stock >= 2.f)
+                AddButton(
+                    Row, LOCTEXT("SellHalf", "SELL HALF"), true, [this, Id] { OnSellHalfClicked(Id); },
+                    TEXT("SellHalf_") + Id.ToString());
+            if (!Res.BuyerId.IsNone())
+            {
+                FString Reason;
+                const bool bCanShip = Production->CanShip(Id, Reason);
+                const FString Label =
+                    bCanShip ? FString::Printf(TEXT("SHIP %s"),
+                                               *Settings->FormatAmount(Id, Production->GetMaxShipmentAmount(Id)))
+                             : FString(TEXT("SHIP"));
+                AddButton(
+                    Row, FText::FromString(Label), bCanShip, [this, Id] { OnShipClicked(Id); },
+                    TEXT("StockShip_") + Id.ToString());
+                if (!bCanShip)
+                    AddLine(Card, FString::Printf(TEXT("Can't ship: %s"), *Reason), 11.f, Grey, 2.f);
+            }
+        }
     }
+    if (Count == 0)
+        AddLine(ItemList,
+                TEXT("Nothing in stock yet. Buy a processing site on the SITES tab, then unload at it with PROCESS."),
+                13.f, LightGrey);
 }
 
 void UProductionWidget::BuildProductionTab()
 {
     UProductionSubsystem* Production = ProductionScreenSubsystem(this);
+    if (!Production)
+        return;
     const UProductionSettings* Settings = GetDefault<UProductionSettings>();
-    AddSectionHeader(TEXT("RECIPES"));
-    bool bAny = false;
-    for (const FProductionRecipe& Recipe : Settings->Recipes)
+    AddSectionHeader(TEXT("RUNNING JOBS"));
+    if (Production->Data.Jobs.IsEmpty())
+        AddLine(ItemList,
+                TEXT("Nothing running. Processing sites start by themselves when waste arrives; factories need a START "
+                     "(or REPEAT) below."),
+                13.f, LightGrey);
+    for (const FProductionSiteDef& Site : Settings->Sites)
     {
-        if (!Production->IsSiteOwned(Recipe.SiteId) ||
-            Recipe.RequiredSiteTier > Production->GetSiteUpgradeTier(Recipe.SiteId))
+        const int32 Active = Production->GetActiveJobCount(Site.SiteId);
+        if (Active <= 0)
             continue;
-        bAny = true;
-        const FName RecipeId = Recipe.RecipeId;
-        FString Why;
-        const bool bCan = Production->CanStartRecipe(RecipeId, Why);
-        UVerticalBox* Card = AddCard(bCan);
-        AddLine(Card, Recipe.DisplayName.ToString(), 14.f, White);
+        UVerticalBox* Card = AddCard(false);
         AddLine(Card,
-                FString::Printf(TEXT("%s -> %s, %s"), *Settings->FormatAmounts(Recipe.Inputs),
-                                *Settings->FormatAmounts(Recipe.Outputs), *FormatDuration(Recipe.Seconds)),
-                12.f, LightGrey, 2.f);
-        if (!bCan)
-            AddLine(Card, Why, 12.f, Warning, 2.f);
-        UHorizontalBox* Row = AddButtonRow(Card);
-        AddButton(
-            Row, LOCTEXT("Start", "START"), bCan, [this, RecipeId] { OnStartClicked(RecipeId); },
-            TEXT("Start_") + RecipeId.ToString());
-        const bool bRepeat = Production->IsRecipeRepeating(RecipeId);
-        AddButton(
-            Row, FText::FromString(bRepeat ? TEXT("[ REPEAT ON ]") : TEXT("REPEAT")), true,
-            [this, RecipeId, bRepeat] { OnRepeatClicked(RecipeId, bRepeat); }, TEXT("Repeat_") + RecipeId.ToString());
+                FString::Printf(TEXT("%s   lines %d/%d"), *Site.DisplayName.ToString(), Active,
+                                Production->GetSiteLineCount(Site.SiteId)),
+                13.f, Site.Colour, 0.f);
+        AddJobRows(Card, Site.SiteId);
     }
-    if (!bAny)
-        AddLine(ItemList, TEXT("No recipes yet. Buy a site on the SITES tab to make materials into products."), 13.f,
-                Grey);
+    for (const FProductionSiteDef& Site : Settings->Sites)
+    {
+        if (Site.Kind != EProductionSiteKind::Manufacturing)
+            continue;
+        const FName SiteId = Site.SiteId;
+        const bool bOwned = Production->IsSiteOwned(SiteId);
+        AddSectionHeader(FString::Printf(
+            TEXT("%s%s"), *Site.DisplayName.ToString().ToUpper(),
+            bOwned ? *FString::Printf(TEXT("   (%d of %d lines busy)"), Production->GetActiveJobCount(SiteId),
+                                      Production->GetSiteLineCount(SiteId))
+                   : TEXT("   (not owned -- SITES tab)")));
+        for (const FProductionRecipe& Recipe : Settings->Recipes)
+        {
+            if (Recipe.SiteId != SiteId)
+                continue;
+            const FName RecipeId = Recipe.RecipeId;
+            FString Reason;
+            const bool bCanStart = Production->CanStartRecipe(RecipeId, Reason);
+            const bool bRepeating = Production->IsRecipeRepeating(RecipeId);
+            const float Speed = Production->GetSiteSpeedMultiplier(SiteId);
+            UVerticalBox* Card = AddCard(bCanStart);
+            AddLine(Card, Recipe.DisplayName.ToString(), 14.f, Site.Colour, 0.f);
+            AddLine(Card,
+                    FString::Printf(TEXT("%s   ->   %s"), *Settings->FormatAmounts(Recipe.Inputs),
+                                    *Settings->FormatAmounts(Recipe.Outputs)),
+                    13.f, White, 2.f);
+            AddLine(Card,
+                    FString::Printf(TEXT("Takes %s   Running cost %s   Inputs worth %s, makes goods worth %s"),
+                                    *FormatDuration(Recipe.Seconds / FMath::Max(Speed, 0.1f)),
+                                    *ProductionMoney(Recipe.RunningCost), *ProductionMoney(AmountsValue(Recipe.Inputs)),
+                                    *ProductionMoney(AmountsValue(Recipe.Outputs))),
+                    11.f, Grey, 2.f);
+            const TArray<FString> Missing = Production->DescribeMissingInputs(RecipeId);
+            if (!Missing.IsEmpty())
+                AddLine(Card, FString::Printf(TEXT("Missing: %s"), *FString::Join(Missing, TEXT(", "))), 11.f, Warning,
+                        2.f);
+            else if (bCanStart)
+                AddLine(Card, TEXT("Inputs in stock."), 11.f, Green, 2.f);
+            else if (!Reason.IsEmpty())
+                AddLine(Card, Reason, 11.f, Warning, 2.f);
+            if (!bOwned)
+                continue;
+            UHorizontalBox* Row = AddButtonRow(Card);
+            AddButton(
+                Row, LOCTEXT("Start", "START"), bCanStart, [this, RecipeId] { OnStartClicked(RecipeId); },
+                TEXT("Start_") + RecipeId.ToString());
+            AddButton(
+                Row, FText::FromString(bRepeating ? TEXT("[ REPEAT ON ]") : TEXT("REPEAT")),
+                Production->GetSiteUpgradeTier(SiteId) >= Recipe.RequiredSiteTier,
+                [this, RecipeId, bRepeating] { OnRepeatClicked(RecipeId, bRepeating); },
+                TEXT("Repeat_") + RecipeId.ToString());
+        }
+    }
+}
+
+float UProductionWidget::AmountsValue(const TArray<FProductionAmount>& Amounts) const
+{
+    float Sum = 0.f;
+    for (const FProductionAmount& Amount : Amounts)
+        Sum += UProductionSubsystem::GetUnitValue(this, Amount.ResourceId) * Amount.Amount;
+    return Sum;
 }
 
 void UProductionWidget::BuildShippingTab()
 {
     UProductionSubsystem* Production = ProductionScreenSubsystem(this);
+    if (!Production)
+        return;
     const UProductionSettings* Settings = GetDefault<UProductionSettings>();
+    AddLine(ItemList,
+            FString::Printf(TEXT("SHIP loads goods into the container at a dispatch bay (up to %s t). Hitch it with any "
+                                 "hook-lift truck -- or borrow one -- and deliver it to the buyer for the full price "
+                                 "plus the haul. Selling from STOCK pays the trade price, about half."),
+                            *FText::AsNumber(Settings->ShipmentMaxWeightKg / 1000.f).ToString()),
+            13.f, LightGrey);
 
-    AddSectionHeader(TEXT("ORDERS"));
+    // What customers asked for.
+    AddSectionHeader(TEXT("CUSTOMER ORDERS"));
+    const int32 Today = Production->GetCurrentDay();
     if (Production->Data.Orders.IsEmpty())
-        AddLine(ItemList, TEXT("No open orders. Customers post new ones every morning for what your sites make."), 13.f,
-                Grey);
+        AddLine(ItemList, TEXT("No orders open. Customers post new ones every morning for goods your factories can make."),
+                13.f, Grey);
     for (const FProductionOrder& Order : Production->Data.Orders)
     {
-        const FProductionBuyerTypeDef* Buyer = Settings->FindBuyerType(Order.BuyerId);
-        UVerticalBox* Card = AddCard(Production->GetStock(Order.ResourceId) >= Order.Amount - Order.Delivered);
+        const float Remaining = FMath::Max(Order.Amount - Order.Delivered, 0.f);
+        const float Stock = Production->GetStock(Order.ResourceId);
+        const int32 DaysLeft = Order.LastDay - Today;
+        UVerticalBox* Card = AddCard(Stock >= Remaining);
         AddLine(Card,
-                FString::Printf(TEXT("%s: %s"), *Order.CustomerName,
+                FString::Printf(TEXT("%s wants %s"), *Order.CustomerName,
                                 *Settings->FormatAmount(Order.ResourceId, Order.Amount)),
-                14.f, Gold);
+                14.f, Gold, 0.f);
+        const FString Days = DaysLeft > 0 ? FString::Printf(TEXT("%d day%s left"), DaysLeft + 1, TEXT("s"))
+                                          : FString(TEXT("DUE TODAY"));
         AddLine(Card,
-                FString::Printf(TEXT("%s delivered, by the end of day %d"),
-                                *Settings->FormatAmount(Order.ResourceId, Order.Delivered), Order.LastDay),
-                12.f, LightGrey, 2.f);
+                FString::Printf(TEXT("%s   Pays +%d%% over the hauled price, plus a %s bonus when it's filled   %s"),
+                                *MakeBarString(Order.Amount > 0.f ? Order.Delivered / Order.Amount : 0.f),
+                                RoundHalfUp((Order.PriceMultiplier - 1.f) * 100.f), *ProductionMoney(Order.BonusMoney),
+                                *Days),
+                13.f, DaysLeft <= 0 ? Warning : White, 2.f);
+        const FProductionBuyerTypeDef* BuyerType = Settings->FindBuyerType(Order.BuyerId);
         AddLine(Card,
-                FString::Printf(TEXT("+%d%% on the sale and %s when complete. Haul it to %s."),
-                                static_cast<int32>(std::floor((Order.PriceMultiplier - 1.f) * 100.f + 0.5f)),
-                                *ProductionMoney(Order.BonusMoney),
-                                Buyer ? *Buyer->DisplayName.ToString().ToLower() : TEXT("a buyer")),
-                12.f, Grey, 2.f);
+                FString::Printf(TEXT("Deliver to: %s.   In stock: %s   Still to deliver: %s"),
+                                BuyerType ? *BuyerType->DisplayName.ToString().ToLower() : *Order.BuyerId.ToString(),
+                                *Settings->FormatAmount(Order.ResourceId, Stock),
+                                *Settings->FormatAmount(Order.ResourceId, Remaining)),
+                11.f, LightGrey, 2.f);
     }
 
-    AddSectionHeader(TEXT("GOODS TO SHIP"));
-    bool bAnyGoods = false;
-    for (const FProductionResourceDef& Res : Settings->Resources)
+    // The blocks the district rebuilds with the goods.
+    if (!Settings->RebuildProjects.IsEmpty())
     {
-        if (Res.BuyerId.IsNone() || Production->GetStock(Res.Id) <= 0.001f)
-            continue;
-        bAnyGoods = true;
-        FString Why;
-        const bool bCan = Production->CanShip(Res.Id, Why);
-        const float Amount = Production->GetMaxShipmentAmount(Res.Id);
-        UVerticalBox* Card = AddCard(bCan);
-        AddLine(Card, Settings->FormatAmount(Res.Id, Production->GetStock(Res.Id)), 14.f, White);
-        AddLine(Card,
-                bCan ? FString::Printf(TEXT("one load: %s, about %s"), *Settings->FormatAmount(Res.Id, Amount),
-                                       *ProductionMoney(UProductionSubsystem::GetHauledSaleValue(this, Res.Id, Amount)))
-                     : Why,
-                12.f, bCan ? LightGrey : Warning, 2.f);
-        const FName ResourceId = Res.Id;
-        AddButton(
-            AddButtonRow(Card), LOCTEXT("Ship", "SHIP A LOAD"), bCan, [this, ResourceId] { OnShipClicked(ResourceId); },
-            TEXT("Ship_") + Res.Id.ToString());
-    }
-    if (!bAnyGoods)
-        AddLine(ItemList, TEXT("Nothing in stock to ship. Finished goods appear here."), 13.f, Grey);
-
-    AddSectionHeader(TEXT("DISPATCH BAYS"));
-    const TArray<AProductShipmentBay*> Bays = Production->GetRegisteredBays();
-    if (Bays.IsEmpty() && Production->Data.Shipments.IsEmpty())
-        AddLine(ItemList, TEXT("No dispatch bay in this region."), 13.f, Grey);
-    for (const AProductShipmentBay* Bay : Bays)
-        if (!Production->FindShipment(Bay->BayId))
+        AddSectionHeader(TEXT("DISTRICT REBUILDS"));
+        AddLine(ItemList,
+                TEXT("Load the goods at a dispatch bay in the district and haul them to the block. The council pays a "
+                     "grant for every piece that goes in; a finished block pays rent every day and its bins come back "
+                     "out."),
+                11.f, LightGrey);
+        for (const FRebuildProjectDef& Project : Settings->RebuildProjects)
         {
-            UVerticalBox* Card = AddCard(false);
-            AddLine(Card, FString::Printf(TEXT("%s: empty"), *Bay->BayName.ToString()), 13.f, Grey);
+            const ERebuildStage Stage = Production->GetRebuildStage(Project.RebuildId);
+            UVerticalBox* Card = AddCard(Stage == ERebuildStage::Building);
+            const TCHAR* Label = Stage == ERebuildStage::Complete   ? TEXT("REBUILT")
+                                 : Stage == ERebuildStage::Building ? TEXT("BUILDERS IN")
+                                 : Stage == ERebuildStage::Supplying ? TEXT("SUPPLIES ARRIVING")
+                                                                     : TEXT("DERELICT");
+            AddLine(Card,
+                    FString::Printf(TEXT("%s   (%s)   %s"), *Project.DisplayName.ToString(), *RegionNameOf(Project.RegionId),
+                                    Label),
+                    14.f, Stage == ERebuildStage::Complete ? Green : Gold, 0.f);
+            if (Stage == ERebuildStage::Complete)
+                AddLine(Card, FString::Printf(TEXT("Lived in again. Rent: %s a day."), *ProductionMoney(Project.RentPerDay)),
+                        13.f, Green, 2.f);
+            else if (Stage == ERebuildStage::Building)
+                AddLine(Card,
+                        FString::Printf(TEXT("%s builders working  --  rent %s a day when done"),
+                                        *MakeBarString(Production->GetRebuildBuildProgress(Project.RebuildId)),
+                                        *ProductionMoney(Project.RentPerDay)),
+                        13.f, Blue, 2.f);
+            else
+            {
+                AddLine(Card, Project.Description.ToString(), 11.f, LightGrey, 2.f);
+                for (const FProductionAmount& Need : Project.Requirements)
+                {
+                    const float Delivered = Production->GetRebuildDelivered(Project.RebuildId, Need.ResourceId);
+                    const float InStock = Production->GetStock(Need.ResourceId);
+                    AddLine(Card,
+                            FString::Printf(TEXT("  %s %s  (%s of %s in, %s in stock)"),
+                                            *MakeBarString(Delivered / FMath::Max(Need.Amount, 1.f)),
+                                            *Settings->GetResourceName(Need.ResourceId).ToString(),
+                                            *WholeNumber(Delivered), *WholeNumber(Need.Amount), *WholeNumber(InStock)),
+                            11.f, Delivered >= Need.Amount ? Green : White, 1.f);
+                }
+                AddLine(Card,
+                        FString::Printf(TEXT("Rent when rebuilt: %s a day. Grant: %d%% of the goods' value."),
+                                        *ProductionMoney(Project.RentPerDay), RoundHalfUp(Project.GrantMultiplier * 100.f)),
+                        11.f, Grey, 2.f);
+            }
         }
+    }
+
+    // What waits at the dispatch bays.
+    AddSectionHeader(TEXT("LOADED SHIPMENTS"));
+    if (Production->Data.Shipments.IsEmpty())
+        AddLine(ItemList, TEXT("None. Pick goods below."), 13.f, Grey);
     for (const FProductionShipment& Shipment : Production->Data.Shipments)
     {
-        const AProductShipmentBay* Bay = Production->FindRegisteredBay(Shipment.BayId);
-        const FString Name = Bay ? Bay->BayName.ToString() : Shipment.BayId.ToString();
-        const FString Load = Settings->FormatAmount(Shipment.ResourceId, Shipment.Amount);
+        const AProductBuyer* Buyer = Production->FindBuyerFor(Shipment.ResourceId);
         UVerticalBox* Card = AddCard(true);
-        AddLine(Card, Name, 14.f, Gold);
+        const AProductShipmentBay* Bay = Production->FindRegisteredBay(Shipment.BayId);
+        AddLine(Card,
+                FString::Printf(TEXT("%s  --  %s  (%s kg)"),
+                                Bay && !Bay->BayName.IsEmpty() ? *Bay->BayName.ToString() : *Shipment.BayId.ToString(),
+                                *Settings->FormatAmount(Shipment.ResourceId, Shipment.Amount),
+                                *WholeNumber(Shipment.WeightKg)),
+                14.f, Gold, 0.f);
+        AddLine(Card,
+                FString::Printf(TEXT("Haul to: %s   Pays about %s on delivery"),
+                                Buyer ? *Buyer->GetDestinationName().ToString() : TEXT("(no buyer open in this region)"),
+                                *ProductionMoney(UProductionSubsystem::GetHauledSaleValue(this, Shipment.ResourceId,
+                                                                                          Shipment.Amount) *
+                                                 (Buyer ? Buyer->PriceMultiplier : 1.f))),
+                13.f, White, 2.f);
         if (const FProductionCourierRun* Run = Production->FindCourierRun(Shipment.BayId))
         {
+            const float Done = Run->TotalSeconds <= 0.0001f
+                                   ? 1.f
+                                   : FMath::Clamp(1.f - Run->SecondsLeft / Run->TotalSeconds, 0.f, 1.f);
             AddLine(Card,
-                    FString::Printf(TEXT("%s: %s taking it to %s, %d min left"), *Load, *Run->DriverName,
-                                    *Run->Buyer.Name,
-                                    static_cast<int32>(std::ceil(FMath::Max(Run->SecondsLeft, 0.f) / 60.f))),
-                    12.f, Blue, 2.f);
+                    FString::Printf(TEXT("%s %s is on the way to %s  --  %s left, fee %s"), *MakeBarString(Done),
+                                    *Run->DriverName, *Run->Buyer.Name, *FormatDuration(Run->SecondsLeft),
+                                    *ProductionMoney(Run->Fee)),
+                    13.f, Blue, 4.f);
             continue;
         }
-        const AProductBuyer* Buyer = Production->FindBuyerFor(Shipment.ResourceId);
-        AddLine(Card,
-                FString::Printf(TEXT("%s: haul to %s"), *Load,
-                                Buyer ? *Buyer->GetDestinationName().ToString() : TEXT("a buyer")),
-                12.f, LightGrey, 2.f);
-        FString Why;
-        const bool bCan = Production->CanSendCourier(Shipment.BayId, Why);
-        AddLine(Card, Why, 12.f, bCan ? Grey : Warning, 2.f);
+        FString Text;
+        const bool bCanSend = Production->CanSendCourier(Shipment.BayId, Text);
+        AddLine(Card, Text, 11.f, bCanSend ? LightGrey : Warning, 2.f);
         const FName BayId = Shipment.BayId;
         AddButton(
-            AddButtonRow(Card), LOCTEXT("SendDriver", "SEND A DRIVER"), bCan,
+            AddButtonRow(Card), LOCTEXT("SendDriver", "SEND A DRIVER"), bCanSend,
             [this, BayId] { OnSendDriverClicked(BayId); }, TEXT("Courier_") + BayId.ToString());
     }
+
+    // What the stock could still send.
+    AddSectionHeader(TEXT("GOODS TO SHIP"));
+    int32 Count = 0;
+    for (const FProductionResourceDef& Res : Settings->Resources)
+    {
+        const float Stock = Production->GetStock(Res.Id);
+        if (Res.BuyerId.IsNone() || Stock < 1.f)
+            continue;
+        ++Count;
+        const FName Id = Res.Id;
+        const float Load = Production->GetMaxShipmentAmount(Id);
+        FString Reason;
+        const bool bCanShip = Production->CanShip(Id, Reason);
+        const AProductBuyer* Buyer = Production->FindBuyerFor(Id);
+        UVerticalBox* Card = AddCard(bCanShip);
+        AddLine(Card, FString::Printf(TEXT("%s in stock"), *Settings->FormatAmount(Id, Stock)), 14.f, Res.Colour, 0.f);
+        AddLine(Card,
+                FString::Printf(TEXT("A load: %s  =  %s hauled (%s if sold from stock)   Buyer: %s"),
+                                *Settings->FormatAmount(Id, Load),
+                                *ProductionMoney(UProductionSubsystem::GetHauledSaleValue(this, Id, Load) *
+                                                 (Buyer ? Buyer->PriceMultiplier : 1.f)),
+                                *ProductionMoney(UProductionSubsystem::GetDirectSaleValue(this, Id, Load)),
+                                Buyer ? *Buyer->GetDestinationName().ToString() : TEXT("none open here")),
+                13.f, White, 2.f);
+        for (const FProductionOrder* Order : Production->FindOrdersForResource(Id))
+            AddLine(Card,
+                    FString::Printf(TEXT("ORDER: %s wants %s more (+%d%%)%s"), *Order->CustomerName,
+                                    *Settings->FormatAmount(Id, FMath::Max(Order->Amount - Order->Delivered, 0.f)),
+                                    RoundHalfUp((Order->PriceMultiplier - 1.f) * 100.f),
+                                    Buyer && Buyer->BuyerIds.Contains(Order->BuyerId) ? TEXT(" -- this buyer fills it")
+                                                                                      : TEXT("")),
+                    11.f, Gold, 2.f);
+        if (!bCanShip)
+            AddLine(Card, Reason, 11.f, Warning, 2.f);
+        AddButton(
+            AddButtonRow(Card), LOCTEXT("Ship", "SHIP A LOAD"), bCanShip, [this, Id] { OnShipClicked(Id); },
+            TEXT("Ship_") + Id.ToString());
+    }
+    if (Count == 0)
+        AddLine(ItemList,
+                TEXT("No goods in stock. Factories make them on the PRODUCTION tab; salvaged components can be shipped "
+                     "too."),
+                13.f, Grey);
 }
 
 // ---- The actions ----

@@ -15,6 +15,8 @@ class UPanelWidget;
 class UScrollBox;
 class USorvoMenuButton;
 class UVerticalBox;
+struct FProductionAmount;
+struct FProductionRequirementLine;
 
 enum class EProductionTab : uint8
 {
@@ -93,6 +95,10 @@ protected:
     USorvoMenuButton* AddButton(UHorizontalBox* Row, const FText& Label, bool bEnabled, TFunction<void()> OnClick,
                                 const FString& Name = FString());
     void AddJobRows(UVerticalBox* Card, FName SiteId);
+    // A checklist: "+" and green for what is met, "-" and the warning colour for what is not.
+    void AddRequirementLines(UVerticalBox* Card, const TArray<FProductionRequirementLine>& Lines);
+    // The amounts at the market's value of one unit each.
+    float AmountsValue(const TArray<FProductionAmount>& Amounts) const;
 
 private:
     void BuildSitesTab();
