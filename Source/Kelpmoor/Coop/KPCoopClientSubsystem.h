@@ -110,6 +110,8 @@ public:
     int64 GetPendingRunningCostTotal() const;
     int32 GetUnclaimedIncomeChanges() const { return UnclaimedIncomeChanges; }
     int32 GetIncomeClaimsSent() const { return IncomeClaimsSent; }
+    // The id of the newest income claim sent (0 before the first).
+    int64 GetLastClaimId() const { return LastClaimId; }
     int32 GetRunningCostsSent() const { return RunningCostsSent; }
 
     // The host's answers.

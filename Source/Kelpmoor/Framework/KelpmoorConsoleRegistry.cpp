@@ -19,6 +19,7 @@
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
+#include "Kelpmoor/Coop/KPDedicatedServerSubsystem.h"
 #include "Kelpmoor/Economy/DaySummarySubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
@@ -516,7 +517,8 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldOnly(TEXT("Route.Status"), TEXT("Shows the collection route's state."), &ConsoleRouteStatus),
         WorldOnly(TEXT("Route.Toggle"), TEXT("Switches the collection route on or off."), &ConsoleRouteToggle),
         // Online co-operative play
-        WorldAndWords(TEXT("KP.Server"), TEXT("Dedicated server: KP.Server [status|shutdown].")),
+        WorldAndWords(TEXT("KP.Server"), TEXT("Dedicated server: KP.Server [status|shutdown]."),
+                      &UKPDedicatedServerSubsystem::ConsoleServer),
         // User interface
         WorldAndWords(TEXT("Contracts.Open"), TEXT("Opens (or closes) the Contracts screen, like its key."),
                       &ConsoleContractsOpen),
