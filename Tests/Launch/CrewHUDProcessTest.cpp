@@ -33,7 +33,7 @@ TEST(CrewHUDProcess, AMemberReadsThePoolTheJobAndTheOwnerOnHisHUDAndTheBooksAndB
 
     FLaunchedGame Server;
     ASSERT_TRUE(Server.Start(KP_GAME_EXECUTABLE,
-                             {"L_World?game=/Script/Kelpmoor.KPGameModeCoop", "-server", "-Port=" + PortText, "-MultiHome=127.0.0.1"},
+                             {"L_World", "-server", "-Port=" + PortText, "-MultiHome=127.0.0.1"},
                              Dir / "server"));
     ASSERT_TRUE(Server.WaitForLog("Listening on port " + PortText, 30)) << Server.ReadLog();
     const std::string Address = "127.0.0.1:" + PortText;

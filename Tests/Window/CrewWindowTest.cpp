@@ -65,7 +65,7 @@ TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreRead
     const std::string PortText = std::to_string(Port);
     FLaunchedGame Server;
     ASSERT_TRUE(Server.Start(KP_GAME_EXECUTABLE,
-                             {"L_World?game=/Script/Kelpmoor.KPGameModeCoop", "-server", "-Port=" + PortText, "-MultiHome=127.0.0.1"},
+                             {"L_World", "-server", "-Port=" + PortText, "-MultiHome=127.0.0.1"},
                              Saved + "/server"));
     ASSERT_TRUE(Server.WaitForLog("Listening on port " + PortText, 60)) << Server.ReadLog();
     const std::string Address = "127.0.0.1:" + PortText;
