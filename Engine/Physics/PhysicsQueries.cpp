@@ -32,6 +32,8 @@ bool BodyMayRespond(const btCollisionObject* Object, const FPhysicsQueryFilter& 
 {
     const FPhysicsBody* Body = FPhysicsBody::Of(Object);
     if (!Body) return false;
+    // The body keeps its parts' object types beside its user pointer (every bit set where unknown).
+    if (F.bByObjectType && !(uint32(Object->getUserIndex2()) & F.ObjectParams.ObjectTypesToQuery)) return false;
     // An instanced component has one part per instance, side by side: each component is asked once.
     const UPrimitiveComponent* Asked = nullptr;
     for (const FBodyPart& Part : Body->Parts)
@@ -48,6 +50,7 @@ bool BodyMayBlock(const btCollisionObject* Object, const FPhysicsQueryFilter& F)
 {
     const FPhysicsBody* Body = FPhysicsBody::Of(Object);
     if (!Body) return false;
+    if (F.bByObjectType && !(uint32(Object->getUserIndex2()) & F.ObjectParams.ObjectTypesToQuery)) return false;
     const UPrimitiveComponent* Asked = nullptr;
     for (const FBodyPart& Part : Body->Parts)
     {
