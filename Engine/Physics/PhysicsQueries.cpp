@@ -458,6 +458,15 @@ struct FExactOverlap
         if (NMin.x() > Max.x() || NMax.x() < Min.x() || NMin.y() > Max.y() || NMax.y() < Min.y() || NMin.z() > Max.z() ||
             NMax.z() < Min.z())
             return;
+        // A sphere misses what lies in the corners of its box: a volume out of its reach holds nothing it
+        // touches (every shape lies inside its volume), so it is passed by whole.
+        if (bSphere)
+        {
+            const btVector3 Closest(btClamped(Centre.x(), NMin.x(), NMax.x()), btClamped(Centre.y(), NMin.y(), NMax.y()),
+                                    btClamped(Centre.z(), NMin.z(), NMax.z()));
+            const btScalar Reach = Radius + btScalar(1e-3);
+            if ((Closest - Centre).length2() > Reach * Reach) return;
+        }
         if (Node->isleaf())
         {
             Visit(static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(Node->data)->m_clientObject));
