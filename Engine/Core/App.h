@@ -8,6 +8,12 @@ public:
     // Set once by the engine loop when it knows whether it has a window.
     static void SetCanEverRender(bool bCan) { bCanEverRender = bCan; }
 
+    // Real seconds the last finished step of the game took to run: its work, without any wait for the
+    // next step (the frame loop sets it).
+    static double GetLastStepSeconds() { return LastStepSeconds; }
+    static void SetLastStepSeconds(double Seconds) { LastStepSeconds = Seconds; }
+
 private:
     static inline bool bCanEverRender = true;
+    static inline double LastStepSeconds = 0.0;
 };

@@ -1,10 +1,17 @@
 #include "Engine/Core/PlatformMisc.h"
 
+#include "Engine/Core/Logging.h"
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+extern char** environ;
 
 namespace {
 std::atomic<bool> bExitRequested{false};
+std::atomic<uint8> RequestedExitCode{0};
 }
 
 FString FPlatformMisc::GetEnvironmentVariable(const TCHAR* VariableName)
@@ -16,6 +23,18 @@ FString FPlatformMisc::GetEnvironmentVariable(const TCHAR* VariableName)
 bool FPlatformMisc::HasEnvironmentVariable(const TCHAR* VariableName)
 {
     return VariableName && std::getenv(VariableName) != nullptr;
+}
+
+TArray<FString> FPlatformMisc::GetEnvironmentVariableNames()
+{
+    TArray<FString> Names;
+    for (char** Entry = environ; Entry && *Entry; ++Entry)
+    {
+        const char* Equals = std::strchr(*Entry, '=');
+        if (Equals && Equals != *Entry) Names.Add(FString(std::string(*Entry, size_t(Equals - *Entry))));
+    }
+    Names.Sort();
+    return Names;
 }
 
 void FPlatformMisc::SetEnvironmentVar(const TCHAR* VariableName, const TCHAR* Value)
@@ -35,6 +54,24 @@ void FPlatformMisc::RequestExit(bool bForce)
     bExitRequested.store(true);
 }
 
+void FPlatformMisc::RequestExitWithStatus(bool bForce, uint8 ReturnCode, const TCHAR* CallSite)
+{
+    RequestedExitCode.store(ReturnCode);
+    if (bForce)
+    {
+        if (CallSite) std::fprintf(stderr, "Exit with code %d requested by %s\n", int(ReturnCode), CallSite);
+        FLog::Flush();
+        std::fflush(stderr);
+        std::_Exit(ReturnCode);
+    }
+    bExitRequested.store(true);
+}
+
+uint8 FPlatformMisc::GetRequestedExitCode()
+{
+    return RequestedExitCode.load();
+}
+
 bool FPlatformMisc::IsExitRequested()
 {
     return bExitRequested.load();
@@ -43,4 +80,5 @@ bool FPlatformMisc::IsExitRequested()
 void FPlatformMisc::ClearExitRequest()
 {
     bExitRequested.store(false);
+    RequestedExitCode.store(0);
 }

@@ -447,6 +447,9 @@ void AActor::AddOwnedComponent(UActorComponent* Component)
 {
     if (!Component) return;
     Component->OwnerPrivate = this;
+    // What the actor is made with before it begins play (its constructor's default subobjects; a
+    // construction script marks its own) is part of its design; what code adds later is not.
+    if (!bActorHasBegunPlay && Component->CreationMethod == EComponentCreationMethod::Native) Component->SetFlags(RF_DefaultSubObject);
     OwnedComponents.AddUnique(Component);
 }
 

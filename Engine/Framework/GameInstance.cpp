@@ -131,6 +131,8 @@ UWorld* UGameInstance::LoadMap(const FString& URL)
         int32 Port = FURL::DefaultPort;
         if (!Parsed.HasOption(TEXT("Port")) && FParse::Value(FCommandLine::Get(), TEXT("Port="), Port))
             ListenURL.AddOption(FString::Printf(TEXT("Port=%d"), Port));
+        if (bDedicatedServer && ServerListenPort > 0 && !Parsed.HasOption(TEXT("Port")))
+            ListenURL.AddOption(FString::Printf(TEXT("Port=%d"), ServerListenPort));
         FString MultiHome = Parsed.GetOptionString(TEXT("MultiHome"));
         if (MultiHome.IsEmpty()) FParse::Value(FCommandLine::Get(), TEXT("MultiHome="), MultiHome);
         FString ListenError;

@@ -37,8 +37,8 @@ public:
     // Opens "Name?Option=Value..." now: the current world tears down (LevelTransition), a new one starts
     // and begins play. Not to be called from inside a world tick; use RequestTravel there.
     // "?listen" serves the level (port "Port=", else -Port= on the command line, else 7777); a dedicated
-    // server always serves. "host:port?Options" starts joining that server instead: the current world
-    // runs on until the server welcomes this game to its level.
+    // server always serves (on its listen port when one is set). "host:port?Options" starts joining that
+    // server instead: the current world runs on until the server welcomes this game to its level.
     UWorld* LoadMap(const FString& URL);
     // Why a dedicated server cannot serve the level it opened (it could not listen, or the level did
     // not load); empty when it can. The frame loop ends the process on it before serving anyone.
@@ -77,6 +77,10 @@ public:
     bool IsDedicatedServerInstance() const;
     // Set before Init: this instance runs a dedicated server.
     void SetDedicatedServer(bool bInDedicated) { bDedicatedServer = bInDedicated; }
+    // The port a dedicated server listens on when its level's URL names none, as whoever runs the server
+    // worked it out (0: -Port=, else 7777). Set before the first level opens.
+    void SetServerListenPort(int32 Port) { ServerListenPort = Port; }
+    int32 GetServerListenPort() const { return ServerListenPort; }
 
 private:
     void SpawnLocalPlayers(const FString& Options);
@@ -93,5 +97,6 @@ private:
     bool bPendingNetFailed = false;
     FString ServerStartFailure;
     bool bDedicatedServer = false;
+    int32 ServerListenPort = 0;
     bool bInitialized = false;
 };

@@ -1,7 +1,9 @@
 #include "Engine/Framework/GameLoop.h"
 #include "Engine/Net/URL.h"
+#include "Engine/Core/App.h"
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Core/Parse.h"
+#include "Engine/Core/PlatformMisc.h"
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/EngineLog.h"
 #include "Engine/Framework/GameInstance.h"
@@ -75,6 +77,11 @@ FGameLoopOptions FGameLoopOptions::FromCommandLine(const FString& CommandLine)
 FGameLoop::~FGameLoop()
 {
     Exit();
+}
+
+bool IsEngineExitRequested()
+{
+    return FGameLoop::IsExitRequested() || FPlatformMisc::IsExitRequested();
 }
 
 void FGameLoop::RequestExit() { GExitRequested = true; }
@@ -206,7 +213,9 @@ bool FGameLoop::Tick(const TFunction<void()>& OnStep)
     for (int32 Index = 0; Index < Steps && !IsExitRequested() && !LimitReached(); ++Index)
     {
         if (OnStep) OnStep();
+        const double StepStart = FPlatformTime::Seconds();
         GameInstance->TickFrame(Options.FixedDt);
+        FApp::SetLastStepSeconds(FPlatformTime::Seconds() - StepStart);
         ++Frames;
         SimulatedSeconds += Options.FixedDt;
     }

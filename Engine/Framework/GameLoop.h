@@ -10,6 +10,10 @@
 
 class UGameInstance;
 
+// Whether the program is on its way out: an exit was asked for (the console, a window's close, a
+// platform request) or a signal to stop came.
+bool IsEngineExitRequested();
+
 struct FGameLoopOptions
 {
     // Empty: the configured GameDefaultMap.

@@ -4,6 +4,7 @@
 #include "Engine/Config/GameUserSettings.h"
 #include "Engine/Console/ConsoleManager.h"
 #include "Engine/Core/App.h"
+#include "Engine/Core/CoreDelegates.h"
 #include "Engine/Core/Logging.h"
 #include "Engine/Core/Parse.h"
 #include "Engine/Core/PlatformMisc.h"
@@ -270,6 +271,8 @@ void FEngineLoop::Exit()
     // The world tears down here, so its teardown events fire before the process ends.
     InputScript.reset();
     if (GRunningLoop == this) GRunningLoop = nullptr;
+    // Whoever must act before the world goes (a server telling its players, its exit marker) does it now.
+    if (GameLoop) FCoreDelegates::OnPreExit.Broadcast();
     if (GameLoop)
     {
         if (bStartupReported)
@@ -306,7 +309,8 @@ int32 FEngineLoop::Run(int32 ArgC, const char* const* ArgV)
     {
     }
     Exit();
-    return ExitCode;
+    // An orderly exit may have asked for a code of its own (a server's close).
+    return ExitCode != 0 ? ExitCode : int32(FPlatformMisc::GetRequestedExitCode());
 }
 
 void FEngineLoop::RequestExit()

@@ -127,6 +127,13 @@ bool FInputScript::ParseLine(const FString& RawLine, FStep& OutStep, bool& bOutI
         Step.Action = Word.Equals(TEXT("exec"), ESearchCase::IgnoreCase) ? EAction::Command : EAction::Screenshot;
         Step.Argument = Argument;
     }
+    else if (Word.Equals(TEXT("type"), ESearchCase::IgnoreCase))
+    {
+        if (!Argument.StartsWith(TEXT("\"")) || !Argument.EndsWith(TEXT("\"")) || Argument.Len() < 2)
+            return Fail(TEXT("the typed text goes in double quotes"));
+        Step.Action = EAction::Type;
+        Step.Argument = Argument.Mid(1, Argument.Len() - 2);
+    }
     else if (Word.Equals(TEXT("where"), ESearchCase::IgnoreCase))
     {
         if (!Argument.IsEmpty()) return Fail(TEXT("where takes nothing after it"));
@@ -279,6 +286,7 @@ void FInputScript::PlayStep(const FStep& Step, UWorld* World)
         case EAction::Screenshot: FScreenshotRequest::RequestScreenshot(Step.Argument, true, false); break;
         case EAction::Command: IConsoleManager::Get().ProcessUserConsoleInput(*Step.Argument, World); break;
         case EAction::Where: LogWhere(World); break;
+        case EAction::Type: Input.Type(Step.Argument); break;
         case EAction::GameWheel:
             // As the window sends a turn of the wheel: the axis, then a tap of the scroll key.
             Input.SetAxis(EKeys::MouseWheelAxis, float(Step.Offset.X));

@@ -16,6 +16,7 @@
 //   70 find "FINED *"   a * in the text stands for any run of characters ("* / 50 L" finds "35 / 50 L");
 //                       the log names the drawn text; click and wheel take the same form; a text wrapped
 //                       over several lines is found whole, its lines joined by spaces
+//   65 type "hello :)"  the characters typed, as the keyboard gives them to a focused text box
 //   120 where           logs where the player's pawn is ("InputScript: where X Y Z yaw Y speed S", cm, degrees
 //                       and cm/s), or "InputScript: where nobody" without one
 // Blank lines and lines starting with # are skipped. With -InputScript=- the steps come from standard
@@ -46,12 +47,13 @@ public:
         Find,
         GameWheel,
         Where,
+        Type,
     };
     struct FStep
     {
         int64 Frame = 0;
         EAction Action = EAction::Tap;
-        // The key name, the screenshot file, the console command or the on-screen text.
+        // The key name, the screenshot file, the console command, the on-screen text or the typed text.
         FString Argument;
         // Click: the offset from the text's left middle (with bOffset), else its centre; Wheel and GameWheel:
         // X is the turn.

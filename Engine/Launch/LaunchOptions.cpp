@@ -43,6 +43,8 @@ const TArray<FLaunchOption>& FLaunchOptions::GetOptions()
          TEXT("a dedicated server on UDP port N (1-65535, 7777 by default), listening on one address only with -MultiHome"), true, 1,
          65535, false, true, TEXT("7777")},
         {TEXT("MultiHome"), V::Text, nullptr, nullptr},
+        {TEXT("KPWatchdog"), V::Number, TEXT("-server -KPWatchdog=S"),
+         TEXT("a dedicated server whose frames stop for more than S seconds ends itself with exit code 3 (else KP_WATCHDOG_SECONDS, else 60; 0 switches it off)")},
         {TEXT("NetworkVersionOverride"), V::Number, TEXT("-NetworkVersionOverride=N"),
          TEXT("speaks network version N (1-4294967295) instead of the build's own"), true, 1, 4294967295.0, false, true,
          TEXT("the build's own")},

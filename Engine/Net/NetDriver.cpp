@@ -299,9 +299,32 @@ void UNetDriver::Shutdown()
     if (ServerConnection) All.Add(ServerConnection);
     for (UNetConnection* Connection : All)
     {
-        if (!Connection) continue;
-        if (bIsServer && Connection->State == ENetConnectionState::Open) ServerLogout(Connection);
+        if (Connection && bIsServer && Connection->State == ENetConnectionState::Open) ServerLogout(Connection);
         SendConnection(Connection);
+    }
+    // The last reliable messages (a goodbye, a kick's reason) reach the peers before they are dropped: a peer
+    // that gets the disconnect with them throws away what it has not handed on yet, and a full window holds
+    // some back until the peer acknowledges. So the host waits for their acknowledgements, a quarter of a
+    // second at most.
+    enet_host_flush(H);
+    const auto HoldsBack = [&All] {
+        for (const UNetConnection* Connection : All)
+        {
+            const ENetPeer* Peer = Connection ? static_cast<const ENetPeer*>(Connection->Peer) : nullptr;
+            if (Peer && Peer->state == ENET_PEER_STATE_CONNECTED &&
+                (!enet_list_empty(&Peer->outgoingCommands) || !enet_list_empty(&Peer->sentReliableCommands)))
+                return true;
+        }
+        return false;
+    };
+    for (const double Until = FPlatformTime::Seconds() + 0.25; HoldsBack() && FPlatformTime::Seconds() < Until;)
+    {
+        ENetEvent Event;
+        if (enet_host_service(H, &Event, 5) > 0 && Event.type == ENET_EVENT_TYPE_RECEIVE && Event.packet) enet_packet_destroy(Event.packet);
+    }
+    for (UNetConnection* Connection : All)
+    {
+        if (!Connection) continue;
         if (Connection->Peer)
         {
             static_cast<ENetPeer*>(Connection->Peer)->data = nullptr;

@@ -188,6 +188,11 @@ const IFontMeasure& FUIFontMeasure::Get()
     return M ? *M : static_cast<const IFontMeasure&>(Fallback);
 }
 
+const IFontMeasure* FUIFontMeasure::GetInstalled()
+{
+    return CurrentMeasure().get();
+}
+
 void FUIFontMeasure::Set(TSharedPtr<IFontMeasure> InMeasure)
 {
     CurrentMeasure() = MoveTemp(InMeasure);

@@ -39,6 +39,8 @@ class FUIFontMeasure
 {
 public:
     static const IFontMeasure& Get();
+    // The real metrics the window back end installed, or null while the fixed metric stands in.
+    static const IFontMeasure* GetInstalled();
     // Null puts the fixed metric back.
     static void Set(TSharedPtr<IFontMeasure> InMeasure);
 };

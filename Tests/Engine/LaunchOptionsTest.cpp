@@ -112,11 +112,11 @@ TEST(InputScript, ReadsTimedStepsAndRefusesALineItCannotPlay)
     FInputScript Script;
     FString Error;
     ASSERT_TRUE(Script.Parse(TEXT("# menu\n40 Enter down\n30 Down\n\n42 Enter up\n50 click \"°F Fahrenheit\"\n"
-                                  "51 click \"Master Volume\" 300 -2\n55 wheel \"SOUND\" -40\n56 wheel -3\n60 shot a.png\n61 exec quit\n62 where\n"),
+                                  "51 click \"Master Volume\" 300 -2\n55 wheel \"SOUND\" -40\n56 wheel -3\n60 shot a.png\n61 exec quit\n62 where\n63 type \"hi :)\"\n"),
                              Error))
         << *Error;
     const TArray<FInputScript::FStep>& Steps = Script.GetSteps();
-    ASSERT_EQ(Steps.Num(), 10);
+    ASSERT_EQ(Steps.Num(), 11);
     EXPECT_EQ(Steps[0].Frame, 30);
     EXPECT_EQ(Steps[0].Action, FInputScript::EAction::Tap);
     EXPECT_EQ(Steps[1].Action, FInputScript::EAction::Press);
@@ -131,10 +131,12 @@ TEST(InputScript, ReadsTimedStepsAndRefusesALineItCannotPlay)
     EXPECT_EQ(Steps[7].Action, FInputScript::EAction::Screenshot);
     EXPECT_EQ(Steps[8].Argument, FString(TEXT("quit")));
     EXPECT_EQ(Steps[9].Action, FInputScript::EAction::Where);
+    EXPECT_EQ(Steps[10].Action, FInputScript::EAction::Type);
+    EXPECT_EQ(Steps[10].Argument, FString(TEXT("hi :)")));
 
     for (const TCHAR* Bad : {TEXT("Down"), TEXT("x Down"), TEXT("-3 Down"), TEXT("10 NoSuchKey"), TEXT("10 Enter sideways"),
                              TEXT("10 click Options"), TEXT("10 click \"Options\" 5"), TEXT("10 exec"), TEXT("10 wheel"), TEXT("10 wheel up"),
-                             TEXT("10 wheel 0"), TEXT("10 where now")})
+                             TEXT("10 wheel 0"), TEXT("10 where now"), TEXT("10 type hi"), TEXT("10 type \"")})
     {
         EXPECT_FALSE(Script.Parse(Bad, Error)) << Bad;
         EXPECT_TRUE(Error.StartsWith(TEXT("line 1"))) << *Error;

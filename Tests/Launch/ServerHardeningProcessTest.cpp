@@ -222,7 +222,8 @@ protected:
         Port = LaunchFreeUdpPort();
         ASSERT_GT(Port, 0);
         ASSERT_TRUE(Server.Start(KP_GAME_EXECUTABLE,
-                                 {"L_World", "-server", "-Port=" + std::to_string(Port), "-MultiHome=127.0.0.1",
+                                 // The level's own game mode: these peers log in with a name alone, which a crew session refuses.
+                                 {"L_World?game=/Script/Kelpmoor.RegionGameMode", "-server", "-Port=" + std::to_string(Port), "-MultiHome=127.0.0.1",
                                   "-NetworkVersionOverride=" + std::to_string(HardeningNetVersion)},
                                  Dir / "server", true));
         ASSERT_TRUE(Server.WaitForLog("Listening on port " + std::to_string(Port), 30)) << Server.ReadLog();

@@ -1,5 +1,6 @@
 #include "Support/LaunchedGame.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <fcntl.h>
@@ -48,6 +49,13 @@ bool FLaunchedGame::Start(const std::string& Executable, const std::vector<std::
     for (char** E = environ; *E; ++E)
         if (std::string(*E).rfind("KP_SAVED_DIR=", 0) != 0) Env.emplace_back(*E);
     Env.push_back("KP_SAVED_DIR=" + (Dir / "Saved").string());
+    // Later words win over the inherited ones of the same name.
+    for (const std::string& Extra : Environment)
+    {
+        const std::string Name = Extra.substr(0, Extra.find('=') + 1);
+        Env.erase(std::remove_if(Env.begin(), Env.end(), [&Name](const std::string& E) { return E.rfind(Name, 0) == 0; }), Env.end());
+        Env.push_back(Extra);
+    }
     std::vector<char*> EnvP, ArgP;
     for (std::string& S : Env) EnvP.push_back(S.data());
     EnvP.push_back(nullptr);

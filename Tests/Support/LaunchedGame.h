@@ -22,6 +22,8 @@ struct FLaunchedGame
     int ExitCode = -1;
     // The write end of the process's standard input (with bPipeInput), else -1.
     int InputFd = -1;
+    // "NAME=value" words the next Start adds to the environment this process passes on.
+    std::vector<std::string> Environment;
 
     bool Start(const std::string& Executable, const std::vector<std::string>& Args, const std::filesystem::path& Dir,
                bool bPipeInput = false);

@@ -23,6 +23,7 @@
 #include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
 #include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
+#include "Window/WindowTestDrawn.h"
 
 #include <gtest/gtest.h>
 
@@ -30,55 +31,16 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-bool DashboardDrawnBy(const UWidget* Painter, const UWidget* Subject)
-{
-    for (const UWidget* Up = Painter; Up; Up = Up->GetLogicalParent())
-        if (Up == Subject) return true;
-    return false;
-}
-
-bool DashboardOverlap(const FSlateRect& A, const FSlateRect& B)
-{
-    return A.Left < B.Right - 0.5 && B.Left < A.Right - 0.5 && A.Top < B.Bottom - 0.5 && B.Top < A.Bottom - 0.5;
-}
-
-// What a widget draws on the screen (pixels), each box and text that can be seen.
-std::vector<std::pair<FSlateRect, std::string>> DashboardDrawn(const FSlateWindowElementList& List, const UWidget* Subject)
-{
-    std::vector<std::pair<FSlateRect, std::string>> Out;
-    if (!Subject) return Out;
-    for (const FSlateDrawElement& E : List.GetElements())
-    {
-        if (!E.Painter || E.Tint.A < 0.05f || E.Opacity <= 0.05f || !DashboardDrawnBy(E.Painter, Subject)) continue;
-        FSlateRect R(E.GetPosition().X, E.GetPosition().Y, E.GetPosition().X + E.GetSize().X, E.GetPosition().Y + E.GetSize().Y);
-        if (E.bClipped) R = R.IntersectionWith(E.ClipRect);
-        if (R.Right - R.Left <= 0.5 || R.Bottom - R.Top <= 0.5) continue;
-        Out.emplace_back(R, E.Type == ESlateDrawElementType::Text ? std::string(*E.Text) : std::string("a box of ") + E.Painter->GetName().Std());
-    }
-    return Out;
-}
-
-struct FLayoutSize
-{
-    int32 W, H;
-};
-} // namespace
-
 TEST(DashboardLayout, AtBothSizesTheDashboardsTextsFitAndItKeepsClearOfTheMinimapTheAlertsAndTheWayfindingCard)
 {
-    TSharedPtr<FTrueTypeFontMeasure> Fonts = MakeShared<FTrueTypeFontMeasure>();
-    ASSERT_TRUE(Fonts->Load()) << "the window's fonts";
-    FUIFontMeasure::Set(Fonts);
+    FWindowFontsInUse Fonts;
+    ASSERT_TRUE(Fonts.IsLoaded()) << "the window's fonts";
     const char* Saved = std::getenv("KP_SAVED_DIR");
     if (Saved) SkipNewGameIntroIn(FString(Saved));
-    for (const FLayoutSize Size : {FLayoutSize{1280, 720}, FLayoutSize{1920, 1080}})
+    for (const FWindowLayoutSize Size : {FWindowLayoutSize{1280, 720}, FWindowLayoutSize{1920, 1080}})
     {
         SCOPED_TRACE(std::to_string(Size.W) + "x" + std::to_string(Size.H));
-        // As the window sets them: its size, and the scale that fits a 1080-line layout to its height.
-        FViewportState::Get().Size = FIntPoint(Size.W, Size.H);
-        FViewportState::Get().DPIScale = float(Size.H) / 1080.f;
+        FWindowFontsInUse::UseSize(Size);
         FPlayTest Play;
         ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
         Play.Step(2);
@@ -106,7 +68,7 @@ TEST(DashboardLayout, AtBothSizesTheDashboardsTextsFitAndItKeepsClearOfTheMinima
             for (const FUILayoutFault& Fault : FUILayoutCheck::Check(Subject, List, Pixels, false))
                 ADD_FAILURE() << Subject->GetClass()->GetName().Std() << ": " << Fault.Describe().Std();
 
-        const std::vector<std::pair<FSlateRect, std::string>> Hud = DashboardDrawn(List, Controller->VehicleHUDWidget);
+        const std::vector<std::pair<FSlateRect, std::string>> Hud = WindowDrawn(List, Controller->VehicleHUDWidget);
         ASSERT_FALSE(Hud.empty());
         bool bFunds = false;
         for (const auto& [Rect, What] : Hud) bFunds |= What == "£1,000.00" || What.rfind("£", 0) == 0;
@@ -120,7 +82,7 @@ TEST(DashboardLayout, AtBothSizesTheDashboardsTextsFitAndItKeepsClearOfTheMinima
         const double Radius = 115.0, HalfW = Radius + 19.0, HalfH = Radius + 67.0;
         const FSlateRect Minimap((Layout.X - 28.0 - 2.0 * HalfW) * Dpi, 20.0 * Dpi, (Layout.X - 28.0) * Dpi, (20.0 + 2.0 * HalfH) * Dpi);
         for (const auto& [Rect, What] : Hud)
-            EXPECT_FALSE(DashboardOverlap(Rect, Minimap)) << What << " lies in the minimap's box at " << Rect.Left << " " << Rect.Top;
+            EXPECT_FALSE(WindowDrawnOverlap(Rect, Minimap)) << What << " lies in the minimap's box at " << Rect.Left << " " << Rect.Top;
 
         // And against the minimap as it really stands: the rectangle it publishes for the other panels and
         // the pills and letters it draws round its disc.
@@ -129,32 +91,29 @@ TEST(DashboardLayout, AtBothSizesTheDashboardsTextsFitAndItKeepsClearOfTheMinima
         ASSERT_TRUE(Controller->MinimapHUDWidget->GetScreenRect(Published));
         const FSlateRect RealBox(Published.Min.X, Published.Min.Y, Published.Max.X, Published.Max.Y);
         int32 MapTexts = 0;
-        for (const auto& [MapRect, MapWhat] : DashboardDrawn(List, Controller->MinimapHUDWidget))
+        for (const auto& [MapRect, MapWhat] : WindowDrawn(List, Controller->MinimapHUDWidget))
         {
             if (MapWhat.rfind("a box of ", 0) == 0) continue;
             ++MapTexts;
             for (const auto& [Rect, What] : Hud)
-                EXPECT_FALSE(DashboardOverlap(Rect, MapRect)) << What << " lies over the minimap's \"" << MapWhat << "\"";
+                EXPECT_FALSE(WindowDrawnOverlap(Rect, MapRect)) << What << " lies over the minimap's \"" << MapWhat << "\"";
         }
         EXPECT_GT(MapTexts, 3) << "the minimap draws its pills";
         for (const auto& [Rect, What] : Hud)
-            EXPECT_FALSE(DashboardOverlap(Rect, RealBox)) << What << " lies in the minimap's published box at " << Rect.Left << " " << Rect.Top;
+            EXPECT_FALSE(WindowDrawnOverlap(Rect, RealBox)) << What << " lies in the minimap's published box at " << Rect.Left << " " << Rect.Top;
 
         // The alert stack (the low-fuel card is up) and the wayfinding card, when it shows, lie clear of it.
-        const std::vector<std::pair<FSlateRect, std::string>> Alerts = DashboardDrawn(List, Controller->UrgentAlertHUDWidget);
+        const std::vector<std::pair<FSlateRect, std::string>> Alerts = WindowDrawn(List, Controller->UrgentAlertHUDWidget);
         bool bCard = false;
         for (const auto& [Rect, What] : Alerts) bCard |= What.rfind("Fuel low (", 0) == 0;
         EXPECT_TRUE(bCard) << "the low-fuel card is up";
         for (const auto& [AlertRect, AlertWhat] : Alerts)
             for (const auto& [Rect, What] : Hud)
-                EXPECT_FALSE(DashboardOverlap(Rect, AlertRect)) << What << " under the alert's " << AlertWhat;
+                EXPECT_FALSE(WindowDrawnOverlap(Rect, AlertRect)) << What << " under the alert's " << AlertWhat;
         // The wayfinding card is its arrow panel at the right edge (its markers over the world are no card).
         if (Controller->WayfindingHUDWidget && Controller->WayfindingHUDWidget->ArrowPanel)
-            for (const auto& [CardRect, CardWhat] : DashboardDrawn(List, Controller->WayfindingHUDWidget->ArrowPanel))
+            for (const auto& [CardRect, CardWhat] : WindowDrawn(List, Controller->WayfindingHUDWidget->ArrowPanel))
                 for (const auto& [Rect, What] : Hud)
-                    EXPECT_FALSE(DashboardOverlap(Rect, CardRect)) << What << " under the wayfinding card's " << CardWhat;
+                    EXPECT_FALSE(WindowDrawnOverlap(Rect, CardRect)) << What << " under the wayfinding card's " << CardWhat;
     }
-    FViewportState::Get().Size = FIntPoint(1920, 1080);
-    FViewportState::Get().DPIScale = 1.f;
-    FUIFontMeasure::Set(nullptr);
 }

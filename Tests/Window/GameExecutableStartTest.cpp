@@ -91,9 +91,10 @@ TEST(GameExecutableStart, TellsWhatItCannotUseAndExplainsItself)
     const std::string LogText((std::istreambuf_iterator<char>(Log)), std::istreambuf_iterator<char>());
     EXPECT_EQ(LogText.find("Failed to find"), std::string::npos) << LogText;
 
-    // The console's help tells commands still to be built apart.
+    // The console's help lists every command, each one built.
     const FRun Commands = RunGame(Saved, TEXT("-headless -ExecCmds=\"help;quit\""));
-    EXPECT_TRUE(Commands.Has("(not available yet)")) << Commands.Output;
+    EXPECT_TRUE(Commands.Has("KP.Server")) << Commands.Output;
+    EXPECT_FALSE(Commands.Has("(not available yet)")) << Commands.Output;
 }
 
 TEST(GameExecutableStart, OneGameDayAtSixtyHertzEndsOnTheSecond)

@@ -36,6 +36,10 @@ protected:
         SDL_Quit();
         Saved = FString(std::getenv("KP_SAVED_DIR"));
         SkipNewGameIntroIn(Saved);
+        // The parking guide's red lines off (an option of the player's), so that red behind the van is the
+        // brake lights' alone.
+        std::ofstream(*(Saved + TEXT("/Config/GameUserSettings.ini")), std::ios::app)
+            << "\n[/Script/Kelpmoor.SorvoGameUserSettings]\nbReversingGuides=False\n";
     }
 
     // The game on L_World for Frames frames of 1/30 s playing Script, in the window or headless.

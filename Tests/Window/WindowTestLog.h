@@ -28,10 +28,10 @@ inline std::vector<std::string> Layouts(const std::string& Output)
 }
 
 // What tesseract reads in a whole screenshot, lower case; empty when it can't. One thread: on a busy
-// machine the reader's own threads only wait on one another.
-inline std::string ReadScreenshotText(const std::string& Png)
+// machine the reader's own threads only wait on one another. Options go to tesseract ("--psm 7": one line).
+inline std::string ReadScreenshotText(const std::string& Png, const std::string& Options = std::string())
 {
-    if (std::system(("OMP_THREAD_LIMIT=1 tesseract " + Png + " " + Png + " >/dev/null 2>&1").c_str()) != 0)
+    if (std::system(("OMP_THREAD_LIMIT=1 tesseract " + Png + " " + Png + " " + Options + " >/dev/null 2>&1").c_str()) != 0)
         return std::string();
     std::ifstream In(Png + ".txt");
     std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());

@@ -274,6 +274,35 @@ def tyre(u, v):
         segment(u, v, 0, 0, 0.5 * math.cos(a), 0.5 * math.sin(a), 0.06) for a in (0.0, 2.09, 4.19))
 
 
+def gold_lid(u, v):
+    """A wheelie bin's lid seen from the front: a shallow dome over a rim, a grip at its front edge."""
+    dome = v <= 0.15 and (u / 0.85) ** 2 + ((v - 0.15) / 0.6) ** 2 <= 1
+    rim = box(u, v, -0.92, 0.15, 0.92, 0.35)
+    grip = box(u, v, -0.3, 0.35, 0.3, 0.55) and not box(u, v, -0.18, 0.35, 0.18, 0.45)
+    shine = segment(u, v, -0.45, -0.05, -0.15, -0.3, 0.05)
+    return (dome and not shine) or rim or grip
+
+
+def office(u, v):
+    """An office block: two floors of windows over a door, a flat roof with a ledge."""
+    block = box(u, v, -0.65, -0.75, 0.65, 0.85)
+    ledge = box(u, v, -0.8, -0.85, 0.8, -0.72)
+    windows = any(box(u, v, x, y, x + 0.28, y + 0.25) for x in (-0.48, 0.2) for y in (-0.55, -0.15))
+    door = box(u, v, -0.15, 0.35, 0.15, 0.85)
+    return ledge or (block and not windows and not door)
+
+
+def ai_helpers(u, v):
+    """A driver for hire: a head and shoulders, a steering wheel at their side."""
+    head = disc(u, v, -0.25, -0.45, 0.3)
+    shoulders = v >= -0.05 and ((u + 0.25) / 0.62) ** 2 + ((v - 0.55) / 0.55) ** 2 <= 1 and v <= 0.85
+    hub = (0.5, 0.45)
+    clear = disc(u, v, hub[0], hub[1], 0.5)
+    wheel = ring(u, v, hub[0], hub[1], 0.28, 0.4) or disc(u, v, hub[0], hub[1], 0.09) or \
+        segment(u, v, hub[0] - 0.3, hub[1], hub[0] + 0.3, hub[1], 0.05) or segment(u, v, hub[0], hub[1], hub[0], hub[1] + 0.3, 0.05)
+    return ((head or shoulders) and not clear) or wheel
+
+
 GLYPHS = {
     "Star": star, "Weighbridge": weighbridge, "Barrier": barrier, "Ticket": ticket, "Coins": coins,
     "Padlock": padlock, "Chart": chart, "Shield": shield, "FuelPump": fuel_pump, "Leaf": leaf,
@@ -281,6 +310,7 @@ GLYPHS = {
     "Bolt": bolt, "AutoLoaders": lambda u, v: bin_lift(u, v) or bolt(u * 2.2 + 1.2, v * 2.2 + 1.2),
     "Magnet": magnet, "Bin": bin_shape, "Recycle": recycle, "Clipboard": clipboard, "Documents": documents, "People": people,
     "Heart": heart, "Factory": factory, "Storage": storage, "Hauler": hauler, "Container": container,
+    "GoldLid": gold_lid, "Office": office, "AIHelpers": ai_helpers,
     "Fleet": fleet, "Wrench": wrench, "Sweeper": sweeper, "Clock": clock, "City": city,
     "Engine": engine, "Gloves": gloves, "Eco": eco, "Suspension": suspension, "Tyre": tyre,
 }

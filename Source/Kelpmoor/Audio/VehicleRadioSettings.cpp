@@ -163,4 +163,5 @@ UVehicleRadioSettings::UVehicleRadioSettings()
     VolumeUpAction = Soft<UInputAction>("/Game/Input/IA_RadioVolumeUp.IA_RadioVolumeUp");
     VolumeDownAction = Soft<UInputAction>("/Game/Input/IA_RadioVolumeDown.IA_RadioVolumeDown");
     RadioScreenAction = Soft<UInputAction>("/Game/Input/IA_RadioScreen.IA_RadioScreen");
+    RadioImage = Soft<UTexture2D>("/Game/UI/HUD/T_VehicleRadio.T_VehicleRadio");
 }

@@ -133,6 +133,28 @@ FLinearColor UWasteAreaSubsystem::GetRatingColor(EAreaWasteRating Rating)
     }
 }
 
+FText UWasteAreaSubsystem::GetRatingText(EAreaWasteRating Rating)
+{
+    switch (Rating)
+    {
+    case EAreaWasteRating::Spotless: return NSLOCTEXT("WasteArea", "RatingSpotless", "Spotless");
+    case EAreaWasteRating::Clean: return NSLOCTEXT("WasteArea", "RatingClean", "Clean");
+    case EAreaWasteRating::Messy: return NSLOCTEXT("WasteArea", "RatingMessy", "Messy");
+    case EAreaWasteRating::Dirty: return NSLOCTEXT("WasteArea", "RatingDirty", "Dirty");
+    default: return NSLOCTEXT("WasteArea", "RatingFilthy", "Filthy");
+    }
+}
+
+FLinearColor UWasteAreaSubsystem::GetScoreColor(float Percent)
+{
+    const float X = FMath::Clamp(Percent / 100.f, 0.f, 1.f);
+    const FLinearColor Green(0.18f, 0.85f, 0.42f, 1.f), Amber(1.f, 0.8f, 0.15f, 1.f), Red(0.95f, 0.22f, 0.2f, 1.f);
+    const FLinearColor& From = X < 0.5f ? Green : Amber;
+    const FLinearColor& To = X < 0.5f ? Amber : Red;
+    const float T = X < 0.5f ? X / 0.5f : (X - 0.5f) / 0.5f;
+    return FLinearColor(From.R + (To.R - From.R) * T, From.G + (To.G - From.G) * T, From.B + (To.B - From.B) * T, 1.f);
+}
+
 double UWasteAreaSubsystem::GetGameHours() const
 {
     const UWorld* World = GetWorld();

@@ -81,6 +81,10 @@ public:
     static float GetPlayerAreaRadiusCm();
     // The colour a rating is shown in (mood bubbles, area readouts).
     static FLinearColor GetRatingColor(EAreaWasteRating Rating);
+    // The rating's name ("Spotless" .. "Filthy").
+    static FText GetRatingText(EAreaWasteRating Rating);
+    // A fill ramp over 0..100: green, through amber at 50, to red.
+    static FLinearColor GetScoreColor(float Percent);
 
     // Every bin of the world is queued to go back to its spot (25 a frame).
     void QueueBinResets();

@@ -752,6 +752,22 @@ void UKPCoopClientSubsystem::SendHostCommand(EKPHostCommand Command, const FStri
     }
 }
 
+void UKPCoopClientSubsystem::BuySharedItem(EKPSharedItem Item)
+{
+    if (UKPCoopControllerComponent* Link = KPCoop::LocalLink(GetInstanceWorld()))
+    {
+        Link->ServerBuySharedItem(Item);
+    }
+}
+
+void UKPCoopClientSubsystem::DecidePurchase(int32 RequestId, bool bApprove)
+{
+    if (UKPCoopControllerComponent* Link = KPCoop::LocalLink(GetInstanceWorld()))
+    {
+        Link->ServerDecidePurchase(RequestId, bApprove);
+    }
+}
+
 FString UKPCoopClientSubsystem::RunChatCommand(const FString& Input)
 {
     UWorld* World = GetInstanceWorld();

@@ -110,6 +110,8 @@ public:
     int64 GetPendingRunningCostTotal() const;
     int32 GetUnclaimedIncomeChanges() const { return UnclaimedIncomeChanges; }
     int32 GetIncomeClaimsSent() const { return IncomeClaimsSent; }
+    // The id of the newest income claim sent (0 before the first).
+    int64 GetLastClaimId() const { return LastClaimId; }
     int32 GetRunningCostsSent() const { return RunningCostsSent; }
 
     // The host's answers.
@@ -239,6 +241,10 @@ public:
     FString RunChatCommand(const FString& Input);
     // Sends an owner's command through the local player's co-op component (nothing without one).
     void SendHostCommand(EKPHostCommand Command, const FString& TargetPlayerId, int32 Arg);
+    // Asks the host to buy a crew item from the pool, and (the owner) to approve or decline a purchase
+    // request, through the local player's co-op component; nothing is sent or reported without one.
+    void BuySharedItem(EKPSharedItem Item);
+    void DecidePurchase(int32 RequestId, bool bApprove);
 
 protected:
     // Every frame: follows the world into and out of a session and sends the money claims.

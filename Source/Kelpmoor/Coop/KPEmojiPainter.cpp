@@ -94,7 +94,8 @@ void FKPEmojiPainter::DrawRoundedBox(double BoxX, double BoxY, double W, double 
     FSlateBrush Brush = MakeColorBrush(Faded(Fill), ESlateBrushDrawType::RoundedBox);
     const FVector4 Scaled(Radii.X * Size, Radii.Y * Size, Radii.Z * Size, Radii.W * Size);
     Brush.OutlineSettings = FSlateBrushOutlineSettings(Scaled, FSlateColor(Faded(OutlineColour)), OutlineWidth * Size);
-    FSlateDrawElement::MakeBox(Elements, Layer + LayerOffset, Place, &Brush);
+    // A box is drawn in the tint it is given, not its brush's: the fill goes as the tint too.
+    FSlateDrawElement::MakeBox(Elements, Layer + LayerOffset, Place, &Brush, ESlateDrawEffect::None, Faded(Fill));
 }
 
 void FKPEmojiPainter::DrawFace(const FLinearColor& Fill) const

@@ -1,5 +1,6 @@
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
 
+#include "Engine/Core/App.h"
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
@@ -15,6 +16,7 @@
 #include "Kelpmoor/Coop/KPCoopSettings.h"
 #include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
 #include "Kelpmoor/Coop/KPEmoji.h"
+#include "Kelpmoor/Coop/KPDedicatedServerSubsystem.h"
 #include "Kelpmoor/Coop/KPGameStateCoop.h"
 #include "Kelpmoor/Coop/KPPlayerStateCoop.h"
 #include "Kelpmoor/Coop/KPSessionBrowserSubsystem.h"
@@ -964,6 +966,7 @@ bool AKPGameModeCoop::HandleClaimCollection(APlayerController* Controller, const
             NoteSuspicious(Controller, FString::Printf(TEXT("collection claim of %s refused (%s)"), *ItemKey, *Reason));
         else
             UE_LOG(LogKelpmoor, Log, TEXT("Collection claim of %s by %s refused: %s"), *ItemKey, *Member->PlayerId, *Reason);
+        Session->ClaimsRefused += 1;
         Link->ClientCollectionResult(ItemKey, false, WasteType, WeightKg, SellValue, Reason);
         return false;
     };
@@ -1053,6 +1056,7 @@ bool AKPGameModeCoop::HandleClaimCollection(APlayerController* Controller, const
         }
     }
 
+    Session->ClaimsAccepted += 1;
     Member->Contribution.ItemsCollected += 1;
     Member->Contribution.CollectedKg += AcceptedKg;
     const int64 Validated = KPCoop::CreditsToUnits(static_cast<double>(AcceptedValue) * Settings->MaxDeliveryValueMultiplier);
@@ -1115,6 +1119,7 @@ void AKPGameModeCoop::HandleClaimIncome(APlayerController* Controller, int64 Cla
         Paid += Paid / 10;
     }
     Session->LastClaimIds.Add(Id, ClaimId);
+    Session->IncomeClaimsPaid += 1;
     AddPoolIncome(Paid);
     const double Now = GetWorld()->GetTimeSeconds();
     const double* LastDelivery = LastDeliveryTime.Find(Id);
@@ -1923,7 +1928,9 @@ void AKPGameModeCoop::TickSession()
     {
         return;
     }
-    AddMonitorSample(FMath::Max(static_cast<double>(World->GetDeltaSeconds()) * 1000.0, 0.0));
+    // The time the engine's last frame took to run: a fixed-step server's frame length is its step (33 ms at
+    // 30 a second) whatever the load, so it would tell an idle server from an overloaded one by nothing.
+    AddMonitorSample(FMath::Max(FApp::GetLastStepSeconds() * 1000.0, 0.0));
     if (bEnded)
     {
         return;
@@ -1988,9 +1995,14 @@ void AKPGameModeCoop::FinishEndSession()
     {
         return;
     }
+    if (UKPDedicatedServerSubsystem* Server = UKPDedicatedServerSubsystem::Get(World))
+    {
+        UE_LOG(LogKelpmoor, Log, TEXT("Dedicated server: the session ended"));
+        Server->RequestServerShutdown();
+        return;
+    }
     if (IsRunningDedicatedServer())
     {
-        UE_LOG(LogKelpmoor, Log, TEXT("Dedicated server: shutting down (session ended)"));
         FPlatformMisc::RequestExit(false);
         return;
     }

@@ -87,5 +87,9 @@ public:
     int32 NextRequestId = 1;
     float TotalCollectedKg = 0.0f;
     int64 TotalDeliveredUnits = 0;
+    // Collection claims the host took and turned down, and income claims that paid into the pool.
+    int32 ClaimsAccepted = 0;
+    int32 ClaimsRefused = 0;
+    int32 IncomeClaimsPaid = 0;
     uint32 RandomState = 0;
 };

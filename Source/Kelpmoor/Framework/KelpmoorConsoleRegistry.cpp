@@ -19,6 +19,7 @@
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
+#include "Kelpmoor/Coop/KPDedicatedServerSubsystem.h"
 #include "Kelpmoor/Economy/DaySummarySubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
@@ -516,7 +517,8 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldOnly(TEXT("Route.Status"), TEXT("Shows the collection route's state."), &ConsoleRouteStatus),
         WorldOnly(TEXT("Route.Toggle"), TEXT("Switches the collection route on or off."), &ConsoleRouteToggle),
         // Online co-operative play
-        WorldAndWords(TEXT("KP.Server"), TEXT("Dedicated server: KP.Server [status|shutdown].")),
+        WorldAndWords(TEXT("KP.Server"), TEXT("Dedicated server: KP.Server [status|shutdown]."),
+                      &UKPDedicatedServerSubsystem::ConsoleServer),
         // User interface
         WorldAndWords(TEXT("Contracts.Open"), TEXT("Opens (or closes) the Contracts screen, like its key."),
                       &ConsoleContractsOpen),
@@ -524,7 +526,8 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                       TEXT("UI.CheckLayout [WidgetClass|HUD]: checks the texts of the screen on top (or of that "
                            "shown overlay, e.g. MilestoneStampWidget) for overlaps, running out of their panels or the "
                            "window, being covered, and a modal drawn without its own backing; with HUD, that the "
-                           "laid-out HUD panels keep clear of each other and of the rest of the HUD. Logs each fault."),
+                           "laid-out HUD panels and the wayfinding card keep clear of each other and of the rest of "
+                           "the HUD. Logs each fault."),
                       &ConsoleCheckLayout),
         // World clock, weather, seasons and ambience
         WorldAndWords(TEXT("Climate.Status"),

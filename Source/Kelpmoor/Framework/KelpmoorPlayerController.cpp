@@ -340,15 +340,20 @@ void AKelpmoorPlayerController::ToggleCollectionRoute()
     if (UCollectionRouteSubsystem* Route = UCollectionRouteSubsystem::Get(this)) Route->ToggleRoute();
 }
 
+void AKelpmoorPlayerController::CloseScreenOnTop(UClass* ScreenClass)
+{
+    USorvoUISubsystem* UI = UISubsystemOf(this);
+    const USorvoUIRootWidget* Root = UI ? UI->GetRootWidget() : nullptr;
+    const UWidget* Active = Root && Root->MenuStack ? Root->MenuStack->GetActiveWidget() : nullptr;
+    if (Active && Active->IsA(ScreenClass) && !UI->IsModalActive()) UI->PopScreen();
+}
+
 void AKelpmoorPlayerController::OpenFastTravelScreen()
 {
     // The same key closes the screen.
     if (IsMenuScreenOpen())
     {
-        USorvoUISubsystem* UI = UISubsystemOf(this);
-        const USorvoUIRootWidget* Root = UI ? UI->GetRootWidget() : nullptr;
-        if (Root && Root->MenuStack && Cast<UFastTravelWidget>(Root->MenuStack->GetActiveWidget()) && !UI->IsModalActive())
-            UI->PopScreen();
+        CloseScreenOnTop(UFastTravelWidget::StaticClass());
         return;
     }
     if (!Cast<ASorvoVanPawn>(GetPawn())) return;
@@ -357,21 +362,7 @@ void AKelpmoorPlayerController::OpenFastTravelScreen()
 
 void AKelpmoorPlayerController::OpenCrewChat()
 {
-    if (IsMenuScreenOpen()) return;
-    UKPCrewHUDWidget* Crew = CoopHUDWidget;
-    if (!Crew || !Crew->GetOwningPlayer() || Crew->bChatOpen) return;
-
-    Crew->bChatOpen = true;
-    if (Crew->ChatPanel) Crew->ChatPanel->SetVisibility(ESlateVisibility::Visible);
-    if (Crew->ChatInput) Crew->ChatInput->SetVisibility(ESlateVisibility::Visible);
-    if (Crew->EmojiPicker) Crew->EmojiPicker->SetVisibility(ESlateVisibility::Visible);
-
-    FInputModeUIOnly Mode;
-    Mode.SetWidgetToFocus(Crew->ChatInput);
-    SetInputMode(Mode);
-    bShowMouseCursor = true;
-    if (Crew->ChatInput) Crew->ChatInput->SetKeyboardFocus();
-    Crew->RefreshChatBadge();
+    if (CoopHUDWidget) CoopHUDWidget->OpenChat();
 }
 
 void AKelpmoorPlayerController::PlaceCrewPing()
@@ -401,7 +392,12 @@ void AKelpmoorPlayerController::PlaceCrewPing()
 
 void AKelpmoorPlayerController::OpenCrewScreen()
 {
-    if (IsMenuScreenOpen()) return;
+    // The same key closes the screen, as its Close button says.
+    if (IsMenuScreenOpen())
+    {
+        CloseScreenOnTop(UKPCrewScreenWidget::StaticClass());
+        return;
+    }
     if (!UKPCoopClientSubsystem::GetIfInSession(this)) return;
     PushScreenFor(this, UKPCrewScreenWidget::StaticClass());
 }

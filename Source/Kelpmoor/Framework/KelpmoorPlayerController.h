@@ -153,6 +153,9 @@ private:
     void CreateHUDWidgets();
     void UnbindVehicle(ASorvoVanPawn* Van);
     bool IsMenuScreenOpen() const;
+    // Pops the screen on top when it is of ScreenClass and no modal is over it (a key that opened a screen
+    // closes it again).
+    void CloseScreenOnTop(UClass* ScreenClass);
     void BindRadioAction(UInputComponent* Input, const TSoftObjectPtr<UInputAction>& Action, const FKey& FallbackKey,
                          void (AKelpmoorPlayerController::*Handler)());
 };

@@ -109,11 +109,11 @@ struct FHarbourWaterArea
     float WaveScale = 1.0f;
 };
 
-// The pose of the photo-mode camera: it sits Distance from the focus along (Pitch, Yaw), looks at it and is
-// rolled by Roll; Title is what the overlay shows for the view.
-struct FPhotoModeView
+// A photo-mode camera set-up: the camera sits Distance from the focus along (Pitch, Yaw), looks at it and is
+// rolled by Roll; Label is the shot's name the overlay shows.
+struct FPhotoShot
 {
-    KP_STRUCT(FPhotoModeView)
+    KP_STRUCT(FPhotoShot)
 
     FVector Focus = FVector(0.0, 0.0, 0.0);
     float Yaw = 0.0f;
@@ -121,7 +121,7 @@ struct FPhotoModeView
     float Distance = 1200.0f;
     float FieldOfView = 60.0f;
     float Roll = 0.0f;
-    FText Title;
+    FText Label;
 };
 
 // Meshes for loose waste of one waste type.

@@ -7,6 +7,7 @@
 #include "Engine/Framework/InputModes.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
+#include "Engine/UI/Border.h"
 #include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Engine/UI/CommonUIActionRouterBase.h"
 #include "Engine/UI/UIViewport.h"
@@ -15,6 +16,7 @@
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
+#include "Kelpmoor/UI/HUD/WayfindingHUDWidget.h"
 #include "Kelpmoor/UI/HUDAutoLayout.h"
 #include "Kelpmoor/UI/Screens/ContractsWidget.h"
 #include "Kelpmoor/UI/SorvoActivatableWidget.h"
@@ -256,15 +258,24 @@ int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassNa
     {
         // The laid-out HUD panels: clear of each other and of the rest of the HUD, inside the window.
         FUIViewport::Get().Paint();
-        const TArray<const UWidget*> Panels = GetPlacedHUDPanelAnchors(World);
+        TArray<const UWidget*> Panels = GetPlacedHUDPanelAnchors(World);
+        TArray<const UWidget*> Others = GetHUDPanelObstacleWidgets(World);
+        // The wayfinding card keeps its own place on the right edge; it too must keep clear of the rest.
+        for (UUserWidget* Widget : FUIViewport::Get().GetWidgets())
+            if (const UWayfindingHUDWidget* Wayfinding = Cast<UWayfindingHUDWidget>(Widget);
+                Wayfinding && Wayfinding->GetWorld() == World && Wayfinding->IsVisible() && Wayfinding->ArrowPanel &&
+                Wayfinding->ArrowPanel->IsVisible())
+            {
+                Others.Remove(Wayfinding->ArrowPanel);
+                Panels.Add(Wayfinding->ArrowPanel);
+            }
         if (Panels.IsEmpty())
         {
             UE_LOG(LogKelpmoor, Display, TEXT("UI layout: nothing to check (no HUD panel shown) at %.0fx%.0f"), Size.X,
                    Size.Y);
             return 1;
         }
-        return Report(TEXT("HUD"), FUILayoutCheck::CheckApart(Panels, GetHUDPanelObstacleWidgets(World),
-                                                              FUIViewport::Get().GetElements(), Size));
+        return Report(TEXT("HUD"), FUILayoutCheck::CheckApart(Panels, Others, FUIViewport::Get().GetElements(), Size));
     }
     if (!Subject)
     {

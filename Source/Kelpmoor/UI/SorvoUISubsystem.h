@@ -58,7 +58,8 @@ public:
     static void ToggleContractsScreen(UWorld* World);
     // Body of "UI.CheckLayout [WidgetClass]": checks how the texts of the top modal or screen (or of the
     // shown viewport widget of that class) lie in this frame and logs what is wrong, or that all is well;
-    // "HUD" checks that the laid-out HUD panels keep clear of each other and of the rest of the HUD.
+    // "HUD" checks that the laid-out HUD panels and the wayfinding card keep clear of each other and of the
+    // rest of the HUD.
     // Returns the number of faults.
     static int32 CheckLayout(UWorld* World, const FString& WidgetClassName);
 

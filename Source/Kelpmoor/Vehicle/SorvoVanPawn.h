@@ -133,8 +133,10 @@ public:
     float ChaseLookAheadMaxDegrees = 14.f;
     float ChaseFOVBoost = 10.f;
     float ChaseFOVFullSpeed = 2700.f;
-    float ReverseArmFraction = 0.82f;
-    float ReversePitchDegrees = 12.f;
+    // Reversing, the chase camera pulls back and looks further down, so that the ground the rear is about to
+    // cover (where the parking guide is drawn) comes into the picture behind the van.
+    float ReverseArmFraction = 1.6f;
+    float ReversePitchDegrees = 15.f;
 
     // Input assets.
     TSoftObjectPtr<UInputMappingContext> DefaultMappingContext;
@@ -221,6 +223,8 @@ public:
     FBox ComputeLocalBounds() const;
     void SetFirstPersonView(bool bFirstPerson);
     bool IsFirstPersonView() const { return bFirstPersonView; }
+    // 0..1: rises while the van reverses in the chase view (the camera swings low behind it), falls otherwise.
+    float GetReverseViewBlend() const { return ReverseBlend; }
 
     // Input handlers.
     void HandleThrottle(const FInputActionValue& Value);

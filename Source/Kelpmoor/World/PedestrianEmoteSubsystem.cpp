@@ -156,9 +156,9 @@ void UPedestrianEmoteSubsystem::AddEmote(const FPedestrianWatcher& Watcher, EPed
     Emote.Mood = Mood;
     switch (Mood)
     {
-    case EPedestrianMood::Happy: Emote.Variant = FMath::FRand() >= 0.6f ? 1 : 0; break;
-    case EPedestrianMood::Indifferent: Emote.Variant = 2; break;
-    default: Emote.Variant = FMath::FRand() >= 0.6f ? 3 : 4; break;
+    case EPedestrianMood::Happy: Emote.Variant = uint8(FMath::FRand() >= 0.6f ? EEmoteGlyph::Smile : EEmoteGlyph::Tick); break;
+    case EPedestrianMood::Indifferent: Emote.Variant = uint8(EEmoteGlyph::Flat); break;
+    default: Emote.Variant = uint8(FMath::FRand() >= 0.6f ? EEmoteGlyph::Angry : EEmoteGlyph::Rubbish); break;
     }
     Emote.AgeSeconds = -FMath::FRand() * 0.3f;
     Emotes.Add(Emote);

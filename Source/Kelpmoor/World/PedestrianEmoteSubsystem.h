@@ -13,6 +13,9 @@ class UStaticMeshComponent;
 class UWorld;
 
 KP_ENUM(EPedestrianMood, uint8, Happy, Indifferent, Upset)
+// What a bubble shows: a happy person a tick or a smile, an indifferent one a flat face, an upset one an
+// angry face or a heap of rubbish.
+KP_ENUM(EEmoteGlyph, uint8, Tick, Smile, Flat, Angry, Rubbish)
 
 // Someone who can react.
 struct FPedestrianWatcher
@@ -30,8 +33,8 @@ struct FPedestrianEmote
     TWeakObjectPtr<UStaticMeshComponent> Component;
     FVector Anchor = FVector(0.0, 0.0, 0.0);
     EPedestrianMood Mood = EPedestrianMood::Indifferent;
-    // 0 tick, 1 smile (Happy); 2 blank face (Indifferent); 3 angry face, 4 rubbish heap (Upset).
-    uint8 Variant = 2;
+    // The bubble's EEmoteGlyph.
+    uint8 Variant = uint8(EEmoteGlyph::Flat);
     float AgeSeconds = 0.f;
 };
 

@@ -1,7 +1,8 @@
 // The radio and the volumes in the real game, headless: the radio plays Kerbside Local relaying the town's
 // station with every station's playlist in its report, tunes on to Boardroom FM with a track that suits
-// the town too, and is tuned there at the next start; F2 opens the radio screen with its buttons, Escape
-// closes it, and the driving panel names the new station; the player's volumes reach the music class.
+// the town too, and is tuned there at the next start; F2 opens the radio screen with its title, its
+// buttons and "Back to the Road", F2 and Escape close it, and the driving panel names the new station; the
+// player's volumes reach the music class.
 #include <gtest/gtest.h>
 
 #include "Engine/Config/ConfigCache.h"
@@ -69,19 +70,27 @@ TEST(RadioExecutable, KerbsideLocalRelaysTheTownsStationAndTheNextStartIsTunedWh
     EXPECT_TRUE(Has(Next, "-- Boardroom FM (101.5)")) << *Next.Output;
 }
 
-TEST(RadioExecutable, F2OpensTheRadioScreenEscapeClosesItAndThePanelShowsTheNewStation)
+TEST(RadioExecutable, F2OpensTheRadioScreenF2AndEscapeCloseItAndThePanelShowsTheNewStation)
 {
     const FString Saved = SavedFor(TEXT("RadioScreen"));
     const FString Script = WriteScript(Saved, TEXT("Screen.txt"),
-        TEXT("200 F2\n240 find \"NEXT  >\"\n241 find \"ON / OFF\"\n260 Escape\n270 find \"NEXT  >\"\n300 exec Radio.Next\n"
-             "330 find \"Boardroom FM\"\n"));
+        TEXT("200 F2\n240 find \"NEXT  >\"\n241 find \"SWITCH OFF\"\n242 find \"IN-CAB ENTERTAINMENT SYSTEM\"\n"
+             "243 find \"One careful owner. Several careless ones.   F2 or Esc to close.\"\n244 find \"Back to the Road\"\n"
+             "250 F2\n255 find \"Back to the Road\"\n260 F2\n265 find \"IN-CAB ENTERTAINMENT SYSTEM\"\n270 Escape\n"
+             "275 find \"IN-CAB ENTERTAINMENT SYSTEM\"\n300 exec Radio.Next\n330 find \"Boardroom FM\"\n"));
     const FGameRun Run = RunGameProcess(FString(KP_GAME_EXECUTABLE),
                                         FString::Printf(TEXT("L_World -headless -Frames=400 -InputScript=%s"), *Script), Saved);
     ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
-    EXPECT_TRUE(Has(Run, "InputScript: \"NEXT  >\" at")) << *Run.Output;
-    EXPECT_TRUE(Has(Run, "InputScript: \"ON / OFF\" at")) << *Run.Output;
-    EXPECT_TRUE(Has(Run, "\"NEXT  >\" is not on screen")) << "Escape closed the screen\n" << *Run.Output;
-    EXPECT_TRUE(Has(Run, "InputScript: \"Boardroom FM\" at")) << *Run.Output;
+    for (const char* Text : {"\"NEXT  >\" at", "\"SWITCH OFF\" at", "\"IN-CAB ENTERTAINMENT SYSTEM\" at",
+                             "\"One careful owner. Several careless ones.   F2 or Esc to close.\" at", "\"Back to the Road\" at"})
+        EXPECT_TRUE(Has(Run, std::string("InputScript: ") + Text)) << Text << "\n" << *Run.Output;
+    EXPECT_TRUE(Has(Run, "\"Back to the Road\" is not on screen")) << "F2 closed the screen\n" << *Run.Output;
+    // Opened again by the second F2, after the first closed it.
+    const std::string Out = Run.Output.Std();
+    const size_t Closed = Out.find("\"Back to the Road\" is not on screen");
+    EXPECT_NE(Out.find("InputScript: \"IN-CAB ENTERTAINMENT SYSTEM\" at", Closed), std::string::npos) << Out;
+    EXPECT_TRUE(Has(Run, "\"IN-CAB ENTERTAINMENT SYSTEM\" is not on screen")) << "Escape closed it\n" << Out;
+    EXPECT_TRUE(Has(Run, "InputScript: \"Boardroom FM\" at")) << Out;
 }
 
 TEST(RadioExecutable, AudioVolumesGivesTheMusicClassTheMusicVolumeTimesTheMaster)

@@ -317,10 +317,37 @@ TEST_F(CoopPoolMoneyTest, IncomeIsClaimedAndABonusOnlyRightAfterADelivery)
     EXPECT_EQ(Income.FindRef(uint8(ECat::ContainerHaulage)), 100);
     EXPECT_EQ(Income.FindRef(uint8(ECat::Bonus)), 500);
     EXPECT_FLOAT_EQ(Economy->GetFunds(), 0.f) << "the pool moves only when the host takes a claim";
-    // They leave through the local player's link, one claim per category.
+    // They leave through the local player's link, one claim per category, with ids one after another.
+    const int64 Before = Coop->GetLastClaimId();
     Coop->FlushMoneyClaims();
     EXPECT_EQ(Coop->GetIncomeClaimsSent(), 3);
+    EXPECT_EQ(Coop->GetLastClaimId(), Before + 3);
     EXPECT_TRUE(Coop->GetPendingIncome().IsEmpty());
+    Coop->HandlePoolMoneyChange(2.f, ECat::WasteSale, TEXT("Harbour Recycling"));
+    Coop->HandlePoolMoneyChange(4.f, ECat::ContainerHaulage, TEXT("haul"));
+    Coop->FlushMoneyClaims();
+    EXPECT_EQ(Coop->GetIncomeClaimsSent(), 5);
+    EXPECT_EQ(Coop->GetLastClaimId(), Before + 5) << "two categories, two claims, never an id twice";
+}
+
+TEST_F(CoopPoolMoneyTest, NothingIsSentOnceTheWorldIsNoCrewWorldAnyMore)
+{
+    using ECat = ECompanyTransactionCategory;
+    Play.Step(1);
+    ASSERT_TRUE(Coop->IsSessionActive());
+    const int32 Sent = Coop->GetIncomeClaimsSent();
+    const int32 Costs = Coop->GetRunningCostsSent();
+    State->PoolUnits = 5000;
+    Economy->AddCreditsWithCategory(10.f, ECat::WasteSale, TEXT("Harbour Recycling"));
+    Economy->AddCreditsWithCategory(-5.f, ECat::Fuel, TEXT("Fuel: 5 L"));
+    ASSERT_FALSE(Coop->GetPendingIncome().IsEmpty());
+    Play.OpenBuiltLevel([](UWorld&) {}, TEXT("SoloAfterTheClaims"));
+    Play.Step(60);
+    EXPECT_FALSE(Coop->IsSessionActive());
+    EXPECT_TRUE(Coop->GetPendingIncome().IsEmpty());
+    EXPECT_TRUE(Coop->GetPendingRunningCosts().IsEmpty());
+    EXPECT_EQ(Coop->GetIncomeClaimsSent(), Sent);
+    EXPECT_EQ(Coop->GetRunningCostsSent(), Costs);
 }
 
 TEST_F(CoopPoolMoneyTest, RunningCostsAreLimitedByThePoolAndEachCategoryLeavesOnItsOwn)

@@ -77,6 +77,7 @@ TEST(CrewEmoji, EveryEmojiIsPaintedFadedWithVisibleLinesInItsTwoLayers)
             {
                 EXPECT_EQ(Element.Brush.DrawAs, ESlateBrushDrawType::RoundedBox);
                 EXPECT_FLOAT_EQ(Element.Brush.TintColor.GetSpecifiedColor().A, 0.5f);
+                EXPECT_FLOAT_EQ(Element.Tint.A, 0.5f) << "a box is drawn in its tint";
                 EXPECT_FLOAT_EQ(Element.Brush.OutlineSettings.Color.GetSpecifiedColor().A, 0.5f);
             }
         }

@@ -1,6 +1,8 @@
 // The contracts board in the town as a player meets it: J opens it over the paused game with the van's
 // line, the offers ordered by how well the van fits them and the details of the selected one; Enter takes
-// the offer, the board's timer then only rewrites the running contract's texts, ABANDON gives it back; a full
+// the offer, the board's timer then only rewrites the running contract's texts (the countdown in its
+// colour from the unrounded seconds, the bar by each objective's share, the details only of that
+// contract), ABANDON gives it back; a full
 // waste-centre container waits under CONTAINER REMOVALS, its destination is chosen in the picker and it can
 // be given back.
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include "Engine/Input/ScriptedInput.h"
 #include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Engine/UI/CommonTextBlock.h"
+#include "Engine/UI/ProgressBar.h"
 #include "Engine/UI/ScrollBox.h"
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/WidgetInput.h"
@@ -469,5 +472,83 @@ TEST_F(ContractsWidgetTest, ThePickerRowsReadDistanceDemandAndLocks)
     EXPECT_EQ(Picker->StatusText->GetText().ToString(), FString(TEXT("Could not select that destination.")));
     Tap(EKeys::Escape);
     EXPECT_FALSE(UI->IsMenuScreenActive());
+}
+
+// The first progress bar under Root (nested user widgets included), or null.
+UProgressBar* ContractsFindBar(UWidget* Root)
+{
+    if (!Root) return nullptr;
+    if (UProgressBar* Bar = Cast<UProgressBar>(Root)) return Bar;
+    for (int32 Index = 0; Index < Root->GetNumChildWidgets(); ++Index)
+        if (UProgressBar* Bar = ContractsFindBar(Root->GetChildWidgetAt(Index))) return Bar;
+    return nullptr;
+}
+
+TEST_F(ContractsWidgetTest, TheLiveUpdateRewritesTheRunningCardsInPlaceAndOnlyTheirOwnDetails)
+{
+    // Two running contracts of the board, an hour to go each; the board's clock stands while it is open.
+    auto Running = [this](const TCHAR* Name) -> FFactoryContract& {
+        FFactoryContract Contract;
+        Contract.ContractId = Board->NextContractId++;
+        Contract.ContractName = Name;
+        Contract.TimeLimitSeconds = 3600.f;
+        Contract.ExpiryWorldTimeSeconds = Board->GetContractClockSeconds() + 3600.f;
+        for (const TCHAR* Goods : {TEXT("Waste.MixedWaste"), TEXT("Waste.Glass")})
+        {
+            FContractObjective Objective;
+            Objective.CommodityId = FName(Goods);
+            Objective.RequiredTons = 10.f;
+            Contract.Objectives.Add(Objective);
+        }
+        return Board->ActiveContracts.Add_GetRef(Contract);
+    };
+    const int32 A = Running(TEXT("Harbour sweep")).ContractId;
+    const int32 B = Running(TEXT("Glass round")).ContractId;
+    UContractsWidget* Screen = Open();
+    ASSERT_NE(Screen, nullptr);
+    USorvoSelectableCard* CardA = Screen->FindCard({FContractsItemKey::Active, A});
+    ASSERT_TRUE(CardA && Screen->FindCard({FContractsItemKey::Active, B}));
+    const int32 Builds = Screen->ActiveBuilds;
+    auto Contract = [this](int32 Id) { return Board->ActiveContracts.FindByPredicate([Id](const FFactoryContract& C) { return C.ContractId == Id; }); };
+
+    // The details show B: A's update leaves them as they stand.
+    Screen->SelectItem({FContractsItemKey::Active, B});
+    ASSERT_EQ(Screen->GetDetailKey(), (FContractsItemKey{FContractsItemKey::Active, B}));
+    const FString DetailsOfB = JoinWidgetTexts(Screen->DetailBox);
+
+    // Over-delivery of one objective fills only its own share of the bar.
+    Contract(A)->Objectives[0].DeliveredTons = 15.f;
+    const FLinearColor Red(1.f, 0.2f, 0.2f, 1.f), Amber(1.f, 0.75f, 0.1f, 1.f), Green(0.6f, 1.f, 0.6f, 1.f);
+    struct
+    {
+        float Seconds;
+        const TCHAR* Shown;
+        FLinearColor Colour;
+    } const Cases[] = {{59.6f, TEXT("01:00"), Red}, {60.f, TEXT("01:00"), Amber}, {300.f, TEXT("05:00"), Green}, {-5.f, TEXT("00:00"), Red}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Seconds);
+        Contract(A)->ExpiryWorldTimeSeconds = Board->GetContractClockSeconds() + Case.Seconds;
+        Screen->UpdateLiveContractFields();
+        UTextBlock* Timer = FindTextBlockShowing(CardA, Case.Shown);
+        ASSERT_NE(Timer, nullptr) << *JoinWidgetTexts(CardA);
+        EXPECT_EQ(Timer->GetText().ToString(), FString(Case.Shown));
+        EXPECT_EQ(Timer->ColorAndOpacity.GetSpecifiedColor(), Case.Colour);
+    }
+    ASSERT_NE(ContractsFindBar(CardA), nullptr);
+    EXPECT_FLOAT_EQ(ContractsFindBar(CardA)->GetPercent(), 0.5f);
+    EXPECT_TRUE(WidgetShowsText(CardA, TEXT("15 / 10 t Mixed Waste"))) << *JoinWidgetTexts(CardA);
+    EXPECT_EQ(JoinWidgetTexts(Screen->DetailBox), DetailsOfB) << "another contract's details are left alone";
+
+    // With A's details up, its objective lines and countdown follow too; nothing was built anew.
+    Screen->SelectItem({FContractsItemKey::Active, A});
+    Contract(A)->Objectives[1].DeliveredTons = 4.f;
+    Contract(A)->ExpiryWorldTimeSeconds = Board->GetContractClockSeconds() + 125.f;
+    Screen->UpdateLiveContractFields();
+    EXPECT_TRUE(WidgetShowsText(Screen->DetailBox, TEXT("4 / 10 t Glass"))) << *JoinWidgetTexts(Screen->DetailBox);
+    EXPECT_TRUE(WidgetShowsText(Screen->DetailBox, TEXT("02:05")));
+    EXPECT_FLOAT_EQ(ContractsFindBar(CardA)->GetPercent(), 14.f / 20.f);
+    EXPECT_EQ(Screen->ActiveBuilds, Builds);
+    EXPECT_EQ(Screen->FindCard({FContractsItemKey::Active, A}), CardA);
 }
 } // namespace

@@ -85,20 +85,20 @@ TEST(MinimapHUDWidgetDefaults, StartsWithEveryRefreshDueAndANinetyMetreView)
     // Times start far enough back that the first tick rebuilds, queries and places at once.
     const std::pair<const char*, double> Times[] = {
         {"LastPlacesRefreshTime", Map->LastPlacesRefreshTime}, {"LastGeometryRefreshTime", Map->LastGeometryRefreshTime},
-        {"LastAreaQueryTime", Map->LastAreaQueryTime},         {"LastBadgeUpdateTime", Map->LastBadgeUpdateTime},
-        {"LastLayoutTime", Map->LastLayoutTime},               {"LastNewJobPingTime", Map->LastNewJobPingTime}};
+        {"LastAreaRefreshTime", Map->LastAreaRefreshTime},     {"LastClockRefreshTime", Map->LastClockRefreshTime},
+        {"LastLayoutTime", Map->LastLayoutTime},               {"LastJobPingTime", Map->LastJobPingTime}};
     for (const auto& [Name, Time] : Times)
         EXPECT_DOUBLE_EQ(Time, -100.0) << Name;
     EXPECT_TRUE(Map->bGeometryDirty);
     EXPECT_DOUBLE_EQ(Map->WorldTime, 0.0);
     EXPECT_FLOAT_EQ(Map->ViewRadiusCm, 9000.f);
     EXPECT_FLOAT_EQ(Map->MapRadiusPx, 115.f);
-    EXPECT_FALSE(Map->bScreenRectValid);
-    EXPECT_FALSE(Map->bLayoutPlaced);
-    EXPECT_EQ(Map->ShownSeason, EGameSeason::Spring);
+    EXPECT_FALSE(Map->bHasScreenRect);
+    EXPECT_FALSE(Map->bLaidOut);
+    EXPECT_EQ(Map->Season, EGameSeason::Spring);
     ExpectColor(Map->RouteColor, FLinearColor(0.15f, 0.95f, 0.85f, 1.f));
     EXPECT_EQ(Map->AreaStatus.Rating, EAreaWasteRating::Spotless);
-    EXPECT_FALSE(Map->BoundContractSubsystem.IsValid());
+    EXPECT_FALSE(Map->WatchedContractSubsystem.IsValid());
     // The camera is its only reflected member.
     EXPECT_NE(UMinimapHUDWidget::StaticClass()->FindPropertyByName(FName("MapCamera")), nullptr);
     EXPECT_EQ(UMinimapHUDWidget::StaticClass()->FindPropertyByName(FName("ViewRadiusCm")), nullptr);

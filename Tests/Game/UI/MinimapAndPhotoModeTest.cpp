@@ -1,5 +1,5 @@
 // The minimap's vocabulary, pings, traffic and layout steps; photo mode's shoots on the player's own
-// controller in the town; the windscreen's wipers and the reversing guide's path.
+// controller in the town; the reversing guide's path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +26,6 @@
 #include "Kelpmoor/UI/HUD/PhotoModeComponent.h"
 #include "Kelpmoor/UI/HUD/PhotoModeSettings.h"
 #include "Kelpmoor/UI/HUD/ReversingGuideHUDWidget.h"
-#include "Kelpmoor/UI/HUD/WindscreenHUDWidget.h"
 #include "Kelpmoor/UI/OptionsWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
@@ -115,20 +114,20 @@ TEST(MinimapPings, DeduplicationRateLimitAndTheOldestGoes)
     EXPECT_EQ(Map->Pings.Num(), 2) << "6 m apart after 2.5 s";
 
     Map->Pings.Reset();
-    Map->AddPing(EMinimapPingKind::GoldenNearby, FVector(0.0, 0.0, 0.0), true);
-    Map->AddPing(EMinimapPingKind::Overflow, FVector(0.0, 0.0, 0.0), true);
+    Map->AddPing(EMinimapPingKind::GoldenBinNearby, FVector(0.0, 0.0, 0.0), true);
+    Map->AddPing(EMinimapPingKind::BinOverflowing, FVector(0.0, 0.0, 0.0), true);
     EXPECT_EQ(Map->Pings.Num(), 2) << "different kinds at one place";
-    for (int32 I = 0; I < 5; ++I) Map->AddPing(EMinimapPingKind::Overflow, FVector(1000.0 * (I + 1), 0.0, 0.0), false);
+    for (int32 I = 0; I < 5; ++I) Map->AddPing(EMinimapPingKind::BinOverflowing, FVector(1000.0 * (I + 1), 0.0, 0.0), false);
     ASSERT_EQ(Map->Pings.Num(), 6);
-    EXPECT_EQ(Map->Pings[0].Kind, EMinimapPingKind::Overflow) << "the seventh removed the first";
+    EXPECT_EQ(Map->Pings[0].Kind, EMinimapPingKind::BinOverflowing) << "the seventh removed the first";
 
     Map->Pings.Reset();
-    Map->LastNewJobPingTime = -100.0;
+    Map->LastJobPingTime = -100.0;
     Map->ViewCentre = FVector(50.0, 60.0, 0.0);
     FFactoryContract Contract;
     Map->HandleContractGenerated(Contract);
     ASSERT_EQ(Map->Pings.Num(), 1);
-    EXPECT_TRUE(Map->Pings[0].bAtVehicle) << "a contract without a bin pings at the vehicle";
+    EXPECT_TRUE(Map->Pings[0].bAtPlayer) << "a contract without a bin pings at the vehicle";
     EXPECT_EQ(Map->Pings[0].Location, Map->ViewCentre);
 }
 
@@ -146,7 +145,8 @@ TEST(MinimapInTown, TestPingsTrafficWithinRangeAndTheTrafficFilter)
     EXPECT_EQ(Map->Pings.Num(), 3);
     EXPECT_FALSE(Map->Places.IsEmpty()) << "the places are gathered";
 
-    Map->GatherTrafficMarkers();
+    Map->RefreshPlaces();
+    Map->GatherTraffic();
     int32 InRange = 0, Cars = 0;
     for (TActorIterator<ATrafficCar> It(Play.World()); It; ++It)
     {
@@ -155,18 +155,18 @@ TEST(MinimapInTown, TestPingsTrafficWithinRangeAndTheTrafficFilter)
         if (D.X * D.X + D.Y * D.Y <= FMath::Square(1.2 * Map->ViewRadiusCm)) ++InRange;
     }
     EXPECT_GT(Cars, 0);
-    EXPECT_EQ(Map->TrafficMarkers.Num(), InRange);
+    EXPECT_EQ(Map->TrafficCars.Num(), InRange);
 
     USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
     ASSERT_NE(User, nullptr);
     User->SetMinimapCategoryShown(Cat::Traffic, false);
-    Map->GatherTrafficMarkers();
-    EXPECT_TRUE(Map->TrafficMarkers.IsEmpty());
+    Map->GatherTraffic();
+    EXPECT_TRUE(Map->TrafficCars.IsEmpty());
     User->SetMinimapCategoryShown(Cat::Traffic, true);
 
     FBox2D Rect;
     ASSERT_TRUE(Map->GetScreenRect(Rect));
-    EXPECT_NEAR(Rect.GetSize().X, 230.0, 1.0);
+    EXPECT_NEAR(Rect.GetSize().X, 268.0, 1.0) << "the disc and its badges";
 }
 
 TEST(PhotoModeInTown, ShootPausesHidesZoomsStepsShotsAndRestores)
@@ -209,9 +209,10 @@ TEST(PhotoModeInTown, ShootPausesHidesZoomsStepsShotsAndRestores)
     for (int32 I = 0; I < 6; ++I)
     {
         Photo->HandleNextShotKey();
-        Titles.Add(Photo->CurrentView.Title.ToString());
+        Titles.Add(Photo->CurrentView.Label.ToString());
     }
-    EXPECT_EQ(Titles, (TArray<FString>{TEXT("Hero"), TEXT("Side"), TEXT("Low Angle"), TEXT("High"), TEXT("Rear"), TEXT("Hero")}));
+    EXPECT_EQ(Titles, (TArray<FString>{TEXT("Shift Highlight: Hero"), TEXT("Shift Highlight: Side"), TEXT("Shift Highlight: Low"),
+                                       TEXT("Shift Highlight: High"), TEXT("Shift Highlight: Rear"), TEXT("Shift Highlight: Hero")}));
 
     // Headless there is no picture to take: the capture says so and the shoot stays.
     Photo->HandleCaptureKey();
@@ -242,35 +243,6 @@ TEST(PhotoModeCaptures, SettleFramesAndFileNames)
     const FString Name = Photo->MakePhotoFileName(false);
     EXPECT_TRUE(Name.Contains(TEXT("/Screenshots/Linux/Kelpmoor_Photo_"))) << *Name;
     EXPECT_TRUE(Name.EndsWith(TEXT(".png")));
-}
-
-TEST(Windscreen, WiperReachAngleAndSlidDrops)
-{
-    UWindscreenHUDWidget* Screen = NewObject<UWindscreenHUDWidget>();
-    Screen->ScreenSize = FVector2D(1000.0, 500.0);
-    // Straight above the left pivot (220, 520), exactly at the reach.
-    FRainDrop Drop;
-    Drop.X = 0.22;
-    Drop.Y = (520.0 - 300.0) / 500.0;
-    EXPECT_TRUE(Screen->WiperSweepCovers(Drop, -10.f, 0.f, 300.f)) << "at the reach and the maximum angle";
-    EXPECT_FALSE(Screen->WiperSweepCovers(Drop, -10.f, 0.f, 299.f));
-    EXPECT_FALSE(Screen->WiperSweepCovers(Drop, 1.f, 10.f, 300.f));
-    // A drop that ran down is tested where it is now.
-    FRainDrop Slid;
-    Slid.X = 0.22;
-    Slid.Y = 0.0;
-    Slid.Slide = 0.8f;
-    EXPECT_TRUE(Screen->WiperSweepCovers(Slid, -1.f, 1.f, 150.f));
-    Slid.Slide = 0.f;
-    EXPECT_FALSE(Screen->WiperSweepCovers(Slid, -1.f, 1.f, 150.f));
-
-    // Rain lays drops (the wipers resting); a full wipe clears them.
-    Screen->NextWipeDelay = 10.f;
-    for (int32 I = 0; I < 60; ++I) Screen->StepRain(1.f / 60.f, 1.f);
-    EXPECT_GT(Screen->Drops.Num(), 20);
-    Screen->WipePhase = 0.f;
-    while (Screen->WipePhase >= 0.f) Screen->StepRain(1.f / 60.f, 0.f);
-    EXPECT_TRUE(Screen->Drops.IsEmpty());
 }
 
 TEST(ReversingGuide, PathPointAtDistanceZeroIsTheOrigin)
@@ -362,7 +334,7 @@ TEST(PhotoModeInTown, RefusalsCaptureStepsAndKeysDuringACapture)
     Photo->HandleCaptureKey();
     EXPECT_EQ(Photo->CaptureState, 1);
     EXPECT_EQ(Photo->CaptureFramesLeft, 1) << "settle frames 0 still waits one frame";
-    const FPhotoModeView Before = Photo->CurrentView;
+    const FPhotoShot Before = Photo->CurrentView;
     const bool bHelp = Photo->bShowHelp;
     Photo->HandleNextShotKey();
     Photo->HandleResetCameraKey();
@@ -403,32 +375,4 @@ TEST(PhotoModeInTown, RefusalsCaptureStepsAndKeysDuringACapture)
     FScreenshotRequest::SetBackendWritesFrames(false);
 }
 
-TEST(VanPiecesInTown, RainOnTheWindscreenIsWipedAndReversingDrawsTheGuide)
-{
-    UseOwnSavedDir();
-    FPlayTest Play;
-    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-    Play.StepSeconds(1.0);
-    AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());
-    ASSERT_TRUE(Controller && Controller->WindscreenHUDWidget && Controller->ReversingGuideHUDWidget);
-    ASSERT_TRUE(IConsoleManager::Get().ProcessUserConsoleInput(TEXT("Weather.Set Rain"), Play.World()));
-    UWindscreenHUDWidget* Screen = Controller->WindscreenHUDWidget;
-    ASSERT_TRUE(Play.StepUntil([&] { return Screen->Drops.Num() >= 10; }, 60 * 60)) << "drops land once the rain is in";
-    ASSERT_TRUE(Play.StepUntil([&] { return Screen->WipePhase >= 0.f; }, 60 * 10)) << "the wipers start";
-    const int32 Before = Screen->Drops.Num();
-    ASSERT_TRUE(Play.StepUntil([&] { return Screen->WipePhase < 0.f; }, 60 * 3));
-    EXPECT_LT(Screen->Drops.Num(), Before) << "the wipe cleared drops";
-
-    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Controller->GetPawn());
-    ASSERT_TRUE(Van && Van->GetVanMovementComponent());
-    UReversingGuideHUDWidget* Guide = Controller->ReversingGuideHUDWidget;
-    EXPECT_TRUE(Guide->Segments.IsEmpty());
-    const bool bReversed = Play.StepUntil(
-        [&] {
-            Van->GetVanMovementComponent()->SetThrottleInput(-1.f);
-            return Van->GetVanMovementComponent()->GetIsReversing() && !Guide->Segments.IsEmpty();
-        },
-        60 * 10);
-    EXPECT_TRUE(bReversed) << "the van reversing gives the guide its segments";
-}
 } // namespace

@@ -63,10 +63,10 @@ void AMinimapCamera::Tick(float DeltaSeconds)
     Super::Tick(DeltaSeconds);
     const float Interval = GetDefault<UMinimapSettings>()->CaptureInterval;
     if (Interval <= 0.f || !Capture) return;
-    NextCaptureSeconds -= DeltaSeconds;
-    if (NextCaptureSeconds <= 0.f)
+    CaptureCountdown -= DeltaSeconds;
+    if (CaptureCountdown <= 0.f)
     {
+        CaptureCountdown = Interval;
         Capture->CaptureScene();
-        NextCaptureSeconds = Interval;
     }
 }

@@ -2,6 +2,9 @@
 // The camera above the minimap's view centre that captures a top-down picture of the town into a render
 // target, used as the map's background when the settings ask for it.
 #include "Engine/Framework/Actor.h"
+#include "Engine/Object/ObjectPtr.h"
+
+class APawn;
 
 class USceneCaptureComponent2D;
 class UTextureRenderTarget2D;
@@ -15,8 +18,10 @@ public:
 
     USceneCaptureComponent2D* Capture = nullptr;
     UTextureRenderTarget2D* RenderTarget = nullptr;
+    // The pawn kept out of the picture (the minimap draws the vehicle itself).
+    TWeakObjectPtr<APawn> HiddenPawn;
     // Time left until the next capture when the settings capture at an interval, s.
-    float NextCaptureSeconds = 0.f;
+    float CaptureCountdown = 0.f;
 
     void BeginPlay() override;
     void Tick(float DeltaSeconds) override;

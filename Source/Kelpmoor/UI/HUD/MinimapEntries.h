@@ -1,5 +1,6 @@
 #pragma once
-// Entries of the minimap's working lists: marked places, map geometry, road lines, traffic markers and pings.
+// Entries of the minimap's working lists: marked places, road lines and footprints, objective targets,
+// traffic cars and pings. Positions are world centimetres.
 #include "Engine/Core/Array.h"
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Core/Math/Vector.h"
@@ -10,62 +11,55 @@
 
 class AActor;
 
-// A place marked on the map: its category first, where its actor last was, and the name its label shows.
+// A place marked on the map; a computed place (a waste centre made of loose containers) has no actor.
 struct FMinimapPlace
 {
     EMinimapCategory Category = EMinimapCategory::Objective;
-    FVector Location = FVector(0.0, 0.0, 0.0);
     TWeakObjectPtr<AActor> Actor;
-    FText Label;
+    FVector Location = FVector(0.0, 0.0, 0.0);
 };
 
-// The footprint of a mesh in view: centre and extents in world cm, its yaw, and whether it is a road piece or
-// a tree (else a building).
-struct FMinimapMapShape
-{
-    double X = 0.0;
-    double Y = 0.0;
-    double SizeX = 0.0;
-    double SizeY = 0.0;
-    float YawDegrees = 0.f;
-    bool bRoad = false;
-    bool bTree = false;
-};
-
-// One road line for the road painter: map pixels relative to the map centre, and the full road width.
+// A road spline as a polyline on the ground, with its width and a bounding circle for culling.
 struct FMinimapRoadLine
 {
     TArray<FVector2D> Points;
-    float WidthPx = 0.f;
+    float WidthCm = 0.f;
+    FVector2D BoundsCentre = FVector2D(0.0, 0.0);
+    float BoundsRadiusCm = 0.f;
 };
 
-// A wayfinding target drawn on the map.
-struct FMinimapWayfindingMarker
+// The footprint of a mesh: centre, extents along its own X and Y, its yaw, and whether it is a road piece
+// or a tree (else a building).
+struct FMinimapShape
 {
-    FVector Location = FVector(0.0, 0.0, 0.0);
-    FLinearColor Color = FLinearColor(1.f, 1.f, 1.f, 1.f);
+    FVector2D Location = FVector2D(0.0, 0.0);
+    double SizeX = 0.0;
+    double SizeY = 0.0;
+    float YawDegrees = 0.f;
+    bool bRoadPiece = false;
+    bool bTree = false;
+};
+
+// One wayfinding target as the map draws it.
+struct FMinimapTarget
+{
     FText Label;
-};
-
-// A waste point returned with an area query, drawn as a dot.
-struct FMinimapWastePoint
-{
     FVector Location = FVector(0.0, 0.0, 0.0);
-    float FillFraction = 0.f;
+    float DistanceCm = 0.f;
 };
 
-struct FMinimapTrafficMarker
+struct FMinimapTrafficCar
 {
     FVector Location = FVector(0.0, 0.0, 0.0);
     float YawDegrees = 0.f;
     FLinearColor Color = FLinearColor(1.f, 1.f, 1.f, 1.f);
 };
 
-// An expanding pulse ring on the map.
+// An expanding ring on the map; one at the player is drawn at the map's centre.
 struct FMinimapPing
 {
-    EMinimapPingKind Kind = EMinimapPingKind::GoldenNearby;
+    EMinimapPingKind Kind = EMinimapPingKind::GoldenBinNearby;
     FVector Location = FVector(0.0, 0.0, 0.0);
-    bool bAtVehicle = false;
+    bool bAtPlayer = false;
     float AgeSeconds = 0.f;
 };

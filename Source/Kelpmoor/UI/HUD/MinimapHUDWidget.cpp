@@ -6,45 +6,50 @@
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/ActorIterator.h"
+#include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Framework/WorldDelegates.h"
 #include "Engine/Object/ObjectIterator.h"
 #include "Engine/Render/SceneCaptureComponent2D.h"
+#include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/Render/TextureRenderTarget2D.h"
-#include "Engine/UI/Border.h"
 #include "Engine/UI/CanvasPanel.h"
-#include "Engine/UI/CanvasPanelSlot.h"
 #include "Engine/UI/DrawElements.h"
+#include "Engine/UI/FontMeasure.h"
 #include "Engine/UI/WidgetTree.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
-#include "Kelpmoor/Kelpmoor.h"
+#include "Engine/Framework/GameStateBase.h"
+#include "Engine/Framework/PlayerState.h"
+#include "Kelpmoor/Collection/CollectibleItem.h"
 #include "Kelpmoor/Collection/GoldenCommercialWheelieBin.h"
 #include "Kelpmoor/Collection/WasteBin.h"
+#include "Kelpmoor/Collection/WasteTypeStyle.h"
+#include "Kelpmoor/Coop/KPCoop.h"
+#include "Kelpmoor/Coop/KPCoopSettings.h"
+#include "Kelpmoor/Coop/KPPlayerStateCoop.h"
 #include "Kelpmoor/Economy/MechanicWorkshop.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
-#include "Kelpmoor/Economy/TruckYardWorkshop.h"
 #include "Kelpmoor/Economy/VehicleShowroom.h"
 #include "Kelpmoor/Events/RandomEventSubsystem.h"
+#include "Kelpmoor/Framework/RestArea.h"
+#include "Kelpmoor/Jobs/AIHelperTruckProxy.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
+#include "Kelpmoor/Jobs/HaulageDestination.h"
+#include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Production/ProductionFactory.h"
 #include "Kelpmoor/Regions/RegionRestorationSite.h"
-#include "Kelpmoor/Sites/AccessGate.h"
-#include "Kelpmoor/Sites/LandfillSite.h"
-#include "Kelpmoor/Sites/ProductShipmentBay.h"
-#include "Kelpmoor/Sites/RailFreightTerminal.h"
-#include "Kelpmoor/Sites/Scrapyard.h"
-#include "Kelpmoor/Sites/SkipContainer.h"
-#include "Kelpmoor/Sites/TextileFactory.h"
+#include "Kelpmoor/Sites/ProcessingFacilityBase.h"
 #include "Kelpmoor/Sites/WasteCenterGate.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
-#include "Kelpmoor/Sites/WasteFacility.h"
 #include "Kelpmoor/Sites/WasteWeighbridge.h"
 #include "Kelpmoor/Sites/WeighbridgeCheckpoint.h"
+#include "Kelpmoor/UI/HUD/CollectionRouteSettings.h"
+#include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
 #include "Kelpmoor/UI/HUD/MinimapCamera.h"
 #include "Kelpmoor/UI/HUD/MinimapPainter.h"
 #include "Kelpmoor/UI/HUD/MinimapSettings.h"
@@ -52,8 +57,9 @@
 #include "Kelpmoor/UI/HUDAutoLayout.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
-#include "Kelpmoor/World/SpaceportLaunch.h"
+#include "Kelpmoor/World/Temperature.h"
 #include "Kelpmoor/World/TrafficCar.h"
+#include "Kelpmoor/World/WinterRoadSubsystem.h"
 
 #define LOCTEXT_NAMESPACE "Minimap"
 
@@ -63,74 +69,151 @@ KP_END_CLASS()
 
 namespace
 {
-constexpr double GoldenPingRangeCm = 8000.0;
-constexpr float GoldenPingCooldown = 4.f;
-constexpr float GoldenCheckInterval = 0.5f;
-constexpr float SingleRoadWidthCm = 800.f;
-constexpr float DualRoadWidthCm = 1500.f;
-// The map's light strokes (badge rims, the vehicle, the compass ring): a soft white, never a glare.
-const FLinearColor MapLight(0.9f, 0.92f, 0.94f, 1.f);
-
-const USorvoGameUserSettings* UserSettings() { return USorvoGameUserSettings::Get(); }
+const FLinearColor PillFill(0.035f, 0.04f, 0.05f, 0.92f);
+const FLinearColor Gold(1.f, 0.78f, 0.15f, 1.f);
+const FLinearColor LightText(0.93f, 0.95f, 0.97f, 1.f);
+const FLinearColor DimText(0.93f, 0.95f, 0.97f, 0.55f);
+const FLinearColor NoFill(0.f, 0.f, 0.f, 0.f);
+constexpr double Diagonal = 0.7071068;
 
 bool IsShown(EMinimapCategory Category)
 {
-    const USorvoGameUserSettings* User = UserSettings();
+    const USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
     return !User || User->IsMinimapCategoryShown(Category);
 }
 
-double GroundDistanceSquared(const FVector& A, const FVector& B)
+double GroundDistanceSquared(double AX, double AY, double BX, double BY)
 {
-    const double DX = A.X - B.X, DY = A.Y - B.Y;
+    const double DX = AX - BX, DY = AY - BY;
     return DX * DX + DY * DY;
 }
 
-FSlateBrush RoundBrush(float OutlineWidth = 0.f, const FLinearColor& Outline = FLinearColor(0.f, 0.f, 0.f, 0.f),
-                       const FLinearColor& Fill = FLinearColor::White)
-{
-    FSlateBrush Brush = MakeColorBrush(Fill, ESlateBrushDrawType::RoundedBox);
-    Brush.OutlineSettings = FSlateBrushOutlineSettings(FVector4(1, 1, 1, 1), FSlateColor(Outline), OutlineWidth);
-    Brush.OutlineSettings.RoundingType = ESlateBrushRoundingType::HalfHeightRadius;
-    return Brush;
-}
+double GroundDistanceSquared(const FVector& A, const FVector& B) { return GroundDistanceSquared(A.X, A.Y, B.X, B.Y); }
 
-FSlateBrush BadgeBrush(const FLinearColor& Fill)
+FLinearColor WithAlpha(FLinearColor Color, float Alpha)
 {
-    FSlateBrush Brush = MakeColorBrush(Fill, ESlateBrushDrawType::RoundedBox);
-    Brush.OutlineSettings = FSlateBrushOutlineSettings(FVector4(6, 6, 6, 6), FSlateColor(MapLight), 2.f);
-    return Brush;
-}
-
-FLinearColor Faded(FLinearColor Color, float Alpha)
-{
-    Color.A *= Alpha;
+    Color.A = Alpha;
     return Color;
 }
 
-// The category a placed actor is marked under, or Count when it is not marked.
-EMinimapCategory CategoryOf(const AActor* Actor)
+// An angle brought into -180..180.
+float Unwind(float Degrees) { return float(FMath::UnwindDegrees(double(Degrees))); }
+
+// The point at a bearing (degrees clockwise from up the screen) and a radius from a centre.
+FVector2D AtBearing(const FVector2D& Centre, double BearingDegrees, double Radius)
 {
-    if (Actor->IsA(ATruckYardBase::StaticClass())) return EMinimapCategory::TruckYard;
-    if (Actor->IsA(AAccessGate::StaticClass()) || Actor->IsA(AWeighbridgeCheckpoint::StaticClass()) ||
-        Actor->IsA(AWasteWeighbridge::StaticClass()))
-        return EMinimapCategory::Weighbridge;
-    if (Actor->IsA(AWasteCenterGate::StaticClass())) return EMinimapCategory::WasteCentre;
-    if (Actor->IsA(APetrolStationBase::StaticClass())) return EMinimapCategory::Fuel;
-    if (Actor->IsA(AVehicleShowroom::StaticClass()) || Actor->IsA(AMechanicWorkshop::StaticClass()) ||
-        Actor->IsA(ATruckYardWorkshop::StaticClass()))
-        return EMinimapCategory::Services;
-    if (Actor->IsA(AScrapyard::StaticClass())) return EMinimapCategory::Ironworks;
-    if (Actor->IsA(ALandfillSite::StaticClass())) return EMinimapCategory::Landfill;
-    if (Actor->IsA(ATextileFactory::StaticClass()) || Actor->IsA(AProductionFactory::StaticClass())) return EMinimapCategory::Factory;
-    if (Actor->IsA(ASpaceportLaunch::StaticClass()) || Actor->IsA(AProductShipmentBay::StaticClass()) ||
-        Actor->IsA(ARailFreightTerminal::StaticClass()))
-        return EMinimapCategory::Export;
-    if (Actor->IsA(ARegionRestorationSite::StaticClass())) return EMinimapCategory::Restoration;
-    // The town's drop-off facilities and skips are its recycling points.
-    if (Actor->IsA(AWasteFacility::StaticClass())) return EMinimapCategory::Containers;
-    if (Actor->IsA(ASkipContainer::StaticClass())) return EMinimapCategory::Containers;
-    if (Actor->IsA(AWasteBin::StaticClass())) return EMinimapCategory::CollectionPoints;
-    return EMinimapCategory::Count;
+    const double A = FMath::DegreesToRadians(BearingDegrees);
+    return Centre + FVector2D(std::sin(A), -std::cos(A)) * Radius;
+}
+
+int32 RoundHalfUp(double Value) { return int32(std::floor(Value + 0.5)); }
+
+// A share of the way from Value to Target; within 1e-4 of it, or where a step no longer changes a float,
+// the target itself (so a settled value is exactly the target).
+float EaseTowards(float Value, float Target, float Share)
+{
+    const float Gap = Target - Value;
+    const float Next = Value + Share * Gap;
+    return Gap * Gap < 1e-8f || (Share > 0.f && Next == Value) ? Target : Next;
+}
+
+FVector RootLocation(const AActor* Actor)
+{
+    const USceneComponent* Root = Actor ? Actor->GetRootComponent() : nullptr;
+    return Root ? Root->GetComponentLocation() : FVector(0.0, 0.0, 0.0);
+}
+
+// The first Count characters (code points) of a string.
+FString LeftCharacters(const FString& Text, int32 Count)
+{
+    const std::string& Bytes = Text.Std();
+    size_t End = 0;
+    for (int32 Seen = 0; End < Bytes.size(); ++End)
+    {
+        if ((static_cast<unsigned char>(Bytes[End]) & 0xC0) == 0x80) continue;
+        if (Seen == Count) break;
+        ++Seen;
+    }
+    return FString(Bytes.substr(0, End).c_str());
+}
+
+// Where each kind of place comes from, in the order the places list is built.
+enum class EPlaceSource : int8
+{
+    None = -1,
+    Haulage,
+    TruckYard,
+    DropOff,
+    Production,
+    Fuel,
+    Services,
+    Weighbridge,
+    Restoration,
+    Collectible,
+    Count
+};
+
+EPlaceSource PlaceSourceOf(const UClass* Class)
+{
+    if (Class->IsChildOf(AHaulageDestination::StaticClass())) return EPlaceSource::Haulage;
+    if (Class->IsChildOf(ATruckYardBase::StaticClass())) return EPlaceSource::TruckYard;
+    if (Class->IsChildOf(AWasteDropOffPointBase::StaticClass())) return EPlaceSource::DropOff;
+    if (Class->IsChildOf(AProductionFactory::StaticClass())) return EPlaceSource::Production;
+    if (Class->IsChildOf(APetrolStationBase::StaticClass())) return EPlaceSource::Fuel;
+    if (Class->IsChildOf(AMechanicWorkshop::StaticClass()) || Class->IsChildOf(AVehicleShowroom::StaticClass()) ||
+        Class->IsChildOf(ARestArea::StaticClass()))
+        return EPlaceSource::Services;
+    if (Class->IsChildOf(AWasteWeighbridge::StaticClass()) || Class->IsChildOf(AWeighbridgeCheckpoint::StaticClass()) ||
+        Class->IsChildOf(AWasteCenterGate::StaticClass()))
+        return EPlaceSource::Weighbridge;
+    if (Class->IsChildOf(ARegionRestorationSite::StaticClass())) return EPlaceSource::Restoration;
+    if (Class->IsChildOf(ACollectibleItem::StaticClass())) return EPlaceSource::Collectible;
+    return EPlaceSource::None;
+}
+
+EMinimapCategory HaulageCategory(EHaulageDestinationType Type)
+{
+    switch (Type)
+    {
+    case EHaulageDestinationType::Landfill: return EMinimapCategory::Landfill;
+    case EHaulageDestinationType::Incinerator: return EMinimapCategory::Incinerator;
+    case EHaulageDestinationType::Foundry: return EMinimapCategory::Ironworks;
+    case EHaulageDestinationType::Factory: return EMinimapCategory::Factory;
+    case EHaulageDestinationType::WasteCentre: return EMinimapCategory::WasteCentre;
+    case EHaulageDestinationType::RestorationSite: return EMinimapCategory::Restoration;
+    default: return EMinimapCategory::Export;
+    }
+}
+
+// A drop-off point of a site of its own: owned by a haulage destination, or a processing facility.
+bool IsSiteDropOff(const AWasteDropOffPointBase* Point)
+{
+    return Cast<AHaulageDestination>(Point->GetOwner()) != nullptr || Point->IsA(AProcessingFacilityBase::StaticClass());
+}
+
+// Per ping kind: lifetime, rings, ring delay, ring life, start and end diameter (a negative end is that many
+// map radii), outline width from and to, colour.
+struct FPingLook
+{
+    float Lifetime;
+    int32 Rings;
+    float RingDelay;
+    float RingLife;
+    float StartDiameter;
+    float EndDiameter;
+    float StartWidth;
+    float EndWidth;
+    FLinearColor Color;
+};
+
+const FPingLook& PingLook(EMinimapPingKind Kind)
+{
+    static const FPingLook Looks[] = {
+        {1.7f, 2, 0.35f, 1.3f, 16.f, -1.7f, 3.f, 1.f, FLinearColor(1.f, 0.82f, 0.2f, 1.f)},
+        {1.8f, 3, 0.4f, 0.95f, 8.f, 60.f, 2.5f, 1.f, FLinearColor(0.35f, 0.85f, 1.f, 1.f)},
+        {1.2f, 2, 0.28f, 0.7f, 6.f, 46.f, 3.f, 1.f, FLinearColor(1.f, 0.25f, 0.2f, 1.f)},
+    };
+    return Looks[FMath::Min(int32(Kind), 2)];
 }
 } // namespace
 
@@ -139,50 +222,27 @@ EMinimapCategory CategoryOf(const AActor* Actor)
 
 TArray<FMinimapCategoryInfo> BuildMinimapCategoryTable()
 {
-    struct FRow
-    {
-        FText Name;
-        FText Description;
-        const TCHAR* Glyph;
-        float R, G, B;
-        EMinimapMarkerShape Shape;
-        float Size;
-        bool bPin;
+    auto Rgb = [](float R, float G, float B) { return FLinearColor(R, G, B, 1.f); };
+    return TArray<FMinimapCategoryInfo>{
+        {LOCTEXT("CatObjective", "Current Objective"), LOCTEXT("CatObjectiveDesc", "Where to take your load, contract or container haul"), TEXT("!"), Rgb(1.f, 0.78f, 0.15f), 1, 20.f, 1},
+        {LOCTEXT("CatYard", "Truck Yard"), LOCTEXT("CatYardDesc", "Your base: fleet, office and depot"), TEXT("Y"), Rgb(0.2f, 0.55f, 1.f), 0, 24.f, 1},
+        {LOCTEXT("CatWasteCentre", "Waste Centre"), LOCTEXT("CatWasteCentreDesc", "Town waste centre and its containers"), TEXT("W"), Rgb(0.08f, 0.8f, 0.64f), 0, 24.f, 1},
+        {LOCTEXT("CatIncinerator", "Incinerators"), LOCTEXT("CatIncineratorDesc", "Burn combustible waste for energy"), TEXT("In"), Rgb(1.f, 0.4f, 0.12f), 1, 20.f, 0},
+        {LOCTEXT("CatLandfill", "Landfills"), LOCTEXT("CatLandfillDesc", "Takes nearly everything, low pay"), TEXT("L"), Rgb(0.66f, 0.47f, 0.26f), 1, 20.f, 0},
+        {LOCTEXT("CatIronworks", "Ironworks"), LOCTEXT("CatIronworksDesc", "Foundries and smelters buying metal and glass"), TEXT("Fe"), Rgb(0.6f, 0.68f, 0.8f), 1, 20.f, 0},
+        {LOCTEXT("CatFactory", "Factories"), LOCTEXT("CatFactoryDesc", "Manufacturers and processing plants"), TEXT("Fa"), Rgb(0.64f, 0.42f, 0.98f), 1, 20.f, 0},
+        {LOCTEXT("CatExport", "Ports & Depots"), LOCTEXT("CatExportDesc", "Port, train depot and spaceport exports"), TEXT("Ex"), Rgb(0.96f, 0.36f, 0.68f), 1, 20.f, 0},
+        {LOCTEXT("CatContainers", "Containers & Skips"), LOCTEXT("CatContainersDesc", "Drop-off containers and recycling points"), TEXT("C"), Rgb(0.38f, 0.86f, 0.36f), 1, 16.f, 0},
+        {LOCTEXT("CatFuel", "Fuel Stations"), LOCTEXT("CatFuelDesc", "Refuel your truck"), TEXT("P"), Rgb(0.25f, 0.82f, 0.95f), 1, 16.f, 0},
+        {LOCTEXT("CatServices", "Workshops & Showroom"), LOCTEXT("CatServicesDesc", "Upgrades, repairs and new vehicles"), TEXT("S"), Rgb(0.86f, 0.88f, 0.92f), 1, 16.f, 0},
+        {LOCTEXT("CatWeighbridge", "Weighbridges & Gates"), LOCTEXT("CatWeighbridgeDesc", "Tolls, weigh-ins and access gates"), TEXT("="), Rgb(0.8f, 0.9f, 0.3f), 1, 16.f, 0},
+        {LOCTEXT("CatRestoration", "Restoration Sites"), LOCTEXT("CatRestorationDesc", "Region restoration projects"), TEXT("R"), Rgb(1.f, 0.56f, 0.48f), 1, 16.f, 0},
+        {LOCTEXT("CatBins", "Bins"), LOCTEXT("CatBinsDesc", "Bins and other waste to collect"), TEXT(""), Rgb(0.75f, 0.78f, 0.82f), 2, 7.f, 0},
+        {LOCTEXT("CatTraffic", "Traffic"), LOCTEXT("CatTrafficDesc", "Other cars on the road"), TEXT(""), Rgb(0.55f, 0.75f, 1.f), 2, 8.f, 0},
+        {LOCTEXT("CatWasteArea", "Waste Area Overlay"), LOCTEXT("CatWasteAreaDesc", "Area status circle; bins and litter coloured by fill"), TEXT(""), Rgb(1.f, 0.8f, 0.15f), 2, 10.f, 0},
+        {LOCTEXT("CatBuildings", "Houses & Flats"), LOCTEXT("CatBuildingsDesc", "Outlines of houses, flats and other buildings"), TEXT(""), Rgb(0.93f, 0.88f, 0.8f), 2, 10.f, 0},
+        {LOCTEXT("CatTrees", "Trees"), LOCTEXT("CatTreesDesc", "Trees and woodland"), TEXT(""), Rgb(0.16f, 0.42f, 0.18f), 2, 10.f, 0},
     };
-    using S = EMinimapMarkerShape;
-    const FRow Rows[] = {
-        {LOCTEXT("CatObjective", "Current Objective"), LOCTEXT("CatObjectiveDesc", "Where to take your load, contract or container haul"), TEXT("!"), 1.f, 0.78f, 0.15f, S::Disc, 20.f, true},
-        {LOCTEXT("CatYard", "Truck Yard"), LOCTEXT("CatYardDesc", "Your base: fleet, office and depot"), TEXT("Y"), 0.2f, 0.55f, 1.f, S::Badge, 24.f, true},
-        {LOCTEXT("CatWasteCentre", "Waste Centre"), LOCTEXT("CatWasteCentreDesc", "Town waste centre and its containers"), TEXT("W"), 0.08f, 0.8f, 0.64f, S::Badge, 24.f, true},
-        {LOCTEXT("CatIncinerator", "Incinerators"), LOCTEXT("CatIncineratorDesc", "Burn combustible waste for energy"), TEXT("In"), 1.f, 0.4f, 0.12f, S::Disc, 20.f, false},
-        {LOCTEXT("CatLandfill", "Landfills"), LOCTEXT("CatLandfillDesc", "Takes nearly everything, low pay"), TEXT("L"), 0.66f, 0.47f, 0.26f, S::Disc, 20.f, false},
-        {LOCTEXT("CatIronworks", "Ironworks"), LOCTEXT("CatIronworksDesc", "Foundries and smelters buying metal and glass"), TEXT("Fe"), 0.6f, 0.68f, 0.8f, S::Disc, 20.f, false},
-        {LOCTEXT("CatFactory", "Factories"), LOCTEXT("CatFactoryDesc", "Manufacturers and processing plants"), TEXT("Fa"), 0.64f, 0.42f, 0.98f, S::Disc, 20.f, false},
-        {LOCTEXT("CatExport", "Ports & Depots"), LOCTEXT("CatExportDesc", "Port, train depot and spaceport exports"), TEXT("Ex"), 0.96f, 0.36f, 0.68f, S::Disc, 20.f, false},
-        {LOCTEXT("CatContainers", "Containers & Skips"), LOCTEXT("CatContainersDesc", "Drop-off containers and recycling points"), TEXT("C"), 0.38f, 0.86f, 0.36f, S::Disc, 16.f, false},
-        {LOCTEXT("CatFuel", "Fuel Stations"), LOCTEXT("CatFuelDesc", "Refuel your truck"), TEXT("P"), 0.25f, 0.82f, 0.95f, S::Disc, 16.f, false},
-        {LOCTEXT("CatServices", "Workshops & Showroom"), LOCTEXT("CatServicesDesc", "Upgrades, repairs and new vehicles"), TEXT("S"), 0.86f, 0.88f, 0.92f, S::Disc, 16.f, false},
-        {LOCTEXT("CatWeighbridge", "Weighbridges & Gates"), LOCTEXT("CatWeighbridgeDesc", "Tolls, weigh-ins and access gates"), TEXT("="), 0.8f, 0.9f, 0.3f, S::Disc, 16.f, false},
-        {LOCTEXT("CatRestoration", "Restoration Sites"), LOCTEXT("CatRestorationDesc", "Region restoration projects"), TEXT("R"), 1.f, 0.56f, 0.48f, S::Disc, 16.f, false},
-        {LOCTEXT("CatBins", "Bins"), LOCTEXT("CatBinsDesc", "Bins and other waste to collect"), TEXT(""), 0.75f, 0.78f, 0.82f, S::Dot, 7.f, false},
-        {LOCTEXT("CatTraffic", "Traffic"), LOCTEXT("CatTrafficDesc", "Other cars on the road"), TEXT(""), 0.55f, 0.75f, 1.f, S::Dot, 8.f, false},
-        {LOCTEXT("CatWasteArea", "Waste Area Overlay"), LOCTEXT("CatWasteAreaDesc", "Area status circle; bins and litter coloured by fill"), TEXT(""), 1.f, 0.8f, 0.15f, S::Dot, 10.f, false},
-        {LOCTEXT("CatBuildings", "Houses & Flats"), LOCTEXT("CatBuildingsDesc", "Outlines of houses, flats and other buildings"), TEXT(""), 0.93f, 0.88f, 0.8f, S::Dot, 10.f, false},
-        {LOCTEXT("CatTrees", "Trees"), LOCTEXT("CatTreesDesc", "Trees and woodland"), TEXT(""), 0.16f, 0.42f, 0.18f, S::Dot, 10.f, false},
-    };
-    TArray<FMinimapCategoryInfo> Table;
-    for (const FRow& Row : Rows)
-    {
-        FMinimapCategoryInfo& Info = Table.AddDefaulted_GetRef();
-        Info.Name = Row.Name;
-        Info.Description = Row.Description;
-        Info.Glyph = Row.Glyph;
-        Info.Color = FLinearColor(Row.R, Row.G, Row.B, 1.f);
-        Info.Shape = Row.Shape;
-        Info.Size = Row.Size;
-        Info.bPinToRim = Row.bPin;
-    }
-    return Table;
 }
 
 const FMinimapCategoryInfo& UMinimapHUDWidget::GetCategoryInfo(EMinimapCategory Category)
@@ -218,7 +278,7 @@ bool MeshNameHasKeyword(const UObject* Object, const TArray<FString>& Keywords)
 FString FormatDistanceMetres(double Metres)
 {
     if (Metres >= 1000.0) return FString::Printf(TEXT("%.1f km"), Metres * 0.001);
-    return FString::Printf(TEXT("%d m"), int32(std::floor(Metres + 0.5)));
+    return FString::Printf(TEXT("%d m"), RoundHalfUp(Metres));
 }
 
 bool PushOutOfObstacles(const FMinimapPushOut& Layout, bool bVertical, FVector2D& InOutCentre)
@@ -252,34 +312,117 @@ bool PushOutOfObstacles(const FMinimapPushOut& Layout, bool bVertical, FVector2D
            InOutCentre.Y + H.Y <= S.Max.Y + 1.0;
 }
 
+FLinearColor UMinimapHUDWidget::TrafficCarColor(const UClass* Class)
+{
+    static TMap<const UClass*, FLinearColor> Known;
+    if (const FLinearColor* Cached = Known.Find(Class)) return *Cached;
+    struct FWord
+    {
+        const TCHAR* Word;
+        FLinearColor Color;
+    };
+    static const FWord Words[] = {
+        {TEXT("_DarkPink_"), FLinearColor(0.85f, 0.30f, 0.55f, 1.f)}, {TEXT("_Black_"), FLinearColor(0.22f, 0.23f, 0.26f, 1.f)},
+        {TEXT("_Blue_"), FLinearColor(0.25f, 0.50f, 0.95f, 1.f)},     {TEXT("_Brown_"), FLinearColor(0.55f, 0.38f, 0.24f, 1.f)},
+        {TEXT("_Grey_"), FLinearColor(0.55f, 0.57f, 0.60f, 1.f)},     {TEXT("_Orange_"), FLinearColor(1.00f, 0.55f, 0.15f, 1.f)},
+        {TEXT("_Red_"), FLinearColor(0.90f, 0.20f, 0.18f, 1.f)},      {TEXT("_Silver_"), FLinearColor(0.78f, 0.80f, 0.84f, 1.f)},
+        {TEXT("_White_"), FLinearColor(0.95f, 0.95f, 0.95f, 1.f)},    {TEXT("_Yellow_"), FLinearColor(1.00f, 0.85f, 0.20f, 1.f)},
+    };
+    FLinearColor Color = GetCategoryInfo(EMinimapCategory::Traffic).Color;
+    const FString Name = Class ? Class->GetName() : FString();
+    for (const FWord& Word : Words)
+        if (Name.Contains(Word.Word, ESearchCase::IgnoreCase))
+        {
+            Color = Word.Color;
+            break;
+        }
+    Known.Add(Class, Color);
+    return Color;
+}
+
+FLinearColor UMinimapHUDWidget::CrewColor(int32 JoinOrder)
+{
+    static const FLinearColor Palette[] = {FLinearColor(1.f, 0.42f, 0.2f, 1.f),  FLinearColor(0.35f, 0.9f, 0.45f, 1.f),
+                                           FLinearColor(0.95f, 0.35f, 0.75f, 1.f), FLinearColor(0.3f, 0.85f, 0.95f, 1.f),
+                                           FLinearColor(0.75f, 0.55f, 1.f, 1.f),  FLinearColor(1.f, 0.9f, 0.3f, 1.f)};
+    return Palette[(FMath::Max(JoinOrder, 1) - 1) % 6];
+}
+
+FVector2D UMinimapHUDWidget::MeasureText(const FString& Text, const FSlateFontInfo& Font)
+{
+    return FUIFontMeasure::Get().Measure(Text, Font);
+}
+
+FString UMinimapHUDWidget::HeadingSectorText(float HeadingDegrees)
+{
+    static const TCHAR* Sectors[] = {TEXT("N"), TEXT("NE"), TEXT("E"), TEXT("SE"), TEXT("S"), TEXT("SW"), TEXT("W"), TEXT("NW")};
+    double H = std::fmod(double(HeadingDegrees), 360.0);
+    if (H < 0.0) H += 360.0;
+    return Sectors[RoundHalfUp(H / 45.0) % 8];
+}
+
+FString UMinimapHUDWidget::HeadingDegreesText(float HeadingDegrees)
+{
+    double H = std::fmod(double(HeadingDegrees), 360.0);
+    if (H < 0.0) H += 360.0;
+    return FString::Printf(TEXT("%03d°"), RoundHalfUp(H) % 360);
+}
+
+FString UMinimapHUDWidget::ObjectiveLabelText(const FString& Label)
+{
+    if (KpUtf8Length(Label) <= 22) return Label;
+    return LeftCharacters(Label, 21) + TEXT("…");
+}
+
+FString UMinimapHUDWidget::DayText(int32 DayNumber)
+{
+    static const TCHAR* Days[] = {TEXT("MON"), TEXT("TUE"), TEXT("WED"), TEXT("THU"), TEXT("FRI"), TEXT("SAT"), TEXT("SUN")};
+    return Days[((DayNumber - 1) % 7 + 7) % 7];
+}
+
+FString UMinimapHUDWidget::ClockText(float TimeOfDay)
+{
+    const int32 Minutes = FMath::Clamp(int32(std::floor(double(TimeOfDay) * 60.0)), 0, 1439);
+    return FString::Printf(TEXT("%02d:%02d"), Minutes / 60, Minutes % 60);
+}
+
+FLinearColor UMinimapHUDWidget::TemperatureColor(float DegreesC)
+{
+    if (DegreesC <= 0.f) return FLinearColor(0.55f, 0.82f, 1.f, 1.f);
+    if (DegreesC < 8.f) return FLinearColor(0.76f, 0.9f, 1.f, 1.f);
+    if (DegreesC < 19.f) return FLinearColor(0.95f, 0.96f, 0.95f, 1.f);
+    if (DegreesC < 26.f) return FLinearColor(1.f, 0.8f, 0.42f, 1.f);
+    return FLinearColor(1.f, 0.52f, 0.32f, 1.f);
+}
+
+FLinearColor UMinimapHUDWidget::SeasonColor(EGameSeason InSeason)
+{
+    switch (InSeason)
+    {
+    case EGameSeason::Spring: return FLinearColor(0.42f, 0.86f, 0.3f, 1.f);
+    case EGameSeason::Summer: return FLinearColor(1.f, 0.8f, 0.18f, 1.f);
+    case EGameSeason::Autumn: return FLinearColor(0.88f, 0.36f, 0.1f, 1.f);
+    default: return FLinearColor(0.78f, 0.92f, 1.f, 1.f);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Life
 
 void UMinimapHUDWidget::NativeOnInitialized()
 {
     Super::NativeOnInitialized();
-    UCanvasPanel* Root = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName("RootCanvas"));
-    WidgetTree->RootWidget = Root;
-    MapFrame = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName("MapFrame"));
-    // The frame only holds the map's place on screen; the map itself is painted by the widget.
-    MapFrame->Background.DrawAs = ESlateBrushDrawType::NoDrawType;
-    Root->AddChild(MapFrame);
+    WidgetTree->RootWidget = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName("RootCanvas"));
     SetVisibility(ESlateVisibility::HitTestInvisible);
-
-    const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
-    ViewRadiusCm = Settings->ViewRadiusMetres * 100.f;
-    MapRadiusPx = Settings->MapDiameter * 0.5f;
-    MapYawDegrees = Settings->NorthYawDegrees;
-
-    LevelAddedHandle = FWorldDelegates::LevelAddedToWorld.AddWeakLambda(
-        this, [this](ULevel*, UWorld* ChangedWorld) { MarkGeometryDirtyOnLevelChange(ChangedWorld); });
-    LevelRemovedHandle = FWorldDelegates::LevelRemovedFromWorld.AddWeakLambda(
-        this, [this](ULevel*, UWorld* ChangedWorld) { MarkGeometryDirtyOnLevelChange(ChangedWorld); });
+    ViewRadiusCm = GetDefault<UMinimapSettings>()->ViewRadiusMetres * 100.f;
+    LevelAddedHandle = FWorldDelegates::LevelAddedToWorld.AddWeakLambda(this, [this](ULevel*, UWorld* ChangedWorld) { HandleLevelChanged(ChangedWorld); });
+    LevelRemovedHandle =
+        FWorldDelegates::LevelRemovedFromWorld.AddWeakLambda(this, [this](ULevel*, UWorld* ChangedWorld) { HandleLevelChanged(ChangedWorld); });
 }
 
 void UMinimapHUDWidget::NativeDestruct()
 {
-    UnbindJobEvents();
+    UnwatchJobEvents();
     ReleaseMapCamera();
     FWorldDelegates::LevelAddedToWorld.Remove(LevelAddedHandle);
     FWorldDelegates::LevelRemovedFromWorld.Remove(LevelRemovedHandle);
@@ -288,66 +431,385 @@ void UMinimapHUDWidget::NativeDestruct()
     Super::NativeDestruct();
 }
 
-void UMinimapHUDWidget::MarkGeometryDirtyOnLevelChange(UWorld* ChangedWorld)
+void UMinimapHUDWidget::HandleLevelChanged(UWorld* ChangedWorld)
 {
     if (ChangedWorld && ChangedWorld == GetWorld()) bGeometryDirty = true;
 }
 
-void UMinimapHUDWidget::BindJobEvents()
+void UMinimapHUDWidget::UnwatchJobEvents()
 {
+    if (UFactoryContractSubsystem* Contracts = WatchedContractSubsystem.Get())
+        Contracts->OnContractGenerated.RemoveDynamic(this, &UMinimapHUDWidget::HandleContractGenerated);
+    if (URandomEventSubsystem* Events = WatchedRandomEventSubsystem.Get())
+        Events->OnRandomEventStarted.RemoveDynamic(this, &UMinimapHUDWidget::HandleRandomEventStarted);
+    WatchedContractSubsystem.Reset();
+    WatchedRandomEventSubsystem.Reset();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Tick
+
+float UMinimapHUDWidget::TargetViewRadiusCm(float Speed)
+{
+    const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
+    const float T = FMath::Clamp(Speed / FMath::Max(Settings->AutoZoomFullSpeedKmh, 1.f), 0.f, 1.f);
+    const float Near = Settings->ViewRadiusMetres, Far = FMath::Max(Settings->MaxViewRadiusMetres, Settings->ViewRadiusMetres);
+    return (Near + T * (Far - Near)) * 100.f;
+}
+
+void UMinimapHUDWidget::UpdateView(const APawn* Pawn, float DeltaSeconds)
+{
+    const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
+    const USceneComponent* Root = Pawn ? Pawn->GetRootComponent() : nullptr;
+    ViewCentre = Root ? Root->GetComponentLocation() : FVector(0.0, 0.0, 0.0);
+    VehicleYaw = Root ? float(Root->GetComponentRotation().Yaw) : 0.f;
+    const FVector Velocity = Pawn ? Pawn->GetVelocity() : FVector(0.0, 0.0, 0.0);
+    SpeedKmh = float(std::sqrt(Velocity.X * Velocity.X + Velocity.Y * Velocity.Y) * 0.036);
+
+    const float TargetYaw = Settings->bRotateWithVehicle ? VehicleYaw : Settings->NorthYawDegrees;
+    ViewYaw = float(FMath::RInterpTo(FRotator(0.0, ViewYaw, 0.0), FRotator(0.0, TargetYaw, 0.0), DeltaSeconds, 12.0).Yaw);
+
+    const float Target = TargetViewRadiusCm(SpeedKmh);
+    ViewRadiusCm = EaseTowards(ViewRadiusCm, Target, FMath::Clamp(DeltaSeconds * 1.2f, 0.f, 1.f));
+}
+
+void UMinimapHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
+{
+    Super::NativeTick(MyGeometry, InDeltaTime);
+    const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
+    const USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
+    const APawn* Pawn = GetOwningPlayerPawn();
     UWorld* World = GetWorld();
-    if (!World) return;
-    if (!BoundContractSubsystem.IsValid())
+    if (!Settings->bEnabled || (User && !User->bMinimapEnabled) || !Pawn || !World)
     {
-        if (UFactoryContractSubsystem* Contracts = World->GetSubsystem<UFactoryContractSubsystem>())
+        bActive = false;
+        ReleaseMapCamera();
+        return;
+    }
+    bActive = true;
+
+    UpdateView(Pawn, InDeltaTime);
+    GatherTraffic();
+    UpdatePings(InDeltaTime);
+    WorldTime = World->GetTimeSeconds();
+
+    if ((bGeometryDirty && WorldTime - LastGeometryRefreshTime >= 1.0) ||
+        WorldTime - LastGeometryRefreshTime >= FMath::Max(double(Settings->MapGeometryRefreshSeconds), 60.0))
+    {
+        LastGeometryRefreshTime = WorldTime;
+        bGeometryDirty = false;
+        RefreshMapGeometry();
+    }
+    if (WorldTime - LastPlacesRefreshTime >= Settings->PlacesRefreshSeconds)
+    {
+        LastPlacesRefreshTime = WorldTime;
+        RefreshPlaces();
+    }
+    for (FMinimapPlace& Place : Places)
+        if (const AActor* Actor = Place.Actor.Get()) Place.Location = RootLocation(Actor);
+
+    ObjectiveTargets.Reset();
+    if (UWayfindingSubsystem* Wayfinding = World->GetSubsystem<UWayfindingSubsystem>())
+    {
+        for (const FWayfindingTarget& Target : Wayfinding->GetTargets(Pawn))
         {
-            Contracts->OnContractGenerated.AddUniqueDynamic(this, &UMinimapHUDWidget::HandleContractGenerated);
-            BoundContractSubsystem = Contracts;
+            if (ObjectiveTargets.Num() >= 4) break;
+            FMinimapTarget& Entry = ObjectiveTargets.AddDefaulted_GetRef();
+            Entry.Label = Target.Title;
+            Entry.Location = Target.Location;
+            Entry.DistanceCm = Target.Distance;
         }
     }
-    if (!BoundRandomEventSubsystem.IsValid())
+
+    RoutePoints.Reset();
+    RouteColors.Reset();
+    const UCollectionRouteSubsystem* Route = World->GetSubsystem<UCollectionRouteSubsystem>();
+    if (Route && Route->IsRouteEnabled())
     {
-        if (URandomEventSubsystem* Events = World->GetSubsystem<URandomEventSubsystem>())
+        RouteColor = GetDefault<UCollectionRouteSettings>()->RouteColor;
+        for (const FRouteStop& Stop : Route->GetStops())
         {
-            Events->OnRandomEventStarted.AddUniqueDynamic(this, &UMinimapHUDWidget::HandleRandomEventStarted);
-            BoundRandomEventSubsystem = Events;
+            RoutePoints.Add(Stop.Location);
+            switch (Stop.Kind)
+            {
+            case ERouteStopKind::Bins: RouteColors.Add(GetColorForWasteType(Stop.WasteType)); break;
+            case ERouteStopKind::Litter: RouteColors.Add(FLinearColor(0.85f, 0.65f, 0.3f, 1.f)); break;
+            default: RouteColors.Add(FLinearColor(0.72f, 0.74f, 0.78f, 1.f)); break;
+            }
+        }
+    }
+
+    if (WorldTime - LastAreaRefreshTime >= 0.5)
+    {
+        LastAreaRefreshTime = WorldTime;
+        AreaItems.Reset();
+        const UWasteAreaSubsystem* Areas = World->GetSubsystem<UWasteAreaSubsystem>();
+        bHasAreaStatus = Areas != nullptr;
+        AreaStatus = Areas ? Areas->GetAreaWasteStatus(ViewCentre, UWasteAreaSubsystem::GetPlayerAreaRadiusCm(), &AreaItems) : FAreaWasteStatus();
+    }
+    SmoothedAreaScore = EaseTowards(SmoothedAreaScore, AreaStatus.Score, FMath::Clamp(InDeltaTime * 4.f, 0.f, 1.f));
+
+    if (WorldTime - LastClockRefreshTime >= 0.5)
+    {
+        LastClockRefreshTime = WorldTime;
+        RefreshClockInfo();
+    }
+    UpdateMinimapLayout(MyGeometry, InDeltaTime);
+    UpdateMapCamera(Pawn);
+}
+
+void UMinimapHUDWidget::RefreshClockInfo()
+{
+    UWorld* World = GetWorld();
+    // The clock actor stays for the level's life: the walk runs only until one is found.
+    if (!ClockManager.IsValid() && World)
+    {
+        TActorIterator<ADayNightCycleManager> It(World);
+        ClockManager = It ? *It : nullptr;
+    }
+    bHasClock = ClockManager.IsValid();
+    if (!bHasClock) return;
+    Season = UWinterRoadSubsystem::GetSeasonOf(World);
+    TemperatureC = GetTemperatureNowC(World);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Gathering
+
+void UMinimapHUDWidget::GatherTraffic()
+{
+    TrafficCars.Reset();
+    const USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
+    if (User && !User->IsMinimapCategoryShown(EMinimapCategory::Traffic)) return;
+    const double Range = 1.2 * double(ViewRadiusCm);
+    for (const TWeakObjectPtr<ATrafficCar>& Weak : KnownTrafficCars)
+    {
+        const ATrafficCar* Car = Weak.Get();
+        if (!Car) continue;
+        const USceneComponent* Root = Car->GetRootComponent();
+        const FVector Location = Root ? Root->GetComponentLocation() : FVector(0.0, 0.0, 0.0);
+        if (GroundDistanceSquared(Location, ViewCentre) > Range * Range) continue;
+        FMinimapTrafficCar& Entry = TrafficCars.AddDefaulted_GetRef();
+        Entry.Location = Location;
+        Entry.YawDegrees = Root ? float(Root->GetComponentRotation().Yaw) : 0.f;
+        Entry.Color = TrafficCarColor(Car->GetClass());
+    }
+}
+
+void UMinimapHUDWidget::RefreshMapGeometry()
+{
+    RoadLines.Reset();
+    Shapes.Reset();
+    UWorld* World = GetWorld();
+    if (!World) return;
+    const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
+    const double MinHeight = Settings->BuildingMinHeightMetres * 100.0;
+    const double MinSize = Settings->BuildingMinSizeMetres * 100.0;
+    for (FActorIterator It(World); It; ++It)
+    {
+        const AActor* Actor = *It;
+        if (Actor->IsA(APawn::StaticClass()) || Actor->IsA(ACollectibleItem::StaticClass()) || Actor->IsA(AMinimapCamera::StaticClass()) ||
+            Actor->IsA(AAIHelperTruckProxy::StaticClass()) || Actor->IsA(ATrafficCar::StaticClass()))
+            continue;
+        for (UActorComponent* Component : Actor->GetComponents())
+        {
+            const UStaticMeshComponent* MeshComponent = Cast<UStaticMeshComponent>(Component);
+            UStaticMesh* Mesh = MeshComponent ? MeshComponent->GetStaticMesh() : nullptr;
+            if (!Mesh || !MeshComponent->IsRegistered() || !MeshComponent->IsVisible()) continue;
+            const FBox Box = Mesh->GetBounds();
+            const FVector Extent = Box.Max - Box.Min;
+            const FTransform& Transform = MeshComponent->GetComponentTransform();
+            const FVector Scale = Transform.GetScale3D();
+            if (const USplineMeshComponent* Spline = Cast<USplineMeshComponent>(MeshComponent))
+            {
+                if (!Settings->bDrawRoads) continue;
+                const FSplineMeshParams& P = Spline->SplineParams;
+                const double Across = Spline->ForwardAxis == ESplineMeshAxis::X ? Extent.Y : Extent.X;
+                const float Width = float(FMath::Max(std::fabs(Scale.X), std::fabs(Scale.Y)) * std::fabs((P.StartScale.X + P.EndScale.X) / 2.0) * Across);
+                if (Width <= 1.f) continue;
+                FMinimapRoadLine Line;
+                Line.WidthCm = Width;
+                FVector2D Min(1e30, 1e30), Max(-1e30, -1e30);
+                for (int32 I = 0; I <= 4; ++I)
+                {
+                    const double S = I * 0.25, S2 = S * S, S3 = S2 * S;
+                    const FVector Local = P.StartPos * (2.0 * S3 - 3.0 * S2 + 1.0) + P.StartTangent * (S3 - 2.0 * S2 + S) +
+                                          P.EndPos * (-2.0 * S3 + 3.0 * S2) + P.EndTangent * (S3 - S2);
+                    const FVector World3 = Transform.TransformPosition(Local);
+                    const FVector2D Point(World3.X, World3.Y);
+                    Line.Points.Add(Point);
+                    Min = FVector2D(FMath::Min(Min.X, Point.X), FMath::Min(Min.Y, Point.Y));
+                    Max = FVector2D(FMath::Max(Max.X, Point.X), FMath::Max(Max.Y, Point.Y));
+                }
+                Line.BoundsCentre = (Min + Max) * 0.5;
+                Line.BoundsRadiusCm = float((Max - Min).Size() * 0.5 + Width / 2.0);
+                RoadLines.Add(MoveTemp(Line));
+                continue;
+            }
+            // Only what the actor was designed with: its default components, construction-script and placed ones.
+            if (!MeshComponent->HasAnyFlags(RF_DefaultSubObject) && MeshComponent->CreationMethod == EComponentCreationMethod::Native) continue;
+            const double SizeX = std::fabs(Scale.X) * Extent.X, SizeY = std::fabs(Scale.Y) * Extent.Y;
+            const double Largest = FMath::Max(SizeX, SizeY);
+            if (Largest > 20000.0) continue;
+            uint8 Class = 0;
+            if (const uint8* Cached = MeshClassCache.Find(Mesh))
+                Class = *Cached;
+            else
+            {
+                Class = MeshNameHasKeyword(Mesh, Settings->RoadMeshKeywords) ? 1 : MeshNameHasKeyword(Mesh, Settings->TreeMeshKeywords) ? 2 : 0;
+                MeshClassCache.Add(Mesh, Class);
+            }
+            const double Height = std::fabs(Scale.Z) * Extent.Z;
+            if (Class == 0 && !(Settings->bDrawBuildings && Height >= MinHeight && Largest >= MinSize)) continue;
+            if (Class == 2 && Largest < 100.0) continue;
+            if (Class == 1 && !Settings->bDrawRoads) continue;
+            const FVector Centre = Transform.TransformPosition((Box.Min + Box.Max) * 0.5);
+            FMinimapShape& Shape = Shapes.AddDefaulted_GetRef();
+            Shape.Location = FVector2D(Centre.X, Centre.Y);
+            Shape.SizeX = SizeX;
+            Shape.SizeY = SizeY;
+            Shape.YawDegrees = float(Transform.Rotator().Yaw);
+            Shape.bRoadPiece = Class == 1;
+            Shape.bTree = Class == 2;
         }
     }
 }
 
-void UMinimapHUDWidget::UnbindJobEvents()
+void UMinimapHUDWidget::RefreshPlaces()
 {
-    if (UFactoryContractSubsystem* Contracts = BoundContractSubsystem.Get())
-        Contracts->OnContractGenerated.RemoveDynamic(this, &UMinimapHUDWidget::HandleContractGenerated);
-    if (URandomEventSubsystem* Events = BoundRandomEventSubsystem.Get())
-        Events->OnRandomEventStarted.RemoveDynamic(this, &UMinimapHUDWidget::HandleRandomEventStarted);
-    BoundContractSubsystem.Reset();
-    BoundRandomEventSubsystem.Reset();
+    Places.Reset();
+    UWorld* World = GetWorld();
+    if (!World) return;
+
+    // One walk fills a list per source; the lists are then joined in the sources' order.
+    static TMap<const UClass*, EPlaceSource> SourceOfClass;
+    TArray<FMinimapPlace> Found[int32(EPlaceSource::Count)];
+    TArray<FVector> LooseContainers;
+    KnownTrafficCars.Reset();
+    for (FActorIterator It(World); It; ++It)
+    {
+        AActor* Actor = *It;
+        const UClass* Class = Actor->GetClass();
+        const EPlaceSource* Known = SourceOfClass.Find(Class);
+        const EPlaceSource Source = Known ? *Known : SourceOfClass.Add(Class, PlaceSourceOf(Class));
+        if (Source == EPlaceSource::None)
+        {
+            if (ATrafficCar* Car = Cast<ATrafficCar>(Actor)) KnownTrafficCars.Add(Car);
+            continue;
+        }
+        if (Source == EPlaceSource::DropOff)
+        {
+            const AWasteDropOffPointBase* Point = static_cast<const AWasteDropOffPointBase*>(Actor);
+            if (Point->bHaulableContainer && !Point->bIsSiteSkip && !IsSiteDropOff(Point)) LooseContainers.Add(RootLocation(Actor));
+        }
+        if (Actor->IsHidden()) continue;
+        EMinimapCategory Category = EMinimapCategory::Count;
+        switch (Source)
+        {
+        case EPlaceSource::Haulage: Category = HaulageCategory(static_cast<const AHaulageDestination*>(Actor)->DestinationType); break;
+        case EPlaceSource::TruckYard: Category = EMinimapCategory::TruckYard; break;
+        case EPlaceSource::DropOff:
+        {
+            const AWasteDropOffPointBase* Point = static_cast<const AWasteDropOffPointBase*>(Actor);
+            if (Cast<AHaulageDestination>(Point->GetOwner())) break;
+            Category = Point->IsA(AProcessingFacilityBase::StaticClass()) ? EMinimapCategory::Factory : EMinimapCategory::Containers;
+            break;
+        }
+        case EPlaceSource::Production: Category = EMinimapCategory::Factory; break;
+        case EPlaceSource::Fuel: Category = EMinimapCategory::Fuel; break;
+        case EPlaceSource::Services: Category = EMinimapCategory::Services; break;
+        case EPlaceSource::Weighbridge: Category = EMinimapCategory::Weighbridge; break;
+        case EPlaceSource::Restoration: Category = EMinimapCategory::Restoration; break;
+        case EPlaceSource::Collectible:
+            if (static_cast<const ACollectibleItem*>(Actor)->CanBeCollected()) Category = EMinimapCategory::CollectionPoints;
+            break;
+        default: break;
+        }
+        if (Category == EMinimapCategory::Count) continue;
+        FMinimapPlace& Place = Found[int32(Source)].AddDefaulted_GetRef();
+        Place.Category = Category;
+        Place.Actor = Actor;
+        Place.Location = RootLocation(Actor);
+    }
+    TArray<FMinimapPlace> All;
+    for (TArray<FMinimapPlace>& List : Found) All.Append(List);
+
+    // Without a waste centre of its own the town's loose containers make one where they stand together.
+    bool bHasWasteCentre = false;
+    for (const FMinimapPlace& Place : All) bHasWasteCentre |= Place.Category == EMinimapCategory::WasteCentre;
+    if (!bHasWasteCentre)
+    {
+        TArray<bool> Used;
+        Used.Init(false, LooseContainers.Num());
+        for (int32 Seed = 0; Seed < LooseContainers.Num(); ++Seed)
+        {
+            if (Used[Seed]) continue;
+            FVector Sum(0.0, 0.0, 0.0);
+            int32 Members = 0;
+            for (int32 I = 0; I < LooseContainers.Num(); ++I)
+            {
+                if (Used[I] || GroundDistanceSquared(LooseContainers[I], LooseContainers[Seed]) >= 6000.0 * 6000.0) continue;
+                Used[I] = true;
+                Sum += LooseContainers[I];
+                ++Members;
+            }
+            if (Members < 2) continue;
+            FMinimapPlace& Centre = All.AddDefaulted_GetRef();
+            Centre.Category = EMinimapCategory::WasteCentre;
+            Centre.Location = Sum / double(Members);
+        }
+    }
+
+    // Thinning: nothing crowds the yard and the waste centres, and one icon stands for a cluster of its kind.
+    auto IsHub = [](EMinimapCategory C) { return C == EMinimapCategory::TruckYard || C == EMinimapCategory::WasteCentre; };
+    TArray<FVector> Hubs;
+    for (const FMinimapPlace& Place : All)
+        if (IsHub(Place.Category)) Hubs.Add(Place.Location);
+    for (const FMinimapPlace& Place : All)
+    {
+        if (!IsHub(Place.Category) && Place.Category != EMinimapCategory::CollectionPoints)
+        {
+            bool bNearHub = false;
+            for (const FVector& Hub : Hubs)
+                if (GroundDistanceSquared(Hub, Place.Location) < 4000.0 * 4000.0)
+                {
+                    bNearHub = true;
+                    break;
+                }
+            if (bNearHub) continue;
+        }
+        bool bCrowded = false;
+        if (Place.Category != EMinimapCategory::CollectionPoints)
+            for (const FMinimapPlace& Kept : Places)
+                if (Kept.Category == Place.Category && GroundDistanceSquared(Kept.Location, Place.Location) < 2500.0 * 2500.0)
+                {
+                    bCrowded = true;
+                    break;
+                }
+        if (!bCrowded) Places.Add(Place);
+    }
+    std::stable_sort(Places.begin(), Places.end(), &UMinimapHUDWidget::IsMarkerDrawnBefore);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Pings
 
-void UMinimapHUDWidget::AddPing(EMinimapPingKind Kind, const FVector& Location, bool bAtVehicle)
+void UMinimapHUDWidget::AddPing(EMinimapPingKind Kind, const FVector& Location, bool bAtPlayer)
 {
     for (const FMinimapPing& Ping : Pings)
-    {
-        if (Ping.Kind == Kind && Ping.bAtVehicle == bAtVehicle && GroundDistanceSquared(Ping.Location, Location) < 250000.0) return;
-    }
+        if (Ping.Kind == Kind && Ping.bAtPlayer == bAtPlayer && GroundDistanceSquared(Ping.Location, Location) < 500.0 * 500.0) return;
     if (Kind == EMinimapPingKind::NewJob)
-    {
         if (const UWorld* World = GetWorld())
         {
             const double Now = World->GetTimeSeconds();
-            if (Now - LastNewJobPingTime < 2.5) return;
-            LastNewJobPingTime = Now;
+            if (Now - LastJobPingTime < 2.5) return;
+            LastJobPingTime = Now;
         }
-    }
-    if (Pings.Num() >= 6) Pings.RemoveAt(0);
+    if (Pings.Num() > 5) Pings.RemoveAt(0);
     FMinimapPing& Ping = Pings.AddDefaulted_GetRef();
     Ping.Kind = Kind;
     Ping.Location = Location;
-    Ping.bAtVehicle = bAtVehicle;
+    Ping.bAtPlayer = bAtPlayer;
     Ping.AgeSeconds = 0.f;
 }
 
@@ -359,28 +821,81 @@ void UMinimapHUDWidget::HandleContractGenerated(const FFactoryContract& Contract
         AddPing(EMinimapPingKind::NewJob, ViewCentre, true);
 }
 
-void UMinimapHUDWidget::HandleRandomEventStarted(const FActiveRandomEvent& Event)
+void UMinimapHUDWidget::HandleRandomEventStarted(const FActiveRandomEvent& Event) { AddPing(EMinimapPingKind::NewJob, Event.Location, false); }
+
+void UMinimapHUDWidget::UpdatePings(float DeltaSeconds)
 {
-    AddPing(EMinimapPingKind::NewJob, Event.Location, false);
+    UWorld* World = GetWorld();
+    if (!WatchedContractSubsystem.IsValid())
+    {
+        UGameInstance* Game = World ? World->GetGameInstance() : nullptr;
+        if (UFactoryContractSubsystem* Contracts = Game ? Game->GetSubsystem<UFactoryContractSubsystem>() : nullptr)
+        {
+            Contracts->OnContractGenerated.AddUniqueDynamic(this, &UMinimapHUDWidget::HandleContractGenerated);
+            WatchedContractSubsystem = Contracts;
+        }
+    }
+    if (!WatchedRandomEventSubsystem.IsValid())
+        if (URandomEventSubsystem* Events = World ? World->GetSubsystem<URandomEventSubsystem>() : nullptr)
+        {
+            Events->OnRandomEventStarted.AddUniqueDynamic(this, &UMinimapHUDWidget::HandleRandomEventStarted);
+            WatchedRandomEventSubsystem = Events;
+        }
+
+    for (int32 I = Pings.Num() - 1; I >= 0; --I)
+    {
+        Pings[I].AgeSeconds += DeltaSeconds;
+        if (Pings[I].AgeSeconds >= PingLook(Pings[I].Kind).Lifetime) Pings.RemoveAt(I);
+    }
+    PingScanTimer -= DeltaSeconds;
+    GoldenBinCooldown -= DeltaSeconds;
+    if (PingScanTimer > 0.f || !World) return;
+    PingScanTimer = 1.f;
+
+    if (GoldenBinCooldown <= 0.f)
+        for (TActorIterator<AGoldenCommercialWheelieBin> It(World); It; ++It)
+        {
+            if (It->IsHidden() || !It->CanBeCollected()) continue;
+            if (FVector::DistSquared(It->GetActorLocation(), ViewCentre) > 8000.0 * 8000.0) continue;
+            AddPing(EMinimapPingKind::GoldenBinNearby, ViewCentre, true);
+            GoldenBinCooldown = 4.f;
+            break;
+        }
+
+    if (const UWasteAreaSubsystem* Areas = World->GetSubsystem<UWasteAreaSubsystem>())
+    {
+        TSet<TWeakObjectPtr<AWasteBin>> Now;
+        const double Range = 1.3 * double(ViewRadiusCm);
+        for (const TWeakObjectPtr<AWasteBin>& Weak : Areas->GetBins())
+        {
+            AWasteBin* Bin = Weak.Get();
+            if (!Bin || !Bin->IsLocationAnchor() || !Bin->IsLocationOverflowing()) continue;
+            Now.Add(Weak);
+            if (bOverflowSeeded && !OverflowingBins.Contains(Weak) &&
+                GroundDistanceSquared(Bin->GetHomeLocation(), ViewCentre) <= Range * Range)
+                AddPing(EMinimapPingKind::BinOverflowing, Bin->GetHomeLocation(), false);
+        }
+        OverflowingBins = MoveTemp(Now);
+        bOverflowSeeded = true;
+    }
 }
 
 void UMinimapHUDWidget::ShowTestPings()
 {
     const APawn* Pawn = GetOwningPlayerPawn();
-    const USceneComponent* Root = Pawn ? Pawn->GetRootComponent() : nullptr;
     if (!Pawn) return;
+    const USceneComponent* Root = Pawn->GetRootComponent();
     auto Flat = [](FVector V) {
         V.Z = 0.0;
         const double Length = V.Size();
-        if (Length < 1e-4) return FVector(0.0, 0.0, 0.0);
-        return std::fabs(Length - 1.0) < 1e-9 ? V : V / Length;
+        return Length < 1e-4 ? FVector(0.0, 0.0, 0.0) : V / Length;
     };
-    const FVector Forward = Root ? Flat(Root->GetForwardVector()) : FVector(0.0, 0.0, 0.0);
-    const FVector Right = Root ? Flat(Root->GetRightVector()) : FVector(0.0, 0.0, 0.0);
-    LastNewJobPingTime = -100.0;
-    AddPing(EMinimapPingKind::GoldenNearby, ViewCentre, true);
+    const FVector Forward = Root ? Flat(Root->GetForwardVector()) : FVector(1.0, 0.0, 0.0);
+    const FVector Right = Root ? Flat(Root->GetRightVector()) : FVector(0.0, 1.0, 0.0);
+    LastJobPingTime = -100.0;
+    AddPing(EMinimapPingKind::GoldenBinNearby, ViewCentre, true);
     AddPing(EMinimapPingKind::NewJob, ViewCentre + Forward * double(ViewRadiusCm) * 0.5, false);
-    AddPing(EMinimapPingKind::Overflow, ViewCentre + Right * double(ViewRadiusCm) * 0.5, false);
+    AddPing(EMinimapPingKind::BinOverflowing, ViewCentre + Right * double(ViewRadiusCm) * 0.5, false);
 }
 
 void UMinimapHUDWidget::ConsoleTestPing(const TArray<FString>&, UWorld* World)
@@ -395,341 +910,105 @@ void UMinimapHUDWidget::ConsoleTestPing(const TArray<FString>&, UWorld* World)
     UE_LOG(LogKelpmoor, Display, TEXT("Minimap.TestPing: pings shown on %d minimap(s)"), Shown);
 }
 
-void UMinimapHUDWidget::UpdatePings(float DeltaSeconds)
-{
-    for (int32 I = Pings.Num() - 1; I >= 0; --I)
-    {
-        Pings[I].AgeSeconds += DeltaSeconds;
-        if (Pings[I].bAtVehicle) Pings[I].Location = ViewCentre;
-        if (Pings[I].AgeSeconds >= PingLifetimeSeconds) Pings.RemoveAt(I);
-    }
-    GoldenPingCooldownSeconds = FMath::Max(0.f, GoldenPingCooldownSeconds - DeltaSeconds);
-    GoldenCheckSeconds -= DeltaSeconds;
-    if (GoldenCheckSeconds > 0.f) return;
-    GoldenCheckSeconds = GoldenCheckInterval;
-    if (GoldenPingCooldownSeconds > 0.f) return;
-    for (const TWeakObjectPtr<AActor>& Weak : GoldenBins)
-    {
-        const AActor* Bin = Weak.Get();
-        if (Bin && GroundDistanceSquared(Bin->GetActorLocation(), ViewCentre) <= GoldenPingRangeCm * GoldenPingRangeCm)
-        {
-            AddPing(EMinimapPingKind::GoldenNearby, ViewCentre, true);
-            GoldenPingCooldownSeconds = GoldenPingCooldown;
-            break;
-        }
-    }
-}
-
 // ---------------------------------------------------------------------------------------------------------------
-// Gathering
+// Placement and camera
 
-FLinearColor UMinimapHUDWidget::GetTrafficMarkerColor(const ATrafficCar* Car)
+FBox2D UMinimapHUDWidget::BoxAroundDisc(const FVector2D& DiscCentre) const
 {
-    UClass* Class = Car ? Car->GetClass() : nullptr;
-    if (const FLinearColor* Cached = TrafficColorCache.Find(Class)) return *Cached;
-    const FLinearColor Color = GetCategoryInfo(EMinimapCategory::Traffic).Color;
-    TrafficColorCache.Add(Class, Color);
-    return Color;
+    const FVector2D Half(MapRadiusPx + 19.0, MapRadiusPx + 67.0);
+    const FVector2D Centre = DiscCentre + FVector2D(0.0, 26.0);
+    return FBox2D(Centre - Half, Centre + Half);
 }
 
-void UMinimapHUDWidget::GatherTrafficMarkers()
+FVector2D UMinimapHUDWidget::ChooseClearCentre(const FMinimapPushOut& Push, const FVector2D& Preferred)
 {
-    TrafficMarkers.Reset();
-    const USorvoGameUserSettings* User = UserSettings();
-    if (User && !User->IsMinimapCategoryShown(EMinimapCategory::Traffic)) return;
-    const UWorld* World = GetWorld();
-    if (!World) return;
-    const double Range = 1.2 * double(ViewRadiusCm);
-    for (const TWeakObjectPtr<ATrafficCar>& Weak : TrafficCars)
-    {
-        const ATrafficCar* Car = Weak.Get();
-        if (!Car) continue;
-        const FVector Location = Car->GetActorLocation();
-        if (GroundDistanceSquared(Location, ViewCentre) > Range * Range) continue;
-        FMinimapTrafficMarker& Marker = TrafficMarkers.AddDefaulted_GetRef();
-        Marker.Location = Location;
-        Marker.YawDegrees = float(Car->GetActorRotation().Yaw);
-        Marker.Color = GetTrafficMarkerColor(Car);
-    }
+    FVector2D AlongX = Preferred, AlongY = Preferred;
+    const bool bX = PushOutOfObstacles(Push, false, AlongX);
+    const bool bY = PushOutOfObstacles(Push, true, AlongY);
+    if (bX && bY) return FVector2D::DistSquared(AlongX, Preferred) < FVector2D::DistSquared(AlongY, Preferred) ? AlongX : AlongY;
+    if (bX) return AlongX;
+    if (bY) return AlongY;
+    FVector2D Spot = Preferred;
+    const FVector2D Screen = Push.ScreenBounds.GetSize();
+    if (FindFreeSpot(Preferred, Push.HalfExtents, Push.ScreenBounds, Push.Obstacles, 10.0, FVector2D(1.0, 1.0), Screen.Size(), Spot)) return Spot;
+    return Preferred;
 }
 
-void UMinimapHUDWidget::RefreshPlaces()
-{
-    Places.Reset();
-    UWorld* World = GetWorld();
-    if (!World) return;
-    const bool bBins = IsShown(EMinimapCategory::CollectionPoints);
-    for (int32 I = 0; I < PlaceActors.Num(); ++I)
-    {
-        AActor* Actor = PlaceActors[I].Get();
-        if (!Actor) continue;
-        const EMinimapCategory Category = PlaceCategories[I];
-        if (Category == EMinimapCategory::CollectionPoints)
-        {
-            const AWasteBin* Bin = static_cast<const AWasteBin*>(Actor);
-            if (Bin->bIsOverflowBin && !PingedOverflowBins.Contains(Actor))
-            {
-                PingedOverflowBins.Add(Actor);
-                AddPing(EMinimapPingKind::Overflow, Actor->GetActorLocation(), false);
-            }
-            if (!bBins) continue;
-        }
-        if (!IsShown(Category)) continue;
-        FMinimapPlace& Place = Places.AddDefaulted_GetRef();
-        Place.Category = Category;
-        Place.Actor = Actor;
-        Place.Location = Actor->GetActorLocation();
-    }
-    if (IsShown(EMinimapCategory::Objective))
-    {
-        UWayfindingSubsystem* Wayfinding = World->GetSubsystem<UWayfindingSubsystem>();
-        const APawn* Pawn = GetOwningPlayerPawn();
-        if (Wayfinding && Pawn)
-        {
-            const TArray<FWayfindingTarget>& Targets = Wayfinding->GetTargets(Pawn);
-            if (!Targets.IsEmpty())
-            {
-                FMinimapPlace& Place = Places.AddDefaulted_GetRef();
-                Place.Category = EMinimapCategory::Objective;
-                Place.Location = Targets[0].Location;
-                Place.Actor = Targets[0].Actor;
-                Place.Label = FText::AsCultureInvariant(FormatDistanceMetres(Targets[0].Distance * 0.01));
-            }
-        }
-    }
-    std::stable_sort(Places.begin(), Places.end(), &UMinimapHUDWidget::IsMarkerDrawnBefore);
-    for (auto It = PingedOverflowBins.CreateIterator(); It; ++It)
-        if (!It->IsValid()) It.RemoveCurrent();
-}
-
-void UMinimapHUDWidget::RefreshGeometry(bool bForce)
-{
-    UWorld* World = GetWorld();
-    if (!World) return;
-    // The walk over every actor: the actors the place and traffic passes read.
-    PlaceActors.Reset();
-    PlaceCategories.Reset();
-    TrafficCars.Reset();
-    GoldenBins.Reset();
-    int32 ActorCount = 0;
-    for (FActorIterator It(World); It; ++It)
-    {
-        AActor* Actor = *It;
-        ++ActorCount;
-        if (ATrafficCar* Car = Cast<ATrafficCar>(Actor))
-        {
-            TrafficCars.Add(Car);
-            continue;
-        }
-        if (Actor->IsA(AGoldenCommercialWheelieBin::StaticClass())) GoldenBins.Add(Actor);
-        if (ADayNightCycleManager* Clock = Cast<ADayNightCycleManager>(Actor)) ClockActor = Clock;
-        const EMinimapCategory Category = CategoryOf(Actor);
-        if (Category != EMinimapCategory::Count)
-        {
-            PlaceActors.Add(Actor);
-            PlaceCategories.Add(Category);
-        }
-    }
-    // The town's roads, buildings and trees stand still: their shapes are measured again only when a level
-    // came or went or the world's actors changed in number.
-    if (!bForce && ActorCount == GeometryActorCount) return;
-    GeometryActorCount = ActorCount;
-    MapShapes.Reset();
-    RoadWorldLines.Reset();
-    RoadWorldWidths.Reset();
-    const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
-    if (URoadNetworkSubsystem* Roads = World->GetSubsystem<URoadNetworkSubsystem>())
-    {
-        Roads->EnsureBuilt();
-        for (const FRoadPiece& Piece : Roads->Pieces)
-        {
-            TArray<FVector2D>& Line = RoadWorldLines.AddDefaulted_GetRef();
-            for (const FVector& Point : Piece.Points) Line.Add(FVector2D(Point.X, Point.Y));
-            RoadWorldWidths.Add(Piece.bDual ? DualRoadWidthCm : SingleRoadWidthCm);
-        }
-    }
-    const double MinSize = Settings->BuildingMinSizeMetres * 100.0;
-    const double MinHeight = Settings->BuildingMinHeightMetres * 100.0;
-    for (FActorIterator It(World); It; ++It)
-    {
-        if (It->IsA(ATrafficCar::StaticClass())) continue;
-        for (UActorComponent* Component : It->GetComponents())
-        {
-            const UStaticMeshComponent* MeshComponent = Cast<UStaticMeshComponent>(Component);
-            UStaticMesh* Mesh = MeshComponent ? MeshComponent->GetStaticMesh() : nullptr;
-            if (!Mesh || !MeshComponent->IsVisible()) continue;
-            uint8 Class = 0;
-            if (const uint8* Cached = MeshClassCache.Find(Mesh))
-                Class = *Cached;
-            else
-            {
-                Class = MeshNameHasKeyword(Mesh, Settings->RoadMeshKeywords) ? 1 : MeshNameHasKeyword(Mesh, Settings->TreeMeshKeywords) ? 2 : 0;
-                MeshClassCache.Add(Mesh, Class);
-            }
-            const FBox Bounds = MeshComponent->GetComponentBounds();
-            const FVector Size = Bounds.GetSize();
-            if (Class == 0 && (!Settings->bDrawBuildings || FMath::Min(Size.X, Size.Y) < MinSize || Size.Z < MinHeight)) continue;
-            // The footprint of the mesh's own box, turned with the component.
-            const FVector Scale = MeshComponent->GetComponentScale();
-            const FVector Local = Mesh->GetBounds().GetSize();
-            FMinimapMapShape& Shape = MapShapes.AddDefaulted_GetRef();
-            const FVector Centre = Bounds.GetCenter();
-            Shape.X = Centre.X;
-            Shape.Y = Centre.Y;
-            Shape.SizeX = std::fabs(Local.X * Scale.X);
-            Shape.SizeY = std::fabs(Local.Y * Scale.Y);
-            Shape.YawDegrees = float(MeshComponent->GetComponentRotation().Yaw);
-            Shape.bRoad = Class == 1;
-            Shape.bTree = Class == 2;
-        }
-    }
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-// Tick and layout
-
-FVector2D UMinimapHUDWidget::WorldToMinimap(const FVector& WorldLocation) const
-{
-    const double DX = WorldLocation.X - ViewCentre.X;
-    const double DY = WorldLocation.Y - ViewCentre.Y;
-    // Turn so that the map's yaw points up the screen: world forward of that yaw maps to (0, -1).
-    const double Yaw = FMath::DegreesToRadians(double(MapYawDegrees));
-    const double Ahead = DX * std::cos(Yaw) + DY * std::sin(Yaw);
-    const double Side = -DX * std::sin(Yaw) + DY * std::cos(Yaw);
-    const double Scale = double(MapRadiusPx) / FMath::Max(double(ViewRadiusCm), 1.0);
-    return FVector2D(Side * Scale, -Ahead * Scale);
-}
-
-void UMinimapHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
-{
-    Super::NativeTick(MyGeometry, InDeltaTime);
-    const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
-    const USorvoGameUserSettings* User = UserSettings();
-    const bool bEnabled = Settings->bEnabled && (!User || User->bMinimapEnabled);
-    const APawn* Pawn = GetOwningPlayerPawn();
-    bHasVehicle = Pawn != nullptr;
-    if (!bEnabled || !Pawn)
-    {
-        bScreenRectValid = false;
-        if (MapCamera) ReleaseMapCamera();
-        return;
-    }
-    UWorld* World = GetWorld();
-    WorldTime = World ? World->GetTimeSeconds() : 0.0;
-
-    ViewCentre = Pawn->GetActorLocation();
-    VehicleYawDegrees = float(Pawn->GetActorRotation().Yaw);
-    SpeedKmh = float(Pawn->GetVelocity().Size() * 0.036);
-    const float TargetYaw = Settings->bRotateWithVehicle ? VehicleYawDegrees : Settings->NorthYawDegrees;
-    const float YawStep = FMath::Clamp(12.f * InDeltaTime, 0.f, 1.f);
-    MapYawDegrees += FMath::FindDeltaAngleDegrees(MapYawDegrees, TargetYaw) * YawStep;
-    MapYawDegrees = FRotator::NormalizeAxis(MapYawDegrees);
-    const float Zoom = Settings->AutoZoomFullSpeedKmh > 0.f ? FMath::Clamp(SpeedKmh / Settings->AutoZoomFullSpeedKmh, 0.f, 1.f) : 0.f;
-    const float TargetRadius = 100.f * FMath::Lerp(Settings->ViewRadiusMetres, Settings->MaxViewRadiusMetres, Zoom);
-    ViewRadiusCm += (TargetRadius - ViewRadiusCm) * FMath::Clamp(2.f * InDeltaTime, 0.f, 1.f);
-
-    UpdatePings(InDeltaTime);
-    BindJobEvents();
-    if (bGeometryDirty || WorldTime - LastGeometryRefreshTime >= Settings->MapGeometryRefreshSeconds)
-    {
-        const bool bForce = bGeometryDirty;
-        bGeometryDirty = false;
-        LastGeometryRefreshTime = WorldTime;
-        RefreshGeometry(bForce);
-    }
-    if (WorldTime - LastPlacesRefreshTime >= Settings->PlacesRefreshSeconds)
-    {
-        LastPlacesRefreshTime = WorldTime;
-        RefreshPlaces();
-    }
-    TrafficGatherSeconds -= InDeltaTime;
-    if (TrafficGatherSeconds <= 0.f)
-    {
-        TrafficGatherSeconds = TrafficGatherIntervalSeconds;
-        GatherTrafficMarkers();
-    }
-    if (Settings->bUseSceneCapture)
-    {
-        EnsureMapCamera();
-        if (MapCamera)
-        {
-            const float Height = FMath::Max(Settings->CameraHeightMetres * 100.f, 1000.f);
-            MapCamera->SetActorLocationAndRotation(ViewCentre + FVector(0.0, 0.0, Height), FRotator(-90.0, MapYawDegrees, 0.0));
-            if (USceneCaptureComponent2D* Capture = MapCamera->Capture)
-            {
-                Capture->OrthoWidth = 2.f * ViewRadiusCm;
-                Capture->FOVAngle = FMath::RadiansToDegrees(2.f * std::atan(ViewRadiusCm / Height));
-                Capture->HiddenActors.Reset();
-                Capture->HiddenActors.Add(const_cast<APawn*>(Pawn));
-            }
-        }
-    }
-    UpdateLayout(MyGeometry);
-}
-
-void UMinimapHUDWidget::UpdateLayout(const FGeometry& MyGeometry)
+void UMinimapHUDWidget::UpdateMinimapLayout(const FGeometry& MyGeometry, float DeltaSeconds)
 {
     const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
-    const USorvoGameUserSettings* User = UserSettings();
+    const USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
     const EMinimapCorner Corner = User ? User->MinimapCorner : EMinimapCorner::TopRight;
     MapRadiusPx = Settings->MapDiameter * 0.5f;
     const FVector2D Size = MyGeometry.GetLocalSize();
-    if (Size.X < 1.0 || Size.Y < 1.0) return;
-    const double R = MapRadiusPx;
+    const double HW = MapRadiusPx + 19.0, HH = MapRadiusPx + 67.0;
+    const bool bRight = Corner == EMinimapCorner::TopRight || Corner == EMinimapCorner::BottomRight;
+    const bool bTop = Corner == EMinimapCorner::TopRight || Corner == EMinimapCorner::TopLeft;
+    const FVector2D Preferred(bRight ? Size.X - Settings->ScreenMargin.X - HW : Settings->ScreenMargin.X + HW,
+                              bTop ? Settings->ScreenMargin.Y + HH : Size.Y - Settings->ScreenMargin.Y - HH);
     const double Now = FPlatformTime::Seconds();
-    if (!bLayoutPlaced || Corner != LastLayoutCorner || Now - LastLayoutTime >= 0.25)
+    if (Now - LastLayoutTime >= 0.25 || Corner != LastCorner)
     {
-        const bool bLeft = Corner == EMinimapCorner::TopLeft || Corner == EMinimapCorner::BottomLeft;
-        const bool bTop = Corner == EMinimapCorner::TopLeft || Corner == EMinimapCorner::TopRight;
-        const FVector2D Preferred(bLeft ? Settings->ScreenMargin.X + R : Size.X - Settings->ScreenMargin.X - R,
-                                  bTop ? Settings->ScreenMargin.Y + R : Size.Y - Settings->ScreenMargin.Y - R);
-        FVector2D Chosen = Preferred;
+        if (Corner != LastCorner) bLaidOut = false;
+        LastCorner = Corner;
+        LastLayoutTime = Now;
+        LayoutTarget = Preferred;
         if (Settings->bAvoidHUDReadouts)
         {
             FMinimapPushOut Push;
-            Push.HalfExtents = FVector2D(R, R);
-            Push.PushDirection = FVector2D(bLeft ? 1.0 : -1.0, bTop ? 1.0 : -1.0);
+            Push.HalfExtents = FVector2D(HW, HH);
+            Push.PushDirection = FVector2D(bRight ? -1.0 : 1.0, bTop ? 1.0 : -1.0);
             Push.ScreenBounds = FBox2D(FVector2D(0.0, 0.0), Size);
-            GatherVehicleHUDObstacles(this, MyGeometry, Push.Obstacles);
-            FVector2D Horizontal = Preferred, Vertical = Preferred;
-            const bool bHorizontal = PushOutOfObstacles(Push, false, Horizontal);
-            const bool bVerticalOk = PushOutOfObstacles(Push, true, Vertical);
-            if (bHorizontal && bVerticalOk)
-                Chosen = FVector2D::DistSquared(Horizontal, Preferred) <= FVector2D::DistSquared(Vertical, Preferred) ? Horizontal : Vertical;
-            else if (bHorizontal)
-                Chosen = Horizontal;
-            else if (bVerticalOk)
-                Chosen = Vertical;
+            GatherContainerBarRects(this, MyGeometry, Push.Obstacles);
+            LayoutTarget = ChooseClearCentre(Push, Preferred);
         }
-        const bool bFirst = !bLayoutPlaced || Corner != LastLayoutCorner;
-        LayoutCentre = Chosen;
-        LastLayoutTime = Now;
-        LastLayoutCorner = Corner;
-        if (bFirst) MapCentre = Chosen;
-        bLayoutPlaced = true;
+        LayoutTarget.Y -= 26.0;
     }
-    const double Ease = FMath::Clamp(12.0 * double(GetWorld() ? GetWorld()->GetDeltaSeconds() : 1.0 / 60.0), 0.0, 1.0);
-    MapCentre += (LayoutCentre - MapCentre) * Ease;
-    ScreenRect = FBox2D(MapCentre - FVector2D(R, R), MapCentre + FVector2D(R, R));
-    bScreenRectValid = true;
-    if (UCanvasPanelSlot* Slot = Cast<UCanvasPanelSlot>(MapFrame->Slot))
+    if (bLaidOut)
+        MapCentre = FMath::Vector2DInterpTo(MapCentre, LayoutTarget, DeltaSeconds, 12.0);
+    else
     {
-        Slot->SetPosition(ScreenRect.Min);
-        Slot->SetSize(FVector2D(2.0 * R, 2.0 * R));
+        MapCentre = LayoutTarget;
+        bLaidOut = true;
     }
+    ScreenRect = BoxAroundDisc(MapCentre);
+    ScreenRect += BoxAroundDisc(LayoutTarget);
+    bHasScreenRect = true;
 }
 
 bool UMinimapHUDWidget::GetScreenRect(FBox2D& OutRect) const
 {
-    if (!bHasVehicle || !bLayoutPlaced || !bScreenRectValid || !IsVisible()) return false;
+    if (!bActive || !bLaidOut || !bHasScreenRect) return false;
     const FGeometry& Geometry = GetCachedGeometry();
     if (Geometry.GetLocalSize().X <= 0.0) return false;
     OutRect = FBox2D(Geometry.LocalToAbsolute(ScreenRect.Min), Geometry.LocalToAbsolute(ScreenRect.Max));
     return true;
 }
 
-// ---------------------------------------------------------------------------------------------------------------
-// Map camera
+void UMinimapHUDWidget::UpdateMapCamera(const APawn* Pawn)
+{
+    const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
+    if (!Settings->bUseSceneCapture)
+    {
+        ReleaseMapCamera();
+        return;
+    }
+    EnsureMapCamera();
+    if (!MapCamera) return;
+    const double Height = FMath::Max(double(Settings->CameraHeightMetres) * 100.0, 1000.0);
+    MapCamera->SetActorLocationAndRotation(FVector(ViewCentre.X, ViewCentre.Y, ViewCentre.Z + Height), FRotator(-90.0, ViewYaw, 0.0));
+    if (USceneCaptureComponent2D* Capture = MapCamera->Capture)
+    {
+        Capture->OrthoWidth = 2.f * ViewRadiusCm;
+        Capture->FOVAngle = float(FMath::RadiansToDegrees(2.0 * std::atan(double(ViewRadiusCm) / Height)));
+        if (MapCamera->HiddenPawn.Get() != Pawn)
+        {
+            MapCamera->HiddenPawn = const_cast<APawn*>(Pawn);
+            Capture->HiddenActors.Reset();
+            Capture->HiddenActors.Add(const_cast<APawn*>(Pawn));
+        }
+    }
+}
 
 void UMinimapHUDWidget::EnsureMapCamera()
 {
@@ -739,19 +1018,12 @@ void UMinimapHUDWidget::EnsureMapCamera()
     // Spawned actors are named uniquely after their class ("MinimapCamera_<n>").
     Params.Owner = GetOwningPlayer();
     Params.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
-    MapCamera = World->SpawnActor<AMinimapCamera>(AMinimapCamera::StaticClass(), ViewCentre, FRotator(-90.0, MapYawDegrees, 0.0), Params);
-    if (MapCamera && !MapCamera->RenderTarget)
-    {
-        ReleaseMapCamera();
-        return;
-    }
-    if (MapCamera)
-    {
-        MapBrush = FSlateBrush();
-        MapBrush.DrawAs = ESlateBrushDrawType::Image;
-        MapBrush.SetResourceObject(MapCamera->RenderTarget);
-        MapBrush.SetImageSize(FVector2D(MapCamera->RenderTarget->SizeX, MapCamera->RenderTarget->SizeY));
-    }
+    MapCamera = World->SpawnActor<AMinimapCamera>(AMinimapCamera::StaticClass(), ViewCentre, FRotator(-90.0, ViewYaw, 0.0), Params);
+    if (MapCamera && !MapCamera->RenderTarget) ReleaseMapCamera();
+    if (!MapCamera) return;
+    MapBrush = MakeMinimapBrush(FLinearColor::White, -1.f);
+    MapBrush.SetResourceObject(MapCamera->RenderTarget);
+    MapBrush.SetImageSize(FVector2D(MapCamera->RenderTarget->SizeX, MapCamera->RenderTarget->SizeY));
 }
 
 void UMinimapHUDWidget::ReleaseMapCamera()
@@ -764,204 +1036,583 @@ void UMinimapHUDWidget::ReleaseMapCamera()
 // ---------------------------------------------------------------------------------------------------------------
 // Painting
 
-void UMinimapHUDWidget::PaintRoadLayerPass(FMinimapPainter& Painter, float WidthFactor, const FLinearColor& Tint, double PixelsPerCm,
-                                           double ClipRadius) const
+double UMinimapHUDWidget::PixelsPerCm() const { return double(MapRadiusPx) / FMath::Max(double(ViewRadiusCm), 1.0); }
+
+FVector2D UMinimapHUDWidget::WorldToMinimap(const FVector& WorldLocation) const
 {
-    static const FSlateBrush Cap = RoundBrush();
-    static const FSlateBrush Box = MakeColorBrush(FLinearColor::White);
-    for (const FMinimapRoadLine& Line : RoadLines)
+    const double DX = WorldLocation.X - ViewCentre.X, DY = WorldLocation.Y - ViewCentre.Y;
+    const double Yaw = FMath::DegreesToRadians(double(ViewYaw));
+    const double S = std::sin(Yaw), C = std::cos(Yaw), K = PixelsPerCm();
+    return FVector2D((C * DY - S * DX) * K, -(S * DY + C * DX) * K);
+}
+
+TArray<TArray<FVector2D>> UMinimapHUDWidget::ClipPolylineToCircle(const TArray<FVector2D>& Points, double Radius)
+{
+    TArray<TArray<FVector2D>> Runs;
+    TArray<FVector2D> Run;
+    auto Crossing = [Radius](const FVector2D& P, const FVector2D& Q, bool bLeaving) {
+        const FVector2D D = Q - P;
+        const double A = D.SizeSquared();
+        if (std::sqrt(A) < 0.01) return P;
+        const double B = 2.0 * (P.X * D.X + P.Y * D.Y), C = P.SizeSquared() - Radius * Radius;
+        const double Root = std::sqrt(FMath::Max(B * B - 4.0 * A * C, 0.0));
+        const double T = FMath::Clamp((-B + (bLeaving ? Root : -Root)) / (2.0 * A), 0.0, 1.0);
+        return P + D * T;
+    };
+    const double R2 = Radius * Radius;
+    for (int32 I = 0; I < Points.Num(); ++I)
     {
-        if (Line.Points.Num() < 2) continue;
-        const float Thickness = Line.WidthPx * WidthFactor;
-        TArray<FVector2D> Points;
-        Points.Reserve(Line.Points.Num());
-        for (const FVector2D& P : Line.Points) Points.Add(MapCentre + P);
-        Painter.PaintLines(Points, Tint, Thickness);
-        Painter.PaintBox(Points[0], FVector2D(Thickness, Thickness), Cap, 0.f, Tint);
-        Painter.PaintBox(Points.Last(), FVector2D(Thickness, Thickness), Cap, 0.f, Tint);
+        const FVector2D& Q = Points[I];
+        const bool bInside = Q.SizeSquared() <= R2;
+        if (I == 0)
+        {
+            if (bInside) Run.Add(Q);
+            continue;
+        }
+        const FVector2D& P = Points[I - 1];
+        const bool bWasInside = P.SizeSquared() <= R2;
+        if (bWasInside && bInside)
+            Run.Add(Q);
+        else if (bWasInside)
+        {
+            Run.Add(Crossing(P, Q, true));
+            if (Run.Num() >= 2) Runs.Add(Run);
+            Run.Reset();
+        }
+        else if (bInside)
+        {
+            Run.Add(Crossing(P, Q, false));
+            Run.Add(Q);
+        }
     }
-    const double S = WidthFactor >= 1.f ? 1.0 : 0.86;
-    for (const FMinimapMapShape& Shape : MapShapes)
+    if (Run.Num() >= 2) Runs.Add(Run);
+    return Runs;
+}
+
+bool UMinimapHUDWidget::ClipSegmentToCircle(const FVector2D& From, const FVector2D& To, double Radius, FVector2D& OutFrom, FVector2D& OutTo)
+{
+    const FVector2D D = To - From;
+    const double A = D.SizeSquared();
+    if (A <= 0.0) return false;
+    const double B = 2.0 * (From.X * D.X + From.Y * D.Y), C = From.SizeSquared() - Radius * Radius;
+    const double Disc = B * B - 4.0 * A * C;
+    if (Disc < 0.0) return false;
+    const double Root = std::sqrt(Disc);
+    const double T0 = FMath::Clamp((-B - Root) / (2.0 * A), 0.0, 1.0), T1 = FMath::Clamp((-B + Root) / (2.0 * A), 0.0, 1.0);
+    OutFrom = From + D * T0;
+    OutTo = From + D * T1;
+    return (OutTo - OutFrom).Size() >= 0.01;
+}
+
+void UMinimapHUDWidget::PaintMapBackground(FMinimapPainter& Painter) const
+{
+    const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
+    const double R = MapRadiusPx, K = PixelsPerCm();
+    const FVector2D C = MapCentre;
+    Painter.PaintCircle(C + FVector2D(0.0, 4.0), float(2.0 * R + 36.0), FLinearColor(0.f, 0.f, 0.f, 0.32f), NoFill, 0.f);
+    Painter.PaintCircle(C, float(2.0 * R + 30.0), FLinearColor(0.035f, 0.04f, 0.05f, 0.92f), FLinearColor(1.f, 1.f, 1.f, 0.14f), 1.f);
+    Painter.PaintCircle(C, float(2.0 * R), Settings->MapBackgroundColor, NoFill, 0.f);
+    // The window back end renders no scene into a render target, so a captured image is never drawn over
+    // the vector map here.
+    if (K * 5000.0 <= 6.0) return;
+    const FLinearColor GridColor(1.f, 1.f, 1.f, 0.07f);
+    for (int32 Axis = 0; Axis < 2; ++Axis)
     {
-        if (!Shape.bRoad) continue;
-        const FVector2D Offset = WorldToMinimap(FVector(Shape.X, Shape.Y, 0.0));
-        const FVector2D Drawn(Shape.SizeX * PixelsPerCm * S, Shape.SizeY * PixelsPerCm * S);
-        if (Offset.Size() - Drawn.Size() * 0.5 > ClipRadius) continue;
-        Painter.PaintBox(MapCentre + Offset, Drawn, Box, Shape.YawDegrees - MapYawDegrees, Tint);
+        const double Centre = Axis == 0 ? ViewCentre.X : ViewCentre.Y;
+        for (double T = std::ceil((Centre - ViewRadiusCm) / 5000.0) * 5000.0; T <= Centre + ViewRadiusCm; T += 5000.0)
+        {
+            const double P = K * (T - Centre);
+            const double H = std::sqrt(FMath::Max(R * R - P * P, 0.0));
+            if (H < 2.0) continue;
+            // The line X = T (or Y = T) on the map: its foot nearest the view centre and its direction.
+            const FVector Foot = Axis == 0 ? FVector(T, ViewCentre.Y, 0.0) : FVector(ViewCentre.X, T, 0.0);
+            const FVector Along = Axis == 0 ? FVector(T, ViewCentre.Y + 100.0, 0.0) : FVector(ViewCentre.X + 100.0, T, 0.0);
+            const FVector2D F = WorldToMinimap(Foot);
+            FVector2D Dir = WorldToMinimap(Along) - F;
+            const double Length = Dir.Size();
+            if (Length <= 0.0) continue;
+            Dir = Dir / Length;
+            Painter.PaintLine(C + F - Dir * H, C + F + Dir * H, GridColor, 1.f);
+        }
     }
     Painter.NextLayer();
+}
+
+void UMinimapHUDWidget::PaintRoads(FMinimapPainter& Painter, float ThicknessFactor, const FLinearColor& Color) const
+{
+    const double R = MapRadiusPx, K = PixelsPerCm();
+    const FVector2D C = MapCentre;
+    const FSlateBrush Cap = MakeMinimapBrush(Color, -1.f);
+    const FSlateBrush Piece = MakeMinimapBrush(Color, 1.f);
+    Painter.bHoldLayer = true;
+    TArray<FVector2D> Projected;
+    for (const FMinimapRoadLine& Line : RoadLines)
+    {
+        const double Reach = 1.05 * ViewRadiusCm + Line.BoundsRadiusCm;
+        if (GroundDistanceSquared(Line.BoundsCentre.X, Line.BoundsCentre.Y, ViewCentre.X, ViewCentre.Y) > Reach * Reach) continue;
+        const float Thickness = float(FMath::Max(K * Line.WidthCm, 1.5)) * ThicknessFactor;
+        Projected.Reset();
+        for (const FVector2D& Point : Line.Points) Projected.Add(WorldToMinimap(FVector(Point.X, Point.Y, 0.0)));
+        for (TArray<FVector2D>& Run : ClipPolylineToCircle(Projected, R + 2.0))
+        {
+            for (FVector2D& Point : Run) Point += C;
+            Painter.PaintPolyline(Run, Color, Thickness);
+            Painter.PaintBox(Run[0], FVector2D(Thickness, Thickness), Cap);
+            Painter.PaintBox(Run.Last(), FVector2D(Thickness, Thickness), Cap);
+        }
+    }
+    const double Shrink = ThicknessFactor >= 1.f ? 1.0 : 0.86;
+    for (const FMinimapShape& Shape : Shapes)
+    {
+        if (!Shape.bRoadPiece) continue;
+        const FVector2D Offset = WorldToMinimap(FVector(Shape.Location.X, Shape.Location.Y, 0.0));
+        const FVector2D Size(Shape.SizeY * K * Shrink, Shape.SizeX * K * Shrink);
+        if (Offset.Size() - Size.Size() * 0.5 > R + 2.0) continue;
+        Painter.PaintBox(C + Offset, Size, Piece, Shape.YawDegrees - ViewYaw);
+    }
+    Painter.bHoldLayer = false;
+    Painter.NextLayer();
+}
+
+void UMinimapHUDWidget::PaintFootprints(FMinimapPainter& Painter) const
+{
+    const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
+    const double R = MapRadiusPx, K = PixelsPerCm();
+    const FVector2D C = MapCentre;
+    const bool bBuildings = IsShown(EMinimapCategory::Buildings), bTrees = IsShown(EMinimapCategory::Trees);
+    const FLinearColor B = Settings->BuildingColor, T = Settings->TreeColor;
+    const FSlateBrush Shadow = MakeMinimapBrush(FLinearColor(0.f, 0.f, 0.f, 0.28f), 1.5f);
+    const FSlateBrush Building = MakeMinimapBrush(B, 1.5f, FLinearColor(B.R * 0.55f, B.G * 0.55f, B.B * 0.55f, 0.9f), 1.f);
+    const FLinearColor TreeOutline(T.R * 0.6f, T.G * 0.6f, T.B * 0.6f, 0.9f);
+    const double Reach = 1.15 * ViewRadiusCm;
+    Painter.bHoldLayer = true;
+    for (int32 Pass = 0; Pass < 3; ++Pass)
+    {
+        const bool bTreePass = Pass == 2;
+        if (bTreePass ? bTrees : bBuildings)
+            for (const FMinimapShape& Shape : Shapes)
+            {
+                if (Shape.bRoadPiece || Shape.bTree != bTreePass) continue;
+                const double Largest = FMath::Max(Shape.SizeX, Shape.SizeY);
+                if (GroundDistanceSquared(Shape.Location.X, Shape.Location.Y, ViewCentre.X, ViewCentre.Y) > Largest * Largest + Reach * Reach) continue;
+                const FVector2D Offset = WorldToMinimap(FVector(Shape.Location.X, Shape.Location.Y, 0.0));
+                if (bTreePass)
+                {
+                    const double D = FMath::Max(K * Largest, 2.5);
+                    if (Offset.Size() - D * 0.5 > R) continue;
+                    Painter.PaintCircle(C + Offset, float(D), T, TreeOutline, 1.f);
+                    continue;
+                }
+                const FVector2D Size(FMath::Max(K * Shape.SizeY, 2.0), FMath::Max(K * Shape.SizeX, 2.0));
+                if (Offset.Size() - Size.Size() * 0.5 > R) continue;
+                const float Angle = Shape.YawDegrees - ViewYaw;
+                if (Pass == 0)
+                    Painter.PaintBox(C + Offset + FVector2D(1.0, 2.0), Size, Shadow, Angle);
+                else
+                    Painter.PaintBox(C + Offset, Size, Building, Angle);
+            }
+        Painter.NextLayer();
+    }
+    Painter.bHoldLayer = false;
+}
+
+void UMinimapHUDWidget::PaintTraffic(FMinimapPainter& Painter) const
+{
+    const double R = MapRadiusPx;
+    const FSlateBrush Screen = MakeMinimapBrush(FLinearColor(0.75f, 0.9f, 1.f, 0.9f), 0.5f);
+    Painter.bHoldLayer = true;
+    for (int32 Pass = 0; Pass < 2; ++Pass)
+    {
+        for (const FMinimapTrafficCar& Car : TrafficCars)
+        {
+            const FVector2D Offset = WorldToMinimap(Car.Location);
+            if (Offset.Size() > R - 5.0) continue;
+            const float A = Unwind(Car.YawDegrees - ViewYaw);
+            const FVector2D P = MapCentre + Offset;
+            if (Pass == 0)
+                Painter.PaintBox(P, FVector2D(6.0, 11.0), MakeMinimapBrush(Car.Color, 2.f, FLinearColor(0.03f, 0.04f, 0.05f, 0.9f), 1.f), A);
+            else
+            {
+                const double Rad = FMath::DegreesToRadians(double(A));
+                Painter.PaintBox(P + FVector2D(std::sin(Rad), -std::cos(Rad)) * 2.0, FVector2D(4.0, 2.0), Screen, A);
+            }
+        }
+        Painter.NextLayer();
+    }
+    Painter.bHoldLayer = false;
+}
+
+void UMinimapHUDWidget::PaintWasteArea(FMinimapPainter& Painter) const
+{
+    if (!bHasAreaStatus || !IsShown(EMinimapCategory::WasteArea)) return;
+    const double R = MapRadiusPx, K = PixelsPerCm();
+    const FVector2D C = MapCentre;
+    const FLinearColor Q = AreaStatus.bHasWaste ? UWasteAreaSubsystem::GetRatingColor(AreaStatus.Rating) : FLinearColor(0.8f, 0.82f, 0.86f, 1.f);
+    const double Radius = K * AreaStatus.RadiusCm;
+    if (Radius > R - 1.0)
+    {
+        Painter.PaintCircle(C, float(2.0 * R), WithAlpha(Q, 0.13f), NoFill, 0.f);
+        const FSlateBrush Tick = MakeMinimapBrush(WithAlpha(Q, 0.55f), 1.f);
+        for (int32 I = 0; I < 36; ++I) Painter.PaintBox(AtBearing(C, 10.0 * I, R - 3.0), FVector2D(6.0, 2.0), Tick, float(10 * I + 90));
+    }
+    else
+        Painter.PaintCircle(C, float(2.0 * Radius), WithAlpha(Q, 0.13f), WithAlpha(Q, 0.85f), 2.f);
+    const FLinearColor Litter = UWasteAreaSubsystem::GetRatingColor(EAreaWasteRating::Filthy);
+    for (const FAreaWasteMarker& Item : AreaItems)
+    {
+        const FVector2D Offset = WorldToMinimap(FVector(Item.X, Item.Y, Item.Z));
+        if (Offset.Size() > R - 4.0) continue;
+        if (Item.bIsLitter)
+            Painter.PaintCircle(C + Offset, 4.f, Litter, FLinearColor(0.f, 0.f, 0.f, 0.7f), 1.f);
+        else
+            Painter.PaintCircle(C + Offset, 6.f, UWasteAreaSubsystem::GetScoreColor(Item.Fill * 100.f), FLinearColor(0.f, 0.f, 0.f, 0.75f), 1.f);
+    }
+}
+
+void UMinimapHUDWidget::PaintMapFrame(FMinimapPainter& Painter) const
+{
+    const double R = MapRadiusPx;
+    const FVector2D C = MapCentre;
+    Painter.PaintCircle(C, float(2.0 * R + 30.0), NoFill, FLinearColor(0.035f, 0.04f, 0.05f, 1.f), 15.f);
+    Painter.PaintCircle(C, float(2.0 * R + 30.0), NoFill, FLinearColor(1.f, 1.f, 1.f, 0.14f), 1.f);
+    Painter.PaintCircle(C, float(2.0 * R), NoFill, FLinearColor(0.f, 0.f, 0.f, 0.22f), 10.f);
+    Painter.PaintCircle(C, float(2.0 * R), NoFill, FLinearColor(0.f, 0.f, 0.f, 0.35f), 4.f);
+    Painter.PaintCircle(C, float(R), NoFill, FLinearColor(1.f, 1.f, 1.f, 0.12f), 1.f);
+    const double G = (R / 2.0 + 9.0) * 0.70710677;
+    Painter.PaintText(FormatDistance(ViewRadiusCm * 0.005), C + FVector2D(G, G), MinimapFont(7.f, false), FLinearColor(1.f, 1.f, 1.f, 0.45f), true);
+}
+
+void UMinimapHUDWidget::PaintPlaces(FMinimapPainter& Painter) const
+{
+    const double R = MapRadiusPx;
+    for (const FMinimapPlace& Place : Places)
+    {
+        if (!IsShown(Place.Category)) continue;
+        const FMinimapCategoryInfo& Info = GetCategoryInfo(Place.Category);
+        const FVector2D Offset = WorldToMinimap(Place.Location);
+        const double D = Offset.Size();
+        if (D <= R - Info.Size / 2.0 - 2.0)
+            Painter.PaintCategoryIcon(Place.Category, MapCentre + Offset, 1.f, 1.f);
+        else if (Info.bPinToRim && D > 1e-4)
+            Painter.PaintCategoryIcon(Place.Category, MapCentre + Offset / D * (R + 2.0), 0.72f, 0.9f);
+    }
+}
+
+void UMinimapHUDWidget::PaintRoute(FMinimapPainter& Painter) const
+{
+    if (RoutePoints.IsEmpty()) return;
+    const double R = MapRadiusPx;
+    const FVector2D C = MapCentre;
+    const FLinearColor Line = WithAlpha(RouteColor, 0.85f), Shadow(0.f, 0.f, 0.f, 0.5f);
+    TArray<FVector2D> Stops;
+    for (const FVector& Point : RoutePoints) Stops.Add(WorldToMinimap(Point));
+    FVector2D From(0.0, 0.0);
+    for (const FVector2D& To : Stops)
+    {
+        FVector2D A, B;
+        if (ClipSegmentToCircle(From, To, R - 3.0, A, B))
+        {
+            const double Length = (B - A).Size();
+            const FVector2D Dir = (B - A) / Length;
+            for (double S = 0.0; S < Length; S += 10.0)
+            {
+                const FVector2D P0 = C + A + Dir * S, P1 = C + A + Dir * FMath::Min(S + 6.0, Length);
+                Painter.PaintLine(P0 + FVector2D(0.0, 1.0), P1 + FVector2D(0.0, 1.0), Shadow, 3.5f);
+                ++Painter.Layer;
+                Painter.PaintLine(P0, P1, Line, 2.5f);
+                --Painter.Layer;
+            }
+        }
+        From = To;
+    }
+    Painter.Layer += 2;
+    for (int32 I = Stops.Num() - 1; I >= 0; --I)
+    {
+        if (Stops[I].Size() > R - 6.0) continue;
+        const FLinearColor Fill = RouteColors.IsValidIndex(I) ? RouteColors[I] : RouteColor;
+        if (I == 0)
+            Painter.PaintCircle(C + Stops[I], 13.f, Fill, FLinearColor::White, 2.f);
+        else
+            Painter.PaintCircle(C + Stops[I], 9.f, Fill, FLinearColor(0.f, 0.f, 0.f, 0.75f), 1.5f);
+    }
+}
+
+void UMinimapHUDWidget::PaintObjective(FMinimapPainter& Painter) const
+{
+    if (!IsShown(EMinimapCategory::Objective) || ObjectiveTargets.IsEmpty()) return;
+    const double R = MapRadiusPx;
+    const FVector2D C = MapCentre;
+    const FLinearColor Fill(1.f, 0.78f, 0.15f, 1.f);
+    const FSlateBrush Diamond = MakeMinimapBrush(Fill, 2.f, FLinearColor(0.06f, 0.05f, 0.02f, 0.9f), 1.5f);
+    for (int32 I = ObjectiveTargets.Num() - 1; I >= 1; --I)
+    {
+        const FVector2D Offset = WorldToMinimap(ObjectiveTargets[I].Location);
+        if (Offset.Size() <= R - 10.0) Painter.PaintBox(C + Offset, FVector2D(9.0, 9.0), Diamond, 45.f, FLinearColor(1.f, 1.f, 1.f, 0.8f));
+    }
+    const FMinimapTarget& First = ObjectiveTargets[0];
+    const FVector2D Offset = WorldToMinimap(First.Location);
+    const double D = Offset.Size();
+    const FVector2D N = D > 1e-4 ? Offset / D : FVector2D(0.0, -1.0);
+    const bool bInside = D <= R - 10.0;
+    const FVector2D P = bInside ? C + Offset : C + N * (R + 1.0);
+    const float F = float(FMath::Frac(WorldTime * 0.8));
+    Painter.PaintCircle(P, 16.f + 24.f * F, NoFill, WithAlpha(Fill, (1.f - F) * 0.85f), 2.f);
+    Painter.PaintCircle(P, 22.f, WithAlpha(Fill, 0.18f), WithAlpha(Fill, 0.9f), 1.5f);
+    Painter.PaintBox(P + FVector2D(0.0, 1.5), FVector2D(15.0, 15.0), MakeMinimapBrush(FLinearColor(0.f, 0.f, 0.f, 0.45f), 2.f), 45.f);
+    Painter.PaintBox(P, FVector2D(13.0, 13.0), Diamond, 45.f);
+    Painter.PaintCircle(P, 4.f, FLinearColor(1.f, 1.f, 1.f, 0.95f), NoFill, 0.f);
+    if (!bInside) Painter.PaintText(FormatDistance(First.DistanceCm * 0.01), C + N * (R - 24.0), MinimapFont(8.f, true), Fill, true);
+}
+
+void UMinimapHUDWidget::PaintPings(FMinimapPainter& Painter) const
+{
+    const double R = MapRadiusPx;
+    const bool bJobs = IsShown(EMinimapCategory::Objective);
+    for (const FMinimapPing& Ping : Pings)
+    {
+        if (Ping.Kind == EMinimapPingKind::NewJob && !bJobs) continue;
+        const FPingLook& Look = PingLook(Ping.Kind);
+        FVector2D Offset = Ping.bAtPlayer ? FVector2D(0.0, 0.0) : WorldToMinimap(Ping.Location);
+        const double D = Offset.Size();
+        if (D > R - 8.0) Offset = Offset / D * (R - 8.0);
+        const FVector2D P = MapCentre + Offset;
+        const float End = Look.EndDiameter < 0.f ? -Look.EndDiameter * MapRadiusPx : Look.EndDiameter;
+        for (int32 Ring = 0; Ring < Look.Rings; ++Ring)
+        {
+            const float A = (Ping.AgeSeconds - Ring * Look.RingDelay) / Look.RingLife;
+            if (A < 0.f || A > 1.f) continue;
+            const float Diameter = Look.StartDiameter + (1.f - (1.f - A) * (1.f - A)) * (End - Look.StartDiameter);
+            Painter.PaintCircle(P, Diameter, NoFill, WithAlpha(Look.Color, (1.f - A) * 0.95f), Look.StartWidth + A * (Look.EndWidth - Look.StartWidth));
+        }
+        if (!Ping.bAtPlayer)
+        {
+            const float Left = 1.f - Ping.AgeSeconds / Look.Lifetime;
+            Painter.PaintCircle(P, 7.f, WithAlpha(Look.Color, Left), FLinearColor(1.f, 1.f, 1.f, 0.8f * Left), 1.f);
+        }
+    }
+}
+
+void UMinimapHUDWidget::PaintCrewMarkers(FMinimapPainter& Painter) const
+{
+    const UWorld* World = GetWorld();
+    if (!World || !KPCoop::IsCoopWorld(World) || !GetDefault<UKPCoopSettings>()->bShowCrewOnMinimap) return;
+    const AGameStateBase* State = World->GetGameState();
+    if (!State) return;
+    const APawn* Own = GetOwningPlayerPawn();
+    const FSlateFontInfo Font = MinimapFont(9.f, true);
+    const double R = MapRadiusPx;
+    const FVector2D C = MapCentre;
+    const FLinearColor Ink(0.03f, 0.04f, 0.05f, 0.95f);
+    for (const APlayerState* Entry : State->PlayerArray)
+    {
+        const AKPPlayerStateCoop* Member = Cast<AKPPlayerStateCoop>(Entry);
+        const APawn* Pawn = Member ? Member->GetPawn() : nullptr;
+        if (!Pawn || Pawn == Own || Pawn->IsHidden()) continue;
+        const FLinearColor K = CrewColor(Member->JoinOrder);
+        const FString Name = LeftCharacters(Member->GetPlayerName(), 14);
+        const FVector Location = Pawn->GetActorLocation();
+        const FVector2D Offset = WorldToMinimap(Location);
+        const double D = Offset.Size();
+        if (R - 8.0 >= D)
+        {
+            const FVector2D P = C + Offset;
+            double A = std::fmod(Pawn->GetActorRotation().Yaw - double(ViewYaw), 360.0);
+            if (A < 0.0) A += 360.0;
+            if (A > 180.0) A -= 360.0;
+            const double Rad = FMath::DegreesToRadians(A);
+            const double Sin = std::sin(Rad), Cos = std::cos(Rad);
+            Painter.PaintIcon(P, 22.f, WithAlpha(K, 0.16f), NoFill, 0.f);
+            Painter.PaintBox(FVector2D(P.X - 2.5 * Sin, P.Y + 2.5 * Cos), FVector2D(10.0, 13.0), MakeMinimapBrush(K, 2.f, Ink, 1.2f), float(A));
+            Painter.PaintBox(FVector2D(P.X + 6.0 * Sin, P.Y - 6.0 * Cos), FVector2D(10.0, 6.0), MakeMinimapBrush(FLinearColor::White, 2.f, Ink, 1.2f),
+                             float(A));
+            Painter.PaintText(Name, FVector2D(P.X, P.Y - 17.0), Font, K, true);
+            continue;
+        }
+        const FVector2D U = D > 1e-4 ? Offset / D : FVector2D(0.0, -1.0);
+        const FVector2D Q = C + U * (R - 12.0);
+        Painter.PaintIcon(Q, 22.f, WithAlpha(K, 0.25f), NoFill, 0.f);
+        Painter.PaintIcon(Q, 14.f, K, FLinearColor::White, 2.f);
+        const double Metres = Own ? std::sqrt(GroundDistanceSquared(Location, Own->GetActorLocation())) * 0.01 : 0.0;
+        const FString Label = FString::Printf(TEXT("%s %s"), *LeftCharacters(Name, 8), *FormatDistance(Metres));
+        Painter.PaintText(Label, C + U * (R - 34.0), Font, K, true);
+    }
+}
+
+void UMinimapHUDWidget::PaintPlayer(FMinimapPainter& Painter) const
+{
+    const FVector2D C = MapCentre;
+    const float B = Unwind(VehicleYaw - ViewYaw);
+    const double Rad = FMath::DegreesToRadians(double(B));
+    const FVector2D H(std::sin(Rad), -std::cos(Rad));
+    const FLinearColor Ink(0.03f, 0.04f, 0.05f, 0.95f);
+    Painter.PaintCircle(C, 34.f, FLinearColor(1.f, 1.f, 1.f, 0.1f), NoFill, 0.f);
+    Painter.PaintBox(C + H * 20.0, FVector2D(4.0, 16.0), MakeMinimapBrush(FLinearColor(1.f, 1.f, 1.f, 0.16f), 2.f), B);
+    Painter.PaintBox(C - H * 1.5, FVector2D(14.0, 24.0), MakeMinimapBrush(FLinearColor(0.f, 0.f, 0.f, 0.45f), 3.f), B);
+    Painter.PaintBox(C - H * 3.0, FVector2D(12.0, 16.0), MakeMinimapBrush(FLinearColor(0.96f, 0.97f, 0.98f, 1.f), 2.5f, Ink, 1.5f), B);
+    Painter.PaintBox(C + H * 7.5, FVector2D(12.0, 7.0), MakeMinimapBrush(FLinearColor(0.2f, 0.55f, 1.f, 1.f), 2.5f, Ink, 1.5f), B);
+    Painter.PaintBox(C + H * 9.0, FVector2D(8.0, 2.0), MakeMinimapBrush(FLinearColor(0.75f, 0.9f, 1.f, 0.95f), 1.f), B);
+}
+
+void UMinimapHUDWidget::PaintCompass(FMinimapPainter& Painter) const
+{
+    const double R = MapRadiusPx;
+    const FVector2D C = MapCentre;
+    const float North = GetDefault<UMinimapSettings>()->NorthYawDegrees - ViewYaw;
+    for (int32 I = 0; I < 24; ++I)
+    {
+        if (I % 6 == 0) continue;
+        const bool bDiagonal = I % 3 == 0;
+        const float A = 15.f * I + North;
+        Painter.PaintBox(AtBearing(C, A, R + 7.5), bDiagonal ? FVector2D(2.0, 7.0) : FVector2D(1.5, 4.0),
+                         MakeMinimapBrush(FLinearColor(1.f, 1.f, 1.f, bDiagonal ? 0.6f : 0.3f), 0.5f), A);
+    }
+    static const TCHAR* Letters[] = {TEXT("N"), TEXT("E"), TEXT("S"), TEXT("W")};
+    for (int32 I = 0; I < 4; ++I)
+    {
+        const FVector2D P = AtBearing(C, 90.0 * I + North, R + 7.5);
+        if (I == 0)
+        {
+            Painter.PaintCircle(P, 15.f, FLinearColor(1.f, 0.36f, 0.3f, 0.95f), NoFill, 0.f);
+            Painter.PaintText(Letters[I], P, MinimapFont(9.f, true), FLinearColor::White, false);
+        }
+        else
+            Painter.PaintText(Letters[I], P, MinimapFont(8.f, true), LightText, true);
+    }
+    const float Heading = VehicleYaw - ViewYaw;
+    Painter.PaintBox(AtBearing(C, Heading, R + 14.0), FVector2D(9.0, 9.0), MakeMinimapBrush(Gold, 1.5f, FLinearColor(0.f, 0.f, 0.f, 0.6f), 1.f),
+                     Heading + 45.f);
+}
+
+void UMinimapHUDWidget::PaintAreaBadge(FMinimapPainter& Painter) const
+{
+    if (!bHasAreaStatus) return;
+    const FVector2D P = MapCentre + FVector2D(-1.0, 1.0) * ((MapRadiusPx + 7.5) * Diagonal);
+    const FLinearColor Q = AreaStatus.bHasWaste ? UWasteAreaSubsystem::GetRatingColor(AreaStatus.Rating) : FLinearColor(0.55f, 0.57f, 0.6f, 1.f);
+    if (AreaStatus.bHasWaste && AreaStatus.Rating == EAreaWasteRating::Filthy)
+    {
+        const float W = float(std::sin(5.0 * WorldTime));
+        Painter.PaintCircle(P, 37.f + 3.f * W, WithAlpha(Q, 0.28f + 0.1f * W), NoFill, 0.f);
+    }
+    Painter.PaintCircle(P + FVector2D(0.0, 1.5), 30.f, FLinearColor(0.f, 0.f, 0.f, 0.4f), NoFill, 0.f);
+    Painter.PaintCircle(P, 28.f, PillFill, Q, 3.f);
+    const FString Score = AreaStatus.bHasWaste ? FString::Printf(TEXT("%d"), RoundHalfUp(SmoothedAreaScore)) : FString(TEXT("-"));
+    Painter.PaintText(Score, P, MinimapFont(9.f, true), Q, false);
+}
+
+void UMinimapHUDWidget::PaintSeasonAndTemperature(FMinimapPainter& Painter) const
+{
+    if (!bHasClock) return;
+    const double Reach = (MapRadiusPx + 7.5) * Diagonal;
+    const FVector2D S = MapCentre + FVector2D(-1.0, -1.0) * Reach;
+    Painter.PaintCircle(S + FVector2D(0.0, 1.5), 30.f, FLinearColor(0.f, 0.f, 0.f, 0.4f), NoFill, 0.f);
+    Painter.PaintCircle(S, 28.f, PillFill, SeasonColor(Season), 2.5f);
+    Painter.PaintSeasonGlyph(Season, S, 17.f);
+
+    const FVector2D T = MapCentre + FVector2D(1.0, -1.0) * Reach;
+    const FString Text = FormatTemperature(TemperatureC);
+    const FSlateFontInfo Font = MinimapFont(9.f, true);
+    const double W = MeasureText(Text, Font).X;
+    const FLinearColor K = TemperatureColor(TemperatureC);
+    Painter.PaintPill(T, FVector2D(FMath::Max(W + 14.0, 34.0), 19.0), PillFill, WithAlpha(K, 0.85f));
+    Painter.PaintText(Text, T, Font, K, false);
+}
+
+void UMinimapHUDWidget::PaintReadouts(FMinimapPainter& Painter) const
+{
+    const double R = MapRadiusPx;
+    const FVector2D C = MapCentre;
+
+    // The heading above the map.
+    {
+        const float H = VehicleYaw - GetDefault<UMinimapSettings>()->NorthYawDegrees;
+        const FString Sector = HeadingSectorText(H), Degrees = HeadingDegreesText(H);
+        const FSlateFontInfo SectorFont = MinimapFont(10.f, true), DegreesFont = MinimapFont(9.f, false);
+        const double A = MeasureText(Sector, SectorFont).X, B = MeasureText(Degrees, DegreesFont).X;
+        const double Y = C.Y - R - 24.0, Left = C.X - (A + 6.0 + B) / 2.0;
+        Painter.PaintPill(FVector2D(C.X, Y), FVector2D(A + 28.0 + B, 20.0), PillFill, FLinearColor(1.f, 0.78f, 0.15f, 0.55f));
+        Painter.PaintText(Sector, FVector2D(Left + A / 2.0, Y), SectorFont, Gold, false);
+        Painter.PaintText(Degrees, FVector2D(Left + A + 6.0 + B / 2.0, Y), DegreesFont, LightText, false);
+    }
+
+    // The objective line, or how to open the filters.
+    const FSlateFontInfo Bold9 = MinimapFont(9.f, true);
+    {
+        const double Y = C.Y + R + 28.0;
+        if (!ObjectiveTargets.IsEmpty() && IsShown(EMinimapCategory::Objective))
+        {
+            const FString Text = FString::Printf(TEXT("%s  ·  %s"), *ObjectiveLabelText(ObjectiveTargets[0].Label.ToString()),
+                                                 *FormatDistance(ObjectiveTargets[0].DistanceCm * 0.01));
+            const double O = MeasureText(Text, Bold9).X;
+            Painter.PaintPill(FVector2D(C.X, Y), FVector2D(O + 38.0, 20.0), PillFill, FLinearColor(1.f, 0.78f, 0.15f, 0.55f));
+            Painter.PaintBox(FVector2D(C.X - 8.0 - O / 2.0 + 5.0, Y), FVector2D(8.0, 8.0), MakeMinimapBrush(Gold, 1.5f), 45.f);
+            Painter.PaintText(Text, FVector2D(C.X + 8.0, Y), Bold9, LightText, false);
+        }
+        else
+        {
+            const FString Hint = LOCTEXT("FiltersHint", "N  ·  Map Filters").ToString();
+            const double O = MeasureText(Hint, Bold9).X;
+            Painter.PaintPill(FVector2D(C.X, Y), FVector2D(O + 22.0, 20.0), PillFill, FLinearColor(1.f, 1.f, 1.f, 0.14f));
+            Painter.PaintText(Hint, FVector2D(C.X, Y), Bold9, DimText, false);
+        }
+    }
+
+    // The day and the time.
+    const ADayNightCycleManager* Clock = ClockManager.Get();
+    if (Clock)
+    {
+        const double Y = C.Y + R + 54.0;
+        const FString Day = DayText(Clock->GetDayNumber()), Time = ClockText(Clock->GetTimeOfDay());
+        const FSlateFontInfo DayFont = MinimapFont(10.f, true), TimeFont = MinimapFont(11.f, true);
+        const double H = MeasureText(Day, DayFont).X, G = MeasureText(TEXT("00:00"), TimeFont).X;
+        const double Left = C.X - (H + 7.0 + G) / 2.0;
+        Painter.PaintPill(FVector2D(C.X, Y), FVector2D(H + 31.0 + G, 22.0), PillFill, FLinearColor(1.f, 1.f, 1.f, 0.14f));
+        Painter.PaintText(Day, FVector2D(Left + H / 2.0, Y), DayFont, Gold, false);
+        Painter.PaintText(Time, FVector2D(Left + H + 7.0 + G / 2.0, Y), TimeFont, LightText, false);
+    }
+
+    // The waste area round the vehicle.
+    if (bHasAreaStatus)
+    {
+        const double Y = C.Y + R + (Clock ? 80.0 : 54.0);
+        const FLinearColor Q = AreaStatus.bHasWaste ? UWasteAreaSubsystem::GetRatingColor(AreaStatus.Rating) : DimText;
+        const FString Label = AreaStatus.bHasWaste ? UWasteAreaSubsystem::GetRatingText(AreaStatus.Rating).ToString().ToUpper()
+                                                   : LOCTEXT("AreaNoBins", "NO BINS").ToString();
+        const FString Reach = FString::Printf(TEXT("·  %s"), *FormatDistance(AreaStatus.RadiusCm * 0.01));
+        const FSlateFontInfo ReachFont = MinimapFont(8.f, false);
+        const double D = MeasureText(Label, Bold9).X, E = MeasureText(Reach, ReachFont).X;
+        const double X0 = C.X - (D + 19.0 + E) / 2.0;
+        Painter.PaintPill(FVector2D(C.X, Y), FVector2D(D + E + 41.0, 20.0), PillFill, WithAlpha(Q, 0.6f));
+        Painter.PaintCircle(FVector2D(X0 + 4.0, Y), 8.f, Q, FLinearColor(0.f, 0.f, 0.f, 0.6f), 1.f);
+        Painter.PaintText(Label, FVector2D(X0 + 13.0 + D / 2.0, Y), Bold9, Q, false);
+        Painter.PaintText(Reach, FVector2D(X0 + 19.0 + D + E / 2.0, Y), ReachFont, DimText, false);
+    }
 }
 
 int32 UMinimapHUDWidget::NativePaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
                                      FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle) const
 {
-    int32 Layer = Super::NativePaint(Args, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle);
-    // A pass that only ticks the widgets draws nothing: the map is not built for it.
-    if (OutDrawElements.IsDiscarding() || !bScreenRectValid || !bHasVehicle) return Layer;
+    const int32 Layer = Super::NativePaint(Args, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle);
+    // A pass that only ticks the widgets keeps nothing it is given: the map is not drawn for it.
+    if (!bActive || OutDrawElements.IsDiscarding()) return Layer;
     const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
-    UMinimapHUDWidget* Self = const_cast<UMinimapHUDWidget*>(this);
     FMinimapPainter Painter(AllottedGeometry, OutDrawElements, Layer + 1);
-    const double R = MapRadiusPx;
-    const double PixelsPerCm = R / FMath::Max(double(ViewRadiusCm), 1.0);
-    const FVector2D Diameter(2.0 * R, 2.0 * R);
-
-    // Background: a dark rim, then the ground or the captured picture.
-    Painter.PaintBox(MapCentre, Diameter + FVector2D(6.0, 6.0), RoundBrush(), 0.f, FLinearColor(0.03f, 0.04f, 0.05f, 0.85f));
-    Painter.NextLayer();
-    if (Settings->bUseSceneCapture && MapBrush.GetResourceObject())
-        Painter.PaintBox(MapCentre, Diameter, MapBrush, 0.f,
-                         FLinearColor(Settings->MapBrightness, Settings->MapBrightness, Settings->MapBrightness, 1.f));
-    else
-        Painter.PaintBox(MapCentre, Diameter, RoundBrush(), 0.f, Settings->MapBackgroundColor);
-    Painter.NextLayer();
-
-    // Roads: the lines are clipped to the map's disc point by point.
-    if (Settings->bDrawRoads && !Settings->bUseSceneCapture)
-    {
-        Self->RoadLines.Reset();
-        for (int32 I = 0; I < RoadWorldLines.Num(); ++I)
-        {
-            FMinimapRoadLine Line;
-            Line.WidthPx = float(RoadWorldWidths[I] * PixelsPerCm);
-            auto Flush = [&]() {
-                if (Line.Points.Num() >= 2) Self->RoadLines.Add(Line);
-                Line.Points.Reset();
-            };
-            for (const FVector2D& P : RoadWorldLines[I])
-            {
-                const FVector2D M = WorldToMinimap(FVector(P.X, P.Y, 0.0));
-                if (M.Size() <= R - Line.WidthPx * 0.5)
-                    Line.Points.Add(M);
-                else
-                    Flush();
-            }
-            Flush();
-        }
-        PaintRoadLayerPass(Painter, 1.f, Settings->RoadEdgeColor, PixelsPerCm, R);
-        PaintRoadLayerPass(Painter, Settings->RoadSurfaceFraction, Settings->RoadColor, PixelsPerCm, R);
-    }
-
-    // Buildings, then trees.
-    static const FSlateBrush Box = MakeColorBrush(FLinearColor::White);
-    static const FSlateBrush Dot = RoundBrush();
-    const bool bBuildings = Settings->bDrawBuildings && IsShown(EMinimapCategory::Buildings);
-    const bool bTrees = IsShown(EMinimapCategory::Trees);
-    for (int32 Pass = 0; Pass < 2; ++Pass)
-    {
-        for (const FMinimapMapShape& Shape : MapShapes)
-        {
-            if (Shape.bRoad || Shape.bTree != (Pass == 1) || (Pass == 0 && !bBuildings) || (Pass == 1 && !bTrees)) continue;
-            const FVector2D Offset = WorldToMinimap(FVector(Shape.X, Shape.Y, 0.0));
-            FVector2D Drawn(Shape.SizeX * PixelsPerCm, Shape.SizeY * PixelsPerCm);
-            if (Offset.Size() + Drawn.Size() * 0.5 > R) continue;
-            if (Pass == 0)
-                Painter.PaintBox(MapCentre + Offset, Drawn, Box, Shape.YawDegrees - MapYawDegrees, Settings->BuildingColor);
-            else
-            {
-                const double D = FMath::Clamp(FMath::Max(Drawn.X, Drawn.Y), 3.0, 12.0);
-                Painter.PaintBox(MapCentre + Offset, FVector2D(D, D), Dot, 0.f, Settings->TreeColor);
-            }
-        }
-        Painter.NextLayer();
-    }
-
-    // Traffic.
-    const float TrafficSize = GetCategoryInfo(EMinimapCategory::Traffic).Size;
-    for (const FMinimapTrafficMarker& Marker : TrafficMarkers)
-    {
-        const FVector2D Offset = WorldToMinimap(Marker.Location);
-        if (Offset.Size() > R - TrafficSize * 0.5) continue;
-        Painter.PaintBox(MapCentre + Offset, FVector2D(TrafficSize, TrafficSize), RoundBrush(1.f, FLinearColor(0.f, 0.f, 0.f, 0.6f)), 0.f,
-                         Marker.Color);
-    }
-    Painter.NextLayer();
-
-    // Places, in their sorted order; the pinned ones on the rim.
-    const FSlateFontInfo GlyphFont(nullptr, 11.f, FName(TEXT("Bold")));
-    for (const FMinimapPlace& Place : Places)
-    {
-        const FMinimapCategoryInfo& Info = GetCategoryInfo(Place.Category);
-        const AActor* Actor = Place.Actor.Get();
-        FVector2D Offset = WorldToMinimap(Actor && Place.Category != EMinimapCategory::Objective ? Actor->GetActorLocation() : Place.Location);
-        float Size = Info.Size;
-        float Alpha = 1.f;
-        const double Distance = Offset.Size();
-        if (Distance > R - Size * 0.5)
-        {
-            if (!Info.bPinToRim) continue;
-            Size *= 0.8f;
-            Alpha = 0.85f;
-            Offset = Distance > 1e-6 ? Offset * ((R - Size * 0.5) / Distance) : FVector2D(0.0, -(R - Size * 0.5));
-        }
-        const FVector2D C = MapCentre + Offset;
-        const FLinearColor Fill = Faded(Info.Color, Alpha);
-        switch (Info.Shape)
-        {
-        case EMinimapMarkerShape::Dot: Painter.PaintBox(C, FVector2D(Size, Size), RoundBrush(), 0.f, Fill); break;
-        case EMinimapMarkerShape::Disc: Painter.PaintBox(C, FVector2D(Size, Size), RoundBrush(1.5f, FLinearColor(0.05f, 0.05f, 0.06f, Alpha)), 0.f, Fill); break;
-        case EMinimapMarkerShape::Badge: Painter.PaintBox(C, FVector2D(Size, Size), BadgeBrush(FLinearColor::White), 0.f, Fill); break;
-        }
-        if (!Info.Glyph.IsEmpty())
-        {
-            const FLinearColor GlyphColor = Info.Color.GetLuminance() > 0.5f ? FLinearColor(0.04f, 0.05f, 0.06f, Alpha) : Faded(MapLight, Alpha);
-            Painter.NextLayer();
-            Painter.PaintText(Info.Glyph, C, GlyphFont, GlyphColor);
-        }
-        Painter.NextLayer();
-    }
-
-    // Pings: a ring that widens and fades.
-    for (const FMinimapPing& Ping : Pings)
-    {
-        const FVector2D Offset = WorldToMinimap(Ping.Location);
-        if (Offset.Size() > R) continue;
-        const float T = FMath::Clamp(std::fmod(Ping.AgeSeconds, 1.2f) / 1.2f, 0.f, 1.f);
-        const FLinearColor Color = Ping.Kind == EMinimapPingKind::GoldenNearby ? FLinearColor(1.f, 0.84f, 0.2f, 1.f)
-                                   : Ping.Kind == EMinimapPingKind::NewJob    ? FLinearColor(0.3f, 0.85f, 1.f, 1.f)
-                                                                              : FLinearColor(1.f, 0.32f, 0.22f, 1.f);
-        const double D = 10.0 + 40.0 * T;
-        Painter.PaintBox(MapCentre + Offset, FVector2D(D, D), RoundBrush(3.f, Faded(Color, 1.f - T), FLinearColor(0.f, 0.f, 0.f, 0.f)), 0.f,
-                         FLinearColor::White);
-        Painter.PaintBox(MapCentre + Offset, FVector2D(8.0, 8.0), RoundBrush(), 0.f, Color);
-    }
-    Painter.NextLayer();
-
-    // The vehicle at the centre, pointing its way.
-    const float Heading = VehicleYawDegrees - MapYawDegrees;
-    Painter.PaintBox(MapCentre, FVector2D(12.0, 16.0), BadgeBrush(FLinearColor::White), Heading, MapLight);
-    Painter.NextLayer();
-
-    // Labels: the objective's distance under its marker.
-    const FSlateFontInfo LabelFont(nullptr, 10.f, FName(TEXT("Bold")));
-    for (const FMinimapPlace& Place : Places)
-    {
-        if (Place.Label.IsEmpty()) continue;
-        FVector2D Offset = WorldToMinimap(Place.Location);
-        if (Offset.Size() > R - 14.0) Offset = Offset * ((R - 14.0) / Offset.Size());
-        Painter.PaintText(Place.Label.ToString(), MapCentre + Offset + FVector2D(0.0, 16.0), LabelFont, FLinearColor(1.f, 0.95f, 0.8f, 1.f));
-    }
-    Painter.NextLayer();
-
-    // Compass: north on the rim.
-    const double NorthAngle = FMath::DegreesToRadians(double(Settings->NorthYawDegrees - MapYawDegrees));
-    const FVector2D North = MapCentre + FVector2D(std::sin(NorthAngle), -std::cos(NorthAngle)) * (R - 2.0);
-    Painter.PaintBox(North, FVector2D(18.0, 18.0), RoundBrush(1.f, MapLight), 0.f, FLinearColor(0.75f, 0.12f, 0.1f, 1.f));
-    Painter.NextLayer();
-    Painter.PaintText(TEXT("N"), North, FSlateFontInfo(nullptr, 10.f, FName(TEXT("Bold"))), MapLight);
-    Painter.NextLayer();
-
-    // Clock: the town's time under the map.
-    if (const ADayNightCycleManager* Clock = ClockActor.Get())
-    {
-        const float Hours = Clock->GetTimeOfDay();
-        const int32 H = int32(Hours) % 24;
-        const int32 M = FMath::Clamp(int32((Hours - std::floor(Hours)) * 60.f), 0, 59);
-        const FVector2D At = MapCentre + FVector2D(0.0, R + 12.0);
-        Painter.PaintBox(At, FVector2D(54.0, 20.0), BadgeBrush(FLinearColor(0.f, 0.f, 0.f, 0.f)), 0.f, FLinearColor(0.03f, 0.04f, 0.05f, 0.85f));
-        Painter.NextLayer();
-        Painter.PaintText(FString::Printf(TEXT("%02d:%02d"), H, M), At, FSlateFontInfo(nullptr, 11.f, FName(TEXT("Bold"))), MapLight);
-        Painter.NextLayer();
-    }
+    PaintMapBackground(Painter);
+    PaintRoads(Painter, 1.f, Settings->RoadEdgeColor);
+    PaintRoads(Painter, Settings->RoadSurfaceFraction, Settings->RoadColor);
+    PaintFootprints(Painter);
+    PaintTraffic(Painter);
+    PaintWasteArea(Painter);
+    PaintMapFrame(Painter);
+    PaintPlaces(Painter);
+    PaintRoute(Painter);
+    PaintObjective(Painter);
+    PaintPings(Painter);
+    PaintCrewMarkers(Painter);
+    PaintPlayer(Painter);
+    PaintCompass(Painter);
+    PaintAreaBadge(Painter);
+    PaintSeasonAndTemperature(Painter);
+    PaintReadouts(Painter);
     return Painter.Layer;
 }
 

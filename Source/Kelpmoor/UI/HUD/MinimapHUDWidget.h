@@ -1,8 +1,8 @@
 #pragma once
-// The round minimap in a screen corner: roads as a kerb band under a narrower surface, buildings, trees,
-// traffic, the places by category (the yard, the waste centre and the objective pinned to the rim when out
-// of view), pulse pings for a new job, a golden bin nearby and an overflowing bin, a compass and the clock.
-// It follows the vehicle, turns with it, zooms out with speed and keeps clear of the other readouts.
+// The round minimap in a screen corner. It builds no child widgets: its tick gathers what it shows at fixed
+// cadences (roads and footprints once a minute or after streaming, places every second, the area status
+// twice a second, traffic, targets and the route every frame from lists already kept) and its paint pass
+// draws the disc, its layers, the rim badges and the readout pills from those arrays alone.
 #include "Engine/Core/Delegates.h"
 #include "Engine/Core/Map.h"
 #include "Engine/Core/Math/Box2D.h"
@@ -11,35 +11,46 @@
 #include "Engine/Core/Math/Vector2D.h"
 #include "Engine/UI/SlateBrush.h"
 #include "Engine/UI/UserWidget.h"
+#include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Types/CargoRecords.h"
 #include "Kelpmoor/UI/HUD/HUDTypes.h"
-#include "Kelpmoor/World/GameSeason.h"
 #include "Kelpmoor/UI/HUD/MinimapEntries.h"
+#include "Kelpmoor/World/GameSeason.h"
 
 class AActor;
 class ADayNightCycleManager;
 class AMinimapCamera;
+class APawn;
 class ATrafficCar;
+class AWasteBin;
 class FMinimapPainter;
-class UBorder;
 class UFactoryContractSubsystem;
-class UMinimapSettings;
 class URandomEventSubsystem;
 class UStaticMesh;
+class UClass;
 struct FFactoryContract;
 struct FActiveRandomEvent;
 
 // How one marker category looks and reads in the map filters.
 struct FMinimapCategoryInfo
 {
+    FMinimapCategoryInfo() = default;
+    FMinimapCategoryInfo(const FText& InName, const FText& InDescription, const FString& InLetters, const FLinearColor& InColor,
+                         int32 InIconKind, float InIconSize, int32 bInPinToRim)
+        : Name(InName), Description(InDescription), Glyph(InLetters), Color(InColor), Shape(EMinimapMarkerShape(InIconKind)),
+          Size(InIconSize), bPinToRim(bInPinToRim != 0)
+    {
+    }
+
     FText Name;
     FText Description;
-    FString Glyph; // empty for dots
+    // The icon's letters; empty for dots.
+    FString Glyph;
     FLinearColor Color = FLinearColor(1.f, 1.f, 1.f, 1.f);
     EMinimapMarkerShape Shape = EMinimapMarkerShape::Disc;
-    // Nominal size at zoom 1, px.
+    // Icon size at scale 1, px.
     float Size = 20.f;
-    // Drawn on the rim, smaller and a little transparent, when beyond it (else dropped there).
+    // Drawn on the rim, smaller, when beyond it (else dropped there).
     bool bPinToRim = false;
 };
 
@@ -51,8 +62,8 @@ bool MeshNameHasKeyword(const UObject* Object, const TArray<FString>& Keywords);
 // "%.1f km" from 1000 m on, else whole metres ("%d m", halves up).
 FString FormatDistanceMetres(double Metres);
 
-// What the layout's push-out step works on: the map's half extents, the readouts to keep clear of, which way
-// each axis pushes (+1 right/down, -1 left/up) and the screen.
+// What the layout's push-out step works on: the box's half extents, the container bars to keep clear of,
+// which way each axis pushes (+1 right/down, -1 left/up) and the screen.
 struct FMinimapPushOut
 {
     FVector2D HalfExtents = FVector2D(115.0, 115.0);
@@ -60,8 +71,8 @@ struct FMinimapPushOut
     FVector2D PushDirection = FVector2D(-1.0, 1.0);
     FBox2D ScreenBounds;
 };
-// Moves the centre along one axis out of every overlapping obstacle (10 px margin, at most 24 moves); true
-// when the rectangle ends up on the screen.
+// Moves the centre along one axis out of every overlapping obstacle (10 px margin, gives up on the 24th
+// move); true when the box ends up on the screen.
 bool PushOutOfObstacles(const FMinimapPushOut& Layout, bool bVertical, FVector2D& InOutCentre);
 
 class UMinimapHUDWidget : public UUserWidget
@@ -69,85 +80,70 @@ class UMinimapHUDWidget : public UUserWidget
     KP_CLASS(UMinimapHUDWidget, UUserWidget)
 
 public:
-    // Holds the map's place on screen; it paints nothing itself.
-    UBorder* MapFrame = nullptr;
-
-    // The scene-capture camera, when the captured background is used.
+    // The scene-capture camera, when the captured background is on, and the brush drawing its image.
     AMinimapCamera* MapCamera = nullptr;
     FSlateBrush MapBrush;
 
     TArray<FMinimapPlace> Places;
     double LastPlacesRefreshTime = -100.0;
-    TArray<FMinimapMapShape> MapShapes;
-    // Road centrelines in world cm (x, y) and their full widths, from the road network.
-    TArray<TArray<FVector2D>> RoadWorldLines;
-    TArray<float> RoadWorldWidths;
-    // The lines as the road painter takes them, rebuilt for each drawn frame.
     TArray<FMinimapRoadLine> RoadLines;
+    TArray<FMinimapShape> Shapes;
     double LastGeometryRefreshTime = -100.0;
     bool bGeometryDirty = true;
-    TArray<FMinimapTrafficMarker> TrafficMarkers;
-    FVector ViewCentre = FVector(0.0, 0.0, 0.0);
-    float MapYawDegrees = 0.f;
-    float ViewRadiusCm = 9000.f;
-    FVector2D MapCentre = FVector2D(0.0, 0.0);
-    float MapRadiusPx = 115.f;
-    TArray<FMinimapPing> Pings;
-    double LastNewJobPingTime = -100.0;
-
-    // Guidance drawn over the map (the wayfinding markers, the collection route, the waste around the view
-    // centre and the climate badge), taken by the guidance pass.
-    TArray<FMinimapWayfindingMarker> WayfindingMarkers;
-    TArray<FVector> RoutePoints;
-    TArray<FLinearColor> RoutePointColors;
-    FLinearColor RouteColor = FLinearColor(0.15f, 0.95f, 0.85f, 1.f);
-    FAreaWasteStatus AreaStatus;
-    TArray<FMinimapWastePoint> AreaWastePoints;
-    bool bHasAreaStatus = false;
-    double LastAreaQueryTime = -100.0;
-    float DisplayedAreaScore = 0.f;
-    EGameSeason ShownSeason = EGameSeason::Spring;
-    float ShownTemperatureC = 0.f;
-    bool bShowClimateBadge = false;
-    double LastBadgeUpdateTime = -100.0;
-
     FDelegateHandle LevelAddedHandle;
     FDelegateHandle LevelRemovedHandle;
-    // 0 building, 1 road, 2 tree.
+    // 0 plain, 1 road piece, 2 tree.
     TMap<TWeakObjectPtr<UStaticMesh>, uint8> MeshClassCache;
-    FVector2D LayoutCentre = FVector2D(0.0, 0.0);
+
+    TArray<FMinimapTarget> ObjectiveTargets;
+    TArray<FVector> RoutePoints;
+    TArray<FLinearColor> RouteColors;
+    FLinearColor RouteColor = FLinearColor(0.15f, 0.95f, 0.85f, 1.f);
+
+    FAreaWasteStatus AreaStatus;
+    TArray<FAreaWasteMarker> AreaItems;
+    bool bHasAreaStatus = false;
+    double LastAreaRefreshTime = -100.0;
+    float SmoothedAreaScore = 0.f;
+
+    EGameSeason Season = EGameSeason::Spring;
+    float TemperatureC = 0.f;
+    bool bHasClock = false;
+    double LastClockRefreshTime = -100.0;
+    // The clock the last refresh found (the paint reads its day and hour).
+    TWeakObjectPtr<ADayNightCycleManager> ClockManager;
+
+    TArray<FMinimapTrafficCar> TrafficCars;
+    // The world's traffic cars as the last places refresh found them; the tick measures only these.
+    TArray<TWeakObjectPtr<ATrafficCar>> KnownTrafficCars;
+
+    // Layout.
+    FVector2D LayoutTarget = FVector2D(0.0, 0.0);
     double LastLayoutTime = -100.0;
-    EMinimapCorner LastLayoutCorner = EMinimapCorner::TopRight;
-    bool bLayoutPlaced = false;
+    EMinimapCorner LastCorner = EMinimapCorner::TopRight;
+    bool bLaidOut = false;
     FBox2D ScreenRect;
-    bool bScreenRectValid = false;
-    bool bHasVehicle = false;
-    float VehicleYawDegrees = 0.f;
+    bool bHasScreenRect = false;
+
+    bool bActive = false;
+    FVector ViewCentre = FVector(0.0, 0.0, 0.0);
+    float VehicleYaw = 0.f;
+    float ViewYaw = 0.f;
+    float ViewRadiusCm = 9000.f;
     float SpeedKmh = 0.f;
     double WorldTime = 0.0;
-    float GoldenCheckSeconds = 0.f;
-    float GoldenPingCooldownSeconds = 0.f;
-    // Counts down to the next gathering of the traffic markers.
-    float TrafficGatherSeconds = 0.f;
-    // Overflow bins already pinged.
-    TSet<TWeakObjectPtr<AActor>> PingedOverflowBins;
-    TWeakObjectPtr<UFactoryContractSubsystem> BoundContractSubsystem;
-    TWeakObjectPtr<URandomEventSubsystem> BoundRandomEventSubsystem;
-    // What the last walk over the world's actors found (the geometry refresh): the marked places with their
-    // categories, the traffic cars and the golden bins (for the nearby ping).
-    TArray<TWeakObjectPtr<AActor>> PlaceActors;
-    TArray<EMinimapCategory> PlaceCategories;
-    TArray<TWeakObjectPtr<ATrafficCar>> TrafficCars;
-    TArray<TWeakObjectPtr<AActor>> GoldenBins;
-    // The number of actors the map's shapes were measured with (-1 before the first).
-    int32 GeometryActorCount = -1;
-    TMap<UClass*, FLinearColor> TrafficColorCache;
-    // The town's clock, found by the place gathering.
-    TWeakObjectPtr<ADayNightCycleManager> ClockActor;
+    FVector2D MapCentre = FVector2D(0.0, 0.0);
+    float MapRadiusPx = 115.f;
 
-    // Pings live this long, s.
-    static constexpr float PingLifetimeSeconds = 4.f;
-    static constexpr float TrafficGatherIntervalSeconds = 0.2f;
+    // Pings.
+    TArray<FMinimapPing> Pings;
+    float PingScanTimer = 0.f;
+    float GoldenBinCooldown = 0.f;
+    double LastJobPingTime = -100.0;
+    bool bOverflowSeeded = false;
+    TSet<TWeakObjectPtr<AWasteBin>> OverflowingBins;
+    TWeakObjectPtr<UFactoryContractSubsystem> WatchedContractSubsystem;
+    TWeakObjectPtr<URandomEventSubsystem> WatchedRandomEventSubsystem;
 
     void NativeOnInitialized() override;
     void NativeDestruct() override;
@@ -156,27 +152,83 @@ public:
                       FSlateWindowElementList& OutDrawElements, int32 LayerId,
                       const FWidgetStyle& InWidgetStyle) const override;
 
-    // The minimap's rectangle on screen when it is shown and laid out.
+    // The minimap's rectangle on screen (desktop space) when it is active and laid out.
     bool GetScreenRect(FBox2D& OutRect) const;
 
-    void AddPing(EMinimapPingKind Kind, const FVector& Location, bool bAtVehicle);
+    // Gathering.
+    void RefreshMapGeometry();
+    void RefreshPlaces();
+    void GatherTraffic();
+    void RefreshClockInfo();
+    void HandleLevelChanged(UWorld* ChangedWorld);
+    // The view steps of the tick for one pawn: centre, yaw and zoom.
+    void UpdateView(const APawn* Pawn, float DeltaSeconds);
+    // The view radius the zoom heads for at a speed, cm.
+    static float TargetViewRadiusCm(float SpeedKmh);
+
+    // Pings.
+    void AddPing(EMinimapPingKind Kind, const FVector& Location, bool bAtPlayer);
     void HandleContractGenerated(const FFactoryContract& Contract);
     void HandleRandomEventStarted(const FActiveRandomEvent& Event);
+    void UpdatePings(float DeltaSeconds);
+    // "Minimap.TestPing": one ping of each kind around the vehicle.
     void ShowTestPings();
-    void GatherTrafficMarkers();
+
+    // Placement and camera.
+    void UpdateMinimapLayout(const FGeometry& MyGeometry, float DeltaSeconds);
+    // The box centre clear of the obstacles: the smaller of the pushes along X and along Y (Y on a tie),
+    // else a free spot round the preferred centre, else the preferred centre.
+    static FVector2D ChooseClearCentre(const FMinimapPushOut& Push, const FVector2D& Preferred);
+    // The box around a disc centre (half width R + 19, half height R + 67, 26 px lower).
+    FBox2D BoxAroundDisc(const FVector2D& DiscCentre) const;
+    void UpdateMapCamera(const APawn* Pawn);
     void EnsureMapCamera();
     void ReleaseMapCamera();
-    void MarkGeometryDirtyOnLevelChange(UWorld* ChangedWorld);
+
     // Offset from the map centre, px (Y down the screen).
     FVector2D WorldToMinimap(const FVector& WorldLocation) const;
-    FLinearColor GetTrafficMarkerColor(const ATrafficCar* Car);
-    void RefreshPlaces();
-    // Gathers the place and traffic actors, and the map's shapes when forced or the actors changed in number.
-    void RefreshGeometry(bool bForce = true);
-    void UpdateLayout(const FGeometry& MyGeometry);
-    // One pass of the road layer (see the painter).
-    void PaintRoadLayerPass(FMinimapPainter& Painter, float WidthFactor, const FLinearColor& Tint, double PixelsPerCm,
-                            double ClipRadius) const;
+    // Pixels per centimetre.
+    double PixelsPerCm() const;
+
+    // Paint steps, in the order the paint pass calls them.
+    void PaintMapBackground(FMinimapPainter& Painter) const;
+    void PaintRoads(FMinimapPainter& Painter, float ThicknessFactor, const FLinearColor& Color) const;
+    void PaintFootprints(FMinimapPainter& Painter) const;
+    void PaintTraffic(FMinimapPainter& Painter) const;
+    void PaintWasteArea(FMinimapPainter& Painter) const;
+    void PaintMapFrame(FMinimapPainter& Painter) const;
+    void PaintPlaces(FMinimapPainter& Painter) const;
+    void PaintRoute(FMinimapPainter& Painter) const;
+    void PaintObjective(FMinimapPainter& Painter) const;
+    void PaintPings(FMinimapPainter& Painter) const;
+    void PaintCrewMarkers(FMinimapPainter& Painter) const;
+    void PaintPlayer(FMinimapPainter& Painter) const;
+    void PaintCompass(FMinimapPainter& Painter) const;
+    void PaintAreaBadge(FMinimapPainter& Painter) const;
+    void PaintSeasonAndTemperature(FMinimapPainter& Painter) const;
+    void PaintReadouts(FMinimapPainter& Painter) const;
+
+    // Road lines as runs clipped to a circle of Radius round the origin (map offsets in, offsets out).
+    static TArray<TArray<FVector2D>> ClipPolylineToCircle(const TArray<FVector2D>& Points, double Radius);
+    // The part of a segment inside a circle round the origin; false when it misses or is under 0.01 px.
+    static bool ClipSegmentToCircle(const FVector2D& From, const FVector2D& To, double Radius, FVector2D& OutFrom, FVector2D& OutTo);
+
+    // Readout texts.
+    static FString HeadingSectorText(float HeadingDegrees);
+    static FString HeadingDegreesText(float HeadingDegrees);
+    static FString ObjectiveLabelText(const FString& Label);
+    static FString DayText(int32 DayNumber);
+    static FString ClockText(float TimeOfDay);
+    static FLinearColor TemperatureColor(float DegreesC);
+    static FLinearColor SeasonColor(EGameSeason Season);
+    // "1,234 m" style crew and objective distances share FormatDistanceMetres.
+    static FString FormatDistance(double Metres) { return FormatDistanceMetres(Metres); }
+    // The colour of a traffic car class: a colour word in its name, else the Traffic category's.
+    static FLinearColor TrafficCarColor(const UClass* Class);
+    // The crew palette entry for a join order.
+    static FLinearColor CrewColor(int32 JoinOrder);
+    // A string's drawn size at scale 1 in a font.
+    static FVector2D MeasureText(const FString& Text, const FSlateFontInfo& Font);
 
     static FText CornerToText(EMinimapCorner Corner);
     // Values past Trees, Count included, give the Trees entry.
@@ -187,7 +239,5 @@ public:
     static void ConsoleTestPing(const TArray<FString>& Words, UWorld* World);
 
 private:
-    void BindJobEvents();
-    void UnbindJobEvents();
-    void UpdatePings(float DeltaSeconds);
+    void UnwatchJobEvents();
 };

@@ -60,16 +60,43 @@ const UPhotoModeSettings* Settings() { return GetDefault<UPhotoModeSettings>(); 
 
 FVector DirectionOf(float Pitch, float Yaw) { return FRotator(Pitch, Yaw, 0.f).Vector(); }
 
-FText ShotTitle(EShiftHighlightShot Shot)
+FText HighlightShotName(EShiftHighlightShot Kind)
 {
-    switch (Shot)
+    switch (Kind)
     {
     case EShiftHighlightShot::Side: return LOCTEXT("ShotSide", "Side");
-    case EShiftHighlightShot::Low: return LOCTEXT("ShotLow", "Low Angle");
+    case EShiftHighlightShot::Low: return LOCTEXT("ShotLow", "Low");
     case EShiftHighlightShot::High: return LOCTEXT("ShotHigh", "High");
     case EShiftHighlightShot::Rear: return LOCTEXT("ShotRear", "Rear");
     default: return LOCTEXT("ShotHero", "Hero");
     }
+}
+
+// How each highlight frames the vehicle: pitch, field of view, the yaw from the vehicle's own (plus the
+// side's share) and the distance factor.
+struct FHighlightFraming
+{
+    float Pitch, FOV, YawOffset, YawPerSide, DistanceFactor;
+};
+
+FHighlightFraming HighlightFramingOf(EShiftHighlightShot Kind)
+{
+    switch (Kind)
+    {
+    case EShiftHighlightShot::Side: return {-4.f, 45.f, 0.f, 90.f, 1.05f};
+    case EShiftHighlightShot::Low: return {7.f, 70.f, 180.f, 22.f, 0.75f};
+    case EShiftHighlightShot::High: return {-35.f, 60.f, 180.f, 40.f, 1.7f};
+    case EShiftHighlightShot::Rear: return {-14.f, 55.f, 0.f, 30.f, 1.1f};
+    default: return {-8.f, 50.f, 180.f, 35.f, 1.f};
+    }
+}
+
+FCollisionQueryParams PhotoCameraQuery(const AActor* Vehicle, const AActor* Camera)
+{
+    FCollisionQueryParams Query(FName(TEXT("PhotoModeCamera")), false);
+    if (Vehicle) Query.AddIgnoredActor(Vehicle);
+    if (Camera) Query.AddIgnoredActor(Camera);
+    return Query;
 }
 } // namespace
 
@@ -150,13 +177,12 @@ void UPhotoModeComponent::BindInput()
         Binding.bConsumeInput = true;
         Binding.bExecuteWhenPaused = true;
     };
-    // In a crew's session the crew's own keys come first: a quick-highlight key they use (G places a crew
-    // ping) is left to them.
-    const bool bCrewKey = KPCoop::IsCoopWorld(GetWorld()) && S->QuickHighlightKey == EKeys::G;
+    // In a crew's session G is also the crew's map ping: the quick-highlight key's handler decides which of
+    // the two a press is, so one press is never both.
     for (UInputComponent* Input : {DrivingInput, PhotoInput})
     {
         Bind(Input, S->PhotoModeKey, &UPhotoModeComponent::HandlePhotoModeKey);
-        if (!bCrewKey) Bind(Input, S->QuickHighlightKey, &UPhotoModeComponent::HandleQuickHighlightKey);
+        Bind(Input, S->QuickHighlightKey, &UPhotoModeComponent::HandleQuickHighlightKey);
     }
     Bind(PhotoInput, S->CaptureKey, &UPhotoModeComponent::HandleCaptureKey);
     Bind(PhotoInput, S->ResetCameraKey, &UPhotoModeComponent::HandleResetCameraKey);
@@ -182,11 +208,21 @@ void UPhotoModeComponent::HandlePhotoModeKey()
 
 void UPhotoModeComponent::HandleQuickHighlightKey()
 {
-    if (!bActive)
-        CaptureShiftHighlight();
-    else if (bInteractive)
-        BeginCapture(true);
+    if (bActive)
+    {
+        if (bInteractive) BeginCapture(true);
+        return;
+    }
+    // The crew's ping key takes a highlight only while one is offered; otherwise it pings.
+    if (KPCoop::IsCoopWorld(GetWorld()) && Settings()->QuickHighlightKey == EKeys::G && !IsOfferShowing())
+    {
+        if (AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(GetController())) Controller->PlaceCrewPing();
+        return;
+    }
+    CaptureShiftHighlight();
 }
+
+bool UPhotoModeComponent::IsOfferShowing() const { return Overlay && Overlay->OfferSecondsLeft > 0.f; }
 
 void UPhotoModeComponent::HandleCaptureKey()
 {
@@ -204,9 +240,9 @@ void UPhotoModeComponent::HandleResetCameraKey()
 void UPhotoModeComponent::HandleNextShotKey()
 {
     if (!bActive || !bInteractive || CaptureState != 0) return;
-    const int32 K = ShotIndex % 5;
+    const int32 K = ShotIndex % int32(EShiftHighlightShot::Count);
     ShotIndex = K + 1;
-    CurrentView = GetShiftHighlightView(EShiftHighlightShot(K));
+    CurrentView = ChooseHighlightShot(EShiftHighlightShot(K));
     ApplyView();
 }
 
@@ -217,7 +253,7 @@ void UPhotoModeComponent::HandleToggleHelpKey()
     if (Overlay)
     {
         Overlay->bShowHelp = bShowHelp;
-        Overlay->Refresh();
+        Overlay->UpdateLayout();
     }
 }
 
@@ -225,9 +261,7 @@ void UPhotoModeComponent::HandleToggleBrandKey()
 {
     if (!bActive || !bInteractive || !Overlay || CaptureState != 0) return;
     bBrandMark = !bBrandMark;
-    Overlay->bShowBrand = bBrandMark;
-    if (Overlay->BrandSubText) Overlay->BrandSubText->SetVisibility(ESlateVisibility::Collapsed);
-    Overlay->Refresh();
+    Overlay->SetBrandMark(bBrandMark, false);
     ShowToast(bBrandMark ? LOCTEXT("BrandOn", "Brand mark on") : LOCTEXT("BrandOff", "Brand mark off"));
 }
 
@@ -250,7 +284,7 @@ void UPhotoModeComponent::Zoom(float Factor)
 // ---------------------------------------------------------------------------------------------------------------
 // Shoots
 
-void UPhotoModeComponent::EnterPhotoMode() { BeginShoot(true); }
+bool UPhotoModeComponent::EnterPhotoMode(bool bFree) { return BeginShoot(bFree); }
 
 void UPhotoModeComponent::ExitPhotoMode()
 {
@@ -326,18 +360,16 @@ bool UPhotoModeComponent::BeginShoot(bool bInInteractive)
     if (Overlay)
     {
         Overlay->OfferSecondsLeft = 0.f;
-        Overlay->bInteractive = bInteractive;
+        Overlay->bFreeMode = bInteractive;
         Overlay->bShowHelp = bShowHelp;
-        Overlay->bShowBrand = bInteractive && bBrandMark;
-        if (Overlay->BrandSubText) Overlay->BrandSubText->SetVisibility(ESlateVisibility::Collapsed);
-        Overlay->Refresh();
+        Overlay->SetBrandMark(bInteractive && bBrandMark, false);
     }
     OfferDueTime = -1.0;
 
     if (bInteractive)
     {
         Controller->PushInputComponent(PhotoInput);
-        CurrentView = FPhotoModeView();
+        CurrentView = FPhotoShot();
         const FBox Local = Vehicle->ComputeLocalBounds();
         const USceneComponent* Body = Vehicle->GetVanMesh() ? static_cast<const USceneComponent*>(Vehicle->GetVanMesh()) : Vehicle->GetRootComponent();
         const FVector LocalCentre = Local.IsValid ? Local.GetCenter() : FVector(0.0, 0.0, 0.0);
@@ -346,7 +378,7 @@ bool UPhotoModeComponent::BeginShoot(bool bInInteractive)
         CurrentView.Pitch = FMath::Clamp(float(StartRotation.Pitch), -85.f, 60.f);
         CurrentView.Distance = FMath::Clamp(float(FVector::Dist(StartLocation, CurrentView.Focus)), S->MinDistance, S->MaxDistance);
         CurrentView.FieldOfView = FMath::Clamp(StartFOV, S->MinFOV, S->MaxFOV);
-        CurrentView.Title = LOCTEXT("FreeCamera", "Free Camera");
+        CurrentView.Label = LOCTEXT("FreeCamera", "Free Camera");
         ResetView = CurrentView;
         ShotIndex = 0;
         ApplyView();
@@ -365,12 +397,8 @@ void UPhotoModeComponent::EndShoot()
     if (Overlay)
     {
         Overlay->bCapturing = false;
-        Overlay->Refresh();
-        Overlay->bInteractive = false;
-        Overlay->Refresh();
-        Overlay->bShowBrand = false;
-        if (Overlay->BrandSubText) Overlay->BrandSubText->SetVisibility(ESlateVisibility::Collapsed);
-        Overlay->Refresh();
+        Overlay->bFreeMode = false;
+        Overlay->SetBrandMark(false, false);
     }
     if (Controller)
     {
@@ -409,35 +437,72 @@ void UPhotoModeComponent::HideOtherWidgets()
     }
 }
 
-FVector UPhotoModeComponent::ComputeCameraLocation(const FPhotoModeView& View) const
+FVector UPhotoModeComponent::PlaceCamera(const FPhotoShot& Shot, float* AchievedDistance) const
 {
-    FVector Location = View.Focus - DirectionOf(View.Pitch, View.Yaw) * double(View.Distance);
-    const UWorld* World = GetWorld();
-    if (!World) return Location;
-    FCollisionQueryParams Query(FName(TEXT("PhotoModeCamera")), false);
-    if (const ASorvoVanPawn* Vehicle = ShootVehicle.Get()) Query.AddIgnoredActor(Vehicle);
-    if (PhotoCamera) Query.AddIgnoredActor(PhotoCamera);
-    FHitResult Hit;
-    if (World->SweepSingleByChannel(Hit, View.Focus, Location, FQuat::Identity, ECC_Camera, FCollisionShape::MakeSphere(20.f), Query))
-        Location = Hit.Location;
-    FHitResult Ground;
-    const FVector Above = Location + FVector(0.0, 0.0, 150.0);
-    if (World->LineTraceSingleByChannel(Ground, Above, Location - FVector(0.0, 0.0, 100000.0), ECC_Visibility, Query))
-        Location.Z = FMath::Max(Location.Z, Ground.Location.Z + double(Settings()->MinHeightAboveGround));
-    return Location;
+    FVector Camera = Shot.Focus - DirectionOf(Shot.Pitch, Shot.Yaw) * double(Shot.Distance);
+    if (const UWorld* World = GetWorld())
+    {
+        const FCollisionQueryParams Query = PhotoCameraQuery(GetShotVehicle(), PhotoCamera);
+        FHitResult Hit;
+        if (World->SweepSingleByChannel(Hit, Shot.Focus, Camera, FQuat::Identity, ECC_Camera, FCollisionShape::MakeSphere(20.f), Query))
+            Camera = Hit.Location;
+        // Clear of the ground found just under the camera.
+        const double Clearance = double(Settings()->MinHeightAboveGround);
+        FHitResult Ground;
+        if (World->LineTraceSingleByChannel(Ground, Camera + FVector(0.0, 0.0, 150.0), Camera - FVector(0.0, 0.0, Clearance), ECC_Visibility,
+                                            Query))
+            Camera.Z = FMath::Max(Camera.Z, Ground.ImpactPoint.Z + Clearance);
+    }
+    if (AchievedDistance) *AchievedDistance = float(FVector::Dist(Shot.Focus, Camera));
+    return Camera;
 }
 
 void UPhotoModeComponent::ApplyView()
 {
     if (!PhotoCamera) return;
-    PhotoCamera->SetActorLocationAndRotation(ComputeCameraLocation(CurrentView), FRotator(CurrentView.Pitch, CurrentView.Yaw, CurrentView.Roll));
+    PhotoCamera->SetActorLocationAndRotation(PlaceCamera(CurrentView), FRotator(CurrentView.Pitch, CurrentView.Yaw, CurrentView.Roll));
     if (UCameraComponent* Camera = PhotoCamera->GetCameraComponent()) Camera->FieldOfView = CurrentView.FieldOfView;
-    if (Overlay && Overlay->ShotText) Overlay->ShotText->SetText(CurrentView.Title);
+    if (Overlay && Overlay->ShotText) Overlay->ShotText->SetText(CurrentView.Label);
+}
+
+void UPhotoModeComponent::UpdateFreeCamera(float Dt)
+{
+    const APlayerController* Controller = GetController();
+    const ASorvoVanPawn* Vehicle = ShootVehicle.Get();
+    if (!bActive || !bInteractive || CaptureState != 0 || !Controller || !Controller->IsLocalController()) return;
+    const UPhotoModeSettings* S = Settings();
+    auto Axis = [Controller](const FKey& Plus, const FKey& Minus) {
+        return (Controller->IsInputKeyDown(Plus) ? 1.f : 0.f) - (Controller->IsInputKeyDown(Minus) ? 1.f : 0.f);
+    };
+    const float MouseX = Controller->GetInputAnalogKeyState(EKeys::MouseX);
+    const float MouseY = Controller->GetInputAnalogKeyState(EKeys::MouseY);
+    const float Forward = Axis(EKeys::W, EKeys::S), Right = Axis(EKeys::D, EKeys::A), Up = Axis(EKeys::E, EKeys::Q);
+    const float Zoom = Axis(EKeys::C, EKeys::Z), Tilt = Axis(EKeys::RightBracket, EKeys::LeftBracket);
+    if (FMath::Abs(MouseX) <= 1e-8f && FMath::Abs(MouseY) <= 1e-8f && Forward == 0.f && Right == 0.f && Up == 0.f && Zoom == 0.f && Tilt == 0.f)
+        return;
+    FPhotoShot& Shot = CurrentView;
+    Shot.Yaw += MouseX * S->OrbitSensitivity;
+    Shot.Pitch = FMath::Clamp(Shot.Pitch + MouseY * S->OrbitSensitivity, -85.f, 60.f);
+    const bool bFast = Controller->IsInputKeyDown(EKeys::LeftShift) || Controller->IsInputKeyDown(EKeys::RightShift);
+    const double Step = double(S->MoveSpeed * Dt * (bFast ? 3.f : 1.f));
+    Shot.Focus += (DirectionOf(0.f, Shot.Yaw) * double(Forward) + DirectionOf(0.f, Shot.Yaw + 90.f) * double(Right) +
+                   FVector(0.0, 0.0, double(Up))) *
+                  Step;
+    if (Vehicle)
+    {
+        const FVector Home = Vehicle->GetActorLocation();
+        const FVector Offset = Shot.Focus - Home;
+        if (Offset.Size() > S->MaxFocusRangeFromVehicle) Shot.Focus = Home + Offset.GetSafeNormal() * double(S->MaxFocusRangeFromVehicle);
+    }
+    Shot.FieldOfView = FMath::Clamp(Shot.FieldOfView + Zoom * 30.f * Dt, S->MinFOV, S->MaxFOV);
+    Shot.Roll = FMath::Clamp(Shot.Roll + Tilt * 20.f * Dt, -S->MaxRollDegrees, S->MaxRollDegrees);
+    ApplyView();
 }
 
 void UPhotoModeComponent::BeginCapture(bool bHighlight)
 {
     if (!bActive || CaptureState != 0) return;
+    // Only a back end that draws real frames has a picture to save.
     if (FScreenshotRequest::IsBackendWritingFrames())
     {
         bCaptureIsHighlight = bHighlight;
@@ -445,9 +510,8 @@ void UPhotoModeComponent::BeginCapture(bool bHighlight)
         CaptureFramesLeft = FMath::Max(Settings()->CaptureSettleFrames, 1);
         if (Overlay)
         {
-            Overlay->SetCaptureMode(bBrandMark, bHighlight);
             Overlay->bCapturing = true;
-            Overlay->Refresh();
+            Overlay->SetBrandMark(bBrandMark, bHighlight);
         }
         return;
     }
@@ -455,10 +519,40 @@ void UPhotoModeComponent::BeginCapture(bool bHighlight)
     if (!bInteractive) EndShoot();
 }
 
+void UPhotoModeComponent::AdvanceCapture()
+{
+    if (CaptureState == 1)
+    {
+        if (--CaptureFramesLeft > 0) return;
+        CapturePath = MakePhotoFileName(bCaptureIsHighlight);
+        // The user interface only for the brand mark: the rest of the overlay is hidden while capturing.
+        FScreenshotRequest::RequestScreenshot(CapturePath, bBrandMark, false);
+        CaptureState = 2;
+        CaptureFramesLeft = 3;
+        return;
+    }
+    if (CaptureState != 2 || --CaptureFramesLeft > 0) return;
+    CaptureState = 0;
+    if (Overlay)
+    {
+        Overlay->bCapturing = false;
+        Overlay->SetBrandMark(bInteractive && bBrandMark, false);
+        Overlay->ShowFlash(UPhotoModeHUDWidget::FlashSeconds);
+    }
+    if (ShutterSound) UGameplayStatics::PlaySound2D(this, ShutterSound, 1.f, 1.f);
+    const FText Kind = bCaptureIsHighlight ? LOCTEXT("HighlightWord", "Shift Highlight") : LOCTEXT("PhotoWord", "Photo");
+    ShowToast(FText::Format(LOCTEXT("Saved", "{0} saved: {1}"), Kind, FText::FromString(FPaths::GetCleanFilename(CapturePath))));
+    SaveCheckPath = CapturePath;
+    SaveCheckTime = FPlatformTime::Seconds() + 2.0;
+    if (!bInteractive) EndShoot();
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Highlights
 
-EShiftHighlightShot UPhotoModeComponent::ChooseHighlightShot() const
+ASorvoVanPawn* UPhotoModeComponent::GetShotVehicle() const { return ShootVehicle.IsValid() ? ShootVehicle.Get() : GetVehicle(); }
+
+EShiftHighlightShot UPhotoModeComponent::ChooseQuickHighlightKind() const
 {
     const ASorvoVanPawn* Vehicle = GetVehicle();
     if (!Vehicle) return EShiftHighlightShot::Hero;
@@ -476,66 +570,70 @@ void UPhotoModeComponent::CaptureShiftHighlight()
     if (Overlay)
     {
         Overlay->OfferSecondsLeft = 0.f;
-        Overlay->Refresh();
+        Overlay->UpdateLayout();
     }
-    const EShiftHighlightShot Shot = ChooseHighlightShot();
+    const EShiftHighlightShot Kind = ChooseQuickHighlightKind();
     if (!BeginShoot(false)) return;
-    CurrentView = GetShiftHighlightView(Shot);
+    CurrentView = ChooseHighlightShot(Kind);
     ApplyView();
     BeginCapture(true);
 }
 
-FPhotoModeView UPhotoModeComponent::GetShiftHighlightView(EShiftHighlightShot Shot) const
+FPhotoShot UPhotoModeComponent::ComputeHighlightShotView(EShiftHighlightShot Kind, float Side) const
 {
-    FPhotoModeView View;
-    View.Title = ShotTitle(Shot);
-    const ASorvoVanPawn* Vehicle = ShootVehicle.IsValid() ? ShootVehicle.Get() : GetVehicle();
-    if (!Vehicle) return View;
+    FPhotoShot Shot;
+    const ASorvoVanPawn* Vehicle = GetShotVehicle();
+    const USceneComponent* Body = Vehicle ? Vehicle->GetVanMesh() : nullptr;
+    if (!Body) return Shot;
     const FBox Local = Vehicle->ComputeLocalBounds();
-    const FVector Extent = Local.IsValid ? Local.GetExtent() : FVector(300.0, 120.0, 150.0);
-    const USceneComponent* Body = Vehicle->GetVanMesh() ? static_cast<const USceneComponent*>(Vehicle->GetVanMesh()) : Vehicle->GetRootComponent();
-    const FVector Centre = Body ? Body->GetComponentTransform().TransformPosition(Local.IsValid ? Local.GetCenter() : FVector(0.0, 0.0, 0.0))
-                                : Vehicle->GetActorLocation();
-    const float VehicleYaw = float(Vehicle->GetActorRotation().Yaw);
-    const double Size = FMath::Max(Extent.X, Extent.Y);
-    // Yaw the camera looks along (so it stands on the far side of that direction), per side.
-    float LookYaw = 0.f, Pitch = -10.f, FOV = 50.f;
-    double Distance = 3.0 * Size, Lift = 0.0;
-    switch (Shot)
-    {
-    case EShiftHighlightShot::Side: LookYaw = 90.f; Pitch = -5.f; FOV = 45.f; Distance = 3.0 * Size; break;
-    case EShiftHighlightShot::Low: LookYaw = 155.f; Pitch = 8.f; FOV = 65.f; Distance = 2.4 * Size; Lift = -0.5 * Extent.Z; break;
-    case EShiftHighlightShot::High: LookYaw = 40.f; Pitch = -45.f; FOV = 55.f; Distance = 4.0 * Size; break;
-    case EShiftHighlightShot::Rear: LookYaw = 20.f; Pitch = -15.f; FOV = 55.f; Distance = 3.0 * Size; break;
-    default: LookYaw = 145.f; Pitch = -12.f; FOV = 50.f; Distance = 3.2 * Size; break;
-    }
-    View.Focus = Centre + FVector(0.0, 0.0, Lift);
-    View.Pitch = Pitch;
-    View.FieldOfView = FOV;
-    View.Distance = float(FMath::Clamp(Distance, double(Settings()->MinDistance), double(Settings()->MaxDistance)));
+    const FTransform& World = Body->GetComponentTransform();
+    const FVector Scale = World.GetScale3D().GetAbs();
+    const FVector Centre = World.TransformPosition(Local.GetCenter());
+    const FVector HalfSize = Local.GetExtent() * Scale;
+    const double Height = 2.0 * HalfSize.Z;
+    const double Bottom = Centre.Z - 0.5 * Height;
+    double Radius = HalfSize.Size();
+    const FHighlightFraming Framing = HighlightFramingOf(Kind);
+
+    Shot.Focus = FVector(Centre.X, Centre.Y, Bottom + (Kind == EShiftHighlightShot::Low ? 0.35 : 0.45) * Height);
+    if (Kind == EShiftHighlightShot::Rear)
+        if (const UWasteDisposalComponent* Disposal = Vehicle->GetDisposalComponent())
+        {
+            Shot.Focus += (Disposal->GetRearUnloadPoint() - Shot.Focus) * 0.8;
+            Radius *= 0.8;
+        }
+    Shot.Pitch = Framing.Pitch;
+    Shot.FieldOfView = Framing.FOV;
+    Shot.Yaw = FRotator::NormalizeAxis(float(Body->GetComponentRotation().Yaw) + Framing.YawOffset + Framing.YawPerSide * Side);
+    Shot.Distance = HighlightDistance(Radius, Framing.FOV, Framing.DistanceFactor);
+    Shot.Label = FText::Format(LOCTEXT("ShotName", "Shift Highlight: {0}"), HighlightShotName(Kind));
+    return Shot;
+}
+
+float UPhotoModeComponent::HighlightDistance(double HalfDiagonal, float FieldOfView, float DistanceFactor)
+{
+    const UPhotoModeSettings* S = Settings();
+    const double Fit = HalfDiagonal / FMath::Sin(FMath::DegreesToRadians(double(FieldOfView) * 0.5)) * double(DistanceFactor);
+    return float(FMath::Max(FMath::Min(Fit, double(S->MaxDistance)), double(S->MinDistance)));
+}
+
+float UPhotoModeComponent::ScoreHighlightSide(float PlannedDistance, float AchievedDistance, float SunAlignment, bool bNight)
+{
+    const float Ratio = PlannedDistance > 1e-4f ? AchievedDistance / PlannedDistance : 1.f;
+    return Ratio + (bNight ? 0.f : SunAlignment) - (Ratio < 0.6f ? 3.f : 0.f);
+}
+
+FPhotoShot UPhotoModeComponent::ChooseHighlightShot(EShiftHighlightShot Kind) const
+{
     const bool bNight = IsNightTime();
-    float BestScore = -1e9f;
-    for (const float Side : {1.f, -1.f})
-    {
-        FPhotoModeView Candidate = View;
-        Candidate.Yaw = FRotator::NormalizeAxis(VehicleYaw + Side * LookYaw);
-        const FVector Camera = Candidate.Focus - DirectionOf(Candidate.Pitch, Candidate.Yaw) * double(Candidate.Distance);
-        float Score = 0.f;
-        if (const UWorld* World = GetWorld())
-        {
-            FCollisionQueryParams Query(FName(TEXT("PhotoModeCamera")), false);
-            Query.AddIgnoredActor(Vehicle);
-            FHitResult Hit;
-            if (!World->LineTraceSingleByChannel(Hit, Camera, Candidate.Focus, ECC_Visibility, Query)) Score += 1.f;
-        }
-        if (!bNight) Score += 0.5f * GetSunAlignment(Candidate);
-        if (Score > BestScore)
-        {
-            BestScore = Score;
-            View = Candidate;
-        }
-    }
-    return View;
+    auto Score = [this, bNight](const FPhotoShot& Shot) {
+        float Achieved = 0.f;
+        PlaceCamera(Shot, &Achieved);
+        return ScoreHighlightSide(Shot.Distance, Achieved, bNight ? 0.f : GetSunAlignment(Shot), bNight);
+    };
+    const FPhotoShot Plus = ComputeHighlightShotView(Kind, 1.f);
+    const FPhotoShot Minus = ComputeHighlightShotView(Kind, -1.f);
+    return Score(Plus) < Score(Minus) ? Minus : Plus;
 }
 
 bool UPhotoModeComponent::IsNightTime() const
@@ -550,7 +648,7 @@ bool UPhotoModeComponent::IsNightTime() const
     return false;
 }
 
-float UPhotoModeComponent::GetSunAlignment(const FPhotoModeView& View) const
+float UPhotoModeComponent::GetSunAlignment(const FPhotoShot& Shot) const
 {
     const UWorld* World = GetWorld();
     if (!World) return 0.f;
@@ -568,7 +666,7 @@ float UPhotoModeComponent::GetSunAlignment(const FPhotoModeView& View) const
     Forward.Z = 0.0;
     const double Length = Forward.Size();
     Forward = Length < 1e-4 ? FVector(0.0, 0.0, 0.0) : Forward / Length;
-    return float(FVector::DotProduct(Forward, DirectionOf(0.f, View.Yaw)));
+    return float(FVector::DotProduct(Forward, DirectionOf(0.f, Shot.Yaw)));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -581,7 +679,7 @@ void UPhotoModeComponent::HandleMilestonePresented(const FMilestonePresentation&
 
 void UPhotoModeComponent::HandleDisposalAttempt(bool bSuccess, const FString& Message, AWasteDropOffPointBase* DropOff)
 {
-    if (bSuccess && Settings()->bOfferOnUnload) RequestOffer();
+    if (bSuccess && Settings()->bOfferOnUnload) TryOfferNow();
 }
 
 void UPhotoModeComponent::ScheduleOffer(double DelaySeconds)
@@ -589,9 +687,50 @@ void UPhotoModeComponent::ScheduleOffer(double DelaySeconds)
     if (Settings()->bEnablePhotoMode) OfferDueTime = FPlatformTime::Seconds() + FMath::Max(DelaySeconds, 0.0);
 }
 
-void UPhotoModeComponent::RequestOffer()
+bool UPhotoModeComponent::TryOfferNow()
 {
-    if (FPlatformTime::Seconds() - LastOfferTime >= Settings()->OfferCooldownSeconds) ScheduleOffer(0.0);
+    const double Now = FPlatformTime::Seconds();
+    if (Now - LastOfferTime < double(Settings()->OfferCooldownSeconds)) return false;
+    LastOfferTime = Now;
+    ScheduleOffer(0.0);
+    return true;
+}
+
+void UPhotoModeComponent::UpdateOffers()
+{
+    if (const ASorvoVanPawn* Vehicle = TrackedVehicle.Get())
+    {
+        const UVehicleBodyMotionComponent* Body = Vehicle->GetBodyMotionComponent();
+        const float Load = Body ? Body->GetLoadFraction() : 0.f;
+        if (bVehicleWasFull && Load < 0.9f)
+            bVehicleWasFull = false;
+        else if (!bVehicleWasFull && Load >= 0.97f)
+        {
+            bVehicleWasFull = true;
+            if (Settings()->bOfferOnFullLoad) TryOfferNow();
+        }
+    }
+    if (OfferDueTime < 0.0 || FPlatformTime::Seconds() < OfferDueTime || bActive || !Overlay) return;
+    OfferDueTime = -1.0;
+    const UPhotoModeSettings* S = Settings();
+    Overlay->ShowOffer(FText::Format(LOCTEXT("Offer", "SHIFT HIGHLIGHT \u2014 PRESS {0} TO CAPTURE MOMENT"), S->QuickHighlightKey.GetDisplayName(true)),
+                       FMath::Max(S->OfferSeconds, 0.5f));
+}
+
+void UPhotoModeComponent::BindDisposalEvents()
+{
+    ASorvoVanPawn* Vehicle = GetVehicle();
+    if (Vehicle == TrackedVehicle.Get()) return;
+    if (ASorvoVanPawn* Old = TrackedVehicle.Get())
+        if (UWasteDisposalComponent* Disposal = Old->GetDisposalComponent())
+            Disposal->OnWasteDisposalAttempt.RemoveDynamic(this, &UPhotoModeComponent::HandleDisposalAttempt);
+    TrackedVehicle = Vehicle;
+    if (!Vehicle) return;
+    if (UWasteDisposalComponent* Disposal = Vehicle->GetDisposalComponent())
+        Disposal->OnWasteDisposalAttempt.AddUniqueDynamic(this, &UPhotoModeComponent::HandleDisposalAttempt);
+    // A vehicle that is already full when it is taken over raises no offer.
+    const UVehicleBodyMotionComponent* Body = Vehicle->GetBodyMotionComponent();
+    bVehicleWasFull = Body && Body->GetLoadFraction() >= 0.97f;
 }
 
 void UPhotoModeComponent::ShowToast(const FText& Text)
@@ -606,10 +745,18 @@ FString UPhotoModeComponent::SanitiseFilenamePrefix(const FString& Prefix)
     {
         const char Char = Prefix[Index];
         const bool bUnsafe = Char == '/' || Char == '\\' || Char == ':' || Char == '*' || Char == '?' || Char == '"' || Char == '<' ||
-                             Char == '>' || Char == '|' || uint8(Char) < 32;
+                             Char == '>' || Char == '|' || uint8(Char) < 32 || uint8(Char) == 127;
         if (!bUnsafe) Clean.AppendChar(Char);
     }
     while (Clean.Contains(TEXT(".."))) Clean = Clean.Replace(TEXT(".."), TEXT(""));
+    // A name is at most 255 bytes: the prefix keeps to 64 of them, cut between two whole characters.
+    constexpr int32 MaxPrefixBytes = 64;
+    if (Clean.Len() > MaxPrefixBytes)
+    {
+        int32 Cut = MaxPrefixBytes;
+        while (Cut > 0 && (uint8(Clean[Cut]) & 0xC0) == 0x80) --Cut;
+        Clean = Clean.Left(Cut);
+    }
     Clean.TrimStartAndEndInline();
     // A name of dots alone (".") would still name a folder.
     bool bOnlyDots = true;
@@ -631,125 +778,34 @@ FString UPhotoModeComponent::MakePhotoFileName(bool bHighlight) const
 // ---------------------------------------------------------------------------------------------------------------
 // Tick
 
-void UPhotoModeComponent::TrackVehicle()
-{
-    ASorvoVanPawn* Vehicle = GetVehicle();
-    if (Vehicle != TrackedVehicle.Get())
-    {
-        if (ASorvoVanPawn* Old = TrackedVehicle.Get())
-            if (UWasteDisposalComponent* Disposal = Old->GetDisposalComponent())
-                Disposal->OnWasteDisposalAttempt.RemoveDynamic(this, &UPhotoModeComponent::HandleDisposalAttempt);
-        if (Vehicle)
-            if (UWasteDisposalComponent* Disposal = Vehicle->GetDisposalComponent())
-                Disposal->OnWasteDisposalAttempt.AddUniqueDynamic(this, &UPhotoModeComponent::HandleDisposalAttempt);
-        TrackedVehicle = Vehicle;
-        bVehicleWasFull = false;
-    }
-    if (!Vehicle) return;
-    const UVehicleBodyMotionComponent* Body = Vehicle->GetBodyMotionComponent();
-    const float Load = Body ? Body->GetLoadFraction() : 0.f;
-    if (!bVehicleWasFull && Load >= 0.97f)
-    {
-        bVehicleWasFull = true;
-        if (Settings()->bOfferOnFullLoad) RequestOffer();
-    }
-    else if (bVehicleWasFull && Load < 0.9f)
-    {
-        bVehicleWasFull = false;
-    }
-}
-
-void UPhotoModeComponent::TickFreeCamera(float DeltaTime)
-{
-    const APlayerController* Controller = GetController();
-    const ASorvoVanPawn* Vehicle = ShootVehicle.Get();
-    if (!Controller || !Vehicle) return;
-    const UPhotoModeSettings* S = Settings();
-    const float Dt = DeltaTime > 0.f ? DeltaTime : 1.f / 60.f;
-    FPhotoModeView& View = CurrentView;
-    const FPhotoModeView Before = View;
-    View.Yaw += Controller->GetInputAnalogKeyState(EKeys::MouseX) * S->OrbitSensitivity;
-    View.Pitch = FMath::Clamp(View.Pitch + Controller->GetInputAnalogKeyState(EKeys::MouseY) * S->OrbitSensitivity, -85.f, 60.f);
-    auto Axis = [Controller](const FKey& Plus, const FKey& Minus) {
-        return (Controller->IsInputKeyDown(Plus) ? 1.f : 0.f) - (Controller->IsInputKeyDown(Minus) ? 1.f : 0.f);
-    };
-    const float Fast = Controller->IsInputKeyDown(EKeys::LeftShift) || Controller->IsInputKeyDown(EKeys::RightShift) ? 3.f : 1.f;
-    FVector Forward = DirectionOf(0.f, View.Yaw);
-    const FVector Right = DirectionOf(0.f, View.Yaw + 90.f);
-    const FVector Move = Forward * double(Axis(EKeys::W, EKeys::S)) + Right * double(Axis(EKeys::D, EKeys::A)) +
-                         FVector(0.0, 0.0, double(Axis(EKeys::E, EKeys::Q)));
-    if (!Move.IsNearlyZero())
-    {
-        View.Focus += Move * double(S->MoveSpeed * Fast * Dt);
-        const FVector Home = Vehicle->GetActorLocation();
-        const FVector Offset = View.Focus - Home;
-        if (Offset.Size() > S->MaxFocusRangeFromVehicle) View.Focus = Home + Offset.GetSafeNormal() * double(S->MaxFocusRangeFromVehicle);
-    }
-    View.FieldOfView = FMath::Clamp(View.FieldOfView + 30.f * Dt * Axis(EKeys::C, EKeys::Z), S->MinFOV, S->MaxFOV);
-    View.Roll = FMath::Clamp(View.Roll + 20.f * Dt * Axis(EKeys::RightBracket, EKeys::LeftBracket), -S->MaxRollDegrees, S->MaxRollDegrees);
-    if (View.Yaw != Before.Yaw || View.Pitch != Before.Pitch || View.Focus != Before.Focus || View.FieldOfView != Before.FieldOfView ||
-        View.Roll != Before.Roll)
-        ApplyView();
-}
-
-void UPhotoModeComponent::TickCapture()
-{
-    if (CaptureState == 1)
-    {
-        if (--CaptureFramesLeft > 0) return;
-        CapturePath = MakePhotoFileName(bCaptureIsHighlight);
-        FScreenshotRequest::RequestScreenshot(CapturePath, bBrandMark, false);
-        CaptureState = 2;
-        CaptureFramesLeft = 3;
-        return;
-    }
-    if (CaptureState != 2 || --CaptureFramesLeft > 0) return;
-    CaptureState = 0;
-    if (Overlay)
-    {
-        Overlay->bCapturing = false;
-        Overlay->SetCaptureMode(bInteractive && bBrandMark, false);
-        Overlay->ShowFlash(0.35f);
-    }
-    if (ShutterSound) UGameplayStatics::PlaySound2D(this, ShutterSound);
-    const FText Kind = bCaptureIsHighlight ? LOCTEXT("HighlightWord", "Shift Highlight") : LOCTEXT("PhotoWord", "Photo");
-    ShowToast(FText::Format(LOCTEXT("Saved", "{0} saved: {1}"), Kind, FText::FromString(FPaths::GetCleanFilename(CapturePath))));
-    SaveCheckTime = FPlatformTime::Seconds() + 2.0;
-    SaveCheckPath = CapturePath;
-    if (!bInteractive) EndShoot();
-}
-
 void UPhotoModeComponent::TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
 {
     Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
-    const double Now = FPlatformTime::Seconds();
-    if (SaveCheckTime > 0.0 && Now >= SaveCheckTime)
+    // The frame's real time: the game may be paused or slowed.
+    const UWorld* World = GetWorld();
+    const double RealNow = World ? World->GetRealTimeSeconds() : 0.0;
+    const float Dt = LastTickRealTime < 0.0 ? DeltaTime : float(RealNow - LastTickRealTime);
+    LastTickRealTime = RealNow;
+    if (!bActive)
+    {
+        BindDisposalEvents();
+        UpdateOffers();
+    }
+    else if (ShootVehicle.IsValid())
+    {
+        HideOtherWidgets();
+        UpdateFreeCamera(FMath::Min(Dt, 0.1f));
+        AdvanceCapture();
+    }
+    else
+    {
+        EndShoot();
+    }
+    if (SaveCheckTime > 0.0 && FPlatformTime::Seconds() >= SaveCheckTime)
     {
         SaveCheckTime = 0.0;
         if (!FPaths::FileExists(SaveCheckPath)) ShowToast(LOCTEXT("SaveFailed", "Couldn't save the screenshot."));
     }
-    if (!bActive)
-    {
-        TrackVehicle();
-        if (OfferDueTime >= 0.0 && Now >= OfferDueTime)
-        {
-            OfferDueTime = -1.0;
-            LastOfferTime = Now;
-            if (Overlay)
-                Overlay->ShowOffer(FText::Format(LOCTEXT("Offer", "SHIFT HIGHLIGHT \u2014 PRESS {0} TO CAPTURE MOMENT"),
-                                                 Settings()->QuickHighlightKey.GetDisplayName(true)),
-                                   FMath::Max(Settings()->OfferSeconds, 0.5f));
-        }
-        return;
-    }
-    if (!ShootVehicle.IsValid())
-    {
-        EndShoot();
-        return;
-    }
-    HideOtherWidgets();
-    if (bInteractive && CaptureState == 0) TickFreeCamera(DeltaTime);
-    TickCapture();
 }
 
 #undef LOCTEXT_NAMESPACE

@@ -1,9 +1,10 @@
 #pragma once
 // Photo mode on the player controller: V stops the drive, pauses the game, hides the HUD and gives a free
 // camera orbiting the vehicle; Space saves a PNG with a flash, the shutter and a toast; Tab steps through the
-// five Shift Highlight angles; Escape leaves. G takes a Shift Highlight at once (one automatic picture from
-// an angle chosen by what the vehicle is doing), and the game offers one after a milestone and when the
-// vehicle fills up.
+// five composed Shift Highlight shots; Escape leaves. G takes a Shift Highlight at once (one automatic
+// picture from an angle chosen by what the vehicle is doing), and the game offers one after a milestone,
+// when the vehicle fills up and (when switched on) after an unload. In a crew's session G is also the
+// crew's map ping: it takes the highlight only while an offer shows.
 #include "Engine/Framework/ActorComponent.h"
 #include "Engine/Input/Key.h"
 #include "Engine/UI/SlateTypes.h"
@@ -41,8 +42,8 @@ public:
     USoundBase* ShutterSound = nullptr;
     AActor* PreviousViewTarget = nullptr;
 
-    FPhotoModeView CurrentView;
-    FPhotoModeView ResetView;
+    FPhotoShot CurrentView;
+    FPhotoShot ResetView;
     int32 ShotIndex = 0;
     bool bActive = false;
     bool bInteractive = false;
@@ -71,7 +72,8 @@ public:
     void EndPlay(EEndPlayReason::Type EndPlayReason) override;
     void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
 
-    void EnterPhotoMode();
+    // Starts free photo mode (bFree) or the one-picture mode of a Shift Highlight; false when refused.
+    bool EnterPhotoMode(bool bFree = true);
     void ExitPhotoMode();
     bool IsInPhotoMode() const { return bActive && bInteractive; }
     void CaptureShiftHighlight();
@@ -85,20 +87,42 @@ public:
     void HideOtherWidgets();
     ASorvoVanPawn* GetVehicle() const;
     bool IsNightTime() const;
-    float GetSunAlignment(const FPhotoModeView& View) const;
-    // The Shift Highlight view of a shot, placed from the vehicle's bounds (the better lit side).
-    FPhotoModeView GetShiftHighlightView(EShiftHighlightShot Shot) const;
-    // The quick highlight's angle from what the vehicle is doing.
-    EShiftHighlightShot ChooseHighlightShot() const;
-    // Where the camera of a view stands: the orbit point pulled in by a sweep and kept above the ground.
-    FVector ComputeCameraLocation(const FPhotoModeView& View) const;
-    // "<saved>/Screenshots/<platform>/<prefix>_<kind>_<date_time>.png", numbered when taken.
+    float GetSunAlignment(const FPhotoShot& Shot) const;
+
+    // The composed Shift Highlight of a kind from one side of the vehicle (Side +1 or -1); the shot's
+    // defaults without a vehicle or its body.
+    FPhotoShot ComputeHighlightShotView(EShiftHighlightShot Kind, float Side) const;
+    // The better of the kind's two sides: the one with more free room for the camera and the better light.
+    FPhotoShot ChooseHighlightShot(EShiftHighlightShot Kind) const;
+    // How far a highlight stands from a vehicle of that half-diagonal (cm) to fit it into the field of
+    // view, times the kind's factor, within the distance limits.
+    static float HighlightDistance(double HalfDiagonal, float FieldOfView, float DistanceFactor);
+    // A side's score: the share of its planned distance the camera keeps (a side pulled in under 60 %
+    // loses 3) plus its light (none at night).
+    static float ScoreHighlightSide(float PlannedDistance, float AchievedDistance, float SunAlignment, bool bNight);
+    // The quick highlight's kind from what the vehicle is doing.
+    EShiftHighlightShot ChooseQuickHighlightKind() const;
+    // Where the camera of a shot stands: pulled in by a sweep where something is in the way and kept
+    // above the ground; AchievedDistance (when given) is how far from the focus it ends.
+    FVector PlaceCamera(const FPhotoShot& Shot, float* AchievedDistance = nullptr) const;
+    // The free camera by mouse and keys for one frame of Dt seconds.
+    void UpdateFreeCamera(float Dt);
+    // One frame of a running capture.
+    void AdvanceCapture();
+    // "<saved>/Screenshots/<platform>/<prefix>_<kind>_<date_time>.png", numbered "_2", "_3" ... when taken.
     FString MakePhotoFileName(bool bHighlight) const;
     // The prefix as a file-name part: no separators, "..", or characters a file name cannot hold.
     static FString SanitiseFilenamePrefix(const FString& Prefix);
     void ScheduleOffer(double DelaySeconds);
-    void RequestOffer();
+    // An offer now unless one came within the cooldown.
+    bool TryOfferNow();
+    // The full-load latch and a due offer, each frame outside photo mode.
+    void UpdateOffers();
+    // Follows the driven vehicle's unload events.
+    void BindDisposalEvents();
     void ShowToast(const FText& Text);
+    // A Shift Highlight offer is on the screen.
+    bool IsOfferShowing() const;
 
     // The keys' actions (bound by the component at begin-play).
     void HandlePhotoModeKey();
@@ -115,8 +139,9 @@ public:
 private:
     void BindInput();
     void Zoom(float Factor);
-    void TrackVehicle();
-    void TickFreeCamera(float DeltaTime);
-    void TickCapture();
+    // The vehicle a shot frames: the shoot's, else the driven one.
+    ASorvoVanPawn* GetShotVehicle() const;
     APlayerController* GetController() const;
+    // The world's real clock at the last tick, for the frame time while paused; -1 before the first.
+    double LastTickRealTime = -1.0;
 };

@@ -28,8 +28,11 @@ KP_IMPLEMENT_CLASS(URadioChatterHUDWidget)
 
 namespace {
 const FLinearColor RadioCardFill(0.03f, 0.035f, 0.045f, 0.88f);
-const FLinearColor RadioAmber(1.f, 0.72f, 0.2f, 1.f);
-const FLinearColor RadioOnAir(1.f, 0.25f, 0.2f, 1.f);
+const FLinearColor RadioCardOutline(1.f, 0.78f, 0.15f, 0.35f);
+const FLinearColor RadioGold(1.f, 0.78f, 0.15f, 1.f);
+const FLinearColor RadioOnAir(0.3f, 1.f, 0.45f, 1.f);
+const FLinearColor ChannelGrey(0.6f, 0.6f, 0.6f, 1.f);
+const FLinearColor LineWhite(0.95f, 0.95f, 0.95f, 1.f);
 
 USizeBox* FixedBox(UWidgetTree* Tree, float Width, float Height)
 {
@@ -37,6 +40,18 @@ USizeBox* FixedBox(UWidgetTree* Tree, float Width, float Height)
     if (Width > 0.f) Box->SetWidthOverride(Width);
     if (Height > 0.f) Box->SetHeightOverride(Height);
     return Box;
+}
+
+// The slide's progress: 1 out of sight, 0 in place.
+float SlideAmount(float Age, float ShowSeconds)
+{
+    if (Age <= ShowSeconds)
+    {
+        const float In = FMath::Clamp(Age / URadioChatterHUDWidget::SlideSeconds, 0.f, 1.f);
+        return FMath::Pow(1.f - In, 3.f);
+    }
+    const float Out = (Age - ShowSeconds) / URadioChatterHUDWidget::SlideSeconds;
+    return 1.f - FMath::Pow(1.f - Out, 3.f);
 }
 } // namespace
 
@@ -47,28 +62,28 @@ void URadioChatterHUDWidget::NativeOnInitialized()
     WidgetTree->RootWidget = Root;
 
     Card = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("RadioCard")));
-    Card->SetBrush(SorvoUI::MakeRoundedBrush(RadioCardFill, 6.f));
+    Card->SetBrush(SorvoUI::MakeRoundedBrush(RadioCardFill, 8.f, RadioCardOutline, 1.f));
     Card->SetPadding(FMargin(8.f));
     UCanvasPanelSlot* CardSlot = Root->AddChildToCanvas(Card);
+    CardSlot->SetAnchors(FAnchors(0.f, 0.f));
+    CardSlot->SetAlignment(FVector2D(0, 0));
+    CardSlot->SetPosition(FVector2D(20, 20));
     CardSlot->SetAutoSize(true);
-    RegisterHUDPanel(this, Card, 6);
 
     UHorizontalBox* Row = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
     Card->SetContent(Row);
     USizeBox* PortraitBox = FixedBox(WidgetTree, 52.f, 52.f);
     Portrait = WidgetTree->ConstructWidget<UImage>(UImage::StaticClass(), FName(TEXT("Portrait")));
     PortraitBox->SetContent(Portrait);
-    UHorizontalBoxSlot* PortraitSlot = Row->AddChildToHorizontalBox(PortraitBox);
-    PortraitSlot->SetVerticalAlignment(VAlign_Top);
-    PortraitSlot->SetPadding(FMargin(0.f, 0.f, 8.f, 0.f));
+    Row->AddChildToHorizontalBox(PortraitBox)->SetVerticalAlignment(VAlign_Top);
 
     USizeBox* ColumnBox = FixedBox(WidgetTree, 330.f, 0.f);
-    Row->AddChildToHorizontalBox(ColumnBox);
+    Row->AddChildToHorizontalBox(ColumnBox)->SetPadding(FMargin(10.f, 0.f, 4.f, 0.f));
     UVerticalBox* Column = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass());
     ColumnBox->SetContent(Column);
 
     UHorizontalBox* Header = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
-    Column->AddChildToVerticalBox(Header)->SetPadding(FMargin(0.f, 0.f, 0.f, 3.f));
+    Column->AddChildToVerticalBox(Header);
     USizeBox* LightBox = FixedBox(WidgetTree, 8.f, 8.f);
     OnAirLight = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("OnAirLight")));
     OnAirLight->SetBrush(SorvoUI::MakeRoundedBrush(FLinearColor(1.f, 1.f, 1.f, 1.f), 4.f));
@@ -77,33 +92,34 @@ void URadioChatterHUDWidget::NativeOnInitialized()
     UHorizontalBoxSlot* LightSlot = Header->AddChildToHorizontalBox(LightBox);
     LightSlot->SetVerticalAlignment(VAlign_Center);
     LightSlot->SetPadding(FMargin(0.f, 0.f, 6.f, 0.f));
-    NameText = MakeHUDTextBlock(this, 11, RadioAmber, true);
+    NameText = MakeHUDTextBlock(this, 11, RadioGold, true);
     Header->AddChildToHorizontalBox(NameText)->SetVerticalAlignment(VAlign_Center);
-    UTextBlock* Channel = MakeHUDTextBlock(this, 9, FLinearColor(0.7f, 0.7f, 0.7f, 1.f), false);
+    UTextBlock* Channel = MakeHUDTextBlock(this, 9, ChannelGrey, false);
     Channel->SetText(FText::AsCultureInvariant(TEXT("   CH 9 - YARD")));
     Header->AddChildToHorizontalBox(Channel)->SetVerticalAlignment(VAlign_Center);
 
-    LineText = MakeHUDTextBlock(this, 13, FLinearColor(1.f, 1.f, 1.f, 1.f), false);
+    LineText = MakeHUDTextBlock(this, 13, LineWhite, false);
     LineText->SetAutoWrapText(true);
-    Column->AddChildToVerticalBox(LineText);
+    Column->AddChildToVerticalBox(LineText)->SetPadding(FMargin(0.f, 3.f, 0.f, 0.f));
 
+    RegisterHUDPanel(this, Card, 6);
     Card->SetVisibility(ESlateVisibility::Collapsed);
     SetVisibility(ESlateVisibility::HitTestInvisible);
 }
 
 void URadioChatterHUDWidget::NativeDestruct()
 {
-    if (URadioChatterSubsystem* Chatter = BoundChatter.Get())
+    if (URadioChatterSubsystem* Chatter = ChatterSource.Get())
         Chatter->OnRadioLine.RemoveDynamic(this, &URadioChatterHUDWidget::HandleRadioLine);
-    BoundChatter.Reset();
+    ChatterSource.Reset();
     Super::NativeDestruct();
 }
 
-void URadioChatterHUDWidget::HandleRadioLine(const FString& Speaker, const FString& Line, float ShowSeconds)
+void URadioChatterHUDWidget::HandleRadioLine(const FString& Speaker, const FString& Line, float InShowSeconds)
 {
     if (NameText) NameText->SetText(FText::AsCultureInvariant(Speaker));
     AfterPortrait = nullptr;
-    if (const URadioChatterSubsystem* Chatter = BoundChatter.Get())
+    if (const URadioChatterSubsystem* Chatter = ChatterSource.Get())
     {
         // A portrait that fails to load leaves the last one on the card.
         if (UTexture2D* Face = UDialogueSettings::LoadRayPortrait(Chatter->CurrentMood); Face && Portrait)
@@ -112,79 +128,76 @@ void URadioChatterHUDWidget::HandleRadioLine(const FString& Speaker, const FStri
             AfterPortrait = UDialogueSettings::LoadRayPortrait(Chatter->CurrentAfterMood);
     }
     FullLine = Line;
-    LineShowSeconds = ShowSeconds;
-    RevealedChars = 0.f;
-    ShownSeconds = 0.f;
-    OutSeconds = 0.f;
-    bShowing = true;
+    ShowSeconds = InShowSeconds;
+    TypedChars = 0.f;
+    CardAge = 0.f;
+    bShowingLine = true;
     bSquelchOutPlayed = false;
+    ShownChars = 0;
     if (LineText) LineText->SetText(FText::GetEmpty());
 }
 
 void URadioChatterHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
     Super::NativeTick(MyGeometry, InDeltaTime);
-    if (!BoundChatter.IsValid())
+    UpdateHUDPanel(this, InDeltaTime);
+    if (!ChatterSource.IsValid())
         if (URadioChatterSubsystem* Chatter = URadioChatterSubsystem::Get(this))
         {
             Chatter->OnRadioLine.AddUniqueDynamic(this, &URadioChatterHUDWidget::HandleRadioLine);
-            BoundChatter = Chatter;
+            ChatterSource = Chatter;
         }
     if (!Card) return;
     const UGameInstance* Instance = UGameplayStatics::GetGameInstance(this);
     const USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
-    if (!bShowing || (UI && UI->IsMenuScreenActive()))
+    if (!bShowingLine || (UI && UI->IsMenuScreenActive()))
     {
-        Card->SetVisibility(ESlateVisibility::Collapsed);
+        if (Card->GetVisibility() != ESlateVisibility::Collapsed) Card->SetVisibility(ESlateVisibility::Collapsed);
         return;
     }
-    Card->SetVisibility(ESlateVisibility::HitTestInvisible);
-    UpdateHUDPanel(this, InDeltaTime);
-    ShownSeconds += InDeltaTime;
+    if (Card->GetVisibility() != ESlateVisibility::HitTestInvisible) Card->SetVisibility(ESlateVisibility::HitTestInvisible);
+    CardAge += InDeltaTime;
 
+    // Typing, 70 letters a second.
     const int32 Total = FullLine.Len();
-    if (RevealedChars < float(Total))
+    TypedChars = FMath::Min(TypedChars + TypeCharsPerSecond * InDeltaTime, float(Total));
+    const int32 Typed = FMath::Clamp(int32(std::floor(TypedChars)), 0, Total);
+    if (Typed != ShownChars && LineText)
     {
-        RevealedChars = FMath::Min(float(Total), RevealedChars + TypeCharsPerSecond * InDeltaTime);
-        if (LineText) LineText->SetText(FText::AsCultureInvariant(FullLine.Left(int32(RevealedChars))));
-        if (RevealedChars >= float(Total) && AfterPortrait && Portrait)
-        {
-            Portrait->SetBrushFromTexture(AfterPortrait, false);
-            AfterPortrait = nullptr;
-        }
+        ShownChars = Typed;
+        LineText->SetText(FText::AsCultureInvariant(FullLine.Left(Typed)));
     }
-    const bool bTyping = RevealedChars < float(Total);
-    if (OnAirLight)
-        OnAirLight->SetRenderOpacity(bTyping ? 0.55f + 0.45f * std::fabs(std::sin(18.f * ShownSeconds)) : 0.9f);
+    if (TypedChars < float(Total))
+    {
+        if (OnAirLight) OnAirLight->SetRenderOpacity(0.55f + 0.45f * std::fabs(std::sin(18.f * CardAge)));
+    }
+    else
+    {
+        if (OnAirLight) OnAirLight->SetRenderOpacity(0.9f);
+        if (AfterPortrait && Portrait) Portrait->SetBrushFromTexture(AfterPortrait, false);
+        AfterPortrait = nullptr;
+    }
 
-    // Slides toward the nearer side of the screen, as the card settled there: in over the first moments, out
-    // once the time is up.
-    if (ShownSeconds >= SlideSeconds && OutSeconds <= 0.f)
-    {
-        const FGeometry& CardGeometry = Card->GetCachedGeometry();
-        const double CardCentre = CardGeometry.GetAbsolutePosition().X + CardGeometry.GetAbsoluteSize().X * 0.5;
-        SlideSide = CardCentre > MyGeometry.GetAbsolutePosition().X + MyGeometry.GetAbsoluteSize().X * 0.5 ? 1.f : -1.f;
-    }
-    float Offset = 0.f;
-    if (ShownSeconds < SlideSeconds) Offset = SlideDistance * FMath::Pow(1.f - ShownSeconds / SlideSeconds, 3.f);
-    if (ShownSeconds >= LineShowSeconds)
+    // In over the first 0.2 s; once the line's time is up, the squelch and out over 0.2 s.
+    if (CardAge > ShowSeconds)
     {
         if (!bSquelchOutPlayed)
         {
             bSquelchOutPlayed = true;
             const URadioChatterSettings* Settings = GetDefault<URadioChatterSettings>();
-            if (USoundBase* Squelch = Settings->SquelchOutSound.LoadSynchronous())
-                UGameplayStatics::PlaySound2D(this, Squelch, Settings->SquelchVolume, 1.f, 0.f);
+            if (USoundBase* Squelch = Settings->SquelchOutSound.IsNull() ? nullptr : Settings->SquelchOutSound.LoadSynchronous())
+                UGameplayStatics::PlaySound2D(this, Squelch, Settings->SquelchVolume, 1.f, 0.f, nullptr, nullptr, true);
         }
-        OutSeconds += InDeltaTime;
-        const float Out = OutSeconds / SlideSeconds;
-        if (Out >= 1.f)
+        if (5.f * (CardAge - ShowSeconds) >= 1.f)
         {
-            bShowing = false;
+            bShowingLine = false;
             Card->SetVisibility(ESlateVisibility::Collapsed);
             return;
         }
-        Offset = SlideDistance * (1.f - FMath::Pow(1.f - Out, 3.f));
     }
-    Card->SetRenderTranslation(FVector2D(SlideSide * Offset, 0.0));
+    // Toward the left edge, or the right one when the layout put the card in the right half.
+    float Offset = -SlideDistance * SlideAmount(CardAge, ShowSeconds);
+    if (const UCanvasPanelSlot* CardSlot = Cast<UCanvasPanelSlot>(Card->Slot))
+        if (CardSlot->GetPosition().X > MyGeometry.GetLocalSize().X * 0.5) Offset = -Offset;
+    Card->SetRenderTranslation(FVector2D(Offset, 0.0));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The mentor's radio card: his portrait in the line's mood, his name, an on-air light and "CH 9 - YARD",
-// and the line typed out letter by letter; it slides in when he speaks and out, with a squelch, when the
+// The mentor's radio card: his portrait in the line's mood, his name, a blinking on-air light and
+// "CH 9 - YARD", and the line typed out at 70 letters a second, after which the portrait takes the mood he
+// is left in; it slides in from the nearer screen edge when he speaks and back out, with a squelch, when the
 // line's time is up. Collapsed, its clock standing still, while a menu screen is open.
 #include "Engine/UI/UserWidget.h"
 
@@ -26,12 +27,15 @@ public:
     UTextBlock* LineText = nullptr;
     TObjectPtr<UTexture2D> AfterPortrait = nullptr;
 
-    TWeakObjectPtr<URadioChatterSubsystem> BoundChatter;
+    // The chatter this card listens to (bound once it exists).
+    TWeakObjectPtr<URadioChatterSubsystem> ChatterSource;
     FString FullLine;
-    float RevealedChars = 0.f;
-    float ShownSeconds = 0.f;
-    float LineShowSeconds = 0.f;
-    bool bShowing = false;
+    float TypedChars = 0.f;
+    // Seconds the card has been shown with this line (standing still under a menu).
+    float CardAge = 0.f;
+    // How long the line stays before the card leaves.
+    float ShowSeconds = 0.f;
+    bool bShowingLine = false;
     bool bSquelchOutPlayed = false;
 
     void HandleRadioLine(const FString& Speaker, const FString& Line, float ShowSeconds);
@@ -42,8 +46,6 @@ protected:
     void NativeDestruct() override;
 
 private:
-    // Seconds since the line went out (squelched), for the slide out.
-    float OutSeconds = 0.f;
-    // -1 toward the left edge, 1 toward the right.
-    float SlideSide = -1.f;
+    // The line's first floor(TypedChars) characters, as LineText shows them.
+    int32 ShownChars = -1;
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Engine/Core/Math/MathUtility.h"
+#include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Physics/CollisionQueryParams.h"
@@ -16,6 +18,7 @@
 #include "Engine/UI/WidgetTree.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
 #include "Kelpmoor/UI/HUD/HUDTextBlock.h"
+#include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 
@@ -26,14 +29,20 @@ KP_END_CLASS()
 
 namespace
 {
-constexpr float GuideLengthCm = 400.f;
-constexpr float SampleStepCm = 50.f;
+constexpr int32 GuideEdgeSegments = 24;
+constexpr float GuideSegmentCm = 33.33f;
 
-FLinearColor GuideColor(float Distance)
+// Every actor hanging off the vehicle (a trailer, what the trailer carries), however deep.
+void CollectAttachedActors(const AActor* Actor, TArray<AActor*>& InOutActors)
 {
-    if (Distance < 100.f) return FLinearColor(1.f, 0.25f, 0.2f, 0.9f);
-    if (Distance < 200.f) return FLinearColor(1.f, 0.8f, 0.15f, 0.9f);
-    return FLinearColor(0.3f, 1.f, 0.4f, 0.9f);
+    TArray<AActor*> Direct;
+    Actor->GetAttachedActors(Direct);
+    for (AActor* Child : Direct)
+    {
+        if (InOutActors.Contains(Child)) continue;
+        InOutActors.Add(Child);
+        CollectAttachedActors(Child, InOutActors);
+    }
 }
 } // namespace
 
@@ -67,16 +76,57 @@ void UReversingGuideHUDWidget::AddProjectedSegment(const FVector& StartLocal, co
     Segment.bFlag = false;
 }
 
+float UReversingGuideHUDWidget::GetGuideStrength(float ReverseSpeed, float ReverseViewBlend)
+{
+    return ReverseViewBlend * (1.f - FMath::Clamp((ReverseSpeed - 490.f) / 210.f, 0.f, 1.f));
+}
+
+FGuideArc UReversingGuideHUDWidget::GetGuideArc(const USorvoVanMovementComponent& Movement)
+{
+    // The wheels turn less the faster the vehicle goes.
+    const float Angle = Movement.GetSteeringInput() * Movement.MaxSteerAngleDegrees /
+                        (std::fabs(Movement.GetForwardSpeed()) / FMath::Max(Movement.SteeringSpeedFalloff, 1.f) + 1.f);
+    FGuideArc Arc;
+    if (std::fabs(Angle) >= 0.5f)
+    {
+        Arc.bStraight = false;
+        Arc.Radius = float(Movement.WheelBaseLength / std::tan(FMath::DegreesToRadians(double(Angle))));
+    }
+    return Arc;
+}
+
+FLinearColor UReversingGuideHUDWidget::GetBandColor(float DistanceCm)
+{
+    if (DistanceCm < 100.f) return FLinearColor(1.f, 0.18f, 0.12f, 1.f);
+    if (DistanceCm < 200.f) return FLinearColor(1.f, 0.72f, 0.10f, 1.f);
+    return FLinearColor(0.25f, 1.f, 0.35f, 1.f);
+}
+
+FString UReversingGuideHUDWidget::GetReadoutText(float DistanceCm, FLinearColor& OutColor)
+{
+    if (DistanceCm < 0.f)
+    {
+        OutColor = GetBandColor(1000.f);
+        return TEXT("CLEAR");
+    }
+    OutColor = GetBandColor(DistanceCm);
+    if (DistanceCm < 30.f) return TEXT("STOP");
+    return FString::Printf(TEXT("%.1f m"), DistanceCm / 100.f);
+}
+
 void UReversingGuideHUDWidget::NativeOnInitialized()
 {
     Super::NativeOnInitialized();
+    SetVisibility(ESlateVisibility::HitTestInvisible);
     if (!WidgetTree || Root) return;
     Root = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
     WidgetTree->RootWidget = Root;
-    SetVisibility(ESlateVisibility::HitTestInvisible);
-    DistanceText = MakeHUDTextBlock(this, 18, FLinearColor::White, true);
+    DistanceText = MakeHUDTextBlock(this, 22, FLinearColor::White, true);
+    DistanceText->SetJustification(ETextJustify::Center);
+    DistanceText->SetShadowOffset(FVector2D(1.5, 1.5));
+    DistanceText->SetShadowColorAndOpacity(FLinearColor(0.f, 0.f, 0.f, 0.85f));
     UCanvasPanelSlot* Slot = Root->AddChildToCanvas(DistanceText);
-    Slot->SetAnchors(FAnchors(0.5f, 0.8f));
+    Slot->SetAnchors(FAnchors(0.5f, 0.86f));
     Slot->SetAlignment(FVector2D(0.5, 0.5));
     Slot->SetAutoSize(true);
     DistanceText->SetVisibility(ESlateVisibility::Collapsed);
@@ -86,94 +136,136 @@ void UReversingGuideHUDWidget::NativeTick(const FGeometry& MyGeometry, float InD
 {
     Super::NativeTick(MyGeometry, InDeltaTime);
     Segments.Reset();
+    float Strength = 0.f;
     ASorvoVanPawn* Vehicle = Cast<ASorvoVanPawn>(GetOwningPlayerPawn());
     const USorvoVanMovementComponent* Movement = Vehicle ? Vehicle->GetVanMovementComponent() : nullptr;
-    const USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
-    const bool bGuides = !User || User->bReversingGuides;
-    if (!Vehicle || !Movement || !bGuides || !Movement->GetIsReversing())
+    if (Movement && !Vehicle->IsFirstPersonView() && Vehicle->GetReverseViewBlend() > 0.f)
     {
-        if (DistanceText) DistanceText->SetVisibility(ESlateVisibility::Collapsed);
-        return;
+        const USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
+        const UGameInstance* Instance = UGameplayStatics::GetGameInstance(this);
+        const USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
+        if ((!User || User->bReversingGuides) && !(UI && (UI->IsMenuScreenActive() || UI->IsModalActive())))
+            Strength = GetGuideStrength(-Movement->GetForwardSpeed(), Vehicle->GetReverseViewBlend());
     }
-    if (GuideVehicle.Get() != Vehicle || !GuideGeometry.bValid)
+    if (Strength >= 0.02f)
+        BuildGuide(Vehicle, Strength);
+    else if (DistanceText)
+        DistanceText->SetVisibility(ESlateVisibility::Collapsed);
+}
+
+void UReversingGuideHUDWidget::BuildGuide(ASorvoVanPawn* Vehicle, float Strength)
+{
+    if (!Vehicle) return;
+    if (GuideVehicle.Get() != Vehicle)
     {
         GuideVehicle = Vehicle;
         const FBox Bounds = Vehicle->ComputeLocalBounds();
         GuideGeometry = FGuideGeometry();
         if (Bounds.IsValid)
         {
-            GuideGeometry.RearCentre = FVector2D(Bounds.Min.X, Bounds.GetCenter().Y);
-            GuideGeometry.HalfWidth = FVector2D(0.0, Bounds.GetExtent().Y);
-            GuideGeometry.Reach = FVector2D(GuideLengthCm, 0.0);
+            GuideGeometry.BoundsMin = FVector2D(Bounds.Min.X, Bounds.Min.Y);
+            GuideGeometry.BoundsMax = FVector2D(Bounds.Max.X, Bounds.Max.Y);
+            GuideGeometry.BoundsZ = FVector2D(Bounds.Min.Z, Bounds.Max.Z);
             GuideGeometry.bValid = true;
         }
     }
-    if (!GuideGeometry.bValid) return;
+    if (!GuideGeometry.bValid)
+    {
+        if (DistanceText) DistanceText->SetVisibility(ESlateVisibility::Collapsed);
+        return;
+    }
     const USceneComponent* Body = Vehicle->GetVanMesh() ? static_cast<const USceneComponent*>(Vehicle->GetVanMesh()) : Vehicle->GetRootComponent();
-    GuideTransform = Body ? Body->GetComponentTransform() : Vehicle->GetActorTransform();
-    GuideFade = FMath::Clamp(-Movement->GetForwardSpeed() / 50.f + 0.4f, 0.4f, 1.f);
+    const FTransform BodyTransform = Body ? Body->GetComponentTransform() : Vehicle->GetActorTransform();
+    const FGuideGeometry& G = GuideGeometry;
+    const FVector Rear = BodyTransform.TransformPosition(FVector(G.BoundsMin.X, 0.5 * (G.BoundsMin.Y + G.BoundsMax.Y), G.BoundsZ.X));
+    const double HalfWidth = 0.5 * (G.BoundsMax.Y - G.BoundsMin.Y) * std::fabs(BodyTransform.GetScale3D().Y);
 
-    // The path of the rear axle's centre as the steering holds it.
-    FGuideArc Arc;
-    const float Steer = Movement->GetSmoothedSteering();
-    const double Wheelbase = FMath::Max(1.2 * std::fabs(GuideGeometry.RearCentre.X), 200.0);
-    if (std::fabs(Steer) > 0.02f)
+    // The ground under the rear bumper.
+    double GroundZ = Rear.Z;
+    if (UWorld* World = GetWorld())
     {
-        Arc.bStraight = false;
-        Arc.Radius = float(Wheelbase / std::tan(FMath::DegreesToRadians(double(Steer * Movement->MaxSteerAngleDegrees))));
-    }
-    else
-    {
-        Arc.bStraight = true;
-    }
-    const FVector Origin(GuideGeometry.RearCentre.X, GuideGeometry.RearCentre.Y, 10.0);
-    const double Half = GuideGeometry.HalfWidth.Y;
-    FVector PrevP, PrevL;
-    GuideArcPoint(Arc, 0.f, PrevP, PrevL);
-    for (float D = SampleStepCm; D <= GuideGeometry.Reach.X + 0.5f; D += SampleStepCm)
-    {
-        FVector P, L;
-        GuideArcPoint(Arc, D, P, L);
-        const FLinearColor Color = GuideColor(D - SampleStepCm * 0.5f);
-        for (const double Side : {-1.0, 1.0})
-            AddProjectedSegment(Origin + PrevP + PrevL * (Side * Half), Origin + P + L * (Side * Half), Color, 4.f);
-        if (std::fmod(D, 100.f) < 1.f && D < GuideGeometry.Reach.X)
-            AddProjectedSegment(Origin + P - L * Half, Origin + P + L * Half, GuideColor(D), 4.f);
-        PrevP = P;
-        PrevL = L;
-    }
-
-    // The distance to what is behind.
-    if (DistanceText)
-    {
+        FCollisionQueryParams Query(FName(TEXT("ReversingGuideGround")), false, Vehicle);
         FHitResult Hit;
-        FCollisionQueryParams Query(FName(TEXT("ReversingGuide")), false);
-        Query.AddIgnoredActor(Vehicle);
-        const FVector Start = GuideTransform.TransformPosition(Origin + FVector(0.0, 0.0, 40.0));
-        const FVector End = GuideTransform.TransformPosition(Origin + FVector(-1000.0, 0.0, 40.0));
-        UWorld* World = GetWorld();
-        if (World && World->LineTraceSingleByChannel(Hit, Start, End, ECC_Visibility, Query))
-        {
-            DistanceText->SetText(FText::FromString(FString::Printf(TEXT("%.1f m"), Hit.Distance * 0.01)));
-            DistanceText->SetColorAndOpacity(FSlateColor(GuideColor(Hit.Distance)));
-            DistanceText->SetVisibility(ESlateVisibility::HitTestInvisible);
-        }
-        else
-        {
-            DistanceText->SetVisibility(ESlateVisibility::Collapsed);
-        }
+        if (World->LineTraceSingleByChannel(Hit, Rear + FVector(0.0, 0.0, 150.0), Rear - FVector(0.0, 0.0, 600.0), ECC_Visibility, Query) &&
+            Hit.bBlockingHit)
+            GroundZ = Hit.Location.Z;
     }
+    GuideTransform = FTransform(FRotator(0.0, Vehicle->GetActorRotation().Yaw, 0.0), FVector(Rear.X, Rear.Y, GroundZ + 4.0));
+    GuideFade = Strength;
+
+    const USorvoVanMovementComponent* Movement = Vehicle->GetVanMovementComponent();
+    const FGuideArc Arc = Movement ? GetGuideArc(*Movement) : FGuideArc();
+
+    // The two edges, fading out between 4.8 and 8 m.
+    FVector PrevCentre, PrevSide;
+    GuideArcPoint(Arc, 0.f, PrevCentre, PrevSide);
+    for (int32 I = 0; I < GuideEdgeSegments; ++I)
+    {
+        const float S0 = I * GuideSegmentCm;
+        FVector Centre, Side;
+        GuideArcPoint(Arc, (I + 1) * GuideSegmentCm, Centre, Side);
+        FLinearColor Color = GetBandColor(S0);
+        Color.A = 1.f - FMath::Clamp((S0 - 480.f) / 320.f, 0.f, 1.f);
+        AddProjectedSegment(PrevCentre - PrevSide * HalfWidth, Centre - Side * HalfWidth, Color, 4.f);
+        AddProjectedSegment(PrevCentre + PrevSide * HalfWidth, Centre + Side * HalfWidth, Color, 4.f);
+        PrevCentre = Centre;
+        PrevSide = Side;
+    }
+    // The 1, 2 and 4 m marks, from each edge inwards.
+    const struct
+    {
+        float Distance;
+        float Band;
+    } Marks[] = {{100.f, 0.f}, {200.f, 100.f}, {400.f, 200.f}};
+    for (const auto& Mark : Marks)
+    {
+        FVector Centre, Side;
+        GuideArcPoint(Arc, Mark.Distance, Centre, Side);
+        for (const double Sign : {-1.0, 1.0})
+            AddProjectedSegment(Centre + Side * (Sign * HalfWidth), Centre + Side * (Sign * 0.55 * HalfWidth), GetBandColor(Mark.Band), 3.f);
+    }
+
+    if (!DistanceText) return;
+    FLinearColor Color;
+    DistanceText->SetText(FText::FromString(GetReadoutText(MeasureObstacleDistance(Vehicle, GuideTransform, HalfWidth), Color)));
+    Color.A = Strength;
+    DistanceText->SetColorAndOpacity(FSlateColor(Color));
+    DistanceText->SetVisibility(ESlateVisibility::HitTestInvisible);
+}
+
+float UReversingGuideHUDWidget::MeasureObstacleDistance(ASorvoVanPawn* Vehicle, const FTransform& Frame, double HalfWidth) const
+{
+    UWorld* World = GetWorld();
+    if (!World || !Vehicle) return -1.f;
+    FCollisionQueryParams Query(FName(TEXT("ReversingGuide")), false, Vehicle);
+    TArray<AActor*> Attached;
+    CollectAttachedActors(Vehicle, Attached);
+    Query.AddIgnoredActors(Attached);
+    float Nearest = -1.f;
+    for (const double Side : {-0.85, 0.0, 0.85})
+        for (const double Height : {40.0, 110.0})
+        {
+            FHitResult Hit;
+            if (World->LineTraceSingleByChannel(Hit, Frame.TransformPosition(FVector(-5.0, Side * HalfWidth, Height)),
+                                                Frame.TransformPosition(FVector(-1000.0, Side * HalfWidth, Height)), ECC_Visibility, Query) &&
+                Hit.bBlockingHit && (Nearest < 0.f || Hit.Distance < Nearest))
+                Nearest = Hit.Distance;
+        }
+    return Nearest;
 }
 
 int32 UReversingGuideHUDWidget::NativePaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
                                             FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle) const
 {
-    int32 Layer = Super::NativePaint(Args, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle);
-    if (OutDrawElements.IsDiscarding() || Segments.IsEmpty()) return Layer;
-    ++Layer;
+    const int32 Layer = Super::NativePaint(Args, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle);
+    if (Segments.IsEmpty()) return Layer;
+    // A dark outline under every line first, so the guide reads on a bright road too.
+    const FPaintGeometry Paint = AllottedGeometry.ToPaintGeometry();
     for (const FGuideSegment& Segment : Segments)
-        FSlateDrawElement::MakeLines(OutDrawElements, Layer, AllottedGeometry.ToPaintGeometry(),
-                                     TArray<FVector2D>{Segment.Start, Segment.End},
-                                     ESlateDrawEffect::None, Segment.Color, true, Segment.Thickness);
-    return Layer;
+        FSlateDrawElement::MakeLines(OutDrawElements, Layer + 1, Paint, TArray<FVector2D>{Segment.Start, Segment.End}, ESlateDrawEffect::None,
+                                     FLinearColor(0.f, 0.f, 0.f, 0.45f * Segment.Color.A), true, Segment.Thickness + 3.f);
+    for (const FGuideSegment& Segment : Segments)
+        FSlateDrawElement::MakeLines(OutDrawElements, Layer + 2, Paint, TArray<FVector2D>{Segment.Start, Segment.End}, ESlateDrawEffect::None,
+                                     Segment.Color, true, Segment.Thickness);
+    return Layer + 2;
 }

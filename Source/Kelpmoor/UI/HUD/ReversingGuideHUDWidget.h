@@ -1,7 +1,8 @@
 #pragma once
-// The reversing guide: while the vehicle backs up (and the player keeps the guides on), two lines run back
-// from the rear corners along the path the steering gives, with cross bars at 1, 2 and 3 m, green near the
-// vehicle's length and red close behind it, and the distance to whatever is behind.
+// The reversing guide: while the player backs up slowly in the chase view, parking-camera lines run back
+// from the rear over the 8 m the rear will sweep (bent by the steering), red, amber and green by distance
+// and fading out from 4.8 m, with ticks at 1, 2 and 4 m, and under the picture the distance to whatever is
+// behind: "CLEAR", "STOP" or the metres. Everything is drawn in the paint pass; it never takes input.
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Core/Math/Transform.h"
 #include "Engine/Core/Math/Vector.h"
@@ -10,6 +11,7 @@
 
 class ASorvoVanPawn;
 class UCanvasPanel;
+class USorvoVanMovementComponent;
 class UTextBlock;
 
 // One screen line of the guide.
@@ -29,13 +31,13 @@ struct FGuideArc
     float Radius = 0.f;
 };
 
-// Where the guide starts on the vehicle: the rear bumper's centre (x, y in the body's frame, cm), the half
-// width and the length the lines run back (x), and whether it was read.
+// The vehicle's local box (body mesh space, cm) the guide starts from: x and y of its minimum and maximum
+// corners, its lowest and highest z, and whether it was read.
 struct FGuideGeometry
 {
-    FVector2D RearCentre = FVector2D(0.0, 0.0);
-    FVector2D HalfWidth = FVector2D(0.0, 0.0);
-    FVector2D Reach = FVector2D(0.0, 0.0);
+    FVector2D BoundsMin = FVector2D(0.0, 0.0);
+    FVector2D BoundsMax = FVector2D(0.0, 0.0);
+    FVector2D BoundsZ = FVector2D(0.0, 0.0);
     bool bValid = false;
 };
 
@@ -50,16 +52,30 @@ public:
     TWeakObjectPtr<ASorvoVanPawn> GuideVehicle;
     FGuideGeometry GuideGeometry;
 
-    // The path point Distance behind the vehicle and the path's sideways unit vector there (vehicle frame).
+    // The path point Distance behind the vehicle and the path's sideways unit vector there (guide frame).
     static void GuideArcPoint(const FGuideArc& Arc, float Distance, FVector& OutPosition, FVector& OutLateral);
-    // Appends the line between two vehicle-frame points when both project to the screen.
+    // Appends the line between two guide-frame points when both project to the screen.
     void AddProjectedSegment(const FVector& StartLocal, const FVector& EndLocal, const FLinearColor& Color, float Thickness);
 
-    // The transform and fade AddProjectedSegment uses, set by the tick.
+    // How strongly the guide shows at a reverse speed (cm/s) and reverse-view blend: full up to 490 cm/s,
+    // nothing from 700.
+    static float GetGuideStrength(float ReverseSpeed, float ReverseViewBlend);
+    // The path the rear sweeps as the steering stands: straight under half a degree of wheel angle.
+    static FGuideArc GetGuideArc(const USorvoVanMovementComponent& Movement);
+    // The colour band of a distance behind the rear (cm): red under 1 m, amber under 2 m, green beyond.
+    static FLinearColor GetBandColor(float DistanceCm);
+    // The readout's text and colour for an obstacle distance (cm, -1 when clear).
+    static FString GetReadoutText(float DistanceCm, FLinearColor& OutColor);
+
+    // Fills the line list and the readout for this frame.
+    void BuildGuide(ASorvoVanPawn* Vehicle, float Strength);
+    // The nearest hit of six straight traces back from the rear (cm from the traces' start), -1 when clear.
+    float MeasureObstacleDistance(ASorvoVanPawn* Vehicle, const FTransform& Frame, double HalfWidth) const;
+
+    // The guide frame and fade AddProjectedSegment uses, set by BuildGuide.
     FTransform GuideTransform;
     float GuideFade = 1.f;
 
-protected:
     void NativeOnInitialized() override;
     void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
     int32 NativePaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,

@@ -1,10 +1,11 @@
 #include "Kelpmoor/UI/HUD/VehicleRadioFaceWidget.h"
 
-#include "Engine/Config/ConfigCache.h"
 #include "Engine/Core/Math/MathUtility.h"
+#include "Engine/Render/Texture2D.h"
 #include "Engine/UI/Border.h"
 #include "Engine/UI/HorizontalBox.h"
 #include "Engine/UI/HorizontalBoxSlot.h"
+#include "Engine/UI/Image.h"
 #include "Engine/UI/SizeBox.h"
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/VerticalBox.h"
@@ -12,10 +13,11 @@
 #include "Engine/UI/WidgetTree.h"
 #include "Kelpmoor/Audio/VehicleRadioSettings.h"
 #include "Kelpmoor/Audio/VehicleRadioSubsystem.h"
-#include "Kelpmoor/UI/HUD/HUDTextBlock.h"
 #include "Kelpmoor/UI/SorvoCompactButtonStyle.h"
 #include "Kelpmoor/UI/SorvoMenuButton.h"
 #include "Kelpmoor/UI/UIHelpers.h"
+
+#include <cmath>
 
 #define LOCTEXT_NAMESPACE "VehicleRadio"
 
@@ -23,83 +25,149 @@ KP_IMPLEMENT_CLASS(UVehicleRadioFaceWidget)
 
 namespace
 {
-const FLinearColor BezelFill(0.06f, 0.065f, 0.075f, 0.9f);
-const FLinearColor LcdFill(0.02f, 0.05f, 0.04f, 0.95f);
-const FLinearColor LcdText(0.75f, 1.f, 0.8f, 1.f);
-const FLinearColor LcdDim(0.5f, 0.7f, 0.55f, 1.f);
-constexpr int32 MeterBarCount = 8;
-constexpr float MeterBarHeight = 14.f;
-// The meter's pattern: a bar's height (share of the full bar) at each step while on air.
-float MeterLevel(int32 Bar, int32 Step)
+const FLinearColor BezelFill(0.05f, 0.045f, 0.04f, 0.94f);
+const FLinearColor FirstOutline(1.f, 0.78f, 0.15f, 0.4f);
+const FLinearColor LcdFill(0.07f, 0.10f, 0.06f, 1.f);
+const FLinearColor LcdGreen(0.55f, 0.62f, 0.5f, 1.f);
+const FLinearColor TrackWhite(0.95f, 0.95f, 0.9f, 1.f);
+const FLinearColor RadioHintGrey(0.6f, 0.6f, 0.6f, 1.f);
+const FLinearColor OffGrey(0.45f, 0.45f, 0.45f, 1.f);
+const FLinearColor CompactOffGrey(0.55f, 0.55f, 0.55f, 1.f);
+constexpr int32 MeterBarCount = 6;
+constexpr float PictureHeight = 84.f;
+
+FSlateBrush BezelBrush(const FLinearColor& Outline)
 {
-    const int32 Hash = (Bar * 7 + Step * 13 + (Bar * Step) % 5) % 10;
-    return 0.2f + 0.08f * float(Hash);
+    return SorvoUI::MakeRoundedBrush(BezelFill, 10.f, Outline, 1.5f);
+}
+
+// A rounded box of a fixed size: the speaker, its disc and the knobs of the drawn radio.
+USizeBox* RoundBox(UWidgetTree* Tree, float Size, const FLinearColor& Fill, float Radius, const FLinearColor& Outline,
+                   float OutlineWidth, UBorder** OutBorder = nullptr)
+{
+    USizeBox* Box = Tree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
+    Box->SetWidthOverride(Size);
+    Box->SetHeightOverride(Size);
+    UBorder* Border = Tree->ConstructWidget<UBorder>(UBorder::StaticClass());
+    Border->SetBrush(SorvoUI::MakeRoundedBrush(Fill, Radius, Outline, OutlineWidth));
+    Box->SetContent(Border);
+    if (OutBorder) *OutBorder = Border;
+    return Box;
 }
 } // namespace
+
+UTextBlock* UVehicleRadioFaceWidget::MakeRadioText(int32 Size, const FLinearColor& Colour, bool bBold)
+{
+    UTextBlock* Block = WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass());
+    FSlateFontInfo Font = Block->GetFont();
+    Font.Size = float(Size);
+    Font.TypefaceFontName = bBold ? FName(TEXT("Bold")) : FName(TEXT("Regular"));
+    Block->SetFont(Font);
+    Block->SetColorAndOpacity(FSlateColor(Colour));
+    return Block;
+}
 
 void UVehicleRadioFaceWidget::NativeOnInitialized()
 {
     Super::NativeOnInitialized();
     const UVehicleRadioSettings* Settings = GetDefault<UVehicleRadioSettings>();
+
+    // The bezel: the compact line over the full form.
     Bezel = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName("Bezel"));
-    Bezel->SetBrush(SorvoUI::MakeRoundedBrush(BezelFill, 8.f));
+    Bezel->SetBrush(BezelBrush(FirstOutline));
     WidgetTree->RootWidget = Bezel;
     UVerticalBox* Column = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass());
     Bezel->SetContent(Column);
-
-    CompactText = MakeHUDTextBlock(this, 12, LcdText, true);
+    CompactText = MakeRadioText(11, FLinearColor(1, 1, 1, 1), true);
     Column->AddChildToVerticalBox(CompactText);
-
-    FullBox = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("FullBox"));
+    FullBox = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("Full"));
     Column->AddChildToVerticalBox(FullBox);
+
+    // The top row: the radio's picture, then the LCD.
+    UHorizontalBox* Top = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
+    FullBox->AddChildToVerticalBox(Top);
+    PictureBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName("Picture"));
+    PictureBox->SetHeightOverride(PictureHeight);
+    UTexture2D* Picture = Settings->RadioImage.IsNull() ? nullptr : Settings->RadioImage.LoadSynchronous();
+    if (Picture)
+    {
+        UImage* Image = WidgetTree->ConstructWidget<UImage>(UImage::StaticClass(), FName("RadioImage"));
+        Image->SetBrushFromTexture(Picture, false);
+        PictureBox->SetWidthOverride(PictureWidthFor(Picture));
+        PictureBox->SetContent(Image);
+    }
+    else
+    {
+        PictureBox->SetWidthOverride(PictureHeight);
+        PictureBox->SetContent(MakeRadioIcon());
+    }
+    UHorizontalBoxSlot* PictureSlot = Top->AddChildToHorizontalBox(PictureBox);
+    PictureSlot->SetVerticalAlignment(VAlign_Center);
+    PictureSlot->SetPadding(FMargin(0.f, 0.f, 10.f, 0.f));
+
+    USizeBox* LcdBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
+    LcdBox->SetWidthOverride(300.f);
+    Top->AddChildToHorizontalBox(LcdBox);
     Lcd = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName("Lcd"));
-    Lcd->SetBrush(SorvoUI::MakeRoundedBrush(LcdFill, 4.f));
-    Lcd->SetPadding(FMargin(8.f, 6.f));
-    FullBox->AddChildToVerticalBox(Lcd);
+    Lcd->SetBrush(SorvoUI::MakeRoundedBrush(LcdFill, 6.f, FLinearColor(0.f, 0.f, 0.f, 0.8f), 2.f));
+    Lcd->SetPadding(FMargin(10.f, 7.f, 10.f, 7.f));
+    LcdBox->SetContent(Lcd);
     UVerticalBox* Display = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass());
     Lcd->SetContent(Display);
 
     UHorizontalBox* Dial = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
     Display->AddChildToVerticalBox(Dial);
-    FrequencyText = MakeHUDTextBlock(this, 16, LcdText, true);
-    Dial->AddChildToHorizontalBox(FrequencyText)->SetPadding(FMargin(0.f, 0.f, 10.f, 0.f));
-    StationText = MakeHUDTextBlock(this, 16, LcdText, true);
-    Dial->AddChildToHorizontalBox(StationText);
-    StateText = MakeHUDTextBlock(this, 10, LcdDim, true);
-    Display->AddChildToVerticalBox(StateText);
-    TrackText = MakeHUDTextBlock(this, 13, LcdText, false);
-    Display->AddChildToVerticalBox(TrackText);
-    RegionText = MakeHUDTextBlock(this, 10, LcdDim, false);
-    Display->AddChildToVerticalBox(RegionText);
-    TaglineText = MakeHUDTextBlock(this, 10, LcdDim, false);
-    Display->AddChildToVerticalBox(TaglineText);
+    FrequencyText = MakeRadioText(10, LcdGreen, true);
+    Dial->AddChildToHorizontalBox(FrequencyText);
+    VolumeText = MakeRadioText(10, LcdGreen, false);
+    VolumeText->SetJustification(ETextJustify::Right);
+    UHorizontalBoxSlot* VolumeSlot = Dial->AddChildToHorizontalBox(VolumeText);
+    VolumeSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
+    VolumeSlot->SetHorizontalAlignment(HAlign_Right);
 
+    StationText = MakeRadioText(19, FLinearColor(1, 1, 1, 1), true);
+    StationText->SetShadowOffset(FVector2D(1.0, 1.0));
+    StationText->SetShadowColorAndOpacity(FLinearColor(0.f, 0.f, 0.f, 0.9f));
+    Display->AddChildToVerticalBox(StationText);
+
+    // The level meter and the play state.
     UHorizontalBox* Level = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
     Display->AddChildToVerticalBox(Level)->SetPadding(FMargin(0.f, 3.f, 0.f, 0.f));
-    VolumeText = MakeHUDTextBlock(this, 10, LcdText, false);
-    Level->AddChildToHorizontalBox(VolumeText)->SetPadding(FMargin(0.f, 0.f, 8.f, 0.f));
+    USizeBox* Strip = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName("Meter"));
+    Strip->SetHeightOverride(16.f);
+    UHorizontalBox* Bars = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
+    Strip->SetContent(Bars);
     for (int32 Bar = 0; Bar < MeterBarCount; ++Bar)
     {
         USizeBox* Box = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
-        Box->SetWidthOverride(5.f);
-        Box->SetHeightOverride(2.f);
+        Box->SetWidthOverride(4.f);
+        Box->SetHeightOverride(MeterBarHeight(Bar, 0.f, false));
         UBorder* Fill = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass());
         Fill->SetBrush(SorvoUI::MakeRoundedBrush(FLinearColor(1, 1, 1, 1), 1.f));
-        Fill->SetBrushColor(LcdText);
         Box->SetContent(Fill);
-        UHorizontalBoxSlot* BarSlot = Level->AddChildToHorizontalBox(Box);
+        UHorizontalBoxSlot* BarSlot = Bars->AddChildToHorizontalBox(Box);
         BarSlot->SetVerticalAlignment(VAlign_Bottom);
-        BarSlot->SetPadding(FMargin(0.f, 0.f, 2.f, 0.f));
+        if (Bar > 0) BarSlot->SetPadding(FMargin(2.f, 0.f, 0.f, 0.f));
         MeterBars.Add(Box);
         MeterFills.Add(Fill);
     }
+    UHorizontalBoxSlot* StripSlot = Level->AddChildToHorizontalBox(Strip);
+    StripSlot->SetVerticalAlignment(VAlign_Center);
+    StripSlot->SetPadding(FMargin(0.f, 0.f, 6.f, 0.f));
+    StateText = MakeRadioText(10, LcdGreen, true);
+    Level->AddChildToHorizontalBox(StateText)->SetVerticalAlignment(VAlign_Center);
 
-    HintText = MakeHUDTextBlock(this, 9, FLinearColor(0.7f, 0.7f, 0.7f, 1.f), false);
-    HintText->SetText(FText::AsCultureInvariant(Settings->ControlsHint));
-    FullBox->AddChildToVerticalBox(HintText)->SetPadding(FMargin(0.f, 4.f, 0.f, 0.f));
+    TrackText = MakeRadioText(13, TrackWhite, false);
+    Display->AddChildToVerticalBox(TrackText);
+    RegionText = MakeRadioText(9, LcdGreen, false);
+    Display->AddChildToVerticalBox(RegionText)->SetPadding(FMargin(0.f, 3.f, 0.f, 0.f));
+    TaglineText = MakeRadioText(9, LcdGreen, false);
+    TaglineText->SetAutoWrapText(true);
+    Display->AddChildToVerticalBox(TaglineText);
 
-    ButtonRow = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName("ButtonRow"));
-    Column->AddChildToVerticalBox(ButtonRow)->SetPadding(FMargin(0.f, 6.f, 0.f, 0.f));
+    // The buttons (only where the player can click) and the key hint.
+    ButtonRow = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName("Buttons"));
+    FullBox->AddChildToVerticalBox(ButtonRow)->SetPadding(FMargin(0.f, 10.f, 0.f, 0.f));
     MakeButton(LOCTEXT("BtnPrev", "<  PREV"))->OnClicked().AddUObject(this, &UVehicleRadioFaceWidget::HandlePrevClicked);
     PowerButton = MakeButton(LOCTEXT("BtnPower", "ON / OFF"));
     PowerButton->OnClicked().AddUObject(this, &UVehicleRadioFaceWidget::HandlePowerClicked);
@@ -109,8 +177,41 @@ void UVehicleRadioFaceWidget::NativeOnInitialized()
     MakeButton(LOCTEXT("BtnVolUp", "VOL +"))->OnClicked().AddUObject(this, &UVehicleRadioFaceWidget::HandleVolumeUpClicked);
     MakeButton(LOCTEXT("BtnSkip", "SKIP"))->OnClicked().AddUObject(this, &UVehicleRadioFaceWidget::HandleSkipClicked);
 
-    ApplyLayout();
-    RefreshFromRadio();
+    HintText = MakeRadioText(8, RadioHintGrey, false);
+    HintText->SetText(FText::AsCultureInvariant(Settings->ControlsHint));
+    FullBox->AddChildToVerticalBox(HintText)->SetPadding(FMargin(0.f, 6.f, 0.f, 0.f));
+
+    ApplyMode();
+    Refresh();
+}
+
+UWidget* UVehicleRadioFaceWidget::MakeRadioIcon()
+{
+    UBorder* Cabinet = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName("DrawnRadio"));
+    Cabinet->SetBrush(SorvoUI::MakeRoundedBrush(FLinearColor(0.16f, 0.13f, 0.10f, 1.f), 10.f,
+                                                FLinearColor(0.45f, 0.36f, 0.20f, 1.f), 2.f));
+    Cabinet->SetPadding(FMargin(8.f));
+    Cabinet->SetHorizontalAlignment(HAlign_Center);
+    Cabinet->SetVerticalAlignment(VAlign_Center);
+    UVerticalBox* Stack = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass());
+    Cabinet->SetContent(Stack);
+
+    UBorder* Speaker = nullptr;
+    USizeBox* SpeakerBox = RoundBox(WidgetTree, 44.f, FLinearColor(0.03f, 0.03f, 0.03f, 1.f), 22.f,
+                                    FLinearColor(0.5f, 0.5f, 0.5f, 1.f), 3.f, &Speaker);
+    Speaker->SetPadding(FMargin(13.f));
+    Speaker->SetContent(RoundBox(WidgetTree, 18.f, FLinearColor(0.2f, 0.2f, 0.2f, 1.f), 9.f, FLinearColor(0, 0, 0, 0), 0.f));
+    Stack->AddChildToVerticalBox(SpeakerBox)->SetHorizontalAlignment(HAlign_Center);
+
+    UHorizontalBox* Knobs = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
+    UVerticalBoxSlot* KnobsSlot = Stack->AddChildToVerticalBox(Knobs);
+    KnobsSlot->SetHorizontalAlignment(HAlign_Center);
+    KnobsSlot->SetPadding(FMargin(0.f, 6.f, 0.f, 0.f));
+    for (int32 Knob = 0; Knob < 2; ++Knob)
+        Knobs->AddChildToHorizontalBox(RoundBox(WidgetTree, 12.f, FLinearColor(0.75f, 0.6f, 0.25f, 1.f), 6.f,
+                                                FLinearColor(0.1f, 0.08f, 0.05f, 1.f), 1.f))
+            ->SetPadding(FMargin(6.f, 0.f, 6.f, 0.f));
+    return Cabinet;
 }
 
 USorvoMenuButton* UVehicleRadioFaceWidget::MakeButton(const FText& Label)
@@ -119,88 +220,121 @@ USorvoMenuButton* UVehicleRadioFaceWidget::MakeButton(const FText& Label)
     Button->SetStyle(USorvoCompactButtonStyle::StaticClass());
     Button->SetLabel(Label);
     Button->SetFontSize(11.f);
-    if (ButtonRow)
-    {
-        UHorizontalBoxSlot* ButtonSlot = ButtonRow->AddChildToHorizontalBox(Button);
-        ButtonSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
-        ButtonSlot->SetPadding(FMargin(2.f, 0.f, 2.f, 0.f));
-    }
+    UHorizontalBoxSlot* ButtonSlot = ButtonRow->AddChildToHorizontalBox(Button);
+    ButtonSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
+    ButtonSlot->SetPadding(FMargin(2.f, 0.f, 2.f, 0.f));
     return Button;
+}
+
+float UVehicleRadioFaceWidget::PictureWidthFor(const UTexture2D* Picture)
+{
+    if (!Picture) return PictureHeight;
+    const float Height = float(Picture->GetSizeY());
+    const float Ratio = Height < 1.f ? 1.f : float(Picture->GetSizeX()) / Height;
+    return FMath::Clamp(PictureHeight * Ratio, 40.f, 240.f);
 }
 
 void UVehicleRadioFaceWidget::SetCompact(bool bInCompact)
 {
     if (bCompact == bInCompact) return;
     bCompact = bInCompact;
-    ApplyLayout();
+    ApplyMode();
 }
 
 void UVehicleRadioFaceWidget::SetInteractive(bool bInInteractive)
 {
-    if (bInteractive == bInInteractive) return;
     bInteractive = bInInteractive;
-    ApplyLayout();
+    ApplyMode();
 }
 
-void UVehicleRadioFaceWidget::ApplyLayout()
+void UVehicleRadioFaceWidget::ApplyMode()
 {
     if (!Bezel) return;
     CompactText->SetVisibility(bCompact ? ESlateVisibility::HitTestInvisible : ESlateVisibility::Collapsed);
     FullBox->SetVisibility(bCompact ? ESlateVisibility::Collapsed : ESlateVisibility::SelfHitTestInvisible);
     ButtonRow->SetVisibility(bInteractive ? ESlateVisibility::Visible : ESlateVisibility::Collapsed);
-    Bezel->SetPadding(FMargin(10.f, bCompact ? 5.f : 10.f, 10.f, bCompact ? 5.f : 10.f));
+    const float Vertical = bCompact ? 5.f : 10.f;
+    Bezel->SetPadding(FMargin(10.f, Vertical, 10.f, Vertical));
 }
 
-void UVehicleRadioFaceWidget::RefreshFromRadio()
+void UVehicleRadioFaceWidget::Refresh()
 {
     const UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(this);
     if (!Radio || !Bezel) return;
-    LastSeenChangeCounter = Radio->GetChangeCounter();
-    const FLinearColor Accent = Radio->GetStationAccent();
-    const FText Station = Radio->GetStationName();
+    LastChangeCount = Radio->GetChangeCounter();
+    bOnAir = Radio->IsOnAir();
+    const bool bPowered = Radio->IsPoweredOn();
+    const FLinearColor Accent = bPowered ? Radio->GetStationAccent() : OffGrey;
+
     const FString Frequency = Radio->GetStationFrequency();
-    const FText Track = Radio->GetTrackTitle();
-    const FText State = Radio->GetStateText();
-    const int32 VolumePercent = FMath::RoundToInt(Radio->GetVolume() * 100.f);
-    FrequencyText->SetText(FText::AsCultureInvariant(Frequency));
-    FrequencyText->SetColorAndOpacity(FSlateColor(Accent));
+    FrequencyText->SetText(FText::AsCultureInvariant(Frequency.Equals(TEXT("AUTO"), ESearchCase::IgnoreCase)
+                                                         ? FString(TEXT("AUTO  FM"))
+                                                         : Frequency + TEXT("  FM")));
+    // Half up: a quarter volume reads 3.
+    VolumeText->SetText(FText::AsCultureInvariant(
+        FString::Printf(TEXT("VOL %d"), int32(std::floor(Radio->GetVolume() * 10.f + 0.5f)))));
+    const FText Station = Radio->GetStationName();
     StationText->SetText(Station);
-    StateText->SetText(State);
-    TrackText->SetText(Track.IsEmpty() ? FText::AsCultureInvariant(TEXT("-")) : Track);
+    StationText->SetColorAndOpacity(FSlateColor(Accent));
+    if (bOnAir)
+    {
+        StateText->SetText(FText::AsCultureInvariant(FString(TEXT("\u266A")) + TEXT(" NOW PLAYING ") + TEXT("\u266A")));
+        StateText->SetColorAndOpacity(FSlateColor(Accent));
+    }
+    else
+    {
+        StateText->SetText(Radio->GetStateText());
+        StateText->SetColorAndOpacity(FSlateColor(LcdGreen));
+    }
+    const FText Track = Radio->GetTrackTitle();
+    TrackText->SetText(bPowered ? Track : LOCTEXT("OffLine", "...the sound of an engine and your own thoughts."));
     RegionText->SetText(Radio->GetRegionText());
-    TaglineText->SetText(Radio->GetStationTagline());
-    VolumeText->SetText(FText::Format(LOCTEXT("Volume", "VOL {0}%"), FText::AsNumber(VolumePercent)));
-    CompactText->SetText(FText::AsCultureInvariant(FString::Printf(
-        TEXT("%s %s  |  %s  |  %d%%"), *Frequency, *Station.ToString(),
-        Track.IsEmpty() ? *State.ToString() : *Track.ToString(), VolumePercent)));
-    CompactText->SetColorAndOpacity(FSlateColor(Accent));
-    bWasOnAir = Radio->IsOnAir();
-    StepMeter();
+    TaglineText->SetText(FText::Format(LOCTEXT("TaglineQuoted", "\"{0}\""), Radio->GetStationTagline()));
+    for (UBorder* Fill : MeterFills) Fill->SetBrushColor(Accent);
+    if (PowerButton) PowerButton->SetLabel(bPowered ? LOCTEXT("BtnSwitchOff", "SWITCH OFF") : LOCTEXT("BtnSwitchOn", "SWITCH ON"));
+    FLinearColor Outline = Accent;
+    Outline.A = 0.45f;
+    Bezel->SetBrush(BezelBrush(Outline));
+    if (bPowered)
+    {
+        FString Line = FString(TEXT("\u266A")) + TEXT("  ") + Station.ToString();
+        if (!Track.IsEmpty()) Line += TEXT("   ") + Track.ToString();
+        CompactText->SetText(FText::AsCultureInvariant(Line));
+        CompactText->SetColorAndOpacity(FSlateColor(Accent));
+    }
+    else
+    {
+        CompactText->SetText(FText::AsCultureInvariant(TEXT("RADIO OFF")));
+        CompactText->SetColorAndOpacity(FSlateColor(CompactOffGrey));
+    }
+    ApplyMeter();
 }
 
-void UVehicleRadioFaceWidget::StepMeter()
+float UVehicleRadioFaceWidget::MeterBarHeight(int32 Bar, float T, bool bOnAirNow)
+{
+    if (!bOnAirNow) return 3.f;
+    const float I = float(Bar);
+    const float Level = 0.5f + 0.5f * std::sin((1.7f * I + 6.f) * T + 1.3f * I) * std::sin(2.3f * T + I);
+    return 3.f + 13.f * FMath::Clamp(Level, 0.f, 1.f);
+}
+
+void UVehicleRadioFaceWidget::ApplyMeter()
 {
     for (int32 Bar = 0; Bar < MeterBars.Num(); ++Bar)
-        MeterBars[Bar]->SetHeightOverride(bWasOnAir ? MeterBarHeight * MeterLevel(Bar, MeterStep) : 2.f);
+    {
+        const float Height = MeterBarHeight(Bar, MeterClock, bOnAir);
+        if (MeterBars[Bar]->HeightOverride != Height) MeterBars[Bar]->SetHeightOverride(Height);
+    }
 }
 
 void UVehicleRadioFaceWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
     Super::NativeTick(MyGeometry, InDeltaTime);
-    const UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(this);
-    if (!Radio) return;
-    if (Radio->GetChangeCounter() != LastSeenChangeCounter)
-    {
-        RefreshFromRadio();
-        return;
-    }
-    // The meter moves while the music plays, eight steps a second.
-    if (!bWasOnAir || bCompact) return;
-    MeterSeconds += InDeltaTime;
-    if (MeterSeconds < 0.125f) return;
-    MeterSeconds = 0.f;
-    ++MeterStep;
-    StepMeter();
+    if (const UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(this))
+        if (Radio->GetChangeCounter() != LastChangeCount || Radio->IsOnAir() != bOnAir) Refresh();
+    MeterClock += InDeltaTime;
+    // Folded away in the compact line, the bars wait for the full form.
+    if (!bCompact) ApplyMeter();
 }
 
 void UVehicleRadioFaceWidget::HandleNextClicked()

@@ -1,8 +1,9 @@
 #pragma once
-// The radio's face, shown by the driving panel and the radio screen: a bezel round a display of frequency,
-// station, state, track, region, tagline and volume, a level meter and the key hint, and (where the player
-// can click) a row of six buttons. Compact, it is one line. It refreshes from the radio's queries whenever
-// the radio's change counter moves; the meter steps a few times a second while the radio is on air.
+// The radio's face, shown by the driving panel and the radio screen: a dark bezel round the picture of a
+// radio and an LCD of frequency and volume, the station, a six-bar level meter with the play state, the
+// track, the region line and the station's tagline, then (where the player can click) a row of six
+// buttons and the key hint. Compact, it is one line. It refreshes from the radio whenever the radio's
+// change counter moves or it goes on or off the air; the meter bars dance while it is on air.
 #include "Engine/UI/UserWidget.h"
 
 class UBorder;
@@ -10,7 +11,10 @@ class UHorizontalBox;
 class USizeBox;
 class USorvoMenuButton;
 class UTextBlock;
+class UTexture2D;
 class UVerticalBox;
+class UWidget;
+struct FLinearColor;
 
 class UVehicleRadioFaceWidget : public UUserWidget
 {
@@ -18,36 +22,42 @@ class UVehicleRadioFaceWidget : public UUserWidget
 
 public:
     UBorder* Bezel = nullptr;
-    UVerticalBox* FullBox = nullptr;
     UTextBlock* CompactText = nullptr;
+    UVerticalBox* FullBox = nullptr;
     UBorder* Lcd = nullptr;
     UTextBlock* FrequencyText = nullptr;
+    UTextBlock* VolumeText = nullptr;
     UTextBlock* StationText = nullptr;
     UTextBlock* StateText = nullptr;
     UTextBlock* TrackText = nullptr;
     UTextBlock* RegionText = nullptr;
     UTextBlock* TaglineText = nullptr;
-    UTextBlock* VolumeText = nullptr;
     UTextBlock* HintText = nullptr;
     UHorizontalBox* ButtonRow = nullptr;
     USorvoMenuButton* NextButton = nullptr;
     USorvoMenuButton* PowerButton = nullptr;
     TArray<USizeBox*> MeterBars;
     TArray<UBorder*> MeterFills;
+    // The box the radio's picture (or the drawn radio) sits in, 84 high.
+    USizeBox* PictureBox = nullptr;
 
-    int32 LastSeenChangeCounter = -1;
+    // The radio's change counter at the last refresh.
+    int32 LastChangeCount = -1;
+    float MeterClock = 0.f;
     bool bInteractive = false;
     bool bCompact = false;
-    bool bWasOnAir = false;
+    // On air at the last refresh.
+    bool bOnAir = false;
 
     void SetCompact(bool bInCompact);
     void SetInteractive(bool bInInteractive);
-    // Shows the compact line or the full display, and the button row when interactive.
-    void ApplyLayout();
-    // Fills every text from the radio now.
-    void RefreshFromRadio();
-    // A new button in the button row.
-    USorvoMenuButton* MakeButton(const FText& Label);
+    // Rereads the radio: every text and colour.
+    void Refresh();
+
+    // A bar's height at meter time T: 3 px off air, dancing between 3 and 16 on air.
+    static float MeterBarHeight(int32 Bar, float T, bool bOnAirNow);
+    // The picture box's width for a picture of that size: 84 x its aspect, within 40..240.
+    static float PictureWidthFor(const UTexture2D* Picture);
 
     void HandleNextClicked();
     void HandlePowerClicked();
@@ -61,7 +71,14 @@ protected:
     void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
 
 private:
-    void StepMeter();
-    float MeterSeconds = 0.f;
-    int32 MeterStep = 0;
+    // Compact line or full box, buttons or none, and the bezel's padding for the form.
+    void ApplyMode();
+    // A text block of the face: the block's own font at Size in "Bold" or "Regular".
+    UTextBlock* MakeRadioText(int32 Size, const FLinearColor& Colour, bool bBold);
+    // A compact button of the row.
+    USorvoMenuButton* MakeButton(const FText& Label);
+    // The radio drawn in boxes, for when the picture is missing: a cabinet with a speaker and two knobs.
+    UWidget* MakeRadioIcon();
+    // The meter bars at the meter's clock (only the ones whose height moved).
+    void ApplyMeter();
 };

@@ -13,6 +13,7 @@
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/UI/HUD/MinimapHUDWidget.h"
 #include "Kelpmoor/UI/HUD/VehicleRadioFaceWidget.h"
+#include "Kelpmoor/UI/HUDAutoLayout.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 
 #include <algorithm>
@@ -23,12 +24,9 @@ KP_IMPLEMENT_CLASS(UVehicleRadioHUDWidget)
 
 namespace
 {
-// The offset inside a position's anchor that keeps the face Margin from the screen's edges.
-FVector2D EdgeOffset(ERadioHUDPosition Position, const FVector2D& Margin)
+bool IsBottom(ERadioHUDPosition Position)
 {
-    const bool bRight = Position == ERadioHUDPosition::RightSide || Position == ERadioHUDPosition::BottomRight;
-    const bool bBottom = Position == ERadioHUDPosition::BottomLeft || Position == ERadioHUDPosition::BottomRight;
-    return FVector2D(bRight ? -Margin.X : Margin.X, bBottom ? -Margin.Y : 0.0);
+    return Position == ERadioHUDPosition::BottomLeft || Position == ERadioHUDPosition::BottomRight;
 }
 } // namespace
 
@@ -38,10 +36,8 @@ void UVehicleRadioHUDWidget::NativeOnInitialized()
     UCanvasPanel* Root = WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName("RootCanvas"));
     WidgetTree->RootWidget = Root;
     Face = WidgetTree->ConstructWidget<UVehicleRadioFaceWidget>(UVehicleRadioFaceWidget::StaticClass(), FName("RadioFace"));
-    UCanvasPanelSlot* FaceSlot = Root->AddChildToCanvas(Face);
-    FaceSlot->SetAutoSize(true);
     Face->SetInteractive(false);
-    Face->SetCompact(false);
+    Root->AddChildToCanvas(Face)->SetAutoSize(true);
     ApplyPosition(ERadioHUDPosition::LeftSide, FVector2D(GetDefault<UVehicleRadioSettings>()->HUDEdgeMargin.X, 0.0));
     Face->SetVisibility(ESlateVisibility::Collapsed);
     SetVisibility(ESlateVisibility::HitTestInvisible);
@@ -55,72 +51,123 @@ void UVehicleRadioHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDel
     const UGameInstance* Instance = UGameplayStatics::GetGameInstance(this);
     const USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
     const USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
-    const bool bHidden = !Radio || !Radio->IsInVehicle() || Radio->GetStationCount() == 0 ||
-                         (UI && UI->IsMenuScreenActive()) || (User && !User->bRadioHUDEnabled);
-    if (bHidden)
+    if (!Radio || !Radio->IsInVehicle() || Radio->GetStationCount() == 0 || (UI && UI->IsMenuScreenActive()) ||
+        (User && !User->bRadioHUDEnabled))
     {
         if (Face->GetVisibility() != ESlateVisibility::Collapsed) Face->SetVisibility(ESlateVisibility::Collapsed);
         return;
     }
     if (Face->GetVisibility() != ESlateVisibility::HitTestInvisible) Face->SetVisibility(ESlateVisibility::HitTestInvisible);
 
-    const UVehicleRadioSettings* Settings = GetDefault<UVehicleRadioSettings>();
-    if (Radio->GetChangeCounter() != LastSeenChangeCounter)
+    if (Radio->GetChangeCounter() != LastChangeCount)
     {
-        LastSeenChangeCounter = Radio->GetChangeCounter();
-        ExpandedSecondsLeft = Settings->HUDExpandedSeconds;
+        LastChangeCount = Radio->GetChangeCounter();
+        ExpandedSecondsLeft = GetDefault<UVehicleRadioSettings>()->HUDExpandedSeconds;
     }
-    else if (ExpandedSecondsLeft > 0.f)
-    {
-        ExpandedSecondsLeft = FMath::Max(0.f, ExpandedSecondsLeft - InDeltaTime);
-    }
+    ExpandedSecondsLeft = FMath::Max(ExpandedSecondsLeft - InDeltaTime, 0.f);
     Face->SetCompact(ExpandedSecondsLeft <= 0.f);
-
-    const FVector2D Measured = Face->GetDesiredSize();
-    FaceSize = FVector2D(FMath::Max(FaceSize.X, Measured.X), FMath::Max(FaceSize.Y, Measured.Y));
-
-    const ERadioHUDPosition Requested = User ? User->RadioHUDPosition : ERadioHUDPosition::LeftSide;
-    const double Now = FPlatformTime::Seconds();
-    if (!bPlaced || Requested != LastRequestedPosition || Now - LastPlacementSeconds >= 0.25)
-    {
-        LastRequestedPosition = Requested;
-        LastPlacementSeconds = Now;
-        const ERadioHUDPosition Position = User ? User->GetAdjustedRadioHUDPosition() : Requested;
-        Place(MyGeometry, Position);
-        bPlaced = true;
-    }
+    PlaceRadioFace(MyGeometry);
 }
 
-void UVehicleRadioHUDWidget::Place(const FGeometry& MyGeometry, ERadioHUDPosition Position)
+void UVehicleRadioHUDWidget::PlaceRadioFace(const FGeometry& MyGeometry)
 {
     const UVehicleRadioSettings* Settings = GetDefault<UVehicleRadioSettings>();
-    FVector2D Offset = EdgeOffset(Position, Settings->HUDEdgeMargin);
-    const FVector2D PanelSize = MyGeometry.GetLocalSize();
+    const USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
+    const ERadioHUDPosition Preferred = User ? User->RadioHUDPosition : ERadioHUDPosition::LeftSide;
+    if (Face)
+    {
+        const FVector2D Desired = Face->GetDesiredSize();
+        FaceSizeSeen = FVector2D(FMath::Max(FaceSizeSeen.X, Desired.X), FMath::Max(FaceSizeSeen.Y, Desired.Y));
+    }
+    const FVector2D Half = FaceSizeSeen * 0.5;
+    const FVector2D Size = MyGeometry.GetLocalSize();
+    const double W = Size.X, H = Size.Y;
+    if (W < 1.0 || H < 1.0) return;
+
+    const double Now = FPlatformTime::Seconds();
+    if (bPlaced && Preferred == LastPreferredPosition && Now - LastPlaceTime < 0.25) return;
+    LastPlaceTime = Now;
+    LastPreferredPosition = Preferred;
+
+    const bool bMinimapShown = !User || User->bMinimapEnabled;
+    const EMinimapCorner Corner = User ? User->MinimapCorner : EMinimapCorner::TopRight;
+    const double MarginX = Settings->HUDEdgeMargin.X, MarginY = Settings->HUDEdgeMargin.Y;
+    const float Side = Settings->HUDSideHeight;
+    const double Gap = Settings->HUDClearGap;
+
+    TArray<FBox2D> Obstacles;
+    GatherHUDObstacles(this, MyGeometry, Obstacles);
     const AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(GetOwningPlayer());
     FBox2D Minimap;
-    if (PanelSize.X >= 1.0 && PanelSize.Y >= 1.0 && Controller && Controller->MinimapHUDWidget &&
-        Controller->MinimapHUDWidget->GetScreenRect(Minimap))
-    {
-        // The minimap in the panel's space, with the gap kept round it.
-        const FVector2D MapMin = MyGeometry.AbsoluteToLocal(Minimap.Min) - FVector2D(Settings->HUDClearGap, Settings->HUDClearGap);
-        const FVector2D MapMax = MyGeometry.AbsoluteToLocal(Minimap.Max) + FVector2D(Settings->HUDClearGap, Settings->HUDClearGap);
-        const FVector2D TopLeft = (PanelSize - FaceSize) * AnchorForPosition(Position, Settings->HUDSideHeight) + Offset;
-        const FVector2D BottomRight = TopLeft + FaceSize;
-        const bool bOverlap = TopLeft.X < MapMax.X && BottomRight.X > MapMin.X && TopLeft.Y < MapMax.Y && BottomRight.Y > MapMin.Y;
-        if (bOverlap)
+    if (Controller && Controller->MinimapHUDWidget && Controller->MinimapHUDWidget->GetScreenRect(Minimap))
+        Obstacles.Add(FBox2D(MyGeometry.AbsoluteToLocal(Minimap.Min), MyGeometry.AbsoluteToLocal(Minimap.Max)));
+    const FBox2D Bounds(FVector2D(MarginX, MarginY), FVector2D(W - MarginX, H - MarginY));
+
+    // The free room left of and above the reserved area, for a position's anchor.
+    auto Slack = [&](const FVector2D& Anchor) { return (Size - FaceSizeSeen) * Anchor; };
+    auto TargetCentre = [&](ERadioHUDPosition Position) {
+        const FVector2D Anchor = AnchorForPosition(Position, Side);
+        FVector2D Centre = Slack(Anchor) + Half;
+        Centre.X += Anchor.X == 0.0 ? MarginX : (Anchor.X == 1.0 ? -MarginX : 0.0);
+        if (IsBottom(Position) || Side >= 1.f) Centre.Y -= MarginY;
+        return Centre;
+    };
+
+    const TArray<ERadioHUDPosition> Order = OrderPositionsByDistance(Preferred);
+    ERadioHUDPosition Chosen = Preferred;
+    bool bDefaultFound = false;
+    for (ERadioHUDPosition Candidate : Order)
+        if (!bDefaultFound && IsPositionClearOfMinimap(Candidate, bMinimapShown, Corner))
         {
-            // Below the map when it is in the upper half, else above it.
-            const bool bMapAbove = (MapMin.Y + MapMax.Y) * 0.5 < PanelSize.Y * 0.5;
-            Offset.Y += bMapAbove ? MapMax.Y - TopLeft.Y : MapMin.Y - BottomRight.Y;
+            Chosen = Candidate;
+            bDefaultFound = true;
+        }
+    FVector2D ChosenCentre = TargetCentre(Chosen);
+
+    // Where the face stands now, as a centre.
+    const FVector2D Resting = PlacedOffset + Half + Slack(AnchorForPosition(PlacedPosition, Side));
+    for (ERadioHUDPosition Candidate : Order)
+    {
+        if (!IsPositionClearOfMinimap(Candidate, bMinimapShown, Corner)) continue;
+        const FVector2D Target = TargetCentre(Candidate);
+        const bool bHere = bPlaced && PlacedPosition == Candidate;
+        const bool bAtTarget = bHere && FMath::Abs(Resting.X - Target.X) <= 1.0 && FMath::Abs(Resting.Y - Target.Y) <= 1.0;
+        // A face resting at its place keeps it with the ordinary gap; one arriving needs a little more.
+        const double Clearance = bAtTarget ? Gap : Gap + 12.0;
+        if (IsAreaClear(Target, Half, Clearance, Obstacles))
+        {
+            Chosen = Candidate;
+            ChosenCentre = Target;
+            break;
+        }
+        const bool bInside = Resting.X - Half.X > Bounds.Min.X && Resting.Y - Half.Y > Bounds.Min.Y &&
+                             Resting.X + Half.X < Bounds.Max.X && Resting.Y + Half.Y < Bounds.Max.Y;
+        if (bHere && !bAtTarget && bInside && IsAreaClear(Resting, Half, Gap, Obstacles))
+        {
+            Chosen = Candidate;
+            ChosenCentre = Resting;
+            break;
+        }
+        FVector2D Spot;
+        if (FindFreeSpot(Target, Half, Bounds, Obstacles, Gap + 12.0, FVector2D(2.0, 1.0), 0.35 * H, Spot))
+        {
+            Chosen = Candidate;
+            ChosenCentre = Spot;
+            break;
         }
     }
-    ApplyPosition(Position, Offset);
+
+    const FVector2D Offset = ChosenCentre - Half - Slack(AnchorForPosition(Chosen, Side));
+    if (!bPlaced || Chosen != PlacedPosition || FMath::Abs(Offset.X - PlacedOffset.X) > 0.5 ||
+        FMath::Abs(Offset.Y - PlacedOffset.Y) > 0.5)
+        ApplyPosition(Chosen, Offset);
+    bPlaced = true;
 }
 
 void UVehicleRadioHUDWidget::ApplyPosition(ERadioHUDPosition Position, const FVector2D& Offset)
 {
-    CurrentPosition = Position;
-    CurrentOffset = Offset;
+    PlacedPosition = Position;
+    PlacedOffset = Offset;
     UCanvasPanelSlot* FaceSlot = Face ? Cast<UCanvasPanelSlot>(Face->Slot) : nullptr;
     if (!FaceSlot) return;
     const FVector2D Anchor = AnchorForPosition(Position, GetDefault<UVehicleRadioSettings>()->HUDSideHeight);
@@ -135,9 +182,10 @@ bool UVehicleRadioHUDWidget::GetScreenRect(FBox2D& OutRect) const
     const FGeometry& Geometry = GetCachedGeometry();
     const FVector2D PanelSize = Geometry.GetLocalSize();
     if (PanelSize.X < 1.0 || PanelSize.Y < 1.0) return false;
-    const FVector2D Anchor = AnchorForPosition(CurrentPosition, GetDefault<UVehicleRadioSettings>()->HUDSideHeight);
-    const FVector2D TopLeft = (PanelSize - FaceSize) * Anchor + CurrentOffset;
-    OutRect = FBox2D(Geometry.LocalToAbsolute(TopLeft), Geometry.LocalToAbsolute(TopLeft + FaceSize));
+    // The area kept for the face, which the face grows into when it expands.
+    const FVector2D Anchor = AnchorForPosition(PlacedPosition, GetDefault<UVehicleRadioSettings>()->HUDSideHeight);
+    const FVector2D TopLeft = (PanelSize - FaceSizeSeen) * Anchor + PlacedOffset;
+    OutRect = FBox2D(Geometry.LocalToAbsolute(TopLeft), Geometry.LocalToAbsolute(TopLeft + FaceSizeSeen));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "Engine/Framework/PlayerCameraManager.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Render/Texture2D.h"
+#include "Engine/Render/WidgetLayoutLibrary.h"
 #include "Engine/UI/Border.h"
 #include "Engine/UI/CanvasPanel.h"
 #include "Engine/UI/CanvasPanelSlot.h"
@@ -17,7 +18,11 @@
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/VerticalBoxSlot.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/UI/HUD/MinimapHUDWidget.h"
+#include "Kelpmoor/UI/HUD/WayfindingSettings.h"
 #include "Kelpmoor/UI/HUD/WayfindingSubsystem.h"
+#include "Kelpmoor/UI/HUDAutoLayout.h"
 #include "Kelpmoor/UI/UIHelpers.h"
 
 #include <algorithm>
@@ -49,6 +54,10 @@ namespace
 {
 constexpr float DialSize = 104.f;
 constexpr float NearCm = 5000.f;
+constexpr float WayfindingFrameStep = 5.625f;
+// Markers stand this high over their target, cm, and this far in from the screen's edge at the least.
+constexpr double WayfindingMarkerRaiseCm = 500.0;
+constexpr float WayfindingMarkerEdgeInset = 70.f;
 
 float Wrap180(float Angle)
 {
@@ -69,10 +78,18 @@ FLinearColor WithAlpha(FLinearColor Colour, float Alpha)
 }
 } // namespace
 
-UTexture2D* UWayfindingHUDWidget::LoadWayfindingTexture(const FString& Name)
+UTexture2D* UWayfindingHUDWidget::LoadWayfindingIcon(const FString& Name)
 {
     if (Name.IsEmpty()) return nullptr;
     return LoadObject<UTexture2D>(nullptr, *FString::Printf(TEXT("/Game/UI/Wayfinding/%s.%s"), *Name, *Name), nullptr, LOAD_NoWarn);
+}
+
+FText UWayfindingHUDWidget::GetKindLabel(const FWayfindingTarget& Target)
+{
+    FWayfindingArrowTarget Kind;
+    Kind.Kind = uint8(Target.Kind);
+    Kind.Place = uint8(Target.Place);
+    return GetKindLabel(Kind);
 }
 
 FText UWayfindingHUDWidget::GetKindLabel(const FWayfindingArrowTarget& Target)
@@ -92,6 +109,34 @@ FText UWayfindingHUDWidget::GetKindLabel(const FWayfindingArrowTarget& Target)
     case EWayfindingTargetKind::Route: return LOCTEXT("KindRoute", "COLLECTION ROUTE \xC2\xB7 NEXT STOP");
     default: return FText::GetEmpty();
     }
+}
+
+int32 UWayfindingHUDWidget::GetMarkerPoolSize(int32 MaxMarkers)
+{
+    return std::max(1, std::min(MaxMarkers, 12));
+}
+
+FVector2D UWayfindingHUDWidget::GetEdgeMarkerPosition(float RelativeYaw, const FVector2D& Size, float Inset)
+{
+    const double Radians = double(RelativeYaw) * 3.14159265358979 / 180.0;
+    const double S = std::sin(Radians), C = std::cos(Radians);
+    // As far out along the direction as the nearer pair of edges allows.
+    double K = 1.0e30;
+    if (std::fabs(S) > 0.0001) K = std::min(K, (Size.X * 0.5 - Inset) / std::fabs(S));
+    if (std::fabs(C) > 0.0001) K = std::min(K, (Size.Y * 0.5 - Inset) / std::fabs(C));
+    return FVector2D(Size.X * 0.5 + K * S, Size.Y * 0.5 - K * C);
+}
+
+int32 UWayfindingHUDWidget::GetArrowFrameForAngle(float Angle, float& OutRemainingAngle)
+{
+    float C = std::fmod(Angle, 360.f);
+    if (C < 0.f) C += 360.f;
+    const int32 Frame = int32(std::floor(C / WayfindingFrameStep + 0.5f)) % 64;
+    float Rest = C - float(Frame) * WayfindingFrameStep;
+    // Frame 0 reached from just under 360 degrees leaves a small negative turn.
+    if (Rest > 180.f) Rest -= 360.f;
+    OutRemainingAngle = Rest;
+    return Frame;
 }
 
 FVector2D UWayfindingHUDWidget::FitIconSize(int32 Width, int32 Height)
@@ -239,14 +284,37 @@ void UWayfindingHUDWidget::NativeOnInitialized()
     NearSlot->SetPadding(FMargin(10.f, 2.f, 0.f, 0.f));
 
     BuildArrowWidgets(ArrowCanvas);
+
+    // The marker pool: a white diamond (a square turned by 45 degrees, tinted per target) and a label
+    // under it, collapsed until a target needs them.
+    const int32 Pool = GetMarkerPoolSize(GetDefault<UWayfindingSettings>()->MaxMarkers);
+    for (int32 Index = 0; Index < Pool; ++Index)
+    {
+        auto* Dot = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(*FString::Printf(TEXT("MarkerDot_%d"), Index)));
+        Dot->SetBrush(MakeColorBrush(FLinearColor(1.f, 1.f, 1.f, 1.f)));
+        Dot->SetPadding(FMargin(0.f));
+        Dot->SetRenderTransformAngle(45.f);
+        Dot->SetVisibility(ESlateVisibility::Collapsed);
+        UCanvasPanelSlot* DotSlot = RootCanvas->AddChildToCanvas(Dot);
+        DotSlot->SetAlignment(FVector2D(0.5, 0.5));
+        DotSlot->SetSize(FVector2D(16.0, 16.0));
+        UCommonTextBlock* Label = MakeArrowText(13, FLinearColor(1.f, 1.f, 1.f, 1.f), true, false);
+        Label->SetJustification(ETextJustify::Center);
+        Label->SetVisibility(ESlateVisibility::Collapsed);
+        UCanvasPanelSlot* LabelSlot = RootCanvas->AddChildToCanvas(Label);
+        LabelSlot->SetAlignment(FVector2D(0.5, 0.0));
+        LabelSlot->SetAutoSize(true);
+        ScreenMarkers.Add(TPair<UBorder*, UCommonTextBlock*>(Dot, Label));
+        MarkerLabels.AddDefaulted();
+    }
 }
 
 void UWayfindingHUDWidget::BuildArrowWidgets(UCanvasPanel* Canvas)
 {
-    ArrowBaseTexture = LoadWayfindingTexture(TEXT("T_WFArrow_Base"));
-    ArrowGlossTexture = LoadWayfindingTexture(TEXT("T_WFArrow_Gloss"));
-    UTexture2D* Plate = LoadWayfindingTexture(TEXT("T_WFArrow_Plate"));
-    UTexture2D* Ring = LoadWayfindingTexture(TEXT("T_WFArrow_Ring"));
+    ArrowBaseTexture = LoadWayfindingIcon(TEXT("T_WFArrow_Base"));
+    ArrowGlossTexture = LoadWayfindingIcon(TEXT("T_WFArrow_Gloss"));
+    UTexture2D* Plate = LoadWayfindingIcon(TEXT("T_WFArrow_Plate"));
+    UTexture2D* Ring = LoadWayfindingIcon(TEXT("T_WFArrow_Ring"));
     if (ArrowBaseTexture)
     {
         if (Plate) MakeArrowImage(Plate, 1.f);
@@ -307,7 +375,7 @@ void UWayfindingHUDWidget::ApplyTarget(const FWayfindingArrowTarget& Target)
     UTexture2D* Icon = nullptr;
     bool bTinted = true;
     if (Target.Kind == uint8(EWayfindingTargetKind::Cleanup))
-        Icon = LoadWayfindingTexture(TEXT("T_ObjIcon_Cleanup"));
+        Icon = LoadWayfindingIcon(TEXT("T_ObjIcon_Cleanup"));
     else
         switch (Target.IconKind)
         {
@@ -319,14 +387,14 @@ void UWayfindingHUDWidget::ApplyTarget(const FWayfindingArrowTarget& Target)
             Icon = Target.bHasWasteType ? GetContainerIconForWasteType(Target.WasteType, true) : nullptr;
             bTinted = false;
             break;
-        case 3: Icon = LoadWayfindingTexture(TEXT("T_ObjIcon_Factory")); break;
-        case 4: Icon = LoadWayfindingTexture(TEXT("T_ObjIcon_Depot")); break;
-        case 5: Icon = LoadWayfindingTexture(TEXT("T_ObjIcon_Event")); break;
+        case 3: Icon = LoadWayfindingIcon(TEXT("T_ObjIcon_Factory")); break;
+        case 4: Icon = LoadWayfindingIcon(TEXT("T_ObjIcon_Depot")); break;
+        case 5: Icon = LoadWayfindingIcon(TEXT("T_ObjIcon_Event")); break;
         default: break;
         }
     if (!Icon)
     {
-        Icon = LoadWayfindingTexture(TEXT("T_ObjIcon_Pin"));
+        Icon = LoadWayfindingIcon(TEXT("T_ObjIcon_Pin"));
         bTinted = true;
     }
     UWidget* BadgeParent = IconBadge ? static_cast<UWidget*>(IconBadge->GetParent()) : nullptr;
@@ -353,16 +421,33 @@ void UWayfindingHUDWidget::ApplyTarget(const FWayfindingArrowTarget& Target)
     TimeSinceTargetChange = 0.f;
 }
 
-void UWayfindingHUDWidget::HideArrow()
+void UWayfindingHUDWidget::CollapseCard()
 {
     if (ArrowPanel) ArrowPanel->SetVisibility(ESlateVisibility::Collapsed);
     TargetKey.Empty();
     bHasArrowAngle = false;
-    for (const TPair<UWidget*, UWidget*>& Marker : ScreenMarkers)
+}
+
+void UWayfindingHUDWidget::CollapseMarkers()
+{
+    for (const TPair<UBorder*, UCommonTextBlock*>& Marker : ScreenMarkers)
     {
         if (Marker.Key) Marker.Key->SetVisibility(ESlateVisibility::Collapsed);
         if (Marker.Value) Marker.Value->SetVisibility(ESlateVisibility::Collapsed);
     }
+}
+
+void UWayfindingHUDWidget::HideArrow()
+{
+    CollapseCard();
+    CollapseMarkers();
+}
+
+double UWayfindingHUDWidget::GetViewYaw(const APawn* Pawn) const
+{
+    const APlayerController* Controller = GetOwningPlayer();
+    if (Controller && Controller->PlayerCameraManager) return Controller->PlayerCameraManager->GetCameraRotation().Yaw;
+    return Pawn ? Pawn->GetActorRotation().Yaw : 0.0;
 }
 
 void UWayfindingHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
@@ -370,8 +455,7 @@ void UWayfindingHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDelta
     Super::NativeTick(MyGeometry, InDeltaTime);
     UWayfindingSubsystem* Wayfinding = UWayfindingSubsystem::Get(this);
     const APawn* Pawn = GetOwningPlayerPawn();
-    if (!Wayfinding || !Pawn || Wayfinding->Level == EWayfindingAssistance::SignageOnly ||
-        Wayfinding->Level == EWayfindingAssistance::SignageAndMarkers)
+    if (!Wayfinding || !Pawn || Wayfinding->Level == EWayfindingAssistance::SignageOnly)
     {
         HideArrow();
         return;
@@ -382,7 +466,121 @@ void UWayfindingHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDelta
         HideArrow();
         return;
     }
-    UpdateObjective(Targets[0], Wayfinding->GetGuideLocation(Pawn), InDeltaTime);
+    // Markers at SignageAndMarkers and FullNavigation, the card at DirectionalArrow and FullNavigation.
+    const EWayfindingAssistance Level = Wayfinding->Level;
+    if (Level == EWayfindingAssistance::SignageAndMarkers)
+        CollapseCard();
+    else
+    {
+        UpdateObjective(Targets[0], Wayfinding->GetGuideLocation(Pawn), InDeltaTime);
+        PlaceCard(MyGeometry, InDeltaTime);
+    }
+    if (Level == EWayfindingAssistance::SignageAndMarkers || Level == EWayfindingAssistance::FullNavigation)
+        UpdateMarkers(Targets, Pawn);
+    else
+        CollapseMarkers();
+}
+
+double UWayfindingHUDWidget::FindCardShift(const FBox2D& Card, const TArray<FBox2D>& Obstacles, double ScreenHeight, double Gap)
+{
+    // Only what stands beside the card in its column can be in its way.
+    TArray<FBox2D> Beside;
+    for (const FBox2D& Obstacle : Obstacles)
+        if (Obstacle.bIsValid && Obstacle.Min.X < Card.Max.X + Gap && Obstacle.Max.X > Card.Min.X - Gap)
+            Beside.Add(Obstacle);
+    auto Fits = [&](double Shift) {
+        const double Top = Card.Min.Y + Shift, Bottom = Card.Max.Y + Shift;
+        if (Top < Gap || Bottom > ScreenHeight - Gap) return false;
+        for (const FBox2D& Obstacle : Beside)
+            if (Obstacle.Min.Y < Bottom + Gap && Obstacle.Max.Y > Top - Gap) return false;
+        return true;
+    };
+    if (Fits(0.0)) return 0.0;
+    // The card clears an obstacle by standing just under it or just over it; the smallest move wins.
+    double Best = 0.0;
+    bool bFound = false;
+    for (const FBox2D& Obstacle : Beside)
+        for (const double Shift : {Obstacle.Max.Y + Gap - Card.Min.Y, Obstacle.Min.Y - Gap - Card.Max.Y})
+            if ((!bFound || std::fabs(Shift) < std::fabs(Best)) && Fits(Shift))
+            {
+                Best = Shift;
+                bFound = true;
+            }
+    return bFound ? Best : 0.0;
+}
+
+void UWayfindingHUDWidget::PlaceCard(const FGeometry& MyGeometry, float DeltaTime)
+{
+    SincePlaced += DeltaTime;
+    if (SincePlaced < 0.25f || !ArrowPanel) return;
+    const FVector2D Size = ArrowPanel->GetCachedGeometry().GetLocalSize();
+    const FVector2D Screen = MyGeometry.GetLocalSize();
+    // Not laid out yet: the next frame will be.
+    if (Size.X < 2.0 || Size.Y < 2.0 || Screen.X < 2.0 || Screen.Y < 2.0) return;
+    SincePlaced = 0.f;
+    TArray<FBox2D> Obstacles;
+    GatherVehicleHUDObstacles(this, MyGeometry, Obstacles);
+    const AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(GetOwningPlayer());
+    FBox2D Map;
+    if (Controller && Controller->MinimapHUDWidget && Controller->MinimapHUDWidget->GetScreenRect(Map))
+        Obstacles.Add(FBox2D(MyGeometry.AbsoluteToLocal(Map.Min), MyGeometry.AbsoluteToLocal(Map.Max)));
+    // Where the card stands when centred on the right edge, 24 in.
+    const FBox2D Centred(FVector2D(Screen.X - 24.0 - Size.X, (Screen.Y - Size.Y) * 0.5),
+                         FVector2D(Screen.X - 24.0, (Screen.Y + Size.Y) * 0.5));
+    const double Shift = FindCardShift(Centred, Obstacles, Screen.Y);
+    if (std::fabs(Shift - CardOffsetY) < 0.5) return;
+    CardOffsetY = Shift;
+    if (UCanvasPanelSlot* Slot = Cast<UCanvasPanelSlot>(ArrowPanel->Slot)) Slot->SetPosition(FVector2D(-24.0, Shift));
+}
+
+void UWayfindingHUDWidget::UpdateMarkers(const TArray<FWayfindingTarget>& Targets, const APawn* Pawn)
+{
+    APlayerController* Controller = GetOwningPlayer();
+    const float Scale = std::max(UWidgetLayoutLibrary::GetViewportScale(this), 0.0001f);
+    // The screen in the canvas's own units, as the projection gives its points.
+    const FVector2D Size = UWidgetLayoutLibrary::GetViewportSize(this) / double(Scale);
+    const double ViewYaw = GetViewYaw(Pawn);
+    for (int32 Index = 0; Index < ScreenMarkers.Num(); ++Index)
+    {
+        UBorder* Dot = ScreenMarkers[Index].Key;
+        UCommonTextBlock* Label = ScreenMarkers[Index].Value;
+        if (Index >= Targets.Num() || !Controller || Size.X < 1.0)
+        {
+            if (Dot) Dot->SetVisibility(ESlateVisibility::Collapsed);
+            if (Label) Label->SetVisibility(ESlateVisibility::Collapsed);
+            continue;
+        }
+        const FWayfindingTarget& Target = Targets[Index];
+        FVector2D Point;
+        const bool bProjected = UWidgetLayoutLibrary::ProjectWorldLocationToWidgetPosition(
+            Controller, Target.Location + FVector(0.0, 0.0, WayfindingMarkerRaiseCm), Point, false);
+        if (!bProjected || Point.X <= WayfindingMarkerEdgeInset || Point.X >= Size.X - WayfindingMarkerEdgeInset || Point.Y <= WayfindingMarkerEdgeInset ||
+            Point.Y >= Size.Y - WayfindingMarkerEdgeInset)
+        {
+            const FVector To = Target.Location - Pawn->GetActorLocation();
+            const float Yaw = Wrap180(float(std::atan2(To.Y, To.X) * 180.0 / 3.14159265358979 - ViewYaw));
+            Point = GetEdgeMarkerPosition(Yaw, Size, WayfindingMarkerEdgeInset);
+        }
+        if (Dot)
+        {
+            Dot->SetBrushColor(Target.Color);
+            Dot->SetVisibility(ESlateVisibility::HitTestInvisible);
+            if (UCanvasPanelSlot* Slot = Cast<UCanvasPanelSlot>(Dot->Slot)) Slot->SetPosition(Point);
+        }
+        if (Label)
+        {
+            const FString Text = FString::Printf(TEXT("%s\n%s\n%s"), *Target.Title.ToString(), *Target.Detail.ToString(),
+                                                 *SorvoUI::FormatDistance(Target.Distance));
+            if (MarkerLabels.IsValidIndex(Index) && MarkerLabels[Index] != Text)
+            {
+                MarkerLabels[Index] = Text;
+                Label->SetText(FText::FromString(Text));
+            }
+            Label->SetColorAndOpacity(FSlateColor(Target.Color));
+            Label->SetVisibility(ESlateVisibility::HitTestInvisible);
+            if (UCanvasPanelSlot* Slot = Cast<UCanvasPanelSlot>(Label->Slot)) Slot->SetPosition(Point + FVector2D(0.0, 14.0));
+        }
+    }
 }
 
 void UWayfindingHUDWidget::UpdateObjective(const FWayfindingTarget& Target, const FVector& GuideLocation, float DeltaTime)
@@ -397,6 +595,8 @@ void UWayfindingHUDWidget::UpdateObjective(const FWayfindingTarget& Target, cons
     {
         TargetKey = Key;
         ApplyTarget(Arrow);
+        // Its new texts change the card's height: placed again once they are laid out.
+        SincePlaced = std::max(SincePlaced, 0.2f);
     }
     const FString Detail = Target.Detail.ToString();
     if (Detail != LastDetailText && ArrowDetail)
@@ -417,9 +617,7 @@ void UWayfindingHUDWidget::UpdateObjective(const FWayfindingTarget& Target, cons
     // The arrow turns towards the guide point (the objective, or at full navigation the road ahead to it)
     // as the view sees it; 0 is straight ahead.
     const APawn* Pawn = GetOwningPlayerPawn();
-    const APlayerController* Controller = GetOwningPlayer();
-    double ViewYaw = Pawn ? Pawn->GetActorRotation().Yaw : 0.0;
-    if (Controller && Controller->PlayerCameraManager) ViewYaw = Controller->PlayerCameraManager->GetCameraRotation().Yaw;
+    const double ViewYaw = GetViewYaw(Pawn);
     const FVector To = GuideLocation - (Pawn ? Pawn->GetActorLocation() : FVector::ZeroVector);
     const float Wanted = Wrap180(float(std::atan2(To.Y, To.X) * 180.0 / 3.14159265358979 - ViewYaw));
     if (bHasArrowAngle)
@@ -433,12 +631,20 @@ void UWayfindingHUDWidget::UpdateObjective(const FWayfindingTarget& Target, cons
     TimeSinceTargetChange += DeltaTime;
     if (ArrowBase)
     {
-        const float C = std::fmod(ArrowAngle + 360.f, 360.f);
-        const int32 Frame = int32(std::floor(C / 5.625f + 0.5f)) % 64;
-        SetArrowFrame(Frame);
-        const float Rest = C - float(Frame) * 5.625f;
+        // The sheet's nearest cell, turned the rest of the way; it breathes (faster when near) and
+        // nudges along the way it points, the screen's vertical squashed as the dial's perspective is.
+        float Rest = 0.f;
+        SetArrowFrame(GetArrowFrameForAngle(ArrowAngle, Rest));
+        const float C = float(FMath::DegreesToRadians(double(ArrowAngle)));
+        const float E = bNear ? std::sin(13.823009f * AnimTime) : std::sin(5.6548667f * AnimTime);
+        const float Scale = bNear ? 1.035f + 0.035f * E : 1.0175f + 0.0175f * E;
+        FVector2D Along(std::sin(C), -0.81915206f * std::cos(C));
+        const double Length2 = Along.SizeSquared();
+        Along = Length2 < 1e-8 ? FVector2D(0.0, 0.0) : Along / std::sqrt(Length2);
+        const FWidgetTransform Transform(Along * double((E + 1.f) * 1.25f), FVector2D(Scale, Scale), FVector2D(0.0, 0.0), Rest);
         for (UImage* Image : {ArrowBase, ArrowGloss})
-            if (Image) Image->SetRenderTransformAngle(Rest > 180.f ? Rest - 360.f : Rest);
+            if (Image) Image->SetRenderTransform(Transform);
+        if (DialRing) DialRing->SetRenderOpacity(bNear ? 0.875f + 0.125f * E : 0.85f);
     }
     else if (ArrowCanvas)
     {

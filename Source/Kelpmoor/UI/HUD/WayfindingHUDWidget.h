@@ -1,12 +1,14 @@
 #pragma once
-// The guidance card on the right edge: a dark rounded panel with an accent bar, a dial whose arrow
+// The guidance on screen: on the right edge a dark rounded card with an accent bar, a dial whose arrow
 // points to the current objective, an icon badge, and the objective's kind, title, detail, distance and
-// a "NEARLY THERE" line. The wayfinding subsystem decides the objective; the card is hidden while there
-// is none.
+// a "NEARLY THERE" line; over the world a small diamond with a three-line label on every target (or on
+// the screen's edge in its direction). The wayfinding subsystem decides the targets and its assistance
+// level what shows: signs only, markers, the arrow card, or both.
 #include "Engine/Core/Math/Color.h"
 #include "Engine/UI/UserWidget.h"
 #include "Kelpmoor/Types/WasteType.h"
 
+class APawn;
 class UBorder;
 class UCanvasPanel;
 class UCommonTextBlock;
@@ -52,7 +54,10 @@ public:
     UCommonTextBlock* ArrowNear = nullptr;
     UTexture2D* ArrowBaseTexture = nullptr;
     UTexture2D* ArrowGlossTexture = nullptr;
-    TArray<TPair<UWidget*, UWidget*>> ScreenMarkers;
+    // The marker pool: a diamond and its label for each of the first targets.
+    TArray<TPair<UBorder*, UCommonTextBlock*>> ScreenMarkers;
+    // The label each marker shows, so that it is only written when it changes.
+    TArray<FString> MarkerLabels;
     FString TargetKey;
     FString LastDetailText;
     FString LastDistanceText;
@@ -62,6 +67,10 @@ public:
     int32 ArrowFrame = -1;
     float AnimTime = 0.f;
     float TimeSinceTargetChange = 10.f;
+    // How far the card stands below the middle of the right edge (negative: above) to keep clear of the
+    // vehicle HUD's readouts and the minimap, and the time since that was last worked out.
+    double CardOffsetY = 0.0;
+    float SincePlaced = 10.f;
 
     // The textured arrow, or three plain bars when the textures are missing.
     void BuildArrowWidgets(UCanvasPanel* Canvas);
@@ -72,9 +81,20 @@ public:
     UCommonTextBlock* MakeArrowText(int32 FontSize, const FLinearColor& Colour, bool bBold, bool bAutoWrap);
     // Cell Frame (0..63) of the 8 x 8 sprite sheets of the arrow and its gloss.
     void SetArrowFrame(int32 Frame);
-    // "/Game/UI/Wayfinding/<Name>.<Name>", or null.
-    static UTexture2D* LoadWayfindingTexture(const FString& Name);
+    // "/Game/UI/Wayfinding/<Name>.<Name>", or null (quietly).
+    static UTexture2D* LoadWayfindingIcon(const FString& Name);
+    // What the card calls the target ("CONTAINER HAUL · DELIVER", "CLEANUP JOB", ...); empty for an
+    // unknown kind.
+    static FText GetKindLabel(const FWayfindingTarget& Target);
     static FText GetKindLabel(const FWayfindingArrowTarget& Target);
+    // How many markers a pool of MaxMarkers holds: 1 to 12.
+    static int32 GetMarkerPoolSize(int32 MaxMarkers);
+    // Where a marker of a target that is off screen (or within Inset of its edge) sits: on the edge of a
+    // Size screen, Inset in, in the direction RelativeYaw (degrees from straight ahead, clockwise).
+    static FVector2D GetEdgeMarkerPosition(float RelativeYaw, const FVector2D& Size, float Inset = 70.f);
+    // The sprite sheet's cell for an arrow angle (degrees, 0 straight up, clockwise) and what is left to
+    // turn the cell's picture by, within half a cell (5.625 degrees a cell).
+    static int32 GetArrowFrameForAngle(float Angle, float& OutRemainingAngle);
     // A texture's size fitted into 36 px on its longer side (each side counted as at least 1 px).
     static FVector2D FitIconSize(int32 Width, int32 Height);
     // The card's view of a wayfinding target.
@@ -85,4 +105,19 @@ protected:
     void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
     // The card for the first objective: identity, detail, distance, arrow angle and fade-in.
     void UpdateObjective(const FWayfindingTarget& Target, const FVector& GuideLocation, float DeltaTime);
+    // A marker over each of the first targets, in the pool's order.
+    void UpdateMarkers(const TArray<FWayfindingTarget>& Targets, const APawn* Pawn);
+    void CollapseMarkers();
+    // The card without its markers.
+    void CollapseCard();
+    // The yaw the player looks along: the camera's, else the pawn's, else 0.
+    double GetViewYaw(const APawn* Pawn) const;
+    // A few times a second (and just after a new target) moves the card up or down the right edge by the
+    // least that clears the vehicle HUD and the minimap.
+    void PlaceCard(const FGeometry& MyGeometry, float DeltaTime);
+
+public:
+    // The least vertical shift of a card at Card (local space) that keeps it Gap clear of every obstacle
+    // beside it and Gap inside a screen of height ScreenHeight; 0 when it is clear or nothing fits.
+    static double FindCardShift(const FBox2D& Card, const TArray<FBox2D>& Obstacles, double ScreenHeight, double Gap = 8.0);
 };

@@ -1,35 +1,97 @@
 #pragma once
-// The Gold Lids shop: one tab per category, a tile per item with its price, state and description, and
-// the tile's action (buy, take a stored vehicle out, equip or remove a livery). Buying asks first.
+// The Gold Lids shop (F3): the balance and what can still be earned today, a tab per category, a grid of
+// item cards with their state pill, price and action, and a details panel for the selected (or hovered)
+// item. Buying asks first; buying, equipping a livery and taking a stored vehicle out are the shop
+// service's, whose message the status line shows. Lids are only earned: without a store the details say
+// how.
+#include "Engine/Core/Templates.h"
 #include "Kelpmoor/Types/PremiumRecords.h"
-#include "Kelpmoor/UI/Screens/SorvoInfoScreenWidget.h"
+#include "Kelpmoor/Types/VehicleType.h"
+#include "Kelpmoor/UI/SorvoActivatableWidget.h"
 
-class UPremiumShopWidget : public USorvoInfoScreenWidget
+class UCommonTextBlock;
+class UHorizontalBox;
+class UScrollBox;
+class USorvoMenuButton;
+class USorvoSelectableCard;
+class UVerticalBox;
+class UWidget;
+class UWidgetTree;
+class UWrapBox;
+struct FCardPackRow;
+struct FLinearColor;
+struct FPremiumCosmeticRow;
+
+class UPremiumShopWidget : public USorvoActivatableWidget
 {
-    KP_CLASS(UPremiumShopWidget, USorvoInfoScreenWidget)
+    KP_CLASS(UPremiumShopWidget, USorvoActivatableWidget)
 
 public:
-    EShopItemCategory CurrentTab = EShopItemCategory::Vehicle;
-    // The last message a purchase, reclaim or livery change gave.
-    FString LastMessage;
+    UPremiumShopWidget();
 
-    void SelectTab(EShopItemCategory Tab);
-    // The tile's main action: the question before a purchase, a reclaim, or the livery toggle.
-    void HandleItemAction(FName ItemId);
-    // Buys at once (what the question's Confirm runs).
-    bool ConfirmPurchase(FName ItemId);
-    // The items of the current tab, in listing order.
-    TArray<FName> GetTabItems() const;
+    UCommonTextBlock* LidsText = nullptr;
+    UCommonTextBlock* EarnText = nullptr;
+    UHorizontalBox* TabRow = nullptr;
+    UScrollBox* GridScroll = nullptr;
+    UWrapBox* CardGrid = nullptr;
+    UScrollBox* DetailScroll = nullptr;
+    UVerticalBox* DetailBox = nullptr;
+    UCommonTextBlock* StatusText = nullptr;
+    USorvoMenuButton* CloseButton = nullptr;
+
+    EShopItemCategory CurrentCategory = EShopItemCategory::Vehicle;
+    FName SelectedItemId;
+    FName DetailItemId;
+    TMap<FName, TWeakObjectPtr<USorvoSelectableCard>> ItemCards;
+    TArray<FName> ShownItemIds;
+
+    void RefreshAll();
+    void RefreshHeader();
+    void RebuildTabs();
+    void OnTabClicked(EShopItemCategory Category);
+    void RebuildGrid();
+    void AddItemCard(FName ItemId);
+    // What the item's button does: EQUIP or REMOVE for an owned livery, BUY for an item that can be bought,
+    // TAKE OUT for a premium vehicle in storage; false when it has nothing to do.
+    bool GetItemAction(FName ItemId, FText& OutLabel, TFunction<void()>& OutAction);
+    void SelectItem(FName ItemId);
+    void ShowItemDetails(FName ItemId);
+    UWidget* MakeItemVisual(UWidgetTree* Tree, const FShopItemRow& Row, float Width, float Height) const;
+    // The Gold Lid glyph and the number beside it, grouped.
+    static UHorizontalBox* MakeLidPrice(UWidgetTree* Tree, int32 Lids, float FontSize, const FLinearColor& Colour);
+
+    // The question first; the purchase only on its confirmation.
+    void ConfirmPurchase(FName ItemId);
+    void OnPurchaseConfirmed(FName ItemId);
+    void OnEquipClicked(EVehicleType VehicleType, FName CosmeticId, bool bWasEquipped);
+    void OnTakeOutClicked(FName ItemId);
+
+    void HandleLidsChanged(int32 NewBalance, int32 Delta, const FString& Reason);
+    void HandleShopChanged();
+
     // "Buy %s for %d %s?" for the item.
     FText GetPurchaseQuestion(FName ItemId) const;
+    USorvoSelectableCard* GetItemCard(FName ItemId) const;
+    // The action button of an item's card, when it is on the grid.
+    USorvoMenuButton* GetItemButton(FName ItemId) const;
+
+    // Rows of the shop's loaded card-pack and livery tables (none while a table is not loaded).
+    const FCardPackRow* FindCardPackRow(FName RowName) const;
+    const FPremiumCosmeticRow* FindCosmeticRow(FName RowName) const;
+    bool ResolveItemVehicleType(const FShopItemRow& Row, EVehicleType& OutVehicleType) const;
 
 protected:
-    FText GetScreenTitle() const override;
-    void BuildRows() override;
+    void NativeOnInitialized() override;
     void NativeOnActivated() override;
+    void NativeOnDeactivated() override;
+    UWidget* NativeGetDesiredFocusTarget() const override;
+    // The arrows move between the cards.
+    FReply NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent) override;
 
-    void HandleShopChanged();
-    void HandleLidsChanged(int32 NewBalance, int32 Delta, const FString& Reason);
-    void AddTabRow();
-    void AddItemTile(FName ItemId);
+private:
+    UCommonTextBlock* AddHeaderStat(UHorizontalBox* Header, const FText& Caption, float ValueSize);
+    void AddDetailCaption(UVerticalBox* Box, const FText& Text);
+    void AddDetailLine(UVerticalBox* Box, const FString& Text, const FLinearColor& Colour, float Size);
+    void SetStatus(const FString& Message, bool bGood);
+    void OnCardHovered(FName ItemId, bool bEntered);
 };

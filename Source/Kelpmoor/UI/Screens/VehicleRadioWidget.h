@@ -1,19 +1,24 @@
 #pragma once
-// The radio screen (F2): the radio's face with its buttons, and the radio's keys, which work here too
-// ("." next, "," previous, "/" on and off, "=" and "-" volume); F2 or the back keys close it.
-#include "Kelpmoor/UI/Screens/SorvoInfoScreenWidget.h"
+// The radio screen (F2): the in-cab radio in full over the road, its face large and with its buttons, a
+// title, a line of flavour and "Back to the Road". The world and the radio run on behind it. Its keys:
+// F2 closes it (even without a radio), "." or Right next station, "," or Left previous, "/" on and off,
+// "=" or Up and "-" or Down the volume; Esc closes it as on every screen.
+#include "Kelpmoor/UI/SorvoActivatableWidget.h"
 
 class UVehicleRadioFaceWidget;
 
-class UVehicleRadioWidget : public USorvoInfoScreenWidget
+class UVehicleRadioWidget : public USorvoActivatableWidget
 {
-    KP_CLASS(UVehicleRadioWidget, USorvoInfoScreenWidget)
+    KP_CLASS(UVehicleRadioWidget, USorvoActivatableWidget)
 
 public:
     UVehicleRadioFaceWidget* Face = nullptr;
 
 protected:
-    FText GetScreenTitle() const override;
-    void BuildRows() override;
+    void NativeOnInitialized() override;
+    UWidget* NativeGetDesiredFocusTarget() const override;
     FReply NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent) override;
+
+private:
+    void CloseScreen();
 };

@@ -1,0 +1,3 @@
+#include "Engine/Core/CoreDelegates.h"
+
+FSimpleMulticastDelegate FCoreDelegates::OnPreExit;

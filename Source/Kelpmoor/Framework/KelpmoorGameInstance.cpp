@@ -1,0 +1,17 @@
+#include "Kelpmoor/Framework/KelpmoorGameInstance.h"
+
+#include "Engine/Framework/GameplayStatics.h"
+#include "Kelpmoor/Coop/KPGameModeCoop.h"
+#include "Kelpmoor/Framework/WorldGameMode.h"
+
+KP_IMPLEMENT_CLASS(UKelpmoorGameInstance)
+
+UClass* UKelpmoorGameInstance::OverrideGameModeClass(UClass* GameModeClass, const FString& MapName, const FString& Options,
+                                                     const FString& Portal) const
+{
+    // Only the town's playing levels (a world game mode of their own), never the menu.
+    if (IsDedicatedServerInstance() && UGameplayStatics::ParseOption(Options, TEXT("game")).IsEmpty() && GameModeClass &&
+        GameModeClass->IsChildOf(AWorldGameMode::StaticClass()))
+        return AKPGameModeCoop::StaticClass();
+    return GameModeClass;
+}

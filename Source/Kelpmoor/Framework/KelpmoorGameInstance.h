@@ -1,0 +1,14 @@
+#pragma once
+// The game's instance: a dedicated server serves its town to a crew, so a playing level it opens without
+// a "game=" option runs the co-op game mode; a listen server and a solo game keep the mode their travel
+// URL or level chose.
+#include "Engine/Framework/GameInstance.h"
+
+class UKelpmoorGameInstance : public UGameInstance
+{
+    KP_CLASS(UKelpmoorGameInstance, UGameInstance)
+
+public:
+    UClass* OverrideGameModeClass(UClass* GameModeClass, const FString& MapName, const FString& Options,
+                                  const FString& Portal) const override;
+};

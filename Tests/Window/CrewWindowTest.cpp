@@ -1,0 +1,144 @@
+// A crew member's game in a window, as a new player meets it, joined to a real crew server on 127.0.0.1 (Ann,
+// the owner, plays headless beside him): the crew HUD, the chat opened with T ("hello :thumbsup:" typed and
+// sent shows the line with its emoji), the emoji picker, and F6's six tabs, at 1280x720 and 1920x1080. Every
+// view's "UI.CheckLayout" must find its texts apart and inside, and tesseract must read them. Skips without
+// a display.
+#include "Engine/Core/Math/Color.h"
+#include "Support/GameProcess.h"
+#include "Support/LaunchedGame.h"
+#include "Window/WindowTestLog.h"
+#include "Window/WindowTestPng.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace
+{
+class CrewWindowTest : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            GTEST_SKIP() << "no display can be opened";
+        SDL_Quit();
+        const char* Base = std::getenv("KP_SAVED_DIR");
+        Saved = std::string(Base ? Base : "/tmp") + "/CrewWindow_" + std::to_string(GetParam());
+        std::filesystem::remove_all(Saved);
+        std::filesystem::create_directories(Saved);
+        setenv("KP_COMPAT_ID", "windowbuild", 1);
+    }
+    void TearDown() override { unsetenv("KP_COMPAT_ID"); }
+
+    std::string Shot(const std::string& Name) const { return Saved + "/" + Name + ".png"; }
+
+    std::string Saved;
+};
+
+// Pixels of the thumbs-up's light blue in the part of the picture right of and around X, Y.
+int CountThumbBlueNear(const TArray<FColor>& Pixels, int32 W, int32 H, int32 X, int32 Y)
+{
+    int Count = 0;
+    for (int32 Py = std::max(Y - 20, 0); Py < std::min(Y + 20, H); ++Py)
+        for (int32 Px = std::max(X, 0); Px < std::min(X + 200, W); ++Px)
+        {
+            const FColor& P = Pixels[size_t(Py) * size_t(W) + size_t(Px)];
+            Count += P.B > 225 && P.G > 150 && P.G < 235 && P.R < 130 ? 1 : 0;
+        }
+    return Count;
+}
+
+TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreReadableAndFit)
+{
+    const int Width = GetParam(), Height = Width * 9 / 16;
+    const int Port = LaunchFreeUdpPort();
+    ASSERT_GT(Port, 0);
+    const std::string PortText = std::to_string(Port);
+    FLaunchedGame Server;
+    ASSERT_TRUE(Server.Start(KP_GAME_EXECUTABLE,
+                             {"L_World?game=/Script/Kelpmoor.KPGameModeCoop", "-server", "-Port=" + PortText, "-MultiHome=127.0.0.1"},
+                             Saved + "/server"));
+    ASSERT_TRUE(Server.WaitForLog("Listening on port " + PortText, 60)) << Server.ReadLog();
+    const std::string Address = "127.0.0.1:" + PortText;
+    FLaunchedGame Ann;
+    ASSERT_TRUE(Ann.Start(KP_GAME_EXECUTABLE, {Address + "?Name=Ann?KPCompat=windowbuild?KPPid=ann-1?KPName=Ann", "-headless"},
+                          Saved + "/ann"));
+    ASSERT_TRUE(Ann.WaitForLog("Crew chat: [CREW] Ann joined the crew (1/6).", 60)) << Ann.ReadLog();
+
+    static const char* const Tabs[] = {"CREW", "LEDGER", "SHOP & REQUESTS", "CHAT", "SESSION", "FLEET"};
+    std::string Script = "400 exec UI.CheckLayout KPCrewHUDWidget\n400 shot " + Shot("HUD") +
+                         "\n420 T\n430 type \"hello :thumbsup:\"\n440 exec UI.CheckLayout KPCrewHUDWidget\n440 find \"hello :thumbsup:\"\n440 shot " +
+                         Shot("Chat") +
+                         "\n450 Enter\n480 find \"hello\"\n480 shot " + Shot("Line") + "\n500 F6\n";
+    for (int Tab = 0; Tab < 6; ++Tab)
+    {
+        const int Frame = 520 + Tab * 30;
+        Script += std::to_string(Frame) + " click \"" + Tabs[Tab] + "\"\n" + std::to_string(Frame + 20) + " exec UI.CheckLayout\n" +
+                  std::to_string(Frame + 20) + " shot " + Shot("Tab" + std::to_string(Tab)) + "\n";
+    }
+    Script += "720 F6\n730 find \"SHOP & REQUESTS\"\n740 exec quit\n";
+    const std::string ScriptFile = Saved + "/ben.txt";
+    if (FILE* File = std::fopen(ScriptFile.c_str(), "w"))
+    {
+        std::fputs(Script.c_str(), File);
+        std::fclose(File);
+    }
+    const FGameRun Run = RunGameProcess(
+        KP_GAME_EXECUTABLE,
+        FString::Printf(TEXT("'%s?Name=Ben?KPCompat=windowbuild?KPPid=ben-1?KPName=Ben' -ResX=%d -ResY=%d -NoSound -KPReducedMotion "
+                             "-InputScript=%s"),
+                        Address.c_str(), Width, Height, ScriptFile.c_str()),
+        FString((Saved + "/ben").c_str()));
+    const std::string Output(*Run.Output);
+    EXPECT_EQ(Run.ExitStatus, 0) << Output;
+    ASSERT_NE(Output.find("Crew chat: [CREW] Ben joined the crew (2/6)."), std::string::npos) << Output;
+
+    // Two looks at the HUD (with the chat open the second time), then the six tabs: all fit.
+    const std::vector<std::string> Verdicts = Layouts(Output);
+    ASSERT_EQ(Verdicts.size(), 8u) << Output;
+    EXPECT_EQ(Verdicts[0], "KPCrewHUDWidget ok");
+    EXPECT_EQ(Verdicts[1], "KPCrewHUDWidget ok");
+    for (int Tab = 0; Tab < 6; ++Tab) EXPECT_EQ(Verdicts[2 + Tab], "KPCrewScreenWidget ok") << Tabs[Tab];
+
+    // The line went out with its emoji and is drawn with it: the thumb's blue right after "hello".
+    EXPECT_NE(Output.find("Crew chat: Ben: hello \xEE\x80\x80"), std::string::npos) << Output;
+    std::smatch Hello;
+    const std::regex HelloAt("InputScript: \"hello\" at ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+)");
+    ASSERT_TRUE(std::regex_search(Output, Hello, HelloAt)) << Output;
+    TArray<FColor> Pixels;
+    int32 W = 0, H = 0;
+    ASSERT_TRUE(ReadWindowTestPng(FString(Shot("Line").c_str()), Pixels, W, H));
+    const int32 X = std::stoi(Hello[1]) + std::stoi(Hello[3]), Y = std::stoi(Hello[2]) + std::stoi(Hello[4]) / 2;
+    EXPECT_GT(CountThumbBlueNear(Pixels, W, H, X, Y), 6) << "the thumbs-up's blue beside the word";
+
+    // F6 closed it again.
+    EXPECT_NE(Output.find("\"SHOP & REQUESTS\" is not on screen"), std::string::npos) << Output;
+
+    // What a player reads.
+    // The HUD's small print, enlarged: the crew panel on the right, the chat panel (the sent line, and the typed
+    // one in the open input, found as drawn) on the left, wherever they found room.
+    EXPECT_NE(ReadWindowTestPngText(Shot("HUD"), 0.7, 0.2, 1.0, 0.8, "CrewText", false).find("crew pool"), std::string::npos);
+    EXPECT_NE(ReadWindowTestPngText(Shot("Line"), 0.0, 0.2, 0.4, 0.9, "LineText", false).find("ben: hello"), std::string::npos);
+    EXPECT_NE(Output.find("InputScript: \"hello :thumbsup:\" at"), std::string::npos) << "typed into the open input";
+    static const char* const Words[] = {"respawn", "balance", "crew items", "show chat", "invite code", "crew fleet"};
+    for (int Tab = 0; Tab < 6; ++Tab)
+        EXPECT_NE(ReadScreenshotText(Shot("Tab" + std::to_string(Tab))).find(Words[Tab]), std::string::npos) << Tabs[Tab];
+
+    kill(Ann.Pid, SIGTERM);
+    EXPECT_TRUE(Ann.Wait(30));
+    kill(Server.Pid, SIGTERM);
+    EXPECT_TRUE(Server.Wait(30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CrewWindowTest, ::testing::Values(1280, 1920),
+                         [](const auto& Info) { return std::to_string(Info.param); });
+} // namespace

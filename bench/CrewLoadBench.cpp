@@ -1,0 +1,253 @@
+// The crew's load on a dedicated server, with real processes on 127.0.0.1: a server of L_World and six
+// headless crew members, each driving out of the yard to one of its bins, loading it (F held), driving to
+// the transfer station and selling the load there, for a game hour (75 s) and until each member is done.
+// Reported: the server's frame time at the 99th percentile (the highest its monitor line gave, one line
+// every 15 s), and whether the books add up: every accepted claim the members counted is one of the
+// server's, every income claim was paid once, and the pool is the sum of the ledger's lines.
+//   build/KelpmoorBench --benchmark_filter=CrewLoad
+#include "Support/LaunchedGame.h"
+#include "Support/SteeredGame.h"
+#include "Support/TownPlaces.h"
+
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr int CrewLoadMembers = 6;
+constexpr double CrewLoadGameHourSeconds = 75.0;
+
+double CrewLoadNumber(std::string Text)
+{
+    Text.erase(std::remove(Text.begin(), Text.end(), ','), Text.end());
+    return std::stod(Text);
+}
+
+struct FCrewLoadMember
+{
+    std::string Name;
+    std::string Bin;
+    FSteeredGame Game;
+    std::string Books;
+    bool bJoined = false;
+    bool bLoaded = false;
+};
+
+// One member's round: out of the yard to its bin, F held beside it, then to the transfer station's bay and
+// F held there until the load is gone.
+void CrewLoadRound(FCrewLoadMember& Member, const FTownPlaces& Town, const std::string& Address)
+{
+    FSteeredGame& Game = Member.Game;
+    for (int Tries = 0; Tries < 200 && Game.GetOutput().find(Member.Name + " joined the crew") == std::string::npos; ++Tries) Game.Step(15);
+    Member.bJoined = Game.GetOutput().find(Member.Name + " joined the crew") != std::string::npos;
+    if (!Member.bJoined) return;
+    Game.Step(30);
+    const FSteeredPoint Bin = Town.Actor(Member.Bin);
+    FSteeredDrive ToYard;
+    ToYard.Speed = 300.0;
+    Game.DriveAlong({{Bin.X - 900.0, Bin.Y + 700.0}}, ToYard);
+    // Creeping past the bin on the van's side until its prompt shows.
+    const FSteeredPoint Beside = {Bin.X - 200.0, Bin.Y + 330.0};
+    const FSteeredPoint Past = {Bin.X + 1500.0, Bin.Y + 320.0};
+    FSteeredPlace Place = Game.Step(1, Game.HoldKeys({}));
+    bool bBeside = false;
+    bool bPrompt = false;
+    for (int Tries = 0; Tries < 300 && !(bPrompt = !Game.Find("Hold F to Collect *").empty()); ++Tries)
+    {
+        bBeside = bBeside || std::hypot(Beside.X - Place.X, Beside.Y - Place.Y) < 150.0;
+        const FSteeredPoint& Aim = bBeside ? Past : Beside;
+        const double Heading = std::atan2(Aim.Y - Place.Y, Aim.X - Place.X) * 180.0 / 3.14159265358979;
+        const double Error = std::remainder(Heading - Place.Yaw, 360.0);
+        std::set<char> Keys;
+        if (Place.Speed < 100.0) Keys.insert('W');
+        if (Error > 3.0) Keys.insert('D');
+        if (Error < -3.0) Keys.insert('A');
+        Place = Game.Step(3, Game.HoldKeys(Keys));
+    }
+    if (bPrompt)
+    {
+        Game.Step(2, Game.HoldKeys({'S'}));
+        Game.Step(2, Game.HoldKeys({}));
+        Game.Step(1, {"F down"});
+        Game.Step(150);
+        Game.Step(5, {"F up"});
+        Member.bLoaded = true;
+    }
+    FSteeredDrive ToStation;
+    ToStation.Speed = 1100.0;
+    ToStation.CornerSpeed = 280.0;
+    ToStation.Until = "F to unload *";
+    const FSteeredPoint Station = Town.Actor("Facility_StarterTown_TransferStation");
+    std::vector<FSteeredPoint> Way = Town.YardToCrawlerWay();
+    Way.insert(Way.end(), {{Town.HillRoad(), Town.CrawlerWay()}, {Town.HillRoad(), Station.Y}, {Station.X, Station.Y}});
+    if (Member.bLoaded && Game.DriveAlong(Way, ToStation))
+    {
+        Game.Step(1, {"F down"});
+        Game.WaitForText("Collected: 0%", 600);
+        Game.Step(5, {"F up"});
+    }
+    // The claims go out twice a second: a second more, then this member's counters.
+    Game.Step(45, {"exec Coop.Books"});
+    Game.Step(15);
+    std::smatch Books;
+    const std::string Output = Game.GetOutput();
+    if (std::regex_search(Output, Books, std::regex("Coop\\.Books: pool [^\\n]*"))) Member.Books = Books.str();
+}
+} // namespace
+
+static void CrewLoad(benchmark::State& State)
+{
+    for (auto _ : State)
+    {
+        const int Port = LaunchFreeUdpPort();
+        const std::filesystem::path Dir = std::filesystem::temp_directory_path() / ("kp_crewload_" + std::to_string(getpid()));
+        std::filesystem::remove_all(Dir);
+        std::filesystem::create_directories(Dir / "server" / "Saved" / "Config");
+        std::ofstream(Dir / "server" / "Saved" / "Config" / "Game.ini") << "[/Script/Kelpmoor.KPCoopSettings]\nMonitorLogSeconds=15\n";
+        FTownPlaces Town;
+        if (Port <= 0 || !Town.Load())
+        {
+            State.SkipWithError("no free port or no town");
+            return;
+        }
+        FLaunchedGame Server;
+        Server.Environment = {"KP_COMPAT_ID=crewload"};
+        const std::string PortText = std::to_string(Port);
+        Server.Start(KP_GAME_EXECUTABLE, {"L_World", "-server", "-Port=" + PortText, "-MultiHome=127.0.0.1"}, Dir / "server", true);
+        if (!Server.WaitForLog("Dedicated server: serving L_World", 60))
+        {
+            State.SkipWithError("the server did not start");
+            return;
+        }
+        const auto Started = std::chrono::steady_clock::now();
+        const std::string Address = "127.0.0.1:" + PortText;
+        const char* Bins[] = {"Bin_Yard_1", "Bin_Yard_2", "Bin_YardGate"};
+        std::vector<std::unique_ptr<FCrewLoadMember>> Members;
+        std::vector<std::thread> Rounds;
+        setenv("KP_COMPAT_ID", "crewload", 1);
+        for (int Index = 0; Index < CrewLoadMembers; ++Index)
+        {
+            auto Member = std::make_unique<FCrewLoadMember>();
+            Member->Name = "Crew" + std::to_string(Index + 1);
+            Member->Bin = Bins[Index % 3];
+            const std::string Saved = (Dir / Member->Name).string();
+            std::filesystem::create_directories(std::filesystem::path(Saved) / "Config");
+            std::ofstream(std::filesystem::path(Saved) / "Config" / "Game.ini")
+                << "[/Script/Kelpmoor.TrafficSettings]\nbSpawnTrafficOnStart=False\n[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
+            FCrewLoadMember* Raw = Member.get();
+            Members.push_back(std::move(Member));
+            // A few seconds apart, so that they leave the yard one after another (a game waits for its first
+            // step only once it is started: its connection would not wait that long).
+            Rounds.emplace_back([Raw, &Town, Address, Index, Saved] {
+                std::this_thread::sleep_for(std::chrono::seconds(3 * Index));
+                Raw->Game.Start(KP_GAME_EXECUTABLE,
+                                {Address + "?Name=" + Raw->Name + "?KPCompat=crewload?KPPid=" + Raw->Name + "?KPName=" + Raw->Name,
+                                 "-headless", "-FixedDt=0.0333333"},
+                                Saved);
+                CrewLoadRound(*Raw, Town, Address);
+            });
+        }
+        for (std::thread& Round : Rounds) Round.join();
+        unsetenv("KP_COMPAT_ID");
+        // A game hour at least.
+        while (std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count() < CrewLoadGameHourSeconds)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Server.SendLine("KP.Server status");
+        Server.WaitForLog("KP.Server: L_World on port", 10);
+        const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count();
+        for (auto& Member : Members) Member->Game.Finish(10.0);
+        Server.SendLine("KP.Server shutdown");
+        Server.Wait(30);
+        const std::string Log = Server.ReadLog();
+
+        // The server's frames.
+        double WorstP99 = 0.0, WorstPeak = 0.0;
+        int MonitorLines = 0;
+        const std::regex Monitor("Server monitor: frame ([0-9.]+) ms average, ([0-9.]+) ms at the 99th percentile, ([0-9.]+) ms peak");
+        for (auto It = std::sregex_iterator(Log.begin(), Log.end(), Monitor); It != std::sregex_iterator(); ++It)
+        {
+            ++MonitorLines;
+            WorstP99 = std::max(WorstP99, std::stod((*It)[2].str()));
+            WorstPeak = std::max(WorstPeak, std::stod((*It)[3].str()));
+        }
+        // The books: the members' counters against the server's.
+        int MemberAccepted = 0, MemberRefused = 0, MemberIncome = 0, Joined = 0, Loaded = 0, Sold = 0;
+        const std::regex Counters("claims sent ([0-9]+), accepted ([0-9]+), refused ([0-9]+); income claims ([0-9]+)");
+        for (auto& Member : Members)
+        {
+            Joined += Member->bJoined;
+            Loaded += Member->bLoaded;
+            std::smatch Match;
+            if (!std::regex_search(Member->Books, Match, Counters)) continue;
+            MemberAccepted += std::stoi(Match[2].str());
+            MemberRefused += std::stoi(Match[3].str());
+            MemberIncome += std::stoi(Match[4].str());
+        }
+        std::set<std::string> AcceptedItems;
+        int AcceptedLines = 0;
+        const std::regex Accepted("Collection claim of ([^ ]+) by ([^ ]+) accepted");
+        for (auto It = std::sregex_iterator(Log.begin(), Log.end(), Accepted); It != std::sregex_iterator(); ++It)
+        {
+            ++AcceptedLines;
+            AcceptedItems.insert((*It)[1].str() + " " + (*It)[2].str());
+        }
+        // Members whose sale reached the pool (a player's first line of a kind is logged; later ones merge).
+        for (auto& Member : Members)
+            Sold += Log.find("Crew ledger: " + Member->Name + " +") != std::string::npos;
+        std::smatch Status;
+        int ServerAccepted = -1, ServerRefused = -1, ServerPaid = -1, LedgerLines = -1;
+        double StatusPool = -1.0, LedgerSum = -1.0;
+        if (std::regex_search(Log, Status,
+                              std::regex("pool ([0-9]+), claims accepted ([0-9]+) refused ([0-9]+), income claims paid ([0-9]+); "
+                                         "ledger ([0-9]+) lines, sum (-?[0-9]+)")))
+        {
+            StatusPool = std::stod(Status[1].str()) / 100.0;
+            ServerAccepted = std::stoi(Status[2].str());
+            ServerRefused = std::stoi(Status[3].str());
+            ServerPaid = std::stoi(Status[4].str());
+            LedgerLines = std::stoi(Status[5].str());
+            LedgerSum = std::stod(Status[6].str()) / 100.0;
+        }
+        State.counters["p99_ms"] = WorstP99;
+        State.counters["peak_ms"] = WorstPeak;
+        State.counters["monitor_lines"] = MonitorLines;
+        State.counters["seconds"] = Seconds;
+        State.counters["joined"] = Joined;
+        State.counters["loaded"] = Loaded;
+        State.counters["sold"] = Sold;
+        State.counters["member_accepted"] = MemberAccepted;
+        State.counters["member_refused"] = MemberRefused;
+        State.counters["server_accepted"] = ServerAccepted;
+        State.counters["server_refused"] = ServerRefused;
+        State.counters["accepted_lines"] = AcceptedLines;
+        State.counters["accepted_unique"] = double(AcceptedItems.size());
+        State.counters["income_claims_sent"] = MemberIncome;
+        State.counters["income_claims_paid"] = ServerPaid;
+        State.counters["pool"] = StatusPool;
+        State.counters["ledger_sum"] = LedgerSum;
+        State.counters["ledger_lines"] = LedgerLines;
+        const bool bBooks = MemberAccepted == ServerAccepted && AcceptedLines == ServerAccepted &&
+                            int(AcceptedItems.size()) == AcceptedLines && std::abs(LedgerSum - StatusPool) < 0.011 &&
+                            ServerPaid <= MemberIncome && Log.find("Suspicious request") == std::string::npos;
+        State.counters["books_add_up"] = bBooks ? 1 : 0;
+        State.counters["under_budget"] = MonitorLines > 0 && WorstP99 < 33.0 ? 1 : 0;
+        // Kept for a look when something is off: every process's log is there.
+        if (bBooks && Joined == CrewLoadMembers) std::filesystem::remove_all(Dir);
+        else std::fprintf(stderr, "CrewLoad: the logs are in %s\n", Dir.c_str());
+    }
+}
+BENCHMARK(CrewLoad)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
