@@ -32,6 +32,8 @@ bool BodyMayRespond(const btCollisionObject* Object, const FPhysicsQueryFilter& 
 {
     const FPhysicsBody* Body = FPhysicsBody::Of(Object);
     if (!Body) return false;
+    // The body keeps its parts' object types beside its user pointer (every bit set where unknown).
+    if (F.bByObjectType && !(uint32(Object->getUserIndex2()) & F.ObjectParams.ObjectTypesToQuery)) return false;
     // An instanced component has one part per instance, side by side: each component is asked once.
     const UPrimitiveComponent* Asked = nullptr;
     for (const FBodyPart& Part : Body->Parts)
@@ -48,6 +50,7 @@ bool BodyMayBlock(const btCollisionObject* Object, const FPhysicsQueryFilter& F)
 {
     const FPhysicsBody* Body = FPhysicsBody::Of(Object);
     if (!Body) return false;
+    if (F.bByObjectType && !(uint32(Object->getUserIndex2()) & F.ObjectParams.ObjectTypesToQuery)) return false;
     const UPrimitiveComponent* Asked = nullptr;
     for (const FBodyPart& Part : Body->Parts)
     {
@@ -455,6 +458,15 @@ struct FExactOverlap
         if (NMin.x() > Max.x() || NMax.x() < Min.x() || NMin.y() > Max.y() || NMax.y() < Min.y() || NMin.z() > Max.z() ||
             NMax.z() < Min.z())
             return;
+        // A sphere misses what lies in the corners of its box: a volume out of its reach holds nothing it
+        // touches (every shape lies inside its volume), so it is passed by whole.
+        if (bSphere)
+        {
+            const btVector3 Closest(btClamped(Centre.x(), NMin.x(), NMax.x()), btClamped(Centre.y(), NMin.y(), NMax.y()),
+                                    btClamped(Centre.z(), NMin.z(), NMax.z()));
+            const btScalar Reach = Radius + btScalar(1e-3);
+            if ((Closest - Centre).length2() > Reach * Reach) return;
+        }
         if (Node->isleaf())
         {
             Visit(static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(Node->data)->m_clientObject));

@@ -436,6 +436,12 @@ static FPhysicsBody* BuildBody(UPrimitiveComponent* Root, const TArray<UPrimitiv
     Body->Rigid->setWorldTransform(ToBt(RootWorld) * Body->ComLocal);
     Body->Rigid->setInterpolationWorldTransform(Body->Rigid->getWorldTransform());
     Body->Rigid->setUserPointer(Body.get());
+    // The object types of all its parts, beside the user pointer: a query by object type turns most
+    // bodies away on this alone, without reaching for their components. A change of any part's collision
+    // settings rebuilds the body, so the mask never goes stale.
+    uint32 ObjectTypes = 0;
+    for (const FBodyPart& Part : Body->Parts) ObjectTypes |= 1u << Part.Component->GetCollisionObjectType();
+    Body->Rigid->setUserIndex2(int(ObjectTypes));
     if (!Root->IsPhysicsCollisionEnabled())
         Body->Rigid->setCollisionFlags(Body->Rigid->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (Body->bDynamic)

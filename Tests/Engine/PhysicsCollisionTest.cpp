@@ -260,6 +260,15 @@ TEST(PhysicsQuery, LineTraceHitsFirstBlockerByChannelAndHonoursIgnores)
     ASSERT_TRUE(World->LineTraceSingleByObjectType(Hit, Start, End, FCollisionObjectQueryParams(ECC_WorldDynamic)));
     EXPECT_EQ(Hit.GetComponent(), Sensor);
     EXPECT_NEAR(Hit.ImpactPoint.X, 70.0, 0.1);
+    // Types changed while in the world count at once: the sensor made static drops out of the dynamic
+    // trace and the near wall made dynamic comes in; a static trace now stops at the sensor.
+    Sensor->SetCollisionObjectType(ECC_WorldStatic);
+    Near->SetCollisionObjectType(ECC_WorldDynamic);
+    ASSERT_TRUE(World->LineTraceSingleByObjectType(Hit, Start, End, FCollisionObjectQueryParams(ECC_WorldDynamic)));
+    EXPECT_EQ(Hit.GetComponent(), Near);
+    ASSERT_TRUE(World->LineTraceSingleByObjectType(Hit, Start, End, FCollisionObjectQueryParams(ECC_WorldStatic)));
+    EXPECT_EQ(Hit.GetComponent(), Sensor);
+    EXPECT_FALSE(World->LineTraceSingleByObjectType(Hit, Start, End, FCollisionObjectQueryParams(ECC_Pawn)));
     // A trace that misses everything.
     EXPECT_FALSE(World->LineTraceSingleByChannel(Hit, FVector(0, 0, 500), FVector(1000, 0, 500), ECC_Visibility));
 }
