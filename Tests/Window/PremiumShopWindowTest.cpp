@@ -71,8 +71,10 @@ TEST_P(PremiumShopWindowTest, F3OpensTheShopReadableAndCloseClosesIt)
 
     if (std::system("command -v tesseract >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "tesseract-ocr is not installed";
+    // "STILL TO EARN TODAY" sits over the minimap showing through the dim, whose lines tesseract reads into
+    // the last gap; the words before it read cleanly.
     const std::pair<const char*, std::vector<const char*>> Reads[] = {
-        {"Vehicles", {"gold lids shop", "to earn today", "vehicles", "card packs", "earn gold lids from day grades"}},
+        {"Vehicles", {"gold lids shop", "still to earn", "vehicles", "card packs", "earn gold lids from day grades"}},
         {"Packs", {"card packs", "contains exactly"}},
     };
     for (const auto& [Name, Words] : Reads)
