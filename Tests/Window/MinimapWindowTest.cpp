@@ -64,7 +64,7 @@ FFound FindLogged(const std::string& Output, const std::string& Drawn, int32 Occ
     return Found;
 }
 
-struct FShot
+struct FMinimapShot
 {
     TArray<FColor> Pixels;
     int32 Width = 0, Height = 0;
@@ -179,7 +179,7 @@ TEST(MinimapWindowTest, NewGameMapPillsPingsAndTheBottomLeftCornerAtBothSizes)
         EXPECT_NE(Output.find("UI layout: MinimapHUDWidget at"), std::string::npos) << Output;
 
         // The screenshot: roads (kerb and surface), buildings and the van's cab at the centre.
-        FShot Map, Ping, Corner;
+        FMinimapShot Map, Ping, Corner;
         ASSERT_TRUE(Map.Load(MapShot) && Ping.Load(PingShot) && Corner.Load(CornerShot));
         EXPECT_GT(Map.Count(CX, CY, R - 4.0, FLinearColor(0.66f, 0.66f, 0.62f, 1.f), 12), 40) << "road edges";
         EXPECT_GT(Map.Count(CX, CY, R - 4.0, FLinearColor(0.25f, 0.26f, 0.28f, 1.f), 12), 40) << "road surface";

@@ -43,7 +43,7 @@ struct FKeep
     ~FKeep() { Value = Old; }
 };
 
-void ExpectColor(const FLinearColor& A, const FLinearColor& B)
+void ExpectNearColor(const FLinearColor& A, const FLinearColor& B)
 {
     EXPECT_NEAR(A.R, B.R, 1e-4);
     EXPECT_NEAR(A.G, B.G, 1e-4);
@@ -356,15 +356,15 @@ TEST(MinimapReadouts, HeadingsLabelsDaysTimesTemperaturesAndRatings)
     EXPECT_EQ(UMinimapHUDWidget::ClockText(23.999f), FString(TEXT("23:59")));
     EXPECT_EQ(UMinimapHUDWidget::ClockText(0.f), FString(TEXT("00:00")));
     EXPECT_EQ(UMinimapHUDWidget::ClockText(8.f), FString(TEXT("08:00")));
-    ExpectColor(UMinimapHUDWidget::TemperatureColor(0.f), FLinearColor(0.55f, 0.82f, 1.f, 1.f));
-    ExpectColor(UMinimapHUDWidget::TemperatureColor(8.f), FLinearColor(0.95f, 0.96f, 0.95f, 1.f));
-    ExpectColor(UMinimapHUDWidget::TemperatureColor(26.f), FLinearColor(1.f, 0.52f, 0.32f, 1.f));
+    ExpectNearColor(UMinimapHUDWidget::TemperatureColor(0.f), FLinearColor(0.55f, 0.82f, 1.f, 1.f));
+    ExpectNearColor(UMinimapHUDWidget::TemperatureColor(8.f), FLinearColor(0.95f, 0.96f, 0.95f, 1.f));
+    ExpectNearColor(UMinimapHUDWidget::TemperatureColor(26.f), FLinearColor(1.f, 0.52f, 0.32f, 1.f));
     EXPECT_EQ(UWasteAreaSubsystem::GetRatingText(EAreaWasteRating::Messy).ToString(), FString(TEXT("Messy")));
     EXPECT_EQ(UWasteAreaSubsystem::GetRatingText(EAreaWasteRating(77)).ToString(), FString(TEXT("Filthy")));
-    ExpectColor(UWasteAreaSubsystem::GetScoreColor(-5.f), FLinearColor(0.18f, 0.85f, 0.42f, 1.f));
-    ExpectColor(UWasteAreaSubsystem::GetScoreColor(50.f), FLinearColor(1.f, 0.8f, 0.15f, 1.f));
-    ExpectColor(UWasteAreaSubsystem::GetScoreColor(75.f), FLinearColor(0.975f, 0.51f, 0.175f, 1.f));
-    ExpectColor(UWasteAreaSubsystem::GetScoreColor(250.f), FLinearColor(0.95f, 0.22f, 0.2f, 1.f));
+    ExpectNearColor(UWasteAreaSubsystem::GetScoreColor(-5.f), FLinearColor(0.18f, 0.85f, 0.42f, 1.f));
+    ExpectNearColor(UWasteAreaSubsystem::GetScoreColor(50.f), FLinearColor(1.f, 0.8f, 0.15f, 1.f));
+    ExpectNearColor(UWasteAreaSubsystem::GetScoreColor(75.f), FLinearColor(0.975f, 0.51f, 0.175f, 1.f));
+    ExpectNearColor(UWasteAreaSubsystem::GetScoreColor(250.f), FLinearColor(0.95f, 0.22f, 0.2f, 1.f));
 }
 
 TEST(MinimapReadouts, NoBinsShowsADashAndThePillsCloseUpWithoutAClock)

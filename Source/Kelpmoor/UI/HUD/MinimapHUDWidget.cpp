@@ -90,23 +90,8 @@ double GroundDistanceSquared(double AX, double AY, double BX, double BY)
 
 double GroundDistanceSquared(const FVector& A, const FVector& B) { return GroundDistanceSquared(A.X, A.Y, B.X, B.Y); }
 
-FLinearColor WithAlpha(FLinearColor Color, float Alpha)
-{
-    Color.A = Alpha;
-    return Color;
-}
-
 // An angle brought into -180..180.
 float Unwind(float Degrees) { return float(FMath::UnwindDegrees(double(Degrees))); }
-
-// The point at a bearing (degrees clockwise from up the screen) and a radius from a centre.
-FVector2D AtBearing(const FVector2D& Centre, double BearingDegrees, double Radius)
-{
-    const double A = FMath::DegreesToRadians(BearingDegrees);
-    return Centre + FVector2D(std::sin(A), -std::cos(A)) * Radius;
-}
-
-int32 RoundHalfUp(double Value) { return int32(std::floor(Value + 0.5)); }
 
 // A share of the way from Value to Target; within 1e-4 of it, or where a step no longer changes a float,
 // the target itself (so a settled value is exactly the target).
@@ -117,7 +102,7 @@ float EaseTowards(float Value, float Target, float Share)
     return Gap * Gap < 1e-8f || (Share > 0.f && Next == Value) ? Target : Next;
 }
 
-FVector RootLocation(const AActor* Actor)
+FVector MinimapRootLocation(const AActor* Actor)
 {
     const USceneComponent* Root = Actor ? Actor->GetRootComponent() : nullptr;
     return Root ? Root->GetComponentLocation() : FVector(0.0, 0.0, 0.0);
@@ -278,7 +263,7 @@ bool MeshNameHasKeyword(const UObject* Object, const TArray<FString>& Keywords)
 FString FormatDistanceMetres(double Metres)
 {
     if (Metres >= 1000.0) return FString::Printf(TEXT("%.1f km"), Metres * 0.001);
-    return FString::Printf(TEXT("%d m"), RoundHalfUp(Metres));
+    return FString::Printf(TEXT("%d m"), MinimapRoundHalfUp(Metres));
 }
 
 bool PushOutOfObstacles(const FMinimapPushOut& Layout, bool bVertical, FVector2D& InOutCentre)
@@ -358,14 +343,14 @@ FString UMinimapHUDWidget::HeadingSectorText(float HeadingDegrees)
     static const TCHAR* Sectors[] = {TEXT("N"), TEXT("NE"), TEXT("E"), TEXT("SE"), TEXT("S"), TEXT("SW"), TEXT("W"), TEXT("NW")};
     double H = std::fmod(double(HeadingDegrees), 360.0);
     if (H < 0.0) H += 360.0;
-    return Sectors[RoundHalfUp(H / 45.0) % 8];
+    return Sectors[MinimapRoundHalfUp(H / 45.0) % 8];
 }
 
 FString UMinimapHUDWidget::HeadingDegreesText(float HeadingDegrees)
 {
     double H = std::fmod(double(HeadingDegrees), 360.0);
     if (H < 0.0) H += 360.0;
-    return FString::Printf(TEXT("%03d°"), RoundHalfUp(H) % 360);
+    return FString::Printf(TEXT("%03d°"), MinimapRoundHalfUp(H) % 360);
 }
 
 FString UMinimapHUDWidget::ObjectiveLabelText(const FString& Label)
@@ -506,7 +491,7 @@ void UMinimapHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
         RefreshPlaces();
     }
     for (FMinimapPlace& Place : Places)
-        if (const AActor* Actor = Place.Actor.Get()) Place.Location = RootLocation(Actor);
+        if (const AActor* Actor = Place.Actor.Get()) Place.Location = MinimapRootLocation(Actor);
 
     ObjectiveTargets.Reset();
     if (UWayfindingSubsystem* Wayfinding = World->GetSubsystem<UWayfindingSubsystem>())
@@ -700,7 +685,7 @@ void UMinimapHUDWidget::RefreshPlaces()
         if (Source == EPlaceSource::DropOff)
         {
             const AWasteDropOffPointBase* Point = static_cast<const AWasteDropOffPointBase*>(Actor);
-            if (Point->bHaulableContainer && !Point->bIsSiteSkip && !IsSiteDropOff(Point)) LooseContainers.Add(RootLocation(Actor));
+            if (Point->bHaulableContainer && !Point->bIsSiteSkip && !IsSiteDropOff(Point)) LooseContainers.Add(MinimapRootLocation(Actor));
         }
         if (Actor->IsHidden()) continue;
         EMinimapCategory Category = EMinimapCategory::Count;
@@ -729,7 +714,7 @@ void UMinimapHUDWidget::RefreshPlaces()
         FMinimapPlace& Place = Found[int32(Source)].AddDefaulted_GetRef();
         Place.Category = Category;
         Place.Actor = Actor;
-        Place.Location = RootLocation(Actor);
+        Place.Location = MinimapRootLocation(Actor);
     }
     TArray<FMinimapPlace> All;
     for (TArray<FMinimapPlace>& List : Found) All.Append(List);
@@ -1251,12 +1236,12 @@ void UMinimapHUDWidget::PaintWasteArea(FMinimapPainter& Painter) const
     const double Radius = K * AreaStatus.RadiusCm;
     if (Radius > R - 1.0)
     {
-        Painter.PaintCircle(C, float(2.0 * R), WithAlpha(Q, 0.13f), NoFill, 0.f);
-        const FSlateBrush Tick = MakeMinimapBrush(WithAlpha(Q, 0.55f), 1.f);
-        for (int32 I = 0; I < 36; ++I) Painter.PaintBox(AtBearing(C, 10.0 * I, R - 3.0), FVector2D(6.0, 2.0), Tick, float(10 * I + 90));
+        Painter.PaintCircle(C, float(2.0 * R), MinimapWithAlpha(Q, 0.13f), NoFill, 0.f);
+        const FSlateBrush Tick = MakeMinimapBrush(MinimapWithAlpha(Q, 0.55f), 1.f);
+        for (int32 I = 0; I < 36; ++I) Painter.PaintBox(MinimapAtBearing(C, 10.0 * I, R - 3.0), FVector2D(6.0, 2.0), Tick, float(10 * I + 90));
     }
     else
-        Painter.PaintCircle(C, float(2.0 * Radius), WithAlpha(Q, 0.13f), WithAlpha(Q, 0.85f), 2.f);
+        Painter.PaintCircle(C, float(2.0 * Radius), MinimapWithAlpha(Q, 0.13f), MinimapWithAlpha(Q, 0.85f), 2.f);
     const FLinearColor Litter = UWasteAreaSubsystem::GetRatingColor(EAreaWasteRating::Filthy);
     for (const FAreaWasteMarker& Item : AreaItems)
     {
@@ -1303,7 +1288,7 @@ void UMinimapHUDWidget::PaintRoute(FMinimapPainter& Painter) const
     if (RoutePoints.IsEmpty()) return;
     const double R = MapRadiusPx;
     const FVector2D C = MapCentre;
-    const FLinearColor Line = WithAlpha(RouteColor, 0.85f), Shadow(0.f, 0.f, 0.f, 0.5f);
+    const FLinearColor Line = MinimapWithAlpha(RouteColor, 0.85f), Shadow(0.f, 0.f, 0.f, 0.5f);
     TArray<FVector2D> Stops;
     for (const FVector& Point : RoutePoints) Stops.Add(WorldToMinimap(Point));
     FVector2D From(0.0, 0.0);
@@ -1356,8 +1341,8 @@ void UMinimapHUDWidget::PaintObjective(FMinimapPainter& Painter) const
     const bool bInside = D <= R - 10.0;
     const FVector2D P = bInside ? C + Offset : C + N * (R + 1.0);
     const float F = float(FMath::Frac(WorldTime * 0.8));
-    Painter.PaintCircle(P, 16.f + 24.f * F, NoFill, WithAlpha(Fill, (1.f - F) * 0.85f), 2.f);
-    Painter.PaintCircle(P, 22.f, WithAlpha(Fill, 0.18f), WithAlpha(Fill, 0.9f), 1.5f);
+    Painter.PaintCircle(P, 16.f + 24.f * F, NoFill, MinimapWithAlpha(Fill, (1.f - F) * 0.85f), 2.f);
+    Painter.PaintCircle(P, 22.f, MinimapWithAlpha(Fill, 0.18f), MinimapWithAlpha(Fill, 0.9f), 1.5f);
     Painter.PaintBox(P + FVector2D(0.0, 1.5), FVector2D(15.0, 15.0), MakeMinimapBrush(FLinearColor(0.f, 0.f, 0.f, 0.45f), 2.f), 45.f);
     Painter.PaintBox(P, FVector2D(13.0, 13.0), Diamond, 45.f);
     Painter.PaintCircle(P, 4.f, FLinearColor(1.f, 1.f, 1.f, 0.95f), NoFill, 0.f);
@@ -1382,12 +1367,12 @@ void UMinimapHUDWidget::PaintPings(FMinimapPainter& Painter) const
             const float A = (Ping.AgeSeconds - Ring * Look.RingDelay) / Look.RingLife;
             if (A < 0.f || A > 1.f) continue;
             const float Diameter = Look.StartDiameter + (1.f - (1.f - A) * (1.f - A)) * (End - Look.StartDiameter);
-            Painter.PaintCircle(P, Diameter, NoFill, WithAlpha(Look.Color, (1.f - A) * 0.95f), Look.StartWidth + A * (Look.EndWidth - Look.StartWidth));
+            Painter.PaintCircle(P, Diameter, NoFill, MinimapWithAlpha(Look.Color, (1.f - A) * 0.95f), Look.StartWidth + A * (Look.EndWidth - Look.StartWidth));
         }
         if (!Ping.bAtPlayer)
         {
             const float Left = 1.f - Ping.AgeSeconds / Look.Lifetime;
-            Painter.PaintCircle(P, 7.f, WithAlpha(Look.Color, Left), FLinearColor(1.f, 1.f, 1.f, 0.8f * Left), 1.f);
+            Painter.PaintCircle(P, 7.f, MinimapWithAlpha(Look.Color, Left), FLinearColor(1.f, 1.f, 1.f, 0.8f * Left), 1.f);
         }
     }
 }
@@ -1421,7 +1406,7 @@ void UMinimapHUDWidget::PaintCrewMarkers(FMinimapPainter& Painter) const
             if (A > 180.0) A -= 360.0;
             const double Rad = FMath::DegreesToRadians(A);
             const double Sin = std::sin(Rad), Cos = std::cos(Rad);
-            Painter.PaintIcon(P, 22.f, WithAlpha(K, 0.16f), NoFill, 0.f);
+            Painter.PaintIcon(P, 22.f, MinimapWithAlpha(K, 0.16f), NoFill, 0.f);
             Painter.PaintBox(FVector2D(P.X - 2.5 * Sin, P.Y + 2.5 * Cos), FVector2D(10.0, 13.0), MakeMinimapBrush(K, 2.f, Ink, 1.2f), float(A));
             Painter.PaintBox(FVector2D(P.X + 6.0 * Sin, P.Y - 6.0 * Cos), FVector2D(10.0, 6.0), MakeMinimapBrush(FLinearColor::White, 2.f, Ink, 1.2f),
                              float(A));
@@ -1430,7 +1415,7 @@ void UMinimapHUDWidget::PaintCrewMarkers(FMinimapPainter& Painter) const
         }
         const FVector2D U = D > 1e-4 ? Offset / D : FVector2D(0.0, -1.0);
         const FVector2D Q = C + U * (R - 12.0);
-        Painter.PaintIcon(Q, 22.f, WithAlpha(K, 0.25f), NoFill, 0.f);
+        Painter.PaintIcon(Q, 22.f, MinimapWithAlpha(K, 0.25f), NoFill, 0.f);
         Painter.PaintIcon(Q, 14.f, K, FLinearColor::White, 2.f);
         const double Metres = Own ? std::sqrt(GroundDistanceSquared(Location, Own->GetActorLocation())) * 0.01 : 0.0;
         const FString Label = FString::Printf(TEXT("%s %s"), *LeftCharacters(Name, 8), *FormatDistance(Metres));
@@ -1463,13 +1448,13 @@ void UMinimapHUDWidget::PaintCompass(FMinimapPainter& Painter) const
         if (I % 6 == 0) continue;
         const bool bDiagonal = I % 3 == 0;
         const float A = 15.f * I + North;
-        Painter.PaintBox(AtBearing(C, A, R + 7.5), bDiagonal ? FVector2D(2.0, 7.0) : FVector2D(1.5, 4.0),
+        Painter.PaintBox(MinimapAtBearing(C, A, R + 7.5), bDiagonal ? FVector2D(2.0, 7.0) : FVector2D(1.5, 4.0),
                          MakeMinimapBrush(FLinearColor(1.f, 1.f, 1.f, bDiagonal ? 0.6f : 0.3f), 0.5f), A);
     }
     static const TCHAR* Letters[] = {TEXT("N"), TEXT("E"), TEXT("S"), TEXT("W")};
     for (int32 I = 0; I < 4; ++I)
     {
-        const FVector2D P = AtBearing(C, 90.0 * I + North, R + 7.5);
+        const FVector2D P = MinimapAtBearing(C, 90.0 * I + North, R + 7.5);
         if (I == 0)
         {
             Painter.PaintCircle(P, 15.f, FLinearColor(1.f, 0.36f, 0.3f, 0.95f), NoFill, 0.f);
@@ -1479,7 +1464,7 @@ void UMinimapHUDWidget::PaintCompass(FMinimapPainter& Painter) const
             Painter.PaintText(Letters[I], P, MinimapFont(8.f, true), LightText, true);
     }
     const float Heading = VehicleYaw - ViewYaw;
-    Painter.PaintBox(AtBearing(C, Heading, R + 14.0), FVector2D(9.0, 9.0), MakeMinimapBrush(Gold, 1.5f, FLinearColor(0.f, 0.f, 0.f, 0.6f), 1.f),
+    Painter.PaintBox(MinimapAtBearing(C, Heading, R + 14.0), FVector2D(9.0, 9.0), MakeMinimapBrush(Gold, 1.5f, FLinearColor(0.f, 0.f, 0.f, 0.6f), 1.f),
                      Heading + 45.f);
 }
 
@@ -1491,11 +1476,11 @@ void UMinimapHUDWidget::PaintAreaBadge(FMinimapPainter& Painter) const
     if (AreaStatus.bHasWaste && AreaStatus.Rating == EAreaWasteRating::Filthy)
     {
         const float W = float(std::sin(5.0 * WorldTime));
-        Painter.PaintCircle(P, 37.f + 3.f * W, WithAlpha(Q, 0.28f + 0.1f * W), NoFill, 0.f);
+        Painter.PaintCircle(P, 37.f + 3.f * W, MinimapWithAlpha(Q, 0.28f + 0.1f * W), NoFill, 0.f);
     }
     Painter.PaintCircle(P + FVector2D(0.0, 1.5), 30.f, FLinearColor(0.f, 0.f, 0.f, 0.4f), NoFill, 0.f);
     Painter.PaintCircle(P, 28.f, PillFill, Q, 3.f);
-    const FString Score = AreaStatus.bHasWaste ? FString::Printf(TEXT("%d"), RoundHalfUp(SmoothedAreaScore)) : FString(TEXT("-"));
+    const FString Score = AreaStatus.bHasWaste ? FString::Printf(TEXT("%d"), MinimapRoundHalfUp(SmoothedAreaScore)) : FString(TEXT("-"));
     Painter.PaintText(Score, P, MinimapFont(9.f, true), Q, false);
 }
 
@@ -1513,7 +1498,7 @@ void UMinimapHUDWidget::PaintSeasonAndTemperature(FMinimapPainter& Painter) cons
     const FSlateFontInfo Font = MinimapFont(9.f, true);
     const double W = MeasureText(Text, Font).X;
     const FLinearColor K = TemperatureColor(TemperatureC);
-    Painter.PaintPill(T, FVector2D(FMath::Max(W + 14.0, 34.0), 19.0), PillFill, WithAlpha(K, 0.85f));
+    Painter.PaintPill(T, FVector2D(FMath::Max(W + 14.0, 34.0), 19.0), PillFill, MinimapWithAlpha(K, 0.85f));
     Painter.PaintText(Text, T, Font, K, false);
 }
 
@@ -1581,7 +1566,7 @@ void UMinimapHUDWidget::PaintReadouts(FMinimapPainter& Painter) const
         const FSlateFontInfo ReachFont = MinimapFont(8.f, false);
         const double D = MeasureText(Label, Bold9).X, E = MeasureText(Reach, ReachFont).X;
         const double X0 = C.X - (D + 19.0 + E) / 2.0;
-        Painter.PaintPill(FVector2D(C.X, Y), FVector2D(D + E + 41.0, 20.0), PillFill, WithAlpha(Q, 0.6f));
+        Painter.PaintPill(FVector2D(C.X, Y), FVector2D(D + E + 41.0, 20.0), PillFill, MinimapWithAlpha(Q, 0.6f));
         Painter.PaintCircle(FVector2D(X0 + 4.0, Y), 8.f, Q, FLinearColor(0.f, 0.f, 0.f, 0.6f), 1.f);
         Painter.PaintText(Label, FVector2D(X0 + 13.0 + D / 2.0, Y), Bold9, Q, false);
         Painter.PaintText(Reach, FVector2D(X0 + 19.0 + D + E / 2.0, Y), ReachFont, DimText, false);

@@ -12,21 +12,21 @@ namespace
 {
 constexpr double Pi = 3.14159265358979323846;
 
-FLinearColor WithAlpha(FLinearColor Color, float Alpha)
+} // namespace
+
+FLinearColor MinimapWithAlpha(FLinearColor Color, float Alpha)
 {
     Color.A = Alpha;
     return Color;
 }
 
-// The point at a bearing (degrees clockwise from up the screen) and a radius from a centre.
-FVector2D AtBearing(const FVector2D& Centre, double BearingDegrees, double Radius)
+FVector2D MinimapAtBearing(const FVector2D& Centre, double BearingDegrees, double Radius)
 {
     const double A = FMath::DegreesToRadians(BearingDegrees);
     return Centre + FVector2D(std::sin(A), -std::cos(A)) * Radius;
 }
 
-int32 RoundHalfUp(double Value) { return int32(std::floor(Value + 0.5)); }
-} // namespace
+int32 MinimapRoundHalfUp(double Value) { return int32(std::floor(Value + 0.5)); }
 
 FSlateBrush MakeMinimapBrush(const FLinearColor& Fill, float CornerRadius, const FLinearColor& Outline, float OutlineWidth)
 {
@@ -146,7 +146,7 @@ void FMinimapPainter::PaintCategoryIcon(EMinimapCategory Category, const FVector
 {
     const FMinimapCategoryInfo& Info = UMinimapHUDWidget::GetCategoryInfo(Category);
     const float S = Info.Size * Scale;
-    const FLinearColor Color = WithAlpha(Info.Color, Info.Color.A * Alpha);
+    const FLinearColor Color = MinimapWithAlpha(Info.Color, Info.Color.A * Alpha);
     const bool bDarkLetters = Info.Color.GetLuminance() > 0.5f;
     const FLinearColor Letters = bDarkLetters ? FLinearColor(0.04f, 0.05f, 0.06f, Alpha) : FLinearColor(1.f, 1.f, 1.f, Alpha);
     switch (Info.Shape)
@@ -154,14 +154,14 @@ void FMinimapPainter::PaintCategoryIcon(EMinimapCategory Category, const FVector
     case EMinimapMarkerShape::Badge:
         PaintBox(Centre + FVector2D(0.0, 1.5), FVector2D(S + 3.f, S + 3.f), MakeMinimapBrush(FLinearColor(0.f, 0.f, 0.f, 0.45f * Alpha), 0.26f * S + 1.f));
         PaintBox(Centre, FVector2D(S, S), MakeMinimapBrush(Color, 0.26f * S, FLinearColor(1.f, 1.f, 1.f, 0.95f * Alpha), 2.f));
-        PaintText(Info.Glyph, Centre, MinimapFont(float(RoundHalfUp(10.0 * Scale)), true), Letters, !bDarkLetters);
+        PaintText(Info.Glyph, Centre, MinimapFont(float(MinimapRoundHalfUp(10.0 * Scale)), true), Letters, !bDarkLetters);
         break;
     case EMinimapMarkerShape::Disc:
     {
         PaintCircle(Centre + FVector2D(0.0, 1.0), S + 2.f, FLinearColor(0.f, 0.f, 0.f, 0.4f * Alpha), FLinearColor(0.f, 0.f, 0.f, 0.f), 0.f);
         PaintCircle(Centre, S, Color, FLinearColor(0.02f, 0.02f, 0.03f, 0.7f * Alpha), 1.5f);
         const double Share = KpUtf8Length(Info.Glyph) <= 1 ? 17.0 / 36.0 : 7.0 / 18.0;
-        PaintText(Info.Glyph, Centre, MinimapFont(float(FMath::Max(6, RoundHalfUp(Info.Size * Scale * Share))), true), Letters, false);
+        PaintText(Info.Glyph, Centre, MinimapFont(float(FMath::Max(6, MinimapRoundHalfUp(Info.Size * Scale * Share))), true), Letters, false);
         break;
     }
     default: PaintCircle(Centre, S, Color, FLinearColor(0.f, 0.f, 0.f, 0.6f * Alpha), 1.f); break;
@@ -175,7 +175,7 @@ void FMinimapPainter::PaintSeasonGlyph(EGameSeason Season, const FVector2D& C, f
     case EGameSeason::Summer:
     {
         const FLinearColor Sun(1.f, 0.8f, 0.18f, 1.f);
-        for (int32 I = 0; I < 8; ++I) PaintLine(AtBearing(C, 45.0 * I, 0.23 * S + 1.5), AtBearing(C, 45.0 * I, 0.5 * S), Sun, 1.8f);
+        for (int32 I = 0; I < 8; ++I) PaintLine(MinimapAtBearing(C, 45.0 * I, 0.23 * S + 1.5), MinimapAtBearing(C, 45.0 * I, 0.5 * S), Sun, 1.8f);
         ++Layer;
         PaintCircle(C, 0.46f * S, Sun, FLinearColor(0.f, 0.f, 0.f, 0.f), 0.f);
         return;
@@ -219,7 +219,7 @@ void FMinimapPainter::PaintSeasonGlyph(EGameSeason Season, const FVector2D& C, f
         const FLinearColor Ink(0.45f, 0.13f, 0.04f, 1.f);
         const FVector2D Stem = C + FVector2D(0.0, 0.1 * S);
         PaintLine(Stem, Stem + FVector2D(0.0, 0.36 * S), Ink, 1.5f);
-        for (const double Bearing : {0.0, -72.0, 72.0, -144.0, 144.0}) PaintLine(Stem, AtBearing(Stem, Bearing, 0.322 * S), Ink, 1.f);
+        for (const double Bearing : {0.0, -72.0, 72.0, -144.0, 144.0}) PaintLine(Stem, MinimapAtBearing(Stem, Bearing, 0.322 * S), Ink, 1.f);
         ++Layer;
         return;
     }
@@ -229,10 +229,10 @@ void FMinimapPainter::PaintSeasonGlyph(EGameSeason Season, const FVector2D& C, f
         for (int32 I = 0; I < 6; ++I)
         {
             const double Bearing = 60.0 * I;
-            PaintLine(C, AtBearing(C, Bearing, 0.48 * S), Ice, 1.6f);
-            const FVector2D Fork = AtBearing(C, Bearing, 0.58 * 0.48 * S);
-            PaintLine(Fork, AtBearing(Fork, Bearing - 45.0, 0.144 * S), Ice, 1.3f);
-            PaintLine(Fork, AtBearing(Fork, Bearing + 45.0, 0.144 * S), Ice, 1.3f);
+            PaintLine(C, MinimapAtBearing(C, Bearing, 0.48 * S), Ice, 1.6f);
+            const FVector2D Fork = MinimapAtBearing(C, Bearing, 0.58 * 0.48 * S);
+            PaintLine(Fork, MinimapAtBearing(Fork, Bearing - 45.0, 0.144 * S), Ice, 1.3f);
+            PaintLine(Fork, MinimapAtBearing(Fork, Bearing + 45.0, 0.144 * S), Ice, 1.3f);
         }
         ++Layer;
         return;

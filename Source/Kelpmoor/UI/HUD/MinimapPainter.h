@@ -20,6 +20,12 @@ FSlateBrush MakeMinimapBrush(const FLinearColor& Fill, float CornerRadius, const
                              float OutlineWidth = 0.f);
 // The font of the map's texts: the default face, "Bold" or "Regular", at a size.
 FSlateFontInfo MinimapFont(float Size, bool bBold);
+// A colour with another alpha.
+FLinearColor MinimapWithAlpha(FLinearColor Color, float Alpha);
+// The point at a bearing (degrees clockwise from up the screen) and a radius from a centre.
+FVector2D MinimapAtBearing(const FVector2D& Centre, double BearingDegrees, double Radius);
+// A value rounded to the nearest whole number, halves up.
+int32 MinimapRoundHalfUp(double Value);
 
 class FMinimapPainter
 {

@@ -36,16 +36,16 @@ KP_PROPERTY(StatusText, Plain)
 KP_END_CLASS()
 
 namespace {
-const FLinearColor Gold(1.f, 0.78f, 0.25f, 1.f);
-const FLinearColor Grey(0.6f, 0.6f, 0.6f, 1.f);
-const FLinearColor LightGrey(0.8f, 0.8f, 0.8f, 1.f);
-const FLinearColor Green(0.45f, 0.9f, 0.45f, 1.f);
-const FLinearColor Amber(1.f, 0.75f, 0.1f, 1.f);
+const FLinearColor PickerGold(1.f, 0.78f, 0.25f, 1.f);
+const FLinearColor PickerGrey(0.6f, 0.6f, 0.6f, 1.f);
+const FLinearColor PickerLightGrey(0.8f, 0.8f, 0.8f, 1.f);
+const FLinearColor PickerGreen(0.45f, 0.9f, 0.45f, 1.f);
+const FLinearColor PickerAmber(1.f, 0.75f, 0.1f, 1.f);
 const FLinearColor TypeGrey(0.5f, 0.5f, 0.52f, 1.f);
 const FLinearColor Refusal(1.f, 0.5f, 0.35f, 1.f);
 
 
-UContainerHaulageSubsystem* Haulage(const UObject* Context)
+UContainerHaulageSubsystem* PickerHaulage(const UObject* Context)
 {
     UGameInstance* Instance = UGameplayStatics::GetGameInstance(Context);
     return Instance ? Instance->GetSubsystem<UContainerHaulageSubsystem>() : nullptr;
@@ -78,7 +78,7 @@ void UHaulageDestinationWidget::NativeOnInitialized()
     UCanvasPanelSlot* ColumnSlot = Canvas->AddChildToCanvas(Column);
     ColumnSlot->SetAnchors(FAnchors(0.08f, 0.05f, 0.92f, 0.95f));
     ColumnSlot->SetOffsets(FMargin(0.f));
-    HeaderText = MakeLabel(Tree, LOCTEXT("PickerHeader", "CHOOSE A DESTINATION"), 22.f, Gold, true, false);
+    HeaderText = MakeLabel(Tree, LOCTEXT("PickerHeader", "CHOOSE A DESTINATION"), 22.f, PickerGold, true, false);
     AddToVerticalBox(Column, HeaderText, false, FMargin(0.f, 0.f, 0.f, 8.f), HAlign_Fill);
     SummaryText = MakeLabel(Tree, FText::GetEmpty(), 14.f, FLinearColor(1.f, 0.85f, 0.3f, 1.f), true, true);
     AddToVerticalBox(Column, SummaryText, false, FMargin(0.f, 0.f, 0.f, 14.f), HAlign_Fill);
@@ -117,7 +117,7 @@ void UHaulageDestinationWidget::Refresh()
         return;
     OfferListBox->ClearChildren();
     Buttons.Reset();
-    UContainerHaulageSubsystem* Jobs = Haulage(this);
+    UContainerHaulageSubsystem* Jobs = PickerHaulage(this);
     const FContainerHaulJob* Job = Jobs ? Jobs->FindJob(JobId) : nullptr;
     if (!Job)
     {
@@ -134,7 +134,7 @@ void UHaulageDestinationWidget::Refresh()
         AddOfferRow(Offer);
     if (Offers.IsEmpty())
         OfferListBox->AddChildToScrollBox(
-            SorvoUI::MakeText(WidgetTree, LOCTEXT("PickerEmpty", "No destinations exist in this world yet."), 15.f, LightGrey, true));
+            SorvoUI::MakeText(WidgetTree, LOCTEXT("PickerEmpty", "No destinations exist in this world yet."), 15.f, PickerLightGrey, true));
     if (UWidget* Target = NativeGetDesiredFocusTarget(); Target && IsActivated())
         Target->SetKeyboardFocus();
 }
@@ -169,7 +169,7 @@ void UHaulageDestinationWidget::AddOfferRow(const FHaulDestinationOffer& Offer)
     AddPillTo(Pills, MakePill(Tree, Plain(UContainerHaulageSettings::GetDestinationTypeName(Offer.Type).ToString().ToUpper()),
                               TypeGrey, 10.f));
     if (Offer.bPreferredPartner)
-        AddPillTo(Pills, MakePill(Tree, LOCTEXT("PreferredPill", "PREFERRED PARTNER"), Gold, 10.f));
+        AddPillTo(Pills, MakePill(Tree, LOCTEXT("PreferredPill", "PREFERRED PARTNER"), PickerGold, 10.f));
     if (!bOpen)
     {
         AddPillTo(Pills, MakePill(Tree, LOCTEXT("LockedPill", "LOCKED"), TypeGrey, 10.f));
@@ -179,13 +179,13 @@ void UHaulageDestinationWidget::AddOfferRow(const FHaulDestinationOffer& Offer)
     }
     const FHaulPayoutBreakdown& Pay = Offer.Payout;
     if (Pay.bRequested)
-        AddPillTo(Pills, MakePill(Tree, Plain(FString::Printf(TEXT("REQUESTED  x%.2f"), Pay.DemandMultiplier)), Green, 10.f));
+        AddPillTo(Pills, MakePill(Tree, Plain(FString::Printf(TEXT("REQUESTED  x%.2f"), Pay.DemandMultiplier)), PickerGreen, 10.f));
     else if (FMath::Abs(Pay.DemandMultiplier - 1.f) > 0.02f)
         AddPillTo(Pills, MakePill(Tree, Plain(FString::Printf(TEXT("DEMAND x%.2f"), Pay.DemandMultiplier)),
-                                  Pay.DemandMultiplier > 1.f ? Green : Amber, 10.f));
+                                  Pay.DemandMultiplier > 1.f ? PickerGreen : PickerAmber, 10.f));
     const float Metres = Pay.DistanceKm * 1000.f;
     const FString Distance = Metres >= 1000.f ? FString::Printf(TEXT("%.1f km"), Metres / 1000.f) : FString::Printf(TEXT("%.0f m"), Metres);
-    AddPillTo(Pills, SorvoUI::MakeText(Tree, Plain(Distance), 13.f, LightGrey, false));
+    AddPillTo(Pills, SorvoUI::MakeText(Tree, Plain(Distance), 13.f, PickerLightGrey, false));
 
     const UContainerHaulageSettings* Settings = GetDefault<UContainerHaulageSettings>();
     const FString Rental = Pay.RentalFee > 0.f ? FString::Printf(TEXT(", truck rental -%s"), *FormatMoney(Pay.RentalFee, 0)) : FString();
@@ -197,11 +197,11 @@ void UHaulageDestinationWidget::AddOfferRow(const FHaulDestinationOffer& Offer)
     UHorizontalBoxSlot* RightSlot = Line->AddChildToHorizontalBox(Right);
     RightSlot->SetPadding(FMargin(0.f, 0.f, 14.f, 0.f));
     RightSlot->SetVerticalAlignment(VAlign_Center);
-    AddToVerticalBox(Right, SorvoUI::MakeText(Tree, FormatMoneyText(Pay.NetPayout, 0), 22.f, Gold, false), false, FMargin(0.f),
+    AddToVerticalBox(Right, SorvoUI::MakeText(Tree, FormatMoneyText(Pay.NetPayout, 0), 22.f, PickerGold, false), false, FMargin(0.f),
                      HAlign_Right);
     const FString Under = Pay.RentalFee > 0.f ? FString::Printf(TEXT("after %s rental"), *FormatMoney(Pay.RentalFee, 0))
                                               : FString::Printf(TEXT("%.0f EXP"), Pay.XP);
-    AddToVerticalBox(Right, SorvoUI::MakeText(Tree, Plain(Under), 11.f, Grey, false), false, FMargin(0.f), HAlign_Right);
+    AddToVerticalBox(Right, SorvoUI::MakeText(Tree, Plain(Under), 11.f, PickerGrey, false), false, FMargin(0.f), HAlign_Right);
     USorvoMenuButton* Select = MakeActionButton(Tree, LOCTEXT("SelectButton", "SELECT"));
     const TWeakObjectPtr<AHaulageDestination> Destination = Offer.Destination;
     Select->OnClicked().AddWeakLambda(this, [this, Destination] { SelectDestination(Destination); });
@@ -213,7 +213,7 @@ void UHaulageDestinationWidget::AddOfferRow(const FHaulDestinationOffer& Offer)
 
 void UHaulageDestinationWidget::SelectDestination(TWeakObjectPtr<AHaulageDestination> Destination)
 {
-    UContainerHaulageSubsystem* Jobs = Haulage(this);
+    UContainerHaulageSubsystem* Jobs = PickerHaulage(this);
     FString Reason;
     if (Jobs && Destination.IsValid() && Jobs->AssignDestination(JobId, Destination.Get(), Reason))
     {
