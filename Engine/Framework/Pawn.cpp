@@ -19,7 +19,20 @@ void APawn::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimePro
 {
     Super::GetLifetimeReplicatedProps(OutLifetimeProps);
     DOREPLIFETIME_USING(APawn, Controller, OnRep_Controller);
-    DOREPLIFETIME(APawn, PlayerState);
+    DOREPLIFETIME_USING(APawn, PlayerState, OnRep_PlayerState);
+}
+
+void APawn::SetPlayerStateLink(APlayerState* NewPlayerState)
+{
+    if (PlayerState && PlayerState != NewPlayerState && PlayerState->GetPawnPrivate() == this) PlayerState->SetPawnPrivate(nullptr);
+    PlayerState = NewPlayerState;
+    if (PlayerState) PlayerState->SetPawnPrivate(this);
+}
+
+void APawn::OnRep_PlayerState(APlayerState* const& OldPlayerState)
+{
+    if (OldPlayerState && OldPlayerState != PlayerState && OldPlayerState->GetPawnPrivate() == this) OldPlayerState->SetPawnPrivate(nullptr);
+    if (PlayerState) PlayerState->SetPawnPrivate(this);
 }
 
 void APawn::OnRep_Controller()
@@ -47,7 +60,7 @@ void APawn::PossessedBy(AController* NewController)
 {
     AController* OldController = Controller;
     Controller = NewController;
-    PlayerState = NewController ? NewController->PlayerState : nullptr;
+    SetPlayerStateLink(NewController ? NewController->PlayerState : nullptr);
     if (NewController) SetOwner(NewController);
     NotifyControllerChanged();
     ReceiveControllerChangedDelegate.Broadcast(this, OldController, NewController);
@@ -57,7 +70,7 @@ void APawn::UnPossessed()
 {
     AController* OldController = Controller;
     Controller = nullptr;
-    PlayerState = nullptr;
+    SetPlayerStateLink(nullptr);
     SetOwner(nullptr);
     NotifyControllerChanged();
     ReceiveControllerChangedDelegate.Broadcast(this, OldController, nullptr);

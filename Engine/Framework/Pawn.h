@@ -41,10 +41,15 @@ public:
     void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
     // On a network client: the server's possession arrived; this machine's own player takes the pawn.
     virtual void OnRep_Controller();
+    // On a network client: the driver's player state arrived; it learns its pawn.
+    void OnRep_PlayerState(APlayerState* const& OldPlayerState);
     // Lets its controller go even when it never began play.
     void Destroyed() override;
 
 protected:
+    // Sets the player state and keeps the old and new states' pawn link in step.
+    void SetPlayerStateLink(APlayerState* NewPlayerState);
+
     AController* Controller = nullptr;
     APlayerState* PlayerState = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "Engine/Framework/PlayerState.h"
 #include "Engine/Net/LifetimeProperty.h"
 #include "Engine/Framework/Controller.h"
+#include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/GameStateBase.h"
 #include "Engine/Framework/World.h"
 
@@ -23,8 +24,14 @@ void APlayerState::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLife
 APawn* APlayerState::GetPawn() const
 {
     const AController* Controller = Cast<AController>(GetOwner());
-    return Controller ? Controller->GetPawn() : nullptr;
+    if (APawn* Pawn = Controller ? Controller->GetPawn() : nullptr) return Pawn;
+    APawn* Pawn = PawnPrivate.Get();
+    return Pawn && Pawn->GetPlayerState() == this ? Pawn : nullptr;
 }
+
+void APlayerState::SetPawnPrivate(APawn* InPawn) { PawnPrivate = InPawn; }
+
+APawn* APlayerState::GetPawnPrivate() const { return PawnPrivate.Get(); }
 
 void APlayerState::BeginPlay()
 {

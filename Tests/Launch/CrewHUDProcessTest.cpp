@@ -48,7 +48,8 @@ TEST(CrewHUDProcess, AMemberReadsThePoolTheJobAndTheOwnerOnHisHUDAndTheBooksAndB
         for (int Frame = 240; Frame <= 600; Frame += 120)
             Out << Frame << " find \"CREW POOL\"\n"
                 << Frame << " find \"JOB: Clear the kerbside backlog (1500 kg)  0 / 1500 kg  (+2,500)\"\n"
-                << Frame << " find \"[OWNER] Ann*\"\n";
+                << Frame << " find \"[OWNER] Ann*\"\n"
+                << Frame << " find \"Ann\"\n";
         Out << "620 F6\n"
                "640 find \"Pool 0   earned 0   spent 0   collected 0 kg\"\n"
                "640 find \"[OWNER] Ann  0 kg, 0 items, 0 deliveries, earned 0, spent 0\"\n"
@@ -68,6 +69,8 @@ TEST(CrewHUDProcess, AMemberReadsThePoolTheJobAndTheOwnerOnHisHUDAndTheBooksAndB
     EXPECT_TRUE(CrewHUDFound(BenLog, "CREW POOL")) << BenLog;
     EXPECT_TRUE(CrewHUDFound(BenLog, "JOB: Clear the kerbside backlog (1500 kg)  0 / 1500 kg  (+2,500)")) << BenLog;
     EXPECT_NE(BenLog.find("InputScript: \"[OWNER] Ann  "), std::string::npos) << BenLog;
+    // Ann's truck on Ben's minimap, labelled with her name alone.
+    EXPECT_NE(BenLog.find("InputScript: \"Ann\" at"), std::string::npos) << BenLog;
     EXPECT_TRUE(CrewHUDFound(BenLog, "Pool 0   earned 0   spent 0   collected 0 kg")) << BenLog;
     EXPECT_TRUE(CrewHUDFound(BenLog, "[OWNER] Ann  0 kg, 0 items, 0 deliveries, earned 0, spent 0")) << BenLog;
     EXPECT_NE(BenLog.find("   Build: barbuild\" at"), std::string::npos) << BenLog;

@@ -75,7 +75,7 @@ TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreRead
     ASSERT_TRUE(Ann.WaitForLog("Crew chat: [CREW] Ann joined the crew (1/6).", 60)) << Ann.ReadLog();
 
     static const char* const Tabs[] = {"CREW", "LEDGER", "SHOP & REQUESTS", "CHAT", "SESSION", "FLEET"};
-    std::string Script = "400 exec UI.CheckLayout KPCrewHUDWidget\n400 shot " + Shot("HUD") +
+    std::string Script = "400 exec UI.CheckLayout KPCrewHUDWidget\n400 find \"Ann\"\n400 shot " + Shot("HUD") +
                          "\n420 T\n430 type \"hello :thumbsup:\"\n440 exec UI.CheckLayout KPCrewHUDWidget\n440 find \"hello :thumbsup:\"\n440 shot " +
                          Shot("Chat") +
                          "\n450 Enter\n480 find \"hello\"\n480 shot " + Shot("Line") + "\n500 F6\n";
@@ -119,6 +119,13 @@ TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreRead
     ASSERT_TRUE(ReadWindowTestPng(FString(Shot("Line").c_str()), Pixels, W, H));
     const int32 X = std::stoi(Hello[1]) + std::stoi(Hello[3]), Y = std::stoi(Hello[2]) + std::stoi(Hello[4]) / 2;
     EXPECT_GT(CountThumbBlueNear(Pixels, W, H, X, Y), 6) << "the thumbs-up's blue beside the word";
+
+    // Ann's truck on Ben's minimap: her name beside its marker, in the map's top-right corner (her crew rows
+    // read "[OWNER] Ann ...", never the name alone).
+    std::smatch Marker;
+    ASSERT_TRUE(std::regex_search(Output, Marker, std::regex("InputScript: \"Ann\" at ([0-9]+) ([0-9]+)"))) << Output;
+    EXPECT_GT(std::stoi(Marker[1]), Width * 3 / 4) << Marker[0];
+    EXPECT_LT(std::stoi(Marker[2]), Height / 2) << Marker[0];
 
     // F6 closed it again.
     EXPECT_NE(Output.find("\"SHOP & REQUESTS\" is not on screen"), std::string::npos) << Output;
