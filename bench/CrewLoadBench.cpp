@@ -61,27 +61,8 @@ void CrewLoadRound(FCrewLoadMember& Member, const FTownPlaces& Town, const std::
     ToYard.Speed = 300.0;
     Game.DriveAlong({{Bin.X - 900.0, Bin.Y + 700.0}}, ToYard);
     // Creeping past the bin on the van's side until its prompt shows.
-    const FSteeredPoint Beside = {Bin.X - 200.0, Bin.Y + 330.0};
-    const FSteeredPoint Past = {Bin.X + 1500.0, Bin.Y + 320.0};
-    FSteeredPlace Place = Game.Step(1, Game.HoldKeys({}));
-    bool bBeside = false;
-    bool bPrompt = false;
-    for (int Tries = 0; Tries < 300 && !(bPrompt = !Game.Find("Hold F to Collect *").empty()); ++Tries)
+    if (Game.CreepUntil("Hold F to Collect *", {Bin.X - 200.0, Bin.Y + 330.0}, {Bin.X + 1500.0, Bin.Y + 320.0}))
     {
-        bBeside = bBeside || std::hypot(Beside.X - Place.X, Beside.Y - Place.Y) < 150.0;
-        const FSteeredPoint& Aim = bBeside ? Past : Beside;
-        const double Heading = std::atan2(Aim.Y - Place.Y, Aim.X - Place.X) * 180.0 / 3.14159265358979;
-        const double Error = std::remainder(Heading - Place.Yaw, 360.0);
-        std::set<char> Keys;
-        if (Place.Speed < 100.0) Keys.insert('W');
-        if (Error > 3.0) Keys.insert('D');
-        if (Error < -3.0) Keys.insert('A');
-        Place = Game.Step(3, Game.HoldKeys(Keys));
-    }
-    if (bPrompt)
-    {
-        Game.Step(2, Game.HoldKeys({'S'}));
-        Game.Step(2, Game.HoldKeys({}));
         Game.Step(1, {"F down"});
         Game.Step(150);
         Game.Step(5, {"F up"});

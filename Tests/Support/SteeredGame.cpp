@@ -276,6 +276,33 @@ bool FSteeredGame::DriveAlong(const std::vector<FSteeredPoint>& Path, const FSte
     return bArrived;
 }
 
+bool FSteeredGame::CreepUntil(const std::string& Prompt, const FSteeredPoint& Beside, const FSteeredPoint& Past,
+                              FSteeredPlace* OutPlace)
+{
+    FSteeredPlace Place = Step(1, HoldKeys({}));
+    bool bBeside = false;
+    bool bPrompt = false;
+    for (int Tries = 0; Tries < 300 && !(bPrompt = !Find(Prompt).empty()); ++Tries)
+    {
+        bBeside = bBeside || std::hypot(Beside.X - Place.X, Beside.Y - Place.Y) < 150.0;
+        const FSteeredPoint& Aim = bBeside ? Past : Beside;
+        const double Heading = std::atan2(Aim.Y - Place.Y, Aim.X - Place.X) * 180.0 / 3.14159265358979;
+        const double Error = std::remainder(Heading - Place.Yaw, 360.0);
+        std::set<char> Keys;
+        if (Place.Speed < 100.0) Keys.insert('W');
+        if (Error > 3.0) Keys.insert('D');
+        if (Error < -3.0) Keys.insert('A');
+        Place = Step(3, HoldKeys(Keys));
+    }
+    if (bPrompt)
+    {
+        Step(2, HoldKeys({'S'}));
+        Place = Step(2, HoldKeys({}));
+    }
+    if (OutPlace) *OutPlace = Place;
+    return bPrompt;
+}
+
 bool FSteeredGame::Finish(double Seconds)
 {
     if (InputFd >= 0) close(InputFd);

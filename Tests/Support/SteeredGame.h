@@ -63,6 +63,11 @@ public:
     // False when it ran out of frames.
     bool DriveAlong(const std::vector<FSteeredPoint>& Path, const FSteeredDrive& Drive, FSteeredPlace* OutPlace = nullptr);
 
+    // Creeps the van (held under 1 m/s) to Beside and on towards Past until Prompt is drawn, then brakes to a
+    // standstill; false when the prompt never showed. OutPlace: where the van got to.
+    bool CreepUntil(const std::string& Prompt, const FSteeredPoint& Beside, const FSteeredPoint& Past,
+                    FSteeredPlace* OutPlace = nullptr);
+
     // Ends the input; waits at most Seconds for the game to end (it is killed, by its id, when it overstays).
     bool Finish(double Seconds);
     int GetExitCode() const { return ExitCode; }
