@@ -22,6 +22,7 @@
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 #include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
 #include "Support/NewGameIntroConfig.h"
+#include "Support/NoNewGameIntro.h"
 #include "Support/PlayTest.h"
 #include "Window/WindowTestDrawn.h"
 
@@ -37,6 +38,7 @@ TEST(DashboardLayout, AtBothSizesTheDashboardsTextsFitAndItKeepsClearOfTheMinima
     ASSERT_TRUE(Fonts.IsLoaded()) << "the window's fonts";
     const char* Saved = std::getenv("KP_SAVED_DIR");
     if (Saved) SkipNewGameIntroIn(FString(Saved));
+    const FNoNewGameIntro NoIntro;
     for (const FWindowLayoutSize Size : {FWindowLayoutSize{1280, 720}, FWindowLayoutSize{1920, 1080}})
     {
         SCOPED_TRACE(std::to_string(Size.W) + "x" + std::to_string(Size.H));

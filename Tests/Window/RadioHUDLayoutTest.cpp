@@ -26,6 +26,7 @@
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 #include "Support/NewGameIntroConfig.h"
+#include "Support/NoNewGameIntro.h"
 #include "Support/PlayTest.h"
 #include "Window/WindowTestDrawn.h"
 
@@ -45,6 +46,7 @@ TEST(RadioHUDLayout, AtBothSizesAndInEveryPlaceTheRadioFaceAndTheCardsFitAndKeep
     FWindowFontsInUse Fonts;
     ASSERT_TRUE(Fonts.IsLoaded()) << "the window's fonts";
     if (const char* Saved = std::getenv("KP_SAVED_DIR")) SkipNewGameIntroIn(FString(Saved));
+    const FNoNewGameIntro NoIntro;
     USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
     ASSERT_NE(User, nullptr);
     for (const FWindowLayoutSize Size : {FWindowLayoutSize{1280, 720}, FWindowLayoutSize{1920, 1080}})
