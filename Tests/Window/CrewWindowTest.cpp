@@ -137,12 +137,19 @@ TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreRead
     EXPECT_NE(ReadWindowTestPngText(Shot("Line"), 0.0, 0.2, 0.4, 0.9, "LineText", false).find("ben: hello"), std::string::npos);
     EXPECT_NE(Output.find("InputScript: \"hello :thumbsup:\" at"), std::string::npos) << "typed into the open input";
     // Two words of each tab, either read back enough (tesseract now and then misreads one over the picture).
+    // When the whole window's reading misses them, the screen's panel is read on its own, enlarged: over the
+    // town behind it tesseract now and then drops the panel's block altogether.
     static const char* const Words[][2] = {{"respawn", "respawn"}, {"balance", "balance"},     {"crew items", "crew items"},
                                            {"show chat", "show chat"}, {"invite code", "leave session"}, {"crew fleet", "crew fleet"}};
     for (int Tab = 0; Tab < 6; ++Tab)
     {
-        const std::string Seen = ReadScreenshotText(Shot("Tab" + std::to_string(Tab)));
-        EXPECT_TRUE(Seen.find(Words[Tab][0]) != std::string::npos || Seen.find(Words[Tab][1]) != std::string::npos) << Tabs[Tab] << "\n" << Seen;
+        const auto Found = [&](const std::string& Text) {
+            return Text.find(Words[Tab][0]) != std::string::npos || Text.find(Words[Tab][1]) != std::string::npos;
+        };
+        const std::string Png = Shot("Tab" + std::to_string(Tab));
+        std::string Seen = ReadScreenshotText(Png);
+        if (!Found(Seen)) Seen += "\n--- the panel alone:\n" + ReadWindowTestPngText(Png, 0.22, 0.1, 0.78, 0.9, "Panel", false);
+        EXPECT_TRUE(Found(Seen)) << Tabs[Tab] << "\n" << Seen;
     }
 
     kill(Ann.Pid, SIGTERM);

@@ -20,11 +20,13 @@
 #include "Engine/UI/HorizontalBox.h"
 #include "Engine/UI/HorizontalBoxSlot.h"
 #include "Engine/UI/Image.h"
+#include "Engine/UI/ScrollBox.h"
 #include "Engine/UI/SizeBox.h"
 #include "Engine/UI/UserWidget.h"
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/VerticalBoxSlot.h"
 #include "Engine/UI/WidgetTree.h"
+#include "Engine/UI/WrapBox.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
@@ -294,6 +296,55 @@ UBorder* MakeFrame(UWidgetTree* Tree)
         MakeRoundedBrush(FLinearColor(0.035f, 0.04f, 0.05f, 0.97f), 8.f, FLinearColor(1.f, 1.f, 1.f, 0.12f), 1.f));
     Frame->SetPadding(FMargin(16.f, 14.f, 16.f, 14.f));
     return Frame;
+}
+
+FCardShopBody AddCardShopBody(UWidgetTree* Tree, UVerticalBox* Column, const FLinearColor& StatusColor, float StatusGap,
+                              float ScrollbarThickness)
+{
+    FCardShopBody Parts;
+    if (!Tree || !Column)
+        return Parts;
+    UHorizontalBox* Body = Tree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName(TEXT("BodyRow")));
+    UVerticalBoxSlot* BodySlot = Column->AddChildToVerticalBox(Body);
+    BodySlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
+    BodySlot->SetPadding(FMargin(0.f, 0.f, 0.f, 10.f));
+    Parts.GridScroll = Tree->ConstructWidget<UScrollBox>(UScrollBox::StaticClass(), FName(TEXT("GridScroll")));
+    if (ScrollbarThickness > 0.f)
+    {
+        Parts.GridScroll->ScrollbarThickness = FVector2D(ScrollbarThickness, ScrollbarThickness);
+        Parts.GridScroll->ScrollbarPadding = FMargin(6.f, 0.f, 0.f, 0.f);
+    }
+    UHorizontalBoxSlot* GridSlot = Body->AddChildToHorizontalBox(Parts.GridScroll);
+    GridSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
+    GridSlot->SetPadding(FMargin(0.f, 0.f, 16.f, 0.f));
+    Parts.CardGrid = Tree->ConstructWidget<UWrapBox>(UWrapBox::StaticClass(), FName(TEXT("CardGrid")));
+    Parts.CardGrid->SetInnerSlotPadding(FVector2D(10.0, 10.0));
+    Parts.GridScroll->AddChildToScrollBox(Parts.CardGrid);
+
+    USizeBox* DetailSize = Tree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName(TEXT("DetailSize")));
+    DetailSize->SetWidthOverride(400.f);
+    Body->AddChildToHorizontalBox(DetailSize);
+    UBorder* DetailFrame = MakeFrame(Tree);
+    DetailSize->SetContent(DetailFrame);
+    Parts.DetailScroll = Tree->ConstructWidget<UScrollBox>(UScrollBox::StaticClass(), FName(TEXT("DetailScroll")));
+    DetailFrame->SetContent(Parts.DetailScroll);
+    Parts.DetailBox = Tree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("DetailBox")));
+    Parts.DetailScroll->AddChildToScrollBox(Parts.DetailBox);
+
+    Parts.StatusText = MakeText(Tree, FText::GetEmpty(), 14.f, StatusColor, true);
+    Parts.StatusText->SetJustification(ETextJustify::Center);
+    UVerticalBoxSlot* StatusSlot = Column->AddChildToVerticalBox(Parts.StatusText);
+    StatusSlot->SetHorizontalAlignment(HAlign_Fill);
+    StatusSlot->SetPadding(FMargin(0.f, 0.f, 0.f, StatusGap));
+
+    USizeBox* CloseBox = Tree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
+    CloseBox->SetWidthOverride(240.f);
+    Parts.CloseButton = Tree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(), FName(TEXT("CloseButton")));
+    Parts.CloseButton->SetLabel(NSLOCTEXT("SorvoUI", "CloseButton", "CLOSE"));
+    Parts.CloseButton->SetActionStyle();
+    CloseBox->SetContent(Parts.CloseButton);
+    Column->AddChildToVerticalBox(CloseBox)->SetHorizontalAlignment(HAlign_Center);
+    return Parts;
 }
 
 UBorder* AddModalFrame(UWidgetTree* Tree, UCanvasPanel* Canvas, float DimAlpha, UWidget* Content)

@@ -14,6 +14,7 @@ class AActor;
 class UBorder;
 class UCanvasPanel;
 class UCommonTextBlock;
+class UScrollBox;
 class USizeBox;
 class USorvoMenuButton;
 class UUserWidget;
@@ -21,6 +22,7 @@ class UTexture2D;
 class UVerticalBox;
 class UWidget;
 class UWidgetTree;
+class UWrapBox;
 struct FKey;
 
 namespace SorvoUI {
@@ -63,6 +65,22 @@ USizeBox* MakeBar(UWidgetTree* Tree, float Fraction, const FLinearColor& FillCol
 USizeBox* MakePicture(UWidgetTree* Tree, UTexture2D* Picture, float Width, float Height, const FLinearColor& Tint,
                       const FText& FallbackText, UTexture2D* Icon);
 UWidget* MakePictureOfVehicle(UWidgetTree* Tree, EVehicleType Type, float Width, float Height, bool bShowWasteTypes);
+// A shop screen's body under its header, as the showroom and the premium shop lay it out: the scrolling grid
+// of cards ("GridScroll" holding "CardGrid") beside a 400-wide details frame ("DetailScroll" holding
+// "DetailBox"), then the centred status line (StatusGap below it) and a 240-wide "CLOSE" button, all added
+// to Column in that order. A ScrollbarThickness above 0 gives the grid a slim bar of that thickness, 6 from
+// the cards. The screen binds the button's click.
+struct FCardShopBody
+{
+    UScrollBox* GridScroll = nullptr;
+    UWrapBox* CardGrid = nullptr;
+    UScrollBox* DetailScroll = nullptr;
+    UVerticalBox* DetailBox = nullptr;
+    UCommonTextBlock* StatusText = nullptr;
+    USorvoMenuButton* CloseButton = nullptr;
+};
+FCardShopBody AddCardShopBody(UWidgetTree* Tree, UVerticalBox* Column, const FLinearColor& StatusColor, float StatusGap,
+                              float ScrollbarThickness);
 // A menu button in Owner's tree, labelled and added to Column (16 below it, filling the width); null
 // without a column.
 USorvoMenuButton* CreateMenuButton(UUserWidget* Owner, UVerticalBox* Column, const FText& Label);

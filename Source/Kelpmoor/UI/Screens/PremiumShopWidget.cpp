@@ -113,48 +113,12 @@ void UPremiumShopWidget::NativeOnInitialized()
     TabSlot->SetHorizontalAlignment(HAlign_Left);
     TabSlot->SetPadding(FMargin(0.f, 0.f, 0.f, 10.f));
 
-    // The body: the cards, and the details beside them.
-    UHorizontalBox* Body = Tree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName(TEXT("BodyRow")));
-    UVerticalBoxSlot* BodySlot = Column->AddChildToVerticalBox(Body);
-    BodySlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
-    BodySlot->SetPadding(FMargin(0.f, 0.f, 0.f, 10.f));
-    GridScroll = Tree->ConstructWidget<UScrollBox>(UScrollBox::StaticClass(), FName(TEXT("GridScroll")));
-    GridScroll->ScrollbarThickness = FVector2D(8.0, 8.0);
-    GridScroll->ScrollbarPadding = FMargin(6.f, 0.f, 0.f, 0.f);
-    UHorizontalBoxSlot* GridSlot = Body->AddChildToHorizontalBox(GridScroll);
-    GridSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
-    GridSlot->SetPadding(FMargin(0.f, 0.f, 16.f, 0.f));
-    CardGrid = Tree->ConstructWidget<UWrapBox>(UWrapBox::StaticClass(), FName(TEXT("CardGrid")));
-    CardGrid->SetInnerSlotPadding(FVector2D(10.0, 10.0));
-    GridScroll->AddChildToScrollBox(CardGrid);
-
-    USizeBox* DetailSize = Tree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName(TEXT("DetailSize")));
-    DetailSize->SetWidthOverride(400.f);
-    Body->AddChildToHorizontalBox(DetailSize);
-    UBorder* DetailFrame = SorvoUI::MakeFrame(Tree);
-    DetailSize->SetContent(DetailFrame);
-    DetailScroll = Tree->ConstructWidget<UScrollBox>(UScrollBox::StaticClass(), FName(TEXT("DetailScroll")));
-    DetailFrame->SetContent(DetailScroll);
-    DetailBox = Tree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("DetailBox")));
-    DetailScroll->AddChildToScrollBox(DetailBox);
-
-    StatusText = SorvoUI::MakeText(Tree, FText::GetEmpty(), 14.f, ShopGreen, true);
-    StatusText->SetJustification(ETextJustify::Center);
-    UVerticalBoxSlot* StatusSlot = Column->AddChildToVerticalBox(StatusText);
-    StatusSlot->SetHorizontalAlignment(HAlign_Fill);
-    StatusSlot->SetPadding(FMargin(0.f, 0.f, 0.f, 6.f));
-
-    USizeBox* CloseBox = Tree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
-    CloseBox->SetWidthOverride(240.f);
-    CloseButton = Tree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(), FName(TEXT("CloseButton")));
-    CloseButton->SetLabel(LOCTEXT("CloseButton", "CLOSE"));
-    CloseButton->SetActionStyle();
+    // The body: the cards, and the details beside them, the status line and CLOSE.
+    static_cast<SorvoUI::FCardShopBody&>(*this) = SorvoUI::AddCardShopBody(Tree, Column, ShopGreen, 6.f, 8.f);
     CloseButton->OnClicked().AddWeakLambda(this, [this] {
         if (USorvoUISubsystem* UI = UGameplayStatics::GetGameInstance(this) ? UGameplayStatics::GetGameInstance(this)->GetSubsystem<USorvoUISubsystem>() : nullptr)
             UI->PopScreen();
     });
-    CloseBox->SetContent(CloseButton);
-    Column->AddChildToVerticalBox(CloseBox)->SetHorizontalAlignment(HAlign_Center);
 }
 
 UCommonTextBlock* UPremiumShopWidget::AddHeaderStat(UHorizontalBox* Header, const FText& Caption, float ValueSize)

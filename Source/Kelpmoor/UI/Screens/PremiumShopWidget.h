@@ -8,6 +8,7 @@
 #include "Kelpmoor/Types/PremiumRecords.h"
 #include "Kelpmoor/Types/VehicleType.h"
 #include "Kelpmoor/UI/SorvoActivatableWidget.h"
+#include "Kelpmoor/UI/UIHelpers.h"
 
 class UCommonTextBlock;
 class UHorizontalBox;
@@ -22,7 +23,8 @@ struct FCardPackRow;
 struct FLinearColor;
 struct FPremiumCosmeticRow;
 
-class UPremiumShopWidget : public USorvoActivatableWidget
+// The grid, the details, the status line and CLOSE are laid out as in every card shop (SorvoUI::AddCardShopBody).
+class UPremiumShopWidget : public USorvoActivatableWidget, public SorvoUI::FCardShopBody
 {
     KP_CLASS(UPremiumShopWidget, USorvoActivatableWidget)
 
@@ -32,12 +34,6 @@ public:
     UCommonTextBlock* LidsText = nullptr;
     UCommonTextBlock* EarnText = nullptr;
     UHorizontalBox* TabRow = nullptr;
-    UScrollBox* GridScroll = nullptr;
-    UWrapBox* CardGrid = nullptr;
-    UScrollBox* DetailScroll = nullptr;
-    UVerticalBox* DetailBox = nullptr;
-    UCommonTextBlock* StatusText = nullptr;
-    USorvoMenuButton* CloseButton = nullptr;
 
     EShopItemCategory CurrentCategory = EShopItemCategory::Vehicle;
     FName SelectedItemId;

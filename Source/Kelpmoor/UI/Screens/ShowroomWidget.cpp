@@ -123,43 +123,9 @@ void UShowroomWidget::NativeOnInitialized()
     FundsText = AddStat(LOCTEXT("FundsLabel", "FUNDS"));
     YardText = AddStat(LOCTEXT("YardLabel", "TRUCK YARD"));
 
-    // The body: the cards, and the details beside them.
-    UHorizontalBox* Body = Tree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName(TEXT("BodyRow")));
-    UVerticalBoxSlot* BodySlot = Column->AddChildToVerticalBox(Body);
-    BodySlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
-    BodySlot->SetPadding(FMargin(0.f, 0.f, 0.f, 10.f));
-    GridScroll = Tree->ConstructWidget<UScrollBox>(UScrollBox::StaticClass(), FName(TEXT("GridScroll")));
-    UHorizontalBoxSlot* GridSlot = Body->AddChildToHorizontalBox(GridScroll);
-    GridSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
-    GridSlot->SetPadding(FMargin(0.f, 0.f, 16.f, 0.f));
-    CardGrid = Tree->ConstructWidget<UWrapBox>(UWrapBox::StaticClass(), FName(TEXT("CardGrid")));
-    CardGrid->SetInnerSlotPadding(FVector2D(10.0, 10.0));
-    GridScroll->AddChildToScrollBox(CardGrid);
-
-    USizeBox* DetailSize = Tree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName(TEXT("DetailSize")));
-    DetailSize->SetWidthOverride(400.f);
-    Body->AddChildToHorizontalBox(DetailSize);
-    UBorder* DetailFrame = SorvoUI::MakeFrame(Tree);
-    DetailSize->SetContent(DetailFrame);
-    DetailScroll = Tree->ConstructWidget<UScrollBox>(UScrollBox::StaticClass(), FName(TEXT("DetailScroll")));
-    DetailFrame->SetContent(DetailScroll);
-    DetailBox = Tree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("DetailBox")));
-    DetailScroll->AddChildToScrollBox(DetailBox);
-
-    StatusText = SorvoUI::MakeText(Tree, FText::GetEmpty(), 14.f, Green, true);
-    StatusText->SetJustification(ETextJustify::Center);
-    UVerticalBoxSlot* StatusSlot = Column->AddChildToVerticalBox(StatusText);
-    StatusSlot->SetHorizontalAlignment(HAlign_Fill);
-    StatusSlot->SetPadding(FMargin(0.f, 0.f, 0.f, 8.f));
-
-    USizeBox* CloseBox = Tree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
-    CloseBox->SetWidthOverride(240.f);
-    CloseButton = Tree->ConstructWidget<USorvoMenuButton>(USorvoMenuButton::StaticClass(), FName(TEXT("CloseButton")));
-    CloseButton->SetLabel(LOCTEXT("CloseButton", "CLOSE"));
-    CloseButton->SetActionStyle();
+    // The body: the cards, and the details beside them, the status line and CLOSE.
+    static_cast<SorvoUI::FCardShopBody&>(*this) = SorvoUI::AddCardShopBody(Tree, Column, Green, 8.f, 0.f);
     CloseButton->OnClicked().AddUObject(this, &UShowroomWidget::CloseScreen);
-    CloseBox->SetContent(CloseButton);
-    Column->AddChildToVerticalBox(CloseBox)->SetHorizontalAlignment(HAlign_Center);
 }
 
 void UShowroomWidget::InitShowroom(AVehicleShowroom* InShowroom, UShowroomInteractionComponent* InShowroomInteraction)

@@ -9,6 +9,7 @@
 #include "Kelpmoor/Types/VehicleType.h"
 #include "Kelpmoor/Types/WasteType.h"
 #include "Kelpmoor/UI/SorvoActivatableWidget.h"
+#include "Kelpmoor/UI/UIHelpers.h"
 
 class AVehicleShowroom;
 class UCommonTextBlock;
@@ -21,7 +22,8 @@ class UWidget;
 class UWidgetTree;
 class UWrapBox;
 
-class UShowroomWidget : public USorvoActivatableWidget
+// The grid, the details, the status line and CLOSE are laid out as in every card shop (SorvoUI::AddCardShopBody).
+class UShowroomWidget : public USorvoActivatableWidget, public SorvoUI::FCardShopBody
 {
     KP_CLASS(UShowroomWidget, USorvoActivatableWidget)
 
@@ -32,11 +34,6 @@ public:
     UCommonTextBlock* HeaderText = nullptr;
     UCommonTextBlock* FundsText = nullptr;
     UCommonTextBlock* YardText = nullptr;
-    UWrapBox* CardGrid = nullptr;
-    UScrollBox* DetailScroll = nullptr;
-    UVerticalBox* DetailBox = nullptr;
-    UCommonTextBlock* StatusText = nullptr;
-    USorvoMenuButton* CloseButton = nullptr;
 
     // The showroom entered and the vehicle's showroom point, kept weakly; refreshes at once when open.
     void InitShowroom(AVehicleShowroom* InShowroom, UShowroomInteractionComponent* InShowroomInteraction);
@@ -97,7 +94,6 @@ private:
     void RefreshAfterPurchase();
     void CloseScreen();
 
-    UScrollBox* GridScroll = nullptr;
     TWeakObjectPtr<AVehicleShowroom> Showroom;
     TWeakObjectPtr<UShowroomInteractionComponent> ShowroomInteraction;
     TMap<int32, TWeakObjectPtr<USorvoSelectableCard>> OfferCards;
