@@ -328,6 +328,11 @@ REST_Z = {"WasteBin": 55, "FreeStandingBin": 35, "CommercialWheelieBin": 80, "Go
           "ScrapItem": 42.5}
 
 
+def address(label, street):
+    """A bin's place as its sign and the route show it: "2 Rectory Road" already names its street."""
+    return label if label.endswith(street) else "%s, %s" % (label, street)
+
+
 def bin_actor(m, cls, bin_type, waste, loc, yaw, location_name, kind=None, prop=None, building=None):
     m.bin_count += 1
     props = {"BinType": bin_type, "WasteType": waste, "LocationName": location_name, "bShowSign": True} if cls == "WasteBin" else {}
@@ -357,7 +362,7 @@ def plot(m, pieces, kind, index, front, yaw, street, label, mesh_name, depth, bi
         off = (i - (len(bins) - 1) / 2.0) * 130.0
         # The bins stand just in front of the plot, where the rounds can wheel them to the kerb.
         loc = (front[0] + sx * off + fx * BIN_FORWARD_CM, front[1] + sy * off + fy * BIN_FORWARD_CM)
-        bin_actor(m, cls, bin_type, waste, loc, yaw, "%s, %s" % (label, street), {"House": "House", "Flats": "Flats",
+        bin_actor(m, cls, bin_type, waste, loc, yaw, address(label, street), {"House": "House", "Flats": "Flats",
                   "Shop": "Business", "Office": "Business"}[kind], prop, name)
     return name
 
@@ -1202,7 +1207,7 @@ def rebuild_sites(m, pieces):
         for i, waste in enumerate(("MixedWaste", BUSINESS_SECOND_BIN[(n - 1) % len(BUSINESS_SECOND_BIN)])):
             off = -700 - 130 * i
             bin_actor(m, "WasteBin", "CommercialWheelie", waste, (loc[0] + fx * 100 - fy * off, loc[1] + fy * 100 + fx * off), yaw,
-                      "%s, %s" % (label, street), "Flats", prop, name)
+                      address(label, street), "Flats", prop, name)
 
 
 def production_manifest():
