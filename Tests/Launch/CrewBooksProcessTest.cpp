@@ -1,7 +1,8 @@
 // The crew's books over the network with the real executable: a host and two crew members on 127.0.0.1
 // in the town. Ann drives to the yard's wheelie bin, holds F and loads it; the host checks the claim
 // against its own copy of the bin, takes it away for everyone and answers; she then sells the load at the
-// transfer station and the pool grows by what the sale claimed, within the value the host accepted.
+// transfer station and the pool grows by what the sale claimed, within the value the host accepted. What
+// she spends is booked by its kind: a fine and a fuel purchase of the same moment stay two charges.
 #include <gtest/gtest.h>
 
 #include "Support/LaunchedGame.h"
@@ -11,6 +12,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,9 +20,18 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
+// Money as Coop.Books and the ledger write it ("1,234.5", "-25") in hundredths.
+long long CrewBooksUnits(std::string Text)
+{
+    Text.erase(std::remove(Text.begin(), Text.end(), ','), Text.end());
+    return std::llround(std::stod(Text) * 100.0);
+}
+
 std::string CrewBooksOptions(const std::string& Name, const std::string& Pid)
 {
     return "?Name=" + Name + "?KPCompat=crewbooks?KPPid=" + Pid + "?KPName=" + Name;
@@ -87,6 +98,26 @@ protected:
         Ann.Step(30);
     }
 
+    // Backs out of the crew's row of trucks by the yard's bins.
+    void OutOfTheRow()
+    {
+        const FSteeredPoint Bin = Town.Actor("Bin_Yard_1");
+        FSteeredDrive OutOfRow;
+        OutOfRow.Speed = 300.0;
+        ASSERT_TRUE(Ann.DriveAlong({{Bin.X - 900.0, Bin.Y + 700.0}}, OutOfRow)) << Ann.GetOutput();
+    }
+
+    // Out of the row to the yard's bin, creeping past it on the van's side until its prompt shows, and F held
+    // until the host has answered; OutKg: the kilograms the host accepted.
+    void LoadTheYardBin(double& OutKg)
+    {
+        const FSteeredPoint Bin = Town.Actor("Bin_Yard_1");
+        ASSERT_NO_FATAL_FAILURE(OutOfTheRow());
+        ASSERT_NO_FATAL_FAILURE(PullUpUntil("Hold F to Collect Mixed Waste", {Bin.X - 200.0, Bin.Y + 330.0}, {Bin.X + 1500.0, Bin.Y + 320.0}));
+        OutKg = LoadAndAwaitClaim("/Game/Levels/L_World:Bin_Yard_1");
+        ASSERT_GT(OutKg, 0.0) << Host.ReadLog();
+    }
+
     void PullUpUntil(const std::string& Prompt, const FSteeredPoint& Beside, const FSteeredPoint& Past)
     {
         FSteeredPlace Place;
@@ -129,6 +160,17 @@ protected:
             << Ann.GetOutput();
     }
 
+    // Ann's own Coop.Books: the pool her machine holds and the running costs it has sent (-1 when not said).
+    std::pair<long long, int> AnnBooks()
+    {
+        const size_t From = Ann.GetOutput().size();
+        Ann.Step(2, {"exec Coop.Books"});
+        const std::string Said = Ann.GetOutput().substr(From);
+        std::smatch Books;
+        if (!std::regex_search(Said, Books, std::regex("Coop\\.Books: pool ([0-9.,]+);.* running costs ([0-9]+)"))) return {-1, -1};
+        return {CrewBooksUnits(Books[1].str()), std::stoi(Books[2].str())};
+    }
+
     FCrewBooksCompat Compat;
     int Port = 0;
     std::filesystem::path Dir;
@@ -141,18 +183,12 @@ protected:
 
 TEST_F(CrewBooksProcess, AClaimedBinIsEmptiedForEveryoneAndItsSalePaysThePool)
 {
-    const FSteeredPoint Bin = Town.Actor("Bin_Yard_1");
     const FSteeredPoint Station = Town.Actor("Facility_StarterTown_TransferStation");
     ASSERT_NO_FATAL_FAILURE(StartCrew());
 
-    // To the yard's bin: along the yard, then creeping past it on the van's side until its prompt shows.
-    FSteeredDrive ToYard;
-    ToYard.Speed = 300.0;
-    ASSERT_TRUE(Ann.DriveAlong({{Bin.X - 900.0, Bin.Y + 700.0}}, ToYard)) << Ann.GetOutput();
-    ASSERT_NO_FATAL_FAILURE(PullUpUntil("Hold F to Collect Mixed Waste", {Bin.X - 200.0, Bin.Y + 330.0}, {Bin.X + 1500.0, Bin.Y + 320.0}));
     // The host bounds the claim by its own bin (a yard bin weighs 10 to 40 kg, drawn on each machine).
-    const double ClaimedKg = LoadAndAwaitClaim("/Game/Levels/L_World:Bin_Yard_1");
-    ASSERT_GT(ClaimedKg, 0.0) << Host.ReadLog();
+    double ClaimedKg = -1.0;
+    ASSERT_NO_FATAL_FAILURE(LoadTheYardBin(ClaimedKg));
     EXPECT_GE(ClaimedKg, 10.0);
     EXPECT_LE(ClaimedKg, 40.0 * 1.01);
     ExpectTakenForEveryone("/Game/Levels/L_World:Bin_Yard_1", "gone here");
@@ -201,10 +237,7 @@ TEST_F(CrewBooksProcess, AKerbsideBinAtThreeQuartersIsAcceptedAsThirtyKilograms)
 
     // Back out of the crew's row of trucks, out of the yard, along Crawler Way and down Rectory Road to the
     // house, then creeping along the kerb.
-    const FSteeredPoint YardBin = Town.Actor("Bin_Yard_1");
-    FSteeredDrive OutOfRow;
-    OutOfRow.Speed = 300.0;
-    ASSERT_TRUE(Ann.DriveAlong({{YardBin.X - 900.0, YardBin.Y + 700.0}}, OutOfRow)) << Ann.GetOutput();
+    ASSERT_NO_FATAL_FAILURE(OutOfTheRow());
     FSteeredDrive ToRectory;
     ToRectory.Speed = 700.0;
     ToRectory.CornerSpeed = 280.0;
@@ -217,5 +250,120 @@ TEST_F(CrewBooksProcess, AKerbsideBinAtThreeQuartersIsAcceptedAsThirtyKilograms)
     const std::string Key = "/Game/Levels/L_World:Bin_LT_007";
     EXPECT_NEAR(LoadAndAwaitClaim(Key), 30.0, 0.05) << Host.ReadLog();
     ExpectTakenForEveryone(Key, "0.0 kg left here");
+    EXPECT_EQ(Host.ReadLog().find("Suspicious request"), std::string::npos) << Host.ReadLog();
+}
+
+// A fine and a fuel purchase of the same moment are two charges of their own kinds on the host. The crew's
+// first job asks for a single bin, so that its reward puts money in the pool; Ann then drives to the yard's
+// fuel depot, rolls along the forecourt with F held and bumps its lamp: stopped against the post, she is at
+// the pump, and the held F starts the fill. Fine and fuel leave her machine within half a second of each
+// other and the host books each under Ann, the pool down by both.
+TEST_F(CrewBooksProcess, AFineAndAFuelPurchaseOfTheSameMomentAreBookedAsTwoCharges)
+{
+    const FSteeredPoint Lamp = Town.Actor("StreetLamp_FuelDepot");
+    const FSteeredPoint Depot = Town.Actor("FuelDepot_TruckYard");
+    ASSERT_NO_FATAL_FAILURE(StartCrew("[/Script/Kelpmoor.KPCoopSettings]\nCrewJobTargetKg=5\nCrewJobRewardCredits=100\n"));
+    double ClaimedKg = -1.0;
+    ASSERT_NO_FATAL_FAILURE(LoadTheYardBin(ClaimedKg));
+    ASSERT_TRUE(SeenWhileAnnRuns(Host, "Crew ledger: Crew +100 Job done: ")) << Host.ReadLog();
+    std::pair<long long, int> Before = AnnBooks();
+    for (int Tries = 0; Tries < 100 && Before.first != 10000; ++Tries) Before = AnnBooks();
+    ASSERT_EQ(Before.first, 10000) << Ann.GetOutput();
+
+    // Round the yard's bins, across Church Lane into the truck yard and onto the forecourt, along its lane
+    // that ends at the lamp, clear of the EV bays.
+    FSteeredDrive ToDepot;
+    ToDepot.Speed = 1500.0;
+    ToDepot.CornerSpeed = 450.0;
+    ASSERT_TRUE(Ann.DriveAlong({{1400.0, -1700.0}, {1200.0, -11000.0}, {300.0, Lamp.Y}, {Depot.X - 1000.0, Lamp.Y}}, ToDepot))
+        << Ann.GetOutput();
+
+    // On towards the lamp at a brisk walking pace; F pressed on the move is held until the van stops. Near
+    // the post every frame is looked at for the fine's notice and for the pump's.
+    int64_t FineFrame = -1, FillFrame = -1, FirstLook = -1;
+    std::string Notice;
+    bool bPressed = false;
+    FSteeredPlace Place = Ann.Step(1);
+    for (int Tries = 0; Tries < 600 && FillFrame < 0 && (FirstLook < 0 || Ann.GetFrame() - FirstLook < 90); ++Tries)
+    {
+        const double Heading = std::atan2(Lamp.Y - Place.Y, Lamp.X - Place.X) * 180.0 / 3.14159265358979;
+        const double Error = std::remainder(Heading - Place.Yaw, 360.0);
+        std::set<char> Keys;
+        if (Place.Speed < 240.0 && FineFrame < 0) Keys.insert('W');
+        if (Error > 3.0) Keys.insert('D');
+        if (Error < -3.0) Keys.insert('A');
+        std::vector<std::string> Steps = Ann.HoldKeys(Keys);
+        if (!bPressed && Place.Speed > 60.0)
+        {
+            Steps.push_back("F down");
+            bPressed = true;
+        }
+        if (std::hypot(Lamp.X - Place.X, Lamp.Y - Place.Y) > 600.0)
+        {
+            Place = Ann.Step(3, Steps);
+            continue;
+        }
+        if (FirstLook < 0) FirstLook = Ann.GetFrame();
+        Steps.insert(Steps.end(), {"find \"FINED *\"", "find \"Refuelling to full*\""});
+        const size_t From = Ann.GetOutput().size();
+        Place = Ann.Step(1, Steps);
+        const std::string Drawn = Ann.GetOutput().substr(From);
+        std::smatch Fined;
+        if (FineFrame < 0 && std::regex_search(Drawn, Fined, std::regex("InputScript: \"(FINED [^\"]*)\"")))
+        {
+            FineFrame = Ann.GetFrame();
+            Notice = Fined[1].str();
+        }
+        if (Drawn.find("InputScript: \"Refuelling to full... F to stop\"") != std::string::npos) FillFrame = Ann.GetFrame();
+    }
+    ASSERT_GE(FineFrame, 0) << Ann.GetOutput();
+    ASSERT_GE(FillFrame, 0) << Ann.GetOutput();
+    EXPECT_LE(std::abs(FillFrame - FineFrame), 15);
+    std::smatch Mph;
+    ASSERT_TRUE(std::regex_match(Notice, Mph, std::regex("FINED -£25  \\(Minor damage: hit a lamppost at ([0-9]+) mph\\)"))) << Notice;
+    const std::string FineText = "Minor damage fine: hit a lamppost at " + Mph[1].str() + " mph";
+    // The tank fills up and the pump stops by itself; then F is let go.
+    Ann.Step(1, Ann.HoldKeys({}));
+    for (int Tries = 0; Tries < 100 && !Ann.Find("Refuelling to full*").empty(); ++Tries) Ann.Step(2);
+    Ann.Step(2, {"F up"});
+
+    // The host books the fine and the fuel apart, under Ann, each as its own kind, and takes both from the
+    // pool; her machine sent at least two running costs.
+    ASSERT_TRUE(SeenWhileAnnRuns(Host, "Crew ledger: Ann -25 " + FineText + " (pool ")) << Host.ReadLog();
+    ASSERT_TRUE(SeenWhileAnnRuns(Host, " Fuel purchase (pool ")) << Host.ReadLog();
+    // A last part of the fill may still be on its way: the host adds it to the same line.
+    Ann.Step(30);
+    const size_t Asked = Host.ReadLog().size();
+    Host.SendLine("Coop.Books");
+    ASSERT_TRUE(SeenWhileAnnRuns(Host, "Coop.Books: collected ")) << Host.ReadLog();
+    const std::string Books = Host.ReadLog().substr(Asked);
+    std::smatch Pool;
+    ASSERT_TRUE(std::regex_search(Books, Pool, std::regex("Coop\\.Books: pool ([0-9.,]+);"))) << Books;
+    long long AnnTotal = 0;
+    int Fines = 0, Fuel = 0;
+    const std::regex Entry("Coop\\.Books: ledger [0-9]+ (\\S+) ([-+][0-9.,]+) ([^\\n]*)");
+    for (std::sregex_iterator It(Books.begin(), Books.end(), Entry), End; It != End; ++It)
+    {
+        const std::string Who = (*It)[1].str(), What = (*It)[3].str();
+        const long long Amount = CrewBooksUnits((*It)[2].str());
+        if (Who == "Crew") continue;
+        EXPECT_EQ(Who, "Ann") << "only Ann spent: " << It->str();
+        AnnTotal += Amount;
+        if (What == FineText)
+        {
+            ++Fines;
+            EXPECT_EQ(Amount, -2500);
+        }
+        else
+        {
+            EXPECT_EQ(What, "Fuel purchase");
+            EXPECT_LT(Amount, 0);
+            ++Fuel;
+        }
+    }
+    EXPECT_EQ(Fines, 1) << Books;
+    EXPECT_GE(Fuel, 1) << Books;
+    EXPECT_EQ(CrewBooksUnits(Pool[1].str()), 10000 + AnnTotal) << Books;
+    EXPECT_GE(AnnBooks().second, Before.second + 2) << Ann.GetOutput();
     EXPECT_EQ(Host.ReadLog().find("Suspicious request"), std::string::npos) << Host.ReadLog();
 }

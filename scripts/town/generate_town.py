@@ -619,7 +619,11 @@ def company_places(m, pieces):
     yard = S["TruckYard"]
     o, yaw = yard["Location"], yard["Yaw"]
     check_off_road(m, pieces, "TruckYard", o, (yard["Extent"][1], yard["Extent"][0]))
-    depot = petrol(m, pieces, "FuelDepot_TruckYard", local_to_world(o, yaw, (3040, 3500)), yaw, "Truck Yard Fuel Depot", ev=True)
+    depot_at = local_to_world(o, yaw, (3040, 3500))
+    depot = petrol(m, pieces, "FuelDepot_TruckYard", depot_at, yaw, "Truck Yard Fuel Depot", ev=True)
+    # The forecourt's lamp, just past the far end of its pump area, 4 m in from the EV bays: a van
+    # drawing up to the end of the pumps too briskly is fined for it. Its arm hangs over the forecourt.
+    m.add("StreetLamp_FuelDepot", "StreetLamp", local_to_world(depot_at, yaw, (760, 1850)) + (0,), yaw)
     # The yard's workshop answers F on the apron round its building (0.6 of the garage's 1800 x 2400 cm,
     # and 6 m about it): the rest of the yard, its entrance first, is the hub's.
     work = m.add("TruckYardWorkshop", "TruckYardWorkshop", local_to_world(o, yaw, (2240, -240)) + (0,), yaw,
