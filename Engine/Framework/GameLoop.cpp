@@ -177,7 +177,7 @@ bool FGameLoop::Init(const FGameLoopOptions& InOptions)
     return true;
 }
 
-bool FGameLoop::Tick(const TFunction<void()>& OnStep)
+bool FGameLoop::Tick(const TFunction<void()>& OnStep, const TFunction<bool()>& DrawBeforeNextStep)
 {
     if (!GameInstance || IsExitRequested()) return false;
     auto LimitReached = [this] {
@@ -203,21 +203,28 @@ bool FGameLoop::Tick(const TFunction<void()>& OnStep)
         Steps = int32(std::floor((Unstepped + 1e-9) / Step));
         if (Options.bWaitForSteps) Steps = FMath::Max(Steps, 1);
         Steps = FMath::Min(Steps, MaxStepsPerFrame);
-        // What the steps cannot catch up is dropped: in a window a slow frame slows the game rather than
-        // the next frames. Without one (a server, a headless client) a stall of up to a second is caught
-        // up over the next frames, so the game stays with its peers' clocks.
-        const double Left = Unstepped - Steps * Step;
-        Unstepped = FMath::Clamp(Left, 0.0, Options.bWaitForSteps ? 1.0 : Step);
-        DroppedSeconds += FMath::Max(Left - Unstepped, 0.0);
     }
-    for (int32 Index = 0; Index < Steps && !IsExitRequested() && !LimitReached(); ++Index)
+    int32 Run = 0;
+    bool bDrawNow = false;
+    while (Run < Steps && !bDrawNow && !IsExitRequested() && !LimitReached())
     {
         if (OnStep) OnStep();
         const double StepStart = FPlatformTime::Seconds();
         GameInstance->TickFrame(Options.FixedDt);
         FApp::SetLastStepSeconds(FPlatformTime::Seconds() - StepStart);
         ++Frames;
+        ++Run;
         SimulatedSeconds += Options.FixedDt;
+        bDrawNow = DrawBeforeNextStep && DrawBeforeNextStep();
+    }
+    if (Options.bRealTime)
+    {
+        // What the steps cannot catch up is dropped: in a window a slow frame slows the game rather than
+        // the next frames. Without one (a server, a headless client) a stall of up to a second is caught
+        // up over the next frames, so the game stays with its peers' clocks.
+        const double Left = Unstepped - (bDrawNow ? Run : Steps) * Options.FixedDt;
+        Unstepped = FMath::Clamp(Left, 0.0, Options.bWaitForSteps ? 1.0 : Options.FixedDt);
+        DroppedSeconds += FMath::Max(Left - Unstepped, 0.0);
     }
     return !IsExitRequested();
 }

@@ -45,9 +45,11 @@ public:
 
     // Makes the configured game-instance class, initialises it and opens the map.
     bool Init(const FGameLoopOptions& InOptions);
-    // One frame: one step, or at real-time pace the steps due (OnStep runs before each). False once
-    // the loop should stop.
-    bool Tick(const TFunction<void()>& OnStep = nullptr);
+    // One frame: one step, or at real-time pace the steps due (OnStep runs before each). When
+    // DrawBeforeNextStep says so after a step, the frame ends there so that it is drawn as that step
+    // left it (a screenshot asked for then); the steps it did not run count as not yet stepped. False
+    // once the loop should stop.
+    bool Tick(const TFunction<void()>& OnStep = nullptr, const TFunction<bool()>& DrawBeforeNextStep = nullptr);
     // Shuts the game instance down (the world tears down with EEndPlayReason::Quit).
     void Exit();
     // Init, Tick until done, Exit. Returns the process exit code.

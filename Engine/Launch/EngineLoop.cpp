@@ -1,4 +1,5 @@
 #include "Engine/Launch/EngineLoop.h"
+#include "Engine/Render/ScreenshotRequest.h"
 #include "Engine/Net/URL.h"
 #include "Engine/Config/ConfigCache.h"
 #include "Engine/Config/GameUserSettings.h"
@@ -221,9 +222,13 @@ bool FEngineLoop::TickGame()
     }
     // The input script plays by steps, so a scripted press lands on the same step at any frame rate.
     ++FramesRun;
-    const bool bFrameOk = GameLoop->Tick([this] {
-        if (InputScript) InputScript->PlayUntil(GameLoop->GetFrameCount(), GameLoop->GetGameInstance()->GetWorld());
-    });
+    // A window draws the frame a screenshot was asked for before any later step runs: in a slow frame
+    // of many steps the picture would otherwise show what came after (a scripted click a few steps on).
+    const bool bFrameOk = GameLoop->Tick(
+        [this] {
+            if (InputScript) InputScript->PlayUntil(GameLoop->GetFrameCount(), GameLoop->GetGameInstance()->GetWorld());
+        },
+        [this] { return WindowBackend && FScreenshotRequest::IsScreenshotRequested() && FScreenshotRequest::IsBackendWritingFrames(); });
     // Start-up is over once the first level has run a step: what it could not find is summed up.
     if (!bStartupReported && GameLoop->GetFrameCount() >= 1)
     {

@@ -5,6 +5,9 @@
 #include "Engine/Framework/WorldDelegates.h"
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 TEST(FrameworkLoop, OptionsFromTheCommandLine)
 {
     struct FCase
@@ -57,4 +60,37 @@ TEST(FrameworkLoop, AScriptedRunStopsOnItsLimitAndTearsTheWorldDown)
 
     FWorldDelegates::OnWorldBeginTearDown.Remove(Handle);
     UWorld::UnregisterBuiltLevel(TEXT("FwLoopLevel"));
+}
+
+// A window's frame that is due many steps ends at the step a picture was asked for, so the frame drawn is
+// that step's; the steps left over are not run in the same frame.
+TEST(FrameworkLoop, AFrameEndsAtTheStepAPictureWasAskedFor)
+{
+    UWorld::RegisterBuiltLevel(TEXT("FwLoopDrawLevel"), [](UWorld&) {});
+    FGameLoopOptions Options;
+    Options.Map = TEXT("FwLoopDrawLevel");
+    Options.FixedDt = 0.001f;
+    Options.bRealTime = true;
+    Options.bWaitForSteps = false;
+    FGameLoop Loop;
+    ASSERT_TRUE(Loop.Init(Options));
+    // 40 ms go by: the frame is due the most steps a frame runs.
+    const auto Wait = [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); };
+    Wait();
+    int32 Steps = 0;
+    ASSERT_TRUE(Loop.Tick([&] { ++Steps; }));
+    EXPECT_EQ(Steps, FGameLoop::MaxStepsPerFrame);
+    // Asked for after the third step of the next slow frame: three steps, then the frame is drawn.
+    Wait();
+    Steps = 0;
+    ASSERT_TRUE(Loop.Tick([&] { ++Steps; }, [&] { return Steps == 3; }));
+    EXPECT_EQ(Steps, 3);
+    EXPECT_EQ(Loop.GetFrameCount(), FGameLoop::MaxStepsPerFrame + 3);
+    // Without a picture pending the frame after runs its steps again.
+    Wait();
+    Steps = 0;
+    ASSERT_TRUE(Loop.Tick([&] { ++Steps; }, [] { return false; }));
+    EXPECT_EQ(Steps, FGameLoop::MaxStepsPerFrame);
+    Loop.Exit();
+    UWorld::UnregisterBuiltLevel(TEXT("FwLoopDrawLevel"));
 }

@@ -7,6 +7,7 @@
 #include "Engine/Core/String.h"
 #include "Support/NewGameIntroConfig.h"
 #include "Window/WindowTestLog.h"
+#include "Window/WindowTestPng.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -143,7 +144,12 @@ TEST_P(WayfindingWindowTest, F5PointsTheCardAtTheFirstStopAndTheLevelsSwitchCard
     if (std::system("command -v tesseract >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "tesseract-ocr is not installed";
     // The card's lines as read, one space between words wherever they wrapped.
-    const std::string Seen = std::regex_replace(ReadScreenshotText(Shot("Card.png")), std::regex("\\s+"), " ");
+    // When the whole window's reading misses the card's small print, the right half is read on its own,
+    // enlarged.
+    std::string Seen = std::regex_replace(ReadScreenshotText(Shot("Card.png")), std::regex("\\s+"), " ");
+    if (Seen.find("route stop 1 of") == std::string::npos)
+        Seen += " --- the right half alone: " +
+                std::regex_replace(ReadWindowTestPngText(Shot("Card.png"), 0.5, 0.0, 1.0, 1.0, "Card", false), std::regex("\\s+"), " ");
     EXPECT_NE(Seen.find("route stop 1 of"), std::string::npos) << Seen;
     // The kind's small capitals are drawn 7 px high at 720 lines: too small for the reader, not for the eye.
     if (H >= 1080)
