@@ -40,8 +40,8 @@ protected:
     std::string Run(const std::string& Script, int& OutExitCode)
     {
         return PlayScript("Board.input.txt", Script,
-                          FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -Frames=100000 -KPReducedMotion"), GetParam().W, GetParam().H),
-                          OutExitCode);
+                          FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -FixedDt=0.0333333 -Frames=100000"), GetParam().W, GetParam().H),
+                          OutExitCode, TEXT(" -KPReducedMotion"));
     }
 };
 

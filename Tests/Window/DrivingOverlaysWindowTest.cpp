@@ -36,7 +36,7 @@ protected:
     std::string Run(const std::string& Script, int Frames, int& OutExitCode)
     {
         return PlayScript("Overlays.input.txt", Script,
-                          FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -Frames=%d"), GetParam().W, GetParam().H, Frames), OutExitCode);
+                          FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -FixedDt=0.0333333 -Frames=%d"), GetParam().W, GetParam().H, Frames), OutExitCode);
     }
 
     std::string Shot(const char* Name) const

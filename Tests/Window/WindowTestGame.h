@@ -24,12 +24,14 @@ inline bool WindowTestDisplayOpens()
     return true;
 }
 
-// Runs the game with Arguments in a window as fast as it can go, silent, its Saved folder at Saved and no
-// standard input; returns what it printed (output and errors). OutExitCode, when given, gets pclose's status.
-inline std::string RunWindowTestGame(const FString& Saved, const FString& Arguments, int* OutExitCode = nullptr)
+// Runs the game with Arguments in a window as fast as it can go, silent (then the options in Tail), its Saved
+// folder at Saved and no standard input; returns what it printed (output and errors). OutExitCode, when
+// given, gets pclose's status.
+inline std::string RunWindowTestGame(const FString& Saved, const FString& Arguments, int* OutExitCode = nullptr,
+                                     const FString& Tail = FString())
 {
-    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s %s -MaxFPS=0 -NoVSync -NoSound < /dev/null 2>&1"), *Saved,
-                                            KP_GAME_EXECUTABLE, *Arguments);
+    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s %s -MaxFPS=0 -NoVSync -NoSound%s < /dev/null 2>&1"), *Saved,
+                                            KP_GAME_EXECUTABLE, *Arguments, *Tail);
     std::string Output;
     FILE* Pipe = popen(*Command, "r");
     if (!Pipe) return Output;
@@ -91,13 +93,14 @@ protected:
         SkipNewGameIntroIn(Saved);
     }
 
-    // Writes Script to ScriptName in Saved and runs the game with Arguments playing it at 1/30 s a frame.
-    std::string PlayScript(const char* ScriptName, const std::string& Script, const FString& Arguments, int& OutExitCode)
+    // Writes Script to ScriptName in Saved and runs the game with Arguments playing it (Tail as in
+    // RunWindowTestGame).
+    std::string PlayScript(const char* ScriptName, const std::string& Script, const FString& Arguments, int& OutExitCode,
+                           const FString& Tail = FString())
     {
         const FString ScriptFile = Saved + TEXT("/") + FString(ScriptName);
         std::ofstream(*ScriptFile) << Script;
-        return RunWindowTestGame(Saved, Arguments + FString::Printf(TEXT(" -FixedDt=0.0333333 -InputScript=%s"), *ScriptFile),
-                                 &OutExitCode);
+        return RunWindowTestGame(Saved, Arguments + TEXT(" -InputScript=") + ScriptFile, &OutExitCode, Tail);
     }
 
     std::string Shot(const char* Name) const { return std::string(*Saved) + "/" + Name; }
