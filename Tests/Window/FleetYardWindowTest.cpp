@@ -42,7 +42,7 @@ protected:
     // The game in its window on L_World for Frames frames of 1/30 s, playing Script; returns its output.
     std::string Play(int32 Frames, const std::string& Script, int& OutExitCode)
     {
-        return PlayScript("Input.txt", Script, FString::Printf(TEXT("L_World -Frames=%d"), Frames), OutExitCode);
+        return PlayScript("Input.txt", Script, FString::Printf(TEXT("L_World -FixedDt=0.0333333 -Frames=%d"), Frames), OutExitCode);
     }
 };
 

@@ -45,7 +45,7 @@ protected:
     std::string Play(int32 Frames, const std::string& Script, bool bHeadless, int& OutExitCode)
     {
         return PlayScript("Input.txt", Script,
-                          FString::Printf(TEXT("L_World %s -Frames=%d"), bHeadless ? TEXT("-headless") : TEXT(""), Frames), OutExitCode);
+                          FString::Printf(TEXT("L_World %s -FixedDt=0.0333333 -Frames=%d"), bHeadless ? TEXT("-headless") : TEXT(""), Frames), OutExitCode);
     }
 
     // The saved career's driven vehicle: where it was last driven.
