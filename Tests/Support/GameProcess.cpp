@@ -5,6 +5,8 @@
 #include "Engine/Core/Paths.h"
 #include "Support/NewGameIntroConfig.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,4 +43,16 @@ FGameRun RunSavedCareerScript(const FString& Executable, const FString& Script, 
     return RunGameProcess(Executable,
                           FString::Printf(TEXT("L_World -headless -Frames=%d -InputScript=%s"), Frames, *ScriptFile),
                           Saved, false);
+}
+
+FGameRun RunSavedCareerScriptToEnd(const FString& Executable, const FString& Script, int32 Frames)
+{
+    FGameRun Run = RunSavedCareerScript(Executable, Script, Frames);
+    EXPECT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    return Run;
+}
+
+bool GameRunDrew(const FGameRun& Run, const FString& Text)
+{
+    return Run.Output.Contains(FString::Printf(TEXT("\"%s\" at "), *Text));
 }

@@ -19,3 +19,10 @@ FGameRun RunGameProcess(const FString& Executable, const FString& Arguments, con
 // Takes up the career in KP_SAVED_DIR (its new-game intro skipped) in L_World, headless for Frames frames,
 // with Script as its input script (written beside the career as Input.txt).
 FGameRun RunSavedCareerScript(const FString& Executable, const FString& Script, int32 Frames);
+
+// RunSavedCareerScript for a run expected to end well: a test failure (showing what it printed) unless its
+// exit status is 0.
+FGameRun RunSavedCareerScriptToEnd(const FString& Executable, const FString& Script, int32 Frames);
+
+// Whether the run's input script found Text drawn on screen (its find logged "<Text>" at x y w h).
+bool GameRunDrew(const FGameRun& Run, const FString& Text);

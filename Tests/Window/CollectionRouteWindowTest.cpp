@@ -5,6 +5,7 @@
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/String.h"
 #include "Support/NewGameIntroConfig.h"
+#include "Window/WindowTestGame.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -17,23 +18,9 @@
 
 namespace
 {
-std::string RunWindowed(const FString& Saved, const FString& Arguments)
-{
-    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s %s -MaxFPS=0 -NoVSync -NoSound < /dev/null 2>&1"), *Saved,
-                                            KP_GAME_EXECUTABLE, *Arguments);
-    std::string Output;
-    FILE* Pipe = popen(*Command, "r");
-    if (!Pipe) return Output;
-    char Buffer[4096];
-    while (size_t Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe)) Output.append(Buffer, Read);
-    pclose(Pipe);
-    return Output;
-}
-
 TEST(CollectionRouteWindowTest, F5PutsTheRouteInTheMessageLogWholeAtBothSizesAndTheSettingKeepsIt)
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display can be opened";
-    SDL_Quit();
+    if (!WindowTestDisplayOpens()) GTEST_SKIP() << "no display can be opened";
     const FString Root = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") + TEXT("/RouteWindow");
     for (const auto& [ResX, ResY] : {std::pair<int, int>{1280, 720}, std::pair<int, int>{1920, 1080}})
     {
@@ -46,7 +33,7 @@ TEST(CollectionRouteWindowTest, F5PutsTheRouteInTheMessageLogWholeAtBothSizesAnd
         std::ofstream(*On) << "120 F5\n"
                               "124 find \"Collection route on - *\"\n"
                               "126 exec Wayfinding.Dump\n";
-        const std::string First = RunWindowed(Saved, FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -Frames=130 -InputScript=%s"), ResX, ResY, *On));
+        const std::string First = RunWindowTestGame(Saved, FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -Frames=130 -InputScript=%s"), ResX, ResY, *On));
         std::smatch Match;
         ASSERT_TRUE(std::regex_search(First, Match,
                                       std::regex("\"Collection route on - ([0-9]+) stops nearby \\(choose what it covers on the Map Filters "
@@ -67,7 +54,7 @@ TEST(CollectionRouteWindowTest, F5PutsTheRouteInTheMessageLogWholeAtBothSizesAnd
         const FString Off = Saved + TEXT("/Off.txt");
         std::ofstream(*Off) << "60 F5\n"
                                "64 find \"Collection route off\"\n";
-        const std::string Second = RunWindowed(Saved, FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -Frames=70 -InputScript=%s"), ResX, ResY, *Off));
+        const std::string Second = RunWindowTestGame(Saved, FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -Frames=70 -InputScript=%s"), ResX, ResY, *Off));
         ASSERT_TRUE(std::regex_search(Second, Match, std::regex("\"Collection route off\" at (-?[0-9]+) (-?[0-9]+) ([0-9]+) ([0-9]+)"))) << Second;
         EXPECT_GE(std::stoi(Match[1]), 0);
         EXPECT_LE(std::stoi(Match[1]) + std::stoi(Match[3]), ResX);

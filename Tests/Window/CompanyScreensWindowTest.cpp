@@ -17,6 +17,7 @@
 #include "Support/GameProcess.h"
 #include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
+#include "Window/WindowTestGame.h"
 #include "Window/WindowTestLog.h"
 #include "Window/WindowTestPng.h"
 
@@ -39,9 +40,8 @@ class CompanyScreensWindowTest : public ::testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        if (!WindowTestDisplayOpens())
             GTEST_SKIP() << "no display can be opened";
-        SDL_Quit();
         Saved = FString(std::getenv("KP_SAVED_DIR"));
     }
 

@@ -12,6 +12,7 @@
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 #include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
+#include "Window/WindowTestGame.h"
 #include "Window/WindowTestLog.h"
 
 #include <SDL.h>
@@ -32,41 +33,16 @@ struct FBoardSize
     int W, H;
 };
 
-class ContractsBoardWindowTest : public ::testing::TestWithParam<FBoardSize>
+class ContractsBoardWindowTest : public TWindowGameTest<::testing::TestWithParam<FBoardSize>>
 {
 protected:
-    void SetUp() override
-    {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
-            GTEST_SKIP() << "no display can be opened";
-        SDL_Quit();
-        Saved = FString(std::getenv("KP_SAVED_DIR"));
-        SkipNewGameIntroIn(Saved);
-    }
-
     // The game in its window on L_World playing Script; returns what it printed.
     std::string Run(const std::string& Script, int& OutExitCode)
     {
-        const FString ScriptFile = Saved + TEXT("/Board.input.txt");
-        std::ofstream(*ScriptFile) << Script;
-        const FString Command = FString::Printf(
-            TEXT("KP_SAVED_DIR=%s %s L_World -ResX=%d -ResY=%d -FixedDt=0.0333333 -Frames=100000 -InputScript=%s -MaxFPS=0 ")
-                TEXT("-NoVSync -NoSound -KPReducedMotion < /dev/null 2>&1"),
-            *Saved, KP_GAME_EXECUTABLE, GetParam().W, GetParam().H, *ScriptFile);
-        std::string Output;
-        FILE* Pipe = popen(*Command, "r");
-        if (!Pipe)
-            return Output;
-        char Buffer[4096];
-        while (size_t Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe))
-            Output.append(Buffer, Read);
-        OutExitCode = pclose(Pipe);
-        return Output;
+        return PlayScript("Board.input.txt", Script,
+                          FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -FixedDt=0.0333333 -Frames=100000"), GetParam().W, GetParam().H),
+                          OutExitCode, TEXT(" -KPReducedMotion"));
     }
-
-    std::string Shot(const char* Name) const { return std::string(*Saved) + "/" + Name; }
-
-    FString Saved;
 };
 
 bool BoardFound(const std::string& Output, const std::string& Text)

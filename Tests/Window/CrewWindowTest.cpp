@@ -6,6 +6,7 @@
 #include "Engine/Core/Math/Color.h"
 #include "Support/GameProcess.h"
 #include "Support/LaunchedGame.h"
+#include "Window/WindowTestGame.h"
 #include "Window/WindowTestLog.h"
 #include "Window/WindowTestPng.h"
 
@@ -28,9 +29,8 @@ class CrewWindowTest : public ::testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        if (!WindowTestDisplayOpens())
             GTEST_SKIP() << "no display can be opened";
-        SDL_Quit();
         const char* Base = std::getenv("KP_SAVED_DIR");
         Saved = std::string(Base ? Base : "/tmp") + "/CrewWindow_" + std::to_string(GetParam());
         std::filesystem::remove_all(Saved);

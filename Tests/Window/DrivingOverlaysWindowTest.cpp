@@ -6,6 +6,7 @@
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Core/String.h"
 #include "Support/NewGameIntroConfig.h"
+#include "Window/WindowTestGame.h"
 #include "Window/WindowTestLog.h"
 #include "Window/WindowTestPng.h"
 
@@ -29,32 +30,13 @@ struct FOverlaySize
     int W, H;
 };
 
-class DrivingOverlaysWindowTest : public ::testing::TestWithParam<FOverlaySize>
+class DrivingOverlaysWindowTest : public TWindowGameTest<::testing::TestWithParam<FOverlaySize>>
 {
 protected:
-    void SetUp() override
-    {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display can be opened";
-        SDL_Quit();
-        Saved = FString(std::getenv("KP_SAVED_DIR"));
-        SkipNewGameIntroIn(Saved);
-    }
-
     std::string Run(const std::string& Script, int Frames, int& OutExitCode)
     {
-        const FString ScriptFile = Saved + TEXT("/Overlays.input.txt");
-        std::ofstream(*ScriptFile) << Script;
-        const FString Command = FString::Printf(
-            TEXT("KP_SAVED_DIR=%s %s L_World -ResX=%d -ResY=%d -FixedDt=0.0333333 -Frames=%d -InputScript=%s -MaxFPS=0 -NoVSync -NoSound ")
-                TEXT("< /dev/null 2>&1"),
-            *Saved, KP_GAME_EXECUTABLE, GetParam().W, GetParam().H, Frames, *ScriptFile);
-        std::string Output;
-        FILE* Pipe = popen(*Command, "r");
-        if (!Pipe) return Output;
-        char Buffer[4096];
-        while (size_t Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe)) Output.append(Buffer, Read);
-        OutExitCode = pclose(Pipe);
-        return Output;
+        return PlayScript("Overlays.input.txt", Script,
+                          FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -FixedDt=0.0333333 -Frames=%d"), GetParam().W, GetParam().H, Frames), OutExitCode);
     }
 
     std::string Shot(const char* Name) const
@@ -62,7 +44,6 @@ protected:
         return std::string(*Saved) + "/Overlays_" + std::to_string(GetParam().H) + "_" + Name;
     }
 
-    FString Saved;
 };
 
 // Pixels (of every second row and column) in the rectangle given in fractions of the picture that the
@@ -93,30 +74,9 @@ bool GuideColoured(const FColor& C)
 // strongly coloured pixels (the readout's letters) as dark print on white, three times larger.
 std::string ReadColouredLine(const std::string& Png, double Left, double Top, double Right, double Bottom)
 {
-    TArray<FColor> Pixels;
-    int32 W = 0, H = 0;
-    if (!ReadWindowTestPng(FString(Png.c_str()), Pixels, W, H)) return std::string();
-    const int32 X0 = int32(Left * W), Y0 = int32(Top * H), X1 = int32(Right * W), Y1 = int32(Bottom * H), Scale = 3;
-    const std::string Pgm = Png + ".readout.pgm";
-    std::ofstream Out(Pgm, std::ios::binary);
-    Out << "P5\n" << (X1 - X0) * Scale << " " << (Y1 - Y0) * Scale << "\n255\n";
-    std::string Row;
-    for (int32 Y = Y0; Y < Y1; ++Y)
-    {
-        Row.clear();
-        for (int32 X = X0; X < X1; ++X)
-        {
-            const FColor& C = Pixels[size_t(Y) * size_t(W) + size_t(X)];
-            Row.append(size_t(Scale), char(std::max({C.R, C.G, C.B}) - std::min({C.R, C.G, C.B}) > 120 ? 0 : 255));
-        }
-        for (int32 Repeat = 0; Repeat < Scale; ++Repeat) Out.write(Row.data(), std::streamsize(Row.size()));
-    }
-    Out.close();
-    if (std::system(("OMP_THREAD_LIMIT=1 tesseract " + Pgm + " " + Pgm + " --psm 7 >/dev/null 2>&1").c_str()) != 0) return std::string();
-    std::ifstream In(Pgm + ".txt");
-    std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-    std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return char(std::tolower(C)); });
-    return Text;
+    return ReadWindowTestPngInk(Png, Left, Top, Right, Bottom, "readout", [](const FColor& C) {
+        return static_cast<unsigned char>(std::max({C.R, C.G, C.B}) - std::min({C.R, C.G, C.B}) > 120 ? 0 : 255);
+    }, "--psm 7");
 }
 
 TEST_P(DrivingOverlaysWindowTest, ReversingGuideBubblesAndRainOnTheWindscreen)

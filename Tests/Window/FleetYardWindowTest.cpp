@@ -21,6 +21,7 @@
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
+#include "Window/WindowTestGame.h"
 #include "Window/WindowTestPng.h"
 
 #include <SDL.h>
@@ -34,38 +35,15 @@
 
 namespace
 {
-class FleetYardWindowTest : public ::testing::Test
+// Saved: this test's own folder (fresh for each test), the career the runs share.
+class FleetYardWindowTest : public TWindowGameTest<>
 {
 protected:
-    void SetUp() override
-    {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display can be opened";
-        SDL_Quit();
-        // This test's own Saved folder (fresh for each test): the career the runs share.
-        Saved = FString(std::getenv("KP_SAVED_DIR"));
-        SkipNewGameIntroIn(Saved);
-    }
-
     // The game in its window on L_World for Frames frames of 1/30 s, playing Script; returns its output.
     std::string Play(int32 Frames, const std::string& Script, int& OutExitCode)
     {
-        const FString ScriptFile = Saved + TEXT("/Input.txt");
-        std::ofstream(*ScriptFile) << Script;
-        const FString Command = FString::Printf(
-            TEXT("KP_SAVED_DIR=%s %s L_World -FixedDt=0.0333333 -Frames=%d -InputScript=%s -MaxFPS=0 -NoVSync -NoSound < /dev/null 2>&1"),
-            *Saved, KP_GAME_EXECUTABLE, Frames, *ScriptFile);
-        std::string Output;
-        FILE* Pipe = popen(*Command, "r");
-        if (!Pipe) return Output;
-        char Buffer[4096];
-        while (size_t Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe)) Output.append(Buffer, Read);
-        OutExitCode = pclose(Pipe);
-        return Output;
+        return PlayScript("Input.txt", Script, FString::Printf(TEXT("L_World -FixedDt=0.0333333 -Frames=%d"), Frames), OutExitCode);
     }
-
-    std::string Shot(const char* Name) const { return std::string(*Saved) + "/" + Name; }
-
-    FString Saved;
 };
 
 template <typename T>

@@ -6,6 +6,7 @@
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Core/String.h"
 #include "Support/NewGameIntroConfig.h"
+#include "Window/WindowTestGame.h"
 #include "Window/WindowTestPng.h"
 
 #include <SDL.h>
@@ -37,8 +38,7 @@ class GameExecutableWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display can be opened";
-        SDL_Quit();
+        if (!WindowTestDisplayOpens()) GTEST_SKIP() << "no display can be opened";
         Dir = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") + TEXT("/GameWindow");
         IFileManager::Get().MakeDirectory(*Dir, true);
     }
@@ -46,15 +46,7 @@ protected:
     // Runs the game with these arguments in a window, with the Saved folder given; returns its output.
     std::string Run(const FString& Saved, const FString& Arguments, int& OutExitCode)
     {
-        const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s %s -MaxFPS=0 -NoVSync -NoSound < /dev/null 2>&1"), *Saved,
-                                                KP_GAME_EXECUTABLE, *Arguments);
-        std::string Output;
-        FILE* Pipe = popen(*Command, "r");
-        if (!Pipe) return Output;
-        char Buffer[4096];
-        while (size_t Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe)) Output.append(Buffer, Read);
-        OutExitCode = pclose(Pipe);
-        return Output;
+        return RunWindowTestGame(Saved, Arguments, &OutExitCode);
     }
 
     FString WriteScript(const char* Name, const std::string& Text)

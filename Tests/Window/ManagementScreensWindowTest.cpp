@@ -15,6 +15,7 @@
 #include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
 #include "Support/SteeredGame.h"
+#include "Window/WindowTestGame.h"
 #include "Window/WindowTestLog.h"
 
 #include <SDL.h>
@@ -34,21 +35,13 @@ class ManagementScreensWindowTest : public ::testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        if (!WindowTestDisplayOpens())
             GTEST_SKIP() << "no display can be opened";
-        SDL_Quit();
         // A folder of its own per test and size: the shards may run them side by side.
-        std::string Name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(Name.begin(), Name.end(), '/', '_');
-        Saved = FString::Printf("build/TestSaved/ManagementScreensWindow_%s", Name.c_str());
-        IFileManager::Get().DeleteDirectory(*Saved, false, true);
-        IFileManager::Get().MakeDirectory(*(Saved + TEXT("/SaveGames")), true);
-        IFileManager::Get().MakeDirectory(*(Saved + TEXT("/Config")), true);
-        std::ofstream(*(Saved + TEXT("/Config/Game.ini")))
-            << "[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=0\n"
-               "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n"
-               "[/Script/Kelpmoor.TrafficSettings]\nbSpawnTrafficOnStart=False\n";
-        SkipNewGameIntroIn(Saved);
+        Saved = FreshWindowTestSaved(FString::Printf("build/TestSaved/ManagementScreensWindow_%s", WindowTestName().c_str()),
+                                     "[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=0\n"
+                                     "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n"
+                                     "[/Script/Kelpmoor.TrafficSettings]\nbSpawnTrafficOnStart=False\n");
         setenv("KP_SAVED_DIR", *Saved, 1);
     }
 
@@ -79,10 +72,7 @@ protected:
         Play.Step(1);
     }
 
-    std::string Shot(const char* Name) const
-    {
-        return (std::filesystem::absolute(std::string(*Saved)) / (std::string(Name) + ".png")).string();
-    }
+    std::string Shot(const char* Name) const { return WindowTestShotIn(Saved, Name); }
 
     FString Saved;
 };
@@ -92,12 +82,8 @@ TEST_P(ManagementScreensWindowTest, CIAndKShowTheirScreensAndACardChoiceTakesACl
     MakeCareer();
     if (HasFatalFailure())
         return;
-    const int Width = GetParam(), Height = Width * 9 / 16;
     FSteeredGame Game;
-    ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE,
-                           {"L_World", "-ResX=" + std::to_string(Width), "-ResY=" + std::to_string(Height), "-FixedDt=0.0333333",
-                            "-Frames=20000", "-MaxFPS=0", "-NoVSync", "-NoSound", "-KPReducedMotion"},
-                           std::string(*Saved)));
+    ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE, WindowTestWorldArguments(GetParam()), std::string(*Saved)));
     auto Log = [&] { return Game.GetOutput(); };
     auto Shows = [&](const std::string& Text) { return !Game.Find(Text).empty(); };
     Game.Step(60);
@@ -177,12 +163,8 @@ TEST_P(ManagementScreensWindowTest, InTheYardTheHubLeadsToTheFleetAndTheHelpers)
     MakeCareer();
     if (HasFatalFailure())
         return;
-    const int Width = GetParam(), Height = Width * 9 / 16;
     FSteeredGame Game;
-    ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE,
-                           {"L_World", "-ResX=" + std::to_string(Width), "-ResY=" + std::to_string(Height), "-FixedDt=0.0333333",
-                            "-Frames=20000", "-MaxFPS=0", "-NoVSync", "-NoSound", "-KPReducedMotion"},
-                           std::string(*Saved)));
+    ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE, WindowTestWorldArguments(GetParam()), std::string(*Saved)));
     auto Log = [&] { return Game.GetOutput(); };
     auto Shows = [&](const std::string& Text) { return !Game.Find(Text).empty(); };
     Game.Step(60);

@@ -8,6 +8,7 @@
 #include "Engine/Core/String.h"
 #include "Engine/Render/PngWriter.h"
 #include "Support/NewGameIntroConfig.h"
+#include "Window/WindowTestGame.h"
 #include "Window/WindowTestLog.h"
 #include "Window/WindowTestPng.h"
 
@@ -25,19 +26,6 @@
 
 namespace
 {
-std::string RunMinimapWindow(const FString& Saved, const FString& Arguments)
-{
-    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s %s -MaxFPS=0 -NoVSync -NoSound < /dev/null 2>&1"), *Saved,
-                                            KP_GAME_EXECUTABLE, *Arguments);
-    std::string Output;
-    FILE* Pipe = popen(*Command, "r");
-    if (!Pipe) return Output;
-    char Buffer[4096];
-    while (size_t Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe)) Output.append(Buffer, Read);
-    pclose(Pipe);
-    return Output;
-}
-
 struct FFound
 {
     bool bFound = false;
@@ -116,8 +104,7 @@ struct FMinimapShot
 
 TEST(MinimapWindowTest, NewGameMapPillsPingsAndTheBottomLeftCornerAtBothSizes)
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display can be opened";
-    SDL_Quit();
+    if (!WindowTestDisplayOpens()) GTEST_SKIP() << "no display can be opened";
     const FString Root = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") + TEXT("/MinimapWindow");
     for (const auto& [ResX, ResY] : {std::pair<int, int>{1920, 1080}, std::pair<int, int>{1280, 720}})
     {
@@ -153,7 +140,7 @@ TEST(MinimapWindowTest, NewGameMapPillsPingsAndTheBottomLeftCornerAtBothSizes)
                                   "150 find \"N  ·  Map Filters\"\n"
                                   "150 shot "
                                << *CornerShot << "\n";
-        const std::string Output = RunMinimapWindow(Saved, FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -Frames=156 -InputScript=%s"), ResX, ResY, *Script));
+        const std::string Output = RunWindowTestGame(Saved, FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -Frames=156 -InputScript=%s"), ResX, ResY, *Script));
         const double Dpi = ResY / 1080.0;
 
         // The pills under the disc, whole on the screen.

@@ -9,6 +9,7 @@
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/String.h"
 #include "Support/NewGameIntroConfig.h"
+#include "Window/WindowTestGame.h"
 #include "Window/WindowTestLog.h"
 #include "Window/WindowTestPng.h"
 
@@ -25,21 +26,6 @@
 #include <string>
 
 namespace {
-std::string RunPhotoWindow(const FString& Saved, const FString& Arguments)
-{
-    const FString Command = FString::Printf(TEXT("KP_SAVED_DIR=%s %s %s -MaxFPS=0 -NoVSync -NoSound < /dev/null 2>&1"),
-                                            *Saved, KP_GAME_EXECUTABLE, *Arguments);
-    std::string Output;
-    FILE* Pipe = popen(*Command, "r");
-    if (!Pipe)
-        return Output;
-    char Buffer[4096];
-    while (size_t Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe))
-        Output.append(Buffer, Read);
-    pclose(Pipe);
-    return Output;
-}
-
 // The glyph's drawings inside the window's top-right corner (the minimap's place).
 int CountPhotoCornerGlyphs(const std::string& Output, const std::string& Glyph, int Width)
 {
@@ -84,9 +70,8 @@ struct FPhotoWindowSize
 
 TEST(PhotoModeWindowTest, VSpaceTabEscapeAndGAtBothSizesSaveCleanWindowSizedPicturesWithTheirToasts)
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (!WindowTestDisplayOpens())
         GTEST_SKIP() << "no display can be opened";
-    SDL_Quit();
     for (const FPhotoWindowSize Size : {FPhotoWindowSize{1920, 1080}, FPhotoWindowSize{1280, 720}})
     {
         const std::string Label = std::to_string(Size.W) + "x" + std::to_string(Size.H);
@@ -129,7 +114,7 @@ TEST(PhotoModeWindowTest, VSpaceTabEscapeAndGAtBothSizesSaveCleanWindowSizedPict
             }
         }
         const std::string Output =
-            RunPhotoWindow(Saved, FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -Frames=430 -InputScript=%s"), Size.W,
+            RunWindowTestGame(Saved, FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -Frames=430 -InputScript=%s"), Size.W,
                                                   Size.H, *Script));
 
         EXPECT_TRUE(PhotoTextDrawn(Output, "PHOTO MODE")) << Output;
@@ -215,16 +200,15 @@ TEST(PhotoModeWindowTest, VSpaceTabEscapeAndGAtBothSizesSaveCleanWindowSizedPict
 // screenshot folder: the pictures are still written inside it.
 TEST(PhotoModeWindowTest, TheBrandMarkIsAllOfTheOverlayInThePicturesAndAClimbingPrefixStaysInTheFolder)
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (!WindowTestDisplayOpens())
         GTEST_SKIP() << "no display can be opened";
-    SDL_Quit();
     const FString Saved = FreshPhotoSaved("PhotoWindowPrefix");
     std::ofstream(*(Saved + TEXT("/Config/Game.ini")), std::ios::app)
         << "\n[/Script/Kelpmoor.PhotoModeSettings]\nFilenamePrefix=../../Escape\n";
     const FString Script = Saved + TEXT("/Again.txt");
     std::ofstream(*Script) << "120 V\n130 B\n135 find \"Brand mark on\"\n150 SpaceBar\n175 find \"Photo saved: *\"\n"
                               "190 G\n215 find \"Shift Highlight saved: *\"\n";
-    const std::string Output = RunPhotoWindow(
+    const std::string Output = RunWindowTestGame(
         Saved, FString::Printf(TEXT("L_World -ResX=1920 -ResY=1080 -Frames=225 -InputScript=%s"), *Script));
     EXPECT_TRUE(PhotoTextDrawn(Output, "Brand mark on")) << Output;
     EXPECT_TRUE(std::regex_search(Output, std::regex("\"Photo saved: Escape_Photo_[0-9_-]+\\.png\" at "))) << Output;

@@ -6,6 +6,7 @@
 #include "Engine/Core/String.h"
 #include "Support/NewGameIntroConfig.h"
 #include "Support/SteeredGame.h"
+#include "Window/WindowTestGame.h"
 #include "Window/WindowTestLog.h"
 
 #include <SDL.h>
@@ -22,30 +23,19 @@ class PremiumShopWindowTest : public ::testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        if (!WindowTestDisplayOpens())
             GTEST_SKIP() << "no display can be opened";
-        SDL_Quit();
-        Saved = FString::Printf("build/TestSaved/PremiumShopWindow_%d", GetParam());
-        IFileManager::Get().DeleteDirectory(*Saved, false, true);
-        IFileManager::Get().MakeDirectory(*(Saved + TEXT("/SaveGames")), true);
-        SkipNewGameIntroIn(Saved);
+        Saved = FreshWindowTestSaved(FString::Printf("build/TestSaved/PremiumShopWindow_%d", GetParam()));
     }
-    std::string Shot(const char* Name) const
-    {
-        return (std::filesystem::absolute(std::string(*Saved)) / (std::string(Name) + ".png")).string();
-    }
+    std::string Shot(const char* Name) const { return WindowTestShotIn(Saved, Name); }
 
     FString Saved;
 };
 
 TEST_P(PremiumShopWindowTest, F3OpensTheShopReadableAndCloseClosesIt)
 {
-    const int Width = GetParam(), Height = Width * 9 / 16;
     FSteeredGame Game;
-    ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE,
-                           {"L_World", "-ResX=" + std::to_string(Width), "-ResY=" + std::to_string(Height), "-FixedDt=0.0333333",
-                            "-Frames=20000", "-MaxFPS=0", "-NoVSync", "-NoSound", "-KPReducedMotion"},
-                           std::string(*Saved)));
+    ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE, WindowTestWorldArguments(GetParam()), std::string(*Saved)));
     auto Log = [&] { return Game.GetOutput(); };
     auto Shows = [&](const std::string& Text) { return !Game.Find(Text).empty(); };
     Game.Step(90);

@@ -13,6 +13,7 @@
 #include "Support/GameProcess.h"
 #include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
+#include "Window/WindowTestGame.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -23,18 +24,9 @@
 #include <vector>
 
 namespace {
-class TruckYardScreensWindowTest : public ::testing::TestWithParam<int>
+class TruckYardScreensWindowTest : public TWindowGameTest<::testing::TestWithParam<int>>
 {
 protected:
-    void SetUp() override
-    {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
-            GTEST_SKIP() << "no display can be opened";
-        SDL_Quit();
-        Saved = FString(std::getenv("KP_SAVED_DIR"));
-        SkipNewGameIntroIn(Saved);
-    }
-
     // The career's van, still, in the yard (or at the showroom), tired and with money to spend.
     void LeaveVan(bool bInYard)
     {
@@ -103,8 +95,6 @@ protected:
     {
         return std::string(*Saved) + "/" + Name + "_" + std::to_string(GetParam()) + ".png";
     }
-
-    FString Saved;
 };
 
 TEST_P(TruckYardScreensWindowTest, TheHubTheOfficeAndTheShowroomFitTheWindow)

@@ -11,6 +11,7 @@
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
+#include "Window/WindowTestGame.h"
 #include "Window/WindowTestPng.h"
 
 #include <SDL.h>
@@ -27,15 +28,13 @@
 
 namespace
 {
-class VanDrivingWindowTest : public ::testing::Test
+class VanDrivingWindowTest : public TWindowGameTest<>
 {
 protected:
     void SetUp() override
     {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display can be opened";
-        SDL_Quit();
-        Saved = FString(std::getenv("KP_SAVED_DIR"));
-        SkipNewGameIntroIn(Saved);
+        TWindowGameTest::SetUp();
+        if (IsSkipped()) return;
         // The parking guide's red lines off (an option of the player's), so that red behind the van is the
         // brake lights' alone.
         std::ofstream(*(Saved + TEXT("/Config/GameUserSettings.ini")), std::ios::app)
@@ -45,21 +44,9 @@ protected:
     // The game on L_World for Frames frames of 1/30 s playing Script, in the window or headless.
     std::string Play(int32 Frames, const std::string& Script, bool bHeadless, int& OutExitCode)
     {
-        const FString ScriptFile = Saved + TEXT("/Input.txt");
-        std::ofstream(*ScriptFile) << Script;
-        const FString Command = FString::Printf(
-            TEXT("KP_SAVED_DIR=%s %s L_World %s -FixedDt=0.0333333 -Frames=%d -InputScript=%s -MaxFPS=0 -NoVSync -NoSound < /dev/null 2>&1"),
-            *Saved, KP_GAME_EXECUTABLE, bHeadless ? TEXT("-headless") : TEXT(""), Frames, *ScriptFile);
-        std::string Output;
-        FILE* Pipe = popen(*Command, "r");
-        if (!Pipe) return Output;
-        char Buffer[4096];
-        while (size_t Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe)) Output.append(Buffer, Read);
-        OutExitCode = pclose(Pipe);
-        return Output;
+        return PlayScript("Input.txt", Script,
+                          FString::Printf(TEXT("L_World %s -FixedDt=0.0333333 -Frames=%d"), bHeadless ? TEXT("-headless") : TEXT(""), Frames), OutExitCode);
     }
-
-    std::string Shot(const char* Name) const { return std::string(*Saved) + "/" + Name; }
 
     // The saved career's driven vehicle: where it was last driven.
     FTransform SavedSpot()
@@ -72,8 +59,6 @@ protected:
         return Van.LastDrivenTransform;
     }
     double SavedYaw() { return SavedSpot().Rotator().Yaw; }
-
-    FString Saved;
 };
 
 // What a rectangle of a screenshot shows: its mean brightness, and how many pixels (of every second row

@@ -6,6 +6,7 @@
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/String.h"
 #include "Support/NewGameIntroConfig.h"
+#include "Window/WindowTestGame.h"
 #include "Window/WindowTestLog.h"
 #include "Window/WindowTestPng.h"
 
@@ -25,14 +26,14 @@ struct FWayfindingSize
     int W, H;
 };
 
-class WayfindingWindowTest : public ::testing::TestWithParam<FWayfindingSize>
+// Saved: a folder of its own per size, emptied first.
+class WayfindingWindowTest : public TWindowGameTest<::testing::TestWithParam<FWayfindingSize>>
 {
 protected:
     void SetUp() override
     {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        if (!WindowTestDisplayOpens())
             GTEST_SKIP() << "no display can be opened";
-        SDL_Quit();
         Saved = FString::Printf(TEXT("%s/Wayfinding%d"), std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp",
                                 GetParam().W);
         IFileManager::Get().DeleteDirectory(*Saved, false, true);
@@ -42,26 +43,10 @@ protected:
 
     std::string Run(const std::string& Script, int& OutExitCode)
     {
-        const FString ScriptFile = Saved + TEXT("/Wayfinding.input.txt");
-        std::ofstream(*ScriptFile) << Script;
-        const FString Command = FString::Printf(
-            TEXT("KP_SAVED_DIR=%s %s L_World -ResX=%d -ResY=%d -FixedDt=0.0333333 -Frames=100000 -InputScript=%s -MaxFPS=0 ")
-                TEXT("-NoVSync -NoSound -KPReducedMotion < /dev/null 2>&1"),
-            *Saved, KP_GAME_EXECUTABLE, GetParam().W, GetParam().H, *ScriptFile);
-        std::string Output;
-        FILE* Pipe = popen(*Command, "r");
-        if (!Pipe)
-            return Output;
-        char Buffer[4096];
-        while (size_t Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe))
-            Output.append(Buffer, Read);
-        OutExitCode = pclose(Pipe);
-        return Output;
+        return PlayScript("Wayfinding.input.txt", Script,
+                          FString::Printf(TEXT("L_World -ResX=%d -ResY=%d -FixedDt=0.0333333 -Frames=100000"), GetParam().W, GetParam().H),
+                          OutExitCode, TEXT(" -KPReducedMotion"));
     }
-
-    std::string Shot(const char* Name) const { return std::string(*Saved) + "/" + Name; }
-
-    FString Saved;
 };
 
 struct FWayfindingDrawn

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -60,10 +61,11 @@ inline bool ReadWindowTestPng(const FString& Path, TArray<FColor>& Out, int32& W
 }
 
 // The text tesseract reads in a part of the screenshot (shares of its width and height), lower case: the
-// part three times larger, as dark print on light (inverted, or with only the HUD's white letters kept
-// when bWhiteOnly); empty when it can't.
-inline std::string ReadWindowTestPngText(const std::string& Png, double Left, double Top, double Right, double Bottom,
-                                         const std::string& Name, bool bWhiteOnly)
+// part three times larger, each pixel the grey Ink gives it (dark print on light), written beside the
+// screenshot as <Png>.<Name>.pgm; Options go to tesseract ("--psm 7": one line). Empty when it can't.
+inline std::string ReadWindowTestPngInk(const std::string& Png, double Left, double Top, double Right, double Bottom,
+                                        const std::string& Name, const std::function<unsigned char(const FColor&)>& Ink,
+                                        const std::string& Options = std::string())
 {
     TArray<FColor> Pixels;
     int32 W = 0, H = 0;
@@ -76,19 +78,25 @@ inline std::string ReadWindowTestPngText(const std::string& Png, double Left, do
     for (int32 Y = Y0; Y < Y1; ++Y)
     {
         Row.clear();
-        for (int32 X = X0; X < X1; ++X)
-        {
-            const FColor& C = Pixels[size_t(Y) * size_t(W) + size_t(X)];
-            const int32 Luma = std::clamp(int32(0.2126 * C.R + 0.7152 * C.G + 0.0722 * C.B), 0, 255);
-            const char Grey = char(bWhiteOnly ? (std::min({C.R, C.G, C.B}) > 215 ? 0 : 255) : 255 - Luma);
-            Row.append(size_t(Scale), Grey);
-        }
+        for (int32 X = X0; X < X1; ++X) Row.append(size_t(Scale), char(Ink(Pixels[size_t(Y) * size_t(W) + size_t(X)])));
         for (int32 Repeat = 0; Repeat < Scale; ++Repeat) Out.write(Row.data(), std::streamsize(Row.size()));
     }
     Out.close();
-    if (std::system(("OMP_THREAD_LIMIT=1 tesseract " + Pgm + " " + Pgm + " >/dev/null 2>&1").c_str()) != 0) return std::string();
+    const std::string Tail = Options.empty() ? std::string() : " " + Options;
+    if (std::system(("OMP_THREAD_LIMIT=1 tesseract " + Pgm + " " + Pgm + Tail + " >/dev/null 2>&1").c_str()) != 0) return std::string();
     std::ifstream In(Pgm + ".txt");
     std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
     std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return char(std::tolower(C)); });
     return Text;
+}
+
+// The same as dark print on light: the part inverted, or with only the HUD's white letters kept when
+// bWhiteOnly.
+inline std::string ReadWindowTestPngText(const std::string& Png, double Left, double Top, double Right, double Bottom,
+                                         const std::string& Name, bool bWhiteOnly)
+{
+    return ReadWindowTestPngInk(Png, Left, Top, Right, Bottom, Name, [bWhiteOnly](const FColor& C) {
+        const int32 Luma = std::clamp(int32(0.2126 * C.R + 0.7152 * C.G + 0.0722 * C.B), 0, 255);
+        return static_cast<unsigned char>(bWhiteOnly ? (std::min({C.R, C.G, C.B}) > 215 ? 0 : 255) : 255 - Luma);
+    });
 }

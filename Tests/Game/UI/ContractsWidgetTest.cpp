@@ -34,20 +34,19 @@
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Game/ServicesTestSaves.h"
+#include "Game/UI/TownScreenTest.h"
 #include "Support/PlayTest.h"
 #include "Support/WidgetTexts.h"
 
 namespace {
-class ContractsWidgetTest : public ::testing::Test
+class ContractsWidgetTest : public FTownScreenTest
 {
 protected:
     void SetUp() override
     {
-        UseOwnSavedDir();
-        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-        Play.Step(2);
+        FTownScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
-        UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
         Board = Play.GameInstance()->GetSubsystem<UFactoryContractSubsystem>();
         Haulage = Play.GameInstance()->GetSubsystem<UContainerHaulageSubsystem>();
         ASSERT_TRUE(Van && UI && Board && Haulage);
@@ -96,10 +95,8 @@ protected:
         return Board->AvailableContracts.Add_GetRef(Offer);
     }
 
-    FPlayTest Play;
     FScriptedInput Input;
     ASorvoVanPawn* Van = nullptr;
-    USorvoUISubsystem* UI = nullptr;
     UFactoryContractSubsystem* Board = nullptr;
     UContainerHaulageSubsystem* Haulage = nullptr;
 };

@@ -34,6 +34,7 @@
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
 #include "Kelpmoor/Vehicle/WorkshopInteractionComponent.h"
+#include "Game/UI/TownScreenTest.h"
 #include "Support/PlayTest.h"
 #include "Support/WidgetTexts.h"
 
@@ -50,16 +51,14 @@ T* WorkshopScreenFirst(UWorld* World)
     return It ? *It : nullptr;
 }
 
-class MechanicWorkshopScreenTest : public ::testing::Test
+class MechanicWorkshopScreenTest : public FTownScreenTest
 {
 protected:
     void SetUp() override
     {
-        UseOwnSavedDir();
-        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-        Play.Step(2);
+        FTownScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
-        UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
         Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
         ASSERT_TRUE(Van && UI && Economy);
         Mechanic = WorkshopScreenFirst<AMechanicWorkshop>(Play.World());
@@ -103,11 +102,9 @@ protected:
         return Sum;
     }
 
-    FPlayTest Play;
     TArray<FTruckUpgradeCategoryDefinition> SavedCatalogue = GetDefault<UTruckUpgradeSettings>()->Categories;
     float SavedDiscount = GetDefault<UTruckYardSettings>()->TruckYardUpgradeDiscountPercent;
     ASorvoVanPawn* Van = nullptr;
-    USorvoUISubsystem* UI = nullptr;
     USorvoEconomySubsystem* Economy = nullptr;
     AMechanicWorkshop* Mechanic = nullptr;
     ATruckYardWorkshop* YardWorkshop = nullptr;

@@ -12,20 +12,19 @@
 #include "Kelpmoor/UI/Screens/VehicleRecoveryPromptWidget.h"
 #include "Kelpmoor/UI/SorvoUIRootWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Game/UI/TownScreenTest.h"
 #include "Support/PlayTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-class ModalLayoutTest : public ::testing::Test
+class ModalLayoutTest : public FTownScreenTest
 {
 protected:
     void SetUp() override
     {
-        UseOwnSavedDir();
-        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-        Play.Step(2);
-        UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
+        FTownScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_NE(UI, nullptr);
         ASSERT_NE(UI->GetRootWidget(), nullptr);
         FViewportState::Get().Size = FIntPoint(1280, 720);
@@ -43,8 +42,6 @@ protected:
             Out += F.Describe().Std() + "\n";
         return Out;
     }
-    FPlayTest Play;
-    USorvoUISubsystem* UI = nullptr;
 };
 } // namespace
 

@@ -26,19 +26,18 @@
 #include "Kelpmoor/UI/SorvoSelectableCard.h"
 #include "Kelpmoor/UI/SorvoUIRootWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Game/UI/TownScreenTest.h"
 #include "Support/PlayTest.h"
 #include "Support/WidgetTexts.h"
 
 namespace {
-class PremiumShopWidgetTest : public ::testing::Test
+class PremiumShopWidgetTest : public FTownScreenTest
 {
 protected:
     void SetUp() override
     {
-        UseOwnSavedDir();
-        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-        Play.Step(2);
-        UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
+        FTownScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         Shop = Play.GameInstance()->GetSubsystem<UPremiumShopSubsystem>();
         Wallet = Play.GameInstance()->GetSubsystem<UPremiumWalletSubsystem>();
         ASSERT_TRUE(UI && Shop && Wallet && Wallet->Data);
@@ -98,8 +97,6 @@ protected:
         Items->AddRow(FName(Id), Row);
     }
 
-    FPlayTest Play;
-    USorvoUISubsystem* UI = nullptr;
     UPremiumShopSubsystem* Shop = nullptr;
     UPremiumWalletSubsystem* Wallet = nullptr;
     UDataTable* Items = nullptr;

@@ -28,14 +28,7 @@ FGameRun RunScreensScript(const TArray<TPair<int32, FString>>& Steps, int32 Fram
     FString Script;
     for (const auto& [Frame, Step] : Steps)
         Script += FString::Printf(TEXT("%d %s\n"), Frame, *Step);
-    FGameRun Run = RunSavedCareerScript(KP_GAME_EXECUTABLE, Script, Frames);
-    EXPECT_EQ(Run.ExitStatus, 0) << *Run.Output;
-    return Run;
-}
-
-bool Drawn(const FGameRun& Run, const FString& Text)
-{
-    return Run.Output.Contains(FString::Printf(TEXT("\"%s\" at "), *Text));
+    return RunSavedCareerScriptToEnd(KP_GAME_EXECUTABLE, Script, Frames);
 }
 
 TEST(ProductionAndRegionScreensExecutable, F4ShowsEachTabAsANewCareerFindsIt)
@@ -76,7 +69,7 @@ TEST(ProductionAndRegionScreensExecutable, F4ShowsEachTabAsANewCareerFindsIt)
     const FGameRun Run = RunScreensScript(Steps, 150);
     for (const TArray<FString>* Tab : {&Sites, &Stock, &Production, &Shipping})
         for (const FString& Text : *Tab)
-            EXPECT_TRUE(Drawn(Run, Text)) << *Text << "\n" << *Run.Output;
+            EXPECT_TRUE(GameRunDrew(Run, Text)) << *Text << "\n" << *Run.Output;
     EXPECT_TRUE(Run.Output.Contains(TEXT("\"") + Intro + TEXT("\" is not on screen"))) << *Run.Output;
 }
 
@@ -98,9 +91,9 @@ TEST(ProductionAndRegionScreensExecutable, MOpensTheRegionMapAndItsFastTravelBut
     Steps.Add({122, TEXT("find \"Skip the drive: *\"")});
     const FGameRun Run = RunScreensScript(Steps, 130);
     for (const FString& Text : Map)
-        EXPECT_TRUE(Drawn(Run, Text)) << *Text << "\n" << *Run.Output;
+        EXPECT_TRUE(GameRunDrew(Run, Text)) << *Text << "\n" << *Run.Output;
     // The fast-travel screen is on top of the map.
-    EXPECT_TRUE(Drawn(Run, TEXT("FAST TRAVEL"))) << *Run.Output;
+    EXPECT_TRUE(GameRunDrew(Run, TEXT("FAST TRAVEL"))) << *Run.Output;
     EXPECT_TRUE(Run.Output.Contains(TEXT("\"Skip the drive: "))) << *Run.Output;
 }
 } // namespace

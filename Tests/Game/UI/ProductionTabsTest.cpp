@@ -18,6 +18,7 @@
 #include "Kelpmoor/UI/Screens/ProductionWidget.h"
 #include "Kelpmoor/UI/SorvoMenuButton.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
+#include "Game/UI/TownScreenTest.h"
 #include "Support/PlayTest.h"
 #include "Support/WidgetTexts.h"
 
@@ -26,16 +27,14 @@ const FName Recycling(TEXT("RecyclingCentre"));
 const FName Dismantling(TEXT("DismantlingYard"));
 const FName Metalworks(TEXT("Metalworks"));
 
-class ProductionTabsTest : public ::testing::Test
+class ProductionTabsTest : public FTownScreenTest
 {
 protected:
     void SetUp() override
     {
-        UseOwnSavedDir();
-        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-        Play.Step(2);
+        FTownScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         Production = Play.GameInstance()->GetSubsystem<UProductionSubsystem>();
-        UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
         Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
         ASSERT_TRUE(Production && UI && Economy);
         Production->Data.Orders.Reset();
@@ -113,9 +112,7 @@ protected:
         return false;
     }
 
-    FPlayTest Play;
     UProductionSubsystem* Production = nullptr;
-    USorvoUISubsystem* UI = nullptr;
     USorvoEconomySubsystem* Economy = nullptr;
     UProductionSettings* Settings = nullptr;
     TArray<FProductionSiteDef> SavedSites;

@@ -19,6 +19,7 @@
 #include "Kelpmoor/UI/SorvoUIRootWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Engine/UI/CommonActivatableWidgetStack.h"
+#include "Game/UI/TownScreenTest.h"
 #include "Support/PlayTest.h"
 #include "Support/WidgetTexts.h"
 
@@ -27,15 +28,13 @@ const FName Starter(TEXT("StarterTown"));
 const FName Urban(TEXT("UrbanDecayDistrict"));
 const FName Industrial(TEXT("IndustrialSector"));
 
-class RegionMapWidgetTest : public ::testing::Test
+class RegionMapWidgetTest : public FTownScreenTest
 {
 protected:
     void SetUp() override
     {
-        UseOwnSavedDir();
-        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-        Play.Step(2);
-        UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
+        FTownScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         Regions = Play.GameInstance()->GetSubsystem<URegionSubsystem>();
         Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
         ASSERT_TRUE(UI && Regions && Economy);
@@ -84,8 +83,6 @@ protected:
         return Progress.Description;
     }
 
-    FPlayTest Play;
-    USorvoUISubsystem* UI = nullptr;
     URegionSubsystem* Regions = nullptr;
     USorvoEconomySubsystem* Economy = nullptr;
     URegionSettings* Settings = nullptr;

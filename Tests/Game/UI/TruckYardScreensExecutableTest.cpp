@@ -57,25 +57,13 @@ void YardScreensLeaveVan(bool bInYard, float Tiredness)
     Play.Step(1);
 }
 
-FGameRun YardScreensRun(const FString& Script, int32 Frames)
-{
-    FGameRun Run = RunSavedCareerScript(KP_GAME_EXECUTABLE, Script, Frames);
-    EXPECT_EQ(Run.ExitStatus, 0) << *Run.Output;
-    return Run;
-}
-
-bool YardScreensDrawn(const FGameRun& Run, const FString& Text)
-{
-    return Run.Output.Contains(FString::Printf(TEXT("\"%s\" at "), *Text));
-}
-
 TEST(TruckYardScreensExecutable, FAtTheYardOpensTheHubRestsTheDriverAndTheOfficeExpandsTheYard)
 {
     UseOwnSavedDir();
     YardScreensLeaveVan(true, 60.f);
     if (HasFatalFailure())
         return;
-    const FGameRun Run = YardScreensRun(
+    const FGameRun Run = RunSavedCareerScriptToEnd(KP_GAME_EXECUTABLE,
         TEXT("100 F\n110 find \"TRUCK YARD\"\n110 find \"1 / 3 parking spaces used\"\n110 find \"1 / 3 vehicles\"\n"
              "110 find \"Upgrades 10% off\"\n110 find \"7-day profit £0\"\n110 find \"Company history\"\n110 find \"0 "
              "/ 10 hired\"\n"
@@ -93,7 +81,7 @@ TEST(TruckYardScreensExecutable, FAtTheYardOpensTheHubRestsTheDriverAndTheOffice
           TEXT("Tired 60%  -  rest 4.8 h"), TEXT("Fully rested"), TEXT("COMPANY OFFICE"),
           TEXT("The first report comes in at the end of the day."), TEXT("3 spaces  ->  8 spaces"),
           TEXT("EXPAND  (£15,000)"), TEXT("8 spaces  ->  15 spaces"), TEXT("EXPAND  (£50,000)")})
-        EXPECT_TRUE(YardScreensDrawn(Run, Text)) << Text << "\n" << *Run.Output;
+        EXPECT_TRUE(GameRunDrew(Run, Text)) << Text << "\n" << *Run.Output;
     // Both screens closed with the back key.
     EXPECT_TRUE(Run.Output.Contains(TEXT("\"COMPANY OFFICE\" is not on screen"))) << *Run.Output;
     EXPECT_TRUE(Run.Output.Contains(TEXT("\"TRUCK YARD\" is not on screen"))) << *Run.Output;
@@ -114,7 +102,7 @@ TEST(TruckYardScreensExecutable, FAtTheShowroomShowsItsOffersAndBuysTheGarbageTr
     YardScreensLeaveVan(false, 0.f);
     if (HasFatalFailure())
         return;
-    const FGameRun Run = YardScreensRun(
+    const FGameRun Run = RunSavedCareerScriptToEnd(KP_GAME_EXECUTABLE,
         TEXT("100 F\n110 find \"WHEELIE GOOD MOTORS\"\n110 find \"£50,000\"\n110 find \"1 / 3 spaces used\"\n110 find "
              "\"AVAILABLE\"\n"
              "110 find \"CAN'T AFFORD\"\n110 find \"New vehicles are parked at your Truck Yard.\"\n"
@@ -131,9 +119,9 @@ TEST(TruckYardScreensExecutable, FAtTheShowroomShowsItsOffersAndBuysTheGarbageTr
           TEXT("Bought Garbage Truck for £20,000 - it's parked at your Truck Yard."), TEXT("OWNED x1"),
           TEXT("2 / 3 spaces used"), TEXT("Bought Electric Van for £28,000 - it's parked at your Truck Yard."),
           TEXT("3 / 3 spaces used"), TEXT("YARD FULL")})
-        EXPECT_TRUE(YardScreensDrawn(Run, Text)) << Text << "\n" << *Run.Output;
+        EXPECT_TRUE(GameRunDrew(Run, Text)) << Text << "\n" << *Run.Output;
     // £20,000 paid (and the first new vehicle's milestone may have paid its bonus since).
-    EXPECT_TRUE(YardScreensDrawn(Run, TEXT("£30,000")) || YardScreensDrawn(Run, TEXT("£31,000"))) << *Run.Output;
+    EXPECT_TRUE(GameRunDrew(Run, TEXT("£30,000")) || GameRunDrew(Run, TEXT("£31,000"))) << *Run.Output;
     EXPECT_TRUE(Run.Output.Contains(TEXT("\"WHEELIE GOOD MOTORS\" is not on screen"))) << *Run.Output;
 
     FPlayTest Play;
@@ -154,15 +142,16 @@ TEST(TruckYardScreensExecutable, F4OpensTheProductionScreenItsTabsSwitchAndF4Clo
     const FString Summary = FString::Printf(
         TEXT("Funds £50,000   |   Sites owned 0 / %d   |   Jobs running 0   |   Stock worth £0   |   Sold so far £0"),
         Sites);
-    const FGameRun Run =
-        YardScreensRun(FString::Printf(TEXT("100 F4\n110 find \"PROCESSING & PRODUCTION\"\n110 find \"[ SITES ]\"\n"
-                                            "110 find \"%s\"\n112 click \"STOCK\"\n120 find \"[ STOCK ]\"\n"
-                                            "122 F4\n130 find \"PROCESSING & PRODUCTION\"\n"),
-                                       *Summary),
-                       140);
+    const FGameRun Run = RunSavedCareerScriptToEnd(
+        KP_GAME_EXECUTABLE,
+        FString::Printf(TEXT("100 F4\n110 find \"PROCESSING & PRODUCTION\"\n110 find \"[ SITES ]\"\n"
+                             "110 find \"%s\"\n112 click \"STOCK\"\n120 find \"[ STOCK ]\"\n"
+                             "122 F4\n130 find \"PROCESSING & PRODUCTION\"\n"),
+                        *Summary),
+        140);
     for (const FString& Text :
          {FString(TEXT("PROCESSING & PRODUCTION")), FString(TEXT("[ SITES ]")), Summary, FString(TEXT("[ STOCK ]"))})
-        EXPECT_TRUE(YardScreensDrawn(Run, Text)) << *Text << "\n" << *Run.Output;
+        EXPECT_TRUE(GameRunDrew(Run, Text)) << *Text << "\n" << *Run.Output;
     EXPECT_TRUE(Run.Output.Contains(TEXT("\"PROCESSING & PRODUCTION\" is not on screen"))) << "F4 closed it\n"
                                                                                            << *Run.Output;
 }

@@ -35,19 +35,18 @@
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/UI/UIHelpers.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
+#include "Game/UI/TownScreenTest.h"
 #include "Support/PlayTest.h"
 #include "Support/WidgetTexts.h"
 
 namespace {
-class TruckYardScreensTest : public ::testing::Test
+class TruckYardScreensTest : public FTownScreenTest
 {
 protected:
     void SetUp() override
     {
-        UseOwnSavedDir();
-        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-        Play.Step(2);
-        UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
+        FTownScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
         Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
         ASSERT_TRUE(UI && UI->GetRootWidget() && Fleet && Economy);
@@ -119,8 +118,6 @@ protected:
             Fleet->AddStoredVehicle(EVehicleType::StarterCollectionTruck);
     }
 
-    FPlayTest Play;
-    USorvoUISubsystem* UI = nullptr;
     UFleetManagementSubsystem* Fleet = nullptr;
     USorvoEconomySubsystem* Economy = nullptr;
     AVehicleShowroom* Showroom = nullptr;

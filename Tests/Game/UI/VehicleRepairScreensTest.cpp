@@ -28,6 +28,7 @@
 #include "Kelpmoor/Vehicle/VehicleWearComponent.h"
 #include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
+#include "Game/UI/TownScreenTest.h"
 #include "Support/PlayTest.h"
 #include "Support/WidgetTexts.h"
 
@@ -42,16 +43,14 @@ bool RepairScreensShown(const UWidget* Widget)
     return Widget && Widget->GetVisibility() != ESlateVisibility::Collapsed;
 }
 
-class VehicleRepairScreensTest : public ::testing::Test
+class VehicleRepairScreensTest : public FTownScreenTest
 {
 protected:
     void SetUp() override
     {
-        UseOwnSavedDir();
-        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-        Play.Step(2);
+        FTownScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
-        UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
         Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
         Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
         Damage = Play.GameInstance()->GetSubsystem<UVehicleDamageSubsystem>();
@@ -83,10 +82,8 @@ protected:
     }
     UCommonActivatableWidget* TopModal() const { return UI->GetRootWidget()->ModalStack->GetActiveWidget(); }
 
-    FPlayTest Play;
     FScriptedInput Input;
     ASorvoVanPawn* Van = nullptr;
-    USorvoUISubsystem* UI = nullptr;
     UFleetManagementSubsystem* Fleet = nullptr;
     USorvoEconomySubsystem* Economy = nullptr;
     UVehicleDamageSubsystem* Damage = nullptr;

@@ -74,13 +74,6 @@ void VehicleScreensLeaveVan(EVehicleScreensPlace Place)
     Play.Step(1);
 }
 
-FGameRun VehicleScreensRun(const FString& Script, int32 Frames)
-{
-    FGameRun Run = RunSavedCareerScript(KP_GAME_EXECUTABLE, Script, Frames);
-    EXPECT_EQ(Run.ExitStatus, 0) << *Run.Output;
-    return Run;
-}
-
 // Whether the run found a drawn text that Text (a * standing for any run of characters) matches.
 bool VehicleScreensDrawn(const FGameRun& Run, const FString& Text)
 {
@@ -104,7 +97,7 @@ TEST(VehicleScreensExecutable, FAtTheYardsWorkshopUpgradesAtTheDiscountAndItsRep
     VehicleScreensLeaveVan(EVehicleScreensPlace::YardWorkshop);
     if (HasFatalFailure())
         return;
-    const FGameRun Run = VehicleScreensRun(
+    const FGameRun Run = RunSavedCareerScriptToEnd(KP_GAME_EXECUTABLE,
         TEXT("100 F\n110 find \"TRUCK YARD WORKSHOP\"\n110 find \"*   |   Fuel 50/50 L   |   Capacity *\"\n"
              "110 find \"UPGRADE  £4,500\"\n110 find \"REPAIR ALL (£19)\"\n"
              // Every category's first tier costs the same: the Engine row's button, below its name.
@@ -144,7 +137,7 @@ TEST(VehicleScreensExecutable, AtTheChurchLaneGarageTheEngineCostsTheFullPrice)
     VehicleScreensLeaveVan(EVehicleScreensPlace::ChurchLane);
     if (HasFatalFailure())
         return;
-    const FGameRun Run = VehicleScreensRun(
+    const FGameRun Run = RunSavedCareerScriptToEnd(KP_GAME_EXECUTABLE,
         TEXT("100 F\n110 find \"CHURCH LANE GARAGE\"\n110 find \"UPGRADE  £5,000\"\n110 find \"REPAIR ALL (£19)\"\n"
              "112 Escape\n"),
         120);
@@ -158,7 +151,7 @@ TEST(VehicleScreensExecutable, OnTheRoadUUpgradesTabListsTheFleetAndIWordsTheDam
     VehicleScreensLeaveVan(EVehicleScreensPlace::Road);
     if (HasFatalFailure())
         return;
-    const FGameRun Run = VehicleScreensRun(
+    const FGameRun Run = RunSavedCareerScriptToEnd(KP_GAME_EXECUTABLE,
         TEXT("100 U\n110 find \"TRUCK UPGRADES\"\n110 find \"Current: 100% Power\"\n110 find \"Next: 110% Power\"\n"
              "110 find \"Cost: £5,000\"\n112 U\n120 find \"TRUCK UPGRADES\"\n"
              "122 Tab\n130 find \"VEHICLE SELECTION\"\n130 find \"Select another active vehicle\"\n130 find \"DRIVING\"\n"
