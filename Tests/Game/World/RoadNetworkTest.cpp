@@ -7,6 +7,7 @@
 #include "Engine/Console/ConsoleManager.h"
 #include "Engine/Core/FileHelper.h"
 #include "Engine/Core/Logging.h"
+#include "Engine/Core/Paths.h"
 #include "Engine/Core/Math/RandomStream.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameplayStatics.h"
@@ -757,7 +758,7 @@ TEST(RoadNetworkTown, TheTownsRoadsAreOneGraphAndARegionMapAddsItsPieces)
     int32 RegionRoads = 0;
     FString RegionFile;
     ASSERT_TRUE(FFileHelper::LoadFileToString(
-        RegionFile, *(FString(KP_PROJECT_DIR) + TEXT("/Content/Levels/Regions/L_PortArea.level.json"))));
+        RegionFile, *(FPaths::ProjectDir() + TEXT("Content/Levels/Regions/L_PortArea.level.json"))));
     const FString RoadClass(TEXT("\"Class\": \"/Game/Blueprints/Roads/BP_RoadSection"));
     for (int32 At = RegionFile.Find(RoadClass); At != INDEX_NONE;
          At = RegionFile.Find(RoadClass, ESearchCase::IgnoreCase, ESearchDir::FromStart, At + 1))
