@@ -9,8 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace
-{
+namespace {
 using FJson = FContentJson::FJson;
 
 // What one read of a table left: the rows that passed (as read from the file) and what was wrong.
@@ -46,7 +45,8 @@ void FindUnknownInValue(const FPropType* Type, const FJson& Json, const FString&
     switch (Type->Type)
     {
     case EPropType::Struct:
-        if (Json.is_object()) FindUnknownFields(Type->Struct, Json, Where, Out);
+        if (Json.is_object())
+            FindUnknownFields(Type->Struct, Json, Where, Out);
         break;
     case EPropType::Array:
     case EPropType::Set:
@@ -59,7 +59,8 @@ void FindUnknownInValue(const FPropType* Type, const FJson& Json, const FString&
             for (auto It = Json.begin(); It != Json.end(); ++It)
                 FindUnknownInValue(Type->Value, *It, FString::Printf("%s[%s]", *Where, It.key().c_str()), Out);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -71,9 +72,12 @@ void FindUnknownFields(const UStruct* Struct, const FJson& Json, const FString& 
         const FString At = Where.IsEmpty() ? Name : Where + TEXT(".") + Name;
         const FProperty* Found = nullptr;
         for (const FProperty* P : Struct->GetProperties())
-            if (P->IsSaved() && P->GetNameStd() == It.key()) Found = P;
-        if (!Found) Out.Add(At);
-        else FindUnknownInValue(Found->GetType(), *It, At, Out);
+            if (P->IsSaved() && P->GetNameStd() == It.key())
+                Found = P;
+        if (!Found)
+            Out.Add(At);
+        else
+            FindUnknownInValue(Found->GetType(), *It, At, Out);
     }
 }
 
@@ -84,7 +88,8 @@ void FindMissingInStruct(const UStruct* Struct, const void* Data, const FString&
 {
     for (const FProperty* P : Struct->GetProperties())
     {
-        if (!P->IsSaved()) continue;
+        if (!P->IsSaved())
+            continue;
         const FString At = Where.IsEmpty() ? P->GetName() : Where + TEXT(".") + P->GetName();
         FindMissingInValue(P->GetType(), P->ContainerPtrToValuePtr(Data), At, Out);
     }
@@ -95,18 +100,26 @@ void FindMissingInValue(const FPropType* Type, const void* Value, const FString&
     FString Path;
     switch (Type->Type)
     {
-    case EPropType::SoftObject: Path = static_cast<const FSoftObjectPtr*>(Value)->ToString(); break;
-    case EPropType::SoftObjectPath: Path = static_cast<const FSoftObjectPath*>(Value)->ToString(); break;
-    case EPropType::SoftClass: Path = static_cast<const FSoftClassPtr*>(Value)->ToString(); break;
-    case EPropType::Struct: FindMissingInStruct(Type->Struct, Value, Where, Out); return;
+    case EPropType::SoftObject:
+        Path = static_cast<const FSoftObjectPtr*>(Value)->ToString();
+        break;
+    case EPropType::SoftObjectPath:
+        Path = static_cast<const FSoftObjectPath*>(Value)->ToString();
+        break;
+    case EPropType::SoftClass:
+        Path = static_cast<const FSoftClassPtr*>(Value)->ToString();
+        break;
+    case EPropType::Struct:
+        FindMissingInStruct(Type->Struct, Value, Where, Out);
+        return;
     case EPropType::Array:
         if (!Type->AddBool)
             for (int32 I = 0; I < Type->Num(Value); ++I)
-                FindMissingInValue(Type->Inner, Type->At(const_cast<void*>(Value), I), FString::Printf("%s[%d]", *Where, I), Out);
+                FindMissingInValue(Type->Inner, Type->At(const_cast<void*>(Value), I),
+                                   FString::Printf("%s[%d]", *Where, I), Out);
         return;
     case EPropType::Set:
-    case EPropType::Map:
-    {
+    case EPropType::Map: {
         struct FCtx
         {
             const FPropType* Type;
@@ -116,11 +129,13 @@ void FindMissingInValue(const FPropType* Type, const void* Value, const FString&
         Type->ForEach(Value, &Ctx, [](void* C, const void* Key, const void* Element) {
             const FCtx& X = *static_cast<const FCtx*>(C);
             FindMissingInValue(X.Type->Inner, Key, *X.Where, *X.Out);
-            if (X.Type->Value && Element) FindMissingInValue(X.Type->Value, Element, *X.Where, *X.Out);
+            if (X.Type->Value && Element)
+                FindMissingInValue(X.Type->Value, Element, *X.Where, *X.Out);
         });
         return;
     }
-    default: return;
+    default:
+        return;
     }
     if (!Path.IsEmpty() && Path != TEXT("None") && !FSettingsTable::ContentExists(Path))
         Out.Add(FString::Printf("%s: \"%s\" is not in the content", *Where, *Path));
@@ -129,7 +144,8 @@ void FindMissingInValue(const FPropType* Type, const void* Value, const FString&
 FString RowLabel(const FJson& Row, const char* KeyField, int32 Index)
 {
     const FJson* Key = KeyField && Row.is_object() && Row.contains(KeyField) ? &Row[KeyField] : nullptr;
-    if (Key && Key->is_string()) return FString::Printf("row %d '%s'", Index + 1, Key->get<std::string>().c_str());
+    if (Key && Key->is_string())
+        return FString::Printf("row %d '%s'", Index + 1, Key->get<std::string>().c_str());
     return FString::Printf("row %d", Index + 1);
 }
 
@@ -148,14 +164,15 @@ FReadTable ReadTableFile(const FString& Table, const UScriptStruct* Struct, cons
     }
     if (!FContentJson::LoadFile(File, Doc, &Error) || !Doc.is_object())
     {
-        Result.Problems.Add(FString::Printf("%s: %s; the table has no rows", *File, Error.IsEmpty() ? TEXT("not a JSON object") : *Error));
+        Result.Problems.Add(FString::Printf("%s: %s; the table has no rows", *File,
+                                            Error.IsEmpty() ? TEXT("not a JSON object") : *Error));
         return Result;
     }
     const FString StructName = FContentJson::ReadString(Doc, "RowStruct");
     if (UScriptStruct::Find(StructName) != Struct)
     {
-        Result.Problems.Add(FString::Printf("%s: RowStruct is \"%s\", the rows are %s; the table has no rows", *File, *StructName,
-                                            *Struct->GetName()));
+        Result.Problems.Add(FString::Printf("%s: RowStruct is \"%s\", the rows are %s; the table has no rows", *File,
+                                            *StructName, *Struct->GetName()));
         return Result;
     }
     const auto Rows = Doc.find("Rows");
@@ -167,7 +184,8 @@ FReadTable ReadTableFile(const FString& Table, const UScriptStruct* Struct, cons
     const FProperty* Key = nullptr;
     if (KeyField)
         for (const FProperty* P : Struct->GetProperties())
-            if (P->GetNameStd() == KeyField) Key = P;
+            if (P->GetNameStd() == KeyField)
+                Key = P;
     TArray<FString> Keys;
     for (int32 Index = 0; Index < int32(Rows->size()); ++Index)
     {
@@ -187,29 +205,36 @@ FReadTable ReadTableFile(const FString& Table, const UScriptStruct* Struct, cons
             UScriptStruct::FScopedInstance Scratch(Struct);
             FString ReadError;
             if (!FRecordArchive::FromJson(Struct, Scratch.Data, Row, &ReadError))
-                Faults.Add(FString::Printf("field %s", *(ReadError.StartsWith(TEXT("value.")) ? ReadError.RightChop(6) : ReadError)));
+                Faults.Add(FString::Printf(
+                    "field %s", *(ReadError.StartsWith(TEXT("value.")) ? ReadError.RightChop(6) : ReadError)));
             TArray<FString> Missing;
             FindMissingInStruct(Struct, Scratch.Data, FString(), Missing);
-            for (const FString& Field : Missing) Faults.Add(FString::Printf("field %s", *Field));
+            for (const FString& Field : Missing)
+                Faults.Add(FString::Printf("field %s", *Field));
             if (Key)
             {
                 const FString KeyText =
-                    FRecordArchive::ValueToJson(Key->GetType(), Key->ContainerPtrToValuePtr(Scratch.Data)).dump().c_str();
+                    FRecordArchive::ValueToJson(Key->GetType(), Key->ContainerPtrToValuePtr(Scratch.Data))
+                        .dump()
+                        .c_str();
                 if (KeyText == TEXT("\"\"") || KeyText == TEXT("\"None\""))
                     Faults.Add(FString::Printf("field '%s': empty", KeyField));
                 else if (Keys.Contains(KeyText))
                     Faults.Add(FString::Printf("field '%s': %s is used by an earlier row", KeyField, *KeyText));
-                else Keys.Add(KeyText);
+                else
+                    Keys.Add(KeyText);
             }
             if (Faults.IsEmpty())
             {
                 const FString Own = CheckRow(Scratch.Data);
-                if (!Own.IsEmpty()) Faults.Add(FString::Printf("field %s", *Own));
+                if (!Own.IsEmpty())
+                    Faults.Add(FString::Printf("field %s", *Own));
             }
         }
         for (const FString& Fault : Faults)
             Result.Problems.Add(FString::Printf("%s, %s, %s; the row is left out", *File, *Label, *Fault));
-        if (Faults.IsEmpty()) Result.Rows.Add(Row);
+        if (Faults.IsEmpty())
+            Result.Rows.Add(Row);
     }
     return Result;
 }
@@ -221,14 +246,16 @@ FString FSettingsTable::GetFile(const FString& Table)
 }
 
 void FSettingsTable::ReadRows(const TCHAR* Table, const UScriptStruct* Struct, const char* KeyField,
-                              const TFunction<FString(const void*)>& CheckRow, const TFunction<void(const void*)>& AddRow)
+                              const TFunction<FString(const void*)>& CheckRow,
+                              const TFunction<void(const void*)>& AddRow)
 {
     const FString Name(Table);
     FReadTable* Read = ReadTables().Find(Name);
     if (!Read)
     {
         Read = &ReadTables().Add(Name, ReadTableFile(Name, Struct, KeyField, CheckRow));
-        for (const FString& Problem : Read->Problems) UE_LOG(LogEngine, Warning, TEXT("Settings table %s"), *Problem);
+        for (const FString& Problem : Read->Problems)
+            UE_LOG(LogEngine, Warning, TEXT("Settings table %s"), *Problem);
     }
     for (const FJson& Row : Read->Rows)
     {
@@ -256,21 +283,34 @@ TArray<FString> FSettingsTable::CheckAll(TArray<FString>* OutTables)
     {
         Entry.Load();
         Problems.Append(GetProblems(Entry.Table));
-        if (OutTables) OutTables->Add(Entry.Table);
+        if (OutTables)
+            OutTables->Add(Entry.Table);
     }
     return Problems;
 }
 
 bool FSettingsTable::ContentExists(const FString& Path)
 {
-    if (Path.StartsWith(TEXT("/Script/"))) return UClass::FindClass(Path) != nullptr;
+    if (Path.StartsWith(TEXT("/Script/")))
+        return UClass::FindClass(Path) != nullptr;
     const FString Package = FContentManager::GetPackagePath(Path);
-    if (Package.IsEmpty()) return false;
-    if (Package.StartsWith(TEXT("/Engine/BasicShapes/"))) return FAssetManifest::Get().LoadBasicShape(Package) != nullptr;
-    if (FAssetManifest::Get().HasAsset(Package)) return true;
+    if (Package.IsEmpty())
+        return false;
+    if (Package.StartsWith(TEXT("/Engine/BasicShapes/")))
+        return FAssetManifest::Get().LoadBasicShape(Package) != nullptr;
+    if (FAssetManifest::Get().HasAsset(Package))
+        return true;
     for (const TCHAR* Extension : {TEXT(".class.json"), TEXT(".table.json"), TEXT(".asset.json"), TEXT(".level.json")})
-        if (IFileManager::Get().FileExists(*FContentManager::GetContentFile(Package, Extension))) return true;
+        if (IFileManager::Get().FileExists(*FContentManager::GetContentFile(Package, Extension)))
+            return true;
     return false;
+}
+
+TArray<FString> FSettingsTable::FindMissingReferences(const UStruct* Struct, const void* Data)
+{
+    TArray<FString> Missing;
+    FindMissingInStruct(Struct, Data, FString(), Missing);
+    return Missing;
 }
 
 void FSettingsTable::ResetCache()

@@ -16,8 +16,7 @@ class FSettingsTable
 public:
     // Empty when the row is fine, else "Field: what is wrong" (the class's own rules, e.g. a region id
     // that names no region).
-    template <typename T>
-    using TRowCheck = TFunction<FString(const T& Row)>;
+    template <typename T> using TRowCheck = TFunction<FString(const T& Row)>;
 
     // The rows of Table ("DT_Cards") as T, in the file's order. KeyField, when given, names the field
     // that tells rows apart (a row whose key is empty or used before is left out). Each file is read once
@@ -26,7 +25,9 @@ public:
     static TArray<T> Read(const TCHAR* Table, const char* KeyField = nullptr, const TRowCheck<T>& Check = {})
     {
         TArray<T> Rows;
-        const auto CheckRow = [&Check](const void* Row) { return Check ? Check(*static_cast<const T*>(Row)) : FString(); };
+        const auto CheckRow = [&Check](const void* Row) {
+            return Check ? Check(*static_cast<const T*>(Row)) : FString();
+        };
         const auto AddRow = [&Rows](const void* Row) { Rows.Add(*static_cast<const T*>(Row)); };
         ReadRows(Table, T::StaticStruct(), KeyField, CheckRow, AddRow);
         return Rows;
@@ -51,6 +52,10 @@ public:
     // True when a content path names something that is there: an asset of the manifests, a built-in
     // shape, a class (native, or a blueprint's .class.json), a data table or data asset file.
     static bool ContentExists(const FString& Path);
+
+    // The content paths a record names (soft references at any depth) that are not there, as
+    // "Field: \"path\" is not in the content".
+    static TArray<FString> FindMissingReferences(const UStruct* Struct, const void* Data);
 
     // Forgets what was read (tests that point the content folder elsewhere call this through
     // FContentManager::ResetCaches).

@@ -1,9 +1,9 @@
 // Settings tables: rows of a settings class read from Content/Data/<Table>.table.json, each bad row left
 // out with a warning naming the file, the row and the field.
+#include "Engine/Framework/SettingsTable.h"
 #include "Engine/Core/FileHelper.h"
 #include "Engine/Core/Logging.h"
 #include "Engine/Framework/ContentManager.h"
-#include "Engine/Framework/SettingsTable.h"
 #include "Engine/Object/SoftObjectPtr.h"
 #include "Engine/Render/StaticMesh.h"
 
@@ -44,8 +44,7 @@ KP_PROPERTY(Mesh, Editable)
 KP_PROPERTY(Parts, Editable)
 KP_END_STRUCT()
 
-namespace
-{
+namespace {
 class SettingsTableTest : public ::testing::Test
 {
 protected:
@@ -56,7 +55,8 @@ protected:
         FContentManager::SetContentDirOverride(FString(Dir.string().c_str()));
         FContentManager::EnsureRegistered();
         Sink = FLogSinks::Add([this](const FLogLine& Line) {
-            if (Line.Message.StartsWith(TEXT("Settings table"))) Warnings.Add(Line.Message);
+            if (Line.Message.StartsWith(TEXT("Settings table")))
+                Warnings.Add(Line.Message);
         });
     }
     void TearDown() override
@@ -67,7 +67,8 @@ protected:
     }
     void Write(const char* Json)
     {
-        ASSERT_TRUE(FFileHelper::SaveStringToFile(FString(Json), *FString((Dir / "Data" / "DT_Test.table.json").string().c_str())));
+        ASSERT_TRUE(FFileHelper::SaveStringToFile(FString(Json),
+                                                  *FString((Dir / "Data" / "DT_Test.table.json").string().c_str())));
     }
     TArray<FSettingsTableTestRow> Read(const FSettingsTable::TRowCheck<FSettingsTableTestRow>& Check = {})
     {
@@ -76,7 +77,8 @@ protected:
     bool Warned(const TCHAR* A, const TCHAR* B) const
     {
         for (const FString& Line : Warnings)
-            if (Line.Contains(TEXT("DT_Test.table.json")) && Line.Contains(A) && Line.Contains(B)) return true;
+            if (Line.Contains(TEXT("DT_Test.table.json")) && Line.Contains(A) && Line.Contains(B))
+                return true;
         return false;
     }
     std::filesystem::path Dir;
@@ -128,12 +130,13 @@ TEST_F(SettingsTableTest, EachBadRowIsLeftOutAndNamed)
         const TCHAR* Row;
         const TCHAR* Field;
     } Cases[] = {
-        {TEXT("row 2 'Misspelt'"), TEXT("'Prise'")},        {TEXT("row 3 'WrongType'"), TEXT("Price")},
-        {TEXT("row 4 'Good'"), TEXT("earlier row")},        {TEXT("row 5 'NoMesh'"), TEXT("SM_NotThere")},
-        {TEXT("row 6 'DeepTypo'"), TEXT("Parts[0].Wieght")}, {TEXT("row 7,"), TEXT("'Id': empty")},
+        {TEXT("row 2 'Misspelt'"), TEXT("'Prise'")},          {TEXT("row 3 'WrongType'"), TEXT("Price")},
+        {TEXT("row 4 'Good'"), TEXT("earlier row")},          {TEXT("row 5 'NoMesh'"), TEXT("SM_NotThere")},
+        {TEXT("row 6 'DeepTypo'"), TEXT("Parts[0].Wieght")},  {TEXT("row 7,"), TEXT("'Id': empty")},
         {TEXT("row 8 'Refused'"), TEXT("Price: below zero")}, {TEXT("row 9,"), TEXT("not an object")},
     };
-    for (const auto& Case : Cases) EXPECT_TRUE(Warned(Case.Row, Case.Field)) << *FString(Case.Row);
+    for (const auto& Case : Cases)
+        EXPECT_TRUE(Warned(Case.Row, Case.Field)) << *FString(Case.Row);
     EXPECT_EQ(Warnings.Num(), int32(std::size(Cases)));
     EXPECT_EQ(FSettingsTable::GetProblems(TEXT("DT_Test")).Num(), int32(std::size(Cases)));
 }
@@ -165,7 +168,8 @@ TEST_F(SettingsTableTest, AFileThatCannotBeReadLeavesNoRowsAndSaysWhy)
     for (const auto& Case : Cases)
     {
         std::filesystem::remove(Dir / "Data" / "DT_Test.table.json");
-        if (Case.Json) Write(Case.Json);
+        if (Case.Json)
+            Write(Case.Json);
         FContentManager::ResetCaches();
         Warnings.Empty();
         EXPECT_TRUE(Read().IsEmpty()) << *FString(Case.Why);
