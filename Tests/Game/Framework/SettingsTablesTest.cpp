@@ -124,6 +124,8 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         int32 Rows;
     } Counts[] = {
         {TEXT("CardSettings"), TEXT("CardPool"), 82},
+        {TEXT("MilestoneSettings"), TEXT("Milestones"), 25},
+        {TEXT("MilestoneSettings"), TEXT("CountMilestones"), 48},
     };
     for (const auto& Case : Counts)
         EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
@@ -158,6 +160,19 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("CardSettings"), TEXT("CardPool"), TEXT("CardId"), TEXT("RouteOptimization"), TEXT("Tags"),
          R"(["Fuel","Vehicle","Time"])"},
         {TEXT("CardSettings"), TEXT("CardPool"), TEXT("CardId"), TEXT("FastTrack"), TEXT("CooldownSeconds"), "30"},
+        {TEXT("MilestoneSettings"), TEXT("Milestones"), TEXT("Milestone"), TEXT("IndustrialEmpire"), TEXT("CashBonus"),
+         "50000"},
+        {TEXT("MilestoneSettings"), TEXT("Milestones"), TEXT("Milestone"), TEXT("LetSleepingBinsLie"), TEXT("Title"),
+         R"("Let Sleeping Bins Lie")"},
+        {TEXT("MilestoneSettings"), TEXT("Milestones"), TEXT("Milestone"), TEXT("WaterRestored"), TEXT("XPBonus"),
+         "700"},
+        {TEXT("MilestoneSettings"), TEXT("CountMilestones"), TEXT("Id"), TEXT("Bins_10000"), TEXT("Threshold"),
+         "10000"},
+        {TEXT("MilestoneSettings"), TEXT("CountMilestones"), TEXT("Id"), TEXT("Bins_10000"), TEXT("XPBonus"), "1500"},
+        {TEXT("MilestoneSettings"), TEXT("CountMilestones"), TEXT("Id"), TEXT("ConeLaunch100_1000000"), TEXT("Title"),
+         R"("CONE-QUEST OF SPACE")"},
+        {TEXT("MilestoneSettings"), TEXT("CountMilestones"), TEXT("Id"), TEXT("Bins_100"), TEXT("bOfferShiftHighlight"),
+         "true"},
     };
     for (const auto& Case : Cases)
     {
@@ -168,9 +183,12 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         ASSERT_NE(Row, nullptr) << *Where;
         const FProperty* Field = Struct->FindPropertyByName(FName(Case.Field));
         ASSERT_NE(Field, nullptr) << *Where;
-        EXPECT_EQ(FRecordArchive::ValueToJson(Field->GetType(), Field->ContainerPtrToValuePtr(Row)),
-                  FJson::parse(Case.Json))
-            << *Where;
+        FJson Value = FRecordArchive::ValueToJson(Field->GetType(), Field->ContainerPtrToValuePtr(Row));
+        const FJson Expected = FJson::parse(Case.Json);
+        // A text given as a plain string is checked by what it shows.
+        if (Value.is_object() && Value.contains("Source") && Expected.is_string())
+            Value = Value["Source"];
+        EXPECT_EQ(Value, Expected) << *Where;
     }
 }
 
