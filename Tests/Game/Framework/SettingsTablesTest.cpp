@@ -126,6 +126,8 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("CardSettings"), TEXT("CardPool"), 82},
         {TEXT("MilestoneSettings"), TEXT("Milestones"), 25},
         {TEXT("MilestoneSettings"), TEXT("CountMilestones"), 48},
+        {TEXT("RandomEventSettings"), TEXT("Events"), 6},
+        {TEXT("RandomEventSettings"), TEXT("ClearanceSites"), 3},
     };
     for (const auto& Case : Counts)
         EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
@@ -173,6 +175,23 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
          R"("CONE-QUEST OF SPACE")"},
         {TEXT("MilestoneSettings"), TEXT("CountMilestones"), TEXT("Id"), TEXT("Bins_100"), TEXT("bOfferShiftHighlight"),
          "true"},
+        {TEXT("RandomEventSettings"), TEXT("Events"), TEXT("Type"), TEXT("StormDamage"), TEXT("Weight"), "0"},
+        {TEXT("RandomEventSettings"), TEXT("Events"), TEXT("Type"), TEXT("StreetParty"), TEXT("FillLocationBinsTo"),
+         "1"},
+        {TEXT("RandomEventSettings"), TEXT("Events"), TEXT("Type"), TEXT("MayorVisit"), TEXT("TargetBinCount"), "4"},
+        {TEXT("RandomEventSettings"), TEXT("Events"), TEXT("Type"), TEXT("FlyTip"),
+         TEXT("LocalReputationPenaltyOnFail"), "15"},
+        {TEXT("RandomEventSettings"), TEXT("Events"), TEXT("Type"), TEXT("HouseClearance"), TEXT("FailMessage"),
+         R"("Another firm finished the clearance.")"},
+        {TEXT("RandomEventSettings"), TEXT("Events"), TEXT("Type"), TEXT("BulkySofa"), TEXT("Items"),
+         R"([{"Name":"Sofa","WeightKg":45,"Scale":{"X":2,"Y":0.9,"Z":0.85},"Color":{"R":0.35,"G":0.12,"B":0.1,"A":1},
+             "CollectSeconds":6,"WasteType":"MixedWaste"}])"},
+        {TEXT("RandomEventSettings"), TEXT("ClearanceSites"), TEXT("Kind"), TEXT("Flat"), TEXT("Title"),
+         R"("FLAT CLEARANCE")"},
+        {TEXT("RandomEventSettings"), TEXT("ClearanceSites"), TEXT("Kind"), TEXT("Shop"), TEXT("Shares"),
+         R"([{"WasteType":"Cardboard","Share":0.35,"SellValuePerKg":0.35},{"WasteType":"Recycling","Share":0.15,"SellValuePerKg":0.4},
+             {"WasteType":"MixedWaste","Share":0.2,"SellValuePerKg":0.3},{"WasteType":"WoodWaste","Share":0.15,"SellValuePerKg":0.35},
+             {"WasteType":"Metal","Share":0.1,"SellValuePerKg":0.6},{"WasteType":"ElectronicWaste","Share":0.05,"SellValuePerKg":0.9}])"},
     };
     for (const auto& Case : Cases)
     {
