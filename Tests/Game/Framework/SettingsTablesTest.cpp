@@ -13,6 +13,8 @@
 #include "Engine/Object/Archive.h"
 #include "Engine/Object/Class.h"
 #include "Game/ServicesTestSaves.h"
+#include "Kelpmoor/Jobs/ContractSettings.h"
+#include "Kelpmoor/Regions/RegionSettings.h"
 #include "Support/GameProcess.h"
 #include "Support/PrintFString.h"
 
@@ -128,6 +130,8 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("MilestoneSettings"), TEXT("CountMilestones"), 48},
         {TEXT("RandomEventSettings"), TEXT("Events"), 6},
         {TEXT("RandomEventSettings"), TEXT("ClearanceSites"), 3},
+        {TEXT("RegionSettings"), TEXT("Regions"), 6},
+        {TEXT("RegionSettings"), TEXT("Features"), 6},
     };
     for (const auto& Case : Counts)
         EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
@@ -192,6 +196,22 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
          R"([{"WasteType":"Cardboard","Share":0.35,"SellValuePerKg":0.35},{"WasteType":"Recycling","Share":0.15,"SellValuePerKg":0.4},
              {"WasteType":"MixedWaste","Share":0.2,"SellValuePerKg":0.3},{"WasteType":"WoodWaste","Share":0.15,"SellValuePerKg":0.35},
              {"WasteType":"Metal","Share":0.1,"SellValuePerKg":0.6},{"WasteType":"ElectronicWaste","Share":0.05,"SellValuePerKg":0.9}])"},
+        {TEXT("RegionSettings"), TEXT("Regions"), TEXT("RegionId"), TEXT("StarterTown"), TEXT("bUnlockedFromStart"),
+         "true"},
+        {TEXT("RegionSettings"), TEXT("Regions"), TEXT("RegionId"), TEXT("PortArea"), TEXT("UnlockFee"), "50000"},
+        {TEXT("RegionSettings"), TEXT("Regions"), TEXT("RegionId"), TEXT("MegaIndustrialRegion"), TEXT("Map"),
+         R"("/Game/Levels/Regions/L_MegaIndustrialRegion.L_MegaIndustrialRegion")"},
+        {TEXT("RegionSettings"), TEXT("Regions"), TEXT("RegionId"), TEXT("UrbanDecayDistrict"),
+         TEXT("RecoveryCleanupPiles"), "30"},
+        {TEXT("RegionSettings"), TEXT("Regions"), TEXT("RegionId"), TEXT("ResearchZone"), TEXT("GrantedFeatures"),
+         R"(["Ops.RadioactiveContracts"])"},
+        {TEXT("RegionSettings"), TEXT("Regions"), TEXT("RegionId"), TEXT("IndustrialSector"), TEXT("Requirements"),
+         R"([{"Type":"RegionUnlocked","Vehicle":"RoadSweeper","Id":"UrbanDecayDistrict","RegionScope":"None","Count":1,"Amount":0,"Label":""},
+             {"Type":"RestoreInfrastructure","Vehicle":"RoadSweeper","Id":"UD.PowerGrid","RegionScope":"None","Count":1,"Amount":0,"Label":""},
+             {"Type":"CleanupOperations","Vehicle":"RoadSweeper","Id":"None","RegionScope":"UrbanDecayDistrict","Count":5,"Amount":0,"Label":""},
+             {"Type":"PlayerLevel","Vehicle":"RoadSweeper","Id":"None","RegionScope":"None","Count":8,"Amount":0,"Label":""}])"},
+        {TEXT("RegionSettings"), TEXT("Features"), TEXT("Tag"), TEXT("Ops.ExportLogistics"), TEXT("Description"),
+         R"("Send containers to Ports and Train Terminals.")"},
     };
     for (const auto& Case : Cases)
     {
@@ -208,6 +228,47 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         if (Value.is_object() && Value.contains("Source") && Expected.is_string())
             Value = Value["Source"];
         EXPECT_EQ(Value, Expected) << *Where;
+    }
+}
+
+// What a region names (regions, features, restoration projects, special contracts) is in the catalogues.
+TEST(SettingsTables, RegionsNameOnlyRegionsFeaturesProjectsAndContractsThatExist)
+{
+    const URegionSettings* Settings = GetDefault<URegionSettings>();
+    const UContractSettings* Contracts = GetDefault<UContractSettings>();
+    for (const FRegionDefinition& Region : Settings->Regions)
+    {
+        const FString Where = Region.RegionId.ToString();
+        for (FName Feature : Region.GrantedFeatures)
+            EXPECT_NE(Settings->FindFeature(Feature), nullptr) << *Where;
+        if (!Region.StreetLightingProject.IsNone())
+            EXPECT_NE(Settings->FindProject(Region.StreetLightingProject), nullptr) << *Where;
+        for (const FRegionRestorationProject& Project : Region.RestorationProjects)
+            if (!Project.PrerequisiteProject.IsNone())
+                EXPECT_NE(Settings->FindProject(Project.PrerequisiteProject), nullptr) << *Where;
+        for (const FRegionRequirement& Requirement : Region.Requirements)
+        {
+            if (!Requirement.RegionScope.IsNone())
+                EXPECT_NE(Settings->FindRegion(Requirement.RegionScope), nullptr) << *Where;
+            switch (Requirement.Type)
+            {
+            case ERegionRequirementType::RegionUnlocked:
+                EXPECT_NE(Settings->FindRegion(Requirement.Id), nullptr) << *Where;
+                break;
+            case ERegionRequirementType::FeatureUnlocked:
+                EXPECT_NE(Settings->FindFeature(Requirement.Id), nullptr) << *Where;
+                break;
+            case ERegionRequirementType::RestoreInfrastructure:
+                if (!Requirement.Id.IsNone())
+                    EXPECT_NE(Settings->FindProject(Requirement.Id), nullptr) << *Where;
+                break;
+            case ERegionRequirementType::CompleteSpecialContract:
+                EXPECT_NE(Contracts->FindTemplate(Requirement.Id), nullptr) << *Where;
+                break;
+            default:
+                break;
+            }
+        }
     }
 }
 
