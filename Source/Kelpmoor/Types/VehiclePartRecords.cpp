@@ -49,3 +49,8 @@ KP_BEGIN_STRUCT(FWasteTypeItemMeshes)
     KP_PROPERTY(BagShare, Editable)
     KP_PROPERTY(ChunkShare, Editable)
 KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FWasteItemMeshRow)
+    KP_PROPERTY(WasteType, Editable)
+    KP_PROPERTY(Meshes, Editable)
+KP_END_STRUCT()

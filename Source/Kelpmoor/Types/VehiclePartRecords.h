@@ -10,6 +10,7 @@
 #include "Engine/Object/Object.h"
 #include "Engine/Object/Reflection.h"
 #include "Engine/Object/SoftObjectPtr.h"
+#include "Kelpmoor/Types/WasteType.h"
 
 class USceneComponent;
 class USphereComponent;
@@ -133,4 +134,13 @@ struct FWasteTypeItemMeshes
     TArray<TSoftObjectPtr<UStaticMesh>> Items;
     float BagShare = 0.0f;
     float ChunkShare = 0.0f;
+};
+
+// One waste type's meshes as a row of the waste item mesh table.
+struct FWasteItemMeshRow
+{
+    KP_STRUCT(FWasteItemMeshRow)
+
+    EWasteType WasteType = EWasteType::MixedWaste;
+    FWasteTypeItemMeshes Meshes;
 };

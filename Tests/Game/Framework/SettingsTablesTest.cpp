@@ -13,6 +13,7 @@
 #include "Engine/Object/Archive.h"
 #include "Engine/Object/Class.h"
 #include "Game/ServicesTestSaves.h"
+#include "Kelpmoor/Collection/WasteItemMeshSettings.h"
 #include "Kelpmoor/Jobs/ContractSettings.h"
 #include "Kelpmoor/Regions/RegionSettings.h"
 #include "Support/GameProcess.h"
@@ -231,6 +232,39 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
     }
 }
 
+// Each waste type's loose-item meshes: how many of each kind and the shares.
+TEST(SettingsTables, WasteItemMeshesHoldTheDocumentedCountsAndShares)
+{
+    const struct
+    {
+        EWasteType Type;
+        int32 Bags;
+        int32 Items;
+        float BagShare;
+        float ChunkShare;
+    } Cases[] = {
+        {EWasteType::MixedWaste, 4, 12, 0.75f, 0.f},
+        {EWasteType::GreenWaste, 1, 5, 0.2f, 0.15f},
+        {EWasteType::WoodWaste, 0, 6, 0.f, 0.15f},
+        {EWasteType::ToxicWaste, 0, 8, 0.f, 0.4f},
+        {EWasteType::RadioactiveWaste, 0, 3, 0.f, 0.3f},
+        {EWasteType::Textiles, 0, 7, 0.f, 0.2f},
+        {EWasteType::Glass, 0, 8, 0.f, 0.f},
+    };
+    EXPECT_EQ(GetDefault<UWasteItemMeshSettings>()->MeshesByWasteType.Num(), StaticEnum<EWasteType>()->NumEnums());
+    for (const auto& Case : Cases)
+    {
+        const FWasteTypeItemMeshes* Meshes = UWasteItemMeshSettings::FindMeshesForType(Case.Type);
+        ASSERT_NE(Meshes, nullptr) << int32(Case.Type);
+        EXPECT_EQ(Meshes->Bags.Num(), Case.Bags) << int32(Case.Type);
+        EXPECT_EQ(Meshes->Items.Num(), Case.Items) << int32(Case.Type);
+        EXPECT_FLOAT_EQ(Meshes->BagShare, Case.BagShare) << int32(Case.Type);
+        EXPECT_FLOAT_EQ(Meshes->ChunkShare, Case.ChunkShare) << int32(Case.Type);
+    }
+    EXPECT_EQ(UWasteItemMeshSettings::FindMeshesForType(EWasteType::MixedWaste)->Bags[0].ToString(),
+              FString(TEXT("/Game/Meshes/SorvoItems/scene/StaticMeshes/SM_RefuseBag1.SM_RefuseBag1")));
+}
+
 // What a region names (regions, features, restoration projects, special contracts) is in the catalogues.
 TEST(SettingsTables, RegionsNameOnlyRegionsFeaturesProjectsAndContractsThatExist)
 {
@@ -272,8 +306,9 @@ TEST(SettingsTables, RegionsNameOnlyRegionsFeaturesProjectsAndContractsThatExist
     }
 }
 
-// The real game on a scratch copy of the project whose card table has a misspelt field: it warns at start-up
-// naming the file, the row and the field, runs, and leaves only that card out.
+// The real game on a scratch copy of the project whose card table has a misspelt field and whose waste item
+// mesh table names a mesh that is not there: it warns at start-up naming the file, the row and the field,
+// and runs.
 TEST(SettingsTables, TheGameStartsPastABrokenTableAndNamesIt)
 {
     namespace fs = std::filesystem;
@@ -300,6 +335,14 @@ TEST(SettingsTables, TheGameStartsPastABrokenTableAndNamesIt)
     ASSERT_NE(Json.find(Field + "\"CardName\""), std::string::npos);
     Json.replace(Json.find(Field + "\"CardName\""), Field.size() + 10, Field + "\"CardNmae\"");
     std::ofstream(Cards) << Json;
+    const fs::path Meshes = Project / "Content" / "Data" / "DT_WasteItemMeshes.table.json";
+    std::stringstream MeshText;
+    MeshText << std::ifstream(Meshes).rdbuf();
+    std::string MeshJson = MeshText.str();
+    const std::string Plank = "SM_Item_Plank.SM_Item_Plank";
+    ASSERT_NE(MeshJson.find(Plank), std::string::npos);
+    MeshJson.replace(MeshJson.find(Plank), Plank.size(), "SM_Item_Plonk.SM_Item_Plonk");
+    std::ofstream(Meshes) << MeshJson;
 
     const FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE, TEXT("L_World -headless -Frames=120"),
                                         FPlatformMisc::GetEnvironmentVariable("KP_SAVED_DIR"), true,
@@ -307,7 +350,11 @@ TEST(SettingsTables, TheGameStartsPastABrokenTableAndNamesIt)
     EXPECT_EQ(Run.ExitStatus, 0) << *Run.Output;
     EXPECT_TRUE(Run.Output.Contains(TEXT("DT_Cards.table.json, row 65 'MegaGrant', field 'CardNmae'"))) << *Run.Output;
     EXPECT_TRUE(Run.Output.Contains(TEXT("Settings tables checked: "))) << *Run.Output;
-    EXPECT_TRUE(Run.Output.Contains(TEXT("1 finding(s)"))) << *Run.Output;
+    EXPECT_TRUE(
+        Run.Output.Contains(TEXT("DT_WasteItemMeshes.table.json, row 12 'WoodWaste', field Meshes.Items[0]: "
+                                 "\"/Game/Meshes/SorvoItemsExtra/SM_Item_Plonk.SM_Item_Plonk\" is not in the content")))
+        << *Run.Output;
+    EXPECT_TRUE(Run.Output.Contains(TEXT(", 2 finding(s)"))) << *Run.Output;
     fs::remove_all(Project);
 }
 } // namespace
