@@ -133,6 +133,8 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("RandomEventSettings"), TEXT("ClearanceSites"), 3},
         {TEXT("RegionSettings"), TEXT("Regions"), 6},
         {TEXT("RegionSettings"), TEXT("Features"), 6},
+        {TEXT("RadioChatterSettings"), TEXT("Triggers"), 29},
+        {TEXT("RadioChatterSettings"), TEXT("Places"), 59},
     };
     for (const auto& Case : Counts)
         EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
@@ -213,6 +215,19 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
              {"Type":"PlayerLevel","Vehicle":"RoadSweeper","Id":"None","RegionScope":"None","Count":8,"Amount":0,"Label":""}])"},
         {TEXT("RegionSettings"), TEXT("Features"), TEXT("Tag"), TEXT("Ops.ExportLogistics"), TEXT("Description"),
          R"("Send containers to Ports and Train Terminals.")"},
+        {TEXT("RadioChatterSettings"), TEXT("Triggers"), TEXT("Trigger"), TEXT("Grass"), TEXT("Chance"), "0.35"},
+        {TEXT("RadioChatterSettings"), TEXT("Triggers"), TEXT("Trigger"), TEXT("EngineDead"), TEXT("AfterMood"),
+         R"("Deadpan")"},
+        {TEXT("RadioChatterSettings"), TEXT("Triggers"), TEXT("Trigger"), TEXT("Idle"), TEXT("Priority"), "0"},
+        {TEXT("RadioChatterSettings"), TEXT("Triggers"), TEXT("Trigger"), TEXT("BigAir"), TEXT("CooldownSeconds"),
+         "30"},
+        {TEXT("RadioChatterSettings"), TEXT("Triggers"), TEXT("Trigger"), TEXT("Place"), TEXT("Lines"), "[]"},
+        {TEXT("RadioChatterSettings"), TEXT("Places"), TEXT("PlaceId"), TEXT("PowerStation"), TEXT("RadiusMeters"),
+         "80"},
+        {TEXT("RadioChatterSettings"), TEXT("Places"), TEXT("PlaceId"), TEXT("TruckYard"), TEXT("ActorClasses"),
+         R"(["TruckYardBase","BP_TruckYardHQ_C"])"},
+        {TEXT("RadioChatterSettings"), TEXT("Places"), TEXT("PlaceId"), TEXT("WaterTower"), TEXT("Meshes"),
+         R"(["SM_WaterTower"])"},
     };
     for (const auto& Case : Cases)
     {
