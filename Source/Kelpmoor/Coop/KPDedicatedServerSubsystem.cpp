@@ -408,6 +408,17 @@ void UKPDedicatedServerSubsystem::HandleExitSignal()
     FLog::Flush();
 }
 
+void UKPDedicatedServerSubsystem::NoteFailedStart(const FString& CommandLine, int32 ExitCode)
+{
+    const FString Marker = FPlatformMisc::GetEnvironmentVariable(TEXT("KP_EXIT_MARKER"));
+    if (Marker.IsEmpty() || !FParse::Param(*CommandLine, TEXT("server")))
+    {
+        return;
+    }
+    if (!FFileHelper::SaveStringToFile(FString::Printf(TEXT("failed %d"), ExitCode), *Marker))
+        UE_LOG(LogKelpmoor, Warning, TEXT("Dedicated server: the exit marker %s could not be written"), *Marker);
+}
+
 // ---- The operator's console -----------------------------------------------------------------------------
 
 FString UKPDedicatedServerSubsystem::DescribeStatus() const
