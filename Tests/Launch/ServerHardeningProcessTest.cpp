@@ -735,12 +735,12 @@ TEST_F(ServerHardening, HalfOpenHandshakesLeaveAPlayerAbleToJoin)
     for (const double End = HardeningNow() + 15.0; HardeningNow() < End;)
     {
         After = Status();
-        TimedOut = AskNumber("net.Status", "timed out");
+        TimedOut = AskNumber("net.Status", "timed out;");
         if (TimedOut >= 4 && AskNumber("net.Status", "handshakes open") == 0) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     EXPECT_GE(TimedOut, 4) << Server.ReadLog();
-    EXPECT_GE(AskNumber("net.Status", "refused"), 60) << Server.ReadLog();
+    EXPECT_GE(AskNumber("net.Status", "refused, "), 60) << Server.ReadLog();
     EXPECT_EQ(AskNumber("net.Status", "handshakes open"), 0);
     EXPECT_LT(After.ResidentKB - Before.ResidentKB, 8 * 1024) << Before.ResidentKB << " KB -> " << After.ResidentKB << " KB";
     for (ENetHost* Host : HalfOpen) enet_host_destroy(Host);
@@ -772,13 +772,19 @@ TEST_F(ServerHardening, WaitingConnectionsFromEightAddressesLeaveRoomForANinth)
     // A player from a ninth address joins: one of the oldest waiting connections gives way.
     FRawPeer Ninth;
     EXPECT_TRUE(Ninth.Join("127.0.3.9", Port, "Ninth", 5.0)) << Server.ReadLog();
-    size_t Dropped = 0;
-    for (auto& Peer : Waiting)
-    {
-        Peer->Pump(20);
-        Dropped += Peer->bDisconnected;
-    }
-    EXPECT_EQ(Dropped, 1u);
+    // The one that gave way hears so; the others wait on (until their own log-in time runs out).
+    const auto CountDropped = [&] {
+        size_t Count = 0;
+        for (auto& Peer : Waiting)
+        {
+            Peer->Pump();
+            Count += Peer->bDisconnected;
+        }
+        return Count;
+    };
+    for (const double End = HardeningNow() + 5.0; CountDropped() == 0 && HardeningNow() < End;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(CountDropped(), 1u);
     EXPECT_EQ(AskNumber("net.Status", "waiting connections dropped"), 1) << Server.ReadLog();
 }
 
