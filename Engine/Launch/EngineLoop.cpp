@@ -45,6 +45,17 @@ FWindowBackendFactory& WindowBackendFactory()
 }
 } // namespace
 
+TFunction<void(int32)>& FEngineLoop::StartFailureHandler()
+{
+    static TFunction<void(int32)> Handler;
+    return Handler;
+}
+
+void FEngineLoop::SetStartFailureHandler(TFunction<void(int32)> Handler)
+{
+    StartFailureHandler() = MoveTemp(Handler);
+}
+
 void FEngineLoop::SetWindowBackendFactory(FWindowBackendFactory Factory)
 {
     WindowBackendFactory() = MoveTemp(Factory);
@@ -87,7 +98,8 @@ bool FEngineLoop::Init()
     // on some other port the operator never asked for.
     if (FParse::Param(CommandLine, TEXT("server")))
         for (const FString& Warning : ArgumentWarnings)
-            if (Warning.StartsWith(TEXT("Value of -Port out of range")))
+            if (Warning.StartsWith(TEXT("Value of -Port out of range")) || Warning.StartsWith(TEXT("Malformed value for -Port:")) ||
+                Warning.StartsWith(TEXT("Option -Port needs a value")))
             {
                 UE_LOG(LogInit, Error, TEXT("The dedicated server cannot start: -Port must be a UDP port from 1 to 65535"));
                 ExitCode = 1;
@@ -307,8 +319,10 @@ int32 FEngineLoop::Run(int32 ArgC, const char* const* ArgV)
     PreInit(ArgC, ArgV);
     if (!Init())
     {
+        const int32 Code = ExitCode != 0 ? ExitCode : 1;
+        if (StartFailureHandler()) StartFailureHandler()(Code);
         FLog::Flush();
-        return ExitCode != 0 ? ExitCode : 1;
+        return Code;
     }
     while (Tick())
     {

@@ -53,10 +53,14 @@ public:
 
     // The window back end the next Init tries to open (none: always headless).
     static void SetWindowBackendFactory(FWindowBackendFactory Factory);
+    // Called with the exit code when Init fails (before Run returns it): a dedicated server leaves word of
+    // a start that failed for whoever runs it.
+    static void SetStartFailureHandler(TFunction<void(int32 ExitCode)> Handler);
     // The open window back end, or null when running headless.
     IWindowBackend* GetWindowBackend() const { return WindowBackend.get(); }
 
 private:
+    static TFunction<void(int32)>& StartFailureHandler();
     void RunPendingCommands();
     bool ReadPromptLine();
     // With the game running: one frame, then any typed or piped lines (their end quits unless a frame

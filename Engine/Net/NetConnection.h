@@ -28,6 +28,16 @@ enum class ENetConnectionState : uint8
     Closed
 };
 
+// Why a server's connection closed, as its game sees it when the player logs out: the player left, the
+// connection was lost (the peer went silent), or the server cut the peer off (bad messages, too much sent).
+enum class ENetCloseReason : uint8
+{
+    None,
+    Left,
+    Lost,
+    CutOff
+};
+
 // What one connection was last sent of one object's replicated properties.
 struct FNetObjectShadow
 {
@@ -73,6 +83,7 @@ public:
     double LastReceiveTime = 0.0;
     double LastSendTime = 0.0;
     int32 MalformedMessages = 0;
+    ENetCloseReason CloseReason = ENetCloseReason::None;
     // What the peer sent in the current second (its budget), and messages dropped over it.
     double BudgetWindowStart = -1.0;
     int32 WindowMessages = 0;

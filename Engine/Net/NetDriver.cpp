@@ -63,6 +63,50 @@ ENetHost* NetDriverHost(void* Host)
     return static_cast<ENetHost*>(Host);
 }
 
+// The server drivers by their transport host, for the transport's datagram screen.
+std::unordered_map<const ENetHost*, UNetDriver*>& NetDriverServers()
+{
+    static std::unordered_map<const ENetHost*, UNetDriver*> Servers;
+    return Servers;
+}
+
+// Every datagram a server's transport reads passes here first: one that opens a handshake is taken only
+// while its address and the server have room for another unfinished one.
+int NetDriverScreenDatagram(ENetHost* H, ENetEvent*)
+{
+    const auto Found = NetDriverServers().find(H);
+    if (Found == NetDriverServers().end() || !H->receivedData || H->receivedDataLength < 2) return 0;
+    const uint8* Data = H->receivedData;
+    const uint16 PeerField = static_cast<uint16>((Data[0] << 8) | Data[1]);
+    if ((PeerField & ENET_PROTOCOL_MAXIMUM_PEER_ID) != ENET_PROTOCOL_MAXIMUM_PEER_ID) return 0;
+    const size_t HeaderSize = (PeerField & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
+    if (H->receivedDataLength <= HeaderSize || (Data[HeaderSize] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) return 0;
+    return Found->second->AdmitHandshake(H->receivedAddress.host) ? 0 : 1;
+}
+
+bool NetDriverIsHalfOpen(const ENetPeer& Peer)
+{
+    return Peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || Peer.state == ENET_PEER_STATE_CONNECTION_PENDING ||
+           Peer.state == ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+}
+
+// A peer the driver let go of that has not finished saying goodbye.
+bool NetDriverIsClosing(const ENetPeer& Peer)
+{
+    return !Peer.data && (Peer.state == ENET_PEER_STATE_DISCONNECT_LATER || Peer.state == ENET_PEER_STATE_DISCONNECTING ||
+                          Peer.state == ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT);
+}
+
+FString NetDriverHostText(uint32 Host)
+{
+    ENetAddress Address;
+    Address.host = Host;
+    Address.port = 0;
+    char Text[64] = {0};
+    enet_address_get_host_ip(&Address, Text, sizeof(Text));
+    return FString(Text);
+}
+
 // The player controller at the top of an actor's owner chain.
 APlayerController* NetDriverTopPlayerController(const AActor* Actor)
 {
@@ -133,15 +177,25 @@ UNetDriver::UNetDriver() = default;
 
 FString UNetDriver::GetStatusText() const
 {
-    return FString::Printf(TEXT("Net status: %d logged in, %d pending, %llu bytes in, %llu bytes out; %d live objects, %d names, %ld KB resident"),
+    int32 HalfOpenNow = 0;
+    if (const ENetHost* H = NetDriverHost(Host); H && bIsServer)
+        for (size_t Index = 0; Index < H->peerCount; ++Index) HalfOpenNow += NetDriverIsHalfOpen(H->peers[Index]);
+    return FString::Printf(TEXT("Net status: %d logged in, %d pending, %llu bytes in, %llu bytes out; %d live objects, %d names, %ld KB resident; "
+                                "%d handshakes open, %llu refused, %llu timed out; %llu waiting connections dropped; %llu datagrams unread"),
                            GetNumLoggedIn(), GetNumPending(), static_cast<unsigned long long>(TotalInBytes),
                            static_cast<unsigned long long>(TotalOutBytes), FObjectLifetime::NumLiveObjects(), FName::GetNumNames(),
-                           NetDriverResidentKB());
+                           NetDriverResidentKB(), HalfOpenNow, static_cast<unsigned long long>(Refusals.HandshakesRefused),
+                           static_cast<unsigned long long>(Refusals.HandshakesTimedOut), static_cast<unsigned long long>(Refusals.WaitingDropped),
+                           static_cast<unsigned long long>(Refusals.DatagramsUnread));
 }
 
 UNetDriver::~UNetDriver()
 {
-    if (Host) enet_host_destroy(NetDriverHost(Host));
+    if (Host)
+    {
+        NetDriverServers().erase(NetDriverHost(Host));
+        enet_host_destroy(NetDriverHost(Host));
+    }
     Host = nullptr;
 }
 
@@ -183,9 +237,11 @@ bool UNetDriver::CreateHost(bool bServer, const FString& BindAddress, int32 Port
             OutError = FString::Printf(TEXT("Not an address to listen on: %s"), *BindAddress);
             return false;
         }
-        // Room for every player and for the connections still in the handshake.
+        // Room for every player, for the connections waiting to log in and for the unfinished transport
+        // handshakes allowed besides.
         errno = 0;
-        NewHost = enet_host_create(&Address, static_cast<size_t>(std::max(1, MaxClients) + MaxPendingConnections), 2, 0, 0);
+        NewHost = enet_host_create(&Address, static_cast<size_t>(std::max(1, MaxClients) + MaxPendingConnections + MaxHalfOpenHandshakes), 2,
+                                   0, 0);
         if (!NewHost)
         {
             const int Error = errno;
@@ -196,6 +252,9 @@ bool UNetDriver::CreateHost(bool bServer, const FString& BindAddress, int32 Port
         LocalPort = NewHost->address.port;
         // A crew's traffic and a burst of junk fit in the buffer until the next frame drains it.
         enet_socket_set_option(NewHost->socket, ENET_SOCKOPT_RCVBUF, ReceiveBufferBytes);
+        NewHost->intercept = &NetDriverScreenDatagram;
+        NetDriverServers()[NewHost] = this;
+        HalfOpen.Init(FHalfOpen(), static_cast<int32>(NewHost->peerCount));
     }
     else
     {
@@ -237,6 +296,13 @@ bool UNetDriver::InitConnect(UGameInstance* InGameInstance, const FURL& ConnectU
     if (!ConnectURL.IsExternal() || !ConnectURL.Valid())
     {
         OutError = FString::Printf(TEXT("Not a server address: %s"), *ConnectURL.ToString());
+        return false;
+    }
+    // The server takes no longer name: the join is refused here, in the rule's own words, rather than
+    // after a log-in that could never pass.
+    if (const int32 NameLength = ConnectURL.GetOptionString(TEXT("Name")).Len(); NameLength > MaxPlayerNameLength)
+    {
+        OutError = FString::Printf(TEXT("%s This one has %d."), GetPlayerNameRule(), NameLength);
         return false;
     }
     if (!CreateHost(false, FString(), 0, OutError)) return false;
@@ -334,6 +400,7 @@ void UNetDriver::Shutdown()
         Connection->State = ENetConnectionState::Closed;
     }
     enet_host_flush(H);
+    NetDriverServers().erase(H);
     enet_host_destroy(H);
     Host = nullptr;
     for (UNetConnection* Connection : All)
@@ -512,11 +579,21 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
     }
     // Everything that came in is read, until the socket is empty or the frame's time for it is up, so
     // that a flood from one address cannot push the others' packets out of the socket's buffer.
+    // A datagram the transport cannot take (one bigger than it reads, say) ends its read with an error:
+    // the datagram is gone and the next one is read, within the same time, so that a stream of them
+    // cannot hold back everyone else's.
     ENetEvent Event;
+    int32 ErrorsInARow = 0;
     for (int32 Guard = 0; Guard < 1000000 && Host; ++Guard)
     {
         const int Result = enet_host_service(NetDriverHost(Host), &Event, 0);
-        if (Result < 0) break;
+        if (Result < 0)
+        {
+            ++Refusals.DatagramsUnread;
+            if (++ErrorsInARow >= 256 || FPlatformTime::Seconds() - Start > ReceiveBudgetSeconds) break;
+            continue;
+        }
+        ErrorsInARow = 0;
         if (Result == 0)
         {
             enet_uint32 Wait = ENET_SOCKET_WAIT_RECEIVE;
@@ -558,30 +635,104 @@ void UNetDriver::TickDispatch(float DeltaSeconds)
         }
     }
     CheckTimeouts(FPlatformTime::Seconds());
+    if (bIsServer) DropStaleHandshakes(FPlatformTime::Seconds());
+}
+
+bool UNetDriver::AdmitHandshake(uint32 Address)
+{
+    const ENetHost* H = NetDriverHost(Host);
+    if (!H) return false;
+    int32 Open = 0, FromAddress = 0;
+    for (size_t Index = 0; Index < H->peerCount; ++Index)
+    {
+        const ENetPeer& Peer = H->peers[Index];
+        if (!NetDriverIsHalfOpen(Peer)) continue;
+        ++Open;
+        FromAddress += Peer.address.host == Address;
+    }
+    if (Open < MaxHalfOpenHandshakes && FromAddress < MaxHalfOpenPerAddress) return true;
+    ++Refusals.HandshakesRefused;
+    FLogAllowance::FScope Scope(ConnectLogAllowance);
+    UE_LOG(LogNet, Warning, TEXT("Refused a handshake from %s: %s"), *NetDriverHostText(Address),
+           FromAddress >= MaxHalfOpenPerAddress ? TEXT("too many unfinished handshakes from that address")
+                                                : TEXT("too many unfinished handshakes"));
+    return false;
+}
+
+void UNetDriver::DropStaleHandshakes(double Now)
+{
+    if (Now < NextHandshakeCheck) return;
+    NextHandshakeCheck = Now + 0.25;
+    ENetHost* H = NetDriverHost(Host);
+    if (!H || HalfOpen.Num() != static_cast<int32>(H->peerCount)) return;
+    for (size_t Index = 0; Index < H->peerCount; ++Index)
+    {
+        ENetPeer& Peer = H->peers[Index];
+        FHalfOpen& Seen = HalfOpen[static_cast<int32>(Index)];
+        const bool bHalfOpen = NetDriverIsHalfOpen(Peer);
+        if (!bHalfOpen && !NetDriverIsClosing(Peer))
+        {
+            Seen = FHalfOpen();
+            continue;
+        }
+        // A slot is told apart from the next use of it by the handshake's id (and a close by its flag).
+        const uint32 Key = (Peer.connectID << 1) | (bHalfOpen ? 1u : 0u);
+        if (Seen.ConnectId != Key || Seen.Since <= 0.0)
+        {
+            Seen.ConnectId = Key;
+            Seen.Since = Now;
+            continue;
+        }
+        if (Now - Seen.Since < TransportHandshakeTimeout) continue;
+        if (bHalfOpen)
+        {
+            ++Refusals.HandshakesTimedOut;
+            FLogAllowance::FScope Scope(ConnectLogAllowance);
+            UE_LOG(LogNet, Log, TEXT("Dropped an unfinished handshake from %s after %.0f s"), *NetDriverHostText(Peer.address.host),
+                   TransportHandshakeTimeout);
+        }
+        // A peer that never finishes its goodbye gives its slot back too.
+        if (UNetConnection* Connection = FindConnection(&Peer))
+        {
+            Connection->Peer = nullptr;
+            Peer.data = nullptr;
+        }
+        enet_peer_reset(&Peer);
+        Seen = FHalfOpen();
+    }
 }
 
 void UNetDriver::HandleConnect(void* PeerPtr)
 {
     ENetPeer* Peer = static_cast<ENetPeer*>(PeerPtr);
     FLogAllowance::FScope Scope(ConnectLogAllowance);
-    // Slots count from the log-in; before it a few connections may wait, and only a few per address.
-    int32 Pending = 0, FromAddress = 0;
-    for (const UNetConnection* Connection : ClientConnections)
+    // Slots count from the log-in; before it a few connections may wait, and only a few per address. An
+    // address past its share gives up its oldest waiting connection; when all the places are taken, the
+    // address holding the most gives up its oldest, so an address with none waiting always gets in.
+    TMap<uint32, TArray<UNetConnection*>> Waiting;
+    int32 Pending = 0;
+    for (UNetConnection* Connection : ClientConnections)
     {
         if (!Connection || Connection->State == ENetConnectionState::Open || Connection->State == ENetConnectionState::Closed) continue;
         ++Pending;
-        FromAddress += Connection->RemoteHost == Peer->address.host;
+        Waiting.FindOrAdd(Connection->RemoteHost).Add(Connection);
     }
-    if (Pending >= MaxPendingConnections || FromAddress >= MaxPendingPerAddress)
+    const TArray<UNetConnection*>* Same = Waiting.Find(Peer->address.host);
+    const TArray<UNetConnection*>* Victims = nullptr;
+    if (Same && Same->Num() >= MaxPendingPerAddress) Victims = Same;
+    else if (Pending >= MaxPendingConnections)
+        for (const auto& Pair : Waiting)
+            if (!Victims || Pair.Value.Num() > Victims->Num()) Victims = &Pair.Value;
+    if (Victims && !Victims->IsEmpty())
     {
-        char Text[64] = {0};
-        enet_address_get_host_ip(&Peer->address, Text, sizeof(Text));
-        UE_LOG(LogNet, Warning, TEXT("Refused a connection from %s: %s"), Text,
-               FromAddress >= MaxPendingPerAddress ? TEXT("too many connections from that address have not logged in yet")
-                                                   : TEXT("too many connections have not logged in yet"));
-        Peer->data = nullptr;
-        enet_peer_disconnect_now(Peer, ClosedByPeerCode);
-        return;
+        UNetConnection* Oldest = (*Victims)[0];
+        for (UNetConnection* Connection : *Victims)
+            if (Connection->ConnectTime < Oldest->ConnectTime) Oldest = Connection;
+        ++Refusals.WaitingDropped;
+        UE_LOG(LogNet, Warning, TEXT("Dropped the oldest waiting connection from %s: %s"), *Oldest->LowLevelGetRemoteAddress(true),
+               Victims == Same ? TEXT("too many connections from that address have not logged in yet")
+                               : TEXT("too many connections have not logged in yet"));
+        SendFailureAndClose(Oldest, ENetworkFailure::PendingConnectionFailure, TEXT("Too many connections are waiting to log in."));
     }
     AddConnection(Peer);
 }
@@ -606,6 +757,7 @@ bool UNetDriver::AdmitPacket(UNetConnection* Connection, size_t Bytes, int32 Mes
         UE_LOG(LogNet, Warning, TEXT("Disconnecting %s: it sent %d messages (%llu KB) in a second, %lld of them dropped"),
                *Connection->LowLevelGetRemoteAddress(true), Connection->WindowMessages,
                static_cast<unsigned long long>(Connection->WindowBytes / 1024), static_cast<long long>(Connection->DroppedOverBudget));
+        Connection->CloseReason = ENetCloseReason::CutOff;
         SendFailureAndClose(Connection, ENetworkFailure::ConnectionLost, TEXT("Disconnected: your game sent the server too much at once."));
     }
     return false;
@@ -666,6 +818,7 @@ void UNetDriver::NoteMalformed(UNetConnection* Connection, const TCHAR* What)
     if (bIsServer && Connection->MalformedMessages > MaxMalformedMessages)
     {
         UE_LOG(LogNet, Warning, TEXT("Disconnecting %s: too many malformed messages"), *Connection->LowLevelGetRemoteAddress(true));
+        Connection->CloseReason = ENetCloseReason::CutOff;
         SendFailureAndClose(Connection, ENetworkFailure::ConnectionLost, TEXT("Disconnected: the server could not read what your game sent."));
     }
 }
@@ -789,6 +942,7 @@ void UNetDriver::HandleDisconnect(UNetConnection* Connection, bool bTimedOut)
 {
     if (bIsServer)
     {
+        if (Connection->CloseReason == ENetCloseReason::None) Connection->CloseReason = bTimedOut ? ENetCloseReason::Lost : ENetCloseReason::Left;
         if (Connection->State == ENetConnectionState::Open) ServerLogout(Connection);
         if (Connection->Peer) static_cast<ENetPeer*>(Connection->Peer)->data = nullptr;
         Connection->Peer = nullptr;
@@ -829,6 +983,7 @@ void UNetDriver::CheckTimeouts(double Now)
         for (UNetConnection* Connection : Silent)
         {
             UE_LOG(LogNet, Log, TEXT("%s timed out after %.1f s of silence"), *Connection->LowLevelGetRemoteAddress(true), ConnectionTimeout);
+            Connection->CloseReason = ENetCloseReason::Lost;
             SendFailureAndClose(Connection, ENetworkFailure::ConnectionTimeout, TEXT("The connection timed out."));
         }
         return;

@@ -55,14 +55,24 @@ public:
     static constexpr size_t MaxServerMessageBytes = 1024 * 1024;
     static constexpr size_t MaxPacketBytes = 48 * 1024;
     static constexpr int32 MaxMalformedMessages = 8;
+    // The longest player name (?Name=) a join may carry, and the rule's words when one is longer.
+    static constexpr int32 MaxPlayerNameLength = 64;
+    static const TCHAR* GetPlayerNameRule() { return TEXT("A player name can have at most 64 characters."); }
     // What one client may send in a second: past it its messages are dropped, and past
     // DisconnectBudgetFactor times it the client is disconnected.
     static constexpr int32 MaxMessagesPerSecond = 600;
     static constexpr uint64 MaxBytesPerSecond = 512 * 1024;
     static constexpr int32 DisconnectBudgetFactor = 4;
-    // Connections that have not logged in yet: at most this many in all, and from one address.
+    // Connections that have not logged in yet: at most this many in all, and from one address. Past
+    // either, the oldest waiting connection of that address (or of the address holding the most) gives
+    // way, so a player from an address with none waiting always finds a place.
     static constexpr int32 MaxPendingConnections = 32;
     static constexpr int32 MaxPendingPerAddress = 4;
+    // Transport handshakes not yet finished (the peer never answered the server's reply): at most this
+    // many in all and from one address, each for at most TransportHandshakeTimeout seconds.
+    static constexpr int32 MaxHalfOpenHandshakes = 32;
+    static constexpr int32 MaxHalfOpenPerAddress = 4;
+    static constexpr double TransportHandshakeTimeout = 2.0;
     // The socket's receive buffer a server asks for, and the time a frame may spend draining it.
     static constexpr int32 ReceiveBufferBytes = 4 * 1024 * 1024;
     static constexpr double ReceiveBudgetSeconds = 0.015;
@@ -147,6 +157,18 @@ public:
     // Connections logged in, and connections still in the handshake (server).
     int32 GetNumLoggedIn() const;
     int32 GetNumPending() const;
+    // Server: whether a datagram from Address that opens a transport handshake may be taken (false counts
+    // it refused). Called by the transport as it reads.
+    bool AdmitHandshake(uint32 Address);
+    // What strangers cost the server since it started (for the status line).
+    struct FRefusalCounts
+    {
+        uint64 HandshakesRefused = 0;
+        uint64 HandshakesTimedOut = 0;
+        uint64 WaitingDropped = 0;
+        uint64 DatagramsUnread = 0;
+    };
+    const FRefusalCounts& GetRefusalCounts() const { return Refusals; }
     // One line for an operator: connections, traffic, live objects, names and the process's memory.
     FString GetStatusText() const;
 
@@ -178,6 +200,8 @@ private:
     void SendConnection(UNetConnection* Connection);
     void SendHeartbeats(double Now);
     void CheckTimeouts(double Now);
+    // Ends transport handshakes left unfinished for too long.
+    void DropStaleHandshakes(double Now);
 
     // Replication (server).
     void ServerReplicateActors();
@@ -229,4 +253,13 @@ private:
     double ServerTimeSyncAccumulator = 0.0;
     // Lines about connections refused before they are anyone (too many pending, handshake late).
     FLogAllowance ConnectLogAllowance;
+    FRefusalCounts Refusals;
+    // Per transport peer slot: the handshake seen unfinished there (its connect id) and since when.
+    struct FHalfOpen
+    {
+        uint32 ConnectId = 0;
+        double Since = 0.0;
+    };
+    TArray<FHalfOpen> HalfOpen;
+    double NextHandshakeCheck = 0.0;
 };

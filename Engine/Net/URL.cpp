@@ -26,6 +26,7 @@ void FURL::Parse(const FString& Text)
     Op.Reset();
     Port = DefaultPort;
     bValid = true;
+    BadPortText.Reset();
     const FString Trimmed = Text.TrimStartAndEnd();
     const std::string& S = Trimmed.Std();
     const size_t FirstOption = S.find_first_of("?&");
@@ -60,6 +61,7 @@ void FURL::Parse(const FString& Text)
     if (Host.IsEmpty() || Value < 1 || Value > 65535 || Host.Contains(TEXT(":")))
     {
         bValid = false;
+        if (Value < 1 || Value > 65535) BadPortText = PortText.Left(32);
         return;
     }
     Port = static_cast<int32>(Value);

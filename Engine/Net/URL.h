@@ -13,6 +13,8 @@ struct FURL
     FString Map;
     TArray<FString> Op;
     bool bValid = true;
+    // What followed the host's colon when it was no port ("99999", "abc"): a refusal names what was asked.
+    FString BadPortText;
 
     FURL() = default;
     explicit FURL(const FString& Text) { Parse(Text); }
@@ -31,7 +33,10 @@ struct FURL
     FString OptionsString() const;
     // "host:port?options" or "map?options".
     FString ToString() const;
-    FString GetHostPortString() const { return FString::Printf(TEXT("%s:%d"), *Host, Port); }
+    FString GetHostPortString() const
+    {
+        return BadPortText.IsEmpty() ? FString::Printf(TEXT("%s:%d"), *Host, Port) : FString::Printf(TEXT("%s:%s"), *Host, *BadPortText);
+    }
 
     // Whether the text before the options names a host ("127.0.0.1", "example.org:7000").
     static bool LooksLikeHost(const FString& Target);

@@ -93,7 +93,7 @@ TEST(DedicatedServerProcess, ServesACrewReportsItsStatusAndClosesInOrderOnShutdo
     ASSERT_TRUE(std::regex_search(StatusLog, Status, std::regex("KP\\.Server: L_World on port [^\\n]*")));
     const std::string Line = Status.str();
     for (const std::string& Part : {"port " + PortText + " (cmdline)", std::string("build barbuild"), std::string("watchdog 30 s"),
-                                    std::string(" Running, 2/6 players, owner Ann, pool 0, claims accepted 0 refused 0, income claims paid 0")})
+                                    std::string(" Running, 2/6 players, 0 kept places, owner Ann, pool 0, claims accepted 0 refused 0, income claims paid 0")})
         EXPECT_NE(Line.find(Part), std::string::npos) << Part << "\n" << Line;
 
     ASSERT_TRUE(Server.SendLine("KP.Server shutdown"));

@@ -26,6 +26,14 @@ namespace
 {
 // What the server speaks in these tests (-NetworkVersionOverride), so the raw peers can say hello.
 constexpr uint32 HardeningNetVersion = 7300;
+// The compatibility id of the crew server and its players in these tests.
+constexpr const char* HardeningCompat = "hardbuild";
+
+// The options a crew member's game logs in with.
+std::string HardeningCrewOptions(const std::string& Name, const std::string& Pid)
+{
+    return "?Name=" + Name + "?KPCompat=" + HardeningCompat + "?KPPid=" + Pid + "?KPName=" + Name;
+}
 // The net driver's message types, as the wire has them.
 enum : uint8
 {
@@ -99,10 +107,12 @@ struct FRawPeer
         Send(MsgHello, Hello);
     }
 
+    // Logs in as Name, with these options (else "?Name=" and the name).
+    std::string LoginOptions;
     void SendLogin(const std::string& Name)
     {
         FNetWriter Login;
-        Login.WriteString(FString(("?Name=" + Name).c_str()));
+        Login.WriteString(FString((LoginOptions.empty() ? "?Name=" + Name : LoginOptions).c_str()));
         Login.WriteString(FString(Name.c_str()));
         Send(MsgLogin, Login);
     }
@@ -228,6 +238,49 @@ protected:
                                  Dir / "server", true));
         ASSERT_TRUE(Server.WaitForLog("Listening on port " + std::to_string(Port), 30)) << Server.ReadLog();
         ASSERT_TRUE(Server.WaitForLog("WorldGameMode", 30)) << Server.ReadLog();
+    }
+
+    // The dedicated server as its host runs it: a crew session of L_World.
+    void StartCrewServer()
+    {
+        Port = LaunchFreeUdpPort();
+        ASSERT_GT(Port, 0);
+        Server.Environment = {std::string("KP_COMPAT_ID=") + HardeningCompat};
+        ASSERT_TRUE(Server.Start(KP_GAME_EXECUTABLE,
+                                 {"L_World", "-server", "-Port=" + std::to_string(Port), "-MultiHome=127.0.0.1",
+                                  "-NetworkVersionOverride=" + std::to_string(HardeningNetVersion)},
+                                 Dir / "server", true));
+        ASSERT_TRUE(Server.WaitForLog("Listening on port " + std::to_string(Port), 30)) << Server.ReadLog();
+        ASSERT_TRUE(Server.WaitForLog("Crew session \"Kelpmoor crew\" on L_World", 30)) << Server.ReadLog();
+    }
+
+    // A real crew member's game joining as Name, for Seconds of real time.
+    void StartCrewClient(FLaunchedGame& Client, const std::string& Name, int Seconds)
+    {
+        Client.Environment = {std::string("KP_COMPAT_ID=") + HardeningCompat};
+        ASSERT_TRUE(Client.Start(KP_GAME_EXECUTABLE,
+                                 {"127.0.0.1:" + std::to_string(Port) + HardeningCrewOptions(Name, Name + "-pid"), "-headless",
+                                  "-Seconds=" + std::to_string(Seconds), "-RealTime",
+                                  "-NetworkVersionOverride=" + std::to_string(HardeningNetVersion)},
+                                 Dir / Name));
+    }
+
+    // Types Command and returns the first number the answer's line holds before Label (-1 without one).
+    long AskNumber(const std::string& Command, const std::string& Label)
+    {
+        const std::regex Pattern("(\\d+) " + Label);
+        const auto Count = [&] {
+            const std::string Log = Server.ReadLog();
+            return std::distance(std::sregex_iterator(Log.begin(), Log.end(), Pattern), std::sregex_iterator());
+        };
+        const long Before = Count();
+        if (!Server.SendLine(Command)) return -1;
+        const double End = HardeningNow() + 10.0;
+        while (Count() <= Before && HardeningNow() < End) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string Log = Server.ReadLog();
+        std::smatch Last;
+        for (auto It = std::sregex_iterator(Log.begin(), Log.end(), Pattern); It != std::sregex_iterator(); ++It) Last = *It;
+        return Last.empty() ? -1 : std::stol(Last[1]);
     }
 
     struct FStatus
@@ -552,6 +605,7 @@ TEST_F(ServerHardening, AServerThatCannotServeSaysWhyAndFails)
     };
     const FCase Cases[] = {
         {{"-Port=99999"}, {"Value of -Port out of range: 99999", "The dedicated server cannot start: -Port must be a UDP port"}},
+        {{"-Port=abc"}, {"Malformed value for -Port: \"abc\"", "The dedicated server cannot start: -Port must be a UDP port"}},
         {{"-Port=" + std::to_string(Busy)}, {"Listen failed: Could not listen on every address, port " + std::to_string(Busy),
                                              "The dedicated server cannot start"}},
         {{"-Port=" + std::to_string(Busy + 1), "-MultiHome=192.0.2.7"},
@@ -563,9 +617,13 @@ TEST_F(ServerHardening, AServerThatCannotServeSaysWhyAndFails)
         FLaunchedGame Game;
         std::vector<std::string> Args = {"L_World", "-server"};
         Args.insert(Args.end(), Case.Args.begin(), Case.Args.end());
+        const std::filesystem::path Marker = Dir / ("marker" + std::to_string(Index));
+        Game.Environment = {"KP_EXIT_MARKER=" + Marker.string()};
         ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE, Args, Dir / ("case" + std::to_string(Index++))));
         ASSERT_TRUE(Game.Wait(60)) << Case.Args[0];
-        EXPECT_NE(Game.ExitCode, 0) << Case.Args[0];
+        EXPECT_EQ(Game.ExitCode, 1) << Case.Args[0];
+        // Its host learns the start failed, and with which code.
+        EXPECT_EQ(std::filesystem::exists(Marker) ? LaunchReadFile(Marker) : std::string("(none)"), "failed 1") << Case.Args[0];
         const std::string Log = Game.ReadLog();
         for (const std::string& Line : Case.Expected) EXPECT_NE(Log.find(Line), std::string::npos) << Line << "\n" << Log;
         EXPECT_EQ(Log.find("Net driver shut down\n"), Log.rfind("Net driver shut down\n"));
@@ -602,4 +660,207 @@ TEST_F(ServerHardening, AServerThatCannotServeSaysWhyAndFails)
     const std::string Log = Long.ReadLog();
     EXPECT_NE(Log.find("Value of -FixedDt out of range: 1e9 is above 1: clamped to 1"), std::string::npos) << Log;
     EXPECT_NE(Log.find("Value of -ResX out of range: 0"), std::string::npos) << Log;
+}
+
+TEST_F(ServerHardening, FreshIdsComingAndGoingLeaveTheCrewOpenToANewcomer)
+{
+    StartCrewServer();
+    // A member cut off for unreadable messages keeps no place.
+    {
+        FRawPeer Garbler;
+        Garbler.LoginOptions = HardeningCrewOptions("Garbler", "garbler-1");
+        ASSERT_TRUE(Garbler.Join("127.0.2.9", Port, "Garbler")) << Server.ReadLog();
+        for (int I = 0; I < 12 && !Garbler.bDisconnected; ++I) Garbler.Send(MsgActorOpen, FNetWriter());
+        EXPECT_TRUE(Garbler.PumpUntil([&] { return Garbler.bDisconnected; }, 10.0)) << Server.ReadLog();
+    }
+    ASSERT_TRUE(Server.WaitForLog("Disconnecting 127.0.2.9", 10)) << Server.ReadLog();
+    EXPECT_EQ(AskNumber("KP.Server status", "kept places"), 0);
+    // Twenty fresh ids log in and leave, four from each of five addresses: at most three places are kept
+    // per address, and each login lets the oldest go once the crew of six is full of them.
+    for (int I = 0; I < 20; ++I)
+    {
+        FRawPeer Visitor;
+        Visitor.LoginOptions = HardeningCrewOptions("Fresh", "fresh-" + std::to_string(I));
+        ASSERT_TRUE(Visitor.Join("127.0.2." + std::to_string(1 + I % 5), Port, "Fresh")) << I << "\n" << Server.ReadLog();
+        Visitor.Pump(100);
+    }
+    const auto Logouts = [&] {
+        const std::string Log = Server.ReadLog();
+        long Count = 0;
+        for (size_t At = Log.find("Logout: Fresh"); At != std::string::npos; At = Log.find("Logout: Fresh", At + 1)) ++Count;
+        return Count;
+    };
+    for (const double End = HardeningNow() + 10.0; Logouts() < 20 && HardeningNow() < End;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(Logouts(), 20) << Server.ReadLog();
+    const long Kept = AskNumber("KP.Server status", "kept places");
+    EXPECT_EQ(Kept, 6);
+
+    FLaunchedGame Newcomer;
+    StartCrewClient(Newcomer, "Newcomer", 8);
+    ASSERT_TRUE(Newcomer.Wait(90));
+    EXPECT_NE(Newcomer.ReadLog().find("Joined the server at 127.0.0.1:" + std::to_string(Port)), std::string::npos) << Newcomer.ReadLog();
+    EXPECT_EQ(Newcomer.ReadLog().find("SessionFull"), std::string::npos) << Newcomer.ReadLog();
+    EXPECT_TRUE(Server.WaitForLog("went to Newcomer", 10)) << Kept << " kept places\n" << Server.ReadLog();
+}
+
+TEST_F(ServerHardening, HalfOpenHandshakesLeaveAPlayerAbleToJoin)
+{
+    StartServer();
+    const FStatus Before = Status();
+    // Sixty-four transport handshakes from one address that are opened and never finished.
+    std::vector<ENetHost*> HalfOpen;
+    for (int I = 0; I < 64; ++I)
+    {
+        ENetAddress Local, To;
+        enet_address_set_host_ip(&Local, "127.0.0.80");
+        Local.port = 0;
+        enet_address_set_host_ip(&To, "127.0.0.1");
+        To.port = enet_uint16(Port);
+        ENetHost* Host = enet_host_create(&Local, 1, 2, 0, 0);
+        ASSERT_NE(Host, nullptr);
+        ASSERT_NE(enet_host_connect(Host, &To, 2, 0), nullptr);
+        enet_host_flush(Host);
+        HalfOpen.push_back(Host);
+    }
+    // A player from elsewhere gets through at once, within the handshake's time-out.
+    const double Start = HardeningNow();
+    FRawPeer Player;
+    EXPECT_TRUE(Player.Join("127.0.0.81", Port, "Player", 10.0)) << Server.ReadLog();
+    EXPECT_LT(HardeningNow() - Start, 2.5);
+    Player.Close();
+    // The unfinished ones are let go and counted.
+    FStatus After;
+    long TimedOut = -1;
+    for (const double End = HardeningNow() + 15.0; HardeningNow() < End;)
+    {
+        After = Status();
+        TimedOut = AskNumber("net.Status", "timed out;");
+        if (TimedOut >= 4 && AskNumber("net.Status", "handshakes open") == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    EXPECT_GE(TimedOut, 4) << Server.ReadLog();
+    EXPECT_GE(AskNumber("net.Status", "refused, "), 60) << Server.ReadLog();
+    EXPECT_EQ(AskNumber("net.Status", "handshakes open"), 0);
+    EXPECT_LT(After.ResidentKB - Before.ResidentKB, 8 * 1024) << Before.ResidentKB << " KB -> " << After.ResidentKB << " KB";
+    for (ENetHost* Host : HalfOpen) enet_host_destroy(Host);
+}
+
+TEST_F(ServerHardening, WaitingConnectionsFromEightAddressesLeaveRoomForANinth)
+{
+    StartServer();
+    // Four connections from each of eight addresses that never say hello: every waiting place taken.
+    std::vector<std::unique_ptr<FRawPeer>> Waiting;
+    for (int Address = 1; Address <= 8; ++Address)
+        for (int I = 0; I < 4; ++I)
+        {
+            Waiting.push_back(std::make_unique<FRawPeer>());
+            ASSERT_TRUE(Waiting.back()->Open("127.0.3." + std::to_string(Address), Port));
+        }
+    size_t Connected = 0;
+    for (const double End = HardeningNow() + 5.0; Connected < Waiting.size() && HardeningNow() < End;)
+    {
+        Connected = 0;
+        for (auto& Peer : Waiting)
+        {
+            Peer->Pump();
+            Connected += Peer->bConnected && !Peer->bDisconnected;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(Connected, Waiting.size()) << Server.ReadLog();
+    // A player from a ninth address joins: one of the oldest waiting connections gives way.
+    FRawPeer Ninth;
+    EXPECT_TRUE(Ninth.Join("127.0.3.9", Port, "Ninth", 5.0)) << Server.ReadLog();
+    // The one that gave way hears so; the others wait on (until their own log-in time runs out).
+    const auto CountDropped = [&] {
+        size_t Count = 0;
+        for (auto& Peer : Waiting)
+        {
+            Peer->Pump();
+            Count += Peer->bDisconnected;
+        }
+        return Count;
+    };
+    for (const double End = HardeningNow() + 5.0; CountDropped() == 0 && HardeningNow() < End;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(CountDropped(), 1u);
+    EXPECT_EQ(AskNumber("net.Status", "waiting connections dropped"), 1) << Server.ReadLog();
+}
+
+TEST_F(ServerHardening, LargeDatagramsForNinetySecondsDropNeitherMember)
+{
+    constexpr double FloodSeconds = 90.0;
+    StartCrewServer();
+    FLaunchedGame A, B;
+    StartCrewClient(A, "Ann", int(FloodSeconds) + 30);
+    StartCrewClient(B, "Ben", int(FloodSeconds) + 30);
+    ASSERT_TRUE(Server.WaitForLog("Login: Ann", 60)) << Server.ReadLog();
+    ASSERT_TRUE(Server.WaitForLog("Login: Ben", 60)) << Server.ReadLog();
+
+    // 64 KB datagrams from 127.0.0.90, two hundred a second.
+    std::atomic<long> Sent{0};
+    std::thread Flood([&] {
+        const int Socket = socket(AF_INET, SOCK_DGRAM, 0);
+        int Buffer = 1 << 20;
+        setsockopt(Socket, SOL_SOCKET, SO_SNDBUF, &Buffer, sizeof(Buffer));
+        sockaddr_in From{}, To{};
+        From.sin_family = To.sin_family = AF_INET;
+        inet_pton(AF_INET, "127.0.0.90", &From.sin_addr);
+        inet_pton(AF_INET, "127.0.0.1", &To.sin_addr);
+        To.sin_port = htons(uint16_t(Port));
+        bind(Socket, reinterpret_cast<sockaddr*>(&From), sizeof(From));
+        std::vector<uint8_t> Junk(65000, 0x5a);
+        const double Start = HardeningNow();
+        for (long Count = 0; HardeningNow() - Start < FloodSeconds;)
+        {
+            // Paced by the count due so far, so a late wake-up catches up.
+            const long Due = long((HardeningNow() - Start) * 200.0);
+            for (; Count < Due; ++Count)
+                if (sendto(Socket, Junk.data(), Junk.size(), 0, reinterpret_cast<sockaddr*>(&To), sizeof(To)) > 0) ++Sent;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        close(Socket);
+    });
+    Flood.join();
+    EXPECT_GT(Sent.load(), long(FloodSeconds * 200 * 0.9));
+    // Still serving: a visitor gets in, and both members are there until their runs end.
+    FRawPeer Visitor;
+    Visitor.LoginOptions = HardeningCrewOptions("Visitor", "visitor-1");
+    EXPECT_TRUE(Visitor.Join("127.0.0.91", Port, "Visitor")) << Server.ReadLog();
+    Visitor.Close();
+    ASSERT_TRUE(A.Wait(90));
+    ASSERT_TRUE(B.Wait(90));
+    for (FLaunchedGame* Client : {&A, &B})
+    {
+        const std::string Log = Client->ReadLog();
+        EXPECT_NE(Log.find("Joined the server"), std::string::npos) << Log;
+        EXPECT_EQ(Log.find("Network failure"), std::string::npos) << Log;
+    }
+    EXPECT_EQ(Server.ReadLog().find("timed out after"), std::string::npos) << Server.ReadLog();
+    EXPECT_GT(AskNumber("net.Status", "datagrams unread"), 0);
+    EXPECT_EQ(kill(Server.Pid, 0), 0) << "the server still runs";
+}
+
+TEST_F(ServerHardening, AJoinThatCannotBeMadeSaysWhyAtOnce)
+{
+    struct FCase
+    {
+        std::string Target;
+        std::string Expected;
+    };
+    const FCase Cases[] = {
+        {"127.0.0.1:99999?Name=x", "Not a server address: 127.0.0.1:99999"},
+        {"127.0.0.1:7777?Name=" + std::string(10000, 'n'), "A player name can have at most 64 characters. This one has 10000."},
+    };
+    int Index = 0;
+    for (const FCase& Case : Cases)
+    {
+        FLaunchedGame Game;
+        ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE, {Case.Target, "-headless", "-Seconds=1"}, Dir / ("join" + std::to_string(Index++))));
+        ASSERT_TRUE(Game.Wait(60));
+        const std::string Log = Game.ReadLog();
+        EXPECT_NE(Log.find(Case.Expected), std::string::npos) << Case.Expected << "\n" << Log.substr(0, 3000);
+        EXPECT_EQ(Log.find("Connecting to"), std::string::npos) << "refused before any connection";
+    }
 }

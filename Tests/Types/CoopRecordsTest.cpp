@@ -250,6 +250,18 @@ TEST(CoopRecords, SessionLifetimeEnds)
     Emptied.SetPlayerCount(-3, 1070.0);
     EXPECT_EQ(Emptied.PlayerCount, 0);
 
+    // Empty because the players' connections were lost: nothing ends while they may come back, but the
+    // time limit still holds.
+    FKPSessionClock Lost;
+    Lost.Start(0.0, 60.0, 3600.0, 300.0, {});
+    Lost.SetPlayerCount(2, 10.0);
+    Lost.SetPlayerCount(0, 100.0);
+    Lost.bAwaitingReturn = true;
+    EXPECT_FALSE(Lost.GetEndReason(1000.0).IsSet());
+    EXPECT_EQ(Lost.GetEndReason(3600.0).Get(""), TimeLimit);
+    Lost.bAwaitingReturn = false;
+    EXPECT_EQ(Lost.GetEndReason(1000.0).Get(""), EveryoneLeft);
+
     FKPSessionClock Full;
     Full.Start(0.0, 60.0, 3600.0, 300.0, {});
     Full.SetPlayerCount(4, 1.0);

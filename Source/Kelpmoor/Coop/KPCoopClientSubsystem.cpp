@@ -1264,6 +1264,12 @@ void UKPCoopClientSubsystem::HandleTravelFailure(UWorld* World, ETravelFailure::
     {
         return;
     }
+    // A join its own game refuses before connecting (a name past the rule) keeps the rule's words.
+    if (ErrorText.StartsWith(UNetDriver::GetPlayerNameRule()))
+    {
+        SetLastFailure(EKPJoinError::Unknown, ErrorText);
+        return;
+    }
     EKPJoinError Reason = EKPJoinError::Unreachable;
     if (FailureType != ETravelFailure::PendingNetGameCreateFailure)
     {

@@ -53,6 +53,10 @@ struct FKPCrewMember
     TMap<FString, double> LastReportTimes;
     // Kicked by the owner: its logout keeps no place (a later login is a new arrival).
     bool bKicked = false;
+    // Its latest connection was lost (not closed by the player): it may well come back.
+    bool bConnectionLost = false;
+    // The place kept for it went to a newcomer while it was away; told when it comes back.
+    bool bKeptPlaceTaken = false;
 
     // Something of the member's truck is kept for a reconnect.
     bool HasKeptTruck() const { return bHasSavedTransform || !Upgrades.IsEmpty() || !Cargo.IsEmpty(); }

@@ -408,6 +408,17 @@ void UKPDedicatedServerSubsystem::HandleExitSignal()
     FLog::Flush();
 }
 
+void UKPDedicatedServerSubsystem::NoteFailedStart(const FString& CommandLine, int32 ExitCode)
+{
+    const FString Marker = FPlatformMisc::GetEnvironmentVariable(TEXT("KP_EXIT_MARKER"));
+    if (Marker.IsEmpty() || !FParse::Param(*CommandLine, TEXT("server")))
+    {
+        return;
+    }
+    if (!FFileHelper::SaveStringToFile(FString::Printf(TEXT("failed %d"), ExitCode), *Marker))
+        UE_LOG(LogKelpmoor, Warning, TEXT("Dedicated server: the exit marker %s could not be written"), *Marker);
+}
+
 // ---- The operator's console -----------------------------------------------------------------------------
 
 FString UKPDedicatedServerSubsystem::DescribeStatus() const
@@ -430,10 +441,11 @@ FString UKPDedicatedServerSubsystem::DescribeStatus() const
     }
     int64 LedgerSum = 0;
     for (const FKPLedgerEntry& Entry : Session->Ledger.Entries) LedgerSum += Entry.AmountUnits;
-    return Line + FString::Printf(TEXT("; session %s %s, %d/%d players, owner %s, pool %lld, claims accepted %d refused %d, income "
-                                       "claims paid %d; ledger %d lines, sum %lld"),
+    return Line + FString::Printf(TEXT("; session %s %s, %d/%d players, %d kept places, owner %s, pool %lld, claims accepted %d refused %d, "
+                                       "income claims paid %d; ledger %d lines, sum %lld"),
                                   *Session->SessionId, *StaticEnum<EKPSessionPhase>()->GetNameStringByValue(static_cast<int64>(Phase)),
-                                  Mode->CountConnectedPlayers(), Session->Settings.MaxPlayers, *Owner,
+                                  Mode->CountConnectedPlayers(), Session->Settings.MaxPlayers,
+                                  Session->CountLiveReservations(World->GetTimeSeconds()), *Owner,
                                   static_cast<long long>(Session->PoolUnits), Session->ClaimsAccepted, Session->ClaimsRefused,
                                   Session->IncomeClaimsPaid, Session->Ledger.Entries.Num(), static_cast<long long>(LedgerSum));
 }

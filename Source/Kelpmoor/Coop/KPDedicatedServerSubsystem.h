@@ -97,6 +97,10 @@ public:
     // for the close, the connections flushed, and the exit marker written.
     void HandleExitSignal();
 
+    // A dedicated server (-server on CommandLine) that could not start: the exit marker holds "failed N"
+    // with N the exit code, so its host knows it never served.
+    static void NoteFailedStart(const FString& CommandLine, int32 ExitCode);
+
     // "KP.Server status|shutdown" (and "stall <seconds>": the game thread sleeps that long, to try the watchdog).
     static void ConsoleServer(const TArray<FString>& Words, UWorld* World);
     // The operator's status line.

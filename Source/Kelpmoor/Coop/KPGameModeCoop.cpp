@@ -203,10 +203,20 @@ void AKPGameModeCoop::PreLogin(const FString& Options, const FString& Address, c
                                FString& ErrorMessage)
 {
     Super::PreLogin(Options, Address, UniqueId, ErrorMessage);
+    // A member whose kept place went to a newcomer learns why the full crew has no room for it.
+    const auto FullText = [this, &Options] {
+        const FKPCrewMember* Known = Session ? Session->ResolveLogin(UGameplayStatics::ParseOption(Options, TEXT("KPToken"))) : nullptr;
+        return Known && Known->bKeptPlaceTaken
+                   ? FString::Printf(TEXT("%s The place kept for you went to another player while you were away."),
+                                     *UKPCoopClientSubsystem::GetJoinErrorText(EKPJoinError::SessionFull).ToString())
+                   : FString();
+    };
     if (!ErrorMessage.IsEmpty())
     {
         const EKPJoinError Error = UKPCoopClientSubsystem::ClassifyJoinFailure(ErrorMessage);
-        ErrorMessage = MakeJoinRefusal(Error, Error == EKPJoinError::Unknown ? ErrorMessage : FString());
+        ErrorMessage = MakeJoinRefusal(Error, Error == EKPJoinError::Unknown ? ErrorMessage
+                                              : Error == EKPJoinError::SessionFull ? FullText()
+                                                                                    : FString());
         return;
     }
     const auto Refuse = [&ErrorMessage](EKPJoinError Error, const FString& Message = FString()) {
@@ -242,10 +252,11 @@ void AKPGameModeCoop::PreLogin(const FString& Options, const FString& Address, c
                       TEXT("You are already in this session (another copy of the game is connected with your player id)."));
     }
     const double Now = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0;
-    const int32 Reserved = Session->CountLiveReservations(Now, Member ? Member->PlayerId : FString());
-    if (Reserved + CountConnectedPlayers() >= Session->Settings.MaxPlayers)
+    // Kept places hold seats, but the oldest gives way to a player asking in (PostLogin lets it go): only
+    // connected players fill the crew.
+    if (CountConnectedPlayers() >= Session->Settings.MaxPlayers)
     {
-        return Refuse(EKPJoinError::SessionFull);
+        return Refuse(EKPJoinError::SessionFull, FullText());
     }
     const bool bReconnect = Member && Session->HasLiveReservation(Member->PlayerId, Now);
     // The host's own player logs in while its world is being made, with no code in its own options: it
@@ -363,6 +374,16 @@ void AKPGameModeCoop::PostLogin(APlayerController* NewPlayer)
     }
     State->bSessionOwner = Crew && Crew->OwnerPlayerId.Equals(State->CoopPlayerId, ESearchCase::IgnoreCase);
     const double Now = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0;
+    Member->bConnectionLost = false;
+    // A crew full of kept places makes room: the oldest kept place gives way (never the newcomer's own,
+    // which its login has already taken back).
+    for (FString Oldest = Session->FindOldestReservation(Now);
+         !Oldest.IsEmpty() && Session->CountLiveReservations(Now) + CountConnectedPlayers() > Session->Settings.MaxPlayers;
+         Oldest = Session->FindOldestReservation(Now))
+    {
+        UE_LOG(LogKelpmoor, Log, TEXT("Crew session: the place kept for %s went to %s"), *Oldest, *Member->PlayerName);
+        Session->GiveUpReservation(Oldest);
+    }
     Session->Clock.SetPlayerCount(CountConnectedPlayers(), Now);
     SyncReplicatedState();
 
@@ -394,6 +415,12 @@ void AKPGameModeCoop::WelcomePlayer(APlayerController* Player, const FString& Pl
             Tiers.Add(Pair.Value);
         }
         Link->ClientRestoreSession(Member->PlayerId, Member->Token, Categories, Tiers, Member->Cargo, bRejoined);
+        if (FKPCrewMember* Back = FindCrewMember(PlayerId); Back && Back->bKeptPlaceTaken)
+        {
+            Back->bKeptPlaceTaken = false;
+            Link->ClientSystemMessage(
+                TEXT("The place kept for you went to another player while you were away: your truck went back to the depot."));
+        }
         static const TCHAR* const Sentences[] = {TEXT("Anyone can spend on their own truck"), TEXT("Host approves purchases"),
                                                  TEXT("Shared items only")};
         const int32 Mode = FMath::Clamp(static_cast<int32>(Session->Settings.SpendingMode), 0, 2);
@@ -423,13 +450,29 @@ void AKPGameModeCoop::Logout(AController* Exiting)
             Member->SavedTransform = FTransform(Exiting->GetPawn()->GetActorRotation(), Location);
             Member->bHasSavedTransform = true;
         }
-        // A kicked or banned player's logout keeps no place.
-        const bool bKept = !Member->bBanned && !Member->bKicked && !bEnded;
+        // A place is kept only for a member who played (its truck was placed) and left or lost its
+        // connection: not for one kicked or banned, nor for a peer the server cut off for what it sent.
+        const APlayerController* Leaving = Cast<APlayerController>(Exiting);
+        const UNetConnection* Connection = Leaving ? Leaving->GetNetConnection() : nullptr;
+        const ENetCloseReason Closed = Connection ? Connection->CloseReason : ENetCloseReason::None;
+        const AKPPlayerStateCoop* State = Exiting ? Exiting->GetPlayerState<AKPPlayerStateCoop>() : nullptr;
+        const bool bPlayed = Exiting && Exiting->GetPawn() && (!State || State->TruckStatus != EKPTruckStatus::Spawning);
+        const bool bKept = !Member->bBanned && !Member->bKicked && !bEnded && bPlayed && Closed != ENetCloseReason::CutOff;
+        Member->bConnectionLost = Closed == ENetCloseReason::Lost;
         const float Window = GetDefault<UKPCoopSettings>()->ReconnectWindowSeconds;
         if (bKept)
         {
             if (TOptional<FKPReconnectSlot> Slot = FKPReconnectSlot::MakeFor(Member->PlayerId, Member->Token, Now, Window))
             {
+                // One address keeps only a few places: past them its oldest goes.
+                Session->Reservations.Remove(Member->PlayerId);
+                while (!Member->Address.IsEmpty() &&
+                       Session->CountLiveReservationsFrom(Member->Address, Now) >= MaxKeptPlacesPerAddress)
+                {
+                    const FString Oldest = Session->FindOldestReservation(Now, Member->Address);
+                    if (Oldest.IsEmpty()) break;
+                    Session->GiveUpReservation(Oldest);
+                }
                 Session->Reservations.Add(Member->PlayerId, *Slot);
             }
         }
@@ -1958,6 +2001,9 @@ void AKPGameModeCoop::TickSession()
         });
     }
     Clock.SetPlayerCount(CountConnectedPlayers(), Now);
+    // A dedicated server stays up for members whose connections were lost while their places are kept:
+    // an empty session of that kind is not one everybody left (the time limit still holds).
+    Clock.bAwaitingReturn = World->GetNetMode() == NM_DedicatedServer && Session->IsAwaitingLostMember(Now);
     if (const TOptional<FString> Reason = Clock.GetEndReason(Now))
     {
         EndSession(Reason.GetValue());
@@ -2116,6 +2162,11 @@ void AKPGameModeCoop::TickMonitor(double Now)
                     "(budget %.0f ms%s); %d actors"),
                MonitorSumMs / Count, P99, MonitorPeakMs, Count, Settings->ServerTickBudgetMs,
                MonitorSumMs / Count > Settings->ServerTickBudgetMs ? TEXT(", over") : TEXT(""), Actors);
+    }
+    if (Count > 0)
+    {
+        UE_LOG(LogKelpmoor, Log, TEXT("Server monitor: %d/%d players, %d kept places"), CountConnectedPlayers(), Session->Settings.MaxPlayers,
+               Session->CountLiveReservations(Now));
     }
     MonitorLastLogTime = Now;
     MonitorSumMs = 0.0;

@@ -26,6 +26,8 @@ public:
     static constexpr double ClaimReachAllowanceCm = 500.0;
     // How long after a login the host waits before its first calls to the new player's controller and truck.
     static constexpr float ArrivalDelaySeconds = 0.1f;
+    // Places kept at once for members who last came from one address; past it the oldest of them goes.
+    static constexpr int32 MaxKeptPlacesPerAddress = 3;
 
     AKPGameModeCoop();
 

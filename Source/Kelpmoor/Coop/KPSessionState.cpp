@@ -134,6 +134,54 @@ bool UKPSessionState::HasLiveReservation(const FString& Id, double Now) const
     return Slot && Slot->ExpiresAt > Now;
 }
 
+int32 UKPSessionState::CountLiveReservationsFrom(const FString& Address, double Now) const
+{
+    int32 Count = 0;
+    for (const auto& Pair : Reservations)
+    {
+        const FKPCrewMember* Member = FindMember(Pair.Key);
+        Count += Pair.Value.ExpiresAt > Now && Member && Member->Address == Address;
+    }
+    return Count;
+}
+
+FString UKPSessionState::FindOldestReservation(double Now, const FString& Address) const
+{
+    FString Oldest;
+    double OldestExpiry = 0.0;
+    for (const auto& Pair : Reservations)
+    {
+        const FKPCrewMember* Member = FindMember(Pair.Key);
+        if (Pair.Value.ExpiresAt <= Now || (!Address.IsEmpty() && (!Member || Member->Address != Address))) continue;
+        if (Oldest.IsEmpty() || Pair.Value.ExpiresAt < OldestExpiry)
+        {
+            Oldest = Pair.Key;
+            OldestExpiry = Pair.Value.ExpiresAt;
+        }
+    }
+    return Oldest;
+}
+
+void UKPSessionState::GiveUpReservation(const FString& Id)
+{
+    Reservations.Remove(Id);
+    if (FKPCrewMember* Member = FindMember(Id); Member && !Member->bConnected)
+    {
+        Member->DropKeptTruck();
+        Member->bKeptPlaceTaken = true;
+    }
+}
+
+bool UKPSessionState::IsAwaitingLostMember(double Now) const
+{
+    for (const auto& Pair : Reservations)
+    {
+        const FKPCrewMember* Member = FindMember(Pair.Key);
+        if (Pair.Value.ExpiresAt > Now && Member && !Member->bConnected && Member->bConnectionLost) return true;
+    }
+    return false;
+}
+
 TOptional<FString> UKPSessionState::GetClaimRefusal(const FString& ItemPath, bool bStandsInWorld) const
 {
     const FString* CollectorId = CollectedOneShot.Find(ItemPath);

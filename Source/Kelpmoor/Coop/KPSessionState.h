@@ -42,6 +42,14 @@ public:
     // Kept places still live at Now; the one of ExceptId (when given) is not counted.
     int32 CountLiveReservations(double Now, const FString& ExceptId = FString()) const;
     bool HasLiveReservation(const FString& Id, double Now) const;
+    // Live kept places of members whose latest login came from Address.
+    int32 CountLiveReservationsFrom(const FString& Address, double Now) const;
+    // The id of the oldest live kept place (of Address only, when given), or empty.
+    FString FindOldestReservation(double Now, const FString& Address = FString()) const;
+    // The kept place of Id gives way: its truck is dropped and the member is told on its return.
+    void GiveUpReservation(const FString& Id);
+    // Whether a live kept place belongs to a member whose connection was lost.
+    bool IsAwaitingLostMember(double Now) const;
 
     // Ids hand out from 1 and grow by one per vehicle or request.
     int32 TakeCrewVehicleId() { return NextCrewVehicleId++; }

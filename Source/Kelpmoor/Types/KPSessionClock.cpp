@@ -74,7 +74,7 @@ TOptional<FString> FKPSessionClock::GetEndReason(double Now) const
     {
         return {};
     }
-    const bool bEmptiedOut = bHadPlayers && EmptySince >= 0.0 && Now - EmptySince >= EmptyGraceSeconds;
+    const bool bEmptiedOut = bHadPlayers && !bAwaitingReturn && EmptySince >= 0.0 && Now - EmptySince >= EmptyGraceSeconds;
     const bool bNobodyCame = !bHadPlayers && NoJoinTimeoutSeconds > 0.0 && Now - StartTime >= NoJoinTimeoutSeconds;
     if (bEmptiedOut || bNobodyCame)
     {

@@ -9,6 +9,8 @@ struct FKPSessionClock
     double EmptySince = -1.0;
     int32 PlayerCount = 0;
     bool bHadPlayers = false;
+    // Players who lost their connection may still come back: being empty ends nothing meanwhile.
+    bool bAwaitingReturn = false;
     uint8 Phase = 0; // 0 until players are present, then 1; 2 and 3 suspend the end checks
     double EmptyGraceSeconds = 60.0;
     double LifetimeSeconds = 43200.0;

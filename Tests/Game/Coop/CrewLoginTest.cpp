@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Framework/GameSession.h"
+#include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Physics/BoxComponent.h"
@@ -169,11 +170,63 @@ TEST_F(CrewLogin, AKeptPlaceIsNotCountedAgainstItsHolderWhoNeedsNoCodeWithTheRig
     // The host and Ann's kept place fill the crew of two.
     const FString Back = CoopTestJoinOptions(TEXT("Ann"), TEXT("p1")) + TEXT("?KPToken=") + AnnToken;
     EXPECT_TRUE(Refusal(Back).IsEmpty()) << *Refusal(Back);
-    EXPECT_EQ(Refusal(CoopTestJoinOptions(TEXT("Ann"), TEXT("p1")) + TEXT("?KPCode=ABCD?KPToken=") + AnnToken.ToUpper()),
-              FString(TEXT("KPJOIN:SessionFull:That session is full (6 of 6 players).")))
+    EXPECT_EQ(Refusal(CoopTestJoinOptions(TEXT("Ann"), TEXT("p1")) + TEXT("?KPToken=") + AnnToken.ToUpper()),
+              FString(TEXT("KPJOIN:WrongInviteCode:That invite code isn't right for this session.")))
         << "tokens compare exactly";
-    EXPECT_EQ(Refusal(CoopTestJoinOptions(TEXT("Bo"), TEXT("p2")) + TEXT("?KPCode=ABCD")),
-              FString(TEXT("KPJOIN:SessionFull:That session is full (6 of 6 players).")));
+    // A newcomer with the code is let in: the kept place gives way to it.
+    EXPECT_TRUE(Refusal(CoopTestJoinOptions(TEXT("Bo"), TEXT("p2")) + TEXT("?KPCode=ABCD")).IsEmpty());
+    Join(CoopTestJoinOptions(TEXT("Bo"), TEXT("p2")) + TEXT("?KPCode=ABCD"));
+    EXPECT_FALSE(Session->HasLiveReservation(TEXT("p1"), Now()));
+    // With the crew full of connected players, Ann is told why her place is gone.
+    EXPECT_EQ(Refusal(Back), FString(TEXT("KPJOIN:SessionFull:That session is full (6 of 6 players). The place kept for you went "
+                                          "to another player while you were away.")));
+}
+
+TEST_F(CrewLogin, KeptPlacesAreForMembersWhoPlayedFewPerAddressAndTheOldestGivesWay)
+{
+    Host(TEXT("?KPMax=4"));
+    const auto Leave = [&](APlayerController* Controller, const TCHAR* Address = TEXT("")) {
+        Session->FindMember(IdOf(Controller))->Address = Address;
+        Mode->Logout(Controller);
+        Controller->Destroy();
+    };
+    // A login that never got its truck keeps nothing.
+    APlayerController* Ghost = Join(CoopTestJoinOptions(TEXT("Ghost"), TEXT("g1")));
+    Ghost->GetPawn()->Destroy();
+    Leave(Ghost);
+    EXPECT_FALSE(Session->Reservations.Contains(TEXT("g1")));
+
+    // Four who played from one address: three places are kept, the oldest of them went.
+    TArray<APlayerController*> Strangers;
+    for (int32 Index = 1; Index <= 4; ++Index)
+        Strangers.Add(Join(CoopTestJoinOptions(TEXT("S"), FString::Printf(TEXT("s%d"), Index))));
+    Session->FindMember(TEXT("s1"))->Cargo.Add(FKPCargoLoad{2, 50.f, 10.f, 0.f});
+    for (APlayerController* Stranger : Strangers)
+    {
+        Leave(Stranger, TEXT("10.0.0.7"));
+        Play->StepSeconds(0.1);
+    }
+    EXPECT_EQ(Session->CountLiveReservations(Now()), 3);
+    EXPECT_FALSE(Session->Reservations.Contains(TEXT("s1")));
+    EXPECT_TRUE(Session->FindMember(TEXT("s1"))->Cargo.IsEmpty());
+
+    // The host and three kept places fill the crew of four: a holder comes back without taking anyone's
+    // place, and a newcomer takes the oldest kept place that is left.
+    APlayerController* Back = Join(CoopTestJoinOptions(TEXT("S"), TEXT("s4")) + TEXT("?KPToken=") + Token(TEXT("s4")));
+    EXPECT_EQ(IdOf(Back), FString(TEXT("s4")));
+    EXPECT_TRUE(Session->HasLiveReservation(TEXT("s2"), Now()));
+    EXPECT_TRUE(Session->HasLiveReservation(TEXT("s3"), Now()));
+    ASSERT_TRUE(Refusal(CoopTestJoinOptions(TEXT("New"), TEXT("n1"))).IsEmpty());
+    Join(CoopTestJoinOptions(TEXT("New"), TEXT("n1")));
+    EXPECT_FALSE(Session->HasLiveReservation(TEXT("s2"), Now()));
+    EXPECT_TRUE(Session->HasLiveReservation(TEXT("s3"), Now()));
+
+    // The holder of the place that went is told on its return, once, and starts afresh.
+    APlayerController* Late = Join(CoopTestJoinOptions(TEXT("S"), TEXT("s2")) + TEXT("?KPToken=") + Token(TEXT("s2")));
+    EXPECT_EQ(IdOf(Late), FString(TEXT("s2")));
+    EXPECT_TRUE(ChatSaid(TEXT("The place kept for you went to another player while you were away: your truck went back to the depot.")));
+    EXPECT_FALSE(Session->FindMember(TEXT("s2"))->bKeptPlaceTaken);
+    EXPECT_FALSE(Session->HasLiveReservation(TEXT("s3"), Now())) << "the crew of four is now full of connected players";
 }
 
 TEST_F(CrewLogin, NamesAreMadeUniqueUpToNineteen)
