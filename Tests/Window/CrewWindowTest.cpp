@@ -161,9 +161,27 @@ TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreRead
 // Ben types into the chat of a session Ann hosts on her PC (a listen server): the chat's key opens it and does
 // nothing else, what he types goes into the chat alone (K, U, H, "/" and the rest are game keys outside it),
 // Enter sends, Escape closes it without the pause menu and T opens it again.
-TEST_P(CrewWindowTest, TheChatOwnsTheKeyboardWhileTypingInAListenHostsSession)
+// A session hosted on a player's PC (a listen server), at one window size.
+class CrewListenWindowTest : public ::testing::Test
 {
-    if (GetParam() != 1280) GTEST_SKIP() << "one size is enough for the keys";
+protected:
+    void SetUp() override
+    {
+        if (!WindowTestDisplayOpens())
+            GTEST_SKIP() << "no display can be opened";
+        const char* Base = std::getenv("KP_SAVED_DIR");
+        Saved = std::string(Base ? Base : "/tmp") + "/CrewListenWindow";
+        std::filesystem::remove_all(Saved);
+        std::filesystem::create_directories(Saved);
+        setenv("KP_COMPAT_ID", "windowbuild", 1);
+    }
+    void TearDown() override { unsetenv("KP_COMPAT_ID"); }
+
+    std::string Saved;
+};
+
+TEST_F(CrewListenWindowTest, TheChatOwnsTheKeyboardWhileTypingInAListenHostsSession)
+{
     const int Port = LaunchFreeUdpPort();
     ASSERT_GT(Port, 0);
     const std::string PortText = std::to_string(Port);
@@ -229,6 +247,62 @@ TEST_P(CrewWindowTest, TheChatOwnsTheKeyboardWhileTypingInAListenHostsSession)
 
     kill(Ann.Pid, SIGTERM);
     EXPECT_TRUE(Ann.Wait(30));
+}
+
+// Ann hosts in her window and quits to the desktop while Ben plays: she is asked first, told that the session
+// ends for the one other player, and Ben reads that the host ended it, with no rejoin offered.
+TEST_F(CrewListenWindowTest, AListenHostQuittingIsAskedFirstAndTheCrewIsToldTheHostEndedIt)
+{
+    const int Port = LaunchFreeUdpPort();
+    ASSERT_GT(Port, 0);
+    const std::string PortText = std::to_string(Port);
+    FLaunchedGame Ann;
+    Ann.Environment = {"SDL_AUDIODRIVER=dummy"};
+    // Her steps come as the test writes them, so that she waits for Ben at no particular frame.
+    ASSERT_TRUE(Ann.Start(KP_GAME_EXECUTABLE,
+                          {"L_World?listen?Port=" + PortText +
+                               "?game=/Script/Kelpmoor.KPGameModeCoop?Name=Ann?KPCompat=windowbuild?KPPid=ann-1?KPName=Ann",
+                           "-MultiHome=127.0.0.1", "-ResX=1280", "-ResY=720", "-NoSound", "-KPReducedMotion", "-InputScript=-"},
+                          Saved + "/ann", true));
+    int Frame = 30;
+    ASSERT_TRUE(Ann.SendLine(std::to_string(Frame) + " where"));
+    ASSERT_TRUE(Ann.WaitForLog("Listening on port " + PortText, 60)) << Ann.ReadLog();
+    FLaunchedGame Ben;
+    ASSERT_TRUE(Ben.Start(KP_GAME_EXECUTABLE, {"127.0.0.1:" + PortText + "?Name=Ben", "-headless"}, Saved + "/ben", true));
+    // Ann's game runs on, a few frames at a time, until Ben is in.
+    for (int Tries = 0; Tries < 600 && Ann.ReadLog().find("Crew chat: [CREW] Ben joined the crew (2/6).") == std::string::npos; ++Tries)
+    {
+        Frame += 10;
+        ASSERT_TRUE(Ann.SendLine(std::to_string(Frame) + " where"));
+        Ann.WaitForLog("InputScript: where", 0.1);
+    }
+    ASSERT_TRUE(Ann.WaitForLog("Crew chat: [CREW] Ben joined the crew (2/6).", 60)) << Ann.ReadLog();
+    ASSERT_TRUE(Ben.WaitForLog("Crew chat: [CREW] Ben joined the crew (2/6).", 60)) << Ben.ReadLog();
+
+    // The question, drawn over a few lines: "Quit to desktop? You are hosting the session: it ends for the 1 other
+    // player in your crew."
+    for (const std::string& Step : {std::string("20 Escape"), std::string("60 click \"Quit to Desktop\""),
+                                    std::string("100 find \"Quit to desktop? *\""), std::string("100 find \"*1 other player*\""),
+                                    std::string("120 click \"Confirm\"")})
+    {
+        const size_t Space = Step.find(' ');
+        ASSERT_TRUE(Ann.SendLine(std::to_string(Frame + std::stoi(Step.substr(0, Space))) + Step.substr(Space)));
+    }
+    ASSERT_TRUE(Ann.SendLine(std::to_string(Frame + 400) + " where"));
+    EXPECT_TRUE(Ann.Wait(60)) << Ann.ReadLog();
+    const std::string AnnLog = Ann.ReadLog();
+    std::smatch First, Second;
+    ASSERT_TRUE(std::regex_search(AnnLog, First, std::regex("InputScript: \"(Quit to desktop\\? [^\"]*)\" at"))) << AnnLog;
+    ASSERT_TRUE(std::regex_search(AnnLog, Second, std::regex("InputScript: \"([^\"]*1 other player[^\"]*)\" at"))) << AnnLog;
+    // It names how many it ends the session for.
+    EXPECT_NE(Second[1].str().find("for the 1 other player"), std::string::npos) << Second[1].str();
+    EXPECT_NE(AnnLog.find("Crew session ends: the host left (1 players told)"), std::string::npos) << AnnLog;
+
+    EXPECT_TRUE(Ben.WaitForLog("Crew session: HostLeft: The host ended the session.", 30)) << Ben.ReadLog();
+    ASSERT_TRUE(Ben.SendLine("KP.Rejoin"));
+    EXPECT_TRUE(Ben.WaitForLog("KP.Rejoin: No session to go back to.", 30)) << Ben.ReadLog();
+    kill(Ben.Pid, SIGTERM);
+    EXPECT_TRUE(Ben.Wait(30));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CrewWindowTest, ::testing::Values(1280, 1920),
