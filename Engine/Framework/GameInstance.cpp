@@ -99,7 +99,7 @@ UWorld* UGameInstance::LoadMap(const FString& URL)
     if (Parsed.IsExternal() || !Parsed.Valid())
     {
         PendingTravelURL.Reset();
-        StartPendingNetGame(URL);
+        StartPendingNetGame(CompleteConnectURL(URL));
         return World;
     }
     FString MapName = URL;

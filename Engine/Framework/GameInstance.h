@@ -69,6 +69,9 @@ public:
     int32 GetNumLocalPlayers() const { return LocalPlayers.Num(); }
     APlayerController* GetFirstLocalPlayerController(const UWorld* InWorld = nullptr) const;
 
+    // The URL of a server this game is about to join ("host:port?Options"), as the game completes it (the
+    // login options it always sends); unchanged here.
+    virtual FString CompleteConnectURL(const FString& URL) { return URL; }
     // The game mode class a level gets, after the level and the options chose one.
     virtual UClass* OverrideGameModeClass(UClass* GameModeClass, const FString& MapName, const FString& Options, const FString& Portal) const
     {

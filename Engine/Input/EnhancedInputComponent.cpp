@@ -88,7 +88,8 @@ FInputActionValue UEnhancedInputComponent::GetBoundActionValue(const UInputActio
     return FInputActionValue(Action ? Action->ValueType : EInputActionValueType::Boolean, FVector(0, 0, 0));
 }
 
-void UEnhancedInputComponent::DispatchActionEvents(const UPlayerInput& PlayerInput, bool bGamePaused)
+void UEnhancedInputComponent::DispatchActionEvents(const UPlayerInput& PlayerInput, bool bGamePaused,
+                                                   const TSet<FKey>& ConsumedAbove)
 {
     // Handlers may bind, unbind or clear: run over a copy and skip what they removed.
     const TArray<TSharedPtr<FEnhancedInputActionEventBinding>> Bindings = EventBindings;
@@ -98,6 +99,9 @@ void UEnhancedInputComponent::DispatchActionEvents(const UPlayerInput& PlayerInp
         if (bGamePaused && !Binding->Action->bTriggerWhenPaused) continue;
         const FInputActionInstance* Instance = PlayerInput.FindActionInstanceData(Binding->Action);
         if (!Instance || !Instance->HasEvent(Binding->TriggerEvent)) continue;
+        if (!ConsumedAbove.IsEmpty() && !Instance->DrivingKeys.IsEmpty() &&
+            !Instance->DrivingKeys.ContainsByPredicate([&](const FKey& Key) { return !ConsumedAbove.Contains(Key); }))
+            continue;
         const FEnhancedInputActionHandlerValueSignature Handler = Binding->Handler;
         Handler.ExecuteIfBound(Instance->Value);
         if (!IsValid(this)) return;

@@ -1,6 +1,7 @@
 #pragma once
 // An input component that also binds handlers to input actions' trigger events.
 #include "Engine/Input/EnhancedInputActionEventBinding.h"
+#include "Engine/Core/Map.h"
 #include "Engine/Input/InputComponent.h"
 
 class UPlayerInput;
@@ -43,7 +44,8 @@ public:
     FInputActionValue GetBoundActionValue(const UInputAction* Action) const;
 
     // Run by the player's input each frame, with the events each action raised.
-    void DispatchActionEvents(const UPlayerInput& PlayerInput, bool bGamePaused);
+    // Actions moved only by keys in ConsumedAbove (taken by a binding higher in the stack) stay quiet.
+    void DispatchActionEvents(const UPlayerInput& PlayerInput, bool bGamePaused, const TSet<FKey>& ConsumedAbove = {});
     void SetOwningPlayerInput(UPlayerInput* InPlayerInput);
 
 private:

@@ -1,7 +1,9 @@
 #pragma once
 // Where one action stands for a player this frame: its value, the trigger events it raised, and how
 // long it has been going.
+#include "Engine/Core/Array.h"
 #include "Engine/Input/InputActionValue.h"
+#include "Engine/Input/Key.h"
 
 class UInputAction;
 
@@ -19,6 +21,8 @@ struct FInputActionInstance
     float ElapsedTriggeredTime = 0.f;
     // Seen by some mapping this frame.
     bool bMapped = false;
+    // The keys that moved it this frame (held, moved or with a trigger under way).
+    TArray<FKey> DrivingKeys;
 
     const FInputActionValue& GetValue() const { return Value; }
     ETriggerEvent GetTriggerEvent() const;

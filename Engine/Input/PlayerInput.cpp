@@ -128,6 +128,7 @@ void UPlayerInput::EvaluateActions(float DeltaTime)
         ETriggerState MappingState = ETriggerState::None;
         bool bMappingTriggers = false;
         bool bMapped = false;
+        TArray<FKey> Keys;
     };
     TArray<FAccumulated> Actions;
     auto AccumulatorFor = [&](const UInputAction* Action) -> FAccumulated&
@@ -158,6 +159,7 @@ void UPlayerInput::EvaluateActions(float DeltaTime)
 
         FAccumulated& Acc = AccumulatorFor(Action);
         Acc.bMapped = true;
+        if (Raw != 0.f || State != ETriggerState::None) Acc.Keys.AddUnique(Mapping.Key);
         Acc.MappingState = std::max(Acc.MappingState, State);
         Acc.bMappingTriggers |= Mapping.Triggers.Num() > 0;
         FVector Sum = Acc.Value.Get<FVector>();
@@ -212,6 +214,7 @@ void UPlayerInput::EvaluateActions(float DeltaTime)
         Instance.TriggerState = State;
         Instance.Value = Value;
         Instance.bMapped = Acc.bMapped;
+        Instance.DrivingKeys = MoveTemp(Acc.Keys);
     }
     // Instances not evaluated this frame raise nothing. One that no mapping reaches any more reads as
     // idle rather than keeping its last value (a paused action keeps its state until play resumes).
@@ -269,13 +272,14 @@ void UPlayerInput::DispatchKeyBindings(const TArray<UInputComponent*>& InputStac
             for (int32 t = 0; t < Times; ++t) Handler.ExecuteIfBound(Key);
             if (!IsValid(Component)) break;
         }
-        for (const FKey& Key : ConsumedHere) Consumed.Add(Key);
         if (!IsValid(Component)) continue;
+        // A key taken by a binding above holds back this component's actions that only it moved.
         if (UEnhancedInputComponent* Enhanced = Cast<UEnhancedInputComponent>(Component))
         {
             Enhanced->SetOwningPlayerInput(this);
-            Enhanced->DispatchActionEvents(*this, bGamePaused);
+            Enhanced->DispatchActionEvents(*this, bGamePaused, Consumed);
         }
+        for (const FKey& Key : ConsumedHere) Consumed.Add(Key);
         if (IsValid(Component) && Component->bBlockInput) break;
     }
 }

@@ -22,7 +22,11 @@ public:
     // A stick or trigger's position (stays until changed), or mouse movement for the next frame.
     void SetAxis(const FKey& Key, float Value);
     void MoveMouse(float DeltaX, float DeltaY);
+    // Characters only, as an on-screen keyboard or a paste gives them.
     void Type(const FString& Text);
+    // As a keyboard types: for each character the key it is on goes down, the character follows, the key
+    // comes up (with Shift held around capitals and the shifted signs).
+    void TypeKeys(const FString& Text);
     void ReleaseAll();
     bool IsHeld(const FKey& Key) const { return Held.Contains(Key); }
 

@@ -286,7 +286,7 @@ void FInputScript::PlayStep(const FStep& Step, UWorld* World)
         case EAction::Screenshot: FScreenshotRequest::RequestScreenshot(Step.Argument, true, false); break;
         case EAction::Command: IConsoleManager::Get().ProcessUserConsoleInput(*Step.Argument, World); break;
         case EAction::Where: LogWhere(World); break;
-        case EAction::Type: Input.Type(Step.Argument); break;
+        case EAction::Type: Input.TypeKeys(Step.Argument); break;
         case EAction::GameWheel:
             // As the window sends a turn of the wheel: the axis, then a tap of the scroll key.
             Input.SetAxis(EKeys::MouseWheelAxis, float(Step.Offset.X));

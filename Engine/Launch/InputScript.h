@@ -16,7 +16,8 @@
 //   70 find "FINED *"   a * in the text stands for any run of characters ("* / 50 L" finds "35 / 50 L");
 //                       the log names the drawn text; click and wheel take the same form; a text wrapped
 //                       over several lines is found whole, its lines joined by spaces
-//   65 type "hello :)"  the characters typed, as the keyboard gives them to a focused text box
+//   65 type "hello :)"  the characters typed as on a keyboard: each one's key goes down, the character
+//                       follows, the key comes up (so the game hears the keys a text box does not keep)
 //   120 where           logs where the player's pawn is ("InputScript: where X Y Z yaw Y speed S", cm, degrees
 //                       and cm/s), or "InputScript: where nobody" without one
 // Blank lines and lines starting with # are skipped. With -InputScript=- the steps come from standard

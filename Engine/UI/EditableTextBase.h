@@ -47,6 +47,7 @@ public:
     int32 GetCaretIndex() const { return Caret; }
 
     bool SupportsKeyboardFocus() const override { return true; }
+    bool IsTextEntry() const override { return true; }
     FReply HandleKeyChar(const FGeometry& MyGeometry, const FCharacterEvent& InCharEvent) override;
     FReply HandleKeyDown(const FGeometry& MyGeometry, const FKeyEvent& InKeyEvent) override;
     FReply HandleMouseButtonDown(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent) override;

@@ -62,6 +62,8 @@ public:
     bool HasFocusedDescendants() const;
     bool IsHovered() const;
     virtual bool SupportsKeyboardFocus() const { return false; }
+    // A text entry: while it has focus, the keyboard is its own (see FWidgetInput).
+    virtual bool IsTextEntry() const { return false; }
     // Whether a row too narrow for its children may give this one less than it wants (texts shorten).
     virtual bool CanShrinkInRow() const { return false; }
 

@@ -106,11 +106,32 @@ bool FWidgetInput::ApplyReply(const FReply& Reply, UWidget* Handler)
     return true;
 }
 
+UWidget* FWidgetInput::GetFocusedTextEntry() const
+{
+    UWidget* W = Focused.Get();
+    if (!W || !W->IsTextEntry() || !W->IsEnabledInHierarchy()) return nullptr;
+    // A box that was hidden or left the screen while focused gives the keyboard back.
+    for (const UWidget* Up = W; Up; Up = Up->GetLogicalParent())
+        if (!Up->IsVisible()) return nullptr;
+    return W->IsLive() ? W : nullptr;
+}
+
+// Keyboard keys only: the pad and the mouse are not typing.
+static bool IsTypingKey(const FKey& Key)
+{
+    return !Key.IsGamepadKey() && !Key.IsMouseButton();
+}
+
 bool FWidgetInput::ProcessKeyDown(const FKeyEvent& InKeyEvent)
 {
     UpdateModifiers(Modifiers, InKeyEvent.GetKey(), true);
     const FKeyEvent Event(InKeyEvent.GetKey(), WithEventModifiers(Modifiers, InKeyEvent), InKeyEvent.IsRepeat(),
                           InKeyEvent.GetCharacter());
+    if (UWidget* Entry = GetFocusedTextEntry(); Entry && IsTypingKey(Event.GetKey()))
+    {
+        ApplyReply(Entry->HandleKeyDown(Entry->GetCachedGeometry(), Event), Entry);
+        return true;
+    }
     if (FSlateApplication::Get().PreProcessKey(FSlateApplication::EPreProcess::KeyDown, Event)) return true;
 
     TArray<UWidget*> Path = PathToFocus();
@@ -146,6 +167,11 @@ bool FWidgetInput::ProcessKeyUp(const FKeyEvent& InKeyEvent)
 {
     UpdateModifiers(Modifiers, InKeyEvent.GetKey(), false);
     const FKeyEvent Event(InKeyEvent.GetKey(), WithEventModifiers(Modifiers, InKeyEvent), false, InKeyEvent.GetCharacter());
+    if (UWidget* Entry = GetFocusedTextEntry(); Entry && IsTypingKey(Event.GetKey()))
+    {
+        ApplyReply(Entry->HandleKeyUp(Entry->GetCachedGeometry(), Event), Entry);
+        return true;
+    }
     if (FSlateApplication::Get().PreProcessKey(FSlateApplication::EPreProcess::KeyUp, Event)) return true;
     TArray<UWidget*> Path = PathToFocus();
     if (Path.IsEmpty())

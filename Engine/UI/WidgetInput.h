@@ -5,6 +5,8 @@
 // active screen. An unhandled back key (Escape, the pad's right face button or its back button)
 // asks the active screens to go back. The pointer hits the top-most visible, hit-testable widget
 // painted last frame; events bubble from it up. Whatever a widget handles is kept from the game.
+// While a shown text entry has focus the keyboard is its alone: every key goes to it and to nothing
+// else (no pre-processor, no screen's own keys, no back action, no game binding), used or not.
 #include "Engine/Core/Map.h"
 #include "Engine/Object/ObjectPtr.h"
 #include "Engine/UI/SlateEvents.h"
@@ -37,6 +39,8 @@ public:
     void SetFocus(UWidget* Widget, EFocusCause::Type Cause = EFocusCause::SetDirectly);
     void ClearFocus(EFocusCause::Type Cause = EFocusCause::Cleared) { SetFocus(nullptr, Cause); }
     UWidget* GetFocusedWidget() const { return Focused.Get(); }
+    // The focused text entry while it is shown in the viewport and enabled, else null.
+    UWidget* GetFocusedTextEntry() const;
     bool IsHovered(const UWidget* Widget) const;
     void CaptureMouse(UWidget* Widget);
     void ReleaseMouseCapture();

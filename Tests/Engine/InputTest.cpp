@@ -486,6 +486,52 @@ TEST(InputStack, PossessedPawnIsSetUpAndHearsInputBelowTheController)
     EXPECT_EQ(State.Honks, 1);
 }
 
+TEST(InputStack, KeyTakenAboveHoldsBackThePawnsActionsOnlyThatKeyMoved)
+{
+    FInputFixture F;
+    APawn* Van = F.Play.Spawn<APawn>();
+    F.PC->Possess(Van);
+    F.Play.Step(1);
+    auto* VanInput = Cast<UEnhancedInputComponent>(Van->InputComponent);
+    ASSERT_NE(VanInput, nullptr);
+    UInputAction* Reset = F.Action(TEXT("IA_Reset"));
+    UInputAction* Drive = F.Action(TEXT("IA_Drive"));
+    UInputMappingContext* Driving = F.Context(TEXT("IMC_Driving"));
+    Driving->MapKey(Reset, EKeys::T);
+    Driving->MapKey(Drive, EKeys::T);
+    Driving->MapKey(Drive, EKeys::W);
+    F.Subsystem->AddMappingContext(Driving, 0);
+    int32 Resets = 0, Drives = 0, Chats = 0;
+    VanInput->BindActionValueLambda(Reset, ETriggerEvent::Started, [&](const FInputActionValue&) { ++Resets; });
+    VanInput->BindActionValueLambda(Drive, ETriggerEvent::Started, [&](const FInputActionValue&) { ++Drives; });
+    FInputKeyBinding& Chat = F.Input->BindKey(EKeys::T, IE_Pressed, [&](FKey) { ++Chats; });
+
+    // The controller's binding takes T: the pawn hears nothing of it.
+    F.Keys.Tap(EKeys::T);
+    F.Play.Step(2);
+    EXPECT_EQ(Chats, 1);
+    EXPECT_EQ(Resets, 0);
+    EXPECT_EQ(Drives, 0);
+
+    // An action another key moves in the same frame still runs.
+    F.Keys.Press(EKeys::W);
+    F.Keys.Tap(EKeys::T);
+    F.Play.Step(1);
+    EXPECT_EQ(Chats, 2);
+    EXPECT_EQ(Resets, 0);
+    EXPECT_EQ(Drives, 1);
+    F.Keys.Release(EKeys::W);
+    F.Play.Step(2);
+
+    // A binding that lets the key through leaves the pawn's actions alone.
+    Chat.bConsumeInput = false;
+    F.Keys.Tap(EKeys::T);
+    F.Play.Step(1);
+    EXPECT_EQ(Chats, 3);
+    EXPECT_EQ(Resets, 1);
+    EXPECT_EQ(Drives, 2);
+}
+
 TEST(InputRouting, WidgetHandlerSeesKeysFirst)
 {
     FInputFixture F;

@@ -8,6 +8,10 @@
 #include "Engine/UI/MultiLineEditableTextBox.h"
 #include "Engine/UI/Overlay.h"
 #include "Engine/UI/TextBlock.h"
+#include "Engine/UI/SlateApplication.h"
+#include "Engine/Input/InputComponent.h"
+#include "Engine/Input/InputRouter.h"
+#include "Engine/Input/ScriptedInput.h"
 #include "Support/PlayTest.h"
 #include "UITestHelpers.h"
 
@@ -67,6 +71,43 @@ protected:
 };
 } // namespace
 
+namespace
+{
+// A menu with hot keys of its own, seen first (preview) and last (bubbling up from the focus).
+class UUIInputTestHotKeyMenu : public UUIInputTestMenu
+{
+    KP_CLASS(UUIInputTestHotKeyMenu, UUIInputTestMenu)
+
+public:
+    int32 PreviewKeys = 0, Keys = 0;
+
+protected:
+    FReply NativeOnPreviewKeyDown(const FGeometry& G, const FKeyEvent& E) override
+    {
+        if (E.GetKey() != EKeys::K) return FReply::Unhandled();
+        ++PreviewKeys;
+        return FReply::Handled();
+    }
+    FReply NativeOnKeyDown(const FGeometry& G, const FKeyEvent& E) override
+    {
+        ++Keys;
+        return FReply::Handled();
+    }
+};
+
+class FCountingProcessor : public IInputProcessor
+{
+public:
+    int32 Keys = 0;
+    bool HandleKeyDownEvent(FSlateApplication&, const FKeyEvent&) override
+    {
+        ++Keys;
+        return false;
+    }
+};
+} // namespace
+
+KP_IMPLEMENT_CLASS(UUIInputTestHotKeyMenu)
 KP_IMPLEMENT_CLASS(UUIInputTestScreen)
 KP_IMPLEMENT_CLASS(UUIInputTestMenu)
 KP_IMPLEMENT_CLASS(UUIInputTestOptions)
@@ -286,4 +327,68 @@ TEST_F(UIInputTest, KeysSentDirectlyKeepTheirModifiers)
     EXPECT_TRUE(In.ProcessKeyDown(FKeyEvent(EKeys::Enter, Control)));
     EXPECT_EQ(Box->GetText().ToString(), FString(TEXT("\n")));
     EXPECT_EQ(Commits, 1);
+}
+
+TEST_F(UIInputTest, FocusedTextBoxOwnsTheKeyboard)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    APlayerController* PC = Play.PlayerController();
+    ASSERT_NE(PC, nullptr);
+    int32 GameKeys = 0;
+    for (const FKey& Key : {EKeys::K, EKeys::Escape, EKeys::Enter, EKeys::SpaceBar})
+        PC->InputComponent->BindKey(Key, IE_Pressed, [&](FKey) { ++GameKeys; });
+    FWidgetInput::Get().RegisterWithInputRouter();
+    TSharedPtr<FCountingProcessor> Processor = MakeShared<FCountingProcessor>();
+    FSlateApplication::Get().RegisterInputPreProcessor(Processor);
+
+    UUIInputTestRoot* Root = CreateWidget<UUIInputTestRoot>(PC, UUIInputTestRoot::StaticClass());
+    Root->AddToViewport();
+    UUIInputTestHotKeyMenu* Menu = Root->Stack->AddWidget<UUIInputTestHotKeyMenu>(UUIInputTestHotKeyMenu::StaticClass());
+    UCanvasPanel* Canvas = Menu->WidgetTree->ConstructWidget<UCanvasPanel>();
+    Menu->WidgetTree->RootWidget = Canvas;
+    UEditableTextBox* Box = Menu->WidgetTree->ConstructWidget<UEditableTextBox>();
+    Canvas->AddChildToCanvas(Box)->SetSize(FVector2D(200, 30));
+    TArray<ETextCommit::Type> Commits;
+    Box->OnTextCommitted.AddLambda([&](const FText&, ETextCommit::Type How) { Commits.Add(How); });
+    Frame();
+
+    // Typed as a keyboard types: every key goes to the box and nowhere else, the menu's own keys and the
+    // game's bindings included; Enter confirms.
+    FScriptedInput Keys;
+    Box->SetKeyboardFocus();
+    Keys.TypeKeys(TEXT("kick /Help"));
+    Play.Step(1);
+    EXPECT_EQ(Box->GetText().ToString(), FString(TEXT("kick /Help")));
+    EXPECT_EQ(GameKeys, 0);
+    EXPECT_EQ(Menu->PreviewKeys + Menu->Keys, 0);
+    EXPECT_EQ(Processor->Keys, 0);
+    Keys.Tap(EKeys::Enter);
+    Play.Step(1);
+    EXPECT_EQ(Commits, TArray<ETextCommit::Type>({ETextCommit::OnEnter}));
+    EXPECT_EQ(GameKeys, 0);
+
+    // Escape closes the box only: the menu stays where it was.
+    Box->SetKeyboardFocus();
+    Keys.Tap(EKeys::Escape);
+    Play.Step(1);
+    EXPECT_EQ(Commits.Last(), ETextCommit::OnCleared);
+    EXPECT_EQ(Root->Stack->GetActiveWidget(), Menu);
+    EXPECT_EQ(GameKeys, 0);
+
+    // Without the focus the keys are the menu's and the game's again; a focused box that was hidden gives
+    // them back too.
+    Keys.Tap(EKeys::K);
+    EXPECT_EQ(Menu->PreviewKeys, 1);
+    Box->SetKeyboardFocus();
+    Box->SetVisibility(ESlateVisibility::Collapsed);
+    Keys.Tap(EKeys::K);
+    EXPECT_EQ(Menu->PreviewKeys, 2);
+    Root->Stack->ClearWidgets();
+    Keys.Tap(EKeys::SpaceBar);
+    Play.Step(1);
+    EXPECT_EQ(GameKeys, 1);
+
+    FSlateApplication::Get().UnregisterInputPreProcessor(Processor);
+    FInputRouter::Get().ClearWidgetHandlers();
 }

@@ -13,6 +13,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -153,6 +154,58 @@ TEST(DedicatedServerProcess, RefusesAnOutdatedClientAndIsStoppedBySignalWithItsM
     EXPECT_NE(LaunchReadFile(Dir / "server" / "Saved" / "Logs" / "Kelpmoor.log").find("Login: A"), std::string::npos);
     kill(A.Pid, SIGTERM);
     EXPECT_TRUE(A.Wait(30));
+    std::filesystem::remove_all(Dir);
+}
+
+// The README's join line for the server at Port under Name: the game's own words, as a player copies them.
+std::string ReadmeJoinLine(int Port, const std::string& Name)
+{
+    const std::string Readme = LaunchReadFile("README.md");
+    std::smatch Row;
+    if (!std::regex_search(Readme, Row, std::regex("\\| `(127\\.0\\.0\\.1:7777\\?Name=A)` \\|"))) return std::string();
+    std::string Line = Row[1].str();
+    Line.replace(Line.find("7777"), 4, std::to_string(Port));
+    Line.replace(Line.find("Name=A"), 6, "Name=" + Name);
+    return Line;
+}
+
+TEST(DedicatedServerProcess, TheReadmeJoinLineJoinsAndEveryMemberOfAStoppedServerReadsWhy)
+{
+    const int Port = LaunchFreeUdpPort();
+    ASSERT_GT(Port, 0);
+    const std::filesystem::path Dir = DedicatedDir("readme");
+    FLaunchedGame Server;
+    ASSERT_TRUE(Server.Start(KP_GAME_EXECUTABLE, {"L_World", "-server", "-Port=" + std::to_string(Port), "-MultiHome=127.0.0.1"},
+                             Dir / "server"));
+    ASSERT_TRUE(Server.WaitForLog("Listening on port " + std::to_string(Port), 30)) << Server.ReadLog();
+
+    // Each joins with nothing but the README's line: the game adds its own build id and player id.
+    const std::vector<std::string> Names = {"Ann", "Ben", "Cat"};
+    std::vector<FLaunchedGame> Members(Names.size());
+    for (size_t I = 0; I < Names.size(); ++I)
+    {
+        const std::string Line = ReadmeJoinLine(Port, Names[I]);
+        ASSERT_FALSE(Line.empty()) << "the README's join line";
+        ASSERT_TRUE(Members[I].Start(KP_GAME_EXECUTABLE, {Line, "-headless"}, Dir / Names[I], true));
+        ASSERT_TRUE(Members[I].WaitForLog("Crew chat: [CREW] " + Names[I] + " joined the crew (" + std::to_string(I + 1) + "/6).", 60))
+            << Members[I].ReadLog();
+    }
+
+    // Stopped from outside: every member reads the server's own reason, none the guess a bare drop gives, and
+    // none is offered a session that is gone.
+    kill(Server.Pid, SIGTERM);
+    ASSERT_TRUE(Server.Wait(20)) << Server.ReadLog();
+    EXPECT_NE(Server.ReadLog().find("stopped from outside (3 players told)"), std::string::npos) << Server.ReadLog();
+    for (size_t I = 0; I < Names.size(); ++I)
+    {
+        FLaunchedGame& Member = Members[I];
+        EXPECT_TRUE(Member.WaitForLog("Crew session: SessionEnded: This server was stopped.", 20)) << Names[I] << "\n" << Member.ReadLog();
+        EXPECT_EQ(Member.ReadLog().find("HostLeft"), std::string::npos) << Names[I] << "\n" << Member.ReadLog();
+        ASSERT_TRUE(Member.SendLine("KP.Rejoin"));
+        EXPECT_TRUE(Member.WaitForLog("KP.Rejoin: No session to go back to.", 20)) << Names[I] << "\n" << Member.ReadLog();
+        kill(Member.Pid, SIGTERM);
+        EXPECT_TRUE(Member.Wait(30));
+    }
     std::filesystem::remove_all(Dir);
 }
 

@@ -158,6 +158,153 @@ TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreRead
     EXPECT_TRUE(Server.Wait(30));
 }
 
+// Ben types into the chat of a session Ann hosts on her PC (a listen server): the chat's key opens it and does
+// nothing else, what he types goes into the chat alone (K, U, H, "/" and the rest are game keys outside it),
+// Enter sends, Escape closes it without the pause menu and T opens it again.
+// A session hosted on a player's PC (a listen server), at one window size.
+class CrewListenWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!WindowTestDisplayOpens())
+            GTEST_SKIP() << "no display can be opened";
+        const char* Base = std::getenv("KP_SAVED_DIR");
+        Saved = std::string(Base ? Base : "/tmp") + "/CrewListenWindow";
+        std::filesystem::remove_all(Saved);
+        std::filesystem::create_directories(Saved);
+        setenv("KP_COMPAT_ID", "windowbuild", 1);
+    }
+    void TearDown() override { unsetenv("KP_COMPAT_ID"); }
+
+    std::string Saved;
+};
+
+TEST_F(CrewListenWindowTest, TheChatOwnsTheKeyboardWhileTypingInAListenHostsSession)
+{
+    const int Port = LaunchFreeUdpPort();
+    ASSERT_GT(Port, 0);
+    const std::string PortText = std::to_string(Port);
+    FLaunchedGame Ann;
+    ASSERT_TRUE(Ann.Start(KP_GAME_EXECUTABLE,
+                          {"L_World?listen?Port=" + PortText +
+                               "?game=/Script/Kelpmoor.KPGameModeCoop?KPSpend=0?KPSoft=1?Name=Ann?KPCompat=windowbuild?KPPid=ann-1?KPName=Ann",
+                           "-headless", "-MultiHome=127.0.0.1"},
+                          Saved + "/ann"));
+    ASSERT_TRUE(Ann.WaitForLog("Crew chat: [CREW] Ann joined the crew (1/6).", 60)) << Ann.ReadLog();
+
+    const std::string Script = "400 find \"Ann\"\n400 exec UI.CheckLayout HUD\n"
+                               "420 T\n"
+                               "430 type \"kick\"\n"
+                               "440 find \"AI HELPER TELEMETRY\"\n440 find \"Vehicle reset\"\n440 find \"kick\"\n"
+                               "450 Enter\n"
+                               "470 T\n"
+                               "480 type \"/help\"\n"
+                               "490 find \"/help\"\n490 find \"AI HELPER TELEMETRY\"\n"
+                               "500 Escape\n"
+                               "510 find \"Resume\"\n510 find \"Say something to the crew*\"\n"
+                               "520 T\n"
+                               "530 find \"Say something to the crew*\"\n530 find \"Vehicle reset\"\n"
+                               "540 exec quit\n";
+    const std::string ScriptFile = Saved + "/ben-keys.txt";
+    if (FILE* File = std::fopen(ScriptFile.c_str(), "w"))
+    {
+        std::fputs(Script.c_str(), File);
+        std::fclose(File);
+    }
+    const FGameRun Run = RunGameProcess(
+        KP_GAME_EXECUTABLE,
+        FString::Printf(TEXT("'127.0.0.1:%d?Name=Ben?KPCompat=windowbuild?KPPid=ben-1?KPName=Ben' -ResX=1280 -ResY=720 -NoSound "
+                             "-KPReducedMotion -InputScript=%s"),
+                        Port, ScriptFile.c_str()),
+        FString((Saved + "/ben-keys").c_str()));
+    const std::string Output(*Run.Output);
+    EXPECT_EQ(Run.ExitStatus, 0) << Output;
+    ASSERT_NE(Output.find("Crew chat: [CREW] Ben joined the crew (2/6)."), std::string::npos) << Output;
+    // The crew's panels are checked with the rest of the HUD, and keep apart from it.
+    EXPECT_NE(Output.find("UI layout: HUD at 1280x720: ok"), std::string::npos) << Output;
+
+    // What he typed is in the input, and no key of it reached the game: no screen opened, the van was not reset.
+    EXPECT_NE(Output.find("InputScript: \"kick\" at"), std::string::npos) << Output;
+    EXPECT_NE(Output.find("InputScript: \"/help\" at"), std::string::npos) << Output;
+    const auto Count = [&Output](const std::string& Text) {
+        size_t N = 0;
+        for (size_t At = Output.find(Text); At != std::string::npos; At = Output.find(Text, At + 1)) ++N;
+        return N;
+    };
+    EXPECT_EQ(Count("\"AI HELPER TELEMETRY\" is not on screen"), 2u) << Output;
+    EXPECT_EQ(Count("\"Vehicle reset\" is not on screen"), 2u) << Output;
+
+    // Enter sent the line: Ann's game has it.
+    EXPECT_TRUE(Ann.WaitForLog("Crew chat: Ben: kick", 30)) << Ann.ReadLog();
+    EXPECT_EQ(Output.find("Crew chat: Ben: /help"), std::string::npos) << Output;
+
+    // Escape closed the chat, not into the pause menu; T opened it again.
+    EXPECT_NE(Output.find("\"Resume\" is not on screen"), std::string::npos) << Output;
+    const size_t Closed = Output.find("\"Say something to the crew*\" is not on screen");
+    EXPECT_NE(Closed, std::string::npos) << Output;
+    EXPECT_NE(Output.find("InputScript: \"Say something to the crew  (/help, :emoji:)\" at", Closed), std::string::npos) << Output;
+
+    kill(Ann.Pid, SIGTERM);
+    EXPECT_TRUE(Ann.Wait(30));
+}
+
+// Ann hosts in her window and quits to the desktop while Ben plays: she is asked first, told that the session
+// ends for the one other player, and Ben reads that the host ended it, with no rejoin offered.
+TEST_F(CrewListenWindowTest, AListenHostQuittingIsAskedFirstAndTheCrewIsToldTheHostEndedIt)
+{
+    const int Port = LaunchFreeUdpPort();
+    ASSERT_GT(Port, 0);
+    const std::string PortText = std::to_string(Port);
+    FLaunchedGame Ann;
+    Ann.Environment = {"SDL_AUDIODRIVER=dummy"};
+    // Her steps come as the test writes them, so that she waits for Ben at no particular frame.
+    ASSERT_TRUE(Ann.Start(KP_GAME_EXECUTABLE,
+                          {"L_World?listen?Port=" + PortText +
+                               "?game=/Script/Kelpmoor.KPGameModeCoop?Name=Ann?KPCompat=windowbuild?KPPid=ann-1?KPName=Ann",
+                           "-MultiHome=127.0.0.1", "-ResX=1280", "-ResY=720", "-NoSound", "-KPReducedMotion", "-InputScript=-"},
+                          Saved + "/ann", true));
+    int Frame = 30;
+    ASSERT_TRUE(Ann.SendLine(std::to_string(Frame) + " where"));
+    ASSERT_TRUE(Ann.WaitForLog("Listening on port " + PortText, 60)) << Ann.ReadLog();
+    FLaunchedGame Ben;
+    ASSERT_TRUE(Ben.Start(KP_GAME_EXECUTABLE, {"127.0.0.1:" + PortText + "?Name=Ben", "-headless"}, Saved + "/ben", true));
+    // Ann's game runs on, a few frames at a time, until Ben is in.
+    for (int Tries = 0; Tries < 600 && Ann.ReadLog().find("Crew chat: [CREW] Ben joined the crew (2/6).") == std::string::npos; ++Tries)
+    {
+        Frame += 10;
+        ASSERT_TRUE(Ann.SendLine(std::to_string(Frame) + " where"));
+        Ann.WaitForLog("InputScript: where", 0.1);
+    }
+    ASSERT_TRUE(Ann.WaitForLog("Crew chat: [CREW] Ben joined the crew (2/6).", 60)) << Ann.ReadLog();
+    ASSERT_TRUE(Ben.WaitForLog("Crew chat: [CREW] Ben joined the crew (2/6).", 60)) << Ben.ReadLog();
+
+    // The question, drawn over a few lines: "Quit to desktop? You are hosting the session: it ends for the 1 other
+    // player in your crew."
+    for (const std::string& Step : {std::string("20 Escape"), std::string("60 click \"Quit to Desktop\""),
+                                    std::string("100 find \"Quit to desktop? *\""), std::string("100 find \"*1 other player*\""),
+                                    std::string("120 click \"Confirm\"")})
+    {
+        const size_t Space = Step.find(' ');
+        ASSERT_TRUE(Ann.SendLine(std::to_string(Frame + std::stoi(Step.substr(0, Space))) + Step.substr(Space)));
+    }
+    ASSERT_TRUE(Ann.SendLine(std::to_string(Frame + 400) + " where"));
+    EXPECT_TRUE(Ann.Wait(60)) << Ann.ReadLog();
+    const std::string AnnLog = Ann.ReadLog();
+    std::smatch First, Second;
+    ASSERT_TRUE(std::regex_search(AnnLog, First, std::regex("InputScript: \"(Quit to desktop\\? [^\"]*)\" at"))) << AnnLog;
+    ASSERT_TRUE(std::regex_search(AnnLog, Second, std::regex("InputScript: \"([^\"]*1 other player[^\"]*)\" at"))) << AnnLog;
+    // It names how many it ends the session for.
+    EXPECT_NE(Second[1].str().find("for the 1 other player"), std::string::npos) << Second[1].str();
+    EXPECT_NE(AnnLog.find("Crew session ends: the host left (1 players told)"), std::string::npos) << AnnLog;
+
+    EXPECT_TRUE(Ben.WaitForLog("Crew session: HostLeft: The host ended the session.", 30)) << Ben.ReadLog();
+    ASSERT_TRUE(Ben.SendLine("KP.Rejoin"));
+    EXPECT_TRUE(Ben.WaitForLog("KP.Rejoin: No session to go back to.", 30)) << Ben.ReadLog();
+    kill(Ben.Pid, SIGTERM);
+    EXPECT_TRUE(Ben.Wait(30));
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, CrewWindowTest, ::testing::Values(1280, 1920),
                          [](const auto& Info) { return std::to_string(Info.param); });
 } // namespace

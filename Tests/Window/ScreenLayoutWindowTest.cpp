@@ -65,7 +65,8 @@ const FScreenRow Screens[] = {
     {"Pause", "L_World", "Escape\nclick \"Options\"", "OptionsWidget", false, "Escape\nEscape", 8, nullptr},
     {"Pause", "L_World", "Escape\nclick \"Multiplayer\"", "KPMultiplayerMenuWidget", false, "Escape\nEscape", 20, nullptr},
     {"Pause", "L_World", "Escape\nclick \"* Shop\"", "PremiumShopWidget", false, "Escape\nEscape", 8, nullptr},
-    {"Pause", "L_World", "Escape\nclick \"Bug Report\"", "BugReportWidget", false, "Escape\nEscape", 8, nullptr},
+    // The report opens typing into its description: one Escape leaves the box, the next two close the report and the menu.
+    {"Pause", "L_World", "Escape\nclick \"Bug Report\"", "BugReportWidget", false, "Escape\nEscape\nEscape", 8, nullptr},
     {"Pause", "L_World", "Escape\nclick \"Return to Main Menu\"", "ConfirmModalWidget", false, "Escape\nEscape", 8,
      nullptr},
     {"Pause", "L_World", "Escape\nclick \"Quit to Desktop\"", "ConfirmModalWidget", false, "Escape\nEscape", 8, nullptr,

@@ -1058,6 +1058,56 @@ bool UKPCoopClientSubsystem::JoinByAddress(const FString& Address, const FString
     return true;
 }
 
+FString UKPCoopClientSubsystem::CompleteJoinURL(const FString& URL)
+{
+    FString Address = URL, Given;
+    int32 Question = INDEX_NONE;
+    if (URL.FindChar('?', Question))
+    {
+        Address = URL.Left(Question);
+        Given = URL.Mid(Question);
+    }
+    FString Host;
+    int32 Port = 0;
+    if (UGameplayStatics::HasOption(Given, TEXT("KPPid")) || !ValidateJoinAddress(Address, Host, Port)) return URL;
+
+    FString Code, Extra;
+    TArray<FString> Pairs;
+    Given.ParseIntoArray(Pairs, TEXT("?"), true);
+    for (const FString& Pair : Pairs)
+    {
+        FString Key = Pair, Value;
+        const bool bHasValue = Pair.Split(TEXT("="), &Key, &Value);
+        Key.TrimStartAndEndInline();
+        if (Key.IsEmpty()) continue;
+        if (Key.Equals(TEXT("Name"), ESearchCase::IgnoreCase) || Key.Equals(TEXT("KPName"), ESearchCase::IgnoreCase))
+        {
+            // For this run only, as "KPName=" on the command line: never stored.
+            if (!Value.TrimStartAndEnd().IsEmpty()) DisplayName = KPCoop::SanitizeDisplayName(Value);
+        }
+        else if (Key.Equals(TEXT("KPCode"), ESearchCase::IgnoreCase))
+        {
+            Code = Value;
+        }
+        else if (!Key.Equals(TEXT("KPCompat"), ESearchCase::IgnoreCase) && !Key.Equals(TEXT("KPToken"), ESearchCase::IgnoreCase))
+        {
+            // The game's own build id and token are its own to give; anything else the player wrote goes along.
+            const FString CleanKey = SanitizeOptionValue(Key);
+            if (!CleanKey.IsEmpty()) Extra += TEXT("?") + CleanKey + (bHasValue ? TEXT("=") + SanitizeOptionValue(Value) : FString());
+        }
+    }
+    EnterCoop();
+    const FString Target = FString::Printf(TEXT("%s:%d"), *Host, Port);
+    const bool bWithToken = Target.Equals(LastJoinAddress, ESearchCase::IgnoreCase) && !ReconnectToken.IsEmpty();
+    LastJoinAddress = Target;
+    LastInviteCode = Code;
+    PendingLeaveReason = EKPJoinError::None;
+    PendingLeaveMessage.Empty();
+    UGameMapsSettings::SetGameDefaultMap(GetReturnMap());
+    UE_LOG(LogKelpmoor, Log, TEXT("Crew session: joining %s as %s"), *Target, *DisplayName);
+    return Target + BuildJoinOptions(Code, bWithToken) + Extra;
+}
+
 bool UKPCoopClientSubsystem::Rejoin(FString& OutError)
 {
     if (!CanRejoin())
@@ -1283,7 +1333,9 @@ void UKPCoopClientSubsystem::SetPendingLeave(EKPJoinError Reason, const FString&
 {
     PendingLeaveReason = Reason;
     PendingLeaveMessage = Message.IsEmpty() ? GetJoinErrorText(Reason).ToString() : Message;
-    if (Reason == EKPJoinError::Kicked || Reason == EKPJoinError::Banned)
+    // Removed, or the session itself is over: nothing is left to rejoin.
+    if (Reason == EKPJoinError::Kicked || Reason == EKPJoinError::Banned || Reason == EKPJoinError::SessionEnded ||
+        Reason == EKPJoinError::HostLeft)
     {
         ReconnectToken.Empty();
     }

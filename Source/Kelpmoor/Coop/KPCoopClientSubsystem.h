@@ -159,6 +159,12 @@ public:
     // when the address is the last one joined. False with OutError for a bad address or no world; how the
     // connection goes is told later through the engine's failure events.
     bool JoinByAddress(const FString& Address, const FString& Code, FString& OutError);
+    // A server's address as a player writes it to join ("host:port?Name=A", on the command line): the same
+    // join the menus make, with this game's own build id, player id, name and (for the last address joined)
+    // token; "Name" (or "KPName") names the player for this run, "KPCode" is the invite code, and any other
+    // option the player gave goes along encoded as free text. A URL that carries "KPPid" already was made
+    // by a join and is returned as it is, as is one whose address is not valid.
+    FString CompleteJoinURL(const FString& URL);
     bool CanRejoin() const { return !LastJoinAddress.IsEmpty() && !ReconnectToken.IsEmpty(); }
     bool Rejoin(FString& OutError);
     // Back to the solo career: a process that has been in co-op starts itself afresh without

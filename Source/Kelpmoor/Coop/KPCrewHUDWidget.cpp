@@ -286,6 +286,16 @@ void UKPCrewHUDWidget::PlaceClearOfHUD()
     if (Screen.X < 1.0 || Screen.Y < 1.0) return;
     TArray<FBox2D> Obstacles;
     GatherHUDObstacles(this, Geometry, Obstacles);
+    // The cards the HUD layout places (a roadside event, a haulage job ...) are in the way as well: they keep
+    // clear of these panels where they are, and these keep clear of them.
+    for (const UWidget* Card : GetPlacedHUDPanelAnchors(GetWorld()))
+    {
+        if (!Card || !Card->IsVisible()) continue;
+        const FGeometry& At = Card->GetCachedGeometry();
+        if (At.GetLocalSize().X < 1.0 || At.GetLocalSize().Y < 1.0) continue;
+        Obstacles.Add(FBox2D(Geometry.AbsoluteToLocal(At.GetAbsolutePosition()),
+                             Geometry.AbsoluteToLocal(At.GetAbsolutePosition() + At.GetAbsoluteSize())));
+    }
     // The two that place themselves are left out of the gathering: their faces count here.
     if (const AKelpmoorPlayerController* Player = Cast<AKelpmoorPlayerController>(GetOwningPlayer()))
     {
@@ -354,7 +364,13 @@ void UKPCrewHUDWidget::OpenChat()
     UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
     const USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
     APlayerController* Player = GetOwningPlayer();
-    if ((UI && UI->IsMenuScreenActive()) || !Player || bChatOpen) return;
+    if ((UI && UI->IsMenuScreenActive()) || !Player) return;
+    if (bChatOpen)
+    {
+        // Open but left without focus (a click elsewhere): the chat key gives the input its keys back.
+        if (ChatInput && !ChatInput->HasKeyboardFocus()) ChatInput->SetKeyboardFocus();
+        return;
+    }
 
     bChatOpen = true;
     if (ChatInput) ChatInput->SetVisibility(ESlateVisibility::Visible);

@@ -391,6 +391,9 @@ void UKPDedicatedServerSubsystem::HandleExitSignal()
                 if (UKPCoopControllerComponent* Link = Controller ? Controller->FindComponentByClass<UKPCoopControllerComponent>() : nullptr)
                 {
                     Link->ClientSystemMessage(TEXT("This server was stopped."));
+                    // Said as the reason for the drop that follows, so the member's menu gives these words
+                    // rather than guessing from the lost connection.
+                    Link->ClientLeaving(EKPJoinError::SessionEnded, TEXT("This server was stopped."));
                     ++Told;
                 }
             }

@@ -2032,6 +2032,40 @@ void AKPGameModeCoop::EndSession(const FString& Reason)
     World->GetTimerManager().SetTimer(EndTimer, this, &AKPGameModeCoop::FinishEndSession, 1.0f, false);
 }
 
+int32 AKPGameModeCoop::CountOtherCrewMembers() const
+{
+    const UWorld* World = GetWorld();
+    int32 Count = 0;
+    if (!World) return 0;
+    for (const APlayerController* Controller : World->GetPlayerControllers())
+        if (Controller && !Controller->IsLocalController() && Controller->GetNetConnection() && Controller->PlayerState &&
+            !Controller->PlayerState->IsABot())
+            ++Count;
+    return Count;
+}
+
+int32 AKPGameModeCoop::AnnounceHostLeaving()
+{
+    UWorld* World = GetWorld();
+    if (bEnded || !World) return 0;
+    bEnded = true;
+    if (Session) Session->Clock.Phase = 2;
+    if (AKPGameStateCoop* Crew = GetCoopGameState()) Crew->Phase = EKPSessionPhase::Ending;
+    const FString Message = TEXT("The host ended the session.");
+    int32 Told = 0;
+    KPForEachCoopLink(World, [&](APlayerController& Controller, UKPCoopControllerComponent& Link) {
+        if (Controller.IsLocalController()) return;
+        Link.ClientLeaving(EKPJoinError::HostLeft, Message);
+        ++Told;
+    });
+    // The host's world closes in this frame: what was said must leave now, ahead of the drop.
+    if (UNetDriver* Driver = World->GetNetDriver())
+        for (UNetConnection* Connection : Driver->ClientConnections)
+            if (Connection) Connection->FlushNet();
+    UE_LOG(LogKelpmoor, Log, TEXT("Crew session ends: the host left (%d players told)"), Told);
+    return Told;
+}
+
 void AKPGameModeCoop::FinishEndSession()
 {
     UWorld* World = GetWorld();

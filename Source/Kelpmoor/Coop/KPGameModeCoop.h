@@ -231,6 +231,11 @@ public:
 
     // Ends the session once: every player is told why, and a second later the session closes.
     void EndSession(const FString& Reason);
+    // Crew members on other machines (the players a listen host's leaving takes the session from).
+    int32 CountOtherCrewMembers() const;
+    // A listen host is leaving now (to its menu or the desktop): once, every other member is told that the host
+    // ended the session, and the words are sent off before the host's world goes. Returns how many were told.
+    int32 AnnounceHostLeaving();
     // Drops the session; a dedicated server shuts down, a listen host closes its players' connections and
     // leaves for its menu.
     void FinishEndSession();

@@ -39,22 +39,30 @@ void UKPHostGameWidget::NativeOnInitialized()
     NameBox = AddInputField(Column, LOCTEXT("SessionHint", "Session name"),
                             Coop ? FString::Printf(TEXT("%s's crew"), *Coop->GetDisplayName()) : FString(), 0.f);
 
-    auto Choice = [this](UHorizontalBox* Row, const FText& Label, TFunction<void()> Set) {
-        AddChoiceButton(Row, Label)->OnClicked().AddWeakLambda(this, [this, Set] {
+    auto Track = [this](USorvoMenuButton* Button, TFunction<bool()> IsChosen) {
+        Button->bSelectable = true;
+        // A chosen button still answers a click (it does nothing new).
+        Button->SetIsInteractableWhenSelected(true);
+        ChoiceButtons.Add(TPair<USorvoMenuButton*, TFunction<bool()>>(Button, MoveTemp(IsChosen)));
+    };
+    auto Choice = [this, Track](UHorizontalBox* Row, const FText& Label, TFunction<void()> Set, TFunction<bool()> IsChosen) {
+        USorvoMenuButton* Button = AddChoiceButton(Row, Label);
+        Button->OnClicked().AddWeakLambda(this, [this, Set] {
             Set();
             RefreshChoices();
         });
+        Track(Button, MoveTemp(IsChosen));
     };
     UHorizontalBox* Who = AddRow(Column, 8.f);
     AddText(Who, TEXT("Who can join:"), 14, KPCoopPalette::Body, false);
-    Choice(Who, LOCTEXT("Public", "PUBLIC"), [this] { bPublic = true; });
-    Choice(Who, LOCTEXT("Private", "PRIVATE (INVITE CODE)"), [this] { bPublic = false; });
+    Choice(Who, LOCTEXT("Public", "PUBLIC"), [this] { bPublic = true; }, [this] { return bPublic; });
+    Choice(Who, LOCTEXT("Private", "PRIVATE (INVITE CODE)"), [this] { bPublic = false; }, [this] { return !bPublic; });
 
     UHorizontalBox* Players = AddRow(Column, 8.f);
     AddText(Players, TEXT("Players:"), 14, KPCoopPalette::Body, false);
     for (int32 Count = 2; Count <= 6; ++Count)
     {
-        Choice(Players, FText::AsNumber(Count), [this, Count] { MaxPlayers = Count; });
+        Choice(Players, FText::AsNumber(Count), [this, Count] { MaxPlayers = Count; }, [this, Count] { return MaxPlayers == Count; });
     }
 
     // Three areas a row, so the longer names stay inside the panel.
@@ -63,24 +71,33 @@ void UKPHostGameWidget::NativeOnInitialized()
     for (int32 Index = 0; Index < Settings->Areas.Num(); ++Index)
     {
         if (Index > 0 && Index % 3 == 0) AreaRow = AddRow(Column, 8.f);
-        Choice(AreaRow, FText::AsCultureInvariant(GetAreaLabel(Settings->Areas[Index])), [this, Index] { AreaIndex = Index; });
+        Choice(AreaRow, FText::AsCultureInvariant(GetAreaLabel(Settings->Areas[Index])), [this, Index] { AreaIndex = Index; },
+               [this, Index] { return AreaIndex == Index; });
     }
 
     UHorizontalBox* Spending = AddRow(Column, 8.f);
     AddText(Spending, TEXT("Spending:"), 14, KPCoopPalette::Body, false);
-    Choice(Spending, LOCTEXT("SpendAny", "OWN TRUCK"), [this] { SpendingMode = EKPSpendingMode::AnyoneOwnTruck; });
-    Choice(Spending, LOCTEXT("SpendHost", "HOST APPROVES"), [this] { SpendingMode = EKPSpendingMode::HostApproves; });
-    Choice(Spending, LOCTEXT("SpendShared", "SHARED ONLY"), [this] { SpendingMode = EKPSpendingMode::SharedItemsOnly; });
+    for (const TPair<FText, EKPSpendingMode>& Mode :
+         {TPair<FText, EKPSpendingMode>(LOCTEXT("SpendAny", "OWN TRUCK"), EKPSpendingMode::AnyoneOwnTruck),
+          TPair<FText, EKPSpendingMode>(LOCTEXT("SpendHost", "HOST APPROVES"), EKPSpendingMode::HostApproves),
+          TPair<FText, EKPSpendingMode>(LOCTEXT("SpendShared", "SHARED ONLY"), EKPSpendingMode::SharedItemsOnly)})
+    {
+        const EKPSpendingMode Value = Mode.Value;
+        Choice(Spending, Mode.Key, [this, Value] { SpendingMode = Value; }, [this, Value] { return SpendingMode == Value; });
+    }
 
     UHorizontalBox* Collisions = AddRow(Column, 8.f);
     AddText(Collisions, TEXT("Truck collisions:"), 14, KPCoopPalette::Body, false);
-    Choice(Collisions, LOCTEXT("Soft", "SOFT (PASS THROUGH)"), [this] { bSoftPlayerCollisions = true; });
-    Choice(Collisions, LOCTEXT("Hard", "SOLID"), [this] { bSoftPlayerCollisions = false; });
+    Choice(Collisions, LOCTEXT("Soft", "SOFT (PASS THROUGH)"), [this] { bSoftPlayerCollisions = true; },
+           [this] { return bSoftPlayerCollisions; });
+    Choice(Collisions, LOCTEXT("Hard", "SOLID"), [this] { bSoftPlayerCollisions = false; }, [this] { return !bSoftPlayerCollisions; });
 
     UHorizontalBox* Server = AddRow(Column, 8.f);
     AddText(Server, TEXT("Server:"), 14, KPCoopPalette::Body, false);
-    AddChoiceButton(Server, LOCTEXT("Cloud", "CLOUD (RUNS FOR HOURS)"))->OnClicked().AddWeakLambda(this, [this] { SelectCloudServer(); });
-    Choice(Server, LOCTEXT("ThisPC", "THIS PC"), [this] { bUseCloud = false; });
+    USorvoMenuButton* Cloud = AddChoiceButton(Server, LOCTEXT("Cloud", "CLOUD (RUNS FOR HOURS)"));
+    Cloud->OnClicked().AddWeakLambda(this, [this] { SelectCloudServer(); });
+    Track(Cloud, [this] { return bUseCloud; });
+    Choice(Server, LOCTEXT("ThisPC", "THIS PC"), [this] { bUseCloud = false; }, [this] { return !bUseCloud; });
     AddText(Server, TEXT("Port"), 14, KPCoopPalette::Body, false);
     PortBox = AddInputField(Server, LOCTEXT("PortHint", "7777"), FString::FromInt(Settings->DefaultPort), 90.f);
 
@@ -101,6 +118,8 @@ FString UKPHostGameWidget::GetChosenArea() const
 
 void UKPHostGameWidget::RefreshChoices()
 {
+    for (const TPair<USorvoMenuButton*, TFunction<bool()>>& Choice : ChoiceButtons)
+        if (IsValid(Choice.Key)) Choice.Key->SetIsSelected(Choice.Value(), false);
     if (!ChoicesText) return;
     FString Text = FString::Printf(
         TEXT("%s, up to %d players, %s, %s, %s collisions, on %s."),

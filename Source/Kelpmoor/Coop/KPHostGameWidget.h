@@ -1,6 +1,8 @@
 #pragma once
 // Sets up a new crew session (name, who can join, crew size, area, spending, truck collisions, a cloud
-// server or this PC, port) and starts it through the session browser's providers.
+// server or this PC, port) and starts it through the session browser's providers. The chosen value of each
+// row shows as its selected button and in the summary line.
+#include "Engine/Core/Templates.h"
 #include "Kelpmoor/Coop/KPCoopScreenBase.h"
 #include "Kelpmoor/Types/CoopRecords.h"
 
@@ -36,6 +38,9 @@ public:
     static int32 ReadPort(const FString& Text);
     // The area the session opens: Areas[AreaIndex], or "L_World" outside the list.
     FString GetChosenArea() const;
+    // The choice buttons, each with the test of whether its value is the one chosen; RefreshChoices shows the
+    // chosen one of every row selected, beside the summary line.
+    TArray<TPair<USorvoMenuButton*, TFunction<bool()>>> ChoiceButtons;
 
 protected:
     void NativeOnInitialized() override;

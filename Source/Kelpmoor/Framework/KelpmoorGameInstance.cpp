@@ -1,6 +1,7 @@
 #include "Kelpmoor/Framework/KelpmoorGameInstance.h"
 
 #include "Engine/Framework/GameplayStatics.h"
+#include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
 #include "Kelpmoor/Framework/WorldGameMode.h"
 
@@ -14,4 +15,10 @@ UClass* UKelpmoorGameInstance::OverrideGameModeClass(UClass* GameModeClass, cons
         GameModeClass->IsChildOf(AWorldGameMode::StaticClass()))
         return AKPGameModeCoop::StaticClass();
     return GameModeClass;
+}
+
+FString UKelpmoorGameInstance::CompleteConnectURL(const FString& URL)
+{
+    UKPCoopClientSubsystem* Client = GetSubsystem<UKPCoopClientSubsystem>();
+    return Client ? Client->CompleteJoinURL(URL) : URL;
 }

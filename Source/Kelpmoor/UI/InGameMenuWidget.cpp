@@ -18,6 +18,7 @@
 #include "Engine/UI/WidgetInput.h"
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
+#include "Kelpmoor/Coop/KPGameModeCoop.h"
 #include "Kelpmoor/Coop/KPCrewScreenWidget.h"
 #include "Kelpmoor/Coop/KPMultiplayerMenuWidget.h"
 #include "Kelpmoor/Economy/PremiumShopSettings.h"
@@ -220,8 +221,45 @@ void UInGameMenuWidget::HandleBugReportClicked()
     PushSubScreen(UBugReportWidget::StaticClass());
 }
 
+namespace
+{
+// The co-op game mode when this machine hosts the session as a listen server, with others in it.
+AKPGameModeCoop* HostedSessionWithOthers(const UObject* Context, int32& OutOthers)
+{
+    OutOthers = 0;
+    const UWorld* World = Context ? Context->GetWorld() : nullptr;
+    AKPGameModeCoop* Mode = World && World->GetNetMode() == NM_ListenServer ? AKPGameModeCoop::Get(World) : nullptr;
+    OutOthers = Mode ? Mode->CountOtherCrewMembers() : 0;
+    return OutOthers > 0 ? Mode : nullptr;
+}
+
+FText OthersText(int32 Others)
+{
+    return Others == 1 ? LOCTEXT("OneOther", "the 1 other player") : FText::Format(LOCTEXT("Others", "the {0} other players"), Others);
+}
+} // namespace
+
 void UInGameMenuWidget::HandleLeaveSessionClicked()
 {
+    int32 Others = 0;
+    if (HostedSessionWithOthers(this, Others))
+    {
+        // The session lives on this PC: leaving ends it for everyone, so the host is asked first.
+        USorvoUISubsystem* UI = UIOf(this);
+        UConfirmModalWidget* Modal = UI ? UI->PushModal<UConfirmModalWidget>() : nullptr;
+        if (!Modal)
+            return;
+        Modal->Configure(FText::Format(LOCTEXT("HostLeaveConfirm", "Leave the session? You are hosting it: it ends for {0} in your crew."),
+                                       OthersText(Others)),
+                         FConfirmModalAction::CreateWeakLambda(this, [this] {
+                             int32 Left = 0;
+                             if (AKPGameModeCoop* Mode = HostedSessionWithOthers(this, Left))
+                                 Mode->AnnounceHostLeaving();
+                             if (UKPCoopClientSubsystem* Coop = UKPCoopClientSubsystem::Get(this))
+                                 Coop->LeaveSession(EKPJoinError::None, TEXT("You ended the session you were hosting."));
+                         }));
+        return;
+    }
     if (UKPCoopClientSubsystem* Coop = UKPCoopClientSubsystem::Get(this))
         Coop->LeaveSession(EKPJoinError::None, TEXT("You left the session. Your slot is kept for 10 minutes: Rejoin Last "
                                        "Session gets your truck back."));
@@ -249,8 +287,17 @@ void UInGameMenuWidget::HandleQuitClicked()
     UConfirmModalWidget* Modal = UI ? UI->PushModal<UConfirmModalWidget>() : nullptr;
     if (!Modal)
         return;
-    Modal->Configure(LOCTEXT("QuitConfirm", "Quit to desktop? Your progress will be saved."),
+    int32 Others = 0;
+    const bool bHosting = HostedSessionWithOthers(this, Others) != nullptr;
+    const FText Question =
+        bHosting ? FText::Format(LOCTEXT("HostQuitConfirm", "Quit to desktop? You are hosting the session: it ends for {0} in your crew."),
+                                 OthersText(Others))
+                 : LOCTEXT("QuitConfirm", "Quit to desktop? Your progress will be saved.");
+    Modal->Configure(Question,
                      FConfirmModalAction::CreateWeakLambda(this, [this] {
+                         int32 Left = 0;
+                         if (AKPGameModeCoop* Mode = HostedSessionWithOthers(this, Left))
+                             Mode->AnnounceHostLeaving();
                          if (USorvoSaveSubsystem* Save = SaveOf(this))
                              Save->SaveGameNow();
                          if (GetOwningPlayer())

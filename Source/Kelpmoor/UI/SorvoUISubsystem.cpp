@@ -16,6 +16,7 @@
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
+#include "Kelpmoor/Coop/KPCrewHUDWidget.h"
 #include "Kelpmoor/UI/HUD/WayfindingHUDWidget.h"
 #include "Kelpmoor/UI/HUDAutoLayout.h"
 #include "Kelpmoor/UI/Screens/ContractsWidget.h"
@@ -268,6 +269,14 @@ int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassNa
             {
                 Others.Remove(Wayfinding->ArrowPanel);
                 Panels.Add(Wayfinding->ArrowPanel);
+            }
+        // So do the crew HUD's panels in a crew session: checked as panels, not as one screen-wide widget.
+        for (UUserWidget* Widget : FUIViewport::Get().GetWidgets())
+            if (const UKPCrewHUDWidget* Crew = Cast<UKPCrewHUDWidget>(Widget); Crew && Crew->GetWorld() == World && Crew->IsVisible())
+            {
+                Others.Remove(Crew);
+                for (const TCHAR* Name : {TEXT("CrewPanel"), TEXT("ChatPanel")})
+                    if (const UWidget* Panel = Crew->GetWidgetFromName(FName(Name)); Panel && Panel->IsVisible()) Panels.Add(Panel);
             }
         if (Panels.IsEmpty())
         {

@@ -300,6 +300,55 @@ TEST_F(CoopJoining, NetworkFailuresBecomeOneReasonAndOneMessageTakenOnce)
     EXPECT_FALSE(Coop->HasLastFailure());
 }
 
+TEST_F(CoopJoining, AnAddressFromTheCommandLineJoinsWithTheGamesOwnOptions)
+{
+    UKPCoopClientSubsystem* Coop = Start(TEXT("-headless KPPlayerId=p1 KPName=Dup"));
+    const FString Own = FString::Printf(TEXT("?KPCompat=%s?KPPid=p1"), *GetCompatId());
+    const struct
+    {
+        const TCHAR* Given;
+        FString Sent;
+    } Cases[] = {
+        {TEXT("10.0.0.5"), TEXT("10.0.0.5:7777?Name=Dup") + Own + TEXT("?KPName=Dup")},
+        // The README's line: the name is the player's (for this run), the build id and the player id the game's.
+        {TEXT("127.0.0.1:7777?Name=A"), TEXT("127.0.0.1:7777?Name=A") + Own + TEXT("?KPName=A")},
+        // A code is cleaned as the menus clean it; a build id given by hand is not the game's to take.
+        {TEXT("10.0.0.5:7000?KPName=Bea?KPCode=ab-1?KPCompat=9.9+x"), TEXT("10.0.0.5:7000?Name=Bea") + Own + TEXT("?KPName=Bea?KPCode=AB1")},
+        // Anything else goes along as free text, its "+" kept.
+        {TEXT("10.0.0.5?Name=Bea?Note=a+b c"), TEXT("10.0.0.5:7777?Name=Bea") + Own + TEXT("?KPName=Bea?Note=a+b+c")},
+        // Made by a join already, or no address to join: as it is.
+        {TEXT("10.0.0.5:7777?Name=X?KPPid=q"), TEXT("10.0.0.5:7777?Name=X?KPPid=q")},
+        {TEXT("10.0.0.5:0?Name=X"), TEXT("10.0.0.5:0?Name=X")},
+    };
+    for (const auto& Case : Cases) EXPECT_EQ(Coop->CompleteJoinURL(Case.Given), Case.Sent) << Case.Given;
+    EXPECT_EQ(Coop->GetLastJoinAddress(), FString(TEXT("10.0.0.5:7777")));
+    EXPECT_EQ(UGameMapsSettings::GetGameDefaultMap(), UKPCoopClientSubsystem::GetReturnMap());
+
+    // Its own last address gets its token, as a rejoin from the menu does.
+    Coop->StoreRestoredSession(TEXT("p1"), TEXT("tok"), {}, {}, {});
+    EXPECT_TRUE(Coop->CompleteJoinURL(TEXT("10.0.0.5:7777")).EndsWith(TEXT("?KPToken=tok")));
+    EXPECT_FALSE(Coop->CompleteJoinURL(TEXT("10.0.0.6:7777")).Contains(TEXT("KPToken")));
+}
+
+TEST_F(CoopJoining, AnAnnouncedEndLeavesNothingToRejoinAndALeaveOfOnesOwnKeepsTheSeat)
+{
+    UKPCoopClientSubsystem* Coop = Start(TEXT("-headless"));
+    const struct
+    {
+        EKPJoinError Why;
+        bool bRejoin;
+    } Cases[] = {{EKPJoinError::SessionEnded, false}, {EKPJoinError::HostLeft, false}, {EKPJoinError::Banned, false},
+                 {EKPJoinError::RemovedForInactivity, true}, {EKPJoinError::None, true}};
+    for (const auto& Case : Cases)
+    {
+        FString Ignored;
+        Coop->JoinByAddress(TEXT("10.0.0.5"), FString(), Ignored);
+        Coop->StoreRestoredSession(TEXT("p1"), TEXT("tok"), {}, {}, {});
+        Coop->SetPendingLeave(Case.Why, FString());
+        EXPECT_EQ(Coop->CanRejoin(), Case.bRejoin) << *UKPCoopClientSubsystem::GetJoinErrorName(Case.Why);
+    }
+}
+
 TEST_F(CoopJoining, AKickDropsTheTokenAndLeavesAfterThreeSecondsWhenTheHostNeverCloses)
 {
     UKPCoopClientSubsystem* Coop = Start(TEXT("-headless"));

@@ -4,6 +4,10 @@
 
 #include "Engine/Core/DateTime.h"
 #include "Engine/Framework/PlayerController.h"
+#include "Engine/Input/Keys.h"
+#include "Engine/Input/ScriptedInput.h"
+#include "Engine/UI/CommonActivatableWidgetStack.h"
+#include "Engine/UI/EditableTextBase.h"
 #include "Engine/UI/Border.h"
 #include "Engine/UI/CanvasPanelSlot.h"
 #include "Engine/UI/CommonTextBlock.h"
@@ -21,7 +25,9 @@
 #include "Kelpmoor/Coop/KPNetCompatSubsystem.h"
 #include "Kelpmoor/Coop/KPSessionBrowserSubsystem.h"
 #include "Kelpmoor/Coop/KPSessionProvider.h"
+#include "Kelpmoor/UI/BugReportWidget.h"
 #include "Kelpmoor/UI/SorvoMenuButton.h"
+#include "Kelpmoor/UI/SorvoUIRootWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/FakeSessionService.h"
@@ -341,4 +347,84 @@ TEST(CoopJoinScreen, RowsOfSessionsThatCannotBeJoinedAreDimAndHaveNoJoinButton)
     Join->CodeBox->SetText(FText::FromString(TEXT("K7MQ2X")));
     Join->JoinWithCode();
     EXPECT_EQ(Join->StatusText->GetText().ToString(), TEXT("Invite codes need the session service; use the host's address (ip:port)."));
+}
+
+TEST(CoopHostScreen, EachRowShowsItsChosenButton)
+{
+    FCoopScreens Screens;
+    UKPHostGameWidget* Host = Screens.Push<UKPHostGameWidget>();
+    ASSERT_NE(Host, nullptr);
+    const auto Chosen = [Host] {
+        TArray<FString> Labels;
+        for (const auto& Choice : Host->ChoiceButtons)
+            if (Choice.Key->GetSelected()) Labels.Add(ButtonLabel(Choice.Key));
+        return Labels;
+    };
+    const auto Click = [Host](const TCHAR* Label) {
+        for (const auto& Choice : Host->ChoiceButtons)
+            if (ButtonLabel(Choice.Key) == Label) Choice.Key->OnClicked().Broadcast();
+    };
+    // One chosen button a row: who, players, area, spending, collisions, server.
+    const UKPCoopSettings* Settings = GetDefault<UKPCoopSettings>();
+    const TArray<FString> First = Chosen();
+    ASSERT_EQ(First.Num(), 6) << *FString::Join(First, TEXT(", "));
+    EXPECT_EQ(First[0], TEXT("PUBLIC"));
+    EXPECT_EQ(First[1], FString::FromInt(Settings->MaxPlayers));
+    EXPECT_EQ(First[5], TEXT("THIS PC"));
+
+    Click(TEXT("PRIVATE (INVITE CODE)"));
+    Click(TEXT("3"));
+    Click(TEXT("SOLID"));
+    Click(TEXT("HOST APPROVES"));
+    const TArray<FString> Then = Chosen();
+    ASSERT_EQ(Then.Num(), 6) << *FString::Join(Then, TEXT(", "));
+    EXPECT_EQ(Then[0], TEXT("PRIVATE (INVITE CODE)"));
+    EXPECT_EQ(Then[1], TEXT("3"));
+    EXPECT_EQ(Then[3], TEXT("HOST APPROVES"));
+    EXPECT_EQ(Then[4], TEXT("SOLID"));
+    EXPECT_TRUE(Host->ChoicesText->GetText().ToString().StartsWith(TEXT("Private (invite code shown in the session), up to 3 players")));
+    // Cloud without a service stays on this PC, and so does the mark.
+    Click(TEXT("CLOUD (RUNS FOR HOURS)"));
+    EXPECT_EQ(Chosen().Last(), TEXT("THIS PC"));
+}
+
+// Every text box of the menus keeps the keyboard while it has focus: keys typed as a keyboard types them
+// land in it (none reaches a screen's keys or the game), Escape closes the box, not the screen; only the
+// next Escape goes back.
+TEST(CoopTextEntry, EveryMenuTextBoxOwnsTheKeyboardWhileFocused)
+{
+    FCoopScreens Screens;
+    FScriptedInput Keys;
+    const auto TopScreen = [&Screens]() -> UWidget* {
+        const USorvoUIRootWidget* Root = Screens.UI->GetRootWidget();
+        return Root && Root->MenuStack ? Root->MenuStack->GetActiveWidget() : nullptr;
+    };
+    for (UClass* ScreenClass : {UKPMultiplayerMenuWidget::StaticClass(), UKPHostGameWidget::StaticClass(),
+                                UKPJoinGameWidget::StaticClass(), UBugReportWidget::StaticClass()})
+    {
+        UCommonActivatableWidget* Screen = Screens.UI->PushScreen(ScreenClass);
+        ASSERT_NE(Screen, nullptr) << *ScreenClass->GetName();
+        Screens.Play.Step(2);
+        TArray<UEditableTextBase*> Boxes;
+        Screen->WidgetTree->ForEachWidget([&Boxes](UWidget* W) {
+            if (UEditableTextBase* Box = Cast<UEditableTextBase>(W); Box && Box->IsVisible()) Boxes.Add(Box);
+        });
+        EXPECT_FALSE(Boxes.IsEmpty()) << *ScreenClass->GetName();
+        for (UEditableTextBase* Box : Boxes)
+        {
+            const FString Where = ScreenClass->GetName() + TEXT(" ") + Box->GetName();
+            Box->SetText(FText::GetEmpty());
+            Box->SetKeyboardFocus();
+            Keys.TypeKeys(TEXT("kick /help"));
+            Screens.Play.Step(1);
+            EXPECT_EQ(Box->GetText().ToString(), FString(TEXT("kick /help"))) << *Where;
+            Keys.Tap(EKeys::Escape);
+            Screens.Play.Step(1);
+            EXPECT_EQ(TopScreen(), Screen) << *Where << ": Escape closed the screen, not the box";
+            EXPECT_FALSE(Box->HasKeyboardFocus()) << *Where;
+        }
+        Keys.Tap(EKeys::Escape);
+        Screens.Play.Step(1);
+        EXPECT_NE(TopScreen(), Screen) << *ScreenClass->GetName() << ": Escape without a text box goes back";
+    }
 }

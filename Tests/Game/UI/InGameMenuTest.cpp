@@ -170,7 +170,10 @@ TEST_F(InGameMenuTest, EscapeUnpausesAtOnceWhileASubScreenKeepsThePause)
     Play->Step(2);
     EXPECT_TRUE(Paused());
 
-    FWidgetInput::Get().PressKey(EKeys::Escape); // closes the bug report
+    // The report opens typing into its description: the first Escape leaves the box, the next closes the report.
+    FWidgetInput::Get().PressKey(EKeys::Escape);
+    EXPECT_NE(Cast<UBugReportWidget>(TopScreen()), nullptr);
+    FWidgetInput::Get().PressKey(EKeys::Escape);
     EXPECT_EQ(TopScreen(), Menu);
     EXPECT_FALSE(Menu->bOpeningSubScreen);
     EXPECT_TRUE(Paused());
