@@ -1,6 +1,7 @@
 // The whole game frame as the executable steps it: L_World headless, in clear weather and in a storm
 // (rain, wind, splashes, spray, debris and the chimney smoke and tower steam all running). Each
-// iteration is one 60 Hz frame; the counters give the mean and the 99th percentile of the frame cost.
+// iteration is one 60 Hz frame; the counters give the mean and the 99th percentile of the frame cost and
+// the heap allocations a frame makes (every operator new of the process is counted).
 #include "Engine/Config/ConfigCache.h"
 #include "Engine/Console/ConsoleManager.h"
 #include "Engine/Core/FileManager.h"
@@ -9,10 +10,49 @@
 #include "Engine/Framework/GameLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <new>
 #include <vector>
+
+namespace
+{
+std::atomic<uint64_t> GHeapAllocations{0};
+
+void* CountedAlloc(std::size_t Size)
+{
+    GHeapAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* P = std::malloc(Size ? Size : 1))
+        return P;
+    throw std::bad_alloc();
+}
+
+void* CountedAlignedAlloc(std::size_t Size, std::align_val_t Align)
+{
+    GHeapAllocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t A = std::max(std::size_t(Align), sizeof(void*));
+    void* P = nullptr;
+    if (posix_memalign(&P, A, Size ? Size : 1) == 0)
+        return P;
+    throw std::bad_alloc();
+}
+} // namespace
+
+// The whole bench binary counts its allocations through these; only the frames measured below read them.
+void* operator new(std::size_t Size) { return CountedAlloc(Size); }
+void* operator new[](std::size_t Size) { return CountedAlloc(Size); }
+void* operator new(std::size_t Size, std::align_val_t Align) { return CountedAlignedAlloc(Size, Align); }
+void* operator new[](std::size_t Size, std::align_val_t Align) { return CountedAlignedAlloc(Size, Align); }
+void operator delete(void* P) noexcept { std::free(P); }
+void operator delete[](void* P) noexcept { std::free(P); }
+void operator delete(void* P, std::size_t) noexcept { std::free(P); }
+void operator delete[](void* P, std::size_t) noexcept { std::free(P); }
+void operator delete(void* P, std::align_val_t) noexcept { std::free(P); }
+void operator delete[](void* P, std::align_val_t) noexcept { std::free(P); }
+void operator delete(void* P, std::size_t, std::align_val_t) noexcept { std::free(P); }
+void operator delete[](void* P, std::size_t, std::align_val_t) noexcept { std::free(P); }
 
 namespace
 {
@@ -45,11 +85,17 @@ void RunWorldFrames(benchmark::State& State, const TCHAR* Commands)
 
     std::vector<double> Micros;
     Micros.reserve(size_t(GameFrameMeasuredFrames));
+    uint64_t Allocations = 0;
+    uint64_t FramesAllocating = 0;
     for (auto _ : State)
     {
+        const uint64_t AllocationsBefore = GHeapAllocations.load(std::memory_order_relaxed);
         const auto Start = std::chrono::steady_clock::now();
         Loop.Tick();
         Micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start).count());
+        const uint64_t Made = GHeapAllocations.load(std::memory_order_relaxed) - AllocationsBefore;
+        Allocations += Made;
+        FramesAllocating += Made > 0 ? 1 : 0;
     }
     Loop.Exit();
 
@@ -62,6 +108,10 @@ void RunWorldFrames(benchmark::State& State, const TCHAR* Commands)
     State.counters["mean_us"] = Sum / double(Micros.size());
     State.counters["p99_us"] = Micros[std::min(Micros.size() - 1, size_t(double(Micros.size()) * 0.99))];
     State.counters["max_us"] = Micros.back();
+    // Goal: none in a steady frame. The mean counts the rare frames that do allocate (a gather of
+    // obstacles, a widget tick four times a second); the share says how rare they are.
+    State.counters["allocs_per_frame"] = double(Allocations) / double(Micros.size());
+    State.counters["frames_allocating"] = double(FramesAllocating) / double(Micros.size());
     // One game day is 108,000 frames at 60 Hz.
     State.counters["day_s"] = Sum / double(Micros.size()) * 108000.0 / 1.0e6;
 }

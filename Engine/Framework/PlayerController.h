@@ -103,6 +103,8 @@ private:
     TArray<TWeakObjectPtr<UInputComponent>> CurrentInputStack;
     TWeakObjectPtr<APawn> InputPawn;
     double LastInputRealTime = -1.0;
+    // The frame's input stack, kept between frames so building it allocates nothing once it has grown.
+    TArray<UInputComponent*> InputStackStorage;
     // The input subsystem whose mappings the player input holds, and their signature then.
     const class UEnhancedInputLocalPlayerSubsystem* ActiveMappingsSource = nullptr;
     uint64 ActiveMappingsSignature = 0;

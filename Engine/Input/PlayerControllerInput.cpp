@@ -87,9 +87,12 @@ void APlayerController::ProcessPlayerInput(float DeltaTime, bool bGamePaused)
                 ActiveMappingsSource = Subsystem;
             }
 
-    TArray<UInputComponent*> Stack;
+    // Taken out while the stack runs, so a handler that processes input again builds a stack of its own.
+    TArray<UInputComponent*> Stack = MoveTemp(InputStackStorage);
+    Stack.Reset();
     BuildInputStack(Stack);
     PlayerInput->ProcessInputStack(Stack, DeltaTime, RealDelta, bGamePaused);
+    InputStackStorage = MoveTemp(Stack);
 }
 
 void APlayerController::TickActor(float DeltaTime, ELevelTick TickType, FActorTickFunction& ThisTickFunction)

@@ -20,6 +20,7 @@
 #include "Engine/UI/UIViewport.h"
 #include "Engine/Net/URL.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -203,6 +204,22 @@ void FEngineLoop::LogTime() const
            bStartupReported ? FPlatformTime::Seconds() - FirstStepClock : 0.0, GameLoop->GetDroppedSeconds());
 }
 
+void FEngineLoop::LogWindowFrameTimes() const
+{
+    if (WindowFramesTimed == 0) return;
+    const int64 Rank = FMath::Max<int64>(1, int64(std::ceil(double(WindowFramesTimed) * 0.99)));
+    int64 Seen = 0;
+    int32 Bucket = 0;
+    for (; Bucket < WindowFrameTenthsMs.Num(); ++Bucket)
+    {
+        Seen += WindowFrameTenthsMs[Bucket];
+        if (Seen >= Rank) break;
+    }
+    UE_LOG(LogInit, Display, TEXT("Window frames: %lld timed, mean %.2f ms, 99th percentile %.1f ms"),
+           static_cast<long long>(WindowFramesTimed), WindowFrameSecondsTotal * 1000.0 / double(WindowFramesTimed),
+           (Bucket + 1) / 10.0);
+}
+
 void FEngineLoop::RunPendingCommands()
 {
     while (PendingCommands.Num() > 0 && !IsExitRequested())
@@ -234,6 +251,7 @@ bool FEngineLoop::TickGame()
     }
     // The input script plays by steps, so a scripted press lands on the same step at any frame rate.
     ++FramesRun;
+    const double FrameStart = WindowBackend ? FPlatformTime::Seconds() : 0.0;
     // A window draws the frame a screenshot was asked for before any later step runs: in a slow frame
     // of many steps the picture would otherwise show what came after (a scripted click a few steps on).
     const bool bFrameOk = GameLoop->Tick(
@@ -250,7 +268,18 @@ bool FEngineLoop::TickGame()
         UE_LOG(LogInit, Log, TEXT("Playing: the first step ran"));
     }
     World = GameLoop->GetGameInstance() ? GameLoop->GetGameInstance()->GetWorld() : nullptr;
-    if (WindowBackend && bFrameOk) WindowBackend->Present(World);
+    if (WindowBackend && bFrameOk)
+    {
+        WindowBackend->Present(World);
+        if (FramesRun > 150)
+        {
+            const double Seconds = FPlatformTime::Seconds() - FrameStart;
+            if (WindowFrameTenthsMs.IsEmpty()) WindowFrameTenthsMs.SetNumZeroed(10001);
+            ++WindowFrameTenthsMs[FMath::Clamp(int32(Seconds * 1.0e4), 0, 10000)];
+            ++WindowFramesTimed;
+            WindowFrameSecondsTotal += Seconds;
+        }
+    }
     if (!bFrameOk)
     {
         RequestExit();
@@ -296,6 +325,7 @@ void FEngineLoop::Exit()
             UE_LOG(LogInit, Log, TEXT("Leaving after %lld steps: %.2f s of game time in %.2f s"),
                    static_cast<long long>(GameLoop->GetFrameCount()), GameLoop->GetSimulatedSeconds(),
                    FPlatformTime::Seconds() - FirstStepClock);
+        LogWindowFrameTimes();
         GameLoop->Exit();
         GameLoop.reset();
     }

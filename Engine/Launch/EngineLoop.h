@@ -84,6 +84,13 @@ private:
     double FirstStepClock = 0.0;
     // Frames run (each draws once in a window), for the time read-out.
     int64 FramesRun = 0;
+    // A window's frames after the first 150 (start-up and the first look round are left out), counted
+    // by their length in tenths of a millisecond up to a second, so the mean and the 99th percentile
+    // come out at exit without a list that grows with the run.
+    TArray<uint32> WindowFrameTenthsMs;
+    int64 WindowFramesTimed = 0;
+    double WindowFrameSecondsTotal = 0.0;
+    void LogWindowFrameTimes() const;
     int32 ExitCode = 0;
     // What the argument check of PreInit found, logged once the log is up.
     TArray<FString> ArgumentWarnings;

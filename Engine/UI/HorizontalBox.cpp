@@ -17,6 +17,7 @@ UHorizontalBoxSlot* UHorizontalBox::AddChildToHorizontalBox(UWidget* Content)
 
 static void GatherLine(const TArray<UPanelSlot*>& Slots, TArray<FSlateLayout::FLineChild>& Out)
 {
+    Out.Reset();
     Out.Reserve(Slots.Num());
     for (UPanelSlot* S : Slots)
     {
@@ -27,14 +28,12 @@ static void GatherLine(const TArray<UPanelSlot*>& Slots, TArray<FSlateLayout::FL
 
 FVector2D UHorizontalBox::ComputeDesiredSize(float LayoutScale) const
 {
-    TArray<FSlateLayout::FLineChild> Line;
     GatherLine(Slots, Line);
     return FSlateLayout::LineDesiredSize(Line, Orient_Horizontal);
 }
 
 void UHorizontalBox::ArrangeChildren(const FGeometry& MyGeometry)
 {
-    TArray<FSlateLayout::FLineChild> Line;
     GatherLine(Slots, Line);
     FSlateLayout::ArrangeLine(Line, Orient_Horizontal, MyGeometry, 0.0, false);
 }

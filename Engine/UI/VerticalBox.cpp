@@ -17,6 +17,7 @@ UVerticalBoxSlot* UVerticalBox::AddChildToVerticalBox(UWidget* Content)
 
 static void GatherLine(const TArray<UPanelSlot*>& Slots, TArray<FSlateLayout::FLineChild>& Out)
 {
+    Out.Reset();
     Out.Reserve(Slots.Num());
     for (UPanelSlot* S : Slots)
     {
@@ -27,14 +28,12 @@ static void GatherLine(const TArray<UPanelSlot*>& Slots, TArray<FSlateLayout::FL
 
 FVector2D UVerticalBox::ComputeDesiredSize(float LayoutScale) const
 {
-    TArray<FSlateLayout::FLineChild> Line;
     GatherLine(Slots, Line);
     return FSlateLayout::LineDesiredSize(Line, Orient_Vertical);
 }
 
 void UVerticalBox::ArrangeChildren(const FGeometry& MyGeometry)
 {
-    TArray<FSlateLayout::FLineChild> Line;
     GatherLine(Slots, Line);
     FSlateLayout::ArrangeLine(Line, Orient_Vertical, MyGeometry, 0.0, false);
 }

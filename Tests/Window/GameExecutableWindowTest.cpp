@@ -246,3 +246,23 @@ TEST_F(GameExecutableWindowTest, TheTownAtNightAndInFogDrawsAsItsLightsAndFogSay
     EXPECT_LT(Contrast(Fog), 0.75 * Contrast(Clear)) << "fog veils the scene";
     EXPECT_LT(LargestWhitePatch(Clear), 12);
 }
+
+// A window run ends with the length of its frames after the first 150, mean and 99th percentile, which
+// bench/window-frame reads; a run with no window has none to tell.
+TEST_F(GameExecutableWindowTest, AWindowRunLogsItsFrameTimesAtExit)
+{
+    const FString Saved = FreshWindowTestSaved(Dir + TEXT("/FrameTimes"));
+    int Code = -1;
+    const std::string Output = Run(Saved, TEXT("Content-test-level -Frames=200"), Code);
+    EXPECT_EQ(Code, 0) << Output;
+    std::smatch Match;
+    ASSERT_TRUE(std::regex_search(Output, Match, std::regex(R"(Window frames: (\d+) timed, mean ([0-9.]+) ms, 99th percentile ([0-9.]+) ms)")))
+        << Output;
+    EXPECT_EQ(std::stoi(Match[1].str()), 50);
+    EXPECT_GT(std::stod(Match[2].str()), 0.0);
+    EXPECT_GT(std::stod(Match[3].str()), 0.0);
+
+    const std::string Headless = Run(Saved, TEXT("Content-test-level -headless -Frames=200"), Code);
+    EXPECT_EQ(Code, 0) << Headless;
+    EXPECT_EQ(Headless.find("Window frames:"), std::string::npos) << Headless;
+}

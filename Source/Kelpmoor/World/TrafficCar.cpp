@@ -830,10 +830,14 @@ void ATrafficCar::GatherObstacles()
         Types.AddObjectTypesToQuery(ECC_PhysicsBody);
         Types.AddObjectTypesToQuery(ECC_Vehicle);
         FCollisionQueryParams Params(FName("TrafficCarGather"), false, this);
-        TArray<FOverlapResult> Overlaps;
+        // Every car gathers into the same storage (the game thread's, one gather at a time), so a gather
+        // allocates nothing once the storage has grown; the actors seen are few, a list does.
+        static TArray<FOverlapResult> Overlaps;
+        static TArray<const AActor*> Seen;
+        Overlaps.Reset();
+        Seen.Reset();
         World->OverlapMultiByObjectType(Overlaps, Here, FQuat::Identity, Types,
                                         FCollisionShape::MakeSphere(LookAheadCm + BodyHalfLengthCm + 1500.f), Params);
-        TSet<const AActor*> Seen;
         for (const FOverlapResult& Overlap : Overlaps)
         {
             AActor* Actor = Overlap.GetActor();
