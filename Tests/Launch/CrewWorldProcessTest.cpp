@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +113,113 @@ TEST(CrewWorldProcess, TheHostsWeatherIsEveryMembersWeather)
     EXPECT_TRUE(Ann.WaitForLog("Crew weather: Clear from the host", 20)) << Ann.ReadLog();
 
     for (FLaunchedGame* Game : {&Ann, &Bea, &Server})
+    {
+        kill(Game->Pid, SIGTERM);
+        EXPECT_TRUE(Game->Wait(30));
+    }
+    std::filesystem::remove_all(Dir);
+}
+
+namespace
+{
+struct FCrewWorldPlace
+{
+    double X = 0.0, Y = 0.0, Z = 0.0;
+    bool bFound = false;
+};
+
+double CrewWorldApart(const FCrewWorldPlace& A, const FCrewWorldPlace& B)
+{
+    return std::hypot(A.X - B.X, A.Y - B.Y);
+}
+
+// Where the host has every truck now: asks Coop.Trucks and reads the answers given after it (Who: the
+// driver's name, as Coop.Trucks writes it).
+FCrewWorldPlace CrewWorldTruckOf(FLaunchedGame& Host, const std::string& Who)
+{
+    const std::regex Line("Truck [^ ]+ of " + Who + ": [^(]*\\(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\\)");
+    for (int Tries = 0; Tries < 40; ++Tries)
+    {
+        const size_t Before = Host.ReadLog().size();
+        Host.SendLine("Coop.Trucks");
+        for (int Wait = 0; Wait < 20; ++Wait)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const std::string Answer = Host.ReadLog().substr(Before);
+            std::smatch Found;
+            if (std::regex_search(Answer, Found, Line))
+                return {std::stod(Found[1].str()), std::stod(Found[2].str()), std::stod(Found[3].str()), true};
+        }
+    }
+    return {};
+}
+} // namespace
+
+// A listen server puts every joiner on a place of its own, and a member whose game dies under it comes
+// back (started again, in a full crew, before the host has noticed the old connection is dead) to its own
+// seat: its name, and its truck where it left it.
+TEST(CrewWorldProcess, JoinersGetPlacesOfTheirOwnAndACrashedMemberTakesBackItsSeatAndPlace)
+{
+    FCrewWorldCompat Compat;
+    const int Port = LaunchFreeUdpPort();
+    ASSERT_GT(Port, 0);
+    const std::filesystem::path Dir = CrewWorldDir("places");
+    std::filesystem::remove_all(Dir);
+    const std::string PortText = std::to_string(Port);
+    const std::string Address = "127.0.0.1:" + PortText;
+    for (const char* Who : {"host", "ann", "bea"}) CrewWorldQuietTown(Dir / Who);
+
+    FLaunchedGame Host, Ann, Bea;
+    ASSERT_TRUE(Host.Start(KP_GAME_EXECUTABLE,
+                           {"L_World?listen?Port=" + PortText + "?game=/Script/Kelpmoor.KPGameModeCoop?KPMax=3" +
+                                CrewWorldOptions("Hosty", "host-1"),
+                            "-headless"},
+                           Dir / "host", true));
+    ASSERT_TRUE(Host.WaitForLog("Crew chat: [CREW] Hosty joined the crew (1/3).", 60)) << Host.ReadLog();
+    // Ann drives off once she is in; the script's frames count from her start, in real time.
+    const std::filesystem::path Drive = Dir / "drive.txt";
+    std::ofstream(Drive) << "900 W down\n1080 W up\n1200 where\n";
+    ASSERT_TRUE(Ann.Start(KP_GAME_EXECUTABLE,
+                          {Address + CrewWorldOptions("Ann", "ann-1"), "-headless", "-RealTime", "-InputScript=" + Drive.string()},
+                          Dir / "ann"));
+    ASSERT_TRUE(Host.WaitForLog("Crew chat: [CREW] Ann joined the crew (2/3).", 60)) << Host.ReadLog();
+    ASSERT_TRUE(Bea.Start(KP_GAME_EXECUTABLE, {Address + CrewWorldOptions("Bea", "bea-1"), "-headless"}, Dir / "bea"));
+    ASSERT_TRUE(Host.WaitForLog("Crew chat: [CREW] Bea joined the crew (3/3).", 60)) << Host.ReadLog();
+
+    // Three trucks, three places: none on another.
+    const FCrewWorldPlace HostTruck = CrewWorldTruckOf(Host, "Hosty");
+    const FCrewWorldPlace BeaTruck = CrewWorldTruckOf(Host, "Bea");
+    ASSERT_TRUE(HostTruck.bFound && BeaTruck.bFound) << Host.ReadLog();
+    ASSERT_TRUE(Ann.WaitForLog("InputScript: where", 120)) << Ann.ReadLog();
+    const FCrewWorldPlace AnnLeft = CrewWorldTruckOf(Host, "Ann");
+    ASSERT_TRUE(AnnLeft.bFound);
+    EXPECT_GT(CrewWorldApart(HostTruck, BeaTruck), 400.0);
+    EXPECT_GT(CrewWorldApart(AnnLeft, BeaTruck), 400.0);
+    EXPECT_GT(CrewWorldApart(AnnLeft, HostTruck), 400.0);
+    // She drove off into the open yard, away from where she started: coming back to the spawn slots would
+    // not be coming back.
+    ASSERT_GT(CrewWorldApart(AnnLeft, HostTruck), 1500.0) << AnnLeft.X << " " << AnnLeft.Y;
+
+    // Her game dies; started again, it offers the way back and takes her seat in the full crew.
+    kill(Ann.Pid, SIGKILL);
+    ASSERT_TRUE(Ann.Wait(10));
+    const std::string Settings = LaunchReadFile(Dir / "ann" / "Saved" / "Config" / "CrewSeat.ini");
+    EXPECT_NE(Settings.find("Address=" + Address), std::string::npos) << Settings;
+    EXPECT_EQ((std::filesystem::status(Dir / "ann" / "Saved" / "Config" / "CrewSeat.ini").permissions() &
+               (std::filesystem::perms::group_all | std::filesystem::perms::others_all)),
+              std::filesystem::perms::none);
+    FLaunchedGame Again;
+    ASSERT_TRUE(Again.Start(KP_GAME_EXECUTABLE, {"L_MainMenu", "-headless", "-ExecCmds=KP.Rejoin"}, Dir / "ann"));
+    ASSERT_TRUE(Host.WaitForLog("Crew chat: [CREW] Ann rejoined the crew (3/3).", 60)) << Host.ReadLog() << Again.ReadLog();
+    const std::string HostLog = Host.ReadLog();
+    EXPECT_EQ(HostLog.find("Ann (2)"), std::string::npos) << HostLog;
+    EXPECT_EQ(HostLog.find("SessionFull"), std::string::npos) << HostLog;
+    const FCrewWorldPlace AnnBack = CrewWorldTruckOf(Host, "Ann");
+    ASSERT_TRUE(AnnBack.bFound);
+    EXPECT_LT(CrewWorldApart(AnnBack, AnnLeft), 300.0) << "left at " << AnnLeft.X << " " << AnnLeft.Y << ", back at " << AnnBack.X
+                                                       << " " << AnnBack.Y;
+
+    for (FLaunchedGame* Game : {&Again, &Bea, &Host})
     {
         kill(Game->Pid, SIGTERM);
         EXPECT_TRUE(Game->Wait(30));
