@@ -1046,14 +1046,31 @@ bool AKPGameModeCoop::HandleClaimCollection(APlayerController* Controller, const
             return Refuse(TEXT("out of range"), true);
         }
         const bool bFillLevel = Item->SupportsPartialCollection();
+        // The host's own player emptied the host's own bin a moment ago: what is left in it says nothing
+        // of what was taken.
+        const bool bHostsOwn = Controller->GetLocalPlayer() != nullptr;
         if (bFillLevel)
         {
-            if (!Item->CanBeCollected())
+            if (!bHostsOwn && !Item->CanBeCollected())
             {
                 return Refuse(TEXT("already emptied"), false);
             }
-            AcceptedKg = FMath::Min(Share * Item->WeightKg * 1.5f + 1.f, WeightKg);
-            AcceptedValue = FMath::Min(Share * Item->SellValue * 1.01f + 0.01f, SellValue);
+            if (bHostsOwn)
+            {
+                AcceptedKg = WeightKg;
+                AcceptedValue = SellValue;
+            }
+            else if (Item->WeightKg + 0.01f >= WeightKg)
+            {
+                // A bin that holds the claimed weight gives it whole, at no more than the bin is worth.
+                AcceptedKg = WeightKg;
+                AcceptedValue = FMath::Min(Item->SellValue * 1.01f + 0.01f, SellValue);
+            }
+            else
+            {
+                AcceptedKg = FMath::Min(Share * Item->WeightKg * 1.5f + 1.f, WeightKg);
+                AcceptedValue = FMath::Min(Share * Item->SellValue * 1.01f + 0.01f, SellValue);
+            }
         }
         else
         {
