@@ -218,7 +218,12 @@ TEST_F(CrewBooksProcess, AClaimedBinIsEmptiedForEveryoneAndItsSalePaysThePool)
     const double Paid = std::stod(std::regex_replace(Line[1].str(), std::regex(","), ""));
     EXPECT_GT(Paid, 0.0);
     EXPECT_LE(Paid, 4.0 * 0.3 * ClaimedKg + 0.02);
+    // An honest round of driving, loading and unloading leaves nothing against Ann in the host's log: no
+    // suspicion, no rate limit, no contract delivery refused.
     EXPECT_EQ(HostLog.find("Suspicious request"), std::string::npos) << HostLog;
+    EXPECT_EQ(HostLog.find("too many actions in a second"), std::string::npos) << HostLog;
+    EXPECT_EQ(HostLog.find("Refused crew contract action"), std::string::npos) << HostLog;
+    EXPECT_EQ(HostLog.find("Refused a truck state"), std::string::npos) << HostLog;
     Ann.Step(20, {"exec Coop.Books"});
     EXPECT_TRUE(std::regex_search(Ann.GetOutput(), std::regex("Coop\\.Books: ledger [0-9]+ Ann \\+"))) << Ann.GetOutput();
 

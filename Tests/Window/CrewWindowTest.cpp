@@ -134,7 +134,14 @@ TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreRead
     // The HUD's small print, enlarged: the crew panel on the right, the chat panel (the sent line, and the typed
     // one in the open input, found as drawn) on the left, wherever they found room.
     EXPECT_NE(ReadWindowTestPngText(Shot("HUD"), 0.7, 0.2, 1.0, 0.8, "CrewText", false).find("crew pool"), std::string::npos);
-    EXPECT_NE(ReadWindowTestPngText(Shot("Line"), 0.0, 0.2, 0.4, 0.9, "LineText", false).find("ben: hello"), std::string::npos);
+    // The chat's newest rows are read in a band round the drawn "hello": over a busy part of the town
+    // (the yard's painted lines) tesseract drops the panel's block when it reads the whole left side.
+    const double HelloX = std::stod(Hello[1]), HelloY = std::stod(Hello[2]), HelloW = std::stod(Hello[3]), HelloH = std::stod(Hello[4]);
+    // (Read that small, the colon now and then comes back as a semicolon.)
+    const std::string LineText = ReadWindowTestPngText(Shot("Line"), 0.0, std::max(0.0, (HelloY - 3.0 * HelloH) / H),
+                                                       std::min(1.0, (HelloX + HelloW) / W + 0.12),
+                                                       std::min(1.0, (HelloY + 2.0 * HelloH) / H), "LineText", false);
+    EXPECT_TRUE(LineText.find("ben: hello") != std::string::npos || LineText.find("ben; hello") != std::string::npos) << LineText;
     EXPECT_NE(Output.find("InputScript: \"hello :thumbsup:\" at"), std::string::npos) << "typed into the open input";
     // Two words of each tab, either read back enough (tesseract now and then misreads one over the picture).
     // When the whole window's reading misses them, the screen's panel is read on its own, enlarged: over the

@@ -1,6 +1,11 @@
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "Engine/Config/ConfigCache.h"
+#include "Engine/Core/DateTime.h"
+#include "Engine/Core/Paths.h"
 #include "Engine/Console/ConsoleManager.h"
 #include "Engine/Core/PlatformMisc.h"
 #include "Engine/Core/PlatformProcess.h"
@@ -106,6 +111,7 @@ void UKPCoopClientSubsystem::Initialize(FSubsystemCollectionBase& Collection)
         ChatDisplayMode = KPChatDisplayModeFromStored(Mode);
     }
     ChatHistoryLimit = FKPChatHistoryEntry::GetHistoryLimit(GetDefault<UKPCoopSettings>()->ChatHistoryLines);
+    LoadKeptSeat();
     bInCoopSession = FString(CommandLine).Contains(TEXT("KPGameModeCoop")) || FParse::Param(CommandLine, TEXT("KPCoopSession"));
     TickerHandle = FTSTicker::GetCoreTicker().AddTicker(TEXT("KPCoopClient"), 0.f,
                                                         [this](float DeltaSeconds) { return Tick(DeltaSeconds); });
@@ -233,6 +239,7 @@ void UKPCoopClientSubsystem::SetSessionActive(bool bActive)
         PendingIncomeLabels.Reset();
         PendingRunningCostUnits.Reset();
         PendingRunningCostLabels.Reset();
+        UnseenSpendUnits = 0;
         CrewGameState.Reset();
         SentClaims.Reset();
         AfkWarningDeadline = 0.f;
@@ -259,7 +266,12 @@ void UKPCoopClientSubsystem::HandlePoolUnitsChanged(int64 PoolUnits, int64 Delta
     if (USorvoEconomySubsystem* Economy =
             GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoEconomySubsystem>() : nullptr)
     {
-        Economy->SetCoopPoolFunds(static_cast<float>(PoolUnits * 0.01), static_cast<float>(DeltaUnits * 0.01));
+        // A drop of the pool is first this machine's own charges arriving: they were shown when they were
+        // made, so only the rest of the change is news.
+        const int64 Seen = DeltaUnits < 0 ? FMath::Min(-DeltaUnits, UnseenSpendUnits) : 0;
+        UnseenSpendUnits -= Seen;
+        Economy->SetCoopPoolFunds(static_cast<float>(FMath::Max<int64>(PoolUnits - UnseenSpendUnits, 0) * 0.01),
+                                  static_cast<float>((DeltaUnits + Seen) * 0.01));
     }
     OnSessionStateChanged.Broadcast();
 }
@@ -311,19 +323,29 @@ float UKPCoopClientSubsystem::HandlePoolMoneyChange(float Amount, ECompanyTransa
     {
         return 0.f;
     }
+    // One rule for every charge the pool pays: it takes what the pool holds after this machine's charges
+    // still on their way, no more, and the host is asked for exactly that, so the member's screen and the
+    // host's books say the same. What the pool cannot cover is not charged (a pump sells only what the
+    // pool pays for; a fine says what of it was paid).
     const int64 Requested = KPCoop::CreditsToUnits(-static_cast<double>(Amount));
     const AKPGameStateCoop* State = CrewGameState.Get();
-    const int64 Available = FMath::Max<int64>(0, (State ? State->PoolUnits : 0) - GetPendingRunningCostTotal());
+    const int64 Pool = State ? State->PoolUnits : 0;
+    const int64 Available = FMath::Max<int64>(0, Pool - UnseenSpendUnits);
     int64 Applied = FMath::Min(Requested, Available);
     if (Applied < 1)
     {
-        Applied = 0;
+        return 0.f;
     }
-    if (Requested > 0)
+    // Each spending category waits on its own, so that each reaches the host as its own charge.
+    PendingRunningCostUnits.FindOrAdd(Key) += Applied;
+    PendingRunningCostLabels.Add(Key, Description);
+    UnseenSpendUnits += Applied;
+    LastChargeTime = FPlatformTime::Seconds();
+    if (USorvoEconomySubsystem* Economy =
+            GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoEconomySubsystem>() : nullptr)
     {
-        // Each spending category waits on its own, so that each reaches the host as its own charge.
-        PendingRunningCostUnits.FindOrAdd(Key) += Requested;
-        PendingRunningCostLabels.Add(Key, Description);
+        Economy->SetCoopPoolFunds(static_cast<float>(FMath::Max<int64>(Pool - UnseenSpendUnits, 0) * 0.01),
+                                  static_cast<float>(-Applied * 0.01));
     }
     return static_cast<float>(-static_cast<double>(Applied) / 100.0);
 }
@@ -368,6 +390,16 @@ void UKPCoopClientSubsystem::FlushMoneyClaims()
     {
         return; // the amounts wait
     }
+    // A charge the host booked for less than was shown (the pool fell meanwhile) is not waited for long.
+    if (UnseenSpendUnits > 0 && PendingRunningCostUnits.IsEmpty() &&
+        FPlatformTime::Seconds() - LastChargeTime > UnseenChargeWaitSeconds)
+    {
+        UnseenSpendUnits = 0;
+        if (const AKPGameStateCoop* State = CrewGameState.Get())
+        {
+            HandlePoolUnitsChanged(State->PoolUnits, 0);
+        }
+    }
     for (const auto& [Key, Units] : PendingIncomeUnits)
     {
         if (Units <= 0) continue;
@@ -389,6 +421,91 @@ void UKPCoopClientSubsystem::FlushMoneyClaims()
     PendingRunningCostLabels.Reset();
 }
 
+const TCHAR* const UKPCoopClientSubsystem::SeatConfigFile = TEXT("CrewSeat");
+
+namespace
+{
+const TCHAR* const SeatSection = TEXT("KPCoop");
+
+void KPWriteSeat(const FString& Address, const FString& Id, const FString& Token, const FString& Code, int64 Until)
+{
+    FConfigCache& Config = FConfigCache::Get();
+    const FString File = UKPCoopClientSubsystem::SeatConfigFile;
+    Config.SetString(SeatSection, TEXT("Address"), Address, File);
+    Config.SetString(SeatSection, TEXT("PlayerId"), Id, File);
+    Config.SetString(SeatSection, TEXT("Token"), Token, File);
+    Config.SetString(SeatSection, TEXT("InviteCode"), Code, File);
+    Config.SetString(SeatSection, TEXT("Until"), FString::Printf(TEXT("%lld"), static_cast<long long>(Until)), File);
+    if (!Config.Flush(File))
+    {
+        UE_LOG(LogKelpmoor, Warning, TEXT("Could not write the crew seat file."));
+        return;
+    }
+    // The token is this player's key to their seat: the file is the user's alone.
+    std::error_code Ignored;
+    std::filesystem::permissions((FPaths::GeneratedConfigDir() + File + TEXT(".ini")).Std(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, Ignored);
+}
+} // namespace
+
+void UKPCoopClientSubsystem::LoadKeptSeat()
+{
+    FConfigCache& Config = FConfigCache::Get();
+    FString Address, Id, Token, Code, Until;
+    Config.GetString(SeatSection, TEXT("Address"), Address, SeatConfigFile);
+    Config.GetString(SeatSection, TEXT("Token"), Token, SeatConfigFile);
+    Config.GetString(SeatSection, TEXT("PlayerId"), Id, SeatConfigFile);
+    Config.GetString(SeatSection, TEXT("InviteCode"), Code, SeatConfigFile);
+    Config.GetString(SeatSection, TEXT("Until"), Until, SeatConfigFile);
+    const int64 Now = FDateTime::UtcNow().ToUnixTimestamp();
+    if (Address.IsEmpty() || Token.IsEmpty() || !Until.IsNumeric() || FCString::Atoi64(*Until) <= Now)
+    {
+        return;
+    }
+    LastJoinAddress = Address;
+    ReconnectToken = Token;
+    RestoredPlayerId = KPCoop::SanitizeId(Id);
+    LastInviteCode = Code;
+    UE_LOG(LogKelpmoor, Log, TEXT("Crew session: a seat is kept at %s"), *Address);
+}
+
+void UKPCoopClientSubsystem::KeepSeat()
+{
+    if (LastJoinAddress.IsEmpty() || ReconnectToken.IsEmpty())
+    {
+        return;
+    }
+    // No seat outlives the longest session.
+    const double Life = FMath::Max(static_cast<double>(GetDefault<UKPCoopSettings>()->MaxSessionLifetimeSeconds), 0.0);
+    KPWriteSeat(LastJoinAddress, RestoredPlayerId, ReconnectToken, LastInviteCode,
+                FDateTime::UtcNow().ToUnixTimestamp() + static_cast<int64>(Life));
+}
+
+void UKPCoopClientSubsystem::ForgetSeat()
+{
+    ReconnectToken.Empty();
+    FString Kept;
+    if (FConfigCache::Get().GetString(SeatSection, TEXT("Token"), Kept, SeatConfigFile) && !Kept.IsEmpty())
+    {
+        KPWriteSeat(FString(), FString(), FString(), FString(), 0);
+    }
+}
+
+bool UKPCoopClientSubsystem::GetSeatFor(const FString& Address, FString& OutPlayerId, FString& OutToken) const
+{
+    FString Host;
+    int32 Port = 0;
+    if (ReconnectToken.IsEmpty() || !ValidateJoinAddress(Address, Host, Port) ||
+        !FString::Printf(TEXT("%s:%d"), *Host, Port).Equals(LastJoinAddress, ESearchCase::IgnoreCase))
+    {
+        return false;
+    }
+    OutPlayerId = RestoredPlayerId.IsEmpty() ? PlayerId : RestoredPlayerId;
+    OutToken = ReconnectToken;
+    return true;
+}
+
 void UKPCoopClientSubsystem::StoreRestoredSession(const FString& InPlayerId, const FString& Token,
                                                   const TArray<uint8>& UpgradeCategories, const TArray<int32>& UpgradeTiers,
                                                   const TArray<FKPCargoLoad>& Cargo)
@@ -399,6 +516,17 @@ void UKPCoopClientSubsystem::StoreRestoredSession(const FString& InPlayerId, con
     RestoredUpgradeTiers = UpgradeTiers;
     RestoredCargo = Cargo;
     bRestorePending = true;
+    // A host's own session is nothing to rejoin; a seat in someone else's is kept for a game started again,
+    // whichever way this game came in (menus, console or command line).
+    const UWorld* World = GetInstanceWorld();
+    const UNetDriver* Driver = World && World->GetNetMode() == NM_Client ? World->GetNetDriver() : nullptr;
+    FString Host;
+    int32 Port = 0;
+    if (Driver && ValidateJoinAddress(Driver->GetURL().GetHostPortString(), Host, Port))
+    {
+        LastJoinAddress = FString::Printf(TEXT("%s:%d"), *Host, Port);
+        KeepSeat();
+    }
     ApplyRestoredSession();
 }
 
@@ -957,7 +1085,7 @@ bool UKPCoopClientSubsystem::HostListenSession(const FKPHostOptions& Options, FS
         static_cast<int32>(Options.SpendingMode), Options.bSoftPlayerCollisions ? 1 : 0, *BuildJoinOptions(FString(), false));
     // A host has nothing to rejoin.
     LastJoinAddress.Empty();
-    ReconnectToken.Empty();
+    ForgetSeat();
     UE_LOG(LogKelpmoor, Log, TEXT("Crew session: hosting %s on port %d"), *Area, FMath::Clamp(Options.Port, 1, 65535));
     GEngine->SetClientTravel(World, *URL, TRAVEL_Absolute);
     return true;
@@ -1046,7 +1174,8 @@ bool UKPCoopClientSubsystem::JoinByAddress(const FString& Address, const FString
     }
     EnterCoop();
     const FString Target = FString::Printf(TEXT("%s:%d"), *Host, Port);
-    const bool bWithToken = Target.Equals(LastJoinAddress, ESearchCase::IgnoreCase) && !ReconnectToken.IsEmpty();
+    FString SeatId, SeatToken;
+    const bool bWithToken = GetSeatFor(Target, SeatId, SeatToken);
     LastJoinAddress = Target;
     LastInviteCode = Code;
     PendingLeaveReason = EKPJoinError::None;
@@ -1337,7 +1466,7 @@ void UKPCoopClientSubsystem::SetPendingLeave(EKPJoinError Reason, const FString&
     if (Reason == EKPJoinError::Kicked || Reason == EKPJoinError::Banned || Reason == EKPJoinError::SessionEnded ||
         Reason == EKPJoinError::HostLeft)
     {
-        ReconnectToken.Empty();
+        ForgetSeat();
     }
     FTSTicker::RemoveTicker(PendingLeaveTicker);
     TWeakObjectPtr<UKPCoopClientSubsystem> Self(this);

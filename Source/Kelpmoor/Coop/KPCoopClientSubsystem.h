@@ -166,6 +166,17 @@ public:
     // by a join and is returned as it is, as is one whose address is not valid.
     FString CompleteJoinURL(const FString& URL);
     bool CanRejoin() const { return !LastJoinAddress.IsEmpty() && !ReconnectToken.IsEmpty(); }
+    // The seat this player holds in the session at Address ("host[:port]", as typed or joined): the player
+    // id and reconnect token the host gave it. False when this game holds no seat there. Every way of
+    // joining asks this, so a game started again after a crash takes back its own seat.
+    bool GetSeatFor(const FString& Address, FString& OutPlayerId, FString& OutToken) const;
+    // The seat is kept on disk beside the user settings (in a file of its own, readable by the user only)
+    // until the session's longest life has passed, so a game started again finds it; forgetting it empties
+    // the token here and there.
+    void KeepSeat();
+    void ForgetSeat();
+    // The file that keeps the seat ("CrewSeat": Saved/Config/CrewSeat.ini).
+    static const TCHAR* const SeatConfigFile;
     bool Rejoin(FString& OutError);
     // Back to the solo career: a process that has been in co-op starts itself afresh without
     // "-KPCoopSession" and exits; otherwise (or when that start fails) the first gameplay level opens here.
@@ -302,8 +313,14 @@ protected:
     };
     static constexpr int32 MaxSentClaims = 64;
     TArray<FSentClaim> SentClaims;
+    // Charges this machine took from the pool that the host's pool has not shown yet.
+    int64 UnseenSpendUnits = 0;
+    double LastChargeTime = 0.0;
+    static constexpr double UnseenChargeWaitSeconds = 3.0;
     FString RestoredPlayerId;
     FString ReconnectToken;
+    // Start-up: the seat kept on disk by an earlier run, while it may still be live.
+    void LoadKeptSeat();
     bool bRestorePending = false;
     TArray<uint8> RestoredUpgradeCategories;
     TArray<int32> RestoredUpgradeTiers;

@@ -279,6 +279,24 @@ void UKPCoopVehicleSyncComponent::ServerSendState_Implementation(FVector_NetQuan
     if (LastAcceptedClientTime >= 0.0 && double(ClientTime) <= LastAcceptedClientTime) return;
 
     const UKPCoopSettings& Settings = KPTruckSyncSettings();
+    if (bAwaitingPlacement)
+    {
+        if (FVector::Dist(Location, LastAccepted.Location) > Settings.MoveToleranceCm)
+        {
+            // Still from before the host placed the truck: dropped without a word, and the placement sent
+            // again now and then until the driver's game has it.
+            if (Now - PlacedAtServerTime >= PlacementResendSeconds)
+            {
+                PlacedAtServerTime = Now;
+                ClientTeleport(LastAccepted.Location, LastAccepted.Rotation);
+            }
+            return;
+        }
+        // The first state from the new place: judged from here on, on the driver's own clock.
+        bAwaitingPlacement = false;
+        LastAcceptedClientTime = double(ClientTime) - 0.001;
+        TraceCount = 0;
+    }
     FVerdictInput Known;
     Known.bHasAccepted = bHasAccepted;
     Known.LastLocation = LastAccepted.Location;
@@ -286,7 +304,11 @@ void UKPCoopVehicleSyncComponent::ServerSendState_Implementation(FVector_NetQuan
     Known.LastClientTime = LastAcceptedClientTime;
     Known.LastRecoveryTime = LastRecoveryServerTime;
     Known.CurrentLocation = Owner->GetActorLocation();
-    const EKPTruckStateVerdict Verdict = JudgeState(Known, Now, Location, ClientTime, bRecovery, Settings);
+    EKPTruckStateVerdict Verdict = JudgeState(Known, Now, Location, ClientTime, bRecovery, Settings);
+    if (Verdict == EKPTruckStateVerdict::RejectTooFast && IsWithinSpeedOverTime(Location, ClientTime, Now, Settings))
+    {
+        Verdict = EKPTruckStateVerdict::Accept;
+    }
 
     if (Verdict == EKPTruckStateVerdict::Accept || Verdict == EKPTruckStateVerdict::AcceptRecovery)
     {
@@ -307,6 +329,7 @@ void UKPCoopVehicleSyncComponent::ServerSendState_Implementation(FVector_NetQuan
         LastAcceptedServerTime = Now;
         LastAcceptedClientTime = ClientTime;
         bHasAccepted = true;
+        RememberAccepted(ClientTime, Now, Location);
         Replicated = LastAccepted;
         PushSnapshot(LastAccepted);
         // Measured from where the truck last counted as moving (not from the previous state, which at
@@ -343,7 +366,40 @@ void UKPCoopVehicleSyncComponent::ServerTeleport(const FVector& Location, const 
     bHasAccepted = true;
     ClearBuffer();
     PushSnapshot(Placed);
-    if (!IsDrivenHere()) ClientTeleport(Location, Rotation);
+    TraceCount = 0;
+    if (!IsDrivenHere())
+    {
+        bAwaitingPlacement = true;
+        PlacedAtServerTime = Now;
+        ClientTeleport(Location, Rotation);
+    }
+}
+
+void UKPCoopVehicleSyncComponent::RememberAccepted(double ClientTime, double ServerTime, const FVector& Location)
+{
+    Trace[TraceNext] = {ClientTime, ServerTime, Location};
+    TraceNext = (TraceNext + 1) % TraceLength;
+    TraceCount = FMath::Min(TraceCount + 1, TraceLength);
+}
+
+bool UKPCoopVehicleSyncComponent::IsWithinSpeedOverTime(const FVector& Location, double ClientTime, double Now,
+                                                        const UKPCoopSettings& Settings) const
+{
+    // Against the oldest remembered state of the window: the speed limit over a second or two, with the
+    // same slack as one state gets.
+    const FAcceptedTrace* Oldest = nullptr;
+    for (int32 Index = 0; Index < TraceCount; ++Index)
+    {
+        const FAcceptedTrace& Entry = Trace[(TraceNext - 1 - Index + TraceLength) % TraceLength];
+        if (Now - Entry.ServerTime > TraceWindowSeconds) break;
+        Oldest = &Entry;
+    }
+    if (!Oldest) return false;
+    const double Elapsed = ClientTime - Oldest->ClientTime;
+    if (Elapsed <= 0.0) return false;
+    const double MaxSpeed = double(Settings.MaxTruckSpeedKmh) * KPTruckSyncKmhToCms;
+    const double AllowedTime = FMath::Min(Elapsed, FMath::Max(Now - Oldest->ServerTime, 0.0) * 1.25 + 0.25);
+    return FVector::Dist(Location, Oldest->Location) <= AllowedTime * MaxSpeed + Settings.MoveToleranceCm;
 }
 
 // ---- The driver ---------------------------------------------------------------------------------------

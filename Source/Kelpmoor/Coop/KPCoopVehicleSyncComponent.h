@@ -149,6 +149,27 @@ protected:
     double LastAcceptedClientTime = -1.0;
     double LastRecoveryServerTime = -1000.0;
     bool bHasAccepted = false;
+    // Host: a truck the host placed for a driver on another machine waits for that driver's first state
+    // from the new place; states from before it are not judged (the driver did not jump, the host moved it).
+    bool bAwaitingPlacement = false;
+    double PlacedAtServerTime = 0.0;
+    static constexpr double PlacementResendSeconds = 3.0;
+    // Host: the newest accepted states (client time, server time, place), so that a driver whose states come
+    // seldom or bunched (a low frame rate) is judged on the distance it covered over time, not per state.
+    struct FAcceptedTrace
+    {
+        double ClientTime = 0.0;
+        double ServerTime = 0.0;
+        FVector Location = FVector(0.0, 0.0, 0.0);
+    };
+    static constexpr int32 TraceLength = 32;
+    static constexpr double TraceWindowSeconds = 2.0;
+    FAcceptedTrace Trace[TraceLength];
+    int32 TraceCount = 0;
+    int32 TraceNext = 0;
+    void RememberAccepted(double ClientTime, double ServerTime, const FVector& Location);
+    // Whether the move to Location at ClientTime keeps within the speed limit over the remembered window.
+    bool IsWithinSpeedOverTime(const FVector& Location, double ClientTime, double Now, const UKPCoopSettings& Settings) const;
 
     int32 AcceptedStates = 0;
     int32 RejectedStates = 0;

@@ -1,4 +1,6 @@
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
+#include "Engine/Physics/OverlapResult.h"
+#include "Engine/Physics/PrimitiveComponent.h"
 
 #include "Engine/Core/App.h"
 #include "Engine/Core/Math/MathUtility.h"
@@ -199,9 +201,30 @@ FString KPAddressHost(const FString& Address)
 }
 } // namespace
 
+void AKPGameModeCoop::GiveWayToReturningGame(const FString& Options)
+{
+    if (!Session || bEnded || !KPCoop::SanitizeId(UGameplayStatics::ParseOption(Options, TEXT("KPCompat")))
+                                      .Equals(GetCompatId(), ESearchCase::CaseSensitive))
+    {
+        return;
+    }
+    const FKPCrewMember* Member = Session->ResolveLogin(UGameplayStatics::ParseOption(Options, TEXT("KPToken")));
+    APlayerController* Old = Member && !Member->bBanned ? FindControllerByPlayerId(Member->PlayerId) : nullptr;
+    if (!Old || Old->IsLocalController() || !GameSession)
+    {
+        return;
+    }
+    // The member's own token: a game that crashed or lost its line is back before its old connection timed
+    // out. The old connection gives way, so the seat it held is the member's again (kept like any leave).
+    UE_LOG(LogKelpmoor, Log, TEXT("Crew session: %s is back from another connection; the old one is closed"),
+           *Member->PlayerName);
+    GameSession->KickPlayer(Old, FText::FromString(TEXT("Your game joined this session again from another connection.")));
+}
+
 void AKPGameModeCoop::PreLogin(const FString& Options, const FString& Address, const FUniqueNetIdRepl& UniqueId,
                                FString& ErrorMessage)
 {
+    GiveWayToReturningGame(Options);
     Super::PreLogin(Options, Address, UniqueId, ErrorMessage);
     // A member whose kept place went to a newcomer learns why the full crew has no room for it.
     const auto FullText = [this, &Options] {
@@ -303,19 +326,26 @@ FString AKPGameModeCoop::InitNewPlayer(APlayerController* NewPlayerController, c
         Session->Reservations.Remove(Id);
     }
 
-    // A name no other member has (connected or not): "Name (2)" ... up to "(19)", used even when taken.
-    const auto IsTaken = [this, &Id](const FString& Candidate) {
+    // A name no other member in the crew has: "Name (2)" ... up to "(19)", used even when taken. A member
+    // who is gone for good (no connection, no kept place: kicked, or back too late) holds no name, so a
+    // player who comes back under a new seat takes their old name again.
+    const auto IsTaken = [this, &Id, Now](const FString& Candidate) {
         for (const auto& Pair : Session->Members)
         {
-            if (!Pair.Key.Equals(Id, ESearchCase::IgnoreCase) && Pair.Value.PlayerName.Equals(Candidate, ESearchCase::IgnoreCase))
+            const bool bInCrew = Pair.Value.bConnected || Session->HasLiveReservation(Pair.Key, Now);
+            if (bInCrew && !Pair.Key.Equals(Id, ESearchCase::IgnoreCase) &&
+                Pair.Value.PlayerName.Equals(Candidate, ESearchCase::IgnoreCase))
                 return true;
         }
         return false;
     };
-    FString Unique = Name;
+    // Back in time, the seat comes with the name the crew knows it by (a game started again after a crash
+    // may not say the same name).
+    const FString Wanted = bReconnect ? Returning->PlayerName : Name;
+    FString Unique = Wanted;
     for (int32 Suffix = 2; IsTaken(Unique); ++Suffix)
     {
-        Unique = FString::Printf(TEXT("%s (%d)"), *Name.Left(16), Suffix);
+        Unique = FString::Printf(TEXT("%s (%d)"), *Wanted.Left(16), Suffix);
         if (Suffix == 19) break;
     }
 
@@ -519,20 +549,41 @@ bool AKPGameModeCoop::IsSpawnSpaceFree(const FVector& Location, const FRotator& 
     {
         return true;
     }
-    return !World->OverlapAnyTestByObjectType(Location + FVector(0.0, 0.0, 150.0), Rotation.Quaternion(),
-                                              FCollisionObjectQueryParams(FCollisionObjectQueryParams::AllObjects),
-                                              FCollisionShape::MakeBox(FVector(450.0, 200.0, 150.0)));
+    TArray<FOverlapResult> Hits;
+    World->OverlapMultiByObjectType(Hits, Location + FVector(0.0, 0.0, 150.0), Rotation.Quaternion(),
+                                    FCollisionObjectQueryParams(FCollisionObjectQueryParams::AllObjects),
+                                    FCollisionShape::MakeBox(FVector(450.0, 200.0, 150.0)));
+    // Only what a truck would run into takes the space: the wide sensor spheres a truck carries (bins,
+    // pumps, the yard) reach over the neighbouring places without standing on them.
+    for (const FOverlapResult& Hit : Hits)
+    {
+        const UPrimitiveComponent* Part = Hit.GetComponent();
+        // A truck on its way out (its driver's old connection just closed) leaves its place this frame.
+        if (!Part || (Hit.GetActor() && Hit.GetActor()->IsActorBeingDestroyed()))
+        {
+            continue;
+        }
+        for (const ECollisionChannel Channel : {ECC_Vehicle, ECC_Pawn, ECC_WorldDynamic, ECC_PhysicsBody})
+        {
+            if (Part->GetCollisionResponseToChannel(Channel) == ECR_Block)
+            {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 FTransform AKPGameModeCoop::ChooseSpawnTransform(const AActor* StartSpot, const FKPCrewMember* Member) const
 {
     if (Member && Member->bHasSavedTransform)
     {
-        const FVector Saved = Member->SavedTransform.GetLocation();
+        // Tested where the truck is put back, 60 cm up: a truck's own place on the road lies a little into it.
+        const FVector Lifted = Member->SavedTransform.GetLocation() + FVector(0.0, 0.0, 60.0);
         const FRotator Rotation = Member->SavedTransform.Rotator();
-        if (IsSpawnSpaceFree(Saved, Rotation))
+        if (IsSpawnSpaceFree(Lifted, Rotation))
         {
-            return FTransform(Rotation, Saved + FVector(0.0, 0.0, 60.0));
+            return FTransform(Rotation, Lifted);
         }
     }
     const FTransform Start = StartSpot ? StartSpot->GetActorTransform() : FTransform::Identity;
@@ -1038,14 +1089,31 @@ bool AKPGameModeCoop::HandleClaimCollection(APlayerController* Controller, const
             return Refuse(TEXT("out of range"), true);
         }
         const bool bFillLevel = Item->SupportsPartialCollection();
+        // The host's own player emptied the host's own bin a moment ago: what is left in it says nothing
+        // of what was taken.
+        const bool bHostsOwn = Controller->GetLocalPlayer() != nullptr;
         if (bFillLevel)
         {
-            if (!Item->CanBeCollected())
+            if (!bHostsOwn && !Item->CanBeCollected())
             {
                 return Refuse(TEXT("already emptied"), false);
             }
-            AcceptedKg = FMath::Min(Share * Item->WeightKg * 1.5f + 1.f, WeightKg);
-            AcceptedValue = FMath::Min(Share * Item->SellValue * 1.01f + 0.01f, SellValue);
+            if (bHostsOwn)
+            {
+                AcceptedKg = WeightKg;
+                AcceptedValue = SellValue;
+            }
+            else if (Item->WeightKg + 0.01f >= WeightKg)
+            {
+                // A bin that holds the claimed weight gives it whole, at no more than the bin is worth.
+                AcceptedKg = WeightKg;
+                AcceptedValue = FMath::Min(Item->SellValue * 1.01f + 0.01f, SellValue);
+            }
+            else
+            {
+                AcceptedKg = FMath::Min(Share * Item->WeightKg * 1.5f + 1.f, WeightKg);
+                AcceptedValue = FMath::Min(Share * Item->SellValue * 1.01f + 0.01f, SellValue);
+            }
         }
         else
         {

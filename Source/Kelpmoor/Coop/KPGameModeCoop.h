@@ -39,6 +39,8 @@ public:
     // The crew starts with an empty contract board and no cards.
     void StartPlay() override;
     void EndPlay(EEndPlayReason::Type Reason) override;
+    // A login with the token of a member whose old connection is still open closes that connection first.
+    void GiveWayToReturningGame(const FString& Options);
     // Admits a login or refuses it with MakeJoinRefusal's text: the session's end, the compatibility id,
     // the player id, a ban, a second copy of a connected member, the seats, a private session's code.
     void PreLogin(const FString& Options, const FString& Address, const FUniqueNetIdRepl& UniqueId,

@@ -10,9 +10,12 @@
 #include "Kelpmoor/Coop/KPSessionState.h"
 #include "Kelpmoor/Framework/KelpmoorNames.h"
 #include "Kelpmoor/Framework/WorldGameMode.h"
+#include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
+#include "Kelpmoor/World/WeatherSubsystem.h"
+#include "Kelpmoor/World/WinterRoadSubsystem.h"
 
 #include <cmath>
 
@@ -36,6 +39,9 @@ KP_PROPERTY(TotalCollectedKg, Plain)
 KP_PROPERTY(TotalDeliveredUnits, Plain)
 KP_PROPERTY(ServerDayNumber, Plain)
 KP_PROPERTY(ServerTimeOfDay, Plain)
+KP_PROPERTY(ServerWeather, Plain)
+KP_PROPERTY(ServerWindDirection, Plain)
+KP_PROPERTY(ServerSeason, Plain)
 KP_PROPERTY(CollectedItems, Plain)
 KP_PROPERTY(CareerBlobs, Plain)
 KP_PROPERTY(CrewFleet, Plain)
@@ -71,6 +77,9 @@ void AKPGameStateCoop::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& Out
     DOREPLIFETIME(AKPGameStateCoop, TotalDeliveredUnits);
     DOREPLIFETIME(AKPGameStateCoop, ServerDayNumber);
     DOREPLIFETIME(AKPGameStateCoop, ServerTimeOfDay);
+    DOREPLIFETIME_USING(AKPGameStateCoop, ServerWeather, OnRep_Weather);
+    DOREPLIFETIME_USING(AKPGameStateCoop, ServerWindDirection, OnRep_Weather);
+    DOREPLIFETIME_USING(AKPGameStateCoop, ServerSeason, OnRep_Weather);
     DOREPLIFETIME(AKPGameStateCoop, CollectedItems);
     DOREPLIFETIME_USING(AKPGameStateCoop, CareerBlobs, OnRep_Career);
     DOREPLIFETIME_USING(AKPGameStateCoop, CrewFleet, OnRep_Generic);
@@ -110,6 +119,7 @@ void AKPGameStateCoop::Tick(float DeltaSeconds)
     }
     if (!HasAuthority())
     {
+        FollowHostWeather();
         ClockSyncTimer += DeltaSeconds;
         if (ClockSyncTimer >= ClockCheckSeconds)
         {
@@ -119,6 +129,7 @@ void AKPGameStateCoop::Tick(float DeltaSeconds)
         return;
     }
     CopyHostClock();
+    CopyHostWeather();
     ExpirePings();
 }
 
@@ -146,6 +157,43 @@ void AKPGameStateCoop::CopyHostClock()
         ServerDayNumber = Clock->GetDayNumber();
         ServerTimeOfDay = static_cast<float>(std::round(Clock->GetTimeOfDay() * 1000.0) / 1000.0);
     }
+}
+
+void AKPGameStateCoop::CopyHostWeather()
+{
+    if (const UWeatherSubsystem* Weather = UWeatherSubsystem::Get(this))
+    {
+        ServerWeather = static_cast<uint8>(Weather->GetWeather());
+        ServerWindDirection = Weather->WindDirection;
+    }
+    ServerSeason = static_cast<uint8>(UWinterRoadSubsystem::GetSeasonOf(this));
+}
+
+void AKPGameStateCoop::FollowHostWeather()
+{
+    if (HasAuthority())
+    {
+        return;
+    }
+    // The season first: it decides what the weather may do (snow in winter only).
+    const EGameSeason HostSeason = static_cast<EGameSeason>(FMath::Min<int32>(ServerSeason, 3));
+    if (UWinterRoadSubsystem::GetSeasonOf(this) != HostSeason)
+    {
+        UWinterRoadSubsystem::SetSeasonOverride(static_cast<int32>(HostSeason));
+    }
+    UWeatherSubsystem* Weather = UWeatherSubsystem::Get(this);
+    const EWeatherType HostWeather = static_cast<EWeatherType>(FMath::Min<int32>(ServerWeather, 5));
+    if (Weather && (!bWeatherTaken || Weather->GetWeather() != HostWeather))
+    {
+        Weather->FollowHostWeather(HostWeather, ServerWindDirection, !bWeatherTaken);
+        UE_LOG(LogKelpmoor, Log, TEXT("Crew weather: %s from the host"), *UWeatherSubsystem::GetWeatherName(HostWeather));
+        bWeatherTaken = true;
+    }
+}
+
+void AKPGameStateCoop::OnRep_Weather()
+{
+    FollowHostWeather();
 }
 
 void AKPGameStateCoop::ExpirePings()

@@ -42,6 +42,11 @@ public:
     // The host's calendar day and hour of day.
     int32 ServerDayNumber = 1;
     float ServerTimeOfDay = 8.f;
+    // The host's weather (an EWeatherType), the direction its wind blows and its season (an EGameSeason):
+    // every member's weather is this one.
+    uint8 ServerWeather = 0;
+    FVector ServerWindDirection = FVector(0.0, 0.0, 0.0);
+    uint8 ServerSeason = 0;
     FKPCollectedItemArray CollectedItems;
     TArray<FKPCareerBlob> CareerBlobs;
     TArray<FKPCrewVehicle> CrewFleet;
@@ -60,6 +65,7 @@ public:
     void OnRep_Pool(const int64& OldPool);
     void OnRep_Generic();
     void OnRep_Career();
+    void OnRep_Weather();
 
     // Client: a collected item that replication added or changed, applied to this machine's world.
     void ApplyCollectedItem(const FKPCollectedItem& Item);
@@ -84,11 +90,16 @@ protected:
     UKPCoopClientSubsystem* GetCoopClient() const;
     void CheckClock();
     void CopyHostClock();
+    void CopyHostWeather();
+    // Client: takes the host's weather and season when they differ from this machine's.
+    void FollowHostWeather();
     void ExpirePings();
 
     TMap<FName, int32> AppliedCareerVersions;
     // Host: index of each collected path (lower-cased) in CollectedItems.Items.
     TMap<FString, int32> CollectedItemIndex;
     float ClockSyncTimer = 0.f;
+    // Client: the host's weather has been taken once (the first time it is arrived in, not blended to).
+    bool bWeatherTaken = false;
     bool bCoreActorsSpawned = false;
 };

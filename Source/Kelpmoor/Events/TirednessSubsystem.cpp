@@ -32,7 +32,10 @@ void UTirednessSubsystem::TickTiredness(float DeltaTime, ASorvoVanPawn* Possesse
     CurrentTiredness = FMath::Clamp(Old + DeltaTime * (1.f / 60.f) * Settings->TirednessIncreaseRatePerMinute, 0.f, MaxTiredness);
     if (FMath::Abs(CurrentTiredness - Old) > 1e-8f) OnTirednessChanged.Broadcast(CurrentTiredness, MaxTiredness);
 
-    if (ImmunitySecondsLeft > 0.f || CurrentTiredness < Settings->SleepChanceThreshold)
+    // Nobody falls asleep at the wheel of a truck that stands still: a driver parked in the yard (or
+    // anywhere) tires on but rolls no sleep.
+    const bool bParked = PossessedVan->GetVelocity().Size() < ParkedSpeedCms;
+    if (ImmunitySecondsLeft > 0.f || bParked || CurrentTiredness < Settings->SleepChanceThreshold)
     {
         SleepCheckElapsed = 0.f;
         return;

@@ -45,6 +45,8 @@ public:
 
     // Every frame while a player controls the van: tiredness rises, and above the threshold the driver may
     // fall asleep.
+    // Below this speed (cm/s, about 5 km/h) the truck counts as parked.
+    static constexpr float ParkedSpeedCms = 150.f;
     void TickTiredness(float DeltaTime, ASorvoVanPawn* PossessedVan);
     // The driver falls asleep at the wheel of the van now.
     void TriggerFallAsleep(ASorvoVanPawn* Van);

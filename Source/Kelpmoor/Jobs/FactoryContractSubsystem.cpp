@@ -204,6 +204,16 @@ float UFactoryContractSubsystem::DeliverToContracts(FName CommodityId, float Ton
     }
     if (KPCoop::ShouldForwardToHost(GetBoardWorld()))
     {
+        // Only goods a crew contract wants go to the host (this board mirrors the host's): the rest would
+        // only be refused there, one request per waste type of every unload.
+        const bool bWanted = ActiveContracts.ContainsByPredicate([CommodityId](const FFactoryContract& Contract) {
+            return Contract.Objectives.ContainsByPredicate(
+                [CommodityId](const FContractObjective& Objective) { return Objective.CommodityId == CommodityId; });
+        });
+        if (!bWanted)
+        {
+            return 0.f;
+        }
         KPCoop::ForwardCareerAction(GetBoardWorld(), EKPCareerAction::DeliverToContracts, 0, CommodityId, Tons);
         return Tons;
     }

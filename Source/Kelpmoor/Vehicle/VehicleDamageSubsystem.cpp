@@ -645,8 +645,13 @@ float UVehicleDamageSubsystem::ApplyPropertyFine(EPropertyFineCategory Category,
     const FLinearColor Color = Tier == EVehicleDamageTier::Minor      ? FLinearColor(1.f, 0.8f, 0.2f, 1.f)
                                : Tier == EVehicleDamageTier::Moderate ? FLinearColor(1.f, 0.5f, 0.1f, 1.f)
                                                                       : FLinearColor(1.f, 0.2f, 0.15f, 1.f);
-    OnFineMessage.Broadcast(FString::Printf(TEXT("FINED %s  (%s damage: hit %s at %d mph)"), *FormatMoneySigned(-Amount, 0), Word,
-                                            Phrase, Mph),
+    // The notice says what was taken: a fine the money in hand cannot cover is paid only as far as it goes.
+    const float Taken = -Applied;
+    const FString Unpaid = Taken + 0.5f < Amount
+                               ? FString::Printf(TEXT("; %s of it unpaid, the money ran out"), *FormatMoney(Amount - Taken, 0))
+                               : FString();
+    OnFineMessage.Broadcast(FString::Printf(TEXT("FINED %s  (%s damage: hit %s at %d mph%s)"), *FormatMoneySigned(-Taken, 0), Word,
+                                            Phrase, Mph, *Unpaid),
                             Color);
     return -Applied;
 }

@@ -157,12 +157,25 @@ void UWeatherSubsystem::PickNextWeather()
     SetWeather(EWeatherType::Clear, true);
 }
 
-void UWeatherSubsystem::Tick(float DeltaTime)
+void UWeatherSubsystem::FollowHostWeather(EWeatherType Type, const FVector& HostWind, bool bArriving)
 {
-    APlayerController* Player = UGameplayStatics::GetPlayerController(this, 0);
-    if (!Player || !Player->GetPawn() || !Player->PlayerCameraManager)
-        return;
+    bFollowsHost = true;
+    SetWeather(Type, !bArriving);
+    const FVector Flat(HostWind.X, HostWind.Y, 0.0);
+    if (Flat.SizeSquared() > 1.0e-8)
+        WindDirection = Flat.GetSafeNormal();
+    if (bArriving)
+    {
+        // Arriving in the middle of a shower means arriving wet, not watching it start.
+        UpdateBlends(FMath::Max(Settings()->TransitionSeconds, 1.f));
+        Wetness = RainAmount;
+    }
+}
 
+void UWeatherSubsystem::RunSpells()
+{
+    if (bFollowsHost)
+        return;
     const UWeatherSettings* Config = Settings();
     if (WeatherEndTime < 0.0)
     {
@@ -185,7 +198,24 @@ void UWeatherSubsystem::Tick(float DeltaTime)
 
     if (Weather == EWeatherType::Snow && UWinterRoadSubsystem::GetSeasonOf(this) != EGameSeason::Winter)
         SetWeather(EWeatherType::Clear, true);
+}
 
+void UWeatherSubsystem::Tick(float DeltaTime)
+{
+    APlayerController* Player = UGameplayStatics::GetPlayerController(this, 0);
+    if (!Player || !Player->GetPawn() || !Player->PlayerCameraManager)
+    {
+        // A dedicated server shows no weather but runs the crew's: its spells and amounts go on without a
+        // player of its own.
+        if (GetWorld() && GetWorld()->GetNetMode() == NM_DedicatedServer)
+        {
+            RunSpells();
+            UpdateBlends(DeltaTime);
+        }
+        return;
+    }
+
+    RunSpells();
     UpdateBlends(DeltaTime);
     ScanScene(DeltaTime);
     ApplyToWorld();

@@ -40,6 +40,11 @@ public:
     void SetWeather(EWeatherType Type, bool bAnnounce);
     // Picks and starts the next type from the profiles and the season's odds.
     void PickNextWeather();
+    // A crew member's weather is the host's: from the first call on this level never picks a type of its
+    // own. Type and wind come from the host; bArriving (just joined) starts the level in that weather at
+    // once instead of blending into it.
+    void FollowHostWeather(EWeatherType Type, const FVector& HostWind, bool bArriving);
+    bool FollowsHost() const { return bFollowsHost; }
 
     // Tyre grip and braking factors at a vehicle (the actor or one of its components): the wet road times
     // the winter road's factor there.
@@ -105,6 +110,10 @@ protected:
     void UpdateBinGust(float DeltaTime);
     float GetNightLight();
 
+    // Ends the spell that ran out (or a snow spell out of winter); nothing on a crew member's machine.
+    void RunSpells();
+
     UMaterialParameterCollection* WeatherParameters = nullptr;
     bool bTriedWeatherParameters = false;
+    bool bFollowsHost = false;
 };

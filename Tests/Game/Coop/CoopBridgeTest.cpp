@@ -350,24 +350,41 @@ TEST_F(CoopPoolMoneyTest, NothingIsSentOnceTheWorldIsNoCrewWorldAnyMore)
     EXPECT_EQ(Coop->GetRunningCostsSent(), Costs);
 }
 
-TEST_F(CoopPoolMoneyTest, RunningCostsAreLimitedByThePoolAndEachCategoryLeavesOnItsOwn)
+// What a charge takes from the pool is what the member sees and what the host is asked to book: no more
+// than the pool holds after the charges still on their way, the rest not charged at all.
+TEST_F(CoopPoolMoneyTest, RunningCostsTakeOnlyWhatThePoolCoversAndAskTheHostForExactlyThat)
 {
     using ECat = ECompanyTransactionCategory;
     State->PoolUnits = 5000; // 50 credits
+    Coop->HandlePoolUnitsChanged(5000, 0);
     EXPECT_FLOAT_EQ(Coop->HandlePoolMoneyChange(-80.f, ECat::Repair, TEXT("Repair: body")), -50.f);
-    EXPECT_EQ(Coop->GetPendingRunningCosts().FindRef(uint8(ECat::Repair)), 8000);
-    // Nothing of the pool is left for the next charge, which still waits for the host.
+    EXPECT_EQ(Coop->GetPendingRunningCosts().FindRef(uint8(ECat::Repair)), 5000);
+    // Shown at once: the pool on the member's screen is what is left of it.
+    EXPECT_FLOAT_EQ(Economy->GetFunds(), 0.f);
+    // Nothing is left for the next charges: they take nothing and nothing of them goes to the host.
     EXPECT_FLOAT_EQ(Coop->HandlePoolMoneyChange(-10.f, ECat::Fuel, TEXT("Fuel: 10 L")), 0.f);
-    EXPECT_FLOAT_EQ(Coop->HandlePoolMoneyChange(-5.f, ECat::Fuel, TEXT("Fuel: 5 L")), 0.f);
     EXPECT_FLOAT_EQ(Coop->HandlePoolMoneyChange(-20.f, ECat::Fine, TEXT("Speeding")), 0.f);
     // Spending the host alone may book is not applied at all.
     EXPECT_FLOAT_EQ(Coop->HandlePoolMoneyChange(-20.f, ECat::Upgrade, TEXT("Upgrade")), 0.f);
+    EXPECT_EQ(Coop->GetPendingRunningCosts().Num(), 1);
+    Coop->FlushMoneyClaims();
+    EXPECT_EQ(Coop->GetRunningCostsSent(), 1);
+
+    // The host's pool shows the charge: not news twice. Income refills it, and a charge within it is taken
+    // whole; two categories of one moment leave as their own charges.
+    State->PoolUnits = 0;
+    Coop->HandlePoolUnitsChanged(0, -5000);
+    EXPECT_FLOAT_EQ(Economy->GetFunds(), 0.f);
+    State->PoolUnits = 3000;
+    Coop->HandlePoolUnitsChanged(3000, 3000);
+    EXPECT_FLOAT_EQ(Coop->HandlePoolMoneyChange(-5.f, ECat::Fuel, TEXT("Fuel: 5 L")), -5.f);
+    EXPECT_FLOAT_EQ(Coop->HandlePoolMoneyChange(-10.f, ECat::Fuel, TEXT("Fuel: 10 L")), -10.f);
+    EXPECT_FLOAT_EQ(Coop->HandlePoolMoneyChange(-20.f, ECat::Fine, TEXT("Speeding")), -15.f);
+    EXPECT_FLOAT_EQ(Economy->GetFunds(), 0.f);
     const TMap<uint8, int64>& Costs = Coop->GetPendingRunningCosts();
-    EXPECT_EQ(Costs.Num(), 3);
     EXPECT_EQ(Costs.FindRef(uint8(ECat::Fuel)), 1500);
-    EXPECT_EQ(Costs.FindRef(uint8(ECat::Fine)), 2000);
-    EXPECT_EQ(Coop->GetPendingRunningCostLabels().FindRef(uint8(ECat::Fuel)), FString(TEXT("Fuel: 5 L")));
-    EXPECT_EQ(Coop->GetPendingRunningCostLabels().FindRef(uint8(ECat::Fine)), FString(TEXT("Speeding")));
+    EXPECT_EQ(Costs.FindRef(uint8(ECat::Fine)), 1500);
+    EXPECT_EQ(Coop->GetPendingRunningCostLabels().FindRef(uint8(ECat::Fuel)), FString(TEXT("Fuel: 10 L")));
     Coop->FlushMoneyClaims();
     EXPECT_EQ(Coop->GetRunningCostsSent(), 3);
     EXPECT_EQ(Coop->GetPendingRunningCostTotal(), 0);

@@ -145,7 +145,8 @@ TEST_F(CrewBooksTest, ClaimedNumbersAreBoundedByTheHostsOwnItem)
         EXPECT_EQ(Host->GetSuspicionCount(Crew) - Before, Case.bAccepted ? 0 : 1);
     }
 
-    // A bin of the town holding 100 kg, half emptied: at most 76 kg of a claim of 80 kg count.
+    // A bin of the town holding 100 kg, half emptied: a claim of more than it holds counts at most 76 kg;
+    // one of what it holds counts whole (the member's copy of a bin may be fuller than the host's).
     AWasteBin* Bin = nullptr;
     for (TActorIterator<AWasteBin> It(Play.World()); It && !Bin; ++It)
         if (It->IsNameStableForNetworking()) Bin = *It;
@@ -158,10 +159,15 @@ TEST_F(CrewBooksTest, ClaimedNumbersAreBoundedByTheHostsOwnItem)
     EXPECT_EQ(AKPGameModeCoop::ResolveItemKey(Play.World(), Key), Bin);
     EXPECT_EQ(AKPGameModeCoop::ResolveItemKey(Play.World(), Key.Replace(TEXT(":"), TEXT("_"))), nullptr) << "no colon, no item";
     EXPECT_EQ(AKPGameModeCoop::ResolveItemKey(Play.World(), TEXT("/Game/Levels/L_Elsewhere:") + Bin->GetName()), nullptr);
-    const float Kg = Member->Contribution.CollectedKg;
-    EXPECT_TRUE(Host->HandleClaimCollection(Crew, Key, true, false, uint8(Bin->WasteType), 80.f, 999.f, 0.5f, FVector_NetQuantize()));
+    float Kg = Member->Contribution.CollectedKg;
+    EXPECT_TRUE(Host->HandleClaimCollection(Crew, Key, true, false, uint8(Bin->WasteType), 120.f, 999.f, 0.5f, FVector_NetQuantize()));
     EXPECT_FLOAT_EQ(Member->Contribution.CollectedKg - Kg, 76.f);
     EXPECT_NEAR(Bin->CurrentFillKg, 50.f, 0.01f) << "the host's copy is emptied for everyone";
+    Bin->CurrentFillKg = 100.f;
+    Bin->RefreshFill();
+    Kg = Member->Contribution.CollectedKg;
+    EXPECT_TRUE(Host->HandleClaimCollection(Crew, Key, true, false, uint8(Bin->WasteType), 80.f, 999.f, 0.5f, FVector_NetQuantize()));
+    EXPECT_FLOAT_EQ(Member->Contribution.CollectedKg - Kg, 80.f);
 
     // Out of the host's range, wherever the claim says the item is.
     Van->SetActorLocation(Bin->GetActorLocation() + FVector(5000.0, 0.0, 0.0));
@@ -431,8 +437,9 @@ TEST_F(CrewBooksTest, CardsThatOnlyCountDownKeepTheirBlobsVersion)
 
 namespace
 {
-// The host's own player claims through the same door, and its game keeps only what the host accepted.
-TEST_F(CrewBooksTest, AClaimAcceptedForLessTakesTheDifferenceOffTheTruck)
+// The host's own player claims through the same door; its claim from the host's own bin, which its
+// collection emptied a moment ago, is accepted whole.
+TEST_F(CrewBooksTest, TheHostsOwnClaimFromItsOwnBinIsAcceptedWhole)
 {
     ASorvoVanPawn* Own = Cast<ASorvoVanPawn>(Play.PlayerController()->GetPawn());
     ASSERT_NE(Own, nullptr);
@@ -450,7 +457,7 @@ TEST_F(CrewBooksTest, AClaimAcceptedForLessTakesTheDifferenceOffTheTruck)
     const int32 Accepted = Coop->GetAcceptedClaims();
     Coop->NotifyCollected(Bin, Type, 80.f, 24.f, 0.5f);
     EXPECT_EQ(Coop->GetAcceptedClaims(), Accepted + 1);
-    EXPECT_NEAR(Own->CollectionSphere->GetCargoWeightForType(Type), 76.f, 0.01f);
+    EXPECT_NEAR(Own->CollectionSphere->GetCargoWeightForType(Type), 80.f, 0.01f);
     EXPECT_TRUE(Host->GetCoopGameState()->CollectedItems.Items.ContainsByPredicate(
         [&](const FKPCollectedItem& Item) { return Item.Path == UKPCoopClientSubsystem::MakeItemKey(Bin) && !Item.bOneShot; }));
     // A bin is always claimable; another member's bag is not, one's own is.

@@ -267,6 +267,24 @@ TEST_F(CrewLogin, AnIdWithoutItsTokenIsANewMemberAndTouchesNothingOfTheFirst)
     EXPECT_EQ(NameOf(Guess), FString(TEXT("Dup (2)")));
 }
 
+// A name belongs to a member while it is in the crew or has a kept place; one gone for good (kicked, or
+// back too late) leaves it to whoever comes next, itself included.
+TEST_F(CrewLogin, ANameIsHeldOnlyWhileItsMemberIsInTheCrewOrHasAKeptPlace)
+{
+    Host();
+    APlayerController* Ann = Join(CoopTestJoinOptions(TEXT("Ann"), TEXT("p1")));
+    Mode->Logout(Ann);
+    Ann->Destroy();
+    APlayerController* Other = Join(CoopTestJoinOptions(TEXT("Ann"), TEXT("p2")));
+    EXPECT_EQ(NameOf(Other), FString(TEXT("Ann (2)"))) << "her place is kept";
+    Mode->Logout(Other);
+    Other->Destroy();
+    Session->Reservations.Reset();
+    APlayerController* Back = Join(CoopTestJoinOptions(TEXT("Ann"), TEXT("p1")));
+    EXPECT_NE(IdOf(Back), FString(TEXT("p1"))) << "without her token, a new member";
+    EXPECT_EQ(NameOf(Back), FString(TEXT("Ann")));
+}
+
 TEST_F(CrewLogin, LeavingKeepsThePlaceAndTheTruckForTheWindow)
 {
     Host();

@@ -347,6 +347,50 @@ TEST_F(VehicleSyncSessionTest, TheHostPlacesATruckAndARespawnRequestGoesThroughI
 
 namespace
 {
+// What a driver did not do is not held against it: states its game sent before the host's placement
+// arrived, and a slow game's states that arrive bunched together, are judged by where the host put the
+// truck and by the distance covered over time; a real jump is still refused.
+TEST_F(VehicleSyncSessionTest, StatesFromBeforeAPlacementAndBunchedStatesOfASlowGameAreNotHeldAgainstTheDriver)
+{
+    AKPGameModeCoop* Mode = Net.ServerWorld()->GetAuthGameMode<AKPGameModeCoop>();
+    ASSERT_NE(Mode, nullptr);
+    APlayerController* Ann = Net.ServerControllerOf(A);
+    UKPCoopVehicleSyncComponent* Sync = HostVanA->CoopSync;
+    // Her own game is quiet meanwhile: the states below are the only ones the host gets.
+    Net.SetClientPaused(A, true);
+    const int32 Suspicion = Mode->GetSuspicionCount(Ann);
+    const FVector Old = HostVanA->GetActorLocation();
+    const FVector Place = Old + FVector(0.0, 3000.0, 0.0);
+    Sync->ServerTeleport(Place, FRotator(0.0, 0.0, 0.0));
+    const int32 Accepted = Sync->GetAcceptedStates();
+    const int32 Rejected = Sync->GetRejectedStates();
+    const auto Send = [&](const FVector& Where, float ClientTime) {
+        Sync->ServerSendState_Implementation(Where, FRotator(0.0, 0.0, 0.0), FVector(0.0, 0.0, 0.0), ClientTime, false, int8(0),
+                                             TArray<uint8>());
+    };
+
+    Send(Old, 1000.f);
+    EXPECT_EQ(Sync->GetAcceptedStates(), Accepted);
+    EXPECT_EQ(Sync->GetRejectedStates(), Rejected) << "a state from before the placement is dropped without a word";
+    Send(Place + FVector(0.0, 0.0, -40.0), 1000.1f);
+    EXPECT_EQ(Sync->GetAcceptedStates(), Accepted + 1) << "her first state from the new place";
+
+    // Seven frames a second at 180 km/h: 7 m a state, two states in one moment of the host's.
+    Send(Place + FVector(700.0, 0.0, -40.0), 1000.24f);
+    EXPECT_EQ(Sync->GetAcceptedStates(), Accepted + 2);
+    EXPECT_EQ(Sync->GetRejectedStates(), Rejected);
+    EXPECT_EQ(Mode->GetSuspicionCount(Ann), Suspicion);
+
+    // 40 m more in the next seventh of a second is a jump, over any time.
+    Send(Place + FVector(4700.0, 0.0, -40.0), 1000.38f);
+    EXPECT_EQ(Sync->GetRejectedStates(), Rejected + 1);
+    EXPECT_EQ(Mode->GetSuspicionCount(Ann), Suspicion + 1);
+    Net.SetClientPaused(A, false);
+}
+} // namespace
+
+namespace
+{
 // A crew member's upgrade travels to the host, is checked there against the crew pool and the member's
 // own tiers, and only a bought tier comes back to the member's truck.
 TEST_F(VehicleSyncSessionTest, AnUpgradeRequestIsCheckedOnTheHostAndOnlyABoughtTierReachesTheDriver)

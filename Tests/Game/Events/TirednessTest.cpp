@@ -2,6 +2,8 @@
 // yard, sometimes a strike), the strikes clear after clean days and resting sets it all back.
 #include <gtest/gtest.h>
 
+#include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
+
 #include "Engine/Framework/GameModeBase.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/UI/CommonTextBlock.h"
@@ -84,9 +86,10 @@ protected:
         Settings->SleepChanceScalingPerPoint = Saved.SleepChanceScalingPerPoint;
         if (Tiredness) Tiredness->RandomUnit = nullptr;
     }
-    // Ticks the driver for Seconds in frames of 0.1 s, as the van does.
-    void Drive(float Seconds)
+    // Ticks the driver for Seconds in frames of 0.1 s, as the van does, on the move at 36 km/h (Speed cm/s).
+    void Drive(float Seconds, double Speed = 1000.0)
     {
+        Van->GetVanMovementComponent()->Velocity = FVector(Speed, 0.0, 0.0);
         for (int32 I = 0; I < int32(Seconds * 10.f + 0.5f); ++I) Tiredness->TickTiredness(0.1f, Van);
     }
 
@@ -124,6 +127,22 @@ TEST_F(TirednessTest, ThePlayersVanTiresItsDriverFiveAMinute)
     EXPECT_NEAR(Tiredness->GetHoursNeededToFullyRest(), 0.4f, 0.01f);
     Tiredness->CurrentTiredness = 80.f;
     EXPECT_FLOAT_EQ(Tiredness->GetTirednessPercent(), 0.8f);
+}
+
+TEST_F(TirednessTest, ADriverParkedTiresOnButNeverFallsAsleep)
+{
+    Settings->BaseSleepChancePerCheck = 1.f;
+    Tiredness->CurrentTiredness = 100.f;
+    Drive(60.f, 100.0);
+    EXPECT_EQ(Rolls, 0);
+    EXPECT_TRUE(Slept.IsEmpty());
+    Tiredness->CurrentTiredness = 90.f;
+    Drive(30.f, 0.0);
+    EXPECT_GT(Tiredness->CurrentTiredness, 90.f) << "still tiring";
+    EXPECT_TRUE(Slept.IsEmpty());
+    // Off again: the first roll, five seconds on, puts the driver to sleep.
+    Drive(6.f);
+    EXPECT_EQ(Slept.Num(), 1);
 }
 
 TEST_F(TirednessTest, SleepRollsFromTheThresholdEveryFiveSeconds)

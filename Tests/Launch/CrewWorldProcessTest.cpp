@@ -1,0 +1,228 @@
+// One world for the crew through the real executable, on 127.0.0.1: the host's weather on every member's
+// machine, each member's own place in it, and a seat that outlives a crashed game.
+#include <gtest/gtest.h>
+
+#include "Support/LaunchedGame.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+std::filesystem::path CrewWorldDir(const std::string& Name)
+{
+    return std::filesystem::temp_directory_path() / ("kp_crewworld_" + Name + "_" + std::to_string(getpid()));
+}
+
+std::string CrewWorldOptions(const std::string& Name, const std::string& Pid)
+{
+    return "?Name=" + Name + "?KPCompat=worldbuild?KPPid=" + Pid + "?KPName=" + Name;
+}
+
+struct FCrewWorldCompat
+{
+    FCrewWorldCompat() { setenv("KP_COMPAT_ID", "worldbuild", 1); }
+    ~FCrewWorldCompat() { unsetenv("KP_COMPAT_ID"); }
+};
+
+// A quiet town for every process of a test: no traffic or random events; Extra: more settings.
+void CrewWorldQuietTown(const std::filesystem::path& GameDir, const std::string& Extra = std::string())
+{
+    std::filesystem::create_directories(GameDir / "Saved" / "Config");
+    std::ofstream(GameDir / "Saved" / "Config" / "Game.ini") << "[/Script/Kelpmoor.TrafficSettings]\nbSpawnTrafficOnStart=False\n"
+                                                                 "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n"
+                                                              << Extra;
+}
+
+// Asks Game for its weather until the answer matches Pattern; the last answer seen.
+std::string CrewWorldWeatherUntil(FLaunchedGame& Game, const std::regex& Pattern, double Seconds)
+{
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
+    std::string Last;
+    size_t Seen = 0;
+    while (std::chrono::steady_clock::now() < Until)
+    {
+        Game.SendLine("Weather.Status");
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const std::string Log = Game.ReadLog();
+        for (size_t At = Log.find("Weather: ", Seen); At != std::string::npos; At = Log.find("Weather: ", At + 1))
+        {
+            Last = Log.substr(At, Log.find('\n', At) - At);
+            Seen = At + 1;
+        }
+        if (std::regex_search(Last, Pattern)) break;
+    }
+    return Last;
+}
+} // namespace
+
+// The host runs the weather and the crew lives in it: a change on a dedicated host reaches the member at
+// once, with its wet roads, and a member who joins later arrives in the same rain.
+TEST(CrewWorldProcess, TheHostsWeatherIsEveryMembersWeather)
+{
+    FCrewWorldCompat Compat;
+    const int Port = LaunchFreeUdpPort();
+    ASSERT_GT(Port, 0);
+    const std::filesystem::path Dir = CrewWorldDir("weather");
+    std::filesystem::remove_all(Dir);
+    const std::string PortText = std::to_string(Port);
+    const std::string Address = "127.0.0.1:" + PortText;
+    for (const char* Who : {"server", "ann", "bea"}) CrewWorldQuietTown(Dir / Who);
+
+    FLaunchedGame Server, Ann, Bea;
+    ASSERT_TRUE(Server.Start(KP_GAME_EXECUTABLE,
+                             {"L_World?game=/Script/Kelpmoor.KPGameModeCoop", "-server", "-Port=" + PortText, "-MultiHome=127.0.0.1"},
+                             Dir / "server", true));
+    ASSERT_TRUE(Server.WaitForLog("Listening on port " + PortText, 30)) << Server.ReadLog();
+    ASSERT_TRUE(Ann.Start(KP_GAME_EXECUTABLE, {Address + CrewWorldOptions("Ann", "ann-1"), "-headless"}, Dir / "ann", true));
+    ASSERT_TRUE(Ann.WaitForLog("Crew chat: [CREW] Ann joined the crew (1/6).", 60)) << Ann.ReadLog();
+    ASSERT_TRUE(Ann.WaitForLog("Crew weather: Clear from the host", 10)) << Ann.ReadLog();
+
+    const auto Set = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Server.SendLine("Weather.Set Rain"));
+    ASSERT_TRUE(Ann.WaitForLog("Crew weather: Rain from the host", 20)) << Ann.ReadLog();
+    const double Took = std::chrono::duration<double>(std::chrono::steady_clock::now() - Set).count();
+    // Within a second of play; the bound allows for a machine busy with other games.
+    EXPECT_LT(Took, 5.0);
+    // The member's roads dry out only with the host's: the rain blends in and the grip goes with it.
+    const std::string AnnStatus = CrewWorldWeatherUntil(Ann, std::regex("wet 1\\.00 grip x0\\.72"), 60);
+    EXPECT_TRUE(std::regex_search(AnnStatus, std::regex("^Weather: Rain .* wet 1\\.00 grip x0\\.72"))) << AnnStatus;
+
+    ASSERT_TRUE(Bea.Start(KP_GAME_EXECUTABLE, {Address + CrewWorldOptions("Bea", "bea-1"), "-headless"}, Dir / "bea", true));
+    ASSERT_TRUE(Bea.WaitForLog("Crew chat: [CREW] Bea joined the crew (2/6).", 60)) << Bea.ReadLog();
+    const std::string BeaLog = Bea.ReadLog();
+    EXPECT_NE(BeaLog.find("Crew weather: Rain from the host"), std::string::npos) << BeaLog;
+    EXPECT_EQ(BeaLog.find("Crew weather: Clear"), std::string::npos) << "she arrives in the rain, not before it\n" << BeaLog;
+    // Arriving in rain means arriving on wet roads, without a blend from dry.
+    const std::string BeaStatus = CrewWorldWeatherUntil(Bea, std::regex("^Weather: "), 20);
+    EXPECT_TRUE(std::regex_search(BeaStatus, std::regex("^Weather: Rain .* wet 1\\.00 grip x0\\.72"))) << BeaStatus;
+
+    // A member's game never picks a weather of its own, so a clearing sky comes from the host too.
+    ASSERT_TRUE(Server.SendLine("Weather.Set Clear"));
+    EXPECT_TRUE(Bea.WaitForLog("Crew weather: Clear from the host", 20)) << Bea.ReadLog();
+    EXPECT_TRUE(Ann.WaitForLog("Crew weather: Clear from the host", 20)) << Ann.ReadLog();
+
+    for (FLaunchedGame* Game : {&Ann, &Bea, &Server})
+    {
+        kill(Game->Pid, SIGTERM);
+        EXPECT_TRUE(Game->Wait(30));
+    }
+    std::filesystem::remove_all(Dir);
+}
+
+namespace
+{
+struct FCrewWorldPlace
+{
+    double X = 0.0, Y = 0.0, Z = 0.0;
+    bool bFound = false;
+};
+
+double CrewWorldApart(const FCrewWorldPlace& A, const FCrewWorldPlace& B)
+{
+    return std::hypot(A.X - B.X, A.Y - B.Y);
+}
+
+// Where the host has every truck now: asks Coop.Trucks and reads the answers given after it (Who: the
+// driver's name, as Coop.Trucks writes it).
+FCrewWorldPlace CrewWorldTruckOf(FLaunchedGame& Host, const std::string& Who)
+{
+    const std::regex Line("Truck [^ ]+ of " + Who + ": [^(]*\\(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\\)");
+    for (int Tries = 0; Tries < 40; ++Tries)
+    {
+        const size_t Before = Host.ReadLog().size();
+        Host.SendLine("Coop.Trucks");
+        for (int Wait = 0; Wait < 20; ++Wait)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const std::string Answer = Host.ReadLog().substr(Before);
+            std::smatch Found;
+            if (std::regex_search(Answer, Found, Line))
+                return {std::stod(Found[1].str()), std::stod(Found[2].str()), std::stod(Found[3].str()), true};
+        }
+    }
+    return {};
+}
+} // namespace
+
+// A listen server puts every joiner on a place of its own, and a member whose game dies under it comes
+// back (started again, in a full crew, before the host has noticed the old connection is dead) to its own
+// seat: its name, and its truck where it left it.
+TEST(CrewWorldProcess, JoinersGetPlacesOfTheirOwnAndACrashedMemberTakesBackItsSeatAndPlace)
+{
+    FCrewWorldCompat Compat;
+    const int Port = LaunchFreeUdpPort();
+    ASSERT_GT(Port, 0);
+    const std::filesystem::path Dir = CrewWorldDir("places");
+    std::filesystem::remove_all(Dir);
+    const std::string PortText = std::to_string(Port);
+    const std::string Address = "127.0.0.1:" + PortText;
+    for (const char* Who : {"host", "ann", "bea"}) CrewWorldQuietTown(Dir / Who);
+
+    FLaunchedGame Host, Ann, Bea;
+    ASSERT_TRUE(Host.Start(KP_GAME_EXECUTABLE,
+                           {"L_World?listen?Port=" + PortText + "?game=/Script/Kelpmoor.KPGameModeCoop?KPMax=3" +
+                                CrewWorldOptions("Hosty", "host-1"),
+                            "-headless"},
+                           Dir / "host", true));
+    ASSERT_TRUE(Host.WaitForLog("Crew chat: [CREW] Hosty joined the crew (1/3).", 60)) << Host.ReadLog();
+    // Ann drives off once she is in; the script's frames count from her start, in real time.
+    const std::filesystem::path Drive = Dir / "drive.txt";
+    std::ofstream(Drive) << "900 W down\n1080 W up\n1200 where\n";
+    ASSERT_TRUE(Ann.Start(KP_GAME_EXECUTABLE,
+                          {Address + CrewWorldOptions("Ann", "ann-1"), "-headless", "-RealTime", "-InputScript=" + Drive.string()},
+                          Dir / "ann"));
+    ASSERT_TRUE(Host.WaitForLog("Crew chat: [CREW] Ann joined the crew (2/3).", 60)) << Host.ReadLog();
+    ASSERT_TRUE(Bea.Start(KP_GAME_EXECUTABLE, {Address + CrewWorldOptions("Bea", "bea-1"), "-headless"}, Dir / "bea"));
+    ASSERT_TRUE(Host.WaitForLog("Crew chat: [CREW] Bea joined the crew (3/3).", 60)) << Host.ReadLog();
+
+    // Three trucks, three places: none on another.
+    const FCrewWorldPlace HostTruck = CrewWorldTruckOf(Host, "Hosty");
+    const FCrewWorldPlace BeaTruck = CrewWorldTruckOf(Host, "Bea");
+    ASSERT_TRUE(HostTruck.bFound && BeaTruck.bFound) << Host.ReadLog();
+    ASSERT_TRUE(Ann.WaitForLog("InputScript: where", 120)) << Ann.ReadLog();
+    const FCrewWorldPlace AnnLeft = CrewWorldTruckOf(Host, "Ann");
+    ASSERT_TRUE(AnnLeft.bFound);
+    EXPECT_GT(CrewWorldApart(HostTruck, BeaTruck), 400.0);
+    EXPECT_GT(CrewWorldApart(AnnLeft, BeaTruck), 400.0);
+    EXPECT_GT(CrewWorldApart(AnnLeft, HostTruck), 400.0);
+    // She drove off into the open yard, away from where she started: coming back to the spawn slots would
+    // not be coming back.
+    ASSERT_GT(CrewWorldApart(AnnLeft, HostTruck), 1500.0) << AnnLeft.X << " " << AnnLeft.Y;
+
+    // Her game dies; started again, it offers the way back and takes her seat in the full crew.
+    kill(Ann.Pid, SIGKILL);
+    ASSERT_TRUE(Ann.Wait(10));
+    const std::string Settings = LaunchReadFile(Dir / "ann" / "Saved" / "Config" / "CrewSeat.ini");
+    EXPECT_NE(Settings.find("Address=" + Address), std::string::npos) << Settings;
+    EXPECT_EQ((std::filesystem::status(Dir / "ann" / "Saved" / "Config" / "CrewSeat.ini").permissions() &
+               (std::filesystem::perms::group_all | std::filesystem::perms::others_all)),
+              std::filesystem::perms::none);
+    FLaunchedGame Again;
+    ASSERT_TRUE(Again.Start(KP_GAME_EXECUTABLE, {"L_MainMenu", "-headless", "-ExecCmds=KP.Rejoin"}, Dir / "ann"));
+    ASSERT_TRUE(Host.WaitForLog("Crew chat: [CREW] Ann rejoined the crew (3/3).", 60)) << Host.ReadLog() << Again.ReadLog();
+    const std::string HostLog = Host.ReadLog();
+    EXPECT_EQ(HostLog.find("Ann (2)"), std::string::npos) << HostLog;
+    EXPECT_EQ(HostLog.find("SessionFull"), std::string::npos) << HostLog;
+    const FCrewWorldPlace AnnBack = CrewWorldTruckOf(Host, "Ann");
+    ASSERT_TRUE(AnnBack.bFound);
+    EXPECT_LT(CrewWorldApart(AnnBack, AnnLeft), 300.0) << "left at " << AnnLeft.X << " " << AnnLeft.Y << ", back at " << AnnBack.X
+                                                       << " " << AnnBack.Y;
+
+    for (FLaunchedGame* Game : {&Again, &Bea, &Host})
+    {
+        kill(Game->Pid, SIGTERM);
+        EXPECT_TRUE(Game->Wait(30));
+    }
+    std::filesystem::remove_all(Dir);
+}
