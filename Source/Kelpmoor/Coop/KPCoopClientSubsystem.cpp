@@ -1227,7 +1227,8 @@ FString UKPCoopClientSubsystem::CompleteJoinURL(const FString& URL)
     }
     EnterCoop();
     const FString Target = FString::Printf(TEXT("%s:%d"), *Host, Port);
-    const bool bWithToken = Target.Equals(LastJoinAddress, ESearchCase::IgnoreCase) && !ReconnectToken.IsEmpty();
+    FString SeatId, SeatToken;
+    const bool bWithToken = GetSeatFor(Target, SeatId, SeatToken);
     LastJoinAddress = Target;
     LastInviteCode = Code;
     PendingLeaveReason = EKPJoinError::None;
