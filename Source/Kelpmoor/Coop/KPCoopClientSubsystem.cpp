@@ -1211,6 +1211,8 @@ FString UKPCoopClientSubsystem::CompleteJoinURL(const FString& URL)
         if (Key.IsEmpty()) continue;
         if (Key.Equals(TEXT("Name"), ESearchCase::IgnoreCase) || Key.Equals(TEXT("KPName"), ESearchCase::IgnoreCase))
         {
+            // A name past the engine's rule is left for the connect to refuse in the rule's own words.
+            if (Value.Len() > UNetDriver::MaxPlayerNameLength) return URL;
             // For this run only, as "KPName=" on the command line: never stored.
             if (!Value.TrimStartAndEnd().IsEmpty()) DisplayName = KPCoop::SanitizeDisplayName(Value);
         }
