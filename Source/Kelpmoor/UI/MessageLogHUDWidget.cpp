@@ -185,7 +185,8 @@ bool UMessageLogHUDWidget::IsCoveredByScreen() const
     const UWorld* World = GetWorld();
     const UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
     const USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
-    return UI && (UI->IsMenuScreenActive() || UI->IsModalActive());
+    // Headless, nobody is there to close the screen: the lines would wait for good.
+    return UI && !USorvoUISubsystem::IsHeadlessRun() && (UI->IsMenuScreenActive() || UI->IsModalActive());
 }
 
 void UMessageLogHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
