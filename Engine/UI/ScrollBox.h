@@ -39,6 +39,8 @@ public:
     bool bScrollWhenFocusChanges = false;
     // Whether a wheel step that cannot scroll any further is still taken (not passed to the parent).
     bool bConsumeMouseWheel = false;
+    // Whether the box itself takes keyboard focus (for its Page Up / Page Down).
+    bool bIsFocusable = true;
 
     UScrollBoxSlot* AddChildToScrollBox(UWidget* Content);
     void SetOrientation(EOrientation In) { Orientation = In; }
@@ -71,7 +73,10 @@ public:
     float GetContentLength() const { return ContentLength; }
     float GetViewLength() const { return ViewLength; }
 
-    bool SupportsKeyboardFocus() const override { return true; }
+    // A box whose children take the keyboard (a hand of cards, a list of buttons) is made unfocusable, so
+    // that a click beside them does not move the focus off them onto the box.
+    void SetIsFocusable(bool In) { bIsFocusable = In; }
+    bool SupportsKeyboardFocus() const override { return bIsFocusable; }
     FReply HandleMouseWheel(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent) override;
     FReply HandleKeyDown(const FGeometry& MyGeometry, const FKeyEvent& InKeyEvent) override;
     FReply HandleMouseButtonDown(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent) override;

@@ -13,6 +13,8 @@ namespace {
 constexpr double Slack = 2.0;
 // Below this alpha an element is not really seen.
 constexpr float SeenAlpha = 0.05f;
+// Two texts of different HUD panels closer than this side by side read as one ("20%40%").
+constexpr double MinTextGap = 4.0;
 // What a modal's panel must hide of what lies under it.
 constexpr float BackingAlpha = 0.8f;
 
@@ -263,6 +265,7 @@ TArray<FUILayoutFault> FUILayoutCheck::CheckApart(const TArray<const UWidget*>& 
         int32 Owner;
         FSlateRect Rect;
         FString Name;
+        bool bText;
     };
     TArray<FDrawn> Drawn;
     const FSlateRect Window(0.0, 0.0, ViewportSize.X, ViewportSize.Y);
@@ -283,7 +286,7 @@ TArray<FUILayoutFault> FUILayoutCheck::CheckApart(const TArray<const UWidget*>& 
             R = Letters(R);
         if (bText && By >= 0 && !Inside(R, Window))
             Faults.Add({TEXT("outside window"), E.Text, FString(), R});
-        Drawn.Add({By, R, bText ? E.Text : E.Painter->GetName()});
+        Drawn.Add({By, R, bText ? E.Text : E.Painter->GetName(), bText});
     }
     // Each panel is reported once for each thing it lies over, and two panels once between them.
     std::set<std::pair<int32, int32>> Reported;
@@ -294,11 +297,16 @@ TArray<FUILayoutFault> FUILayoutCheck::CheckApart(const TArray<const UWidget*>& 
         for (int32 B = 0; B < Drawn.Num(); ++B)
         {
             const int32 Other = Drawn[B].Owner;
-            if (Other == Drawn[A].Owner || !Overlap(Drawn[A].Rect, Drawn[B].Rect))
+            if (Other == Drawn[A].Owner)
                 continue;
-            const int32 Mine = Drawn[A].Owner;
+            FSlateRect Mine = Drawn[A].Rect;
+            if (Drawn[A].bText && Drawn[B].bText)
+                Mine = FSlateRect(Mine.Left - MinTextGap, Mine.Top, Mine.Right + MinTextGap, Mine.Bottom);
+            if (!Overlap(Mine, Drawn[B].Rect))
+                continue;
+            const int32 By = Drawn[A].Owner;
             const std::pair<int32, int32> Pair =
-                Other >= 0 ? std::make_pair(FMath::Min(Mine, Other), FMath::Max(Mine, Other)) : std::make_pair(Mine, -2 - B);
+                Other >= 0 ? std::make_pair(FMath::Min(By, Other), FMath::Max(By, Other)) : std::make_pair(By, -2 - B);
             if (Reported.insert(Pair).second)
                 Faults.Add({TEXT("in the way"), Drawn[A].Name, Drawn[B].Name, Drawn[A].Rect});
         }

@@ -34,7 +34,8 @@ struct FUILayoutCheck
 
     // Panels that find themselves a place among other widgets (a HUD's laid-out panels): the texts of
     // each lie inside the window, and what each draws lies clear of what every other of them draws and
-    // of everything the widgets under Others draw ("in the way" names the two).
+    // of everything the widgets under Others draw ("in the way" names the two); two texts side by side
+    // need a few pixels between them to read apart.
     static TArray<FUILayoutFault> CheckApart(const TArray<const UWidget*>& Panels, const TArray<const UWidget*>& Others,
                                              const FSlateWindowElementList& Elements, const FVector2D& ViewportSize);
 };

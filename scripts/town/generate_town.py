@@ -568,21 +568,23 @@ def existing_town_scenery(m):
     m.building("Cottage_Harbour", "SM_House_Cottage", (4200, -2300), 0, tags=["Cottage"])
     m.add("CoolingTowerSteam_PowerStation", "CoolingTowerSteam", (-60000, 45000, 11500))
     lamps = [("StreetLamp_HarbourRoad_1", (5200, -1500), 90), ("StreetLamp_HarbourRoad_2", (5200, -5500), 90),
-             ("StreetLamp_YardGate", (-1800, 2600), 180), ("StreetLamp_Town_1", (5200, 2500), 90),
+             ("StreetLamp_YardGate", (-1800, 2600), 180), ("StreetLamp_Town_1", (1700, 5000), 0),
              ("StreetLamp_Town_2", (2000, -6500), 0), ("StreetLamp_Town_3", (-1800, -3600), 180)]
-    # Clear of the lane out of the yard (x 2100 to 3100) and of the apron's east edge the vans leave by.
-    trees = [("Tree_Oak_1", "Oak", (1500, 2500), 0), ("Tree_Oak_2", "Oak", (4000, 3400), 40),
+    # Clear of the lane out of the yard (x 2100 to 3100), of the apron's east edge the vans leave by and
+    # of the grass between that edge and Crawler Way, which a new driver cuts across to reach the road.
+    trees = [("Tree_Oak_1", "Oak", (1500, 2500), 0), ("Tree_Oak_2", "Oak", (-400, -4600), 40),
              ("Tree_Birch_3", "Birch", (800, 3800), 10), ("Tree_Oak_4", "Oak", (-1200, -2200), 75),
-             ("Tree_Birch_5", "Birch", (-2400, -1800), 20), ("Tree_Oak_6", "Oak", (4400, 1000), 110),
+             ("Tree_Birch_5", "Birch", (-2400, -1800), 20), ("Tree_Oak_6", "Oak", (2600, -4300), 110),
              ("Tree_Birch_7", "Birch", (3900, -3300), 60), ("Tree_Oak_8", "Oak", (6800, -2000), 15),
              ("Tree_Birch_9", "Birch", (6900, -5800), 200), ("Tree_Pine_10", "Pine", (-5200, 3600), 0),
              ("Tree_Pine_11", "Pine", (-6000, 1200), 30), ("Tree_Oak_12", "Oak", (-4200, 4800), 140)]
     for name, p, yaw in lamps[:3]:
         m.add(name, "StreetLamp", (p[0], p[1], 0), yaw)
-    # A tree's trunk and crown block a van within about 3 m: none may stand in the lane out of the yard
-    # or on the apron the vans turn on.
-    for name, kind, p, yaw in trees:
-        for (x0, y0, x1, y1) in ((2100, 1500, 3100, 6000), (-2300, -1500, 3300, 1500)):
+    # A tree's trunk and crown block a van within about 3 m, a lamp's post and base too: none may stand in
+    # the lane out of the yard, on the apron the vans turn on or on the grass from its east edge to Crawler
+    # Way and Launch Road.
+    for name, p in [(t[0], t[2]) for t in trees] + [(l[0], l[1]) for l in lamps]:
+        for (x0, y0, x1, y1) in ((2100, 1500, 3100, 6000), (-2300, -1500, 3300, 1500), (3300, 0, 7000, 6000)):
             assert not (x0 - 300 < p[0] < x1 + 300 and y0 - 300 < p[1] < y1 + 300), name + " stands in the yard's way out"
     for name, kind, p, yaw in trees:
         m.add(name, "StaticMeshActor", (p[0], p[1], 0), yaw, tags=["Tree"],

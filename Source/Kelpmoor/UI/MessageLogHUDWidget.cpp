@@ -22,6 +22,7 @@
 #include "Kelpmoor/Production/ProductionSubsystem.h"
 #include "Kelpmoor/Types/ContractRecords.h"
 #include "Kelpmoor/Types/FleetRecords.h"
+#include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/UI/UIHelpers.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
@@ -179,9 +180,29 @@ void UMessageLogHUDWidget::RemoveLine(int32 Index)
     Lines.RemoveAt(Index);
 }
 
+bool UMessageLogHUDWidget::IsCoveredByScreen() const
+{
+    const UWorld* World = GetWorld();
+    const UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    const USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
+    // Headless, nobody is there to close the screen: the lines would wait for good.
+    return UI && !USorvoUISubsystem::IsHeadlessRun() && (UI->IsMenuScreenActive() || UI->IsModalActive());
+}
+
 void UMessageLogHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
     Super::NativeTick(MyGeometry, InDeltaTime);
+    // A screen or a question over the HUD has the player's eyes: the lines wait out of sight under it and
+    // run their time when it closes, so none is lost and none lies across the screen.
+    const bool bCovered = IsCoveredByScreen();
+    if (LogColumn)
+    {
+        const ESlateVisibility Wanted = bCovered ? ESlateVisibility::Collapsed : ESlateVisibility::HitTestInvisible;
+        if (LogColumn->GetVisibility() != Wanted)
+            LogColumn->SetVisibility(Wanted);
+    }
+    if (bCovered)
+        return;
     for (int32 Index = Lines.Num() - 1; Index >= 0; --Index)
     {
         FMessageLogEntry& Line = *Lines[Index];

@@ -46,6 +46,9 @@ public:
     TSharedPtr<FMessageLogEntry> PushMessage(const FString& Message, const FLinearColor& Color);
     // Live lines, oldest first.
     const TArray<TSharedPtr<FMessageLogEntry>>& GetLines() const { return Lines; }
+    // A menu screen or a modal stands over the HUD (in a window): the lines are hidden and their time
+    // stands still.
+    bool IsCoveredByScreen() const;
 
     void HandleMoneyTransaction(float SignedAmount, ECompanyTransactionCategory Category, const FString& Description);
     void HandleContractGenerated(const FFactoryContract& Contract);

@@ -13,10 +13,12 @@
 #include "Engine/UI/UIViewport.h"
 #include "Engine/UI/UILayoutCheck.h"
 #include "Engine/UI/UserWidget.h"
+#include "Engine/UI/WrapBox.h"
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Coop/KPCrewHUDWidget.h"
+#include "Kelpmoor/UI/HUD/VehicleHUDWidget.h"
 #include "Kelpmoor/UI/HUD/WayfindingHUDWidget.h"
 #include "Kelpmoor/UI/HUDAutoLayout.h"
 #include "Kelpmoor/UI/Screens/ContractsWidget.h"
@@ -278,13 +280,36 @@ int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassNa
                 for (const TCHAR* Name : {TEXT("CrewPanel"), TEXT("ChatPanel")})
                     if (const UWidget* Panel = Crew->GetWidgetFromName(FName(Name)); Panel && Panel->IsVisible()) Panels.Add(Panel);
             }
-        if (Panels.IsEmpty())
+        // Each container bar keeps its percentage clear of its neighbours' and of the rest of the HUD.
+        for (UUserWidget* Widget : FUIViewport::Get().GetWidgets())
+            if (const UVehicleHUDWidget* Vehicle = Cast<UVehicleHUDWidget>(Widget);
+                Vehicle && Vehicle->GetWorld() == World && Vehicle->IsVisible() && Vehicle->ContainerBarBox &&
+                Vehicle->ContainerBarBox->IsVisible())
+                for (UWidget* Bar : Vehicle->ContainerBarBox->GetAllChildren())
+                    if (Bar && Bar->IsVisible())
+                        Panels.Add(Bar);
+        if (Panels.IsEmpty() && Others.IsEmpty())
         {
-            UE_LOG(LogKelpmoor, Display, TEXT("UI layout: nothing to check (no HUD panel shown) at %.0fx%.0f"), Size.X,
+            UE_LOG(LogKelpmoor, Display, TEXT("UI layout: nothing to check (no HUD shown) at %.0fx%.0f"), Size.X,
                    Size.Y);
             return 1;
         }
-        return Report(TEXT("HUD"), FUILayoutCheck::CheckApart(Panels, Others, FUIViewport::Get().GetElements(), Size));
+        const FSlateWindowElementList& Elements = FUIViewport::Get().GetElements();
+        TArray<FUILayoutFault> Faults = FUILayoutCheck::CheckApart(Panels, Others, Elements, Size);
+        // Within each HUD widget too, no text runs into another, is cut off or leaves the window.
+        TArray<const UWidget*> Widgets = Others;
+        for (const UWidget* Panel : Panels)
+        {
+            const UWidget* Top = Panel;
+            while (Top->GetLogicalParent())
+                Top = Top->GetLogicalParent();
+            Widgets.AddUnique(Top);
+        }
+        for (const UWidget* Widget : Widgets)
+            for (const FUILayoutFault& Fault : FUILayoutCheck::Check(Widget, Elements, Size, false))
+                if (Fault.Kind == TEXT("overlap") || Fault.Kind == TEXT("outside window") || Fault.Kind == TEXT("cut off"))
+                    Faults.Add(Fault);
+        return Report(TEXT("HUD"), Faults);
     }
     if (!Subject)
     {

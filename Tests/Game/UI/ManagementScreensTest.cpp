@@ -12,6 +12,7 @@
 #include "Engine/UI/ScrollBox.h"
 #include "Engine/UI/SizeBox.h"
 #include "Engine/UI/VerticalBox.h"
+#include "Engine/UI/WidgetInput.h"
 #include "Engine/UI/WidgetTree.h"
 #include "Engine/UI/WrapBox.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
@@ -134,6 +135,37 @@ TEST_F(ManagementScreensTest, CardsGroupByKindInTheOrderTheyCameNumberedAndCount
         << *FString::Join(Second, TEXT(" | "));
     EXPECT_TRUE(First.Contains(TEXT("PLAY CARD")));
     EXPECT_TRUE(First.Contains(UCardsWidget::GetCardDurationText(PoolCard(A)).ToString()));
+}
+
+TEST_F(ManagementScreensTest, AClickOnTheHandLeavesTheArrowsWithTheCards)
+{
+    const int32 A = LastingCard(), B = LastingCard(A + 1);
+    ASSERT_NE(B, INDEX_NONE);
+    Cards->OwnedCards.Reset();
+    Cards->ActiveEffects.Reset();
+    for (int32 Id : {A, B})
+        ASSERT_TRUE(Cards->GrantCard(PoolCard(Id).CardId));
+    UCardsWidget* Screen = Open<UCardsWidget>();
+    Play.Step(1);
+    UScrollBox* Scroll = Named<UScrollBox>(Screen, TEXT("OwnedCardsScroll"));
+    const UWrapBox* Faces = Named<UWrapBox>(Screen, TEXT("OwnedCardsWrap"));
+    ASSERT_TRUE(Scroll && Faces && Faces->GetChildrenCount() == 2);
+    // A click on the hand beside the cards, then the arrows: the focus walks from card to card.
+    const FGeometry& Hand = Scroll->GetCachedGeometry();
+    FWidgetInput& Input = FWidgetInput::Get();
+    Input.ProcessMouseMove(Hand.GetAbsolutePosition() + Hand.GetAbsoluteSize() * FVector2D(0.9, 0.9));
+    Input.ProcessMouseButtonDown(EKeys::LeftMouseButton);
+    Input.ProcessMouseButtonUp(EKeys::LeftMouseButton);
+    EXPECT_NE(Input.GetFocusedWidget(), Scroll) << "the hand's scroll box takes no keyboard focus";
+    Input.ProcessKeyDown(FKeyEvent(EKeys::Right, FModifierKeysState(), false));
+    Input.ProcessKeyUp(FKeyEvent(EKeys::Right, FModifierKeysState(), false));
+    Play.Step(1);
+    ASSERT_TRUE(Faces->GetChildAt(0)->HasFocusedDescendants() || Faces->GetChildAt(1)->HasFocusedDescendants())
+        << (Input.GetFocusedWidget() ? *Input.GetFocusedWidget()->GetName() : TEXT("nothing")) << " has the focus";
+    const int32 First = Faces->GetChildAt(0)->HasFocusedDescendants() ? 0 : 1;
+    Input.ProcessKeyDown(FKeyEvent(First == 0 ? EKeys::Right : EKeys::Left, FModifierKeysState(), false));
+    Play.Step(1);
+    EXPECT_TRUE(Faces->GetChildAt(1 - First)->HasFocusedDescendants()) << "the arrow moves on to the other card";
 }
 
 TEST_F(ManagementScreensTest, PlayingTellsWhatCameOfItAndOnlyFullSlotsSaySo)

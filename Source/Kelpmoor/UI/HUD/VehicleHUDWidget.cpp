@@ -150,7 +150,6 @@ void UVehicleHUDWidget::NativeConstruct()
     if (!ContainerBarBox)
     {
         ContainerBarBox = WidgetTree->ConstructWidget<UWrapBox>(UWrapBox::StaticClass(), FName(TEXT("ContainerBarBox")));
-        ContainerBarBox->SetInnerSlotPadding(FVector2D(2.0, 4.0));
         if (UCanvasPanel* Canvas = Cast<UCanvasPanel>(WidgetTree->RootWidget))
         {
             UCanvasPanelSlot* Slot = Canvas->AddChildToCanvas(ContainerBarBox);
@@ -164,6 +163,10 @@ void UVehicleHUDWidget::NativeConstruct()
             Panel->AddChild(ContainerBarBox);
         }
     }
+    // Room between the bars for their percentages to read as separate numbers (a designed layout may
+    // give more).
+    if (ContainerBarBox && ContainerBarBox->InnerSlotPadding.X < ContainerBarGap)
+        ContainerBarBox->SetInnerSlotPadding(FVector2D(ContainerBarGap, std::max(ContainerBarBox->InnerSlotPadding.Y, 4.0)));
     if (!MoreContainersIndicator)
     {
         MoreContainersIndicator = WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), FName(TEXT("MoreContainersIndicator")));
@@ -439,6 +442,15 @@ void UVehicleHUDWidget::TrackContainer(AWasteDropOffPointBase* Container)
     }
 }
 
+FSlateFontInfo UVehicleHUDWidget::ContainerLabelFont() const
+{
+    // A bar's percentage is about as wide as its bar: "100%" at this size spans a little over the 26 px
+    // bar, so side by side the labels keep most of the gap between the bars.
+    FSlateFontInfo Font = HUDFont;
+    Font.Size = std::max(12.f, std::round(HUDFont.Size * 0.85f));
+    return Font;
+}
+
 void UVehicleHUDWidget::RebuildContainerBars()
 {
     if (!ContainerBarBox) return;
@@ -477,7 +489,7 @@ void UVehicleHUDWidget::RebuildContainerBars()
             UClass* BarClass = ContainerBarClass.Get() ? ContainerBarClass.Get() : UContainerProgressBarWidget::StaticClass();
             Bar = Cast<UContainerProgressBarWidget>(CreateWidget<UUserWidget>(this, BarClass));
             if (!Bar) continue;
-            Bar->ApplySharedFont(HUDFont);
+            Bar->ApplySharedFont(ContainerLabelFont());
             Bar->SetContainer(C.Get());
             ContainerBars.Add(C, Bar);
         }

@@ -36,6 +36,8 @@ public:
     TMap<TWeakObjectPtr<AWasteDropOffPointBase>, UContainerProgressBarWidget*> ContainerBars;
     int32 MaxVisibleContainerBars = 4;
     float ContainerUrgentFillFraction = 0.9f;
+    // Space between two container bars, px.
+    static constexpr double ContainerBarGap = 14.0;
     // Haulable containers holding waste, in the order they began to hold it.
     TArray<TWeakObjectPtr<AWasteDropOffPointBase>> TrackedContainers;
     // Tracked containers at least ContainerUrgentFillFraction full at the last rebuild; they get bars first.
@@ -129,6 +131,8 @@ public:
     // Brings the tracked list up to date for one container; rebuilds the bars when needed.
     void TrackContainer(AWasteDropOffPointBase* Container);
     void RebuildContainerBars();
+    // HUDFont at the size of the container bars' percentages.
+    FSlateFontInfo ContainerLabelFont() const;
     void HandleDropOffAdded(AWasteDropOffPointBase* DropOff);
     void HandleDropOffRemoved(AWasteDropOffPointBase* DropOff);
     void RefreshHaulerCard(ASorvoVanPawn* Vehicle);

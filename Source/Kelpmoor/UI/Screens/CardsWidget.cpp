@@ -158,6 +158,8 @@ void UCardsWidget::RefreshOwnedCards()
     Scroll->SetWheelScrollMultiplier(2.f);
     Scroll->SetConsumeMouseWheel(true);
     Scroll->SetScrollWhenFocusChanges(true);
+    // The arrows belong to the cards: a click on the hand leaves the keyboard with them.
+    Scroll->SetIsFocusable(false);
     AddToVerticalBox(OwnedCardsColumn, Scroll, true, FMargin(0.f), HAlign_Fill);
     UWrapBox* Wrap = Tree->ConstructWidget<UWrapBox>(UWrapBox::StaticClass(), FName(TEXT("OwnedCardsWrap")));
     Scroll->AddChildToScrollBox(Wrap);
