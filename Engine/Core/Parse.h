@@ -1,8 +1,8 @@
 #pragma once
 // Reading switches and values out of command lines and console commands:
 // FParse::Param(Line, "headless") finds "-headless"; FParse::Value(Line, "Port=", Port) reads "-Port=7777".
-// Quoted values ("-ExecCmds=\"a; b\"") are read whole, without their quotes; inside quotes \" and \\
-// stand for '"' and '\'.
+// Quoted values ("-ExecCmds=\"a; b\"") are read whole, without their quotes; inside quotes a
+// backslash-quote stands for '"' and a doubled backslash for '\'.
 #include "Engine/Core/CommandLine.h"
 #include "Engine/Core/Name.h"
 #include "Engine/Core/PlatformMisc.h"
