@@ -171,9 +171,11 @@ bool FGameLoop::Init(const FGameLoopOptions& InOptions)
         Exit();
         return false;
     }
+    // The loop's clock starts with its first frame: start-up (opening the window, loading, the commands run
+    // before the first frame) is neither game time nor time let go.
     Unstepped = 0.0;
     DroppedSeconds = 0.0;
-    LastClock = FPlatformTime::Seconds();
+    bClockStarted = false;
     return true;
 }
 
@@ -187,6 +189,11 @@ bool FGameLoop::Tick(const TFunction<void()>& OnStep, const TFunction<bool()>& D
     if (LimitReached()) return false;
 
     int32 Steps = 1;
+    if (!bClockStarted)
+    {
+        bClockStarted = true;
+        FirstClock = LastClock = FPlatformTime::Seconds();
+    }
     if (Options.bRealTime)
     {
         const double Step = Options.FixedDt;
@@ -222,7 +229,8 @@ bool FGameLoop::Tick(const TFunction<void()>& OnStep, const TFunction<bool()>& D
         // What the steps cannot catch up is dropped: in a window a slow frame slows the game rather than
         // the next frames. Without one (a server, a headless client) a stall of up to a second is caught
         // up over the next frames, so the game stays with its peers' clocks.
-        const double Left = Unstepped - (bDrawNow ? Run : Steps) * Options.FixedDt;
+        // Only the steps run count as stepped: those a picture or the end cut short are still due.
+        const double Left = Unstepped - Run * Options.FixedDt;
         Unstepped = FMath::Clamp(Left, 0.0, Options.bWaitForSteps ? 1.0 : Options.FixedDt);
         DroppedSeconds += FMath::Max(Left - Unstepped, 0.0);
     }

@@ -62,6 +62,10 @@ public:
     double GetSimulatedSeconds() const { return SimulatedSeconds; }
     // Real time let go at real-time pace because frames came slower than the steps could catch up.
     double GetDroppedSeconds() const { return DroppedSeconds; }
+    // Real seconds on the loop's own clock from its first frame to the current (or last) frame's count of
+    // the time due (0 before the first frame): at real-time pace the game time plus the time let go comes
+    // to this, less what is due and not yet stepped, and never to more.
+    double GetClockSeconds() const { return bClockStarted ? LastClock - FirstClock : 0.0; }
 
     // Asks every loop to stop after its current frame; signals do the same.
     static void RequestExit();
@@ -87,5 +91,7 @@ private:
     // Real time not yet stepped, and when it was last counted.
     double Unstepped = 0.0;
     double LastClock = 0.0;
+    double FirstClock = 0.0;
+    bool bClockStarted = false;
     double DroppedSeconds = 0.0;
 };

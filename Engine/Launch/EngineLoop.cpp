@@ -201,7 +201,7 @@ void FEngineLoop::LogTime() const
     if (!GameLoop) return;
     UE_LOG(LogInit, Display, TEXT("Game time %.3f s after %lld steps in %lld frames, %.3f s since the first step, %.3f s let go"),
            GameLoop->GetSimulatedSeconds(), static_cast<long long>(GameLoop->GetFrameCount()), static_cast<long long>(FramesRun),
-           bStartupReported ? FPlatformTime::Seconds() - FirstStepClock : 0.0, GameLoop->GetDroppedSeconds());
+           GameLoop->GetClockSeconds(), GameLoop->GetDroppedSeconds());
 }
 
 void FEngineLoop::LogWindowFrameTimes() const

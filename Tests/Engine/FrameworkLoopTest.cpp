@@ -1,5 +1,6 @@
 // The headless frame loop: command-line options and a scripted run that stops by itself and tears
 // the world down.
+#include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/GameLoop.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Framework/WorldDelegates.h"
@@ -74,7 +75,8 @@ TEST(FrameworkLoop, AFrameEndsAtTheStepAPictureWasAskedFor)
     Options.bWaitForSteps = false;
     FGameLoop Loop;
     ASSERT_TRUE(Loop.Init(Options));
-    // 40 ms go by: the frame is due the most steps a frame runs.
+    // The first frame starts the loop's clock; 40 ms go by: the next is due the most steps a frame runs.
+    ASSERT_TRUE(Loop.Tick());
     const auto Wait = [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); };
     Wait();
     int32 Steps = 0;
@@ -93,4 +95,57 @@ TEST(FrameworkLoop, AFrameEndsAtTheStepAPictureWasAskedFor)
     EXPECT_EQ(Steps, FGameLoop::MaxStepsPerFrame);
     Loop.Exit();
     UWorld::UnregisterBuiltLevel(TEXT("FwLoopDrawLevel"));
+}
+
+// At real-time pace the game time and the time let go add up to the loop's own clock, never more: not
+// after a slow start-up before the first frame, a stall of seconds, a frame a picture cut short, or the
+// frame a step limit ends. (The clock is pinned and moved by hand.)
+TEST(FrameworkLoop, GameTimeAndTimeLetGoNeverComeToMoreThanPassed)
+{
+    UWorld::RegisterBuiltLevel(TEXT("FwLoopPaceLevel"), [](UWorld&) {});
+    struct FFrame
+    {
+        const char* What;
+        double Advance;
+        // The frame is drawn after this many steps (0: it runs all that are due).
+        int32 DrawAfter;
+    };
+    const FFrame Frames[] = {
+        {"the first frame, five seconds after start-up began", 5.0, 0},
+        {"a frame at 60 a second", 1.0 / 60.0, 0},
+        {"a stall of two seconds", 2.0, 0},
+        {"a frame at 10 a second", 0.1, 0},
+        {"a slow frame a picture cut after three steps", 0.2, 3},
+        {"many short frames", 0.004, 0},
+        {"many short frames", 0.004, 0},
+        {"many short frames", 0.004, 0},
+        {"many short frames", 0.004, 0},
+        {"the frame the step limit ends", 0.5, 0},
+    };
+    FGameLoopOptions Options;
+    Options.Map = TEXT("FwLoopPaceLevel");
+    Options.FixedDt = 1.f / 60.f;
+    Options.bRealTime = true;
+    Options.bWaitForSteps = false;
+    Options.MaxFrames = 40;
+    double Now = 100.0;
+    FPlatformTime::SetTestOverride(Now);
+    FGameLoop Loop;
+    ASSERT_TRUE(Loop.Init(Options));
+    for (const FFrame& Frame : Frames)
+    {
+        Now += Frame.Advance;
+        FPlatformTime::SetTestOverride(Now);
+        int32 Steps = 0;
+        Loop.Tick([&] { ++Steps; }, [&] { return Frame.DrawAfter > 0 && Steps == Frame.DrawAfter; });
+        const double Clock = Loop.GetClockSeconds(), Counted = Loop.GetSimulatedSeconds() + Loop.GetDroppedSeconds();
+        EXPECT_LE(Counted, Clock + 1e-6) << Frame.What;
+        // What is not counted yet is at most one step, still due.
+        EXPECT_GE(Counted, Clock - Options.FixedDt - 1e-6) << Frame.What;
+    }
+    EXPECT_EQ(Loop.GetFrameCount(), 40);
+    EXPECT_DOUBLE_EQ(Loop.GetClockSeconds(), Now - 105.0) << "the clock starts with the first frame";
+    Loop.Exit();
+    FPlatformTime::ClearTestOverride();
+    UWorld::UnregisterBuiltLevel(TEXT("FwLoopPaceLevel"));
 }

@@ -110,10 +110,11 @@ std::string FSteeredGame::ReadUntil(const std::string& Marker)
         }
         if (OutputFd < 0) return std::string();
         pollfd Fd{OutputFd, POLLIN, 0};
-        if (poll(&Fd, 1, 60000) <= 0)
+        // Generous: on a busy machine loading the town or one frame of it can take long.
+        if (poll(&Fd, 1, 300000) <= 0)
         {
-            Output += "[the game said nothing for a minute]\n";
-            if (LogFile) std::fputs("[the game said nothing for a minute]\n", LogFile);
+            Output += "[the game said nothing for five minutes]\n";
+            if (LogFile) std::fputs("[the game said nothing for five minutes]\n", LogFile);
             return std::string();
         }
         char Chunk[8192];

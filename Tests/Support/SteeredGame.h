@@ -77,7 +77,7 @@ public:
 private:
     bool Send(const std::string& Line);
     // Reads output lines until one holds Marker (the line itself), "" when the game ends or goes quiet for
-    // a minute.
+    // five minutes.
     std::string ReadUntil(const std::string& Marker);
     FSteeredPlace ParsePlace(const std::string& Line) const;
 

@@ -1,7 +1,8 @@
 // The game in a window as a player starts it. From a desktop launcher (standard input on /dev/null) it
 // runs until Ctrl-C. At a frame rate capped to 10 and to 60 a second its game clock keeps to the real
-// one: measured over 10 s after the first few seconds rather than over a minute, with the same
-// tolerance in proportion (2 s a minute), and a little for the reading. Skips without a display.
+// one, as the loop measures it on its own clock: every second that passed is a game second or one let go
+// in a frame too slow to catch up, and none is let go while it draws four frames a second or more. A busy
+// machine only makes it slower. Skips without a display.
 #include "Support/StartedGame.h"
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -23,35 +25,49 @@ std::filesystem::path PaceDir(const std::string& Name)
     return std::filesystem::path(Saved ? Saved : "/tmp") / "RealTimePace" / Name;
 }
 
-// Each "Engine.Time" answer so far: the game seconds, and the real seconds let go in frames too slow to
-// catch up (slower than four a second).
-std::vector<std::pair<double, double>> PaceReadings(const std::string& Log)
+// One "Engine.Time" answer: the game seconds, the seconds on the loop's own clock since its first frame,
+// and the real seconds let go in frames too slow to catch up (slower than four a second).
+struct FPaceReading
 {
-    std::vector<std::pair<double, double>> Seconds;
-    static const std::regex Pattern("Game time ([0-9.]+) s after [0-9]+ steps in [0-9]+ frames, [0-9.]+ s since the first step, ([0-9.]+) s let go");
+    double Game = 0.0, Clock = 0.0, LetGo = 0.0;
+};
+
+std::vector<FPaceReading> PaceReadings(const std::string& Log)
+{
+    std::vector<FPaceReading> Readings;
+    static const std::regex Pattern("Game time ([0-9.]+) s after [0-9]+ steps in [0-9]+ frames, ([0-9.]+) s since the first step, ([0-9.]+) s let go");
     for (std::sregex_iterator It(Log.begin(), Log.end(), Pattern), End; It != End; ++It)
-        Seconds.emplace_back(std::atof((*It)[1].str().c_str()), std::atof((*It)[2].str().c_str()));
-    return Seconds;
+        Readings.push_back({std::atof((*It)[1].str().c_str()), std::atof((*It)[2].str().c_str()), std::atof((*It)[3].str().c_str())});
+    return Readings;
 }
 
-// Asks the game for its time through its standard input; the reading and when it was asked.
-bool PaceRead(FStartedGame& Game, std::pair<double, double>& OutGame, std::chrono::steady_clock::time_point& OutAsked)
+// Asks the game for its time through its standard input and waits for the answer, which comes with a
+// frame: however long a busy machine takes, the reading is the loop's own, taken when it answered.
+bool PaceRead(FStartedGame& Game, FPaceReading& Out)
 {
     const size_t Before = PaceReadings(Game.ReadLog()).size();
-    OutAsked = std::chrono::steady_clock::now();
     if (!Game.SendLine("Engine.Time")) return false;
-    const auto Deadline = OutAsked + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < Deadline)
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < Deadline && Game.IsRunning())
     {
-        const std::vector<std::pair<double, double>> Readings = PaceReadings(Game.ReadLog());
+        const std::vector<FPaceReading> Readings = PaceReadings(Game.ReadLog());
         if (Readings.size() > Before)
         {
-            OutGame = Readings.back();
+            Out = Readings.back();
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+// Reads the game's time until its clock has gone Seconds past Since's.
+bool PaceReadAfter(FStartedGame& Game, double Since, double Seconds, FPaceReading& Out)
+{
+    do
+        if (!PaceRead(Game, Out)) return false;
+    while (Out.Clock < Since + Seconds);
+    return true;
 }
 } // namespace
 
@@ -59,15 +75,20 @@ TEST(RealTimePaceWindow, ALauncherStartRunsUntilInterrupted)
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display can be opened";
     SDL_Quit();
+    // Its standard input is on /dev/null: a script of its own says when three seconds of game have run.
+    const std::filesystem::path ScriptDir = std::filesystem::absolute(PaceDir("LauncherScript"));
+    std::filesystem::create_directories(ScriptDir);
+    const std::string Script = (ScriptDir / "ThreeSeconds.txt").string();
+    std::ofstream(Script) << "180 where\n";
     FStartedGame Game;
-    ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE, {"Content-test-level", "-NoSound", "-ResX=640", "-ResY=360"}, PaceDir("Launcher").string(),
-                           EStartedGameInput::Null));
-    ASSERT_TRUE(Game.WaitForLog("Playing: the first step ran", 60)) << Game.ReadLog();
+    ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE, {"Content-test-level", "-NoSound", "-ResX=640", "-ResY=360", "-InputScript=" + Script},
+                           PaceDir("Launcher").string(), EStartedGameInput::Null));
+    ASSERT_TRUE(Game.WaitForLog("Playing: the first step ran", 120)) << Game.ReadLog();
     EXPECT_NE(Game.ReadLog().find("Window open"), std::string::npos) << "in a window";
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_TRUE(Game.WaitForLog("InputScript: where", 300)) << Game.ReadLog();
     EXPECT_TRUE(Game.IsRunning()) << "quit on its own:\n" << Game.ReadLog();
     Game.Interrupt();
-    ASSERT_TRUE(Game.WaitForExit(30));
+    ASSERT_TRUE(Game.WaitForExit(60));
     EXPECT_EQ(Game.GetExitCode(), 0);
     EXPECT_NE(Game.ReadLog().find("Kelpmoor exiting"), std::string::npos);
 }
@@ -81,27 +102,27 @@ TEST(RealTimePaceWindow, TheGameClockKeepsToTheRealOneAtTenAndSixtyFramesASecond
         FStartedGame Game;
         ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE, {"L_World", std::string("-MaxFPS=") + Rate, "-NoSound", "-ResX=640", "-ResY=360"},
                                PaceDir(Rate).string(), EStartedGameInput::Pipe));
-        ASSERT_TRUE(Game.WaitForLog("Playing: the first step ran", 120)) << Game.ReadLog();
+        ASSERT_TRUE(Game.WaitForLog("Playing: the first step ran", 300)) << Game.ReadLog();
         ASSERT_NE(Game.ReadLog().find("Window open"), std::string::npos) << "in a window";
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        std::pair<double, double> FirstGame, LastGame;
-        std::chrono::steady_clock::time_point FirstAsked, LastAsked;
-        ASSERT_TRUE(PaceRead(Game, FirstGame, FirstAsked)) << Game.ReadLog();
-        std::this_thread::sleep_until(FirstAsked + std::chrono::seconds(10));
-        ASSERT_TRUE(PaceRead(Game, LastGame, LastAsked)) << Game.ReadLog();
-        const double Real = std::chrono::duration<double>(LastAsked - FirstAsked).count();
-        const double GameSeconds = LastGame.first - FirstGame.first, LetGo = LastGame.second - FirstGame.second;
-        const double Tolerance = Real * 2.0 / 60.0 + 0.1;
+        // Measured over 10 s of the loop's clock after its first 3, as the loop reports them.
+        FPaceReading First, Last;
+        ASSERT_TRUE(PaceReadAfter(Game, 0.0, 3.0, First)) << Game.ReadLog();
+        ASSERT_TRUE(PaceReadAfter(Game, First.Clock, 10.0, Last)) << Game.ReadLog();
+        const double Real = Last.Clock - First.Clock, GameSeconds = Last.Game - First.Game, LetGo = Last.LetGo - First.LetGo;
+        // The read-out has three decimals; one step may be due and not yet run at either reading.
+        const double Reading = 0.005, Step = 1.0 / 60.0;
+        // Nothing is counted that did not pass, from the first frame on.
+        EXPECT_LE(Last.Game + Last.LetGo, Last.Clock + Reading) << Rate << " frames a second";
         // Every real second is a game second, or one the loop let go in a frame too slow to catch up.
-        EXPECT_NEAR(GameSeconds + LetGo, Real, Tolerance) << Rate << " frames a second";
+        EXPECT_NEAR(GameSeconds + LetGo, Real, Step + Reading) << Rate << " frames a second";
         // None is let go unless the machine is too busy to draw four frames a second (then it is said).
         if (LetGo < 0.05)
-            EXPECT_NEAR(GameSeconds, Real, Tolerance) << Rate << " frames a second";
+            EXPECT_NEAR(GameSeconds, Real, Real * 2.0 / 60.0 + 0.1) << Rate << " frames a second";
         else
             std::printf("%s frames a second: %.2f of %.2f s let go in frames slower than four a second (a busy machine)\n", Rate, LetGo, Real);
         // The end of its input ends the game.
         Game.CloseInput();
-        ASSERT_TRUE(Game.WaitForExit(60)) << Rate;
+        ASSERT_TRUE(Game.WaitForExit(120)) << Rate;
         EXPECT_EQ(Game.GetExitCode(), 0) << Rate;
     }
 }
