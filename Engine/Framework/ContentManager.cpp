@@ -6,6 +6,7 @@
 #include "Engine/Framework/BlueprintClassLoader.h"
 #include "Engine/Framework/DataTable.h"
 #include "Engine/Framework/LevelFileLoader.h"
+#include "Engine/Framework/SettingsTable.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Engine/Render/StaticMesh.h"
@@ -107,4 +108,5 @@ FString FContentManager::GetContentFile(const FString& ObjectPath, const FString
 void FContentManager::ResetCaches()
 {
     FAssetManifest::Get().Reset();
+    FSettingsTable::ResetCache();
 }

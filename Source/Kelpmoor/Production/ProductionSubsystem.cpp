@@ -7,6 +7,7 @@
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Framework/SettingsTable.h"
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Audio/GameAudioSubsystem.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
@@ -153,6 +154,11 @@ void UProductionSubsystem::Initialize(FSubsystemCollectionBase& Collection)
         }
     }
     UE_LOG(LogKelpmoor, Log, TEXT("Production data checked: %d finding(s)"), Findings);
+    // The settings tables read from Content/Data: each problem was warned about, naming its file and row,
+    // when the table was read.
+    TArray<FString> Tables;
+    const TArray<FString> TableFindings = FSettingsTable::CheckAll(&Tables);
+    UE_LOG(LogKelpmoor, Log, TEXT("Settings tables checked: %d table(s), %d finding(s)"), Tables.Num(), TableFindings.Num());
     bTickEnabled = true;
 }
 

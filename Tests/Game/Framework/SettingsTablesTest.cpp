@@ -1,0 +1,252 @@
+// The game's settings tables in Content/Data: every file reads clean and names only content that is
+// there, the rows hold the game's documented defaults, and the real game starts past a broken table.
+#include <gtest/gtest.h>
+
+#include "Engine/Core/FileManager.h"
+#include "Engine/Core/Logging.h"
+#include "Engine/Core/Paths.h"
+#include "Engine/Core/PlatformMisc.h"
+#include "Engine/Framework/ContentManager.h"
+#include "Engine/Framework/DataAsset.h"
+#include "Engine/Framework/DataTable.h"
+#include "Engine/Framework/SettingsTable.h"
+#include "Engine/Object/Archive.h"
+#include "Engine/Object/Class.h"
+#include "Game/ServicesTestSaves.h"
+#include "Support/GameProcess.h"
+#include "Support/PrintFString.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+using FJson = nlohmann::ordered_json;
+
+// The element of a settings class default's array property whose KeyField reads as Key.
+const void* FindDefaultRow(const TCHAR* ClassName, const TCHAR* ArrayName, const TCHAR* KeyField, const TCHAR* Key,
+                           const UScriptStruct** OutStruct)
+{
+    UClass* Class = UClass::FindClass(ClassName);
+    if (!Class)
+        return nullptr;
+    const FProperty* Array = Class->FindPropertyByName(FName(ArrayName));
+    if (!Array || Array->GetTypeId() != EPropType::Array || !Array->GetType()->Inner->Struct)
+        return nullptr;
+    const FPropType* Type = Array->GetType();
+    const UScriptStruct* Struct = Type->Inner->Struct;
+    const FProperty* KeyProp = Struct->FindPropertyByName(FName(KeyField));
+    void* Value = const_cast<void*>(Array->ContainerPtrToValuePtr(Class->GetDefaultObject()));
+    for (int32 I = 0; KeyProp && I < Type->Num(Value); ++I)
+    {
+        const void* Row = Type->At(Value, I);
+        const FJson KeyJson = FRecordArchive::ValueToJson(KeyProp->GetType(), KeyProp->ContainerPtrToValuePtr(Row));
+        if (KeyJson.is_string() && FString(KeyJson.get<std::string>().c_str()) == Key)
+        {
+            *OutStruct = Struct;
+            return Row;
+        }
+    }
+    return nullptr;
+}
+
+int32 DefaultRowCount(const TCHAR* ClassName, const TCHAR* ArrayName)
+{
+    UClass* Class = UClass::FindClass(ClassName);
+    const FProperty* Array = Class ? Class->FindPropertyByName(FName(ArrayName)) : nullptr;
+    return Array ? Array->GetType()->Num(Array->ContainerPtrToValuePtr(Class->GetDefaultObject())) : -1;
+}
+
+// Every table and data asset under Content/Data: a settings table reads without a problem, a data table
+// and a data asset load, and whatever content their rows name is there.
+TEST(SettingsTables, EveryDataFileReadsCleanAndNamesOnlyContentThatIsThere)
+{
+    TArray<FString> Registered;
+    const TArray<FString> Problems = FSettingsTable::CheckAll(&Registered);
+    for (const FString& Problem : Problems)
+        ADD_FAILURE() << *Problem;
+
+    TArray<FString> Warnings;
+    const FLogSinkHandle Sink = FLogSinks::Add([&Warnings](const FLogLine& Line) {
+        if (Line.Verbosity <= ELogVerbosity::Warning)
+            Warnings.Add(Line.Message);
+    });
+    const FString DataDir = FContentManager::GetContentDir() + TEXT("Data/");
+    TArray<FString> Files;
+    IFileManager::Get().FindFilesRecursive(Files, *DataDir, TEXT("*.json"), true, false, false);
+    int32 Settings = 0;
+    for (const FString& File : Files)
+    {
+        const FString Relative = File.RightChop(DataDir.Len());
+        const bool bTable = Relative.EndsWith(TEXT(".table.json"));
+        ASSERT_TRUE(bTable || Relative.EndsWith(TEXT(".asset.json")))
+            << *Relative << " is neither a table nor an asset";
+        const FString Package = TEXT("/Game/Data/") + Relative.LeftChop(11);
+        const FString Name = FContentManager::GetAssetName(Package);
+        if (Registered.Contains(Name))
+        {
+            ++Settings;
+            continue;
+        }
+        if (bTable)
+        {
+            UDataTable* Table = UDataTable::LoadTable(Package);
+            ASSERT_NE(Table, nullptr) << *Relative;
+            for (const auto& Pair : Table->GetRowMap())
+                for (const FString& Missing : FSettingsTable::FindMissingReferences(Table->GetRowStruct(), Pair.Value))
+                    ADD_FAILURE() << *Relative << " row " << *Pair.Key.ToString() << ": " << *Missing;
+        }
+        else
+        {
+            UDataAsset* Asset = UDataAsset::LoadAsset(nullptr, Package);
+            ASSERT_NE(Asset, nullptr) << *Relative;
+            for (const FString& Missing : FSettingsTable::FindMissingReferences(Asset->GetClass(), Asset))
+                ADD_FAILURE() << *Relative << ": " << *Missing;
+        }
+    }
+    FLogSinks::Remove(Sink);
+    for (const FString& Warning : Warnings)
+        ADD_FAILURE() << *Warning;
+    // Every registered table has its file (a missing one would have been a problem above).
+    EXPECT_EQ(Settings, Registered.Num());
+}
+
+// Spot checks of the documented defaults, as the game reads them (the class defaults).
+TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
+{
+    const struct
+    {
+        const TCHAR* Class;
+        const TCHAR* Array;
+        int32 Rows;
+    } Counts[] = {
+        {TEXT("CardSettings"), TEXT("CardPool"), 82},
+        {TEXT("MilestoneSettings"), TEXT("Milestones"), 25},
+        {TEXT("MilestoneSettings"), TEXT("CountMilestones"), 48},
+        {TEXT("RandomEventSettings"), TEXT("Events"), 6},
+        {TEXT("RandomEventSettings"), TEXT("ClearanceSites"), 3},
+    };
+    for (const auto& Case : Counts)
+        EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
+
+    const struct
+    {
+        const TCHAR* Class;
+        const TCHAR* Array;
+        const TCHAR* KeyField;
+        const TCHAR* Key;
+        const TCHAR* Field;
+        const char* Json;
+    } Cases[] = {
+        {TEXT("CardSettings"), TEXT("CardPool"), TEXT("CardId"), TEXT("BiggerBin"), TEXT("Description"),
+         R"({"Namespace":"Cards","Key":"BiggerBinDesc","Source":"+25% truck capacity for 30 minutes."})"},
+        {TEXT("CardSettings"), TEXT("CardPool"), TEXT("CardId"), TEXT("MegaGrant"), TEXT("EffectType"),
+         R"("InstantCreditGrant")"},
+        {TEXT("CardSettings"), TEXT("CardPool"), TEXT("CardId"), TEXT("MegaGrant"), TEXT("Magnitude"), "5000"},
+        {TEXT("CardSettings"), TEXT("CardPool"), TEXT("CardId"), TEXT("MegaGrant"), TEXT("Rarity"), R"("Legendary")"},
+        {TEXT("CardSettings"), TEXT("CardPool"), TEXT("CardId"), TEXT("GlassBoom"), TEXT("TargetCommodityId"),
+         R"("Waste.Glass")"},
+        {TEXT("CardSettings"), TEXT("CardPool"), TEXT("CardId"), TEXT("GreenInitiative"),
+         TEXT("CommodityIdPrefixFilter"), R"("Waste.")"},
+        {TEXT("CardSettings"), TEXT("CardPool"), TEXT("CardId"), TEXT("EmpireBuilder"),
+         TEXT("bAppliesToAllCommodities"), "true"},
+        {TEXT("CardSettings"), TEXT("CardPool"), TEXT("CardId"), TEXT("QuickTurnaround"), TEXT("UsesTrigger"),
+         R"("ProcessingBatch")"},
+        {TEXT("CardSettings"), TEXT("CardPool"), TEXT("CardId"), TEXT("QuickTurnaround"), TEXT("DurationUses"), "10"},
+        {TEXT("CardSettings"), TEXT("CardPool"), TEXT("CardId"), TEXT("BulkBonus"), TEXT("bRequiresLargeContract"),
+         "true"},
+        {TEXT("CardSettings"), TEXT("CardPool"), TEXT("CardId"), TEXT("BulkBonus"), TEXT("DurationSeconds"), "1200"},
+        {TEXT("CardSettings"), TEXT("CardPool"), TEXT("CardId"), TEXT("RouteOptimization"), TEXT("Tags"),
+         R"(["Fuel","Vehicle","Time"])"},
+        {TEXT("CardSettings"), TEXT("CardPool"), TEXT("CardId"), TEXT("FastTrack"), TEXT("CooldownSeconds"), "30"},
+        {TEXT("MilestoneSettings"), TEXT("Milestones"), TEXT("Milestone"), TEXT("IndustrialEmpire"), TEXT("CashBonus"),
+         "50000"},
+        {TEXT("MilestoneSettings"), TEXT("Milestones"), TEXT("Milestone"), TEXT("LetSleepingBinsLie"), TEXT("Title"),
+         R"("Let Sleeping Bins Lie")"},
+        {TEXT("MilestoneSettings"), TEXT("Milestones"), TEXT("Milestone"), TEXT("WaterRestored"), TEXT("XPBonus"),
+         "700"},
+        {TEXT("MilestoneSettings"), TEXT("CountMilestones"), TEXT("Id"), TEXT("Bins_10000"), TEXT("Threshold"),
+         "10000"},
+        {TEXT("MilestoneSettings"), TEXT("CountMilestones"), TEXT("Id"), TEXT("Bins_10000"), TEXT("XPBonus"), "1500"},
+        {TEXT("MilestoneSettings"), TEXT("CountMilestones"), TEXT("Id"), TEXT("ConeLaunch100_1000000"), TEXT("Title"),
+         R"("CONE-QUEST OF SPACE")"},
+        {TEXT("MilestoneSettings"), TEXT("CountMilestones"), TEXT("Id"), TEXT("Bins_100"), TEXT("bOfferShiftHighlight"),
+         "true"},
+        {TEXT("RandomEventSettings"), TEXT("Events"), TEXT("Type"), TEXT("StormDamage"), TEXT("Weight"), "0"},
+        {TEXT("RandomEventSettings"), TEXT("Events"), TEXT("Type"), TEXT("StreetParty"), TEXT("FillLocationBinsTo"),
+         "1"},
+        {TEXT("RandomEventSettings"), TEXT("Events"), TEXT("Type"), TEXT("MayorVisit"), TEXT("TargetBinCount"), "4"},
+        {TEXT("RandomEventSettings"), TEXT("Events"), TEXT("Type"), TEXT("FlyTip"),
+         TEXT("LocalReputationPenaltyOnFail"), "15"},
+        {TEXT("RandomEventSettings"), TEXT("Events"), TEXT("Type"), TEXT("HouseClearance"), TEXT("FailMessage"),
+         R"("Another firm finished the clearance.")"},
+        {TEXT("RandomEventSettings"), TEXT("Events"), TEXT("Type"), TEXT("BulkySofa"), TEXT("Items"),
+         R"([{"Name":"Sofa","WeightKg":45,"Scale":{"X":2,"Y":0.9,"Z":0.85},"Color":{"R":0.35,"G":0.12,"B":0.1,"A":1},
+             "CollectSeconds":6,"WasteType":"MixedWaste"}])"},
+        {TEXT("RandomEventSettings"), TEXT("ClearanceSites"), TEXT("Kind"), TEXT("Flat"), TEXT("Title"),
+         R"("FLAT CLEARANCE")"},
+        {TEXT("RandomEventSettings"), TEXT("ClearanceSites"), TEXT("Kind"), TEXT("Shop"), TEXT("Shares"),
+         R"([{"WasteType":"Cardboard","Share":0.35,"SellValuePerKg":0.35},{"WasteType":"Recycling","Share":0.15,"SellValuePerKg":0.4},
+             {"WasteType":"MixedWaste","Share":0.2,"SellValuePerKg":0.3},{"WasteType":"WoodWaste","Share":0.15,"SellValuePerKg":0.35},
+             {"WasteType":"Metal","Share":0.1,"SellValuePerKg":0.6},{"WasteType":"ElectronicWaste","Share":0.05,"SellValuePerKg":0.9}])"},
+    };
+    for (const auto& Case : Cases)
+    {
+        const FString Where =
+            FString::Printf("%s %s.%s", *FString(Case.Class), *FString(Case.Key), *FString(Case.Field));
+        const UScriptStruct* Struct = nullptr;
+        const void* Row = FindDefaultRow(Case.Class, Case.Array, Case.KeyField, Case.Key, &Struct);
+        ASSERT_NE(Row, nullptr) << *Where;
+        const FProperty* Field = Struct->FindPropertyByName(FName(Case.Field));
+        ASSERT_NE(Field, nullptr) << *Where;
+        FJson Value = FRecordArchive::ValueToJson(Field->GetType(), Field->ContainerPtrToValuePtr(Row));
+        const FJson Expected = FJson::parse(Case.Json);
+        // A text given as a plain string is checked by what it shows.
+        if (Value.is_object() && Value.contains("Source") && Expected.is_string())
+            Value = Value["Source"];
+        EXPECT_EQ(Value, Expected) << *Where;
+    }
+}
+
+// The real game on a scratch copy of the project whose card table has a misspelt field: it warns at start-up
+// naming the file, the row and the field, runs, and leaves only that card out.
+TEST(SettingsTables, TheGameStartsPastABrokenTableAndNamesIt)
+{
+    namespace fs = std::filesystem;
+    UseOwnSavedDir();
+    const fs::path Project = fs::temp_directory_path() / ("kp-tables-" + std::to_string(getpid()));
+    const fs::path Real = fs::path(FPaths::ProjectDir().Std());
+    fs::remove_all(Project);
+    fs::create_directories(Project / "Content");
+    fs::create_directory_symlink(fs::absolute(Real / "Config"), Project / "Config");
+    for (const fs::directory_entry& Entry : fs::directory_iterator(Real / "Content"))
+    {
+        if (Entry.path().filename() == "Data")
+            fs::copy(Entry.path(), Project / "Content" / "Data", fs::copy_options::recursive);
+        else if (Entry.is_directory())
+            fs::create_directory_symlink(fs::absolute(Entry.path()), Project / "Content" / Entry.path().filename());
+        else
+            fs::create_symlink(fs::absolute(Entry.path()), Project / "Content" / Entry.path().filename());
+    }
+    const fs::path Cards = Project / "Content" / "Data" / "DT_Cards.table.json";
+    std::stringstream Text;
+    Text << std::ifstream(Cards).rdbuf();
+    std::string Json = Text.str();
+    const std::string Field = "\"CardId\": \"MegaGrant\", ";
+    ASSERT_NE(Json.find(Field + "\"CardName\""), std::string::npos);
+    Json.replace(Json.find(Field + "\"CardName\""), Field.size() + 10, Field + "\"CardNmae\"");
+    std::ofstream(Cards) << Json;
+
+    const FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE, TEXT("L_World -headless -Frames=120"),
+                                        FPlatformMisc::GetEnvironmentVariable("KP_SAVED_DIR"), true,
+                                        FString::Printf("KP_PROJECT_DIR=%s", Project.string().c_str()));
+    EXPECT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    EXPECT_TRUE(Run.Output.Contains(TEXT("DT_Cards.table.json, row 65 'MegaGrant', field 'CardNmae'"))) << *Run.Output;
+    EXPECT_TRUE(Run.Output.Contains(TEXT("Settings tables checked: "))) << *Run.Output;
+    EXPECT_TRUE(Run.Output.Contains(TEXT("1 finding(s)"))) << *Run.Output;
+    fs::remove_all(Project);
+}
+} // namespace
