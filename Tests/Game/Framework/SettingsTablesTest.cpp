@@ -128,6 +128,8 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("MilestoneSettings"), TEXT("CountMilestones"), 48},
         {TEXT("RandomEventSettings"), TEXT("Events"), 6},
         {TEXT("RandomEventSettings"), TEXT("ClearanceSites"), 3},
+        {TEXT("ContainerHaulageSettings"), TEXT("DestinationProfiles"), 9},
+        {TEXT("ContainerHaulageSettings"), TEXT("HaulTruckProfiles"), 3},
     };
     for (const auto& Case : Counts)
         EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
@@ -192,6 +194,16 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
          R"([{"WasteType":"Cardboard","Share":0.35,"SellValuePerKg":0.35},{"WasteType":"Recycling","Share":0.15,"SellValuePerKg":0.4},
              {"WasteType":"MixedWaste","Share":0.2,"SellValuePerKg":0.3},{"WasteType":"WoodWaste","Share":0.15,"SellValuePerKg":0.35},
              {"WasteType":"Metal","Share":0.1,"SellValuePerKg":0.6},{"WasteType":"ElectronicWaste","Share":0.05,"SellValuePerKg":0.9}])"},
+        {TEXT("ContainerHaulageSettings"), TEXT("DestinationProfiles"), TEXT("Type"), TEXT("Spaceport"),
+         TEXT("BasePayout"), "9000"},
+        {TEXT("ContainerHaulageSettings"), TEXT("DestinationProfiles"), TEXT("Type"), TEXT("Spaceport"),
+         TEXT("bRequiresOwnedHaulageTruck"), "true"},
+        {TEXT("ContainerHaulageSettings"), TEXT("DestinationProfiles"), TEXT("Type"), TEXT("Foundry"),
+         TEXT("AcceptedWasteTypes"), R"(["Metal","Glass","ElectronicWaste"])"},
+        {TEXT("ContainerHaulageSettings"), TEXT("DestinationProfiles"), TEXT("Type"), TEXT("TrainDepot"),
+         TEXT("DisplayName"), R"("Train Terminal")"},
+        {TEXT("ContainerHaulageSettings"), TEXT("HaulTruckProfiles"), TEXT("VehicleType"),
+         TEXT("HeavyIndustrialHauler"), TEXT("PayoutMultiplier"), "1.35"},
     };
     for (const auto& Case : Cases)
     {
