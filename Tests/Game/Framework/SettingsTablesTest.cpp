@@ -130,6 +130,7 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("RandomEventSettings"), TEXT("ClearanceSites"), 3},
         {TEXT("ContainerHaulageSettings"), TEXT("DestinationProfiles"), 9},
         {TEXT("ContainerHaulageSettings"), TEXT("HaulTruckProfiles"), 3},
+        {TEXT("TruckYardSettings"), TEXT("Tiers"), 4},
     };
     for (const auto& Case : Counts)
         EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
@@ -204,6 +205,11 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
          TEXT("DisplayName"), R"("Train Terminal")"},
         {TEXT("ContainerHaulageSettings"), TEXT("HaulTruckProfiles"), TEXT("VehicleType"),
          TEXT("HeavyIndustrialHauler"), TEXT("PayoutMultiplier"), "1.35"},
+        {TEXT("TruckYardSettings"), TEXT("Tiers"), TEXT("Tier"), TEXT("SmallYard"), TEXT("VehicleCapacity"), "3"},
+        {TEXT("TruckYardSettings"), TEXT("Tiers"), TEXT("Tier"), TEXT("ExpandedYard"), TEXT("bHasServicing"), "false"},
+        {TEXT("TruckYardSettings"), TEXT("Tiers"), TEXT("Tier"), TEXT("LogisticsDepot"), TEXT("ExpansionCost"),
+         "150000"},
+        {TEXT("TruckYardSettings"), TEXT("Tiers"), TEXT("Tier"), TEXT("IndustrialYard"), TEXT("RequiredLevel"), "6"},
     };
     for (const auto& Case : Cases)
     {
