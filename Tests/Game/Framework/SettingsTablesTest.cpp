@@ -131,6 +131,7 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("ContainerHaulageSettings"), TEXT("DestinationProfiles"), 9},
         {TEXT("ContainerHaulageSettings"), TEXT("HaulTruckProfiles"), 3},
         {TEXT("TruckYardSettings"), TEXT("Tiers"), 4},
+        {TEXT("TruckUpgradeSettings"), TEXT("Categories"), 9},
     };
     for (const auto& Case : Counts)
         EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
@@ -210,6 +211,17 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("TruckYardSettings"), TEXT("Tiers"), TEXT("Tier"), TEXT("LogisticsDepot"), TEXT("ExpansionCost"),
          "150000"},
         {TEXT("TruckYardSettings"), TEXT("Tiers"), TEXT("Tier"), TEXT("IndustrialYard"), TEXT("RequiredLevel"), "6"},
+        {TEXT("TruckUpgradeSettings"), TEXT("Categories"), TEXT("Category"), TEXT("Efficiency"), TEXT("Tiers"),
+         R"([{"Tier":"Improved","TierName":"Improved Efficiency","Description":{"Namespace":"TruckUpgrades",
+              "Key":"DescEfficiencyImproved","Source":"Uses ten percent less fuel on every route."},"Cost":2500,
+              "RequiredLevel":6,"RequiredReputation":0,"RequiredFeature":"None","bRequiresPrerequisite":false,
+              "PrerequisiteCategory":"Engine","PrerequisiteMinTierIndex":0,"PrimaryValue":0.9,"SecondaryValue":1,
+              "FuelConsumptionMultiplier":1,"SpecializedWasteTypeCapacities":[],"Icon":""},
+             {"Tier":"Professional","TierName":"Professional Efficiency","Description":{"Namespace":"TruckUpgrades",
+              "Key":"DescEfficiencyProfessional","Source":"Uses over a fifth less fuel on every route."},"Cost":6000,
+              "RequiredLevel":14,"RequiredReputation":0,"RequiredFeature":"None","bRequiresPrerequisite":false,
+              "PrerequisiteCategory":"Engine","PrerequisiteMinTierIndex":0,"PrimaryValue":0.78,"SecondaryValue":1,
+              "FuelConsumptionMultiplier":1,"SpecializedWasteTypeCapacities":[],"Icon":""}])"},
     };
     for (const auto& Case : Cases)
     {
