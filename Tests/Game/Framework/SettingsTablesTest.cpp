@@ -132,6 +132,8 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("ContainerHaulageSettings"), TEXT("HaulTruckProfiles"), 3},
         {TEXT("TruckYardSettings"), TEXT("Tiers"), 4},
         {TEXT("TruckUpgradeSettings"), TEXT("Categories"), 9},
+        {TEXT("VehicleRadioSettings"), TEXT("Stations"), 6},
+        {TEXT("VehicleRadioSettings"), TEXT("Tracks"), 48},
     };
     for (const auto& Case : Counts)
         EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
@@ -222,6 +224,16 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
               "RequiredLevel":14,"RequiredReputation":0,"RequiredFeature":"None","bRequiresPrerequisite":false,
               "PrerequisiteCategory":"Engine","PrerequisiteMinTierIndex":0,"PrimaryValue":0.78,"SecondaryValue":1,
               "FuelConsumptionMultiplier":1,"SpecializedWasteTypeCapacities":[],"Icon":""}])"},
+        {TEXT("VehicleRadioSettings"), TEXT("Stations"), TEXT("StationId"), TEXT("KerbsideLocal"),
+         TEXT("bFollowsRegion"), "true"},
+        {TEXT("VehicleRadioSettings"), TEXT("Stations"), TEXT("StationId"), TEXT("ConcreteFM"), TEXT("MusicFolder"),
+         R"("/Game/Music/Industrial")"},
+        {TEXT("VehicleRadioSettings"), TEXT("Stations"), TEXT("StationId"), TEXT("CityStatic88"), TEXT("Frequency"),
+         R"("88.0")"},
+        {TEXT("VehicleRadioSettings"), TEXT("Tracks"), TEXT("AssetName"), TEXT("Techno_Industry"), TEXT("StartSeconds"),
+         "1.5"},
+        {TEXT("VehicleRadioSettings"), TEXT("Tracks"), TEXT("AssetName"), TEXT("Steady_Country"), TEXT("AlsoSuits"),
+         R"(["Corporate","Industrial"])"},
     };
     for (const auto& Case : Cases)
     {
