@@ -42,7 +42,8 @@ KP_END_CLASS()
 
 namespace
 {
-const FSettingsTable::FRegistrar GRadioStationsTable(TEXT("DT_RadioStations"), [] { GetDefault<UVehicleRadioSettings>(); });
+const FSettingsTable::FRegistrar GRadioStationsTable(TEXT("DT_RadioStations"),
+                                   [] { GetDefault<UVehicleRadioSettings>(); });
 const FSettingsTable::FRegistrar GRadioTracksTable(TEXT("DT_RadioTracks"), [] { GetDefault<UVehicleRadioSettings>(); });
 
 template <typename T> TSoftObjectPtr<T> Soft(const char* Path)

@@ -9,7 +9,8 @@ KP_END_CLASS()
 
 namespace
 {
-const FSettingsTable::FRegistrar GTruckUpgradesTable(TEXT("DT_TruckUpgrades"), [] { GetDefault<UTruckUpgradeSettings>(); });
+const FSettingsTable::FRegistrar GTruckUpgradesTable(TEXT("DT_TruckUpgrades"),
+                                   [] { GetDefault<UTruckUpgradeSettings>(); });
 } // namespace
 
 UTruckUpgradeSettings::UTruckUpgradeSettings()

@@ -134,6 +134,13 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("TruckUpgradeSettings"), TEXT("Categories"), 9},
         {TEXT("VehicleRadioSettings"), TEXT("Stations"), 6},
         {TEXT("VehicleRadioSettings"), TEXT("Tracks"), 48},
+        {TEXT("ProductionSettings"), TEXT("Resources"), 43},
+        {TEXT("ProductionSettings"), TEXT("SortingYields"), 8},
+        {TEXT("ProductionSettings"), TEXT("ItemBreakdowns"), 35},
+        {TEXT("ProductionSettings"), TEXT("Sites"), 14},
+        {TEXT("ProductionSettings"), TEXT("Recipes"), 31},
+        {TEXT("ProductionSettings"), TEXT("BuyerTypes"), 6},
+        {TEXT("ProductionSettings"), TEXT("RebuildProjects"), 8},
     };
     for (const auto& Case : Counts)
         EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
@@ -234,6 +241,22 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
          "1.5"},
         {TEXT("VehicleRadioSettings"), TEXT("Tracks"), TEXT("AssetName"), TEXT("Steady_Country"), TEXT("AlsoSuits"),
          R"(["Corporate","Industrial"])"},
+        {TEXT("ProductionSettings"), TEXT("Resources"), TEXT("Id"), TEXT("Electricity"), TEXT("BaseValue"), "600"},
+        {TEXT("ProductionSettings"), TEXT("Resources"), TEXT("Id"), TEXT("IndustrialRobot"), TEXT("BuyerId"),
+         R"("TechExport")"},
+        {TEXT("ProductionSettings"), TEXT("SortingYields"), TEXT("WasteType"), TEXT("Plastic"), TEXT("OutputsPerTonne"),
+         R"([{"ResourceId":"Plastic","Amount":880}])"},
+        {TEXT("ProductionSettings"), TEXT("ItemBreakdowns"), TEXT("ItemId"), TEXT("Fridge"), TEXT("DepollutionFee"), "6"},
+        {TEXT("ProductionSettings"), TEXT("Sites"), TEXT("SiteId"), TEXT("DismantlingYard"), TEXT("PurchaseCost"),
+         "85000"},
+        {TEXT("ProductionSettings"), TEXT("Sites"), TEXT("SiteId"), TEXT("RecyclingCentre"), TEXT("AcceptedWasteTypes"),
+         R"(["Recycling","Glass","Cardboard","Plastic"])"},
+        {TEXT("ProductionSettings"), TEXT("Recipes"), TEXT("RecipeId"), TEXT("RecycledSteel"), TEXT("Inputs"),
+         R"([{"ResourceId":"ScrapMetal","Amount":230}])"},
+        {TEXT("ProductionSettings"), TEXT("BuyerTypes"), TEXT("BuyerId"), TEXT("BuildersMerchant"), TEXT("DisplayName"),
+         R"("Builders' merchants")"},
+        {TEXT("ProductionSettings"), TEXT("RebuildProjects"), TEXT("RebuildId"), TEXT("UD.Rebuild.01"),
+         TEXT("RentPerDay"), "250"},
     };
     for (const auto& Case : Cases)
     {
