@@ -141,6 +141,7 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("ProductionSettings"), TEXT("Recipes"), 31},
         {TEXT("ProductionSettings"), TEXT("BuyerTypes"), 6},
         {TEXT("ProductionSettings"), TEXT("RebuildProjects"), 8},
+        {TEXT("SkyTrafficSettings"), TEXT("AircraftTypes"), 3},
     };
     for (const auto& Case : Counts)
         EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
@@ -257,6 +258,9 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
          R"("Builders' merchants")"},
         {TEXT("ProductionSettings"), TEXT("RebuildProjects"), TEXT("RebuildId"), TEXT("UD.Rebuild.01"),
          TEXT("RentPerDay"), "250"},
+        {TEXT("SkyTrafficSettings"), TEXT("AircraftTypes"), TEXT("Name"), TEXT("Helicopter"), TEXT("NoseDownDegrees"),
+         "6"},
+        {TEXT("SkyTrafficSettings"), TEXT("AircraftTypes"), TEXT("Name"), TEXT("Prop"), TEXT("bDaylightOnly"), "true"},
     };
     for (const auto& Case : Cases)
     {
