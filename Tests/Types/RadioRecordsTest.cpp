@@ -22,16 +22,16 @@ TEST(RadioRecords, Defaults)
     ExpectDefaults<FRadioTrackTuning>({{"GainDb", 0.0}});
 
     const FRadioStationRuntime Station;
-    EXPECT_TRUE(Station.ShuffleBag.IsEmpty());
+    EXPECT_TRUE(Station.TrackQueue.IsEmpty());
     EXPECT_EQ(Station.LastTrackIndex, -1);
-    EXPECT_FLOAT_EQ(FRadioTrackRuntime().Gain, 1.0f);
+    EXPECT_FLOAT_EQ(FRadioTrackEntry().Gain, 1.0f);
 }
 
 TEST(RadioRecords, GainFromDecibels)
 {
-    EXPECT_FLOAT_EQ(FRadioTrackRuntime::GainFromDecibels(0.0f), 1.0f);
-    EXPECT_NEAR(FRadioTrackRuntime::GainFromDecibels(-6.0f), 0.501f, 0.001f);
-    EXPECT_NEAR(FRadioTrackRuntime::GainFromDecibels(20.0f), 10.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(FRadioTrackEntry::GainFromDecibels(0.0f), 1.0f);
+    EXPECT_NEAR(FRadioTrackEntry::GainFromDecibels(-6.0f), 0.501f, 0.001f);
+    EXPECT_NEAR(FRadioTrackEntry::GainFromDecibels(20.0f), 10.0f, 1e-4f);
 }
 
 TEST(RadioRecords, TracksTakeTheFirstMatchingTuning)
@@ -46,18 +46,18 @@ TEST(RadioRecords, TracksTakeTheFirstMatchingTuning)
     Loud.GainDb = 6.0f;
     const TArray<FRadioTrackTuning> Tunings = {Quiet, Loud};
 
-    const FRadioTrackRuntime Tuned
-        = FRadioTrackRuntime::Make(FSoftObjectPath("/Game/Music/Rock/Harbour_Lights.Harbour_Lights"), Tunings, 3.0f);
+    const FRadioTrackEntry Tuned
+        = FRadioTrackEntry::Make(FSoftObjectPath("/Game/Music/Rock/Harbour_Lights.Harbour_Lights"), Tunings, 3.0f);
     EXPECT_EQ(Tuned.AssetName, FName("Harbour_Lights"));
-    EXPECT_EQ(Tuned.Title.ToString(), FString("Harbour Lights"));
+    EXPECT_EQ(Tuned.DisplayName.ToString(), FString("Harbour Lights"));
     EXPECT_NEAR(Tuned.Gain, 0.501f, 0.001f);
     EXPECT_FLOAT_EQ(Tuned.StartSeconds, 2.0f);
     EXPECT_FLOAT_EQ(Tuned.EndSeconds, 180.0f);
     EXPECT_EQ(Tuned.AlsoSuits.Num(), 1);
 
     // Without a tuning row the default gain applies (-6 dB: about 0.501).
-    const FRadioTrackRuntime Plain
-        = FRadioTrackRuntime::Make(FSoftObjectPath("/Game/Music/Rock/Night_Bus.Night_Bus"), Tunings, -6.0f);
+    const FRadioTrackEntry Plain
+        = FRadioTrackEntry::Make(FSoftObjectPath("/Game/Music/Rock/Night_Bus.Night_Bus"), Tunings, -6.0f);
     EXPECT_NEAR(Plain.Gain, 0.501f, 0.001f);
     EXPECT_FLOAT_EQ(Plain.EndSeconds, 0.0f);
 }

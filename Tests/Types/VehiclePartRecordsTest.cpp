@@ -19,7 +19,7 @@ TEST(VehiclePartRecords, Defaults)
     ExpectNotReflected<FVanSuspensionWheel>({"Radius", "bGrounded", "Compression", "GroundNormal"});
     ExpectNotReflected<FRailVehicleParts>({"bLocomotive", "Length", "WheelRadius"});
 
-    ExpectDefaults<FPhotoShot>({{"Pitch", -10.0}, {"Distance", 1200.0}, {"FieldOfView", 60.0}, {"Yaw", 0.0}});
+    ExpectDefaults<FPhotoModeView>({{"Pitch", -10.0}, {"Distance", 1200.0}, {"FieldOfView", 60.0}, {"Yaw", 0.0}});
     ExpectDefaults<FHarbourWaterArea>({{"WaveScale", 1.0}});
 
     const FHarbourBoatPart Part;
@@ -29,7 +29,7 @@ TEST(VehiclePartRecords, Defaults)
 
 TEST(VehiclePartRecords, RoundTrips)
 {
-    ExpectDefaultsRoundTrip<FHarbourBoatPart, FHarbourWaterArea, FPhotoShot, FWasteTypeItemMeshes>();
+    ExpectDefaultsRoundTrip<FHarbourBoatPart, FHarbourWaterArea, FPhotoModeView, FWasteTypeItemMeshes>();
 
     FHarbourWaterArea Basin;
     Basin.Name = "InnerBasin";

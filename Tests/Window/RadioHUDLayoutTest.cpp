@@ -79,11 +79,11 @@ TEST(RadioHUDLayout, AtBothSizesAndInEveryPlaceTheRadioFaceAndTheCardsFitAndKeep
                 User->RadioHUDPosition = Place;
                 if (!bCompact) URadioChatterSubsystem::ConsoleSay({TEXT("CargoFull")}, Play.World());
                 Radio->ExpandedSecondsLeft = bCompact ? 0.f : 6.f;
-                Radio->LastPlaceTime = -100.0;
+                Radio->LastPlacementSeconds = -100.0;
                 // The face moves at once, the cards glide round it.
                 Play.StepSeconds(0.4);
                 ASSERT_EQ(Radio->Face->bCompact, bCompact);
-                ASSERT_TRUE(Controller->RadioChatterHUDWidget->bShowingLine) << "the mentor is still on the air";
+                ASSERT_TRUE(Controller->RadioChatterHUDWidget->bShowing) << "the mentor is still on the air";
                 const FSlateWindowElementList& List = FUIViewport::Get().GetElements();
 
                 for (const UWidget* Subject : {static_cast<const UWidget*>(Radio),

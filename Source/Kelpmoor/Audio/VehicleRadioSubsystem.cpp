@@ -36,7 +36,7 @@ const UVehicleRadioSettings* RadioSettings()
 
 // A track's usable seconds from where it starts: to its trim when that lies inside the sound, else to the
 // sound's end; never below a second.
-float PlayLength(const FRadioTrackRuntime& Track, float SoundSeconds)
+float PlayLength(const FRadioTrackEntry& Track, float SoundSeconds)
 {
     const float End = Track.EndSeconds > 0.f && Track.EndSeconds < SoundSeconds ? Track.EndSeconds : SoundSeconds;
     return FMath::Max(End - Track.StartSeconds, 1.f);
@@ -93,7 +93,7 @@ void UVehicleRadioSubsystem::RebuildStations()
         for (const FAssetData& Asset : Assets)
         {
             if (!Asset.GetClass() || !Asset.GetClass()->IsChildOf(USoundBase::StaticClass())) continue;
-            Station.Tracks.Add(FRadioTrackRuntime::Make(Asset.GetSoftObjectPath(), Settings->Tracks, Settings->DefaultTrackGainDb));
+            Station.Tracks.Add(FRadioTrackEntry::Make(Asset.GetSoftObjectPath(), Settings->Tracks, Settings->DefaultTrackGainDb));
         }
     }
 }
@@ -118,7 +118,7 @@ int32 UVehicleRadioSubsystem::PickNextTrack(int32 StationIdx, ERadioTheme Theme)
     FRadioStationRuntime& Station = Stations[StationIdx];
     const int32 Count = Station.Tracks.Num();
     if (Count == 0) return -1;
-    TArray<int32>& Bag = Station.ShuffleBag;
+    TArray<int32>& Bag = Station.TrackQueue;
     if (Bag.IsEmpty())
     {
         for (int32 Index = 0; Index < Count; ++Index) Bag.Add(Index);
@@ -175,15 +175,15 @@ int32 UVehicleRadioSubsystem::AuditTracks()
     for (const FRadioStationRuntime& Station : Stations)
     {
         if (Station.Definition.bFollowsRegion) continue;
-        for (const FRadioTrackRuntime& Track : Station.Tracks)
+        for (const FRadioTrackEntry& Track : Station.Tracks)
         {
             ++Total;
-            USoundBase* Sound = Cast<USoundBase>(Track.SoundPath.TryLoad());
+            USoundBase* Sound = Cast<USoundBase>(Track.AssetPath.TryLoad());
             if (!Sound)
             {
                 ++Failed;
                 UE_LOG(LogKelpmoor, Warning, TEXT("Radio.Audit: %s: %s does not load as a sound"),
-                       *Station.Definition.DisplayName.ToString(), *Track.SoundPath.ToString());
+                       *Station.Definition.DisplayName.ToString(), *Track.AssetPath.ToString());
                 continue;
             }
             FString Themes;
@@ -381,7 +381,7 @@ void UVehicleRadioSubsystem::StartTrack(float FadeSeconds, bool bFadeOutFirst)
     TWeakObjectPtr<UVehicleRadioSubsystem> WeakThis(this);
     const int32 Generation = LoadGeneration;
     PendingLoad = FStreamableManager::Get().RequestAsyncLoad(
-        Stations[Station].Tracks[Track].SoundPath, [WeakThis, Generation, Station, Track, FadeSeconds]()
+        Stations[Station].Tracks[Track].AssetPath, [WeakThis, Generation, Station, Track, FadeSeconds]()
         {
             if (UVehicleRadioSubsystem* Radio = WeakThis.Get()) Radio->OnTrackLoaded(Generation, Station, Track, FadeSeconds);
         });
@@ -410,7 +410,7 @@ void UVehicleRadioSubsystem::OnTrackLoaded(int32 Generation, int32 Station, int3
         RetryAtSeconds = Now + 1.0;
         return;
     }
-    const FRadioTrackRuntime& Tuned = Stations[Station].Tracks[Track];
+    const FRadioTrackEntry& Tuned = Stations[Station].Tracks[Track];
     UAudioComponent* Component = UGameplayStatics::CreateSound2D(World, Sound, 1.f, 1.f, Tuned.StartSeconds, nullptr, false, false);
     if (!Component)
     {
@@ -471,7 +471,7 @@ void UVehicleRadioSubsystem::CancelPendingLoad()
     }
     if (bLoadPending && Stations.IsValidIndex(PendingStationIndex))
     {
-        TArray<int32>& Bag = Stations[PendingStationIndex].ShuffleBag;
+        TArray<int32>& Bag = Stations[PendingStationIndex].TrackQueue;
         if (!Bag.Contains(PendingTrackIndex)) Bag.Add(PendingTrackIndex);
     }
     bLoadPending = false;
@@ -697,7 +697,7 @@ FText UVehicleRadioSubsystem::GetTrackTitle() const
     if (!IsOnAir() || !Stations.IsValidIndex(PlayingStationIndex) ||
         !Stations[PlayingStationIndex].Tracks.IsValidIndex(PlayingTrackIndex))
         return FText::GetEmpty();
-    return Stations[PlayingStationIndex].Tracks[PlayingTrackIndex].Title;
+    return Stations[PlayingStationIndex].Tracks[PlayingTrackIndex].DisplayName;
 }
 
 FText UVehicleRadioSubsystem::GetStateText() const

@@ -708,6 +708,24 @@ bool AWasteBin::IsAnyPawnNear(const UWorld* World, const FVector& Point, double 
     return false;
 }
 
+bool AWasteBin::DeferWhileHomeBlocked(UWorld& World, void (*Retry)(AWasteBin& Bin))
+{
+    if (!IsAnyPawnNear(&World, HomeLocation, WasteBinPawnClearanceCm))
+    {
+        World.GetTimerManager().ClearTimer(ReturnHomeTimer);
+        return false;
+    }
+    TWeakObjectPtr<AWasteBin> Self(this);
+    World.GetTimerManager().SetTimer(
+        ReturnHomeTimer,
+        [Self, Retry]() {
+            if (AWasteBin* Bin = Self.Get())
+                Retry(*Bin);
+        },
+        WasteBinPawnWaitSeconds, false);
+    return true;
+}
+
 bool AWasteBin::TryReturnHome()
 {
     UWorld* World = GetWorld();
@@ -715,19 +733,8 @@ bool AWasteBin::TryReturnHome()
     {
         return false;
     }
-    if (IsAnyPawnNear(World, HomeLocation, WasteBinPawnClearanceCm))
-    {
-        TWeakObjectPtr<AWasteBin> Self(this);
-        World->GetTimerManager().SetTimer(
-            ReturnHomeTimer,
-            [Self]() {
-                if (AWasteBin* Bin = Self.Get())
-                    Bin->TryReturnHome();
-            },
-            WasteBinPawnWaitSeconds, false);
+    if (DeferWhileHomeBlocked(*World, [](AWasteBin& Bin) { Bin.TryReturnHome(); }))
         return false;
-    }
-    World->GetTimerManager().ClearTimer(ReturnHomeTimer);
     SetActorLocationAndRotation(HomeLocation, HomeRotation, false, nullptr, ETeleportType::ResetPhysics);
     if (Mesh && Mesh->IsSimulatingPhysics())
     {
@@ -780,19 +787,8 @@ void AWasteBin::TakeOut()
     {
         return;
     }
-    if (IsAnyPawnNear(World, HomeLocation, WasteBinPawnClearanceCm))
-    {
-        TWeakObjectPtr<AWasteBin> Self(this);
-        World->GetTimerManager().SetTimer(
-            ReturnHomeTimer,
-            [Self]() {
-                if (AWasteBin* Bin = Self.Get())
-                    Bin->TakeOut();
-            },
-            WasteBinPawnWaitSeconds, false);
+    if (DeferWhileHomeBlocked(*World, [](AWasteBin& Bin) { Bin.TakeOut(); }))
         return;
-    }
-    World->GetTimerManager().ClearTimer(ReturnHomeTimer);
     bPutAway = false;
     SetActorLocationAndRotation(HomeLocation, HomeRotation, false, nullptr, ETeleportType::ResetPhysics);
     SetActorHiddenInGame(false);

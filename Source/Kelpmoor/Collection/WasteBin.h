@@ -199,6 +199,9 @@ protected:
     bool bFillInitialised = false;
     float RowCollectSeconds = 0.f;
     FTimerHandle ReturnHomeTimer;
+    // With a pawn within the clearance of home: Retry runs again after the wait, and true; else the pending
+    // retry is dropped, and false.
+    bool DeferWhileHomeBlocked(UWorld& World, void (*Retry)(AWasteBin& Bin));
 
     // The tip animation's state (reset at each start).
     FTimerHandle TipTimer;

@@ -1,5 +1,6 @@
 #include "Kelpmoor/Economy/TruckYardSettings.h"
 
+#include "Engine/Framework/SettingsTable.h"
 #include "Engine/Object/ContentLoaders.h"
 #include "Kelpmoor/Kelpmoor.h"
 
@@ -69,19 +70,7 @@ FString TruckYardClassPath(const TCHAR* Asset)
     return FString::Printf(TEXT("/Game/Blueprints/Vans/%s.%s_C"), Asset, Asset);
 }
 
-FTruckYardTierDefinition TruckYardTier(ETruckYardTier Tier, int32 Capacity, bool bWorkshop, bool bFuelDepot,
-                                       bool bServicing, float Cost, int32 Level)
-{
-    FTruckYardTierDefinition Def;
-    Def.Tier = Tier;
-    Def.VehicleCapacity = Capacity;
-    Def.bHasWorkshop = bWorkshop;
-    Def.bHasFuelDepot = bFuelDepot;
-    Def.bHasServicing = bServicing;
-    Def.ExpansionCost = Cost;
-    Def.RequiredLevel = Level;
-    return Def;
-}
+const FSettingsTable::FRegistrar GTruckYardTiersTable(TEXT("DT_TruckYardTiers"), [] { GetDefault<UTruckYardSettings>(); });
 } // namespace
 
 TArray<TPair<EVehicleType, UClass*>> UTruckYardSettings::ResolveVehicleClasses(
@@ -112,12 +101,8 @@ TArray<TPair<EVehicleType, UClass*>> UTruckYardSettings::ResolveVehicleClasses(
 
 UTruckYardSettings::UTruckYardSettings()
 {
-    Tiers = {
-        TruckYardTier(ETruckYardTier::SmallYard, 3, false, false, false, 0.f, 1),
-        TruckYardTier(ETruckYardTier::ExpandedYard, 8, true, true, false, 15000.f, 3),
-        TruckYardTier(ETruckYardTier::IndustrialYard, 15, true, true, true, 50000.f, 6),
-        TruckYardTier(ETruckYardTier::LogisticsDepot, 30, true, true, true, 150000.f, 10),
-    };
+    // The yard tiers (parking places and services) live in Content/Data (DT_TruckYardTiers).
+    Tiers = FSettingsTable::Read<FTruckYardTierDefinition>(TEXT("DT_TruckYardTiers"), "Tier");
 
     // Each class path is looked up once per process; later settings objects reuse the result.
     static const TArray<TPair<EVehicleType, UClass*>> ResolvedClasses = ResolveVehicleClasses([](const FString& Path) {

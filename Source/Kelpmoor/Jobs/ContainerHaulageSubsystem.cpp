@@ -109,6 +109,28 @@ const FHaulTruckProfile* HaulageTruckProfileFor(EVehicleType Type)
     return HaulageSettings().HaulTruckProfiles.FindByPredicate(
         [Type](const FHaulTruckProfile& P) { return P.VehicleType == Type; });
 }
+
+// The job's full container waits at its bay with a destination chosen; else why not ("... here to <Verb>.").
+bool IsContainerReadyToLeave(const FContainerHaulJob& Job, const AWasteDropOffPointBase& Bay, const TCHAR* Verb,
+                             FString& OutReason)
+{
+    if (Job.State == EHaulJobState::AwaitingDestination)
+    {
+        OutReason = TEXT("Choose a destination for this container in Contracts (J) first.");
+        return false;
+    }
+    if (Job.State == EHaulJobState::InTransit)
+    {
+        OutReason = TEXT("This container is already on a truck.");
+        return false;
+    }
+    if (Bay.IsContainerAway() || Bay.MaximumCapacity > Bay.CurrentStoredWeight)
+    {
+        OutReason = FString::Printf(TEXT("There is no full container here to %s."), Verb);
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 // ---- Start and end ---------------------------------------------------------------------------------
@@ -375,21 +397,8 @@ bool UContainerHaulageSubsystem::CanHitchContainer(AWasteDropOffPointBase* Bay, 
         OutReason = TEXT("Already hauling a container.");
         return false;
     }
-    if (Job->State == EHaulJobState::AwaitingDestination)
-    {
-        OutReason = TEXT("Choose a destination for this container in Contracts (J) first.");
+    if (!IsContainerReadyToLeave(*Job, *Bay, TEXT("hitch"), OutReason))
         return false;
-    }
-    if (Job->State == EHaulJobState::InTransit)
-    {
-        OutReason = TEXT("This container is already on a truck.");
-        return false;
-    }
-    if (Bay->IsContainerAway() || Bay->MaximumCapacity > Bay->CurrentStoredWeight)
-    {
-        OutReason = TEXT("There is no full container here to hitch.");
-        return false;
-    }
     const FHaulTruckInfo Info = ResolveHaulTruck(Truck);
     if (IsBorrowedTruck(Truck))
     {
@@ -1013,21 +1022,8 @@ bool UContainerHaulageSubsystem::CanBorrowHaulageTruck(AWasteDropOffPointBase* B
         OutReason = TEXT("This truck can haul the container itself.");
         return false;
     }
-    if (Job->State == EHaulJobState::AwaitingDestination)
-    {
-        OutReason = TEXT("Choose a destination for this container in Contracts (J) first.");
+    if (!IsContainerReadyToLeave(*Job, *Bay, TEXT("haul"), OutReason))
         return false;
-    }
-    if (Job->State == EHaulJobState::InTransit)
-    {
-        OutReason = TEXT("This container is already on a truck.");
-        return false;
-    }
-    if (Bay->IsContainerAway() || Bay->MaximumCapacity > Bay->CurrentStoredWeight)
-    {
-        OutReason = TEXT("There is no full container here to haul.");
-        return false;
-    }
     const UTruckYardSettings* Yard = GetDefault<UTruckYardSettings>();
     UClass* HaulerClass = Yard ? Yard->GetVehicleClass(OutHaulerType) : nullptr;
     if (!HaulerClass || !HaulerClass->IsChildOf(ASorvoVanPawn::StaticClass()))

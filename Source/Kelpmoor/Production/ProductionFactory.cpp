@@ -194,15 +194,13 @@ FString AProductionFactory::BuildStatusText() const
                            *FString::Join(Labels, TEXT(", ")));
 }
 
-void AProductionFactory::SetBoardLines(const FString& Title, const FString& Status, const FLinearColor& Colour)
+void WriteSiteBoardLines(const TArray<UTextRenderComponent*>& Board, const FString& Title, const FString& Status,
+                         int32 StatusChars, const FColor& StatusColour, const FString& Detail, int32 DetailChars,
+                         const FColor& DetailColour)
 {
-    FString StatusLine = Status;
-    FString DetailLine;
-    Status.Split(TEXT("  -  "), &StatusLine, &DetailLine, ESearchCase::CaseSensitive);
-    const FColor StatusColour = Colour.ToFColor(true);
-    for (int32 Index = 0; Index < BoardText.Num(); ++Index)
+    for (int32 Index = 0; Index < Board.Num(); ++Index)
     {
-        UTextRenderComponent* Text = BoardText[Index];
+        UTextRenderComponent* Text = Board[Index];
         if (!Text)
             continue;
         switch (Index % 3)
@@ -212,15 +210,24 @@ void AProductionFactory::SetBoardLines(const FString& Title, const FString& Stat
             Text->SetTextRenderColor(FColor(255, 255, 255, 255));
             break;
         case 1:
-            Text->SetText(FText::FromString(StatusLine.LeftChars(48)));
+            Text->SetText(FText::FromString(Status.LeftChars(StatusChars)));
             Text->SetTextRenderColor(StatusColour);
             break;
         default:
-            Text->SetText(FText::FromString(DetailLine.LeftChars(60)));
-            Text->SetTextRenderColor(FColor(200, 205, 215, 255));
+            Text->SetText(FText::FromString(Detail.LeftChars(DetailChars)));
+            Text->SetTextRenderColor(DetailColour);
             break;
         }
     }
+}
+
+void AProductionFactory::SetBoardLines(const FString& Title, const FString& Status, const FLinearColor& Colour)
+{
+    FString StatusLine = Status;
+    FString DetailLine;
+    Status.Split(TEXT("  -  "), &StatusLine, &DetailLine, ESearchCase::CaseSensitive);
+    WriteSiteBoardLines(BoardText, Title, StatusLine, 48, Colour.ToFColor(true), DetailLine, 60,
+                        FColor(200, 205, 215, 255));
     if (StatusLight)
         StatusLight->SetLightColor(Colour);
 }

@@ -10,6 +10,12 @@ class UPointLightComponent;
 class UStaticMeshComponent;
 class UTextRenderComponent;
 
+// Writes a site board's lines, every third text a line again (the boards are double-sided): the title in
+// white, the status cut to StatusChars in its colour, the detail cut to DetailChars in DetailColour.
+void WriteSiteBoardLines(const TArray<UTextRenderComponent*>& Board, const FString& Title, const FString& Status,
+                         int32 StatusChars, const FColor& StatusColour, const FString& Detail, int32 DetailChars,
+                         const FColor& DetailColour);
+
 class AProductionFactory : public AActor
 {
     KP_CLASS(AProductionFactory, AActor)

@@ -6,6 +6,7 @@
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/Render/TextRenderComponent.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
+#include "Kelpmoor/Production/ProductionFactory.h"
 #include "Kelpmoor/Production/ProductionSettings.h"
 #include "Kelpmoor/Production/ProductionSubsystem.h"
 
@@ -189,27 +190,7 @@ void ARebuildSite::RefreshSite(bool bForce)
 void ARebuildSite::SetBoardLines(const FString& Title, const FString& Status, const FString& Detail,
                                  const FColor& StatusColour)
 {
-    for (int32 Index = 0; Index < BoardText.Num(); ++Index)
-    {
-        UTextRenderComponent* Text = BoardText[Index];
-        if (!Text)
-            continue;
-        switch (Index % 3)
-        {
-        case 0:
-            Text->SetText(FText::FromString(Title));
-            Text->SetTextRenderColor(FColor(255, 255, 255, 255));
-            break;
-        case 1:
-            Text->SetText(FText::FromString(Status.LeftChars(52)));
-            Text->SetTextRenderColor(StatusColour);
-            break;
-        default:
-            Text->SetText(FText::FromString(Detail.LeftChars(64)));
-            Text->SetTextRenderColor(FColor(210, 215, 205, 255));
-            break;
-        }
-    }
+    WriteSiteBoardLines(BoardText, Title, Status, 52, StatusColour, Detail, 64, FColor(210, 215, 205, 255));
 }
 
 FString ARebuildSite::DescribeBoard() const

@@ -50,18 +50,18 @@ KP_BEGIN_STRUCT(FRadioTrackTuning)
     KP_PROPERTY(AlsoSuits, Editable)
 KP_END_STRUCT()
 
-float FRadioTrackRuntime::GainFromDecibels(float GainDb)
+float FRadioTrackEntry::GainFromDecibels(float GainDb)
 {
     return std::pow(10.0f, GainDb * 0.05f);
 }
 
-FRadioTrackRuntime FRadioTrackRuntime::Make(const FSoftObjectPath& SoundPath, const TArray<FRadioTrackTuning>& Tunings,
+FRadioTrackEntry FRadioTrackEntry::Make(const FSoftObjectPath& SoundPath, const TArray<FRadioTrackTuning>& Tunings,
     float DefaultGainDb)
 {
-    FRadioTrackRuntime Track;
-    Track.SoundPath = SoundPath;
+    FRadioTrackEntry Track;
+    Track.AssetPath = SoundPath;
     Track.AssetName = FName(SoundPath.GetAssetName());
-    Track.Title = FText::FromString(Track.AssetName.ToString().Replace("_", " "));
+    Track.DisplayName = FText::FromString(Track.AssetName.ToString().Replace("_", " "));
     Track.Gain = GainFromDecibels(DefaultGainDb);
     const FName Name = Track.AssetName;
     if (const FRadioTrackTuning* Tuning

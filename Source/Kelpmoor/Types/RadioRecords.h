@@ -91,12 +91,12 @@ struct FRadioTrackTuning
 };
 
 // One track of a station's catalogue (runtime only): its sound, its title and its tuning.
-struct FRadioTrackRuntime
+struct FRadioTrackEntry
 {
-    FSoftObjectPath SoundPath;
+    FSoftObjectPath AssetPath;
     FName AssetName;
     // The asset name with every "_" as a space.
-    FText Title;
+    FText DisplayName;
     // Linear amplitude.
     float Gain = 1.0f;
     float StartSeconds = 0.0f;
@@ -107,7 +107,7 @@ struct FRadioTrackRuntime
     // Linear volume factor of a gain in decibels: 10 ^ (dB x 0.05).
     static float GainFromDecibels(float GainDb);
     // A track for the sound, tuned by the first row with its asset name, else at the default gain.
-    static FRadioTrackRuntime Make(const FSoftObjectPath& SoundPath, const TArray<FRadioTrackTuning>& Tunings,
+    static FRadioTrackEntry Make(const FSoftObjectPath& SoundPath, const TArray<FRadioTrackTuning>& Tunings,
         float DefaultGainDb);
 };
 
@@ -116,7 +116,7 @@ struct FRadioTrackRuntime
 struct FRadioStationRuntime
 {
     FRadioStationDefinition Definition;
-    TArray<FRadioTrackRuntime> Tracks;
-    TArray<int32> ShuffleBag;
+    TArray<FRadioTrackEntry> Tracks;
+    TArray<int32> TrackQueue;
     int32 LastTrackIndex = -1;
 };

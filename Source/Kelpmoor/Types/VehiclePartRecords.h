@@ -111,10 +111,10 @@ struct FHarbourWaterArea
 };
 
 // A photo-mode camera set-up: the camera sits Distance from the focus along (Pitch, Yaw), looks at it and is
-// rolled by Roll; Label is the shot's name the overlay shows.
-struct FPhotoShot
+// rolled by Roll; Title is the shot's name the overlay shows.
+struct FPhotoModeView
 {
-    KP_STRUCT(FPhotoShot)
+    KP_STRUCT(FPhotoModeView)
 
     FVector Focus = FVector(0.0, 0.0, 0.0);
     float Yaw = 0.0f;
@@ -122,7 +122,7 @@ struct FPhotoShot
     float Distance = 1200.0f;
     float FieldOfView = 60.0f;
     float Roll = 0.0f;
-    FText Label;
+    FText Title;
 };
 
 // Meshes for loose waste of one waste type.

@@ -75,15 +75,9 @@ void UInGameMenuWidget::NativeOnInitialized()
     if (!WidgetTree || ButtonColumn)
         return;
 
-    UCanvasPanel* Canvas =
-        WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
-    WidgetTree->RootWidget = Canvas;
-
     UBorder* Dim = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("Dim")));
     Dim->SetBrush(MakeColorBrush(FLinearColor(0.f, 0.f, 0.f, 0.6f)));
-    UCanvasPanelSlot* DimSlot = Canvas->AddChildToCanvas(Dim);
-    DimSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
-    DimSlot->SetOffsets(FMargin(0.f, 0.f, 0.f, 0.f));
+    UCanvasPanel* Canvas = SorvoUI::BuildMenuCanvas(this, Dim);
 
     // One panel in the middle holds the title, the buttons and the save line under them, so that the
     // whole menu fits a 720-high window and nothing is drawn over a button.
@@ -126,16 +120,9 @@ void UInGameMenuWidget::NativeOnInitialized()
 
     // The layout is fixed here for the life of this instance (the stack may hand it out again later).
     const bool bCoop = KPCoop::IsCoopWorld(GetWorld());
+    // Closer than a menu column's usual spacing: eight buttons fit a 720-high window.
     auto Add = [this](const FText& Label, void (UInGameMenuWidget::*Handler)()) {
-        USorvoMenuButton* Button = SorvoUI::CreateMenuButton(this, ButtonColumn, Label);
-        if (Button)
-        {
-            Button->OnClicked().AddUObject(this, Handler);
-            // Closer than a menu column's usual spacing: eight buttons fit a 720-high window.
-            if (UVerticalBoxSlot* ButtonSlot = Cast<UVerticalBoxSlot>(Button->Slot))
-                ButtonSlot->SetPadding(FMargin(0.f, 0.f, 0.f, 6.f));
-        }
-        return Button;
+        return SorvoUI::AddMenuButton(this, ButtonColumn, Label, FSimpleDelegate::CreateUObject(this, Handler), 6.f);
     };
 
     ResumeButton = Add(LOCTEXT("Resume", "Resume"), &UInGameMenuWidget::HandleResumeClicked);

@@ -58,15 +58,9 @@ void UMainMenuWidget::NativeOnInitialized()
     if (!WidgetTree || ButtonColumn)
         return;
 
-    UCanvasPanel* Canvas =
-        WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
-    WidgetTree->RootWidget = Canvas;
-
     UImage* Background = WidgetTree->ConstructWidget<UImage>(UImage::StaticClass(), FName(TEXT("Background")));
     Background->SetBrush(MakeColorBrush(FLinearColor(0.03f, 0.03f, 0.03f, 1.f)));
-    UCanvasPanelSlot* BackgroundSlot = Canvas->AddChildToCanvas(Background);
-    BackgroundSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
-    BackgroundSlot->SetOffsets(FMargin(0.f, 0.f, 0.f, 0.f));
+    UCanvasPanel* Canvas = SorvoUI::BuildMenuCanvas(this, Background);
 
     UCommonTextBlock* Title =
         WidgetTree->ConstructWidget<UCommonTextBlock>(UCommonTextBlock::StaticClass(), FName(TEXT("TitleText")));
@@ -89,14 +83,13 @@ void UMainMenuWidget::NativeOnInitialized()
     ColumnSlot->SetSize(FVector2D(360.0, 290.0));
     ColumnSlot->SetAutoSize(false);
 
-    PlayButton = SorvoUI::CreateMenuButton(this, ButtonColumn, LOCTEXT("Play", "Play"));
-    MultiplayerButton = SorvoUI::CreateMenuButton(this, ButtonColumn, LOCTEXT("Multiplayer", "Multiplayer"));
-    OptionsButton = SorvoUI::CreateMenuButton(this, ButtonColumn, LOCTEXT("Options", "Options"));
-    ExitButton = SorvoUI::CreateMenuButton(this, ButtonColumn, LOCTEXT("Exit", "Exit to Desktop"));
-    PlayButton->OnClicked().AddUObject(this, &UMainMenuWidget::HandlePlayClicked);
-    MultiplayerButton->OnClicked().AddUObject(this, &UMainMenuWidget::HandleMultiplayerClicked);
-    OptionsButton->OnClicked().AddUObject(this, &UMainMenuWidget::HandleOptionsClicked);
-    ExitButton->OnClicked().AddUObject(this, &UMainMenuWidget::HandleExitClicked);
+    auto Add = [this](const FText& Label, void (UMainMenuWidget::*Handler)()) {
+        return SorvoUI::AddMenuButton(this, ButtonColumn, Label, FSimpleDelegate::CreateUObject(this, Handler));
+    };
+    PlayButton = Add(LOCTEXT("Play", "Play"), &UMainMenuWidget::HandlePlayClicked);
+    MultiplayerButton = Add(LOCTEXT("Multiplayer", "Multiplayer"), &UMainMenuWidget::HandleMultiplayerClicked);
+    OptionsButton = Add(LOCTEXT("Options", "Options"), &UMainMenuWidget::HandleOptionsClicked);
+    ExitButton = Add(LOCTEXT("Exit", "Exit to Desktop"), &UMainMenuWidget::HandleExitClicked);
 }
 
 void UMainMenuWidget::HandlePlayClicked()

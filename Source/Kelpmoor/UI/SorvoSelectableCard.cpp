@@ -51,7 +51,7 @@ void USorvoSelectableCard::SetAccentColor(const FLinearColor& Colour)
     UpdateVisuals();
 }
 
-void USorvoSelectableCard::SetFillColor(const FLinearColor& Colour)
+void USorvoSelectableCard::SetFillColour(const FLinearColor& Colour)
 {
     FillColor = Colour;
     UpdateVisuals();

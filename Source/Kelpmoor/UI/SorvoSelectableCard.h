@@ -34,7 +34,7 @@ public:
     void SetBody(UWidget* Body);
     void SetSelected(bool bInSelected);
     void SetAccentColor(const FLinearColor& Colour);
-    void SetFillColor(const FLinearColor& Colour);
+    void SetFillColour(const FLinearColor& Colour);
     // Visible and hit-testable when true; visible but not hit-testable itself when false (its children
     // still take the pointer).
     void SetClickable(bool bClickable);

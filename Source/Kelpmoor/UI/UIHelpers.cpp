@@ -507,6 +507,34 @@ USorvoMenuButton* CreateMenuButton(UUserWidget* Owner, UVerticalBox* Column, con
     return Button;
 }
 
+USorvoMenuButton* AddMenuButton(UUserWidget* Owner, UVerticalBox* Column, const FText& Label,
+                                const FSimpleDelegate& OnClicked, float Spacing)
+{
+    USorvoMenuButton* Button = CreateMenuButton(Owner, Column, Label);
+    if (!Button)
+        return nullptr;
+    Button->OnClicked().Add(OnClicked);
+    if (UVerticalBoxSlot* ButtonSlot = Cast<UVerticalBoxSlot>(Button->Slot))
+        ButtonSlot->SetPadding(FMargin(0.f, 0.f, 0.f, Spacing));
+    return Button;
+}
+
+UCanvasPanel* BuildMenuCanvas(UUserWidget* Owner, UWidget* Backdrop)
+{
+    if (!Owner || !Owner->WidgetTree)
+        return nullptr;
+    UCanvasPanel* Canvas =
+        Owner->WidgetTree->ConstructWidget<UCanvasPanel>(UCanvasPanel::StaticClass(), FName(TEXT("RootCanvas")));
+    Owner->WidgetTree->RootWidget = Canvas;
+    if (Backdrop)
+    {
+        UCanvasPanelSlot* BackdropSlot = Canvas->AddChildToCanvas(Backdrop);
+        BackdropSlot->SetAnchors(FAnchors(0.f, 0.f, 1.f, 1.f));
+        BackdropSlot->SetOffsets(FMargin(0.f, 0.f, 0.f, 0.f));
+    }
+    return Canvas;
+}
+
 bool StepFocusAlongColumn(UVerticalBox* Column, const FKey& Key)
 {
     const bool bUp = Key == EKeys::Up || Key == EKeys::Gamepad_DPad_Up || Key == EKeys::Gamepad_LeftStick_Up;

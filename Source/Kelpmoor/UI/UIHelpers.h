@@ -2,6 +2,7 @@
 // Helpers shared by screens and HUD widgets: interface textures by folder and name, vehicle pictures
 // and colours, short texts (directions, distances, haulage states, money, waste names) and ready-styled
 // text blocks, frames, bars and pictures built in the asking widget's tree.
+#include "Engine/Core/Delegates.h"
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Core/Text.h"
@@ -84,6 +85,11 @@ FCardShopBody AddCardShopBody(UWidgetTree* Tree, UVerticalBox* Column, const FLi
 // A menu button in Owner's tree, labelled and added to Column (16 below it, filling the width); null
 // without a column.
 USorvoMenuButton* CreateMenuButton(UUserWidget* Owner, UVerticalBox* Column, const FText& Label);
+// The menus' button: CreateMenuButton with Spacing below it, its clicks calling OnClicked.
+USorvoMenuButton* AddMenuButton(UUserWidget* Owner, UVerticalBox* Column, const FText& Label,
+                                const FSimpleDelegate& OnClicked, float Spacing = 16.f);
+// A menu screen's root: a canvas made Owner's root widget with Backdrop stretched over all of it.
+UCanvasPanel* BuildMenuCanvas(UUserWidget* Owner, UWidget* Backdrop);
 // Up/Down (arrows, d-pad, left stick) move the focus one button along a menu column, stopping at either
 // end; with nothing in the column focused, the first button. False for any other key.
 bool StepFocusAlongColumn(UVerticalBox* Column, const FKey& Key);

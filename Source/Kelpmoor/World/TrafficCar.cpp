@@ -37,6 +37,7 @@
 #include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Kelpmoor/World/GameLightingSettings.h"
 #include "Kelpmoor/World/TrafficSettings.h"
+#include "Kelpmoor/World/TrafficSpawnSubsystem.h"
 
 KP_BEGIN_CLASS(ATrafficCar)
 KP_PROPERTY(Root, ReadOnly)
@@ -296,6 +297,7 @@ void ATrafficCar::PostInitializeComponents()
 void ATrafficCar::BeginPlay()
 {
     Super::BeginPlay();
+    if (UTrafficSpawnSubsystem* Spawner = UTrafficSpawnSubsystem::Get(this)) Spawner->RegisterCar(this);
     if (KPCoop::ShouldHideAmbientAI(this))
     {
         if (UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(GetRootComponent())) Primitive->SetSimulatePhysics(false);
@@ -321,6 +323,12 @@ void ATrafficCar::BeginPlay()
     }
     // The wheels turn only while somebody can see them (the tick switches them on).
     if (WheelAnimation) WheelAnimation->SetComponentTickEnabled(false);
+}
+
+void ATrafficCar::EndPlay(EEndPlayReason::Type EndPlayReason)
+{
+    if (UTrafficSpawnSubsystem* Spawner = UTrafficSpawnSubsystem::Get(this)) Spawner->UnregisterCar(this);
+    Super::EndPlay(EndPlayReason);
 }
 
 // ---- Tick -------------------------------------------------------------------------------------------------

@@ -63,6 +63,7 @@ public:
     ATrafficCar();
 
     void BeginPlay() override;
+    void EndPlay(EEndPlayReason::Type EndPlayReason) override;
     void Tick(float DeltaSeconds) override;
     void PostInitializeComponents() override;
     void OnConstruction(const FTransform& Transform) override;

@@ -34,6 +34,17 @@ void UTrafficSpawnSubsystem::OnWorldBeginPlay(UWorld& InWorld)
     if (GetDefault<UTrafficSettings>()->bSpawnTrafficOnStart) TrySpawnBatch();
 }
 
+void UTrafficSpawnSubsystem::RegisterCar(ATrafficCar* Car)
+{
+    if (Car) Cars.AddUnique(Car);
+}
+
+void UTrafficSpawnSubsystem::UnregisterCar(ATrafficCar* Car)
+{
+    // Gone cars (weak pointers gone stale) leave with it.
+    Cars.RemoveAll([Car](const TWeakObjectPtr<ATrafficCar>& Known) { return !Known.IsValid() || Known.Get() == Car; });
+}
+
 void UTrafficSpawnSubsystem::TrySpawnBatch()
 {
     UWorld* World = GetWorld();

@@ -4,7 +4,9 @@
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Framework/TimerManager.h"
 #include "Engine/Framework/WorldSubsystem.h"
+#include "Engine/Object/ObjectPtrTypes.h"
 
+class ATrafficCar;
 class UWorld;
 
 class UTrafficSpawnSubsystem : public UWorldSubsystem
@@ -23,6 +25,12 @@ public:
     // Spawns up to Count cars on random lane points clear of players and other cars; how many it spawned.
     int32 SpawnTraffic(int32 Count);
 
+    // Every traffic car of the world that has begun play, spawned here or placed in a level; the cars add
+    // and remove themselves, so readers (the minimap's markers each frame) walk this list, not the actors.
+    const TArray<TWeakObjectPtr<ATrafficCar>>& GetCars() const { return Cars; }
+    void RegisterCar(ATrafficCar* Car);
+    void UnregisterCar(ATrafficCar* Car);
+
     // Console: "Traffic.Spawn [count]".
     static void ConsoleSpawn(const TArray<FString>& Words, UWorld* World);
 
@@ -33,4 +41,7 @@ public:
     int32 TrafficSpawnRetriesLeft = 5;
     // Attempts the last SpawnTraffic made (for the console's log and the tests).
     int32 LastSpawnAttempts = 0;
+
+private:
+    TArray<TWeakObjectPtr<ATrafficCar>> Cars;
 };

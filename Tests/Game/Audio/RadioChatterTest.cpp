@@ -548,10 +548,10 @@ TEST_F(RadioChatterTest, TheCardTypesInTheMoodsPortraitAndStopsUnderAMenu)
     URadioChatterHUDWidget* Card = PC->RadioChatterHUDWidget;
     ASSERT_NE(Card, nullptr);
     Play.Step(1);
-    ASSERT_TRUE(Card->ChatterSource.IsValid());
+    ASSERT_TRUE(Card->BoundChatter.IsValid());
     Chatter->TriggerLine(T::GoldenBin, true);
     Play.Step(1);
-    ASSERT_TRUE(Card->bShowingLine);
+    ASSERT_TRUE(Card->bShowing);
     EXPECT_EQ(Card->NameText->GetText().ToString(), FString(TEXT("ZEDIV IVA")));
     EXPECT_EQ(Card->Portrait->GetBrush().GetResourceObject(), (UObject*)UDialogueSettings::LoadRayPortrait(EZedivIvaMood::Happy));
     EXPECT_EQ(Card->AfterPortrait, nullptr) << "Happy both ways";
@@ -562,15 +562,15 @@ TEST_F(RadioChatterTest, TheCardTypesInTheMoodsPortraitAndStopsUnderAMenu)
     USorvoUISubsystem* UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();
     UI->EnsureRootWidget(PC);
     UI->PushScreen(UChatterTestMenu::StaticClass());
-    const float Shown = Card->CardAge;
+    const float Shown = Card->ShownSeconds;
     Play.StepSeconds(5.0);
     EXPECT_EQ(Card->Card->GetVisibility(), ESlateVisibility::Collapsed);
-    EXPECT_FLOAT_EQ(Card->CardAge, Shown) << "its clock stands still";
+    EXPECT_FLOAT_EQ(Card->ShownSeconds, Shown) << "its clock stands still";
     UI->PopScreen();
     Play.StepSeconds(0.5);
     EXPECT_EQ(Card->LineText->GetText().ToString(), FString(TEXT("Line of GoldenBin")));
     Play.StepSeconds(4.0);
-    EXPECT_FALSE(Card->bShowingLine) << "squelched and slid out after its show time";
+    EXPECT_FALSE(Card->bShowing) << "squelched and slid out after its show time";
     EXPECT_TRUE(Card->bSquelchOutPlayed);
 
     // A mood with an after-mood swaps once typed; a portrait that fails to load keeps the last one.

@@ -91,12 +91,12 @@ TEST_F(VehicleRadioTest, StationsComeFromTheMusicFoldersAndTheLocalOneRelaysTheR
     // Sorted by asset name; tuned from their rows ("Techno_Industry" from 1.5 s to 67.6 s).
     const FRadioStationRuntime& Concrete = Stations[StationNamed(Radio, TEXT("Concrete FM"))];
     EXPECT_EQ(Concrete.Tracks[0].AssetName, FName("Ambient_Happy_Industrial"));
-    const FRadioTrackRuntime* Techno = Concrete.Tracks.FindByPredicate([](const FRadioTrackRuntime& T) { return T.AssetName == FName("Techno_Industry"); });
+    const FRadioTrackEntry* Techno = Concrete.Tracks.FindByPredicate([](const FRadioTrackEntry& T) { return T.AssetName == FName("Techno_Industry"); });
     ASSERT_NE(Techno, nullptr);
     EXPECT_FLOAT_EQ(Techno->StartSeconds, 1.5f);
     EXPECT_FLOAT_EQ(Techno->EndSeconds, 67.6f);
-    EXPECT_NEAR(Techno->Gain, FRadioTrackRuntime::GainFromDecibels(1.3f), 1e-5f);
-    EXPECT_EQ(Techno->Title.ToString(), FString("Techno Industry"));
+    EXPECT_NEAR(Techno->Gain, FRadioTrackEntry::GainFromDecibels(1.3f), 1e-5f);
+    EXPECT_EQ(Techno->DisplayName.ToString(), FString("Techno Industry"));
 
     // Kerbside Local relays by the region's theme: the port rocks, the research zone is corporate, a
     // region the table does not know is country.
@@ -128,11 +128,11 @@ TEST_F(VehicleRadioTest, TheShuffleTakesTracksThatSuitTheRegionFirstAndAOneTrack
     TSet<int32> Rest;
     for (int32 Pick = 0; Pick < 6; ++Pick) Rest.Add(Radio->PickNextTrack(Boardroom, ERadioTheme::Urban));
     EXPECT_EQ(Rest.Num(), 6);
-    EXPECT_TRUE(Radio->Stations[Boardroom].ShuffleBag.IsEmpty());
+    EXPECT_TRUE(Radio->Stations[Boardroom].TrackQueue.IsEmpty());
 
     const int32 City = StationNamed(Radio, TEXT("City Static 88"));
     Radio->Stations[City].Tracks.SetNum(1);
-    Radio->Stations[City].ShuffleBag.Empty();
+    Radio->Stations[City].TrackQueue.Empty();
     for (int32 Pick = 0; Pick < 3; ++Pick) EXPECT_EQ(Radio->PickNextTrack(City, ERadioTheme::Rock), 0);
     EXPECT_EQ(Radio->PickNextTrack(StationNamed(Radio, TEXT("Kerbside Local")), ERadioTheme::Rock), -1);
 }
@@ -225,9 +225,9 @@ TEST_F(VehicleRadioTest, ATracksSuccessorIsAskedForACrossfadeBeforeItsEnd)
                                                                "/Game/Test/Radio/Short_Track": {"Duration": 0.5}}})"));
     const int32 City = StationNamed(Radio, TEXT("City Static 88"));
     FRadioStationRuntime& Station = Radio->Stations[City];
-    Station.Tracks = {FRadioTrackRuntime::Make(FSoftObjectPath("/Game/Test/Radio/Long_Track"), {}, 0.f),
-                      FRadioTrackRuntime::Make(FSoftObjectPath("/Game/Test/Radio/Short_Track"), {}, 0.f)};
-    Station.ShuffleBag = {0, 1};
+    Station.Tracks = {FRadioTrackEntry::Make(FSoftObjectPath("/Game/Test/Radio/Long_Track"), {}, 0.f),
+                      FRadioTrackEntry::Make(FSoftObjectPath("/Game/Test/Radio/Short_Track"), {}, 0.f)};
+    Station.TrackQueue = {0, 1};
     Station.LastTrackIndex = -1;
     Radio->SetStationIndex(City);
     GetIn();

@@ -86,7 +86,7 @@ TEST(MinimapHUDWidgetDefaults, StartsWithEveryRefreshDueAndANinetyMetreView)
     const std::pair<const char*, double> Times[] = {
         {"LastPlacesRefreshTime", Map->LastPlacesRefreshTime}, {"LastGeometryRefreshTime", Map->LastGeometryRefreshTime},
         {"LastAreaRefreshTime", Map->LastAreaRefreshTime},     {"LastClockRefreshTime", Map->LastClockRefreshTime},
-        {"LastLayoutTime", Map->LastLayoutTime},               {"LastJobPingTime", Map->LastJobPingTime}};
+        {"LastLayoutTime", Map->LastLayoutTime},               {"LastNewJobPingTime", Map->LastNewJobPingTime}};
     for (const auto& [Name, Time] : Times)
         EXPECT_DOUBLE_EQ(Time, -100.0) << Name;
     EXPECT_TRUE(Map->bGeometryDirty);
@@ -94,11 +94,11 @@ TEST(MinimapHUDWidgetDefaults, StartsWithEveryRefreshDueAndANinetyMetreView)
     EXPECT_FLOAT_EQ(Map->ViewRadiusCm, 9000.f);
     EXPECT_FLOAT_EQ(Map->MapRadiusPx, 115.f);
     EXPECT_FALSE(Map->bHasScreenRect);
-    EXPECT_FALSE(Map->bLaidOut);
+    EXPECT_FALSE(Map->bLayoutPlaced);
     EXPECT_EQ(Map->Season, EGameSeason::Spring);
     ExpectColor(Map->RouteColor, FLinearColor(0.15f, 0.95f, 0.85f, 1.f));
     EXPECT_EQ(Map->AreaStatus.Rating, EAreaWasteRating::Spotless);
-    EXPECT_FALSE(Map->WatchedContractSubsystem.IsValid());
+    EXPECT_FALSE(Map->BoundContractSubsystem.IsValid());
     // The camera is its only reflected member.
     EXPECT_NE(UMinimapHUDWidget::StaticClass()->FindPropertyByName(FName("MapCamera")), nullptr);
     EXPECT_EQ(UMinimapHUDWidget::StaticClass()->FindPropertyByName(FName("ViewRadiusCm")), nullptr);

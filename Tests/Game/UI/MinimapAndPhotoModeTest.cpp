@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Engine/Framework/ActorIterator.h"
+#include "Engine/Framework/ActorSpawnParameters.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Console/ConsoleManager.h"
@@ -114,20 +115,20 @@ TEST(MinimapPings, DeduplicationRateLimitAndTheOldestGoes)
     EXPECT_EQ(Map->Pings.Num(), 2) << "6 m apart after 2.5 s";
 
     Map->Pings.Reset();
-    Map->AddPing(EMinimapPingKind::GoldenBinNearby, FVector(0.0, 0.0, 0.0), true);
-    Map->AddPing(EMinimapPingKind::BinOverflowing, FVector(0.0, 0.0, 0.0), true);
+    Map->AddPing(EMinimapPingKind::GoldenNearby, FVector(0.0, 0.0, 0.0), true);
+    Map->AddPing(EMinimapPingKind::Overflow, FVector(0.0, 0.0, 0.0), true);
     EXPECT_EQ(Map->Pings.Num(), 2) << "different kinds at one place";
-    for (int32 I = 0; I < 5; ++I) Map->AddPing(EMinimapPingKind::BinOverflowing, FVector(1000.0 * (I + 1), 0.0, 0.0), false);
+    for (int32 I = 0; I < 5; ++I) Map->AddPing(EMinimapPingKind::Overflow, FVector(1000.0 * (I + 1), 0.0, 0.0), false);
     ASSERT_EQ(Map->Pings.Num(), 6);
-    EXPECT_EQ(Map->Pings[0].Kind, EMinimapPingKind::BinOverflowing) << "the seventh removed the first";
+    EXPECT_EQ(Map->Pings[0].Kind, EMinimapPingKind::Overflow) << "the seventh removed the first";
 
     Map->Pings.Reset();
-    Map->LastJobPingTime = -100.0;
+    Map->LastNewJobPingTime = -100.0;
     Map->ViewCentre = FVector(50.0, 60.0, 0.0);
     FFactoryContract Contract;
     Map->HandleContractGenerated(Contract);
     ASSERT_EQ(Map->Pings.Num(), 1);
-    EXPECT_TRUE(Map->Pings[0].bAtPlayer) << "a contract without a bin pings at the vehicle";
+    EXPECT_TRUE(Map->Pings[0].bAtVehicle) << "a contract without a bin pings at the vehicle";
     EXPECT_EQ(Map->Pings[0].Location, Map->ViewCentre);
 }
 
@@ -145,23 +146,42 @@ TEST(MinimapInTown, TestPingsTrafficWithinRangeAndTheTrafficFilter)
     EXPECT_EQ(Map->Pings.Num(), 3);
     EXPECT_FALSE(Map->Places.IsEmpty()) << "the places are gathered";
 
-    Map->RefreshPlaces();
-    Map->GatherTraffic();
-    int32 InRange = 0, Cars = 0;
-    for (TActorIterator<ATrafficCar> It(Play.World()); It; ++It)
-    {
-        ++Cars;
-        const FVector D = It->GetActorLocation() - Map->ViewCentre;
-        if (D.X * D.X + D.Y * D.Y <= FMath::Square(1.2 * Map->ViewRadiusCm)) ++InRange;
-    }
+    auto CarsInRange = [&](int32& OutCars) {
+        int32 InRange = 0;
+        OutCars = 0;
+        for (TActorIterator<ATrafficCar> It(Play.World()); It; ++It)
+        {
+            ++OutCars;
+            const FVector D = It->GetActorLocation() - Map->ViewCentre;
+            if (D.X * D.X + D.Y * D.Y <= FMath::Square(1.2 * Map->ViewRadiusCm)) ++InRange;
+        }
+        return InRange;
+    };
+    Map->GatherTrafficMarkers();
+    int32 Cars = 0;
+    const int32 InRange = CarsInRange(Cars);
     EXPECT_GT(Cars, 0);
-    EXPECT_EQ(Map->TrafficCars.Num(), InRange);
+    EXPECT_EQ(Map->TrafficMarkers.Num(), InRange);
+
+    // A car that arrives after the last places refresh shows on the next gather, and one that leaves goes.
+    FActorSpawnParameters Params;
+    Params.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+    ATrafficCar* Newcomer = Play.World()->SpawnActor<ATrafficCar>(ATrafficCar::StaticClass(),
+        Map->ViewCentre + FVector(300.0, 0.0, 0.0), FRotator(0.0, 0.0, 0.0), Params);
+    ASSERT_NE(Newcomer, nullptr);
+    Map->GatherTrafficMarkers();
+    EXPECT_EQ(Map->TrafficMarkers.Num(), CarsInRange(Cars)) << "the newcomer is on the map at once";
+    EXPECT_TRUE(Map->TrafficMarkers.ContainsByPredicate(
+        [&](const FMinimapTrafficMarker& M) { return M.Location.Equals(Newcomer->GetActorLocation(), 1.0); }));
+    Newcomer->Destroy();
+    Map->GatherTrafficMarkers();
+    EXPECT_EQ(Map->TrafficMarkers.Num(), CarsInRange(Cars)) << "a destroyed car leaves the map";
 
     USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
     ASSERT_NE(User, nullptr);
     User->SetMinimapCategoryShown(Cat::Traffic, false);
-    Map->GatherTraffic();
-    EXPECT_TRUE(Map->TrafficCars.IsEmpty());
+    Map->GatherTrafficMarkers();
+    EXPECT_TRUE(Map->TrafficMarkers.IsEmpty());
     User->SetMinimapCategoryShown(Cat::Traffic, true);
 
     FBox2D Rect;
@@ -209,7 +229,7 @@ TEST(PhotoModeInTown, ShootPausesHidesZoomsStepsShotsAndRestores)
     for (int32 I = 0; I < 6; ++I)
     {
         Photo->HandleNextShotKey();
-        Titles.Add(Photo->CurrentView.Label.ToString());
+        Titles.Add(Photo->CurrentView.Title.ToString());
     }
     EXPECT_EQ(Titles, (TArray<FString>{TEXT("Shift Highlight: Hero"), TEXT("Shift Highlight: Side"), TEXT("Shift Highlight: Low"),
                                        TEXT("Shift Highlight: High"), TEXT("Shift Highlight: Rear"), TEXT("Shift Highlight: Hero")}));
@@ -334,7 +354,7 @@ TEST(PhotoModeInTown, RefusalsCaptureStepsAndKeysDuringACapture)
     Photo->HandleCaptureKey();
     EXPECT_EQ(Photo->CaptureState, 1);
     EXPECT_EQ(Photo->CaptureFramesLeft, 1) << "settle frames 0 still waits one frame";
-    const FPhotoShot Before = Photo->CurrentView;
+    const FPhotoModeView Before = Photo->CurrentView;
     const bool bHelp = Photo->bShowHelp;
     Photo->HandleNextShotKey();
     Photo->HandleResetCameraKey();

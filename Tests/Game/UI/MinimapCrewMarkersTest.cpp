@@ -51,7 +51,7 @@ TEST(MinimapCrewMarkers, OutsideACrewSessionNothingIsDrawn)
     FPlayTest Play;
     ASSERT_NE(Play.OpenBuiltLevel([](UWorld&) {}), nullptr);
     UMinimapHUDWidget* Map = NewObject<UMinimapHUDWidget>(Play.World());
-    Map->bActive = true;
+    Map->bHasVehicle = true;
     FSlateWindowElementList List;
     FMinimapPainter Painter(FGeometry::MakeRoot(FVector2D(1920.0, 1080.0), 1.f), List, 0);
     Map->PaintCrewMarkers(Painter);
@@ -85,7 +85,7 @@ TEST(MinimapCrewMarkers, ColoursNamesRimDistancesAndWhoIsLeftOut)
     Map->MapCentre = FVector2D(1000.0, 500.0);
     Map->MapRadiusPx = 128.f;
     Map->ViewRadiusCm = 16384.f;
-    Map->ViewYaw = 0.f;
+    Map->MapYawDegrees = 0.f;
     APawn* Own = GiveTruck(Play, Host, FVector(0.0, 0.0, 0.0));
     Map->ViewCentre = Own->GetActorLocation();
     APawn* AnnTruck = GiveTruck(Play, Ann, Map->ViewCentre + FVector(15360.0, 0.0, 0.0));

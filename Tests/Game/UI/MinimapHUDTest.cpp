@@ -88,7 +88,7 @@ UMinimapHUDWidget* MakeMap(UWorld* World)
     Map->MapCentre = FVector2D(1758.0, 176.0);
     Map->MapRadiusPx = 115.f;
     Map->ViewRadiusCm = 20000.f;
-    Map->bActive = true;
+    Map->bHasVehicle = true;
     return Map;
 }
 
@@ -120,11 +120,11 @@ TEST(MinimapView, ZoomTargetsTheRadiusSettlesExactlyAndANorthUpViewStays)
     FKeep<float> KeepNorth(Settings->NorthYawDegrees);
     Settings->bRotateWithVehicle = false;
     Settings->NorthYawDegrees = -150.f;
-    Map->ViewYaw = 170.f;
+    Map->MapYawDegrees = 170.f;
     Map->UpdateView(nullptr, 1.f / 60.f);
-    EXPECT_GT(Map->ViewYaw, 170.f) << "the short way round, over 180";
+    EXPECT_GT(Map->MapYawDegrees, 170.f) << "the short way round, over 180";
     for (int32 I = 0; I < 600; ++I) Map->UpdateView(nullptr, 1.f / 60.f);
-    EXPECT_NEAR(FMath::UnwindDegrees(double(Map->ViewYaw)), -150.0, 1e-2) << "north-up view turns to the north yaw and stays";
+    EXPECT_NEAR(FMath::UnwindDegrees(double(Map->MapYawDegrees)), -150.0, 1e-2) << "north-up view turns to the north yaw and stays";
 }
 
 TEST(MinimapPlaces, LooseContainersMakeAWasteCentreAndNeighboursAreThinned)
@@ -218,26 +218,26 @@ TEST(MinimapGeometry, RoadTreeAndBuildingClassesAndAFourToOneFootprint)
     }
     UMinimapHUDWidget* Map = MakeMap(Play.World());
     Map->RefreshMapGeometry();
-    const FMinimapShape* Road = nullptr;
-    const FMinimapShape* Hall = nullptr;
-    const FMinimapShape* Tree = nullptr;
-    for (const FMinimapShape& Shape : Map->Shapes)
+    const FMinimapMapShape* Road = nullptr;
+    const FMinimapMapShape* Hall = nullptr;
+    const FMinimapMapShape* Tree = nullptr;
+    for (const FMinimapMapShape& Shape : Map->MapShapes)
     {
         if (std::fabs(Shape.Location.X) < 1.0 && std::fabs(Shape.Location.Y) < 1.0) Road = &Shape;
         if (std::fabs(Shape.Location.X - 10000.0) < 1.0) Hall = &Shape;
         if (std::fabs(Shape.Location.Y - 10000.0) < 1.0) Tree = &Shape;
     }
     ASSERT_TRUE(Road && Hall && Tree);
-    EXPECT_EQ(Map->Shapes.Num(), 3) << "too small and too low, or added in play: no footprint";
-    EXPECT_TRUE(Road->bRoadPiece) << "a long building named with Road is a road piece";
-    EXPECT_FALSE(Hall->bRoadPiece || Hall->bTree);
+    EXPECT_EQ(Map->MapShapes.Num(), 3) << "too small and too low, or added in play: no footprint";
+    EXPECT_TRUE(Road->bRoad) << "a long building named with Road is a road piece";
+    EXPECT_FALSE(Hall->bRoad || Hall->bTree);
     EXPECT_TRUE(Tree->bTree) << "TREE in any case";
     EXPECT_DOUBLE_EQ(Hall->SizeX, 4000.0);
     EXPECT_DOUBLE_EQ(Hall->SizeY, 1000.0);
 
     // Under a north-up view the hall facing world +X is a box four times taller than wide.
     Map->ViewCentre = FVector(10000.0, 0.0, 0.0);
-    Map->ViewYaw = 0.f;
+    Map->MapYawDegrees = 0.f;
     const FPainted Painted = Paint(Map, [&](FMinimapPainter& P) { Map->PaintFootprints(P); });
     const double K = 115.0 / 20000.0;
     bool bFound = false;
@@ -407,7 +407,7 @@ TEST(MinimapPings, ScansOfGoldenBinsAndOverflowsAndPingsOnTheRim)
     for (int32 I = 0; I < 40; ++I)
     {
         Map->UpdatePings(0.25f);
-        Golds += NewPings(EMinimapPingKind::GoldenBinNearby);
+        Golds += NewPings(EMinimapPingKind::GoldenNearby);
     }
     EXPECT_EQ(Golds, 3) << "10 s of scans near a golden bin: at 0, 4 and 8 s";
     Golden->bCollected = true;
@@ -416,7 +416,7 @@ TEST(MinimapPings, ScansOfGoldenBinsAndOverflowsAndPingsOnTheRim)
     for (int32 I = 0; I < 40; ++I)
     {
         Map->UpdatePings(0.25f);
-        Golds += NewPings(EMinimapPingKind::GoldenBinNearby);
+        Golds += NewPings(EMinimapPingKind::GoldenNearby);
     }
     EXPECT_EQ(Golds, 0) << "never once collected";
 
@@ -434,34 +434,34 @@ TEST(MinimapPings, ScansOfGoldenBinsAndOverflowsAndPingsOnTheRim)
         Anchor->bCanSpawnAdditionalBins = false;
     };
     Map->Pings.Reset();
-    Map->PingScanTimer = 0.f;
+    Map->GoldenCheckSeconds = 0.f;
     Map->UpdatePings(0.f);
     EXPECT_TRUE(Map->bOverflowSeeded);
     const int32 Known = Map->OverflowingBins.Num();
     AWasteBin* Far = Anchors[0];
     Map->ViewCentre = Far->GetHomeLocation() + FVector(1.4 * Map->ViewRadiusCm, 0.0, 0.0);
     Overflow(Far);
-    Map->PingScanTimer = 0.f;
+    Map->GoldenCheckSeconds = 0.f;
     Map->UpdatePings(0.f);
-    EXPECT_EQ(NewPings(EMinimapPingKind::BinOverflowing), 0) << "1.4 radii away";
+    EXPECT_EQ(NewPings(EMinimapPingKind::Overflow), 0) << "1.4 radii away";
     EXPECT_EQ(Map->OverflowingBins.Num(), Known + 1) << "but remembered";
     Map->ViewCentre = Far->GetHomeLocation();
-    Map->PingScanTimer = 0.f;
+    Map->GoldenCheckSeconds = 0.f;
     Map->UpdatePings(0.f);
-    EXPECT_EQ(NewPings(EMinimapPingKind::BinOverflowing), 0) << "coming close later pings nothing";
+    EXPECT_EQ(NewPings(EMinimapPingKind::Overflow), 0) << "coming close later pings nothing";
     AWasteBin* Near = Anchors[1];
     Map->ViewCentre = Near->GetHomeLocation();
     Overflow(Near);
-    Map->PingScanTimer = 0.f;
+    Map->GoldenCheckSeconds = 0.f;
     Map->UpdatePings(0.f);
     ASSERT_TRUE(Near->IsLocationOverflowing());
-    EXPECT_EQ(NewPings(EMinimapPingKind::BinOverflowing), 1) << "a bin starting to overflow in range";
-    Map->AddPing(EMinimapPingKind::BinOverflowing, Near->GetHomeLocation() + FVector(400.0, 0.0, 0.0), false);
-    EXPECT_EQ(NewPings(EMinimapPingKind::BinOverflowing), 1) << "a second one 4 m away adds none";
+    EXPECT_EQ(NewPings(EMinimapPingKind::Overflow), 1) << "a bin starting to overflow in range";
+    Map->AddPing(EMinimapPingKind::Overflow, Near->GetHomeLocation() + FVector(400.0, 0.0, 0.0), false);
+    EXPECT_EQ(NewPings(EMinimapPingKind::Overflow), 1) << "a second one 4 m away adds none";
 
     // A far new-job ping rings on the inner rim; with the Objective category hidden it is kept but not drawn.
     Map->Pings.Reset();
-    Map->LastJobPingTime = -100.0;
+    Map->LastNewJobPingTime = -100.0;
     Map->AddPing(EMinimapPingKind::NewJob, Map->ViewCentre + FVector(900000.0, 0.0, 0.0), false);
     Map->Pings[0].AgeSeconds = 0.5f;
     const FPainted Painted = Paint(Map, [&](FMinimapPainter& P) { Map->PaintPings(P); });
@@ -511,11 +511,11 @@ TEST(MinimapPlacement, DefaultBoxTheCornerJumpCameraCadenceAndRelease)
     const FVector2D Sideways = UMinimapHUDWidget::ChooseClearCentre(Push, FVector2D(1758.0, 202.0));
     EXPECT_NEAR(Sideways.X, 1700.0 - 10.0 - 134.0, 1e-9) << "a tall bar: only the sideways push fits";
     Map->MapCentre = FVector2D(1758.0, 176.0);
-    Map->bLaidOut = true;
+    Map->bLayoutPlaced = true;
     Map->LastLayoutTime = -100.0;
     Map->UpdateMinimapLayout(Screen, 1.f / 60.f);
     EXPECT_LE(Map->ScreenRect.Min.X, Map->MapCentre.X - 134.0);
-    EXPECT_GE(Map->ScreenRect.Max.Y, Map->LayoutTarget.Y + 26.0 + 182.0 - 1e-9);
+    EXPECT_GE(Map->ScreenRect.Max.Y, Map->LayoutCentre.Y + 26.0 + 182.0 - 1e-9);
 
     // A level streamed in: the geometry is rebuilt on the first tick a second or more after the last one.
     const AKelpmoorPlayerController* Player = Cast<AKelpmoorPlayerController>(Play.PlayerController());
@@ -526,11 +526,11 @@ TEST(MinimapPlacement, DefaultBoxTheCornerJumpCameraCadenceAndRelease)
     EXPECT_GE(Built, 0.0) << "built on the first active tick";
     EXPECT_FALSE(Own->RoadLines.IsEmpty()) << "the town's road splines";
     int32 Buildings = 0, Trees = 0, Pieces = 0;
-    for (const FMinimapShape& Shape : Own->Shapes)
+    for (const FMinimapMapShape& Shape : Own->MapShapes)
     {
-        Buildings += !Shape.bTree && !Shape.bRoadPiece;
+        Buildings += !Shape.bTree && !Shape.bRoad;
         Trees += Shape.bTree;
-        Pieces += Shape.bRoadPiece;
+        Pieces += Shape.bRoad;
     }
     EXPECT_GT(Buildings, 20) << "the town's houses";
     EXPECT_GT(Trees, 5);

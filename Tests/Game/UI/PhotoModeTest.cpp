@@ -146,7 +146,7 @@ TEST(PhotoModeShots, TheHeroStandsInFrontThirtyFiveDegreesToASideAndEveryKindIsN
     const FVector Forward = FRotator(0.0, Body.Yaw, 0.0).Vector();
     for (const float Side : {1.f, -1.f})
     {
-        const FPhotoShot Hero = Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Hero, Side);
+        const FPhotoModeView Hero = Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Hero, Side);
         EXPECT_FLOAT_EQ(Hero.Pitch, -8.f);
         EXPECT_FLOAT_EQ(Hero.FieldOfView, 50.f);
         // The camera stands ahead of the truck, 35 degrees off its nose, looking back at it from above.
@@ -156,13 +156,13 @@ TEST(PhotoModeShots, TheHeroStandsInFrontThirtyFiveDegreesToASideAndEveryKindIsN
         Out.Z = 0.0;
         const double Degrees = FMath::RadiansToDegrees(std::acos(FVector::DotProduct(Out.GetSafeNormal(), Forward)));
         EXPECT_NEAR(Degrees, 35.0, 0.01);
-        EXPECT_EQ(Hero.Label.ToString(), FString(TEXT("Shift Highlight: Hero")));
+        EXPECT_EQ(Hero.Title.ToString(), FString(TEXT("Shift Highlight: Hero")));
     }
-    const FPhotoShot Plus = Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Side, 1.f);
-    const FPhotoShot Minus = Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Side, -1.f);
+    const FPhotoModeView Plus = Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Side, 1.f);
+    const FPhotoModeView Minus = Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Side, -1.f);
     EXPECT_NEAR(FMath::Abs(FRotator::NormalizeAxis(Plus.Yaw - Minus.Yaw)), 180.f, 0.01f)
         << "the side shot from either side";
-    const FPhotoShot Low = Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Low, 1.f);
+    const FPhotoModeView Low = Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Low, 1.f);
     EXPECT_LT(Low.Focus.Z, Plus.Focus.Z) << "the low shot looks at 35 % of the height, the others at 45 %";
     EXPECT_FLOAT_EQ(Low.Pitch, 7.f);
 
@@ -172,8 +172,8 @@ TEST(PhotoModeShots, TheHeroStandsInFrontThirtyFiveDegreesToASideAndEveryKindIsN
     EXPECT_FLOAT_EQ(UPhotoModeComponent::HighlightDistance(5000.0, 50.f, 1.7f), 5000.f);
 
     // The camera of a composed shot is never left under the ground.
-    const FPhotoShot Under = [&] {
-        FPhotoShot Shot = Low;
+    const FPhotoModeView Under = [&] {
+        FPhotoModeView Shot = Low;
         Shot.Pitch = 60.f;
         Shot.Distance = 3000.f;
         return Shot;
@@ -187,7 +187,7 @@ TEST(PhotoModeShots, TheHeroStandsInFrontThirtyFiveDegreesToASideAndEveryKindIsN
 
     // Tab steps through the five in order and starts again.
     ASSERT_TRUE(Town.Photo->EnterPhotoMode(true));
-    EXPECT_EQ(Town.Photo->CurrentView.Label.ToString(), FString(TEXT("Free Camera")));
+    EXPECT_EQ(Town.Photo->CurrentView.Title.ToString(), FString(TEXT("Free Camera")));
     EXPECT_TRUE(PhotoPanelShown(Town.Photo->Overlay->TitleBox));
     TArray<FString> Labels;
     for (int32 I = 0; I < 6; ++I)
@@ -246,7 +246,7 @@ TEST(PhotoModeShots, AWallOnOneSidePullsThatCameraInAndTheOtherSideIsTaken)
 {
     FPhotoTown Town;
     ASSERT_TRUE(Town.Open());
-    const FPhotoShot Plus = Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Side, 1.f);
+    const FPhotoModeView Plus = Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Side, 1.f);
     const FVector Out = -FRotator(0.f, Plus.Yaw, 0.f).Vector();
     // A wall 3 m out on the plus side's camera, 20 m long and 10 m high.
     AStaticMeshActor* Wall =
@@ -262,7 +262,7 @@ TEST(PhotoModeShots, AWallOnOneSidePullsThatCameraInAndTheOtherSideIsTaken)
     EXPECT_GT(Achieved, 200.f);
     EXPECT_LT(FVector::DotProduct(Camera - Plus.Focus, Out), 276.0)
         << "the camera's 20 cm sphere stays out of the wall";
-    const FPhotoShot Chosen = Town.Photo->ChooseHighlightShot(EShiftHighlightShot::Side);
+    const FPhotoModeView Chosen = Town.Photo->ChooseHighlightShot(EShiftHighlightShot::Side);
     EXPECT_FLOAT_EQ(Chosen.Yaw, Town.Photo->ComputeHighlightShotView(EShiftHighlightShot::Side, -1.f).Yaw)
         << "the free side";
     Wall->Destroy();

@@ -47,7 +47,7 @@ const FString Line140 = FString::ChrN(140, TEXT('a'));
 
 TEST_F(RadioChatterCardTest, ALineOf140LettersIsTypedInTwoSecondsWhileTheLightBlinks)
 {
-    ASSERT_TRUE(Card->ChatterSource.IsValid()) << "bound to the world's chatter";
+    ASSERT_TRUE(Card->BoundChatter.IsValid()) << "bound to the world's chatter";
     const FHUDPanelEntry* Entry = GetHUDPanelRegistry().FindByPredicate(
         [&](const FHUDPanelEntry& E) { return E.Panel.Get() == Card; });
     ASSERT_NE(Entry, nullptr);
@@ -83,12 +83,12 @@ TEST_F(RadioChatterCardTest, ItSlidesInOverAFifthOfASecondAndOutAfterItsTime)
     Play.Step(12);
     EXPECT_DOUBLE_EQ(Slide(), 0.0);
     Play.Step(42);
-    EXPECT_TRUE(Card->bShowingLine);
+    EXPECT_TRUE(Card->bShowing);
     Play.Step(6);
     EXPECT_TRUE(Card->bSquelchOutPlayed);
     EXPECT_NEAR(Slide(), -420.0 * (1.0 - 0.125), 12.0) << "halfway out 0.1 s after its time";
     Play.Step(7);
-    EXPECT_FALSE(Card->bShowingLine);
+    EXPECT_FALSE(Card->bShowing);
     EXPECT_EQ(Card->Card->GetVisibility(), ESlateVisibility::Collapsed);
 }
 
@@ -114,13 +114,13 @@ TEST_F(RadioChatterCardTest, AShortShowTimeCutsTheLineOffAndANewLineStartsAgain)
     EXPECT_TRUE(Card->bSquelchOutPlayed) << "the squelch as it leaves";
     EXPECT_LT(Typed(), 80);
     Play.Step(13);
-    EXPECT_FALSE(Card->bShowingLine);
+    EXPECT_FALSE(Card->bShowing);
     EXPECT_LT(Typed(), 100) << "gone with the text incomplete";
 
     // An empty line: nothing to type, the light steady at once.
     Say(FString(), 3.f);
     Play.Step(1);
-    EXPECT_TRUE(Card->bShowingLine);
+    EXPECT_TRUE(Card->bShowing);
     EXPECT_FALSE(Card->bSquelchOutPlayed);
     EXPECT_EQ(Typed(), 0);
     EXPECT_FLOAT_EQ(Light(), 0.9f);
@@ -133,6 +133,6 @@ TEST_F(RadioChatterCardTest, DestroyedItLetsGoOfTheChatter)
     Card->RemoveFromParent();
     EXPECT_FALSE(Chatter->OnRadioLine.IsAlreadyBound(Card, &URadioChatterHUDWidget::HandleRadioLine));
     Say(TEXT("Anyone there?"), 3.f);
-    EXPECT_FALSE(Card->bShowingLine);
+    EXPECT_FALSE(Card->bShowing);
 }
 } // namespace

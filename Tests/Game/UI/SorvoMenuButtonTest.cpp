@@ -209,7 +209,7 @@ TEST_F(SorvoSelectableCardTest, LeftClickSelectsAndActivatesOnlyWhenAsked)
 }
 TEST_F(SorvoSelectableCardTest, SettersColourTheCardAndPlaceItsBody)
 {
-    Card->SetFillColor(FLinearColor(0.2f, 0.1f, 0.1f, 1.f));
+    Card->SetFillColour(FLinearColor(0.2f, 0.1f, 0.1f, 1.f));
     EXPECT_EQ(Card->Fill->Background.TintColor.SpecifiedColor, FLinearColor(0.2f, 0.1f, 0.1f, 1.f));
     Card->SetAccentColor(FLinearColor(0.1f, 0.9f, 0.2f, 1.f));
     EXPECT_EQ(FrameColor(), FLinearColor(1.f, 1.f, 1.f, 0.08f));

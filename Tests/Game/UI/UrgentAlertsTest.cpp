@@ -291,7 +291,7 @@ TEST_F(UrgentAlertStackTest, CriticalCardsPulseAndADetaillessAlertHasOnlyItsTitl
 {
     Stack->AddToViewport(0);
     Refresh(0.0, {Alert(K::EngineDead, true, TEXT("")), Alert(K::FuelLow, false)});
-    Stack->RefreshCountdown = 1000.f; // these cards stay while the frames run
+    Stack->GatherCountdownSeconds = 1000.f; // these cards stay while the frames run
     UWidget* Critical = Stack->CardsByKind[K::EngineDead].Get();
     UWidget* Mild = Stack->CardsByKind[K::FuelLow].Get();
     ASSERT_TRUE(Critical && Mild);

@@ -145,7 +145,7 @@ TEST_F(VehicleRadioPanelTest, TheFaceShowsFrequencyVolumeStateAndTheCompactLineF
     R->SetPower(false);
     Face->AddToViewport();
     Play.Step(2);
-    EXPECT_EQ(Face->LastChangeCount, R->GetChangeCounter()) << "the change counter refreshes it";
+    EXPECT_EQ(Face->LastSeenChangeCounter, R->GetChangeCounter()) << "the change counter refreshes it";
     EXPECT_EQ(Text(Face->StateText), FString(TEXT("RADIO OFF")));
     EXPECT_EQ(Face->StateText->ColorAndOpacity.GetSpecifiedColor(), FLinearColor(0.55f, 0.62f, 0.5f, 1.f));
     EXPECT_EQ(Text(Face->TrackText), FString(TEXT("...the sound of an engine and your own thoughts.")));
@@ -232,8 +232,8 @@ TEST_F(VehicleRadioPanelTest, TheMinimapsSideSendsThePanelToTheNearestAllowedPla
         User->bMinimapEnabled = Case.bMinimap;
         User->MinimapCorner = Case.Corner;
         UVehicleRadioHUDWidget* Panel = ShownPanel();
-        EXPECT_EQ(Panel->PlacedPosition, Case.Placed) << int32(Case.Preferred);
-        EXPECT_EQ(Panel->PlacedOffset, Case.Offset) << int32(Case.Preferred);
+        EXPECT_EQ(Panel->CurrentPosition, Case.Placed) << int32(Case.Preferred);
+        EXPECT_EQ(Panel->CurrentOffset, Case.Offset) << int32(Case.Preferred);
         Panel->RemoveFromParent();
     }
 }
@@ -242,7 +242,7 @@ TEST_F(VehicleRadioPanelTest, ARestingFaceKeepsItsPlaceNextToAPanelWhereAnArrivi
 {
     USorvoGameUserSettings::Get()->bMinimapEnabled = false;
     UVehicleRadioHUDWidget* Resting = ShownPanel();
-    ASSERT_EQ(Resting->PlacedOffset, FVector2D(20, 0));
+    ASSERT_EQ(Resting->CurrentOffset, FVector2D(20, 0));
     // The reserved area, then a panel 20 px to its right, as high as its middle third.
     FBox2D Area;
     ASSERT_TRUE(Resting->GetScreenRect(Area));
@@ -251,19 +251,19 @@ TEST_F(VehicleRadioPanelTest, ARestingFaceKeepsItsPlaceNextToAPanelWhereAnArrivi
     const double Third = Area.GetSize().Y / 3.0;
     Other->Place(FVector2D(Area.Max.X + 20.0, Area.Min.Y + Third), FVector2D(200, Third));
     // Looked at again (a quarter of a second on the clock later).
-    Resting->LastPlaceTime = -100.0;
+    Resting->LastPlacementSeconds = -100.0;
     Play.Step(2);
-    EXPECT_EQ(Resting->PlacedPosition, P::LeftSide);
-    EXPECT_EQ(Resting->PlacedOffset, FVector2D(20, 0)) << "12 px of gap is enough for a face already there";
+    EXPECT_EQ(Resting->CurrentPosition, P::LeftSide);
+    EXPECT_EQ(Resting->CurrentOffset, FVector2D(20, 0)) << "12 px of gap is enough for a face already there";
 
     // A second face of the same size placed for the first time.
     UVehicleRadioHUDWidget* Arriving = CreateWidget<UVehicleRadioHUDWidget>(Play.World());
-    Arriving->FaceSizeSeen = Resting->FaceSizeSeen;
+    Arriving->FaceSize = Resting->FaceSize;
     Arriving->AddToViewport();
     Play.Step(2);
-    EXPECT_EQ(Arriving->PlacedPosition, P::LeftSide);
-    EXPECT_NE(Arriving->PlacedOffset.Y, 0.0) << "a new face needs 24 px and moves along the edge";
-    EXPECT_EQ(Arriving->PlacedOffset.X, 20.0);
+    EXPECT_EQ(Arriving->CurrentPosition, P::LeftSide);
+    EXPECT_NE(Arriving->CurrentOffset.Y, 0.0) << "a new face needs 24 px and moves along the edge";
+    EXPECT_EQ(Arriving->CurrentOffset.X, 20.0);
 }
 
 
@@ -284,7 +284,7 @@ TEST_F(VehicleRadioPanelTest, ItShowsInTheVanExpandedForSixSecondsAfterEveryChan
     EXPECT_FALSE(Panel->Face->bCompact);
     ASSERT_TRUE(Panel->GetScreenRect(Rect));
     EXPECT_GE(Rect.GetSize().X, 420.0);
-    EXPECT_EQ(Panel->PlacedPosition, P::LeftSide);
+    EXPECT_EQ(Panel->CurrentPosition, P::LeftSide);
 
     Play.StepSeconds(6.5);
     EXPECT_TRUE(Panel->Face->bCompact);

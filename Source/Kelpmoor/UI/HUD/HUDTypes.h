@@ -22,9 +22,9 @@ enum class EMinimapMarkerShape : int32
 // The minimap's pulse pings: a golden bin near the vehicle, a new contract or event, an overflowing bin.
 enum class EMinimapPingKind : uint8
 {
-    GoldenBinNearby = 0,
+    GoldenNearby = 0,
     NewJob = 1,
-    BinOverflowing = 2,
+    Overflow = 2,
 };
 // The preset angles of a Shift Highlight photo.
 KP_ENUM(EShiftHighlightShot, uint8, Hero, Side, Low, High, Rear, Count)

@@ -63,10 +63,10 @@ void AMinimapCamera::Tick(float DeltaSeconds)
     Super::Tick(DeltaSeconds);
     const float Interval = GetDefault<UMinimapSettings>()->CaptureInterval;
     if (Interval <= 0.f || !Capture) return;
-    CaptureCountdown -= DeltaSeconds;
-    if (CaptureCountdown <= 0.f)
+    NextCaptureSeconds -= DeltaSeconds;
+    if (NextCaptureSeconds <= 0.f)
     {
-        CaptureCountdown = Interval;
+        NextCaptureSeconds = Interval;
         Capture->CaptureScene();
     }
 }

@@ -21,7 +21,7 @@ public:
     // The pawn kept out of the picture (the minimap draws the vehicle itself).
     TWeakObjectPtr<APawn> HiddenPawn;
     // Time left until the next capture when the settings capture at an interval, s.
-    float CaptureCountdown = 0.f;
+    float NextCaptureSeconds = 0.f;
 
     void BeginPlay() override;
     void Tick(float DeltaSeconds) override;

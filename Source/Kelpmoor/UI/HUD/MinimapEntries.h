@@ -30,13 +30,13 @@ struct FMinimapRoadLine
 
 // The footprint of a mesh: centre, extents along its own X and Y, its yaw, and whether it is a road piece
 // or a tree (else a building).
-struct FMinimapShape
+struct FMinimapMapShape
 {
     FVector2D Location = FVector2D(0.0, 0.0);
     double SizeX = 0.0;
     double SizeY = 0.0;
     float YawDegrees = 0.f;
-    bool bRoadPiece = false;
+    bool bRoad = false;
     bool bTree = false;
 };
 
@@ -48,7 +48,7 @@ struct FMinimapTarget
     float DistanceCm = 0.f;
 };
 
-struct FMinimapTrafficCar
+struct FMinimapTrafficMarker
 {
     FVector Location = FVector(0.0, 0.0, 0.0);
     float YawDegrees = 0.f;
@@ -58,8 +58,8 @@ struct FMinimapTrafficCar
 // An expanding ring on the map; one at the player is drawn at the map's centre.
 struct FMinimapPing
 {
-    EMinimapPingKind Kind = EMinimapPingKind::GoldenBinNearby;
+    EMinimapPingKind Kind = EMinimapPingKind::GoldenNearby;
     FVector Location = FVector(0.0, 0.0, 0.0);
-    bool bAtPlayer = false;
+    bool bAtVehicle = false;
     float AgeSeconds = 0.f;
 };

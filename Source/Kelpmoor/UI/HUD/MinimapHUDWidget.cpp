@@ -59,6 +59,7 @@
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Kelpmoor/World/Temperature.h"
 #include "Kelpmoor/World/TrafficCar.h"
+#include "Kelpmoor/World/TrafficSpawnSubsystem.h"
 #include "Kelpmoor/World/WinterRoadSubsystem.h"
 
 #define LOCTEXT_NAMESPACE "Minimap"
@@ -423,12 +424,12 @@ void UMinimapHUDWidget::HandleLevelChanged(UWorld* ChangedWorld)
 
 void UMinimapHUDWidget::UnwatchJobEvents()
 {
-    if (UFactoryContractSubsystem* Contracts = WatchedContractSubsystem.Get())
+    if (UFactoryContractSubsystem* Contracts = BoundContractSubsystem.Get())
         Contracts->OnContractGenerated.RemoveDynamic(this, &UMinimapHUDWidget::HandleContractGenerated);
-    if (URandomEventSubsystem* Events = WatchedRandomEventSubsystem.Get())
+    if (URandomEventSubsystem* Events = BoundRandomEventSubsystem.Get())
         Events->OnRandomEventStarted.RemoveDynamic(this, &UMinimapHUDWidget::HandleRandomEventStarted);
-    WatchedContractSubsystem.Reset();
-    WatchedRandomEventSubsystem.Reset();
+    BoundContractSubsystem.Reset();
+    BoundRandomEventSubsystem.Reset();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -447,12 +448,12 @@ void UMinimapHUDWidget::UpdateView(const APawn* Pawn, float DeltaSeconds)
     const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
     const USceneComponent* Root = Pawn ? Pawn->GetRootComponent() : nullptr;
     ViewCentre = Root ? Root->GetComponentLocation() : FVector(0.0, 0.0, 0.0);
-    VehicleYaw = Root ? float(Root->GetComponentRotation().Yaw) : 0.f;
+    VehicleYawDegrees = Root ? float(Root->GetComponentRotation().Yaw) : 0.f;
     const FVector Velocity = Pawn ? Pawn->GetVelocity() : FVector(0.0, 0.0, 0.0);
     SpeedKmh = float(std::sqrt(Velocity.X * Velocity.X + Velocity.Y * Velocity.Y) * 0.036);
 
-    const float TargetYaw = Settings->bRotateWithVehicle ? VehicleYaw : Settings->NorthYawDegrees;
-    ViewYaw = float(FMath::RInterpTo(FRotator(0.0, ViewYaw, 0.0), FRotator(0.0, TargetYaw, 0.0), DeltaSeconds, 12.0).Yaw);
+    const float TargetYaw = Settings->bRotateWithVehicle ? VehicleYawDegrees : Settings->NorthYawDegrees;
+    MapYawDegrees = float(FMath::RInterpTo(FRotator(0.0, MapYawDegrees, 0.0), FRotator(0.0, TargetYaw, 0.0), DeltaSeconds, 12.0).Yaw);
 
     const float Target = TargetViewRadiusCm(SpeedKmh);
     ViewRadiusCm = EaseTowards(ViewRadiusCm, Target, FMath::Clamp(DeltaSeconds * 1.2f, 0.f, 1.f));
@@ -467,14 +468,14 @@ void UMinimapHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
     UWorld* World = GetWorld();
     if (!Settings->bEnabled || (User && !User->bMinimapEnabled) || !Pawn || !World)
     {
-        bActive = false;
+        bHasVehicle = false;
         ReleaseMapCamera();
         return;
     }
-    bActive = true;
+    bHasVehicle = true;
 
     UpdateView(Pawn, InDeltaTime);
-    GatherTraffic();
+    GatherTrafficMarkers();
     UpdatePings(InDeltaTime);
     WorldTime = World->GetTimeSeconds();
 
@@ -561,20 +562,22 @@ void UMinimapHUDWidget::RefreshClockInfo()
 // ---------------------------------------------------------------------------------------------------------------
 // Gathering
 
-void UMinimapHUDWidget::GatherTraffic()
+void UMinimapHUDWidget::GatherTrafficMarkers()
 {
-    TrafficCars.Reset();
+    TrafficMarkers.Reset();
     const USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
     if (User && !User->IsMinimapCategoryShown(EMinimapCategory::Traffic)) return;
+    const UTrafficSpawnSubsystem* Spawner = UTrafficSpawnSubsystem::Get(this);
+    if (!Spawner) return;
     const double Range = 1.2 * double(ViewRadiusCm);
-    for (const TWeakObjectPtr<ATrafficCar>& Weak : KnownTrafficCars)
+    for (const TWeakObjectPtr<ATrafficCar>& Weak : Spawner->GetCars())
     {
         const ATrafficCar* Car = Weak.Get();
         if (!Car) continue;
         const USceneComponent* Root = Car->GetRootComponent();
         const FVector Location = Root ? Root->GetComponentLocation() : FVector(0.0, 0.0, 0.0);
         if (GroundDistanceSquared(Location, ViewCentre) > Range * Range) continue;
-        FMinimapTrafficCar& Entry = TrafficCars.AddDefaulted_GetRef();
+        FMinimapTrafficMarker& Entry = TrafficMarkers.AddDefaulted_GetRef();
         Entry.Location = Location;
         Entry.YawDegrees = Root ? float(Root->GetComponentRotation().Yaw) : 0.f;
         Entry.Color = TrafficCarColor(Car->GetClass());
@@ -584,7 +587,7 @@ void UMinimapHUDWidget::GatherTraffic()
 void UMinimapHUDWidget::RefreshMapGeometry()
 {
     RoadLines.Reset();
-    Shapes.Reset();
+    MapShapes.Reset();
     UWorld* World = GetWorld();
     if (!World) return;
     const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
@@ -649,12 +652,12 @@ void UMinimapHUDWidget::RefreshMapGeometry()
             if (Class == 2 && Largest < 100.0) continue;
             if (Class == 1 && !Settings->bDrawRoads) continue;
             const FVector Centre = Transform.TransformPosition((Box.Min + Box.Max) * 0.5);
-            FMinimapShape& Shape = Shapes.AddDefaulted_GetRef();
+            FMinimapMapShape& Shape = MapShapes.AddDefaulted_GetRef();
             Shape.Location = FVector2D(Centre.X, Centre.Y);
             Shape.SizeX = SizeX;
             Shape.SizeY = SizeY;
             Shape.YawDegrees = float(Transform.Rotator().Yaw);
-            Shape.bRoadPiece = Class == 1;
+            Shape.bRoad = Class == 1;
             Shape.bTree = Class == 2;
         }
     }
@@ -670,18 +673,13 @@ void UMinimapHUDWidget::RefreshPlaces()
     static TMap<const UClass*, EPlaceSource> SourceOfClass;
     TArray<FMinimapPlace> Found[int32(EPlaceSource::Count)];
     TArray<FVector> LooseContainers;
-    KnownTrafficCars.Reset();
     for (FActorIterator It(World); It; ++It)
     {
         AActor* Actor = *It;
         const UClass* Class = Actor->GetClass();
         const EPlaceSource* Known = SourceOfClass.Find(Class);
         const EPlaceSource Source = Known ? *Known : SourceOfClass.Add(Class, PlaceSourceOf(Class));
-        if (Source == EPlaceSource::None)
-        {
-            if (ATrafficCar* Car = Cast<ATrafficCar>(Actor)) KnownTrafficCars.Add(Car);
-            continue;
-        }
+        if (Source == EPlaceSource::None) continue;
         if (Source == EPlaceSource::DropOff)
         {
             const AWasteDropOffPointBase* Point = static_cast<const AWasteDropOffPointBase*>(Actor);
@@ -779,22 +777,22 @@ void UMinimapHUDWidget::RefreshPlaces()
 // ---------------------------------------------------------------------------------------------------------------
 // Pings
 
-void UMinimapHUDWidget::AddPing(EMinimapPingKind Kind, const FVector& Location, bool bAtPlayer)
+void UMinimapHUDWidget::AddPing(EMinimapPingKind Kind, const FVector& Location, bool bAtVehicle)
 {
     for (const FMinimapPing& Ping : Pings)
-        if (Ping.Kind == Kind && Ping.bAtPlayer == bAtPlayer && GroundDistanceSquared(Ping.Location, Location) < 500.0 * 500.0) return;
+        if (Ping.Kind == Kind && Ping.bAtVehicle == bAtVehicle && GroundDistanceSquared(Ping.Location, Location) < 500.0 * 500.0) return;
     if (Kind == EMinimapPingKind::NewJob)
         if (const UWorld* World = GetWorld())
         {
             const double Now = World->GetTimeSeconds();
-            if (Now - LastJobPingTime < 2.5) return;
-            LastJobPingTime = Now;
+            if (Now - LastNewJobPingTime < 2.5) return;
+            LastNewJobPingTime = Now;
         }
     if (Pings.Num() > 5) Pings.RemoveAt(0);
     FMinimapPing& Ping = Pings.AddDefaulted_GetRef();
     Ping.Kind = Kind;
     Ping.Location = Location;
-    Ping.bAtPlayer = bAtPlayer;
+    Ping.bAtVehicle = bAtVehicle;
     Ping.AgeSeconds = 0.f;
 }
 
@@ -811,20 +809,20 @@ void UMinimapHUDWidget::HandleRandomEventStarted(const FActiveRandomEvent& Event
 void UMinimapHUDWidget::UpdatePings(float DeltaSeconds)
 {
     UWorld* World = GetWorld();
-    if (!WatchedContractSubsystem.IsValid())
+    if (!BoundContractSubsystem.IsValid())
     {
         UGameInstance* Game = World ? World->GetGameInstance() : nullptr;
         if (UFactoryContractSubsystem* Contracts = Game ? Game->GetSubsystem<UFactoryContractSubsystem>() : nullptr)
         {
             Contracts->OnContractGenerated.AddUniqueDynamic(this, &UMinimapHUDWidget::HandleContractGenerated);
-            WatchedContractSubsystem = Contracts;
+            BoundContractSubsystem = Contracts;
         }
     }
-    if (!WatchedRandomEventSubsystem.IsValid())
+    if (!BoundRandomEventSubsystem.IsValid())
         if (URandomEventSubsystem* Events = World ? World->GetSubsystem<URandomEventSubsystem>() : nullptr)
         {
             Events->OnRandomEventStarted.AddUniqueDynamic(this, &UMinimapHUDWidget::HandleRandomEventStarted);
-            WatchedRandomEventSubsystem = Events;
+            BoundRandomEventSubsystem = Events;
         }
 
     for (int32 I = Pings.Num() - 1; I >= 0; --I)
@@ -832,18 +830,18 @@ void UMinimapHUDWidget::UpdatePings(float DeltaSeconds)
         Pings[I].AgeSeconds += DeltaSeconds;
         if (Pings[I].AgeSeconds >= PingLook(Pings[I].Kind).Lifetime) Pings.RemoveAt(I);
     }
-    PingScanTimer -= DeltaSeconds;
-    GoldenBinCooldown -= DeltaSeconds;
-    if (PingScanTimer > 0.f || !World) return;
-    PingScanTimer = 1.f;
+    GoldenCheckSeconds -= DeltaSeconds;
+    GoldenPingCooldownSeconds -= DeltaSeconds;
+    if (GoldenCheckSeconds > 0.f || !World) return;
+    GoldenCheckSeconds = 1.f;
 
-    if (GoldenBinCooldown <= 0.f)
+    if (GoldenPingCooldownSeconds <= 0.f)
         for (TActorIterator<AGoldenCommercialWheelieBin> It(World); It; ++It)
         {
             if (It->IsHidden() || !It->CanBeCollected()) continue;
             if (FVector::DistSquared(It->GetActorLocation(), ViewCentre) > 8000.0 * 8000.0) continue;
-            AddPing(EMinimapPingKind::GoldenBinNearby, ViewCentre, true);
-            GoldenBinCooldown = 4.f;
+            AddPing(EMinimapPingKind::GoldenNearby, ViewCentre, true);
+            GoldenPingCooldownSeconds = 4.f;
             break;
         }
 
@@ -858,7 +856,7 @@ void UMinimapHUDWidget::UpdatePings(float DeltaSeconds)
             Now.Add(Weak);
             if (bOverflowSeeded && !OverflowingBins.Contains(Weak) &&
                 GroundDistanceSquared(Bin->GetHomeLocation(), ViewCentre) <= Range * Range)
-                AddPing(EMinimapPingKind::BinOverflowing, Bin->GetHomeLocation(), false);
+                AddPing(EMinimapPingKind::Overflow, Bin->GetHomeLocation(), false);
         }
         OverflowingBins = MoveTemp(Now);
         bOverflowSeeded = true;
@@ -877,10 +875,10 @@ void UMinimapHUDWidget::ShowTestPings()
     };
     const FVector Forward = Root ? Flat(Root->GetForwardVector()) : FVector(1.0, 0.0, 0.0);
     const FVector Right = Root ? Flat(Root->GetRightVector()) : FVector(0.0, 1.0, 0.0);
-    LastJobPingTime = -100.0;
-    AddPing(EMinimapPingKind::GoldenBinNearby, ViewCentre, true);
+    LastNewJobPingTime = -100.0;
+    AddPing(EMinimapPingKind::GoldenNearby, ViewCentre, true);
     AddPing(EMinimapPingKind::NewJob, ViewCentre + Forward * double(ViewRadiusCm) * 0.5, false);
-    AddPing(EMinimapPingKind::BinOverflowing, ViewCentre + Right * double(ViewRadiusCm) * 0.5, false);
+    AddPing(EMinimapPingKind::Overflow, ViewCentre + Right * double(ViewRadiusCm) * 0.5, false);
 }
 
 void UMinimapHUDWidget::ConsoleTestPing(const TArray<FString>&, UWorld* World)
@@ -932,12 +930,12 @@ void UMinimapHUDWidget::UpdateMinimapLayout(const FGeometry& MyGeometry, float D
     const FVector2D Preferred(bRight ? Size.X - Settings->ScreenMargin.X - HW : Settings->ScreenMargin.X + HW,
                               bTop ? Settings->ScreenMargin.Y + HH : Size.Y - Settings->ScreenMargin.Y - HH);
     const double Now = FPlatformTime::Seconds();
-    if (Now - LastLayoutTime >= 0.25 || Corner != LastCorner)
+    if (Now - LastLayoutTime >= 0.25 || Corner != LastLayoutCorner)
     {
-        if (Corner != LastCorner) bLaidOut = false;
-        LastCorner = Corner;
+        if (Corner != LastLayoutCorner) bLayoutPlaced = false;
+        LastLayoutCorner = Corner;
         LastLayoutTime = Now;
-        LayoutTarget = Preferred;
+        LayoutCentre = Preferred;
         if (Settings->bAvoidHUDReadouts)
         {
             FMinimapPushOut Push;
@@ -945,25 +943,25 @@ void UMinimapHUDWidget::UpdateMinimapLayout(const FGeometry& MyGeometry, float D
             Push.PushDirection = FVector2D(bRight ? -1.0 : 1.0, bTop ? 1.0 : -1.0);
             Push.ScreenBounds = FBox2D(FVector2D(0.0, 0.0), Size);
             GatherContainerBarRects(this, MyGeometry, Push.Obstacles);
-            LayoutTarget = ChooseClearCentre(Push, Preferred);
+            LayoutCentre = ChooseClearCentre(Push, Preferred);
         }
-        LayoutTarget.Y -= 26.0;
+        LayoutCentre.Y -= 26.0;
     }
-    if (bLaidOut)
-        MapCentre = FMath::Vector2DInterpTo(MapCentre, LayoutTarget, DeltaSeconds, 12.0);
+    if (bLayoutPlaced)
+        MapCentre = FMath::Vector2DInterpTo(MapCentre, LayoutCentre, DeltaSeconds, 12.0);
     else
     {
-        MapCentre = LayoutTarget;
-        bLaidOut = true;
+        MapCentre = LayoutCentre;
+        bLayoutPlaced = true;
     }
     ScreenRect = BoxAroundDisc(MapCentre);
-    ScreenRect += BoxAroundDisc(LayoutTarget);
+    ScreenRect += BoxAroundDisc(LayoutCentre);
     bHasScreenRect = true;
 }
 
 bool UMinimapHUDWidget::GetScreenRect(FBox2D& OutRect) const
 {
-    if (!bActive || !bLaidOut || !bHasScreenRect) return false;
+    if (!bHasVehicle || !bLayoutPlaced || !bHasScreenRect) return false;
     const FGeometry& Geometry = GetCachedGeometry();
     if (Geometry.GetLocalSize().X <= 0.0) return false;
     OutRect = FBox2D(Geometry.LocalToAbsolute(ScreenRect.Min), Geometry.LocalToAbsolute(ScreenRect.Max));
@@ -981,7 +979,7 @@ void UMinimapHUDWidget::UpdateMapCamera(const APawn* Pawn)
     EnsureMapCamera();
     if (!MapCamera) return;
     const double Height = FMath::Max(double(Settings->CameraHeightMetres) * 100.0, 1000.0);
-    MapCamera->SetActorLocationAndRotation(FVector(ViewCentre.X, ViewCentre.Y, ViewCentre.Z + Height), FRotator(-90.0, ViewYaw, 0.0));
+    MapCamera->SetActorLocationAndRotation(FVector(ViewCentre.X, ViewCentre.Y, ViewCentre.Z + Height), FRotator(-90.0, MapYawDegrees, 0.0));
     if (USceneCaptureComponent2D* Capture = MapCamera->Capture)
     {
         Capture->OrthoWidth = 2.f * ViewRadiusCm;
@@ -1003,7 +1001,7 @@ void UMinimapHUDWidget::EnsureMapCamera()
     // Spawned actors are named uniquely after their class ("MinimapCamera_<n>").
     Params.Owner = GetOwningPlayer();
     Params.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
-    MapCamera = World->SpawnActor<AMinimapCamera>(AMinimapCamera::StaticClass(), ViewCentre, FRotator(-90.0, ViewYaw, 0.0), Params);
+    MapCamera = World->SpawnActor<AMinimapCamera>(AMinimapCamera::StaticClass(), ViewCentre, FRotator(-90.0, MapYawDegrees, 0.0), Params);
     if (MapCamera && !MapCamera->RenderTarget) ReleaseMapCamera();
     if (!MapCamera) return;
     MapBrush = MakeMinimapBrush(FLinearColor::White, -1.f);
@@ -1026,7 +1024,7 @@ double UMinimapHUDWidget::PixelsPerCm() const { return double(MapRadiusPx) / FMa
 FVector2D UMinimapHUDWidget::WorldToMinimap(const FVector& WorldLocation) const
 {
     const double DX = WorldLocation.X - ViewCentre.X, DY = WorldLocation.Y - ViewCentre.Y;
-    const double Yaw = FMath::DegreesToRadians(double(ViewYaw));
+    const double Yaw = FMath::DegreesToRadians(double(MapYawDegrees));
     const double S = std::sin(Yaw), C = std::cos(Yaw), K = PixelsPerCm();
     return FVector2D((C * DY - S * DX) * K, -(S * DY + C * DX) * K);
 }
@@ -1123,37 +1121,37 @@ void UMinimapHUDWidget::PaintMapBackground(FMinimapPainter& Painter) const
     Painter.NextLayer();
 }
 
-void UMinimapHUDWidget::PaintRoads(FMinimapPainter& Painter, float ThicknessFactor, const FLinearColor& Color) const
+void UMinimapHUDWidget::PaintRoadLayerPass(FMinimapPainter& Painter, float WidthFactor, const FLinearColor& Tint) const
 {
     const double R = MapRadiusPx, K = PixelsPerCm();
     const FVector2D C = MapCentre;
-    const FSlateBrush Cap = MakeMinimapBrush(Color, -1.f);
-    const FSlateBrush Piece = MakeMinimapBrush(Color, 1.f);
+    const FSlateBrush Cap = MakeMinimapBrush(Tint, -1.f);
+    const FSlateBrush Piece = MakeMinimapBrush(Tint, 1.f);
     Painter.bHoldLayer = true;
     TArray<FVector2D> Projected;
     for (const FMinimapRoadLine& Line : RoadLines)
     {
         const double Reach = 1.05 * ViewRadiusCm + Line.BoundsRadiusCm;
         if (GroundDistanceSquared(Line.BoundsCentre.X, Line.BoundsCentre.Y, ViewCentre.X, ViewCentre.Y) > Reach * Reach) continue;
-        const float Thickness = float(FMath::Max(K * Line.WidthCm, 1.5)) * ThicknessFactor;
+        const float Thickness = float(FMath::Max(K * Line.WidthCm, 1.5)) * WidthFactor;
         Projected.Reset();
         for (const FVector2D& Point : Line.Points) Projected.Add(WorldToMinimap(FVector(Point.X, Point.Y, 0.0)));
         for (TArray<FVector2D>& Run : ClipPolylineToCircle(Projected, R + 2.0))
         {
             for (FVector2D& Point : Run) Point += C;
-            Painter.PaintPolyline(Run, Color, Thickness);
+            Painter.PaintPolyline(Run, Tint, Thickness);
             Painter.PaintBox(Run[0], FVector2D(Thickness, Thickness), Cap);
             Painter.PaintBox(Run.Last(), FVector2D(Thickness, Thickness), Cap);
         }
     }
-    const double Shrink = ThicknessFactor >= 1.f ? 1.0 : 0.86;
-    for (const FMinimapShape& Shape : Shapes)
+    const double Shrink = WidthFactor >= 1.f ? 1.0 : 0.86;
+    for (const FMinimapMapShape& Shape : MapShapes)
     {
-        if (!Shape.bRoadPiece) continue;
+        if (!Shape.bRoad) continue;
         const FVector2D Offset = WorldToMinimap(FVector(Shape.Location.X, Shape.Location.Y, 0.0));
         const FVector2D Size(Shape.SizeY * K * Shrink, Shape.SizeX * K * Shrink);
         if (Offset.Size() - Size.Size() * 0.5 > R + 2.0) continue;
-        Painter.PaintBox(C + Offset, Size, Piece, Shape.YawDegrees - ViewYaw);
+        Painter.PaintBox(C + Offset, Size, Piece, Shape.YawDegrees - MapYawDegrees);
     }
     Painter.bHoldLayer = false;
     Painter.NextLayer();
@@ -1175,9 +1173,9 @@ void UMinimapHUDWidget::PaintFootprints(FMinimapPainter& Painter) const
     {
         const bool bTreePass = Pass == 2;
         if (bTreePass ? bTrees : bBuildings)
-            for (const FMinimapShape& Shape : Shapes)
+            for (const FMinimapMapShape& Shape : MapShapes)
             {
-                if (Shape.bRoadPiece || Shape.bTree != bTreePass) continue;
+                if (Shape.bRoad || Shape.bTree != bTreePass) continue;
                 const double Largest = FMath::Max(Shape.SizeX, Shape.SizeY);
                 if (GroundDistanceSquared(Shape.Location.X, Shape.Location.Y, ViewCentre.X, ViewCentre.Y) > Largest * Largest + Reach * Reach) continue;
                 const FVector2D Offset = WorldToMinimap(FVector(Shape.Location.X, Shape.Location.Y, 0.0));
@@ -1190,7 +1188,7 @@ void UMinimapHUDWidget::PaintFootprints(FMinimapPainter& Painter) const
                 }
                 const FVector2D Size(FMath::Max(K * Shape.SizeY, 2.0), FMath::Max(K * Shape.SizeX, 2.0));
                 if (Offset.Size() - Size.Size() * 0.5 > R) continue;
-                const float Angle = Shape.YawDegrees - ViewYaw;
+                const float Angle = Shape.YawDegrees - MapYawDegrees;
                 if (Pass == 0)
                     Painter.PaintBox(C + Offset + FVector2D(1.0, 2.0), Size, Shadow, Angle);
                 else
@@ -1208,11 +1206,11 @@ void UMinimapHUDWidget::PaintTraffic(FMinimapPainter& Painter) const
     Painter.bHoldLayer = true;
     for (int32 Pass = 0; Pass < 2; ++Pass)
     {
-        for (const FMinimapTrafficCar& Car : TrafficCars)
+        for (const FMinimapTrafficMarker& Car : TrafficMarkers)
         {
             const FVector2D Offset = WorldToMinimap(Car.Location);
             if (Offset.Size() > R - 5.0) continue;
-            const float A = Unwind(Car.YawDegrees - ViewYaw);
+            const float A = Unwind(Car.YawDegrees - MapYawDegrees);
             const FVector2D P = MapCentre + Offset;
             if (Pass == 0)
                 Painter.PaintBox(P, FVector2D(6.0, 11.0), MakeMinimapBrush(Car.Color, 2.f, FLinearColor(0.03f, 0.04f, 0.05f, 0.9f), 1.f), A);
@@ -1357,7 +1355,7 @@ void UMinimapHUDWidget::PaintPings(FMinimapPainter& Painter) const
     {
         if (Ping.Kind == EMinimapPingKind::NewJob && !bJobs) continue;
         const FPingLook& Look = PingLook(Ping.Kind);
-        FVector2D Offset = Ping.bAtPlayer ? FVector2D(0.0, 0.0) : WorldToMinimap(Ping.Location);
+        FVector2D Offset = Ping.bAtVehicle ? FVector2D(0.0, 0.0) : WorldToMinimap(Ping.Location);
         const double D = Offset.Size();
         if (D > R - 8.0) Offset = Offset / D * (R - 8.0);
         const FVector2D P = MapCentre + Offset;
@@ -1369,7 +1367,7 @@ void UMinimapHUDWidget::PaintPings(FMinimapPainter& Painter) const
             const float Diameter = Look.StartDiameter + (1.f - (1.f - A) * (1.f - A)) * (End - Look.StartDiameter);
             Painter.PaintCircle(P, Diameter, NoFill, MinimapWithAlpha(Look.Color, (1.f - A) * 0.95f), Look.StartWidth + A * (Look.EndWidth - Look.StartWidth));
         }
-        if (!Ping.bAtPlayer)
+        if (!Ping.bAtVehicle)
         {
             const float Left = 1.f - Ping.AgeSeconds / Look.Lifetime;
             Painter.PaintCircle(P, 7.f, MinimapWithAlpha(Look.Color, Left), FLinearColor(1.f, 1.f, 1.f, 0.8f * Left), 1.f);
@@ -1401,7 +1399,7 @@ void UMinimapHUDWidget::PaintCrewMarkers(FMinimapPainter& Painter) const
         if (R - 8.0 >= D)
         {
             const FVector2D P = C + Offset;
-            double A = std::fmod(Pawn->GetActorRotation().Yaw - double(ViewYaw), 360.0);
+            double A = std::fmod(Pawn->GetActorRotation().Yaw - double(MapYawDegrees), 360.0);
             if (A < 0.0) A += 360.0;
             if (A > 180.0) A -= 360.0;
             const double Rad = FMath::DegreesToRadians(A);
@@ -1426,7 +1424,7 @@ void UMinimapHUDWidget::PaintCrewMarkers(FMinimapPainter& Painter) const
 void UMinimapHUDWidget::PaintPlayer(FMinimapPainter& Painter) const
 {
     const FVector2D C = MapCentre;
-    const float B = Unwind(VehicleYaw - ViewYaw);
+    const float B = Unwind(VehicleYawDegrees - MapYawDegrees);
     const double Rad = FMath::DegreesToRadians(double(B));
     const FVector2D H(std::sin(Rad), -std::cos(Rad));
     const FLinearColor Ink(0.03f, 0.04f, 0.05f, 0.95f);
@@ -1442,7 +1440,7 @@ void UMinimapHUDWidget::PaintCompass(FMinimapPainter& Painter) const
 {
     const double R = MapRadiusPx;
     const FVector2D C = MapCentre;
-    const float North = GetDefault<UMinimapSettings>()->NorthYawDegrees - ViewYaw;
+    const float North = GetDefault<UMinimapSettings>()->NorthYawDegrees - MapYawDegrees;
     for (int32 I = 0; I < 24; ++I)
     {
         if (I % 6 == 0) continue;
@@ -1463,7 +1461,7 @@ void UMinimapHUDWidget::PaintCompass(FMinimapPainter& Painter) const
         else
             Painter.PaintText(Letters[I], P, MinimapFont(8.f, true), LightText, true);
     }
-    const float Heading = VehicleYaw - ViewYaw;
+    const float Heading = VehicleYawDegrees - MapYawDegrees;
     Painter.PaintBox(MinimapAtBearing(C, Heading, R + 14.0), FVector2D(9.0, 9.0), MakeMinimapBrush(Gold, 1.5f, FLinearColor(0.f, 0.f, 0.f, 0.6f), 1.f),
                      Heading + 45.f);
 }
@@ -1509,7 +1507,7 @@ void UMinimapHUDWidget::PaintReadouts(FMinimapPainter& Painter) const
 
     // The heading above the map.
     {
-        const float H = VehicleYaw - GetDefault<UMinimapSettings>()->NorthYawDegrees;
+        const float H = VehicleYawDegrees - GetDefault<UMinimapSettings>()->NorthYawDegrees;
         const FString Sector = HeadingSectorText(H), Degrees = HeadingDegreesText(H);
         const FSlateFontInfo SectorFont = MinimapFont(10.f, true), DegreesFont = MinimapFont(9.f, false);
         const double A = MeasureText(Sector, SectorFont).X, B = MeasureText(Degrees, DegreesFont).X;
@@ -1578,12 +1576,12 @@ int32 UMinimapHUDWidget::NativePaint(const FPaintArgs& Args, const FGeometry& Al
 {
     const int32 Layer = Super::NativePaint(Args, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle);
     // A pass that only ticks the widgets keeps nothing it is given: the map is not drawn for it.
-    if (!bActive || OutDrawElements.IsDiscarding()) return Layer;
+    if (!bHasVehicle || OutDrawElements.IsDiscarding()) return Layer;
     const UMinimapSettings* Settings = GetDefault<UMinimapSettings>();
     FMinimapPainter Painter(AllottedGeometry, OutDrawElements, Layer + 1);
     PaintMapBackground(Painter);
-    PaintRoads(Painter, 1.f, Settings->RoadEdgeColor);
-    PaintRoads(Painter, Settings->RoadSurfaceFraction, Settings->RoadColor);
+    PaintRoadLayerPass(Painter, 1.f, Settings->RoadEdgeColor);
+    PaintRoadLayerPass(Painter, Settings->RoadSurfaceFraction, Settings->RoadColor);
     PaintFootprints(Painter);
     PaintTraffic(Painter);
     PaintWasteArea(Painter);

@@ -87,7 +87,7 @@ public:
     TArray<FMinimapPlace> Places;
     double LastPlacesRefreshTime = -100.0;
     TArray<FMinimapRoadLine> RoadLines;
-    TArray<FMinimapShape> Shapes;
+    TArray<FMinimapMapShape> MapShapes;
     double LastGeometryRefreshTime = -100.0;
     bool bGeometryDirty = true;
     FDelegateHandle LevelAddedHandle;
@@ -113,22 +113,20 @@ public:
     // The clock the last refresh found (the paint reads its day and hour).
     TWeakObjectPtr<ADayNightCycleManager> ClockManager;
 
-    TArray<FMinimapTrafficCar> TrafficCars;
-    // The world's traffic cars as the last places refresh found them; the tick measures only these.
-    TArray<TWeakObjectPtr<ATrafficCar>> KnownTrafficCars;
+    TArray<FMinimapTrafficMarker> TrafficMarkers;
 
     // Layout.
-    FVector2D LayoutTarget = FVector2D(0.0, 0.0);
+    FVector2D LayoutCentre = FVector2D(0.0, 0.0);
     double LastLayoutTime = -100.0;
-    EMinimapCorner LastCorner = EMinimapCorner::TopRight;
-    bool bLaidOut = false;
+    EMinimapCorner LastLayoutCorner = EMinimapCorner::TopRight;
+    bool bLayoutPlaced = false;
     FBox2D ScreenRect;
     bool bHasScreenRect = false;
 
-    bool bActive = false;
+    bool bHasVehicle = false;
     FVector ViewCentre = FVector(0.0, 0.0, 0.0);
-    float VehicleYaw = 0.f;
-    float ViewYaw = 0.f;
+    float VehicleYawDegrees = 0.f;
+    float MapYawDegrees = 0.f;
     float ViewRadiusCm = 9000.f;
     float SpeedKmh = 0.f;
     double WorldTime = 0.0;
@@ -137,13 +135,13 @@ public:
 
     // Pings.
     TArray<FMinimapPing> Pings;
-    float PingScanTimer = 0.f;
-    float GoldenBinCooldown = 0.f;
-    double LastJobPingTime = -100.0;
+    float GoldenCheckSeconds = 0.f;
+    float GoldenPingCooldownSeconds = 0.f;
+    double LastNewJobPingTime = -100.0;
     bool bOverflowSeeded = false;
     TSet<TWeakObjectPtr<AWasteBin>> OverflowingBins;
-    TWeakObjectPtr<UFactoryContractSubsystem> WatchedContractSubsystem;
-    TWeakObjectPtr<URandomEventSubsystem> WatchedRandomEventSubsystem;
+    TWeakObjectPtr<UFactoryContractSubsystem> BoundContractSubsystem;
+    TWeakObjectPtr<URandomEventSubsystem> BoundRandomEventSubsystem;
 
     void NativeOnInitialized() override;
     void NativeDestruct() override;
@@ -158,7 +156,7 @@ public:
     // Gathering.
     void RefreshMapGeometry();
     void RefreshPlaces();
-    void GatherTraffic();
+    void GatherTrafficMarkers();
     void RefreshClockInfo();
     void HandleLevelChanged(UWorld* ChangedWorld);
     // The view steps of the tick for one pawn: centre, yaw and zoom.
@@ -167,7 +165,7 @@ public:
     static float TargetViewRadiusCm(float SpeedKmh);
 
     // Pings.
-    void AddPing(EMinimapPingKind Kind, const FVector& Location, bool bAtPlayer);
+    void AddPing(EMinimapPingKind Kind, const FVector& Location, bool bAtVehicle);
     void HandleContractGenerated(const FFactoryContract& Contract);
     void HandleRandomEventStarted(const FActiveRandomEvent& Event);
     void UpdatePings(float DeltaSeconds);
@@ -192,7 +190,7 @@ public:
 
     // Paint steps, in the order the paint pass calls them.
     void PaintMapBackground(FMinimapPainter& Painter) const;
-    void PaintRoads(FMinimapPainter& Painter, float ThicknessFactor, const FLinearColor& Color) const;
+    void PaintRoadLayerPass(FMinimapPainter& Painter, float WidthFactor, const FLinearColor& Tint) const;
     void PaintFootprints(FMinimapPainter& Painter) const;
     void PaintTraffic(FMinimapPainter& Painter) const;
     void PaintWasteArea(FMinimapPainter& Painter) const;

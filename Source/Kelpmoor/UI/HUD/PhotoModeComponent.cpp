@@ -369,7 +369,7 @@ bool UPhotoModeComponent::BeginShoot(bool bInInteractive)
     if (bInteractive)
     {
         Controller->PushInputComponent(PhotoInput);
-        CurrentView = FPhotoShot();
+        CurrentView = FPhotoModeView();
         const FBox Local = Vehicle->ComputeLocalBounds();
         const USceneComponent* Body = Vehicle->GetVanMesh() ? static_cast<const USceneComponent*>(Vehicle->GetVanMesh()) : Vehicle->GetRootComponent();
         const FVector LocalCentre = Local.IsValid ? Local.GetCenter() : FVector(0.0, 0.0, 0.0);
@@ -378,7 +378,7 @@ bool UPhotoModeComponent::BeginShoot(bool bInInteractive)
         CurrentView.Pitch = FMath::Clamp(float(StartRotation.Pitch), -85.f, 60.f);
         CurrentView.Distance = FMath::Clamp(float(FVector::Dist(StartLocation, CurrentView.Focus)), S->MinDistance, S->MaxDistance);
         CurrentView.FieldOfView = FMath::Clamp(StartFOV, S->MinFOV, S->MaxFOV);
-        CurrentView.Label = LOCTEXT("FreeCamera", "Free Camera");
+        CurrentView.Title = LOCTEXT("FreeCamera", "Free Camera");
         ResetView = CurrentView;
         ShotIndex = 0;
         ApplyView();
@@ -437,7 +437,7 @@ void UPhotoModeComponent::HideOtherWidgets()
     }
 }
 
-FVector UPhotoModeComponent::PlaceCamera(const FPhotoShot& Shot, float* AchievedDistance) const
+FVector UPhotoModeComponent::PlaceCamera(const FPhotoModeView& Shot, float* AchievedDistance) const
 {
     FVector Camera = Shot.Focus - DirectionOf(Shot.Pitch, Shot.Yaw) * double(Shot.Distance);
     if (const UWorld* World = GetWorld())
@@ -462,7 +462,7 @@ void UPhotoModeComponent::ApplyView()
     if (!PhotoCamera) return;
     PhotoCamera->SetActorLocationAndRotation(PlaceCamera(CurrentView), FRotator(CurrentView.Pitch, CurrentView.Yaw, CurrentView.Roll));
     if (UCameraComponent* Camera = PhotoCamera->GetCameraComponent()) Camera->FieldOfView = CurrentView.FieldOfView;
-    if (Overlay && Overlay->ShotText) Overlay->ShotText->SetText(CurrentView.Label);
+    if (Overlay && Overlay->ShotText) Overlay->ShotText->SetText(CurrentView.Title);
 }
 
 void UPhotoModeComponent::UpdateFreeCamera(float Dt)
@@ -480,7 +480,7 @@ void UPhotoModeComponent::UpdateFreeCamera(float Dt)
     const float Zoom = Axis(EKeys::C, EKeys::Z), Tilt = Axis(EKeys::RightBracket, EKeys::LeftBracket);
     if (FMath::Abs(MouseX) <= 1e-8f && FMath::Abs(MouseY) <= 1e-8f && Forward == 0.f && Right == 0.f && Up == 0.f && Zoom == 0.f && Tilt == 0.f)
         return;
-    FPhotoShot& Shot = CurrentView;
+    FPhotoModeView& Shot = CurrentView;
     Shot.Yaw += MouseX * S->OrbitSensitivity;
     Shot.Pitch = FMath::Clamp(Shot.Pitch + MouseY * S->OrbitSensitivity, -85.f, 60.f);
     const bool bFast = Controller->IsInputKeyDown(EKeys::LeftShift) || Controller->IsInputKeyDown(EKeys::RightShift);
@@ -579,9 +579,9 @@ void UPhotoModeComponent::CaptureShiftHighlight()
     BeginCapture(true);
 }
 
-FPhotoShot UPhotoModeComponent::ComputeHighlightShotView(EShiftHighlightShot Kind, float Side) const
+FPhotoModeView UPhotoModeComponent::ComputeHighlightShotView(EShiftHighlightShot Kind, float Side) const
 {
-    FPhotoShot Shot;
+    FPhotoModeView Shot;
     const ASorvoVanPawn* Vehicle = GetShotVehicle();
     const USceneComponent* Body = Vehicle ? Vehicle->GetVanMesh() : nullptr;
     if (!Body) return Shot;
@@ -606,7 +606,7 @@ FPhotoShot UPhotoModeComponent::ComputeHighlightShotView(EShiftHighlightShot Kin
     Shot.FieldOfView = Framing.FOV;
     Shot.Yaw = FRotator::NormalizeAxis(float(Body->GetComponentRotation().Yaw) + Framing.YawOffset + Framing.YawPerSide * Side);
     Shot.Distance = HighlightDistance(Radius, Framing.FOV, Framing.DistanceFactor);
-    Shot.Label = FText::Format(LOCTEXT("ShotName", "Shift Highlight: {0}"), HighlightShotName(Kind));
+    Shot.Title = FText::Format(LOCTEXT("ShotName", "Shift Highlight: {0}"), HighlightShotName(Kind));
     return Shot;
 }
 
@@ -623,16 +623,16 @@ float UPhotoModeComponent::ScoreHighlightSide(float PlannedDistance, float Achie
     return Ratio + (bNight ? 0.f : SunAlignment) - (Ratio < 0.6f ? 3.f : 0.f);
 }
 
-FPhotoShot UPhotoModeComponent::ChooseHighlightShot(EShiftHighlightShot Kind) const
+FPhotoModeView UPhotoModeComponent::ChooseHighlightShot(EShiftHighlightShot Kind) const
 {
     const bool bNight = IsNightTime();
-    auto Score = [this, bNight](const FPhotoShot& Shot) {
+    auto Score = [this, bNight](const FPhotoModeView& Shot) {
         float Achieved = 0.f;
         PlaceCamera(Shot, &Achieved);
         return ScoreHighlightSide(Shot.Distance, Achieved, bNight ? 0.f : GetSunAlignment(Shot), bNight);
     };
-    const FPhotoShot Plus = ComputeHighlightShotView(Kind, 1.f);
-    const FPhotoShot Minus = ComputeHighlightShotView(Kind, -1.f);
+    const FPhotoModeView Plus = ComputeHighlightShotView(Kind, 1.f);
+    const FPhotoModeView Minus = ComputeHighlightShotView(Kind, -1.f);
     return Score(Plus) < Score(Minus) ? Minus : Plus;
 }
 
@@ -648,7 +648,7 @@ bool UPhotoModeComponent::IsNightTime() const
     return false;
 }
 
-float UPhotoModeComponent::GetSunAlignment(const FPhotoShot& Shot) const
+float UPhotoModeComponent::GetSunAlignment(const FPhotoModeView& Shot) const
 {
     const UWorld* World = GetWorld();
     if (!World) return 0.f;

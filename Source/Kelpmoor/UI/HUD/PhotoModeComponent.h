@@ -42,8 +42,8 @@ public:
     USoundBase* ShutterSound = nullptr;
     AActor* PreviousViewTarget = nullptr;
 
-    FPhotoShot CurrentView;
-    FPhotoShot ResetView;
+    FPhotoModeView CurrentView;
+    FPhotoModeView ResetView;
     int32 ShotIndex = 0;
     bool bActive = false;
     bool bInteractive = false;
@@ -87,13 +87,13 @@ public:
     void HideOtherWidgets();
     ASorvoVanPawn* GetVehicle() const;
     bool IsNightTime() const;
-    float GetSunAlignment(const FPhotoShot& Shot) const;
+    float GetSunAlignment(const FPhotoModeView& Shot) const;
 
     // The composed Shift Highlight of a kind from one side of the vehicle (Side +1 or -1); the shot's
     // defaults without a vehicle or its body.
-    FPhotoShot ComputeHighlightShotView(EShiftHighlightShot Kind, float Side) const;
+    FPhotoModeView ComputeHighlightShotView(EShiftHighlightShot Kind, float Side) const;
     // The better of the kind's two sides: the one with more free room for the camera and the better light.
-    FPhotoShot ChooseHighlightShot(EShiftHighlightShot Kind) const;
+    FPhotoModeView ChooseHighlightShot(EShiftHighlightShot Kind) const;
     // How far a highlight stands from a vehicle of that half-diagonal (cm) to fit it into the field of
     // view, times the kind's factor, within the distance limits.
     static float HighlightDistance(double HalfDiagonal, float FieldOfView, float DistanceFactor);
@@ -104,7 +104,7 @@ public:
     EShiftHighlightShot ChooseQuickHighlightKind() const;
     // Where the camera of a shot stands: pulled in by a sweep where something is in the way and kept
     // above the ground; AchievedDistance (when given) is how far from the focus it ends.
-    FVector PlaceCamera(const FPhotoShot& Shot, float* AchievedDistance = nullptr) const;
+    FVector PlaceCamera(const FPhotoModeView& Shot, float* AchievedDistance = nullptr) const;
     // The free camera by mouse and keys for one frame of Dt seconds.
     void UpdateFreeCamera(float Dt);
     // One frame of a running capture.

@@ -43,14 +43,14 @@ USizeBox* FixedBox(UWidgetTree* Tree, float Width, float Height)
 }
 
 // The slide's progress: 1 out of sight, 0 in place.
-float SlideAmount(float Age, float ShowSeconds)
+float SlideAmount(float Age, float LineSeconds)
 {
-    if (Age <= ShowSeconds)
+    if (Age <= LineSeconds)
     {
         const float In = FMath::Clamp(Age / URadioChatterHUDWidget::SlideSeconds, 0.f, 1.f);
         return FMath::Pow(1.f - In, 3.f);
     }
-    const float Out = (Age - ShowSeconds) / URadioChatterHUDWidget::SlideSeconds;
+    const float Out = (Age - LineSeconds) / URadioChatterHUDWidget::SlideSeconds;
     return 1.f - FMath::Pow(1.f - Out, 3.f);
 }
 } // namespace
@@ -109,9 +109,9 @@ void URadioChatterHUDWidget::NativeOnInitialized()
 
 void URadioChatterHUDWidget::NativeDestruct()
 {
-    if (URadioChatterSubsystem* Chatter = ChatterSource.Get())
+    if (URadioChatterSubsystem* Chatter = BoundChatter.Get())
         Chatter->OnRadioLine.RemoveDynamic(this, &URadioChatterHUDWidget::HandleRadioLine);
-    ChatterSource.Reset();
+    BoundChatter.Reset();
     Super::NativeDestruct();
 }
 
@@ -119,7 +119,7 @@ void URadioChatterHUDWidget::HandleRadioLine(const FString& Speaker, const FStri
 {
     if (NameText) NameText->SetText(FText::AsCultureInvariant(Speaker));
     AfterPortrait = nullptr;
-    if (const URadioChatterSubsystem* Chatter = ChatterSource.Get())
+    if (const URadioChatterSubsystem* Chatter = BoundChatter.Get())
     {
         // A portrait that fails to load leaves the last one on the card.
         if (UTexture2D* Face = UDialogueSettings::LoadRayPortrait(Chatter->CurrentMood); Face && Portrait)
@@ -128,10 +128,10 @@ void URadioChatterHUDWidget::HandleRadioLine(const FString& Speaker, const FStri
             AfterPortrait = UDialogueSettings::LoadRayPortrait(Chatter->CurrentAfterMood);
     }
     FullLine = Line;
-    ShowSeconds = InShowSeconds;
-    TypedChars = 0.f;
-    CardAge = 0.f;
-    bShowingLine = true;
+    LineShowSeconds = InShowSeconds;
+    RevealedChars = 0.f;
+    ShownSeconds = 0.f;
+    bShowing = true;
     bSquelchOutPlayed = false;
     ShownChars = 0;
     if (LineText) LineText->SetText(FText::GetEmpty());
@@ -141,35 +141,35 @@ void URadioChatterHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDel
 {
     Super::NativeTick(MyGeometry, InDeltaTime);
     UpdateHUDPanel(this, InDeltaTime);
-    if (!ChatterSource.IsValid())
+    if (!BoundChatter.IsValid())
         if (URadioChatterSubsystem* Chatter = URadioChatterSubsystem::Get(this))
         {
             Chatter->OnRadioLine.AddUniqueDynamic(this, &URadioChatterHUDWidget::HandleRadioLine);
-            ChatterSource = Chatter;
+            BoundChatter = Chatter;
         }
     if (!Card) return;
     const UGameInstance* Instance = UGameplayStatics::GetGameInstance(this);
     const USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
-    if (!bShowingLine || (UI && UI->IsMenuScreenActive()))
+    if (!bShowing || (UI && UI->IsMenuScreenActive()))
     {
         if (Card->GetVisibility() != ESlateVisibility::Collapsed) Card->SetVisibility(ESlateVisibility::Collapsed);
         return;
     }
     if (Card->GetVisibility() != ESlateVisibility::HitTestInvisible) Card->SetVisibility(ESlateVisibility::HitTestInvisible);
-    CardAge += InDeltaTime;
+    ShownSeconds += InDeltaTime;
 
     // Typing, 70 letters a second.
     const int32 Total = FullLine.Len();
-    TypedChars = FMath::Min(TypedChars + TypeCharsPerSecond * InDeltaTime, float(Total));
-    const int32 Typed = FMath::Clamp(int32(std::floor(TypedChars)), 0, Total);
+    RevealedChars = FMath::Min(RevealedChars + TypeCharsPerSecond * InDeltaTime, float(Total));
+    const int32 Typed = FMath::Clamp(int32(std::floor(RevealedChars)), 0, Total);
     if (Typed != ShownChars && LineText)
     {
         ShownChars = Typed;
         LineText->SetText(FText::AsCultureInvariant(FullLine.Left(Typed)));
     }
-    if (TypedChars < float(Total))
+    if (RevealedChars < float(Total))
     {
-        if (OnAirLight) OnAirLight->SetRenderOpacity(0.55f + 0.45f * std::fabs(std::sin(18.f * CardAge)));
+        if (OnAirLight) OnAirLight->SetRenderOpacity(0.55f + 0.45f * std::fabs(std::sin(18.f * ShownSeconds)));
     }
     else
     {
@@ -179,7 +179,7 @@ void URadioChatterHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDel
     }
 
     // In over the first 0.2 s; once the line's time is up, the squelch and out over 0.2 s.
-    if (CardAge > ShowSeconds)
+    if (ShownSeconds > LineShowSeconds)
     {
         if (!bSquelchOutPlayed)
         {
@@ -188,15 +188,15 @@ void URadioChatterHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDel
             if (USoundBase* Squelch = Settings->SquelchOutSound.IsNull() ? nullptr : Settings->SquelchOutSound.LoadSynchronous())
                 UGameplayStatics::PlaySound2D(this, Squelch, Settings->SquelchVolume, 1.f, 0.f, nullptr, nullptr, true);
         }
-        if (5.f * (CardAge - ShowSeconds) >= 1.f)
+        if (5.f * (ShownSeconds - LineShowSeconds) >= 1.f)
         {
-            bShowingLine = false;
+            bShowing = false;
             Card->SetVisibility(ESlateVisibility::Collapsed);
             return;
         }
     }
     // Toward the left edge, or the right one when the layout put the card in the right half.
-    float Offset = -SlideDistance * SlideAmount(CardAge, ShowSeconds);
+    float Offset = -SlideDistance * SlideAmount(ShownSeconds, LineShowSeconds);
     if (const UCanvasPanelSlot* CardSlot = Cast<UCanvasPanelSlot>(Card->Slot))
         if (CardSlot->GetPosition().X > MyGeometry.GetLocalSize().X * 0.5) Offset = -Offset;
     Card->SetRenderTranslation(FVector2D(Offset, 0.0));

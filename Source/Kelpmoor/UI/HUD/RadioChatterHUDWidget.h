@@ -28,14 +28,14 @@ public:
     TObjectPtr<UTexture2D> AfterPortrait = nullptr;
 
     // The chatter this card listens to (bound once it exists).
-    TWeakObjectPtr<URadioChatterSubsystem> ChatterSource;
+    TWeakObjectPtr<URadioChatterSubsystem> BoundChatter;
     FString FullLine;
-    float TypedChars = 0.f;
+    float RevealedChars = 0.f;
     // Seconds the card has been shown with this line (standing still under a menu).
-    float CardAge = 0.f;
+    float ShownSeconds = 0.f;
     // How long the line stays before the card leaves.
-    float ShowSeconds = 0.f;
-    bool bShowingLine = false;
+    float LineShowSeconds = 0.f;
+    bool bShowing = false;
     bool bSquelchOutPlayed = false;
 
     void HandleRadioLine(const FString& Speaker, const FString& Line, float ShowSeconds);
@@ -46,6 +46,6 @@ protected:
     void NativeDestruct() override;
 
 private:
-    // The line's first floor(TypedChars) characters, as LineText shows them.
+    // The line's first floor(RevealedChars) characters, as LineText shows them.
     int32 ShownChars = -1;
 };

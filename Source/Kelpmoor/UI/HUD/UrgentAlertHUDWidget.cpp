@@ -434,11 +434,11 @@ void UUrgentAlertHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDelt
         Stack->SetVisibility((UI && UI->IsMenuScreenActive()) || !Settings->bShowUrgentAlerts ? ESlateVisibility::Collapsed
                                                                                               : ESlateVisibility::HitTestInvisible);
 
-    RefreshCountdown -= InDeltaTime;
-    if (RefreshCountdown <= 0.f)
+    GatherCountdownSeconds -= InDeltaTime;
+    if (GatherCountdownSeconds <= 0.f)
     {
-        RefreshCountdown = RefreshIntervalSeconds;
-        if (!Settings->bShowUrgentAlerts || !GatherUrgentAlerts(AlertGatherState, GetOwningPlayerPawn(), Alerts)) Alerts.Reset();
+        GatherCountdownSeconds = RefreshIntervalSeconds;
+        if (!Settings->bShowUrgentAlerts || !GatherUrgentAlerts(AlertState, GetOwningPlayerPawn(), Alerts)) Alerts.Reset();
         ProcessNewAlerts();
         RebuildAlertCards();
     }

@@ -38,10 +38,10 @@ public:
     // "AlertStack": the cards, top first.
     UVerticalBox* Stack = nullptr;
     TArray<UWidget*> CriticalCards;
-    FUrgentAlertState AlertGatherState;
+    FUrgentAlertState AlertState;
     // The alerts of the last refresh, in priority order.
     TArray<FUrgentAlert> Alerts;
-    float RefreshCountdown = 0.f;
+    float GatherCountdownSeconds = 0.f;
     float PulseClock = 0.f;
     double WidgetClock = 0.0;
     TMap<EUrgentAlertKind, TWeakObjectPtr<UWidget>> CardsByKind;

@@ -261,8 +261,8 @@ void UVehicleRadioFaceWidget::Refresh()
 {
     const UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(this);
     if (!Radio || !Bezel) return;
-    LastChangeCount = Radio->GetChangeCounter();
-    bOnAir = Radio->IsOnAir();
+    LastSeenChangeCounter = Radio->GetChangeCounter();
+    bWasOnAir = Radio->IsOnAir();
     const bool bPowered = Radio->IsPoweredOn();
     const FLinearColor Accent = bPowered ? Radio->GetStationAccent() : OffGrey;
 
@@ -276,7 +276,7 @@ void UVehicleRadioFaceWidget::Refresh()
     const FText Station = Radio->GetStationName();
     StationText->SetText(Station);
     StationText->SetColorAndOpacity(FSlateColor(Accent));
-    if (bOnAir)
+    if (bWasOnAir)
     {
         StateText->SetText(FText::AsCultureInvariant(FString(TEXT("\u266A")) + TEXT(" NOW PLAYING ") + TEXT("\u266A")));
         StateText->SetColorAndOpacity(FSlateColor(Accent));
@@ -322,7 +322,7 @@ void UVehicleRadioFaceWidget::ApplyMeter()
 {
     for (int32 Bar = 0; Bar < MeterBars.Num(); ++Bar)
     {
-        const float Height = MeterBarHeight(Bar, MeterClock, bOnAir);
+        const float Height = MeterBarHeight(Bar, MeterClock, bWasOnAir);
         if (MeterBars[Bar]->HeightOverride != Height) MeterBars[Bar]->SetHeightOverride(Height);
     }
 }
@@ -331,7 +331,7 @@ void UVehicleRadioFaceWidget::NativeTick(const FGeometry& MyGeometry, float InDe
 {
     Super::NativeTick(MyGeometry, InDeltaTime);
     if (const UVehicleRadioSubsystem* Radio = UVehicleRadioSubsystem::Get(this))
-        if (Radio->GetChangeCounter() != LastChangeCount || Radio->IsOnAir() != bOnAir) Refresh();
+        if (Radio->GetChangeCounter() != LastSeenChangeCounter || Radio->IsOnAir() != bWasOnAir) Refresh();
     MeterClock += InDeltaTime;
     // Folded away in the compact line, the bars wait for the full form.
     if (!bCompact) ApplyMeter();

@@ -42,12 +42,12 @@ public:
     USizeBox* PictureBox = nullptr;
 
     // The radio's change counter at the last refresh.
-    int32 LastChangeCount = -1;
+    int32 LastSeenChangeCounter = -1;
     float MeterClock = 0.f;
     bool bInteractive = false;
     bool bCompact = false;
     // On air at the last refresh.
-    bool bOnAir = false;
+    bool bWasOnAir = false;
 
     void SetCompact(bool bInCompact);
     void SetInteractive(bool bInInteractive);

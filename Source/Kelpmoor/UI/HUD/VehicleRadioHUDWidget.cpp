@@ -59,9 +59,9 @@ void UVehicleRadioHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDel
     }
     if (Face->GetVisibility() != ESlateVisibility::HitTestInvisible) Face->SetVisibility(ESlateVisibility::HitTestInvisible);
 
-    if (Radio->GetChangeCounter() != LastChangeCount)
+    if (Radio->GetChangeCounter() != LastSeenChangeCounter)
     {
-        LastChangeCount = Radio->GetChangeCounter();
+        LastSeenChangeCounter = Radio->GetChangeCounter();
         ExpandedSecondsLeft = GetDefault<UVehicleRadioSettings>()->HUDExpandedSeconds;
     }
     ExpandedSecondsLeft = FMath::Max(ExpandedSecondsLeft - InDeltaTime, 0.f);
@@ -77,17 +77,17 @@ void UVehicleRadioHUDWidget::PlaceRadioFace(const FGeometry& MyGeometry)
     if (Face)
     {
         const FVector2D Desired = Face->GetDesiredSize();
-        FaceSizeSeen = FVector2D(FMath::Max(FaceSizeSeen.X, Desired.X), FMath::Max(FaceSizeSeen.Y, Desired.Y));
+        FaceSize = FVector2D(FMath::Max(FaceSize.X, Desired.X), FMath::Max(FaceSize.Y, Desired.Y));
     }
-    const FVector2D Half = FaceSizeSeen * 0.5;
+    const FVector2D Half = FaceSize * 0.5;
     const FVector2D Size = MyGeometry.GetLocalSize();
     const double W = Size.X, H = Size.Y;
     if (W < 1.0 || H < 1.0) return;
 
     const double Now = FPlatformTime::Seconds();
-    if (bPlaced && Preferred == LastPreferredPosition && Now - LastPlaceTime < 0.25) return;
-    LastPlaceTime = Now;
-    LastPreferredPosition = Preferred;
+    if (bPlaced && Preferred == LastRequestedPosition && Now - LastPlacementSeconds < 0.25) return;
+    LastPlacementSeconds = Now;
+    LastRequestedPosition = Preferred;
 
     const bool bMinimapShown = !User || User->bMinimapEnabled;
     const EMinimapCorner Corner = User ? User->MinimapCorner : EMinimapCorner::TopRight;
@@ -104,7 +104,7 @@ void UVehicleRadioHUDWidget::PlaceRadioFace(const FGeometry& MyGeometry)
     const FBox2D Bounds(FVector2D(MarginX, MarginY), FVector2D(W - MarginX, H - MarginY));
 
     // The free room left of and above the reserved area, for a position's anchor.
-    auto Slack = [&](const FVector2D& Anchor) { return (Size - FaceSizeSeen) * Anchor; };
+    auto Slack = [&](const FVector2D& Anchor) { return (Size - FaceSize) * Anchor; };
     auto TargetCentre = [&](ERadioHUDPosition Position) {
         const FVector2D Anchor = AnchorForPosition(Position, Side);
         FVector2D Centre = Slack(Anchor) + Half;
@@ -125,12 +125,12 @@ void UVehicleRadioHUDWidget::PlaceRadioFace(const FGeometry& MyGeometry)
     FVector2D ChosenCentre = TargetCentre(Chosen);
 
     // Where the face stands now, as a centre.
-    const FVector2D Resting = PlacedOffset + Half + Slack(AnchorForPosition(PlacedPosition, Side));
+    const FVector2D Resting = CurrentOffset + Half + Slack(AnchorForPosition(CurrentPosition, Side));
     for (ERadioHUDPosition Candidate : Order)
     {
         if (!IsPositionClearOfMinimap(Candidate, bMinimapShown, Corner)) continue;
         const FVector2D Target = TargetCentre(Candidate);
-        const bool bHere = bPlaced && PlacedPosition == Candidate;
+        const bool bHere = bPlaced && CurrentPosition == Candidate;
         const bool bAtTarget = bHere && FMath::Abs(Resting.X - Target.X) <= 1.0 && FMath::Abs(Resting.Y - Target.Y) <= 1.0;
         // A face resting at its place keeps it with the ordinary gap; one arriving needs a little more.
         const double Clearance = bAtTarget ? Gap : Gap + 12.0;
@@ -158,16 +158,16 @@ void UVehicleRadioHUDWidget::PlaceRadioFace(const FGeometry& MyGeometry)
     }
 
     const FVector2D Offset = ChosenCentre - Half - Slack(AnchorForPosition(Chosen, Side));
-    if (!bPlaced || Chosen != PlacedPosition || FMath::Abs(Offset.X - PlacedOffset.X) > 0.5 ||
-        FMath::Abs(Offset.Y - PlacedOffset.Y) > 0.5)
+    if (!bPlaced || Chosen != CurrentPosition || FMath::Abs(Offset.X - CurrentOffset.X) > 0.5 ||
+        FMath::Abs(Offset.Y - CurrentOffset.Y) > 0.5)
         ApplyPosition(Chosen, Offset);
     bPlaced = true;
 }
 
 void UVehicleRadioHUDWidget::ApplyPosition(ERadioHUDPosition Position, const FVector2D& Offset)
 {
-    PlacedPosition = Position;
-    PlacedOffset = Offset;
+    CurrentPosition = Position;
+    CurrentOffset = Offset;
     UCanvasPanelSlot* FaceSlot = Face ? Cast<UCanvasPanelSlot>(Face->Slot) : nullptr;
     if (!FaceSlot) return;
     const FVector2D Anchor = AnchorForPosition(Position, GetDefault<UVehicleRadioSettings>()->HUDSideHeight);
@@ -183,9 +183,9 @@ bool UVehicleRadioHUDWidget::GetScreenRect(FBox2D& OutRect) const
     const FVector2D PanelSize = Geometry.GetLocalSize();
     if (PanelSize.X < 1.0 || PanelSize.Y < 1.0) return false;
     // The area kept for the face, which the face grows into when it expands.
-    const FVector2D Anchor = AnchorForPosition(PlacedPosition, GetDefault<UVehicleRadioSettings>()->HUDSideHeight);
-    const FVector2D TopLeft = (PanelSize - FaceSizeSeen) * Anchor + PlacedOffset;
-    OutRect = FBox2D(Geometry.LocalToAbsolute(TopLeft), Geometry.LocalToAbsolute(TopLeft + FaceSizeSeen));
+    const FVector2D Anchor = AnchorForPosition(CurrentPosition, GetDefault<UVehicleRadioSettings>()->HUDSideHeight);
+    const FVector2D TopLeft = (PanelSize - FaceSize) * Anchor + CurrentOffset;
+    OutRect = FBox2D(Geometry.LocalToAbsolute(TopLeft), Geometry.LocalToAbsolute(TopLeft + FaceSize));
     return true;
 }
 

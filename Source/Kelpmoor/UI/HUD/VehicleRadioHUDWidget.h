@@ -19,15 +19,15 @@ class UVehicleRadioHUDWidget : public UUserWidget
 public:
     UVehicleRadioFaceWidget* Face = nullptr;
 
-    int32 LastChangeCount = -1;
+    int32 LastSeenChangeCounter = -1;
     float ExpandedSecondsLeft = 0.f;
-    ERadioHUDPosition PlacedPosition = ERadioHUDPosition::LeftSide;
+    ERadioHUDPosition CurrentPosition = ERadioHUDPosition::LeftSide;
     // The face's canvas slot position with that position's anchor.
-    FVector2D PlacedOffset = FVector2D(0, 0);
-    ERadioHUDPosition LastPreferredPosition = ERadioHUDPosition::LeftSide;
+    FVector2D CurrentOffset = FVector2D(0, 0);
+    ERadioHUDPosition LastRequestedPosition = ERadioHUDPosition::LeftSide;
     // The largest face size seen: the area kept for the face, growing only, px.
-    FVector2D FaceSizeSeen = FVector2D(420, 170);
-    double LastPlaceTime = -100.0;
+    FVector2D FaceSize = FVector2D(420, 170);
+    double LastPlacementSeconds = -100.0;
     bool bPlaced = false;
 
     void NativeOnInitialized() override;

@@ -389,7 +389,7 @@ void UContractsWidget::ShowDetails(const FContractsItemKey& Key, bool bForced)
     DetailKey = Key;
     DetailBox->ClearChildren();
     DetailObjectiveTexts.Reset();
-    DetailTimerText.Reset();
+    DetailTimeText.Reset();
     if (DetailScroll)
         DetailScroll->ScrollToStart();
     if (Key.Kind == FContractsItemKey::Haul)
@@ -516,9 +516,9 @@ void UContractsWidget::RefreshActiveContracts()
     UWidgetTree* Tree = WidgetTree;
     ActiveColumn->ClearChildren();
     ShownActiveIds.Reset();
-    ProgressTextById.Reset();
-    TimerTextById.Reset();
-    ProgressBarById.Reset();
+    ActiveSummaryTexts.Reset();
+    ActiveTimeTexts.Reset();
+    ActiveProgressBars.Reset();
     RemoveCardEntries(FContractsItemKey::Active);
     if (Contracts->ActiveContracts.IsEmpty())
         AddWrappedText(Tree, ActiveColumn, LOCTEXT("NoActive", "None yet - accept one from Available."), 13.f, Grey, 0.f);
@@ -539,15 +539,15 @@ void UContractsWidget::RefreshActiveContracts()
                      FMargin(6.f, 0.f, 0.f, 0.f));
         UProgressBar* Bar = MakeProgressBar(Tree, DeliveredShare(Contract), StateGreen, 8.f);
         AddToVerticalBox(Content, Bar, false, FMargin(0.f, 6.f, 0.f, 0.f), HAlign_Fill);
-        ProgressBarById.Add(ContractId, Bar);
+        ActiveProgressBars.Add(ContractId, Bar);
         UHorizontalBox* Line = AddRow(Tree, Content, 3.f);
         UCommonTextBlock* Summary = SorvoUI::MakeText(Tree, Plain(ObjectiveSummaryText(Contract)), 11.f, LightGrey, true);
         AddToRow(Line, Summary, FMargin(0.f), true);
-        ProgressTextById.Add(ContractId, Summary);
+        ActiveSummaryTexts.Add(ContractId, Summary);
         const float Left = Contracts->GetSecondsRemaining(Contract);
         UCommonTextBlock* Timer = SorvoUI::MakeText(Tree, FormatCountdown(Left), 13.f, GetCountdownColor(Left), false);
         AddToRow(Line, Timer, FMargin(8.f, 0.f, 0.f, 0.f));
-        TimerTextById.Add(ContractId, Timer);
+        ActiveTimeTexts.Add(ContractId, Timer);
         USorvoSelectableCard* Card = AddCard({FContractsItemKey::Active, ContractId}, Content);
         AddToVerticalBox(ActiveColumn, Card, false, FMargin(0.f, 0.f, 0.f, 8.f), HAlign_Fill);
     }
@@ -659,11 +659,11 @@ void UContractsWidget::UpdateLiveContractFields()
     {
         const int32 Id = Contract.ContractId;
         const float Left = Contracts->GetSecondsRemaining(Contract);
-        if (const TWeakObjectPtr<UCommonTextBlock>* Text = ProgressTextById.Find(Id); Text && Text->IsValid())
+        if (const TWeakObjectPtr<UCommonTextBlock>* Text = ActiveSummaryTexts.Find(Id); Text && Text->IsValid())
             (*Text)->SetText(Plain(ObjectiveSummaryText(Contract)));
-        if (const TWeakObjectPtr<UProgressBar>* Bar = ProgressBarById.Find(Id); Bar && Bar->IsValid())
+        if (const TWeakObjectPtr<UProgressBar>* Bar = ActiveProgressBars.Find(Id); Bar && Bar->IsValid())
             (*Bar)->SetPercent(DeliveredShare(Contract));
-        if (const TWeakObjectPtr<UCommonTextBlock>* Timer = TimerTextById.Find(Id); Timer && Timer->IsValid())
+        if (const TWeakObjectPtr<UCommonTextBlock>* Timer = ActiveTimeTexts.Find(Id); Timer && Timer->IsValid())
         {
             (*Timer)->SetText(FormatCountdown(Left));
             (*Timer)->SetColorAndOpacity(FSlateColor(GetCountdownColor(Left)));
@@ -673,7 +673,7 @@ void UContractsWidget::UpdateLiveContractFields()
         for (int32 Index = 0; Index < DetailObjectiveTexts.Num(); ++Index)
             if (UCommonTextBlock* Line = DetailObjectiveTexts[Index].Get())
                 Line->SetText(Plain(ObjectiveProgressText(Contract, Index)));
-        if (UCommonTextBlock* Timer = DetailTimerText.Get())
+        if (UCommonTextBlock* Timer = DetailTimeText.Get())
         {
             Timer->SetText(FormatCountdown(Left));
             Timer->SetColorAndOpacity(FSlateColor(GetCountdownColor(Left)));
@@ -805,7 +805,7 @@ void UContractsWidget::ShowContractDetails(const FFactoryContract& Contract, boo
     UCommonTextBlock* Time = SorvoUI::MakeText(Tree, FormatCountdown(Seconds), 16.f, bActive ? GetCountdownColor(Seconds) : CardWhite, false);
     AddToVerticalBox(Box, Time, false, FMargin(0.f), HAlign_Left);
     if (bActive)
-        DetailTimerText = Time;
+        DetailTimeText = Time;
 
     USorvoMenuButton* Action =
         bActive ? MakeButton(LOCTEXT("Abandon", "ABANDON CONTRACT"), [this, ContractId] { AbandonActiveContract(ContractId); })

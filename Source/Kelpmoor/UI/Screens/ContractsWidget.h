@@ -115,11 +115,11 @@ private:
     TArray<int32> ShownActiveIds;
     TWeakObjectPtr<ASorvoVanPawn> CachedVehicle;
     uint64 CachedCapableMask = 0;
-    TMap<int32, TWeakObjectPtr<UCommonTextBlock>> ProgressTextById;
-    TMap<int32, TWeakObjectPtr<UCommonTextBlock>> TimerTextById;
-    TMap<int32, TWeakObjectPtr<UProgressBar>> ProgressBarById;
+    TMap<int32, TWeakObjectPtr<UCommonTextBlock>> ActiveSummaryTexts;
+    TMap<int32, TWeakObjectPtr<UCommonTextBlock>> ActiveTimeTexts;
+    TMap<int32, TWeakObjectPtr<UProgressBar>> ActiveProgressBars;
     TArray<TWeakObjectPtr<UCommonTextBlock>> DetailObjectiveTexts;
-    TWeakObjectPtr<UCommonTextBlock> DetailTimerText;
+    TWeakObjectPtr<UCommonTextBlock> DetailTimeText;
     TArray<FCardEntry> CardEntries;
     FContractsItemKey SelectedKey;
     FContractsItemKey DetailKey;

@@ -349,7 +349,7 @@ void UFleetManagementWidget::RefreshVehicleList()
         Card->SetSelected(Id == SelectedVehicleId);
         Card->SetToolTipText(LOCTEXT("CardTip", "Click for damage, upgrades, earnings and value."));
         if (bDriving)
-            Card->SetFillColor(ActiveFill);
+            Card->SetFillColour(ActiveFill);
         Card->SetClickable(false);
         Card->OnCardClicked = [Self, Id](USorvoSelectableCard*) {
             if (UFleetManagementWidget* Screen = Self.Get())

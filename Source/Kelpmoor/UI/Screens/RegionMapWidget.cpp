@@ -414,7 +414,7 @@ void URegionMapWidget::BuildRegionCard(const FRegionDefinition& Definition, int3
     if (State == ERegionState::Locked)
         Card->SetRenderOpacity(0.75f);
     if (bCurrent)
-        Card->SetFillColor(FLinearColor(0.08f, 0.12f, 0.08f, 0.95f));
+        Card->SetFillColour(FLinearColor(0.08f, 0.12f, 0.08f, 0.95f));
     const TWeakObjectPtr<URegionMapWidget> Self(this);
     Card->OnCardClicked = [Self, RegionId](USorvoSelectableCard*) {
         if (URegionMapWidget* Screen = Self.Get())

@@ -338,7 +338,7 @@ USorvoSelectableCard* UVehicleSelectionWidget::AddVehicleRow(const FFleetVehicle
     Card->SetAccentColor(Light);
     FLinearColor Fill = Accent * 0.16f + FLinearColor(0.03f, 0.035f, 0.03f, 0.f);
     Fill.A = 0.96f;
-    Card->SetFillColor(Fill);
+    Card->SetFillColour(Fill);
     if (!Action)
         Card->SetClickable(false);
     else
