@@ -16,6 +16,7 @@
 DEFINE_LOG_CATEGORY_STATIC(LogInputScript, Log, All);
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdlib>
 
@@ -85,7 +86,7 @@ bool FInputScript::ParseLine(const FString& RawLine, FStep& OutStep, bool& bOutI
         Step.Offset = FVector2D(Value, 0.0);
     }
     else if (Word.Equals(TEXT("click"), ESearchCase::IgnoreCase) || Word.Equals(TEXT("wheel"), ESearchCase::IgnoreCase) ||
-             Word.Equals(TEXT("find"), ESearchCase::IgnoreCase))
+             Word.Equals(TEXT("find"), ESearchCase::IgnoreCase) || Word.Equals(TEXT("await"), ESearchCase::IgnoreCase))
     {
         // A quoted text, then numbers.
         if (!Argument.StartsWith(TEXT("\""))) return Fail(TEXT("the on-screen text goes in double quotes"));
@@ -114,6 +115,13 @@ bool FInputScript::ParseLine(const FString& RawLine, FStep& OutStep, bool& bOutI
             if (Values.Num() != 1) return Fail(TEXT("the wheel takes one number"));
             Step.Action = EAction::Wheel;
             Step.Offset = FVector2D(Values[0], 0.0);
+        }
+        else if (Word.Equals(TEXT("await"), ESearchCase::IgnoreCase))
+        {
+            if (Values.Num() > 1 || (Values.Num() == 1 && (Values[0] < 1.0 || Values[0] != std::floor(Values[0]))))
+                return Fail(TEXT("await takes the text and at most one whole number of frames"));
+            Step.Action = EAction::Await;
+            Step.Offset = FVector2D(Values.Num() == 1 ? Values[0] : 600.0, 0.0);
         }
         else
         {
@@ -240,7 +248,29 @@ void FInputScript::PlayUntil(int64 Frame, UWorld* World)
 {
     for (;;)
     {
-        while (Next < Steps.Num() && Steps[Next].Frame <= Frame) PlayStep(Steps[Next++], World);
+        while (Next < Steps.Num() && Steps[Next].Frame + Delay <= Frame)
+        {
+            const FStep& Step = Steps[Next];
+            if (Step.Action != EAction::Await)
+            {
+                PlayStep(Steps[Next++], World);
+                continue;
+            }
+            // Waits a frame at a time: the text is looked for in what the last frame drew.
+            if (!FindAllDrawnText(Step.Argument).IsEmpty())
+                UE_LOG(LogInputScript, Log, TEXT("\"%s\" awaited %lld frames"), *Step.Argument, static_cast<long long>(Waited));
+            else if (Waited < static_cast<int64>(Step.Offset.X))
+            {
+                ++Waited;
+                ++Delay;
+                return;
+            }
+            else
+                UE_LOG(LogInputScript, Warning, TEXT("\"%s\" is not on screen after %lld frames"), *Step.Argument,
+                       static_cast<long long>(Waited));
+            Waited = 0;
+            ++Next;
+        }
         // A streamed script goes on only once its writer has said what comes after this frame (or is done).
         if (!bStreaming || Next < Steps.Num() || FGameLoop::IsExitRequested()) return;
         FString Line;

@@ -16,6 +16,9 @@
 //   70 find "FINED *"   a * in the text stands for any run of characters ("* / 50 L" finds "35 / 50 L");
 //                       the log names the drawn text; click and wheel take the same form; a text wrapped
 //                       over several lines is found whole, its lines joined by spaces
+//   80 await "hello" 600  holds the script until that text is drawn, for at most 600 frames (600 when no
+//                       number is given): every step after it plays as many frames later as it waited; logs
+//                       "InputScript: "hello" awaited N frames", or a warning that it is not on screen after them
 //   65 type "hello :)"  the characters typed as on a keyboard: each one's key goes down, the character
 //                       follows, the key comes up (so the game hears the keys a text box does not keep)
 //   120 where           logs where the player's pawn is ("InputScript: where X Y Z yaw Y speed S", cm, degrees
@@ -49,6 +52,7 @@ public:
         GameWheel,
         Where,
         Type,
+        Await,
     };
     struct FStep
     {
@@ -89,5 +93,9 @@ private:
     TArray<FStep> Steps;
     bool bStreaming = false;
     int32 Next = 0;
+    // Frames the script has waited at its awaits so far (every later step is due that much later), and at
+    // the await now due.
+    int64 Delay = 0;
+    int64 Waited = 0;
     FScriptedInput Input;
 };

@@ -185,3 +185,32 @@ TEST_F(InputScriptFind, EveryDrawingOfATextIsFoundTopmostLastAndAnInvisibleOneNo
     EXPECT_TRUE(Position.Equals(FVector2D(10, 10), 1e-3));
     EXPECT_FALSE(FInputScript::FindDrawnText(TEXT("Nowhere"), Position, Size));
 }
+
+TEST_F(InputScriptFind, AnAwaitHoldsTheStepsAfterItUntilItsTextIsDrawnOrItsFramesRunOut)
+{
+    SetViewport(800, 600);
+    FInputScript Script;
+    FString Error;
+    ASSERT_TRUE(Script.Parse(TEXT("5 await \"Ready\" 100\n6 where\n20 await \"Never\" 3\n21 where\n"), Error)) << *Error;
+    for (int64 At = 0; At <= 30; ++At)
+    {
+        Frame();
+        Script.PlayUntil(At, nullptr);
+    }
+    EXPECT_FALSE(Script.IsFinished()) << "held at the first await while its text is not drawn";
+    // Drawn from frame 31: the first await passes and the script goes on 26 frames late; the second waits
+    // out its 3 frames and lets the last step play at 21 + 26 + 3.
+    Label(TEXT("Ready"), 0, FVector2D(10, 10));
+    int64 At = 31;
+    for (; At < 200; ++At)
+    {
+        Frame();
+        Script.PlayUntil(At, nullptr);
+        if (Script.IsFinished()) break;
+    }
+    EXPECT_EQ(At, 50);
+
+    for (const TCHAR* Bad : {TEXT("10 await Ready"), TEXT("10 await \"Ready\" 0"), TEXT("10 await \"Ready\" 2.5"),
+                             TEXT("10 await \"Ready\" 5 6")})
+        EXPECT_FALSE(Script.Parse(Bad, Error)) << Bad;
+}

@@ -75,10 +75,12 @@ TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreRead
     ASSERT_TRUE(Ann.WaitForLog("Crew chat: [CREW] Ann joined the crew (1/6).", 60)) << Ann.ReadLog();
 
     static const char* const Tabs[] = {"CREW", "LEDGER", "SHOP & REQUESTS", "CHAT", "SESSION", "FLEET"};
-    std::string Script = "400 exec UI.CheckLayout KPCrewHUDWidget\n400 find \"Ann\"\n400 shot " + Shot("HUD") +
+    // The awaits hold the script until what comes from the crew (Ann's marker, the line sent back) is drawn,
+    // however slowly a busy machine runs the two games.
+    std::string Script = "400 await \"Ann\" 1800\n400 exec UI.CheckLayout KPCrewHUDWidget\n400 find \"Ann\"\n400 shot " + Shot("HUD") +
                          "\n420 T\n430 type \"hello :thumbsup:\"\n440 exec UI.CheckLayout KPCrewHUDWidget\n440 find \"hello :thumbsup:\"\n440 shot " +
                          Shot("Chat") +
-                         "\n450 Enter\n480 find \"hello\"\n480 shot " + Shot("Line") + "\n500 F6\n";
+                         "\n450 Enter\n480 await \"hello\" 1800\n480 find \"hello\"\n480 shot " + Shot("Line") + "\n500 F6\n";
     for (int Tab = 0; Tab < 6; ++Tab)
     {
         const int Frame = 520 + Tab * 30;
