@@ -1172,18 +1172,11 @@ bool UKPCoopClientSubsystem::JoinByAddress(const FString& Address, const FString
         OutError = TEXT("No world.");
         return false;
     }
-    EnterCoop();
     const FString Target = FString::Printf(TEXT("%s:%d"), *Host, Port);
-    FString SeatId, SeatToken;
-    const bool bWithToken = GetSeatFor(Target, SeatId, SeatToken);
-    LastJoinAddress = Target;
-    LastInviteCode = Code;
-    PendingLeaveReason = EKPJoinError::None;
-    PendingLeaveMessage.Empty();
-    UGameMapsSettings::SetGameDefaultMap(GetReturnMap());
+    const FString Options = BeginJoin(Target, Code);
     // The options carry the token: only the address goes to the log.
     UE_LOG(LogKelpmoor, Log, TEXT("Crew session: joining %s"), *Target);
-    GEngine->SetClientTravel(World, *(Target + BuildJoinOptions(Code, bWithToken)), TRAVEL_Absolute);
+    GEngine->SetClientTravel(World, *(Target + Options), TRAVEL_Absolute);
     return true;
 }
 
@@ -1227,8 +1220,15 @@ FString UKPCoopClientSubsystem::CompleteJoinURL(const FString& URL)
             if (!CleanKey.IsEmpty()) Extra += TEXT("?") + CleanKey + (bHasValue ? TEXT("=") + SanitizeOptionValue(Value) : FString());
         }
     }
-    EnterCoop();
     const FString Target = FString::Printf(TEXT("%s:%d"), *Host, Port);
+    const FString Options = BeginJoin(Target, Code);
+    UE_LOG(LogKelpmoor, Log, TEXT("Crew session: joining %s as %s"), *Target, *DisplayName);
+    return Target + Options + Extra;
+}
+
+FString UKPCoopClientSubsystem::BeginJoin(const FString& Target, const FString& Code)
+{
+    EnterCoop();
     FString SeatId, SeatToken;
     const bool bWithToken = GetSeatFor(Target, SeatId, SeatToken);
     LastJoinAddress = Target;
@@ -1236,8 +1236,7 @@ FString UKPCoopClientSubsystem::CompleteJoinURL(const FString& URL)
     PendingLeaveReason = EKPJoinError::None;
     PendingLeaveMessage.Empty();
     UGameMapsSettings::SetGameDefaultMap(GetReturnMap());
-    UE_LOG(LogKelpmoor, Log, TEXT("Crew session: joining %s as %s"), *Target, *DisplayName);
-    return Target + BuildJoinOptions(Code, bWithToken) + Extra;
+    return BuildJoinOptions(Code, bWithToken);
 }
 
 bool UKPCoopClientSubsystem::Rejoin(FString& OutError)

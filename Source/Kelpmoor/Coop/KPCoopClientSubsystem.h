@@ -149,6 +149,9 @@ public:
     // code's letters and digits (upper case) when any, and "?KPToken=" with the host's token when asked for
     // and there is one.
     FString BuildJoinOptions(const FString& Code, bool bIncludeToken) const;
+    // Sets this game up to join Target (its seat there, the last address and code, no leave pending) and
+    // gives the join options, with the seat's token when one is kept for that address.
+    FString BeginJoin(const FString& Target, const FString& Code);
     // Free text inside a URL option: spaces become "+", control characters, "\", "#", "&", "/", ":", "="
     // and "?" are dropped; at most 40 characters.
     static FString SanitizeOptionValue(const FString& Text);
