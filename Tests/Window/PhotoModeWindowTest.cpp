@@ -149,8 +149,13 @@ TEST(PhotoModeWindowTest, VSpaceTabEscapeAndGAtBothSizesSaveCleanWindowSizedPict
         if (!OnScreen.empty())
         {
             EXPECT_NE(OnScreen.find("take photo"), std::string::npos) << OnScreen;
+            // The title stands over the sky and the yard's trees: when the whole window's reading misses
+            // it, its band is read on its own, the white letters only.
             if (Size.W == 1920)
-                EXPECT_NE(OnScreen.find("photo mode"), std::string::npos) << OnScreen;
+                EXPECT_TRUE(OnScreen.find("photo mode") != std::string::npos ||
+                            ReadWindowTestPngText(Shot, 0.35, 0.0, 0.65, 0.1, "Title", true).find("photo mode") !=
+                                std::string::npos)
+                    << OnScreen;
         }
 
         std::vector<std::filesystem::path> Photos;

@@ -8,10 +8,12 @@
 #include "Support/SteeredGame.h"
 #include "Window/WindowTestGame.h"
 #include "Window/WindowTestLog.h"
+#include "Window/WindowTestPng.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -69,7 +71,15 @@ TEST_P(PremiumShopWindowTest, F3OpensTheShopReadableAndCloseClosesIt)
     };
     for (const auto& [Name, Words] : Reads)
     {
-        const std::string Seen = std::regex_replace(ReadScreenshotText(Shot(Name)), std::regex("\\s+"), " ");
+        std::string Seen = std::regex_replace(ReadScreenshotText(Shot(Name)), std::regex("\\s+"), " ");
+        // When the whole window's reading runs the header's words into what shows through the dim, the title
+        // corner and the "still to earn" corner are read on their own as well.
+        if (std::any_of(Words.begin(), Words.end(), [&](const char* Word) { return Seen.find(Word) == std::string::npos; }))
+        {
+            const std::string Title = ReadWindowTestPngText(Shot(Name), 0.0, 0.0, 0.4, 0.16, std::string(Name) + "Title", false);
+            const std::string Earn = ReadWindowTestPngText(Shot(Name), 0.84, 0.03, 0.97, 0.08, std::string(Name) + "Earn", false);
+            Seen += " " + std::regex_replace(Title + " " + Earn, std::regex("\\s+"), " ");
+        }
         for (const char* Word : Words)
             EXPECT_NE(Seen.find(Word), std::string::npos) << Name << ": " << Word << "\n" << Seen;
     }

@@ -172,9 +172,11 @@ TEST_F(VehicleConditionWindowTest, ALamppostHitAtSpeedIsFinedAndTheCrashDentsPul
     }
 
     // Full throttle from the second second on; the hit comes about 3.5 s later, at 31 mph. The breakdown
-    // prompt that follows the heavy hit is closed, and the van is looked at from behind as it stands.
-    const std::string Output = Run("100 W down\n290 shot " + Shot("Driving") + "\n370 W up\n380 find \"FINED -£*\"\n"
-                                   "385 find \"Call recovery for £500?\"\n390 click \"NO THANKS - I'LL LIMP TO THE MECHANIC\"\n450 shot " + Shot("Crashed") + "\n",
+    // prompt that follows the heavy hit is closed (the message log's lines wait under it, the fine's among
+    // them), and the van is looked at from behind as it stands.
+    const std::string Output = Run("100 W down\n290 shot " + Shot("Driving") + "\n370 W up\n"
+                                   "385 find \"Call recovery for £500?\"\n390 click \"NO THANKS - I'LL LIMP TO THE MECHANIC\"\n"
+                                   "400 await \"FINED -£*\" 40\n400 find \"FINED -£*\"\n450 shot " + Shot("Crashed") + "\n",
                                    460);
     const std::vector<std::string> Found = VehicleWindowFound(Output);
     EXPECT_FALSE(VehicleWindowMatch(Found, "FINED -£200  \\(Major damage: hit a lamppost at [0-9]+ mph\\)").empty()) << Output;
