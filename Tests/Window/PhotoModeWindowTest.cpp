@@ -152,10 +152,12 @@ TEST(PhotoModeWindowTest, VSpaceTabEscapeAndGAtBothSizesSaveCleanWindowSizedPict
             // The title stands over the sky and the yard's trees: when the whole window's reading misses
             // it, its band is read on its own, the white letters only.
             if (Size.W == 1920)
+            {
                 EXPECT_TRUE(OnScreen.find("photo mode") != std::string::npos ||
                             ReadWindowTestPngText(Shot, 0.35, 0.0, 0.65, 0.1, "Title", true).find("photo mode") !=
                                 std::string::npos)
                     << OnScreen;
+            }
         }
 
         std::vector<std::filesystem::path> Photos;
