@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -30,12 +31,6 @@ namespace
 {
 constexpr int CrewLoadMembers = 6;
 constexpr double CrewLoadGameHourSeconds = 75.0;
-
-double CrewLoadNumber(std::string Text)
-{
-    Text.erase(std::remove(Text.begin(), Text.end(), ','), Text.end());
-    return std::stod(Text);
-}
 
 struct FCrewLoadMember
 {
@@ -119,6 +114,10 @@ static void CrewLoad(benchmark::State& State)
         const char* Bins[] = {"Bin_Yard_1", "Bin_Yard_2", "Bin_YardGate"};
         std::vector<std::unique_ptr<FCrewLoadMember>> Members;
         std::vector<std::thread> Rounds;
+        // A member done with its round keeps playing (idle) until the hour is over: a game that stops
+        // stepping goes silent, and the server would let its connection go.
+        std::atomic<int> RoundsDone{0};
+        std::atomic<bool> bHourOver{false};
         setenv("KP_COMPAT_ID", "crewload", 1);
         for (int Index = 0; Index < CrewLoadMembers; ++Index)
         {
@@ -133,23 +132,27 @@ static void CrewLoad(benchmark::State& State)
             Members.push_back(std::move(Member));
             // A few seconds apart, so that they leave the yard one after another (a game waits for its first
             // step only once it is started: its connection would not wait that long).
-            Rounds.emplace_back([Raw, &Town, Address, Index, Saved] {
+            Rounds.emplace_back([Raw, &Town, Address, Index, Saved, &RoundsDone, &bHourOver] {
                 std::this_thread::sleep_for(std::chrono::seconds(3 * Index));
                 Raw->Game.Start(KP_GAME_EXECUTABLE,
                                 {Address + "?Name=" + Raw->Name + "?KPCompat=crewload?KPPid=" + Raw->Name + "?KPName=" + Raw->Name,
                                  "-headless", "-FixedDt=0.0333333"},
                                 Saved);
                 CrewLoadRound(*Raw, Town, Address);
+                ++RoundsDone;
+                while (!bHourOver && Raw->bJoined) Raw->Game.Step(15);
             });
         }
-        for (std::thread& Round : Rounds) Round.join();
-        unsetenv("KP_COMPAT_ID");
-        // A game hour at least.
-        while (std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count() < CrewLoadGameHourSeconds)
+        // Every round done, and a game hour at least.
+        while (RoundsDone < CrewLoadMembers ||
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count() < CrewLoadGameHourSeconds)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         Server.SendLine("KP.Server status");
         Server.WaitForLog("KP.Server: L_World on port", 10);
         const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count();
+        bHourOver = true;
+        for (std::thread& Round : Rounds) Round.join();
+        unsetenv("KP_COMPAT_ID");
         for (auto& Member : Members) Member->Game.Finish(10.0);
         Server.SendLine("KP.Server shutdown");
         Server.Wait(30);
