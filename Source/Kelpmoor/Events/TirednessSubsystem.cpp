@@ -17,6 +17,28 @@
 
 KP_IMPLEMENT_CLASS(UTirednessSubsystem)
 
+void UTirednessSubsystem::Initialize(FSubsystemCollectionBase& Collection)
+{
+    Super::Initialize(Collection);
+    // Tiredness rises every frame at the wheel, too often to write the file each time: the batched save
+    // carries it, so a saved career comes back with the driver as tired as he was.
+    if (USorvoSaveSubsystem* Save = Collection.InitializeDependency<USorvoSaveSubsystem>())
+        SaveBinding = Save->OnSaveRequested.AddUObject(this, &UTirednessSubsystem::HandleBatchedSave);
+}
+
+void UTirednessSubsystem::Deinitialize()
+{
+    UGameInstance* Instance = GetGameInstance();
+    if (USorvoSaveSubsystem* Save = Instance ? Instance->GetSubsystem<USorvoSaveSubsystem>() : nullptr)
+        Save->OnSaveRequested.Remove(SaveBinding);
+    Super::Deinitialize();
+}
+
+void UTirednessSubsystem::HandleBatchedSave()
+{
+    if (bStateLoaded) SaveState();
+}
+
 float UTirednessSubsystem::Draw() const
 {
     return RandomUnit ? RandomUnit() : FGameRandom::Unit();
@@ -150,6 +172,7 @@ void UTirednessSubsystem::SaveState()
 void UTirednessSubsystem::LoadPersistedState()
 {
     USorvoSaveSubsystem* Save = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoSaveSubsystem>() : nullptr;
+    bStateLoaded = true;
     if (const USorvoSaveGame* Object = Save ? Save->LoadSaveGameObject() : nullptr)
     {
         CurrentTiredness = Object->Tiredness;

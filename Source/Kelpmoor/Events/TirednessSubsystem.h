@@ -65,6 +65,10 @@ public:
     int32 GetStrikeCount() const { return StrikeCount; }
     const FString& GetLastRestPlaceName() const { return LastRestPlaceName; }
 
+    // Answers every batched save (autosave, menu save, leaving a level) with the tiredness as it is.
+    void Initialize(FSubsystemCollectionBase& Collection) override;
+    void Deinitialize() override;
+
     // Copies the saved values in (at the start of play), firing nothing.
     void LoadPersistedState();
     // Writes the save part "tiredness data".
@@ -72,5 +76,10 @@ public:
 
 protected:
     float Draw() const;
+    // The batched save's answer: only once a level has read the saved state in, so that a level that
+    // never does (a bare test level) cannot write a fresh driver over a tired one.
+    void HandleBatchedSave();
+    FDelegateHandle SaveBinding;
+    bool bStateLoaded = false;
     float Rest(UWorld* World, float Hours, const FString& PlaceName);
 };

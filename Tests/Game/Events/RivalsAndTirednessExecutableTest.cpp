@@ -1,5 +1,5 @@
-// The real game: a lucky find and the rivals' day pass from the console, the driver's tiredness saved at
-// midnight, the tiredness warnings on the vehicle HUD and a rest in the lay-by.
+// The real game: a lucky find and the rivals' day pass from the console, the driver's tiredness saved as
+// the run ends, the tiredness warnings on the vehicle HUD and a rest in the lay-by.
 #include <gtest/gtest.h>
 
 #include "Engine/Core/FileHelper.h"
@@ -70,9 +70,10 @@ TEST(RivalsAndTirednessExecutable, ALuckyFindTheRivalsDayAndTheTirednessSavedAtM
     EXPECT_EQ(Save->RivalData.Served.Num(), Properties.Num());
     for (const FRivalServed& Served : Save->RivalData.Served) EXPECT_EQ(Served.Day, 0) << *Served.PropertyId.ToString();
 
-    // The day turned at midnight after 20 minutes at the wheel; the roll-over saved the tiredness then.
+    // The day turned at midnight after 20 minutes at the wheel; the save as the run ended carries the
+    // tiredness of its last frame (1250 s at 3 a minute).
     EXPECT_EQ(Save->Clock.DayNumber, 2);
-    EXPECT_NEAR(Save->Tiredness, 60.f, 0.5f);
+    EXPECT_NEAR(Save->Tiredness, 62.5f, 0.5f);
 }
 
 // A career whose van stands still in the town's lay-by with the given tiredness.

@@ -1,0 +1,162 @@
+// A saved career continued: the driver and the van come back as they were saved, in a new game instance
+// (the state a fresh start of the game reads) and through the real executable (a run that plays and saves
+// as it ends, a second that continues and shows the driver's tiredness on the HUD).
+#include <gtest/gtest.h>
+
+#include "Engine/Core/FileHelper.h"
+#include "Engine/Core/FileManager.h"
+#include "Engine/Core/Paths.h"
+#include "Engine/Framework/ActorIterator.h"
+#include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Render/StaticMeshComponent.h"
+#include "Game/ServicesTestSaves.h"
+#include "Kelpmoor/Collection/CollectionComponent.h"
+#include "Kelpmoor/Events/TirednessSubsystem.h"
+#include "Kelpmoor/Framework/SorvoSaveGame.h"
+#include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/TruckFuelComponent.h"
+#include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
+#include "Kelpmoor/Vehicle/VehicleWearComponent.h"
+#include "Support/GameProcess.h"
+#include "Support/PlayTest.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+float CargoKg(const ASorvoVanPawn& Van, EWasteType Type)
+{
+    for (const FWasteCargoLoad& Load : Van.GetCollectionComponent()->GetCargoLoads())
+        if (Load.WasteType == Type)
+            return Load.WeightKg;
+    return 0.f;
+}
+
+// One saved value of the driver or the van: how the game holds it now, and how close it must come back.
+struct FSavedField
+{
+    const char* Name;
+    std::function<float(UGameInstance&, ASorvoVanPawn&)> Read;
+    float Tolerance;
+};
+
+const std::vector<FSavedField>& SavedFields()
+{
+    static const std::vector<FSavedField> Fields = {
+        {"tiredness", [](UGameInstance& G, ASorvoVanPawn&) { return G.GetSubsystem<UTirednessSubsystem>()->GetCurrentTiredness(); }, 0.25f},
+        {"fuel (L)", [](UGameInstance&, ASorvoVanPawn& V) { return V.GetFuelComponent()->GetCurrentFuel(); }, 0.05f},
+        {"minor damage", [](UGameInstance&, ASorvoVanPawn& V) { return V.GetDamageComponent()->GetDamageState().Minor; }, 1e-4f},
+        {"moderate damage", [](UGameInstance&, ASorvoVanPawn& V) { return V.GetDamageComponent()->GetDamageState().Moderate; }, 1e-4f},
+        {"condition (%)", [](UGameInstance&, ASorvoVanPawn& V) { return V.Wear->GetCondition(); }, 0.05f},
+        {"mixed waste (kg)", [](UGameInstance&, ASorvoVanPawn& V) { return CargoKg(V, EWasteType::MixedWaste); }, 1e-3f},
+        {"glass (kg)", [](UGameInstance&, ASorvoVanPawn& V) { return CargoKg(V, EWasteType::Glass); }, 1e-3f},
+        {"position X (cm)", [](UGameInstance&, ASorvoVanPawn& V) { return float(V.GetActorLocation().X); }, 60.f},
+        {"position Y (cm)", [](UGameInstance&, ASorvoVanPawn& V) { return float(V.GetActorLocation().Y); }, 60.f},
+        {"heading (deg)", [](UGameInstance&, ASorvoVanPawn& V) { return float(V.GetActorRotation().Yaw); }, 3.f},
+    };
+    return Fields;
+}
+
+TEST(ContinuedCareer, TheDriverAndTheVanComeBackAsTheyWereSaved)
+{
+    UseOwnSavedDir();
+    std::vector<float> Saved;
+    {
+        FPlayTest Play;
+        Play.GameInstance()->GetSubsystem<USorvoSaveSubsystem>()->SaveIntroFlag(true);
+        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+        Play.Step(2);
+        ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+        ASSERT_NE(Van, nullptr);
+
+        // A morning's work: out of the yard onto Crawler Way, part of the tank used, knocks, a load aboard
+        // and a tired driver. None of it is written until the menu's save.
+        AActor* Road = nullptr;
+        for (TActorIterator<AActor> It(Play.World()); It && !Road; ++It)
+            if (It->GetName() == TEXT("Road_CrawlerWay_3"))
+                Road = *It;
+        ASSERT_NE(Road, nullptr);
+        Van->SetActorLocationAndRotation(FVector(Road->GetActorLocation().X, Road->GetActorLocation().Y, Van->GetActorLocation().Z + 80.0),
+                                         FRotator(0.0, 90.0, 0.0), false, nullptr, ETeleportType::ResetPhysics);
+        Van->GetVanMesh()->SetPhysicsLinearVelocity(FVector(0, 0, 0));
+        Van->GetFuelComponent()->SetCurrentFuel(31.5f);
+        FVehicleDamageState Damage;
+        Damage.Minor = 0.35f;
+        Damage.Moderate = 0.12f;
+        Van->GetDamageComponent()->SetDamageState(Damage);
+        Van->Wear->SetCondition(83.f);
+        FWasteCargoLoad Mixed;
+        Mixed.WasteType = EWasteType::MixedWaste;
+        Mixed.WeightKg = 23.f;
+        FWasteCargoLoad Glass;
+        Glass.WasteType = EWasteType::Glass;
+        Glass.WeightKg = 11.5f;
+        Van->GetCollectionComponent()->RestoreCargoLoads({Mixed, Glass});
+        Play.GameInstance()->GetSubsystem<UTirednessSubsystem>()->CurrentTiredness = 36.f;
+        Play.StepSeconds(3.0); // the van settles on the road
+
+        Play.GameInstance()->GetSubsystem<USorvoSaveSubsystem>()->SaveGameNow();
+        for (const FSavedField& Field : SavedFields())
+            Saved.push_back(Field.Read(*Play.GameInstance(), *Van));
+    }
+
+    // Continue: a new game instance opens the town from the save (the van is put back where it was driven
+    // a second into the level).
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.StepSeconds(2.0);
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    ASSERT_NE(Van, nullptr);
+    for (size_t Index = 0; Index < SavedFields().size(); ++Index)
+    {
+        const FSavedField& Field = SavedFields()[Index];
+        EXPECT_NEAR(Field.Read(*Play.GameInstance(), *Van), Saved[Index], Field.Tolerance) << Field.Name;
+    }
+    EXPECT_NEAR(Saved[0], 36.25f, 0.05f) << "three seconds more at the wheel";
+}
+
+void WriteGameIni(const FString& Saved, const FString& Text)
+{
+    IFileManager::Get().MakeDirectory(*FPaths::Combine(Saved, TEXT("Config")), true);
+    ASSERT_TRUE(FFileHelper::SaveStringToFile(Text, *FPaths::Combine(Saved, TEXT("Config/Game.ini"))));
+}
+
+TEST(ContinuedCareerExecutable, ATirednessOf36PercentReads36PercentAfterContinue)
+{
+    UseOwnSavedDir();
+    const FString Saved = FString(getenv("KP_SAVED_DIR"));
+    {
+        FPlayTest Play;
+        Play.GameInstance()->GetSubsystem<USorvoSaveSubsystem>()->SaveIntroFlag(true);
+    }
+
+    // A minute at the wheel with a driver who tires 36 points a minute; the game saves as the run ends.
+    WriteGameIni(Saved, TEXT("[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=36\n"
+                             "BaseSleepChancePerCheck=0\nSleepChanceScalingPerPoint=0\n"));
+    FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE, TEXT("L_World -headless -Seconds=60"), Saved, false);
+    ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    const USorvoSaveGame* Save = Cast<USorvoSaveGame>(UGameplayStatics::LoadGameFromSlot(TEXT("KelpmoorSave"), 0));
+    ASSERT_NE(Save, nullptr);
+    EXPECT_NEAR(Save->Tiredness, 36.f, 0.5f) << *Run.Output;
+    const int32 Percent = int32(std::floor(Save->Tiredness + 0.5f));
+
+    // Continue, with a driver who tires no further and a HUD that warns from 30 %: its warning reads
+    // what was saved, and so does the save this run makes as it ends.
+    WriteGameIni(Saved, TEXT("[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=0\n"
+                             "BaseSleepChancePerCheck=0\nSleepChanceScalingPerPoint=0\n"
+                             "[/Script/Kelpmoor.PlayerAlertSettings]\nTiredRaise=30\nTiredClear=25\n"));
+    const FString Script = FPaths::Combine(Saved, TEXT("Continue.txt"));
+    const FString Warning = FString::Printf(TEXT("Getting tired (%d%%)"), Percent);
+    ASSERT_TRUE(FFileHelper::SaveStringToFile(FString::Printf(TEXT("60 find \"%s\"\n"), *Warning), *Script));
+    Run = RunGameProcess(KP_GAME_EXECUTABLE, FString::Printf(TEXT("L_World -headless -Frames=90 -InputScript=%s"), *Script),
+                         Saved, false);
+    ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    EXPECT_TRUE(Run.Output.Contains(FString::Printf(TEXT("\"%s\" at "), *Warning))) << *Run.Output;
+    const float Before = Save->Tiredness;
+    Save = Cast<USorvoSaveGame>(UGameplayStatics::LoadGameFromSlot(TEXT("KelpmoorSave"), 0));
+    ASSERT_NE(Save, nullptr);
+    EXPECT_FLOAT_EQ(Save->Tiredness, Before);
+}
+} // namespace
