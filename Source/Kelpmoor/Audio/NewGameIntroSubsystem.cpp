@@ -9,7 +9,6 @@
 #include "Kelpmoor/Audio/DialogueComponent.h"
 #include "Kelpmoor/Audio/DialogueSettings.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
-#include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckYardSettings.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
@@ -85,14 +84,12 @@ void UNewGameIntroSubsystem::CompleteIntro()
     {
         if (USorvoEconomySubsystem* Economy = Instance->GetSubsystem<USorvoEconomySubsystem>())
         {
+            // The funds path's own notice ("+£2,000 Starting funds") tells the player; a second
+            // "Received" line for the same money would only repeat it.
             Economy->AddCreditsWithCategory(Settings->StartingMoney, ECompanyTransactionCategory::Bonus,
-                                            TEXT("Starting funds"));
+                                            StartingFundsDescription);
             Economy->FlushPendingSave();
         }
-        OnIntroNotification.Broadcast(
-            FText::Format(Settings->ReceivedNotificationFormat, FText::AsCultureInvariant(FormatMoney(Settings->StartingMoney, 0)))
-                .ToString(),
-            Green);
     }
     HasSeenIntroCache = true;
     if (USorvoSaveSubsystem* Save = Instance->GetSubsystem<USorvoSaveSubsystem>()) Save->SaveIntroFlag(true);

@@ -36,7 +36,7 @@ TEST(IntroExecutable, ANewCareerReadsTheIntroWithSpaceAndTheSaveRemembersIt)
     IFileManager::Get().MakeDirectory(*FPaths::Combine(Saved, TEXT("SaveGames")), true);
     FString Steps = TEXT("200 find \"Press any key to continue\"\n201 find \"ZEDIV IVA\"\n");
     for (int32 Frame = 220; Frame <= 400; Frame += 20) Steps += FString::Printf(TEXT("%d SpaceBar\n"), Frame);
-    Steps += TEXT("560 find \"Received: *\"\n");
+    Steps += TEXT("560 find \"Received: *\"\n561 find \"+£2,000  Starting funds\"\n562 find \"Received: £2,000\"\n");
     const FString Script = FPaths::Combine(Saved, TEXT("Intro.txt"));
     ASSERT_TRUE(FFileHelper::SaveStringToFile(Steps, *Script));
 
@@ -44,6 +44,9 @@ TEST(IntroExecutable, ANewCareerReadsTheIntroWithSpaceAndTheSaveRemembersIt)
     EXPECT_NE(First.find("InputScript: \"Press any key to continue\" at"), std::string::npos) << First;
     EXPECT_NE(First.find("InputScript: \"ZEDIV IVA\" at"), std::string::npos) << First;
     EXPECT_NE(First.find("InputScript: \"Received: Old Transit Van\" at"), std::string::npos) << First;
+    // The starting money is told once, by the funds path's line in the message log.
+    EXPECT_NE(First.find("InputScript: \"+£2,000  Starting funds\" at"), std::string::npos) << First;
+    EXPECT_NE(First.find("\"Received: £2,000\" is not on screen"), std::string::npos) << First;
 
     FString Save;
     ASSERT_TRUE(FFileHelper::LoadFileToString(Save, *FPaths::Combine(Saved, TEXT("SaveGames/KelpmoorSave.sav"))));
