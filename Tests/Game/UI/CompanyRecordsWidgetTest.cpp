@@ -11,6 +11,8 @@
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/UILayoutCheck.h"
 #include "Engine/UI/UIViewport.h"
+#include "Engine/UI/WidgetInput.h"
+#include "Engine/UI/CommonButtonStyle.h"
 #include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Events/RivalSettings.h"
 #include "Kelpmoor/Events/RivalSubsystem.h"
@@ -98,35 +100,61 @@ TEST(CompanyRecordsFigures, WeightsTimesAndSignedMoneyRoundAsTheRecordsShowThem)
         EXPECT_EQ(UCompanyRecordsWidget::SignedMoneyCell(Case.Amount).ToString(), Case.Shown) << Case.Amount;
 }
 
-TEST_F(CompanyRecordsWidgetTest, EveryOpeningShowsContractsAndTheShownTabIsTheDisabledOne)
+// The one tab drawn lit (selected, or holding the keys' focus) is the one whose content shows, and it is
+// not greyed out.
+void ExpectOnlyTabLit(const UCompanyRecordsWidget* Screen, int32 Shown)
+{
+    for (int32 Index = 0; Index < Screen->TabButtons.Num(); ++Index)
+    {
+        const USorvoMenuButton* Button = Screen->TabButtons[Index];
+        EXPECT_EQ(Button->GetSelected() || Button->IsHighlighted(), Index == Shown) << "tab " << Index;
+        EXPECT_NE(Button->GetCurrentBrush(), &Button->GetStyle()->Disabled) << "tab " << Index;
+    }
+}
+
+TEST_F(CompanyRecordsWidgetTest, EveryOpeningShowsContractsAndTheLitTabIsTheOneShown)
 {
     UCompanyRecordsWidget* Screen = Open();
     ASSERT_NE(Screen, nullptr);
+    Play.Step(1);
     ASSERT_EQ(Screen->TabButtons.Num(), 5);
     EXPECT_EQ(Screen->TabButtons[1]->LabelTextBlock->GetText().ToString(), TEXT("INCOME & OUTGOINGS"));
     EXPECT_EQ(Screen->GetContentTexts(), (TArray<FString>{TEXT("No contracts completed yet.")}));
+    ExpectOnlyTabLit(Screen, 0);
     // Every tab found its glyph: the truck-and-factory tab shows two.
     EXPECT_EQ(Screen->TabButtons[0]->PendingIcons.Num(), 1);
     EXPECT_EQ(Screen->TabButtons[3]->PendingIcons.Num(), 2);
 
+    // The arrow keys walk the tabs and open each as they go.
+    FWidgetInput& Input = FWidgetInput::Get();
+    Input.ProcessKeyDown(FKeyEvent(EKeys::Right, FModifierKeysState(), false));
+    Input.ProcessKeyUp(FKeyEvent(EKeys::Right, FModifierKeysState(), false));
+    Play.Step(1);
+    EXPECT_EQ(Screen->CurrentTab, 1);
+    ExpectOnlyTabLit(Screen, 1);
+
+    // A click on a tab shows it, and a click on the shown tab does nothing more.
     Screen->TabButtons[3]->OnClicked().Broadcast();
     EXPECT_EQ(Screen->CurrentTab, 3);
     EXPECT_EQ(Screen->GetContentTexts(), (TArray<FString>{TEXT("Nothing bought or sold yet.")}));
-    for (int32 Index = 0; Index < 5; ++Index)
-        EXPECT_EQ(Screen->TabButtons[Index]->GetIsEnabled(), Index != 3) << Index;
+    ExpectOnlyTabLit(Screen, 3);
+    Input.ProcessKeyDown(FKeyEvent(EKeys::Enter, FModifierKeysState(), false));
+    Input.ProcessKeyUp(FKeyEvent(EKeys::Enter, FModifierKeysState(), false));
+    EXPECT_EQ(Screen->CurrentTab, 3);
+    ExpectOnlyTabLit(Screen, 3);
     UI->PopScreen();
 
     Screen = Open();
     ASSERT_NE(Screen, nullptr);
+    Play.Step(1);
     EXPECT_EQ(Screen->CurrentTab, 0);
-    EXPECT_FALSE(Screen->TabButtons[0]->GetIsEnabled());
-    EXPECT_TRUE(Screen->TabButtons[3]->GetIsEnabled());
+    ExpectOnlyTabLit(Screen, 0);
 
     // An index outside the tabs shows nothing and leaves every tab to choose.
     Screen->SelectTab(7);
     EXPECT_TRUE(Screen->GetContentTexts().IsEmpty());
     for (USorvoMenuButton* Button : Screen->TabButtons)
-        EXPECT_TRUE(Button->GetIsEnabled());
+        EXPECT_FALSE(Button->GetSelected());
 }
 
 TEST_F(CompanyRecordsWidgetTest, TheSummaryNetIsSignedOnlyWhenItRoundsAboveZero)

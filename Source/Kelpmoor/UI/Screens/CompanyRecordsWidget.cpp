@@ -157,9 +157,11 @@ void UCompanyRecordsWidget::NativeOnActivated()
 
 UWidget* UCompanyRecordsWidget::NativeGetDesiredFocusTarget() const
 {
-    // The first tab that can be chosen; the shown one is disabled.
+    // The tab shown: the one the keys light up is the one whose content is below.
+    if (TabButtons.IsValidIndex(CurrentTab) && TabButtons[CurrentTab])
+        return TabButtons[CurrentTab];
     for (USorvoMenuButton* Button : TabButtons)
-        if (Button && Button->GetIsEnabled())
+        if (Button)
             return Button;
     return CloseButton;
 }
@@ -168,12 +170,16 @@ FReply UCompanyRecordsWidget::NativeOnPreviewKeyDown(const FGeometry& InGeometry
 {
     TArray<UWidget*> Cells;
     for (USorvoMenuButton* Button : TabButtons)
-        if (Button && Button->GetIsEnabled())
+        if (Button)
             Cells.Add(Button);
     if (CloseButton)
         Cells.Add(CloseButton);
     if (UWidget* Next = SorvoUI::StepFocusAcrossGrid(Cells, InKeyEvent.GetKey()))
     {
+        // Stepping along the tabs opens each: the lit tab is always the one shown.
+        const int32 Tab = TabButtons.IndexOfByKey(Cast<USorvoMenuButton>(Next));
+        if (Tab != INDEX_NONE)
+            SelectTab(Tab);
         Next->SetKeyboardFocus();
         return FReply::Handled();
     }
@@ -190,17 +196,14 @@ void UCompanyRecordsWidget::CloseScreen()
 void UCompanyRecordsWidget::SelectTab(int32 TabIndex)
 {
     CurrentTab = TabIndex;
-    bool bFocusLost = false;
+    // The shown tab is drawn selected, in the same gold as a focused button, and a click on it does
+    // nothing (a selected button ignores clicks); the others stay ready to be chosen.
     for (int32 Index = 0; Index < TabButtons.Num(); ++Index)
         if (USorvoMenuButton* Button = TabButtons[Index])
-        {
-            bFocusLost |= Index == CurrentTab && Button->HasFocusedDescendants();
-            Button->SetIsEnabled(Index != CurrentTab);
-        }
-    // The pressed tab greys out: the keys go on from the next one that can be chosen.
-    if (bFocusLost)
-        if (UWidget* Target = NativeGetDesiredFocusTarget())
-            Target->SetKeyboardFocus();
+            Button->SetIsSelected(Index == CurrentTab, false);
+    // Keyboard focus would light a second button in the same gold: it moves to the shown tab.
+    if (TabButtons.IsValidIndex(CurrentTab) && TabButtons[CurrentTab] && IsActivated())
+        TabButtons[CurrentTab]->SetKeyboardFocus();
     RefreshSummary();
     if (!ContentBox)
         return;
@@ -236,7 +239,7 @@ void UCompanyRecordsWidget::RefreshSummary()
     SummaryText->SetText(FText::Format(
         LOCTEXT("Summary", "{0} contracts completed   |   Income {1}   |   Outgoings {2}   |   Net {3}\n{4} bins emptied   |   {5} waste collected"),
         RecordsCount(Data.TotalContractsCompleted), MoneyCell(Data.LifetimeIncome), MoneyCell(Data.LifetimeOutgoings),
-        SignedMoneyCell(Data.LifetimeIncome - Data.LifetimeOutgoings), RecordsCount(Records->GetTotalBinsCollected()),
+        SignedMoneyCell(Data.GetLifetimeProfit()), RecordsCount(Records->GetTotalBinsCollected()),
         FormatWeightText(Records->GetTotalWeightKg())));
 }
 
@@ -325,7 +328,7 @@ void UCompanyRecordsWidget::BuildTransactionsTab(const UCompanyRecordsSubsystem&
     const FCompanyRecordsSaveData& Data = Records.RecordsData;
     AddHeading(FText::Format(LOCTEXT("TransactionsHeader", "Lifetime income {0}   |   outgoings {1}   |   net {2}"),
                              MoneyCell(Data.LifetimeIncome), MoneyCell(Data.LifetimeOutgoings),
-                             SignedMoneyCell(Data.LifetimeIncome - Data.LifetimeOutgoings)),
+                             SignedMoneyCell(Data.GetLifetimeProfit())),
                14, AmberColor, 0.f);
     AddCategoryBreakdown(LOCTEXT("IncomeBy", "INCOME BY SOURCE"), Data.IncomeByCategory, IncomeColor);
     AddCategoryBreakdown(LOCTEXT("OutgoingsBy", "OUTGOINGS BY TYPE"), Data.OutgoingsByCategory, OutgoingsColor);
