@@ -83,6 +83,11 @@ void UDaySummarySubsystem::Deinitialize()
 void UDaySummarySubsystem::HandleMoneyTransaction(float SignedAmount, ECompanyTransactionCategory Category,
                                                   const FString& Description)
 {
+    // The starting money is the company's capital: no day earned it.
+    if (FCompanyTransaction::IsStartingCapital(Category, Description))
+    {
+        return;
+    }
     if (SignedAmount > 0.f)
     {
         Earnings += SignedAmount;

@@ -91,6 +91,12 @@ KP_PROPERTY(Fines, Plain)
 KP_PROPERTY(BestStreak, Plain)
 KP_END_STRUCT()
 
+bool FCompanyTransaction::IsStartingCapital(ECompanyTransactionCategory Category, const FString& Description)
+{
+    return Category == ECompanyTransactionCategory::Bonus &&
+           Description.Equals(StartingFundsDescription, ESearchCase::IgnoreCase);
+}
+
 bool FCompanyTransaction::IsTradeCategory(ECompanyTransactionCategory Category)
 {
     switch (Category)
@@ -143,7 +149,13 @@ bool FCompanyRecordsSaveData::LogFundsChange(const FCompanyFundsChange& Change, 
         return false;
     }
 
-    if (Amount > 0.f)
+    // The starting capital stands on its own line of the log, outside every total.
+    const bool bCapital = FCompanyTransaction::IsStartingCapital(Change.Category, Change.Description);
+    if (bCapital)
+    {
+        // Counted nowhere.
+    }
+    else if (Amount > 0.f)
     {
         LifetimeIncome += Amount;
         IncomeByCategory.FindOrAdd(Change.Category) += Amount;
@@ -160,6 +172,12 @@ bool FCompanyRecordsSaveData::LogFundsChange(const FCompanyFundsChange& Change, 
     Entry.Description = Change.Description;
     Entry.Day = Change.Day;
     Entry.TimeOfDay = Change.TimeOfDay;
+
+    if (bCapital)
+    {
+        AppendCapped(Transactions, Entry, MaxCompanyTransactions);
+        return true;
+    }
 
     // Trades are kept one by one, in the money log and in their own list.
     if (FCompanyTransaction::IsTradeCategory(Change.Category))

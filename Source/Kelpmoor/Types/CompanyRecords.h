@@ -25,6 +25,8 @@ inline constexpr float CompanyTransactionIgnoreAmount = 0.005f;     // changes t
 inline constexpr double CompanyTransactionMergeWindowSeconds = 6.0; // real time
 inline constexpr int32 MaxCompanyTransactions = 1000;
 inline constexpr int32 MaxCompanyTrades = 500;
+// What a new career's starting money is booked as (a Bonus).
+inline constexpr const TCHAR* StartingFundsDescription = TEXT("Starting funds");
 
 // One entry of the money log.
 struct FCompanyTransaction
@@ -42,6 +44,9 @@ struct FCompanyTransaction
 
     // Purchases and sales of vehicles and businesses.
     static bool IsTradeCategory(ECompanyTransactionCategory Category);
+    // The money a career starts with: the company's capital, not something it earned. It stands in the
+    // money log but counts towards no income, profit or day's earnings.
+    static bool IsStartingCapital(ECompanyTransactionCategory Category, const FString& Description);
 };
 
 struct FCompanyExpense
@@ -129,6 +134,8 @@ struct FCompanyRecordsSaveData
     // since the last change this returned true for (pass a large value when there was none).
     // Returns false when the change was too small to log.
     bool LogFundsChange(const FCompanyFundsChange& Change, double SecondsSincePreviousLoggedChange);
+    // Income less outgoings: the profit every screen of the books shows.
+    float GetLifetimeProfit() const { return LifetimeIncome - LifetimeOutgoings; }
 };
 
 // The verdict lines that may accompany one grade of the day summary.

@@ -99,6 +99,31 @@ TEST_F(DaySummaryTest, OnlyEarningsAndFinesCountAndAnIdleDayKeepsAnUnseenSummary
     EXPECT_EQ(Wallet->GetBalance(), LidsAfterWork);
 }
 
+TEST_F(DaySummaryTest, ANewCareersLosingFirstDayIsGradedOnWhatItEarnedNotOnTheStartingFunds)
+{
+    // The first day of a new career: the starting money, three bins, a streak bonus, a weighbridge fee
+    // larger than the load's sale, and fuel.
+    USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    Economy->AddCreditsWithCategory(2000.f, ECompanyTransactionCategory::Bonus, StartingFundsDescription);
+    for (int32 Bin = 0; Bin < 3; ++Bin)
+        Summary->AddCollection(true, 7.7f);
+    Summary->NotifyStreak(3);
+    Economy->AddCreditsWithCategory(8.58f, ECompanyTransactionCategory::Bonus, TEXT("Collection streak x3"));
+    Economy->AddCreditsWithCategory(-126.84f, ECompanyTransactionCategory::SiteFee, TEXT("Lower Tipping weighbridge"));
+    Economy->AddCreditsWithCategory(6.99f, ECompanyTransactionCategory::WasteSale, TEXT("Lower Tipping"));
+    Economy->AddCreditsWithCategory(-12.f, ECompanyTransactionCategory::Fuel, TEXT("Fuel"));
+    EXPECT_NEAR(Summary->Earnings, 15.57f, 1e-3f) << "the starting funds are no day's earnings";
+
+    Summary->NotifyDayEnded(1);
+    const FDaySummaryStats& Day1 = Summary->LastSummary;
+    EXPECT_NEAR(Day1.Earnings, 15.57f, 1e-3f);
+    EXPECT_EQ(Day1.Grade, FString(TEXT("F"))) << Day1.Score;
+    EXPECT_EQ(Day1.RayMood, EZedivIvaMood::Concerned);
+
+    // With the same day counted as the books used to count it, the gift alone would have made it a B.
+    EXPECT_EQ(Day(3, 0.0231f, 2015.57f, 0.f, 3).Grade, FString(TEXT("B")));
+}
+
 TEST_F(DaySummaryTest, TheSummaryWaitsUntilThePlayerIsFreeAndDaySummaryShowQueuesIt)
 {
     ASorvoVanPawn* Van = Play.Spawn<ASorvoVanPawn>();

@@ -10,6 +10,7 @@
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/WrapBox.h"
 #include "Game/ServicesTestSaves.h"
+#include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
@@ -518,6 +519,55 @@ TEST_F(TruckYardScreensTest, TheOfficeShowsTheDaysReportAndExpandsTheYardOrSaysW
     UI->PopScreen();
     UI->PopScreen();
 }
+TEST_F(TruckYardScreensTest, TheOfficesAllTimeProfitIsTheRecordsNetWithoutTheStartingFunds)
+{
+    // A first delivery that lost money: the starting funds, a streak bonus, a weighbridge fee above the
+    // load's worth, the deposit with its disposal cost, fuel at the pump (also in the fleet's accounts)
+    // and a fine (not in them).
+    UCompanyRecordsSubsystem* Records = Play.GameInstance()->GetSubsystem<UCompanyRecordsSubsystem>();
+    ASSERT_NE(Records, nullptr);
+    Records->RecordsData = FCompanyRecordsSaveData();
+    Economy->AddCreditsWithCategory(2000.f, ECompanyTransactionCategory::Bonus, StartingFundsDescription);
+    Economy->AddCreditsWithCategory(8.58f, ECompanyTransactionCategory::Bonus, TEXT("Collection streak x3"));
+    Economy->AddCreditsWithCategory(-126.84f, ECompanyTransactionCategory::SiteFee, TEXT("Weighbridge fee"));
+    FWasteSiteWeighingResult Weighing;
+    Weighing.SiteName = TEXT("Lower Tipping Waste Centre");
+    Weighing.TotalSiteCost = 2.f;
+    Economy->ProcessWasteSiteDeposit(6.99f, Weighing);
+    Economy->AddCreditsWithCategory(-20.f, ECompanyTransactionCategory::Fuel, TEXT("Fuel purchase"));
+    Economy->RecordFuelPurchase(12.f, 20.f);
+    Economy->AddCreditsWithCategory(-60.f, ECompanyTransactionCategory::Fine, TEXT("Lamppost"));
+    const float Profit = 8.58f + 6.99f - 126.84f - 2.f - 20.f - 60.f; // -193.27
+
+    // The records: the starting funds stand in the log but count as no income.
+    const FCompanyRecordsSaveData& Books = Records->RecordsData;
+    EXPECT_NEAR(Books.LifetimeIncome, 8.58f + 6.99f, 1e-3f);
+    EXPECT_NEAR(Books.GetLifetimeProfit(), Profit, 1e-3f);
+    EXPECT_NEAR(Books.IncomeByCategory.FindRef(ECompanyTransactionCategory::Bonus), 8.58f, 1e-3f);
+    EXPECT_TRUE(Books.Transactions.ContainsByPredicate([](const FCompanyTransaction& T) {
+        return T.Description == StartingFundsDescription && T.Amount == 2000.f;
+    }));
+
+    UCompanyRecordsWidget* Screen = Open<UCompanyRecordsWidget>();
+    ASSERT_NE(Screen, nullptr);
+    const FString Summary = Text(Screen->SummaryText);
+    EXPECT_TRUE(Summary.Contains(FString(TEXT("Net ")) + FormatMoney(-193.f, 0))) << *Summary;
+    UI->PopScreen();
+
+    // The office reads the same books: the same profit, and the records' totals in its tip.
+    UTruckYardHubWidget* Hub = OpenHub(Yard);
+    ASSERT_NE(Hub, nullptr);
+    Hub->OpenTile(EHubTile::Office);
+    auto* Office = Cast<UTruckYardOfficeWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
+    ASSERT_NE(Office, nullptr);
+    const TArray<FString> Figures = CollectWidgetTexts(Office->FinancialsRow);
+    const int32 AllTime = Figures.Find(TEXT("ALL-TIME PROFIT"));
+    ASSERT_NE(AllTime, INDEX_NONE) << *FString::Join(Figures, TEXT(" | "));
+    EXPECT_EQ(Figures[AllTime + 1], FormatMoney(-193.f, 0)) << *FString::Join(Figures, TEXT(" | "));
+    UI->PopScreen();
+    UI->PopScreen();
+}
+
 TEST_F(TruckYardScreensTest, EachHubTileOpensItsScreenWithTheYardsContext)
 {
     UTruckYardHubWidget* Hub = OpenHub(Yard);

@@ -14,6 +14,7 @@
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/VerticalBoxSlot.h"
 #include "Engine/UI/WidgetTree.h"
+#include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
@@ -22,6 +23,8 @@
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/UI/UIHelpers.h"
 #include "Kelpmoor/Vehicle/TruckYardInteractionComponent.h"
+
+#include <cmath>
 
 #define LOCTEXT_NAMESPACE "Office"
 
@@ -192,13 +195,19 @@ void UTruckYardOfficeWidget::RefreshFinancials()
     const UFleetManagementSubsystem* Fleet = OfficeFleet(this);
     if (!Fleet)
         return;
-    const float Lifetime = Fleet->LifetimeRevenue - Fleet->LifetimeExpenses;
+    // The all-time figures are the company records' own: every booking of the funds path, the very totals
+    // the records screen shows, rounded as it rounds them (the fleet's accounts see only some kinds of
+    // money).
+    const UCompanyRecordsSubsystem* Records = UCompanyRecordsSubsystem::Get(this);
+    const float Income = Records ? Records->RecordsData.LifetimeIncome : 0.f;
+    const float Outgoings = Records ? Records->RecordsData.LifetimeOutgoings : 0.f;
+    const float Lifetime = std::floor((Records ? Records->RecordsData.GetLifetimeProfit() : 0.f) + 0.5f);
     AddFigure(WidgetTree, FinancialsRow, LOCTEXT("FleetValue", "FLEET VALUE"), Fleet->GetFleetValue(), OfficeWhite,
               22.f);
     AddFigure(WidgetTree, FinancialsRow, LOCTEXT("LifetimeProfit", "ALL-TIME PROFIT"), Lifetime, ProfitColour(Lifetime),
               22.f,
               FText::Format(LOCTEXT("LifetimeTip", "Revenue {0}\nExpenses {1}"),
-                            FormatMoneyText(Fleet->LifetimeRevenue, 0), FormatMoneyText(Fleet->LifetimeExpenses, 0)));
+                            FormatMoneyText(std::floor(Income + 0.5f), 0), FormatMoneyText(std::floor(Outgoings + 0.5f), 0)));
     const float Week = Fleet->GetProfitOverLastDays(7);
     AddFigure(WidgetTree, FinancialsRow, LOCTEXT("WeekProfit", "LAST 7 DAYS"), Week, ProfitColour(Week), 22.f);
     const float Month = Fleet->GetProfitOverLastDays(30);
