@@ -132,8 +132,8 @@ TEST_P(CompanyScreensWindowTest, TheHubOpensTheRecordsF8ListsThePlacesAndTheDayS
         "170 find \"COMPANY RECORDS\"\n170 find \"No contracts completed yet.\"\n170 find \"CONTRACTS\"\n"
         "171 exec UI.CheckLayout\n172 shot " + Shot("Records") + "\n"
         "175 click \"INCOME & OUTGOINGS\"\n185 find \"Lifetime income *\"\n186 exec UI.CheckLayout\n"
-        // The keys: the pressed tab greys out and the focus goes back to CONTRACTS; Right skips the greyed
-        // tab to WASTE COLLECTED, and Enter opens it.
+        // The keys: the focus is on the tab shown; Right opens WASTE COLLECTED, and Enter on the tab shown
+        // changes nothing.
         "190 Right\n192 Enter\n"
         "202 find \"STUNTS  --  best jumps in any vehicle\"\n203 exec UI.CheckLayout\n204 shot " + Shot("RecordsWaste") + "\n"
         "210 Escape\n220 find \"COMPANY RECORDS\"\n222 Escape\n"

@@ -76,10 +76,11 @@ public:
 
 protected:
     float Draw() const;
+    float Rest(UWorld* World, float Hours, const FString& PlaceName);
     // The batched save's answer: only once a level has read the saved state in, so that a level that
     // never does (a bare test level) cannot write a fresh driver over a tired one.
     void HandleBatchedSave();
+
     FDelegateHandle SaveBinding;
     bool bStateLoaded = false;
-    float Rest(UWorld* World, float Hours, const FString& PlaceName);
 };

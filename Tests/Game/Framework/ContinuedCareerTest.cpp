@@ -102,11 +102,11 @@ TEST(ContinuedCareer, TheDriverAndTheVanComeBackAsTheyWereSaved)
             Saved.push_back(Field.Read(*Play.GameInstance(), *Van));
     }
 
-    // Continue: a new game instance opens the town from the save (the van is put back where it was driven
-    // a second into the level).
+    // Continue: a new game instance opens the town from the save. The van is put back where it was driven
+    // a second into the level; it is read just after, before the town's traffic can nudge it.
     FPlayTest Play;
     ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-    Play.StepSeconds(2.0);
+    Play.StepSeconds(1.1);
     ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
     ASSERT_NE(Van, nullptr);
     for (size_t Index = 0; Index < SavedFields().size(); ++Index)
