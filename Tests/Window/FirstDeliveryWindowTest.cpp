@@ -129,7 +129,8 @@ TEST(FirstDeliveryWindowTest, TheArrowLeadsTheFirstLoadToAPlaceWhoseFeeIsBelowIt
     const std::string Cost = Game.WaitForText("*your load pays about £*", 120);
     ASSERT_FALSE(Cost.empty()) << "the card tells the cost before the van goes\n" << Log();
     std::smatch Match;
-    ASSERT_TRUE(std::regex_match(Cost, Match, std::regex("(No fee to tip|Weighbridge fee (£[0-9,]+\\.[0-9]{2})) - your load pays about (£[0-9,]+\\.[0-9]{2})")))
+    // The card's lines under it (the distance) may be read on with it.
+    ASSERT_TRUE(std::regex_search(Cost, Match, std::regex("^(No fee to tip|Weighbridge fee (£[0-9,]+\\.[0-9]{2})) - your load pays about (£[0-9,]+\\.[0-9]{2})")))
         << Cost;
     const double Fee = Match[2].matched ? FirstDeliveryMoney(Match[2]) : 0.0;
     const double Pay = FirstDeliveryMoney(Match[3]);
@@ -140,7 +141,7 @@ TEST(FirstDeliveryWindowTest, TheArrowLeadsTheFirstLoadToAPlaceWhoseFeeIsBelowIt
     ASSERT_TRUE(std::regex_search(Output, Dump, std::regex("  -> ([^|\\n]+) \\| Accepts General Waste  \\(your load: [0-9]+ kg\\) \\| [0-9]+ m \\| ([^\\n]+)")))
         << Output;
     const std::string Title = Dump[1];
-    EXPECT_EQ(std::string(Dump[2]), Cost) << "the dump and the card tell the same cost";
+    EXPECT_EQ(std::string(Dump[2]), std::string(Match[0])) << "the dump and the card tell the same cost";
     FSteeredPoint Place;
     ASSERT_TRUE(FirstDeliveryPlace(Title, Place)) << Title << " is a drop-off of the town";
 
