@@ -135,7 +135,7 @@ TEST(FirstDeliveryWindowTest, TheArrowLeadsTheFirstLoadToAPlaceWhoseFeeIsBelowIt
     const double Fee = Match[2].matched ? FirstDeliveryMoney(Match[2]) : 0.0;
     const double Pay = FirstDeliveryMoney(Match[3]);
     EXPECT_LT(Fee, Pay) << Cost;
-    Game.Step(2, {"exec Wayfinding.Dump"});
+    Game.Step(2, {"exec Wayfinding.Dump", "shot " + std::string(*Saved) + "/Card.png"});
     std::smatch Dump;
     const std::string Output = Log();
     ASSERT_TRUE(std::regex_search(Output, Dump, std::regex("  -> ([^|\\n]+) \\| Accepts General Waste  \\(your load: [0-9]+ kg\\) \\| [0-9]+ m \\| ([^\\n]+)")))
