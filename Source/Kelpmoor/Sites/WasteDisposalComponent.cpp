@@ -454,11 +454,17 @@ void UWasteDisposalComponent::RefreshUnloadPrompt()
     FString Status;
     if (DropOff)
         if (const UProductionSubsystem* Production = UProductionSubsystem::Get(this)) Status = Production->GetUnloadModeText(DropOff);
-    if (DropOff == PromptedDropOff && bReady == bLastPromptReady && Status == LastStatusLine) return;
+    // Nothing on board that the drop-off takes: no prompt (a closed drop-off still says why it is closed),
+    // so "F to unload" goes as the hold empties.
+    FString Closed;
+    const bool bWorthPrompting = DropOff && (HasLoadFor(DropOff) || DropOff->IsClosedToAllTypes(Closed));
+    if (DropOff == PromptedDropOff && bReady == bLastPromptReady && Status == LastStatusLine && bWorthPrompting == bLastPromptShown)
+        return;
     PromptedDropOff = DropOff;
     bLastPromptReady = bReady;
     LastStatusLine = Status;
-    if (DropOff)
+    bLastPromptShown = bWorthPrompting;
+    if (bWorthPrompting)
     {
         FString Text = GetUnloadPromptText(DropOff, bReady).ToString();
         if (!Status.IsEmpty()) Text += TEXT("\n") + Status;
@@ -468,6 +474,16 @@ void UWasteDisposalComponent::RefreshUnloadPrompt()
     {
         OnPromptVisibilityChanged.Broadcast(false, FText::GetEmpty());
     }
+}
+
+bool UWasteDisposalComponent::HasLoadFor(const AWasteDropOffPointBase* DropOff) const
+{
+    const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(GetOwner());
+    const UCollectionComponent* Hold = Van ? Van->CollectionSphere : nullptr;
+    if (!DropOff || !Hold) return false;
+    for (const FWasteCargoLoad& Load : Hold->CargoLoads)
+        if (Load.WeightKg > DisposalNothingKg && DropOff->CanAcceptWasteType(Load.WasteType)) return true;
+    return false;
 }
 
 FText UWasteDisposalComponent::GetUnloadPromptText(const AWasteDropOffPointBase* DropOff, bool bReady) const

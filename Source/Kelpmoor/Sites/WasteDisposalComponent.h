@@ -105,6 +105,8 @@ public:
 protected:
     void RefreshUnloadPrompt();
     FText GetUnloadPromptText(const AWasteDropOffPointBase* DropOff, bool bReady) const;
+    // The vehicle carries something of a type the drop-off takes.
+    bool HasLoadFor(const AWasteDropOffPointBase* DropOff) const;
     void StartUnloadSequence(AWasteDropOffPointBase* DropOff, EWasteType Type);
     void UpdateSequenceMoments();
     void PrepareEffects(EWasteType Type);
@@ -144,6 +146,7 @@ protected:
     float BaseSphereRadius = 450.f;
     bool bLastPromptReady = false;
     FString LastStatusLine;
+    bool bLastPromptShown = false;
     bool bPromptPublished = false;
     int32 TumbleBitsSpawned = 0;
     int32 WasteItemsSpawned = 0;

@@ -232,6 +232,19 @@ bool AWasteDropOffPointBase::CanAcceptDelivery(const ASorvoVanPawn* Truck, EWast
     return false;
 }
 
+bool AWasteDropOffPointBase::TakesTruckDeliveriesOf(EWasteType Type) const
+{
+    if (bContainerAway || !bAcceptsTruckDeliveries || !CanAcceptWasteType(Type) || MaximumCapacity <= CurrentStoredWeight) return false;
+    FString Reason;
+    if (!RequiredFeature.IsNone())
+    {
+        const UGameInstance* GameInstance = GetGameInstance();
+        const URegionSubsystem* Regions = GameInstance ? GameInstance->GetSubsystem<URegionSubsystem>() : nullptr;
+        if (Regions && !Regions->CheckFeatureGate(RequiredFeature, Reason)) return false;
+    }
+    return IsWasteTypeAllowedHere(Type, Reason);
+}
+
 float AWasteDropOffPointBase::CalculateUnloadDuration(float WeightKg) const
 {
     const float Raw = BaseUnloadDuration + FMath::Max(WeightKg, 0.f) * 0.001f * UnloadRatePerTon;

@@ -96,6 +96,9 @@ public:
     // Whether the vehicle may deliver that type here now; the refusal the player sees otherwise.
     bool CanAcceptDelivery(const ASorvoVanPawn* Truck, EWasteType Type, FString& OutRejectReason) const;
     bool CanAcceptWasteType(EWasteType Type) const { return AcceptedWasteTypes.Contains(Type); }
+    // Whether a truck could tip the type here now, whatever it carries: the container is here, trucks may
+    // tip into it, the feature and regional rules let the type in and the store has room.
+    bool TakesTruckDeliveriesOf(EWasteType Type) const;
     // Seconds an AI helper needs to unload WeightKg here.
     float CalculateUnloadDuration(float WeightKg) const;
     // Takes and pays one portion of a delivery.

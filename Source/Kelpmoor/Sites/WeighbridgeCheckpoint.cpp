@@ -12,8 +12,11 @@
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/WasteMarketSubsystem.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Sites/AccessGate.h"
 #include "Kelpmoor/Sites/WeighbridgeSettings.h"
+#include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 
@@ -30,7 +33,9 @@ KP_END_CLASS()
 
 AWeighbridgeCheckpoint::AWeighbridgeCheckpoint()
 {
-    PrimaryActorTick.bCanEverTick = false;
+    // Only to tell an approaching van its fee: a distance check twice a second.
+    PrimaryActorTick.bCanEverTick = true;
+    PrimaryActorTick.TickInterval = 0.5f;
     CheckpointArea = CreateDefaultSubobject<UBoxComponent>(FName(TEXT("CheckpointArea")));
     SetRootComponent(CheckpointArea);
     CheckpointArea->SetBoxExtent(FVector(1000.0, 501.0, 250.0), false);
@@ -57,6 +62,40 @@ void AWeighbridgeCheckpoint::EndPlay(EEndPlayReason::Type Reason)
 {
     if (UWorld* World = GetWorld()) World->GetTimerManager().ClearTimer(ResetTimer);
     Super::EndPlay(Reason);
+}
+
+void AWeighbridgeCheckpoint::Tick(float DeltaSeconds)
+{
+    Super::Tick(DeltaSeconds);
+    UWorld* World = GetWorld();
+    AKelpmoorPlayerController* Controller = World ? Cast<AKelpmoorPlayerController>(World->GetFirstPlayerController()) : nullptr;
+    const ASorvoVanPawn* Van = Controller ? Cast<ASorvoVanPawn>(Controller->GetPawn()) : nullptr;
+    if (!Van) return;
+    const double DistSq = FVector::DistSquared2D(Van->GetActorLocation(), GetActorLocation());
+    if (DistSq > double(ApproachRearmDistanceCm) * ApproachRearmDistanceCm)
+    {
+        bApproachNoticed = false;
+        return;
+    }
+    if (bApproachNoticed || DistSq > double(ApproachNoticeDistanceCm) * ApproachNoticeDistanceCm || IsTruckOnDeck(Van)) return;
+    // An empty van, or one the gate has let in already, has nothing to weigh in.
+    if (!Van->CollectionSphere || Van->CollectionSphere->GetTotalCargoWeightKg() <= 0.0001f) return;
+    if (ControlledGate && ControlledGate->IsAuthorizedFor(Van)) return;
+    const FString Notice = GetApproachNotice(Van);
+    if (Notice.IsEmpty()) return;
+    bApproachNoticed = true;
+    UE_LOG(LogKelpmoor, Display, TEXT("%s"), *Notice);
+    if (Controller->MessageLogHUDWidget) Controller->MessageLogHUDWidget->PushMessage(Notice, FLinearColor(1.f, 0.8f, 0.35f, 1.f));
+}
+
+FString AWeighbridgeCheckpoint::GetApproachNotice(const ASorvoVanPawn* Truck) const
+{
+    const FWeighbridgeFeeQuote Quote = CalculateFee(Truck);
+    if (!Quote.FeeBreakdown.IsEmpty()) return FString();
+    const FString Discount =
+        Quote.ElectricDiscountAmount > 0.0001f ? FString::Printf(TEXT(" (EV -%d%%)"), FMath::RoundToInt(Quote.ElectricDiscountFraction * 100.f)) : FString();
+    return FString::Printf(TEXT("%s ahead: %s to weigh in this van (truck %s%s + trash %s)"), *CheckpointName, *FormatMoney(Quote.TotalFee, 2),
+                           *FormatMoney(Quote.BaseTruckFee, 2), *Discount, *FormatMoney(Quote.TrashFee, 2));
 }
 
 FWeighbridgeFeeQuote AWeighbridgeCheckpoint::CalculateFee(const ASorvoVanPawn* Truck) const

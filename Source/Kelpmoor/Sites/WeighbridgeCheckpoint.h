@@ -36,12 +36,18 @@ public:
     FVector2D WeighAreaHalfExtent = FVector2D(700.0, 501.0);
     // The gate it opens.
     AAccessGate* ControlledGate = nullptr;
+    // A player's loaded van this near the deck (cm, not on it yet) is told in the message log what this
+    // van will pay to weigh in, once an approach; it is told again after going this much farther away.
+    float ApproachNoticeDistanceCm = 2500.f;
+    float ApproachRearmDistanceCm = 6000.f;
 
     UBoxComponent* CheckpointArea = nullptr;
     UStaticMeshComponent* CheckpointMesh = nullptr;
     UStaticMeshComponent* CabinMesh = nullptr;
 
     void EndPlay(EEndPlayReason::Type Reason) override;
+    // Twice a second: the fee told to the player's van as it comes up to the deck.
+    void Tick(float DeltaSeconds) override;
 
     // The price of a visit; a pure query.
     virtual FWeighbridgeFeeQuote CalculateFee(const ASorvoVanPawn* Truck) const;
@@ -53,6 +59,9 @@ public:
     bool IsAvailable() const;
     bool IsBusy() const { return bBusy; }
     void ResetForNextTruck();
+    // "Lower Tipping Waste Centre Weighbridge ahead: £126.84 to weigh in this van (truck £125.00 + trash
+    // £1.84)"; empty for a checkpoint that itemises its fee its own way (the scrapyard's).
+    FString GetApproachNotice(const ASorvoVanPawn* Truck) const;
 
 protected:
     // After a successful charge; the scrapyard's weighbridge clears what the vehicle owed.
@@ -62,5 +71,7 @@ protected:
 
 private:
     bool bBusy = false;
+    // The player's van has been told on this approach.
+    bool bApproachNoticed = false;
     FTimerHandle ResetTimer;
 };

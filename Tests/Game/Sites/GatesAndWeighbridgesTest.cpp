@@ -12,6 +12,7 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/WasteMarketSubsystem.h"
 #include "Kelpmoor/Sites/AccessGate.h"
+#include "Kelpmoor/Sites/ScrapyardWeighbridge.h"
 #include "Kelpmoor/Sites/WasteWeighbridge.h"
 #include "Kelpmoor/Sites/WeighbridgeCheckpoint.h"
 #include "Kelpmoor/Sites/WeighbridgeSettings.h"
@@ -229,6 +230,24 @@ protected:
     FWeighbridgeFeeQuote Quote;
     FString Reason;
 };
+
+// Coming up to the deck a van is told what it will pay to weigh in, as the deck's prompt prices it; the
+// scrapyard's weighbridge, which itemises what is owed on the way out, says nothing on the way in.
+TEST_F(CheckpointFixture, AnApproachingVanIsToldItsFeeBeforeTheDeck)
+{
+    FWasteCargoLoad Load;
+    Load.WasteType = EWasteType::MixedWaste;
+    Load.WeightKg = 1000.f;
+    First->CollectionSphere->RestoreCargoLoads({Load});
+    const FWeighbridgeFeeQuote Priced = Checkpoint->CalculateFee(First);
+    EXPECT_EQ(Checkpoint->GetApproachNotice(First),
+              FString::Printf(TEXT("Weighbridge Checkpoint ahead: %s to weigh in this van (truck %s + trash %s)"), *FormatMoney(Priced.TotalFee, 2),
+                              *FormatMoney(300.f, 2), *FormatMoney(Priced.TrashFee, 2)));
+    First->bElectricVehicle = true;
+    EXPECT_NE(Checkpoint->GetApproachNotice(First).Find(TEXT("(truck ") + FormatMoney(210.f, 2) + TEXT(" (EV -30%) + trash")), INDEX_NONE)
+        << *Checkpoint->GetApproachNotice(First);
+    EXPECT_TRUE(Play.Spawn<AScrapyardWeighbridge>(FVector(0.0, 5000.0, 0.0))->GetApproachNotice(First).IsEmpty());
+}
 
 TEST_F(CheckpointFixture, AVanPaysItsCategoryAndTheLevyAndIsLetThroughAlone)
 {

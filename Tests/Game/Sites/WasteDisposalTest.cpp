@@ -357,10 +357,13 @@ TEST_F(WasteDisposalTest, ReleasingHalfWayKeepsWhatWentInAndTheNextPressStartsAf
     EXPECT_LT(LastProgress, 0.1f);
 }
 
+// The prompt names the one type a drop-off takes (or none of several), asks to reverse until the van is in
+// position, and goes once nothing on board is for this drop-off: the hold emptied, or only other types left.
 TEST_F(WasteDisposalTest, ThePromptNamesTheSingleTypeAndAsksToReverseUntilInPosition)
 {
     TArray<FString> Prompts;
-    Disposal->OnPromptVisibilityChanged.AddLambda([&](bool bVisible, const FText& Text) { Prompts.Add(Text.ToString()); });
+    Disposal->OnPromptVisibilityChanged.AddLambda([&](bool bVisible, const FText& Text) { Prompts.Add(bVisible ? Text.ToString() : TEXT("(none)")); });
+    Hold->AddCargoWeight(EWasteType::MixedWaste, 50.f);
     PlaceRearAt(FVector(-675.0, 0.0, 100.0), 0.0);
     Play.Step(2);
     ASSERT_FALSE(Prompts.IsEmpty());
@@ -374,5 +377,16 @@ TEST_F(WasteDisposalTest, ThePromptNamesTheSingleTypeAndAsksToReverseUntilInPosi
     PlaceRearAt(FVector(-675.0, 0.0, 100.0), 0.0);
     Play.Step(1);
     EXPECT_EQ(Prompts.Last(), FString(TEXT("F to Unload")));
+
+    Hold->ClearCargo();
+    Play.Step(1);
+    EXPECT_EQ(Prompts.Last(), FString(TEXT("(none)"))) << "an empty hold has nothing to unload";
+    Hold->AddCargoWeight(EWasteType::Plastic, 50.f);
+    Play.Step(1);
+    EXPECT_EQ(Prompts.Last(), FString(TEXT("(none)"))) << "nor one holding only what the drop-off does not take";
+    Hold->AddCargoWeight(EWasteType::Glass, 50.f);
+    Play.Step(1);
+    EXPECT_EQ(Prompts.Last(), FString(TEXT("F to Unload")));
+    EXPECT_EQ(Disposal->GetPromptedDropOff(), DropOff);
 }
 } // namespace

@@ -388,4 +388,52 @@ TEST(WayfindingCardPlaceTest, TheCardMovesTheLeastThatClearsWhatStandsBesideIt)
     // Never out of the screen.
     EXPECT_EQ(UWayfindingHUDWidget::FindCardShift(Card, {Box(1600, 0, 1900, 900)}, 1080.0), 0.0);
 }
+
+// The title takes the largest size at which no wrapped line is a lone word (measured here with the
+// headless metric, a character half its size wide, in the card's 208 units); a one-word title keeps 16,
+// and a title that leaves a lone word at every size takes the smallest.
+TEST(WayfindingTitleSizeTest, TheLargestSizeThatLeavesNoLoneWordOnALine)
+{
+    FSlateFontInfo Font;
+    const struct
+    {
+        const TCHAR* Title;
+        int32 Size;
+    } Cases[] = {
+        {TEXT("Lower Tipping Waste Centre - General Waste"), 16}, // two lines of words at 16
+        {TEXT("General Waste Transfer Station"), 12},             // "Station" alone at 16 and 14
+        {TEXT("Centre"), 16},
+        {TEXT("Supercalifragilistic Expialidociousness"), 12},    // each word its own line at every size
+        {TEXT("Glass Bank"), 16},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(UWayfindingHUDWidget::GetTitleFontSize(Case.Title, Font, UWayfindingHUDWidget::TextColumnWidth), Case.Size) << Case.Title;
+}
+
+// A place to tip at shows its cost line under the detail, green while the visit pays its way and amber when
+// it does not; another target has none.
+TEST_F(WayfindingCardTest, TheCostLineShowsUnderTheDetailInTheColourOfWhetherItPays)
+{
+    FWayfindingTarget Target = MakeTarget(FVector(30000.0, 0.0, 0.0), TEXT("General Waste Transfer Station"), FLinearColor(0.3f, 0.78f, 1.f, 1.f));
+    Target.Kind = EWayfindingTargetKind::Load;
+    Target.CostLine = FText::FromString(TEXT("No fee to tip - your load pays about £6.90"));
+    Hold({Target});
+    Play.Step(2);
+    EXPECT_EQ(Card->ArrowCost->GetText().ToString(), FString(TEXT("No fee to tip - your load pays about £6.90")));
+    EXPECT_TRUE(Card->ArrowCost->IsVisible());
+    EXPECT_EQ(Card->ArrowCost->ColorAndOpacity.GetSpecifiedColor(), FLinearColor(0.55f, 0.95f, 0.6f, 1.f));
+    EXPECT_EQ(int32(Card->ArrowTitle->GetFont().Size), 12) << "\"Station\" left alone at the larger sizes";
+
+    Target.CostLine = FText::FromString(TEXT("Weighbridge fee £126.84 - your load pays about £6.90"));
+    Target.bCostPaysItsWay = false;
+    Hold({Target});
+    Play.Step(1);
+    EXPECT_EQ(Card->ArrowCost->GetText().ToString(), FString(TEXT("Weighbridge fee £126.84 - your load pays about £6.90")));
+    EXPECT_EQ(Card->ArrowCost->ColorAndOpacity.GetSpecifiedColor(), FLinearColor(1.f, 0.7f, 0.3f, 1.f));
+
+    Hold({MakeTarget(FVector(30000.0, 0.0, 0.0), TEXT("Kelp Row"), FLinearColor(0.3f, 0.9f, 0.4f, 1.f))});
+    Play.Step(1);
+    EXPECT_FALSE(Card->ArrowCost->IsVisible());
+    EXPECT_EQ(int32(Card->ArrowTitle->GetFont().Size), 16);
+}
 } // namespace

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Console/ConsoleManager.h"
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/Engine.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/World.h"
 #include "Game/UI/RouteTestWorld.h"
+#include "Kelpmoor/Economy/SorvoCurrency.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/WasteMarketSubsystem.h"
 #include "Kelpmoor/Events/RandomEventSubsystem.h"
 #include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/Jobs/HaulageDestination.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
+#include "Kelpmoor/Sites/WeighbridgeCheckpoint.h"
+#include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSubsystem.h"
 #include "Kelpmoor/UI/HUD/WayfindingConsole.h"
 #include "Kelpmoor/UI/HUD/WayfindingSettings.h"
@@ -82,6 +87,65 @@ TEST_F(WayfindingTargetsTest, LoadsPointAtTheNearestPlaceWithRoomThatTakesThem)
     // Within 8 m a load target is reached and leaves the list; a route stop stays.
     Van->SetActorLocation(FVector(0, 5300, 100));
     EXPECT_EQ(Lines(Query(Van)), TArray<FString>({"Glass Bank | Accepts Glass  (your load: 60 kg)"}));
+}
+
+// A load goes where the visit pays its way, the nearest such place first: a small load passes a nearer
+// centre behind a weighbridge (the van's fee of £125 and the levy are more than it pays) for a free
+// transfer station; a big one pays the fee and takes the nearer centre, unless the funds cannot pay it;
+// a van already inside the centre has nothing more to pay there. A skip that only its site fills is never
+// a place to tip. The card's cost line tells the fee and the pay.
+TEST_F(WayfindingTargetsTest, ALoadGoesWhereTheVisitPaysItsWayNearestFirst)
+{
+    ASorvoVanPawn* Van = W.Van({EWasteType::MixedWaste}, 5000.f);
+    Van->VanMovement->VehicleMassKg = 2200.f;
+    AWasteDropOffPointBase* Skip = DropOff(FVector(5000, 0, 0), {EWasteType::MixedWaste}, TEXT("Rubble Skip"));
+    Skip->bAcceptsTruckDeliveries = false;
+    AWasteDropOffPointBase* Centre = DropOff(FVector(30000, 0, 0), {EWasteType::MixedWaste}, TEXT("Centre - General Waste"));
+    Centre->bRequiresWeighBridge = true;
+    W.Play.Spawn<AWeighbridgeCheckpoint>(FVector(24000, 0, 0));
+    DropOff(FVector(-40000, 0, 0), {EWasteType::MixedWaste}, TEXT("Transfer Station"));
+    USorvoEconomySubsystem* Economy = W.Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    const float Price = W.Play.GameInstance()->GetSubsystem<UWasteMarketSubsystem>()->GetCurrentPricePerTonForWasteType(EWasteType::MixedWaste);
+    auto Pays = [Price](float Kg) { return FormatMoney(Price * Kg * 0.001f, 2); };
+
+    const struct
+    {
+        float LoadKg, Funds;
+        FVector VanAt;
+        FString Expected;
+    } Cases[] = {
+        {23.f, 2000.f, FVector(0, 0, 100), TEXT("Transfer Station | No fee to tip - your load pays about ") + Pays(23.f)},
+        {2000.f, 2000.f, FVector(0, 0, 100),
+         TEXT("Centre - General Waste | Weighbridge fee ") + FormatMoney(125.f + 0.125f * Price * 2.f, 2) +
+             TEXT(" - your load pays about ") + Pays(2000.f)},
+        {2000.f, 150.f, FVector(0, 0, 100), TEXT("Transfer Station | No fee to tip - your load pays about ") + Pays(2000.f)},
+        {23.f, 2000.f, FVector(28000, 0, 100), TEXT("Centre - General Waste | No fee to tip - your load pays about ") + Pays(23.f)},
+    };
+    for (const auto& Case : Cases)
+    {
+        Van->CollectionSphere->ClearCargo();
+        Van->CollectionSphere->AddCargoWeight(EWasteType::MixedWaste, Case.LoadKg);
+        Economy->AddCreditsWithCategory(Case.Funds - Economy->GetFunds(), ECompanyTransactionCategory::Other, TEXT("test"));
+        Van->SetActorLocation(Case.VanAt);
+        const TArray<FWayfindingTarget>& Targets = Query(Van);
+        ASSERT_EQ(Targets.Num(), 1) << *Case.Expected;
+        EXPECT_EQ(Targets[0].Title.ToString() + TEXT(" | ") + Targets[0].CostLine.ToString(), Case.Expected);
+        EXPECT_TRUE(Targets[0].bCostPaysItsWay) << *Case.Expected;
+        EXPECT_EQ(Targets[0].Detail.ToString(), FString::Printf(TEXT("Accepts General Waste  (your load: %.0f kg)"), Case.LoadKg));
+    }
+
+    // With only the centre left, the small load still goes there: told what the fee is, and that it
+    // is more than the load pays.
+    for (TActorIterator<AWasteDropOffPointBase> It(W.Play.World()); It; ++It)
+        if (*It != Centre) (*It)->SetContainerAway(true);
+    Van->CollectionSphere->ClearCargo();
+    Van->CollectionSphere->AddCargoWeight(EWasteType::MixedWaste, 23.f);
+    Van->SetActorLocation(FVector(0, 0, 100));
+    const TArray<FWayfindingTarget>& Targets = Query(Van);
+    ASSERT_EQ(Targets.Num(), 1);
+    EXPECT_EQ(Targets[0].CostLine.ToString(),
+              TEXT("Weighbridge fee ") + FormatMoney(125.f + 0.125f * Price * 0.023f, 2) + TEXT(" - your load pays about ") + Pays(23.f));
+    EXPECT_FALSE(Targets[0].bCostPaysItsWay);
 }
 
 TEST_F(WayfindingTargetsTest, NoPawnNoTargetsAndTheDumpSaysSo)

@@ -36,9 +36,13 @@ void DumpWayfinding(UWorld* World)
                              *StaticEnum<EWayfindingAssistance>()->GetNameStringByValue(int64(Wayfinding->Level)),
                              Wayfinding->Signs.Num(), Targets.Num()),
              12.f, Cyan);
+    // A place to tip at adds what the visit costs and the load pays there.
     for (const FWayfindingTarget& Target : Targets)
-        ShowLine(FString::Printf(TEXT("  -> %s | %s | %.0f m"), *Target.Title.ToString(), *Target.Detail.ToString(), Target.Distance * 0.01f),
-                 12.f, Cyan);
+    {
+        FString Line = FString::Printf(TEXT("  -> %s | %s | %.0f m"), *Target.Title.ToString(), *Target.Detail.ToString(), Target.Distance * 0.01f);
+        if (!Target.CostLine.IsEmpty()) Line += TEXT(" | ") + Target.CostLine.ToString();
+        ShowLine(Line, 12.f, Cyan);
+    }
 }
 
 int32 RunWayfindingAudit(UWorld* World)

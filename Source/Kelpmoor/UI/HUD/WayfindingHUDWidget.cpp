@@ -10,6 +10,7 @@
 #include "Engine/UI/CanvasPanel.h"
 #include "Engine/UI/CanvasPanelSlot.h"
 #include "Engine/UI/CommonTextBlock.h"
+#include "Engine/UI/FontMeasure.h"
 #include "Engine/UI/HorizontalBox.h"
 #include "Engine/UI/HorizontalBoxSlot.h"
 #include "Engine/UI/Image.h"
@@ -44,6 +45,7 @@ KP_REFERENCE(IconImage, Editable)
 KP_REFERENCE(ArrowKind, Editable)
 KP_REFERENCE(ArrowTitle, Editable)
 KP_REFERENCE(ArrowDetail, Editable)
+KP_REFERENCE(ArrowCost, Editable)
 KP_REFERENCE(ArrowDistance, Editable)
 KP_REFERENCE(ArrowNear, Editable)
 KP_REFERENCE(ArrowBaseTexture, Editable)
@@ -165,9 +167,41 @@ FWayfindingArrowTarget UWayfindingHUDWidget::MakeArrowTarget(const FWayfindingTa
     Arrow.WasteType = Target.WasteType;
     Arrow.Title = Target.Title;
     Arrow.Detail = Target.Detail;
+    Arrow.CostLine = Target.CostLine;
+    Arrow.bCostPaysItsWay = Target.bCostPaysItsWay;
     Arrow.AccentColor = Target.Color;
     Arrow.Target = Target.Actor.Get();
     return Arrow;
+}
+
+int32 UWayfindingHUDWidget::GetTitleFontSize(const FString& Title, const FSlateFontInfo& Font, float Width)
+{
+    // A word has a letter or a digit: a dash or an ampersand left alone on a line keeps its word company.
+    auto Words = [](const FString& Line) {
+        int32 Count = 0;
+        TArray<FString> Tokens;
+        Line.ParseIntoArray(Tokens, " ", true);
+        for (const FString& Token : Tokens)
+            for (int32 Index = 0; Index < Token.Len(); ++Index)
+                if (FChar::IsAlnum(Token[Index]))
+                {
+                    ++Count;
+                    break;
+                }
+        return Count;
+    };
+    if (Words(Title) < 2) return 16;
+    for (const int32 Size : {16, 14, 12})
+    {
+        FSlateFontInfo Sized = Font;
+        Sized.Size = float(Size);
+        FTextLayoutLines Layout;
+        FUIFontMeasure::Get().Layout(Title, Sized, Width, Layout);
+        bool bLoneWord = false;
+        for (const FString& Line : Layout.Lines) bLoneWord |= Layout.Lines.Num() > 1 && Words(Line) < 2;
+        if (!bLoneWord) return Size;
+    }
+    return 12;
 }
 
 UImage* UWayfindingHUDWidget::MakeArrowImage(UTexture2D* Texture, float Scale)
@@ -265,13 +299,17 @@ void UWayfindingHUDWidget::NativeOnInitialized()
     UHorizontalBoxSlot* NamesSlot = Header->AddChildToHorizontalBox(Names);
     NamesSlot->SetVerticalAlignment(VAlign_Center);
     NamesSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
-    // The kind wraps: "COLLECTION ROUTE · NEXT STOP" is wider than the column beside the icon.
+    // The kind wraps: "COLLECTION ROUTE · NEXT STOP" is wider than the column beside the icon. The title
+    // has the column's whole width under the icon: beside it a place's name broke one word a line.
     ArrowKind = MakeArrowText(11, FLinearColor(1.f, 1.f, 1.f, 1.f), true, true);
     ArrowTitle = MakeArrowText(16, FLinearColor(1.f, 1.f, 1.f, 1.f), true, true);
     Names->AddChildToVerticalBox(ArrowKind);
-    Names->AddChildToVerticalBox(ArrowTitle);
+    Column->AddChildToVerticalBox(ArrowTitle)->SetPadding(FMargin(0.f, 4.f, 0.f, 0.f));
     ArrowDetail = MakeArrowText(11, FLinearColor(0.8f, 0.8f, 0.8f, 1.f), false, true);
     Column->AddChildToVerticalBox(ArrowDetail)->SetPadding(FMargin(0.f, 6.f, 0.f, 0.f));
+    ArrowCost = MakeArrowText(11, FLinearColor(0.55f, 0.95f, 0.6f, 1.f), true, true);
+    ArrowCost->SetVisibility(ESlateVisibility::Collapsed);
+    Column->AddChildToVerticalBox(ArrowCost)->SetPadding(FMargin(0.f, 3.f, 0.f, 0.f));
     auto* DistanceRow = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
     Column->AddChildToVerticalBox(DistanceRow)->SetPadding(FMargin(0.f, 3.f, 0.f, 0.f));
     ArrowDistance = MakeArrowText(22, FLinearColor(1.f, 1.f, 1.f, 1.f), true, false);
@@ -414,9 +452,20 @@ void UWayfindingHUDWidget::ApplyTarget(const FWayfindingArrowTarget& Target)
         ArrowKind->SetText(GetKindLabel(Target));
         ArrowKind->SetColorAndOpacity(FSlateColor(AccentColor));
     }
-    if (ArrowTitle) ArrowTitle->SetText(Target.Title);
+    if (ArrowTitle)
+    {
+        FSlateFontInfo Font = ArrowTitle->GetFont();
+        const int32 Size = GetTitleFontSize(Target.Title.ToString(), Font, TextColumnWidth);
+        if (int32(Font.Size) != Size)
+        {
+            Font.Size = float(Size);
+            ArrowTitle->SetFont(Font);
+        }
+        ArrowTitle->SetText(Target.Title);
+    }
     if (ArrowNear) ArrowNear->SetColorAndOpacity(FSlateColor(AccentColor));
     LastDetailText.Empty();
+    LastCostText.Empty();
     LastDistanceText.Empty();
     TimeSinceTargetChange = 0.f;
 }
@@ -604,6 +653,16 @@ void UWayfindingHUDWidget::UpdateObjective(const FWayfindingTarget& Target, cons
         LastDetailText = Detail;
         ArrowDetail->SetText(Target.Detail);
         ArrowDetail->SetVisibility(Detail.IsEmpty() ? ESlateVisibility::Collapsed : ESlateVisibility::HitTestInvisible);
+    }
+    // The cost moves with the market and the load, the colour with whether the visit pays its way.
+    const FString Cost = Target.CostLine.ToString();
+    if ((Cost != LastCostText || Target.bCostPaysItsWay != bLastCostPays) && ArrowCost)
+    {
+        LastCostText = Cost;
+        bLastCostPays = Target.bCostPaysItsWay;
+        ArrowCost->SetText(Target.CostLine);
+        ArrowCost->SetColorAndOpacity(FSlateColor(Target.bCostPaysItsWay ? FLinearColor(0.55f, 0.95f, 0.6f, 1.f) : FLinearColor(1.f, 0.7f, 0.3f, 1.f)));
+        ArrowCost->SetVisibility(Target.CostLine.IsEmpty() ? ESlateVisibility::Collapsed : ESlateVisibility::HitTestInvisible);
     }
     const FString Distance = SorvoUI::FormatDistance(Target.Distance);
     if (Distance != LastDistanceText && ArrowDistance)

@@ -28,6 +28,9 @@ struct FWayfindingArrowTarget
     EWasteType WasteType = EWasteType::MixedWaste;
     FText Title;
     FText Detail;
+    // What tipping there costs and pays, under the detail; empty for other objectives.
+    FText CostLine;
+    bool bCostPaysItsWay = true;
     FLinearColor AccentColor = FLinearColor(1.f, 1.f, 1.f, 1.f);
     TWeakObjectPtr<UObject> Target;
 };
@@ -50,6 +53,8 @@ public:
     UCommonTextBlock* ArrowKind = nullptr;
     UCommonTextBlock* ArrowTitle = nullptr;
     UCommonTextBlock* ArrowDetail = nullptr;
+    // The visit's fee and pay, green when it pays its way, amber when it does not.
+    UCommonTextBlock* ArrowCost = nullptr;
     UCommonTextBlock* ArrowDistance = nullptr;
     UCommonTextBlock* ArrowNear = nullptr;
     UTexture2D* ArrowBaseTexture = nullptr;
@@ -60,6 +65,8 @@ public:
     TArray<FString> MarkerLabels;
     FString TargetKey;
     FString LastDetailText;
+    FString LastCostText;
+    bool bLastCostPays = true;
     FString LastDistanceText;
     FLinearColor AccentColor = FLinearColor(1.f, 1.f, 1.f, 1.f);
     float ArrowAngle = 0.f;
@@ -97,6 +104,11 @@ public:
     static int32 GetArrowFrameForAngle(float Angle, float& OutRemainingAngle);
     // A texture's size fitted into 36 px on its longer side (each side counted as at least 1 px).
     static FVector2D FitIconSize(int32 Width, int32 Height);
+    // The title's font size: the largest of 16, 14 and 12 at which the title, wrapped at Width, leaves no
+    // line holding a single word (12 when none does; 16 for a one-word title).
+    static int32 GetTitleFontSize(const FString& Title, const FSlateFontInfo& Font, float Width);
+    // The width the title and the lines under it wrap at.
+    static constexpr float TextColumnWidth = 208.f;
     // The card's view of a wayfinding target.
     static FWayfindingArrowTarget MakeArrowTarget(const FWayfindingTarget& Target);
 

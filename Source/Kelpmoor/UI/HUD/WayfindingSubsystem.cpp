@@ -16,6 +16,7 @@
 #include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
 #include "Kelpmoor/Jobs/HaulageDestination.h"
+#include "Kelpmoor/Sites/DropOffVisitQuote.h"
 #include "Kelpmoor/Sites/ProcessingFacilityBase.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 #include "Kelpmoor/UI/HUD/CollectionRouteSettings.h"
@@ -324,7 +325,7 @@ void UWayfindingSubsystem::AddContractTargets(const APawn* Pawn)
                 const float* OnBoard = Loads.Find(Type);
                 if (OnBoard && *OnBoard >= 0.5f)
                 {
-                    bFound = FindNearestDropOffForType(this, Type, From, Target);
+                    bFound = FindNearestDropOffForType(this, Type, From, Target, Cast<ASorvoVanPawn>(Pawn), *OnBoard);
                 }
                 else if (FindNearestBinForType(this, Type, From, Target))
                 {
@@ -334,7 +335,7 @@ void UWayfindingSubsystem::AddContractTargets(const APawn* Pawn)
                 }
                 else
                 {
-                    bFound = FindNearestDropOffForType(this, Type, From, Target);
+                    bFound = FindNearestDropOffForType(this, Type, From, Target, Cast<ASorvoVanPawn>(Pawn), OnBoard ? *OnBoard : 0.f);
                 }
                 break;
             }
@@ -419,7 +420,7 @@ void UWayfindingSubsystem::AddLoadDeliveryTargets(const APawn* Pawn, const UWayf
         FWayfindingTarget Target;
         Target.Kind = EWayfindingTargetKind::Load;
         Target.Color = GetKindColor(EWayfindingTargetKind::Load);
-        if (!FindNearestDropOffForType(this, Load.WasteType, Pawn->GetActorLocation(), Target)) continue;
+        if (!FindNearestDropOffForType(this, Load.WasteType, Pawn->GetActorLocation(), Target, Van, Load.WeightKg)) continue;
         Target.Detail = PlainText(FString::Printf(TEXT("Accepts %s  (your load: %.0f kg)"),
                                               *UWayfindingSettings::GetSignName(Load.WasteType).ToString(), Load.WeightKg));
         AddTargetUnique(Target);
@@ -427,24 +428,31 @@ void UWayfindingSubsystem::AddLoadDeliveryTargets(const APawn* Pawn, const UWayf
 }
 
 bool UWayfindingSubsystem::FindNearestDropOffForType(const UObject* WorldContext, EWasteType WasteType, const FVector& From,
-                                                     FWayfindingTarget& Target)
+                                                     FWayfindingTarget& Target, const ASorvoVanPawn* Van, float LoadKg)
 {
     UWorld* World = WorldContext ? WorldContext->GetWorld() : nullptr;
     if (!World) return false;
     AActor* Best = nullptr;
     double BestSq = 0.0;
+    FDropOffVisitQuote BestQuote;
     FText Title;
     EWayfindingPlaceKind Place = EWayfindingPlaceKind::None;
+    // A place replaces the best so far when its visit ranks ahead, or ranks level and lies strictly nearer.
+    auto Ranks = [&](const FDropOffVisitQuote& Quote, double DistSq) {
+        if (!Best || Quote.IsBetterThan(BestQuote)) return true;
+        return !BestQuote.IsBetterThan(Quote) && DistSq < BestSq;
+    };
     for (TActorIterator<AWasteDropOffPointBase> It(World); It; ++It)
     {
         AWasteDropOffPointBase* DropOff = *It;
-        if (DropOff->IsActorBeingDestroyed() || DropOff->IsContainerAway() || DropOff->MaximumCapacity <= DropOff->CurrentStoredWeight ||
-            !DropOff->AcceptedWasteTypes.Contains(WasteType) || Cast<AHaulageDestination>(DropOff->GetOwner()))
+        if (DropOff->IsActorBeingDestroyed() || !DropOff->TakesTruckDeliveriesOf(WasteType) || Cast<AHaulageDestination>(DropOff->GetOwner()))
             continue;
         const double DistSq = FVector::DistSquared2D(DropOff->GetActorLocation(), From);
-        if (Best && DistSq >= BestSq) continue;
+        const FDropOffVisitQuote Quote = QuoteDropOffVisit(DropOff, Van, WasteType, LoadKg);
+        if (!Ranks(Quote, DistSq)) continue;
         Best = DropOff;
         BestSq = DistSq;
+        BestQuote = Quote;
         Title = PlainText(DropOff->DropOffName);
         Place = Cast<AProcessingFacilityBase>(DropOff) ? EWayfindingPlaceKind::Factory : EWayfindingPlaceKind::DropOff;
     }
@@ -454,9 +462,11 @@ bool UWayfindingSubsystem::FindNearestDropOffForType(const UObject* WorldContext
         if (Destination->IsActorBeingDestroyed() || !Destination->bAcceptsDirectTruckUnloading || !Destination->AcceptsWasteType(WasteType))
             continue;
         const double DistSq = FVector::DistSquared2D(Destination->GetActorLocation(), From);
-        if (Best && DistSq >= BestSq) continue;
+        const FDropOffVisitQuote Quote = QuoteDestinationVisit(Destination, Van, WasteType, LoadKg);
+        if (!Ranks(Quote, DistSq)) continue;
         Best = Destination;
         BestSq = DistSq;
+        BestQuote = Quote;
         Title = Destination->DestinationName;
         Place = EWayfindingPlaceKind::Depot;
     }
@@ -467,6 +477,8 @@ bool UWayfindingSubsystem::FindNearestDropOffForType(const UObject* WorldContext
     Target.Place = Place;
     Target.bHasWasteType = true;
     Target.WasteType = WasteType;
+    Target.CostLine = Van ? PlainText(DescribeDropOffVisit(BestQuote)) : FText::GetEmpty();
+    Target.bCostPaysItsWay = BestQuote.PaysItsWay();
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 class AActor;
 class APawn;
+class ASorvoVanPawn;
 class UWasteSignComponent;
 class UWayfindingSettings;
 
@@ -33,6 +34,10 @@ struct FWayfindingTarget
     bool bKeepWhenArrived = false;
     // Ground-plane distance from the player's pawn, cm.
     float Distance = 0.f;
+    // For a place to tip at: what the visit costs and the load pays there ("No fee to tip - ...",
+    // "Weighbridge fee £126.84 - ..."), and whether it pays its way; empty for other targets.
+    FText CostLine;
+    bool bCostPaysItsWay = true;
 };
 
 class UWayfindingSubsystem : public UTickableWorldSubsystem
@@ -81,9 +86,13 @@ public:
     void RegisterSign(UWasteSignComponent* Sign);
     void UnregisterSign(UWasteSignComponent* Sign);
 
-    // The nearest drop-off or direct-unloading destination with room that takes the type.
+    // The drop-off or direct-unloading destination with room that takes the type from a truck now, ranked
+    // for Van's LoadKg of it and the company's funds: the nearest place whose visit pays its way (a free
+    // transfer station before a weighbridge whose fee is more than the load pays); when none does, the
+    // one that costs least. Without a van every place counts as free and the nearest wins. Fills the
+    // target's cost line too.
     static bool FindNearestDropOffForType(const UObject* WorldContext, EWasteType WasteType, const FVector& From,
-                                          FWayfindingTarget& Target);
+                                          FWayfindingTarget& Target, const ASorvoVanPawn* Van = nullptr, float LoadKg = 0.f);
     // The nearest bin of the type that can be collected now, by its home position.
     static bool FindNearestBinForType(const UObject* WorldContext, EWasteType WasteType, const FVector& From,
                                       FWayfindingTarget& Target);
