@@ -1103,16 +1103,18 @@ def manifest():
     # station's EV lane, along the lane's far side
     add(mesh("SM_MechanicWorkshop_V2", "Sites/MechanicShop"), (-900, -1200, 0), (900, 1200, 600))
     add(mesh("SM_PetrolStation_EVBays", "Sites/PetrolStation"), (1850, -1500, 0), (1950, 1300, 250))
-    # the forecourt under them: asphalt over the pump area with its lane lines, and the green EV lane beside
-    # it (a slab as thin as a lawn's turf, driven over)
+    # the forecourt under them: asphalt from the street's edge (across the dropped kerb) over the pump area
+    # with its lane lines, and the green EV lane beside it (a slab as thin as a lawn's turf, its top just
+    # above the ground's, driven over)
     far = PUMP_AREA_HALF[0] + FORECOURT_FAR_CM
     hx, hy = PUMP_AREA_HALF
+    near = hx + FORECOURT_GAP_CM + 300
     lines = [(-hx, -hx + 15), (-480, -470), (470, 480), (hx - 15, hx)]
-    add(mesh("SM_PetrolStation_Forecourt", "Sites/PetrolStation"), (-hx, -hy, -2), (far, hy, 1),
+    add(mesh("SM_PetrolStation_Forecourt", "Sites/PetrolStation"), (-near, -hy, -2), (far, hy, 2),
         slots=["Asphalt", "White", "Green"],
-        shapes=[{"Shape": "Cube", "Min": [-hx, -hy, -2], "Max": [far, hy, 0], "Slot": "Asphalt"}] +
-               [{"Shape": "Cube", "Min": [x0, -hy, 0], "Max": [x1, hy, 1], "Slot": "White"} for x0, x1 in lines] +
-               [{"Shape": "Cube", "Min": [1160, -1600, 0], "Max": [1840, 1400, 1], "Slot": "Green"}])
+        shapes=[{"Shape": "Cube", "Min": [-near, -hy, -2], "Max": [far, hy, 1], "Slot": "Asphalt"}] +
+               [{"Shape": "Cube", "Min": [x0, -hy, 1], "Max": [x1, hy, 2], "Slot": "White"} for x0, x1 in lines] +
+               [{"Shape": "Cube", "Min": [1160, -1600, 1], "Max": [1840, 1400, 2], "Slot": "Green"}])
     # a pump island: its kerb, two pumps and the canopy's two posts; the canopy's roof over both islands
     add(mesh("SM_PetrolStation_PumpIsland", "Sites/PetrolStation"), (-60, -520, 0), (60, 520, 470),
         slots=["Concrete", "Red", "White", "Steel"],
