@@ -185,7 +185,7 @@ REGIONS = {
         "Prefix": "PA",
         "Streets": [
             ("SouthRoad", (-50434, -44983.7), (-20000, -44983.7), False),  # south edge: from the town's North Road
-            ("WestRoad", (16734, -51484), (16734, -30000), False),          # west edge: from the Industrial Sector
+            ("WestRoad", (16734, -51484), (16734, -44983.7), False),        # west edge: from the Industrial Sector, on into Dock Street
             ("QuayRoad", (-20000, -44983.7), (-20000, 30000), False),
             ("DockStreet", (16734, -44983.7), (16734, 30000), False),
             ("FerryRoad", (-20000, -44983.7), (16734, -44983.7), False),
