@@ -88,6 +88,7 @@ class Map:
         self.bin_count = 0
         self.plots = []
         self.behind_gates = set()  # reached through a site's gate rather than from a street
+        self.kerb_gaps = []  # (point on a street's centre line, along, towards the side, half length) of dropped kerbs
 
     def add(self, name, cls, loc, yaw=0.0, scale=None, tags=None, props=None, refs=None, comps=None):
         assert name not in self.names, name
@@ -197,12 +198,27 @@ def pavements(m, pieces):
         length = abs(b[0] - a[0]) + abs(b[1] - a[1]) - 2 * (hw + 300)
         if length < 200:
             continue
-        mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        axis = 0 if along_x else 1
+        lo, hi = min(a[axis], b[axis]) + hw + 300, max(a[axis], b[axis]) - hw - 300
         for side in (-1, 1):
             off = side * (hw + 150)
-            loc = (mid[0], mid[1] + off) if along_x else (mid[0] + off, mid[1])
-            instances.append({"Location": vec(loc[0], loc[1], 0), "Rotation": [0, 0 if along_x else 90, 0],
-                              "Scale": vec(length / 100.0, 3, 1)})
+            # the runs of kerb left between the forecourts on this side of the street
+            runs = [(lo, hi)]
+            for q, u, n, half in m.kerb_gaps:
+                on_piece = abs(q[1 - axis] - a[1 - axis]) < 1 and lo - half <= q[axis] <= hi + half
+                if not on_piece or abs(u[axis]) < 0.5 or n[1 - axis] * side <= 0:
+                    continue
+                cut = []
+                for r0, r1_ in runs:
+                    cut += [(r0, min(r1_, q[axis] - half)), (max(r0, q[axis] + half), r1_)]
+                runs = cut
+            for r0, r1_ in runs:
+                if r1_ - r0 < 200:
+                    continue
+                centre = (r0 + r1_) / 2.0
+                loc = (centre, a[1] + off) if along_x else (a[0] + off, centre)
+                instances.append({"Location": vec(loc[0], loc[1], 0), "Rotation": [0, 0 if along_x else 90, 0],
+                                  "Scale": vec((r1_ - r0) / 100.0, 3, 1)})
     # the pavements are raised ground: the kerb the roadworks line up along, where no garden fence stands
     m.add("Scenery_Pavements", "InstancedGroundActor", (0, 0, 0),
           props={"MergedFrom": "pavements of every street"},
@@ -452,8 +468,32 @@ def facility(m, pieces, fid, loc, yaw):
     return name
 
 
-def petrol(m, pieces, name, loc, yaw, station_name, ev=True):
-    check_off_road(m, pieces, name, loc, (1000, 1000))
+# A petrol station's pump area (the station's own box: 20 m across its lanes, 33 m along them) lies beside
+# the street it is reached from, its lanes along the street: its near edge this far past the pavement,
+# with the kerb dropped along the whole forecourt so that a van drives straight from the road to the pumps.
+# Fast travel lands by the station on the nearest stretch of that street, with the pumps in sight.
+PUMP_AREA_HALF = (1000, 1650)
+FORECOURT_GAP_CM = 100
+# The forecourt's EV lane and its charging posts reach this far past the pump area's far edge.
+FORECOURT_FAR_CM = 960
+
+
+def petrol(m, pieces, name, near, station_name, ev=True):
+    """A station beside the street nearest `near`, on near's side of it, at the same place along it."""
+    _, q, (dx, dy), hw = nearest_road_point(pieces, near)
+    ln = math.hypot(dx, dy) or 1.0
+    ux, uy = dx / ln, dy / ln
+    side = 1.0 if (near[0] - q[0]) * -uy + (near[1] - q[1]) * ux >= 0 else -1.0
+    nx, ny = -uy * side, ux * side  # from the street towards the station
+    out = hw + 300 + FORECOURT_GAP_CM + PUMP_AREA_HALF[0]
+    loc = (r1(q[0] + nx * out), r1(q[1] + ny * out))
+    # the station's +X points away from the street, its lanes (its Y) along it
+    yaw = r1(math.degrees(math.atan2(ny, nx)) % 360)
+    # the whole forecourt, its EV lane included, keeps off every street
+    for lx in (-PUMP_AREA_HALF[0], PUMP_AREA_HALF[0] + FORECOURT_FAR_CM):
+        for ly in (-PUMP_AREA_HALF[1], 0, PUMP_AREA_HALF[1]):
+            check_off_road(m, pieces, name, local_to_world(loc, yaw, (lx, ly)))
+    m.kerb_gaps.append((q, (ux, uy), (nx, ny), PUMP_AREA_HALF[1]))
     props = {"StationName": station_name, "FuelPricePerLitre": 2.0, "bHasEVCharging": ev, "EVChargePricePerUnit": 0.75}
     return m.add(name, "PetrolStationBase", (loc[0], loc[1], 0), yaw, props=props)
 
@@ -621,11 +661,15 @@ def company_places(m, pieces):
     yard = S["TruckYard"]
     o, yaw = yard["Location"], yard["Yaw"]
     check_off_road(m, pieces, "TruckYard", o, (yard["Extent"][1], yard["Extent"][0]))
-    depot_at = local_to_world(o, yaw, (3040, 3500))
-    depot = petrol(m, pieces, "FuelDepot_TruckYard", depot_at, yaw, "Truck Yard Fuel Depot", ev=True)
-    # The forecourt's lamp, just past the far end of its pump area, 4 m in from the EV bays: a van
-    # drawing up to the end of the pumps too briskly is fined for it. Its arm hangs over the forecourt.
-    m.add("StreetLamp_FuelDepot", "StreetLamp", local_to_world(depot_at, yaw, (760, 1850)) + (0,), yaw)
+    # The depot stands in the yard's corner by Church Lane, its forecourt along the lane, past the bays the
+    # parking lays out: the yard's hub answers F everywhere else in the yard.
+    depot = petrol(m, pieces, "FuelDepot_TruckYard", local_to_world(o, yaw, (6000, 3500)), "Truck Yard Fuel Depot", ev=True)
+    depot_actor = next(a for a in m.actors if a["Name"] == depot)
+    depot_at, depot_yaw = depot_actor["Location"][:2], depot_actor.get("Rotation", [0, 0, 0])[1]
+    # The forecourt's lamp, just past the west end of its pump area, in the lane between the pumps and the
+    # EV bays: a van drawing up to the end of the pumps too briskly is fined for it. Its arm hangs over the
+    # forecourt.
+    m.add("StreetLamp_FuelDepot", "StreetLamp", local_to_world(depot_at, depot_yaw, (760, -1850)) + (0,), depot_yaw)
     # The yard's workshop answers F on the apron round its building (0.6 of the garage's 1800 x 2400 cm,
     # and 6 m about it): the rest of the yard, its entrance first, is the hub's.
     work = m.add("TruckYardWorkshop", "TruckYardWorkshop", local_to_world(o, yaw, (2240, -240)) + (0,), yaw,
@@ -639,7 +683,7 @@ def company_places(m, pieces):
     for i, (p, vtype) in enumerate(sh["Display"], 1):
         m.add("ShowroomDisplay_%d" % i, "ShowroomDisplayVehicle", p + (0,), sh["Yaw"], props={"VehicleType": vtype})
     pe = S["Petrol"]
-    petrol(m, pieces, "PetrolStation_TippingPoint", pe["Location"], pe["Yaw"], pe["Name"])
+    petrol(m, pieces, "PetrolStation_TippingPoint", pe["Location"], pe["Name"])
     ws = S["Workshop"]
     check_off_road(m, pieces, "Workshop", ws["Location"], (1900, 1900))
     m.add("MechanicWorkshop_ChurchLane", "MechanicWorkshop", ws["Location"] + (0,), ws["Yaw"], props={"GarageName": ws["Name"]})
@@ -756,7 +800,7 @@ TOWN_BILLBOARDS = [
     ("WasteSite", "MixedWaste", (_WC[0] + 5500, _WC[1] - 3500), 0),
     ("WasteSite", "Recycling", L.TOWN_SITES["Facilities"][1][1], 0),
     ("WasteSite", "Glass", L.TOWN_SITES["Facilities"][5][1], 0),
-    ("PetrolStation", None, L.TOWN_SITES["Petrol"]["Location"], 0),
+    ("PetrolStation", None, L.TOWN_SITES["Petrol"]["Location"], 4000),
     ("RestStop", None, (6000, -4000), 0),
     ("TruckYard", None, L.TOWN_SITES["TruckYard"]["Location"], 7500),
     ("Workshop", None, L.TOWN_SITES["Workshop"]["Location"], 0),
@@ -914,7 +958,7 @@ def build_region(region_id):
     region_lighting(m)
     pieces = place_roads(m, R["Streets"])
     loc, station = R["Petrol"]
-    petrol(m, pieces, "PetrolStation_%s" % m.prefix, loc, 0, station)
+    petrol(m, pieces, "PetrolStation_%s" % m.prefix, loc, station)
     for fid, p, yaw in R["Facilities"]:
         facility(m, pieces, fid, p, yaw)
     if "WasteCentre" in R:
@@ -1059,6 +1103,32 @@ def manifest():
     # station's EV lane, along the lane's far side
     add(mesh("SM_MechanicWorkshop_V2", "Sites/MechanicShop"), (-900, -1200, 0), (900, 1200, 600))
     add(mesh("SM_PetrolStation_EVBays", "Sites/PetrolStation"), (1850, -1500, 0), (1950, 1300, 250))
+    # the forecourt under them: asphalt from the street's edge (across the dropped kerb) over the pump area
+    # with its lane lines, and the green EV lane beside it (a slab as thin as a lawn's turf, its top just
+    # above the ground's, driven over)
+    far = PUMP_AREA_HALF[0] + FORECOURT_FAR_CM
+    hx, hy = PUMP_AREA_HALF
+    near = hx + FORECOURT_GAP_CM + 300
+    lines = [(-hx, -hx + 15), (-480, -470), (470, 480), (hx - 15, hx)]
+    add(mesh("SM_PetrolStation_Forecourt", "Sites/PetrolStation"), (-near, -hy, -2), (far, hy, 2),
+        slots=["Asphalt", "White", "Green"],
+        shapes=[{"Shape": "Cube", "Min": [-near, -hy, -2], "Max": [far, hy, 1], "Slot": "Asphalt"}] +
+               [{"Shape": "Cube", "Min": [x0, -hy, 1], "Max": [x1, hy, 2], "Slot": "White"} for x0, x1 in lines] +
+               [{"Shape": "Cube", "Min": [1160, -1600, 1], "Max": [1840, 1400, 2], "Slot": "Green"}])
+    # a pump island: its kerb, two pumps and the canopy's two posts; the canopy's roof over both islands
+    add(mesh("SM_PetrolStation_PumpIsland", "Sites/PetrolStation"), (-60, -520, 0), (60, 520, 470),
+        slots=["Concrete", "Red", "White", "Steel"],
+        shapes=[{"Shape": "Cube", "Min": [-60, -520, 0], "Max": [60, 520, 18], "Slot": "Concrete"},
+                {"Shape": "Cube", "Min": [-40, 140, 18], "Max": [40, 300, 170], "Slot": "Red"},
+                {"Shape": "Cube", "Min": [-40, -300, 18], "Max": [40, -140, 170], "Slot": "Red"},
+                {"Shape": "Cube", "Min": [-42, 140, 170], "Max": [42, 300, 190], "Slot": "White"},
+                {"Shape": "Cube", "Min": [-42, -300, 170], "Max": [42, -140, 190], "Slot": "White"},
+                {"Shape": "Cylinder", "Min": [-14, 470, 18], "Max": [14, 498, 470], "Slot": "Steel"},
+                {"Shape": "Cylinder", "Min": [-14, -498, 18], "Max": [14, -470, 470], "Slot": "Steel"}])
+    add(mesh("SM_PetrolStation_Canopy", "Sites/PetrolStation"), (-800, -900, 470), (800, 900, 540),
+        slots=["White", "Red"],
+        shapes=[{"Shape": "Cube", "Min": [-800, -900, 490], "Max": [800, 900, 540], "Slot": "White"},
+                {"Shape": "Cube", "Min": [-810, -910, 470], "Max": [810, 910, 490], "Slot": "Red"}])
     # the placeholder building of a waste facility without a mesh of its own (drawn at 0.15: 6 m square, 2.25 m high)
     add("/Game/Meshes/Houses/Factory.Factory", (-2000, -2000, 0), (2000, 2000, 1500))
     # utility stations: the container delivery point, the turning parts and the lamps of each

@@ -81,7 +81,7 @@ TOWN = {
     "Lawns": [("Park_Lawn", (-6500, 26000), (2500, 36000)), ("Green_Lawn", (-40000, 25000), (-28000, 35500))],
     "WaterTower": (-5000, 33500),
     "StreetBins": [(-9300, 500), (-7700, 5800), (-1000, 19300), (1500, 20700), (14800, 6000), (5800, 30000)],
-    "CommercialBins": [(21200, 5200), (12000, -8300), (-14300, 23800), (3600, 19200)],
+    "CommercialBins": [(23400, 5200), (12000, -8300), (-14300, 23800), (3600, 19200)],
     "Litter": [
         # centre, yaw, decorative
         ((-7700, -2000), 0, True), ((-9300, -5000), 0, True), ((-1500, 18900), 90, True), ((-4000, 21100), 90, False),
@@ -103,7 +103,8 @@ TOWN_SITES = {
     "Showroom": {"Location": (-15000, 23500), "Yaw": 270, "Name": "Wheelie Good Motors",
                  "Display": [((-16600, 21700), "MediumRecyclingTruck"), ((-15000, 21700), "RoadSweeper"),
                              ((-13400, 21700), "ElectricVan")]},
-    "Petrol": {"Location": (20000, 3400), "Yaw": 0, "Name": "Tipping Point Fuel"},
+    # beside Crawler Way, on its south side (the station is laid beside its nearest street)
+    "Petrol": {"Location": (20000, 3400), "Name": "Tipping Point Fuel"},
     "Workshop": {"Location": (12000, -12500), "Yaw": 90, "Name": "Church Lane Garage"},
     # the seven facilities of the district, in catalogue order
     "Facilities": [
@@ -184,7 +185,7 @@ REGIONS = {
         "Prefix": "PA",
         "Streets": [
             ("SouthRoad", (-50434, -44983.7), (-20000, -44983.7), False),  # south edge: from the town's North Road
-            ("WestRoad", (16734, -51484), (16734, -30000), False),          # west edge: from the Industrial Sector
+            ("WestRoad", (16734, -51484), (16734, -44983.7), False),        # west edge: from the Industrial Sector, on into Dock Street
             ("QuayRoad", (-20000, -44983.7), (-20000, 30000), False),
             ("DockStreet", (16734, -44983.7), (16734, 30000), False),
             ("FerryRoad", (-20000, -44983.7), (16734, -44983.7), False),

@@ -53,6 +53,23 @@ APetrolStationBase::APetrolStationBase()
     EVChargeMesh->SetupAttachment(PumpArea);
     EVChargeMesh->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, EVBaysMeshPath));
     EVChargeMesh->SetCollisionProfileName(FName(TEXT("BlockAll")));
+    // The forecourt: painted ground under the lanes (a slab no thicker than a lawn's turf, driven over),
+    // the pump islands and their canopy. The pumps stand inside the pump area, so that a van drawn up
+    // beside them can fill up.
+    ForecourtMesh = CreateDefaultSubobject<UStaticMeshComponent>(FName(TEXT("ForecourtMesh")));
+    ForecourtMesh->SetupAttachment(PumpArea);
+    ForecourtMesh->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, ForecourtMeshPath));
+    PumpIslandNear = CreateDefaultSubobject<UStaticMeshComponent>(FName(TEXT("PumpIslandNear")));
+    PumpIslandNear->SetupAttachment(PumpArea);
+    PumpIslandNear->SetRelativeLocation(FVector(-PumpIslandOffsetCm, 0.0, 0.0));
+    PumpIslandNear->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, PumpIslandMeshPath));
+    PumpIslandFar = CreateDefaultSubobject<UStaticMeshComponent>(FName(TEXT("PumpIslandFar")));
+    PumpIslandFar->SetupAttachment(PumpArea);
+    PumpIslandFar->SetRelativeLocation(FVector(PumpIslandOffsetCm, 0.0, 0.0));
+    PumpIslandFar->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, PumpIslandMeshPath));
+    CanopyMesh = CreateDefaultSubobject<UStaticMeshComponent>(FName(TEXT("CanopyMesh")));
+    CanopyMesh->SetupAttachment(PumpArea);
+    CanopyMesh->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, CanopyMeshPath));
     InteractionRangeIndicator = CreateDefaultSubobject<UInteractionRangeIndicatorComponent>(FName(TEXT("InteractionRangeIndicator")));
     InteractionRangeIndicator->SetupAttachment(PumpArea);
     InteractionRangeIndicator->SphereComponentClass = UVehicleRefuelComponent::StaticClass();

@@ -16,6 +16,17 @@ class APetrolStationBase : public AActor
 public:
     static constexpr const TCHAR* EVBaysMeshPath =
         TEXT("/Game/Meshes/Sites/PetrolStation/SM_PetrolStation_EVBays.SM_PetrolStation_EVBays");
+    // The forecourt's painted apron (its lanes and the green EV lane), the two pump islands in the pump
+    // area and the canopy over them.
+    static constexpr const TCHAR* ForecourtMeshPath =
+        TEXT("/Game/Meshes/Sites/PetrolStation/SM_PetrolStation_Forecourt.SM_PetrolStation_Forecourt");
+    static constexpr const TCHAR* PumpIslandMeshPath =
+        TEXT("/Game/Meshes/Sites/PetrolStation/SM_PetrolStation_PumpIsland.SM_PetrolStation_PumpIsland");
+    static constexpr const TCHAR* CanopyMeshPath =
+        TEXT("/Game/Meshes/Sites/PetrolStation/SM_PetrolStation_Canopy.SM_PetrolStation_Canopy");
+    // The pump islands stand this far either side of the pump area's middle, along its length: a lane
+    // between them and one outside each.
+    static constexpr double PumpIslandOffsetCm = 420.0;
 
     APetrolStationBase();
 
@@ -29,6 +40,10 @@ public:
     UWidgetComponent* RefuelPromptWidgetComponent = nullptr;
     UBoxComponent* EVChargeArea = nullptr;
     UStaticMeshComponent* EVChargeMesh = nullptr;
+    UStaticMeshComponent* ForecourtMesh = nullptr;
+    UStaticMeshComponent* PumpIslandNear = nullptr;
+    UStaticMeshComponent* PumpIslandFar = nullptr;
+    UStaticMeshComponent* CanopyMesh = nullptr;
     UInteractionRangeIndicatorComponent* InteractionRangeIndicator = nullptr;
 
     void OnConstruction(const FTransform& Transform) override;

@@ -63,8 +63,8 @@ FVector FastTravelFlatForward(const AActor* Place)
 FFastTravelDestination FastTravelStandardLanding(AActor* Place, const FText& Name, const FText& Kind)
 {
     FFastTravelDestination Destination;
-    Destination.Name = Name;
-    Destination.Kind = Kind;
+    Destination.PlaceName = Name;
+    Destination.KindLabel = Kind;
     Destination.Location = Place->GetActorLocation() + FastTravelFlatForward(Place) * FastTravelTunables().ArrivalOffsetCm;
     Destination.FacePoint = Place->GetActorLocation();
     Destination.Place = Place;
@@ -142,9 +142,9 @@ TArray<FFastTravelDestination> UFastTravelSubsystem::GatherDestinations()
         ++YardNumber;
         const FTransform Retrieval = It->GetRetrievalTransform();
         FFastTravelDestination Destination;
-        Destination.Name = YardCount == 1 ? LOCTEXT("Yard", "Truck Yard")
+        Destination.PlaceName = YardCount == 1 ? LOCTEXT("Yard", "Truck Yard")
                                           : FText::Format(LOCTEXT("YardN", "Truck Yard {0}"), YardNumber);
-        Destination.Kind = LOCTEXT("KindDepot", "Depot");
+        Destination.KindLabel = LOCTEXT("KindDepot", "Depot");
         Destination.Location = Retrieval.GetTranslation();
         Destination.FacePoint = Retrieval.GetTranslation() + Retrieval.GetUnitAxis(0) * 1000.0;
         Destination.Place = *It;
@@ -308,7 +308,7 @@ TArray<FFastTravelDestination> UFastTravelSubsystem::GatherDestinations()
 
         const double D = FVector::Dist2D(VanLocation, Destination.Location);
         Destination.DistanceCm = float(D);
-        Destination.Fee = FMath::FloorToFloat(float(D / 100000.0) * S.FeePerKm + S.BaseFee + 0.5f);
+        Destination.TravelFee = FMath::FloorToFloat(float(D / 100000.0) * S.FeePerKm + S.BaseFee + 0.5f);
         Destination.TravelHours = FMath::Max(float(D / 100000.0) / FMath::Max(S.TravelSpeedMph * 1.609344f, 1.f),
                                              S.MinTravelMinutes / 60.f);
     }
@@ -355,9 +355,9 @@ bool UFastTravelSubsystem::CanTravelTo(const FFastTravelDestination& Destination
     }
     UGameInstance* Instance = GetWorld() ? GetWorld()->GetGameInstance() : nullptr;
     USorvoEconomySubsystem* Economy = Instance ? Instance->GetSubsystem<USorvoEconomySubsystem>() : nullptr;
-    if (Economy && Destination.Fee > Economy->GetFunds() + 0.0001f)
+    if (Economy && Destination.TravelFee > Economy->GetFunds() + 0.0001f)
     {
-        OutReason = FText::Format(LOCTEXT("Funds", "Not enough money ({0})."), FText::FromString(FormatMoney(Destination.Fee, 0)));
+        OutReason = FText::Format(LOCTEXT("Funds", "Not enough money ({0})."), FText::FromString(FormatMoney(Destination.TravelFee, 0)));
         return false;
     }
     OutReason = FText::GetEmpty();
@@ -417,7 +417,7 @@ void UFastTravelSubsystem::FastTravelTo()
 {
     bTravelPending = false;
     const FFastTravelDestination Trip = PendingDestination;
-    const FString Name = Trip.Name.ToString();
+    const FString Name = Trip.PlaceName.ToString();
     FText Reason;
     if (!CanTravelTo(Trip, Reason))
     {
@@ -444,7 +444,7 @@ void UFastTravelSubsystem::FastTravelTo()
         if (UCollectionComponent* Collection = Van->GetCollectionComponent()) Collection->ClearCargo();
     UGameInstance* Instance = World->GetGameInstance();
     if (USorvoEconomySubsystem* Economy = Instance ? Instance->GetSubsystem<USorvoEconomySubsystem>() : nullptr)
-        Economy->AddCreditsWithCategory(-Trip.Fee, ECompanyTransactionCategory::FastTravel,
+        Economy->AddCreditsWithCategory(-Trip.TravelFee, ECompanyTransactionCategory::FastTravel,
                                         FString::Printf(TEXT("Fast travel to %s"), *Name));
     // The camera must not sweep across the map behind the van.
     if (USpringArmComponent* Arm = Van->SpringArm)
@@ -465,7 +465,7 @@ void UFastTravelSubsystem::FastTravelTo()
     if (Controller && Controller->PlayerCameraManager)
         Controller->PlayerCameraManager->StartCameraFade(1.f, 0.f, 0.9f, FLinearColor::Black, false, false);
     const FString Discarded = CargoKg > 0.0001f ? FString::Printf(TEXT(" - %.0f kg of garbage discarded"), CargoKg) : FString();
-    PushMessage(FString::Printf(TEXT("Fast travelled to %s (%s, %d min)%s"), *Name, *FormatMoney(Trip.Fee, 0),
+    PushMessage(FString::Printf(TEXT("Fast travelled to %s (%s, %d min)%s"), *Name, *FormatMoney(Trip.TravelFee, 0),
                                 FMath::RoundToInt(Trip.TravelHours * 60.f), *Discarded),
                 TripColour);
 }
@@ -529,8 +529,8 @@ void UFastTravelSubsystem::ConsoleAudit(UWorld* World)
         FString Account;
         const bool bFound = Travel->FindLanding(Destination, Landing, Account);
         Clear += bFound ? 1 : 0;
-        UE_LOG(LogKelpmoor, Display, TEXT("FastTravel.Audit: %s [%s] %s, %d min, %s; %s"), *Destination.Name.ToString(),
-               *Destination.Kind.ToString(), *FormatMoney(Destination.Fee, 0),
+        UE_LOG(LogKelpmoor, Display, TEXT("FastTravel.Audit: %s [%s] %s, %d min, %s; %s"), *Destination.PlaceName.ToString(),
+               *Destination.KindLabel.ToString(), *FormatMoney(Destination.TravelFee, 0),
                FMath::RoundToInt(Destination.TravelHours * 60.f), *Destination.ArrivalNote.ToString(),
                bFound ? *Account : TEXT("no landing"));
         if (bFound)
@@ -551,7 +551,7 @@ void UFastTravelSubsystem::ConsoleTravelTo(const TArray<FString>& Words, UWorld*
     const FFastTravelDestination* Chosen = nullptr;
     for (const FFastTravelDestination& Destination : List)
     {
-        if (Search.IsEmpty() || Destination.Name.ToString().Contains(Search, ESearchCase::IgnoreCase))
+        if (Search.IsEmpty() || Destination.PlaceName.ToString().Contains(Search, ESearchCase::IgnoreCase))
         {
             Chosen = &Destination;
             break;

@@ -15,8 +15,8 @@ class UWorldSubsystem;
 // One place fast travel can take the vehicle to (the screen holds copies).
 struct FFastTravelDestination
 {
-    FText Name;
-    FText Kind;
+    FText PlaceName;
+    FText KindLabel;
     // Where the vehicle is expected to land; distance, fee and time are measured to it.
     FVector Location = FVector(0.0, 0.0, 0.0);
     // A point the landing faces.
@@ -30,7 +30,7 @@ struct FFastTravelDestination
     bool bOnRoad = false;
     float DistanceCm = 0.f;
     // A whole amount.
-    float Fee = 0.f;
+    float TravelFee = 0.f;
     float TravelHours = 0.f;
 };
 

@@ -46,7 +46,7 @@ protected:
     TArray<FString> Names()
     {
         TArray<FString> Out;
-        for (const FFastTravelDestination& D : Travel->GatherDestinations()) Out.Add(D.Name.ToString());
+        for (const FFastTravelDestination& D : Travel->GatherDestinations()) Out.Add(D.PlaceName.ToString());
         Out.Sort();
         return Out;
     }
@@ -95,7 +95,7 @@ TEST_F(FastTravelTest, AGroupNearAWasteCentreGateIsThatWasteCentre)
     AWasteCenterGate* Gate = Play.Spawn<AWasteCenterGate>(FVector(29900.0, 60000.0, 0.0));
     TArray<FFastTravelDestination> List = Travel->GatherDestinations();
     ASSERT_EQ(List.Num(), 1);
-    EXPECT_EQ(List[0].Name.ToString(), TEXT("Waste Centre"));
+    EXPECT_EQ(List[0].PlaceName.ToString(), TEXT("Waste Centre"));
     EXPECT_EQ(List[0].Place.Get(), Gate);
     // Without roads or stations it lands just outside the gate, away from the drop-offs.
     EXPECT_NEAR(List[0].Location.X, 29900.0 + 1500.0, 1.0);
@@ -111,7 +111,7 @@ TEST_F(FastTravelTest, FeeTimeAndTheDistanceAndSpeedLimits)
     ASSERT_EQ(List.Num(), 1);
     FFastTravelDestination Trip = List[0];
     EXPECT_NEAR(Trip.DistanceCm, 500000.f, 60.f);
-    EXPECT_EQ(Trip.Fee, 175.f);
+    EXPECT_EQ(Trip.TravelFee, 175.f);
     EXPECT_NEAR(Trip.TravelHours * 60.f, 10.f, 0.001f);
 
     struct FCase
@@ -173,7 +173,7 @@ TEST_F(FastTravelTest, ALoadedTripWaitsForTheScreenAndDiscardsTheCargoUnpaid)
     EXPECT_FALSE(Travel->IsTravelPending());
     EXPECT_NEAR(Van->GetActorLocation().X, 40000.0 + 1500.0, 3000.0);
     EXPECT_NEAR(GetCargoKg(Travel), 0.f, 0.001f);
-    EXPECT_EQ(Bookings, (TArray<FString>{FString::Printf(TEXT("-%.0f Fast travel to Tip"), Trip.Fee)}));
+    EXPECT_EQ(Bookings, (TArray<FString>{FString::Printf(TEXT("-%.0f Fast travel to Tip"), Trip.TravelFee)}));
 }
 
 TEST_F(FastTravelTest, AuditCountsTheLandings)

@@ -54,7 +54,7 @@ protected:
     int32 IndexOf(const UFastTravelWidget* Screen, const TCHAR* Name) const
     {
         return Screen->DestinationList.IndexOfByPredicate(
-            [Name](const FFastTravelDestination& D) { return D.Name.ToString() == Name; });
+            [Name](const FFastTravelDestination& D) { return D.PlaceName.ToString() == Name; });
     }
 
     FPlayTest Play;
@@ -92,12 +92,12 @@ TEST_F(FastTravelWidgetTest, CardsShowThePlacesAndARefusedOneIsDimmedWithItsReas
     ASSERT_NE(Near, INDEX_NONE);
     ASSERT_EQ(Screen->TravelButtons.Num(), Screen->DestinationList.Num());
     const FFastTravelDestination& Trip = Screen->DestinationList[Tip];
-    const FString Detail = FString::Printf(TEXT("%s  ·  %s  ·  %s  ·  %s"), *Trip.Kind.ToString(),
+    const FString Detail = FString::Printf(TEXT("%s  ·  %s  ·  %s  ·  %s"), *Trip.KindLabel.ToString(),
                                            *UFastTravelWidget::FormatTravelDistance(Trip.DistanceCm),
                                            *UFastTravelWidget::FormatTravelTime(Trip.TravelHours), *Trip.ArrivalNote.ToString());
     const TArray<FString> Texts = CollectWidgetTexts(Screen->ListBox);
     EXPECT_TRUE(Texts.Contains(Detail)) << *JoinWidgetTexts(Screen->ListBox);
-    EXPECT_TRUE(Texts.Contains(FString::Printf(TEXT("£%.0f"), Trip.Fee)));
+    EXPECT_TRUE(Texts.Contains(FString::Printf(TEXT("£%.0f"), Trip.TravelFee)));
     EXPECT_TRUE(Screen->TravelButtons[Tip]->GetIsEnabled());
     EXPECT_EQ(Screen->TravelButtons[Tip]->LabelTextBlock->GetText().ToString(), TEXT("TRAVEL"));
     // 50 m away: "already here", dimmed, its TRAVEL disabled.
@@ -137,7 +137,7 @@ TEST_F(FastTravelWidgetTest, ALoadIsOnlyThrownAwayOnceTheQuestionIsAnswered)
     EXPECT_EQ(Screen->CargoText->ColorAndOpacity.SpecifiedColor, FLinearColor(1.f, 0.6f, 0.3f, 1.f));
     const int32 Tip = IndexOf(Screen, TEXT("Tip"));
     ASSERT_NE(Tip, INDEX_NONE);
-    const FString Fee = FString::Printf(TEXT("£%.0f"), Screen->DestinationList[Tip].Fee);
+    const FString Fee = FString::Printf(TEXT("£%.0f"), Screen->DestinationList[Tip].TravelFee);
     const int32 Cards = Screen->ListBox->GetChildrenCount();
 
     // Declined: the screen as it was.

@@ -215,8 +215,8 @@ void UFastTravelWidget::AddDestinationRow(int32 Index, UFastTravelSubsystem* Sub
     UHorizontalBoxSlot* WordsSlot = Row->AddChildToHorizontalBox(Words);
     WordsSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
     WordsSlot->SetVerticalAlignment(VAlign_Center);
-    Words->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, Destination.Name, 14.f, FLinearColor::White));
-    const FString Detail = FString::Printf(TEXT("%s  ·  %s  ·  %s  ·  %s"), *Destination.Kind.ToString(),
+    Words->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, Destination.PlaceName, 14.f, FLinearColor::White));
+    const FString Detail = FString::Printf(TEXT("%s  ·  %s  ·  %s  ·  %s"), *Destination.KindLabel.ToString(),
                                            *FormatTravelDistance(Destination.DistanceCm),
                                            *FormatTravelTime(Destination.TravelHours), *Destination.ArrivalNote.ToString());
     Words->AddChildToVerticalBox(SorvoUI::MakeText(Tree, FText::FromString(Detail), 11.f, TravelGreyColor, true));
@@ -224,7 +224,7 @@ void UFastTravelWidget::AddDestinationRow(int32 Index, UFastTravelSubsystem* Sub
         Words->AddChildToVerticalBox(SorvoUI::MakeText(Tree, Reason, 11.f, TravelOrangeColor, true));
 
     UHorizontalBoxSlot* FeeSlot = Row->AddChildToHorizontalBox(
-        SorvoUI::MakeTextLine(Tree, FText::FromString(FormatMoney(Destination.Fee, 0)), 16.f, TravelFeeColor));
+        SorvoUI::MakeTextLine(Tree, FText::FromString(FormatMoney(Destination.TravelFee, 0)), 16.f, TravelFeeColor));
     FeeSlot->SetVerticalAlignment(VAlign_Center);
     FeeSlot->SetPadding(FMargin(12.f, 0.f, 16.f, 0.f));
 
@@ -256,7 +256,7 @@ void UFastTravelWidget::HandleTravelClicked(int32 Index)
         Modal->Configure(FText::FromString(FString::Printf(
                              TEXT("Discard all %.0f kg of garbage on board and travel to %s for %s?\nThe discarded waste "
                                   "is not paid for."),
-                             CargoKg, *Destination.Name.ToString(), *FormatMoney(Destination.Fee, 0))),
+                             CargoKg, *Destination.PlaceName.ToString(), *FormatMoney(Destination.TravelFee, 0))),
                          FConfirmModalAction::CreateLambda([Screen, Destination] {
                              UFastTravelWidget* Self = Screen.Get();
                              UFastTravelSubsystem* Travel = Self ? UFastTravelSubsystem::Get(Self) : nullptr;
