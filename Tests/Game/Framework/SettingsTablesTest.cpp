@@ -14,6 +14,7 @@
 #include "Engine/Object/Class.h"
 #include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Collection/WasteItemMeshSettings.h"
+#include "Kelpmoor/Economy/TruckYardSettings.h"
 #include "Kelpmoor/Jobs/ContractSettings.h"
 #include "Kelpmoor/Regions/RegionSettings.h"
 #include "Support/GameProcess.h"
@@ -314,6 +315,55 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
             Value = Value["Source"];
         EXPECT_EQ(Value, Expected) << *Where;
     }
+}
+
+// The documented maps the tables fill, whole and in the documented order (a class default's map property
+// as JSON).
+TEST(SettingsTables, MapsHoldTheDocumentedDefaults)
+{
+    const struct
+    {
+        const TCHAR* Class;
+        const TCHAR* Map;
+        const char* Json;
+    } Cases[] = {
+        {TEXT("TruckYardSettings"), TEXT("BasePurchasePriceByType"),
+         R"({"StarterCollectionTruck":0,"MediumRecyclingTruck":25000,"RoadSweeper":40000,"HazardousWasteVehicle":60000,
+             "HeavyIndustrialHauler":70000,"SorvoTruck":20000,"ElectricVan":28000,"ElectricSorvoTruck":45000,
+             "ElectricHauler":110000,"ElectricSweeper":32000,"ScrapyardCrane":75000,"FrontLoader":65000,
+             "SmallContainerHauler":22000,"LargeContainerHauler":55000,"ScrapVan":16000,"FoodCaddyVan":12000,
+             "WEEEVan":18000,"KerbsideSortVan":19000,"GardenTimberTruck":24000,"RefuseFoodPodTruck":32000,
+             "CommercialRecyclingLoader":60000,"CageTipper":60000,"Gritter":48000,"SnowPlough":52000})"},
+        {TEXT("TruckYardSettings"), TEXT("RepairCostMultiplierByType"),
+         R"({"CageTipper":1.5,"Gritter":1.25,"SnowPlough":1.3})"},
+        {TEXT("ContainerHaulageSettings"), TEXT("HaulValuePerTon"),
+         R"({"MixedWaste":10,"Glass":40,"Plastic":55,"Cardboard":30,"Metal":100,"GreenWaste":10,"ConstructionWaste":15,
+             "ElectronicWaste":180,"HazardousWaste":20,"Recycling":60,"FoodWaste":8,"WoodWaste":12,"ChemicalWaste":20,
+             "ToxicWaste":20,"RadioactiveWaste":20,"Textiles":90})"},
+        {TEXT("ContainerHaulageSettings"), TEXT("WasteTypeUnlockLevel"),
+         R"({"Plastic":2,"Metal":3,"ConstructionWaste":3,"WoodWaste":3,"ElectronicWaste":6,"HazardousWaste":8,
+             "ChemicalWaste":8,"ToxicWaste":10,"RadioactiveWaste":15})"},
+        {TEXT("VehicleRadioSettings"), TEXT("RegionThemes"),
+         R"({"StarterTown":"Country","UrbanDecayDistrict":"Urban","IndustrialSector":"Industrial","PortArea":"Rock",
+             "ResearchZone":"Corporate","MegaIndustrialRegion":"Industrial"})"},
+    };
+    for (const auto& Case : Cases)
+    {
+        UClass* Class = UClass::FindClass(Case.Class);
+        ASSERT_NE(Class, nullptr) << *FString(Case.Class);
+        const FProperty* Map = Class->FindPropertyByName(FName(Case.Map));
+        ASSERT_NE(Map, nullptr) << *FString(Case.Map);
+        EXPECT_EQ(FRecordArchive::ValueToJson(Map->GetType(), Map->ContainerPtrToValuePtr(Class->GetDefaultObject())),
+                  FJson::parse(Case.Json))
+            << *FString(Case.Class) << "." << *FString(Case.Map);
+    }
+    // Every vehicle on sale starts at full condition.
+    const UTruckYardSettings* Yard = GetDefault<UTruckYardSettings>();
+    EXPECT_EQ(Yard->BaseMaxConditionByType.Num(), 24);
+    for (const auto& Pair : Yard->BaseMaxConditionByType)
+        EXPECT_EQ(Pair.Value, 100.f) << int32(Pair.Key);
+    EXPECT_EQ(UTruckYardSettings::GetVehicleClassAssetName(EVehicleType::CommercialRecyclingLoader),
+              FString(TEXT("BP_Truck_FrontLoader_Recycling")));
 }
 
 // Each waste type's loose-item meshes: how many of each kind and the shares.
