@@ -36,13 +36,14 @@ const TCHAR* const TruckYardVehiclesTable = TEXT("DT_TruckYardVehicles");
 // The vehicle table's rows, in the file's order (the file is read once).
 TArray<FTruckYardVehicleRow> TruckYardVehicleTable()
 {
-    return FSettingsTable::Read<FTruckYardVehicleRow>(TruckYardVehiclesTable, "Type", [](const FTruckYardVehicleRow& Row) {
-        if (Row.Asset.IsEmpty())
-            return FString(TEXT("Asset: no class asset"));
-        if (Row.Asset.Contains(TEXT("/")) || Row.Asset.Contains(TEXT(".")))
-            return FString(TEXT("Asset: a name under /Game/Blueprints/Vans/, without a path"));
-        return FString();
-    });
+    return FSettingsTable::Read<FTruckYardVehicleRow>(
+        TruckYardVehiclesTable, "Type", [](const FTruckYardVehicleRow& Row) {
+            if (Row.Asset.IsEmpty())
+                return FString(TEXT("Asset: no class asset"));
+            if (Row.Asset.Contains(TEXT("/")) || Row.Asset.Contains(TEXT(".")))
+                return FString(TEXT("Asset: a name under /Game/Blueprints/Vans/, without a path"));
+            return FString();
+        });
 }
 
 FString TruckYardClassPath(const FString& Asset)
@@ -52,7 +53,8 @@ FString TruckYardClassPath(const FString& Asset)
 }
 
 const FSettingsTable::FRegistrar GTruckYardTiersTable(TEXT("DT_TruckYardTiers"), [] { GetDefault<UTruckYardSettings>(); });
-const FSettingsTable::FRegistrar GTruckYardVehiclesTable(TruckYardVehiclesTable, [] { GetDefault<UTruckYardSettings>(); });
+const FSettingsTable::FRegistrar GTruckYardVehiclesTable(TruckYardVehiclesTable,
+                                                         [] { GetDefault<UTruckYardSettings>(); });
 } // namespace
 
 TArray<TPair<EVehicleType, UClass*>> UTruckYardSettings::ResolveVehicleClasses(
