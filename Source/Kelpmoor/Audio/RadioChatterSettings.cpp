@@ -32,10 +32,7 @@ const FSettingsTable::FRegistrar GRegionChatterTable(TEXT("DT_RadioRegionChatter
 
 FString RadioChatterCheckRegion(const FRadioRegionLines& Lines)
 {
-    const URegionSettings* Regions = GetDefault<URegionSettings>();
-    return Regions && Regions->FindRegion(Lines.RegionId)
-               ? FString()
-               : FString::Printf("RegionId: no region is named \"%s\"", *Lines.RegionId.ToString());
+    return URegionSettings::CheckRegionReference(TEXT("RegionId"), Lines.RegionId);
 }
 } // namespace
 

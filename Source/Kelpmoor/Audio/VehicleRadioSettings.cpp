@@ -56,10 +56,7 @@ const FSettingsTable::FRegistrar GRadioRegionThemesTable(TEXT("DT_RadioRegionThe
 
 FString RadioCheckRegion(const FRadioRegionThemeRow& Row)
 {
-    const URegionSettings* Regions = GetDefault<URegionSettings>();
-    return Regions && Regions->FindRegion(Row.RegionId)
-               ? FString()
-               : FString::Printf("RegionId: no region is named \"%s\"", *Row.RegionId.ToString());
+    return URegionSettings::CheckRegionReference(TEXT("RegionId"), Row.RegionId);
 }
 
 template <typename T> TSoftObjectPtr<T> Soft(const char* Path)

@@ -44,6 +44,14 @@ URegionSettings::URegionSettings()
     DestinationFeatureGates.Add(EHaulageDestinationType::Spaceport, FName(TEXT("Ops.LargeScaleManufacturing")));
 }
 
+FString URegionSettings::CheckRegionReference(const TCHAR* Field, FName RegionId)
+{
+    const URegionSettings* Regions = GetDefault<URegionSettings>();
+    return Regions && Regions->FindRegion(RegionId)
+               ? FString()
+               : FString::Printf("%s: no region is named \"%s\"", *FString(Field), *RegionId.ToString());
+}
+
 const FRegionDefinition* URegionSettings::FindRegion(FName RegionId) const
 {
     if (RegionId.IsNone())
