@@ -150,6 +150,8 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("ProductionSettings"), TEXT("BuyerTypes"), 6},
         {TEXT("ProductionSettings"), TEXT("RebuildProjects"), 8},
         {TEXT("SkyTrafficSettings"), TEXT("AircraftTypes"), 3},
+        {TEXT("ScrapyardSettings"), TEXT("ItemTypes"), 29},
+        {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), 32},
     };
     for (const auto& Case : Counts)
         EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
@@ -284,7 +286,8 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
          R"("TechExport")"},
         {TEXT("ProductionSettings"), TEXT("SortingYields"), TEXT("WasteType"), TEXT("Plastic"), TEXT("OutputsPerTonne"),
          R"([{"ResourceId":"Plastic","Amount":880}])"},
-        {TEXT("ProductionSettings"), TEXT("ItemBreakdowns"), TEXT("ItemId"), TEXT("Fridge"), TEXT("DepollutionFee"), "6"},
+        {TEXT("ProductionSettings"), TEXT("ItemBreakdowns"), TEXT("ItemId"), TEXT("Fridge"), TEXT("DepollutionFee"),
+         "6"},
         {TEXT("ProductionSettings"), TEXT("Sites"), TEXT("SiteId"), TEXT("DismantlingYard"), TEXT("PurchaseCost"),
          "85000"},
         {TEXT("ProductionSettings"), TEXT("Sites"), TEXT("SiteId"), TEXT("RecyclingCentre"), TEXT("AcceptedWasteTypes"),
@@ -298,6 +301,17 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("SkyTrafficSettings"), TEXT("AircraftTypes"), TEXT("Name"), TEXT("Helicopter"), TEXT("NoseDownDegrees"),
          "6"},
         {TEXT("SkyTrafficSettings"), TEXT("AircraftTypes"), TEXT("Name"), TEXT("Prop"), TEXT("bDaylightOnly"), "true"},
+        {TEXT("ScrapyardSettings"), TEXT("ItemTypes"), TEXT("Mesh"),
+         TEXT("/Game/Meshes/Scrapyard/SM_Scrap_FlatCar.SM_Scrap_FlatCar"), TEXT("WeightKg"), "350"},
+        {TEXT("ScrapyardSettings"), TEXT("ItemTypes"), TEXT("Mesh"),
+         TEXT("/Game/Meshes/ScrapItems/SM_ScrapItem_Safe_B.SM_ScrapItem_Safe_B"), TEXT("SpawnWeight"), "0.5"},
+        {TEXT("ScrapyardSettings"), TEXT("ItemTypes"), TEXT("Mesh"),
+         TEXT("/Game/Meshes/ScrapItems/SM_ScrapItem_CableReel_A.SM_ScrapItem_CableReel_A"), TEXT("WeightKg"), "90"},
+        {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), TEXT("Id"), TEXT("Furnace"), TEXT("DisplayName"),
+         R"("Old Furnace")"},
+        {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), TEXT("Id"), TEXT("Iron"), TEXT("WeightKg"), "1.5"},
+        {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), TEXT("Id"), TEXT("Alternator"), TEXT("Variants"),
+         R"(["/Game/Meshes/ScrapItems/SM_ScrapItem_Alternator_A.SM_ScrapItem_Alternator_A"])"},
     };
     for (const auto& Case : Cases)
     {
