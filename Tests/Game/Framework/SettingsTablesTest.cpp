@@ -152,6 +152,8 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("SkyTrafficSettings"), TEXT("AircraftTypes"), 3},
         {TEXT("ScrapyardSettings"), TEXT("ItemTypes"), 29},
         {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), 32},
+        {TEXT("WasteEconomySettings"), TEXT("MarketEvents"), 6},
+        {TEXT("WasteEconomySettings"), TEXT("SeasonalModifiers"), 4},
     };
     for (const auto& Case : Counts)
         EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
@@ -307,6 +309,12 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
          TEXT("/Game/Meshes/ScrapItems/SM_ScrapItem_Safe_B.SM_ScrapItem_Safe_B"), TEXT("SpawnWeight"), "0.5"},
         {TEXT("ScrapyardSettings"), TEXT("ItemTypes"), TEXT("Mesh"),
          TEXT("/Game/Meshes/ScrapItems/SM_ScrapItem_CableReel_A.SM_ScrapItem_CableReel_A"), TEXT("WeightKg"), "90"},
+        {TEXT("WasteEconomySettings"), TEXT("MarketEvents"), TEXT("EventName"), TEXT("Trade Restrictions"),
+         TEXT("AffectedCommodityIds"), R"(["Waste.ElectronicWaste"])"},
+        {TEXT("WasteEconomySettings"), TEXT("MarketEvents"), TEXT("EventName"), TEXT("Construction Boom"),
+         TEXT("DemandMultiplier"), "1.4"},
+        {TEXT("WasteEconomySettings"), TEXT("MarketEvents"), TEXT("EventName"), TEXT("Construction Boom"),
+         TEXT("DurationDays"), "5"},
         {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), TEXT("Id"), TEXT("Furnace"), TEXT("DisplayName"),
          R"("Old Furnace")"},
         {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), TEXT("Id"), TEXT("Iron"), TEXT("WeightKg"), "1.5"},
@@ -331,8 +339,8 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
     }
 }
 
-// The documented maps the tables fill, whole and in the documented order (a class default's map property
-// as JSON).
+// The documented maps (and keyless lists) the tables fill, whole and in the documented order (a class
+// default's property as JSON).
 TEST(SettingsTables, MapsHoldTheDocumentedDefaults)
 {
     const struct
@@ -357,6 +365,19 @@ TEST(SettingsTables, MapsHoldTheDocumentedDefaults)
         {TEXT("ContainerHaulageSettings"), TEXT("WasteTypeUnlockLevel"),
          R"({"Plastic":2,"Metal":3,"ConstructionWaste":3,"WoodWaste":3,"ElectronicWaste":6,"HazardousWaste":8,
              "ChemicalWaste":8,"ToxicWaste":10,"RadioactiveWaste":15})"},
+        {TEXT("WasteEconomySettings"), TEXT("BaseValuesPerTon"),
+         R"({"Waste.MixedWaste":300,"Waste.Glass":25,"Waste.Plastic":50,"Waste.Cardboard":30,"Waste.Metal":90,
+             "Waste.GreenWaste":8,"Waste.ConstructionWaste":12,"Waste.ElectronicWaste":110,"Waste.HazardousWaste":0,
+             "Waste.WoodWaste":15,"Waste.ChemicalWaste":0,"Waste.ToxicWaste":0,"Waste.RadioactiveWaste":0,
+             "Waste.Textiles":150,"Waste.Recycling":400,"Waste.FoodWaste":10,"Material.RecycledGlass":300,
+             "Material.RecycledPaper":450,"Material.RefinedMetal":220,"Material.RecycledPlastic":700,
+             "Material.Copper":4800,"Material.Aluminium":1000,"Material.Rubber":150,"Material.Aggregate":20,
+             "Material.Timber":140,"Material.WoodChips":45})"},
+        {TEXT("WasteEconomySettings"), TEXT("SeasonalModifiers"),
+         R"([{"AffectedCommodityIds":["Waste.Cardboard","Material.RecycledPaper"],"Month":11,"DemandMultiplier":1.3},
+             {"AffectedCommodityIds":["Waste.Cardboard","Material.RecycledPaper"],"Month":12,"DemandMultiplier":1.5},
+             {"AffectedCommodityIds":["Waste.GreenWaste"],"Month":4,"DemandMultiplier":1.4},
+             {"AffectedCommodityIds":["Waste.GreenWaste"],"Month":6,"DemandMultiplier":1.5}])"},
         {TEXT("VehicleRadioSettings"), TEXT("RegionThemes"),
          R"({"StarterTown":"Country","UrbanDecayDistrict":"Urban","IndustrialSector":"Industrial","PortArea":"Rock",
              "ResearchZone":"Corporate","MegaIndustrialRegion":"Industrial"})"},
