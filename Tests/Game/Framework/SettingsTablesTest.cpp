@@ -154,6 +154,8 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), 32},
         {TEXT("WasteEconomySettings"), TEXT("MarketEvents"), 6},
         {TEXT("WasteEconomySettings"), TEXT("SeasonalModifiers"), 4},
+        {TEXT("WasteAreaSettings"), TEXT("WasteTypeRefillProfiles"), 16},
+        {TEXT("WasteAreaSettings"), TEXT("CleanupContractProfiles"), 8},
     };
     for (const auto& Case : Counts)
         EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
@@ -315,6 +317,14 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
          TEXT("DemandMultiplier"), "1.4"},
         {TEXT("WasteEconomySettings"), TEXT("MarketEvents"), TEXT("EventName"), TEXT("Construction Boom"),
          TEXT("DurationDays"), "5"},
+        {TEXT("WasteAreaSettings"), TEXT("WasteTypeRefillProfiles"), TEXT("WasteType"), TEXT("RadioactiveWaste"),
+         TEXT("RefillFrequencyMultiplier"), "0.05"},
+        {TEXT("WasteAreaSettings"), TEXT("CleanupContractProfiles"), TEXT("Problem"), TEXT("SpecialistWasteClearance"),
+         TEXT("RewardCreditsPerTon"), "1200"},
+        {TEXT("WasteAreaSettings"), TEXT("CleanupContractProfiles"), TEXT("Problem"), TEXT("AreaCleanup"), TEXT("Tier"),
+         R"("Large")"},
+        {TEXT("WasteAreaSettings"), TEXT("CleanupContractProfiles"), TEXT("Problem"), TEXT("LitterCleanup"),
+         TEXT("ContractName"), R"("Litter Cleanup")"},
         {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), TEXT("Id"), TEXT("Furnace"), TEXT("DisplayName"),
          R"("Old Furnace")"},
         {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), TEXT("Id"), TEXT("Iron"), TEXT("WeightKg"), "1.5"},
