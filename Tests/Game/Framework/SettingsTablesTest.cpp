@@ -159,6 +159,7 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("RegionBoundarySettings"), TEXT("Themes"), 7},
         {TEXT("RegionBoundarySettings"), TEXT("BlockerStyles"), 11},
         {TEXT("RegionBoundarySettings"), TEXT("Crossings"), 7},
+        {TEXT("WeatherSettings"), TEXT("Profiles"), 6},
     };
     for (const auto& Case : Counts)
         EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
@@ -337,6 +338,10 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
          R"("")"},
         {TEXT("RegionBoundarySettings"), TEXT("BlockerStyles"), TEXT("Type"), TEXT("CampusGate"), TEXT("Headline"),
          R"({"Namespace":"RegionBoundary","Key":"CampusGateHeadline","Source":"RESTRICTED"})"},
+        {TEXT("WeatherSettings"), TEXT("Profiles"), TEXT("Type"), TEXT("Storm"), TEXT("Weight"), "0.45"},
+        {TEXT("WeatherSettings"), TEXT("Profiles"), TEXT("Type"), TEXT("Snow"), TEXT("MaxMinutes"), "9"},
+        {TEXT("WeatherSettings"), TEXT("Profiles"), TEXT("Type"), TEXT("Fog"), TEXT("ArrivalMessage"),
+         R"("Fog's rolling in - visibility is poor.")"},
         {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), TEXT("Id"), TEXT("Furnace"), TEXT("DisplayName"),
          R"("Old Furnace")"},
         {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), TEXT("Id"), TEXT("Iron"), TEXT("WeightKg"), "1.5"},
@@ -400,6 +405,13 @@ TEST(SettingsTables, MapsHoldTheDocumentedDefaults)
              {"AffectedCommodityIds":["Waste.Cardboard","Material.RecycledPaper"],"Month":12,"DemandMultiplier":1.5},
              {"AffectedCommodityIds":["Waste.GreenWaste"],"Month":4,"DemandMultiplier":1.4},
              {"AffectedCommodityIds":["Waste.GreenWaste"],"Month":6,"DemandMultiplier":1.5}])"},
+        {TEXT("SweeperSettings"), TEXT("PileWasteMix"),
+         R"([{"WasteType":"MixedWaste","Share":0.4,"Variation":0.5},{"WasteType":"Recycling","Share":0.25,"Variation":0.5},
+             {"WasteType":"Glass","Share":0.15,"Variation":0.5},{"WasteType":"FoodWaste","Share":0.2,"Variation":0.5}])"},
+        {TEXT("WeighbridgeSettings"), TEXT("WeightCategories"),
+         R"([{"UpToKg":2000,"Fee":75},{"UpToKg":3000,"Fee":125},{"UpToKg":4000,"Fee":300},{"UpToKg":5000,"Fee":400},
+             {"UpToKg":6000,"Fee":500},{"UpToKg":7000,"Fee":650},{"UpToKg":8000,"Fee":800},{"UpToKg":10000,"Fee":1000},
+             {"UpToKg":12000,"Fee":1300},{"UpToKg":15000,"Fee":1700},{"UpToKg":20000,"Fee":2200}])"},
         {TEXT("RegionBoundarySettings"), TEXT("RegionThemes"),
          R"({"StarterTown":"StarterTown","UrbanDecayDistrict":"UrbanDecay","IndustrialSector":"Industrial",
              "PortArea":"Port","ResearchZone":"Research","MegaIndustrialRegion":"MegaIndustrial"})"},
