@@ -160,6 +160,8 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("RegionBoundarySettings"), TEXT("BlockerStyles"), 11},
         {TEXT("RegionBoundarySettings"), TEXT("Crossings"), 7},
         {TEXT("WeatherSettings"), TEXT("Profiles"), 6},
+        {TEXT("WasteFacilitySettings"), TEXT("Facilities"), 38},
+        {TEXT("WasteFacilitySettings"), TEXT("WasteTypeRegions"), 16},
     };
     for (const auto& Case : Counts)
         EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
@@ -338,6 +340,18 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
          R"("")"},
         {TEXT("RegionBoundarySettings"), TEXT("BlockerStyles"), TEXT("Type"), TEXT("CampusGate"), TEXT("Headline"),
          R"({"Namespace":"RegionBoundary","Key":"CampusGateHeadline","Source":"RESTRICTED"})"},
+        {TEXT("WasteFacilitySettings"), TEXT("WasteTypeRegions"), TEXT("WasteType"), TEXT("HazardousWaste"),
+         TEXT("RegionId"), R"("UrbanDecayDistrict")"},
+        {TEXT("WasteFacilitySettings"), TEXT("Facilities"), TEXT("FacilityId"), TEXT("Port.WasteCentre.Specialist"),
+         TEXT("AcceptedWasteTypes"), R"(["HazardousWaste","ChemicalWaste","ElectronicWaste"])"},
+        {TEXT("WasteFacilitySettings"), TEXT("Facilities"), TEXT("FacilityId"), TEXT("Port.WasteCentre.Specialist"),
+         TEXT("RequiredFeature"), R"("Ops.HazardousWaste")"},
+        {TEXT("WasteFacilitySettings"), TEXT("Facilities"), TEXT("FacilityId"), TEXT("Mega.EnergyFromWaste"),
+         TEXT("OutputCommodityId"), R"("Material.Power")"},
+        {TEXT("WasteFacilitySettings"), TEXT("Facilities"), TEXT("FacilityId"), TEXT("Port.ExportTerminal"),
+         TEXT("Kind"), R"("ExportTerminal")"},
+        {TEXT("WasteFacilitySettings"), TEXT("Facilities"), TEXT("FacilityId"), TEXT("Industrial.MetalSmelter"),
+         TEXT("DisplayName"), R"("Ashcombe Metalworks - Scrap Bay")"},
         {TEXT("WeatherSettings"), TEXT("Profiles"), TEXT("Type"), TEXT("Storm"), TEXT("Weight"), "0.45"},
         {TEXT("WeatherSettings"), TEXT("Profiles"), TEXT("Type"), TEXT("Snow"), TEXT("MaxMinutes"), "9"},
         {TEXT("WeatherSettings"), TEXT("Profiles"), TEXT("Type"), TEXT("Fog"), TEXT("ArrivalMessage"),
