@@ -160,6 +160,7 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("RegionBoundarySettings"), TEXT("BlockerStyles"), 11},
         {TEXT("RegionBoundarySettings"), TEXT("Crossings"), 7},
         {TEXT("WeatherSettings"), TEXT("Profiles"), 6},
+        {TEXT("DaySummarySettings"), TEXT("GradeLines"), 6},
         {TEXT("WasteFacilitySettings"), TEXT("Facilities"), 38},
         {TEXT("WasteFacilitySettings"), TEXT("WasteTypeRegions"), 16},
     };
@@ -352,6 +353,9 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
          TEXT("Kind"), R"("ExportTerminal")"},
         {TEXT("WasteFacilitySettings"), TEXT("Facilities"), TEXT("FacilityId"), TEXT("Industrial.MetalSmelter"),
          TEXT("DisplayName"), R"("Ashcombe Metalworks - Scrap Bay")"},
+        {TEXT("DaySummarySettings"), TEXT("GradeLines"), TEXT("Grade"), TEXT("F"), TEXT("Lines"),
+         R"(["Was the van on bricks today, or was it you?","I'll tell the bins you were thinking of them.",
+             "Well. Tomorrow's a new day. It has to be."])"},
         {TEXT("WeatherSettings"), TEXT("Profiles"), TEXT("Type"), TEXT("Storm"), TEXT("Weight"), "0.45"},
         {TEXT("WeatherSettings"), TEXT("Profiles"), TEXT("Type"), TEXT("Snow"), TEXT("MaxMinutes"), "9"},
         {TEXT("WeatherSettings"), TEXT("Profiles"), TEXT("Type"), TEXT("Fog"), TEXT("ArrivalMessage"),
