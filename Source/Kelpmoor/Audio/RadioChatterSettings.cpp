@@ -24,10 +24,8 @@ KP_PROPERTY(RegionMusingChance, Editable)
 KP_END_CLASS()
 
 namespace {
-const FSettingsTable::FRegistrar GChatterTable(TEXT("DT_RadioChatter"), [] { GetDefault<URadioChatterSettings>(); });
-const FSettingsTable::FRegistrar GPlaceChatterTable(TEXT("DT_RadioPlaceChatter"),
-                                                    [] { GetDefault<URadioChatterSettings>(); });
-const FSettingsTable::FRegistrar GRegionChatterTable(TEXT("DT_RadioRegionChatter"),
+const FSettingsTable::FRegistrar GRadioChatterTables({TEXT("DT_RadioChatter"), TEXT("DT_RadioPlaceChatter"),
+                                                      TEXT("DT_RadioRegionChatter")},
                                                      [] { GetDefault<URadioChatterSettings>(); });
 
 FString RadioChatterCheckRegion(const FRadioRegionLines& Lines)

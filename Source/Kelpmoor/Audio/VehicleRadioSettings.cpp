@@ -48,11 +48,9 @@ KP_END_STRUCT()
 
 namespace
 {
-const FSettingsTable::FRegistrar GRadioStationsTable(TEXT("DT_RadioStations"),
-                                   [] { GetDefault<UVehicleRadioSettings>(); });
-const FSettingsTable::FRegistrar GRadioTracksTable(TEXT("DT_RadioTracks"), [] { GetDefault<UVehicleRadioSettings>(); });
-const FSettingsTable::FRegistrar GRadioRegionThemesTable(TEXT("DT_RadioRegionThemes"),
-                                                         [] { GetDefault<UVehicleRadioSettings>(); });
+const FSettingsTable::FRegistrar GVehicleRadioTables({TEXT("DT_RadioStations"), TEXT("DT_RadioTracks"),
+                                                      TEXT("DT_RadioRegionThemes")},
+                                                     [] { GetDefault<UVehicleRadioSettings>(); });
 
 FString RadioCheckRegion(const FRadioRegionThemeRow& Row)
 {

@@ -71,9 +71,8 @@ KP_PROPERTY(CleanupContractProfiles, Editable)
 KP_END_CLASS()
 
 namespace {
-const FSettingsTable::FRegistrar GWasteRefillsTable(TEXT("DT_WasteRefills"), [] { GetDefault<UWasteAreaSettings>(); });
-const FSettingsTable::FRegistrar GCleanupContractsTable(TEXT("DT_CleanupContracts"),
-                                                        [] { GetDefault<UWasteAreaSettings>(); });
+const FSettingsTable::FRegistrar GWasteAreaTables({TEXT("DT_WasteRefills"), TEXT("DT_CleanupContracts")},
+                                                  [] { GetDefault<UWasteAreaSettings>(); });
 } // namespace
 
 UWasteAreaSettings::UWasteAreaSettings()

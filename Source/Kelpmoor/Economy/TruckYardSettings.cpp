@@ -52,9 +52,8 @@ FString TruckYardClassPath(const FString& Asset)
     return FString::Printf(TEXT("/Game/Blueprints/Vans/%s.%s_C"), *Asset, *Asset);
 }
 
-const FSettingsTable::FRegistrar GTruckYardTiersTable(TEXT("DT_TruckYardTiers"), [] { GetDefault<UTruckYardSettings>(); });
-const FSettingsTable::FRegistrar GTruckYardVehiclesTable(TruckYardVehiclesTable,
-                                                         [] { GetDefault<UTruckYardSettings>(); });
+const FSettingsTable::FRegistrar GTruckYardTables({TEXT("DT_TruckYardTiers"), TruckYardVehiclesTable},
+                                                  [] { GetDefault<UTruckYardSettings>(); });
 } // namespace
 
 TArray<TPair<EVehicleType, UClass*>> UTruckYardSettings::ResolveVehicleClasses(

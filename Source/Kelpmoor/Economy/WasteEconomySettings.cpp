@@ -33,12 +33,9 @@ KP_PROPERTY(ValuePerTon, Editable)
 KP_END_STRUCT()
 
 namespace {
-const FSettingsTable::FRegistrar GCommodityValuesTable(TEXT("DT_CommodityValues"),
-                                                       [] { GetDefault<UWasteEconomySettings>(); });
-const FSettingsTable::FRegistrar GMarketEventsTable(TEXT("DT_MarketEvents"),
-                                                    [] { GetDefault<UWasteEconomySettings>(); });
-const FSettingsTable::FRegistrar GSeasonalDemandTable(TEXT("DT_SeasonalDemand"),
-                                                      [] { GetDefault<UWasteEconomySettings>(); });
+const FSettingsTable::FRegistrar GWasteEconomyTables({TEXT("DT_CommodityValues"), TEXT("DT_MarketEvents"),
+                                                      TEXT("DT_SeasonalDemand")},
+                                                     [] { GetDefault<UWasteEconomySettings>(); });
 } // namespace
 
 UWasteEconomySettings::UWasteEconomySettings()

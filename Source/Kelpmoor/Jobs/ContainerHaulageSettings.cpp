@@ -52,13 +52,9 @@ KP_END_STRUCT()
 
 namespace
 {
-const FSettingsTable::FRegistrar GHaulageDestinationsTable(TEXT("DT_HaulageDestinations"),
-                                                           [] { GetDefault<UContainerHaulageSettings>(); });
-const FSettingsTable::FRegistrar GHaulTrucksTable(TEXT("DT_HaulTrucks"), [] { GetDefault<UContainerHaulageSettings>(); });
-const FSettingsTable::FRegistrar GHaulWasteValuesTable(TEXT("DT_HaulWasteValues"),
-                                                       [] { GetDefault<UContainerHaulageSettings>(); });
-const FSettingsTable::FRegistrar GHaulWasteUnlockLevelsTable(TEXT("DT_HaulWasteUnlockLevels"),
-                                                             [] { GetDefault<UContainerHaulageSettings>(); });
+const FSettingsTable::FRegistrar GContainerHaulageTables({TEXT("DT_HaulageDestinations"), TEXT("DT_HaulTrucks"),
+                                                          TEXT("DT_HaulWasteValues"), TEXT("DT_HaulWasteUnlockLevels")},
+                                                         [] { GetDefault<UContainerHaulageSettings>(); });
 
 FBorrowedHaulerProfile HaulageLentTruck(EVehicleType Type, float Front, float Rear, float HalfWidth)
 {

@@ -31,13 +31,8 @@ KP_PROPERTY(ThemeId, Editable)
 KP_END_STRUCT()
 
 namespace {
-const FSettingsTable::FRegistrar GBackdropThemesTable(TEXT("DT_BackdropThemes"),
-                                                      [] { GetDefault<URegionBoundarySettings>(); });
-const FSettingsTable::FRegistrar GRegionBackdropsTable(TEXT("DT_RegionBackdrops"),
-                                                       [] { GetDefault<URegionBoundarySettings>(); });
-const FSettingsTable::FRegistrar GRegionBlockerStylesTable(TEXT("DT_RegionBlockerStyles"),
-                                                           [] { GetDefault<URegionBoundarySettings>(); });
-const FSettingsTable::FRegistrar GRegionCrossingsTable(TEXT("DT_RegionCrossings"),
+const FSettingsTable::FRegistrar GRegionBoundaryTables({TEXT("DT_BackdropThemes"), TEXT("DT_RegionBackdrops"),
+                                                        TEXT("DT_RegionBlockerStyles"), TEXT("DT_RegionCrossings")},
                                                        [] { GetDefault<URegionBoundarySettings>(); });
 } // namespace
 

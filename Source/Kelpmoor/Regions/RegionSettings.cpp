@@ -23,8 +23,8 @@ KP_END_CLASS()
 
 namespace
 {
-const FSettingsTable::FRegistrar GRegionsTable(TEXT("DT_Regions"), [] { GetDefault<URegionSettings>(); });
-const FSettingsTable::FRegistrar GRegionFeaturesTable(TEXT("DT_RegionFeatures"), [] { GetDefault<URegionSettings>(); });
+const FSettingsTable::FRegistrar GRegionTables({TEXT("DT_Regions"), TEXT("DT_RegionFeatures")},
+                                               [] { GetDefault<URegionSettings>(); });
 } // namespace
 
 URegionSettings::URegionSettings()

@@ -13,10 +13,8 @@ KP_PROPERTY(PlaceholderMeshScale, Editable)
 KP_END_CLASS()
 
 namespace {
-const FSettingsTable::FRegistrar GWasteTypeRegionsTable(TEXT("DT_WasteTypeRegions"),
-                                                        [] { GetDefault<UWasteFacilitySettings>(); });
-const FSettingsTable::FRegistrar GWasteFacilitiesTable(TEXT("DT_WasteFacilities"),
-                                                       [] { GetDefault<UWasteFacilitySettings>(); });
+const FSettingsTable::FRegistrar GWasteFacilityTables({TEXT("DT_WasteTypeRegions"), TEXT("DT_WasteFacilities")},
+                                                      [] { GetDefault<UWasteFacilitySettings>(); });
 
 FString WasteFacilityCheckRegion(const FWasteTypeRegionRule& Rule)
 {

@@ -20,9 +20,7 @@ KP_PROPERTY(Milestone, Editable)
 KP_END_STRUCT()
 
 namespace {
-const FSettingsTable::FRegistrar GDistrictAtmospheresTable(TEXT("DT_DistrictAtmospheres"),
-                                                           [] { GetDefault<UDistrictRecoverySettings>(); });
-const FSettingsTable::FRegistrar GProjectMilestonesTable(TEXT("DT_ProjectMilestones"),
+const FSettingsTable::FRegistrar GDistrictRecoveryTables({TEXT("DT_DistrictAtmospheres"), TEXT("DT_ProjectMilestones")},
                                                          [] { GetDefault<UDistrictRecoverySettings>(); });
 
 FString DistrictRecoveryCheckProfile(const FDistrictAtmosphereProfile& Profile)
