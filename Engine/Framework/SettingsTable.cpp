@@ -276,6 +276,12 @@ FSettingsTable::FRegistrar::FRegistrar(const TCHAR* Table, void (*Load)())
     Registered().Add({FString(Table), Load});
 }
 
+FSettingsTable::FRegistrar::FRegistrar(std::initializer_list<const TCHAR*> Tables, void (*Load)())
+{
+    for (const TCHAR* Table : Tables)
+        Registered().Add({FString(Table), Load});
+}
+
 TArray<FString> FSettingsTable::CheckAll(TArray<FString>* OutTables)
 {
     TArray<FString> Problems;

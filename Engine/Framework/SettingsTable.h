@@ -11,6 +11,8 @@
 #include "Engine/Core/Map.h"
 #include "Engine/Object/Reflection.h"
 
+#include <initializer_list>
+
 class FSettingsTable
 {
 public:
@@ -41,9 +43,11 @@ public:
 
     // Each settings class that reads a table registers here, so the start-up check can read them all:
     //   const FSettingsTable::FRegistrar GCardsTable(TEXT("DT_Cards"), [] { GetDefault<UCardSettings>(); });
+    // A class with several tables names them all in one registrar.
     struct FRegistrar
     {
         FRegistrar(const TCHAR* Table, void (*Load)());
+        FRegistrar(std::initializer_list<const TCHAR*> Tables, void (*Load)());
     };
     // Reads every registered table (its class defaults) and returns the problems found, each line naming
     // its file; the tables' names in RegisteredTables.

@@ -24,18 +24,13 @@ KP_PROPERTY(RegionMusingChance, Editable)
 KP_END_CLASS()
 
 namespace {
-const FSettingsTable::FRegistrar GChatterTable(TEXT("DT_RadioChatter"), [] { GetDefault<URadioChatterSettings>(); });
-const FSettingsTable::FRegistrar GPlaceChatterTable(TEXT("DT_RadioPlaceChatter"),
-                                                    [] { GetDefault<URadioChatterSettings>(); });
-const FSettingsTable::FRegistrar GRegionChatterTable(TEXT("DT_RadioRegionChatter"),
+const FSettingsTable::FRegistrar GRadioChatterTables({TEXT("DT_RadioChatter"), TEXT("DT_RadioPlaceChatter"),
+                                                      TEXT("DT_RadioRegionChatter")},
                                                      [] { GetDefault<URadioChatterSettings>(); });
 
 FString RadioChatterCheckRegion(const FRadioRegionLines& Lines)
 {
-    const URegionSettings* Regions = GetDefault<URegionSettings>();
-    return Regions && Regions->FindRegion(Lines.RegionId)
-               ? FString()
-               : FString::Printf("RegionId: no region is named \"%s\"", *Lines.RegionId.ToString());
+    return URegionSettings::CheckRegionReference(TEXT("RegionId"), Lines.RegionId);
 }
 } // namespace
 

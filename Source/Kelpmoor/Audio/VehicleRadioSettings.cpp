@@ -5,6 +5,7 @@
 #include "Engine/Framework/SettingsTable.h"
 #include "Engine/Input/InputAction.h"
 #include "Engine/Render/Texture2D.h"
+#include "Kelpmoor/Regions/RegionSettings.h"
 
 KP_BEGIN_CLASS(UVehicleRadioSettings)
 KP_PROPERTY(Stations, Editable)
@@ -40,11 +41,21 @@ KP_PROPERTY(HUDClearGap, Editable)
 KP_PROPERTY(HUDExpandedSeconds, Editable)
 KP_END_CLASS()
 
+KP_BEGIN_STRUCT(FRadioRegionThemeRow)
+KP_PROPERTY(RegionId, Editable)
+KP_PROPERTY(Theme, Editable)
+KP_END_STRUCT()
+
 namespace
 {
-const FSettingsTable::FRegistrar GRadioStationsTable(TEXT("DT_RadioStations"),
-                                   [] { GetDefault<UVehicleRadioSettings>(); });
-const FSettingsTable::FRegistrar GRadioTracksTable(TEXT("DT_RadioTracks"), [] { GetDefault<UVehicleRadioSettings>(); });
+const FSettingsTable::FRegistrar GVehicleRadioTables({TEXT("DT_RadioStations"), TEXT("DT_RadioTracks"),
+                                                      TEXT("DT_RadioRegionThemes")},
+                                                     [] { GetDefault<UVehicleRadioSettings>(); });
+
+FString RadioCheckRegion(const FRadioRegionThemeRow& Row)
+{
+    return URegionSettings::CheckRegionReference(TEXT("RegionId"), Row.RegionId);
+}
 
 template <typename T> TSoftObjectPtr<T> Soft(const char* Path)
 {
@@ -54,17 +65,14 @@ template <typename T> TSoftObjectPtr<T> Soft(const char* Path)
 
 UVehicleRadioSettings::UVehicleRadioSettings()
 {
-    using T = ERadioTheme;
     // The stations and the tracks' tuning live in Content/Data (DT_RadioStations, DT_RadioTracks).
     Stations = FSettingsTable::Read<FRadioStationDefinition>(TEXT("DT_RadioStations"), "StationId");
     Tracks = FSettingsTable::Read<FRadioTrackTuning>(TEXT("DT_RadioTracks"), "AssetName");
 
-    RegionThemes.Add(FName("StarterTown"), T::Country);
-    RegionThemes.Add(FName("UrbanDecayDistrict"), T::Urban);
-    RegionThemes.Add(FName("IndustrialSector"), T::Industrial);
-    RegionThemes.Add(FName("PortArea"), T::Rock);
-    RegionThemes.Add(FName("ResearchZone"), T::Corporate);
-    RegionThemes.Add(FName("MegaIndustrialRegion"), T::Industrial);
+    // Each region's theme lives in Content/Data (DT_RadioRegionThemes).
+    for (const FRadioRegionThemeRow& Row :
+         FSettingsTable::Read<FRadioRegionThemeRow>(TEXT("DT_RadioRegionThemes"), "RegionId", RadioCheckRegion))
+        RegionThemes.Add(Row.RegionId, Row.Theme);
 
     RadioSoundClass = Soft<USoundClass>("/Game/Audio/SC_Radio.SC_Radio");
     TuneSound = Soft<USoundBase>("/Game/SFX/Generated/Radio_SquelchIn.Radio_SquelchIn");

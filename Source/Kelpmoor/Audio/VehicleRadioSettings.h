@@ -14,6 +14,15 @@ class USoundBase;
 class USoundClass;
 class UTexture2D;
 
+// The theme a region's radio plays, a row of Content/Data/DT_RadioRegionThemes.
+struct FRadioRegionThemeRow
+{
+    KP_STRUCT(FRadioRegionThemeRow)
+
+    FName RegionId = NAME_None;
+    ERadioTheme Theme = ERadioTheme::Country;
+};
+
 class UVehicleRadioSettings : public UDeveloperSettings
 {
     KP_CLASS(UVehicleRadioSettings, UDeveloperSettings)

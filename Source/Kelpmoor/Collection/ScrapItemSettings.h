@@ -7,6 +7,17 @@
 
 class UStaticMesh;
 
+// One scrap item type as a row of Content/Data/DT_ScrapItems: its id, shown name, how many mesh variants
+// it has and its weight; the rest is worked out from the weight (MakeItemType).
+struct FScrapItemRow
+{
+    KP_STRUCT(FScrapItemRow)
+
+    FName Id;
+    FString DisplayName;
+    int32 Variants = 1;
+    float WeightKg = 20.f;
+};
 
 class UScrapItemSettings : public UDeveloperSettings
 {

@@ -1,6 +1,7 @@
 #include "Kelpmoor/Collection/SweeperSettings.h"
 
 #include "Engine/Core/Math/MathUtility.h"
+#include "Engine/Framework/SettingsTable.h"
 
 KP_BEGIN_CLASS(USweeperSettings)
 KP_PROPERTY(ReferenceSweeperCapacityKg, Editable)
@@ -14,23 +15,14 @@ float SweeperSettingsDraw()
 {
     return float(FMath::Rand() & 0x7fff) / 32767.f;
 }
+
+const FSettingsTable::FRegistrar GSweptPileMixTable(TEXT("DT_SweptPileMix"), [] { GetDefault<USweeperSettings>(); });
 } // namespace
 
 USweeperSettings::USweeperSettings()
 {
-    const struct
-    {
-        EWasteType Type;
-        float Share;
-    } Rows[] = {{EWasteType::MixedWaste, 0.4f}, {EWasteType::Recycling, 0.25f}, {EWasteType::Glass, 0.15f},
-                {EWasteType::FoodWaste, 0.2f}};
-    for (const auto& Row : Rows)
-    {
-        FSweptPileWasteShare& Share = PileWasteMix.AddDefaulted_GetRef();
-        Share.WasteType = Row.Type;
-        Share.Share = Row.Share;
-        Share.Variation = 0.5f;
-    }
+    // What a swept pile is made of lives in Content/Data (DT_SweptPileMix).
+    PileWasteMix = FSettingsTable::Read<FSweptPileWasteShare>(TEXT("DT_SweptPileMix"), "WasteType");
 }
 
 void USweeperSettings::RollPileContents(float& OutTotalKg, TArray<TPair<EWasteType, float>>& OutShares) const

@@ -1,6 +1,7 @@
 #include "Kelpmoor/Collection/WasteAreaSettings.h"
 
 #include "Engine/Core/Math/MathUtility.h"
+#include "Engine/Framework/SettingsTable.h"
 #include "Kelpmoor/Collection/WasteLitter.h"
 
 KP_BEGIN_CLASS(UWasteAreaSettings)
@@ -69,63 +70,20 @@ KP_PROPERTY(FullBinsForMultipleFullBins, Editable)
 KP_PROPERTY(CleanupContractProfiles, Editable)
 KP_END_CLASS()
 
+namespace {
+const FSettingsTable::FRegistrar GWasteAreaTables({TEXT("DT_WasteRefills"), TEXT("DT_CleanupContracts")},
+                                                  [] { GetDefault<UWasteAreaSettings>(); });
+} // namespace
+
 UWasteAreaSettings::UWasteAreaSettings()
 {
-    const struct
-    {
-        EWasteType Type;
-        float Multiplier;
-    } Refills[] = {
-        {EWasteType::MixedWaste, 1.0f},        {EWasteType::Recycling, 1.0f},        {EWasteType::FoodWaste, 1.0f},
-        {EWasteType::GreenWaste, 0.8f},        {EWasteType::Glass, 0.8f},            {EWasteType::Plastic, 0.8f},
-        {EWasteType::Cardboard, 0.8f},         {EWasteType::Metal, 0.6f},            {EWasteType::ConstructionWaste, 0.4f},
-        {EWasteType::ElectronicWaste, 0.3f},   {EWasteType::HazardousWaste, 0.15f},  {EWasteType::WoodWaste, 0.6f},
-        {EWasteType::ChemicalWaste, 0.2f},     {EWasteType::ToxicWaste, 0.1f},       {EWasteType::RadioactiveWaste, 0.05f},
-        {EWasteType::Textiles, 0.5f},
-    };
-    for (const auto& Row : Refills)
-    {
-        FWasteTypeRefillProfile& Profile = WasteTypeRefillProfiles.AddDefaulted_GetRef();
-        Profile.WasteType = Row.Type;
-        Profile.RefillFrequencyMultiplier = Row.Multiplier;
-    }
+    // How often each waste type's bins refill and the cleanup contracts' rewards live in Content/Data
+    // (DT_WasteRefills, DT_CleanupContracts).
+    WasteTypeRefillProfiles = FSettingsTable::Read<FWasteTypeRefillProfile>(TEXT("DT_WasteRefills"), "WasteType");
     LitterRoadMeshKeywords.Add(TEXT("Road"));
     OverflowLitterClass =
         TSoftClassPtr<AWasteLitter>(FSoftObjectPath(TEXT("/Game/Blueprints/WasteBins/BP_Litter.BP_Litter_C")));
-
-    const struct
-    {
-        ECleanupProblem Problem;
-        const TCHAR* Name;
-        EContractTier Tier;
-        float PerTon, Flat, EXP, Reputation, Seconds, CardChance, LocalRestored;
-    } Profiles[] = {
-        {ECleanupProblem::BinsNeedEmptying, TEXT("Bins Need Emptying"), EContractTier::Small, 300, 60, 40, 2, 1200, 0.1f, 5},
-        {ECleanupProblem::MultipleFullBins, TEXT("Multiple Full Bins"), EContractTier::Small, 350, 120, 80, 4, 1500, 0.1f, 10},
-        {ECleanupProblem::OverflowingWaste, TEXT("Overflowing Waste"), EContractTier::Medium, 400, 200, 140, 6, 1800, 0.1f, 15},
-        {ECleanupProblem::CommercialWasteAccumulation, TEXT("Commercial Waste Accumulation"), EContractTier::Medium, 450,
-         250, 160, 6, 1800, 0.1f, 12},
-        {ECleanupProblem::IndustrialWasteClearance, TEXT("Industrial Waste Clearance"), EContractTier::Medium, 600, 400,
-         220, 8, 2100, 0.1f, 12},
-        {ECleanupProblem::LitterCleanup, TEXT("Litter Cleanup"), EContractTier::Small, 800, 100, 60, 5, 1200, 0.1f, 15},
-        {ECleanupProblem::AreaCleanup, TEXT("Area Cleanup"), EContractTier::Large, 500, 500, 300, 12, 2400, 0.1f, 25},
-        {ECleanupProblem::SpecialistWasteClearance, TEXT("Specialist Waste Clearance"), EContractTier::Large, 1200, 600,
-         400, 15, 2400, 0.1f, 15},
-    };
-    for (const auto& Row : Profiles)
-    {
-        FCleanupContractProfile& Profile = CleanupContractProfiles.AddDefaulted_GetRef();
-        Profile.Problem = Row.Problem;
-        Profile.ContractName = Row.Name;
-        Profile.Tier = Row.Tier;
-        Profile.RewardCreditsPerTon = Row.PerTon;
-        Profile.FlatRewardCredits = Row.Flat;
-        Profile.RewardEXP = Row.EXP;
-        Profile.RewardReputation = Row.Reputation;
-        Profile.TimeLimitSeconds = Row.Seconds;
-        Profile.CardRewardChance = Row.CardChance;
-        Profile.LocalReputationRestored = Row.LocalRestored;
-    }
+    CleanupContractProfiles = FSettingsTable::Read<FCleanupContractProfile>(TEXT("DT_CleanupContracts"), "Problem");
 }
 
 float UWasteAreaSettings::GetRefillFrequencyMultiplier(EWasteType Type) const

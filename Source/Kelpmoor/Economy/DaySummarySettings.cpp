@@ -1,6 +1,7 @@
 #include "Kelpmoor/Economy/DaySummarySettings.h"
 
 #include "Engine/Core/Math/MathUtility.h"
+#include "Engine/Framework/SettingsTable.h"
 
 KP_BEGIN_CLASS(UDaySummarySettings)
 KP_PROPERTY(ExpectedEarnings, Editable)
@@ -31,36 +32,14 @@ KP_PROPERTY(BadGradeSound, Editable)
 KP_END_CLASS()
 
 namespace {
-FDaySummaryGradeLines DaySummaryGrade(const TCHAR* Grade, std::initializer_list<const TCHAR*> Lines)
-{
-    FDaySummaryGradeLines Entry;
-    Entry.Grade = Grade;
-    for (const TCHAR* Line : Lines)
-        Entry.Lines.Add(Line);
-    return Entry;
-}
+const FSettingsTable::FRegistrar GDaySummaryGradesTable(TEXT("DT_DaySummaryGrades"),
+                                                        [] { GetDefault<UDaySummarySettings>(); });
 } // namespace
 
 UDaySummarySettings::UDaySummarySettings()
 {
-    GradeLines.Add(DaySummaryGrade(TEXT("S"), {TEXT("Now that is a round. The whole town owes you a biscuit."),
-                                               TEXT("Flawless. I'd frame this day if frames weren't landfill."),
-                                               TEXT("Top of the class. Even the gulls are impressed.")}));
-    GradeLines.Add(DaySummaryGrade(TEXT("A"), {TEXT("Proper job. Streets are cleaner than my kitchen."),
-                                               TEXT("Good shift. Keep that up and we'll need a bigger yard."),
-                                               TEXT("Solid work. The bins barely knew what hit them.")}));
-    GradeLines.Add(DaySummaryGrade(TEXT("B"), {TEXT("Decent day. A few more bins and you'd be showing off."),
-                                               TEXT("Not bad at all. The round's in good hands."),
-                                               TEXT("Honest work, honestly done. I'll take it.")}));
-    GradeLines.Add(
-        DaySummaryGrade(TEXT("C"), {TEXT("It's a living. Just about."), TEXT("Middling. The bins noticed you, mostly."),
-                                    TEXT("Could be worse. Could be a lot better, mind.")}));
-    GradeLines.Add(DaySummaryGrade(TEXT("D"), {TEXT("Did you take the scenic route? All day?"),
-                                               TEXT("The bins are still waiting. Bless them."),
-                                               TEXT("I've seen more rubbish moved by the wind.")}));
-    GradeLines.Add(DaySummaryGrade(TEXT("F"), {TEXT("Was the van on bricks today, or was it you?"),
-                                               TEXT("I'll tell the bins you were thinking of them."),
-                                               TEXT("Well. Tomorrow's a new day. It has to be.")}));
+    // What the boss says for each grade lives in Content/Data (DT_DaySummaryGrades).
+    GradeLines = FSettingsTable::Read<FDaySummaryGradeLines>(TEXT("DT_DaySummaryGrades"), "Grade");
     NoWorkLines = {TEXT("Not one bin? Did you spend the day admiring the van?"),
                    TEXT("Quiet day, was it? The rubbish certainly thought so.")};
     HeavyFinesLines = {TEXT("Lovely earnings. Shame the council took half of it in fines."),

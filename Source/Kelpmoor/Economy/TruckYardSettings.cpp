@@ -19,58 +19,41 @@ KP_PROPERTY(TrailerTypeByVehicleType, Editable)
 KP_PROPERTY(TrailerSellRefundFraction, Editable)
 KP_END_CLASS()
 
+KP_BEGIN_STRUCT(FTruckYardVehicleRow)
+KP_PROPERTY(Type, Editable)
+KP_PROPERTY(Asset, Editable)
+KP_PROPERTY(bFallsBackToType, Editable)
+KP_PROPERTY(FallbackType, Editable)
+KP_PROPERTY(Price, Editable)
+KP_PROPERTY(MaxCondition, Editable)
+KP_PROPERTY(RepairCostMultiplier, Editable)
+KP_END_STRUCT()
+
 namespace
 {
-// One row of the vehicle table: the class asset, the type whose class stands in when it is missing
-// (none: the base class) and the price.
-struct FTruckYardVehicleRow
-{
-    EVehicleType Type;
-    const TCHAR* Asset;
-    bool bFallsBackToType;
-    EVehicleType FallbackType;
-    float Price;
-};
+const TCHAR* const TruckYardVehiclesTable = TEXT("DT_TruckYardVehicles");
 
-const TArray<FTruckYardVehicleRow>& TruckYardVehicleTable()
+// The vehicle table's rows, in the file's order (the file is read once).
+TArray<FTruckYardVehicleRow> TruckYardVehicleTable()
 {
-    using E = EVehicleType;
-    static const TArray<FTruckYardVehicleRow> Table = {
-        {E::StarterCollectionTruck, TEXT("BP_Van_StarterVan"), false, E::StarterCollectionTruck, 0.f},
-        {E::MediumRecyclingTruck, TEXT("BP_Truck_Recycle"), false, E::StarterCollectionTruck, 25000.f},
-        {E::RoadSweeper, TEXT("BP_Van_RoadSweeper"), false, E::StarterCollectionTruck, 40000.f},
-        {E::HazardousWasteVehicle, TEXT("BP_Truck_Hazardous"), false, E::StarterCollectionTruck, 60000.f},
-        {E::HeavyIndustrialHauler, TEXT("BP_Truck_Hauler"), false, E::StarterCollectionTruck, 70000.f},
-        {E::SorvoTruck, TEXT("BP_Truck_Sorvo"), false, E::StarterCollectionTruck, 20000.f},
-        {E::ElectricVan, TEXT("BP_Van_Electric"), true, E::StarterCollectionTruck, 28000.f},
-        {E::ElectricSorvoTruck, TEXT("BP_Truck_ElectricSorvo"), true, E::SorvoTruck, 45000.f},
-        {E::ElectricHauler, TEXT("BP_Truck_ElectricHauler"), false, E::StarterCollectionTruck, 110000.f},
-        {E::ElectricSweeper, TEXT("BP_Van_ElectricSweeper"), true, E::RoadSweeper, 32000.f},
-        {E::ScrapyardCrane, TEXT("BP_Truck_ScrapCrane"), false, E::StarterCollectionTruck, 75000.f},
-        {E::FrontLoader, TEXT("BP_Truck_FrontLoader"), true, E::SorvoTruck, 65000.f},
-        {E::SmallContainerHauler, TEXT("BP_Truck_SmallHauler"), false, E::StarterCollectionTruck, 22000.f},
-        {E::LargeContainerHauler, TEXT("BP_Truck_LargeHauler"), false, E::StarterCollectionTruck, 55000.f},
-        {E::ScrapVan, TEXT("BP_Van_ScrapVan"), true, E::StarterCollectionTruck, 16000.f},
-        {E::FoodCaddyVan, TEXT("BP_Van_FoodCaddy"), true, E::StarterCollectionTruck, 12000.f},
-        {E::WEEEVan, TEXT("BP_Van_WEEE"), true, E::StarterCollectionTruck, 18000.f},
-        {E::KerbsideSortVan, TEXT("BP_Van_KerbsideSort"), true, E::ScrapVan, 19000.f},
-        {E::GardenTimberTruck, TEXT("BP_Truck_GardenTimber"), true, E::SorvoTruck, 24000.f},
-        {E::RefuseFoodPodTruck, TEXT("BP_Truck_FoodPod"), true, E::SorvoTruck, 32000.f},
-        {E::CommercialRecyclingLoader, TEXT("BP_Truck_FrontLoader_Recycling"), true, E::FrontLoader, 60000.f},
-        {E::CageTipper, TEXT("BP_CageTipperTruck"), true, E::ScrapVan, 60000.f},
-        {E::Gritter, TEXT("BP_Truck_Gritter"), false, E::StarterCollectionTruck, 48000.f},
-        {E::SnowPlough, TEXT("BP_Truck_SnowPlough"), false, E::StarterCollectionTruck, 52000.f},
-    };
-    return Table;
+    return FSettingsTable::Read<FTruckYardVehicleRow>(
+        TruckYardVehiclesTable, "Type", [](const FTruckYardVehicleRow& Row) {
+            if (Row.Asset.IsEmpty())
+                return FString(TEXT("Asset: no class asset"));
+            if (Row.Asset.Contains(TEXT("/")) || Row.Asset.Contains(TEXT(".")))
+                return FString(TEXT("Asset: a name under /Game/Blueprints/Vans/, without a path"));
+            return FString();
+        });
 }
 
-FString TruckYardClassPath(const TCHAR* Asset)
+FString TruckYardClassPath(const FString& Asset)
 {
     // A path without a dot names the asset's class: "<path>.<asset>_C".
-    return FString::Printf(TEXT("/Game/Blueprints/Vans/%s.%s_C"), Asset, Asset);
+    return FString::Printf(TEXT("/Game/Blueprints/Vans/%s.%s_C"), *Asset, *Asset);
 }
 
-const FSettingsTable::FRegistrar GTruckYardTiersTable(TEXT("DT_TruckYardTiers"), [] { GetDefault<UTruckYardSettings>(); });
+const FSettingsTable::FRegistrar GTruckYardTables({TEXT("DT_TruckYardTiers"), TruckYardVehiclesTable},
+                                                  [] { GetDefault<UTruckYardSettings>(); });
 } // namespace
 
 TArray<TPair<EVehicleType, UClass*>> UTruckYardSettings::ResolveVehicleClasses(
@@ -79,7 +62,7 @@ TArray<TPair<EVehicleType, UClass*>> UTruckYardSettings::ResolveVehicleClasses(
     auto AsVehicleClass = [](UClass* Class) -> UClass* {
         return Class && Class->IsChildOf(ASorvoVanPawn::StaticClass()) ? Class : nullptr;
     };
-    UClass* Base = AsVehicleClass(Finder(TruckYardClassPath(TEXT("BP_Truck_Sorvo"))));
+    UClass* Base = AsVehicleClass(Finder(TruckYardClassPath(FString(TEXT("BP_Truck_Sorvo")))));
     if (!Base)
         Base = ASorvoVanPawn::StaticClass();
 
@@ -114,14 +97,15 @@ UTruckYardSettings::UTruckYardSettings()
     for (const TPair<EVehicleType, UClass*>& Entry : ResolvedClasses)
         VehicleClassByType.Add(Entry.Key, TSubclassOf<ASorvoVanPawn>(Entry.Value));
 
+    // The vehicles (class asset, price, condition, repair multiplier) live in Content/Data
+    // (DT_TruckYardVehicles); a type keeps a repair multiplier only where its row lists one.
     for (const FTruckYardVehicleRow& Row : TruckYardVehicleTable())
     {
         BasePurchasePriceByType.Add(Row.Type, Row.Price);
-        BaseMaxConditionByType.Add(Row.Type, 100.f);
+        BaseMaxConditionByType.Add(Row.Type, Row.MaxCondition);
+        if (Row.RepairCostMultiplier != 1.f)
+            RepairCostMultiplierByType.Add(Row.Type, Row.RepairCostMultiplier);
     }
-    RepairCostMultiplierByType.Add(EVehicleType::CageTipper, 1.5f);
-    RepairCostMultiplierByType.Add(EVehicleType::Gritter, 1.25f);
-    RepairCostMultiplierByType.Add(EVehicleType::SnowPlough, 1.3f);
     TrailerPriceByType.Add(ETrailerType::HeavyIndustrial, 30000.f);
     TrailerTypeByVehicleType.Add(EVehicleType::HeavyIndustrialHauler, ETrailerType::HeavyIndustrial);
 }

@@ -12,6 +12,22 @@
 
 class UTexture2D;
 
+// One row of the vehicle table (Content/Data/DT_TruckYardVehicles): the type's class asset under
+// "/Game/Blueprints/Vans/", the type whose class stands in when the asset is missing (without one, the
+// base class), the price, the condition of a new one and the repair multiplier (1: none listed).
+struct FTruckYardVehicleRow
+{
+    KP_STRUCT(FTruckYardVehicleRow)
+
+    EVehicleType Type = EVehicleType::StarterCollectionTruck;
+    FString Asset;
+    bool bFallsBackToType = false;
+    EVehicleType FallbackType = EVehicleType::StarterCollectionTruck;
+    float Price = 0.f;
+    float MaxCondition = 100.f;
+    float RepairCostMultiplier = 1.f;
+};
+
 class UTruckYardSettings : public UDeveloperSettings
 {
     KP_CLASS(UTruckYardSettings, UDeveloperSettings)

@@ -1,5 +1,7 @@
 #include "Kelpmoor/Economy/WasteEconomySettings.h"
 
+#include "Engine/Framework/SettingsTable.h"
+
 KP_BEGIN_CLASS(UWasteEconomySettings)
 KP_PROPERTY(BaseValuesPerTon, Editable)
 KP_PROPERTY(DailyDemandVolatility, Editable)
@@ -25,81 +27,24 @@ KP_PROPERTY(ContainerFullBonusReputation, Editable)
 KP_PROPERTY(DayLengthRealSeconds, Editable)
 KP_END_CLASS()
 
-namespace {
-FMarketEventDefinition WasteEconomyEvent(const TCHAR* Name, std::initializer_list<const TCHAR*> Ids, float Demand,
-                                         int32 Days)
-{
-    FMarketEventDefinition Event;
-    Event.EventName = Name;
-    for (const TCHAR* Id : Ids)
-        Event.AffectedCommodityIds.Add(FName(Id));
-    Event.DemandMultiplier = Demand;
-    Event.DurationDays = Days;
-    return Event;
-}
+KP_BEGIN_STRUCT(FCommodityValueRow)
+KP_PROPERTY(CommodityId, Editable)
+KP_PROPERTY(ValuePerTon, Editable)
+KP_END_STRUCT()
 
-FSeasonalDemandModifier WasteEconomySeason(std::initializer_list<const TCHAR*> Ids, int32 Month, float Demand)
-{
-    FSeasonalDemandModifier Modifier;
-    for (const TCHAR* Id : Ids)
-        Modifier.AffectedCommodityIds.Add(FName(Id));
-    Modifier.Month = Month;
-    Modifier.DemandMultiplier = Demand;
-    return Modifier;
-}
+namespace {
+const FSettingsTable::FRegistrar GWasteEconomyTables({TEXT("DT_CommodityValues"), TEXT("DT_MarketEvents"),
+                                                      TEXT("DT_SeasonalDemand")},
+                                                     [] { GetDefault<UWasteEconomySettings>(); });
 } // namespace
 
 UWasteEconomySettings::UWasteEconomySettings()
 {
-    const struct
-    {
-        const TCHAR* Id;
-        float Value;
-    } Values[] = {
-        {TEXT("Waste.MixedWaste"), 300.f},
-        {TEXT("Waste.Glass"), 25.f},
-        {TEXT("Waste.Plastic"), 50.f},
-        {TEXT("Waste.Cardboard"), 30.f},
-        {TEXT("Waste.Metal"), 90.f},
-        {TEXT("Waste.GreenWaste"), 8.f},
-        {TEXT("Waste.ConstructionWaste"), 12.f},
-        {TEXT("Waste.ElectronicWaste"), 110.f},
-        {TEXT("Waste.HazardousWaste"), 0.f},
-        {TEXT("Waste.WoodWaste"), 15.f},
-        {TEXT("Waste.ChemicalWaste"), 0.f},
-        {TEXT("Waste.ToxicWaste"), 0.f},
-        {TEXT("Waste.RadioactiveWaste"), 0.f},
-        {TEXT("Waste.Textiles"), 150.f},
-        {TEXT("Waste.Recycling"), 400.f},
-        {TEXT("Waste.FoodWaste"), 10.f},
-        {TEXT("Material.RecycledGlass"), 300.f},
-        {TEXT("Material.RecycledPaper"), 450.f},
-        {TEXT("Material.RefinedMetal"), 220.f},
-        {TEXT("Material.RecycledPlastic"), 700.f},
-        {TEXT("Material.Copper"), 4800.f},
-        {TEXT("Material.Aluminium"), 1000.f},
-        {TEXT("Material.Rubber"), 150.f},
-        {TEXT("Material.Aggregate"), 20.f},
-        {TEXT("Material.Timber"), 140.f},
-        {TEXT("Material.WoodChips"), 45.f},
-    };
-    for (const auto& Entry : Values)
-    {
-        BaseValuesPerTon.Add(FName(Entry.Id), Entry.Value);
-    }
-    MarketEvents.Add(
-        WasteEconomyEvent(TEXT("Factory Shutdown"), {TEXT("Waste.Metal"), TEXT("Material.RefinedMetal")}, 0.6f, 3));
-    MarketEvents.Add(WasteEconomyEvent(TEXT("Plastic Shortage"),
-                                       {TEXT("Waste.Plastic"), TEXT("Material.RecycledPlastic")}, 1.6f, 4));
-    MarketEvents.Add(
-        WasteEconomyEvent(TEXT("Construction Boom"), {TEXT("Waste.ConstructionWaste"), TEXT("Waste.Metal")}, 1.4f, 5));
-    MarketEvents.Add(WasteEconomyEvent(TEXT("Export Demand Spike"),
-                                       {TEXT("Waste.Cardboard"), TEXT("Material.RecycledPaper")}, 1.5f, 3));
-    MarketEvents.Add(
-        WasteEconomyEvent(TEXT("Recycling Grant"), {TEXT("Waste.Glass"), TEXT("Material.RecycledGlass")}, 1.3f, 4));
-    MarketEvents.Add(WasteEconomyEvent(TEXT("Trade Restrictions"), {TEXT("Waste.ElectronicWaste")}, 0.5f, 5));
-    SeasonalModifiers.Add(WasteEconomySeason({TEXT("Waste.Cardboard"), TEXT("Material.RecycledPaper")}, 11, 1.3f));
-    SeasonalModifiers.Add(WasteEconomySeason({TEXT("Waste.Cardboard"), TEXT("Material.RecycledPaper")}, 12, 1.5f));
-    SeasonalModifiers.Add(WasteEconomySeason({TEXT("Waste.GreenWaste")}, 4, 1.4f));
-    SeasonalModifiers.Add(WasteEconomySeason({TEXT("Waste.GreenWaste")}, 6, 1.5f));
+    // The commodities' base values, the market events and the seasonal demand live in Content/Data
+    // (DT_CommodityValues, DT_MarketEvents, DT_SeasonalDemand).
+    for (const FCommodityValueRow& Row :
+         FSettingsTable::Read<FCommodityValueRow>(TEXT("DT_CommodityValues"), "CommodityId"))
+        BaseValuesPerTon.Add(Row.CommodityId, Row.ValuePerTon);
+    MarketEvents = FSettingsTable::Read<FMarketEventDefinition>(TEXT("DT_MarketEvents"), "EventName");
+    SeasonalModifiers = FSettingsTable::Read<FSeasonalDemandModifier>(TEXT("DT_SeasonalDemand"));
 }

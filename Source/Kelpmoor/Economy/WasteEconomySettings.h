@@ -4,6 +4,15 @@
 #include "Engine/Core/Map.h"
 #include "Kelpmoor/Types/MarketRecords.h"
 
+// A commodity's base value per tonne, a row of Content/Data/DT_CommodityValues.
+struct FCommodityValueRow
+{
+    KP_STRUCT(FCommodityValueRow)
+
+    FName CommodityId;
+    float ValuePerTon = 0.f;
+};
+
 class UWasteEconomySettings : public UDeveloperSettings
 {
     KP_CLASS(UWasteEconomySettings, UDeveloperSettings)

@@ -30,9 +30,8 @@ KP_PROPERTY(StampVolume, Editable)
 KP_END_CLASS()
 
 namespace {
-const FSettingsTable::FRegistrar GMilestonesTable(TEXT("DT_Milestones"), [] { GetDefault<UMilestoneSettings>(); });
-const FSettingsTable::FRegistrar GCountMilestonesTable(TEXT("DT_CountMilestones"),
-                                                       [] { GetDefault<UMilestoneSettings>(); });
+const FSettingsTable::FRegistrar GMilestoneTables({TEXT("DT_Milestones"), TEXT("DT_CountMilestones")},
+                                                  [] { GetDefault<UMilestoneSettings>(); });
 } // namespace
 
 UMilestoneSettings::UMilestoneSettings()

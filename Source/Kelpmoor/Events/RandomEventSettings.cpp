@@ -90,10 +90,8 @@ const FClearanceSiteProfile* URandomEventSettings::FindClearanceSite(EClearanceS
 }
 
 namespace {
-const FSettingsTable::FRegistrar GRandomEventsTable(TEXT("DT_RandomEvents"),
+const FSettingsTable::FRegistrar GRandomEventTables({TEXT("DT_RandomEvents"), TEXT("DT_ClearanceSites")},
                                                     [] { GetDefault<URandomEventSettings>(); });
-const FSettingsTable::FRegistrar GClearanceSitesTable(TEXT("DT_ClearanceSites"),
-                                                      [] { GetDefault<URandomEventSettings>(); });
 } // namespace
 
 URandomEventSettings::URandomEventSettings()

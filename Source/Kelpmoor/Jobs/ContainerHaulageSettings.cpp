@@ -40,11 +40,21 @@ KP_PROPERTY(RequestDurationDaysMin, Editable)
 KP_PROPERTY(RequestDurationDaysMax, Editable)
 KP_END_CLASS()
 
+KP_BEGIN_STRUCT(FHaulWasteValueRow)
+KP_PROPERTY(WasteType, Editable)
+KP_PROPERTY(ValuePerTon, Editable)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FHaulWasteUnlockRow)
+KP_PROPERTY(WasteType, Editable)
+KP_PROPERTY(Level, Editable)
+KP_END_STRUCT()
+
 namespace
 {
-const FSettingsTable::FRegistrar GHaulageDestinationsTable(TEXT("DT_HaulageDestinations"),
-                                                           [] { GetDefault<UContainerHaulageSettings>(); });
-const FSettingsTable::FRegistrar GHaulTrucksTable(TEXT("DT_HaulTrucks"), [] { GetDefault<UContainerHaulageSettings>(); });
+const FSettingsTable::FRegistrar GContainerHaulageTables({TEXT("DT_HaulageDestinations"), TEXT("DT_HaulTrucks"),
+                                                          TEXT("DT_HaulWasteValues"), TEXT("DT_HaulWasteUnlockLevels")},
+                                                         [] { GetDefault<UContainerHaulageSettings>(); });
 
 FBorrowedHaulerProfile HaulageLentTruck(EVehicleType Type, float Front, float Rear, float HalfWidth)
 {
@@ -59,20 +69,18 @@ FBorrowedHaulerProfile HaulageLentTruck(EVehicleType Type, float Front, float Re
 
 UContainerHaulageSettings::UContainerHaulageSettings()
 {
-    using W = EWasteType;
     // The destinations and the haulage trucks live in Content/Data (DT_HaulageDestinations, DT_HaulTrucks).
     DestinationProfiles = FSettingsTable::Read<FHaulDestinationProfile>(TEXT("DT_HaulageDestinations"), "Type");
     HaulTruckProfiles = FSettingsTable::Read<FHaulTruckProfile>(TEXT("DT_HaulTrucks"), "VehicleType");
 
-    HaulValuePerTon = {{W::MixedWaste, 10.f},      {W::Glass, 40.f},        {W::Plastic, 55.f},
-                       {W::Cardboard, 30.f},       {W::Metal, 100.f},       {W::GreenWaste, 10.f},
-                       {W::ConstructionWaste, 15.f}, {W::ElectronicWaste, 180.f}, {W::HazardousWaste, 20.f},
-                       {W::Recycling, 60.f},       {W::FoodWaste, 8.f},     {W::WoodWaste, 12.f},
-                       {W::ChemicalWaste, 20.f},   {W::ToxicWaste, 20.f},   {W::RadioactiveWaste, 20.f},
-                       {W::Textiles, 90.f}};
-    WasteTypeUnlockLevel = {{W::Plastic, 2},        {W::Metal, 3},          {W::ConstructionWaste, 3},
-                            {W::WoodWaste, 3},      {W::ElectronicWaste, 6}, {W::HazardousWaste, 8},
-                            {W::ChemicalWaste, 8},  {W::ToxicWaste, 10},     {W::RadioactiveWaste, 15}};
+    // The waste types' values per tonne and unlock levels live in Content/Data (DT_HaulWasteValues,
+    // DT_HaulWasteUnlockLevels).
+    for (const FHaulWasteValueRow& Row :
+         FSettingsTable::Read<FHaulWasteValueRow>(TEXT("DT_HaulWasteValues"), "WasteType"))
+        HaulValuePerTon.Add(Row.WasteType, Row.ValuePerTon);
+    for (const FHaulWasteUnlockRow& Row :
+         FSettingsTable::Read<FHaulWasteUnlockRow>(TEXT("DT_HaulWasteUnlockLevels"), "WasteType"))
+        WasteTypeUnlockLevel.Add(Row.WasteType, Row.Level);
 
     BorrowedSmallHauler = HaulageLentTruck(EVehicleType::SmallContainerHauler, 700.f, 700.f, 270.f);
     BorrowedLargeHauler = HaulageLentTruck(EVehicleType::LargeContainerHauler, 760.f, 1950.f, 280.f);

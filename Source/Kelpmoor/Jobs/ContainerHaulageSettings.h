@@ -5,6 +5,24 @@
 #include "Kelpmoor/Types/HaulageRecords.h"
 #include "Kelpmoor/Types/WasteType.h"
 
+// A waste type's material value per tonne, a row of Content/Data/DT_HaulWasteValues.
+struct FHaulWasteValueRow
+{
+    KP_STRUCT(FHaulWasteValueRow)
+
+    EWasteType WasteType = EWasteType::MixedWaste;
+    float ValuePerTon = 10.f;
+};
+
+// The level a waste type sells from, a row of Content/Data/DT_HaulWasteUnlockLevels.
+struct FHaulWasteUnlockRow
+{
+    KP_STRUCT(FHaulWasteUnlockRow)
+
+    EWasteType WasteType = EWasteType::MixedWaste;
+    int32 Level = 1;
+};
+
 class UContainerHaulageSettings : public UDeveloperSettings
 {
     KP_CLASS(UContainerHaulageSettings, UDeveloperSettings)

@@ -67,25 +67,11 @@ AProductionFactory::AProductionFactory()
     BoardPostR =
         ProductionFactoryBoardCube(this, TEXT("BoardPostR"), FVector(18.0, 18.0, 520.0), FVector(0.0, 378.0, 260.0));
 
-    const TCHAR* const Lines[3] = {TEXT("Title"), TEXT("Status"), TEXT("Detail")};
-    const float Sizes[3] = {62.f, 40.f, 30.f};
-    const double Heights[3] = {460.0, 380.0, 315.0};
-    for (int32 Side = 0; Side < 2; ++Side)
-    {
-        for (int32 Line = 0; Line < 3; ++Line)
-        {
-            const FString Name = FString::Printf(TEXT("%s%s"), Lines[Line], Side == 0 ? TEXT("Front") : TEXT("Back"));
-            UTextRenderComponent* Text = CreateDefaultSubobject<UTextRenderComponent>(FName(*Name));
-            Text->SetupAttachment(GetRootComponent());
-            Text->SetWorldSize(Sizes[Line]);
-            Text->SetHorizontalAlignment(EHTA_Center);
-            Text->SetVerticalAlignment(EVRTA_TextCenter);
-            Text->SetCollisionEnabled(ECollisionEnabled::NoCollision);
-            Text->SetRelativeLocation(FVector(Side == 0 ? 8.5 : -8.5, 0.0, Heights[Line]));
-            Text->SetRelativeRotation(FRotator(0.0, Side == 0 ? 0.0 : 180.0, 0.0));
-            BoardText.Add(Text);
-        }
-    }
+    BoardText =
+        CreateSiteBoardTexts(this, {{62.f, 40.f, 30.f}, {460.0, 380.0, 315.0}, 8.5}, [](int32 Side, int32 Line) {
+            const TCHAR* const Lines[3] = {TEXT("Title"), TEXT("Status"), TEXT("Detail")};
+            return FString::Printf(TEXT("%s%s"), Lines[Line], Side == 0 ? TEXT("Front") : TEXT("Back"));
+        });
 
     StatusLight = CreateDefaultSubobject<UPointLightComponent>(FName(TEXT("StatusLight")));
     StatusLight->SetupAttachment(GetRootComponent());
@@ -221,6 +207,37 @@ void WriteSiteBoardLines(const TArray<UTextRenderComponent*>& Board, const FStri
     }
 }
 
+TArray<UTextRenderComponent*> CreateSiteBoardTexts(AActor* Owner, const FSiteBoardLayout& Layout,
+                                                   FString (*Name)(int32 Side, int32 Line))
+{
+    TArray<UTextRenderComponent*> Board;
+    for (int32 Side = 0; Side < 2; ++Side)
+    {
+        for (int32 Line = 0; Line < 3; ++Line)
+        {
+            UTextRenderComponent* Text = Owner->CreateDefaultSubobject<UTextRenderComponent>(FName(*Name(Side, Line)));
+            Text->SetupAttachment(Owner->GetRootComponent());
+            Text->SetWorldSize(Layout.Sizes[Line]);
+            Text->SetHorizontalAlignment(EHTA_Center);
+            Text->SetVerticalAlignment(EVRTA_TextCenter);
+            Text->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+            Text->SetRelativeLocation(
+                FVector(Side == 0 ? Layout.FaceOffsetCm : -Layout.FaceOffsetCm, 0.0, Layout.Heights[Line]));
+            Text->SetRelativeRotation(FRotator(0.0, Side == 0 ? 0.0 : 180.0, 0.0));
+            Board.Add(Text);
+        }
+    }
+    return Board;
+}
+
+FString DescribeSiteBoardFront(const TArray<UTextRenderComponent*>& Board)
+{
+    TArray<FString> Lines;
+    for (int32 Index = 0; Index < 3 && Index < Board.Num(); ++Index)
+        Lines.Add(Board[Index] ? Board[Index]->Text.ToString() : FString());
+    return FString::Join(Lines, TEXT(" | "));
+}
+
 void AProductionFactory::SetBoardLines(const FString& Title, const FString& Status, const FLinearColor& Colour)
 {
     FString StatusLine = Status;
@@ -234,8 +251,5 @@ void AProductionFactory::SetBoardLines(const FString& Title, const FString& Stat
 
 FString AProductionFactory::DescribeBoard() const
 {
-    TArray<FString> Lines;
-    for (int32 Index = 0; Index < 3 && Index < BoardText.Num(); ++Index)
-        Lines.Add(BoardText[Index] ? BoardText[Index]->Text.ToString() : FString());
-    return FString::Join(Lines, TEXT(" | "));
+    return DescribeSiteBoardFront(BoardText);
 }

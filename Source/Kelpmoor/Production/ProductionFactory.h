@@ -6,6 +6,7 @@
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Framework/Actor.h"
 
+class AActor;
 class UPointLightComponent;
 class UStaticMeshComponent;
 class UTextRenderComponent;
@@ -15,6 +16,24 @@ class UTextRenderComponent;
 void WriteSiteBoardLines(const TArray<UTextRenderComponent*>& Board, const FString& Title, const FString& Status,
                          int32 StatusChars, const FColor& StatusColour, const FString& Detail, int32 DetailChars,
                          const FColor& DetailColour);
+
+// Where a site board's three lines stand: their text sizes and heights, and how far before the panel's
+// middle each side's texts stand, cm.
+struct FSiteBoardLayout
+{
+    float Sizes[3];
+    double Heights[3];
+    double FaceOffsetCm;
+};
+
+// Makes the six texts of a double-sided site board on Owner (front title, status, detail, then the back's,
+// turned round), centred and without collision; Name names each text's component by side (0 the front)
+// and line.
+TArray<UTextRenderComponent*> CreateSiteBoardTexts(AActor* Owner, const FSiteBoardLayout& Layout,
+                                                   FString (*Name)(int32 Side, int32 Line));
+
+// The front side's three lines, " | " between them.
+FString DescribeSiteBoardFront(const TArray<UTextRenderComponent*>& Board);
 
 class AProductionFactory : public AActor
 {

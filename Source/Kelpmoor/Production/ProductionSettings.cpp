@@ -46,20 +46,11 @@ KP_PROPERTY(SaveIntervalSeconds, Editable)
 KP_END_CLASS()
 
 namespace {
-const FSettingsTable::FRegistrar GProductionResourcesTable(TEXT("DT_ProductionResources"),
-                                   [] { GetDefault<UProductionSettings>(); });
-const FSettingsTable::FRegistrar GSortingYieldsTable(TEXT("DT_SortingYields"),
-                                   [] { GetDefault<UProductionSettings>(); });
-const FSettingsTable::FRegistrar GItemBreakdownsTable(TEXT("DT_ItemBreakdowns"),
-                                   [] { GetDefault<UProductionSettings>(); });
-const FSettingsTable::FRegistrar GProductionSitesTable(TEXT("DT_ProductionSites"),
-                                   [] { GetDefault<UProductionSettings>(); });
-const FSettingsTable::FRegistrar GProductionRecipesTable(TEXT("DT_ProductionRecipes"),
-                                   [] { GetDefault<UProductionSettings>(); });
-const FSettingsTable::FRegistrar GProductionBuyersTable(TEXT("DT_ProductionBuyers"),
-                                   [] { GetDefault<UProductionSettings>(); });
-const FSettingsTable::FRegistrar GRebuildProjectsTable(TEXT("DT_RebuildProjects"),
-                                   [] { GetDefault<UProductionSettings>(); });
+const FSettingsTable::FRegistrar GProductionTables({TEXT("DT_ProductionResources"), TEXT("DT_SortingYields"),
+                                                    TEXT("DT_ItemBreakdowns"), TEXT("DT_ProductionSites"),
+                                                    TEXT("DT_ProductionRecipes"), TEXT("DT_ProductionBuyers"),
+                                                    TEXT("DT_RebuildProjects")},
+                                                   [] { GetDefault<UProductionSettings>(); });
 
 // Culture-aware number with grouping and at most MaxFraction digits (half to even).
 FString ProductionAmountNumber(float Value, int32 MaxFraction)

@@ -64,24 +64,10 @@ ARebuildSite::ARebuildSite()
     BoardPanel->SetRelativeLocation(FVector(0.0, 0.0, 180.0));
     BoardPanel->SetCollisionEnabled(ECollisionEnabled::NoCollision);
 
-    const float Sizes[3] = {46.f, 30.f, 26.f};
-    const double Heights[3] = {250.0, 185.0, 120.0};
-    for (int32 Side = 0; Side < 2; ++Side)
-    {
-        for (int32 Line = 0; Line < 3; ++Line)
-        {
-            const FString Name = FString::Printf(TEXT("Board%s%d"), Side == 0 ? TEXT("Front") : TEXT("Back"), Line);
-            UTextRenderComponent* Text = CreateDefaultSubobject<UTextRenderComponent>(FName(*Name));
-            Text->SetupAttachment(GetRootComponent());
-            Text->SetWorldSize(Sizes[Line]);
-            Text->SetHorizontalAlignment(EHTA_Center);
-            Text->SetVerticalAlignment(EVRTA_TextCenter);
-            Text->SetCollisionEnabled(ECollisionEnabled::NoCollision);
-            Text->SetRelativeLocation(FVector(Side == 0 ? 7.5 : -7.5, 0.0, Heights[Line]));
-            Text->SetRelativeRotation(FRotator(0.0, Side == 0 ? 0.0 : 180.0, 0.0));
-            BoardText.Add(Text);
-        }
-    }
+    BoardText =
+        CreateSiteBoardTexts(this, {{46.f, 30.f, 26.f}, {250.0, 185.0, 120.0}, 7.5}, [](int32 Side, int32 Line) {
+            return FString::Printf(TEXT("Board%s%d"), Side == 0 ? TEXT("Front") : TEXT("Back"), Line);
+        });
 }
 
 void ARebuildSite::OnConstruction(const FTransform& Transform)
@@ -197,8 +183,5 @@ FString ARebuildSite::DescribeBoard() const
 {
     if (BoardText.Num() < 3 || !BoardText[0] || !BoardText[0]->IsVisible())
         return TEXT("(hidden)");
-    TArray<FString> Lines;
-    for (int32 Index = 0; Index < 3; ++Index)
-        Lines.Add(BoardText[Index] ? BoardText[Index]->Text.ToString() : FString());
-    return FString::Join(Lines, TEXT(" | "));
+    return DescribeSiteBoardFront(BoardText);
 }

@@ -10,6 +10,15 @@
 
 class UStaticMesh;
 
+// The backdrop theme of a region, a row of Content/Data/DT_RegionBackdrops.
+struct FRegionBackdropRow
+{
+    KP_STRUCT(FRegionBackdropRow)
+
+    FName RegionId;
+    FName ThemeId;
+};
+
 class URegionBoundarySettings : public UDeveloperSettings
 {
     KP_CLASS(URegionBoundarySettings, UDeveloperSettings)

@@ -23,8 +23,8 @@ KP_END_CLASS()
 
 namespace
 {
-const FSettingsTable::FRegistrar GRegionsTable(TEXT("DT_Regions"), [] { GetDefault<URegionSettings>(); });
-const FSettingsTable::FRegistrar GRegionFeaturesTable(TEXT("DT_RegionFeatures"), [] { GetDefault<URegionSettings>(); });
+const FSettingsTable::FRegistrar GRegionTables({TEXT("DT_Regions"), TEXT("DT_RegionFeatures")},
+                                               [] { GetDefault<URegionSettings>(); });
 } // namespace
 
 URegionSettings::URegionSettings()
@@ -42,6 +42,14 @@ URegionSettings::URegionSettings()
     DestinationFeatureGates.Add(EHaulageDestinationType::Port, FName(TEXT("Ops.ExportLogistics")));
     DestinationFeatureGates.Add(EHaulageDestinationType::TrainDepot, FName(TEXT("Ops.ExportLogistics")));
     DestinationFeatureGates.Add(EHaulageDestinationType::Spaceport, FName(TEXT("Ops.LargeScaleManufacturing")));
+}
+
+FString URegionSettings::CheckRegionReference(const TCHAR* Field, FName RegionId)
+{
+    const URegionSettings* Regions = GetDefault<URegionSettings>();
+    return Regions && Regions->FindRegion(RegionId)
+               ? FString()
+               : FString::Printf("%s: no region is named \"%s\"", *FString(Field), *RegionId.ToString());
 }
 
 const FRegionDefinition* URegionSettings::FindRegion(FName RegionId) const

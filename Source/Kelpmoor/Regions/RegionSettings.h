@@ -38,6 +38,9 @@ public:
     float TravelFee = 0.f;
 
     const FRegionDefinition* FindRegion(FName RegionId) const;
+    // A table row's check of a region reference: empty when the default catalogue has the region, else
+    // "<Field>: no region is named "<id>"".
+    static FString CheckRegionReference(const TCHAR* Field, FName RegionId);
     const FRegionFeature* FindFeature(FName Tag) const;
     const FRegionRestorationProject* FindProject(FName ProjectId, const FRegionDefinition** OutRegion = nullptr) const;
     // Null for None.

@@ -2,6 +2,7 @@
 
 #include "Engine/Audio/SoundBase.h"
 #include "Engine/Core/Text.h"
+#include "Engine/Framework/SettingsTable.h"
 
 KP_BEGIN_CLASS(UWeighbridgeSettings)
 KP_PROPERTY(WeightCategories, Editable)
@@ -25,18 +26,15 @@ KP_PROPERTY(OverchargeSound, Editable)
 KP_PROPERTY(FailureSound, Editable)
 KP_END_CLASS()
 
+namespace {
+const FSettingsTable::FRegistrar GWeighbridgeFeesTable(TEXT("DT_WeighbridgeFees"),
+                                                       [] { GetDefault<UWeighbridgeSettings>(); });
+} // namespace
+
 UWeighbridgeSettings::UWeighbridgeSettings()
 {
-    const float Rows[][2] = {{2000.f, 75.f},   {3000.f, 125.f},   {4000.f, 300.f},   {5000.f, 400.f},
-                             {6000.f, 500.f},  {7000.f, 650.f},   {8000.f, 800.f},   {10000.f, 1000.f},
-                             {12000.f, 1300.f}, {15000.f, 1700.f}, {20000.f, 2200.f}};
-    for (const auto& Row : Rows)
-    {
-        FWeighbridgeWeightCategory Category;
-        Category.UpToKg = Row[0];
-        Category.Fee = Row[1];
-        WeightCategories.Add(Category);
-    }
+    // The fee of each weight category lives in Content/Data (DT_WeighbridgeFees).
+    WeightCategories = FSettingsTable::Read<FWeighbridgeWeightCategory>(TEXT("DT_WeighbridgeFees"), "UpToKg");
     DigitTickSound = TSoftObjectPtr<USoundBase>(FSoftObjectPath(TEXT("/Game/SFX/Generated/WB_Tick.WB_Tick")));
     WeightSettleSound = TSoftObjectPtr<USoundBase>(FSoftObjectPath(TEXT("/Game/SFX/Generated/WB_Settle.WB_Settle")));
     FreeWeighInSound = TSoftObjectPtr<USoundBase>(FSoftObjectPath(TEXT("/Game/SFX/Generated/WB_Free.WB_Free")));

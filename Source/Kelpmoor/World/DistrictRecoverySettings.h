@@ -8,6 +8,15 @@
 
 class UMaterialParameterCollection;
 
+// The milestone a restoration project awards, a row of Content/Data/DT_ProjectMilestones.
+struct FProjectMilestoneRow
+{
+    KP_STRUCT(FProjectMilestoneRow)
+
+    FName ProjectId;
+    EMilestone Milestone = EMilestone::WaterRestored;
+};
+
 class UDistrictRecoverySettings : public UDeveloperSettings
 {
     KP_CLASS(UDistrictRecoverySettings, UDeveloperSettings)

@@ -1,5 +1,6 @@
 #include "Kelpmoor/World/TrafficSettings.h"
 
+#include "Engine/Framework/SettingsTable.h"
 #include "Kelpmoor/World/TrafficCar.h"
 
 KP_BEGIN_CLASS(UTrafficSettings)
@@ -20,14 +21,19 @@ KP_PROPERTY(MinSpawnSpacingCm, Editable)
 KP_PROPERTY(PlayerClearanceCm, Editable)
 KP_END_CLASS()
 
+KP_BEGIN_STRUCT(FTrafficCarRow)
+KP_PROPERTY(Class, Editable)
+KP_END_STRUCT()
+
+namespace {
+const FSettingsTable::FRegistrar GTrafficCarsTable(TEXT("DT_TrafficCars"), [] { GetDefault<UTrafficSettings>(); });
+} // namespace
+
 UTrafficSettings::UTrafficSettings()
 {
     RoadMeshKeywords = {TEXT("Road_Path")};
     JunctionMeshKeywords = {TEXT("Junction"), TEXT("CrossRoad"), TEXT("Roundabout")};
-    for (const TCHAR* Car :
-         {TEXT("Black_Sedan"), TEXT("Blue_Van"), TEXT("Brown_Hatchback"), TEXT("Brown_Sedan"), TEXT("DarkPink_Sedan"),
-          TEXT("Grey_Transit"), TEXT("Orange_Family"), TEXT("Red_Family"), TEXT("Red_Hatchback"),
-          TEXT("Silver_Hatchback"), TEXT("Silver_Hatchback2"), TEXT("White_Van"), TEXT("Yellow_Transit")})
-        SpawnClasses.Add(TSoftClassPtr<ATrafficCar>(
-            FSoftObjectPath(FString::Printf(TEXT("/Game/Blueprints/Traffic/BP_Car_%s.BP_Car_%s_C"), Car, Car))));
+    // The car classes live in Content/Data (DT_TrafficCars).
+    for (const FTrafficCarRow& Row : FSettingsTable::Read<FTrafficCarRow>(TEXT("DT_TrafficCars"), "Class"))
+        SpawnClasses.Add(Row.Class);
 }

@@ -6,6 +6,14 @@
 
 class ATrafficCar;
 
+// A car class the traffic spawns, a row of Content/Data/DT_TrafficCars.
+struct FTrafficCarRow
+{
+    KP_STRUCT(FTrafficCarRow)
+
+    TSoftClassPtr<ATrafficCar> Class;
+};
+
 class UTrafficSettings : public UDeveloperSettings
 {
     KP_CLASS(UTrafficSettings, UDeveloperSettings)

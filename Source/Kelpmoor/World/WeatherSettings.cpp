@@ -1,6 +1,7 @@
 #include "Kelpmoor/World/WeatherSettings.h"
 
 #include "Engine/Audio/SoundBase.h"
+#include "Engine/Framework/SettingsTable.h"
 #include "Engine/Render/MaterialParameterCollection.h"
 
 KP_BEGIN_CLASS(UWeatherSettings)
@@ -35,16 +36,8 @@ KP_PROPERTY(BinBlownOverSound, Editable)
 KP_END_CLASS()
 
 namespace {
-FWeatherProfile MakeProfile(EWeatherType Type, float Weight, float MinMinutes, float MaxMinutes, const TCHAR* Message)
-{
-    FWeatherProfile Profile;
-    Profile.Type = Type;
-    Profile.Weight = Weight;
-    Profile.MinMinutes = MinMinutes;
-    Profile.MaxMinutes = MaxMinutes;
-    Profile.ArrivalMessage = Message;
-    return Profile;
-}
+const FSettingsTable::FRegistrar GWeatherProfilesTable(TEXT("DT_WeatherProfiles"),
+                                                       [] { GetDefault<UWeatherSettings>(); });
 
 FSeasonWeatherOdds MakeOdds(float Clear, float Rain, float Fog, float HighWind, float Snow)
 {
@@ -60,19 +53,8 @@ FSeasonWeatherOdds MakeOdds(float Clear, float Rain, float Fog, float HighWind, 
 
 UWeatherSettings::UWeatherSettings()
 {
-    Profiles = {
-        MakeProfile(EWeatherType::Clear, 5.f, 6.f, 12.f, TEXT("The weather's clearing up.")),
-        MakeProfile(EWeatherType::Rain, 2.f, 3.f, 6.f, TEXT("Rain's coming in - roads are slippery, brake early.")),
-        MakeProfile(EWeatherType::Fog, 1.2f, 2.f, 4.f, TEXT("Fog's rolling in - visibility is poor.")),
-        MakeProfile(EWeatherType::HighWind, 1.3f, 2.f, 4.f, TEXT("High winds - watch out for bins blowing over.")),
-        MakeProfile(
-            EWeatherType::Storm, 0.45f, 2.5f, 4.5f,
-            TEXT("STORM WARNING: torrential rain and gales. Standing water on the roads, bins going over -- and "
-                 "a mess to clear when it passes.")),
-        MakeProfile(
-            EWeatherType::Snow, 4.f, 4.f, 9.f,
-            TEXT("Snow's falling -- the roads will turn white and slippery. Time for the gritters and ploughs.")),
-    };
+    // Each weather's odds, length and arrival message live in Content/Data (DT_WeatherProfiles).
+    Profiles = FSettingsTable::Read<FWeatherProfile>(TEXT("DT_WeatherProfiles"), "Type");
     SeasonalWeather = {
         MakeOdds(0.8f, 2.2f, 0.6f, 1.0f, 0.f),   // Spring
         MakeOdds(1.8f, 0.3f, 0.15f, 0.5f, 0.f),  // Summer

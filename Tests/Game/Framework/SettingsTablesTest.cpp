@@ -14,6 +14,7 @@
 #include "Engine/Object/Class.h"
 #include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Collection/WasteItemMeshSettings.h"
+#include "Kelpmoor/Economy/TruckYardSettings.h"
 #include "Kelpmoor/Jobs/ContractSettings.h"
 #include "Kelpmoor/Regions/RegionSettings.h"
 #include "Support/GameProcess.h"
@@ -149,6 +150,22 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("ProductionSettings"), TEXT("BuyerTypes"), 6},
         {TEXT("ProductionSettings"), TEXT("RebuildProjects"), 8},
         {TEXT("SkyTrafficSettings"), TEXT("AircraftTypes"), 3},
+        {TEXT("ScrapyardSettings"), TEXT("ItemTypes"), 29},
+        {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), 32},
+        {TEXT("WasteEconomySettings"), TEXT("MarketEvents"), 6},
+        {TEXT("WasteEconomySettings"), TEXT("SeasonalModifiers"), 4},
+        {TEXT("WasteAreaSettings"), TEXT("WasteTypeRefillProfiles"), 16},
+        {TEXT("WasteAreaSettings"), TEXT("CleanupContractProfiles"), 8},
+        {TEXT("RegionBoundarySettings"), TEXT("Themes"), 7},
+        {TEXT("RegionBoundarySettings"), TEXT("BlockerStyles"), 11},
+        {TEXT("RegionBoundarySettings"), TEXT("Crossings"), 7},
+        {TEXT("WeatherSettings"), TEXT("Profiles"), 6},
+        {TEXT("DaySummarySettings"), TEXT("GradeLines"), 6},
+        {TEXT("ContractSettings"), TEXT("ContractTemplates"), 16},
+        {TEXT("ContractSettings"), TEXT("Milestones"), 3},
+        {TEXT("DistrictRecoverySettings"), TEXT("Profiles"), 1},
+        {TEXT("WasteFacilitySettings"), TEXT("Facilities"), 38},
+        {TEXT("WasteFacilitySettings"), TEXT("WasteTypeRegions"), 16},
     };
     for (const auto& Case : Counts)
         EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
@@ -283,7 +300,8 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
          R"("TechExport")"},
         {TEXT("ProductionSettings"), TEXT("SortingYields"), TEXT("WasteType"), TEXT("Plastic"), TEXT("OutputsPerTonne"),
          R"([{"ResourceId":"Plastic","Amount":880}])"},
-        {TEXT("ProductionSettings"), TEXT("ItemBreakdowns"), TEXT("ItemId"), TEXT("Fridge"), TEXT("DepollutionFee"), "6"},
+        {TEXT("ProductionSettings"), TEXT("ItemBreakdowns"), TEXT("ItemId"), TEXT("Fridge"), TEXT("DepollutionFee"),
+         "6"},
         {TEXT("ProductionSettings"), TEXT("Sites"), TEXT("SiteId"), TEXT("DismantlingYard"), TEXT("PurchaseCost"),
          "85000"},
         {TEXT("ProductionSettings"), TEXT("Sites"), TEXT("SiteId"), TEXT("RecyclingCentre"), TEXT("AcceptedWasteTypes"),
@@ -297,6 +315,74 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("SkyTrafficSettings"), TEXT("AircraftTypes"), TEXT("Name"), TEXT("Helicopter"), TEXT("NoseDownDegrees"),
          "6"},
         {TEXT("SkyTrafficSettings"), TEXT("AircraftTypes"), TEXT("Name"), TEXT("Prop"), TEXT("bDaylightOnly"), "true"},
+        {TEXT("ScrapyardSettings"), TEXT("ItemTypes"), TEXT("Mesh"),
+         TEXT("/Game/Meshes/Scrapyard/SM_Scrap_FlatCar.SM_Scrap_FlatCar"), TEXT("WeightKg"), "350"},
+        {TEXT("ScrapyardSettings"), TEXT("ItemTypes"), TEXT("Mesh"),
+         TEXT("/Game/Meshes/ScrapItems/SM_ScrapItem_Safe_B.SM_ScrapItem_Safe_B"), TEXT("SpawnWeight"), "0.5"},
+        {TEXT("ScrapyardSettings"), TEXT("ItemTypes"), TEXT("Mesh"),
+         TEXT("/Game/Meshes/ScrapItems/SM_ScrapItem_CableReel_A.SM_ScrapItem_CableReel_A"), TEXT("WeightKg"), "90"},
+        {TEXT("WasteEconomySettings"), TEXT("MarketEvents"), TEXT("EventName"), TEXT("Trade Restrictions"),
+         TEXT("AffectedCommodityIds"), R"(["Waste.ElectronicWaste"])"},
+        {TEXT("WasteEconomySettings"), TEXT("MarketEvents"), TEXT("EventName"), TEXT("Construction Boom"),
+         TEXT("DemandMultiplier"), "1.4"},
+        {TEXT("WasteEconomySettings"), TEXT("MarketEvents"), TEXT("EventName"), TEXT("Construction Boom"),
+         TEXT("DurationDays"), "5"},
+        {TEXT("WasteAreaSettings"), TEXT("WasteTypeRefillProfiles"), TEXT("WasteType"), TEXT("RadioactiveWaste"),
+         TEXT("RefillFrequencyMultiplier"), "0.05"},
+        {TEXT("WasteAreaSettings"), TEXT("CleanupContractProfiles"), TEXT("Problem"), TEXT("SpecialistWasteClearance"),
+         TEXT("RewardCreditsPerTon"), "1200"},
+        {TEXT("WasteAreaSettings"), TEXT("CleanupContractProfiles"), TEXT("Problem"), TEXT("AreaCleanup"), TEXT("Tier"),
+         R"("Large")"},
+        {TEXT("WasteAreaSettings"), TEXT("CleanupContractProfiles"), TEXT("Problem"), TEXT("LitterCleanup"),
+         TEXT("ContractName"), R"("Litter Cleanup")"},
+        {TEXT("RegionBoundarySettings"), TEXT("Themes"), TEXT("ThemeId"), TEXT("Countryside"), TEXT("TileMeshes"),
+         R"(["/Game/Environment/Boundaries/Backdrop/SM_Backdrop_Countryside_A.SM_Backdrop_Countryside_A",
+             "/Game/Environment/Boundaries/Backdrop/SM_Backdrop_Countryside_B.SM_Backdrop_Countryside_B"])"},
+        {TEXT("RegionBoundarySettings"), TEXT("Themes"), TEXT("ThemeId"), TEXT("UrbanDecay"), TEXT("PerimeterMesh"),
+         R"("/Game/Environment/Boundaries/Perimeter/SM_Perimeter_ConcreteWall.SM_Perimeter_ConcreteWall")"},
+        {TEXT("RegionBoundarySettings"), TEXT("BlockerStyles"), TEXT("Type"), TEXT("Roadworks"), TEXT("OpenMesh"),
+         R"("")"},
+        {TEXT("RegionBoundarySettings"), TEXT("BlockerStyles"), TEXT("Type"), TEXT("CampusGate"), TEXT("Headline"),
+         R"({"Namespace":"RegionBoundary","Key":"CampusGateHeadline","Source":"RESTRICTED"})"},
+        {TEXT("WasteFacilitySettings"), TEXT("WasteTypeRegions"), TEXT("WasteType"), TEXT("HazardousWaste"),
+         TEXT("RegionId"), R"("UrbanDecayDistrict")"},
+        {TEXT("WasteFacilitySettings"), TEXT("Facilities"), TEXT("FacilityId"), TEXT("Port.WasteCentre.Specialist"),
+         TEXT("AcceptedWasteTypes"), R"(["HazardousWaste","ChemicalWaste","ElectronicWaste"])"},
+        {TEXT("WasteFacilitySettings"), TEXT("Facilities"), TEXT("FacilityId"), TEXT("Port.WasteCentre.Specialist"),
+         TEXT("RequiredFeature"), R"("Ops.HazardousWaste")"},
+        {TEXT("WasteFacilitySettings"), TEXT("Facilities"), TEXT("FacilityId"), TEXT("Mega.EnergyFromWaste"),
+         TEXT("OutputCommodityId"), R"("Material.Power")"},
+        {TEXT("WasteFacilitySettings"), TEXT("Facilities"), TEXT("FacilityId"), TEXT("Port.ExportTerminal"),
+         TEXT("Kind"), R"("ExportTerminal")"},
+        {TEXT("WasteFacilitySettings"), TEXT("Facilities"), TEXT("FacilityId"), TEXT("Industrial.MetalSmelter"),
+         TEXT("DisplayName"), R"("Ashcombe Metalworks - Scrap Bay")"},
+        {TEXT("DistrictRecoverySettings"), TEXT("Profiles"), TEXT("RegionId"), TEXT("UrbanDecayDistrict"),
+         TEXT("PowerProject"), R"("UD.PowerGrid")"},
+        {TEXT("DistrictRecoverySettings"), TEXT("Profiles"), TEXT("RegionId"), TEXT("UrbanDecayDistrict"),
+         TEXT("Recovered"),
+         R"({"WhiteTemp":6150,"WhiteTint":0,"Saturation":1.04,"Contrast":1.04,"Gain":{"R":1,"G":0.99,"B":0.96,"A":1},
+             "Offset":{"R":0,"G":0,"B":0,"A":1},"ExposureBias":0,"Vignette":0.4,"Bloom":0.675})"},
+        {TEXT("ContractSettings"), TEXT("ContractTemplates"), TEXT("TemplateId"), TEXT("NeighborhoodGlassPickup"),
+         TEXT("EarlyBonusTiers"),
+         R"([{"MinTimeRemainingFraction":0.5,"RewardMultiplier":1.1},{"MinTimeRemainingFraction":0.75,"RewardMultiplier":1.2}])"},
+        {TEXT("ContractSettings"), TEXT("ContractTemplates"), TEXT("TemplateId"), TEXT("Special.PortBacklog"),
+         TEXT("Tier"), R"("Major")"},
+        {TEXT("ContractSettings"), TEXT("ContractTemplates"), TEXT("TemplateId"), TEXT("Special.PortBacklog"),
+         TEXT("bSpecial"), "true"},
+        {TEXT("ContractSettings"), TEXT("ContractTemplates"), TEXT("TemplateId"), TEXT("CommercialGlassClearance"),
+         TEXT("RewardCreditsPerTon"), "14"},
+        {TEXT("DaySummarySettings"), TEXT("GradeLines"), TEXT("Grade"), TEXT("F"), TEXT("Lines"),
+         R"(["Was the van on bricks today, or was it you?","I'll tell the bins you were thinking of them.",
+             "Well. Tomorrow's a new day. It has to be."])"},
+        {TEXT("WeatherSettings"), TEXT("Profiles"), TEXT("Type"), TEXT("Storm"), TEXT("Weight"), "0.45"},
+        {TEXT("WeatherSettings"), TEXT("Profiles"), TEXT("Type"), TEXT("Snow"), TEXT("MaxMinutes"), "9"},
+        {TEXT("WeatherSettings"), TEXT("Profiles"), TEXT("Type"), TEXT("Fog"), TEXT("ArrivalMessage"),
+         R"("Fog's rolling in - visibility is poor.")"},
+        {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), TEXT("Id"), TEXT("Furnace"), TEXT("DisplayName"),
+         R"("Old Furnace")"},
+        {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), TEXT("Id"), TEXT("Iron"), TEXT("WeightKg"), "1.5"},
+        {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), TEXT("Id"), TEXT("Alternator"), TEXT("Variants"),
+         R"(["/Game/Meshes/ScrapItems/SM_ScrapItem_Alternator_A.SM_ScrapItem_Alternator_A"])"},
     };
     for (const auto& Case : Cases)
     {
@@ -314,6 +400,91 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
             Value = Value["Source"];
         EXPECT_EQ(Value, Expected) << *Where;
     }
+}
+
+// The documented maps (and keyless lists) the tables fill, whole and in the documented order (a class
+// default's property as JSON).
+TEST(SettingsTables, MapsHoldTheDocumentedDefaults)
+{
+    const struct
+    {
+        const TCHAR* Class;
+        const TCHAR* Map;
+        const char* Json;
+    } Cases[] = {
+        {TEXT("TruckYardSettings"), TEXT("BasePurchasePriceByType"),
+         R"({"StarterCollectionTruck":0,"MediumRecyclingTruck":25000,"RoadSweeper":40000,"HazardousWasteVehicle":60000,
+             "HeavyIndustrialHauler":70000,"SorvoTruck":20000,"ElectricVan":28000,"ElectricSorvoTruck":45000,
+             "ElectricHauler":110000,"ElectricSweeper":32000,"ScrapyardCrane":75000,"FrontLoader":65000,
+             "SmallContainerHauler":22000,"LargeContainerHauler":55000,"ScrapVan":16000,"FoodCaddyVan":12000,
+             "WEEEVan":18000,"KerbsideSortVan":19000,"GardenTimberTruck":24000,"RefuseFoodPodTruck":32000,
+             "CommercialRecyclingLoader":60000,"CageTipper":60000,"Gritter":48000,"SnowPlough":52000})"},
+        {TEXT("TruckYardSettings"), TEXT("RepairCostMultiplierByType"),
+         R"({"CageTipper":1.5,"Gritter":1.25,"SnowPlough":1.3})"},
+        {TEXT("ContainerHaulageSettings"), TEXT("HaulValuePerTon"),
+         R"({"MixedWaste":10,"Glass":40,"Plastic":55,"Cardboard":30,"Metal":100,"GreenWaste":10,"ConstructionWaste":15,
+             "ElectronicWaste":180,"HazardousWaste":20,"Recycling":60,"FoodWaste":8,"WoodWaste":12,"ChemicalWaste":20,
+             "ToxicWaste":20,"RadioactiveWaste":20,"Textiles":90})"},
+        {TEXT("ContainerHaulageSettings"), TEXT("WasteTypeUnlockLevel"),
+         R"({"Plastic":2,"Metal":3,"ConstructionWaste":3,"WoodWaste":3,"ElectronicWaste":6,"HazardousWaste":8,
+             "ChemicalWaste":8,"ToxicWaste":10,"RadioactiveWaste":15})"},
+        {TEXT("WasteEconomySettings"), TEXT("BaseValuesPerTon"),
+         R"({"Waste.MixedWaste":300,"Waste.Glass":25,"Waste.Plastic":50,"Waste.Cardboard":30,"Waste.Metal":90,
+             "Waste.GreenWaste":8,"Waste.ConstructionWaste":12,"Waste.ElectronicWaste":110,"Waste.HazardousWaste":0,
+             "Waste.WoodWaste":15,"Waste.ChemicalWaste":0,"Waste.ToxicWaste":0,"Waste.RadioactiveWaste":0,
+             "Waste.Textiles":150,"Waste.Recycling":400,"Waste.FoodWaste":10,"Material.RecycledGlass":300,
+             "Material.RecycledPaper":450,"Material.RefinedMetal":220,"Material.RecycledPlastic":700,
+             "Material.Copper":4800,"Material.Aluminium":1000,"Material.Rubber":150,"Material.Aggregate":20,
+             "Material.Timber":140,"Material.WoodChips":45})"},
+        {TEXT("WasteEconomySettings"), TEXT("SeasonalModifiers"),
+         R"([{"AffectedCommodityIds":["Waste.Cardboard","Material.RecycledPaper"],"Month":11,"DemandMultiplier":1.3},
+             {"AffectedCommodityIds":["Waste.Cardboard","Material.RecycledPaper"],"Month":12,"DemandMultiplier":1.5},
+             {"AffectedCommodityIds":["Waste.GreenWaste"],"Month":4,"DemandMultiplier":1.4},
+             {"AffectedCommodityIds":["Waste.GreenWaste"],"Month":6,"DemandMultiplier":1.5}])"},
+        {TEXT("SweeperSettings"), TEXT("PileWasteMix"),
+         R"([{"WasteType":"MixedWaste","Share":0.4,"Variation":0.5},{"WasteType":"Recycling","Share":0.25,"Variation":0.5},
+             {"WasteType":"Glass","Share":0.15,"Variation":0.5},{"WasteType":"FoodWaste","Share":0.2,"Variation":0.5}])"},
+        {TEXT("WeighbridgeSettings"), TEXT("WeightCategories"),
+         R"([{"UpToKg":2000,"Fee":75},{"UpToKg":3000,"Fee":125},{"UpToKg":4000,"Fee":300},{"UpToKg":5000,"Fee":400},
+             {"UpToKg":6000,"Fee":500},{"UpToKg":7000,"Fee":650},{"UpToKg":8000,"Fee":800},{"UpToKg":10000,"Fee":1000},
+             {"UpToKg":12000,"Fee":1300},{"UpToKg":15000,"Fee":1700},{"UpToKg":20000,"Fee":2200}])"},
+        {TEXT("TrafficSettings"), TEXT("SpawnClasses"),
+         R"(["/Game/Blueprints/Traffic/BP_Car_Black_Sedan.BP_Car_Black_Sedan_C","/Game/Blueprints/Traffic/BP_Car_Blue_Van.BP_Car_Blue_Van_C",
+             "/Game/Blueprints/Traffic/BP_Car_Brown_Hatchback.BP_Car_Brown_Hatchback_C","/Game/Blueprints/Traffic/BP_Car_Brown_Sedan.BP_Car_Brown_Sedan_C",
+             "/Game/Blueprints/Traffic/BP_Car_DarkPink_Sedan.BP_Car_DarkPink_Sedan_C","/Game/Blueprints/Traffic/BP_Car_Grey_Transit.BP_Car_Grey_Transit_C",
+             "/Game/Blueprints/Traffic/BP_Car_Orange_Family.BP_Car_Orange_Family_C","/Game/Blueprints/Traffic/BP_Car_Red_Family.BP_Car_Red_Family_C",
+             "/Game/Blueprints/Traffic/BP_Car_Red_Hatchback.BP_Car_Red_Hatchback_C","/Game/Blueprints/Traffic/BP_Car_Silver_Hatchback.BP_Car_Silver_Hatchback_C",
+             "/Game/Blueprints/Traffic/BP_Car_Silver_Hatchback2.BP_Car_Silver_Hatchback2_C","/Game/Blueprints/Traffic/BP_Car_White_Van.BP_Car_White_Van_C",
+             "/Game/Blueprints/Traffic/BP_Car_Yellow_Transit.BP_Car_Yellow_Transit_C"])"},
+        {TEXT("ContractSettings"), TEXT("Milestones"),
+         R"([{"ContractsRequired":5,"bCardChoice":false},{"ContractsRequired":10,"bCardChoice":false},
+             {"ContractsRequired":25,"bCardChoice":true}])"},
+        {TEXT("DistrictRecoverySettings"), TEXT("ProjectMilestones"),
+         R"({"UD.WaterMain":"WaterRestored","UD.PowerGrid":"PowerRestored","IS.PowerStation":"GridRestored"})"},
+        {TEXT("RegionBoundarySettings"), TEXT("RegionThemes"),
+         R"({"StarterTown":"StarterTown","UrbanDecayDistrict":"UrbanDecay","IndustrialSector":"Industrial",
+             "PortArea":"Port","ResearchZone":"Research","MegaIndustrialRegion":"MegaIndustrial"})"},
+        {TEXT("VehicleRadioSettings"), TEXT("RegionThemes"),
+         R"({"StarterTown":"Country","UrbanDecayDistrict":"Urban","IndustrialSector":"Industrial","PortArea":"Rock",
+             "ResearchZone":"Corporate","MegaIndustrialRegion":"Industrial"})"},
+    };
+    for (const auto& Case : Cases)
+    {
+        UClass* Class = UClass::FindClass(Case.Class);
+        ASSERT_NE(Class, nullptr) << *FString(Case.Class);
+        const FProperty* Map = Class->FindPropertyByName(FName(Case.Map));
+        ASSERT_NE(Map, nullptr) << *FString(Case.Map);
+        EXPECT_EQ(FRecordArchive::ValueToJson(Map->GetType(), Map->ContainerPtrToValuePtr(Class->GetDefaultObject())),
+                  FJson::parse(Case.Json))
+            << *FString(Case.Class) << "." << *FString(Case.Map);
+    }
+    // Every vehicle on sale starts at full condition.
+    const UTruckYardSettings* Yard = GetDefault<UTruckYardSettings>();
+    EXPECT_EQ(Yard->BaseMaxConditionByType.Num(), 24);
+    for (const auto& Pair : Yard->BaseMaxConditionByType)
+        EXPECT_EQ(Pair.Value, 100.f) << int32(Pair.Key);
+    EXPECT_EQ(UTruckYardSettings::GetVehicleClassAssetName(EVehicleType::CommercialRecyclingLoader),
+              FString(TEXT("BP_Truck_FrontLoader_Recycling")));
 }
 
 // Each waste type's loose-item meshes: how many of each kind and the shares.
