@@ -370,20 +370,21 @@ void UNetDriver::Shutdown()
     }
     // The last reliable messages (a goodbye, a kick's reason) reach the peers before they are dropped: a peer
     // that gets the disconnect with them throws away what it has not handed on yet, and a full window holds
-    // some back until the peer acknowledges. So the host waits for their acknowledgements, a quarter of a
-    // second at most.
+    // some back until the peer acknowledges. So the host waits for their acknowledgements: a server up to two
+    // seconds (a member's game on a busy machine may not run for a while, and when it does it reads the
+    // goodbye and the disconnect together and loses the goodbye), a client a quarter of a second.
     enet_host_flush(H);
-    const auto HoldsBack = [&All] {
+    const auto PeerHoldsBack = [](const UNetConnection* Connection) {
+        const ENetPeer* Peer = Connection ? static_cast<const ENetPeer*>(Connection->Peer) : nullptr;
+        return Peer && Peer->state == ENET_PEER_STATE_CONNECTED &&
+               (!enet_list_empty(&Peer->outgoingCommands) || !enet_list_empty(&Peer->sentReliableCommands));
+    };
+    const auto HoldsBack = [&All, &PeerHoldsBack] {
         for (const UNetConnection* Connection : All)
-        {
-            const ENetPeer* Peer = Connection ? static_cast<const ENetPeer*>(Connection->Peer) : nullptr;
-            if (Peer && Peer->state == ENET_PEER_STATE_CONNECTED &&
-                (!enet_list_empty(&Peer->outgoingCommands) || !enet_list_empty(&Peer->sentReliableCommands)))
-                return true;
-        }
+            if (PeerHoldsBack(Connection)) return true;
         return false;
     };
-    for (const double Until = FPlatformTime::Seconds() + 0.25; HoldsBack() && FPlatformTime::Seconds() < Until;)
+    for (const double Until = FPlatformTime::Seconds() + (bIsServer ? 2.0 : 0.25); HoldsBack() && FPlatformTime::Seconds() < Until;)
     {
         ENetEvent Event;
         if (enet_host_service(H, &Event, 5) > 0 && Event.type == ENET_EVENT_TYPE_RECEIVE && Event.packet) enet_packet_destroy(Event.packet);
@@ -393,8 +394,14 @@ void UNetDriver::Shutdown()
         if (!Connection) continue;
         if (Connection->Peer)
         {
-            static_cast<ENetPeer*>(Connection->Peer)->data = nullptr;
-            enet_peer_disconnect_now(static_cast<ENetPeer*>(Connection->Peer), ClosedByPeerCode);
+            ENetPeer* Peer = static_cast<ENetPeer*>(Connection->Peer);
+            Peer->data = nullptr;
+            // A peer that has not acknowledged its last messages gets no disconnect: read together with them it
+            // would throw them away. It reads them when it next runs, and finds the connection gone after that.
+            if (PeerHoldsBack(Connection))
+                enet_peer_reset(Peer);
+            else
+                enet_peer_disconnect_now(Peer, ClosedByPeerCode);
         }
         Connection->Peer = nullptr;
         Connection->State = ENetConnectionState::Closed;

@@ -192,9 +192,14 @@ TEST(DedicatedServerProcess, TheReadmeJoinLineJoinsAndEveryMemberOfAStoppedServe
     }
 
     // Stopped from outside: every member reads the server's own reason, none the guess a bare drop gives, and
-    // none is offered a session that is gone.
+    // none is offered a session that is gone. Ben's game is held still while the server stops, as a busy
+    // machine may hold it: when it runs again it finds the goodbye and the end of the connection waiting
+    // together, and still reads the goodbye.
+    kill(Members[1].Pid, SIGSTOP);
     kill(Server.Pid, SIGTERM);
-    ASSERT_TRUE(Server.Wait(20)) << Server.ReadLog();
+    const bool bServerEnded = Server.Wait(20);
+    kill(Members[1].Pid, SIGCONT);
+    ASSERT_TRUE(bServerEnded) << Server.ReadLog();
     EXPECT_NE(Server.ReadLog().find("stopped from outside (3 players told)"), std::string::npos) << Server.ReadLog();
     for (size_t I = 0; I < Names.size(); ++I)
     {

@@ -140,10 +140,23 @@ TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreRead
     // (the yard's painted lines) tesseract drops the panel's block when it reads the whole left side.
     const double HelloX = std::stod(Hello[1]), HelloY = std::stod(Hello[2]), HelloW = std::stod(Hello[3]), HelloH = std::stod(Hello[4]);
     // (Read that small, the colon now and then comes back as a semicolon.)
-    const std::string LineText = ReadWindowTestPngText(Shot("Line"), 0.0, std::max(0.0, (HelloY - 3.0 * HelloH) / H),
-                                                       std::min(1.0, (HelloX + HelloW) / W + 0.12),
-                                                       std::min(1.0, (HelloY + 2.0 * HelloH) / H), "LineText", false);
-    EXPECT_TRUE(LineText.find("ben: hello") != std::string::npos || LineText.find("ben; hello") != std::string::npos) << LineText;
+    std::string LineText = ReadWindowTestPngText(Shot("Line"), 0.0, std::max(0.0, (HelloY - 3.0 * HelloH) / H),
+                                                 std::min(1.0, (HelloX + HelloW) / W + 0.12),
+                                                 std::min(1.0, (HelloY + 2.0 * HelloH) / H), "LineText", false);
+    const auto SaysBenHello = [](const std::string& Text) {
+        return Text.find("ben: hello") != std::string::npos || Text.find("ben; hello") != std::string::npos;
+    };
+    if (!SaysBenHello(LineText))
+    {
+        // The sender's name is drawn in its crew colour, a blue about as light as the panel over the yard's
+        // concrete: read the line alone, by its brightest channel, where the name stands out as a player sees it.
+        LineText += "\n--- the line alone:\n" +
+                    ReadWindowTestPngInk(Shot("Line"), 0.0, std::max(0.0, (HelloY - 0.4 * HelloH) / H),
+                                         std::min(1.0, (HelloX + HelloW) / W + 0.12), std::min(1.0, (HelloY + 1.4 * HelloH) / H),
+                                         "LineAlone", [](const FColor& C) { return static_cast<unsigned char>(255 - std::max({C.R, C.G, C.B})); },
+                                         "--psm 7");
+    }
+    EXPECT_TRUE(SaysBenHello(LineText)) << LineText;
     EXPECT_NE(Output.find("InputScript: \"hello :thumbsup:\" at"), std::string::npos) << "typed into the open input";
     // Two words of each tab, either read back enough (tesseract now and then misreads one over the picture).
     // When the whole window's reading misses them, the screen's panel is read on its own, enlarged: over the

@@ -228,18 +228,22 @@ TEST_F(GameExecutableWindowTest, TheTownAtNightAndInFogDrawsAsItsLightsAndFogSay
     }
     EXPECT_LT(Brightest, 40.0) << "the brightest row of the sky at midnight";
 
-    // Fog: the same morning view, clear and once the fog has rolled in (it blends in over 25 s of game
-    // time: 900 frames of 1/30 s; at 0.1 s frames the parked van's suspension bounces it into the air, and
-    // its headlights' pool becomes a white patch).
+    // Fog: the same morning view, clear and once the fog has rolled in. It blends in over 25 s of game time,
+    // played headless (900 frames of 1/30 s; at 0.1 s frames the parked van's suspension bounces it into the
+    // air, and its headlights' pool becomes a white patch); the career saves its weather as it closes, and
+    // the window opens on it and draws 8 s of it (the van's lamps, lit as a run starts, light the ground behind
+    // it for the first few seconds).
     const FString Day = Dir + TEXT("/DaySaved");
-    IFileManager::Get().DeleteDirectory(*Day, false, true);
-    SkipNewGameIntroIn(Day);
-    Run(Day, FString::Printf(TEXT("L_World -FixedDt=0.0333333 -Frames=900 -ScreenshotAt=900 -ScreenshotFile=%s/Clear.png -ExecCmds=\"Weather.Set Clear\""), *Dir), Code);
-    ASSERT_EQ(Code, 0);
-    IFileManager::Get().DeleteDirectory(*Day, false, true);
-    SkipNewGameIntroIn(Day);
-    Run(Day, FString::Printf(TEXT("L_World -FixedDt=0.0333333 -Frames=900 -ScreenshotAt=900 -ScreenshotFile=%s/Fog.png -ExecCmds=\"Weather.Set Fog\""), *Dir), Code);
-    ASSERT_EQ(Code, 0);
+    for (const char* Weather : {"Clear", "Fog"})
+    {
+        SCOPED_TRACE(Weather);
+        IFileManager::Get().DeleteDirectory(*Day, false, true);
+        SkipNewGameIntroIn(Day);
+        Run(Day, FString::Printf(TEXT("L_World -headless -FixedDt=0.0333333 -Frames=900 -ExecCmds=\"Weather.Set %s\""), Weather), Code);
+        ASSERT_EQ(Code, 0);
+        const std::string Drawn = Run(Day, FString::Printf(TEXT("L_World -FixedDt=0.0333333 -Frames=240 -ScreenshotAt=240 -ScreenshotFile=%s/%s.png"), *Dir, Weather), Code);
+        ASSERT_EQ(Code, 0) << Drawn;
+    }
     FShot Clear, Fog;
     ASSERT_TRUE(Clear.Load(Dir + TEXT("/Clear.png")));
     ASSERT_TRUE(Fog.Load(Dir + TEXT("/Fog.png")));

@@ -32,7 +32,8 @@
 namespace {
 struct FScreenRow
 {
-    // The run of the game that opens it (one run a group of screens, so that the runs share out).
+    // The run of the game that opens it: one run for every screen opened from the same level and career, as
+    // starting the town is what a run costs most.
     const char* Run;
     // The level it opens from.
     const char* Level;
@@ -61,34 +62,34 @@ const FScreenRow Screens[] = {
     {"Menu", "L_MainMenu", "click \"Multiplayer\"\nclick \"Join Game\"", "KPJoinGameWidget", false, "Escape\nEscape", 20, nullptr,
      "JoinGame.png"},
     {"Menu", "L_MainMenu", "click \"Exit to Desktop\"", "ConfirmModalWidget", false, "Escape", 8, nullptr},
-    {"Pause", "L_World", "Escape", "InGameMenuWidget", false, "Escape", 8, nullptr, "PauseMenu.png"},
-    {"Pause", "L_World", "Escape\nclick \"Options\"", "OptionsWidget", false, "Escape\nEscape", 8, nullptr},
-    {"Pause", "L_World", "Escape\nclick \"Multiplayer\"", "KPMultiplayerMenuWidget", false, "Escape\nEscape", 20, nullptr},
-    {"Pause", "L_World", "Escape\nclick \"* Shop\"", "PremiumShopWidget", false, "Escape\nEscape", 8, nullptr},
+    {"Town", "L_World", "Escape", "InGameMenuWidget", false, "Escape", 8, nullptr, "PauseMenu.png"},
+    {"Town", "L_World", "Escape\nclick \"Options\"", "OptionsWidget", false, "Escape\nEscape", 8, nullptr},
+    {"Town", "L_World", "Escape\nclick \"Multiplayer\"", "KPMultiplayerMenuWidget", false, "Escape\nEscape", 20, nullptr},
+    {"Town", "L_World", "Escape\nclick \"* Shop\"", "PremiumShopWidget", false, "Escape\nEscape", 8, nullptr},
     // The report opens typing into its description: one Escape leaves the box, the next two close the report and the menu.
-    {"Pause", "L_World", "Escape\nclick \"Bug Report\"", "BugReportWidget", false, "Escape\nEscape\nEscape", 8, nullptr},
-    {"Pause", "L_World", "Escape\nclick \"Return to Main Menu\"", "ConfirmModalWidget", false, "Escape\nEscape", 8,
+    {"Town", "L_World", "Escape\nclick \"Bug Report\"", "BugReportWidget", false, "Escape\nEscape\nEscape", 8, nullptr},
+    {"Town", "L_World", "Escape\nclick \"Return to Main Menu\"", "ConfirmModalWidget", false, "Escape\nEscape", 8,
      nullptr},
-    {"Pause", "L_World", "Escape\nclick \"Quit to Desktop\"", "ConfirmModalWidget", false, "Escape\nEscape", 8, nullptr,
+    {"Town", "L_World", "Escape\nclick \"Quit to Desktop\"", "ConfirmModalWidget", false, "Escape\nEscape", 8, nullptr,
      "QuitConfirmation.png"},
-    {"KeysA", "L_World", "I", "InventoryWidget", false, "Escape", 8, nullptr},
-    {"KeysA", "L_World", "J", "ContractsWidget", false, "Escape", 8, nullptr},
-    {"KeysA", "L_World", "C", "CardsWidget", false, "Escape", 8, nullptr},
-    {"KeysA", "L_World", "U", "TruckUpgradeWidget", false, "Escape", 8, nullptr, "TruckUpgrades.png"},
-    {"KeysA", "L_World", "K", "AIHelperTelemetryWidget", false, "Escape", 8, nullptr},
-    {"KeysA", "L_World", "M", "RegionMapWidget", false, "Escape", 8, nullptr},
-    {"KeysA", "L_World", "N", "MinimapFiltersWidget", false, "Escape", 8, nullptr},
-    {"KeysB", "L_World", "F1", "HelpMenuWidget", false, "Escape", 8, nullptr},
-    {"KeysB", "L_World", "Tab", "VehicleSelectionWidget", false, "Escape", 8, nullptr},
-    {"KeysB", "L_World", "F2", "VehicleRadioWidget", false, "F2", 8, nullptr},
-    {"KeysB", "L_World", "F3", "PremiumShopWidget", false, "Escape", 8, nullptr},
-    {"KeysB", "L_World", "F4", "ProductionWidget", false, "Escape", 8, nullptr, "Production.png"},
-    {"KeysB", "L_World", "F8", "FastTravelWidget", false, "Escape", 8, nullptr},
+    {"Town", "L_World", "I", "InventoryWidget", false, "Escape", 8, nullptr},
+    {"Town", "L_World", "J", "ContractsWidget", false, "Escape", 8, nullptr},
+    {"Town", "L_World", "C", "CardsWidget", false, "Escape", 8, nullptr},
+    {"Town", "L_World", "U", "TruckUpgradeWidget", false, "Escape", 8, nullptr, "TruckUpgrades.png"},
+    {"Town", "L_World", "K", "AIHelperTelemetryWidget", false, "Escape", 8, nullptr},
+    {"Town", "L_World", "M", "RegionMapWidget", false, "Escape", 8, nullptr},
+    {"Town", "L_World", "N", "MinimapFiltersWidget", false, "Escape", 8, nullptr},
+    {"Town", "L_World", "F1", "HelpMenuWidget", false, "Escape", 8, nullptr},
+    {"Town", "L_World", "Tab", "VehicleSelectionWidget", false, "Escape", 8, nullptr},
+    {"Town", "L_World", "F2", "VehicleRadioWidget", false, "F2", 8, nullptr},
+    {"Town", "L_World", "F3", "PremiumShopWidget", false, "Escape", 8, nullptr},
+    {"Town", "L_World", "F4", "ProductionWidget", false, "Escape", 8, nullptr, "Production.png"},
+    {"Town", "L_World", "F8", "FastTravelWidget", false, "Escape", 8, nullptr},
     // A milestone reached while a screen is open is stamped over it.
-    {"KeysB", "L_World", "I\nexec Milestones.Trigger FirstUpgrade", "MilestoneStampWidget", true, "Escape", 50, nullptr,
+    {"Town", "L_World", "I\nexec Milestones.Trigger FirstUpgrade", "MilestoneStampWidget", true, "Escape", 50, nullptr,
      "MilestoneStamp.png"},
     // Enter skips the summary's build-up (its panel pops in and counts up), Escape then closes it.
-    {"KeysB", "L_World", "exec DaySummary.Show\nEnter", "DaySummaryWidget", false, "Escape", 30, nullptr},
+    {"Town", "L_World", "exec DaySummary.Show\nEnter", "DaySummaryWidget", false, "Escape", 30, nullptr},
     // The modals the town opens on its own: a van that broke down (the run's career, below) asks what to
     // do a few seconds in; a finished contract that rewards a choice offers its cards.
     // A dead engine allows no Escape: the tow is called, and its end at the mechanic opens the repairs.
@@ -351,7 +352,7 @@ TEST_P(ScreenLayoutWindowTest, EveryScreenKeepsItsTextsApartAndInsideItsPanels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutWindowTest,
-                         ::testing::Combine(::testing::Values("Menu", "Pause", "KeysA", "KeysB", "BrokenDown", "AtTheWorkshop", "InTheYard", "Intro"),
+                         ::testing::Combine(::testing::Values("Menu", "Town", "BrokenDown", "AtTheWorkshop", "InTheYard", "Intro"),
                                             ::testing::Values(1280, 1920)),
                          [](const auto& Info) {
                              return std::string(std::get<0>(Info.param)) + "_" +
