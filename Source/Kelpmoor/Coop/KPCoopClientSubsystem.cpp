@@ -430,6 +430,7 @@ void UKPCoopClientSubsystem::AdoptSeat(const FKPKeptSeat& Seat)
     ReconnectToken = Seat.Token;
     RestoredPlayerId = KPCoop::SanitizeId(Seat.PlayerId);
     LastInviteCode = Seat.InviteCode;
+    SeatName = Seat.Name;
 }
 
 bool UKPCoopClientSubsystem::TakeKeptSeat(const FString& Address)
@@ -478,7 +479,8 @@ void UKPCoopClientSubsystem::KeepSeat()
     FKPKeptSeat Seat;
     Seat.Address = LastJoinAddress;
     Seat.PlayerId = RestoredPlayerId.IsEmpty() ? PlayerId : RestoredPlayerId;
-    Seat.Name = DisplayName;
+    // A game started again keeps the name the seat was taken under (the crew knows it by that).
+    Seat.Name = SeatName.IsEmpty() ? DisplayName : SeatName;
     Seat.Token = ReconnectToken;
     Seat.InviteCode = LastInviteCode;
     Seat.Until = Now + static_cast<int64>(Life);
@@ -1241,6 +1243,7 @@ FString UKPCoopClientSubsystem::BeginJoin(const FString& Target, const FString& 
     {
         ReconnectToken.Empty();
         RestoredPlayerId.Empty();
+        SeatName.Empty();
         bWithToken = TakeKeptSeat(Target);
     }
     LastJoinAddress = Target;

@@ -329,6 +329,8 @@ protected:
     // The seat this game holds is played in by another running copy of the game.
     bool IsSeatHeldElsewhere() const;
     void AdoptSeat(const struct FKPKeptSeat& Seat);
+    // The name the seat this game took up was kept under (empty: none taken up).
+    FString SeatName;
     // "KPPlayerId=" named this game's player for this run.
     bool bPlayerIdForThisRun = false;
     bool bRestorePending = false;
