@@ -125,8 +125,8 @@ void CrewLoadRound(FCrewLoadMember& Member, const FTownPlaces& Town, std::atomic
     FSteeredDrive OnTheRoad;
     OnTheRoad.Speed = 1100.0;
     OnTheRoad.CornerSpeed = 280.0;
-    // A lap takes about 20 s of play; a van held up ends its laps rather than the hour waiting on it.
-    OnTheRoad.MaxFrames = 900;
+    // A lap takes about 40 s of play; a van held up ends its laps rather than the hour waiting on it.
+    OnTheRoad.MaxFrames = 2400;
     for (int Lap = 0; !bHourOver && Lap < 40; ++Lap)
     {
         const bool bNorth = Lap % 2 == 0;
@@ -281,7 +281,8 @@ static void CrewLoad(benchmark::State& State)
         }
         // The server's refusals of the crew's requests, and what it found suspicious.
         int Refusals = 0, Suspicious = 0, Laps = 0;
-        const std::regex Refused("refused|Refused|too many actions in a second");
+        // (Not the net driver's or the status line's counters, which say "refused" too.)
+        const std::regex Refused("claim of \\S+ by \\S+ refused|Refused |too many actions in a second|(income claim|running cost) refused");
         for (auto It = std::sregex_iterator(Log.begin(), Log.end(), Refused); It != std::sregex_iterator(); ++It) ++Refusals;
         for (size_t At = Log.find("Suspicious"); At != std::string::npos; At = Log.find("Suspicious", At + 1)) ++Suspicious;
         for (auto& Member : Members) Laps += Member->Laps;
