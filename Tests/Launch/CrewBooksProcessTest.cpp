@@ -77,6 +77,76 @@ protected:
         std::filesystem::remove_all(Dir);
     }
 
+    // A dedicated server and Ann alone, on a quiet town with ExtraSettings.
+    void StartDedicated(const std::string& ExtraSettings)
+    {
+        const std::string PortText = std::to_string(Port);
+        CrewBooksQuietTown(Dir / "host" / "Saved", ExtraSettings);
+        CrewBooksQuietTown(Dir / "ann", ExtraSettings);
+        ASSERT_TRUE(Host.Start(KP_GAME_EXECUTABLE,
+                               {"L_World?game=/Script/Kelpmoor.KPGameModeCoop", "-server", "-Port=" + PortText, "-MultiHome=127.0.0.1"},
+                               Dir / "host", true));
+        ASSERT_TRUE(Host.WaitForLog("Listening on port " + PortText, 30)) << Host.ReadLog();
+        ASSERT_TRUE(Ann.Start(KP_GAME_EXECUTABLE,
+                              {"127.0.0.1:" + PortText + CrewBooksOptions("Ann", "ann-1"), "-headless", "-FixedDt=0.0333333"},
+                              (Dir / "ann").string()));
+        for (int Tries = 0; Tries < 200 && Ann.GetOutput().find("Ann joined the crew") == std::string::npos; ++Tries) Ann.Step(15);
+        ASSERT_NE(Ann.GetOutput().find("Crew chat: [CREW] Ann joined the crew (1/6)."), std::string::npos) << Ann.GetOutput();
+        Ann.Step(30);
+    }
+
+    // Ann, loaded, from the yard's bins across Church Lane into the truck yard, onto the fuel depot's
+    // forecourt and along its lane on at a walking pace into the lamp by the pump; F pressed on the move
+    // when bPressF (held until the van stops). Every frame near the post is looked at for the fine's notice
+    // and for the pump's: OutNotice the fine's, OutFineFrame and OutFillFrame the frames they showed (-1).
+    void IntoTheDepotLamp(bool bPressF, std::string& OutNotice, int64_t& OutFineFrame, int64_t& OutFillFrame)
+    {
+        const FSteeredPoint Lamp = Town.Actor("StreetLamp_FuelDepot");
+        const FSteeredPoint Depot = Town.Actor("FuelDepot_TruckYard");
+        FSteeredDrive ToDepot;
+        ToDepot.Speed = 1500.0;
+        ToDepot.CornerSpeed = 450.0;
+        ASSERT_TRUE(Ann.DriveAlong({{1400.0, -1700.0}, {1200.0, -11000.0}, {300.0, Lamp.Y}, {Depot.X - 1000.0, Lamp.Y}}, ToDepot))
+            << Ann.GetOutput();
+        int64_t FirstLook = -1;
+        OutFineFrame = OutFillFrame = -1;
+        bool bPressed = false;
+        FSteeredPlace Place = Ann.Step(1);
+        for (int Tries = 0; Tries < 600 && OutFillFrame < 0 && (FirstLook < 0 || Ann.GetFrame() - FirstLook < 90); ++Tries)
+        {
+            const double Heading = std::atan2(Lamp.Y - Place.Y, Lamp.X - Place.X) * 180.0 / 3.14159265358979;
+            const double Error = std::remainder(Heading - Place.Yaw, 360.0);
+            std::set<char> Keys;
+            if (Place.Speed < 240.0 && OutFineFrame < 0) Keys.insert('W');
+            if (Error > 3.0) Keys.insert('D');
+            if (Error < -3.0) Keys.insert('A');
+            std::vector<std::string> Steps = Ann.HoldKeys(Keys);
+            if (bPressF && !bPressed && Place.Speed > 60.0)
+            {
+                Steps.push_back("F down");
+                bPressed = true;
+            }
+            if (std::hypot(Lamp.X - Place.X, Lamp.Y - Place.Y) > 600.0)
+            {
+                Place = Ann.Step(3, Steps);
+                continue;
+            }
+            if (FirstLook < 0) FirstLook = Ann.GetFrame();
+            Steps.insert(Steps.end(), {"find \"FINED *\"", "find \"Refuelling to full*\""});
+            const size_t From = Ann.GetOutput().size();
+            Place = Ann.Step(1, Steps);
+            const std::string Drawn = Ann.GetOutput().substr(From);
+            std::smatch Fined;
+            if (OutFineFrame < 0 && std::regex_search(Drawn, Fined, std::regex("InputScript: \"(FINED [^\"]*)\"")))
+            {
+                OutFineFrame = Ann.GetFrame();
+                OutNotice = Fined[1].str();
+            }
+            if (Drawn.find("InputScript: \"Refuelling to full... F to stop\"") != std::string::npos) OutFillFrame = Ann.GetFrame();
+        }
+        Ann.Step(1, Ann.HoldKeys({}));
+    }
+
     void StartCrew(const std::string& ExtraSettings = std::string())
     {
         const std::string PortText = std::to_string(Port);
@@ -370,5 +440,64 @@ TEST_F(CrewBooksProcess, AFineAndAFuelPurchaseOfTheSameMomentAreBookedAsTwoCharg
     EXPECT_GE(Fuel, 1) << Books;
     EXPECT_EQ(CrewBooksUnits(Pool[1].str()), 10000 + AnnTotal) << Books;
     EXPECT_GE(AnnBooks().second, Before.second + 2) << Ann.GetOutput();
+    EXPECT_EQ(Host.ReadLog().find("Suspicious request"), std::string::npos) << Host.ReadLog();
+}
+
+// A fine beyond the pool on a dedicated server: the crew job's reward puts 10 credits in the pool, and
+// Ann's bump into the depot's lamp costs more. Her notice says what was taken and what was left unpaid, and
+// the host books the same 10 under her, the pool down to 0. At the pump, then, with the pool empty, F
+// buys nothing: her game says why, and the host books no fuel.
+TEST_F(CrewBooksProcess, AFineBeyondThePoolIsTakenAsFarAsItGoesAndFuelAtAnEmptyPoolIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDedicated("[/Script/Kelpmoor.KPCoopSettings]\nCrewJobTargetKg=5\nCrewJobRewardCredits=10\n"));
+    double ClaimedKg = -1.0;
+    ASSERT_NO_FATAL_FAILURE(LoadTheYardBin(ClaimedKg));
+    ASSERT_TRUE(SeenWhileAnnRuns(Host, "Crew ledger: Crew +10 Job done: ")) << Host.ReadLog();
+    std::pair<long long, int> Before = AnnBooks();
+    for (int Tries = 0; Tries < 100 && Before.first != 1000; ++Tries) Before = AnnBooks();
+    ASSERT_EQ(Before.first, 1000) << Ann.GetOutput();
+
+    std::string Notice;
+    int64_t FineFrame = -1, FillFrame = -1;
+    ASSERT_NO_FATAL_FAILURE(IntoTheDepotLamp(false, Notice, FineFrame, FillFrame));
+    ASSERT_GE(FineFrame, 0) << Ann.GetOutput();
+    EXPECT_LT(FillFrame, 0) << "F was never pressed";
+    std::smatch Fine;
+    ASSERT_TRUE(std::regex_match(Notice, Fine,
+                                 std::regex("FINED -£10  \\((\\w+) damage: hit a lamppost at ([0-9]+) mph; £([0-9]+) of it unpaid, the "
+                                            "money ran out\\)")))
+        << Notice;
+    const long long Unpaid = std::stoll(Fine[3].str());
+    EXPECT_GT(Unpaid, 0);
+    const std::string FineText = Fine[1].str() + " damage fine: hit a lamppost at " + Fine[2].str() + " mph";
+    // The host took what the member's notice says was taken, and the pool is empty.
+    ASSERT_TRUE(SeenWhileAnnRuns(Host, "Crew ledger: Ann -10 " + FineText + " (pool 0)")) << Host.ReadLog();
+
+    // Stopped at the pump, F: nothing is sold, and her game says why.
+    Ann.Step(30, Ann.HoldKeys({}));
+    ASSERT_TRUE(Ann.Find("Refuelling to full*").empty());
+    const size_t From = Ann.GetOutput().size();
+    Ann.Step(1, {"F down"});
+    const std::string Refused = Ann.WaitForText("No fuel: the crew pool is empty.", 120, 1);
+    Ann.Step(2, {"F up"});
+    EXPECT_FALSE(Refused.empty()) << Ann.GetOutput().substr(From);
+    EXPECT_NE(Ann.GetOutput().find("Refuel refused: No fuel: the crew pool is empty.", From), std::string::npos)
+        << Ann.GetOutput().substr(From);
+    EXPECT_EQ(Ann.GetOutput().find("Refuelling to full", From), std::string::npos) << Ann.GetOutput().substr(From);
+
+    // The host's books: the fine, as far as it went, and no fuel.
+    Ann.Step(30);
+    const size_t Asked = Host.ReadLog().size();
+    Host.SendLine("Coop.Books");
+    ASSERT_TRUE(SeenWhileAnnRuns(Host, "Coop.Books: collected ")) << Host.ReadLog();
+    const std::string Books = Host.ReadLog().substr(Asked);
+    EXPECT_NE(Books.find("Coop.Books: pool 0;"), std::string::npos) << Books;
+    EXPECT_NE(Books.find(" Ann -10 " + FineText), std::string::npos) << Books;
+    EXPECT_EQ(Books.find("Fuel purchase"), std::string::npos) << Books;
+    EXPECT_EQ(Host.ReadLog().find("Fuel purchase"), std::string::npos) << Host.ReadLog();
+    // Ann's game sent the fine and nothing more, and shows the pool the host has.
+    const std::pair<long long, int> After = AnnBooks();
+    EXPECT_EQ(After.first, 0);
+    EXPECT_EQ(After.second, Before.second + 1);
     EXPECT_EQ(Host.ReadLog().find("Suspicious request"), std::string::npos) << Host.ReadLog();
 }

@@ -226,3 +226,77 @@ TEST(CrewWorldProcess, JoinersGetPlacesOfTheirOwnAndACrashedMemberTakesBackItsSe
     }
     std::filesystem::remove_all(Dir);
 }
+
+// Two copies of the game on one PC share its Saved folder, each in a seat of its own at a dedicated
+// server. Both die; started again (each as its player), each takes back its own seat and name: neither
+// copy's seat overwrote the other's, and the tokens stay in the user's own file, out of every log.
+TEST(CrewWorldProcess, TwoCopiesOnOnePcEachRejoinTheirOwnSeat)
+{
+    FCrewWorldCompat Compat;
+    const int Port = LaunchFreeUdpPort();
+    ASSERT_GT(Port, 0);
+    const std::filesystem::path Dir = CrewWorldDir("twocopies");
+    std::filesystem::remove_all(Dir);
+    const std::string PortText = std::to_string(Port);
+    const std::string Address = "127.0.0.1:" + PortText;
+    CrewWorldQuietTown(Dir / "server");
+    CrewWorldQuietTown(Dir / "pc");
+    const std::string SharedSaved = "KP_SAVED_DIR=" + (Dir / "pc" / "Saved").string();
+
+    FLaunchedGame Server, Ann, Bea;
+    ASSERT_TRUE(Server.Start(KP_GAME_EXECUTABLE,
+                             {"L_World?game=/Script/Kelpmoor.KPGameModeCoop", "-server", "-Port=" + PortText, "-MultiHome=127.0.0.1"},
+                             Dir / "server", true));
+    ASSERT_TRUE(Server.WaitForLog("Listening on port " + PortText, 30)) << Server.ReadLog();
+    Ann.Environment = Bea.Environment = {SharedSaved};
+    ASSERT_TRUE(Ann.Start(KP_GAME_EXECUTABLE, {Address + "?Name=Ann", "-headless", "KPPlayerId=ann-1"}, Dir / "ann", true));
+    ASSERT_TRUE(Ann.WaitForLog("Crew chat: [CREW] Ann joined the crew (1/6).", 60)) << Ann.ReadLog();
+    ASSERT_TRUE(Bea.Start(KP_GAME_EXECUTABLE, {Address + "?Name=Bea", "-headless", "KPPlayerId=bea-1"}, Dir / "bea", true));
+    ASSERT_TRUE(Bea.WaitForLog("Crew chat: [CREW] Bea joined the crew (2/6).", 60)) << Bea.ReadLog();
+
+    // Both seats are in the file, which is the user's alone.
+    const std::filesystem::path SeatFile = Dir / "pc" / "Saved" / "Config" / "CrewSeat.ini";
+    std::string Seats;
+    for (int Tries = 0; Tries < 100; ++Tries)
+    {
+        Seats = LaunchReadFile(SeatFile);
+        if (Seats.find("PlayerId=ann-1") != std::string::npos && Seats.find("PlayerId=bea-1") != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_NE(Seats.find("PlayerId=ann-1"), std::string::npos) << Seats;
+    ASSERT_NE(Seats.find("PlayerId=bea-1"), std::string::npos) << Seats;
+    EXPECT_EQ((std::filesystem::status(SeatFile).permissions() & (std::filesystem::perms::group_all | std::filesystem::perms::others_all)),
+              std::filesystem::perms::none);
+    std::vector<std::string> Tokens;
+    const std::regex TokenLine("Token=([0-9a-f]+)");
+    for (auto It = std::sregex_iterator(Seats.begin(), Seats.end(), TokenLine); It != std::sregex_iterator(); ++It)
+        Tokens.push_back((*It)[1].str());
+    ASSERT_EQ(Tokens.size(), 2u) << Seats;
+    EXPECT_NE(Tokens[0], Tokens[1]);
+
+    kill(Ann.Pid, SIGKILL);
+    kill(Bea.Pid, SIGKILL);
+    ASSERT_TRUE(Ann.Wait(10));
+    ASSERT_TRUE(Bea.Wait(10));
+    FLaunchedGame AnnAgain, BeaAgain;
+    AnnAgain.Environment = BeaAgain.Environment = {SharedSaved};
+    ASSERT_TRUE(AnnAgain.Start(KP_GAME_EXECUTABLE, {"L_MainMenu", "-headless", "KPPlayerId=ann-1", "-ExecCmds=KP.Rejoin"}, Dir / "ann2"));
+    ASSERT_TRUE(AnnAgain.WaitForLog("Crew chat: [CREW] Ann rejoined the crew", 60)) << Server.ReadLog() << AnnAgain.ReadLog();
+    EXPECT_TRUE(Server.WaitForLog("Crew session: Ann is ann-1 (back in the reconnect window)", 10)) << Server.ReadLog();
+    ASSERT_TRUE(BeaAgain.Start(KP_GAME_EXECUTABLE, {"L_MainMenu", "-headless", "KPPlayerId=bea-1", "-ExecCmds=KP.Rejoin"}, Dir / "bea2"));
+    ASSERT_TRUE(BeaAgain.WaitForLog("Crew chat: [CREW] Bea rejoined the crew", 60)) << Server.ReadLog() << BeaAgain.ReadLog();
+    EXPECT_TRUE(Server.WaitForLog("Crew session: Bea is bea-1 (back in the reconnect window)", 10)) << Server.ReadLog();
+    const std::string ServerLog = Server.ReadLog();
+    EXPECT_EQ(ServerLog.find("Ann (2)"), std::string::npos) << ServerLog;
+    EXPECT_EQ(ServerLog.find("Bea (2)"), std::string::npos) << ServerLog;
+    for (const std::string& Token : Tokens)
+        for (const FLaunchedGame* Game : {&Server, &Ann, &Bea, &AnnAgain, &BeaAgain})
+            EXPECT_EQ(Game->ReadLog().find(Token), std::string::npos) << "a token in the log " << Game->Log;
+
+    for (FLaunchedGame* Game : {&AnnAgain, &BeaAgain, &Server})
+    {
+        kill(Game->Pid, SIGTERM);
+        EXPECT_TRUE(Game->Wait(30));
+    }
+    std::filesystem::remove_all(Dir);
+}

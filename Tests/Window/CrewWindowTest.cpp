@@ -330,3 +330,45 @@ TEST_F(CrewListenWindowTest, AListenHostQuittingIsAskedFirstAndTheCrewIsToldTheH
 INSTANTIATE_TEST_SUITE_P(Windows, CrewWindowTest, ::testing::Values(1280, 1920),
                          [](const auto& Info) { return std::to_string(Info.param); });
 } // namespace
+
+// Ann hosts on her PC in a window and a roadside job comes up (the game's own Events.Trigger): its card and
+// the crew panel are both on screen, laid out apart, and the HUD's layout check passes with both in it.
+TEST_F(CrewListenWindowTest, TheCrewPanelAndARandomEventCardKeepApart)
+{
+    const int Port = LaunchFreeUdpPort();
+    ASSERT_GT(Port, 0);
+    const std::string Png = Saved + "/crew-event.png";
+    const std::string Script = "30 await \"CREW POOL\" 1800\n"
+                               "40 exec Events.Trigger Sofa\n"
+                               "50 await \"SOFA LEFT OUT\" 600\n"
+                               "60 exec UI.CheckLayout HUD\n60 find \"CREW POOL\"\n60 find \"SOFA LEFT OUT\"\n60 shot " +
+                               Png + "\n70 exec quit\n";
+    const std::string ScriptFile = Saved + "/ann-event.txt";
+    if (FILE* File = std::fopen(ScriptFile.c_str(), "w"))
+    {
+        std::fputs(Script.c_str(), File);
+        std::fclose(File);
+    }
+    const FGameRun Run = RunGameProcess(
+        KP_GAME_EXECUTABLE,
+        FString::Printf(TEXT("'L_World?listen?Port=%d?game=/Script/Kelpmoor.KPGameModeCoop?Name=Ann?KPCompat=windowbuild?KPPid=ann-1?KPName=Ann' "
+                             "-MultiHome=127.0.0.1 -ResX=1280 -ResY=720 -NoSound -KPReducedMotion -InputScript=%s"),
+                        Port, ScriptFile.c_str()),
+        FString((Saved + "/ann-event").c_str()));
+    const std::string Output(*Run.Output);
+    ASSERT_NE(Output.find("Crew chat: [CREW] Ann joined the crew (1/6)."), std::string::npos) << Output;
+    // Both are drawn, and where.
+    std::smatch Panel, Card;
+    ASSERT_TRUE(std::regex_search(Output, Panel, std::regex("InputScript: \"CREW POOL\" at ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+)")))
+        << Output;
+    ASSERT_TRUE(std::regex_search(Output, Card, std::regex("InputScript: \"SOFA LEFT OUT\" at ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+)")))
+        << Output;
+    // The layout check holds the crew's panels and the event card against each other and the rest of the HUD.
+    EXPECT_NE(Output.find("UI layout: HUD at 1280x720: ok"), std::string::npos) << Output;
+    EXPECT_EQ(Output.find("overlap"), std::string::npos) << Output;
+    // Neither text is drawn over the other.
+    const auto Box = [](const std::smatch& M, int I) { return std::stoi(M[I].str()); };
+    const bool bApart = Box(Panel, 1) >= Box(Card, 1) + Box(Card, 3) || Box(Card, 1) >= Box(Panel, 1) + Box(Panel, 3) ||
+                        Box(Panel, 2) >= Box(Card, 2) + Box(Card, 4) || Box(Card, 2) >= Box(Panel, 2) + Box(Panel, 4);
+    EXPECT_TRUE(bApart) << Panel.str() << " / " << Card.str();
+}

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 #include "Engine/Config/ConfigCache.h"
 #include "Engine/Core/DateTime.h"
@@ -26,6 +27,7 @@
 #include "Engine/Framework/Level.h"
 #include "Engine/Framework/World.h"
 #include "Kelpmoor/Coop/KPCoopSettings.h"
+#include "Kelpmoor/Coop/KPCrewSeats.h"
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Coop/KPCoopControllerComponent.h"
@@ -72,7 +74,8 @@ void UKPCoopClientSubsystem::Initialize(FSubsystemCollectionBase& Collection)
     // The player's co-op id: the command line's for this run only, else the stored one, else a new one
     // stored for good at once (the host knows a returning player by it).
     FString Id;
-    if (!FParse::Value(CommandLine, TEXT("KPPlayerId="), Id) || Id.TrimStartAndEnd().IsEmpty())
+    bPlayerIdForThisRun = FParse::Value(CommandLine, TEXT("KPPlayerId="), Id) && !Id.TrimStartAndEnd().IsEmpty();
+    if (!bPlayerIdForThisRun)
     {
         Id.Empty();
         Config.GetString(TEXT("KPCoop"), TEXT("PlayerId"), Id, GGameUserSettingsIni);
@@ -421,53 +424,47 @@ void UKPCoopClientSubsystem::FlushMoneyClaims()
     PendingRunningCostLabels.Reset();
 }
 
-const TCHAR* const UKPCoopClientSubsystem::SeatConfigFile = TEXT("CrewSeat");
-
-namespace
+void UKPCoopClientSubsystem::AdoptSeat(const FKPKeptSeat& Seat)
 {
-const TCHAR* const SeatSection = TEXT("KPCoop");
-
-void KPWriteSeat(const FString& Address, const FString& Id, const FString& Token, const FString& Code, int64 Until)
-{
-    FConfigCache& Config = FConfigCache::Get();
-    const FString File = UKPCoopClientSubsystem::SeatConfigFile;
-    Config.SetString(SeatSection, TEXT("Address"), Address, File);
-    Config.SetString(SeatSection, TEXT("PlayerId"), Id, File);
-    Config.SetString(SeatSection, TEXT("Token"), Token, File);
-    Config.SetString(SeatSection, TEXT("InviteCode"), Code, File);
-    Config.SetString(SeatSection, TEXT("Until"), FString::Printf(TEXT("%lld"), static_cast<long long>(Until)), File);
-    if (!Config.Flush(File))
-    {
-        UE_LOG(LogKelpmoor, Warning, TEXT("Could not write the crew seat file."));
-        return;
-    }
-    // The token is this player's key to their seat: the file is the user's alone.
-    std::error_code Ignored;
-    std::filesystem::permissions((FPaths::GeneratedConfigDir() + File + TEXT(".ini")).Std(),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, Ignored);
+    LastJoinAddress = Seat.Address;
+    ReconnectToken = Seat.Token;
+    RestoredPlayerId = KPCoop::SanitizeId(Seat.PlayerId);
+    LastInviteCode = Seat.InviteCode;
+    SeatName = Seat.Name;
 }
-} // namespace
+
+bool UKPCoopClientSubsystem::TakeKeptSeat(const FString& Address)
+{
+    const TOptional<FKPKeptSeat> Seat =
+        FKPCrewSeats::Choose(FKPCrewSeats::Load(FDateTime::UtcNow().ToUnixTimestamp()), Address, PlayerId, DisplayName,
+                             bPlayerIdForThisRun, static_cast<int64>(getpid()), &FKPCrewSeats::IsProcessRunning);
+    if (!Seat)
+    {
+        return false;
+    }
+    AdoptSeat(*Seat);
+    return true;
+}
+
+bool UKPCoopClientSubsystem::IsSeatHeldElsewhere() const
+{
+    const int64 Own = static_cast<int64>(getpid());
+    const FString Id = RestoredPlayerId.IsEmpty() ? PlayerId : RestoredPlayerId;
+    for (const FKPKeptSeat& Seat : FKPCrewSeats::Load(FDateTime::UtcNow().ToUnixTimestamp()))
+    {
+        if (Seat.Address.Equals(LastJoinAddress, ESearchCase::IgnoreCase) && Seat.PlayerId.Equals(Id, ESearchCase::IgnoreCase) &&
+            Seat.HolderPid > 0 && Seat.HolderPid != Own && FKPCrewSeats::IsProcessRunning(Seat.HolderPid))
+            return true;
+    }
+    return false;
+}
 
 void UKPCoopClientSubsystem::LoadKeptSeat()
 {
-    FConfigCache& Config = FConfigCache::Get();
-    FString Address, Id, Token, Code, Until;
-    Config.GetString(SeatSection, TEXT("Address"), Address, SeatConfigFile);
-    Config.GetString(SeatSection, TEXT("Token"), Token, SeatConfigFile);
-    Config.GetString(SeatSection, TEXT("PlayerId"), Id, SeatConfigFile);
-    Config.GetString(SeatSection, TEXT("InviteCode"), Code, SeatConfigFile);
-    Config.GetString(SeatSection, TEXT("Until"), Until, SeatConfigFile);
-    const int64 Now = FDateTime::UtcNow().ToUnixTimestamp();
-    if (Address.IsEmpty() || Token.IsEmpty() || !Until.IsNumeric() || FCString::Atoi64(*Until) <= Now)
+    if (TakeKeptSeat(FString()))
     {
-        return;
+        UE_LOG(LogKelpmoor, Log, TEXT("Crew session: a seat is kept at %s"), *LastJoinAddress);
     }
-    LastJoinAddress = Address;
-    ReconnectToken = Token;
-    RestoredPlayerId = KPCoop::SanitizeId(Id);
-    LastInviteCode = Code;
-    UE_LOG(LogKelpmoor, Log, TEXT("Crew session: a seat is kept at %s"), *Address);
 }
 
 void UKPCoopClientSubsystem::KeepSeat()
@@ -478,18 +475,27 @@ void UKPCoopClientSubsystem::KeepSeat()
     }
     // No seat outlives the longest session.
     const double Life = FMath::Max(static_cast<double>(GetDefault<UKPCoopSettings>()->MaxSessionLifetimeSeconds), 0.0);
-    KPWriteSeat(LastJoinAddress, RestoredPlayerId, ReconnectToken, LastInviteCode,
-                FDateTime::UtcNow().ToUnixTimestamp() + static_cast<int64>(Life));
+    const int64 Now = FDateTime::UtcNow().ToUnixTimestamp();
+    FKPKeptSeat Seat;
+    Seat.Address = LastJoinAddress;
+    Seat.PlayerId = RestoredPlayerId.IsEmpty() ? PlayerId : RestoredPlayerId;
+    // A game started again keeps the name the seat was taken under (the crew knows it by that).
+    Seat.Name = SeatName.IsEmpty() ? DisplayName : SeatName;
+    Seat.Token = ReconnectToken;
+    Seat.InviteCode = LastInviteCode;
+    Seat.Until = Now + static_cast<int64>(Life);
+    Seat.HolderPid = static_cast<int64>(getpid());
+    FKPCrewSeats::Keep(Seat, Now);
 }
 
 void UKPCoopClientSubsystem::ForgetSeat()
 {
-    ReconnectToken.Empty();
-    FString Kept;
-    if (FConfigCache::Get().GetString(SeatSection, TEXT("Token"), Kept, SeatConfigFile) && !Kept.IsEmpty())
+    if (!LastJoinAddress.IsEmpty() && !ReconnectToken.IsEmpty())
     {
-        KPWriteSeat(FString(), FString(), FString(), FString(), 0);
+        FKPCrewSeats::Forget(LastJoinAddress, RestoredPlayerId.IsEmpty() ? PlayerId : RestoredPlayerId,
+                             FDateTime::UtcNow().ToUnixTimestamp());
     }
+    ReconnectToken.Empty();
 }
 
 bool UKPCoopClientSubsystem::GetSeatFor(const FString& Address, FString& OutPlayerId, FString& OutToken) const
@@ -1230,8 +1236,22 @@ FString UKPCoopClientSubsystem::BeginJoin(const FString& Target, const FString& 
 {
     EnterCoop();
     FString SeatId, SeatToken;
-    const bool bWithToken = GetSeatFor(Target, SeatId, SeatToken);
+    // The seat this game holds at Target, unless another copy of the game on this PC has taken it up
+    // since; else a seat this PC keeps there for this game; a token of another session is nothing to bring.
+    bool bWithToken = GetSeatFor(Target, SeatId, SeatToken) && !IsSeatHeldElsewhere();
+    if (!bWithToken)
+    {
+        ReconnectToken.Empty();
+        RestoredPlayerId.Empty();
+        SeatName.Empty();
+        bWithToken = TakeKeptSeat(Target);
+    }
     LastJoinAddress = Target;
+    if (bWithToken)
+    {
+        // Held by this game from now on: a copy started beside it looks for a seat of its own.
+        KeepSeat();
+    }
     LastInviteCode = Code;
     PendingLeaveReason = EKPJoinError::None;
     PendingLeaveMessage.Empty();

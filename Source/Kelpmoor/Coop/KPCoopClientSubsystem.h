@@ -173,13 +173,12 @@ public:
     // id and reconnect token the host gave it. False when this game holds no seat there. Every way of
     // joining asks this, so a game started again after a crash takes back its own seat.
     bool GetSeatFor(const FString& Address, FString& OutPlayerId, FString& OutToken) const;
-    // The seat is kept on disk beside the user settings (in a file of its own, readable by the user only)
-    // until the session's longest life has passed, so a game started again finds it; forgetting it empties
-    // the token here and there.
+    // The seat is kept on disk beside the user settings (Saved/Config/CrewSeat.ini, readable by the user
+    // only) until the session's longest life has passed, so a game started again finds it; forgetting it
+    // empties the token here and there. Each copy of the game on this PC keeps its own seat there, by address
+    // and player id, marked as held by this process (FKPCrewSeats).
     void KeepSeat();
     void ForgetSeat();
-    // The file that keeps the seat ("CrewSeat": Saved/Config/CrewSeat.ini).
-    static const TCHAR* const SeatConfigFile;
     bool Rejoin(FString& OutError);
     // Back to the solo career: a process that has been in co-op starts itself afresh without
     // "-KPCoopSession" and exits; otherwise (or when that start fails) the first gameplay level opens here.
@@ -324,6 +323,16 @@ protected:
     FString ReconnectToken;
     // Start-up: the seat kept on disk by an earlier run, while it may still be live.
     void LoadKeptSeat();
+    // Takes the seat this PC keeps for this game at Address (any address when empty) and holds it; false
+    // when none is free for it.
+    bool TakeKeptSeat(const FString& Address);
+    // The seat this game holds is played in by another running copy of the game.
+    bool IsSeatHeldElsewhere() const;
+    void AdoptSeat(const struct FKPKeptSeat& Seat);
+    // The name the seat this game took up was kept under (empty: none taken up).
+    FString SeatName;
+    // "KPPlayerId=" named this game's player for this run.
+    bool bPlayerIdForThisRun = false;
     bool bRestorePending = false;
     TArray<uint8> RestoredUpgradeCategories;
     TArray<int32> RestoredUpgradeTiers;

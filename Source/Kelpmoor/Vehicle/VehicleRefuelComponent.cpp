@@ -4,8 +4,13 @@
 #include "Engine/Audio/SoundBase.h"
 #include "Engine/Framework/Actor.h"
 #include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Framework/World.h"
 #include "Engine/Physics/BoxComponent.h"
 #include "Kelpmoor/Audio/GameAudioSettings.h"
+#include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/Kelpmoor.h"
+#include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
@@ -155,8 +160,23 @@ void UVehicleRefuelComponent::TickComponent(float DeltaTime, ELevelTick TickType
             OnRefuelProgressChanged.Broadcast(true, CachedFuelComponent->GetFuelPercent());
             return;
         }
+        // The tank has room and the pump sold nothing: the money is out. Said once a press, with why.
+        TellNoMoney(bCharge);
+        bStopLatch = bInteractHeld;
     }
     StopRefuel();
+}
+
+void UVehicleRefuelComponent::TellNoMoney(bool bElectric) const
+{
+    // In a crew session the money is the crew's pool, which nobody here can overdraw.
+    const FString Text = FString::Printf(TEXT("No %s: %s."), bElectric ? TEXT("charge") : TEXT("fuel"),
+                                         UKPCoopClientSubsystem::GetIfInSession(this) ? TEXT("the crew pool is empty")
+                                                                                       : TEXT("not enough money"));
+    UE_LOG(LogKelpmoor, Log, TEXT("Refuel refused: %s"), *Text);
+    UWorld* World = GetWorld();
+    const AKelpmoorPlayerController* Controller = World ? Cast<AKelpmoorPlayerController>(World->GetFirstPlayerController()) : nullptr;
+    if (Controller && Controller->MessageLogHUDWidget) Controller->MessageLogHUDWidget->PushMessage(Text, FLinearColor(1.f, 0.55f, 0.4f, 1.f));
 }
 
 void UVehicleRefuelComponent::StopRefuel()

@@ -47,6 +47,8 @@ public:
     bool IsInteractHeld() const { return bInteractHeld; }
     bool IsRefuelling() const { return bRefuelling; }
     void StopRefuel();
+    // A fill the money cannot pay for: the message log says so, and why.
+    void TellNoMoney(bool bElectric) const;
     // Recomputes the prompt and publishes it when it changed.
     void UpdatePrompt();
     void RefreshPrompt() override { UpdatePrompt(); }
