@@ -87,10 +87,13 @@ TEST_F(CollectPopupsTest, TheChipCountsToTheNextBonusAndABannerRestartsItsGrowth
     EXPECT_EQ(ChipText(), FString(TEXT("STREAK x10   (5 to next bonus)")));
     // The chip is as wide as its line: drawn whole, not shortened with an ellipsis.
     FUIViewport::Get().Paint();
+    FUIViewport::Get().Paint();
     FString Drawn;
     for (const FSlateDrawElement& E : FUIViewport::Get().GetElements().GetElements())
         if (E.Painter == Popups->StreakChipText && E.Type == ESlateDrawElementType::Text) Drawn = E.Text;
-    EXPECT_EQ(Drawn, ChipText());
+    EXPECT_EQ(Drawn.Std(), ChipText().Std()) << Popups->StreakChip->GetCachedGeometry().GetLocalSize().X << " "
+                                             << Popups->StreakChipText->GetDesiredSize().X << " "
+                                             << Popups->StreakChipText->GetCachedGeometry().GetLocalSize().X;
     Feedback->MilestoneEvery = 1;
     Play.Step(1);
     EXPECT_EQ(ChipText(), FString(TEXT("STREAK x10   (2 to next bonus)"))) << "a milestone every bin counts as every two";

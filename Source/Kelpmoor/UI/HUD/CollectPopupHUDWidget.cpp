@@ -27,7 +27,8 @@ void UCollectPopupHUDWidget::NativeOnInitialized()
 
     StreakChip = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("StreakChip")));
     StreakChipText = MakeHUDPopupText(WidgetTree, TEXT("STREAK"), 16, FLinearColor(1.f, 0.85f, 0.3f, 1.f));
-    StreakChip->AddChildToVerticalBox(StreakChipText)->SetHorizontalAlignment(HAlign_Center);
+    // Centred on the whole width of the chip, the line never runs short of room by a rounding.
+    StreakChip->AddChildToVerticalBox(StreakChipText)->SetHorizontalAlignment(HAlign_Fill);
     StreakChipBar = WidgetTree->ConstructWidget<UProgressBar>(UProgressBar::StaticClass(), FName(TEXT("StreakChipBar")));
     StreakChipBar->SetPercent(1.f);
     StreakChipBar->WidgetStyle.BackgroundImage.TintColor = FSlateColor(FLinearColor(0.02f, 0.02f, 0.02f, 0.75f));
