@@ -1,5 +1,6 @@
 #include "Kelpmoor/UI/HUDAutoLayout.h"
 
+#include "Engine/Core/App.h"
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Render/ViewportState.h"
@@ -315,6 +316,9 @@ void PublishWorldTextKeepOut(const UWorld* World)
 {
     TArray<FBox2D>& KeepOut = FViewportState::Get().WorldTextKeepOut;
     KeepOut.Reset();
+    // Without a window no world text is drawn.
+    if (!FApp::CanEverRender())
+        return;
     // Absolute space is the window's pixels.
     const FGeometry Screen;
     for (UUserWidget* Widget : FUIViewport::Get().GetWidgets())
