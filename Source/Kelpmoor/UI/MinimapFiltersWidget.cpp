@@ -129,7 +129,7 @@ UCheckBox* MakeOptionBox(UWidgetTree* Tree, const FText& Title, const FText& Sub
     UVerticalBox* Texts = Tree->ConstructWidget<UVerticalBox>();
     Texts->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, Title, 13.f, White));
     if (!Subtitle.IsEmpty())
-        Texts->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, Subtitle, 11.f, FiltersGrey));
+        Texts->AddChildToVerticalBox(FiltersWrapped(SorvoUI::MakeTextLine(Tree, Subtitle, 11.f, FiltersGrey)));
     FiltersAlign(Row->AddChildToHorizontalBox(Texts), HAlign_Left, VAlign_Center);
     return Box;
 }
