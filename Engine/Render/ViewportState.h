@@ -2,6 +2,7 @@
 // The game viewport's size in pixels and its DPI scale: set by the window back end (or a test), read by
 // projection, widget layout and screenshots. Headless it is 1920 x 1080 at scale 1.
 #include "Engine/Core/Array.h"
+#include "Engine/Core/Math/Box2D.h"
 #include "Engine/Core/Math/IntPoint.h"
 #include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Core/String.h"
@@ -20,6 +21,9 @@ struct FViewportState
     float DPIScale = 1.f;
     // The world text the window drew in its last frame (scripted runs find it like widget text).
     TArray<FDrawnWorldText> WorldTexts;
+    // Where the game's HUD panels stand (pixels): a world label that would run under one of them is not
+    // drawn, so signs in the world never sit behind the minimap, a card or the load bars.
+    TArray<FBox2D> WorldTextKeepOut;
 
     FVector2D GetSizeVector() const { return FVector2D(double(Size.X), double(Size.Y)); }
     // The size in layout units (pixels divided by the DPI scale).

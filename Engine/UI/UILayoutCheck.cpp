@@ -1,6 +1,7 @@
 #include "Engine/UI/UILayoutCheck.h"
 
 #include "Engine/Core/Map.h"
+#include "Engine/Render/ViewportState.h"
 #include "Engine/UI/DrawElements.h"
 #include "Engine/UI/Widget.h"
 
@@ -309,6 +310,44 @@ TArray<FUILayoutFault> FUILayoutCheck::CheckApart(const TArray<const UWidget*>& 
                 Other >= 0 ? std::make_pair(FMath::Min(By, Other), FMath::Max(By, Other)) : std::make_pair(By, -2 - B);
             if (Reported.insert(Pair).second)
                 Faults.Add({TEXT("in the way"), Drawn[A].Name, Drawn[B].Name, Drawn[A].Rect});
+        }
+    }
+    return Faults;
+}
+
+TArray<FUILayoutFault> FUILayoutCheck::CheckWorldTexts(const TArray<const UWidget*>& Widgets,
+                                                       const TArray<FDrawnWorldText>& WorldTexts,
+                                                       const FSlateWindowElementList& List)
+{
+    TArray<FUILayoutFault> Faults;
+    if (WorldTexts.IsEmpty() || Widgets.IsEmpty())
+        return Faults;
+    TMap<const UWidget*, bool> Known;
+    auto IsOurs = [&](const UWidget* W) {
+        if (const bool* Found = Known.Find(W))
+            return *Found;
+        bool bOurs = false;
+        for (const UWidget* Up = W; Up && !bOurs; Up = Up->GetLogicalParent())
+            bOurs = Widgets.Contains(Up);
+        Known.Add(W, bOurs);
+        return bOurs;
+    };
+    for (const FDrawnWorldText& World : WorldTexts)
+    {
+        const FSlateRect Line = Letters(FSlateRect(World.Position.X, World.Position.Y, World.Position.X + World.Size.X,
+                                                   World.Position.Y + World.Size.Y));
+        for (const FSlateDrawElement& E : List.GetElements())
+        {
+            if (!E.Painter || E.Tint.A < SeenAlpha || E.Type == ESlateDrawElementType::Lines || !IsOurs(E.Painter))
+                continue;
+            if (E.Type == ESlateDrawElementType::Text && IsBlank(E.Text))
+                continue;
+            const FSlateRect R = E.bClipped ? Bounds(E).IntersectionWith(E.ClipRect) : Bounds(E);
+            if (Area(R) <= 0.0 || !Overlap(Line, R))
+                continue;
+            Faults.Add({TEXT("world text under"), World.Text,
+                        E.Type == ESlateDrawElementType::Text ? E.Text : E.Painter->GetName(), Line});
+            break;
         }
     }
     return Faults;

@@ -9,12 +9,13 @@
 #include "Engine/UI/Geometry.h"
 
 class FSlateWindowElementList;
+struct FDrawnWorldText;
 class UWidget;
 
 struct FUILayoutFault
 {
     // "overlap", "outside panel", "outside window", "cut off", "covered", "no backing", "no dimmer", "empty",
-    // "in the way".
+    // "in the way", "world text under".
     FString Kind;
     FString Text;
     // The other text of an overlap.
@@ -38,4 +39,10 @@ struct FUILayoutCheck
     // need a few pixels between them to read apart.
     static TArray<FUILayoutFault> CheckApart(const TArray<const UWidget*>& Panels, const TArray<const UWidget*>& Others,
                                              const FSlateWindowElementList& Elements, const FVector2D& ViewportSize);
+
+    // World text as the window drew it (signs and labels in the world) against what the widgets under
+    // Widgets draw: a line under any of it is "world text under", naming the text or widget it runs
+    // under.
+    static TArray<FUILayoutFault> CheckWorldTexts(const TArray<const UWidget*>& Widgets, const TArray<FDrawnWorldText>& WorldTexts,
+                                                  const FSlateWindowElementList& Elements);
 };

@@ -232,6 +232,8 @@ void FSdlWindowBackend::Present(UWorld* World)
     const double Focal = (Size.X * 0.5) / std::tan(FMath::DegreesToRadians(FMath::Clamp(double(Scene.View.FOV), 1.0, 179.0)) * 0.5);
     TArray<FDrawnWorldText>& Drawn = FViewportState::Get().WorldTexts;
     Drawn.Reset();
+    const TArray<FBox2D>& KeepOut = FViewportState::Get().WorldTextKeepOut;
+    const float MaxTextPixels = FWorldRenderer::MaxWorldTextPixels * FViewportState::Get().DPIScale;
     for (const FSceneText& Text : Scene.Texts)
     {
         FVector2D Screen;
@@ -240,17 +242,32 @@ void FSdlWindowBackend::Present(UWorld* World)
         // Text keeps its size in the world; nearer than a dozen times its height it would fill the view
         // with a few giant letters, so it is not drawn there.
         if (Depth < Text.WorldSize * FWorldRenderer::WorldTextNearHeights) continue;
-        const float PixelHeight = float(Text.WorldSize * Focal / Depth);
-        // Text too far away to read is a smudge of a pixel or two on a real screen, not a line of glyphs.
-        if (PixelHeight * 0.75f < FWorldRenderer::MinWorldTextPixels) continue;
-        // A line break starts the next line below, never a glyph of its own; each line drawn is recorded
-        // for the scripts that look for text on screen.
-        int32 LineIndex = 0;
-        for (const FString& Line : KpSplitLines(Text.Text))
+        // Text too far away to read is a smudge of a pixel or two on a real screen, not a line of glyphs;
+        // near the camera it stays at a readable label's size.
+        const float FontSize = FMath::Min(float(Text.WorldSize * Focal / Depth) * 0.75f, MaxTextPixels);
+        if (FontSize < FWorldRenderer::MinWorldTextPixels) continue;
+        const double LineStep = FontSize / 0.75;
+        // A line break starts the next line below, never a glyph of its own. A label that would run under a
+        // HUD panel is left out whole.
+        const TArray<FString> Lines = KpSplitLines(Text.Text);
+        bool bClear = true;
+        for (int32 Line = 0; Line < Lines.Num() && bClear && !KeepOut.IsEmpty(); ++Line)
+        {
+            FVector2D TopLeft, Extent;
+            UIRenderer->MeasureScreenText(Screen + FVector2D(0.0, LineStep * Line), Lines[Line], FontSize, Text.HorizontalAlignment,
+                                          TopLeft, Extent);
+            const FVector2D Gap(FWorldRenderer::WorldTextKeepOutGap, FWorldRenderer::WorldTextKeepOutGap);
+            const FBox2D Rect(TopLeft - Gap, TopLeft + Extent + Gap);
+            for (const FBox2D& Panel : KeepOut)
+                if (Panel.bIsValid && Rect.Intersect(Panel)) bClear = false;
+        }
+        if (!bClear) continue;
+        // Each line drawn is recorded for the scripts that look for text on screen.
+        for (int32 Line = 0; Line < Lines.Num(); ++Line)
         {
             FDrawnWorldText& Placed = Drawn.AddDefaulted_GetRef();
-            UIRenderer->DrawScreenText(Screen + FVector2D(0.0, PixelHeight * LineIndex++), Line, PixelHeight * 0.75f,
-                                       Text.Color, Text.HorizontalAlignment, &Placed);
+            UIRenderer->DrawScreenText(Screen + FVector2D(0.0, LineStep * Line), Lines[Line], FontSize, Text.Color,
+                                       Text.HorizontalAlignment, &Placed);
             if (Placed.Text.IsEmpty()) Drawn.Pop();
         }
     }

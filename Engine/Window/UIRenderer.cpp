@@ -328,6 +328,21 @@ void FUIRenderer::DrawScreenText(const FVector2D& Position, const FString& Text,
     DrawText(E);
 }
 
+void FUIRenderer::MeasureScreenText(const FVector2D& Position, const FString& Text, float FontSize, uint8 Align,
+                                    FVector2D& OutTopLeft, FVector2D& OutSize) const
+{
+    OutTopLeft = Position;
+    OutSize = FVector2D(0, 0);
+    if (!Fonts || Text.IsEmpty() || FontSize < 1.f) return;
+    FSlateFontInfo Info;
+    Info.Size = FontSize;
+    const FTrueTypeFont& Font = Fonts->FontFor(Info);
+    const float Em = FTrueTypeFont::EmPixels(FontSize);
+    const double Width = Font.MeasureWidth(Text, Em);
+    OutTopLeft = FVector2D(Position.X - (Align == 1 ? Width * 0.5 : (Align == 2 ? Width : 0.0)), Position.Y - Font.GetAscent(Em));
+    OutSize = FVector2D(Width, Font.GetLineHeight(Em));
+}
+
 void FUIRenderer::DrawRect(const FVector2D& Position, const FVector2D& Size, const FLinearColor& Color)
 {
     const FVector2D Corners[4] = {Position, Position + FVector2D(Size.X, 0), Position + Size, Position + FVector2D(0, Size.Y)};

@@ -23,6 +23,9 @@ public:
     // where it went on the screen.
     void DrawScreenText(const FVector2D& Position, const FString& Text, float FontSize, const FLinearColor& Color, uint8 Align,
                         struct FDrawnWorldText* OutDrawn = nullptr);
+    // Where DrawScreenText would put that text: its top left and size (zero size without fonts).
+    void MeasureScreenText(const FVector2D& Position, const FString& Text, float FontSize, uint8 Align, FVector2D& OutTopLeft,
+                           FVector2D& OutSize) const;
     void DrawRect(const FVector2D& Position, const FVector2D& Size, const FLinearColor& Color);
     void End();
 

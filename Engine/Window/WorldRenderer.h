@@ -14,6 +14,11 @@ public:
     static constexpr float MinWorldTextPixels = 4.f;
     // World text is not drawn nearer than this many times its own height.
     static constexpr float WorldTextNearHeights = 12.f;
+    // World text is drawn no larger than this font size (pixels of a 1080-line view, scaled with the
+    // window): a sign near the camera reads like a HUD label, not a banner across the view.
+    static constexpr float MaxWorldTextPixels = 30.f;
+    // How far a world label keeps from a HUD panel (pixels).
+    static constexpr double WorldTextKeepOutGap = 6.0;
     static constexpr double FarPlane = 2000000.0;
     // The shadow map's texels, and the square round the camera it covers (half its side, cm).
     static constexpr int32 ShadowMapSize = 1024;

@@ -2,6 +2,7 @@
 // text outside its panel or the window, one covered by another widget drawn above it, and a modal's
 // text without a backing of its own; a tidy screen passes.
 #include "Engine/UI/UILayoutCheck.h"
+#include "Engine/Render/ViewportState.h"
 #include "Engine/UI/Border.h"
 #include "Engine/UI/CanvasPanel.h"
 #include "Engine/UI/CanvasPanelSlot.h"
@@ -163,4 +164,32 @@ TEST_F(UILayoutCheckTest, PanelsThatPlaceThemselvesKeepClearOfEachOtherAndOfWhat
     Faults = Apart();
     EXPECT_EQ(Faults, (TArray<FString>{TEXT("outside window / "), TEXT("in the way / 30 mph")}))
         << *FString::Join(Faults, TEXT("\n"));
+}
+
+TEST_F(UILayoutCheckTest, AWorldLabelUnderAHUDPanelOrTextFailsAndOneInTheOpenPasses)
+{
+    UCanvasPanel* Hud = MakeScreen();
+    UBorder* Card = AddBox(FLinearColor(0.1f, 0.1f, 0.1f, 0.9f), FVector2D(20, 20), FVector2D(200, 60));
+    AddText(Hud, TEXT("Collected: 23%"), FVector2D(20, 320));
+    // Not a widget the HUD names: what it draws does not count.
+    UCanvasPanel* Other = MakeScreen(1);
+    AddText(Other, TEXT("LUCKY FIND!"), FVector2D(400, 200));
+    Frame();
+    auto Label = [](const TCHAR* Text, double X, double Y) {
+        FDrawnWorldText Drawn;
+        Drawn.Text = Text;
+        Drawn.Position = FVector2D(X, Y);
+        Drawn.Size = FVector2D(120, 18);
+        return Drawn;
+    };
+    const TArray<FDrawnWorldText> Labels = {Label(TEXT("Transfer Hall"), 60, 40), Label(TEXT("Bay 2"), 300, 120),
+                                            Label(TEXT("(Waste Centre)"), 10, 318), Label(TEXT("Accepts: Glass"), 390, 198)};
+    TArray<FString> Under;
+    for (const FUILayoutFault& F : FUILayoutCheck::CheckWorldTexts({Hud->GetOwningUserWidget()}, Labels, FUIViewport::Get().GetElements()))
+    {
+        EXPECT_EQ(F.Kind, FString(TEXT("world text under")));
+        Under.Add(F.Text + TEXT(" / ") + F.Other);
+    }
+    EXPECT_EQ(Under, (TArray<FString>{FString(TEXT("Transfer Hall / ")) + Card->GetName(), TEXT("(Waste Centre) / Collected: 23%")}));
+    EXPECT_TRUE(FUILayoutCheck::CheckWorldTexts({Hud->GetOwningUserWidget()}, {}, FUIViewport::Get().GetElements()).IsEmpty());
 }

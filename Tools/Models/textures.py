@@ -3,6 +3,7 @@ brick, roof tiles, corrugated metal, concrete, plastics, wood, bark, leaves, gla
 pictures the screens show (the waste-type and container icons, portraits, test images)."""
 import math
 
+import help_pictures
 import hud_pictures
 import glyphs
 import region_art
@@ -367,6 +368,9 @@ def portrait(width, height, mood="happy"):
 def picture(width, height, name):
     """A texture a manifest names: its pixels drawn by what its name says."""
     drawn = hud_pictures.picture(width, height, name)
+    if drawn is not None:
+        return drawn
+    drawn = help_pictures.picture(width, height, name)
     if drawn is not None:
         return drawn
     drawn = glyphs.picture(width, height, name)

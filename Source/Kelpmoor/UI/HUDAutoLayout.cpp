@@ -1,7 +1,9 @@
 #include "Kelpmoor/UI/HUDAutoLayout.h"
 
+#include "Engine/Core/App.h"
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/World.h"
+#include "Engine/Render/ViewportState.h"
 #include "Engine/UI/CanvasPanelSlot.h"
 #include "Engine/UI/CommonActivatableWidget.h"
 #include "Engine/UI/Geometry.h"
@@ -308,6 +310,48 @@ void GatherContainerBarRects(const UUserWidget* AskingPanel, const FGeometry& Ge
     for (UUserWidget* Widget : OtherTopLevelWidgets(AskingPanel))
         if (Widget->IsA<UVehicleHUDWidget>())
             CollectNamedRects(Widget->GetRootWidget(), FName(TEXT("ContainerBarBox")), Geometry, InOutObstacles);
+}
+
+void PublishWorldTextKeepOut(const UWorld* World)
+{
+    TArray<FBox2D>& KeepOut = FViewportState::Get().WorldTextKeepOut;
+    KeepOut.Reset();
+    // Without a window no world text is drawn.
+    if (!FApp::CanEverRender())
+        return;
+    // Absolute space is the window's pixels.
+    const FGeometry Screen;
+    for (UUserWidget* Widget : FUIViewport::Get().GetWidgets())
+    {
+        if (Widget->GetWorld() != World || !IsShown(Widget) || !Widget->GetRootWidget())
+            continue;
+        // Screens and what passes over the world (popups, prompts, stamps) are not panels of the HUD.
+        if (IsIgnoredKind(Widget) && !Widget->IsA<UMinimapHUDWidget>() && !Widget->IsA<UVehicleRadioHUDWidget>())
+            continue;
+        if (const UMinimapHUDWidget* Minimap = Cast<UMinimapHUDWidget>(Widget))
+        {
+            FBox2D Rect;
+            if (Minimap->GetScreenRect(Rect))
+                KeepOut.Add(Rect);
+            continue;
+        }
+        if (const UVehicleRadioHUDWidget* Radio = Cast<UVehicleRadioHUDWidget>(Widget))
+        {
+            FBox2D Rect;
+            if (Radio->GetScreenRect(Rect))
+                KeepOut.Add(Rect);
+            continue;
+        }
+        FObstacleWalk Walk{Screen, KeepOut};
+        // The wayfinding HUD fills the screen; only its arrows are in the way.
+        Walk.bArrowPanelOnly = Widget->IsA<UWayfindingHUDWidget>();
+        Walk.Examine(Widget->GetRootWidget(), false);
+    }
+}
+
+void ClearWorldTextKeepOut()
+{
+    FViewportState::Get().WorldTextKeepOut.Reset();
 }
 
 bool FindVerticalSlot(double X, double StartY, const FVector2D& Size, double MaxY, const TArray<FBox2D>& Obstacles,

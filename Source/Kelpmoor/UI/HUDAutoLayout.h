@@ -41,6 +41,12 @@ const TArray<FHUDPanelEntry>& GetHUDPanelRegistry();
 TArray<const UWidget*> GetPlacedHUDPanelAnchors(const UWorld* World);
 TArray<const UWidget*> GetHUDPanelObstacleWidgets(const UWorld* World);
 
+// Tells the window where World's HUD stands (every shown HUD widget's parts, the placed panels, the
+// minimap and the radio face), so that it draws no world label under them; from the vehicle HUD a few
+// times a second. An empty list (no HUD shown) lets every label be drawn.
+void PublishWorldTextKeepOut(const UWorld* World);
+void ClearWorldTextKeepOut();
+
 // Rectangles, in the asking panel's local space (Geometry), of the other visible top-level HUD widgets.
 void GatherHUDObstacles(const UUserWidget* AskingPanel, const FGeometry& Geometry, TArray<FBox2D>& OutObstacles);
 // The same over every other visible vehicle HUD, leaving out anything inside "ContainerBarBox".

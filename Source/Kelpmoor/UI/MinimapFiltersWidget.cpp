@@ -47,6 +47,13 @@ const FLinearColor FiltersGrey(0.6f, 0.6f, 0.6f, 1.f);
 const FLinearColor FiltersGold(1.f, 0.78f, 0.15f, 1.f);
 const FLinearColor DarkOutline(0.f, 0.f, 0.f, 0.7f);
 
+// A hint wraps at the width its column leaves it instead of ending in an ellipsis.
+UCommonTextBlock* FiltersWrapped(UCommonTextBlock* Text)
+{
+    Text->SetAutoWrapText(true);
+    return Text;
+}
+
 void FiltersAlign(UPanelSlot* Slot, EHorizontalAlignment H, EVerticalAlignment V, const FMargin& Padding = FMargin(0.f))
 {
     if (UAlignedSlot* Aligned = Cast<UAlignedSlot>(Slot))
@@ -122,7 +129,7 @@ UCheckBox* MakeOptionBox(UWidgetTree* Tree, const FText& Title, const FText& Sub
     UVerticalBox* Texts = Tree->ConstructWidget<UVerticalBox>();
     Texts->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, Title, 13.f, White));
     if (!Subtitle.IsEmpty())
-        Texts->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, Subtitle, 11.f, FiltersGrey));
+        Texts->AddChildToVerticalBox(FiltersWrapped(SorvoUI::MakeTextLine(Tree, Subtitle, 11.f, FiltersGrey)));
     FiltersAlign(Row->AddChildToHorizontalBox(Texts), HAlign_Left, VAlign_Center);
     return Box;
 }
@@ -171,9 +178,9 @@ void UMinimapFiltersWidget::NativeOnInitialized()
     FiltersAlign(Columns->AddChildToHorizontalBox(Column), HAlign_Left, VAlign_Top);
     FiltersAlign(Column->AddChildToVerticalBox(SorvoUI::MakeTextLine(Tree, LOCTEXT("Title", "MAP FILTERS"), 22.f, FiltersGold)),
           HAlign_Fill, VAlign_Top, FMargin(0.f, 0.f, 0.f, 4.f));
-    FiltersAlign(Column->AddChildToVerticalBox(SorvoUI::MakeTextLine(
+    FiltersAlign(Column->AddChildToVerticalBox(FiltersWrapped(SorvoUI::MakeTextLine(
               Tree, LOCTEXT("Hint", "Choose what the minimap shows. Changes apply straight away.  N or Esc to close."),
-              11.f, FiltersGrey)),
+              11.f, FiltersGrey))),
           HAlign_Fill, VAlign_Top, FMargin(0.f, 0.f, 0.f, 12.f));
 
     UUniformGridPanel* Grid = Tree->ConstructWidget<UUniformGridPanel>(UUniformGridPanel::StaticClass(), FName(TEXT("Grid")));
@@ -219,11 +226,11 @@ void UMinimapFiltersWidget::NativeOnInitialized()
     AreaRadiusValueText->SetJustification(ETextJustify::Right);
     ValueBox->SetContent(AreaRadiusValueText);
     FiltersAlign(RadiusRow->AddChildToHorizontalBox(ValueBox), HAlign_Left, VAlign_Center);
-    FiltersAlign(Column->AddChildToVerticalBox(SorvoUI::MakeTextLine(
+    FiltersAlign(Column->AddChildToVerticalBox(FiltersWrapped(SorvoUI::MakeTextLine(
               Tree,
               LOCTEXT("AreaRadiusHint", "How far around your truck counts as \"this area\" for the waste status badge "
                                         "on the compass and the coloured circle on the map."),
-              11.f, FiltersGrey)),
+              11.f, FiltersGrey))),
           HAlign_Fill, VAlign_Top, FMargin(6.f, 0.f, 6.f, 14.f));
 
     auto AddButton = [this, Tree](UHorizontalBox* Row, const FText& Label, const TCHAR* Name, void (UMinimapFiltersWidget::*Handler)(),
@@ -258,12 +265,12 @@ void UMinimapFiltersWidget::NativeOnInitialized()
     FiltersAlign(RouteColumn->AddChildToVerticalBox(
               SorvoUI::MakeTextLine(Tree, LOCTEXT("RouteTitle", "COLLECTION ROUTE"), 22.f, RouteColour)),
           HAlign_Fill, VAlign_Top, FMargin(0.f, 0.f, 0.f, 4.f));
-    FiltersAlign(RouteColumn->AddChildToVerticalBox(SorvoUI::MakeTextLine(
+    FiltersAlign(RouteColumn->AddChildToVerticalBox(FiltersWrapped(SorvoUI::MakeTextLine(
               Tree,
               LOCTEXT("RouteHint", "Leads you through the nearest things worth collecting: a line on the map, the arrow "
                                    "to the next stop and a ring over it. Only what your vehicle can take (and still has "
                                    "room for) is used."),
-              11.f, FiltersGrey)),
+              11.f, FiltersGrey))),
           HAlign_Fill, VAlign_Top, FMargin(0.f, 0.f, 0.f, 10.f));
 
     const FKey ToggleKey = RouteSettings ? RouteSettings->ToggleKey : EKeys::F5;

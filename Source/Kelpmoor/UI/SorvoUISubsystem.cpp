@@ -11,6 +11,7 @@
 #include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Engine/UI/CommonUIActionRouterBase.h"
 #include "Engine/UI/UIViewport.h"
+#include "Engine/Render/ViewportState.h"
 #include "Engine/UI/UILayoutCheck.h"
 #include "Engine/UI/UserWidget.h"
 #include "Engine/UI/WrapBox.h"
@@ -309,6 +310,8 @@ int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassNa
             for (const FUILayoutFault& Fault : FUILayoutCheck::Check(Widget, Elements, Size, false))
                 if (Fault.Kind == TEXT("overlap") || Fault.Kind == TEXT("outside window") || Fault.Kind == TEXT("cut off"))
                     Faults.Add(Fault);
+        // The signs and labels in the world, as the window drew them, run under none of the HUD.
+        Faults.Append(FUILayoutCheck::CheckWorldTexts(Widgets, FViewportState::Get().WorldTexts, Elements));
         return Report(TEXT("HUD"), Faults);
     }
     if (!Subject)

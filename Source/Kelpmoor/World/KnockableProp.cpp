@@ -48,7 +48,9 @@ const FLinearColor KnockOrange(1.f, 0.32f, 0.02f, 1.f);
 const FLinearColor KnockWhite(0.95f, 0.95f, 0.95f, 1.f);
 const FLinearColor KnockFenceWhite(0.9f, 0.88f, 0.82f, 1.f);
 const FLinearColor KnockRed(0.85f, 0.08f, 0.06f, 1.f);
-const FLinearColor KnockBlack(0.04f, 0.04f, 0.04f, 1.f);
+// The rubber of a cone's base and a barrier's feet: near-black as the screen shows it. The window draws
+// colours as they are, so 0.04 would be a flat black square wherever a knocked cone shows its base.
+const FLinearColor KnockBlack(0.16f, 0.16f, 0.17f, 1.f);
 const TCHAR* const KnockCube = TEXT("/Engine/BasicShapes/Cube.Cube");
 const TCHAR* const KnockCone = TEXT("/Engine/BasicShapes/Cone.Cone");
 const TCHAR* const KnockCylinder = TEXT("/Engine/BasicShapes/Cylinder.Cylinder");

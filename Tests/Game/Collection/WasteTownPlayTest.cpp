@@ -186,8 +186,15 @@ TEST_F(WasteTownPlayTest, FiveBinsInARowWithTheFKeyAreOnARollAndEachTipsIntoTheV
         if (Shown.IsEmpty())
             Shown = Controller->CollectPopupHUDWidget->GetBannerText();
         Tipped += Bin->IsTipping() ? 1 : 0;
+        const FVector Stood = Bin->GetActorLocation();
         Play.StepSeconds(1.5);
         EXPECT_FALSE(Bin->IsTipping());
+        // Emptied, the bin stays on the kerb where it stood, shown and solid, for the next round.
+        ASSERT_TRUE(IsValid(Bin)) << "an emptied bin is not taken away";
+        EXPECT_FALSE(Bin->IsHidden()) << *Bin->GetName();
+        EXPECT_TRUE(Bin->GetActorEnableCollision()) << *Bin->GetName();
+        EXPECT_LT(FVector::Dist(Bin->GetActorLocation(), Stood), 50.0) << *Bin->GetName();
+        EXPECT_FALSE(Bin->CanBeCollected());
     }
     EXPECT_EQ(Tipped, 5);
     EXPECT_EQ(Van->CollectFeedback->GetStreakCount(), 5);

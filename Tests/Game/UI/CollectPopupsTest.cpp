@@ -6,6 +6,7 @@
 #include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/ProgressBar.h"
 #include "Engine/UI/TextBlock.h"
+#include "Engine/UI/UIViewport.h"
 #include "Engine/UI/VerticalBox.h"
 #include "Kelpmoor/Collection/BinCollectFeedbackComponent.h"
 #include "Kelpmoor/Collection/CollectibleItem.h"
@@ -84,6 +85,15 @@ TEST_F(CollectPopupsTest, TheChipCountsToTheNextBonusAndABannerRestartsItsGrowth
     for (int32 I = 0; I < 3; ++I) Feedback->HandleItemCollected(Bin, 1.f, 5.f);
     Play.Step(1);
     EXPECT_EQ(ChipText(), FString(TEXT("STREAK x10   (5 to next bonus)")));
+    // The chip is as wide as its line: drawn whole, not shortened with an ellipsis.
+    FUIViewport::Get().Paint();
+    FUIViewport::Get().Paint();
+    FString Drawn;
+    for (const FSlateDrawElement& E : FUIViewport::Get().GetElements().GetElements())
+        if (E.Painter == Popups->StreakChipText && E.Type == ESlateDrawElementType::Text) Drawn = E.Text;
+    EXPECT_EQ(Drawn.Std(), ChipText().Std()) << Popups->StreakChip->GetCachedGeometry().GetLocalSize().X << " "
+                                             << Popups->StreakChipText->GetDesiredSize().X << " "
+                                             << Popups->StreakChipText->GetCachedGeometry().GetLocalSize().X;
     Feedback->MilestoneEvery = 1;
     Play.Step(1);
     EXPECT_EQ(ChipText(), FString(TEXT("STREAK x10   (2 to next bonus)"))) << "a milestone every bin counts as every two";

@@ -9,6 +9,8 @@
 #include "Engine/UI/Border.h"
 #include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/HorizontalBox.h"
+#include "Engine/UI/Image.h"
+#include "Engine/Render/Texture2D.h"
 #include "Engine/UI/ScrollBox.h"
 #include "Engine/UI/SizeBox.h"
 #include "Engine/UI/VerticalBox.h"
@@ -236,12 +238,15 @@ TEST_F(HelpMenuWidgetTest, NeverPausesANetworkedWorld)
     }
 }
 
-// Without the picture textures every card shows its number, large and gold, on the warm placeholder.
-TEST_F(HelpMenuWidgetTest, AMissingPictureShowsTheCardNumberInstead)
+// Every card shows its picture, loaded from the help pictures' folder as the game loads it: an image of
+// the card's texture at 336 x 189 in the dark frame, not the card's number on the warm placeholder.
+TEST_F(HelpMenuWidgetTest, EveryCardShowsItsPicture)
 {
     UHelpMenuWidget* Help = Open();
     ASSERT_NE(Help, nullptr);
-    for (int32 Number : {1, 5, 7})
+    const TCHAR* Names[] = {TEXT("T_Help_01_Driving"), TEXT("T_Help_02_Bins"), TEXT("T_Help_03_Trucks"), TEXT("T_Help_04_WasteCentre"),
+                            TEXT("T_Help_05_Containers"), TEXT("T_Help_06_Growing"), TEXT("T_Help_07_Production")};
+    for (int32 Number = 1; Number <= 7; ++Number)
     {
         SCOPED_TRACE(Number);
         const UBorder* Card = Cast<UBorder>(Help->GetWidgetFromName(FName(*FString::Printf("Card%d", Number))));
@@ -252,11 +257,15 @@ TEST_F(HelpMenuWidgetTest, AMissingPictureShowsTheCardNumberInstead)
         ASSERT_NE(PictureBox, nullptr);
         const UBorder* Frame = Cast<UBorder>(PictureBox->GetContent());
         ASSERT_NE(Frame, nullptr);
-        EXPECT_EQ(Frame->Background.TintColor.GetSpecifiedColor(), FLinearColor(0.12f, 0.1f, 0.05f, 1.f));
-        const UCommonTextBlock* Placeholder = Cast<UCommonTextBlock>(Frame->GetContent());
-        ASSERT_NE(Placeholder, nullptr);
-        EXPECT_EQ(Placeholder->GetText().ToString(), FString::FromInt(Number));
-        EXPECT_FLOAT_EQ(Placeholder->GetFont().Size, 64.f);
+        EXPECT_EQ(Frame->Background.TintColor.GetSpecifiedColor(), FLinearColor(0.f, 0.f, 0.f, 0.5f));
+        const UImage* Picture = Cast<UImage>(Frame->GetContent());
+        ASSERT_NE(Picture, nullptr) << "a picture, not the number";
+        const UTexture2D* Texture = Cast<UTexture2D>(Picture->GetBrush().GetResourceObject());
+        ASSERT_NE(Texture, nullptr);
+        EXPECT_EQ(Texture->GetName(), FString(Names[Number - 1]));
+        EXPECT_EQ(Texture->GetSizeX(), 336);
+        EXPECT_EQ(Texture->GetSizeY(), 189);
+        EXPECT_EQ(Picture->GetBrush().ImageSize, FVector2D(336, 189));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "Engine/UI/CheckBox.h"
 #include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/UniformGridSlot.h"
+#include "Engine/UI/UIViewport.h"
 #include "Engine/UI/WidgetInput.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
 #include "Kelpmoor/Collection/CollectibleItem.h"
@@ -149,6 +150,24 @@ TEST_F(MapFiltersWidgetTest, HeadingsAreTheScreensOwnTexts)
     }
     EXPECT_EQ(TextOf(Column->GetChildAt(0)).ToString(), FString("MAP FILTERS"));
     EXPECT_EQ(TextOf(RouteColumn->GetChildAt(0)).ToString(), FString("COLLECTION ROUTE"));
+}
+
+// Every line of the screen is drawn whole: the hints and the route options' subtitles wrap in their
+// columns instead of ending in an ellipsis.
+TEST_F(MapFiltersWidgetTest, NoLineEndsInAnEllipsis)
+{
+    UMinimapFiltersWidget* Screen = Open();
+    ASSERT_NE(Screen, nullptr);
+    FUIViewport::Get().Paint();
+    FUIViewport::Get().Paint();
+    int32 Lines = 0;
+    for (const FSlateDrawElement& E : FUIViewport::Get().GetElements().GetElements())
+    {
+        if (E.Type != ESlateDrawElementType::Text) continue;
+        ++Lines;
+        EXPECT_FALSE(E.Text.EndsWith(TEXT("…"))) << *E.Text;
+    }
+    EXPECT_GT(Lines, 40) << "the screen was painted";
 }
 
 // A click stores the choice at once; closing the screen writes it to the settings file.

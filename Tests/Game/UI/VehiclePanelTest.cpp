@@ -496,4 +496,34 @@ TEST(VehicleHUDReadings, CollectedPercentShowsAnyLoadAsAtLeastOneAndNeverAboveAH
     for (const auto& Case : Cases)
         EXPECT_EQ(UVehicleHUDWidget::CollectedPercent(Case.Load, Case.Capacity), Case.Percent) << Case.Load << " of " << Case.Capacity;
 }
+// "Collected" reads the capacities the cargo bars read: 23 kg of a 100 kg Mixed Waste hold is 23%, not
+// 23 kg of the van's whole payload; the fullest hold counts; a shared pool counts as one hold.
+TEST(VehicleHUDReadings, CollectedShareAgreesWithTheFullestCargoBar)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    ASorvoVanPawn* Van = Play.Spawn<ASorvoVanPawn>(FVector(0, 0, 100));
+    ASSERT_TRUE(Van && Van->GetCollectionComponent() && Van->GetUpgradeComponent());
+    UTruckUpgradeComponent& Upgrades = *Van->GetUpgradeComponent();
+    UCollectionComponent& Cargo = *Van->GetCollectionComponent();
+    Upgrades.BaseWasteTypeCapacitiesKg = {{EWasteType::MixedWaste, 100.f}, {EWasteType::Recycling, 400.f}};
+    Upgrades.bSharedCapacityPool = false;
+    EXPECT_EQ(UVehicleHUDWidget::CollectedPercentOf(Cargo, Upgrades), 0) << "empty";
+    Cargo.DebugAddCargo(EWasteType::MixedWaste, 23.f);
+    const float MixedCapacity = Upgrades.GetWasteTypeCapacityKg(EWasteType::MixedWaste);
+    ASSERT_GT(MixedCapacity, 0.f);
+    EXPECT_EQ(UVehicleHUDWidget::CollectedPercentOf(Cargo, Upgrades), UVehicleHUDWidget::CollectedPercent(23.f, MixedCapacity));
+    EXPECT_GT(UVehicleHUDWidget::CollectedPercentOf(Cargo, Upgrades), 1);
+    // A fuller second hold takes over; the less full first one does not pull it down.
+    const float RecyclingCapacity = Upgrades.GetWasteTypeCapacityKg(EWasteType::Recycling);
+    Cargo.DebugAddCargo(EWasteType::Recycling, RecyclingCapacity * 0.8f);
+    EXPECT_EQ(UVehicleHUDWidget::CollectedPercentOf(Cargo, Upgrades), 80);
+
+    Upgrades.bSharedCapacityPool = true;
+    Upgrades.SharedCapacityPoolKg = 1000.f;
+    const float Pool = Upgrades.GetSharedPoolCapacityKg();
+    ASSERT_GT(Pool, 0.f);
+    EXPECT_EQ(UVehicleHUDWidget::CollectedPercentOf(Cargo, Upgrades),
+              UVehicleHUDWidget::CollectedPercent(Cargo.GetTotalCargoWeightKg(), Pool));
+}
 } // namespace

@@ -5,6 +5,7 @@
 #include "Engine/UI/CanvasPanel.h"
 #include "Engine/UI/CanvasPanelSlot.h"
 #include "Engine/UI/ProgressBar.h"
+#include "Engine/UI/SizeBox.h"
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/VerticalBoxSlot.h"
@@ -26,18 +27,24 @@ void UCollectPopupHUDWidget::NativeOnInitialized()
 
     StreakChip = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("StreakChip")));
     StreakChipText = MakeHUDPopupText(WidgetTree, TEXT("STREAK"), 16, FLinearColor(1.f, 0.85f, 0.3f, 1.f));
-    StreakChip->AddChildToVerticalBox(StreakChipText)->SetHorizontalAlignment(HAlign_Center);
+    // Centred on the whole width of the chip, the line never runs short of room by a rounding.
+    StreakChip->AddChildToVerticalBox(StreakChipText)->SetHorizontalAlignment(HAlign_Fill);
     StreakChipBar = WidgetTree->ConstructWidget<UProgressBar>(UProgressBar::StaticClass(), FName(TEXT("StreakChipBar")));
     StreakChipBar->SetPercent(1.f);
     StreakChipBar->WidgetStyle.BackgroundImage.TintColor = FSlateColor(FLinearColor(0.02f, 0.02f, 0.02f, 0.75f));
-    UVerticalBoxSlot* BarSlot = StreakChip->AddChildToVerticalBox(StreakChipBar);
+    // The chip is at least 320 wide and as wide as its line ("STREAK x12   (3 to next bonus)" reads whole
+    // at every window size): the bar's box holds the width, the text may widen it.
+    USizeBox* BarBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName(TEXT("StreakChipBarBox")));
+    BarBox->SetMinDesiredWidth(320.f);
+    BarBox->SetHeightOverride(12.f);
+    BarBox->SetContent(StreakChipBar);
+    UVerticalBoxSlot* BarSlot = StreakChip->AddChildToVerticalBox(BarBox);
     BarSlot->SetHorizontalAlignment(HAlign_Fill);
     BarSlot->SetPadding(FMargin(0.f, 3.f, 0.f, 0.f));
     UCanvasPanelSlot* ChipSlot = Root->AddChildToCanvas(StreakChip);
     ChipSlot->SetAnchors(FAnchors(0.5f, 0.8f));
     ChipSlot->SetAlignment(FVector2D(0.5, 1.0));
-    ChipSlot->SetSize(FVector2D(320.0, 40.0));
-    ChipSlot->SetAutoSize(false);
+    ChipSlot->SetAutoSize(true);
     StreakChip->SetVisibility(ESlateVisibility::Collapsed);
 
     Banner = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(TEXT("StreakBanner")));

@@ -22,6 +22,7 @@
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
+#include "Kelpmoor/UI/HUDAutoLayout.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/Events/TirednessSubsystem.h"
@@ -205,6 +206,7 @@ void UVehicleHUDWidget::NativeDestruct()
     ContainerBars.Reset();
     TrackedContainers.Reset();
     UrgentContainers.Reset();
+    ClearWorldTextKeepOut();
     Super::NativeDestruct();
 }
 
@@ -620,6 +622,12 @@ void UVehicleHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
         CreditsValueText->SetColorAndOpacity(FSlateColor(CreditsBaseColor + (CreditsFlashColor - CreditsBaseColor) * T));
     }
     FitContainerBarBox(MyGeometry);
+    KeepOutTimer += InDeltaTime;
+    if (KeepOutTimer >= KeepOutInterval)
+    {
+        KeepOutTimer = 0.f;
+        PublishWorldTextKeepOut(GetWorld());
+    }
     RefreshTimer += InDeltaTime;
     if (RefreshTimer < RefreshInterval) return;
     RefreshTimer = 0.f;
@@ -650,6 +658,18 @@ int32 UVehicleHUDWidget::CollectedPercent(float LoadKg, float CapacityKg)
     return std::clamp(int32(std::lround(double(LoadKg) * 100.0 / double(CapacityKg))), 1, 100);
 }
 
+int32 UVehicleHUDWidget::CollectedPercentOf(const UCollectionComponent& Collection, const UTruckUpgradeComponent& Upgrades)
+{
+    // The capacities the cargo bars show: the shared pool as a whole, else the fullest of the vehicle's
+    // own compartments, so "Collected" reads what the fullest bar reads.
+    if (Upgrades.IsSharedCapacityPool())
+        return CollectedPercent(Collection.GetTotalCargoWeightKg(), Upgrades.GetSharedPoolCapacityKg());
+    int32 Fullest = 0;
+    for (const FWasteCargoLoad& Load : Collection.CargoLoads)
+        Fullest = std::max(Fullest, CollectedPercent(Load.WeightKg, Upgrades.GetWasteTypeCapacityKg(Load.WasteType)));
+    return Fullest;
+}
+
 void UVehicleHUDWidget::RefreshFromVehicle(ASorvoVanPawn* Vehicle)
 {
     if (!Vehicle) return;
@@ -667,11 +687,13 @@ void UVehicleHUDWidget::RefreshFromVehicle(ASorvoVanPawn* Vehicle)
         if (TotalCapacityText)
         {
             const UTruckUpgradeComponent* Upgrades = Vehicle->GetUpgradeComponent();
-            const float Capacity = Upgrades && Upgrades->IsSharedCapacityPool()
-                                       ? Upgrades->GetSharedPoolCapacityKg()
-                                       : Movement->GetMaxGrossVehicleWeightKg() - Movement->GetBaseVehicleWeightKg();
             const UCollectionComponent* Collection = Vehicle->GetCollectionComponent();
-            const int32 Percent = Collection ? CollectedPercent(Collection->GetTotalCargoWeightKg(), Capacity) : 0;
+            int32 Percent = 0;
+            if (Collection && Upgrades)
+                Percent = CollectedPercentOf(*Collection, *Upgrades);
+            else if (Collection)
+                Percent = CollectedPercent(Collection->GetTotalCargoWeightKg(),
+                                           Movement->GetMaxGrossVehicleWeightKg() - Movement->GetBaseVehicleWeightKg());
             TotalCapacityText->SetText(FText::Format(LOCTEXT("CollectedPercent", "Collected: {0}%"), FText::AsNumber(Percent)));
         }
     }

@@ -19,6 +19,8 @@ class URadialSlider;
 class USizeBox;
 class USorvoCapacityPanelWidget;
 class UTextBlock;
+class UCollectionComponent;
+class UTruckUpgradeComponent;
 class UTexture2D;
 class UVerticalBox;
 class UWrapBox;
@@ -90,6 +92,9 @@ public:
     float RefreshInterval = 0.05f;
     // Seconds since the last refresh of the readouts.
     float RefreshTimer = 0.f;
+    // Where the HUD stands is told to the window this often, so that world labels keep clear of it.
+    static constexpr float KeepOutInterval = 0.1f;
+    float KeepOutTimer = KeepOutInterval;
 
     // Credits and fuel
     FHUDPulse CreditsPulse;
@@ -141,8 +146,11 @@ public:
     // Every reading from the vehicle: the hauler card, speed, revolutions, gear, how full it is, fuel,
     // funds and tiredness.
     void RefreshFromVehicle(ASorvoVanPawn* Vehicle);
-    // "Collected: {0}%": 0 when empty, else 1..100 of the shared pool or the payload.
+    // "Collected: {0}%": 0 when empty, else 1..100 of the capacity.
     static int32 CollectedPercent(float LoadKg, float CapacityKg);
+    // How full the vehicle is by the capacities its cargo bars show: the shared pool's share, else the
+    // fullest waste type's.
+    static int32 CollectedPercentOf(const UCollectionComponent& Collection, const UTruckUpgradeComponent& Upgrades);
     // The tiredness read-out: the percentage.
     void RefreshTiredness();
     // The fuel (or battery) dial and its "{0} / {1} L" value, pulsing when the whole litres shown change.
