@@ -84,6 +84,10 @@ public:
     double LastSendTime = 0.0;
     int32 MalformedMessages = 0;
     ENetCloseReason CloseReason = ENetCloseReason::None;
+    // Set once the host's last words to the peer are on their way (the reason its session ends): a shutdown
+    // that finds them not yet acknowledged leaves the peer to read them rather than sending a disconnect,
+    // which a peer that reads both at once would lose them with.
+    bool bClosingWordsSent = false;
     // What the peer sent in the current second (its budget), and messages dropped over it.
     double BudgetWindowStart = -1.0;
     int32 WindowMessages = 0;

@@ -371,8 +371,7 @@ void UNetDriver::Shutdown()
     // The last reliable messages (a goodbye, a kick's reason) reach the peers before they are dropped: a peer
     // that gets the disconnect with them throws away what it has not handed on yet, and a full window holds
     // some back until the peer acknowledges. So the host waits for their acknowledgements: a server up to two
-    // seconds (a member's game on a busy machine may not run for a while, and when it does it reads the
-    // goodbye and the disconnect together and loses the goodbye), a client a quarter of a second.
+    // seconds (a game on a busy machine may not run for a while), a client a quarter of a second.
     enet_host_flush(H);
     const auto PeerHoldsBack = [](const UNetConnection* Connection) {
         const ENetPeer* Peer = Connection ? static_cast<const ENetPeer*>(Connection->Peer) : nullptr;
@@ -396,9 +395,9 @@ void UNetDriver::Shutdown()
         {
             ENetPeer* Peer = static_cast<ENetPeer*>(Connection->Peer);
             Peer->data = nullptr;
-            // A peer that has not acknowledged its last messages gets no disconnect: read together with them it
-            // would throw them away. It reads them when it next runs, and finds the connection gone after that.
-            if (PeerHoldsBack(Connection))
+            // A peer told why its session ends that has not acknowledged it yet gets no disconnect: read together
+            // with the reason it would throw the reason away. It reads it when it next runs, and leaves.
+            if (Connection->bClosingWordsSent && PeerHoldsBack(Connection))
                 enet_peer_reset(Peer);
             else
                 enet_peer_disconnect_now(Peer, ClosedByPeerCode);

@@ -394,6 +394,7 @@ void UKPDedicatedServerSubsystem::HandleExitSignal()
                     // Said as the reason for the drop that follows, so the member's menu gives these words
                     // rather than guessing from the lost connection.
                     Link->ClientLeaving(EKPJoinError::SessionEnded, TEXT("This server was stopped."));
+                    if (UNetConnection* Connection = Controller->GetNetConnection()) Connection->bClosingWordsSent = true;
                     ++Told;
                 }
             }

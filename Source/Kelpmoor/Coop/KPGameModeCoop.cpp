@@ -2094,8 +2094,9 @@ void AKPGameModeCoop::EndSession(const FString& Reason)
     Session->Clock.Phase = 2;
     if (AKPGameStateCoop* Crew = GetCoopGameState()) Crew->Phase = EKPSessionPhase::Ending;
     UE_LOG(LogKelpmoor, Log, TEXT("Crew session ends: %s"), *Reason);
-    KPForEachCoopLink(World, [&Reason](APlayerController&, UKPCoopControllerComponent& Link) {
+    KPForEachCoopLink(World, [&Reason](APlayerController& Controller, UKPCoopControllerComponent& Link) {
         Link.ClientLeaving(EKPJoinError::SessionEnded, Reason);
+        if (UNetConnection* Connection = Controller.GetNetConnection()) Connection->bClosingWordsSent = true;
     });
     World->GetTimerManager().SetTimer(EndTimer, this, &AKPGameModeCoop::FinishEndSession, 1.0f, false);
 }
@@ -2124,6 +2125,7 @@ int32 AKPGameModeCoop::AnnounceHostLeaving()
     KPForEachCoopLink(World, [&](APlayerController& Controller, UKPCoopControllerComponent& Link) {
         if (Controller.IsLocalController()) return;
         Link.ClientLeaving(EKPJoinError::HostLeft, Message);
+        if (UNetConnection* Connection = Controller.GetNetConnection()) Connection->bClosingWordsSent = true;
         ++Told;
     });
     // The host's world closes in this frame: what was said must leave now, ahead of the drop.
