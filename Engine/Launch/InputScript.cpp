@@ -6,6 +6,7 @@
 #include "Engine/Core/Logging.h"
 #include "Engine/Framework/GameLoop.h"
 #include "Engine/Framework/Pawn.h"
+#include "Engine/Framework/PlayerCameraManager.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Render/ScreenshotRequest.h"
@@ -141,6 +142,21 @@ bool FInputScript::ParseLine(const FString& RawLine, FStep& OutStep, bool& bOutI
             return Fail(TEXT("the typed text goes in double quotes"));
         Step.Action = EAction::Type;
         Step.Argument = Argument.Mid(1, Argument.Len() - 2);
+    }
+    else if (Word.Equals(TEXT("mouse"), ESearchCase::IgnoreCase))
+    {
+        TArray<FString> Numbers;
+        Argument.ParseIntoArrayWS(Numbers);
+        double Values[2] = {0.0, 0.0};
+        if (Numbers.Num() != 2) return Fail(TEXT("a mouse move takes two numbers of pixels"));
+        for (int32 I = 0; I < 2; ++I)
+        {
+            char* NumberEnd = nullptr;
+            Values[I] = std::strtod(*Numbers[I], &NumberEnd);
+            if (!NumberEnd || *NumberEnd != '\0' || !std::isfinite(Values[I])) return Fail(TEXT("a mouse move takes two numbers of pixels"));
+        }
+        Step.Action = EAction::Mouse;
+        Step.Offset = FVector2D(Values[0], Values[1]);
     }
     else if (Word.Equals(TEXT("where"), ESearchCase::IgnoreCase))
     {
@@ -301,8 +317,10 @@ void FInputScript::LogWhere(UWorld* World)
         return;
     }
     const FVector At = Pawn->GetActorLocation();
-    UE_LOG(LogInputScript, Log, TEXT("where %.1f %.1f %.1f yaw %.2f speed %.1f"), At.X, At.Y, At.Z, Pawn->GetActorRotation().Yaw,
-           Pawn->GetVelocity().Size());
+    const APlayerCameraManager* Camera = Controller->PlayerCameraManager;
+    const double ViewYaw = Camera ? Camera->GetCameraRotation().Yaw : Controller->GetControlRotation().Yaw;
+    UE_LOG(LogInputScript, Log, TEXT("where %.1f %.1f %.1f yaw %.2f speed %.1f view %.2f"), At.X, At.Y, At.Z, Pawn->GetActorRotation().Yaw,
+           Pawn->GetVelocity().Size(), ViewYaw);
 }
 
 void FInputScript::PlayStep(const FStep& Step, UWorld* World)
@@ -316,6 +334,8 @@ void FInputScript::PlayStep(const FStep& Step, UWorld* World)
         case EAction::Screenshot: FScreenshotRequest::RequestScreenshot(Step.Argument, true, false); break;
         case EAction::Command: IConsoleManager::Get().ProcessUserConsoleInput(*Step.Argument, World); break;
         case EAction::Where: LogWhere(World); break;
+        // The window reports a move down as Mouse Y going down, as on a stick held back.
+        case EAction::Mouse: Input.MoveMouse(float(Step.Offset.X), float(-Step.Offset.Y)); break;
         case EAction::Type: Input.TypeKeys(Step.Argument); break;
         case EAction::GameWheel:
             // As the window sends a turn of the wheel: the axis, then a tap of the scroll key.

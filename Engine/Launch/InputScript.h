@@ -21,8 +21,11 @@
 //                       "InputScript: "hello" awaited N frames", or a warning that it is not on screen after them
 //   65 type "hello :)"  the characters typed as on a keyboard: each one's key goes down, the character
 //                       follows, the key comes up (so the game hears the keys a text box does not keep)
-//   120 where           logs where the player's pawn is ("InputScript: where X Y Z yaw Y speed S", cm, degrees
-//                       and cm/s), or "InputScript: where nobody" without one
+//   120 where           logs where the player's pawn is and where the view looks ("InputScript: where X Y Z
+//                       yaw Y speed S view V", cm, degrees, cm/s and the camera's yaw in degrees), or
+//                       "InputScript: where nobody" without one
+//   125 mouse 40 -10    the mouse moved 40 pixels right and 10 up over the game, as the window reports a move
+//                       (the look axes)
 // Blank lines and lines starting with # are skipped. With -InputScript=- the steps come from standard
 // input as they are written, for a test that steers by what the game tells it: the game never runs a
 // frame the script has not reached yet, but waits for the next line (a step written for a frame already
@@ -53,6 +56,7 @@ public:
         Where,
         Type,
         Await,
+        Mouse,
     };
     struct FStep
     {
@@ -61,7 +65,7 @@ public:
         // The key name, the screenshot file, the console command, the on-screen text or the typed text.
         FString Argument;
         // Click: the offset from the text's left middle (with bOffset), else its centre; Wheel and GameWheel:
-        // X is the turn.
+        // X is the turn; Mouse: the move in pixels (X right, Y down).
         FVector2D Offset = FVector2D(0, 0);
         bool bOffset = false;
     };

@@ -72,6 +72,7 @@ bool FSdlAudioMixer::Open()
         return false;
     }
     UE_LOG(LogWindowAudio, Log, TEXT("Audio device open (%s)"), SDL_GetCurrentAudioDriver());
+    Limiter.Reset();
     Files.Start();
     SDL_PauseAudioDevice(Device, 0);
     return true;
@@ -181,10 +182,10 @@ void FSdlAudioMixer::Callback(void* User, unsigned char* Stream, int Length)
 {
     FSdlAudioMixer* Mixer = static_cast<FSdlAudioMixer*>(User);
     std::memset(Stream, 0, size_t(Length));
-    MixVoices(Mixer->Voices, reinterpret_cast<float*>(Stream), Length / int(2 * sizeof(float)));
+    MixVoices(Mixer->Voices, reinterpret_cast<float*>(Stream), Length / int(2 * sizeof(float)), &Mixer->Limiter);
 }
 
-void FSdlAudioMixer::MixVoices(TArray<FMixVoice>& Voices, float* Out, int32 Frames)
+void FSdlAudioMixer::MixVoices(TArray<FMixVoice>& Voices, float* Out, int32 Frames, FMasterLimiter* Limiter)
 {
     if (Frames <= 0) return;
     for (FMixVoice& Voice : Voices)
@@ -253,5 +254,8 @@ void FSdlAudioMixer::MixVoices(TArray<FMixVoice>& Voices, float* Out, int32 Fram
         }
         if (Stream) Stream->ReleaseBefore(int64(Voice.Position));
     }
-    for (int32 I = 0; I < Frames * 2; ++I) Out[I] = FMath::Clamp(Out[I], -1.f, 1.f);
+    if (Limiter)
+        Limiter->Process(Out, Frames);
+    else
+        for (int32 I = 0; I < Frames * 2; ++I) Out[I] = FMath::Clamp(Out[I], -1.f, 1.f);
 }

@@ -5,6 +5,7 @@
 // its content path ("/Game/SFX/Horn" -> Content/SFX/Horn.ogg or .wav), decoded once and kept, or for a
 // long one read from its file as it plays (the frame's update decodes ahead, the mix reads behind); a
 // sound with no file plays silence for as long as the device keeps it.
+#include "Engine/Audio/MasterLimiter.h"
 #include "Engine/Audio/SoundFileCache.h"
 #include "Engine/Core/Array.h"
 #include "Engine/Core/Math/Rotator.h"
@@ -56,15 +57,18 @@ public:
     int32 GetNumVoices() const { return Voices.Num(); }
 
     // Adds the voices into Out (stereo frames at SampleRate), gliding each voice's volume, pitch and pan
-    // to their targets across the block and clamping the result. A looping voice wraps round its end
-    // (reading across the seam); a voice past its end is marked finished. A stream's voice plays what its
-    // stream has decoded and gives back what it has played; short of samples it waits in silence.
-    static void MixVoices(TArray<FMixVoice>& Voices, float* Out, int32 Frames);
+    // to their targets across the block, then limits the sum through Limiter (what the device plays) or,
+    // without one, clamps it. A looping voice wraps round its end (reading across the seam); a voice past
+    // its end is marked finished. A stream's voice plays what its stream has decoded and gives back what
+    // it has played; short of samples it waits in silence.
+    static void MixVoices(TArray<FMixVoice>& Voices, float* Out, int32 Frames, FMasterLimiter* Limiter = nullptr);
 
 private:
     static void Callback(void* User, unsigned char* Stream, int Length);
 
     unsigned Device = 0;
     TArray<FMixVoice> Voices;
+    // The master's limiter, used by the device's thread alone (under its lock).
+    FMasterLimiter Limiter;
     FSoundFileCache Files;
 };

@@ -112,11 +112,12 @@ TEST(InputScript, ReadsTimedStepsAndRefusesALineItCannotPlay)
     FInputScript Script;
     FString Error;
     ASSERT_TRUE(Script.Parse(TEXT("# menu\n40 Enter down\n30 Down\n\n42 Enter up\n50 click \"°F Fahrenheit\"\n"
-                                  "51 click \"Master Volume\" 300 -2\n55 wheel \"SOUND\" -40\n56 wheel -3\n60 shot a.png\n61 exec quit\n62 where\n63 type \"hi :)\"\n"),
+                                  "51 click \"Master Volume\" 300 -2\n55 wheel \"SOUND\" -40\n56 wheel -3\n60 shot a.png\n61 exec quit\n62 where\n63 type \"hi :)\"\n"
+                                  "64 mouse 40 -10.5\n"),
                              Error))
         << *Error;
     const TArray<FInputScript::FStep>& Steps = Script.GetSteps();
-    ASSERT_EQ(Steps.Num(), 11);
+    ASSERT_EQ(Steps.Num(), 12);
     EXPECT_EQ(Steps[0].Frame, 30);
     EXPECT_EQ(Steps[0].Action, FInputScript::EAction::Tap);
     EXPECT_EQ(Steps[1].Action, FInputScript::EAction::Press);
@@ -133,10 +134,14 @@ TEST(InputScript, ReadsTimedStepsAndRefusesALineItCannotPlay)
     EXPECT_EQ(Steps[9].Action, FInputScript::EAction::Where);
     EXPECT_EQ(Steps[10].Action, FInputScript::EAction::Type);
     EXPECT_EQ(Steps[10].Argument, FString(TEXT("hi :)")));
+    EXPECT_EQ(Steps[11].Action, FInputScript::EAction::Mouse);
+    EXPECT_DOUBLE_EQ(Steps[11].Offset.X, 40.0);
+    EXPECT_DOUBLE_EQ(Steps[11].Offset.Y, -10.5);
 
     for (const TCHAR* Bad : {TEXT("Down"), TEXT("x Down"), TEXT("-3 Down"), TEXT("10 NoSuchKey"), TEXT("10 Enter sideways"),
                              TEXT("10 click Options"), TEXT("10 click \"Options\" 5"), TEXT("10 exec"), TEXT("10 wheel"), TEXT("10 wheel up"),
-                             TEXT("10 wheel 0"), TEXT("10 where now"), TEXT("10 type hi"), TEXT("10 type \"")})
+                             TEXT("10 wheel 0"), TEXT("10 where now"), TEXT("10 type hi"), TEXT("10 type \""),
+                             TEXT("10 mouse"), TEXT("10 mouse 4"), TEXT("10 mouse 4 up"), TEXT("10 mouse 1 2 3")})
     {
         EXPECT_FALSE(Script.Parse(Bad, Error)) << Bad;
         EXPECT_TRUE(Error.StartsWith(TEXT("line 1"))) << *Error;

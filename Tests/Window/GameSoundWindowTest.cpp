@@ -2,9 +2,12 @@
 // mix written by SDL's disk audio driver while W is held to drive off, H sounds the horn and S is held to
 // brake and reverse. The file
 // shows the engine getting louder and its note higher as the van speeds up, the horn's two notes while H is held, and the
-// reversing beeper's on-off rhythm. The start-up names no sound it could not find. Skips without a display.
+// reversing beeper's on-off rhythm. The start-up names no sound it could not find. A storm's rain, wind and
+// thunder over the van and the radio are loud, yet a minute of them never reaches full scale: the master's
+// limiter holds the mix under it. Skips without a display.
 #include "Engine/Core/String.h"
 #include "Support/GameProcess.h"
+#include "Window/WindowTestGame.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -189,6 +192,46 @@ TEST_F(GameSoundWindowTest, DrivingHornAndReversingAreHeardInTheMix)
     EXPECT_GE(Ons, 3) << "beeper rhythm: " << Ons << " beeps";
     // Each beep about half a second of each second: on for a fair share, not all the time.
     if (Ons > 0) EXPECT_NEAR(double(OnWindows) / Ons, 9.0, 4.0);
+}
+
+TEST_F(GameSoundWindowTest, AStormMinuteIsLoudButNeverFullScale)
+{
+    // The town from a new career (the mentor's intro skipped, so the game runs), the storm set at once: it
+    // blends in over 25 s, then a minute and more of it at its height, the van idling under it.
+    const FString StormSaved = FreshWindowTestSaved(Saved + TEXT("Storm"));
+    const std::string MixFile = std::string(*StormSaved) + "/Storm.mix";
+    const FGameRun Run = RunGameProcess(FString(KP_GAME_EXECUTABLE),
+                                        TEXT("L_World -ResX=480 -ResY=270 -FixedDt=0.0333333 -MaxFPS=30 -Frames=2760 "
+                                             "-ExecCmds=\"Weather.Set Storm\""),
+                                        StormSaved, false, TEXT("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=") + FString(MixFile.c_str()));
+    ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    ASSERT_NE(Run.Output.Find(TEXT("Audio device open (disk)")), INDEX_NONE) << *Run.Output;
+
+    // Both channels as the device wrote them.
+    std::ifstream In(MixFile, std::ios::binary);
+    std::vector<char> Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    const float* Samples = reinterpret_cast<const float*>(Bytes.data());
+    const size_t Count = Bytes.size() / sizeof(float);
+    // The device plays as the clock runs: the file holds at least as long as the game ran.
+    ASSERT_GT(Count, size_t(2 * MixRate * 90)) << "the mix file holds " << Count / 2 / MixRate << " s";
+
+    // Full scale is the largest 16-bit sample a sound card takes; none in the whole run.
+    size_t FullScale = 0;
+    for (size_t I = 0; I < Count; ++I) FullScale += std::fabs(Samples[I]) >= 32767.f / 32768.f;
+    EXPECT_EQ(FullScale, 0u);
+
+    // Yet the storm is heard at its own levels: the last minute is far louder than the first seconds of
+    // sound, before the rain and wind came up.
+    auto Rms = [&](size_t From, size_t Frames) {
+        double Sum = 0.0;
+        for (size_t I = From * 2; I < (From + Frames) * 2 && I < Count; ++I) Sum += double(Samples[I]) * Samples[I];
+        return std::sqrt(Sum / double(Frames * 2));
+    };
+    size_t First = 0;
+    while (First + MixWindow < Count / 2 && Rms(First, MixWindow) < 1e-4) First += MixWindow;
+    const double Calm = Rms(First, 2 * MixRate);
+    const double Storm = Rms(Count / 2 - 60 * MixRate, 60 * MixRate);
+    EXPECT_GT(Storm, 2.0 * Calm) << "first seconds " << Calm << ", storm minute " << Storm;
 }
 
 TEST_F(GameSoundWindowTest, AHeadlessRunOpensNoSoundDeviceAndDecodesNothing)

@@ -185,7 +185,8 @@ void AKelpmoorPlayerController::CreateHUDWidgets()
             MessageLogHUDWidget->PushMessage(Notice, FLinearColor(1.f, 0.55f, 0.1f, 1.f));
     }
     CollectPopupHUDWidget = AddHUDWidget<UCollectPopupHUDWidget>(this, UCollectPopupHUDWidget::StaticClass(), 0);
-    ReversingGuideHUDWidget = AddHUDWidget<UReversingGuideHUDWidget>(this, UReversingGuideHUDWidget::StaticClass(), 0);
+    // The guide's lines lie on the road, under the rest of the HUD: the message log reads over them.
+    ReversingGuideHUDWidget = AddHUDWidget<UReversingGuideHUDWidget>(this, UReversingGuideHUDWidget::StaticClass(), -1);
     UrgentAlertHUDWidget = AddHUDWidget<UUrgentAlertHUDWidget>(this, UUrgentAlertHUDWidget::StaticClass(), 0);
     // The announcements draw above the screens (the UI root is at 100): a milestone reached by a purchase on
     // the showroom is stamped over the showroom, not behind it.

@@ -638,7 +638,15 @@ void ASorvoVanPawn::UpdateChaseCamera(float DeltaSeconds)
         Camera->FieldOfView = FMath::FInterpTo(Camera->FieldOfView, Fov, DeltaSeconds, 2.f);
     }
 
-    if (bChase && WorldSeconds() - LastLookInputTime >= ChaseRecenterDelaySeconds && Speed > ChaseMinSpeed)
+    // Setting off after a look: the driver has stopped looking round and wants the road ahead, so the
+    // camera goes back behind the van at its full rate while the pedal is down, not first waiting for the
+    // look delay and the van's speed (it would stay in front for the first seconds of every drive, and
+    // for good when the van stopped again before it came round).
+    const bool bPedal = FMath::Abs(Throttle) > 0.05f;
+    if (bPedal && !bThrottleHeld) LastSetOffTime = WorldSeconds();
+    bThrottleHeld = bPedal;
+    const bool bSetOffAfterLook = bPedal && LastSetOffTime >= LastLookInputTime;
+    if (bChase && (bSetOffAfterLook || (WorldSeconds() - LastLookInputTime >= ChaseRecenterDelaySeconds && Speed > ChaseMinSpeed)))
     {
         const float YawRate = VanMesh->IsSimulatingPhysics() ? float(VanMesh->GetPhysicsAngularVelocityInDegrees().Z) : 0.f;
         const float LookTarget = ReverseBlend > 0.5f ? 0.f
@@ -646,7 +654,8 @@ void ASorvoVanPawn::UpdateChaseCamera(float DeltaSeconds)
                                                                     ChaseLookAheadMaxDegrees);
         LookAheadYaw = FMath::FInterpTo(LookAheadYaw, LookTarget, DeltaSeconds, 2.f);
         const float Error = FRotator::NormalizeAxis(LookAheadYaw + float(GetActorRotation().Yaw) - CameraYaw);
-        const float SpeedFactor = FMath::Clamp((Speed - ChaseMinSpeed) / FMath::Max(ChaseMinSpeed, 1.f), 0.f, 1.f);
+        const float SpeedFactor =
+            bSetOffAfterLook ? 1.f : FMath::Clamp((Speed - ChaseMinSpeed) / FMath::Max(ChaseMinSpeed, 1.f), 0.f, 1.f);
         CameraYaw += FMath::Clamp(DeltaSeconds * ChaseYawInterpSpeed * SpeedFactor, 0.f, 1.f) * Error;
     }
     else

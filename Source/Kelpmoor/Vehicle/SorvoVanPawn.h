@@ -316,6 +316,10 @@ private:
     bool bFirstPersonView = false;
     float BaseFieldOfView = 90.f;
     double LastLookInputTime = -1e9;
+    // When the driver last put a foot down (throttle or reverse pressed from none): setting off after a
+    // look ends the look, and the camera swings back behind the van at once.
+    double LastSetOffTime = -1e9;
+    bool bThrottleHeld = false;
     float LookAheadYaw = 0.f;
     float ReverseBlend = 0.f;
     int32 BrakingSoundCount = 0;

@@ -111,6 +111,7 @@ void UVehicleSuspensionComponent::BeginPlay()
     SetupChassis();
     BuildWheels();
     UpdateChassisMass();
+    PlaceCentreOfMass();
     const UWorld* World = GetWorld();
     SettleUntil = (World ? World->GetTimeSeconds() : 0.0) + SpawnSettleSeconds;
 }
@@ -155,6 +156,23 @@ void UVehicleSuspensionComponent::SetupChassis()
     ChassisCollider->SetBoxExtent(FVector(FMath::Max(S.X * Extent.X, 1.0), FMath::Max(S.Y * Extent.Y, 1.0), HalfHeight));
     ChassisCollider->SetCollisionProfileName(FName("PhysicsActor"));
     SuspensionSetupCollider(ChassisCollider);
+}
+
+void UVehicleSuspensionComponent::PlaceCentreOfMass()
+{
+    // The physics scene puts a body's mass at the middle of all its shapes, the colliders welded to it
+    // included: the chassis box hanging from the roof and the wheel spheres lifted into the arches raise
+    // it well above the middle of the body (on the starter van 14 cm higher, 119 cm over the road on a
+    // track of 170 cm: a sharp turn at the kerb tipped it over). The colliders are where the vehicle
+    // touches things, not where its weight is; the offset is taken from the body's own middle.
+    UStaticMeshComponent* Body = ChassisMesh;
+    if (!Body || !Body->IsSimulatingPhysics()) return;
+    const FTransform Frame(Body->GetComponentQuat(), Body->GetComponentLocation());
+    const FVector Now = Frame.InverseTransformPosition(Body->GetCenterOfMass());
+    const FVector Shapes = Now - Body->GetCenterOfMassOffset();
+    const FVector Own = Body->GetStaticMesh() ? Body->GetStaticMesh()->GetBounds().GetCenter() * Body->GetComponentScale() : FVector(0.0, 0.0, 0.0);
+    const FVector Offset = CenterOfMassOffset + (Own - Shapes);
+    if (!Offset.Equals(Body->GetCenterOfMassOffset(), 0.01)) Body->SetCenterOfMass(Offset);
 }
 
 void UVehicleSuspensionComponent::BuildWheels()

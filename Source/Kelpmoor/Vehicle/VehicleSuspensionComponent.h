@@ -88,6 +88,8 @@ public:
 private:
     void SetupChassis();
     void BuildWheels();
+    // Puts the body's centre of mass at its own middle plus CenterOfMassOffset, whatever colliders are welded to it.
+    void PlaceCentreOfMass();
     void UpdateChassisMass();
 
     float StiffnessMultiplier = 1.f;

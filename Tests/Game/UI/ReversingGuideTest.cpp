@@ -119,9 +119,11 @@ TEST(ReversingGuide, ObstacleTracesSeeWallsButNotLowThingsTheOuterStripOrTheVans
     auto Measure = [&] { return Guide->MeasureObstacleDistance(Van, Frame, 100.0); };
     EXPECT_FLOAT_EQ(Measure(), -1.f) << "nothing within 10 m";
 
-    // A wall 25 cm behind the bumper (the traces start 5 cm behind it), and one 150 cm from the traces' start.
+    // A wall 25 cm behind the bumper (distances count from 5 cm behind it), one 150 cm from there; one the
+    // bumper touches and one the back has run 10 cm into (a container at the bay) read 0: "STOP", never "CLEAR".
     for (const auto& [Face, Expected, Text] :
-         {std::tuple{25.0, 20.f, TEXT("STOP")}, std::tuple{155.0, 150.f, TEXT("1.5 m")}, std::tuple{995.0, 990.f, TEXT("9.9 m")}})
+         {std::tuple{25.0, 20.f, TEXT("STOP")}, std::tuple{155.0, 150.f, TEXT("1.5 m")}, std::tuple{995.0, 990.f, TEXT("9.9 m")},
+          std::tuple{0.0, 0.f, TEXT("STOP")}, std::tuple{-10.0, 0.f, TEXT("STOP")}})
     {
         AStaticMeshActor* Wall = GuideBlock(*Play.World(), FVector(-Face - 50.0, 0, 100), FVector(100, 600, 200));
         Play.Step(1);

@@ -1,6 +1,15 @@
 // The chase camera in the town stays outside the vans and the buildings: turned round with the mouse at
-// every pitch it allows, zoomed to its nearest, and beside another van as a crew member spawns.
+// every pitch it allows, zoomed to its nearest, and beside another van as a crew member spawns. In the real
+// game it comes back behind the van after a mouse look once the van drives.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "Engine/Core/FileHelper.h"
+#include "Engine/Core/FileManager.h"
+#include "Engine/Core/Paths.h"
 
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/PlayerCameraManager.h"
@@ -17,6 +26,8 @@
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/VehicleSuspensionComponent.h"
 #include "Game/ServicesTestSaves.h"
+#include "Support/GameProcess.h"
+#include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
 
 namespace
@@ -121,4 +132,42 @@ TEST(ChaseCamera, TheViewPointStaysOutOfVansAndBuildingsWhereverTheMouseTurnsIt)
     EXPECT_LE(Van->GetCameraPitch(), Van->MaxCameraPitch);
     EXPECT_EQ(Checked, 2 * 4 * 72);
     EXPECT_TRUE(Inside.IsEmpty()) << *FString::Join(Inside, TEXT("\n"));
+}
+
+// The real game: the mouse turns the camera round to the van's front, then the driver sets off, and later
+// looks round again while driving on. Two seconds after each look the camera is behind the van.
+TEST(ChaseCamera, TheGameTurnsTheCameraBackBehindTheVanOnceItDrivesAfterAMouseLook)
+{
+    const FString Saved = TEXT("build/TestSaved/ChaseCameraExecutable");
+    IFileManager::Get().DeleteDirectory(*Saved, false, true);
+    IFileManager::Get().MakeDirectory(*FPaths::Combine(Saved, TEXT("SaveGames")), true);
+    SkipNewGameIntroIn(Saved);
+    // 60 frames a second: 30 frames of mouse moves of 3 px each turn the camera 180 degrees.
+    FString Script = TEXT("60 where\n");
+    for (int32 Frame = 61; Frame <= 90; ++Frame) Script += FString::Printf(TEXT("%d mouse 3 0\n"), Frame);
+    Script += TEXT("91 where\n92 W down\n210 where\n");
+    for (int32 Frame = 241; Frame <= 270; ++Frame) Script += FString::Printf(TEXT("%d mouse 3 0\n"), Frame);
+    Script += TEXT("271 where\n390 where\n391 W up\n");
+    const FString ScriptFile = FPaths::Combine(Saved, TEXT("Input.txt"));
+    ASSERT_TRUE(FFileHelper::SaveStringToFile(Script, *ScriptFile));
+    const FGameRun Run = RunGameProcess(FString(KP_GAME_EXECUTABLE),
+                                        FString::Printf(TEXT("L_World -headless -Frames=400 -InputScript=%s"), *ScriptFile), Saved, false);
+    ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
+
+    // How far the view looks off the van's heading at each "where", and the van's speed.
+    TArray<TPair<double, double>> Views;
+    const std::string Output = *Run.Output;
+    for (size_t At = Output.find("InputScript: where "); At != std::string::npos; At = Output.find("InputScript: where ", At + 1))
+    {
+        double X, Y, Z, Yaw, Speed, View;
+        if (std::sscanf(Output.c_str() + At, "InputScript: where %lf %lf %lf yaw %lf speed %lf view %lf", &X, &Y, &Z, &Yaw, &Speed, &View) == 6)
+            Views.Add({std::fabs(FRotator::NormalizeAxis(View - Yaw)), Speed});
+    }
+    ASSERT_EQ(Views.Num(), 5) << *Run.Output;
+    EXPECT_LT(Views[0].Key, 5.0) << "the camera starts behind the van";
+    EXPECT_GT(Views[1].Key, 170.0) << "the mouse turned it to the front";
+    EXPECT_LT(Views[2].Key, 30.0) << "two seconds after the look, having set off: " << Views[2].Key << " degrees off";
+    EXPECT_GT(Views[3].Key, 170.0) << "turned to the front again while driving";
+    EXPECT_GT(Views[3].Value, 400.0) << "the van was driving when the driver looked round";
+    EXPECT_LT(Views[4].Key, 90.0) << "two seconds after a look while driving: " << Views[4].Key << " degrees off";
 }

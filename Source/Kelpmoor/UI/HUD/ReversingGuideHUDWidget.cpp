@@ -15,8 +15,11 @@
 #include "Engine/UI/CanvasPanelSlot.h"
 #include "Engine/UI/DrawElements.h"
 #include "Engine/UI/TextBlock.h"
+#include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/WidgetTree.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Kelpmoor/UI/HUD/HUDTextBlock.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
@@ -31,6 +34,10 @@ namespace
 {
 constexpr int32 GuideEdgeSegments = 24;
 constexpr float GuideSegmentCm = 33.33f;
+// How far inside the van's back end the obstacle traces start.
+constexpr double GuideTraceInsideCm = 40.0;
+// Space kept between the readout and the message log's lines above which it stands.
+constexpr double GuideReadoutLogGap = 6.0;
 
 // Every actor hanging off the vehicle (a trailer, what the trailer carries), however deep.
 void CollectAttachedActors(const AActor* Actor, TArray<AActor*>& InOutActors)
@@ -148,9 +155,32 @@ void UReversingGuideHUDWidget::NativeTick(const FGeometry& MyGeometry, float InD
             Strength = GetGuideStrength(-Movement->GetForwardSpeed(), Vehicle->GetReverseViewBlend());
     }
     if (Strength >= 0.02f)
+    {
         BuildGuide(Vehicle, Strength);
+        KeepReadoutClearOfMessageLog(MyGeometry);
+    }
     else if (DistanceText)
         DistanceText->SetVisibility(ESlateVisibility::Collapsed);
+}
+
+void UReversingGuideHUDWidget::KeepReadoutClearOfMessageLog(const FGeometry& MyGeometry)
+{
+    UCanvasPanelSlot* Slot = DistanceText ? Cast<UCanvasPanelSlot>(DistanceText->Slot) : nullptr;
+    if (!Slot) return;
+    // The readout's place below the picture, moved up over the message log's lines when they reach it
+    // (the log grows up from the bottom middle, where the readout stands).
+    double Lift = 0.0;
+    const AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(GetOwningPlayer());
+    const UMessageLogHUDWidget* Log = Controller ? Controller->MessageLogHUDWidget : nullptr;
+    const UVerticalBox* Column = Log && Log->IsVisible() ? Log->LogColumn : nullptr;
+    if (Column && Column->GetChildrenCount() > 0 && Column->GetCachedGeometry().GetLocalSize().Y > 0.0)
+    {
+        const double LogTop = MyGeometry.AbsoluteToLocal(Column->GetCachedGeometry().GetAbsolutePosition()).Y;
+        const double Bottom = 0.86 * MyGeometry.GetLocalSize().Y + 0.5 * DistanceText->GetDesiredSize().Y;
+        if (Bottom > LogTop - GuideReadoutLogGap) Lift = Bottom - (LogTop - GuideReadoutLogGap);
+    }
+    const FVector2D Wanted(0.0, -Lift);
+    if (!Slot->GetPosition().Equals(Wanted, 0.5)) Slot->SetPosition(Wanted);
 }
 
 void UReversingGuideHUDWidget::BuildGuide(ASorvoVanPawn* Vehicle, float Strength)
@@ -241,15 +271,23 @@ float UReversingGuideHUDWidget::MeasureObstacleDistance(ASorvoVanPawn* Vehicle, 
     TArray<AActor*> Attached;
     CollectAttachedActors(Vehicle, Attached);
     Query.AddIgnoredActors(Attached);
+    // Each trace starts inside the van's own back end (the van is ignored) rather than 5 cm behind it: a
+    // container the bumper touches, or that the back already overlaps, begins where a trace starting
+    // behind the bumper would already be inside it and see nothing. The distance is still counted from
+    // 5 cm behind the rear, and what is closer reads as 0.
+    const double Inside = GuideTraceInsideCm;
     float Nearest = -1.f;
     for (const double Side : {-0.85, 0.0, 0.85})
         for (const double Height : {40.0, 110.0})
         {
             FHitResult Hit;
-            if (World->LineTraceSingleByChannel(Hit, Frame.TransformPosition(FVector(-5.0, Side * HalfWidth, Height)),
+            if (World->LineTraceSingleByChannel(Hit, Frame.TransformPosition(FVector(Inside, Side * HalfWidth, Height)),
                                                 Frame.TransformPosition(FVector(-1000.0, Side * HalfWidth, Height)), ECC_Visibility, Query) &&
-                Hit.bBlockingHit && (Nearest < 0.f || Hit.Distance < Nearest))
-                Nearest = Hit.Distance;
+                Hit.bBlockingHit)
+            {
+                const float Distance = FMath::Max(float(Hit.Distance - (Inside + 5.0)), 0.f);
+                if (Nearest < 0.f || Distance < Nearest) Nearest = Distance;
+            }
         }
     return Nearest;
 }

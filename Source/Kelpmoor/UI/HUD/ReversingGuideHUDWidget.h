@@ -69,8 +69,11 @@ public:
 
     // Fills the line list and the readout for this frame.
     void BuildGuide(ASorvoVanPawn* Vehicle, float Strength);
-    // The nearest hit of six straight traces back from the rear (cm from the traces' start), -1 when clear.
+    // The nearest hit of six straight traces back from the rear (cm from 5 cm behind it, 0 for what the
+    // rear touches or overlaps), -1 when clear.
     float MeasureObstacleDistance(ASorvoVanPawn* Vehicle, const FTransform& Frame, double HalfWidth) const;
+    // Moves the readout up above the message log's lines where they would lie under it.
+    void KeepReadoutClearOfMessageLog(const FGeometry& MyGeometry);
 
     // The guide frame and fade AddProjectedSegment uses, set by BuildGuide.
     FTransform GuideTransform;
