@@ -69,6 +69,8 @@ private:
     TArray<TPair<double, int32>> Translucent;
     TArray<int32> Opaque, Casters;
     TArray<unsigned> Keys;
+    // How far the camera is from each seen opaque mesh's bounding sphere (0 inside it).
+    TArray<float> Nearness;
     TArray<FInstance> InstanceData;
     TArray<FBatch> OpaqueBatches, CasterBatches, OneBatch;
     unsigned InstanceVbo = 0;
