@@ -12,6 +12,7 @@
     X(PFNGLBLENDFUNCPROC, BlendFunc, glBlendFunc)                                                            \
     X(PFNGLDEPTHFUNCPROC, DepthFunc, glDepthFunc)                                                            \
     X(PFNGLDEPTHMASKPROC, DepthMask, glDepthMask)                                                            \
+    X(PFNGLCOLORMASKPROC, ColorMask, glColorMask)                                                            \
     X(PFNGLSCISSORPROC, Scissor, glScissor)                                                                  \
     X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                                         \
     X(PFNGLREADBUFFERPROC, ReadBuffer, glReadBuffer)                                                         \

@@ -97,7 +97,7 @@ void main() {})";
 const char* SkyVertexShader = R"(#version 330 core
 in vec2 aPos;
 out vec2 vNdc;
-void main() { vNdc = aPos; gl_Position = vec4(aPos, 0.0, 1.0); })";
+void main() { vNdc = aPos; gl_Position = vec4(aPos, 1.0, 1.0); })";
 
 const char* SkyFragmentShader = R"(#version 330 core
 uniform vec3 uForward; uniform vec3 uRight; uniform vec3 uUp; uniform vec2 uTanHalf;
@@ -350,6 +350,7 @@ void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
     Casters.Reset();
     Translucent.Reset();
     Keys.SetNum(Frame.Meshes.Num());
+    Nearness.SetNum(Frame.Meshes.Num());
     for (int32 I = 0; I < Frame.Meshes.Num(); ++I)
     {
         const FSceneMeshDraw& Mesh = Frame.Meshes[I];
@@ -364,7 +365,11 @@ void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
             if (bSeen) Translucent.Add(TPair<double, int32>{FVector::DistSquared(Mesh.BoundsCenter, Camera), I});
             continue;
         }
-        if (bSeen) Opaque.Add(I);
+        if (bSeen)
+        {
+            Opaque.Add(I);
+            Nearness[I] = float(FMath::Max(To.Size() - R, 0.0));
+        }
         // The ground, the backdrop and long road pieces are wider than the shadow square: flat under the
         // sun, they cast nothing the square would show.
         if (bShadows && Mesh.bCastShadow && R < ShadowHalfWidth)
@@ -384,12 +389,27 @@ void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
         if (Keys[A] != Keys[B]) return Keys[A] < Keys[B];
         return A < B;
     };
-    std::sort(Opaque.begin(), Opaque.end(), ByBatch);
+    // The view's meshes nearest first within each batch, and the batches by their nearest mesh: what is
+    // drawn first hides what lies behind it from the depth test.
+    auto ByBatchNearestFirst = [this, &Frame](int32 A, int32 B)
+    {
+        const FSceneMeshDraw& MA = Frame.Meshes[A];
+        const FSceneMeshDraw& MB = Frame.Meshes[B];
+        const uintptr_t GA = MA.Section ? uintptr_t(MA.Section) : uintptr_t(MA.Shape) + 1;
+        const uintptr_t GB = MB.Section ? uintptr_t(MB.Section) : uintptr_t(MB.Shape) + 1;
+        if (GA != GB) return GA < GB;
+        if (Keys[A] != Keys[B]) return Keys[A] < Keys[B];
+        if (Nearness[A] != Nearness[B]) return Nearness[A] < Nearness[B];
+        return A < B;
+    };
+    std::sort(Opaque.begin(), Opaque.end(), ByBatchNearestFirst);
     std::sort(Casters.begin(), Casters.end(), ByBatch);
     Translucent.Sort([](const TPair<double, int32>& A, const TPair<double, int32>& B) { return A.Key > B.Key; });
 
     InstanceData.Reset();
     BuildBatches(Frame, Opaque, OpaqueBatches);
+    std::stable_sort(OpaqueBatches.begin(), OpaqueBatches.end(),
+                     [this](const FBatch& A, const FBatch& B) { return Nearness[A.First] < Nearness[B.First]; });
     BuildBatches(Frame, Casters, CasterBatches);
     const int32 TranslucentStart = InstanceData.Num();
     for (const TPair<double, int32>& Entry : Translucent) AddInstance(Frame.Meshes[Entry.Value], Frame.Meshes[Entry.Value].Opacity);
@@ -421,7 +441,6 @@ void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
     GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     GL.Enable(GL_DEPTH_TEST);
     GL.DepthFunc(GL_LEQUAL);
-    DrawSky(Frame, Aspect);
     FGLProgram& P = LitProgram;
     P.Use();
     GL.UniformMatrix4fv(P.Uniform("uViewProj"), 1, GL_FALSE, ViewProjection.M);
@@ -457,7 +476,18 @@ void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
     GL.Uniform4f(P.Uniform("uFogRange"), Frame.FogStartDistance, Frame.FogCutoffDistance, 0.f, 0.f);
     Color3(P, "uFogColor", Frame.FogColor);
     const int HasTexture = P.Uniform("uHasTexture");
+    // Depth first, then colour. The same program writes the nearest depth of every pixel with its colour
+    // masked (the rasterizer runs no shading for it); the sky then fills only the pixels nothing covers,
+    // and the shading pass lights each pixel once, for the surface seen there, instead of once for
+    // every surface drawn over another. The picture is the one a single pass draws.
+    GL.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    DrawBatches(Frame, OpaqueBatches, -1);
+    GL.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    DrawSky(Frame, Aspect);
+    P.Use();
+    GL.DepthMask(GL_FALSE);
     DrawBatches(Frame, OpaqueBatches, HasTexture);
+    GL.DepthMask(GL_TRUE);
 
     // Effects over the opaque world, farthest first, blended and leaving the depth as it is; smoke,
     // steam and rain take no shadow (a puff behind a van stays a light grey).
@@ -492,7 +522,7 @@ void FWorldRenderer::DrawSky(const FSceneFrame& Frame, double Aspect)
     const FLinearColor& Zenith = Frame.SkyColor;
     FLinearColor Horizon(Zenith.R + (0.85f * Zenith.G + 0.2f - Zenith.R) * 0.45f * Day, Zenith.G + (0.92f - Zenith.G) * 0.35f * Day,
                          Zenith.B + (0.95f - Zenith.B) * 0.3f * Day, 1.f);
-    GL.Disable(GL_DEPTH_TEST);
+    // At the far plane, behind whatever the depth buffer already holds, and leaving it as it is.
     GL.DepthMask(GL_FALSE);
     FGLProgram& P = SkyProgram;
     P.Use();
@@ -510,7 +540,6 @@ void FWorldRenderer::DrawSky(const FSceneFrame& Frame, double Aspect)
     GL.DrawArrays(GL_TRIANGLES, 0, 3);
     GL.BindVertexArray(0);
     GL.DepthMask(GL_TRUE);
-    GL.Enable(GL_DEPTH_TEST);
 }
 
 void FWorldRenderer::DrawLines(const FSceneFrame& Frame)

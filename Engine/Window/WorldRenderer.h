@@ -2,7 +2,9 @@
 // Draws a gathered scene frame: the sun's shadow map of the casters round the camera, the sky (fogged
 // towards the horizon), the opaque meshes forward-shaded by the sun (shadowed), ambient sky light and the
 // nearest local lights, textured, with height fog, then the blended effect meshes back to front, and
-// debug lines. Meshes are culled to the view and drawn in instanced batches, one a geometry and texture.
+// debug lines. Meshes are culled to the view and drawn in instanced batches, one a geometry and texture,
+// nearest first; the opaque ones lay down their depth before any is shaded, so each pixel is shaded once
+// and the sky fills only what no mesh covers.
 #include "Engine/Window/GLProgram.h"
 #include "Engine/Window/SceneFrame.h"
 
@@ -74,6 +76,8 @@ private:
     TArray<TPair<double, int32>> Translucent;
     TArray<int32> Opaque, Casters;
     TArray<unsigned> Keys;
+    // How far the camera is from each seen opaque mesh's bounding sphere (0 inside it).
+    TArray<float> Nearness;
     TArray<FInstance> InstanceData;
     TArray<FBatch> OpaqueBatches, CasterBatches, OneBatch;
     unsigned InstanceVbo = 0;

@@ -17,6 +17,7 @@
 #include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/Render/MaterialInstanceDynamic.h"
+#include "Engine/Render/ViewProjection.h"
 #include "Engine/Render/ViewportState.h"
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/UIViewport.h"
@@ -117,6 +118,52 @@ TEST_F(WindowDisplayTest, DrawsTheLitWorldFromThePlayersCamera)
     const double Start = FPlatformTime::Seconds();
     for (int32 I = 0; I < 30; ++I) Frame(Play);
     std::printf("[ window ] %d x %d: %.2f ms a frame\n", W, H, (FPlatformTime::Seconds() - Start) * 1000.0 / 30);
+}
+
+// The world is drawn depth first and nearest first: whichever of two cubes is spawned first, the nearer
+// one hides the middle of the farther, the farther shows round it, and the sky only where neither is.
+TEST_F(WindowDisplayTest, ANearerCubeHidesAFartherOneInEitherOrder)
+{
+    for (const bool bNearFirst : {true, false})
+    {
+        SCOPED_TRACE(bNearFirst ? "near cube spawned first" : "far cube spawned first");
+        FPlayTest Play;
+        Play.OpenBuiltLevel([](UWorld& World) { World.SpawnActor<ADirectionalLight>(FVector(0, 0, 0), FRotator(-40, 30, 0)); });
+        Play.Step(1);
+        FSceneFrame Scene;
+        FSceneCollector::Collect(Play.World(), Scene);
+        const FVector Forward = Scene.View.Rotation.RotateVector(FVector(1, 0, 0));
+        const FVector Right = Scene.View.Rotation.RotateVector(FVector(0, 1, 0));
+        auto Spawn = [&](double Distance, double Scale, const FLinearColor& Color)
+        {
+            AStaticMeshActor* Cube = Play.World()->SpawnActor<AStaticMeshActor>(Scene.View.Location + Forward * Distance, Scene.View.Rotation);
+            Cube->GetStaticMeshComponent()->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));
+            Cube->SetActorScale3D(FVector(Scale));
+            Cube->GetStaticMeshComponent()->CreateDynamicMaterialInstance(0)->SetVectorParameterValue(FName(TEXT("Color")), Color);
+        };
+        const FLinearColor Red(0.9f, 0.1f, 0.1f, 1.f), Blue(0.1f, 0.1f, 0.9f, 1.f);
+        if (bNearFirst) Spawn(600.0, 1.0, Red);
+        Spawn(1500.0, 5.0, Blue);
+        if (!bNearFirst) Spawn(600.0, 1.0, Red);
+        Frame(Play);
+        TArray<FColor> Pixels;
+        int32 W = 0, H = 0;
+        Backend->ReadFrame(Pixels, W, H);
+        auto At = [&](const FVector& World)
+        {
+            FVector2D Screen;
+            EXPECT_TRUE(FViewProjection::ProjectWorldToScreen(Scene.View, FVector2D(W, H), World, Screen));
+            return Pixels[size_t(FMath::Clamp(int32(Screen.Y), 0, H - 1)) * W + size_t(FMath::Clamp(int32(Screen.X), 0, W - 1))];
+        };
+        const FColor Middle = At(Scene.View.Location + Forward * 550.0);
+        EXPECT_GT(Middle.R, 2 * Middle.B) << "the near red cube is in front";
+        // Beside the near cube's face (50 cm from the line of sight at 5.5 m), inside the far one's (2.5 m at 12.5 m).
+        const FColor Beside = At(Scene.View.Location + Forward * 1250.0 + Right * 180.0);
+        EXPECT_GT(Beside.B, 2 * Beside.R) << "the far blue cube shows round it";
+        const FColor Corner = Pixels[5 * size_t(W) + 5];
+        EXPECT_GT(Corner.B, Corner.R) << "the sky shows around them";
+        EXPECT_NE(Corner, Beside);
+    }
 }
 
 TEST_F(WindowDisplayTest, WidgetTextShowsInTheRealFont)
