@@ -171,6 +171,8 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("GraphicsDetailSettings"), TEXT("TieredMeshPathPrefixes"), 3},
         {TEXT("GraphicsDetailSettings"), TEXT("LowMinLODPathPrefixes"), 3},
         {TEXT("DaySummarySettings"), TEXT("HeavyFinesLines"), 2},
+        {TEXT("RivalSettings"), TEXT("Rivals"), 3},
+        {TEXT("WayfindingSettings"), TEXT("SignStyles"), 16},
     };
     for (const auto& Case : Counts)
         EXPECT_EQ(DefaultRowCount(Case.Class, Case.Array), Case.Rows) << *FString(Case.Class);
@@ -383,6 +385,17 @@ TEST(SettingsTables, RowsHoldTheDocumentedDefaults)
         {TEXT("WeatherSettings"), TEXT("Profiles"), TEXT("Type"), TEXT("Snow"), TEXT("MaxMinutes"), "9"},
         {TEXT("WeatherSettings"), TEXT("Profiles"), TEXT("Type"), TEXT("Fog"), TEXT("ArrivalMessage"),
          R"("Fog's rolling in - visibility is poor.")"},
+        {TEXT("RivalSettings"), TEXT("Rivals"), TEXT("RivalId"), TEXT("Grimewell"), TEXT("Regions"),
+         R"(["StarterTown","UrbanDecayDistrict"])"},
+        {TEXT("RivalSettings"), TEXT("Rivals"), TEXT("RivalId"), TEXT("Crown"), TEXT("Slogan"),
+         R"({"Namespace":"Rivals","Key":"CrownSlogan","Source":"By appointment to nobody."})"},
+        {TEXT("RivalSettings"), TEXT("Rivals"), TEXT("RivalId"), TEXT("Binfinity"), TEXT("Aggression"), "0.55"},
+        {TEXT("RivalSettings"), TEXT("Rivals"), TEXT("RivalId"), TEXT("Binfinity"), TEXT("Colour"),
+         R"({"R":0.25,"G":0.55,"B":1,"A":1})"},
+        {TEXT("WayfindingSettings"), TEXT("SignStyles"), TEXT("WasteType"), TEXT("HazardousWaste"), TEXT("Symbol"),
+         R"("!HAZ")"},
+        {TEXT("WayfindingSettings"), TEXT("SignStyles"), TEXT("WasteType"), TEXT("ConstructionWaste"), TEXT("Name"),
+         R"("Rubble / Construction")"},
         {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), TEXT("Id"), TEXT("Furnace"), TEXT("DisplayName"),
          R"("Old Furnace")"},
         {TEXT("ScrapItemSettings"), TEXT("ItemTypes"), TEXT("Id"), TEXT("Iron"), TEXT("WeightKg"), "1.5"},
@@ -496,6 +509,8 @@ TEST(SettingsTables, MapsHoldTheDocumentedDefaults)
         {TEXT("TruckYardSettings"), TEXT("TrailerTypeByVehicleType"), R"({"HeavyIndustrialHauler":"HeavyIndustrial"})"},
         {TEXT("DaySummarySettings"), TEXT("NoWorkLines"),
          R"(["Not one bin? Did you spend the day admiring the van?","Quiet day, was it? The rubbish certainly thought so."])"},
+        {TEXT("AIHelperSettings"), TEXT("DriverNames"),
+         R"(["Alex","Sam","Jordan","Casey","Riley","Morgan","Taylor","Jamie","Charlie","Robin"])"},
         {TEXT("DaySummarySettings"), TEXT("BigStreakLines"),
          R"(["What a streak! Bin after bin, like clockwork.","That run of bins was a thing of beauty. Do it again."])"},
     };
