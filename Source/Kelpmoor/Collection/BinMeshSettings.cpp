@@ -1,6 +1,7 @@
 #include "Kelpmoor/Collection/BinMeshSettings.h"
 
 #include "Engine/Framework/DataTable.h"
+#include "Engine/Framework/SettingsTable.h"
 #include "Engine/Render/MaterialInterface.h"
 #include "Engine/Render/StaticMesh.h"
 
@@ -11,33 +12,22 @@ KP_PROPERTY(HouseholdMeshByWasteType, Editable)
 KP_PROPERTY(CommercialMeshByWasteType, Editable)
 KP_END_CLASS()
 
+KP_BEGIN_STRUCT(FBinMaterialRow)
+KP_PROPERTY(WasteType, Editable)
+KP_PROPERTY(Material, Editable)
+KP_END_STRUCT()
+
+namespace {
+const FSettingsTable::FRegistrar GBinMaterialsTable(TEXT("DT_BinMaterials"), [] { GetDefault<UBinMeshSettings>(); });
+} // namespace
+
 UBinMeshSettings::UBinMeshSettings()
 {
     BinTypeTable = TSoftObjectPtr<UDataTable>(FSoftObjectPath(TEXT("/Game/Data/DT_BinTypes.DT_BinTypes")));
 
-    const struct
-    {
-        EWasteType Type;
-        const TCHAR* Colour;
-    } Materials[] = {
-        {EWasteType::MixedWaste, TEXT("Black")},
-        {EWasteType::Recycling, TEXT("Blue")},
-        {EWasteType::FoodWaste, TEXT("Red")},
-        {EWasteType::Plastic, TEXT("Purple")},
-        {EWasteType::Cardboard, TEXT("Blue")},
-        {EWasteType::ElectronicWaste, TEXT("Yellow")},
-        {EWasteType::Glass, TEXT("White")},
-        {EWasteType::GreenWaste, TEXT("Brown")},
-        {EWasteType::ChemicalWaste, TEXT("Orange")},
-        {EWasteType::HazardousWaste, TEXT("Orange")},
-        {EWasteType::ConstructionWaste, TEXT("Grey")},
-    };
-    for (const auto& Entry : Materials)
-    {
-        MaterialByWasteType.Add(Entry.Type, TSoftObjectPtr<UMaterialInterface>(FSoftObjectPath(FString::Printf(
-                                                TEXT("/Game/Meshes/WheelieBins/MI_WheelieBin_%s.MI_WheelieBin_%s"),
-                                                Entry.Colour, Entry.Colour))));
-    }
+    // Each waste type's bin material lives in Content/Data (DT_BinMaterials).
+    for (const FBinMaterialRow& Row : FSettingsTable::Read<FBinMaterialRow>(TEXT("DT_BinMaterials"), "WasteType"))
+        MaterialByWasteType.Add(Row.WasteType, Row.Material);
 
     const struct
     {

@@ -9,6 +9,15 @@ class UDataTable;
 class UMaterialInterface;
 class UStaticMesh;
 
+// The material a waste type's bins wear, a row of Content/Data/DT_BinMaterials.
+struct FBinMaterialRow
+{
+    KP_STRUCT(FBinMaterialRow)
+
+    EWasteType WasteType = EWasteType::MixedWaste;
+    TSoftObjectPtr<UMaterialInterface> Material;
+};
+
 class UBinMeshSettings : public UDeveloperSettings
 {
     KP_CLASS(UBinMeshSettings, UDeveloperSettings)

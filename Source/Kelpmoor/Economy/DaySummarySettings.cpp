@@ -31,21 +31,37 @@ KP_PROPERTY(GoodGradeSound, Editable)
 KP_PROPERTY(BadGradeSound, Editable)
 KP_END_CLASS()
 
+KP_BEGIN_STRUCT(FDaySummaryRemarkRow)
+KP_PROPERTY(Occasion, Editable)
+KP_PROPERTY(Lines, Editable)
+KP_END_STRUCT()
+
 namespace {
-const FSettingsTable::FRegistrar GDaySummaryGradesTable(TEXT("DT_DaySummaryGrades"),
-                                                        [] { GetDefault<UDaySummarySettings>(); });
+const FSettingsTable::FRegistrar GDaySummaryTables({TEXT("DT_DaySummaryGrades"), TEXT("DT_DaySummaryRemarks")},
+                                                   [] { GetDefault<UDaySummarySettings>(); });
 } // namespace
 
 UDaySummarySettings::UDaySummarySettings()
 {
     // What the boss says for each grade lives in Content/Data (DT_DaySummaryGrades).
     GradeLines = FSettingsTable::Read<FDaySummaryGradeLines>(TEXT("DT_DaySummaryGrades"), "Grade");
-    NoWorkLines = {TEXT("Not one bin? Did you spend the day admiring the van?"),
-                   TEXT("Quiet day, was it? The rubbish certainly thought so.")};
-    HeavyFinesLines = {TEXT("Lovely earnings. Shame the council took half of it in fines."),
-                       TEXT("Drive round the lampposts, love, not through them.")};
-    BigStreakLines = {TEXT("What a streak! Bin after bin, like clockwork."),
-                      TEXT("That run of bins was a thing of beauty. Do it again.")};
+    // The lines for a day with no work, heavy fines or a big streak live in Content/Data
+    // (DT_DaySummaryRemarks).
+    const auto Remarks = [this](FName Occasion) -> TArray<FString>* {
+        if (Occasion == FName(TEXT("NoWork")))
+            return &NoWorkLines;
+        if (Occasion == FName(TEXT("HeavyFines")))
+            return &HeavyFinesLines;
+        if (Occasion == FName(TEXT("BigStreak")))
+            return &BigStreakLines;
+        return nullptr;
+    };
+    for (const FDaySummaryRemarkRow& Row : FSettingsTable::Read<FDaySummaryRemarkRow>(
+             TEXT("DT_DaySummaryRemarks"), "Occasion", [&Remarks](const FDaySummaryRemarkRow& Row) {
+                 return Remarks(Row.Occasion) ? FString()
+                                              : FString(TEXT("Occasion: not NoWork, HeavyFines or BigStreak"));
+             }))
+        *Remarks(Row.Occasion) = Row.Lines;
     CountTickSound = TSoftObjectPtr<USoundBase>(FSoftObjectPath(TEXT("/Game/SFX/Generated/WB_Tick.WB_Tick")));
     RowDoneSound = TSoftObjectPtr<USoundBase>(FSoftObjectPath(TEXT("/Game/SFX/Generated/Summary_Row.Summary_Row")));
     GoodGradeSound =

@@ -6,6 +6,16 @@
 
 class USoundBase;
 
+// The lines the boss picks from on a day of one kind ("NoWork", "HeavyFines", "BigStreak"), a row of
+// Content/Data/DT_DaySummaryRemarks.
+struct FDaySummaryRemarkRow
+{
+    KP_STRUCT(FDaySummaryRemarkRow)
+
+    FName Occasion;
+    TArray<FString> Lines;
+};
+
 class UDaySummarySettings : public UDeveloperSettings
 {
     KP_CLASS(UDaySummarySettings, UDeveloperSettings)

@@ -19,6 +19,12 @@ KP_PROPERTY(TrailerTypeByVehicleType, Editable)
 KP_PROPERTY(TrailerSellRefundFraction, Editable)
 KP_END_CLASS()
 
+KP_BEGIN_STRUCT(FTrailerRow)
+KP_PROPERTY(Trailer, Editable)
+KP_PROPERTY(Price, Editable)
+KP_PROPERTY(Vehicles, Editable)
+KP_END_STRUCT()
+
 KP_BEGIN_STRUCT(FTruckYardVehicleRow)
 KP_PROPERTY(Type, Editable)
 KP_PROPERTY(Asset, Editable)
@@ -52,7 +58,7 @@ FString TruckYardClassPath(const FString& Asset)
     return FString::Printf(TEXT("/Game/Blueprints/Vans/%s.%s_C"), *Asset, *Asset);
 }
 
-const FSettingsTable::FRegistrar GTruckYardTables({TEXT("DT_TruckYardTiers"), TruckYardVehiclesTable},
+const FSettingsTable::FRegistrar GTruckYardTables({TEXT("DT_TruckYardTiers"), TruckYardVehiclesTable, TEXT("DT_Trailers")},
                                                   [] { GetDefault<UTruckYardSettings>(); });
 } // namespace
 
@@ -106,8 +112,13 @@ UTruckYardSettings::UTruckYardSettings()
         if (Row.RepairCostMultiplier != 1.f)
             RepairCostMultiplierByType.Add(Row.Type, Row.RepairCostMultiplier);
     }
-    TrailerPriceByType.Add(ETrailerType::HeavyIndustrial, 30000.f);
-    TrailerTypeByVehicleType.Add(EVehicleType::HeavyIndustrialHauler, ETrailerType::HeavyIndustrial);
+    // The trailers, their prices and the vehicles that pull them live in Content/Data (DT_Trailers).
+    for (const FTrailerRow& Row : FSettingsTable::Read<FTrailerRow>(TEXT("DT_Trailers"), "Trailer"))
+    {
+        TrailerPriceByType.Add(Row.Trailer, Row.Price);
+        for (EVehicleType Vehicle : Row.Vehicles)
+            TrailerTypeByVehicleType.Add(Vehicle, Row.Trailer);
+    }
 }
 
 const FTruckYardTierDefinition* UTruckYardSettings::FindTier(ETruckYardTier Tier) const

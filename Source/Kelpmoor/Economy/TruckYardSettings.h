@@ -15,6 +15,20 @@ class UTexture2D;
 // One row of the vehicle table (Content/Data/DT_TruckYardVehicles): the type's class asset under
 // "/Game/Blueprints/Vans/", the type whose class stands in when the asset is missing (without one, the
 // base class), the price, the condition of a new one and the repair multiplier (1: none listed).
+// A trailer the yard sells, its price and the vehicle types that pull it, a row of
+// Content/Data/DT_Trailers.
+struct FTrailerRow
+{
+    KP_STRUCT(FTrailerRow)
+
+    ETrailerType Trailer = ETrailerType::HeavyIndustrial;
+    float Price = 0.f;
+    TArray<EVehicleType> Vehicles;
+};
+
+// One row of the vehicle table (Content/Data/DT_TruckYardVehicles): the type's class asset under
+// "/Game/Blueprints/Vans/", the type whose class stands in when the asset is missing (without one, the
+// base class), the price, the condition of a new one and the repair multiplier (1: none listed).
 struct FTruckYardVehicleRow
 {
     KP_STRUCT(FTruckYardVehicleRow)

@@ -1,6 +1,6 @@
 #include "Kelpmoor/Events/RivalSettings.h"
 
-#define LOCTEXT_NAMESPACE "Rivals"
+#include "Engine/Framework/SettingsTable.h"
 
 KP_BEGIN_CLASS(URivalSettings)
 KP_PROPERTY(bRivalsEnabled, Editable)
@@ -18,26 +18,14 @@ KP_PROPERTY(BidChance, Editable)
 KP_PROPERTY(BidSeconds, Editable)
 KP_END_CLASS()
 
+namespace {
+const FSettingsTable::FRegistrar GRivalsTable(TEXT("DT_Rivals"), [] { GetDefault<URivalSettings>(); });
+} // namespace
+
 URivalSettings::URivalSettings()
 {
-    auto Add = [this](const TCHAR* Id, const FText& Name, const FText& Slogan, const FLinearColor& Colour,
-                      std::initializer_list<const TCHAR*> Regions, float Aggression) {
-        FRivalDef& Rival = Rivals.AddDefaulted_GetRef();
-        Rival.RivalId = FName(Id);
-        Rival.DisplayName = Name;
-        Rival.Slogan = Slogan;
-        Rival.Colour = Colour;
-        for (const TCHAR* Region : Regions)
-            Rival.Regions.Add(FName(Region));
-        Rival.Aggression = Aggression;
-    };
-    Add(TEXT("Grimewell"), LOCTEXT("GrimewellName", "Grimewell Waste Ltd"),
-        LOCTEXT("GrimewellSlogan", "Bins? Sorted. Eventually."), FLinearColor(0.85f, 0.25f, 0.2f, 1.f),
-        {TEXT("StarterTown"), TEXT("UrbanDecayDistrict")}, 0.45f);
-    Add(TEXT("Binfinity"), LOCTEXT("BinfinityName", "Binfinity Services"), LOCTEXT("BinfinitySlogan", "Waste, beyond."),
-        FLinearColor(0.25f, 0.55f, 1.f, 1.f), {TEXT("IndustrialSector"), TEXT("PortArea")}, 0.55f);
-    Add(TEXT("Crown"), LOCTEXT("CrownName", "Crown Disposal plc"), LOCTEXT("CrownSlogan", "By appointment to nobody."),
-        FLinearColor(0.65f, 0.35f, 0.9f, 1.f), {TEXT("ResearchZone"), TEXT("MegaIndustrialRegion")}, 0.65f);
+    // The rival firms (names, slogans, colours, regions, aggression) live in Content/Data (DT_Rivals).
+    Rivals = FSettingsTable::Read<FRivalDef>(TEXT("DT_Rivals"), "RivalId");
 }
 
 const FRivalDef* URivalSettings::FindRival(FName RivalId) const
@@ -50,4 +38,3 @@ const FRivalDef* URivalSettings::FindRivalForRegion(FName RegionId) const
     return Rivals.FindByPredicate([RegionId](const FRivalDef& Rival) { return Rival.Regions.Contains(RegionId); });
 }
 
-#undef LOCTEXT_NAMESPACE

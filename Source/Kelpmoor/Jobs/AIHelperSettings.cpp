@@ -1,5 +1,7 @@
 #include "Kelpmoor/Jobs/AIHelperSettings.h"
 
+#include "Engine/Framework/SettingsTable.h"
+
 #include <algorithm>
 
 KP_BEGIN_CLASS(UAIHelperSettings)
@@ -34,11 +36,21 @@ KP_PROPERTY(TelemetryRefreshSeconds, Editable)
 KP_PROPERTY(ChargeStepCredits, Editable)
 KP_END_CLASS()
 
+KP_BEGIN_STRUCT(FHelperDriverNameRow)
+KP_PROPERTY(Name, Editable)
+KP_END_STRUCT()
+
+namespace {
+const FSettingsTable::FRegistrar GHelperDriverNamesTable(TEXT("DT_HelperDriverNames"),
+                                                         [] { GetDefault<UAIHelperSettings>(); });
+} // namespace
+
 UAIHelperSettings::UAIHelperSettings()
 {
     SlotPurchaseCosts = {25000.f, 40000.f, 60000.f};
-    DriverNames = {TEXT("Alex"),  TEXT("Sam"),    TEXT("Jordan"), TEXT("Casey"),   TEXT("Riley"),
-                   TEXT("Morgan"), TEXT("Taylor"), TEXT("Jamie"),  TEXT("Charlie"), TEXT("Robin")};
+    // The names hired drivers are given live in Content/Data (DT_HelperDriverNames).
+    for (const FHelperDriverNameRow& Row : FSettingsTable::Read<FHelperDriverNameRow>(TEXT("DT_HelperDriverNames"), "Name"))
+        DriverNames.Add(Row.Name);
 }
 
 int32 UAIHelperSettings::GetMaxSlots() const

@@ -2,6 +2,14 @@
 // The AI helper drivers' tunables: slot prices, names, fees, speeds and search limits.
 #include "Engine/Config/DeveloperSettings.h"
 
+// A name a hired driver may be given, a row of Content/Data/DT_HelperDriverNames.
+struct FHelperDriverNameRow
+{
+    KP_STRUCT(FHelperDriverNameRow)
+
+    FString Name;
+};
+
 class UAIHelperSettings : public UDeveloperSettings
 {
     KP_CLASS(UAIHelperSettings, UDeveloperSettings)

@@ -21,10 +21,32 @@ KP_PROPERTY(BlockingLoadDistance, Editable)
 KP_PROPERTY(TravelFee, Editable)
 KP_END_CLASS()
 
+KP_BEGIN_STRUCT(FVehicleFeatureGate)
+KP_PROPERTY(Vehicle, Editable)
+KP_PROPERTY(Feature, Editable)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FDestinationFeatureGate)
+KP_PROPERTY(Destination, Editable)
+KP_PROPERTY(Feature, Editable)
+KP_END_STRUCT()
+
 namespace
 {
-const FSettingsTable::FRegistrar GRegionTables({TEXT("DT_Regions"), TEXT("DT_RegionFeatures")},
+const FSettingsTable::FRegistrar GRegionTables({TEXT("DT_Regions"), TEXT("DT_RegionFeatures"),
+                                                TEXT("DT_VehicleFeatureGates"), TEXT("DT_DestinationFeatureGates")},
                                                [] { GetDefault<URegionSettings>(); });
+
+// A gate names a feature of the features table.
+FString CheckGateFeature(const TArray<FRegionFeature>& Features, FName Feature)
+{
+    if (Feature.IsNone())
+        return TEXT("Feature: empty");
+    for (const FRegionFeature& Known : Features)
+        if (Known.Tag == Feature)
+            return FString();
+    return FString::Printf(TEXT("Feature: %s is not in DT_RegionFeatures"), *Feature.ToString());
+}
 } // namespace
 
 URegionSettings::URegionSettings()
@@ -34,14 +56,17 @@ URegionSettings::URegionSettings()
     Features = FSettingsTable::Read<FRegionFeature>(TEXT("DT_RegionFeatures"), "Tag");
     Regions = FSettingsTable::Read<FRegionDefinition>(TEXT("DT_Regions"), "RegionId");
 
-    VehicleFeatureGates.Add(EVehicleType::RoadSweeper, FName(TEXT("Vehicle.RoadSweeper")));
-    VehicleFeatureGates.Add(EVehicleType::ElectricSweeper, FName(TEXT("Vehicle.RoadSweeper")));
-    VehicleFeatureGates.Add(EVehicleType::HazardousWasteVehicle, FName(TEXT("Ops.HazardousWaste")));
-    VehicleFeatureGates.Add(EVehicleType::HeavyIndustrialHauler, FName(TEXT("Ops.AdvancedProcessing")));
 
-    DestinationFeatureGates.Add(EHaulageDestinationType::Port, FName(TEXT("Ops.ExportLogistics")));
-    DestinationFeatureGates.Add(EHaulageDestinationType::TrainDepot, FName(TEXT("Ops.ExportLogistics")));
-    DestinationFeatureGates.Add(EHaulageDestinationType::Spaceport, FName(TEXT("Ops.LargeScaleManufacturing")));
+    // Which feature each gated vehicle and haulage destination needs lives in Content/Data
+    // (DT_VehicleFeatureGates, DT_DestinationFeatureGates).
+    for (const FVehicleFeatureGate& Gate : FSettingsTable::Read<FVehicleFeatureGate>(
+             TEXT("DT_VehicleFeatureGates"), "Vehicle",
+             [this](const FVehicleFeatureGate& Row) { return CheckGateFeature(Features, Row.Feature); }))
+        VehicleFeatureGates.Add(Gate.Vehicle, Gate.Feature);
+    for (const FDestinationFeatureGate& Gate : FSettingsTable::Read<FDestinationFeatureGate>(
+             TEXT("DT_DestinationFeatureGates"), "Destination",
+             [this](const FDestinationFeatureGate& Row) { return CheckGateFeature(Features, Row.Feature); }))
+        DestinationFeatureGates.Add(Gate.Destination, Gate.Feature);
 }
 
 FString URegionSettings::CheckRegionReference(const TCHAR* Field, FName RegionId)

@@ -9,6 +9,25 @@
 #include "Kelpmoor/Types/RegionRecords.h"
 #include "Kelpmoor/Types/VehicleType.h"
 
+// The feature a vehicle type needs before it can be bought, a row of Content/Data/DT_VehicleFeatureGates.
+struct FVehicleFeatureGate
+{
+    KP_STRUCT(FVehicleFeatureGate)
+
+    EVehicleType Vehicle = EVehicleType::StarterCollectionTruck;
+    FName Feature;
+};
+
+// The feature a haulage destination needs before it takes loads, a row of
+// Content/Data/DT_DestinationFeatureGates.
+struct FDestinationFeatureGate
+{
+    KP_STRUCT(FDestinationFeatureGate)
+
+    EHaulageDestinationType Destination = EHaulageDestinationType::Port;
+    FName Feature;
+};
+
 class URegionSettings : public UDeveloperSettings
 {
     KP_CLASS(URegionSettings, UDeveloperSettings)

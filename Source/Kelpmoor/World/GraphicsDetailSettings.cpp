@@ -1,5 +1,6 @@
 #include "Kelpmoor/World/GraphicsDetailSettings.h"
 
+#include "Engine/Framework/SettingsTable.h"
 #include "Engine/Render/StaticMesh.h"
 
 KP_BEGIN_CLASS(UGraphicsDetailSettings)
@@ -20,7 +21,19 @@ KP_PROPERTY(UpperMinLODByDetail, Editable)
 KP_PROPERTY(TreeSwaps, Editable)
 KP_END_CLASS()
 
+KP_BEGIN_STRUCT(FGraphicsDetailLists)
+KP_PROPERTY(SmallPropMeshKeywords, Editable)
+KP_PROPERTY(KeepShadowMeshKeywords, Editable)
+KP_PROPERTY(DressingPathPrefixes, Editable)
+KP_PROPERTY(DressingExcludeKeywords, Editable)
+KP_PROPERTY(TieredMeshPathPrefixes, Editable)
+KP_PROPERTY(LowMinLODPathPrefixes, Editable)
+KP_END_STRUCT()
+
 namespace {
+const FSettingsTable::FRegistrar GGraphicsDetailListsTable(TEXT("DT_GraphicsDetailLists"),
+                                                           [] { GetDefault<UGraphicsDetailSettings>(); });
+
 TSoftObjectPtr<UStaticMesh> SimpleTreeMesh(const TCHAR* Name)
 {
     return TSoftObjectPtr<UStaticMesh>(FSoftObjectPath(FString::Printf("/Game/Meshes/Trees/Simple/%s.%s", Name, Name)));
@@ -29,22 +42,19 @@ TSoftObjectPtr<UStaticMesh> SimpleTreeMesh(const TCHAR* Name)
 
 UGraphicsDetailSettings::UGraphicsDetailSettings()
 {
-    SmallPropMeshKeywords = {
-        TEXT("WheelieBin"),         TEXT("SM_Commercial_"), TEXT("ClothingBin"), TEXT("SM_GT01_FrontWheel"),
-        TEXT("SM_GT02_FrontWheel"), TEXT("Street_Wire"),    TEXT("Roof_Aerial"), TEXT("Roof_SatDish"),
-        TEXT("Roof_SolarPanel"),    TEXT("Garden_"),        TEXT("SM_Item_"),    TEXT("RefuseBag"),
-        TEXT("ScrapItem"),          TEXT("ShopWaste")};
-    KeepShadowMeshKeywords = {TEXT("Tree"), TEXT("Hedge"), TEXT("Garden_Shed")};
-    DressingPathPrefixes = {TEXT("/Game/Meshes/StreetLife/SM_Garden_"),  TEXT("/Game/Meshes/StreetLife/SM_Roof_"),
-                            TEXT("/Game/Environment/Farm/Props/"),       TEXT("/Game/Environment/Farm/Hay/"),
-                            TEXT("/Game/Environment/Details/"),          TEXT("/Game/Environment/Industrial/Props/"),
-                            TEXT("/Game/Environment/Commercial/Waste/"), TEXT("/Game/Environment/UrbanDecay/Props/"),
-                            TEXT("/Game/Environment/Homestead/")};
-    DressingExcludeKeywords = {TEXT("Sign"),  TEXT("Barrier"), TEXT("Gate"), TEXT("Fence"),  TEXT("Drain"),
-                               TEXT("Ditch"), TEXT("Culvert"), TEXT("Mud"),  TEXT("Puddle"), TEXT("TyreTracks")};
-    TieredMeshPathPrefixes = {TEXT("/Game/Meshes/Sites/"), TEXT("/Game/Meshes/Houses/"),
-                              TEXT("/Game/Environment/CityCentre/")};
-    LowMinLODPathPrefixes = {TEXT("/Game/Meshes/Sites/"), TEXT("/Game/Meshes/Houses/"), TEXT("/Game/Environment/")};
+    // Which meshes are small props, keep shadows, are dressing or have detail tiers live in Content/Data
+    // (DT_GraphicsDetailLists).
+    const TArray<FGraphicsDetailLists> Lists =
+        FSettingsTable::Read<FGraphicsDetailLists>(TEXT("DT_GraphicsDetailLists"));
+    if (!Lists.IsEmpty())
+    {
+        SmallPropMeshKeywords = Lists[0].SmallPropMeshKeywords;
+        KeepShadowMeshKeywords = Lists[0].KeepShadowMeshKeywords;
+        DressingPathPrefixes = Lists[0].DressingPathPrefixes;
+        DressingExcludeKeywords = Lists[0].DressingExcludeKeywords;
+        TieredMeshPathPrefixes = Lists[0].TieredMeshPathPrefixes;
+        LowMinLODPathPrefixes = Lists[0].LowMinLODPathPrefixes;
+    }
     UpperMinLODByDetail = {2, 1, 0};
 
     FTreeMeshSwap Swap;

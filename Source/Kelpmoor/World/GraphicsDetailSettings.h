@@ -4,6 +4,19 @@
 #include "Engine/Config/DeveloperSettings.h"
 #include "Kelpmoor/Types/WeatherRecords.h"
 
+// The graphics detail's keyword and path lists, the one row of Content/Data/DT_GraphicsDetailLists.
+struct FGraphicsDetailLists
+{
+    KP_STRUCT(FGraphicsDetailLists)
+
+    TArray<FString> SmallPropMeshKeywords;
+    TArray<FString> KeepShadowMeshKeywords;
+    TArray<FString> DressingPathPrefixes;
+    TArray<FString> DressingExcludeKeywords;
+    TArray<FString> TieredMeshPathPrefixes;
+    TArray<FString> LowMinLODPathPrefixes;
+};
+
 class UGraphicsDetailSettings : public UDeveloperSettings
 {
     KP_CLASS(UGraphicsDetailSettings, UDeveloperSettings)

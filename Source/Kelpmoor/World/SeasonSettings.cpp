@@ -1,5 +1,6 @@
 #include "Kelpmoor/World/SeasonSettings.h"
 
+#include "Engine/Framework/SettingsTable.h"
 #include "Engine/Render/StaticMesh.h"
 
 KP_BEGIN_CLASS(USeasonSettings)
@@ -41,36 +42,42 @@ KP_PROPERTY(LeafMeshes, Editable)
 KP_PROPERTY(PileMeshes, Editable)
 KP_END_CLASS()
 
-namespace {
-TSoftObjectPtr<UStaticMesh> LeafMesh(const TCHAR* Name)
-{
-    return TSoftObjectPtr<UStaticMesh>(
-        FSoftObjectPath(FString::Printf(TEXT("/Game/Meshes/AutumnLeaves/%s.%s"), Name, Name)));
-}
+KP_BEGIN_STRUCT_DERIVED(FSeasonTemperatureRow, FSeasonTemperature)
+KP_PROPERTY(Season, Editable)
+KP_END_STRUCT()
 
-FSeasonTemperature MakeTemperature(float DayHighC, float NightLowC)
-{
-    FSeasonTemperature Row;
-    Row.DayHighC = DayHighC;
-    Row.NightLowC = NightLowC;
-    return Row;
-}
+KP_BEGIN_STRUCT(FAutumnLeafLists)
+KP_PROPERTY(TreeMeshPrefixes, Editable)
+KP_PROPERTY(EvergreenKeywords, Editable)
+KP_PROPERTY(LeafColors, Editable)
+KP_PROPERTY(LeafMeshes, Editable)
+KP_PROPERTY(PileMeshes, Editable)
+KP_END_STRUCT()
+
+namespace {
+const FSettingsTable::FRegistrar GSeasonTables({TEXT("DT_SeasonTemperatures"), TEXT("DT_AutumnLeaves")},
+                                               [] { GetDefault<USeasonSettings>(); });
 } // namespace
 
 USeasonSettings::USeasonSettings()
 {
-    SeasonTemperatures = {
-        MakeTemperature(14.f, 5.f),  // Spring
-        MakeTemperature(23.f, 13.f), // Summer
-        MakeTemperature(14.f, 7.f),  // Autumn
-        MakeTemperature(6.f, -1.f),  // Winter
-    };
+    // Each season's high and low live in Content/Data (DT_SeasonTemperatures), one row a season, kept in
+    // season order.
+    for (const FSeasonTemperatureRow& Row :
+         FSettingsTable::Read<FSeasonTemperatureRow>(TEXT("DT_SeasonTemperatures"), "Season"))
+    {
+        SeasonTemperatures.SetNum(FMath::Max(SeasonTemperatures.Num(), int32(Row.Season) + 1));
+        SeasonTemperatures[int32(Row.Season)] = Row;
+    }
 
-    TreeMeshPrefixes = {TEXT("SM_Tree")};
-    EvergreenKeywords = {TEXT("Pine"), TEXT("Conifer"), TEXT("Fir")};
-    LeafColors = {FColor(232, 182, 40, 255), FColor(240, 205, 70, 255), FColor(226, 140, 32, 255),
-                  FColor(212, 96, 26, 255),  FColor(185, 48, 26, 255),  FColor(130, 32, 24, 255),
-                  FColor(112, 72, 34, 255),  FColor(152, 106, 54, 255)};
-    LeafMeshes = {LeafMesh(TEXT("SM_AutumnLeaf_A")), LeafMesh(TEXT("SM_AutumnLeaf_B"))};
-    PileMeshes = {LeafMesh(TEXT("SM_AutumnLeafPile_A")), LeafMesh(TEXT("SM_AutumnLeafPile_B"))};
+    // Which meshes are trees, the leaves' colours and meshes live in Content/Data (DT_AutumnLeaves).
+    const TArray<FAutumnLeafLists> Leaves = FSettingsTable::Read<FAutumnLeafLists>(TEXT("DT_AutumnLeaves"));
+    if (!Leaves.IsEmpty())
+    {
+        TreeMeshPrefixes = Leaves[0].TreeMeshPrefixes;
+        EvergreenKeywords = Leaves[0].EvergreenKeywords;
+        LeafColors = Leaves[0].LeafColors;
+        LeafMeshes = Leaves[0].LeafMeshes;
+        PileMeshes = Leaves[0].PileMeshes;
+    }
 }

@@ -6,8 +6,29 @@
 #include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Object/SoftObjectPtr.h"
 #include "Kelpmoor/Types/WeatherRecords.h"
+#include "Kelpmoor/World/GameSeason.h"
 
 class UStaticMesh;
+
+// One season's temperatures, a row of Content/Data/DT_SeasonTemperatures.
+struct FSeasonTemperatureRow : public FSeasonTemperature
+{
+    KP_STRUCT_DERIVED(FSeasonTemperatureRow, FSeasonTemperature)
+
+    EGameSeason Season = EGameSeason::Spring;
+};
+
+// The autumn leaves' lists, the one row of Content/Data/DT_AutumnLeaves.
+struct FAutumnLeafLists
+{
+    KP_STRUCT(FAutumnLeafLists)
+
+    TArray<FString> TreeMeshPrefixes;
+    TArray<FString> EvergreenKeywords;
+    TArray<FColor> LeafColors;
+    TArray<TSoftObjectPtr<UStaticMesh>> LeafMeshes;
+    TArray<TSoftObjectPtr<UStaticMesh>> PileMeshes;
+};
 
 class USeasonSettings : public UDeveloperSettings
 {

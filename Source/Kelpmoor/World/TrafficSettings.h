@@ -14,6 +14,15 @@ struct FTrafficCarRow
     TSoftClassPtr<ATrafficCar> Class;
 };
 
+// Which level meshes are road and which junction, the one row of Content/Data/DT_TrafficRoadKeywords.
+struct FTrafficRoadKeywords
+{
+    KP_STRUCT(FTrafficRoadKeywords)
+
+    TArray<FString> RoadMeshKeywords;
+    TArray<FString> JunctionMeshKeywords;
+};
+
 class UTrafficSettings : public UDeveloperSettings
 {
     KP_CLASS(UTrafficSettings, UDeveloperSettings)

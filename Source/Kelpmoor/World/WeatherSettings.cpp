@@ -35,32 +35,26 @@ KP_PROPERTY(WiperSound, Editable)
 KP_PROPERTY(BinBlownOverSound, Editable)
 KP_END_CLASS()
 
-namespace {
-const FSettingsTable::FRegistrar GWeatherProfilesTable(TEXT("DT_WeatherProfiles"),
-                                                       [] { GetDefault<UWeatherSettings>(); });
+KP_BEGIN_STRUCT_DERIVED(FSeasonWeatherRow, FSeasonWeatherOdds)
+KP_PROPERTY(Season, Editable)
+KP_END_STRUCT()
 
-FSeasonWeatherOdds MakeOdds(float Clear, float Rain, float Fog, float HighWind, float Snow)
-{
-    FSeasonWeatherOdds Odds;
-    Odds.Clear = Clear;
-    Odds.Rain = Rain;
-    Odds.Fog = Fog;
-    Odds.HighWind = HighWind;
-    Odds.Snow = Snow;
-    return Odds;
-}
+namespace {
+const FSettingsTable::FRegistrar GWeatherTables({TEXT("DT_WeatherProfiles"), TEXT("DT_SeasonalWeather")},
+                                                [] { GetDefault<UWeatherSettings>(); });
 } // namespace
 
 UWeatherSettings::UWeatherSettings()
 {
     // Each weather's odds, length and arrival message live in Content/Data (DT_WeatherProfiles).
     Profiles = FSettingsTable::Read<FWeatherProfile>(TEXT("DT_WeatherProfiles"), "Type");
-    SeasonalWeather = {
-        MakeOdds(0.8f, 2.2f, 0.6f, 1.0f, 0.f),   // Spring
-        MakeOdds(1.8f, 0.3f, 0.15f, 0.5f, 0.f),  // Summer
-        MakeOdds(1.0f, 0.8f, 1.8f, 1.3f, 0.f),   // Autumn
-        MakeOdds(0.9f, 0.25f, 0.6f, 0.6f, 1.0f), // Winter
-    };
+    // Each season's odds live in Content/Data (DT_SeasonalWeather), one row a season, kept in season
+    // order.
+    for (const FSeasonWeatherRow& Row : FSettingsTable::Read<FSeasonWeatherRow>(TEXT("DT_SeasonalWeather"), "Season"))
+    {
+        SeasonalWeather.SetNum(FMath::Max(SeasonalWeather.Num(), int32(Row.Season) + 1));
+        SeasonalWeather[int32(Row.Season)] = Row;
+    }
     WeatherParameters = FSoftObjectPath(TEXT("/Game/Materials/Weather/MPC_Weather.MPC_Weather"));
     RainLoop = FSoftObjectPath(TEXT("/Game/SFX/Generated/Amb_Rain_Loop.Amb_Rain_Loop"));
     WindLoop = FSoftObjectPath(TEXT("/Game/SFX/Generated/Amb_Wind_Loop.Amb_Wind_Loop"));

@@ -5,9 +5,18 @@
 #include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Object/SoftObjectPtr.h"
 #include "Kelpmoor/Types/WeatherRecords.h"
+#include "Kelpmoor/World/GameSeason.h"
 
 class UMaterialParameterCollection;
 class USoundBase;
+
+// One season's weather odds, a row of Content/Data/DT_SeasonalWeather.
+struct FSeasonWeatherRow : public FSeasonWeatherOdds
+{
+    KP_STRUCT_DERIVED(FSeasonWeatherRow, FSeasonWeatherOdds)
+
+    EGameSeason Season = EGameSeason::Spring;
+};
 
 class UWeatherSettings : public UDeveloperSettings
 {

@@ -1,5 +1,7 @@
 #include "Kelpmoor/UI/HUD/WayfindingSettings.h"
 
+#include "Engine/Framework/SettingsTable.h"
+
 KP_BEGIN_CLASS(UWayfindingSettings)
 KP_PROPERTY(Assistance, Editable)
 KP_PROPERTY(bShowSigns, Editable)
@@ -19,39 +21,15 @@ KP_PROPERTY(bArrowFollowsNavigation, Editable)
 KP_PROPERTY(NavigationRefreshSeconds, Editable)
 KP_END_CLASS()
 
+namespace {
+const FSettingsTable::FRegistrar GWasteSignStylesTable(TEXT("DT_WasteSignStyles"),
+                                                       [] { GetDefault<UWayfindingSettings>(); });
+} // namespace
+
 UWayfindingSettings::UWayfindingSettings()
 {
-    struct FRow
-    {
-        EWasteType Type;
-        const TCHAR* Name;
-        const TCHAR* Symbol;
-    };
-    static const FRow Rows[] = {
-        {EWasteType::MixedWaste, TEXT("General Waste"), TEXT("GEN")},
-        {EWasteType::Recycling, TEXT("Recycling"), TEXT("REC")},
-        {EWasteType::Glass, TEXT("Glass"), TEXT("GLS")},
-        {EWasteType::Plastic, TEXT("Plastic"), TEXT("PLA")},
-        {EWasteType::Cardboard, TEXT("Paper & Card"), TEXT("PAP")},
-        {EWasteType::Metal, TEXT("Metal"), TEXT("MET")},
-        {EWasteType::GreenWaste, TEXT("Garden Waste"), TEXT("GRN")},
-        {EWasteType::ConstructionWaste, TEXT("Rubble / Construction"), TEXT("RUB")},
-        {EWasteType::ElectronicWaste, TEXT("Electronic Waste"), TEXT("E-W")},
-        {EWasteType::HazardousWaste, TEXT("Hazardous Waste"), TEXT("!HAZ")},
-        {EWasteType::FoodWaste, TEXT("Food Waste"), TEXT("FOOD")},
-        {EWasteType::WoodWaste, TEXT("Wood Waste"), TEXT("WOOD")},
-        {EWasteType::ChemicalWaste, TEXT("Chemical Waste"), TEXT("!CHM")},
-        {EWasteType::ToxicWaste, TEXT("Toxic Waste"), TEXT("!TOX")},
-        {EWasteType::RadioactiveWaste, TEXT("Radioactive Waste"), TEXT("!RAD")},
-        {EWasteType::Textiles, TEXT("Textiles"), TEXT("TEX")},
-    };
-    for (const FRow& Row : Rows)
-    {
-        FWasteSignStyle& Style = SignStyles.AddDefaulted_GetRef();
-        Style.WasteType = Row.Type;
-        Style.Name = FText::FromString(Row.Name);
-        Style.Symbol = Row.Symbol;
-    }
+    // Each waste type's sign name and symbol live in Content/Data (DT_WasteSignStyles).
+    SignStyles = FSettingsTable::Read<FWasteSignStyle>(TEXT("DT_WasteSignStyles"), "WasteType");
 }
 
 FText UWayfindingSettings::GetSignName(EWasteType Type)
