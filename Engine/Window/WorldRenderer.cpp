@@ -379,26 +379,28 @@ void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
             if (std::abs(L.X) <= 1.0 + Margin && std::abs(L.Y) <= 1.0 + Margin) Casters.Add(I);
         }
     }
-    auto ByBatch = [this, &Frame](int32 A, int32 B)
+    // Which of two meshes a batch draws first: by the batch (section or shape, then material key), -1, 0 or 1.
+    auto BatchOrder = [this, &Frame](int32 A, int32 B)
     {
         const FSceneMeshDraw& MA = Frame.Meshes[A];
         const FSceneMeshDraw& MB = Frame.Meshes[B];
         const uintptr_t GA = MA.Section ? uintptr_t(MA.Section) : uintptr_t(MA.Shape) + 1;
         const uintptr_t GB = MB.Section ? uintptr_t(MB.Section) : uintptr_t(MB.Shape) + 1;
-        if (GA != GB) return GA < GB;
-        if (Keys[A] != Keys[B]) return Keys[A] < Keys[B];
-        return A < B;
+        if (GA != GB) return GA < GB ? -1 : 1;
+        if (Keys[A] != Keys[B]) return Keys[A] < Keys[B] ? -1 : 1;
+        return 0;
+    };
+    auto ByBatch = [&BatchOrder](int32 A, int32 B)
+    {
+        const int Order = BatchOrder(A, B);
+        return Order != 0 ? Order < 0 : A < B;
     };
     // The view's meshes nearest first within each batch, and the batches by their nearest mesh: what is
     // drawn first hides what lies behind it from the depth test.
-    auto ByBatchNearestFirst = [this, &Frame](int32 A, int32 B)
+    auto ByBatchNearestFirst = [this, &BatchOrder](int32 A, int32 B)
     {
-        const FSceneMeshDraw& MA = Frame.Meshes[A];
-        const FSceneMeshDraw& MB = Frame.Meshes[B];
-        const uintptr_t GA = MA.Section ? uintptr_t(MA.Section) : uintptr_t(MA.Shape) + 1;
-        const uintptr_t GB = MB.Section ? uintptr_t(MB.Section) : uintptr_t(MB.Shape) + 1;
-        if (GA != GB) return GA < GB;
-        if (Keys[A] != Keys[B]) return Keys[A] < Keys[B];
+        const int Order = BatchOrder(A, B);
+        if (Order != 0) return Order < 0;
         if (Nearness[A] != Nearness[B]) return Nearness[A] < Nearness[B];
         return A < B;
     };

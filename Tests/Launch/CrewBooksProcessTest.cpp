@@ -335,8 +335,6 @@ TEST_F(CrewBooksProcess, AKerbsideBinAtThreeQuartersIsAcceptedAsThirtyKilograms)
 // other and the host books each under Ann, the pool down by both.
 TEST_F(CrewBooksProcess, AFineAndAFuelPurchaseOfTheSameMomentAreBookedAsTwoCharges)
 {
-    const FSteeredPoint Lamp = Town.Actor("StreetLamp_FuelDepot");
-    const FSteeredPoint Depot = Town.Actor("FuelDepot_TruckYard");
     ASSERT_NO_FATAL_FAILURE(StartCrew("[/Script/Kelpmoor.KPCoopSettings]\nCrewJobTargetKg=5\nCrewJobRewardCredits=100\n"));
     double ClaimedKg = -1.0;
     ASSERT_NO_FATAL_FAILURE(LoadTheYardBin(ClaimedKg));
@@ -346,51 +344,11 @@ TEST_F(CrewBooksProcess, AFineAndAFuelPurchaseOfTheSameMomentAreBookedAsTwoCharg
     ASSERT_EQ(Before.first, 10000) << Ann.GetOutput();
 
     // Round the yard's bins, across Church Lane into the truck yard and onto the forecourt, along its lane
-    // that ends at the lamp, clear of the EV bays.
-    FSteeredDrive ToDepot;
-    ToDepot.Speed = 1500.0;
-    ToDepot.CornerSpeed = 450.0;
-    ASSERT_TRUE(Ann.DriveAlong({{1400.0, -1700.0}, {1200.0, -11000.0}, {300.0, Lamp.Y}, {Depot.X - 1000.0, Lamp.Y}}, ToDepot))
-        << Ann.GetOutput();
-
-    // On towards the lamp at a brisk walking pace; F pressed on the move is held until the van stops. Near
-    // the post every frame is looked at for the fine's notice and for the pump's.
-    int64_t FineFrame = -1, FillFrame = -1, FirstLook = -1;
+    // that ends at the lamp, clear of the EV bays; on towards the lamp at a brisk walking pace, F pressed on
+    // the move and held until the van stops.
+    int64_t FineFrame = -1, FillFrame = -1;
     std::string Notice;
-    bool bPressed = false;
-    FSteeredPlace Place = Ann.Step(1);
-    for (int Tries = 0; Tries < 600 && FillFrame < 0 && (FirstLook < 0 || Ann.GetFrame() - FirstLook < 90); ++Tries)
-    {
-        const double Heading = std::atan2(Lamp.Y - Place.Y, Lamp.X - Place.X) * 180.0 / 3.14159265358979;
-        const double Error = std::remainder(Heading - Place.Yaw, 360.0);
-        std::set<char> Keys;
-        if (Place.Speed < 240.0 && FineFrame < 0) Keys.insert('W');
-        if (Error > 3.0) Keys.insert('D');
-        if (Error < -3.0) Keys.insert('A');
-        std::vector<std::string> Steps = Ann.HoldKeys(Keys);
-        if (!bPressed && Place.Speed > 60.0)
-        {
-            Steps.push_back("F down");
-            bPressed = true;
-        }
-        if (std::hypot(Lamp.X - Place.X, Lamp.Y - Place.Y) > 600.0)
-        {
-            Place = Ann.Step(3, Steps);
-            continue;
-        }
-        if (FirstLook < 0) FirstLook = Ann.GetFrame();
-        Steps.insert(Steps.end(), {"find \"FINED *\"", "find \"Refuelling to full*\""});
-        const size_t From = Ann.GetOutput().size();
-        Place = Ann.Step(1, Steps);
-        const std::string Drawn = Ann.GetOutput().substr(From);
-        std::smatch Fined;
-        if (FineFrame < 0 && std::regex_search(Drawn, Fined, std::regex("InputScript: \"(FINED [^\"]*)\"")))
-        {
-            FineFrame = Ann.GetFrame();
-            Notice = Fined[1].str();
-        }
-        if (Drawn.find("InputScript: \"Refuelling to full... F to stop\"") != std::string::npos) FillFrame = Ann.GetFrame();
-    }
+    ASSERT_NO_FATAL_FAILURE(IntoTheDepotLamp(true, Notice, FineFrame, FillFrame));
     ASSERT_GE(FineFrame, 0) << Ann.GetOutput();
     ASSERT_GE(FillFrame, 0) << Ann.GetOutput();
     EXPECT_LE(std::abs(FillFrame - FineFrame), 15);

@@ -11,6 +11,7 @@
 #include "Kelpmoor/Sites/WasteFacilitySettings.h"
 #include "Support/SteeredGame.h"
 #include "Support/TownPlaces.h"
+#include "Window/WindowTestNewCareer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -80,13 +81,7 @@ TEST(FirstDeliveryWindowTest, TheArrowLeadsTheFirstLoadToAPlaceWhoseFeeIsBelowIt
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display can be opened";
     SDL_Quit();
-    const FString Saved = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") + TEXT("/FirstDelivery");
-    IFileManager::Get().DeleteDirectory(*Saved, false, true);
-    IFileManager::Get().MakeDirectory(*(Saved + TEXT("/Config")), true);
-    IFileManager::Get().MakeDirectory(*(Saved + TEXT("/SaveGames")), true);
-    std::ofstream(*(Saved + TEXT("/Config/Game.ini")))
-        << "[/Script/Kelpmoor.TrafficSettings]\nbSpawnTrafficOnStart=False\n"
-           "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
+    const FString Saved = NewCareerWindowTestSaved(TEXT("FirstDelivery"));
 
     FTownPlaces Town;
     ASSERT_TRUE(Town.Load());
@@ -100,12 +95,7 @@ TEST(FirstDeliveryWindowTest, TheArrowLeadsTheFirstLoadToAPlaceWhoseFeeIsBelowIt
     auto Log = [&] { return Game.GetOutput(); };
 
     // A new career: Play, the intro read through with Space, the help cards closed; the starting funds in.
-    ASSERT_FALSE(Game.WaitForText("Play", 300).empty()) << Log();
-    Game.Step(1, {"click \"Play\""});
-    ASSERT_FALSE(Game.WaitForText("Press any key to continue", 900).empty()) << Log();
-    for (int32_t Press = 0; Press < 40 && !Game.Find("ZEDIV IVA").empty(); ++Press) Game.Step(12, {"SpaceBar"});
-    ASSERT_TRUE(Game.Find("ZEDIV IVA").empty()) << "the intro ends\n" << Log();
-    ASSERT_FALSE(Game.WaitForText("Got it - let's go!", 120).empty()) << Log();
+    ASSERT_NO_FATAL_FAILURE(PlayThroughTheIntroToTheHelpCards(Game));
     Game.Step(2, {"click \"Got it - let's go!\""});
     ASSERT_FALSE(Game.WaitForText("£2,000.00", 120).empty()) << "the starting funds\n" << Log();
     const double Funds = FirstDeliveryFunds(Game);

@@ -10,6 +10,7 @@
 #include "Engine/Core/String.h"
 #include "Support/SteeredGame.h"
 #include "Support/TownPlaces.h"
+#include "Window/WindowTestNewCareer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -36,13 +37,7 @@ TEST(FirstRoundWindowTest, ANewCareerReadsTheIntroCollectsABinDeliversItAndIsPai
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display can be opened";
     SDL_Quit();
-    const FString Saved = FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") + TEXT("/FirstRound");
-    IFileManager::Get().DeleteDirectory(*Saved, false, true);
-    IFileManager::Get().MakeDirectory(*(Saved + TEXT("/Config")), true);
-    IFileManager::Get().MakeDirectory(*(Saved + TEXT("/SaveGames")), true);
-    std::ofstream(*(Saved + TEXT("/Config/Game.ini")))
-        << "[/Script/Kelpmoor.TrafficSettings]\nbSpawnTrafficOnStart=False\n"
-           "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
+    const FString Saved = NewCareerWindowTestSaved(TEXT("FirstRound"));
 
     // The places of the round, as the town's level has them.
     FTownPlaces Town;
@@ -57,15 +52,9 @@ TEST(FirstRoundWindowTest, ANewCareerReadsTheIntroCollectsABinDeliversItAndIsPai
                            std::string(*Saved)));
     auto Log = [&] { return Game.GetOutput(); };
 
-    // The main menu's Play opens the town, and the mentor's intro reads through with Space.
-    ASSERT_FALSE(Game.WaitForText("Play", 300).empty()) << Log();
-    Game.Step(1, {"click \"Play\""});
-    ASSERT_FALSE(Game.WaitForText("Press any key to continue", 900).empty()) << Log();
-    // Space finishes a line as it types out, then turns to the next; the mentor's card goes with the last.
-    for (int32_t Press = 0; Press < 40 && !Game.Find("ZEDIV IVA").empty(); ++Press) Game.Step(12, {"SpaceBar"});
-    ASSERT_TRUE(Game.Find("ZEDIV IVA").empty()) << "the intro ends\n" << Log();
-    // The help cards come up for a new player, closed by their button; the starting funds are in.
-    ASSERT_FALSE(Game.WaitForText("Got it - let's go!", 120).empty()) << Log();
+    // The main menu's Play opens the town and the mentor's intro; the help cards come up for a new player,
+    // closed by their button; the starting funds are in.
+    ASSERT_NO_FATAL_FAILURE(PlayThroughTheIntroToTheHelpCards(Game));
     Game.Step(2, {"click \"Got it - let's go!\""});
     EXPECT_FALSE(Game.WaitForText("Received: *", 60).empty()) << Log();
     ASSERT_FALSE(Game.WaitForText("£2,000.00", 120).empty()) << "the starting funds\n" << Log();

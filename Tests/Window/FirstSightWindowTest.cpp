@@ -4,6 +4,7 @@
 // waste centre, with the transfer hall's label in view, "UI.CheckLayout HUD" finds the HUD's panels and the
 // world's labels clear of each other. Skips without a display.
 #include "Support/SteeredGame.h"
+#include "Window/WindowTestNewCareer.h"
 #include "Window/WindowTestPng.h"
 
 #include <SDL.h>
@@ -59,11 +60,7 @@ TEST_P(FirstSightWindowTest, TheHelpCardsShowTheirPicturesAndTheWorldsLabelsKeep
                            Saved));
     auto Log = [&] { return Game.GetOutput(); };
 
-    ASSERT_FALSE(Game.WaitForText("Play", 300).empty()) << Log();
-    Game.Step(1, {"click \"Play\""});
-    ASSERT_FALSE(Game.WaitForText("Press any key to continue", 900).empty()) << Log();
-    for (int Press = 0; Press < 40 && !Game.Find("ZEDIV IVA").empty(); ++Press) Game.Step(12, {"SpaceBar"});
-    ASSERT_FALSE(Game.WaitForText("Got it - let's go!", 120).empty()) << Log();
+    ASSERT_NO_FATAL_FAILURE(PlayThroughTheIntroToTheHelpCards(Game));
 
     // The first card's picture, left of its title: the drawn sky of the driving picture, not the dark
     // placeholder with the card's number.

@@ -12,6 +12,7 @@
 #include "Engine/Window/SdlWindowBackend.h"
 #include "Kelpmoor/World/KnockableProp.h"
 #include "Support/PlayTest.h"
+#include "Window/WindowBackendTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +20,8 @@
 
 namespace
 {
-class KnockedConeWindowTest : public ::testing::Test
+class KnockedConeWindowTest : public FWindowBackendTest
 {
-protected:
-    void SetUp() override
-    {
-        FCommandLine::Set(TEXT("-NoSound -NoVSync -MaxFPS=0"));
-        Backend = MakeUnique<FSdlWindowBackend>();
-        if (!Backend->Init()) GTEST_SKIP() << "no display can be opened";
-    }
-    void TearDown() override
-    {
-        FUIViewport::Get().Reset();
-        if (Backend) Backend->Shutdown();
-        FCommandLine::Set(TEXT(""));
-    }
-    TUniquePtr<FSdlWindowBackend> Backend;
 };
 } // namespace
 

@@ -32,6 +32,7 @@
 #include "Engine/Window/TextureCache.h"
 #include "Engine/Window/TrueTypeFontMeasure.h"
 #include "Support/PlayTest.h"
+#include "Window/WindowBackendTest.h"
 #include "Window/WindowTestPng.h"
 
 #include <SDL.h>
@@ -204,22 +205,8 @@ TEST(ModelContent, ASplineMeshLaysTheRoadAlongItsCurve)
 
 namespace
 {
-class ModelWindowTest : public ::testing::Test
+class ModelWindowTest : public FWindowBackendTest
 {
-protected:
-    void SetUp() override
-    {
-        FCommandLine::Set(TEXT("-NoSound -NoVSync -MaxFPS=0"));
-        Backend = MakeUnique<FSdlWindowBackend>();
-        if (!Backend->Init()) GTEST_SKIP() << "no display can be opened";
-    }
-    void TearDown() override
-    {
-        FUIViewport::Get().Reset();
-        if (Backend) Backend->Shutdown();
-        FCommandLine::Set(TEXT(""));
-    }
-    TUniquePtr<FSdlWindowBackend> Backend;
 };
 } // namespace
 

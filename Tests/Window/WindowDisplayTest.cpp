@@ -27,6 +27,7 @@
 #include "Engine/Core/FileManager.h"
 #include "Support/NewGameIntroConfig.h"
 #include "Support/PlayTest.h"
+#include "Window/WindowBackendTest.h"
 #include "Window/WindowTestPng.h"
 
 #include <SDL.h>
@@ -41,21 +42,9 @@
 
 namespace
 {
-class WindowDisplayTest : public ::testing::Test
+class WindowDisplayTest : public FWindowBackendTest
 {
 protected:
-    void SetUp() override
-    {
-        FCommandLine::Set(TEXT("-NoSound -NoVSync -MaxFPS=0"));
-        Backend = MakeUnique<FSdlWindowBackend>();
-        if (!Backend->Init()) GTEST_SKIP() << "no display can be opened";
-    }
-    void TearDown() override
-    {
-        FUIViewport::Get().Reset();
-        if (Backend) Backend->Shutdown();
-        FCommandLine::Set(TEXT(""));
-    }
 
     // Steps the world and shows a frame, as the engine loop does.
     void Frame(FPlayTest& Play)
@@ -65,7 +54,6 @@ protected:
         Backend->Present(Play.World());
     }
 
-    TUniquePtr<FSdlWindowBackend> Backend;
 };
 
 bool IsWhite(const FColor& C)

@@ -9,26 +9,19 @@
 #include "Engine/Window/SdlWindowBackend.h"
 #include "Engine/Window/WorldRenderer.h"
 #include "Support/PlayTest.h"
+#include "Window/WindowBackendTest.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class WorldTextWindowTest : public ::testing::Test
+class WorldTextWindowTest : public FWindowBackendTest
 {
 protected:
-    void SetUp() override
-    {
-        FCommandLine::Set(TEXT("-NoSound -NoVSync -MaxFPS=0"));
-        Backend = MakeUnique<FSdlWindowBackend>();
-        if (!Backend->Init()) GTEST_SKIP() << "no display can be opened";
-    }
     void TearDown() override
     {
         FViewportState::Get().WorldTextKeepOut.Reset();
-        FUIViewport::Get().Reset();
-        if (Backend) Backend->Shutdown();
-        FCommandLine::Set(TEXT(""));
+        FWindowBackendTest::TearDown();
     }
     // A label of WorldSize cm, Distance cm ahead of the camera (a little below its line of sight).
     UTextRenderComponent* Label(FPlayTest& Play, const TCHAR* Text, float WorldSize, double Distance)
@@ -53,7 +46,6 @@ protected:
         Backend->Present(Play.World());
         return FViewportState::Get().WorldTexts;
     }
-    TUniquePtr<FSdlWindowBackend> Backend;
 };
 } // namespace
 
