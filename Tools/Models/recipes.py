@@ -783,6 +783,27 @@ def tree(m, c, pine=False):
         m.sphere(crown, (cx + R * 0.35, cy - R * 0.2, z0 + H * 0.72), (R * 0.6, R * 0.6, H * 0.27), seg=8, rings=5, tile=200.0)
 
 
+def simple_tree(m, c):
+    """The low-detail stand-in for a tree: a five-sided trunk under one coarse crown, shaped by its name
+    (round, oval or wide); the graphics options swap trees for these."""
+    n = c.name.lower()
+    trunk = c.slot("trunk", default="Bark")
+    crown = c.slot("canopy", "crown", "leaf", default="Leaves")
+    cx, cy = c.centre[0], c.centre[1]
+    z0, H = c.mn[2], c.size[2]
+    R = min(c.size[0], c.size[1]) / 2
+    if "oval" in n:
+        trunk_h, crown_z, radii = 0.45, 0.58, (R * 0.7, R * 0.7, H * 0.42)
+    elif "wide" in n:
+        trunk_h, crown_z, radii = 0.5, 0.68, (R, R, H * 0.3)
+    elif n.endswith("_02"):
+        trunk_h, crown_z, radii = 0.45, 0.6, (R * 0.9, R * 0.9, H * 0.4)
+    else:
+        trunk_h, crown_z, radii = 0.5, 0.62, (R * 0.95, R * 0.95, H * 0.38)
+    m.cylinder(trunk, (cx, cy, z0 + H * trunk_h / 2), max(4.0, R * 0.12), H * trunk_h, seg=5, tile=100.0)
+    m.sphere(crown, (cx, cy, z0 + H * crown_z), radii, seg=6, rings=4, tile=200.0)
+
+
 def lamppost(m, c):
     post = c.slot("post", default="Steel")
     glass = c.slot("glass", "lamp", default="Lamp")
@@ -1426,6 +1447,9 @@ def recipe_for(c):
         R.append((pattern, fn))
 
     # (before the trees: "street" holds "tree")
+    on(r"^sm_wheeliebin_", household_bin)
+    on(r"^sm_commercial_", communal_bin)
+    on(r"^sm_treesimple_", simple_tree)
     on(r"^sm_bin_wheelie$", household_bin)
     on(r"^sm_bin_street$", street_bin)
     on(r"^sm_bin_(communal|commercial)$", communal_bin)

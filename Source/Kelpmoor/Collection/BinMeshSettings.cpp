@@ -17,8 +17,15 @@ KP_PROPERTY(WasteType, Editable)
 KP_PROPERTY(Material, Editable)
 KP_END_STRUCT()
 
+KP_BEGIN_STRUCT(FBinMeshRow)
+KP_PROPERTY(WasteType, Editable)
+KP_PROPERTY(Mesh, Editable)
+KP_END_STRUCT()
+
 namespace {
-const FSettingsTable::FRegistrar GBinMaterialsTable(TEXT("DT_BinMaterials"), [] { GetDefault<UBinMeshSettings>(); });
+const FSettingsTable::FRegistrar GBinLooksTables({TEXT("DT_BinMaterials"), TEXT("DT_HouseholdBinMeshes"),
+                                                  TEXT("DT_CommercialBinMeshes")},
+                                                 [] { GetDefault<UBinMeshSettings>(); });
 } // namespace
 
 UBinMeshSettings::UBinMeshSettings()
@@ -29,28 +36,12 @@ UBinMeshSettings::UBinMeshSettings()
     for (const FBinMaterialRow& Row : FSettingsTable::Read<FBinMaterialRow>(TEXT("DT_BinMaterials"), "WasteType"))
         MaterialByWasteType.Add(Row.WasteType, Row.Material);
 
-    const struct
-    {
-        EWasteType Type;
-        const TCHAR* Word;
-    } Meshes[] = {
-        {EWasteType::MixedWaste, TEXT("MixedWaste")},    {EWasteType::Recycling, TEXT("Recycling")},
-        {EWasteType::FoodWaste, TEXT("FoodWaste")},      {EWasteType::GreenWaste, TEXT("GardenWaste")},
-        {EWasteType::Plastic, TEXT("Plastic")},          {EWasteType::Cardboard, TEXT("Cardboard")},
-        {EWasteType::ElectronicWaste, TEXT("Electric")}, {EWasteType::Glass, TEXT("Glass")},
-        {EWasteType::ChemicalWaste, TEXT("Chemical")},   {EWasteType::HazardousWaste, TEXT("Hazardous")},
-    };
-    for (const auto& Entry : Meshes)
-    {
-        HouseholdMeshByWasteType.Add(
-            Entry.Type, TSoftObjectPtr<UStaticMesh>(FSoftObjectPath(FString::Printf(
-                            TEXT("/Game/Meshes/WheelieBins/HouseholdWheelieBins/SM_WheelieBin_%s.SM_WheelieBin_%s"),
-                            Entry.Word, Entry.Word))));
-        CommercialMeshByWasteType.Add(
-            Entry.Type, TSoftObjectPtr<UStaticMesh>(FSoftObjectPath(FString::Printf(
-                            TEXT("/Game/Meshes/WheelieBins/CommercialBins/SM_Commercial_%s.SM_Commercial_%s"),
-                            Entry.Word, Entry.Word))));
-    }
+    // Each waste type's household and commercial bin mesh live there too (DT_HouseholdBinMeshes,
+    // DT_CommercialBinMeshes).
+    for (const FBinMeshRow& Row : FSettingsTable::Read<FBinMeshRow>(TEXT("DT_HouseholdBinMeshes"), "WasteType"))
+        HouseholdMeshByWasteType.Add(Row.WasteType, Row.Mesh);
+    for (const FBinMeshRow& Row : FSettingsTable::Read<FBinMeshRow>(TEXT("DT_CommercialBinMeshes"), "WasteType"))
+        CommercialMeshByWasteType.Add(Row.WasteType, Row.Mesh);
 }
 
 bool UBinMeshSettings::FindBinTypeRow(EBinMeshType Type, FBinTypeRow& OutRow)

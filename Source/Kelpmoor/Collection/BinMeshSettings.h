@@ -18,6 +18,15 @@ struct FBinMaterialRow
     TSoftObjectPtr<UMaterialInterface> Material;
 };
 
+// The bin mesh of a waste type, a row of Content/Data/DT_HouseholdBinMeshes or DT_CommercialBinMeshes.
+struct FBinMeshRow
+{
+    KP_STRUCT(FBinMeshRow)
+
+    EWasteType WasteType = EWasteType::MixedWaste;
+    TSoftObjectPtr<UStaticMesh> Mesh;
+};
+
 class UBinMeshSettings : public UDeveloperSettings
 {
     KP_CLASS(UBinMeshSettings, UDeveloperSettings)

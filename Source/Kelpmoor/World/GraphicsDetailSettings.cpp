@@ -1,7 +1,6 @@
 #include "Kelpmoor/World/GraphicsDetailSettings.h"
 
 #include "Engine/Framework/SettingsTable.h"
-#include "Engine/Render/StaticMesh.h"
 
 KP_BEGIN_CLASS(UGraphicsDetailSettings)
 KP_PROPERTY(FirstRunQualityLevel, Editable)
@@ -31,13 +30,8 @@ KP_PROPERTY(LowMinLODPathPrefixes, Editable)
 KP_END_STRUCT()
 
 namespace {
-const FSettingsTable::FRegistrar GGraphicsDetailListsTable(TEXT("DT_GraphicsDetailLists"),
-                                                           [] { GetDefault<UGraphicsDetailSettings>(); });
-
-TSoftObjectPtr<UStaticMesh> SimpleTreeMesh(const TCHAR* Name)
-{
-    return TSoftObjectPtr<UStaticMesh>(FSoftObjectPath(FString::Printf("/Game/Meshes/Trees/Simple/%s.%s", Name, Name)));
-}
+const FSettingsTable::FRegistrar GGraphicsDetailTables({TEXT("DT_GraphicsDetailLists"), TEXT("DT_TreeSwaps")},
+                                                       [] { GetDefault<UGraphicsDetailSettings>(); });
 } // namespace
 
 UGraphicsDetailSettings::UGraphicsDetailSettings()
@@ -57,13 +51,6 @@ UGraphicsDetailSettings::UGraphicsDetailSettings()
     }
     UpperMinLODByDetail = {2, 1, 0};
 
-    FTreeMeshSwap Swap;
-    Swap.Detailed =
-        TSoftObjectPtr<UStaticMesh>(FSoftObjectPath(TEXT("/Game/Meshes/Trees/scene/StaticMeshes/SM_Tree.SM_Tree")));
-    for (const TCHAR* Name : {TEXT("SM_TreeSimple_Round_01"), TEXT("SM_TreeSimple_Round_02"),
-                              TEXT("SM_TreeSimple_Oval_01"), TEXT("SM_TreeSimple_Wide_01")})
-        Swap.SimpleTrees.Add(SimpleTreeMesh(Name));
-    for (const TCHAR* Name : {TEXT("SM_HedgeShrubSimple_01"), TEXT("SM_HedgeShrubSimple_02")})
-        Swap.SimpleHedgeShrubs.Add(SimpleTreeMesh(Name));
-    TreeSwaps.Add(Swap);
+    // The detailed trees and their simple stand-ins live in Content/Data (DT_TreeSwaps).
+    TreeSwaps = FSettingsTable::Read<FTreeMeshSwap>(TEXT("DT_TreeSwaps"), "Detailed");
 }

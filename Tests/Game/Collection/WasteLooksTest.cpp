@@ -89,7 +89,7 @@ protected:
     FPlayTest Play;
 };
 
-TEST_F(BinLooksTest, TheBinTypeTableGivesCollectTimesAndCapacitiesWhileMissingMeshesKeepThePlaceholder)
+TEST_F(BinLooksTest, TheBinTypeTableGivesCollectTimesAndCapacitiesAndTheWasteTypesBinMeshOrThePlaceholder)
 {
     FBinTypeRow Row;
     ASSERT_TRUE(UBinMeshSettings::FindBinTypeRow(EBinMeshType::ClothingBank, Row));
@@ -97,18 +97,28 @@ TEST_F(BinLooksTest, TheBinTypeTableGivesCollectTimesAndCapacitiesWhileMissingMe
     ASSERT_TRUE(UBinMeshSettings::FindBinTypeRow(EBinMeshType::Medium, Row));
     EXPECT_FLOAT_EQ(Row.MaxCapacityKg, 110.f);
 
+    // A medium bin takes its waste type's household bin, which wears the type's own material.
     AWasteBin* Bin = Play.Spawn<AWasteBin>(FVector(3000.0, 0.0, 0.0));
     Bin->Mesh->SetSimulatePhysics(false);
     Bin->bUseBinTypeMesh = true;
     Bin->BinMeshType = EBinMeshType::Medium;
-    EXPECT_FALSE(Bin->ApplyBinTypeMesh()); // no bin meshes in this build's content
-    EXPECT_EQ(Bin->Mesh->GetStaticMesh()->GetName(), TEXT("SM_Bin_Wheelie"));
+    EXPECT_TRUE(Bin->ApplyBinTypeMesh());
+    EXPECT_EQ(Bin->Mesh->GetStaticMesh()->GetName(), TEXT("SM_WheelieBin_MixedWaste"));
+    ASSERT_NE(Bin->Mesh->GetMaterial(0), nullptr);
+    EXPECT_EQ(Bin->Mesh->GetMaterial(0), UBinMeshSettings::FindMaterialForWasteType(EWasteType::MixedWaste));
     EXPECT_FLOAT_EQ(Bin->GetCollectSeconds(), 2.f);
     EBinMeshType Size;
     Bin->GetBinMeshType(Size);
     EXPECT_EQ(Size, EBinMeshType::Medium);
-    // A tinted placeholder takes the waste type's colour.
-    UMaterialInstanceDynamic* Tint = Cast<UMaterialInstanceDynamic>(Bin->Mesh->GetMaterial(0));
+
+    // A floor bin has no mesh of its own in the table: it keeps its placeholder, tinted the waste type's colour.
+    AWasteBin* Floor = Play.Spawn<AWasteBin>(FVector(3000.0, 400.0, 0.0));
+    Floor->Mesh->SetSimulatePhysics(false);
+    Floor->bUseBinTypeMesh = true;
+    Floor->BinMeshType = EBinMeshType::Floor;
+    EXPECT_FALSE(Floor->ApplyBinTypeMesh());
+    EXPECT_EQ(Floor->Mesh->GetStaticMesh()->GetName(), TEXT("SM_Bin_Wheelie"));
+    UMaterialInstanceDynamic* Tint = Cast<UMaterialInstanceDynamic>(Floor->Mesh->GetMaterial(0));
     ASSERT_NE(Tint, nullptr);
     FLinearColor Colour;
     ASSERT_TRUE(Tint->GetVectorParameterValue(FName(TEXT("Color")), Colour));

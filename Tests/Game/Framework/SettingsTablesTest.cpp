@@ -13,6 +13,9 @@
 #include "Engine/Object/Archive.h"
 #include "Engine/Object/Class.h"
 #include "Game/ServicesTestSaves.h"
+#include "Engine/Render/MaterialInterface.h"
+#include "Engine/Render/StaticMesh.h"
+#include "Kelpmoor/Collection/BinMeshSettings.h"
 #include "Kelpmoor/Collection/WasteItemMeshSettings.h"
 #include "Kelpmoor/Economy/TruckYardSettings.h"
 #include "Kelpmoor/Jobs/ContractSettings.h"
@@ -521,6 +524,36 @@ TEST(SettingsTables, MapsHoldTheDocumentedDefaults)
              "ChemicalWaste":"/Game/Meshes/WheelieBins/MI_WheelieBin_Orange.MI_WheelieBin_Orange",
              "HazardousWaste":"/Game/Meshes/WheelieBins/MI_WheelieBin_Orange.MI_WheelieBin_Orange",
              "ConstructionWaste":"/Game/Meshes/WheelieBins/MI_WheelieBin_Grey.MI_WheelieBin_Grey"})"},
+        {TEXT("BinMeshSettings"), TEXT("HouseholdMeshByWasteType"),
+         R"({"MixedWaste":"/Game/Meshes/WheelieBins/HouseholdWheelieBins/SM_WheelieBin_MixedWaste.SM_WheelieBin_MixedWaste",
+             "Recycling":"/Game/Meshes/WheelieBins/HouseholdWheelieBins/SM_WheelieBin_Recycling.SM_WheelieBin_Recycling",
+             "FoodWaste":"/Game/Meshes/WheelieBins/HouseholdWheelieBins/SM_WheelieBin_FoodWaste.SM_WheelieBin_FoodWaste",
+             "GreenWaste":"/Game/Meshes/WheelieBins/HouseholdWheelieBins/SM_WheelieBin_GardenWaste.SM_WheelieBin_GardenWaste",
+             "Plastic":"/Game/Meshes/WheelieBins/HouseholdWheelieBins/SM_WheelieBin_Plastic.SM_WheelieBin_Plastic",
+             "Cardboard":"/Game/Meshes/WheelieBins/HouseholdWheelieBins/SM_WheelieBin_Cardboard.SM_WheelieBin_Cardboard",
+             "ElectronicWaste":"/Game/Meshes/WheelieBins/HouseholdWheelieBins/SM_WheelieBin_Electric.SM_WheelieBin_Electric",
+             "Glass":"/Game/Meshes/WheelieBins/HouseholdWheelieBins/SM_WheelieBin_Glass.SM_WheelieBin_Glass",
+             "ChemicalWaste":"/Game/Meshes/WheelieBins/HouseholdWheelieBins/SM_WheelieBin_Chemical.SM_WheelieBin_Chemical",
+             "HazardousWaste":"/Game/Meshes/WheelieBins/HouseholdWheelieBins/SM_WheelieBin_Hazardous.SM_WheelieBin_Hazardous"})"},
+        {TEXT("BinMeshSettings"), TEXT("CommercialMeshByWasteType"),
+         R"({"MixedWaste":"/Game/Meshes/WheelieBins/CommercialBins/SM_Commercial_MixedWaste.SM_Commercial_MixedWaste",
+             "Recycling":"/Game/Meshes/WheelieBins/CommercialBins/SM_Commercial_Recycling.SM_Commercial_Recycling",
+             "FoodWaste":"/Game/Meshes/WheelieBins/CommercialBins/SM_Commercial_FoodWaste.SM_Commercial_FoodWaste",
+             "GreenWaste":"/Game/Meshes/WheelieBins/CommercialBins/SM_Commercial_GardenWaste.SM_Commercial_GardenWaste",
+             "Plastic":"/Game/Meshes/WheelieBins/CommercialBins/SM_Commercial_Plastic.SM_Commercial_Plastic",
+             "Cardboard":"/Game/Meshes/WheelieBins/CommercialBins/SM_Commercial_Cardboard.SM_Commercial_Cardboard",
+             "ElectronicWaste":"/Game/Meshes/WheelieBins/CommercialBins/SM_Commercial_Electric.SM_Commercial_Electric",
+             "Glass":"/Game/Meshes/WheelieBins/CommercialBins/SM_Commercial_Glass.SM_Commercial_Glass",
+             "ChemicalWaste":"/Game/Meshes/WheelieBins/CommercialBins/SM_Commercial_Chemical.SM_Commercial_Chemical",
+             "HazardousWaste":"/Game/Meshes/WheelieBins/CommercialBins/SM_Commercial_Hazardous.SM_Commercial_Hazardous"})"},
+        {TEXT("GraphicsDetailSettings"), TEXT("TreeSwaps"),
+         R"([{"Detailed":"/Game/Meshes/Trees/scene/StaticMeshes/SM_Tree.SM_Tree",
+              "SimpleTrees":["/Game/Meshes/Trees/Simple/SM_TreeSimple_Round_01.SM_TreeSimple_Round_01",
+                             "/Game/Meshes/Trees/Simple/SM_TreeSimple_Round_02.SM_TreeSimple_Round_02",
+                             "/Game/Meshes/Trees/Simple/SM_TreeSimple_Oval_01.SM_TreeSimple_Oval_01",
+                             "/Game/Meshes/Trees/Simple/SM_TreeSimple_Wide_01.SM_TreeSimple_Wide_01"],
+              "SimpleHedgeShrubs":["/Game/Meshes/Trees/Simple/SM_HedgeShrubSimple_01.SM_HedgeShrubSimple_01",
+                                   "/Game/Meshes/Trees/Simple/SM_HedgeShrubSimple_02.SM_HedgeShrubSimple_02"]}])"},
         {TEXT("AIHelperSettings"), TEXT("DriverNames"),
          R"(["Alex","Sam","Jordan","Casey","Riley","Morgan","Taylor","Jamie","Charlie","Robin"])"},
         {TEXT("DaySummarySettings"), TEXT("BigStreakLines"),
@@ -543,6 +576,26 @@ TEST(SettingsTables, MapsHoldTheDocumentedDefaults)
         EXPECT_EQ(Pair.Value, 100.f) << int32(Pair.Key);
     EXPECT_EQ(UTruckYardSettings::GetVehicleClassAssetName(EVehicleType::CommercialRecyclingLoader),
               FString(TEXT("BP_Truck_FrontLoader_Recycling")));
+}
+
+// Each waste type's household and commercial bin loads through the content path the game uses and
+// wears the material that type's bins are given.
+TEST(SettingsTables, EachWasteTypesBinMeshesLoadInTheTypesBinMaterial)
+{
+    const UBinMeshSettings* Settings = GetDefault<UBinMeshSettings>();
+    EXPECT_EQ(Settings->HouseholdMeshByWasteType.Num(), 10);
+    EXPECT_EQ(Settings->CommercialMeshByWasteType.Num(), 10);
+    for (const auto& Pair : Settings->HouseholdMeshByWasteType)
+    {
+        UMaterialInterface* Material = UBinMeshSettings::FindMaterialForWasteType(Pair.Key);
+        ASSERT_NE(Material, nullptr) << int32(Pair.Key);
+        for (UStaticMesh* Mesh :
+             {UBinMeshSettings::FindHouseholdMesh(Pair.Key), UBinMeshSettings::FindCommercialMesh(Pair.Key)})
+        {
+            ASSERT_NE(Mesh, nullptr) << int32(Pair.Key);
+            EXPECT_EQ(Mesh->GetMaterial(0), Material) << *Mesh->GetName();
+        }
+    }
 }
 
 // Each waste type's loose-item meshes: how many of each kind and the shares.
