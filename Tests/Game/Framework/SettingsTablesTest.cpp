@@ -673,8 +673,8 @@ TEST(SettingsTables, RegionsNameOnlyRegionsFeaturesProjectsAndContractsThatExist
 }
 
 // The real game on a scratch copy of the project whose card table has a misspelt field and whose waste item
-// mesh table names a mesh that is not there: it warns at start-up naming the file, the row and the field,
-// and runs.
+// mesh and tree swap tables name meshes that are not there: it warns at start-up naming the file, the row
+// and the field, and runs.
 TEST(SettingsTables, TheGameStartsPastABrokenTableAndNamesIt)
 {
     namespace fs = std::filesystem;
@@ -709,6 +709,14 @@ TEST(SettingsTables, TheGameStartsPastABrokenTableAndNamesIt)
     ASSERT_NE(MeshJson.find(Plank), std::string::npos);
     MeshJson.replace(MeshJson.find(Plank), Plank.size(), "SM_Item_Plonk.SM_Item_Plonk");
     std::ofstream(Meshes) << MeshJson;
+    const fs::path Trees = Project / "Content" / "Data" / "DT_TreeSwaps.table.json";
+    std::stringstream TreeText;
+    TreeText << std::ifstream(Trees).rdbuf();
+    std::string TreeJson = TreeText.str();
+    const std::string Wide = "SM_TreeSimple_Wide_01.SM_TreeSimple_Wide_01";
+    ASSERT_NE(TreeJson.find(Wide), std::string::npos);
+    TreeJson.replace(TreeJson.find(Wide), Wide.size(), "SM_TreeSimple_Wode_01.SM_TreeSimple_Wode_01");
+    std::ofstream(Trees) << TreeJson;
 
     const FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE, TEXT("L_World -headless -Frames=120"),
                                         FPlatformMisc::GetEnvironmentVariable("KP_SAVED_DIR"), true,
@@ -720,7 +728,11 @@ TEST(SettingsTables, TheGameStartsPastABrokenTableAndNamesIt)
         Run.Output.Contains(TEXT("DT_WasteItemMeshes.table.json, row 12 'WoodWaste', field Meshes.Items[0]: "
                                  "\"/Game/Meshes/SorvoItemsExtra/SM_Item_Plonk.SM_Item_Plonk\" is not in the content")))
         << *Run.Output;
-    EXPECT_TRUE(Run.Output.Contains(TEXT(", 2 finding(s)"))) << *Run.Output;
+    EXPECT_TRUE(Run.Output.Contains(TEXT("DT_TreeSwaps.table.json, row 1"))) << *Run.Output;
+    EXPECT_TRUE(Run.Output.Contains(TEXT("\"/Game/Meshes/Trees/Simple/SM_TreeSimple_Wode_01.SM_TreeSimple_Wode_01\" is "
+                                         "not in the content")))
+        << *Run.Output;
+    EXPECT_TRUE(Run.Output.Contains(TEXT(", 3 finding(s)"))) << *Run.Output;
     fs::remove_all(Project);
 }
 } // namespace
