@@ -18,6 +18,7 @@
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 #include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
 #include "Kelpmoor/Vehicle/VehicleWearComponent.h"
+#include "Kelpmoor/World/TrafficSettings.h"
 #include "Support/GameProcess.h"
 #include "Support/PlayTest.h"
 
@@ -62,6 +63,16 @@ const std::vector<FSavedField>& SavedFields()
 TEST(ContinuedCareer, TheDriverAndTheVanComeBackAsTheyWereSaved)
 {
     UseOwnSavedDir();
+    // No traffic: a car passing on Crawler Way may nudge the parked van between the save and its reading.
+    UTrafficSettings* Traffic = GetMutableDefault<UTrafficSettings>();
+    const bool bTrafficWas = Traffic->bSpawnTrafficOnStart;
+    Traffic->bSpawnTrafficOnStart = false;
+    struct FRestoreTraffic
+    {
+        UTrafficSettings* Settings;
+        bool bWas;
+        ~FRestoreTraffic() { Settings->bSpawnTrafficOnStart = bWas; }
+    } RestoreTraffic{Traffic, bTrafficWas};
     std::vector<float> Saved;
     {
         FPlayTest Play;
@@ -103,7 +114,7 @@ TEST(ContinuedCareer, TheDriverAndTheVanComeBackAsTheyWereSaved)
     }
 
     // Continue: a new game instance opens the town from the save. The van is put back where it was driven
-    // a second into the level; it is read just after, before the town's traffic can nudge it.
+    // a second into the level, and read just after.
     FPlayTest Play;
     ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
     Play.StepSeconds(1.1);
