@@ -302,15 +302,18 @@ TEST(CrewWorldProcess, TwoCopiesOnOnePcEachRejoinTheirOwnSeat)
     std::filesystem::remove_all(Dir);
 }
 
-// Crew members join a dedicated server one after another into the yard, and the last drives through the
-// places where the others' trucks stand: every truck has a place of its own, and every van stays on the
-// yard's ground, the driven one too (the others' trucks pass through it; its wheels never climb them).
-TEST(CrewWorldProcess, MembersVansStandOnTheYardApartAndNeverOnEachOther)
+namespace
+{
+// Crew members join a dedicated server one after another into the yard, and the last drives at the place
+// where the first one's truck stands: every truck has a place of its own, and every van stays on the yard's
+// ground, the driven one too. With soft collisions he passes through her truck; with solid ones her truck
+// stops him. Either way his wheels never climb it.
+void CrewWorldDriveIntoAnother(bool bSolid)
 {
     FCrewWorldCompat Compat;
     const int Port = LaunchFreeUdpPort();
     ASSERT_GT(Port, 0);
-    const std::filesystem::path Dir = CrewWorldDir("yard");
+    const std::filesystem::path Dir = CrewWorldDir(bSolid ? "yardsolid" : "yardsoft");
     std::filesystem::remove_all(Dir);
     const std::string PortText = std::to_string(Port);
     const std::string Address = "127.0.0.1:" + PortText;
@@ -320,7 +323,7 @@ TEST(CrewWorldProcess, MembersVansStandOnTheYardApartAndNeverOnEachOther)
 
     FLaunchedGame Server;
     ASSERT_TRUE(Server.Start(KP_GAME_EXECUTABLE,
-                             {"L_World?game=/Script/Kelpmoor.KPGameModeCoop", "-server", "-Port=" + PortText, "-MultiHome=127.0.0.1"},
+                             {std::string("L_World?game=/Script/Kelpmoor.KPGameModeCoop") + (bSolid ? "?KPSoft=0" : ""), "-server", "-Port=" + PortText, "-MultiHome=127.0.0.1"},
                              Dir / "server", true));
     ASSERT_TRUE(Server.WaitForLog("Listening on port " + PortText, 30)) << Server.ReadLog();
     FLaunchedGame Waiting[3];
@@ -359,8 +362,17 @@ TEST(CrewWorldProcess, MembersVansStandOnTheYardApartAndNeverOnEachOther)
     Slowly.CornerSpeed = 250.0;
     Slowly.StopWithinCm = 150.0;
     Slowly.MaxFrames = 1500;
+    if (bSolid)
+    {
+        FSteeredPlace Place;
+        Slowly.MaxFrames = 450;
+        Dan.DriveAlong({{Places[0].X, Places[0].Y}}, Slowly, &Place);
+        EXPECT_NEAR(Place.Z, Settled.Z, 40.0) << "at " << Place.X << " " << Place.Y;
+        EXPECT_GT(Places[0].X - Place.X, 300.0) << "Dan got into Ann's truck: at " << Place.X << " " << Place.Y;
+    }
     for (const FSteeredPoint& Point : {FSteeredPoint{Places[0].X, Places[0].Y}, FSteeredPoint{Places[0].X + 1500.0, Places[0].Y}})
     {
+        if (bSolid) break;
         FSteeredPlace Place;
         EXPECT_TRUE(Dan.DriveAlong({Point}, Slowly, &Place)) << "held up on the way to " << Point.X << " " << Point.Y;
         EXPECT_NEAR(Place.Z, Settled.Z, 40.0) << "at " << Place.X << " " << Place.Y << ", on the way to " << Point.X << " " << Point.Y;
@@ -383,3 +395,8 @@ TEST(CrewWorldProcess, MembersVansStandOnTheYardApartAndNeverOnEachOther)
     }
     std::filesystem::remove_all(Dir);
 }
+} // namespace
+
+TEST(CrewWorldProcess, MembersVansPassThroughEachOtherOnTheGround) { CrewWorldDriveIntoAnother(false); }
+
+TEST(CrewWorldProcess, MembersSolidVansStopEachOtherOnTheGround) { CrewWorldDriveIntoAnother(true); }
