@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/LaunchedGame.h"
+#include "Support/SteeredGame.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -300,3 +301,102 @@ TEST(CrewWorldProcess, TwoCopiesOnOnePcEachRejoinTheirOwnSeat)
     }
     std::filesystem::remove_all(Dir);
 }
+
+namespace
+{
+// Crew members join a dedicated server one after another into the yard, and the last drives at the place
+// where the first one's truck stands: every truck has a place of its own, and every van stays on the yard's
+// ground, the driven one too. With soft collisions he passes through her truck; with solid ones her truck
+// stops him. Either way his wheels never climb it.
+void CrewWorldDriveIntoAnother(bool bSolid)
+{
+    FCrewWorldCompat Compat;
+    const int Port = LaunchFreeUdpPort();
+    ASSERT_GT(Port, 0);
+    const std::filesystem::path Dir = CrewWorldDir(bSolid ? "yardsolid" : "yardsoft");
+    std::filesystem::remove_all(Dir);
+    const std::string PortText = std::to_string(Port);
+    const std::string Address = "127.0.0.1:" + PortText;
+    const std::vector<std::string> Names = {"Ann", "Bea", "Cal", "Dan"};
+    CrewWorldQuietTown(Dir / "server");
+    for (const std::string& Name : Names) CrewWorldQuietTown(Dir / Name);
+
+    FLaunchedGame Server;
+    ASSERT_TRUE(Server.Start(KP_GAME_EXECUTABLE,
+                             {std::string("L_World?game=/Script/Kelpmoor.KPGameModeCoop") + (bSolid ? "?KPSoft=0" : ""), "-server", "-Port=" + PortText, "-MultiHome=127.0.0.1"},
+                             Dir / "server", true));
+    ASSERT_TRUE(Server.WaitForLog("Listening on port " + PortText, 30)) << Server.ReadLog();
+    FLaunchedGame Waiting[3];
+    for (int Index = 0; Index < 3; ++Index)
+    {
+        const std::string& Name = Names[Index];
+        ASSERT_TRUE(Waiting[Index].Start(KP_GAME_EXECUTABLE, {Address + CrewWorldOptions(Name, Name + "-1"), "-headless"}, Dir / Name, true));
+        ASSERT_TRUE(Waiting[Index].WaitForLog("Crew chat: [CREW] " + Name + " joined the crew (" + std::to_string(Index + 1) + "/6).", 60))
+            << Waiting[Index].ReadLog();
+    }
+    FSteeredGame Dan;
+    ASSERT_TRUE(Dan.Start(KP_GAME_EXECUTABLE, {Address + CrewWorldOptions("Dan", "Dan-1"), "-headless", "-FixedDt=0.0333333"},
+                          (Dir / "Dan" / "Saved").string()));
+    for (int Tries = 0; Tries < 200 && Dan.GetOutput().find("Dan joined the crew (4/6)") == std::string::npos; ++Tries) Dan.Step(15);
+    ASSERT_NE(Dan.GetOutput().find("Dan joined the crew (4/6)"), std::string::npos) << Dan.GetOutput();
+    const FSteeredPlace Settled = Dan.Step(90);
+    ASSERT_TRUE(Settled.bValid) << Dan.GetOutput();
+
+    // Four trucks, four places, all on the yard.
+    std::vector<FCrewWorldPlace> Places;
+    for (const std::string& Name : Names)
+    {
+        Places.push_back(CrewWorldTruckOf(Server, Name));
+        ASSERT_TRUE(Places.back().bFound) << Name << "\n" << Server.ReadLog();
+        EXPECT_NEAR(Places.back().Z, Settled.Z, 40.0) << Name << " is not on the yard";
+    }
+    for (size_t A = 0; A < Places.size(); ++A)
+        for (size_t B = A + 1; B < Places.size(); ++B)
+            EXPECT_GT(CrewWorldApart(Places[A], Places[B]), 400.0) << Names[A] << " and " << Names[B];
+
+    // Dan was put behind Ann's truck, facing the way it faces: he drives straight through her place and on.
+    ASSERT_GT(Places[0].X - Places[3].X, 400.0) << "Dan is not behind Ann";
+    ASSERT_LT(std::abs(Places[0].Y - Places[3].Y), 100.0) << "Dan is not behind Ann";
+    FSteeredDrive Slowly;
+    Slowly.Speed = 350.0;
+    Slowly.CornerSpeed = 250.0;
+    Slowly.StopWithinCm = 150.0;
+    Slowly.MaxFrames = 1500;
+    if (bSolid)
+    {
+        FSteeredPlace Place;
+        Slowly.MaxFrames = 450;
+        Dan.DriveAlong({{Places[0].X, Places[0].Y}}, Slowly, &Place);
+        EXPECT_NEAR(Place.Z, Settled.Z, 40.0) << "at " << Place.X << " " << Place.Y;
+        EXPECT_GT(Places[0].X - Place.X, 300.0) << "Dan got into Ann's truck: at " << Place.X << " " << Place.Y;
+    }
+    for (const FSteeredPoint& Point : {FSteeredPoint{Places[0].X, Places[0].Y}, FSteeredPoint{Places[0].X + 1500.0, Places[0].Y}})
+    {
+        if (bSolid) break;
+        FSteeredPlace Place;
+        EXPECT_TRUE(Dan.DriveAlong({Point}, Slowly, &Place)) << "held up on the way to " << Point.X << " " << Point.Y;
+        EXPECT_NEAR(Place.Z, Settled.Z, 40.0) << "at " << Place.X << " " << Place.Y << ", on the way to " << Point.X << " " << Point.Y;
+        EXPECT_LT(std::hypot(Place.X - Point.X, Place.Y - Point.Y), 400.0) << "at " << Place.X << " " << Place.Y;
+    }
+    // The others stood still all along, where they were put.
+    for (int Index = 0; Index < 3; ++Index)
+    {
+        const FCrewWorldPlace Now = CrewWorldTruckOf(Server, Names[Index]);
+        ASSERT_TRUE(Now.bFound);
+        EXPECT_LT(CrewWorldApart(Now, Places[Index]), 50.0) << Names[Index];
+        EXPECT_NEAR(Now.Z, Places[Index].Z, 20.0) << Names[Index];
+    }
+
+    Dan.Finish(10.0);
+    for (FLaunchedGame* Game : {&Waiting[0], &Waiting[1], &Waiting[2], &Server})
+    {
+        kill(Game->Pid, SIGTERM);
+        EXPECT_TRUE(Game->Wait(30));
+    }
+    std::filesystem::remove_all(Dir);
+}
+} // namespace
+
+TEST(CrewWorldProcess, MembersVansPassThroughEachOtherOnTheGround) { CrewWorldDriveIntoAnother(false); }
+
+TEST(CrewWorldProcess, MembersSolidVansStopEachOtherOnTheGround) { CrewWorldDriveIntoAnother(true); }

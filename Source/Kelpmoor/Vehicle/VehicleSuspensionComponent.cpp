@@ -10,7 +10,9 @@
 #include "Engine/Physics/SphereComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/World/WeatherSubsystem.h"
 
 #include <cmath>
@@ -310,6 +312,16 @@ void UVehicleSuspensionComponent::ApplyReplicatedWheels(const TArray<uint8>& Val
     UpdateWheelVisuals(DeltaTime);
 }
 
+namespace
+{
+// A crew member's truck as this machine shows it: placed from its driver's states, never a road.
+bool IsTruckDrivenElsewhere(const AActor* Actor)
+{
+    const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Actor);
+    return Van && Van->CoopSync && Van->CoopSync->IsModeKnown() && !Van->CoopSync->IsLocalMode();
+}
+} // namespace
+
 bool UVehicleSuspensionComponent::TraceWheel(const FVector& Start, const FVector& Down, const FVector& Along, float Radius,
                                              float Length, float& OutDistance, FHitResult& OutHit) const
 {
@@ -329,10 +341,18 @@ bool UVehicleSuspensionComponent::TraceWheel(const FVector& Start, const FVector
         const float Depth = std::sqrt(FMath::Max(Radius * Radius - X * X, 0.f));
         const FVector ProbeStart = Start + Along * double(X);
         FHitResult Hit;
-        if (!World->LineTraceSingleByChannel(Hit, ProbeStart, ProbeStart + Down * double(Depth + Length), GroundTraceChannel, Params,
-                                             Responses) ||
-            Hit.bStartPenetrating)
-            continue;
+        bool bHit = false;
+        // A wheel stands on the road under another member's truck, never on the truck: that truck is
+        // wherever its driver has it, so a van that climbed onto it would be left hanging when it drives off.
+        for (int32 Look = 0; Look < 4; ++Look)
+        {
+            bHit = World->LineTraceSingleByChannel(Hit, ProbeStart, ProbeStart + Down * double(Depth + Length), GroundTraceChannel,
+                                                   Params, Responses);
+            if (!bHit || !IsTruckDrivenElsewhere(Hit.GetActor())) break;
+            Params.AddIgnoredActor(Hit.GetActor());
+            bHit = false;
+        }
+        if (!bHit || Hit.bStartPenetrating) continue;
         const float D = Hit.Distance - Depth;
         if (!bHaveReference)
         {
