@@ -338,11 +338,13 @@ TEST_F(CrewListenWindowTest, TheCrewPanelAndARandomEventCardKeepApart)
     const int Port = LaunchFreeUdpPort();
     ASSERT_GT(Port, 0);
     const std::string Png = Saved + "/crew-event.png";
+    // The check comes a second and a half of game time after the card shows: the HUD's cards are placed
+    // four times a second and glide to their places.
     const std::string Script = "30 await \"CREW POOL\" 1800\n"
                                "40 exec Events.Trigger Sofa\n"
                                "50 await \"SOFA LEFT OUT\" 600\n"
-                               "60 exec UI.CheckLayout HUD\n60 find \"CREW POOL\"\n60 find \"SOFA LEFT OUT\"\n60 shot " +
-                               Png + "\n70 exec quit\n";
+                               "95 exec UI.CheckLayout HUD\n95 find \"CREW POOL\"\n95 find \"SOFA LEFT OUT\"\n95 shot " +
+                               Png + "\n105 exec quit\n";
     const std::string ScriptFile = Saved + "/ann-event.txt";
     if (FILE* File = std::fopen(ScriptFile.c_str(), "w"))
     {
@@ -352,7 +354,7 @@ TEST_F(CrewListenWindowTest, TheCrewPanelAndARandomEventCardKeepApart)
     const FGameRun Run = RunGameProcess(
         KP_GAME_EXECUTABLE,
         FString::Printf(TEXT("'L_World?listen?Port=%d?game=/Script/Kelpmoor.KPGameModeCoop?Name=Ann?KPCompat=windowbuild?KPPid=ann-1?KPName=Ann' "
-                             "-MultiHome=127.0.0.1 -ResX=1280 -ResY=720 -NoSound -KPReducedMotion -InputScript=%s"),
+                             "-MultiHome=127.0.0.1 -ResX=1280 -ResY=720 -FixedDt=0.0333333 -NoSound -KPReducedMotion -InputScript=%s"),
                         Port, ScriptFile.c_str()),
         FString((Saved + "/ann-event").c_str()));
     const std::string Output(*Run.Output);
