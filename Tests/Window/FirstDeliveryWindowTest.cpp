@@ -25,21 +25,12 @@
 
 namespace
 {
-// The amount of a money text ("£2,000.00", "£6.90"); -1 without digits.
-double FirstDeliveryMoney(const std::string& Shown)
-{
-    std::string Digits;
-    for (const char C : Shown)
-        if ((C >= '0' && C <= '9') || C == '.') Digits += C;
-    return Digits.empty() ? -1.0 : std::stod(Digits);
-}
-
 // The funds at the top right of the HUD: the one money text drawn alone; -1 when none is.
 double FirstDeliveryFunds(FSteeredGame& Game)
 {
     double Shown = -1.0;
     for (const std::string& Funds : Game.Find("£*"))
-        if (std::regex_match(Funds, std::regex("£[0-9,]+\\.[0-9]{2}"))) Shown = FirstDeliveryMoney(Funds);
+        if (std::regex_match(Funds, std::regex("£[0-9,]+\\.[0-9]{2}"))) Shown = ShownMoney(Funds);
     return Shown;
 }
 
@@ -122,8 +113,8 @@ TEST(FirstDeliveryWindowTest, TheArrowLeadsTheFirstLoadToAPlaceWhoseFeeIsBelowIt
     // The card's lines under it (the distance) may be read on with it.
     ASSERT_TRUE(std::regex_search(Cost, Match, std::regex("^(No fee to tip|Weighbridge fee (£[0-9,]+\\.[0-9]{2})) - your load pays about (£[0-9,]+\\.[0-9]{2})")))
         << Cost;
-    const double Fee = Match[2].matched ? FirstDeliveryMoney(Match[2]) : 0.0;
-    const double Pay = FirstDeliveryMoney(Match[3]);
+    const double Fee = Match[2].matched ? ShownMoney(Match[2]) : 0.0;
+    const double Pay = ShownMoney(Match[3]);
     EXPECT_LT(Fee, Pay) << Cost;
     Game.Step(2, {"exec Wayfinding.Dump", "shot " + std::string(*Saved) + "/Card.png"});
     std::smatch Dump;

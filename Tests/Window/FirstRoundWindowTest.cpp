@@ -22,16 +22,6 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-double FirstRoundFunds(const std::string& Shown)
-{
-    std::string Digits;
-    for (const char C : Shown)
-        if ((C >= '0' && C <= '9') || C == '.') Digits += C;
-    return Digits.empty() ? -1.0 : std::stod(Digits);
-}
-} // namespace
 
 TEST(FirstRoundWindowTest, ANewCareerReadsTheIntroCollectsABinDeliversItAndIsPaid)
 {
@@ -95,7 +85,7 @@ TEST(FirstRoundWindowTest, ANewCareerReadsTheIntroCollectsABinDeliversItAndIsPai
     // The funds at the top right, up by the pay.
     double Shown = -1.0;
     for (const std::string& Funds : Game.Find("£*"))
-        if (std::regex_match(Funds, std::regex("£[0-9,]+\\.[0-9]{2}"))) Shown = FirstRoundFunds(Funds);
+        if (std::regex_match(Funds, std::regex("£[0-9,]+\\.[0-9]{2}"))) Shown = ShownMoney(Funds);
     EXPECT_GT(Shown, 2000.0) << "the funds shown after the delivery\n" << Log();
 
     // Quit to Desktop from the pause menu, confirmed: the career is saved on the way out.

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 // The empty Saved folder Name under KP_SAVED_DIR: no career yet, traffic and random events off.
 inline FString NewCareerWindowTestSaved(const TCHAR* Name)
@@ -35,4 +36,13 @@ inline void PlayThroughTheIntroToTheHelpCards(FSteeredGame& Game)
     for (int Press = 0; Press < 40 && !Game.Find("ZEDIV IVA").empty(); ++Press) Game.Step(12, {"SpaceBar"});
     ASSERT_TRUE(Game.Find("ZEDIV IVA").empty()) << "the intro ends\n" << Game.GetOutput();
     ASSERT_FALSE(Game.WaitForText("Got it - let's go!", 120).empty()) << Game.GetOutput();
+}
+
+// The amount of a money text as the HUD draws it ("£2,000.00", "£6.90"); -1 without digits.
+inline double ShownMoney(const std::string& Shown)
+{
+    std::string Digits;
+    for (const char C : Shown)
+        if ((C >= '0' && C <= '9') || C == '.') Digits += C;
+    return Digits.empty() ? -1.0 : std::stod(Digits);
 }
