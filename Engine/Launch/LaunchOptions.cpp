@@ -48,6 +48,10 @@ const TArray<FLaunchOption>& FLaunchOptions::GetOptions()
         {TEXT("NetworkVersionOverride"), V::Number, TEXT("-NetworkVersionOverride=N"),
          TEXT("speaks network version N (1-4294967295) instead of the build's own"), true, 1, 4294967295.0, false, true,
          TEXT("the build's own")},
+        {TEXT("KPPlayerId"), V::Text, TEXT("KPPlayerId=ID"),
+         TEXT("plays this run under co-op id ID; the stored id is kept as it is"), false, 0, 0, false, false, nullptr, true},
+        {TEXT("KPName"), V::Text, TEXT("KPName=NAME"), TEXT("plays this run under display name NAME (never stored)"), false, 0, 0,
+         false, false, nullptr, true},
         {TEXT("KPCompatId"), V::Text, TEXT("-KPCompatId=ID"),
          TEXT("plays with builds of compatibility id ID only (else KP_COMPAT_ID, else the build's own)")},
         {TEXT("KPSessionService"), V::Text, TEXT("-KPSessionService=URL"),
@@ -140,7 +144,14 @@ void FLaunchOptions::CheckArgument(const std::string& Arg, bool& bLevelSeen, TAr
         // The first word is the level (or a server to join), with URL options after a "?"; the frame
         // loop takes no other.
         const size_t Question = Arg.find('?'), Equals = Arg.find('=');
-        if (!bLevelSeen && (Equals == std::string::npos || (Question != std::string::npos && Question < Equals))) bLevelSeen = true;
+        const bool bNamedValue = Equals != std::string::npos && (Question == std::string::npos || Equals < Question);
+        if (bNamedValue)
+        {
+            // The co-op id and name the game reads from anywhere on the command line.
+            const FLaunchOption* Option = Find(FString(Arg.substr(0, Equals).c_str()));
+            if (Option && Option->bBare) return;
+        }
+        if (!bLevelSeen && !bNamedValue) bLevelSeen = true;
         else Warnings.Add(FString::Printf("Unexpected argument \"%s\": ignored", Arg.c_str()));
         return;
     }

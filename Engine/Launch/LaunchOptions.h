@@ -38,6 +38,8 @@ struct FLaunchOption
     bool bWhole = false;
     // The default named in the warning.
     const TCHAR* DefaultText = nullptr;
+    // Given without a dash after the level, as the game reads it: KPPlayerId=ID.
+    bool bBare = false;
 };
 
 class FLaunchOptions

@@ -26,6 +26,7 @@ TEST(LaunchOptions, EveryArgumentThatCannotBeUsedIsNamed)
          {"Malformed value for -Frames: \"abc\"", "Malformed value for -Seconds: \"1e\"", "Malformed value for -ResX: \"1.5\""}},
         {{"-Frames", "-headless=1"}, {"Option -Frames needs a value", "Option -headless takes no value"}},
         {{"L_World", "L_Depot"}, {"Unexpected argument \"L_Depot\""}},
+        {{"127.0.0.1:7777?Name=Ann", "KPPlayerId=ann-1", "KPName=Ann", "KPSoft=0"}, {"Unexpected argument \"KPSoft=0\""}},
     };
     for (const FCase& Case : Cases)
     {

@@ -293,6 +293,8 @@ TEST(CrewWorldProcess, TwoCopiesOnOnePcEachRejoinTheirOwnSeat)
     for (const std::string& Token : Tokens)
         for (const FLaunchedGame* Game : {&Server, &Ann, &Bea, &AnnAgain, &BeaAgain})
             EXPECT_EQ(Game->ReadLog().find(Token), std::string::npos) << "a token in the log " << Game->Log;
+    // The id is taken as the README gives it, without a warning that it was ignored.
+    EXPECT_EQ(AnnAgain.ReadLog().find("Unexpected argument"), std::string::npos) << AnnAgain.ReadLog();
 
     for (FLaunchedGame* Game : {&AnnAgain, &BeaAgain, &Server})
     {
