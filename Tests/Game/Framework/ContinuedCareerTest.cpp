@@ -23,6 +23,7 @@
 #include "Support/PlayTest.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -126,6 +127,55 @@ TEST(ContinuedCareer, TheDriverAndTheVanComeBackAsTheyWereSaved)
         EXPECT_NEAR(Field.Read(*Play.GameInstance(), *Van), Saved[Index], Field.Tolerance) << Field.Name;
     }
     EXPECT_NEAR(Saved[0], 36.25f, 0.05f) << "three seconds more at the wheel";
+}
+
+// Where each of the script's "where" steps found the player's pawn, in the run's log order.
+TArray<FVector2D> Wheres(const FString& Output)
+{
+    const TCHAR* Mark = TEXT("InputScript: where ");
+    TArray<FVector2D> At;
+    for (int32 From = Output.Find(Mark); From != INDEX_NONE; From = Output.Find(Mark, ESearchCase::CaseSensitive, ESearchDir::FromStart, From + 1))
+    {
+        double X = 0.0, Y = 0.0;
+        if (std::sscanf(TCHAR_TO_UTF8(*Output.Mid(From + FCString::Strlen(Mark), 64)), "%lf %lf", &X, &Y) == 2) At.Add(FVector2D(X, Y));
+    }
+    return At;
+}
+
+// A continued career puts the van back where it was saved a second into the level; a trip taken before
+// then is the player's choice and stands.
+TEST(ContinuedCareerExecutable, ATripTakenInTheFirstSecondIsNotUndoneByTheSavedPlace)
+{
+    UseOwnSavedDir();
+    const FString Saved = FString(getenv("KP_SAVED_DIR"));
+    {
+        FPlayTest Play;
+        USorvoSaveSubsystem* Save = Play.GameInstance()->GetSubsystem<USorvoSaveSubsystem>();
+        Save->SaveIntroFlag(true);
+        Save->SaveFunds(1000.f);
+    }
+    const FString Script = FPaths::Combine(Saved, TEXT("Trip.txt"));
+    // The first run drives nowhere but travels to the scrapyard, and the game saves the van there as it ends.
+    ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("30 exec FastTravel.To Lower Tipping\n110 where\n"), *Script));
+    FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE, FString::Printf(TEXT("L_World -headless -Frames=120 -InputScript=%s"), *Script),
+                                  Saved, false);
+    ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    ASSERT_TRUE(Run.Output.Contains(TEXT("Fast travelled to Lower Tipping Scrapyard ("))) << *Run.Output;
+    const TArray<FVector2D> First = Wheres(Run.Output);
+    ASSERT_EQ(First.Num(), 1) << *Run.Output;
+    const FVector2D Scrapyard = First[0];
+
+    // Continued, the player travels on at once, before the saved place comes back; seconds later the van
+    // is still where the trip put it.
+    ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("2 exec FastTravel.To General Waste Transfer\n10 where\n200 where\n"), *Script));
+    Run = RunGameProcess(KP_GAME_EXECUTABLE, FString::Printf(TEXT("L_World -headless -Frames=210 -InputScript=%s"), *Script),
+                         Saved, false);
+    ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    ASSERT_TRUE(Run.Output.Contains(TEXT("Fast travelled to General Waste Transfer Station ("))) << *Run.Output;
+    const TArray<FVector2D> Second = Wheres(Run.Output);
+    ASSERT_EQ(Second.Num(), 2) << *Run.Output;
+    EXPECT_GT(FVector2D::Distance(Second[0], Scrapyard), 5000.0) << "the trip left the saved place: " << *Run.Output;
+    EXPECT_LT(FVector2D::Distance(Second[1], Second[0]), 500.0) << "the van stays where the trip landed it: " << *Run.Output;
 }
 
 void WriteGameIni(const FString& Saved, const FString& Text)

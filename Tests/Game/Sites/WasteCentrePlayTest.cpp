@@ -18,9 +18,11 @@
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Sites/AccessGate.h"
+#include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 #include "Kelpmoor/Sites/WasteWeighbridge.h"
 #include "Kelpmoor/Sites/WeighbridgeCheckpoint.h"
 #include "Kelpmoor/Sites/WeighbridgeSettings.h"
+#include "Kelpmoor/UI/HUD/WayfindingSubsystem.h"
 #include "Kelpmoor/UI/HUD/WeighbridgeReadoutWidget.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
@@ -348,5 +350,31 @@ TEST(WasteCentreTransferTest, TheTipRoadTransferStationBuysTheLoadOnce)
     EXPECT_GT(Economy->GetFunds(), Before) << "800 kg of recycling is worth more than the 25 disposal charge";
     Play.StepSeconds(1.0);
     EXPECT_EQ(Weighed.Num(), 1);
+}
+// Wayfinding sends a load from along Tip Road to the transfer station's bay, which stands past the deck, so
+// the way there crosses the deck.
+TEST(WasteCentreTransferTest, WayfindingSendsALoadOnTipRoadToTheTransferStationPastItsDeck)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.Step(2);
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    ASSERT_NE(Van, nullptr);
+    AWasteWeighbridge* Deck = WasteCentreActor<AWasteWeighbridge>(Play.World(), TEXT("TransferStation_TipRoad"));
+    AWasteDropOffPointBase* Bay = WasteCentreActor<AWasteDropOffPointBase>(Play.World(), TEXT("TransferStation_TipRoad_Bay"));
+    ASSERT_NE(Deck, nullptr);
+    ASSERT_NE(Bay, nullptr);
+    EXPECT_FALSE(Bay->bRequiresWeighBridge) << "the deck, not a waste centre's checkpoint, weighs the way in";
+    EXPECT_GT(Bay->GetActorLocation().Y, Deck->GetActorLocation().Y + 1000.0) << "the bay lies past the deck, up Tip Road";
+    const FVector SouthOfDeck = Deck->GetActorLocation() - FVector(0.0, 1500.0, 0.0);
+    for (EWasteType Type : {EWasteType::MixedWaste, EWasteType::Recycling, EWasteType::Cardboard})
+    {
+        FWayfindingTarget Target;
+        ASSERT_TRUE(UWayfindingSubsystem::FindNearestDropOffForType(Play.World(), Type, SouthOfDeck, Target, Van, 300.f))
+            << int32(Type);
+        EXPECT_EQ(Target.Actor.Get(), Bay) << int32(Type) << ": " << *Target.Title.ToString();
+        EXPECT_EQ(Target.Title.ToString(), TEXT("Tip Road Transfer Station")) << int32(Type);
+    }
 }
 } // namespace
