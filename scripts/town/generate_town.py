@@ -750,8 +750,9 @@ def waste_sites(m, pieces):
     ts = S["TransferStation"]
     m.add("TransferStation_TipRoad", "WasteWeighbridge", (ts[0], ts[1], 0), 90, props={"SiteName": "Tip Road Transfer Station"})
     # its tipping bay beside the road just past the deck, so a van sent to the station crosses the deck on the
-    # way in; a load that missed the deck is tipped here
-    bay = (ts[0] + 2000, ts[1] + 2000)
+    # way in; a load that missed the deck is tipped here. It stands within fast travel's grouping distance
+    # of the waste centre's first bay, so the trip list keeps one "Waste Centre" for the two sites.
+    bay = (ts[0] + 1500, ts[1] + 1500)
     check_off_road(m, pieces, "TransferStation_TipRoad_Bay", bay, (600, 400))
     m.add("TransferStation_TipRoad_Bay", "WasteDropOffPointBase", (bay[0], bay[1], 0), 90,
           props={"DropOffName": "Tip Road Transfer Station", "AcceptedWasteTypes": TRANSFER_STATION_TYPES,
