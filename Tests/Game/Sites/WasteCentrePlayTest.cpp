@@ -323,17 +323,28 @@ TEST(WasteCentrePortTest, ThePortAreasWasteCentreChargesAndOpensItsGate)
     UWeighbridgeInteractionComponent::ResetOutcomeStream();
 }
 
-// The town's drive-over transfer station on Tip Road buys a whole load as the van rolls onto it.
-TEST(WasteCentreTransferTest, TheTipRoadTransferStationBuysTheLoadOnce)
+// The town's drive-over transfer station on Tip Road, with the van in the town.
+class WasteCentreTransferTest : public ::testing::Test
 {
-    UseOwnSavedDir();
+protected:
+    void SetUp() override
+    {
+        UseOwnSavedDir();
+        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+        Play.Step(2);
+        Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+        ASSERT_NE(Van, nullptr);
+        Station = WasteCentreActor<AWasteWeighbridge>(Play.World(), TEXT("TransferStation_TipRoad"));
+        ASSERT_NE(Station, nullptr);
+    }
     FPlayTest Play;
-    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-    Play.Step(2);
-    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
-    ASSERT_NE(Van, nullptr);
-    AWasteWeighbridge* Station = WasteCentreActor<AWasteWeighbridge>(Play.World(), TEXT("TransferStation_TipRoad"));
-    ASSERT_NE(Station, nullptr);
+    ASorvoVanPawn* Van = nullptr;
+    AWasteWeighbridge* Station = nullptr;
+};
+
+// It buys a whole load as the van rolls onto it.
+TEST_F(WasteCentreTransferTest, TheTipRoadTransferStationBuysTheLoadOnce)
+{
     TArray<FWasteSiteWeighingResult> Weighed;
     Station->OnVehicleWeighed.AddLambda([&](const FWasteSiteWeighingResult& R) { Weighed.Add(R); });
     FWasteCargoLoad Load;
@@ -351,23 +362,16 @@ TEST(WasteCentreTransferTest, TheTipRoadTransferStationBuysTheLoadOnce)
     Play.StepSeconds(1.0);
     EXPECT_EQ(Weighed.Num(), 1);
 }
+
 // Wayfinding sends a load from along Tip Road to the transfer station's bay, which stands past the deck, so
 // the way there crosses the deck.
-TEST(WasteCentreTransferTest, WayfindingSendsALoadOnTipRoadToTheTransferStationPastItsDeck)
+TEST_F(WasteCentreTransferTest, WayfindingSendsALoadOnTipRoadToTheTransferStationPastItsDeck)
 {
-    UseOwnSavedDir();
-    FPlayTest Play;
-    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-    Play.Step(2);
-    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
-    ASSERT_NE(Van, nullptr);
-    AWasteWeighbridge* Deck = WasteCentreActor<AWasteWeighbridge>(Play.World(), TEXT("TransferStation_TipRoad"));
     AWasteDropOffPointBase* Bay = WasteCentreActor<AWasteDropOffPointBase>(Play.World(), TEXT("TransferStation_TipRoad_Bay"));
-    ASSERT_NE(Deck, nullptr);
     ASSERT_NE(Bay, nullptr);
     EXPECT_FALSE(Bay->bRequiresWeighBridge) << "the deck, not a waste centre's checkpoint, weighs the way in";
-    EXPECT_GT(Bay->GetActorLocation().Y, Deck->GetActorLocation().Y + 1000.0) << "the bay lies past the deck, up Tip Road";
-    const FVector SouthOfDeck = Deck->GetActorLocation() - FVector(0.0, 1500.0, 0.0);
+    EXPECT_GT(Bay->GetActorLocation().Y, Station->GetActorLocation().Y + 1000.0) << "the bay lies past the deck, up Tip Road";
+    const FVector SouthOfDeck = Station->GetActorLocation() - FVector(0.0, 1500.0, 0.0);
     for (EWasteType Type : {EWasteType::MixedWaste, EWasteType::Recycling, EWasteType::Cardboard})
     {
         FWayfindingTarget Target;
