@@ -737,6 +737,10 @@ def waste_centre(m, pieces, gate, name, facilities=None, plain_dropoffs=True):
     return names
 
 
+# What the drive-over transfer station's bay takes: the household and recycling streams a round brings in.
+TRANSFER_STATION_TYPES = ["MixedWaste", "Recycling", "Cardboard", "Plastic", "Glass", "Metal", "GreenWaste", "FoodWaste"]
+
+
 def waste_sites(m, pieces):
     S = L.TOWN_SITES
     facilities = [facility(m, pieces, fid, loc, yaw) for fid, loc, yaw in S["Facilities"]]
@@ -745,6 +749,14 @@ def waste_sites(m, pieces):
     # drive-over transfer station on Tip Road
     ts = S["TransferStation"]
     m.add("TransferStation_TipRoad", "WasteWeighbridge", (ts[0], ts[1], 0), 90, props={"SiteName": "Tip Road Transfer Station"})
+    # its tipping bay beside the road just past the deck, so a van sent to the station crosses the deck on the
+    # way in; a load that missed the deck is tipped here. It stands within fast travel's grouping distance
+    # of the waste centre's first bay, so the trip list keeps one "Waste Centre" for the two sites.
+    bay = (ts[0] + 1500, ts[1] + 1500)
+    check_off_road(m, pieces, "TransferStation_TipRoad_Bay", bay, (600, 400))
+    m.add("TransferStation_TipRoad_Bay", "WasteDropOffPointBase", (bay[0], bay[1], 0), 90,
+          props={"DropOffName": "Tip Road Transfer Station", "AcceptedWasteTypes": TRANSFER_STATION_TYPES,
+                 "bHaulableContainer": False})
     sy = S["Scrapyard"]
     check_off_road(m, pieces, "Scrapyard", (sy[0] + 5000, sy[1]), (5000, 3500))
     m.add("Scrapyard_LowerTipping", "Scrapyard", (sy[0], sy[1], 0), 0, props={"SiteName": "Lower Tipping Scrapyard"})

@@ -647,11 +647,13 @@ void UFleetManagementSubsystem::InitializeStartingFleet(ASorvoVanPawn* ExistingD
                 const TWeakObjectPtr<ASorvoVanPawn> Weak(Spawned);
                 const FTransform LastDriven = Record.LastDrivenTransform;
                 const TWeakObjectPtr<UFleetManagementSubsystem> WeakThis(this);
+                const UVehicleRecoveryComponent* Recovery = Spawned->GetRecoveryComponent();
+                const int32 PlacementsBefore = Recovery ? Recovery->GetPlacementCount() : 0;
                 GetGameInstance()->GetTimerManager().SetTimer(
                     PlaceAtLastDrivenTimer,
-                    [WeakThis, Weak, LastDriven]() {
+                    [WeakThis, Weak, LastDriven, PlacementsBefore]() {
                         if (UFleetManagementSubsystem* Fleet = WeakThis.Get())
-                            Fleet->PlaceActiveVehicleAtLastDriven(Weak, LastDriven);
+                            Fleet->PlaceActiveVehicleAtLastDriven(Weak, LastDriven, PlacementsBefore);
                     },
                     1.0f, false);
             }
@@ -676,10 +678,15 @@ void UFleetManagementSubsystem::InitializeStartingFleet(ASorvoVanPawn* ExistingD
     NotifyFleetChanged();
 }
 
-void UFleetManagementSubsystem::PlaceActiveVehicleAtLastDriven(TWeakObjectPtr<ASorvoVanPawn> Pawn, FTransform LastDriven)
+void UFleetManagementSubsystem::PlaceActiveVehicleAtLastDriven(TWeakObjectPtr<ASorvoVanPawn> Pawn, FTransform LastDriven,
+                                                               int32 PlacementsBefore)
 {
     ASorvoVanPawn* Vehicle = Pawn.Get();
     if (!Vehicle || Vehicle != BoundActiveVehiclePawn.Get())
+        return;
+    UVehicleRecoveryComponent* Recovery = Vehicle->GetRecoveryComponent();
+    // A trip (or a recovery) taken before the saved place came back is where the player wants the van.
+    if (Recovery && Recovery->GetPlacementCount() != PlacementsBefore)
         return;
     FVector Forward = LastDriven.GetRotation().GetForwardVector();
     if (FMath::Abs(Forward.Z) > 0.0 || FMath::Abs(Forward.SizeSquared() - 1.0) > 1e-12)
@@ -689,7 +696,6 @@ void UFleetManagementSubsystem::PlaceActiveVehicleAtLastDriven(TWeakObjectPtr<AS
     }
     if (FMath::Abs(Forward.X) < 1e-4 && FMath::Abs(Forward.Y) < 1e-4 && FMath::Abs(Forward.Z) < 1e-4)
         Forward = FVector(1.0, 0.0, 0.0);
-    UVehicleRecoveryComponent* Recovery = Vehicle->GetRecoveryComponent();
     FTransform Spot;
     if (Recovery && Recovery->FindClearSpotNear(LastDriven.GetLocation(), Forward, Spot))
         Recovery->TeleportVehicle(Spot);

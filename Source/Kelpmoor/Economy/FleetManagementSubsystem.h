@@ -89,7 +89,9 @@ public:
 
     // ---- Level start and saving ----
     void InitializeStartingFleet(ASorvoVanPawn* ExistingDefaultPawn);
-    void PlaceActiveVehicleAtLastDriven(TWeakObjectPtr<ASorvoVanPawn> Pawn, FTransform LastDriven);
+    // Puts the continued career's van back where it was saved, unless it has been placed elsewhere (a fast
+    // travel in the level's first second) since PlacementsBefore was read.
+    void PlaceActiveVehicleAtLastDriven(TWeakObjectPtr<ASorvoVanPawn> Pawn, FTransform LastDriven, int32 PlacementsBefore);
     void RespawnLeftVehicles(ASorvoVanPawn* ActivePawn);
     // Writes "fleet data" and "fleet trailers" through the save subsystem.
     void SaveFleet();

@@ -175,6 +175,7 @@ void UVehicleRecoveryComponent::PlaceVehicle(const FVector& Location, const FRot
     bOverturned = false;
     bRecoveryAvailable = false;
     OverturnedSeconds = 0.f;
+    ++PlacementCount;
     if (Suspension) Suspension->RestartSettle();
 }
 

@@ -63,6 +63,8 @@ public:
     void RecoverToTruckYard(const FTransform& TargetTransform);
     // The one placement routine: at rest, at Location and Rotation, the suspension settling afresh.
     void PlaceVehicle(const FVector& Location, const FRotator& Rotation);
+    // How many times the vehicle has been placed so far (a later placement than one planned wins over it).
+    int32 GetPlacementCount() const { return PlacementCount; }
     // A searched spot near Location facing Direction; false when none passes the tests.
     bool FindClearSpotNear(const FVector& Location, const FVector& Direction, FTransform& OutTransform) const;
     // The same tests at exactly one spot.
@@ -96,6 +98,7 @@ private:
     FResetQuery MakeQuery(const FVector& Heading) const;
 
     double LastResetRealSeconds = -1e9;
+    int32 PlacementCount = 0;
     bool bOverturned = false;
     bool bRecoveryAvailable = false;
     float OverturnedSeconds = 0.f;

@@ -23,6 +23,7 @@
 #include "Support/PlayTest.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -126,6 +127,59 @@ TEST(ContinuedCareer, TheDriverAndTheVanComeBackAsTheyWereSaved)
         EXPECT_NEAR(Field.Read(*Play.GameInstance(), *Van), Saved[Index], Field.Tolerance) << Field.Name;
     }
     EXPECT_NEAR(Saved[0], 36.25f, 0.05f) << "three seconds more at the wheel";
+}
+
+// Where each of the script's "where" steps found the player's pawn, in the run's log order.
+TArray<FVector2D> Wheres(const FString& Output)
+{
+    const TCHAR* Mark = TEXT("InputScript: where ");
+    TArray<FVector2D> At;
+    for (int32 From = Output.Find(Mark); From != INDEX_NONE; From = Output.Find(Mark, ESearchCase::CaseSensitive, ESearchDir::FromStart, From + 1))
+    {
+        double X = 0.0, Y = 0.0;
+        if (std::sscanf(*Output.Mid(From + FCString::Strlen(Mark), 64), "%lf %lf", &X, &Y) == 2) At.Add(FVector2D(X, Y));
+    }
+    return At;
+}
+
+// A continued career puts the van back where it was saved a second into the level; a trip taken before
+// then is the player's choice and stands.
+TEST(ContinuedCareerExecutable, ATripTakenInTheFirstSecondIsNotUndoneByTheSavedPlace)
+{
+    UseOwnSavedDir();
+    const FString Saved = FString(getenv("KP_SAVED_DIR"));
+    {
+        FPlayTest Play;
+        USorvoSaveSubsystem* Save = Play.GameInstance()->GetSubsystem<USorvoSaveSubsystem>();
+        Save->SaveIntroFlag(true);
+        Save->SaveFunds(1000.f);
+    }
+    const FString Script = FPaths::Combine(Saved, TEXT("Trip.txt"));
+    // The first run travels to the scrapyard and drives on up the street for a while: the game saves the van
+    // there, away from the trip's landing, as it ends.
+    ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("90 exec FastTravel.To Lower Tipping\n100 where\n110 W down\n200 W up\n400 where\n"),
+                                              *Script));
+    FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE, FString::Printf(TEXT("L_World -headless -Frames=420 -InputScript=%s"), *Script),
+                                  Saved, false);
+    ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    ASSERT_TRUE(Run.Output.Contains(TEXT("Fast travelled to Lower Tipping Scrapyard ("))) << *Run.Output;
+    const TArray<FVector2D> First = Wheres(Run.Output);
+    ASSERT_EQ(First.Num(), 2) << *Run.Output;
+    const FVector2D Landing = First[0], SavedAt = First[1];
+    ASSERT_GT(FVector2D::Distance(Landing, SavedAt), 1500.0) << "the van drove on from the landing: " << *Run.Output;
+
+    // Continued, the player travels there again as soon as the van has settled on its wheels (a trip needs
+    // it standing), still inside the first second (60 frames), before the saved place comes back; seconds
+    // later the van is still where the trip put it.
+    ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("50 exec FastTravel.To Lower Tipping\n56 where\n200 where\n"), *Script));
+    Run = RunGameProcess(KP_GAME_EXECUTABLE, FString::Printf(TEXT("L_World -headless -Frames=210 -InputScript=%s"), *Script),
+                         Saved, false);
+    ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    ASSERT_TRUE(Run.Output.Contains(TEXT("Fast travelled to Lower Tipping Scrapyard ("))) << *Run.Output;
+    const TArray<FVector2D> Second = Wheres(Run.Output);
+    ASSERT_EQ(Second.Num(), 2) << *Run.Output;
+    EXPECT_LT(FVector2D::Distance(Second[0], Landing), 300.0) << "the trip landed: " << *Run.Output;
+    EXPECT_LT(FVector2D::Distance(Second[1], Landing), 300.0) << "the van stays where the trip landed it: " << *Run.Output;
 }
 
 void WriteGameIni(const FString& Saved, const FString& Text)

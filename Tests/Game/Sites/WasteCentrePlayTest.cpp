@@ -18,9 +18,11 @@
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Sites/AccessGate.h"
+#include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 #include "Kelpmoor/Sites/WasteWeighbridge.h"
 #include "Kelpmoor/Sites/WeighbridgeCheckpoint.h"
 #include "Kelpmoor/Sites/WeighbridgeSettings.h"
+#include "Kelpmoor/UI/HUD/WayfindingSubsystem.h"
 #include "Kelpmoor/UI/HUD/WeighbridgeReadoutWidget.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
@@ -321,17 +323,28 @@ TEST(WasteCentrePortTest, ThePortAreasWasteCentreChargesAndOpensItsGate)
     UWeighbridgeInteractionComponent::ResetOutcomeStream();
 }
 
-// The town's drive-over transfer station on Tip Road buys a whole load as the van rolls onto it.
-TEST(WasteCentreTransferTest, TheTipRoadTransferStationBuysTheLoadOnce)
+// The town's drive-over transfer station on Tip Road, with the van in the town.
+class WasteCentreTransferTest : public ::testing::Test
 {
-    UseOwnSavedDir();
+protected:
+    void SetUp() override
+    {
+        UseOwnSavedDir();
+        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+        Play.Step(2);
+        Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+        ASSERT_NE(Van, nullptr);
+        Station = WasteCentreActor<AWasteWeighbridge>(Play.World(), TEXT("TransferStation_TipRoad"));
+        ASSERT_NE(Station, nullptr);
+    }
     FPlayTest Play;
-    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-    Play.Step(2);
-    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
-    ASSERT_NE(Van, nullptr);
-    AWasteWeighbridge* Station = WasteCentreActor<AWasteWeighbridge>(Play.World(), TEXT("TransferStation_TipRoad"));
-    ASSERT_NE(Station, nullptr);
+    ASorvoVanPawn* Van = nullptr;
+    AWasteWeighbridge* Station = nullptr;
+};
+
+// It buys a whole load as the van rolls onto it.
+TEST_F(WasteCentreTransferTest, TheTipRoadTransferStationBuysTheLoadOnce)
+{
     TArray<FWasteSiteWeighingResult> Weighed;
     Station->OnVehicleWeighed.AddLambda([&](const FWasteSiteWeighingResult& R) { Weighed.Add(R); });
     FWasteCargoLoad Load;
@@ -348,5 +361,24 @@ TEST(WasteCentreTransferTest, TheTipRoadTransferStationBuysTheLoadOnce)
     EXPECT_GT(Economy->GetFunds(), Before) << "800 kg of recycling is worth more than the 25 disposal charge";
     Play.StepSeconds(1.0);
     EXPECT_EQ(Weighed.Num(), 1);
+}
+
+// Wayfinding sends a load from along Tip Road to the transfer station's bay, which stands past the deck, so
+// the way there crosses the deck.
+TEST_F(WasteCentreTransferTest, WayfindingSendsALoadOnTipRoadToTheTransferStationPastItsDeck)
+{
+    AWasteDropOffPointBase* Bay = WasteCentreActor<AWasteDropOffPointBase>(Play.World(), TEXT("TransferStation_TipRoad_Bay"));
+    ASSERT_NE(Bay, nullptr);
+    EXPECT_FALSE(Bay->bRequiresWeighBridge) << "the deck, not a waste centre's checkpoint, weighs the way in";
+    EXPECT_GT(Bay->GetActorLocation().Y, Station->GetActorLocation().Y + 1000.0) << "the bay lies past the deck, up Tip Road";
+    const FVector SouthOfDeck = Station->GetActorLocation() - FVector(0.0, 1500.0, 0.0);
+    for (EWasteType Type : {EWasteType::MixedWaste, EWasteType::Recycling, EWasteType::Cardboard})
+    {
+        FWayfindingTarget Target;
+        ASSERT_TRUE(UWayfindingSubsystem::FindNearestDropOffForType(Play.World(), Type, SouthOfDeck, Target, Van, 300.f))
+            << int32(Type);
+        EXPECT_EQ(Target.Actor.Get(), Bay) << int32(Type) << ": " << *Target.Title.ToString();
+        EXPECT_EQ(Target.Title.ToString(), TEXT("Tip Road Transfer Station")) << int32(Type);
+    }
 }
 } // namespace
