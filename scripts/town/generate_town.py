@@ -408,9 +408,9 @@ YARD_PLACE = "the company yard"
 def loose_bin(m, name, bin_type, waste, loc, yaw, location_name):
     """A bin of no property: out every day where it was placed, standing on its model's foot."""
     look = LOOSE_BINS[bin_type]
-    scale = look.get("BinMeshScale", {"Z": 1.1})
+    z = look["BinMeshScale"]["Z"] * 50 if "BinMeshScale" in look else REST_Z["WasteBin"]
     props = dict(bin_props(bin_type, waste, location_name), **look)
-    return m.add(name, "WasteBin", (loc[0], loc[1], scale["Z"] * 50), yaw, props=props)
+    return m.add(name, "WasteBin", (loc[0], loc[1], z), yaw, props=props)
 
 
 def plot(m, pieces, kind, index, front, yaw, street, label, mesh_name, depth, bins):
