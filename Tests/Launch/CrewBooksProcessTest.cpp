@@ -103,10 +103,16 @@ protected:
     {
         const FSteeredPoint Lamp = Town.Actor("StreetLamp_FuelDepot");
         const FSteeredPoint Depot = Town.Actor("FuelDepot_TruckYard");
+        const FSteeredPoint Bin = Town.Actor("Bin_Yard_1");
+        const FSteeredPoint Gate = Town.Actor("Bin_YardGate");
         FSteeredDrive ToDepot;
         ToDepot.Speed = 1500.0;
         ToDepot.CornerSpeed = 450.0;
-        ASSERT_TRUE(Ann.DriveAlong({{1400.0, -1700.0}, {1200.0, -11000.0}, {300.0, Lamp.Y}, {Depot.X - 1000.0, Lamp.Y}}, ToDepot))
+        // On past the yard's bins (the one she emptied still stands beside her) before turning, and round the
+        // litter bin by the gate.
+        ASSERT_TRUE(Ann.DriveAlong({{Gate.X + 500.0, Bin.Y + 330.0}, {Gate.X + 300.0, Gate.Y - 500.0}, {1200.0, -11000.0},
+                                    {300.0, Lamp.Y}, {Depot.X - 1000.0, Lamp.Y}},
+                                   ToDepot))
             << Ann.GetOutput();
         int64_t FirstLook = -1;
         OutFineFrame = OutFillFrame = -1;
@@ -425,7 +431,7 @@ TEST_F(CrewBooksProcess, AFineBeyondThePoolIsTakenAsFarAsItGoesAndFuelAtAnEmptyP
     ASSERT_TRUE(std::regex_match(Notice, Fine,
                                  std::regex("FINED -£10  \\((\\w+) damage: hit a lamppost at ([0-9]+) mph; £([0-9]+) of it unpaid, the "
                                             "money ran out\\)")))
-        << Notice;
+        << Notice << "\n" << Host.ReadLog();
     const long long Unpaid = std::stoll(Fine[3].str());
     EXPECT_GT(Unpaid, 0);
     const std::string FineText = Fine[1].str() + " damage fine: hit a lamppost at " + Fine[2].str() + " mph";
