@@ -59,6 +59,11 @@ void operator delete[](void* P, std::size_t, std::align_val_t) noexcept { std::f
 
 namespace
 {
+// Every benchmark here runs without a window, as `-headless` does. The game reads that switch once, at the
+// first benchmark that starts one (no screen may pause a headless game, nobody being there to close it), so
+// the command line says so before any of them runs.
+const bool GHeadlessCommandLine = (FCommandLine::Set(TEXT("L_World -headless")), true);
+
 // Frames before measuring: the level settles and a storm blows up to full strength.
 constexpr int32 GameFrameWarmUpFrames = 1200;
 // Three minutes of game time at 60 Hz, shorter than a storm's spell.
@@ -73,9 +78,7 @@ void RunWorldFrames(benchmark::State& State, const TCHAR* Commands)
     FConfigCache::Get().LoadGameConfig();
     FGameLoop::ClearExitRequest();
 
-    // Stepped as the headless game steps it: its command line (so no screen pauses the game, nobody being
-    // there to close it), no window.
-    FCommandLine::Set(TEXT("L_World -headless"));
+    // Stepped as the headless game steps it: no window (and its command line, set below).
     FEngineLoop::SetRunningWithoutWindow(true);
     struct FRestore
     {
