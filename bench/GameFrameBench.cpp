@@ -1,13 +1,16 @@
-// The whole game frame as the executable steps it: L_World headless, in clear weather and in a storm
-// (rain, wind, splashes, spray, debris and the chimney smoke and tower steam all running). Each
-// iteration is one 60 Hz frame; the counters give the mean and the 99th percentile of the frame cost and
-// the heap allocations a frame makes (every operator new of the process is counted).
+// The whole game frame as the executable steps it: L_World headless (no window, the widgets ticking four
+// times a second), in clear weather and in a storm (rain, wind, splashes, spray, debris and the chimney
+// smoke and tower steam all running). Each iteration is one 60 Hz frame; the counters give the mean and
+// the 99th percentile of the frame cost and the heap allocations a frame makes (every operator new of the
+// process is counted).
 #include "Engine/Config/ConfigCache.h"
+#include "Engine/Core/CommandLine.h"
 #include "Engine/Console/ConsoleManager.h"
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameLoop.h"
+#include "Engine/Launch/EngineLoop.h"
 
 #include <algorithm>
 #include <atomic>
@@ -56,6 +59,11 @@ void operator delete[](void* P, std::size_t, std::align_val_t) noexcept { std::f
 
 namespace
 {
+// Every benchmark here runs without a window, as `-headless` does. The game reads that switch once, at the
+// first benchmark that starts one (no screen may pause a headless game, nobody being there to close it), so
+// the command line says so before any of them runs.
+const bool GHeadlessCommandLine = (FCommandLine::Set(TEXT("L_World -headless")), true);
+
 // Frames before measuring: the level settles and a storm blows up to full strength.
 constexpr int32 GameFrameWarmUpFrames = 1200;
 // Three minutes of game time at 60 Hz, shorter than a storm's spell.
@@ -70,6 +78,12 @@ void RunWorldFrames(benchmark::State& State, const TCHAR* Commands)
     FConfigCache::Get().LoadGameConfig();
     FGameLoop::ClearExitRequest();
 
+    // Stepped as the headless game steps it: no window (and its command line, set below).
+    FEngineLoop::SetRunningWithoutWindow(true);
+    struct FRestore
+    {
+        ~FRestore() { FEngineLoop::SetRunningWithoutWindow(false); }
+    } Restore;
     FGameLoopOptions Options;
     Options.Map = TEXT("L_World");
     FGameLoop Loop;

@@ -43,15 +43,23 @@ void FAudioDevice::Update(float DeltaTime, bool bGamePaused)
     UpdateMixes(DeltaTime);
 
     // Finishing may destroy components or start new sounds: work over a copy.
-    const TArray<TWeakObjectPtr<UAudioComponent>> Pending = MoveTemp(PendingFinished);
-    PendingFinished.Reset();
+    TArray<TWeakObjectPtr<UAudioComponent>> NestedPending, NestedPlaying;
+    const bool bOutermost = !bUpdating;
+    bUpdating = true;
+    TArray<TWeakObjectPtr<UAudioComponent>>& Pending = bOutermost ? FinishingScratch : NestedPending;
+    Pending.Reset();
+    std::swap(Pending, PendingFinished);
     for (const auto& Weak : Pending)
         if (UAudioComponent* Component = Weak.Get()) Component->BroadcastPendingFinish();
+    Pending.Reset();
 
     ActiveComponents.RemoveAll([](const TWeakObjectPtr<UAudioComponent>& C) { return !C.IsValid(); });
-    const TArray<TWeakObjectPtr<UAudioComponent>> Playing = ActiveComponents;
+    TArray<TWeakObjectPtr<UAudioComponent>>& Playing = bOutermost ? PlayingScratch : NestedPlaying;
+    Playing = ActiveComponents;
     for (const auto& Weak : Playing)
         if (UAudioComponent* Component = Weak.Get()) Component->AdvancePlayback(DeltaTime, bGamePaused);
+    Playing.Reset();
+    if (bOutermost) bUpdating = false;
 }
 
 void FAudioDevice::AddActiveComponent(UAudioComponent* Component)

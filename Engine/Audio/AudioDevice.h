@@ -79,6 +79,11 @@ private:
 
     TArray<TWeakObjectPtr<UAudioComponent>> ActiveComponents;
     TArray<TWeakObjectPtr<UAudioComponent>> PendingFinished;
+    // The copies an update works over, kept from frame to frame (an update run from inside one makes
+    // its own).
+    TArray<TWeakObjectPtr<UAudioComponent>> FinishingScratch;
+    TArray<TWeakObjectPtr<UAudioComponent>> PlayingScratch;
+    bool bUpdating = false;
     TArray<FMixState> Mixes;
     TArray<FClassOverride> ClassOverrides;
     FVector ListenerLocation = FVector(0, 0, 0);

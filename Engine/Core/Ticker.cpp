@@ -102,17 +102,24 @@ void FTSTicker::RemoveTicker(FDelegateHandle Handle)
 
 void FTSTicker::Tick(float DeltaTime)
 {
-    TArray<TSharedPtr<FElement>> Due;
+    TArray<TSharedPtr<FElement>> Nested;
+    TArray<TSharedPtr<FElement>>* DueList = &Nested;
+    bool bOutermost = false;
     {
         FRegistry& R = Registry();
         std::lock_guard<std::recursive_mutex> Guard(R.Lock);
+        bOutermost = !bTicking;
+        bTicking = true;
+        if (bOutermost) DueList = &DueScratch;
+        DueList->Reset();
         CurrentTime += DeltaTime;
         for (const auto& Element : Elements)
         {
             if (Element->FireTime <= CurrentTime)
-                Due.Add(Element);
+                DueList->Add(Element);
         }
     }
+    TArray<TSharedPtr<FElement>>& Due = *DueList;
     // Callbacks run outside the lock, so they may add and remove tickers (and tick on other threads
     // is not blocked). One removed by an earlier callback of this tick is not called.
     for (const auto& Element : Due)
@@ -126,6 +133,12 @@ void FTSTicker::Tick(float DeltaTime)
             continue;
         }
         Element->FireTime = CurrentTime + Element->Delay;
+    }
+    Due.Reset();
+    if (bOutermost)
+    {
+        std::lock_guard<std::recursive_mutex> Guard(Registry().Lock);
+        bTicking = false;
     }
 }
 

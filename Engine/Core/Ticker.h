@@ -34,5 +34,8 @@ public:
 private:
     struct FElement;
     TArray<TSharedPtr<FElement>> Elements;
+    // The tickers due in the tick running, kept between ticks (a tick inside a callback uses its own).
+    TArray<TSharedPtr<FElement>> DueScratch;
+    bool bTicking = false;
     double CurrentTime = 0.0;
 };

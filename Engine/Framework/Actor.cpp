@@ -318,12 +318,22 @@ void AActor::AddActorLocalRotation(const FRotator& DeltaRotation, bool bSweep, v
 FBox AActor::GetComponentsBoundingBox(bool bNonColliding, bool bIncludeFromChildActors) const
 {
     FBox Box(ForceInit);
-    TArray<USceneComponent*> Scenes;
-    GetComponents(Scenes, bIncludeFromChildActors);
-    for (USceneComponent* Scene : Scenes)
+    for (UActorComponent* Component : OwnedComponents)
     {
+        const USceneComponent* Scene = Cast<USceneComponent>(Component);
+        if (!Scene) continue;
         const FBox Bounds = Scene->GetComponentBounds();
         if (Bounds.IsValid) Box += Bounds;
+    }
+    if (bIncludeFromChildActors)
+    {
+        TArray<AActor*> Children;
+        GetChildActors(Children);
+        for (const AActor* Child : Children)
+        {
+            const FBox Bounds = Child->GetComponentsBoundingBox(bNonColliding, true);
+            if (Bounds.IsValid) Box += Bounds;
+        }
     }
     return Box;
 }

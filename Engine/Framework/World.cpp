@@ -47,12 +47,18 @@ FLevelSources& LevelSources()
 
 FString ShortLevelName(const FString& Name)
 {
-    FString Short = Name;
+    // Cut out of the name in one step: the map's name is asked for every frame, and a short one is made
+    // without allocating.
     int32 Slash = INDEX_NONE;
-    if (Short.FindLastChar('/', Slash)) Short = Short.RightChop(Slash + 1);
-    int32 Dot = INDEX_NONE;
-    if (Short.FindChar('.', Dot)) Short = Short.Left(Dot);
-    return Short;
+    const int32 Start = Name.FindLastChar('/', Slash) ? Slash + 1 : 0;
+    int32 End = Name.Len();
+    for (int32 I = Start; I < End; ++I)
+        if (Name[I] == '.')
+        {
+            End = I;
+            break;
+        }
+    return Name.Mid(Start, End - Start);
 }
 } // namespace
 

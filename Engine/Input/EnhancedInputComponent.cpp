@@ -91,17 +91,25 @@ FInputActionValue UEnhancedInputComponent::GetBoundActionValue(const UInputActio
 void UEnhancedInputComponent::DispatchActionEvents(const UPlayerInput& PlayerInput, bool bGamePaused,
                                                    const TSet<FKey>& ConsumedAbove)
 {
+    // The action's state when the binding's event fires now, else null.
+    auto Firing = [&](const FEnhancedInputActionEventBinding& Binding) -> const FInputActionInstance* {
+        if (Binding.bRemoved || !IsValid(Binding.Action)) return nullptr;
+        if (bGamePaused && !Binding.Action->bTriggerWhenPaused) return nullptr;
+        const FInputActionInstance* Instance = PlayerInput.FindActionInstanceData(Binding.Action);
+        if (!Instance || !Instance->HasEvent(Binding.TriggerEvent)) return nullptr;
+        if (!ConsumedAbove.IsEmpty() && !Instance->DrivingKeys.IsEmpty() &&
+            !Instance->DrivingKeys.ContainsByPredicate([&](const FKey& Key) { return !ConsumedAbove.Contains(Key); }))
+            return nullptr;
+        return Instance;
+    };
+    // Most frames fire nothing (input at rest): then no handler runs and nothing is copied.
+    if (!EventBindings.ContainsByPredicate([&](const auto& Binding) { return Firing(*Binding) != nullptr; })) return;
     // Handlers may bind, unbind or clear: run over a copy and skip what they removed.
     const TArray<TSharedPtr<FEnhancedInputActionEventBinding>> Bindings = EventBindings;
     for (const auto& Binding : Bindings)
     {
-        if (Binding->bRemoved || !IsValid(Binding->Action)) continue;
-        if (bGamePaused && !Binding->Action->bTriggerWhenPaused) continue;
-        const FInputActionInstance* Instance = PlayerInput.FindActionInstanceData(Binding->Action);
-        if (!Instance || !Instance->HasEvent(Binding->TriggerEvent)) continue;
-        if (!ConsumedAbove.IsEmpty() && !Instance->DrivingKeys.IsEmpty() &&
-            !Instance->DrivingKeys.ContainsByPredicate([&](const FKey& Key) { return !ConsumedAbove.Contains(Key); }))
-            continue;
+        const FInputActionInstance* Instance = Firing(*Binding);
+        if (!Instance) continue;
         const FEnhancedInputActionHandlerValueSignature Handler = Binding->Handler;
         Handler.ExecuteIfBound(Instance->Value);
         if (!IsValid(this)) return;

@@ -143,10 +143,7 @@ bool FEngineLoop::Init()
         }
     }
 
-    // Without a window nobody sees the widgets: they tick four times a second, which keeps what they
-    // drive (timers shown, prompts, alerts) going at a fraction of the cost.
-    FApp::SetCanEverRender(WindowBackend != nullptr);
-    if (!WindowBackend) FUIViewport::Get().SetUnseenTickInterval(0.25f);
+    SetRunningWithoutWindow(WindowBackend == nullptr);
 
     int32 ScreenshotFrame = 0;
     if (!WindowBackend && FParse::Value(CommandLine, TEXT("ScreenshotAt="), ScreenshotFrame))
@@ -194,6 +191,14 @@ bool FEngineLoop::Init()
     World = GameLoop->GetGameInstance()->GetWorld();
     GRunningLoop = this;
     return true;
+}
+
+void FEngineLoop::SetRunningWithoutWindow(bool bWithout)
+{
+    // Without a window nobody sees the widgets: they tick four times a second, which keeps what they
+    // drive (timers shown, prompts, alerts) going at a fraction of the cost.
+    FApp::SetCanEverRender(!bWithout);
+    FUIViewport::Get().SetUnseenTickInterval(bWithout ? 0.25f : 0.f);
 }
 
 void FEngineLoop::LogTime() const

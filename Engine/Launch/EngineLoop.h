@@ -53,6 +53,9 @@ public:
 
     // The window back end the next Init tries to open (none: always headless).
     static void SetWindowBackendFactory(FWindowBackendFactory Factory);
+    // How a game steps without a window (headless, a server, the frame benchmark): nothing can ever
+    // render, and the widgets nobody sees tick four times a second. bWithout false: as with a window.
+    static void SetRunningWithoutWindow(bool bWithout);
     // Called with the exit code when Init fails (before Run returns it): a dedicated server leaves word of
     // a start that failed for whoever runs it.
     static void SetStartFailureHandler(TFunction<void(int32 ExitCode)> Handler);

@@ -447,8 +447,14 @@ struct FExactOverlap
     // Stop at the first blocking overlap found (the caller only asks whether one exists).
     bool bStopAtBlock = false;
     bool bFoundBlock = false;
-    // Children of one compound near the sphere (kept to save allocating for each body).
-    TArray<int32> Near;
+    // Children of one compound near the query, filled and used within one body's test (so one list,
+    // kept from query to query, serves every query and body without allocating).
+    TArray<int32>& Near = NearChildren();
+    static TArray<int32>& NearChildren()
+    {
+        static TArray<int32> List;
+        return List;
+    }
 
     void Walk(const btDbvtNode* Node)
     {

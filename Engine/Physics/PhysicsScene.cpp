@@ -100,7 +100,8 @@ struct FContactCollector : btCollisionWorld::ContactResultCallback
         FPhysicsBody* Other;
         int32 OtherPart;
     };
-    TArray<FPair> Pairs;
+    // Filled by the test; the caller's list, kept between tests.
+    TArray<FPair>* Pairs = nullptr;
 
     // The parts whose overlaps are wanted; pairs none of them can overlap skip the narrow phase.
     const TArray<UPrimitiveComponent*>* Members = nullptr;
@@ -128,7 +129,7 @@ struct FContactCollector : btCollisionWorld::ContactResultCallback
     {
         const bool bSelfFirst = W0->getCollisionObject() == Self;
         const btCollisionObject* Other = bSelfFirst ? W1->getCollisionObject() : W0->getCollisionObject();
-        Pairs.Add({bSelfFirst ? Index0 : Index1, FPhysicsBody::Of(Other), bSelfFirst ? Index1 : Index0});
+        Pairs->Add({bSelfFirst ? Index0 : Index1, FPhysicsBody::Of(Other), bSelfFirst ? Index1 : Index0});
         return 0;
     }
 };
@@ -233,19 +234,17 @@ btConvexShape* KpBuildQueryShape(const FCollisionShape& Shape)
 FPhysicsQueryFilter FPhysicsQueryFilter::ByChannel(ECollisionChannel Channel, const FCollisionQueryParams& InParams,
                                                    const FCollisionResponseParams& InResponse)
 {
-    FPhysicsQueryFilter F;
+    FPhysicsQueryFilter F(InParams);
     F.TraceChannel = Channel;
-    F.Params = InParams;
     F.ResponseParams = InResponse;
     return F;
 }
 
 FPhysicsQueryFilter FPhysicsQueryFilter::ByObjectType(const FCollisionObjectQueryParams& InObjects, const FCollisionQueryParams& InParams)
 {
-    FPhysicsQueryFilter F;
+    FPhysicsQueryFilter F(InParams);
     F.bByObjectType = true;
     F.ObjectParams = InObjects;
-    F.Params = InParams;
     return F;
 }
 
@@ -710,24 +709,40 @@ void SortByRegistration(TArray<UPrimitiveComponent*>& List)
 void FPhysicsScene::UpdateOverlapsNow(UPrimitiveComponent* Component)
 {
     if (!Component || Component->Scene != this) return;
+    if (Impl->OverlapScratch.Num() <= Impl->OverlapUpdatesRunning)
+        Impl->OverlapScratch.Add(std::make_unique<FImpl::FOverlapScratch>());
+    FImpl::FOverlapScratch& Scratch = *Impl->OverlapScratch[Impl->OverlapUpdatesRunning];
+    ++Impl->OverlapUpdatesRunning;
+    struct FDone
+    {
+        int32& Running;
+        ~FDone() { --Running; }
+    } Done{Impl->OverlapUpdatesRunning};
+
     // Every part of the body is found by one contact test.
-    TArray<UPrimitiveComponent*> Members;
+    TArray<UPrimitiveComponent*>& Members = Scratch.Members;
+    Members.Reset();
     FPhysicsBody* Body = Component->Body;
     if (Body)
         for (FBodyPart& Part : Body->Parts) Members.AddUnique(Part.Component);
     else
         Members.Add(Component);
-    TArray<TArray<UPrimitiveComponent*>> Found;
-    Found.SetNum(Members.Num());
+    TArray<TArray<UPrimitiveComponent*>>& Found = Scratch.Found;
+    if (Found.Num() < Members.Num()) Found.SetNum(Members.Num());
+    for (int32 I = 0; I < Members.Num(); ++I) Found[I].Reset();
     bool bAnyCanOverlap = false;
     for (UPrimitiveComponent* M : Members) bAnyCanOverlap |= CanOverlap(M);
     if (Body && bAnyCanOverlap)
     {
+        // The test calls no game code: one list of pairs serves every test.
+        static TArray<FContactCollector::FPair> Pairs;
+        Pairs.Reset();
         FContactCollector Collector;
         Collector.Self = Body->Rigid.get();
         Collector.Members = &Members;
+        Collector.Pairs = &Pairs;
         Impl->Dynamics->contactTest(Body->Rigid.get(), Collector);
-        for (const FContactCollector::FPair& Pair : Collector.Pairs)
+        for (const FContactCollector::FPair& Pair : Pairs)
         {
             if (!Pair.Other) continue;
             UPrimitiveComponent* Mine = Body->PartComponent(Pair.SelfPart);
@@ -747,7 +762,8 @@ void FPhysicsScene::UpdateOverlapsNow(UPrimitiveComponent* Component)
             Impl->DirtyOverlaps.Remove(A);
         }
         SortByRegistration(Found[I]);
-        const TArray<UPrimitiveComponent*> Old = A->Overlapping;
+        TArray<UPrimitiveComponent*>& Old = Scratch.Old;
+        Old = A->Overlapping;
         for (UPrimitiveComponent* B : Old)
         {
             if (Found[I].Contains(B) || !A->Overlapping.Contains(B)) continue;
@@ -799,8 +815,10 @@ void FPhysicsScene::UpdatePendingOverlaps()
     // Handlers may move things again; a few rounds settle it, the rest waits for the next update.
     for (int32 Round = 0; Round < 4 && !Impl->DirtyOverlaps.IsEmpty(); ++Round)
     {
-        TArray<UPrimitiveComponent*> Batch = MoveTemp(Impl->DirtyOverlaps);
-        Impl->DirtyOverlaps.Reset();
+        // The two lists trade their buffers, so neither grows again frame after frame.
+        TArray<UPrimitiveComponent*>& Batch = Impl->OverlapBatch;
+        Batch.Reset();
+        std::swap(Batch, Impl->DirtyOverlaps);
         SortByRegistration(Batch);
         for (UPrimitiveComponent* C : Batch) C->bOverlapsDirty = true;
         for (UPrimitiveComponent* C : Batch)

@@ -17,14 +17,18 @@ struct FHitResult;
 struct FOverlapResult;
 
 // Which components a query considers, and whether they block it or only touch it.
+// A filter lives only for the query it is made for: it refers to the caller's query parameters (with
+// their lists of ignored actors) rather than copying them.
 struct FPhysicsQueryFilter
 {
+    explicit FPhysicsQueryFilter(const FCollisionQueryParams& InParams) : Params(InParams) {}
+
     // By object type (ObjectParams) rather than by trace channel (TraceChannel with ResponseParams).
     bool bByObjectType = false;
     ECollisionChannel TraceChannel = ECC_Visibility;
     FCollisionObjectQueryParams ObjectParams;
     FCollisionResponseParams ResponseParams;
-    FCollisionQueryParams Params;
+    const FCollisionQueryParams& Params;
 
     static FPhysicsQueryFilter ByChannel(ECollisionChannel Channel, const FCollisionQueryParams& InParams,
                                          const FCollisionResponseParams& InResponse = FCollisionResponseParams());

@@ -2,8 +2,13 @@
 #include "Engine/Object/Class.h"
 #include "Engine/Object/Object.h"
 
+#include "Engine/Core/WeakSlot.h"
+
+#include <atomic>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
 
 class UObjTestThing : public UObject
 {
@@ -187,6 +192,43 @@ TEST_F(ObjectTest, WeakPointersSeeDeathThroughGarbageAndOwnership)
     TMap<TWeakObjectPtr<UObjTestThing>, int32> Keyed;
     Keyed.Add(Keep, 1);
     EXPECT_EQ(*Keyed.Find(TWeakObjectPtr<UObjTestThing>(Keep)), 1);
+}
+
+// Weak references resolve without a lock: slots far past the first pages, slots freed and taken again, and a
+// reader on another thread while slots come and go see their own object or, once it is gone, nothing.
+TEST(WeakSlotTable, SlotsResolveToTheirOwnObjectOrNothingAcrossPagesReuseAndThreads)
+{
+    std::vector<int32> Objects(20000);
+    std::vector<FWeakSlot> Slots;
+    for (int32& O : Objects) Slots.push_back(FWeakSlotTable::Allocate(&O));
+    for (size_t I = 0; I < Slots.size(); ++I) EXPECT_EQ(FWeakSlotTable::Resolve(Slots[I]), &Objects[I]) << I;
+
+    std::atomic<bool> bStop{false};
+    std::atomic<int32> Wrong{0};
+    // The even slots live throughout: resolved while the odd ones churn, they always give their object.
+    std::thread Reader([&] {
+        while (!bStop.load())
+            for (size_t I = 0; I < Slots.size(); I += 14)
+                if (FWeakSlotTable::Resolve(Slots[I]) != &Objects[I]) ++Wrong;
+    });
+    std::vector<int32> Others(10000);
+    for (int32 Round = 0; Round < 20; ++Round)
+    {
+        // Every other slot dies and is taken by another object; the old references see nothing.
+        std::vector<FWeakSlot> Taken;
+        for (size_t I = 1; I < Slots.size(); I += 2) FWeakSlotTable::Free(Slots[I]);
+        for (int32& O : Others) Taken.push_back(FWeakSlotTable::Allocate(&O));
+        for (size_t I = 1; I < Slots.size(); I += 2) EXPECT_EQ(FWeakSlotTable::Resolve(Slots[I]), nullptr);
+        for (size_t I = 0; I < Taken.size(); ++I) EXPECT_EQ(FWeakSlotTable::Resolve(Taken[I]), &Others[I]);
+        for (const FWeakSlot Slot : Taken) FWeakSlotTable::Free(Slot);
+        for (size_t I = 1; I < Slots.size(); I += 2) Slots[I] = FWeakSlotTable::Allocate(&Objects[I]);
+    }
+    bStop = true;
+    Reader.join();
+    EXPECT_EQ(Wrong.load(), 0);
+    EXPECT_EQ(FWeakSlotTable::Resolve(FWeakSlot{-1, 1}), nullptr);
+    EXPECT_EQ(FWeakSlotTable::Resolve(FWeakSlot{1 << 30, 1}), nullptr);
+    for (const FWeakSlot Slot : Slots) FWeakSlotTable::Free(Slot);
 }
 
 TEST_F(ObjectTest, ObjectIteratorSkipsGarbageAndSeesSubclasses)

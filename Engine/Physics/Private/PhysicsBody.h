@@ -143,6 +143,8 @@ struct FPhysicsScene::FImpl
     // Every registered primitive, in registration order.
     TArray<UPrimitiveComponent*> Primitives;
     TArray<UPrimitiveComponent*> DirtyOverlaps;
+    // The dirty list an overlap update is working through.
+    TArray<UPrimitiveComponent*> OverlapBatch;
     TArray<FPhysicsBody*> DynamicBodies;
     // Bodies taken out of DynamicBodies so far, and the list the write-back after a step walks.
     int32 DynamicBodiesRemoved = 0;
@@ -158,6 +160,17 @@ struct FPhysicsScene::FImpl
     btVector3 WorldGravity = btVector3(0, 0, 0);
     bool bWorldGravitySet = false;
     bool bInOverlapUpdate = false;
+    // The lists an overlap update fills, kept from one update to the next so a steady frame allocates
+    // nothing: one set for each update running (a handler may move something whose overlaps update
+    // inside).
+    struct FOverlapScratch
+    {
+        TArray<UPrimitiveComponent*> Members;
+        TArray<TArray<UPrimitiveComponent*>> Found;
+        TArray<UPrimitiveComponent*> Old;
+    };
+    TArray<std::unique_ptr<FOverlapScratch>> OverlapScratch;
+    int32 OverlapUpdatesRunning = 0;
     // Bodies added since the broadphase trees were last rebuilt for queries, and the size of the tree
     // of resting bodies then.
     int32 AddedSinceOptimize = 0;

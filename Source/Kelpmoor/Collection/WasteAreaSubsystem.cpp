@@ -341,7 +341,8 @@ void UWasteAreaSubsystem::UpdateLocationModel(AWasteBin* Anchor, double Now, dou
         return;
     }
     const UWasteAreaSettings* S = GetDefault<UWasteAreaSettings>();
-    TArray<AWasteBin*> Bins;
+    // Every location is looked at every update: one list serves them all.
+    static TArray<AWasteBin*> Bins;
     Anchor->GetLocationBins(Bins);
     float FillSum = 0.f;
     int32 FullBins = 0;

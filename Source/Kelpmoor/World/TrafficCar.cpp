@@ -978,9 +978,14 @@ FTrafficPathResult ATrafficCar::EvaluateObstacles()
     const bool bIgnoring = IgnoreObstacleSeconds > 0.f;
 
     // The path scan: the first box a probe ahead of the front falls into. The probes are laid once, and a
-    // record whose widened box lies clear of all of them is passed over.
-    TArray<FVector> Probes;
-    TArray<float> Gaps;
+    // record whose widened box lies clear of all of them is passed over. The lists are kept from one
+    // car's look to the next (nothing in here looks again).
+    static TArray<FVector> Probes;
+    static TArray<float> Gaps;
+    static TArray<const FCarObstacle*> Near;
+    Probes.Reset();
+    Gaps.Reset();
+    Near.Reset();
     FBox ProbeBox(ForceInit);
     for (float G = -BodyHalfLengthCm / 2.f; G <= LookAheadCm; G += 100.f)
     {
@@ -988,7 +993,6 @@ FTrafficPathResult ATrafficCar::EvaluateObstacles()
         Gaps.Add(G);
         ProbeBox += Probes.Last();
     }
-    TArray<const FCarObstacle*> Near;
     for (const FCarObstacle& Record : Obstacles)
     {
         const AActor* Actor = Record.ObstacleActor.Get();
@@ -1026,7 +1030,8 @@ FTrafficPathResult ATrafficCar::EvaluateObstacles()
     // Giving way where another car's path crosses this one's.
     if (GiveWayIgnoreSeconds > 0.f || GhostCarsSeconds > 0.f || LookAheadCm < 0.f) return Result;
     // The car's own samples as its last tick left them, unless the route has changed since.
-    TArray<FVector> Own;
+    static TArray<FVector> Own;
+    Own.Reset();
     if (FrontSamples.IsEmpty() || RoutePoints.Num() < 2) SampleFront(Own);
     const TArray<FVector>& Mine = Own.IsEmpty() ? FrontSamples : Own;
     for (const FCarObstacle& Record : Obstacles)
