@@ -1,8 +1,9 @@
 // What a new player first sees, in the game's window at 1280x720 and 1920x1080, started as a player starts
 // it (the main menu's Play, the mentor's intro read through with Space): the HOW TO PLAY cards show their
-// pictures (the first card's is drawn, not its number on the placeholder), and after a fast travel to the
-// waste centre, with the transfer hall's label in view, "UI.CheckLayout HUD" finds the HUD's panels and the
-// world's labels clear of each other. Skips without a display.
+// pictures (the first card's is drawn, not its number on the placeholder), in the yard as the career starts
+// the HUD (the radio's face folded and opened out) lies over none of the bins in view, and after a fast
+// travel to the waste centre, with the transfer hall's label in view, "UI.CheckLayout HUD" finds the HUD's
+// panels and the world's labels clear of each other. Skips without a display.
 #include "Support/SteeredGame.h"
 #include "Window/WindowTestNewCareer.h"
 #include "Window/WindowTestPng.h"
@@ -80,12 +81,33 @@ TEST_P(FirstSightWindowTest, TheHelpCardsShowTheirPicturesAndTheWorldsLabelsKeep
     Game.Step(2, {"click \"Got it - let's go!\""});
     ASSERT_FALSE(Game.WaitForText("£2,000.00", 120).empty()) << "the starting funds\n" << Log();
 
+    // The yard as the career starts: the HUD lies over none of the bins in view, with the radio's face
+    // folded to its line and opened out by a change of station (the radio screen F2 opens covers the town
+    // on purpose and is not part of the HUD).
+    const std::string Expected = "UI layout: HUD at " + std::to_string(Width) + "x" + std::to_string(Height) + ": ok";
+    auto TheBinsAreClear = [&](const char* Face) {
+        const size_t From = Log().size();
+        Game.Step(2, {"exec UI.CheckLayout HUD Bins"});
+        Game.Step(2);
+        const std::string Check = Log().substr(From);
+        EXPECT_NE(Check.find("UI layout: bin "), std::string::npos) << Face << ": the yard's bins in view\n" << Check;
+        EXPECT_NE(Check.find(Expected), std::string::npos) << Face << "\n" << Check;
+        EXPECT_EQ(Check.find("bin under"), std::string::npos) << Face << "\n" << Check;
+    };
+    Game.Step(60);
+    for (int Wait = 0; Wait < 30 && !Game.Find("* prev *").empty(); ++Wait) Game.Step(10);
+    ASSERT_TRUE(Game.Find("* prev *").empty()) << "the radio's face folded\n" << Log();
+    TheBinsAreClear("the radio's face folded");
+    Game.Step(2, {"Period"});
+    ASSERT_FALSE(Game.WaitForText("* prev *", 60).empty()) << "the radio's face opened out\n" << Log();
+    Game.Step(30);
+    TheBinsAreClear("the radio's face opened out");
+
     // At the waste centre, the transfer hall's label in view: the HUD's layout holds with it.
     Game.Step(2, {"exec FastTravel.To Waste Centre"});
     ASSERT_FALSE(Game.WaitForText("Waste Centre Transfer Hall", 300).empty()) << "the hall's label in view\n" << Log();
     Game.Step(2, {"exec UI.CheckLayout HUD", "shot " + Shot("WasteCentre")});
     Game.Step(2);
-    const std::string Expected = "UI layout: HUD at " + std::to_string(Width) + "x" + std::to_string(Height) + ": ok";
     EXPECT_NE(Log().find(Expected), std::string::npos) << Log();
     EXPECT_EQ(Log().find("world text under"), std::string::npos) << Log();
     Game.Step(2, {"exec quit"});

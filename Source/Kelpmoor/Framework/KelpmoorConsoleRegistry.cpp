@@ -76,7 +76,7 @@ void ConsoleContractsOpen(const TArray<FString>& Words, UWorld* World)
 
 void ConsoleCheckLayout(const TArray<FString>& Words, UWorld* World)
 {
-    USorvoUISubsystem::CheckLayout(World, Words.IsEmpty() ? FString() : Words[0]);
+    USorvoUISubsystem::CheckLayout(World, Words.IsEmpty() ? FString() : Words[0], Words.Num() > 1 && Words[1].Equals(TEXT("Bins")));
 }
 
 void ConsoleAudioVolumes(UWorld* World)
@@ -527,7 +527,7 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                            "shown overlay, e.g. MilestoneStampWidget) for overlaps, running out of their panels or the "
                            "window, being covered, and a modal drawn without its own backing; with HUD, that the "
                            "laid-out HUD panels and the wayfinding card keep clear of each other and of the rest of "
-                           "the HUD. Logs each fault."),
+                           "the HUD (HUD Bins: and of the bins in view). Logs each fault."),
                       &ConsoleCheckLayout),
         // World clock, weather, seasons and ambience
         WorldAndWords(TEXT("Climate.Status"),

@@ -6,7 +6,12 @@
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/InputModes.h"
 #include "Engine/Framework/PlayerController.h"
+#include "Engine/Framework/ActorIterator.h"
+#include "Engine/Framework/Pawn.h"
+#include "Engine/Framework/PlayerCameraManager.h"
 #include "Engine/Framework/World.h"
+#include "Engine/Physics/CollisionQueryParams.h"
+#include "Engine/Physics/HitResult.h"
 #include "Engine/UI/Border.h"
 #include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Engine/UI/CommonUIActionRouterBase.h"
@@ -16,6 +21,7 @@
 #include "Engine/UI/UserWidget.h"
 #include "Engine/UI/WrapBox.h"
 #include "Kelpmoor/Kelpmoor.h"
+#include "Kelpmoor/Collection/CollectibleItem.h"
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Coop/KPCrewHUDWidget.h"
@@ -225,7 +231,47 @@ void USorvoUISubsystem::ToggleContractsScreen(UWorld* World)
     UI->PushScreen(UContractsWidget::StaticClass());
 }
 
-int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassName)
+namespace
+{
+// The bins the player sees now, as their bounds show on the screen (pixels): within 40 m of the camera,
+// wholly in front of it, on the screen, and not hidden behind a wall or a building.
+TArray<FDrawnWorldText> BinsInView(UWorld* World)
+{
+    TArray<FDrawnWorldText> Bins;
+    APlayerController* Player = World ? World->GetFirstPlayerController() : nullptr;
+    if (!Player || !Player->PlayerCameraManager) return Bins;
+    const FVector Eye = Player->PlayerCameraManager->GetCameraLocation();
+    const FVector2D Size = FViewportState::Get().GetSizeVector();
+    for (TActorIterator<ACollectibleItem> It(World); It; ++It)
+    {
+        ACollectibleItem* Bin = *It;
+        if (Bin->IsHidden()) continue;
+        FVector Origin, Extent;
+        Bin->GetActorBounds(false, Origin, Extent);
+        if (Extent.IsNearlyZero() || FVector::Dist(Eye, Origin) > 4000.0) continue;
+        FVector2D Min(1e12, 1e12), Max(-1e12, -1e12);
+        bool bInFront = true;
+        for (int32 Corner = 0; Corner < 8 && bInFront; ++Corner)
+        {
+            const FVector Point = Origin + FVector(Corner & 1 ? Extent.X : -Extent.X, Corner & 2 ? Extent.Y : -Extent.Y,
+                                                   Corner & 4 ? Extent.Z : -Extent.Z);
+            FVector2D Screen;
+            bInFront = Player->ProjectWorldLocationToScreen(Point, Screen);
+            Min = FVector2D(FMath::Min(Min.X, Screen.X), FMath::Min(Min.Y, Screen.Y));
+            Max = FVector2D(FMath::Max(Max.X, Screen.X), FMath::Max(Max.Y, Screen.Y));
+        }
+        if (!bInFront || Max.X <= 0.0 || Max.Y <= 0.0 || Min.X >= Size.X || Min.Y >= Size.Y) continue;
+        FCollisionQueryParams Params(FName(TEXT("BinsInView")), false, Bin);
+        Params.AddIgnoredActor(Player->GetPawn());
+        FHitResult Hit;
+        if (World->LineTraceSingleByChannel(Hit, Eye, Origin, ECC_Visibility, Params) && Hit.bBlockingHit) continue;
+        Bins.Add({Bin->GetName(), Min, Max - Min});
+    }
+    return Bins;
+}
+} // namespace
+
+int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassName, bool bWithBins)
 {
     UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
     USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
@@ -312,6 +358,18 @@ int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassNa
                     Faults.Add(Fault);
         // The signs and labels in the world, as the window drew them, run under none of the HUD.
         Faults.Append(FUILayoutCheck::CheckWorldTexts(Widgets, FViewportState::Get().WorldTexts, Elements));
+        if (bWithBins)
+        {
+            const TArray<FDrawnWorldText> Bins = BinsInView(World);
+            for (const FDrawnWorldText& Bin : Bins)
+                UE_LOG(LogKelpmoor, Display, TEXT("UI layout: bin %s at %.0f %.0f %.0f %.0f"), *Bin.Text, Bin.Position.X, Bin.Position.Y,
+                       Bin.Size.X, Bin.Size.Y);
+            for (FUILayoutFault& Fault : FUILayoutCheck::CheckWorldTexts(Widgets, Bins, Elements))
+            {
+                Fault.Kind = TEXT("bin under");
+                Faults.Add(Fault);
+            }
+        }
         return Report(TEXT("HUD"), Faults);
     }
     if (!Subject)

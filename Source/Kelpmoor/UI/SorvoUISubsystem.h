@@ -60,8 +60,11 @@ public:
     // shown viewport widget of that class) lie in this frame and logs what is wrong, or that all is well;
     // "HUD" checks that the laid-out HUD panels and the wayfinding card keep clear of each other and of the
     // rest of the HUD.
+    // "HUD Bins" also checks that the HUD draws over none of the bins in view (near the camera and not hidden
+    // behind anything), projected through the player's camera: each bin is logged where it shows, and one
+    // under the HUD is a "bin under" fault.
     // Returns the number of faults.
-    static int32 CheckLayout(UWorld* World, const FString& WidgetClassName);
+    static int32 CheckLayout(UWorld* World, const FString& WidgetClassName, bool bWithBins = false);
 
 private:
     FTSTicker::FDelegateHandle PauseTickerHandle;

@@ -1,6 +1,7 @@
 // The chase camera in the town stays outside the vans and the buildings: turned round with the mouse at
-// every pitch it allows, zoomed to its nearest, and beside another van as a crew member spawns. In the real
-// game it comes back behind the van after a mouse look once the van drives.
+// every pitch it allows, zoomed to its nearest, beside another van as a crew member spawns, and with the van
+// backed up to each of the town's drop-offs. In the real game it comes back behind the van after a mouse
+// look once the van drives.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,10 +20,13 @@
 #include "Engine/Input/Keys.h"
 #include "Engine/Input/ScriptedInput.h"
 #include "Engine/Physics/BoxComponent.h"
+#include "Engine/Render/SpringArmComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/Object/ContentLoaders.h"
+#include "Kelpmoor/Sites/WasteDisposalComponent.h"
+#include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/VehicleSuspensionComponent.h"
 #include "Game/ServicesTestSaves.h"
@@ -58,6 +62,13 @@ FString ChaseCameraInside(UWorld* World, const FVector& Point)
             if (InsideBox(Suspension->ChassisCollider->GetComponentTransform(), FBox(-Extent, Extent), Point))
                 return Van->GetName() + TEXT(" chassis");
         }
+    }
+    for (TActorIterator<AWasteDropOffPointBase> It(World); It; ++It)
+    {
+        UStaticMeshComponent* Container = It->ContainerMesh;
+        if (Container && Container->IsVisible() && Container->GetStaticMesh() &&
+            InsideBox(Container->GetComponentTransform(), Container->GetStaticMesh()->GetBounds(), Point))
+            return It->GetName() + TEXT(" container");
     }
     for (TActorIterator<AStaticMeshActor> It(World); It; ++It)
     {
@@ -132,6 +143,122 @@ TEST(ChaseCamera, TheViewPointStaysOutOfVansAndBuildingsWhereverTheMouseTurnsIt)
     EXPECT_LE(Van->GetCameraPitch(), Van->MaxCameraPitch);
     EXPECT_EQ(Checked, 2 * 4 * 72);
     EXPECT_TRUE(Inside.IsEmpty()) << *FString::Join(Inside, TEXT("\n"));
+}
+
+// Every drop-off the town places, with the van backed up to it as a driver stops to tip: its rear at the
+// raised bay's barrier, and at each side of the container (or unloading area) where the van stands clear of
+// walls. With the camera settled behind the van it is in no building, van or container and sees the van.
+TEST(ChaseCamera, AtEveryDropOffBayTheSettledCameraIsInTheOpenAndSeesTheVan)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.StepSeconds(1.5);
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    ASSERT_NE(Van, nullptr);
+    UWasteDisposalComponent* Disposal = Van->GetDisposalComponent();
+    ASSERT_NE(Disposal, nullptr);
+    APlayerCameraManager* CameraManager = Play.PlayerController()->PlayerCameraManager;
+    UWorld* World = Play.World();
+    const FCollisionQueryParams NotTheVan(FName(TEXT("BayView")), false, Van);
+    auto GroundUnder = [&](const FVector& At, double& OutZ) {
+        FHitResult Hit;
+        if (!World->LineTraceSingleByChannel(Hit, At + FVector(0, 0, 1500), At - FVector(0, 0, 3000), ECC_WorldStatic, NotTheVan))
+            return false;
+        OutZ = Hit.ImpactPoint.Z;
+        return true;
+    };
+    double StartGround = 0.0;
+    ASSERT_TRUE(GroundUnder(Van->GetActorLocation(), StartGround));
+    const double RideHeight = Van->GetActorLocation().Z - StartGround + 10.0;
+    const FVector ChassisExtent = Van->GetSuspensionComponent()->ChassisCollider->GetUnscaledBoxExtent();
+
+    struct FStop
+    {
+        AWasteDropOffPointBase* DropOff;
+        FString Where;
+        FVector Rear;
+        double Yaw; // the van's heading; its back faces the drop-off
+    };
+    TArray<FStop> Stops;
+    TArray<FString> NoStop;
+    int32 DropOffs = 0;
+    for (TActorIterator<AWasteDropOffPointBase> It(World); It; ++It)
+    {
+        AWasteDropOffPointBase* DropOff = *It;
+        ++DropOffs;
+        const int32 Before = Stops.Num();
+        if (const UBoxComponent* Bay = DropOff->UpperBayArea)
+        {
+            const FTransform& BayWorld = Bay->GetComponentTransform();
+            const FVector Extent = Bay->GetScaledBoxExtent();
+            Stops.Add({DropOff, TEXT("raised bay"), BayWorld.TransformPosition(FVector(Extent.X - 40.0, 0.0, -Extent.Z) / BayWorld.GetScale3D()),
+                       BayWorld.Rotator().Yaw + 180.0});
+        }
+        FTransform Zone;
+        FVector Half;
+        DropOff->GetUnloadZone(Zone, Half);
+        const TCHAR* Sides[] = {TEXT("+X side"), TEXT("-X side"), TEXT("+Y side"), TEXT("-Y side")};
+        const FVector Axes[] = {FVector(1, 0, 0), FVector(-1, 0, 0), FVector(0, 1, 0), FVector(0, -1, 0)};
+        for (int32 Side = 0; Side < 4; ++Side)
+        {
+            const FVector Out = Zone.GetRotation().RotateVector(Axes[Side]);
+            const FVector Rear = Zone.GetLocation() + Out * (FMath::Abs(FVector::DotProduct(Axes[Side], Half)) + 80.0);
+            // The van stands where its chassis, lifted off the road, meets no wall, fence or container.
+            const FQuat Heading = FRotator(0.0, Out.Rotation().Yaw, 0.0).Quaternion();
+            const FVector Centre = Rear + Out * (ChassisExtent.X + 40.0);
+            double Ground = 0.0;
+            if (!GroundUnder(Centre, Ground)) continue;
+            if (World->OverlapBlockingTestByChannel(FVector(Centre.X, Centre.Y, Ground + ChassisExtent.Z + 40.0), Heading, ECC_Camera,
+                                                    FCollisionShape::MakeBox(ChassisExtent), NotTheVan))
+                continue;
+            Stops.Add({DropOff, Sides[Side], FVector(Rear.X, Rear.Y, Ground), Out.Rotation().Yaw});
+        }
+        if (Stops.Num() == Before) NoStop.Add(DropOff->GetName());
+    }
+    EXPECT_GE(DropOffs, 5) << "the town's drop-offs";
+    EXPECT_TRUE(NoStop.IsEmpty()) << "drop-offs with no side the van can back up to: " << *FString::Join(NoStop, TEXT(", "));
+
+    TArray<FString> Faults;
+    for (const FStop& Stop : Stops)
+    {
+        const FString Name = Stop.DropOff->GetName() + TEXT(" ") + Stop.Where;
+        // Rear point on the stop, wheels on the ground under the van's middle, standing still.
+        Van->SetActorLocationAndRotation(FVector(0.0, 0.0, 0.0), FRotator(0.0, Stop.Yaw, 0.0), false, nullptr, ETeleportType::ResetPhysics);
+        const FVector Offset = Disposal->GetRearUnloadPoint() - Van->GetActorLocation();
+        FVector At = Stop.Rear - FVector(Offset.X, Offset.Y, 0.0);
+        double Ground = Stop.Rear.Z;
+        GroundUnder(At, Ground);
+        At.Z = Ground + RideHeight;
+        Van->SetActorLocationAndRotation(At, FRotator(0.0, Stop.Yaw, 0.0), false, nullptr, ETeleportType::ResetPhysics);
+        Van->GetVanMesh()->SetPhysicsLinearVelocity(FVector(0.0, 0.0, 0.0));
+        Van->GetVanMesh()->SetPhysicsAngularVelocityInDegrees(FVector(0.0, 0.0, 0.0));
+        // Driven in, the camera has come round behind the van.
+        Van->HandleLookXY(float(FRotator::NormalizeAxis(Stop.Yaw - Van->GetCameraYaw())) / Van->CameraSensitivity, 0.f);
+        Play.StepSeconds(2.0);
+        if (FVector::Dist2D(Van->GetActorLocation(), At) > 150.0)
+        {
+            Faults.Add(Name + TEXT(": the van did not stay where it was stopped"));
+            continue;
+        }
+        FText Reason;
+        if (!Disposal->CheckUnloadConditions(Stop.DropOff, Reason))
+            Faults.Add(Name + TEXT(": not a stop the game unloads at: ") + Reason.ToString());
+
+        const FVector View = CameraManager->GetCameraLocation();
+        if (const FString What = ChaseCameraInside(World, View); !What.IsEmpty()) Faults.Add(Name + TEXT(": camera inside ") + What);
+        if (World->OverlapBlockingTestByChannel(View, FQuat::Identity, ECC_Camera, FCollisionShape::MakeSphere(8.f), NotTheVan))
+            Faults.Add(Name + TEXT(": camera in blocking geometry"));
+        const FVector Body = Van->GetVanMesh()->GetComponentBounds().GetCenter();
+        FHitResult Hit;
+        if (World->LineTraceSingleByChannel(Hit, View, Body, ECC_Camera, NotTheVan) && Hit.bBlockingHit)
+            Faults.Add(FString::Printf(TEXT("%s: the view of the van is blocked by %s's %s %.0f cm from the camera (arm %.0f cm)"), *Name,
+                                       Hit.GetActor() ? *Hit.GetActor()->GetName() : TEXT("?"),
+                                       Hit.GetComponent() ? *Hit.GetComponent()->GetName() : TEXT("?"), Hit.Distance,
+                                       FVector::Dist(View, Body)));
+    }
+    EXPECT_GE(Stops.Num(), DropOffs);
+    EXPECT_TRUE(Faults.IsEmpty()) << *FString::Join(Faults, TEXT("\n"));
 }
 
 // The real game: the mouse turns the camera round to the van's front, then the driver sets off, and later
