@@ -53,19 +53,20 @@ bool BoardFound(const std::string& Output, const std::string& Text)
 TEST_P(ContractsBoardWindowTest, JShowsTheBoardAndEnterTakesTheSelectedOffer)
 {
     int Code = -1;
-    const std::string Output = Run("200 J\n"
-                                   "214 find \"CONTRACTS\"\n214 find \"AVAILABLE\"\n214 find \"CONTAINER REMOVALS\"\n"
-                                   "214 find \"YOUR VEHICLE: OLD TRANSIT VAN - CARRIES\"\n214 find \"ACCEPT\"\n"
-                                   "214 find \"OK\"\n214 find \"£*\"\n214 find \"TIME LIMIT\"\n214 find \"ACCEPT CONTRACT\"\n"
-                                   "215 exec UI.CheckLayout\n216 shot " + Shot("Board.png") + "\n"
-                                   "220 Enter\n"
-                                   "230 find \"Contract accepted.\"\n230 find \"1 / 3\"\n230 find \"TIME LEFT\"\n"
-                                   "230 find \"ABANDON CONTRACT\"\n230 find \"None yet - accept one from Available.\"\n"
-                                   "231 exec UI.CheckLayout\n"
-                                   "240 Escape\n"
-                                   "250 find \"CONTAINER REMOVALS\"\n250 find \"* mph\"\n"
-                                   "255 exec Contracts.Open\n262 find \"CONTAINER REMOVALS\"\n"
-                                   "265 exec Contracts.Open\n272 find \"CONTAINER REMOVALS\"\n280 exec quit\n",
+    // J two seconds in, once the town has placed the van (1.5 s in): the board is filled from the start.
+    const std::string Output = Run("60 J\n"
+                                   "74 find \"CONTRACTS\"\n74 find \"AVAILABLE\"\n74 find \"CONTAINER REMOVALS\"\n"
+                                   "74 find \"YOUR VEHICLE: OLD TRANSIT VAN - CARRIES\"\n74 find \"ACCEPT\"\n"
+                                   "74 find \"OK\"\n74 find \"£*\"\n74 find \"TIME LIMIT\"\n74 find \"ACCEPT CONTRACT\"\n"
+                                   "75 exec UI.CheckLayout\n76 shot " + Shot("Board.png") + "\n"
+                                   "80 Enter\n"
+                                   "90 find \"Contract accepted.\"\n90 find \"1 / 3\"\n90 find \"TIME LEFT\"\n"
+                                   "90 find \"ABANDON CONTRACT\"\n90 find \"None yet - accept one from Available.\"\n"
+                                   "91 exec UI.CheckLayout\n"
+                                   "100 Escape\n"
+                                   "110 find \"CONTAINER REMOVALS\"\n110 find \"* mph\"\n"
+                                   "115 exec Contracts.Open\n122 find \"CONTAINER REMOVALS\"\n"
+                                   "125 exec Contracts.Open\n132 find \"CONTAINER REMOVALS\"\n140 exec quit\n",
                                    Code);
     ASSERT_EQ(Code, 0) << Output;
     const std::string Before = Output.substr(0, Output.find("\"Contract accepted.\""));
@@ -114,13 +115,13 @@ TEST_P(ContractsBoardWindowTest, AFullContainerIsSentThroughThePicker)
     } // the teardown saves the career
 
     int Code = -1;
-    const std::string Output = Run("200 J\n214 find \"COLLECT NOW\"\n214 find \"CHOOSE DESTINATION\"\n"
-                                   "215 exec UI.CheckLayout\n216 click \"CHOOSE DESTINATION\"\n"
-                                   "226 find \"CHOOSE A DESTINATION\"\n226 find \"SELECT\"\n226 find \"£*\"\n"
-                                   "227 exec UI.CheckLayout\n228 shot " + Shot("Picker.png") + "\n"
-                                   "230 click \"SELECT\"\n"
-                                   "240 find \"READY TO HITCH\"\n240 find \"Hitch it: drive to *, press F\"\n"
-                                   "241 exec UI.CheckLayout\n250 Escape\n260 exec quit\n",
+    const std::string Output = Run("60 J\n74 find \"COLLECT NOW\"\n74 find \"CHOOSE DESTINATION\"\n"
+                                   "75 exec UI.CheckLayout\n76 click \"CHOOSE DESTINATION\"\n"
+                                   "86 find \"CHOOSE A DESTINATION\"\n86 find \"SELECT\"\n86 find \"£*\"\n"
+                                   "87 exec UI.CheckLayout\n88 shot " + Shot("Picker.png") + "\n"
+                                   "90 click \"SELECT\"\n"
+                                   "100 find \"READY TO HITCH\"\n100 find \"Hitch it: drive to *, press F\"\n"
+                                   "101 exec UI.CheckLayout\n110 Escape\n120 exec quit\n",
                                    Code);
     ASSERT_EQ(Code, 0) << Output;
     for (const char* Text : {"COLLECT NOW", "CHOOSE DESTINATION", "CHOOSE A DESTINATION", "SELECT", "£[0-9,]+", "READY TO HITCH",

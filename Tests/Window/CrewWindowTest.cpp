@@ -24,6 +24,10 @@
 
 namespace
 {
+// The most a crew test waits for a line or an exit: the limit for a game that hangs, far past what a busy
+// machine takes (the games answer by their frames, which it slows).
+constexpr double CrewWaitSeconds = 300.0;
+
 class CrewWindowTest : public ::testing::TestWithParam<int>
 {
 protected:
@@ -67,12 +71,12 @@ TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreRead
     ASSERT_TRUE(Server.Start(KP_GAME_EXECUTABLE,
                              {"L_World", "-server", "-Port=" + PortText, "-MultiHome=127.0.0.1"},
                              Saved + "/server"));
-    ASSERT_TRUE(Server.WaitForLog("Listening on port " + PortText, 60)) << Server.ReadLog();
+    ASSERT_TRUE(Server.WaitForLog("Listening on port " + PortText, CrewWaitSeconds)) << Server.ReadLog();
     const std::string Address = "127.0.0.1:" + PortText;
     FLaunchedGame Ann;
     ASSERT_TRUE(Ann.Start(KP_GAME_EXECUTABLE, {Address + "?Name=Ann?KPCompat=windowbuild?KPPid=ann-1?KPName=Ann", "-headless"},
                           Saved + "/ann"));
-    ASSERT_TRUE(Ann.WaitForLog("Crew chat: [CREW] Ann joined the crew (1/6).", 60)) << Ann.ReadLog();
+    ASSERT_TRUE(Ann.WaitForLog("Crew chat: [CREW] Ann joined the crew (1/6).", CrewWaitSeconds)) << Ann.ReadLog();
 
     static const char* const Tabs[] = {"CREW", "LEDGER", "SHOP & REQUESTS", "CHAT", "SESSION", "FLEET"};
     // The awaits hold the script until what comes from the crew (Ann's marker, the line sent back) is drawn,
@@ -139,12 +143,14 @@ TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreRead
     // The chat's newest rows are read in a band round the drawn "hello": over a busy part of the town
     // (the yard's painted lines) tesseract drops the panel's block when it reads the whole left side.
     const double HelloX = std::stod(Hello[1]), HelloY = std::stod(Hello[2]), HelloW = std::stod(Hello[3]), HelloH = std::stod(Hello[4]);
-    // (Read that small, the colon now and then comes back as a semicolon.)
+    // (Read that small, the colon now and then comes back as a semicolon, or the space after it is lost.)
     std::string LineText = ReadWindowTestPngText(Shot("Line"), 0.0, std::max(0.0, (HelloY - 3.0 * HelloH) / H),
                                                  std::min(1.0, (HelloX + HelloW) / W + 0.12),
                                                  std::min(1.0, (HelloY + 2.0 * HelloH) / H), "LineText", false);
     const auto SaysBenHello = [](const std::string& Text) {
-        return Text.find("ben: hello") != std::string::npos || Text.find("ben; hello") != std::string::npos;
+        for (const char* Said : {"ben: hello", "ben; hello", "ben:hello", "ben;hello"})
+            if (Text.find(Said) != std::string::npos) return true;
+        return false;
     };
     if (!SaysBenHello(LineText))
     {
@@ -175,9 +181,9 @@ TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreRead
     }
 
     kill(Ann.Pid, SIGTERM);
-    EXPECT_TRUE(Ann.Wait(30));
+    EXPECT_TRUE(Ann.Wait(CrewWaitSeconds));
     kill(Server.Pid, SIGTERM);
-    EXPECT_TRUE(Server.Wait(30));
+    EXPECT_TRUE(Server.Wait(CrewWaitSeconds));
 }
 
 // Ben types into the chat of a session Ann hosts on her PC (a listen server): the chat's key opens it and does
@@ -213,7 +219,7 @@ TEST_F(CrewListenWindowTest, TheChatOwnsTheKeyboardWhileTypingInAListenHostsSess
                                "?game=/Script/Kelpmoor.KPGameModeCoop?KPSpend=0?KPSoft=1?Name=Ann?KPCompat=windowbuild?KPPid=ann-1?KPName=Ann",
                            "-headless", "-MultiHome=127.0.0.1"},
                           Saved + "/ann"));
-    ASSERT_TRUE(Ann.WaitForLog("Crew chat: [CREW] Ann joined the crew (1/6).", 60)) << Ann.ReadLog();
+    ASSERT_TRUE(Ann.WaitForLog("Crew chat: [CREW] Ann joined the crew (1/6).", CrewWaitSeconds)) << Ann.ReadLog();
 
     const std::string Script = "400 find \"Ann\"\n400 exec UI.CheckLayout HUD\n"
                                "420 T\n"
@@ -258,7 +264,7 @@ TEST_F(CrewListenWindowTest, TheChatOwnsTheKeyboardWhileTypingInAListenHostsSess
     EXPECT_EQ(Count("\"Vehicle reset\" is not on screen"), 2u) << Output;
 
     // Enter sent the line: Ann's game has it.
-    EXPECT_TRUE(Ann.WaitForLog("Crew chat: Ben: kick", 30)) << Ann.ReadLog();
+    EXPECT_TRUE(Ann.WaitForLog("Crew chat: Ben: kick", CrewWaitSeconds)) << Ann.ReadLog();
     EXPECT_EQ(Output.find("Crew chat: Ben: /help"), std::string::npos) << Output;
 
     // Escape closed the chat, not into the pause menu; T opened it again.
@@ -268,7 +274,7 @@ TEST_F(CrewListenWindowTest, TheChatOwnsTheKeyboardWhileTypingInAListenHostsSess
     EXPECT_NE(Output.find("InputScript: \"Say something to the crew  (/help, :emoji:)\" at", Closed), std::string::npos) << Output;
 
     kill(Ann.Pid, SIGTERM);
-    EXPECT_TRUE(Ann.Wait(30));
+    EXPECT_TRUE(Ann.Wait(CrewWaitSeconds));
 }
 
 // Ann hosts in her window and quits to the desktop while Ben plays: she is asked first, told that the session
@@ -288,7 +294,7 @@ TEST_F(CrewListenWindowTest, AListenHostQuittingIsAskedFirstAndTheCrewIsToldTheH
                           Saved + "/ann", true));
     int Frame = 30;
     ASSERT_TRUE(Ann.SendLine(std::to_string(Frame) + " where"));
-    ASSERT_TRUE(Ann.WaitForLog("Listening on port " + PortText, 60)) << Ann.ReadLog();
+    ASSERT_TRUE(Ann.WaitForLog("Listening on port " + PortText, CrewWaitSeconds)) << Ann.ReadLog();
     FLaunchedGame Ben;
     ASSERT_TRUE(Ben.Start(KP_GAME_EXECUTABLE, {"127.0.0.1:" + PortText + "?Name=Ben", "-headless"}, Saved + "/ben", true));
     // Ann's game runs on, a few frames at a time, until Ben is in.
@@ -298,8 +304,8 @@ TEST_F(CrewListenWindowTest, AListenHostQuittingIsAskedFirstAndTheCrewIsToldTheH
         ASSERT_TRUE(Ann.SendLine(std::to_string(Frame) + " where"));
         Ann.WaitForLog("InputScript: where", 0.1);
     }
-    ASSERT_TRUE(Ann.WaitForLog("Crew chat: [CREW] Ben joined the crew (2/6).", 60)) << Ann.ReadLog();
-    ASSERT_TRUE(Ben.WaitForLog("Crew chat: [CREW] Ben joined the crew (2/6).", 60)) << Ben.ReadLog();
+    ASSERT_TRUE(Ann.WaitForLog("Crew chat: [CREW] Ben joined the crew (2/6).", CrewWaitSeconds)) << Ann.ReadLog();
+    ASSERT_TRUE(Ben.WaitForLog("Crew chat: [CREW] Ben joined the crew (2/6).", CrewWaitSeconds)) << Ben.ReadLog();
 
     // The question, drawn over a few lines: "Quit to desktop? You are hosting the session: it ends for the 1 other
     // player in your crew."
@@ -311,7 +317,7 @@ TEST_F(CrewListenWindowTest, AListenHostQuittingIsAskedFirstAndTheCrewIsToldTheH
         ASSERT_TRUE(Ann.SendLine(std::to_string(Frame + std::stoi(Step.substr(0, Space))) + Step.substr(Space)));
     }
     ASSERT_TRUE(Ann.SendLine(std::to_string(Frame + 400) + " where"));
-    EXPECT_TRUE(Ann.Wait(60)) << Ann.ReadLog();
+    EXPECT_TRUE(Ann.Wait(CrewWaitSeconds)) << Ann.ReadLog();
     const std::string AnnLog = Ann.ReadLog();
     std::smatch First, Second;
     ASSERT_TRUE(std::regex_search(AnnLog, First, std::regex("InputScript: \"(Quit to desktop\\? [^\"]*)\" at"))) << AnnLog;
@@ -320,11 +326,11 @@ TEST_F(CrewListenWindowTest, AListenHostQuittingIsAskedFirstAndTheCrewIsToldTheH
     EXPECT_NE(Second[1].str().find("for the 1 other player"), std::string::npos) << Second[1].str();
     EXPECT_NE(AnnLog.find("Crew session ends: the host left (1 players told)"), std::string::npos) << AnnLog;
 
-    EXPECT_TRUE(Ben.WaitForLog("Crew session: HostLeft: The host ended the session.", 30)) << Ben.ReadLog();
+    EXPECT_TRUE(Ben.WaitForLog("Crew session: HostLeft: The host ended the session.", CrewWaitSeconds)) << Ben.ReadLog();
     ASSERT_TRUE(Ben.SendLine("KP.Rejoin"));
-    EXPECT_TRUE(Ben.WaitForLog("KP.Rejoin: No session to go back to.", 30)) << Ben.ReadLog();
+    EXPECT_TRUE(Ben.WaitForLog("KP.Rejoin: No session to go back to.", CrewWaitSeconds)) << Ben.ReadLog();
     kill(Ben.Pid, SIGTERM);
-    EXPECT_TRUE(Ben.Wait(30));
+    EXPECT_TRUE(Ben.Wait(CrewWaitSeconds));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CrewWindowTest, ::testing::Values(1280, 1920),

@@ -6,9 +6,12 @@
 
 namespace
 {
+// Four seconds of the van on the test yard (a ground, the van and little else: the town has nothing to do with its
+// engine's read-out, and starts far slower), headless, with Commands typed at the start.
 std::string RunEngineAudioGame(const char* Commands)
 {
-    const std::string Line = std::string(KP_GAME_EXECUTABLE) + " L_World -headless -Seconds=4 -ExecCmds=\"" + Commands + "\" < /dev/null 2>&1";
+    const std::string Line =
+        std::string(KP_GAME_EXECUTABLE) + " /Game/Levels/Test/L_HaulageYard -headless -Seconds=4 -ExecCmds=\"" + Commands + "\" < /dev/null 2>&1";
     std::string Out;
     if (FILE* Pipe = popen(Line.c_str(), "r"))
     {

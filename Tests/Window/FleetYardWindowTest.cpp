@@ -39,10 +39,12 @@ namespace
 class FleetYardWindowTest : public TWindowGameTest<>
 {
 protected:
-    // The game in its window on L_World for Frames frames of 1/30 s, playing Script; returns its output.
+    // The game in a small window on L_World (nothing here is about the layout) for Frames frames of 1/30 s,
+    // playing Script; returns its output.
     std::string Play(int32 Frames, const std::string& Script, int& OutExitCode)
     {
-        return PlayScript("Input.txt", Script, FString::Printf(TEXT("L_World -FixedDt=0.0333333 -Frames=%d"), Frames), OutExitCode);
+        return PlayScript("Input.txt", Script, FString::Printf(TEXT("L_World -ResX=640 -ResY=360 -FixedDt=0.0333333 -Frames=%d"), Frames),
+                          OutExitCode);
     }
 };
 
@@ -194,7 +196,7 @@ TEST_F(FleetYardWindowTest, ANewGameBuysARecyclingTruckTakesItOutOfTheYardAndKee
     // HUD's prompt line (which names the yard too: its workshop answers only beside its building).
     int X = 0, Y = 0, W = 0, H = 0;
     ASSERT_TRUE(FleetYardFoundAt(Output, "F to enter Truck Yard", X, Y, W, H, true)) << Output;
-    EXPECT_LT(Y + H, 360) << "drawn over the yard, not on the HUD's line";
+    EXPECT_LT(Y + H, 180) << "drawn over the yard (the top half of the window), not on the HUD's line";
     EXPECT_GT(FleetYardWhitePixels(Shot("InYard.png"), X, Y, X + W, Y + H), 30) << "the yard's white prompt is drawn";
     EXPECT_TRUE(FleetYardFoundAt(Output, "VEHICLE SELECTION", X, Y, W, H)) << "Tab opened the vehicle list\n" << Output;
     EXPECT_TRUE(FleetYardFoundAt(Output, "SELECT", X, Y, W, H)) << Output;

@@ -203,19 +203,21 @@ TEST_F(GameExecutableWindowTest, OptionsChosenOnTheScreenAreSavedAndShownNextTim
 
 TEST_F(GameExecutableWindowTest, TheTownAtNightAndInFogDrawsAsItsLightsAndFogSay)
 {
-    // Midnight: a career run on to 00:00 headless, then opened in the window.
+    // Midnight: a career run on to 00:00 headless, then opened in a small window (what is drawn is the point
+    // here, not where: 640x360, where a glyph-sized white patch is 3 px, a quarter of 1280x720's 12).
     const FString Night = Dir + TEXT("/NightSaved");
     IFileManager::Get().DeleteDirectory(*Night, false, true);
     WindowTestQuietNight(Night);
     int Code = -1;
     Run(Night, TEXT("L_World -headless -FixedDt=0.1 -Frames=12000"), Code);
     ASSERT_EQ(Code, 0);
-    const std::string NightRun = Run(Night, FString::Printf(TEXT("L_World -Frames=60 -ScreenshotAt=60 -ScreenshotFile=%s/Night.png"), *Dir), Code);
+    const std::string NightRun =
+        Run(Night, FString::Printf(TEXT("L_World -ResX=640 -ResY=360 -Frames=60 -ScreenshotAt=60 -ScreenshotFile=%s/Night.png"), *Dir), Code);
     ASSERT_EQ(Code, 0) << NightRun;
     FShot NightShot;
     ASSERT_TRUE(NightShot.Load(Dir + TEXT("/Night.png")));
     // Lamps add light but draw no shapes of their own; nothing burns white.
-    EXPECT_LT(LargestWhitePatch(NightShot), 12) << "no white patch beyond a glyph's size";
+    EXPECT_LT(LargestWhitePatch(NightShot), 3) << "no white patch beyond a glyph's size";
     // The sky and the horizon are dark at midnight: no bright band anywhere above the ground (the chase
     // camera looks down on the van, so the horizon lies high, below the top eighth of the frame; the lamps'
     // light on the ground lies below it).
@@ -241,14 +243,18 @@ TEST_F(GameExecutableWindowTest, TheTownAtNightAndInFogDrawsAsItsLightsAndFogSay
         SkipNewGameIntroIn(Day);
         Run(Day, FString::Printf(TEXT("L_World -headless -FixedDt=0.0333333 -Frames=900 -ExecCmds=\"Weather.Set %s\""), Weather), Code);
         ASSERT_EQ(Code, 0);
-        const std::string Drawn = Run(Day, FString::Printf(TEXT("L_World -FixedDt=0.0333333 -Frames=240 -ScreenshotAt=240 -ScreenshotFile=%s/%s.png"), *Dir, Weather), Code);
+        const std::string Drawn = Run(Day,
+                                      FString::Printf(TEXT("L_World -ResX=640 -ResY=360 -FixedDt=0.0333333 -Frames=240 -ScreenshotAt=240 "
+                                                           "-ScreenshotFile=%s/%s.png"),
+                                                      *Dir, Weather),
+                                      Code);
         ASSERT_EQ(Code, 0) << Drawn;
     }
     FShot Clear, Fog;
     ASSERT_TRUE(Clear.Load(Dir + TEXT("/Clear.png")));
     ASSERT_TRUE(Fog.Load(Dir + TEXT("/Fog.png")));
     EXPECT_LT(Contrast(Fog), 0.75 * Contrast(Clear)) << "fog veils the scene";
-    EXPECT_LT(LargestWhitePatch(Clear), 12);
+    EXPECT_LT(LargestWhitePatch(Clear), 3);
 }
 
 // A window run ends with the length of its frames after the first 150, mean and 99th percentile, which

@@ -233,8 +233,9 @@ protected:
             if (Run == Row.Run)
                 OutLevel = Row.Level;
         const std::string& Level = OutLevel;
-        // The town settles (and the new-game intro is skipped past) before the first screen.
-        int Frame = Level == "L_World" ? 200 : 30;
+        // The town settles before the first screen: it has placed the van by two seconds in (the new-game intro
+        // skipped past); a broken-down van's question and a new career's intro come a few seconds in.
+        int Frame = Level != "L_World" ? 30 : Run == "BrokenDown" || Run == "Intro" ? 200 : 60;
         auto Steps = [&](const char* Lines) {
             std::istringstream In(Lines);
             for (std::string Line; std::getline(In, Line);)

@@ -41,11 +41,14 @@ protected:
             << "\n[/Script/Kelpmoor.SorvoGameUserSettings]\nbReversingGuides=False\n";
     }
 
-    // The game on L_World for Frames frames of 1/30 s playing Script, in the window or headless.
+    // The game on L_World for Frames frames of 1/30 s playing Script, headless or in a small window (what
+    // the lights throw scales with it; nothing here is about the layout).
     std::string Play(int32 Frames, const std::string& Script, bool bHeadless, int& OutExitCode)
     {
         return PlayScript("Input.txt", Script,
-                          FString::Printf(TEXT("L_World %s -FixedDt=0.0333333 -Frames=%d"), bHeadless ? TEXT("-headless") : TEXT(""), Frames), OutExitCode);
+                          FString::Printf(TEXT("L_World %s -FixedDt=0.0333333 -Frames=%d"), bHeadless ? TEXT("-headless") : TEXT("-ResX=640 -ResY=360"),
+                                          Frames),
+                          OutExitCode);
     }
 
     // The saved career's driven vehicle: where it was last driven.
@@ -62,7 +65,8 @@ protected:
 };
 
 // What a rectangle of a screenshot shows: its mean brightness, and how many pixels (of every second row
-// and column) are lit red (red well above green) or lit white.
+// and column) are lit red (red well above green) or lit white. The rectangle and the counts are as on a
+// 1280x720 frame, whatever the shot's size (a 640x360 pixel counts four times).
 struct FVanDrivingRegion
 {
     double Brightness = -1.0;
@@ -75,19 +79,22 @@ FVanDrivingRegion VanDrivingLook(const std::string& Path, int X0, int Y0, int X1
     FVanDrivingRegion Out;
     TArray<FColor> Pixels;
     int32 W = 0, H = 0;
-    if (!ReadWindowTestPng(FString(Path.c_str()), Pixels, W, H)) return Out;
+    if (!ReadWindowTestPng(FString(Path.c_str()), Pixels, W, H) || W <= 0) return Out;
+    const double Scale = W / 1280.0;
     double Sum = 0.0;
-    int32 N = 0;
-    for (int Y = Y0; Y < std::min(Y1, H); Y += 2)
-        for (int X = X0; X < std::min(X1, W); X += 2)
+    int32 N = 0, Red = 0, White = 0;
+    for (int Y = int(Y0 * Scale); Y < std::min(int(Y1 * Scale), H); Y += 2)
+        for (int X = int(X0 * Scale); X < std::min(int(X1 * Scale), W); X += 2)
         {
             const FColor& C = Pixels[size_t(Y) * size_t(W) + size_t(X)];
             Sum += 0.2126 * C.R + 0.7152 * C.G + 0.0722 * C.B;
             ++N;
-            Out.Red += C.R > C.G + 60 && C.R > 100;
-            Out.White += C.R > 150 && C.G > 150 && C.B > 150;
+            Red += C.R > C.G + 60 && C.R > 100;
+            White += C.R > 150 && C.G > 150 && C.B > 150;
         }
     Out.Brightness = N > 0 ? Sum / N : -1.0;
+    Out.Red = int32(Red / (Scale * Scale));
+    Out.White = int32(White / (Scale * Scale));
     return Out;
 }
 
