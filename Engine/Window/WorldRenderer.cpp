@@ -12,12 +12,16 @@
 namespace
 {
 // Every mesh draws instanced: its vertices (position, normal, texture coordinates) and, per instance, its
-// model matrix, colour (alpha: opacity) and glow.
+// model matrix, colour (alpha: opacity), glow and the local lights that reach it (how many, and their
+// indices three bits each, lowest first). The depth pre-pass runs the same vertex program, so its depths
+// are the shading pass's to the bit.
 const char* LitVertexShader = R"(#version 330 core
 uniform mat4 uViewProj; uniform mat4 uShadowMatrix;
 in vec3 aPos; in vec3 aNormal; in vec2 aUV;
 in vec4 aModel0; in vec4 aModel1; in vec4 aModel2; in vec4 aModel3; in vec4 aColor; in vec4 aParams;
 out vec3 vWorld; out vec3 vNormal; out vec2 vUV; out vec4 vColor; out float vEmissive; out vec3 vShadow;
+flat out int vLightCount; flat out int vLightList;
+invariant gl_Position;
 void main() {
     mat4 Model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 World = Model * vec4(aPos, 1.0);
@@ -28,18 +32,20 @@ void main() {
     // A shape with no texture coordinates of its own (the ground's plane) tiles its texture in world space.
     vUV = aParams.y > 0.0 ? World.xy / aParams.y : aUV; vColor = aColor; vEmissive = aParams.x;
     vShadow = (uShadowMatrix * World).xyz * 0.5 + 0.5;
+    vLightCount = int(aParams.z + 0.5); vLightList = int(aParams.w + 0.5);
     gl_Position = uViewProj * World;
 })";
 
 const char* LitFragmentShader = R"(#version 330 core
 uniform vec3 uCamera;
 uniform vec3 uSunDir; uniform vec3 uSunColor; uniform vec3 uAmbient;
-uniform int uNumLights; uniform vec3 uLightPos[8]; uniform vec3 uLightColor[8]; uniform vec4 uLightSpot[8];
+uniform vec3 uLightPos[8]; uniform vec3 uLightColor[8]; uniform vec4 uLightSpot[8];
 uniform vec4 uLightParams[8];
 uniform vec4 uFog; uniform vec4 uFogRange; uniform vec3 uFogColor;
 uniform sampler2D uTexture; uniform int uHasTexture;
 uniform sampler2DShadow uShadowMap; uniform int uShadowOn;
 in vec3 vWorld; in vec3 vNormal; in vec2 vUV; in vec4 vColor; in float vEmissive; in vec3 vShadow;
+flat in int vLightCount; flat in int vLightList;
 out vec4 FragColor;
 void main() {
     vec3 N = normalize(vNormal);
@@ -51,9 +57,11 @@ void main() {
     vec3 Light = uAmbient * (0.75 + 0.25 * N.z) + uSunColor * Sun;
     // Local lights add light: candelas over the square of the distance in metres, windowed to the
     // attenuation radius, their sum eased so that a lamp brings a surface up to its own colour, never
-    // past it to white.
+    // past it to white. Only the lights whose reach touches the mesh are looked at: the others add nothing
+    // (and the software rasterizer would work out every light for every pixel).
     vec3 Local = vec3(0.0);
-    for (int I = 0; I < uNumLights; ++I) {
+    for (int K = 0; K < vLightCount; ++K) {
+        int I = (vLightList >> (3 * K)) & 7;
         vec3 ToLight = uLightPos[I] - vWorld;
         float Dist = length(ToLight);
         vec3 L = ToLight / max(Dist, 0.001);
@@ -89,6 +97,7 @@ in vec3 aPos; in vec3 aNormal; in vec2 aUV;
 in vec4 aModel0; in vec4 aModel1; in vec4 aModel2; in vec4 aModel3;
 void main() { gl_Position = uShadowMatrix * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0)); })";
 
+// Writes depth only: the shadow map, and the view's depth pre-pass.
 const char* DepthFragmentShader = R"(#version 330 core
 void main() {})";
 
@@ -146,6 +155,7 @@ bool FWorldRenderer::Init()
     const TArray<const char*> Attributes = {"aPos", "aNormal", "aUV", "aModel0", "aModel1", "aModel2", "aModel3", "aColor", "aParams"};
     if (!LitProgram.Build(LitVertexShader, LitFragmentShader, Attributes)) return false;
     if (!DepthProgram.Build(DepthVertexShader, DepthFragmentShader, Attributes)) return false;
+    if (!PrepassProgram.Build(LitVertexShader, DepthFragmentShader, Attributes)) return false;
     if (!LineProgram.Build(LineVertexShader, LineFragmentShader, {"aPos", "aColor"})) return false;
     if (!SkyProgram.Build(SkyVertexShader, SkyFragmentShader, {"aPos"})) return false;
     const float SkyTriangle[6] = {-1.f, -1.f, 3.f, -1.f, -1.f, 3.f};
@@ -279,12 +289,30 @@ unsigned FWorldRenderer::DrawTexture(const FSceneMeshDraw& Mesh)
     return Mesh.Section && !Mesh.Section->TextureFile.IsEmpty() ? FTextureCache::Get().Find(Mesh.Section->TextureFile) : 0;
 }
 
-void FWorldRenderer::AddInstance(const FSceneMeshDraw& Mesh, float Opacity)
+void FWorldRenderer::AddInstance(const FSceneFrame& Frame, const FSceneMeshDraw& Mesh, float Opacity)
 {
     float* V = &InstanceData.AddDefaulted_GetRef().V[0];
     for (int32 I = 0; I < 16; ++I) V[I] = Mesh.Model.M[I];
     V[16] = Mesh.Color.R, V[17] = Mesh.Color.G, V[18] = Mesh.Color.B, V[19] = Opacity;
-    V[20] = Mesh.Emissive, V[21] = Mesh.Section ? 0.f : 800.f, V[22] = V[23] = 0.f;
+    V[20] = Mesh.Emissive, V[21] = Mesh.Section ? 0.f : 800.f;
+    int32 Count = 0, List = 0;
+    ReachingLights(Frame, Mesh, Count, List);
+    V[22] = float(Count), V[23] = float(List);
+}
+
+void FWorldRenderer::ReachingLights(const FSceneFrame& Frame, const FSceneMeshDraw& Mesh, int32& OutCount, int32& OutList)
+{
+    OutCount = OutList = 0;
+    const int32 NumLights = FMath::Min(Frame.LocalLights.Num(), FSceneFrame::MaxLocalLights);
+    for (int32 I = 0; I < NumLights; ++I)
+    {
+        // A light lights nothing at or past its radius; a centimetre to spare for rounding.
+        const FSceneLocalLight& Light = Frame.LocalLights[I];
+        const double Reach = double(Light.Radius) + Mesh.BoundsRadius + 1.0;
+        if (FVector::DistSquared(Light.Position, Mesh.BoundsCenter) >= Reach * Reach) continue;
+        OutList |= I << (3 * OutCount);
+        ++OutCount;
+    }
 }
 
 void FWorldRenderer::BuildBatches(const FSceneFrame& Frame, const TArray<int32>& Order, TArray<FBatch>& Out)
@@ -297,7 +325,7 @@ void FWorldRenderer::BuildBatches(const FSceneFrame& Frame, const TArray<int32>&
         const unsigned Texture = Keys[Index];
         if (Out.IsEmpty() || Out.Last().Geometry != Geometry || Out.Last().Texture != Texture)
             Out.Add(FBatch{Geometry, Texture, Index, InstanceData.Num(), 0});
-        AddInstance(Mesh, 1.f);
+        AddInstance(Frame, Mesh, 1.f);
         ++Out.Last().Count;
     }
 }
@@ -414,7 +442,7 @@ void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
                      [this](const FBatch& A, const FBatch& B) { return Nearness[A.First] < Nearness[B.First]; });
     BuildBatches(Frame, Casters, CasterBatches);
     const int32 TranslucentStart = InstanceData.Num();
-    for (const TPair<double, int32>& Entry : Translucent) AddInstance(Frame.Meshes[Entry.Value], Frame.Meshes[Entry.Value].Opacity);
+    for (const TPair<double, int32>& Entry : Translucent) AddInstance(Frame, Frame.Meshes[Entry.Value], Frame.Meshes[Entry.Value].Opacity);
     GL.BindBuffer(GL_ARRAY_BUFFER, InstanceVbo);
     GL.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(InstanceData.Num() * sizeof(FInstance)), InstanceData.data(), GL_STREAM_DRAW);
 
@@ -458,8 +486,7 @@ void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
     Color3(P, "uSunColor", Frame.bHasSun ? Frame.SunColor : FLinearColor(0.f, 0.f, 0.f, 1.f));
     Color3(P, "uAmbient", Frame.Ambient);
     const int32 NumLights = FMath::Min(Frame.LocalLights.Num(), FSceneFrame::MaxLocalLights);
-    GL.Uniform1i(P.Uniform("uNumLights"), NumLights);
-    static_assert(FSceneFrame::MaxLocalLights == 8, "the lit shader's light arrays hold eight");
+    static_assert(FSceneFrame::MaxLocalLights == 8, "the lit shader's light arrays and each instance's light list hold eight");
     float Pos[3 * FSceneFrame::MaxLocalLights] = {}, Col[3 * FSceneFrame::MaxLocalLights] = {};
     float Spot[4 * FSceneFrame::MaxLocalLights] = {}, Params[4 * FSceneFrame::MaxLocalLights] = {};
     for (int32 I = 0; I < NumLights; ++I)
@@ -478,11 +505,14 @@ void FWorldRenderer::Draw(const FSceneFrame& Frame, int32 Width, int32 Height)
     GL.Uniform4f(P.Uniform("uFogRange"), Frame.FogStartDistance, Frame.FogCutoffDistance, 0.f, 0.f);
     Color3(P, "uFogColor", Frame.FogColor);
     const int HasTexture = P.Uniform("uHasTexture");
-    // Depth first, then colour. The same program writes the nearest depth of every pixel with its colour
-    // masked (the rasterizer runs no shading for it); the sky then fills only the pixels nothing covers,
-    // and the shading pass lights each pixel once, for the surface seen there, instead of once for
-    // every surface drawn over another. The picture is the one a single pass draws.
+    // Depth first, then colour. The lit vertex program with a fragment program that does nothing writes
+    // the nearest depth of every pixel with its colour masked (the software rasterizer would otherwise
+    // run the whole lighting for each fragment it tests); the sky then fills only the pixels nothing
+    // covers, and the shading pass lights each pixel once, for the surface seen there, instead of once
+    // for every surface drawn over another. The picture is the one a single pass draws.
     GL.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    PrepassProgram.Use();
+    GL.UniformMatrix4fv(PrepassProgram.Uniform("uViewProj"), 1, GL_FALSE, ViewProjection.M);
     DrawBatches(Frame, OpaqueBatches, -1);
     GL.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     DrawSky(Frame, Aspect);

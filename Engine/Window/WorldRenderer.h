@@ -36,6 +36,9 @@ public:
     // Batches drawn in the last frame's main pass (instanced draw calls) and its shadow pass.
     int32 GetLastBatchCount() const { return OpaqueBatches.Num(); }
     int32 GetLastShadowBatchCount() const { return CasterBatches.Num(); }
+    // The frame's local lights whose radius reaches the mesh's bounding sphere: how many, and their
+    // indices packed three bits each, lowest first.
+    static void ReachingLights(const FSceneFrame& Frame, const FSceneMeshDraw& Mesh, int32& OutCount, int32& OutList);
 
 private:
     struct FShapeBuffer
@@ -61,7 +64,7 @@ private:
     void EnableInstanceAttributes();
     unsigned GeometryVao(const FSceneMeshDraw& Mesh, int32& OutVertices);
     unsigned DrawTexture(const FSceneMeshDraw& Mesh);
-    void AddInstance(const FSceneMeshDraw& Mesh, float Opacity);
+    void AddInstance(const FSceneFrame& Frame, const FSceneMeshDraw& Mesh, float Opacity);
     void BuildBatches(const FSceneFrame& Frame, const TArray<int32>& Order, TArray<FBatch>& Out);
     void DrawBatches(const FSceneFrame& Frame, const TArray<FBatch>& Batches, int HasTextureLocation);
     void DrawLines(const FSceneFrame& Frame);
@@ -69,6 +72,7 @@ private:
 
     FGLProgram LitProgram;
     FGLProgram DepthProgram;
+    FGLProgram PrepassProgram;
     FGLProgram LineProgram;
     FGLProgram SkyProgram;
     unsigned SkyVao = 0, SkyVbo = 0;

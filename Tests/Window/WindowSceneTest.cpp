@@ -17,6 +17,7 @@
 #include "Engine/Window/SdlAudioMixer.h"
 #include "Engine/Window/SdlInput.h"
 #include "Engine/Window/TrueTypeFontMeasure.h"
+#include "Engine/Window/WorldRenderer.h"
 #include "Engine/Input/Keys.h"
 #include "Engine/Object/Class.h"
 #include "Support/PlayTest.h"
@@ -433,4 +434,42 @@ TEST(WindowScene, SkyDarkensAsTheSunSets)
     EXPECT_GT(Noon.B, Noon.R);
     EXPECT_GT(Dusk.R, Noon.R);
     EXPECT_LT(Night.R + Night.G + Night.B, 0.3f * (Noon.R + Noon.G + Noon.B));
+}
+
+TEST(WindowScene, EachMeshIsShadedByTheLocalLightsWhoseRadiusReachesIt)
+{
+    // Nine lights along X, 10 m apart, each reaching 4 m: the ninth is past what the shader holds.
+    FSceneFrame Frame;
+    for (int32 I = 0; I < 9; ++I)
+    {
+        FSceneLocalLight& Light = Frame.LocalLights.AddDefaulted_GetRef();
+        Light.Position = FVector(1000.0 * I, 0, 0);
+        Light.Radius = 400.f;
+    }
+    struct FCase
+    {
+        FVector Center;
+        float Radius;
+        TArray<int32> Lights;
+    };
+    const FCase Cases[] = {
+        {FVector(2000, 0, 0), 10.f, {2}},               // under one lamp
+        {FVector(2500, 0, 0), 60.f, {}},                // between two, out of reach of both
+        {FVector(2500, 0, 0), 200.f, {2, 3}},           // wide enough to catch both
+        {FVector(2000, 500, 0), 98.f, {}},              // two centimetres short of the radius
+        {FVector(2000, 500, 0), 100.f, {2}},            // touching it
+        {FVector(4000, 0, 0), 100000.f, {0, 1, 2, 3, 4, 5, 6, 7}},  // the ground: all eight, never the ninth
+        {FVector(8000, 0, 0), 10.f, {}},                // only the ninth, which is not drawn
+    };
+    for (const FCase& Case : Cases)
+    {
+        FSceneMeshDraw Mesh;
+        Mesh.BoundsCenter = Case.Center;
+        Mesh.BoundsRadius = Case.Radius;
+        int32 Count = -1, List = -1;
+        FWorldRenderer::ReachingLights(Frame, Mesh, Count, List);
+        TArray<int32> Got;
+        for (int32 K = 0; K < Count; ++K) Got.Add((List >> (3 * K)) & 7);
+        EXPECT_EQ(Got, Case.Lights) << Case.Center.X << ", " << Case.Center.Y << " radius " << Case.Radius;
+    }
 }
