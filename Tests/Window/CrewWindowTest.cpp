@@ -143,14 +143,14 @@ TEST_P(CrewWindowTest, TheCrewHUDTheChatWithItsEmojiAndTheCrewScreensTabsAreRead
     // The chat's newest rows are read in a band round the drawn "hello": over a busy part of the town
     // (the yard's painted lines) tesseract drops the panel's block when it reads the whole left side.
     const double HelloX = std::stod(Hello[1]), HelloY = std::stod(Hello[2]), HelloW = std::stod(Hello[3]), HelloH = std::stod(Hello[4]);
-    // (Read that small, the colon now and then comes back as a semicolon, or the space after it is lost.)
+    // (Read that small, the colon now and then comes back as a semicolon or a stop, or is lost, or the space after
+    // it is: the name, then the word, on one line is what counts.)
     std::string LineText = ReadWindowTestPngText(Shot("Line"), 0.0, std::max(0.0, (HelloY - 3.0 * HelloH) / H),
                                                  std::min(1.0, (HelloX + HelloW) / W + 0.12),
                                                  std::min(1.0, (HelloY + 2.0 * HelloH) / H), "LineText", false);
     const auto SaysBenHello = [](const std::string& Text) {
-        for (const char* Said : {"ben: hello", "ben; hello", "ben:hello", "ben;hello"})
-            if (Text.find(Said) != std::string::npos) return true;
-        return false;
+        static const std::regex Said("ben[:;.,]? ?hello");
+        return std::regex_search(Text, Said);
     };
     if (!SaysBenHello(LineText))
     {
