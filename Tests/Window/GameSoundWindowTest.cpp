@@ -220,8 +220,9 @@ TEST_F(GameSoundWindowTest, AStormMinuteIsLoudButNeverFullScale)
     for (size_t I = 0; I < Count; ++I) FullScale += std::fabs(Samples[I]) >= 32767.f / 32768.f;
     EXPECT_EQ(FullScale, 0u);
 
-    // Yet the storm is heard at its own levels: the last minute is far louder than the first seconds of
-    // sound, before the rain and wind came up.
+    // Yet the storm is heard at its own levels: the last minute is far louder than the first second of
+    // sound, before the rain and wind came up (they blend in from the start: on a quiet machine the game's
+    // first two seconds are already a little stormy, on a busy one, the audio running in real time, less).
     auto Rms = [&](size_t From, size_t Frames) {
         double Sum = 0.0;
         for (size_t I = From * 2; I < (From + Frames) * 2 && I < Count; ++I) Sum += double(Samples[I]) * Samples[I];
@@ -229,7 +230,7 @@ TEST_F(GameSoundWindowTest, AStormMinuteIsLoudButNeverFullScale)
     };
     size_t First = 0;
     while (First + MixWindow < Count / 2 && Rms(First, MixWindow) < 1e-4) First += MixWindow;
-    const double Calm = Rms(First, 2 * MixRate);
+    const double Calm = Rms(First, MixRate);
     const double Storm = Rms(Count / 2 - 60 * MixRate, 60 * MixRate);
     EXPECT_GT(Storm, 2.0 * Calm) << "first seconds " << Calm << ", storm minute " << Storm;
 }
