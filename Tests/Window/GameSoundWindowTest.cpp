@@ -220,9 +220,9 @@ TEST_F(GameSoundWindowTest, AStormMinuteIsLoudButNeverFullScale)
     for (size_t I = 0; I < Count; ++I) FullScale += std::fabs(Samples[I]) >= 32767.f / 32768.f;
     EXPECT_EQ(FullScale, 0u);
 
-    // Yet the storm is heard at its own levels: the last minute is far louder than the first second of
-    // sound, before the rain and wind came up (they blend in from the start: on a quiet machine the game's
-    // first two seconds are already a little stormy, on a busy one, the audio running in real time, less).
+    // Yet the storm is heard at its own levels: the last minute is far louder than the calmest second of the
+    // first ten of sound, before the rain and wind came up (the van's start rings out over the first one; the
+    // storm blends in from the start, the faster the busier the machine, the audio running in real time).
     auto Rms = [&](size_t From, size_t Frames) {
         double Sum = 0.0;
         for (size_t I = From * 2; I < (From + Frames) * 2 && I < Count; ++I) Sum += double(Samples[I]) * Samples[I];
@@ -230,7 +230,9 @@ TEST_F(GameSoundWindowTest, AStormMinuteIsLoudButNeverFullScale)
     };
     size_t First = 0;
     while (First + MixWindow < Count / 2 && Rms(First, MixWindow) < 1e-4) First += MixWindow;
-    const double Calm = Rms(First, MixRate);
+    double Calm = Rms(First, MixRate);
+    for (size_t From = First; From + MixRate <= std::min(First + 10 * MixRate, Count / 2); From += MixRate / 4)
+        Calm = std::min(Calm, Rms(From, MixRate));
     const double Storm = Rms(Count / 2 - 60 * MixRate, 60 * MixRate);
     EXPECT_GT(Storm, 2.0 * Calm) << "first seconds " << Calm << ", storm minute " << Storm;
 }
