@@ -12,6 +12,7 @@
 #include "Engine/Object/Archive.h"
 
 #include <nlohmann/json.hpp>
+#include <time.h>
 
 using FJson = FContentJson::FJson;
 
@@ -195,11 +196,20 @@ bool FLevelFileLoader::LoadLevelActors(UWorld& World, const FString& LevelName)
 {
     return SpawnLevelActors(World, World.GetCurrentLevel(), LevelName);
 }
+// The calling thread's processor time: a load's own cost, whatever else the machine is doing.
+static double ThreadProcessorSeconds()
+{
+    timespec Now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+    return double(Now.tv_sec) + double(Now.tv_nsec) * 1e-9;
+}
+
 
 bool FLevelFileLoader::SpawnLevelActors(UWorld& World, ULevel* Level, const FString& LevelName, const FTransform& LevelTransform)
 {
     if (!Level || !DoesLevelFileExist(LevelName)) return false;
     const double StartSeconds = FPlatformTime::Seconds();
+    const double StartProcessorSeconds = ThreadProcessorSeconds();
     FJson Doc;
     FString Error;
     if (!FContentJson::LoadFile(GetLevelFile(LevelName), Doc, &Error) || !Doc.is_object())
@@ -232,11 +242,13 @@ bool FLevelFileLoader::SpawnLevelActors(UWorld& World, ULevel* Level, const FStr
     for (const FPlacedActor& Item : Placed)
         if (IsValid(Item.Actor)) Item.Actor->FinishSpawning(Item.Transform);
     const int32 Milliseconds = int32((FPlatformTime::Seconds() - StartSeconds) * 1000.0);
+    const int32 ProcessorMilliseconds = int32((ThreadProcessorSeconds() - StartProcessorSeconds) * 1000.0);
     FString ShortName = LevelName;
     int32 Slash = INDEX_NONE;
     if (ShortName.FindLastChar(TEXT('/'), Slash)) ShortName = ShortName.Mid(Slash + 1);
     int32 Dot = INDEX_NONE;
     if (ShortName.FindChar(TEXT('.'), Dot)) ShortName = ShortName.Left(Dot);
-    UE_LOG(LogWorld, Log, TEXT("Loaded level %s: %d actors in %d ms"), *ShortName, Placed.Num(), Milliseconds);
+    UE_LOG(LogWorld, Log, TEXT("Loaded level %s: %d actors in %d ms (%d ms of processor time)"), *ShortName, Placed.Num(), Milliseconds,
+           ProcessorMilliseconds);
     return true;
 }

@@ -12,7 +12,8 @@
 // "EndTangent"), attached under its "Parent" or the root.
 // Placed actors keep the names the file gives them, in file order (an actor without a name gets the
 // spawned "<Class>_<n>" form); the game mode applies when the level is the persistent one. Each load
-// logs "Loaded level <name>: <n> actors in <t> ms".
+// logs "Loaded level <name>: <n> actors in <t> ms (<p> ms of processor time)": the time it took, and the
+// loading thread's own share of the processor (what a busy machine does not stretch).
 #include "Engine/Core/Math/Transform.h"
 #include "Engine/Framework/LevelLoader.h"
 

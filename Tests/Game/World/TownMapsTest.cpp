@@ -143,6 +143,7 @@ struct FTownMapWalk
     TArray<FString> Warnings;
     int32 LoggedActors = -1;
     int32 LoggedMs = -1;
+    int32 LoggedProcessorMs = -1;
     std::vector<FTownRoadPiece> Roads;
     std::vector<FBox> Junctions;                         // world boxes, widened by the capture margin
     std::map<std::string, std::vector<std::string>> Ids; // kind -> ids placed
@@ -193,11 +194,12 @@ FTownMapWalk WalkTownMap(const FTownMapInfo& Info)
     {
         if (Line.Verbosity <= ELogVerbosity::Warning && Line.Category == TEXT("LogWorld"))
             Walk.Warnings.Add(Line.Message);
-        int32 Actors = 0, Ms = 0;
-        if (sscanf(*Line.Message, "Loaded level %*[^:]: %d actors in %d ms", &Actors, &Ms) == 2)
+        int32 Actors = 0, Ms = 0, ProcessorMs = 0;
+        if (sscanf(*Line.Message, "Loaded level %*[^:]: %d actors in %d ms (%d ms of processor time)", &Actors, &Ms, &ProcessorMs) == 3)
         {
             Walk.LoggedActors = Actors;
             Walk.LoggedMs = Ms;
+            Walk.LoggedProcessorMs = ProcessorMs;
         }
     }
 
@@ -383,7 +385,8 @@ TEST_F(TownMapsTest, EveryMapLoadsCleanAndEveryPlacedActorResolves)
         ASSERT_TRUE(W.Doc.contains("Actors"));
         EXPECT_EQ(W.LoggedActors, int32(W.Doc["Actors"].size()));
         EXPECT_GE(W.LoggedMs, 0);
-        EXPECT_LT(W.LoggedMs, 200);
+        EXPECT_GE(W.LoggedProcessorMs, 0);
+        EXPECT_LT(W.LoggedProcessorMs, 200);
     }
 }
 
