@@ -6,6 +6,9 @@
 #include "Engine/Core/Math/IntPoint.h"
 #include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Core/String.h"
+#include "Engine/Core/Templates.h"
+
+class UWorld;
 
 // A line of world text as the window drew it on the screen (top-left and size in pixels).
 struct FDrawnWorldText
@@ -24,6 +27,10 @@ struct FViewportState
     // Where the game's HUD panels stand (pixels): a world label that would run under one of them is not
     // drawn, so signs in the world never sit behind the minimap, a card or the load bars.
     TArray<FBox2D> WorldTextKeepOut;
+    // Fills WorldTextKeepOut for a world as its HUD stands now. The window calls it in each frame it has
+    // world text to place, once the frame's widgets are laid out, so a card that has just appeared or grown
+    // is kept clear of at once; unset, the list stays as it was put.
+    TFunction<void(const UWorld*)> RefreshWorldTextKeepOut;
 
     FVector2D GetSizeVector() const { return FVector2D(double(Size.X), double(Size.Y)); }
     // The size in layout units (pixels divided by the DPI scale).

@@ -232,6 +232,12 @@ void FSdlWindowBackend::Present(UWorld* World)
     const double Focal = (Size.X * 0.5) / std::tan(FMath::DegreesToRadians(FMath::Clamp(double(Scene.View.FOV), 1.0, 179.0)) * 0.5);
     TArray<FDrawnWorldText>& Drawn = FViewportState::Get().WorldTexts;
     Drawn.Reset();
+    // Where the HUD panels stand this frame: the widgets' paint (needed for the frame anyway) has them laid out.
+    if (!Scene.Texts.IsEmpty() && FViewportState::Get().RefreshWorldTextKeepOut)
+    {
+        FUIViewport::Get().GetElements();
+        FViewportState::Get().RefreshWorldTextKeepOut(World);
+    }
     const TArray<FBox2D>& KeepOut = FViewportState::Get().WorldTextKeepOut;
     const float MaxTextPixels = FWorldRenderer::MaxWorldTextPixels * FViewportState::Get().DPIScale;
     for (const FSceneText& Text : Scene.Texts)

@@ -1,6 +1,6 @@
 // The crew's books over the network with the real executable: a host and two crew members on 127.0.0.1
 // in the town. Ann drives to the yard's wheelie bin, holds F and loads it; the host checks the claim
-// against its own copy of the bin, takes it away for everyone and answers; she then sells the load at the
+// against its own copy of the bin, empties it for everyone (it stays at its spot) and answers; she then sells the load at the
 // transfer station and the pool grows by what the sale claimed, within the value the host accepted. What
 // she spends is booked by its kind: a fine and a fuel purchase of the same moment stay two charges.
 #include <gtest/gtest.h>
@@ -103,10 +103,16 @@ protected:
     {
         const FSteeredPoint Lamp = Town.Actor("StreetLamp_FuelDepot");
         const FSteeredPoint Depot = Town.Actor("FuelDepot_TruckYard");
+        const FSteeredPoint Bin = Town.Actor("Bin_Yard_1");
+        const FSteeredPoint Gate = Town.Actor("Bin_YardGate");
         FSteeredDrive ToDepot;
         ToDepot.Speed = 1500.0;
         ToDepot.CornerSpeed = 450.0;
-        ASSERT_TRUE(Ann.DriveAlong({{1400.0, -1700.0}, {1200.0, -11000.0}, {300.0, Lamp.Y}, {Depot.X - 1000.0, Lamp.Y}}, ToDepot))
+        // On past the yard's bins (the one she emptied still stands beside her) before turning, and round the
+        // litter bin by the gate.
+        ASSERT_TRUE(Ann.DriveAlong({{Gate.X + 500.0, Bin.Y + 330.0}, {Gate.X + 300.0, Gate.Y - 500.0}, {1200.0, -11000.0},
+                                    {300.0, Lamp.Y}, {Depot.X - 1000.0, Lamp.Y}},
+                                   ToDepot))
             << Ann.GetOutput();
         int64_t FirstLook = -1;
         OutFineFrame = OutFillFrame = -1;
@@ -256,12 +262,13 @@ TEST_F(CrewBooksProcess, AClaimedBinIsEmptiedForEveryoneAndItsSalePaysThePool)
     const FSteeredPoint Station = Town.Actor("Facility_StarterTown_TransferStation");
     ASSERT_NO_FATAL_FAILURE(StartCrew());
 
-    // The host bounds the claim by its own bin (a yard bin weighs 10 to 40 kg, drawn on each machine).
+    // The host bounds the claim by its own bin: the yard's 40 kg bin starts three quarters full, a little
+    // more once it has filled up again meanwhile. Emptied, it stays at its spot on every machine.
     double ClaimedKg = -1.0;
     ASSERT_NO_FATAL_FAILURE(LoadTheYardBin(ClaimedKg));
-    EXPECT_GE(ClaimedKg, 10.0);
-    EXPECT_LE(ClaimedKg, 40.0 * 1.01);
-    ExpectTakenForEveryone("/Game/Levels/L_World:Bin_Yard_1", "gone here");
+    EXPECT_GE(ClaimedKg, 30.0 - 0.05);
+    EXPECT_LE(ClaimedKg, 40.0 + 0.05);
+    ExpectTakenForEveryone("/Game/Levels/L_World:Bin_Yard_1", "0.0 kg left here");
 
     // To the transfer station's bay; F held unloads, and the sale is claimed from the host.
     FSteeredDrive ToStation;
@@ -427,7 +434,7 @@ TEST_F(CrewBooksProcess, AFineBeyondThePoolIsTakenAsFarAsItGoesAndFuelAtAnEmptyP
     ASSERT_TRUE(std::regex_match(Notice, Fine,
                                  std::regex("FINED -£10  \\((\\w+) damage: hit a lamppost at ([0-9]+) mph; £([0-9]+) of it unpaid, the "
                                             "money ran out\\)")))
-        << Notice;
+        << Notice << "\n" << Host.ReadLog();
     const long long Unpaid = std::stoll(Fine[3].str());
     EXPECT_GT(Unpaid, 0);
     const std::string FineText = Fine[1].str() + " damage fine: hit a lamppost at " + Fine[2].str() + " mph";

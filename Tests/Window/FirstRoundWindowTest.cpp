@@ -1,11 +1,11 @@
-// A new career played in the window as a newcomer plays it, keys and clicks only: Play on the main menu,
-// the mentor's intro read through with Space, a drive to the bins at the yard, F held to empty one, a
-// drive to the nearest place that takes the load (the General Waste Transfer Station, off Hill Road),
-// F held there, the money shown, and Quit to Desktop from the pause menu. The van is steered by where it
-// is (the game tells the test its place every few frames) along the town's roads as the level lays them
-// out, and each step waits for what the player reads on the screen, so the round holds when the town
-// is dressed differently. The career saved on the way out holds the pay. The town is quiet (no traffic,
-// no roadside jobs). Skips without a display.
+// A new career played in the window as a newcomer plays it, keys and clicks only: Play on the main menu, the
+// mentor's intro read through with Space, a drive to the bins at the yard, F held to empty one (it stays, signed
+// empty), a drive to the nearest place that takes the load (the General Waste Transfer Station, off Hill Road),
+// F held there, the money shown, and Quit to Desktop from the pause menu. The van is steered by where it is (the
+// game tells the test its place every few frames) along the town's roads as the level lays them out, and each
+// step waits for what the player reads on the screen, so the round holds when the town is dressed differently.
+// The career saved on the way out holds the pay. The town is quiet (no traffic, no roadside jobs). Skips without
+// a display.
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/String.h"
 #include "Support/SteeredGame.h"
@@ -64,6 +64,9 @@ TEST(FirstRoundWindowTest, ANewCareerReadsTheIntroCollectsABinDeliversItAndIsPai
     const std::string Popup = Game.WaitForText("+£* kg", 300);
     EXPECT_TRUE(std::regex_match(Popup, std::regex("\\+£[0-9]+\\.[0-9]{2} +\\+[0-9]+ kg"))) << Popup << "\n" << Log();
     Game.Step(5, {"F up"});
+    // Emptied, the bin stays where it stood, its sign reading empty, and F has nothing more to take from it.
+    EXPECT_FALSE(Game.WaitForText("[*]  EMPTY", 120).empty()) << "the emptied bin at its spot, signed empty\n" << Log();
+    EXPECT_TRUE(Game.Find("Hold F to Collect Mixed Waste").empty()) << Log();
 
     // Out of the yard by its lane, east along Crawler Way, down Hill Road and into the transfer station's
     // bay, until its prompt shows; F held unloads and pays.

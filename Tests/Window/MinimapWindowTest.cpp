@@ -57,13 +57,13 @@ struct FMinimapShot
     TArray<FColor> Pixels;
     int32 Width = 0, Height = 0;
     bool Load(const FString& Path) { return ReadWindowTestPng(Path, Pixels, Width, Height); }
-    // What tesseract reads in one line of text on screen (its rectangle and 2 px round it), drawn four times
+    // What tesseract reads in one line of text on screen (its rectangle and 2 px round it), drawn Scale times
     // as large (bilinear), dark on white with its contrast stretched, in a white margin: the pills' light
     // letters on their dark backing.
-    std::string Read(const FString& Path, const FFound& Text) const
+    std::string Read(const FString& Path, const FFound& Text, int32 Scale) const
     {
         const int32 X0 = int32(Text.X) - 2, Y0 = int32(Text.Y) - 2, X1 = int32(Text.X + Text.W) + 3, Y1 = int32(Text.Y + Text.H) + 3;
-        constexpr int32 Scale = 4, Pad = 12;
+        constexpr int32 Pad = 12;
         auto Bright = [&](int32 X, int32 Y) {
             const FColor& P = Pixels[std::clamp(Y, 0, Height - 1) * Width + std::clamp(X, 0, Width - 1)];
             return double(std::max({P.R, P.G, P.B}));
@@ -174,11 +174,19 @@ TEST(MinimapWindowTest, NewGameMapPillsPingsAndTheBottomLeftCornerAtBothSizes)
         EXPECT_GT(Map.Count(CX, CY, 12.0 * Dpi + 2.0, FLinearColor(0.2f, 0.55f, 1.f, 1.f), 30), 4) << "the van's cab at the centre";
         // Read back from the screenshot, pill by pill.
         // (The area's radius is Regular 8: some 5 px at 720 lines, too small for the reader there.)
+        // The hint's dim letters are some 6 px high at 720 lines, on a pill the world shows faintly through:
+        // a shade's difference in the grass behind it can turn the reader's "Filters" into "Piiters" at one
+        // enlargement and not at the next, so each pill is read at a few until one gives its words.
         const std::pair<const FFound*, const char*> Reads[] = {{&Hint, "map filters"}, {&Day, "mon"}, {&Time, "08:"}, {&Area, "150"}};
         for (const auto& [Text, Expected] : Reads)
         {
             if (Text == &Area && ResY < 1080) continue;
-            const std::string Seen = Map.Read(Saved + TEXT("/Pill.png"), *Text);
+            std::string Seen;
+            for (const int32 Scale : {4, 6, 8})
+            {
+                Seen += Map.Read(Saved + TEXT("/Pill.png"), *Text, Scale) + " | ";
+                if (Seen.find(Expected) != std::string::npos) break;
+            }
             EXPECT_NE(Seen.find(Expected), std::string::npos) << Expected << " read as " << Seen;
         }
 

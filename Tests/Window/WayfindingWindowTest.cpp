@@ -1,7 +1,7 @@
 // The wayfinding card and markers in the game's window at 1280x720 and 1920x1080, on a new game: F5 turns
 // the card on the right edge to the collection route's first stop ("COLLECTION ROUTE · NEXT STOP", the
-// stop's title, "Route stop 1 of <n> - ..." and its distance), laid out whole and clear of every other HUD
-// panel; "Wayfinding.Level 0" hides it, "Wayfinding.Level 1" shows diamonds with three-line labels and no
+// stop's title, "Route stop 1 of <n> - ..." and its distance, with "NEARLY THERE" when the stop is near),
+// laid out whole and clear of every other HUD panel; "Wayfinding.Level 0" hides it, "Wayfinding.Level 1" shows diamonds with three-line labels and no
 // card. The screenshots are read back as text. Skips without a display.
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/String.h"
@@ -112,6 +112,10 @@ TEST_P(WayfindingWindowTest, F5PointsTheCardAtTheFirstStopAndTheLevelsSwitchCard
             bOnCard |= At.X >= W / 2 && At.X + At.W <= W && At.Y >= 0 && At.Y + At.H <= H;
         EXPECT_TRUE(bOnCard) << Text << "\n" << Output;
     }
+    // A stop under 50 m away (the yard's own bins, from where the van starts) has the note beside or under
+    // the distance, both whole.
+    if (std::stoi(Distance) < 50 && Distance.find(" m") != std::string::npos)
+        EXPECT_FALSE(WayfindingFoundAll(Card, "NEARLY THERE").empty()) << Output;
     const std::vector<std::string> Checks = Layouts(Card);
     ASSERT_EQ(Checks.size(), 2u) << Output;
     EXPECT_EQ(Checks[0], "WayfindingHUDWidget ok");

@@ -45,14 +45,17 @@ HOUSES_FOLDER_NEIGHBOURS = ("SM_Flats", "SM_Shop")
 LANDMARK_SHOPS = ("SM_Shop_WineShop", "SM_Shop_Bakery", "SM_Shop_Launderette", "SM_Cafe_HighStreet_01_FX")
 # A pavement's top stands this high above the ground the roads lie on: the kerb.
 KERB_CM = 12
+# The pavement along each side of a street, from the carriageway's edge.
+PAVEMENT_CM = 300
 
 
 def mesh(name, folder="Town"):
     return "/Game/Meshes/%s/%s.%s" % (folder, name, name)
 
 
-# A property's bins are waste bins (the class with the property fields), their kind by waste type; street
-# and commercial bins without a property are the plain bin classes.
+# Every bin the player empties is a waste bin: it stays where it stands when emptied, reads empty and fills
+# again. A property's bins carry the property fields, their kind by waste type; street, commercial and yard
+# bins belong to no property, so the rounds leave them out at their spot.
 HOUSE_BIN_TYPE = {"MixedWaste": "Wheelie", "Recycling": "Recycling", "FoodWaste": "Wheelie", "GreenWaste": "Wheelie",
                   "Glass": "Recycling", "Cardboard": "Recycling"}
 # Every property has its black bin and one more, in turn along the street, so that each kind of property
@@ -163,7 +166,31 @@ def split_streets(streets):
     return pieces, points
 
 
+def check_streets(m, streets):
+    """Streets side by side keep at least a road's width of ground between their pavements: nearer, they read
+    as one street drawn twice (two pavements with a strip of grass or a second carriageway between), and a
+    run laid over another is the same street twice."""
+    for i, (na, a0, a1, da) in enumerate(streets):
+        for nb, b0, b1, db in streets[i + 1:]:
+            axis = 0 if abs(a0[1] - a1[1]) < 1 else 1  # the axis the street runs along
+            if axis != (0 if abs(b0[1] - b1[1]) < 1 else 1):
+                continue
+            side = 1 - axis
+            shared = min(max(a0[axis], a1[axis]), max(b0[axis], b1[axis])) - max(min(a0[axis], a1[axis]), min(b0[axis], b1[axis]))
+            if shared <= 1:
+                continue
+            outer = sum((DUAL_HALF_WIDTH if d else ROAD_HALF_WIDTH) + PAVEMENT_CM for d in (da, db))
+            apart = abs(a0[side] - b0[side])
+            if apart < 1:
+                raise SystemExit("%s: %s and %s lie on one another for %.0f m" % (m.region_id, na, nb, shared / 100.0))
+            gap = apart - outer
+            if gap < 2 * ROAD_HALF_WIDTH:
+                raise SystemExit("%s: %s and %s run side by side for %.0f m with %.0f m between their pavements"
+                                 % (m.region_id, na, nb, shared / 100.0, gap / 100.0))
+
+
 def place_roads(m, streets):
+    check_streets(m, streets)
     pieces, points = split_streets(streets)
     ends = {}
     for a, b, dual, name in pieces:
@@ -195,13 +222,13 @@ def pavements(m, pieces):
     for a, b, dual, _ in pieces:
         hw = DUAL_HALF_WIDTH if dual else ROAD_HALF_WIDTH
         along_x = abs(a[1] - b[1]) < 1
-        length = abs(b[0] - a[0]) + abs(b[1] - a[1]) - 2 * (hw + 300)
+        length = abs(b[0] - a[0]) + abs(b[1] - a[1]) - 2 * (hw + PAVEMENT_CM)
         if length < 200:
             continue
         axis = 0 if along_x else 1
-        lo, hi = min(a[axis], b[axis]) + hw + 300, max(a[axis], b[axis]) - hw - 300
+        lo, hi = min(a[axis], b[axis]) + hw + PAVEMENT_CM, max(a[axis], b[axis]) - hw - PAVEMENT_CM
         for side in (-1, 1):
-            off = side * (hw + 150)
+            off = side * (hw + PAVEMENT_CM / 2.0)
             # the runs of kerb left between the forecourts on this side of the street
             runs = [(lo, hi)]
             for q, u, n, half in m.kerb_gaps:
@@ -218,7 +245,7 @@ def pavements(m, pieces):
                 centre = (r0 + r1_) / 2.0
                 loc = (centre, a[1] + off) if along_x else (a[0] + off, centre)
                 instances.append({"Location": vec(loc[0], loc[1], 0), "Rotation": [0, 0 if along_x else 90, 0],
-                                  "Scale": vec((r1_ - r0) / 100.0, 3, 1)})
+                                  "Scale": vec((r1_ - r0) / 100.0, PAVEMENT_CM / 100.0, 1)})
     # the pavements are raised ground: the kerb the roadworks line up along, where no garden fence stands
     m.add("Scenery_Pavements", "InstancedGroundActor", (0, 0, 0),
           props={"MergedFrom": "pavements of every street"},
@@ -340,8 +367,19 @@ def check_off_road(m, pieces, what, p, half=(0, 0)):
 
 # How high each collectible's origin stands above the ground when it rests on it (its ground rest offset),
 # so that it starts at rest instead of inside the ground.
-REST_Z = {"WasteBin": 55, "FreeStandingBin": 35, "CommercialWheelieBin": 80, "GoldenCommercialWheelieBin": 80,
-          "ScrapItem": 42.5}
+REST_Z = {"WasteBin": 55, "GoldenCommercialWheelieBin": 80, "ScrapItem": 42.5}
+
+# Bins without a property, by kind: their model's scale (the origin stands half its height up) and what
+# they hold. Experience at full keeps to a household bin's per kilogram (5 for 40 kg).
+LOOSE_BINS = {
+    # a litter bin on a street corner or by the yard's gate
+    "FreeStanding": {"BinMeshScale": {"X": 0.4, "Y": 0.4, "Z": 0.7}, "MaxCapacityKg": 12, "ExpRewardAtFull": 1.5},
+    # the big wheeled bin behind a shop
+    "CommercialWheelie": {"BinMeshScale": {"X": 1.0, "Y": 0.8, "Z": 1.6}, "MaxCapacityKg": 120, "ExpRewardAtFull": 15},
+    # the yard's own wheelie bins, as a house's
+    "Wheelie": {},
+    "Recycling": {},
+}
 
 
 def address(label, street):
@@ -349,14 +387,30 @@ def address(label, street):
     return label if label.endswith(street) else "%s, %s" % (label, street)
 
 
-def bin_actor(m, cls, bin_type, waste, loc, yaw, location_name, kind=None, prop=None, building=None):
+def bin_props(bin_type, waste, location_name):
+    return {"BinType": bin_type, "WasteType": waste, "LocationName": location_name, "bShowSign": True}
+
+
+def bin_actor(m, bin_type, waste, loc, yaw, location_name, kind=None, prop=None, building=None):
     m.bin_count += 1
-    props = {"BinType": bin_type, "WasteType": waste, "LocationName": location_name, "bShowSign": True} if cls == "WasteBin" else {}
+    props = bin_props(bin_type, waste, location_name)
     refs = None
     if kind:
         props.update({"PropertyKind": kind, "PropertyId": prop})
         refs = {"PropertyBuilding": building}
-    return m.add("Bin_%s_%03d" % (m.prefix, m.bin_count), cls, (loc[0], loc[1], REST_Z[cls]), yaw, props=props or None, refs=refs)
+    return m.add("Bin_%s_%03d" % (m.prefix, m.bin_count), "WasteBin", (loc[0], loc[1], REST_Z["WasteBin"]), yaw, props=props, refs=refs)
+
+
+# Where the yard's bins are, as their location reads ("around the company yard").
+YARD_PLACE = "the company yard"
+
+
+def loose_bin(m, name, bin_type, waste, loc, yaw, location_name):
+    """A bin of no property: out every day where it was placed, standing on its model's foot."""
+    look = LOOSE_BINS[bin_type]
+    z = look["BinMeshScale"]["Z"] * 50 if "BinMeshScale" in look else REST_Z["WasteBin"]
+    props = dict(bin_props(bin_type, waste, location_name), **look)
+    return m.add(name, "WasteBin", (loc[0], loc[1], z), yaw, props=props)
 
 
 def plot(m, pieces, kind, index, front, yaw, street, label, mesh_name, depth, bins):
@@ -374,11 +428,11 @@ def plot(m, pieces, kind, index, front, yaw, street, label, mesh_name, depth, bi
     if kind == "House" and index % 5 == 0:
         bin_store(m, centre, yaw, index, HOUSE_HALF_WIDTH[mesh_name])
     prop = "%s.%s.%02d" % (m.prefix, kind, index)
-    for i, (cls, bin_type, waste) in enumerate(bins):
+    for i, (bin_type, waste) in enumerate(bins):
         off = (i - (len(bins) - 1) / 2.0) * 130.0
         # The bins stand just in front of the plot, where the rounds can wheel them to the kerb.
         loc = (front[0] + sx * off + fx * BIN_FORWARD_CM, front[1] + sy * off + fy * BIN_FORWARD_CM)
-        bin_actor(m, cls, bin_type, waste, loc, yaw, address(label, street), {"House": "House", "Flats": "Flats",
+        bin_actor(m, bin_type, waste, loc, yaw, address(label, street), {"House": "House", "Flats": "Flats",
                   "Shop": "Business", "Office": "Business"}[kind], prop, name)
     return name
 
@@ -414,14 +468,14 @@ def homes(m, pieces, streets, houses, flats, businesses):
     businesses = [beside(streets, *b[:3]) + tuple(b[3:]) for b in businesses]
     for i, (front, yaw) in enumerate(houses, 1):
         second = HOUSE_SECOND_BIN[(i - 1) % len(HOUSE_SECOND_BIN)]
-        bins = [("WasteBin", HOUSE_BIN_TYPE[w], w) for w in ("MixedWaste", second)]
+        bins = [(HOUSE_BIN_TYPE[w], w) for w in ("MixedWaste", second)]
         street = nearest_street(streets, front)
         plot(m, pieces, "House", i, front, yaw, street, "%d %s" % (i * 2, street), "SM_House", 700, bins)
     for i, (front, yaw, label) in enumerate(flats, 1):
-        bins = [("WasteBin", "CommercialWheelie", w) for w in ["MixedWaste"] + FLATS_MORE_BINS[(i - 1) % len(FLATS_MORE_BINS)]]
+        bins = [("CommercialWheelie", w) for w in ["MixedWaste"] + FLATS_MORE_BINS[(i - 1) % len(FLATS_MORE_BINS)]]
         plot(m, pieces, "Flats", i, front, yaw, nearest_street(streets, front), label, "SM_Flats", 1100, bins)
     for i, (front, yaw, kind, label, *building) in enumerate(businesses, 1):
-        bins = [("WasteBin", "CommercialWheelie", w) for w in ("MixedWaste", BUSINESS_SECOND_BIN[(i - 1) % len(BUSINESS_SECOND_BIN)])]
+        bins = [("CommercialWheelie", w) for w in ("MixedWaste", BUSINESS_SECOND_BIN[(i - 1) % len(BUSINESS_SECOND_BIN)])]
         mesh_name = building[0] if building else ("SM_Shop" if kind == "Shop" else "SM_Office")
         plot(m, pieces, kind, i, front, yaw, nearest_street(streets, front), label, mesh_name, 800, bins)
 
@@ -598,10 +652,10 @@ def existing_town_scenery(m):
           comps={"StaticMeshComponent0": dict(StaticMesh=mesh("SM_Yard_Apron"), **flat)})
     m.add("Yard_Lane", "StaticMeshActor", (2600, 3750, 0), 0, tags=["Yard"],
           comps={"StaticMeshComponent0": dict(StaticMesh=mesh("SM_Yard_Lane"), **flat)})
-    m.add("Bin_YardGate", "FreeStandingBin", (1500, -1200, REST_Z["FreeStandingBin"]))
+    loose_bin(m, "Bin_YardGate", "FreeStanding", "MixedWaste", (1500, -1200), 0, YARD_PLACE)
     # The yard's own two wheelie bins, handles out towards the apron: the first a new driver sees.
-    m.add("Bin_Yard_1", "WheelieBin", (900, -1000, REST_Z["WasteBin"]), 90)
-    m.add("Bin_Yard_2", "WheelieBinRecycling", (1040, -1000, REST_Z["WasteBin"]), 90)
+    loose_bin(m, "Bin_Yard_1", "Wheelie", "MixedWaste", (900, -1000), 90, YARD_PLACE)
+    loose_bin(m, "Bin_Yard_2", "Recycling", "Recycling", (1040, -1000), 90, YARD_PLACE)
     m.add("RestArea_HarbourRoad", "RestArea", (6000, -4000, 0), 90,
           props={"DisplayName": "Harbour Road Lay-by", "RestZoneHalfExtent": {"X": 1000, "Y": 2500, "Z": 300}})
     m.add("ChimneySmoke_HarbourCottage", "ChimneySmoke", (4200, -2600, 900))
@@ -880,10 +934,10 @@ def build_town():
     townspeople(m, pieces)
     hedges(m, m.plots)
     placed_props(m)
-    for i, p in enumerate(T["StreetBins"], 1):
-        bin_actor(m, "FreeStandingBin", "FreeStanding", "MixedWaste", p, 0, nearest_street(T["Streets"], p))
-    for i, p in enumerate(T["CommercialBins"], 1):
-        bin_actor(m, "CommercialWheelieBin", "CommercialWheelie", "MixedWaste", p, 0, nearest_street(T["Streets"], p))
+    for kind, spots in (("FreeStanding", T["StreetBins"]), ("CommercialWheelie", T["CommercialBins"])):
+        for p in spots:
+            m.bin_count += 1
+            loose_bin(m, "Bin_%s_%03d" % (m.prefix, m.bin_count), kind, "MixedWaste", p, 0, nearest_street(T["Streets"], p))
     for i, (p, yaw, deco) in enumerate(T["Litter"], 1):
         litter(m, p, yaw, deco, 100 + i)
     for i, (kind, p) in enumerate(T["Scrap"], 1):
@@ -891,6 +945,7 @@ def build_town():
     golden_bins(m, T["GoldenBins"])
     production_factories(m, pieces)
     check_reach(m, pieces)
+    check_carriageways(m, pieces)
     return m, pieces
 
 
@@ -1019,6 +1074,7 @@ def build_region(region_id):
     production_factories(m, pieces)
     rebuild_sites(m, pieces)
     check_reach(m, pieces)
+    check_carriageways(m, pieces)
     return m, pieces
 
 
@@ -1294,7 +1350,7 @@ def rebuild_sites(m, pieces):
         # the block's bins beside its board, a metre nearer the road than the board
         for i, waste in enumerate(("MixedWaste", BUSINESS_SECOND_BIN[(n - 1) % len(BUSINESS_SECOND_BIN)])):
             off = -700 - 130 * i
-            bin_actor(m, "WasteBin", "CommercialWheelie", waste, (loc[0] + fx * 100 - fy * off, loc[1] + fy * 100 + fx * off), yaw,
+            bin_actor(m, "CommercialWheelie", waste, (loc[0] + fx * 100 - fy * off, loc[1] + fy * 100 + fx * off), yaw,
                       address(label, street), "Flats", prop, name)
 
 
@@ -1344,6 +1400,36 @@ def check_reach(m, pieces):
                 far.append("%s at %s" % (a["Name"], p[:2]))
     if far:
         raise SystemExit("%s: out of reach of the streets: %s" % (m.region_id, "; ".join(far)))
+
+
+def check_carriageways(m, pieces):
+    """No building, lawn or other mesh lies across a street's carriageway, where it would hide the road between
+    the pavements; only the road's own pieces and junctions do."""
+    bounds = manifest()["Meshes"]
+    covered = []
+    for a in m.actors:
+        for comp in (a.get("Components") or {}).values():
+            path = comp.get("StaticMesh")
+            if not path or "/Roads/" in path or path not in bounds or "Instances" in comp:
+                continue
+            (x0, y0, _), (x1, y1, _) = bounds[path]["Bounds"]["Min"], bounds[path]["Bounds"]["Max"]
+            sx, sy = (a.get("Scale") or [1, 1, 1])[:2]
+            c, s = yaw_dir((a.get("Rotation") or [0, 0, 0])[1])
+            corners = [(a["Location"][0] + x * sx * c - y * sy * s, a["Location"][1] + x * sx * s + y * sy * c)
+                       for x in (x0, x1) for y in (y0, y1)]
+            lo = (min(p[0] for p in corners), min(p[1] for p in corners))
+            hi = (max(p[0] for p in corners), max(p[1] for p in corners))
+            for pa, pb, dual, name in pieces:
+                hw = DUAL_HALF_WIDTH if dual else ROAD_HALF_WIDTH
+                axis = 0 if abs(pa[1] - pb[1]) < 1 else 1
+                # the carriageway between the junctions at its ends, a hand's breadth in from its edges
+                r_lo = [min(pa[k], pb[k]) + (hw if k == axis else -hw + 50) for k in (0, 1)]
+                r_hi = [max(pa[k], pb[k]) - (hw if k == axis else -hw + 50) for k in (0, 1)]
+                if all(lo[k] < r_hi[k] and hi[k] > r_lo[k] for k in (0, 1)):
+                    covered.append("%s over %s" % (a["Name"], name))
+                    break
+    if covered:
+        raise SystemExit("%s: across a carriageway: %s" % (m.region_id, "; ".join(covered)))
 
 
 def level_text(m, game_mode):

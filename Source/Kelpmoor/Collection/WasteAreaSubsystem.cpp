@@ -1072,14 +1072,14 @@ void UWasteAreaSubsystem::OfferCleanupContracts(double Now)
         }
         if (Anchor->NextContractRollHours < 0.0)
         {
-            Anchor->NextContractRollHours = Now + double(FMath::FRand()) * S->ContractRollIntervalHours;
+            Anchor->NextContractRollHours = Now + double(Anchor->GetBinRandom().FRand()) * S->ContractRollIntervalHours;
             continue;
         }
         if (Now < Anchor->NextContractRollHours)
         {
             continue;
         }
-        Anchor->NextContractRollHours = Now + (0.75 + double(FMath::FRand()) * 0.5) * S->ContractRollIntervalHours;
+        Anchor->NextContractRollHours = Now + (0.75 + double(Anchor->GetBinRandom().FRand()) * 0.5) * S->ContractRollIntervalHours;
         if (Now < Anchor->ContractCooldownUntilHours || Anchor->LocalDirtiness < S->MinDirtinessForContract ||
             Contracts->HasOpenCleanupContractFor(Anchor) ||
             Contracts->GetAvailableCleanupContractCount() >= S->MaxAvailableCleanupContracts)
@@ -1087,7 +1087,7 @@ void UWasteAreaSubsystem::OfferCleanupContracts(double Now)
             continue;
         }
         const float Chance = GetCleanupContractChance(Anchor->LocalDirtiness, Anchor->ContractChanceMultiplier);
-        if (!(Chance < FMath::FRand()))
+        if (!(Chance < Anchor->GetBinRandom().FRand()))
         {
             CreateCleanupContract(Contracts, Anchor);
         }

@@ -1,5 +1,6 @@
 #include "Kelpmoor/Collection/WasteBin.h"
 
+#include "Engine/Core/Crc.h"
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/Pawn.h"
@@ -909,6 +910,16 @@ bool AWasteBin::IsLocationOverflowing() const
     return !Anchor->bCanSpawnAdditionalBins || Bins.Num() >= Anchor->MaxBinCount || Anchor->bSpawnBlocked;
 }
 
+const FRandomStream& AWasteBin::GetBinRandom() const
+{
+    if (!bBinRandomSeeded)
+    {
+        BinRandom.Initialize(int32(FCrc::StrCrc32(GetName())));
+        bBinRandomSeeded = true;
+    }
+    return BinRandom;
+}
+
 void AWasteBin::ScheduleNextRefill(double FromHours)
 {
     const UWasteAreaSettings* S = GetDefault<UWasteAreaSettings>();
@@ -916,7 +927,7 @@ void AWasteBin::ScheduleNextRefill(double FromHours)
     const double Min = bUseProjectRefillDefaults ? S->DefaultMinRefillIntervalHours : MinRefillIntervalHours;
     const double Max = bUseProjectRefillDefaults ? S->DefaultMaxRefillIntervalHours : MaxRefillIntervalHours;
     const double Hi = FMath::Max(Min, Max);
-    NextRefillHours = FromHours + (Min + double(FMath::FRand()) * (Hi - Min)) / FMath::Max(double(Rate), 0.01);
+    NextRefillHours = FromHours + (Min + double(GetBinRandom().FRand()) * (Hi - Min)) / FMath::Max(double(Rate), 0.01);
 }
 
 void AWasteBin::SimulateRefills(double NowHours)
@@ -924,7 +935,7 @@ void AWasteBin::SimulateRefills(double NowHours)
     if (NextRefillHours < 0.0)
     {
         ScheduleNextRefill(NowHours);
-        NextRefillHours = NowHours + (NextRefillHours - NowHours) * double(FMath::FRand());
+        NextRefillHours = NowHours + (NextRefillHours - NowHours) * double(GetBinRandom().FRand());
         return;
     }
     int32 Budget = FMath::Max(GetDefault<UWasteAreaSettings>()->MaxCatchUpEventsPerTick, 1);
@@ -948,7 +959,7 @@ void AWasteBin::RefillEvent()
     AWasteBin* Anchor = GetLocationAnchor();
     const float R = FMath::Clamp(bUseProjectRefillDefaults ? S->DefaultRefillRandomness : RefillRandomness, 0.f, 1.f);
     const float P = bUseProjectRefillDefaults ? S->DefaultRefillPercentPerEvent : RefillPercentPerEvent;
-    float Amount = FMath::Max((1.f - R + FMath::FRand() * 2.f * R) * P, 0.f) * Anchor->MaxCapacityKg * 0.01f;
+    float Amount = FMath::Max((1.f - R + GetBinRandom().FRand() * 2.f * R) * P, 0.f) * Anchor->MaxCapacityKg * 0.01f;
     const int32 Repeats = Anchor->MaxBinCount < 2 ? 3 : Anchor->MaxBinCount + 2;
     TArray<AWasteBin*> Bins;
     for (int32 Pass = 0; Pass < Repeats && Amount > 0.0001f; ++Pass)
@@ -1017,7 +1028,7 @@ AWasteBin* AWasteBin::SpawnOverflowBin()
         bSpawnBlocked = true;
         return nullptr;
     }
-    const FRotator Rotation(0.0, HomeRotation.Yaw + FMath::FRandRange(-15.f, 15.f), 0.0);
+    const FRotator Rotation(0.0, HomeRotation.Yaw + GetBinRandom().FRandRange(-15.f, 15.f), 0.0);
     const FTransform Transform(Rotation, Spot + FVector(0.0, 0.0, GroundRestOffset), FVector(1.0, 1.0, 1.0));
     AWasteBin* Bin = World->SpawnActorDeferred<AWasteBin>(GetClass(), Transform, nullptr, nullptr,
                                                           ESpawnActorCollisionHandlingMethod::AlwaysSpawn);
@@ -1069,7 +1080,7 @@ void AWasteBin::SpillLitter(float Kg, bool bForce)
     {
         return;
     }
-    if (!bForce && (!bSpillLitterWhenOverflowing || FMath::FRand() > S->LitterSpillChancePerOverflowEvent))
+    if (!bForce && (!bSpillLitterWhenOverflowing || GetBinRandom().FRand() > S->LitterSpillChancePerOverflowEvent))
     {
         return;
     }
@@ -1086,7 +1097,7 @@ void AWasteBin::SpillLitter(float Kg, bool bForce)
     {
         return;
     }
-    const int32 Count = FMath::RandRange(S->MinLitterPerSpill, FMath::Max(S->MinLitterPerSpill, S->MaxLitterPerSpill));
+    const int32 Count = GetBinRandom().RandRange(S->MinLitterPerSpill, FMath::Max(S->MinLitterPerSpill, S->MaxLitterPerSpill));
     for (int32 Index = 0; Index < Count && Existing < S->MaxSpilledLitterPerLocation; ++Index)
     {
         FVector Spot;
@@ -1101,7 +1112,7 @@ void AWasteBin::SpillLitter(float Kg, bool bForce)
             }
             continue;
         }
-        const FTransform Transform(FRotator(0.0, FMath::FRandRange(0.f, 360.f), 0.0), Spot + FVector(0.0, 0.0, 15.0),
+        const FTransform Transform(FRotator(0.0, GetBinRandom().FRandRange(0.f, 360.f), 0.0), Spot + FVector(0.0, 0.0, 15.0),
                                    FVector(1.0, 1.0, 1.0));
         AWasteLitter* Piece = World->SpawnActorDeferred<AWasteLitter>(Class, Transform, nullptr, nullptr,
                                                                       ESpawnActorCollisionHandlingMethod::AlwaysSpawn);
@@ -1206,8 +1217,8 @@ bool AWasteBin::FindGroundSpot(const FVector& HalfExtent, float MinRadius, float
     const double Hi = FMath::Max(double(MinRadius), double(MaxRadius));
     for (int32 Attempt = 0; Attempt < Attempts; ++Attempt)
     {
-        const double Angle = double(FMath::FRand()) * 2.0 * UE_DOUBLE_PI;
-        const double Distance = double(MinRadius) + double(FMath::FRand()) * (Hi - double(MinRadius));
+        const double Angle = double(GetBinRandom().FRand()) * 2.0 * UE_DOUBLE_PI;
+        const double Distance = double(MinRadius) + double(GetBinRandom().FRand()) * (Hi - double(MinRadius));
         const double X = HomeLocation.X + FMath::Cos(Angle) * Distance;
         const double Y = HomeLocation.Y + FMath::Sin(Angle) * Distance;
         FHitResult Hit;

@@ -3,6 +3,7 @@
 // spot it returns to, put away and taken out by the bin rounds, and knocked over by vehicles, animals and wind.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Math/Quat.h"
+#include "Engine/Core/Math/RandomStream.h"
 #include "Engine/Core/Math/Rotator.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/TimerManager.h"
@@ -83,6 +84,11 @@ public:
     float LocalDirtiness = 0.f;
     float LocalReputation = 0.f;
     bool bPutAway = false;
+
+    // The bin's own random draws: when it refills and by how much, where an overflow bin or spilt litter
+    // lands, when its clean-up contract is rolled. Seeded from its name on first use, so that another bin in
+    // the town shifts nothing else the town draws at random.
+    const FRandomStream& GetBinRandom() const;
 
     // Waste-area bookkeeping, game hours.
     double NextRefillHours = -1.0;
@@ -202,6 +208,8 @@ protected:
     // With a pawn within the clearance of home: Retry runs again after the wait, and true; else the pending
     // retry is dropped, and false.
     bool DeferWhileHomeBlocked(UWorld& World, void (*Retry)(AWasteBin& Bin));
+    mutable FRandomStream BinRandom;
+    mutable bool bBinRandomSeeded = false;
 
     // The tip animation's state (reset at each start).
     FTimerHandle TipTimer;

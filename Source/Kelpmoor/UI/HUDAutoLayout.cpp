@@ -4,6 +4,7 @@
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Render/ViewportState.h"
+#include "Engine/UI/Border.h"
 #include "Engine/UI/CanvasPanelSlot.h"
 #include "Engine/UI/CommonActivatableWidget.h"
 #include "Engine/UI/Geometry.h"
@@ -140,6 +141,24 @@ struct FObstacleWalk
     TArray<FBox2D>& Out;
     FName ExcludedName;
     bool bArrowPanelOnly = false;
+    // A card's backing counts as well as what is drawn on it (world labels keep clear of the whole card).
+    bool bWithBackings = false;
+
+    void Add(const FGeometry& Geometry)
+    {
+        const FVector2D Size = Geometry.GetLocalSize();
+        if (Size.X < 2.0 || Size.Y < 2.0)
+            return;
+        const FSlateRect Bounds = Geometry.GetLayoutBoundingRect();
+        Out.Add(AbsoluteToLocalRect(Space, Bounds.GetTopLeft(), Bounds.GetBottomRight()));
+    }
+
+    static bool DrawsBacking(const UWidget* Widget)
+    {
+        const UBorder* Border = Cast<UBorder>(Widget);
+        return Border && Border->Background.DrawAs != ESlateBrushDrawType::NoDrawType &&
+               Border->Background.TintColor.GetSpecifiedColor().A * Border->BrushColor.A > HiddenOpacity;
+    }
 
     void Examine(UWidget* Widget, bool bInArrowPanel)
     {
@@ -153,6 +172,8 @@ struct FObstacleWalk
 
         if (const UPanelWidget* Panel = Cast<UPanelWidget>(Widget))
         {
+            if (bWithBackings && (!bArrowPanelOnly || bInArrowPanel) && DrawsBacking(Widget))
+                Add(Widget->GetCachedGeometry());
             // Containers only hold things; what they hold is examined instead.
             for (int32 Index = 0; Index < Panel->GetChildrenCount(); ++Index)
                 Examine(Panel->GetChildAt(Index), bInArrowPanel);
@@ -164,10 +185,7 @@ struct FObstacleWalk
         if (Size.X < 2.0 || Size.Y < 2.0)
             return;
         if (!bArrowPanelOnly || bInArrowPanel)
-        {
-            const FSlateRect Bounds = Geometry.GetLayoutBoundingRect();
-            Out.Add(AbsoluteToLocalRect(Space, Bounds.GetTopLeft(), Bounds.GetBottomRight()));
-        }
+            Add(Geometry);
         if (const UUserWidget* Nested = Cast<UUserWidget>(Widget))
             Examine(Nested->GetRootWidget(), bInArrowPanel);
     }
@@ -345,6 +363,7 @@ void PublishWorldTextKeepOut(const UWorld* World)
         FObstacleWalk Walk{Screen, KeepOut};
         // The wayfinding HUD fills the screen; only its arrows are in the way.
         Walk.bArrowPanelOnly = Widget->IsA<UWayfindingHUDWidget>();
+        Walk.bWithBackings = true;
         Walk.Examine(Widget->GetRootWidget(), false);
     }
 }
@@ -352,6 +371,7 @@ void PublishWorldTextKeepOut(const UWorld* World)
 void ClearWorldTextKeepOut()
 {
     FViewportState::Get().WorldTextKeepOut.Reset();
+    FViewportState::Get().RefreshWorldTextKeepOut = nullptr;
 }
 
 bool FindVerticalSlot(double X, double StartY, const FVector2D& Size, double MaxY, const TArray<FBox2D>& Obstacles,

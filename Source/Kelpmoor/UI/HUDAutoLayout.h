@@ -42,8 +42,9 @@ TArray<const UWidget*> GetPlacedHUDPanelAnchors(const UWorld* World);
 TArray<const UWidget*> GetHUDPanelObstacleWidgets(const UWorld* World);
 
 // Tells the window where World's HUD stands (every shown HUD widget's parts, the placed panels, the
-// minimap and the radio face), so that it draws no world label under them; from the vehicle HUD a few
-// times a second. An empty list (no HUD shown) lets every label be drawn.
+// minimap and the radio face), so that it draws no world label under them; the window asks for it in each
+// frame it draws world labels, once the vehicle HUD is up. An empty list (no HUD shown) lets every label be
+// drawn. Clearing it also stops the window asking.
 void PublishWorldTextKeepOut(const UWorld* World);
 void ClearWorldTextKeepOut();
 

@@ -219,6 +219,26 @@ TEST_F(WasteAreaTest, RefillTimingHasARateFloorAndACatchUpLimit)
     EXPECT_NEAR(Anchor->NextRefillHours, 102.0, 1e-6);
 }
 
+TEST_F(WasteAreaTest, ABinsRefillsAndSpillsLeaveTheTownsSharedDrawsWhereTheyWere)
+{
+    // Every bin of the town draws its refills, overflow and spills from its own stream: another bin placed in
+    // the level leaves the townspeople, traffic and the rest drawing exactly what they drew before.
+    AWasteBin* Full = Bin(0.f);
+    Full->MaxCapacityKg = 10.f;
+    Full->RefillPercentPerEvent = 300.f;
+    Full->bUseProjectRefillDefaults = false;
+    FMath::SRand(7);
+    const int32 Next = FMath::Rand();
+    FMath::SRand(7);
+    Full->SimulateRefills(10.0);
+    Full->ScheduleNextRefill(10.0);
+    for (int32 Event = 0; Event < 3; ++Event)
+        Full->RefillEvent();
+    Full->SpillLitter(5.f, false);
+    EXPECT_GE(Full->NextRefillHours, 10.0);
+    EXPECT_EQ(FMath::Rand(), Next);
+}
+
 TEST_F(WasteAreaTest, AFullLocationThatMayGrowGetsAnExtraBinBesideIt)
 {
     AWasteBin* Anchor = Bin(40.f, FVector(0.0, 0.0, 55.0));

@@ -1,5 +1,5 @@
-// The town's waste as the player meets it in L_World: bins filling through the day and spilling onto the
-// road, the day's round at the kerb, flies over full bins, a round of five bins with the van's F key, and a
+// The town's waste as the player meets it in L_World: every bin there to empty a waste bin, bins filling
+// through the day and spilling onto the road, the day's round at the kerb, flies over full bins, a round of five bins with the van's F key, and a
 // road sweeper clearing a litter patch.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "Kelpmoor/Collection/BinCollectFeedbackComponent.h"
 #include "Kelpmoor/Collection/BinNeglectFXSubsystem.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
+#include "Kelpmoor/Collection/GoldenCommercialWheelieBin.h"
 #include "Kelpmoor/Collection/LitterPatch.h"
 #include "Kelpmoor/Collection/WasteAreaSettings.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
@@ -69,6 +70,30 @@ protected:
     ASorvoVanPawn* Van = nullptr;
     UWasteAreaSubsystem* Areas = nullptr;
 };
+
+// A bin of the simple collectible kinds would be taken away whole when emptied: every bin the town sets out
+// for the player (a golden bin is a find, not a bin to empty) is a waste bin, which stays, and each stands
+// on the ground at its rest height, so that it neither drops in nor sinks.
+TEST_F(WasteTownPlayTest, EveryBinTheTownSetsOutIsAWasteBinStandingAtRest)
+{
+    int32 Loose = 0;
+    for (TActorIterator<ACollectibleItem> It(Play.World()); It; ++It)
+    {
+        if (!It->bIsBin || It->IsA(AGoldenCommercialWheelieBin::StaticClass()))
+            continue;
+        const AWasteBin* Bin = Cast<AWasteBin>(*It);
+        ASSERT_NE(Bin, nullptr) << *It->GetName() << " is taken away when emptied";
+        EXPECT_NEAR(Bin->GetPlacedLocation().Z, Bin->GroundRestOffset, 0.5) << *Bin->GetName();
+        if (Bin->PropertyKind != EBinPropertyKind::None)
+            continue;
+        // The yard's, the street corners' and the shops' bins: their own locations, out every day.
+        ++Loose;
+        EXPECT_TRUE(Areas->Locations.ContainsByPredicate([Bin](const TWeakObjectPtr<AWasteBin>& E) { return E.Get() == Bin; }))
+            << *Bin->GetName();
+        EXPECT_FALSE(Bin->bPutAway) << *Bin->GetName();
+    }
+    EXPECT_EQ(Loose, 13) << "the yard's three, six street bins and four commercial bins";
+}
 
 TEST_F(WasteTownPlayTest, BinsFillAsTheDayPassesAndFullOnesSpillLitterOntoTheRoad)
 {

@@ -221,8 +221,11 @@ TEST(LaunchInTown, RammingABinAtSpeedAnnouncesAndCountsItsLaunch)
     AKelpmoorPlayerController* Controller = Cast<AKelpmoorPlayerController>(Play.PlayerController());
     ASSERT_TRUE(Van && Controller && Controller->MessageLogHUDWidget);
     AWasteBin* Bin = nullptr;
+    // A house's bin out on its street.
     for (TActorIterator<AWasteBin> It(Play.World()); It && !Bin; ++It)
-        if (!It->bIsOverflowBin && !It->IsHidden() && It->Mesh && It->Mesh->IsSimulatingPhysics()) Bin = *It;
+        if (It->PropertyKind == EBinPropertyKind::House && !It->bIsOverflowBin && !It->IsHidden() && It->Mesh &&
+            It->Mesh->IsSimulatingPhysics())
+            Bin = *It;
     ASSERT_NE(Bin, nullptr);
     // Lined up 12 m away along the street, already at 50 km/h, low enough for its body to meet the bin (the bin
     // may stand on the pavement, a kerb higher than the road).

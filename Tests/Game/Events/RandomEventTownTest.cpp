@@ -134,7 +134,7 @@ TEST_F(RandomEventTownTest, RoadsideSpotsKeepOffTheCarriageway)
     const double K = GetDefault<UBinCollectionSettings>()->KerbEdgeFromRoadCentreCm;
     AWasteBin* Bin = nullptr;
     for (const TWeakObjectPtr<AWasteBin>& Weak : UWasteAreaSubsystem::Get(World)->GetBins())
-        if (!Bin && Weak.IsValid() && Weak->BinType == EWasteBinType::Wheelie)
+        if (!Bin && Weak.IsValid() && Weak->BinType == EWasteBinType::Wheelie && Weak->PropertyKind == EBinPropertyKind::House)
             Bin = Weak.Get();
     ASSERT_NE(Bin, nullptr);
     FVector RoadPoint;

@@ -168,11 +168,17 @@ TEST_F(VehicleConditionPlayTest, AHouseHitAt60IsAMajorBuildingFine)
 
 TEST_F(VehicleConditionPlayTest, EveryKindOfTheTownsBinsIsFinedAsStreetFurniture)
 {
-    // Each class of bin the town places, and one collectible that is no bin.
+    // Each class of bin the town places, each kind of waste bin it places, and one collectible that is no bin.
     TMap<FString, EPropertyFineCategory> Seen;
     for (TActorIterator<ACollectibleItem> It(Play.World()); It; ++It)
-        Seen.Add(It->GetClass()->GetName(), Van->Damage->ClassifyFineTarget(*It, It->Mesh));
-    for (const TCHAR* Bin : {TEXT("WasteBin"), TEXT("CommercialWheelieBin"), TEXT("FreeStandingBin"), TEXT("GoldenCommercialWheelieBin")})
+    {
+        FString Kind = It->GetClass()->GetName();
+        if (const AWasteBin* Waste = Cast<AWasteBin>(*It)) Kind = UEnum::GetValueAsString(Waste->BinType);
+        Seen.Add(Kind, Van->Damage->ClassifyFineTarget(*It, It->Mesh));
+    }
+    for (const TCHAR* Bin : {TEXT("EWasteBinType::Wheelie"), TEXT("EWasteBinType::Recycling"),
+                             TEXT("EWasteBinType::CommercialWheelie"), TEXT("EWasteBinType::FreeStanding"),
+                             TEXT("GoldenCommercialWheelieBin")})
     {
         SCOPED_TRACE(FString(Bin).Std());
         const EPropertyFineCategory* Category = Seen.Find(FString(Bin));
@@ -184,8 +190,8 @@ TEST_F(VehicleConditionPlayTest, EveryKindOfTheTownsBinsIsFinedAsStreetFurniture
 
     // A commercial bin knocked at 20 km/h costs the street-furniture fine.
     ACollectibleItem* Bin = nullptr;
-    for (TActorIterator<ACollectibleItem> It(Play.World()); It && !Bin; ++It)
-        if (It->GetClass()->GetName() == TEXT("CommercialWheelieBin")) Bin = *It;
+    for (TActorIterator<AWasteBin> It(Play.World()); It && !Bin; ++It)
+        if (It->BinType == EWasteBinType::CommercialWheelie) Bin = *It;
     ASSERT_NE(Bin, nullptr);
     SetFunds(100.f);
     Van->Damage->AddVelocitySample(FVector(20.0 / 0.036, 0.0, 0.0));

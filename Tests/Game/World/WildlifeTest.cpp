@@ -107,6 +107,9 @@ TEST(Wildlife, FoxKnocksTheBinAndRuns)
     Play.OpenBuiltLevel([&](UWorld& World) { Bin = World.SpawnActor<AWasteBin>(FVector(0, 0, 0), FRotator::ZeroRotator); });
     ASSERT_NE(Bin, nullptr);
     Bin->CurrentFillKg = Bin->MaxCapacityKg * 0.5f;
+    // No refill in the seconds the fox takes: only the knock changes the fill.
+    Bin->bUseProjectRefillDefaults = false;
+    Bin->RefillPercentPerEvent = 0.f;
     AFoxActor* Fox = Play.Spawn<AFoxActor>(FVector(1200, 0, 0), FRotator(0, 180, 0));
     Fox->TargetBin = Bin;
     EXPECT_EQ(Fox->ShapeParts.Num(), 13);

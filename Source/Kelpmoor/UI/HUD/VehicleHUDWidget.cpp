@@ -5,6 +5,7 @@
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Render/Texture2D.h"
+#include "Engine/Render/ViewportState.h"
 #include "Engine/UI/CanvasPanel.h"
 #include "Engine/UI/CanvasPanelSlot.h"
 #include "Engine/UI/HorizontalBox.h"
@@ -120,6 +121,8 @@ void UVehicleHUDWidget::NativeConstruct()
 {
     Super::NativeConstruct();
     ApplyTextFonts();
+    // The window asks where the HUD stands in every frame it draws world labels, so they keep clear of it.
+    FViewportState::Get().RefreshWorldTextKeepOut = &PublishWorldTextKeepOut;
     for (URadialSlider* Dial : {SpeedBar, RPMBar, FuelBar, TirednessBar})
         if (Dial) Dial->SetVisibility(ESlateVisibility::HitTestInvisible);
     if (CreditsValueText)
@@ -622,12 +625,6 @@ void UVehicleHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTim
         CreditsValueText->SetColorAndOpacity(FSlateColor(CreditsBaseColor + (CreditsFlashColor - CreditsBaseColor) * T));
     }
     FitContainerBarBox(MyGeometry);
-    KeepOutTimer += InDeltaTime;
-    if (KeepOutTimer >= KeepOutInterval)
-    {
-        KeepOutTimer = 0.f;
-        PublishWorldTextKeepOut(GetWorld());
-    }
     RefreshTimer += InDeltaTime;
     if (RefreshTimer < RefreshInterval) return;
     RefreshTimer = 0.f;

@@ -92,9 +92,6 @@ public:
     float RefreshInterval = 0.05f;
     // Seconds since the last refresh of the readouts.
     float RefreshTimer = 0.f;
-    // Where the HUD stands is told to the window this often, so that world labels keep clear of it.
-    static constexpr float KeepOutInterval = 0.1f;
-    float KeepOutTimer = KeepOutInterval;
 
     // Credits and fuel
     FHUDPulse CreditsPulse;

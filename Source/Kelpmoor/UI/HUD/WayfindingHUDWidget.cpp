@@ -18,6 +18,8 @@
 #include "Engine/UI/SlateBrush.h"
 #include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/VerticalBoxSlot.h"
+#include "Engine/UI/WrapBox.h"
+#include "Engine/UI/WrapBoxSlot.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/UI/HUD/MinimapHUDWidget.h"
@@ -55,6 +57,12 @@ KP_END_CLASS()
 namespace
 {
 constexpr float DialSize = 104.f;
+// The accent bar's width on the card's outer edge.
+constexpr float AccentWidthUnits = 5.f;
+// The arrow's images against the dial, their largest breath (near the target) and how far they nudge.
+constexpr float ArrowImageScale = 1.15f;
+constexpr float NearPulseMaxScale = 1.07f;
+constexpr float ArrowNudgeMax = 2.5f;
 constexpr float NearCm = 5000.f;
 constexpr float WayfindingFrameStep = 5.625f;
 // Markers stand this high over their target, cm, and this far in from the screen's edge at the least.
@@ -259,7 +267,7 @@ void UWayfindingHUDWidget::NativeOnInitialized()
     AccentBar = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("AccentBar")));
     AccentBar->SetPadding(FMargin(0.f));
     auto* AccentWidth = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
-    AccentWidth->SetWidthOverride(5.f);
+    AccentWidth->SetWidthOverride(AccentWidthUnits);
     AccentBar->SetContent(AccentWidth);
     UHorizontalBoxSlot* AccentSlot = Row->AddChildToHorizontalBox(AccentBar);
     AccentSlot->SetVerticalAlignment(VAlign_Fill);
@@ -272,7 +280,14 @@ void UWayfindingHUDWidget::NativeOnInitialized()
     Dial->SetContent(ArrowCanvas);
     UHorizontalBoxSlot* DialSlot = Row->AddChildToHorizontalBox(Dial);
     DialSlot->SetVerticalAlignment(VAlign_Center);
-    DialSlot->SetPadding(FMargin(6.f, 6.f, 2.f, 6.f));
+    // The arrow's images are larger than the dial and breathe larger still (most near the target), turned up
+    // to half a sheet cell and nudged along the way they point: the dial keeps that much room inside the
+    // card on its outer sides.
+    const float HalfCell = FMath::DegreesToRadians(WayfindingFrameStep * 0.5f);
+    const float Turned = std::cos(HalfCell) + std::sin(HalfCell);
+    const float ArrowRoom = DialSize * (ArrowImageScale * NearPulseMaxScale * Turned - 1.f) * 0.5f + ArrowNudgeMax;
+    DialSlot->SetPadding(FMargin(FMath::Max(6.f, ArrowRoom - AccentWidthUnits), FMath::Max(6.f, ArrowRoom), 2.f,
+                                 FMath::Max(6.f, ArrowRoom)));
 
     auto* TextWidth = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
     TextWidth->SetWidthOverride(208.f);
@@ -310,16 +325,22 @@ void UWayfindingHUDWidget::NativeOnInitialized()
     ArrowCost = MakeArrowText(11, FLinearColor(0.55f, 0.95f, 0.6f, 1.f), true, true);
     ArrowCost->SetVisibility(ESlateVisibility::Collapsed);
     Column->AddChildToVerticalBox(ArrowCost)->SetPadding(FMargin(0.f, 3.f, 0.f, 0.f));
-    auto* DistanceRow = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
+    // The distance and "NEARLY THERE" share a line when both fit the column; a wide distance puts the note
+    // on the line under it rather than cutting either short.
+    auto* DistanceRow = WidgetTree->ConstructWidget<UWrapBox>(UWrapBox::StaticClass());
+    DistanceRow->SetWrapSize(TextColumnWidth);
+    DistanceRow->SetExplicitWrapSize(true);
+    // The gap between them only where they share the line.
+    DistanceRow->SetInnerSlotPadding(FVector2D(10.0, 0.0));
     Column->AddChildToVerticalBox(DistanceRow)->SetPadding(FMargin(0.f, 3.f, 0.f, 0.f));
     ArrowDistance = MakeArrowText(22, FLinearColor(1.f, 1.f, 1.f, 1.f), true, false);
-    DistanceRow->AddChildToHorizontalBox(ArrowDistance)->SetVerticalAlignment(VAlign_Center);
+    DistanceRow->AddChildToWrapBox(ArrowDistance)->SetVerticalAlignment(VAlign_Center);
     ArrowNear = MakeArrowText(11, FLinearColor(1.f, 1.f, 1.f, 1.f), true, false);
     ArrowNear->SetText(LOCTEXT("NearlyThere", "NEARLY THERE"));
     ArrowNear->SetVisibility(ESlateVisibility::Collapsed);
-    UHorizontalBoxSlot* NearSlot = DistanceRow->AddChildToHorizontalBox(ArrowNear);
+    UWrapBoxSlot* NearSlot = DistanceRow->AddChildToWrapBox(ArrowNear);
     NearSlot->SetVerticalAlignment(VAlign_Center);
-    NearSlot->SetPadding(FMargin(10.f, 2.f, 0.f, 0.f));
+    NearSlot->SetPadding(FMargin(0.f, 2.f, 0.f, 0.f));
 
     BuildArrowWidgets(ArrowCanvas);
 
@@ -357,8 +378,8 @@ void UWayfindingHUDWidget::BuildArrowWidgets(UCanvasPanel* Canvas)
     {
         if (Plate) MakeArrowImage(Plate, 1.f);
         if (Ring) DialRing = MakeArrowImage(Ring, 1.f);
-        ArrowBase = MakeArrowImage(ArrowBaseTexture, 1.15f);
-        if (ArrowGlossTexture) ArrowGloss = MakeArrowImage(ArrowGlossTexture, 1.15f);
+        ArrowBase = MakeArrowImage(ArrowBaseTexture, ArrowImageScale);
+        if (ArrowGlossTexture) ArrowGloss = MakeArrowImage(ArrowGlossTexture, ArrowImageScale);
         SetArrowFrame(0);
         return;
     }
@@ -696,11 +717,11 @@ void UWayfindingHUDWidget::UpdateObjective(const FWayfindingTarget& Target, cons
         SetArrowFrame(GetArrowFrameForAngle(ArrowAngle, Rest));
         const float C = float(FMath::DegreesToRadians(double(ArrowAngle)));
         const float E = bNear ? std::sin(13.823009f * AnimTime) : std::sin(5.6548667f * AnimTime);
-        const float Scale = bNear ? 1.035f + 0.035f * E : 1.0175f + 0.0175f * E;
+        const float Scale = bNear ? 1.f + (NearPulseMaxScale - 1.f) * 0.5f * (1.f + E) : 1.0175f + 0.0175f * E;
         FVector2D Along(std::sin(C), -0.81915206f * std::cos(C));
         const double Length2 = Along.SizeSquared();
         Along = Length2 < 1e-8 ? FVector2D(0.0, 0.0) : Along / std::sqrt(Length2);
-        const FWidgetTransform Transform(Along * double((E + 1.f) * 1.25f), FVector2D(Scale, Scale), FVector2D(0.0, 0.0), Rest);
+        const FWidgetTransform Transform(Along * double((E + 1.f) * 0.5f * ArrowNudgeMax), FVector2D(Scale, Scale), FVector2D(0.0, 0.0), Rest);
         for (UImage* Image : {ArrowBase, ArrowGloss})
             if (Image) Image->SetRenderTransform(Transform);
         if (DialRing) DialRing->SetRenderOpacity(bNear ? 0.875f + 0.125f * E : 0.85f);
