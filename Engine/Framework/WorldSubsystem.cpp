@@ -16,5 +16,6 @@ bool UWorldSubsystem::DoesSupportWorldType(const EWorldType::Type WorldType) con
 
 UWorld* UWorldSubsystem::GetWorld() const
 {
-    return Cast<UWorld>(GetOuter());
+    if (!CachedWorld) CachedWorld = Cast<UWorld>(GetOuter());
+    return CachedWorld;
 }

@@ -20,4 +20,8 @@ public:
 
 protected:
     virtual bool DoesSupportWorldType(const EWorldType::Type WorldType) const;
+
+private:
+    // A world subsystem lives and dies with the world it was made in: asked every frame by its tick.
+    mutable UWorld* CachedWorld = nullptr;
 };

@@ -160,13 +160,6 @@ UStruct::~UStruct()
     for (FProperty* P : OwnProperties) delete P;
 }
 
-bool UStruct::IsChildOf(const UStruct* Other) const
-{
-    if (!Other) return false;
-    const int32 Depth = Other->Lineage.Num();
-    return Depth > 0 && Depth <= Lineage.Num() && Lineage[Depth - 1] == Other;
-}
-
 void UStruct::AddOwnProperty(FName InName, EPropertyKind InKind, const FPropType* InType, FProperty::FAccessFn InAccess)
 {
     FProperty* P = new FProperty();

@@ -153,7 +153,13 @@ public:
     FString GetName() const { return Name; }
     FName GetFName() const { return FName(Name); }
     const UStruct* GetSuperStruct() const { return Super; }
-    bool IsChildOf(const UStruct* Other) const;
+    // Constant time: a child's line of descent holds its ancestor at the ancestor's own depth.
+    bool IsChildOf(const UStruct* Other) const
+    {
+        if (!Other) return false;
+        const int32 Depth = Other->Lineage.Num();
+        return Depth > 0 && Depth <= Lineage.Num() && Lineage[Depth - 1] == Other;
+    }
     // Every field, the parent's first.
     const TArray<const FProperty*>& GetProperties() const;
     const FProperty* FindPropertyByName(FName PropertyName) const;

@@ -538,6 +538,7 @@ void FPhysicsScene::RebuildPrimitive(UPrimitiveComponent* Component)
         if (Body->bDynamic)
         {
             Dynamics.addRigidBody(Body->Rigid.get());
+            KpPhysicsPrivate::NoteWake();
             Impl->DynamicBodies.Add(Body);
             const btVector3 G = Dynamics.getGravity();
             Body->Rigid->setGravity(C->IsGravityEnabled() ? G : btVector3(0, 0, 0));
@@ -680,7 +681,7 @@ void FPhysicsScene::OnPrimitiveMoved(UPrimitiveComponent* Component)
         }
         Rigid->setInterpolationLinearVelocity(Rigid->getLinearVelocity());
         Rigid->setInterpolationAngularVelocity(Rigid->getAngularVelocity());
-        Rigid->activate(true);
+        KpPhysicsPrivate::Wake(Rigid);
     }
     Component->bResetVelocityOnMove = false;
     Impl->Dynamics->updateSingleAabb(Rigid);
@@ -906,7 +907,7 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
             if (!F.IsZero() || !T.IsZero())
             {
                 if (S == 0) Forced.Add(Body);
-                Rigid->activate(true);
+                KpPhysicsPrivate::Wake(Rigid);
                 Rigid->applyCentralForce(ToBtDir(F * KpCmToM));
                 Rigid->applyTorque(ToBtDir(T * (KpCmToM * KpCmToM)));
             }
@@ -922,6 +923,7 @@ void FPhysicsScene::Simulate(float DeltaSeconds)
             break;
         }
         Dynamics.stepSimulation(btScalar(Step), 0, btScalar(Step));
+        Impl->Dynamics->ForgetRest();
 
         // Contacts of bodies that report hits, one record per body pair and part pair for the frame.
         const int32 NumManifolds = Impl->Dispatcher->getNumManifolds();
@@ -1132,8 +1134,8 @@ bool CreateJoint(FPhysicsScene::FImpl& Impl, UPhysicsConstraintComponent* Con)
     Handle->BodyB = RB;
     Handle->Joint = std::move(Joint);
     Impl.Dynamics->addConstraint(Handle->Joint.get(), Con->bDisableCollision);
-    RA->activate(true);
-    if (RB) RB->activate(true);
+    KpPhysicsPrivate::Wake(RA);
+    if (RB) KpPhysicsPrivate::Wake(RB);
     Con->SetConstraintHandle(Handle);
     return true;
 }

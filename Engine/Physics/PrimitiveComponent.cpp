@@ -305,7 +305,7 @@ void UPrimitiveComponent::SetEnableGravity(bool bGravityEnabled)
     if (btRigidBody* R = DynamicRigid(this))
     {
         if (!bGravityEnabled) R->setGravity(btVector3(0, 0, 0));
-        R->activate(true);
+        KpPhysicsPrivate::Wake(R);
     }
 }
 
@@ -314,7 +314,7 @@ void UPrimitiveComponent::AddForce(FVector Force, FName, bool bAccelChange)
     if (!DynamicRigid(this)) return;
     UPrimitiveComponent* Root = Body->Root;
     Root->PendingForce += bAccelChange ? Force * double(Body->Mass) : Force;
-    Body->Rigid->activate(true);
+    KpPhysicsPrivate::Wake(Body->Rigid.get());
 }
 
 void UPrimitiveComponent::AddForceAtLocation(FVector Force, FVector Location, FName)
@@ -324,7 +324,7 @@ void UPrimitiveComponent::AddForceAtLocation(FVector Force, FVector Location, FN
     Root->PendingForce += Force;
     // Torque about the centre of mass, in kg cm^2/s^2.
     Root->PendingTorque += (Location - FromBtPos(Body->Rigid->getCenterOfMassPosition())) ^ Force;
-    Body->Rigid->activate(true);
+    KpPhysicsPrivate::Wake(Body->Rigid.get());
 }
 
 void UPrimitiveComponent::AddTorqueInRadians(FVector Torque, FName, bool bAccelChange)
@@ -339,7 +339,7 @@ void UPrimitiveComponent::AddTorqueInRadians(FVector Torque, FName, bool bAccelC
         Torque = FromBtDir(T) * (KpMToCm * KpMToCm);
     }
     Body->Root->PendingTorque += Torque;
-    R->activate(true);
+    KpPhysicsPrivate::Wake(R);
 }
 
 void UPrimitiveComponent::AddTorqueInDegrees(FVector Torque, FName BoneName, bool bAccelChange)
@@ -352,7 +352,7 @@ void UPrimitiveComponent::AddImpulse(FVector Impulse, FName, bool bVelChange)
     btRigidBody* R = DynamicRigid(this);
     if (!R) return;
     if (bVelChange) Impulse *= double(Body->Mass);
-    R->activate(true);
+    KpPhysicsPrivate::Wake(R);
     R->applyCentralImpulse(ToBtDir(Impulse * KpCmToM));
 }
 
@@ -360,7 +360,7 @@ void UPrimitiveComponent::AddImpulseAtLocation(FVector Impulse, FVector Location
 {
     btRigidBody* R = DynamicRigid(this);
     if (!R) return;
-    R->activate(true);
+    KpPhysicsPrivate::Wake(R);
     R->applyImpulse(ToBtDir(Impulse * KpCmToM), ToBtPos(Location) - R->getCenterOfMassPosition());
 }
 
@@ -368,7 +368,7 @@ void UPrimitiveComponent::AddAngularImpulseInRadians(FVector Impulse, FName, boo
 {
     btRigidBody* R = DynamicRigid(this);
     if (!R) return;
-    R->activate(true);
+    KpPhysicsPrivate::Wake(R);
     if (bVelChange)
         R->setAngularVelocity(R->getAngularVelocity() + ToBtDir(Impulse));
     else
@@ -392,7 +392,7 @@ void UPrimitiveComponent::SetPhysicsLinearVelocity(FVector NewVel, bool bAddToCu
     if (!R) return;
     const btVector3 V = ToBtPos(NewVel);
     R->setLinearVelocity(bAddToCurrent ? R->getLinearVelocity() + V : V);
-    R->activate(true);
+    KpPhysicsPrivate::Wake(R);
 }
 
 FVector UPrimitiveComponent::GetPhysicsLinearVelocityAtPoint(FVector Point, FName) const
@@ -418,7 +418,7 @@ void UPrimitiveComponent::SetPhysicsAngularVelocityInRadians(FVector NewAngVel, 
     if (!R) return;
     const btVector3 W = ToBtDir(NewAngVel);
     R->setAngularVelocity(bAddToCurrent ? R->getAngularVelocity() + W : W);
-    R->activate(true);
+    KpPhysicsPrivate::Wake(R);
 }
 
 void UPrimitiveComponent::SetPhysicsAngularVelocityInDegrees(FVector NewAngVel, bool bAddToCurrent, FName BoneName)
@@ -440,7 +440,7 @@ void UPrimitiveComponent::PutRigidBodyToSleep(FName)
 
 void UPrimitiveComponent::WakeRigidBody(FName)
 {
-    if (btRigidBody* R = DynamicRigid(this)) R->activate(true);
+    if (btRigidBody* R = DynamicRigid(this)) KpPhysicsPrivate::Wake(R);
 }
 
 bool UPrimitiveComponent::RigidBodyIsAwake(FName) const

@@ -94,6 +94,16 @@ struct FPhysicsConstraint
 
 namespace KpPhysicsPrivate
 {
+// Counts the wake-ups the engine hands its bodies (a wake, a push, a new body, a joint): between steps
+// nothing else wakes a sleeping body, so a world found at rest stays at rest until this moves on.
+inline uint64 GWakeEpoch = 0;
+inline void NoteWake() { ++GWakeEpoch; }
+inline void Wake(btRigidBody* Body)
+{
+    Body->activate(true);
+    NoteWake();
+}
+
 // Bullet's world, minus the per-step integration of sleeping bodies: Bullet damps and predicts every
 // non-static body each step, awake or not, though a sleeping body has no velocity and nothing reads its
 // prediction. A town full of resting bins would otherwise cost a pass over all of them every step.
@@ -106,15 +116,30 @@ public:
     bool IsAtRest() const
     {
         if (getNumConstraints() > 0 || m_actions.size() > 0) return false;
+        // Found at rest before, and nobody woken since: the bodies are not asked again (asking hundreds of
+        // sleeping bins each step costs a memory read apiece).
+        if (bKnownAtRest && RestEpoch == GWakeEpoch) return true;
         // Only bodies that can move are asked: the town's fixed bodies never wake.
         for (int I = 0; I < m_nonStaticRigidBodies.size(); ++I)
-            if (!m_nonStaticRigidBodies[I]->isStaticObject() && m_nonStaticRigidBodies[I]->isActive()) return false;
+            if (!m_nonStaticRigidBodies[I]->isStaticObject() && m_nonStaticRigidBodies[I]->isActive())
+            {
+                bKnownAtRest = false;
+                return false;
+            }
+        bKnownAtRest = true;
+        RestEpoch = GWakeEpoch;
         return true;
     }
+    // A full step may wake or put to sleep anything: the next question asks the bodies.
+    void ForgetRest() { bKnownAtRest = false; }
     // All a step does in a world at rest: no bounds change (only awake objects' are refreshed), but the
     // broadphase goes on balancing its trees and settling its pairs, so queries between steps see the
     // same trees as after a full step.
     void StepAtRest() { computeOverlappingPairs(); }
+
+private:
+    mutable bool bKnownAtRest = false;
+    mutable uint64 RestEpoch = 0;
 
 protected:
     void predictUnconstraintMotion(btScalar TimeStep) override
