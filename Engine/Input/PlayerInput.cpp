@@ -63,6 +63,7 @@ bool UPlayerInput::InputAxis(const FKey& Key, float Delta, float DeltaTime, int3
 void UPlayerInput::BeginFrameKeys(float RealDeltaTime)
 {
     bAnyKeyActiveThisFrame = false;
+    bAnyKeyEventThisFrame = false;
     for (auto& Pair : KeyStates)
     {
         FKeyState& S = Pair.Value;
@@ -88,7 +89,7 @@ void UPlayerInput::BeginFrameKeys(float RealDeltaTime)
         else if (S.bDown) S.TimeDown += RealDeltaTime;
         if (S.FrameValue != 0.f || S.bDown) bAnyKeyActiveThisFrame = true;
         for (uint8 Events : S.FrameEvents)
-            if (Events) bAnyKeyActiveThisFrame = true;
+            if (Events) bAnyKeyActiveThisFrame = bAnyKeyEventThisFrame = true;
     }
 }
 
@@ -256,7 +257,8 @@ void UPlayerInput::DispatchKeyBindings(const TArray<UInputComponent*>& InputStac
     {
         if (!IsValid(Component)) continue;
         TArray<FKey> ConsumedHere;
-        const int32 Count = Component->KeyBindings.Num();
+        // A frame without key events fires no binding: only the component's actions are asked.
+        const int32 Count = bAnyKeyEventThisFrame ? Component->KeyBindings.Num() : 0;
         for (int32 i = 0; i < Count && i < Component->KeyBindings.Num(); ++i)
         {
             const FInputKeyBinding& Binding = Component->KeyBindings[i];
@@ -277,7 +279,8 @@ void UPlayerInput::DispatchKeyBindings(const TArray<UInputComponent*>& InputStac
         if (UEnhancedInputComponent* Enhanced = Cast<UEnhancedInputComponent>(Component))
         {
             Enhanced->SetOwningPlayerInput(this);
-            Enhanced->DispatchActionEvents(*this, bGamePaused, Consumed);
+            // Every action at rest (the evaluation settled): no action event can fire.
+            if (!bSettledIdle) Enhanced->DispatchActionEvents(*this, bGamePaused, Consumed);
         }
         for (const FKey& Key : ConsumedHere) Consumed.Add(Key);
         if (IsValid(Component) && Component->bBlockInput) break;

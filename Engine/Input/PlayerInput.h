@@ -84,6 +84,8 @@ private:
     bool bPausedFrame = false;
     // No key held, moved or pressed this frame (set as the frame's keys are taken in).
     bool bAnyKeyActiveThisFrame = true;
+    // Some key had a press, release, repeat or axis event in this frame: key bindings fire on nothing else.
+    bool bAnyKeyEventThisFrame = true;
     // The last evaluation had no input and left every action at rest, with the pause as recorded.
     bool bSettledIdle = false;
     bool bSettledIdlePaused = false;
