@@ -18,6 +18,7 @@ class UAudioComponent;
 class UBoxComponent;
 class UMaterialInterface;
 class UPointLightComponent;
+class UPrimitiveComponent;
 class USceneComponent;
 class USoundBase;
 class USpotLightComponent;
@@ -42,6 +43,12 @@ struct FCarObstacle
     // second (a pile shrinking as it is collected is measured again then).
     FTransform MeasuredAt = FTransform::Identity;
     double MeasuredTime = -1.0;
+    // What BoxFrame and LocalBox were worked out from (a car's or pawn's or item's box): the same component
+    // at the same place with the same local box gives the same box, kept from one gather to the next.
+    const UPrimitiveComponent* BoxComponent = nullptr;
+    FTransform BoxComponentAt = FTransform::Identity;
+    FTransform BoxRootAt = FTransform::Identity;
+    FBox BoxLocalBounds = FBox(ForceInit);
 };
 
 // What the path scan and the give-way pass found this tick.
@@ -207,6 +214,11 @@ public:
     FVector RouteDirectionAt(float D) const;
     FVector RouteRightAt(float D) const;
     FVector RouteOffsetPointAt(float D, float S) const;
+    // The same for distances taken in increasing order: Cursor (-1 to begin) carries the search on from one
+    // to the next instead of starting again.
+    FVector RoutePointAlong(float D, int32& Cursor) const;
+    FVector RouteDirectionAlong(float D, int32& Cursor) const;
+    FVector RouteOffsetPointAlong(float D, float S, int32& Cursor) const;
     void AppendRoutePoint(const FVector& P);
     bool StartRoute();
     void ExtendRoute();
