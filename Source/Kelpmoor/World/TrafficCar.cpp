@@ -493,9 +493,17 @@ bool ATrafficCar::MoveAlongRoute(const FVector& P, const FVector& F, float Delta
         Front += float(std::tan(FMath::DegreesToRadians(double(GroundPitch))) * H);
         Rear -= float(std::tan(FMath::DegreesToRadians(double(GroundPitch))) * H);
     }
+    else if (UTrafficSpawnSubsystem* Spawner = UTrafficSpawnSubsystem::Get(this);
+             bFarFromEveryone && bGroundInitialised && LateralOffsetCm == 0.f && Spawner &&
+             RouteGroundAt(*Spawner, RouteDistanceCm + H, Front) && RouteGroundAt(*Spawner, RouteDistanceCm - H, Rear))
+    {
+        // A far car in its lane stands on the road's kept height under its front and rear.
+        NextGroundTraceTime = Now + FarGroundIntervalSeconds;
+    }
     else
     {
         NextGroundTraceTime = Now + FarGroundIntervalSeconds;
+        Front = Rear = float(P.Z);
         static FCollisionQueryParams Kept(FName("TrafficCarGround"), false);
         const FCollisionQueryParams& Params = TrafficQuery(Kept, this);
         const FCollisionObjectQueryParams Static(ECC_WorldStatic);
@@ -560,6 +568,23 @@ bool ATrafficCar::MoveAlongRoute(const FVector& P, const FVector& F, float Delta
     GroundPitch = NewPitch;
     SweepBlockedSeconds = 0.f;
     SetActorLocationAndRotation(NewLocation, NewRotation);
+    return true;
+}
+
+bool ATrafficCar::RouteGroundAt(UTrafficSpawnSubsystem& Spawner, float D, float& OutZ) const
+{
+    const int32 Count = RoutePoints.Num();
+    if (Count < 2 || RouteDistances.Num() != Count) return false;
+    if (D <= 0.f) return Spawner.FindRouteGround(RoutePoints[0], OutZ);
+    if (D >= RouteDistances.Last()) return Spawner.FindRouteGround(RoutePoints.Last(), OutZ);
+    const float* First = RouteDistances.GetData();
+    const int32 I = FMath::Clamp(int32(std::upper_bound(First, First + Count, D) - First), 1, Count - 1);
+    float A = 0.f;
+    float B = 0.f;
+    if (!Spawner.FindRouteGround(RoutePoints[I - 1], A) || !Spawner.FindRouteGround(RoutePoints[I], B)) return false;
+    const float Span = RouteDistances[I] - RouteDistances[I - 1];
+    const float T = Span > 1e-4f ? (D - RouteDistances[I - 1]) / Span : 0.f;
+    OutZ = A + (B - A) * T;
     return true;
 }
 
@@ -1107,6 +1132,21 @@ FTrafficPathResult ATrafficCar::EvaluateObstacles()
     Own.Reset();
     if (FrontSamples.IsEmpty() || RoutePoints.Num() < 2) SampleFront(Own);
     const TArray<FVector>& Mine = Own.IsEmpty() ? FrontSamples : Own;
+    // The horizontal extents of the samples: two cars whose extents lie further apart than the crossing
+    // reach cannot cross (a centimetre more, for the rounding of the squares).
+    auto Extent = [](const TArray<FVector>& Samples, FVector& OutMin, FVector& OutMax) {
+        OutMin = FVector(3.4e38, 3.4e38, 0.0);
+        OutMax = FVector(-3.4e38, -3.4e38, 0.0);
+        for (const FVector& S : Samples)
+        {
+            OutMin.X = FMath::Min(OutMin.X, S.X);
+            OutMin.Y = FMath::Min(OutMin.Y, S.Y);
+            OutMax.X = FMath::Max(OutMax.X, S.X);
+            OutMax.Y = FMath::Max(OutMax.Y, S.Y);
+        }
+    };
+    FVector MineMin, MineMax;
+    Extent(Mine, MineMin, MineMax);
     for (const FCarObstacle& Record : Obstacles)
     {
         ATrafficCar* Other = Record.ObstacleCar.Get();
@@ -1116,6 +1156,12 @@ FTrafficPathResult ATrafficCar::EvaluateObstacles()
         // Its samples as its last tick left them (its route and place change only in its own tick).
         if (Other->FrontSamples.IsEmpty()) Other->SampleFront(Other->FrontSamples);
         const TArray<FVector>& Theirs = Other->FrontSamples;
+        FVector TheirMin, TheirMax;
+        Extent(Theirs, TheirMin, TheirMax);
+        const double Apart = R + 1.0;
+        if (TheirMin.X > MineMax.X + Apart || TheirMax.X < MineMin.X - Apart || TheirMin.Y > MineMax.Y + Apart ||
+            TheirMax.Y < MineMin.Y - Apart)
+            continue;
         int32 Ti = -1;
         int32 Ui = -1;
         for (int32 I = 0; I < Mine.Num() && Ti < 0; ++I)

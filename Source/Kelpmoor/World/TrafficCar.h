@@ -24,6 +24,7 @@ class USoundBase;
 class USpotLightComponent;
 class UStaticMesh;
 class UStaticMeshComponent;
+class UTrafficSpawnSubsystem;
 class UVehicleWheelAnimationComponent;
 class ATrafficCar;
 
@@ -258,6 +259,9 @@ public:
     void UpdateLightsAndHorn(float DeltaSeconds, bool bHornReason, float PathFactor);
     bool IsFlashOn() const { return FlashTimer >= 0.f && (FlashTimer < 0.18f || (FlashTimer >= 0.34f && FlashTimer < 0.52f)); }
 
+    // The kept ground height under the route at distance D, between the points either side; false where a
+    // point's ground is not kept (the car traces for itself then).
+    bool RouteGroundAt(UTrafficSpawnSubsystem& Spawner, float D, float& OutZ) const;
     // Moves the car to P facing F on the ground; false when the sweep blocked the move.
     bool MoveAlongRoute(const FVector& P, const FVector& F, float DeltaSeconds);
 

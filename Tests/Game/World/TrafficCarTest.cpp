@@ -178,6 +178,31 @@ TEST(TrafficCarRoute, SamplingAndTrimKeepThePosition)
     EXPECT_TRUE(Car->RoutePointAt(Car->RouteDistanceCm).Equals(Before, 1e-3));
 }
 
+// Sampling forward from the last sample finds what a fresh search finds, on uneven spacing, at the ends,
+// standing still and stepping back.
+TEST(TrafficCarRoute, ForwardSamplingMatchesTheSearch)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    ATrafficCar* Car = Play.Spawn<ATrafficCar>();
+    Car->SetActorTickEnabled(false);
+    for (const FVector& P : {FVector(0, 0, 0), FVector(40, 0, 0), FVector(300, 0, 10), FVector(310, 5, 10), FVector(700, 400, 20),
+                             FVector(700, 1500, 20), FVector(2000, 1500, 0)})
+        Car->AppendRoutePoint(P);
+    ASSERT_EQ(Car->RoutePoints.Num(), 7);
+    const float End = Car->RouteDistances.Last();
+    const float Steps[] = {-50.f, 0.f, 0.f, 20.f, 40.f, 40.f, 41.f, 305.f, 800.f, 800.f, End - 1.f, End, End + 5.f, 1e6f, 30.f, 300.f, 1200.f, 5.f};
+    int32 Cursor = -1;
+    int32 OffsetCursor = -1;
+    int32 DirectionCursor = -1;
+    for (float D : Steps)
+    {
+        EXPECT_EQ(Car->RoutePointAlong(D, Cursor), Car->RoutePointAt(D)) << D;
+        EXPECT_EQ(Car->RouteOffsetPointAlong(D, 120.f, OffsetCursor), Car->RouteOffsetPointAt(D, 120.f)) << D;
+        EXPECT_EQ(Car->RouteDirectionAlong(D, DirectionCursor), Car->RouteDirectionAt(D)) << D;
+    }
+}
+
 // The planner and the lane choice on the test level: a loop with a dead-end stem.
 TEST(TrafficCarRoute, PlansAvoidDeadEndsAndTheStemTurnsRound)
 {
@@ -843,6 +868,91 @@ TEST(TrafficCarObstacles, GatheringKeepsConesAndBlockersAndDropsLitter)
     const FTrafficPathResult Path = Car->EvaluateObstacles();
     EXPECT_TRUE(Path.bInPath);
     EXPECT_EQ(Path.InPathActor, Cone);
+}
+
+// An item's box is kept while it stands still and measured again once it moves, gathered again or not.
+TEST(TrafficCarObstacles, AMovedItemIsMeasuredAgain)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    ATrafficCar* Car = StraightCar(Play);
+    AKnockableProp* Cone = Play.Spawn<AKnockableProp>(FVector(900, 0, 40));
+    Cone->KnockOver(FVector(300, 0, 0), Cone->GetActorLocation());
+    Play.Step(1);
+    auto Centre = [&]() {
+        const FCarObstacle* Record =
+            Car->Obstacles.FindByPredicate([Cone](const FCarObstacle& R) { return R.ObstacleActor.Get() == Cone; });
+        return Record ? Record->BoxFrame.TransformPosition(Record->LocalBox.GetCenter()) : FVector(-1e9, 0, 0);
+    };
+    auto Gather = [&](bool bAgain) {
+        if (bAgain) Car->NextGatherTime = 0.0;
+        Car->GatherObstacles();
+    };
+    Gather(true);
+    const FVector First = Centre();
+    ASSERT_GT(First.X, 0.0) << "the knocked cone is gathered";
+    Gather(true);
+    EXPECT_EQ(Centre(), First) << "standing still, the same box";
+    for (bool bAgain : {false, true})
+    {
+        Cone->SetActorLocation(Cone->GetActorLocation() + FVector(0, 250, 0), false, nullptr, ETeleportType::TeleportPhysics);
+        const FVector Before = Centre();
+        Gather(bAgain);
+        EXPECT_NEAR(Centre().Y, Before.Y + 250.0, 1e-3) << (bAgain ? "gathered again" : "between gathers");
+    }
+}
+
+// A far car's ground: the kept height of static ground under its route, its own trace where the ground may move.
+TEST(TrafficCarDriving, FarCarsStandOnTheKeptRoadHeight)
+{
+    FPlayTest Play;
+    auto Slab = [](UWorld& World, const FVector& Centre, EComponentMobility::Type Mobility) {
+        AActor* Actor = World.SpawnActor<AActor>(Centre, FRotator::ZeroRotator);
+        UBoxComponent* Box = NewObject<UBoxComponent>(Actor);
+        Box->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
+        Box->SetMobility(Mobility);
+        Actor->SetRootComponent(Box);
+        Box->SetWorldLocation(Centre);
+        Box->SetBoxExtent(FVector(1500, 800, 50), false);
+        Box->RegisterComponent();
+        return Actor;
+    };
+    AActor* Deck = nullptr;
+    Play.OpenBuiltLevel([&](UWorld& World) {
+        Slab(World, FVector(1500, 0, -20), EComponentMobility::Static);
+        Deck = Slab(World, FVector(4500, 0, 30), EComponentMobility::Movable);
+    });
+    ATrafficCar* Car = StraightCar(Play, FVector(0, 0, 0), 6000.0);
+    UTrafficSpawnSubsystem* Spawner = UTrafficSpawnSubsystem::Get(Play.World());
+    ASSERT_NE(Spawner, nullptr);
+    ASSERT_NE(Deck, nullptr);
+    Play.Step(1);
+
+    float Z = 0.f;
+    const int32 Known = Spawner->GetRouteGroundCount();
+    ASSERT_TRUE(Spawner->FindRouteGround(FVector(1000, 0, 0), Z));
+    EXPECT_NEAR(Z, 30.f, 1e-3f);
+    EXPECT_TRUE(Spawner->FindRouteGround(FVector(1000, 0, 0), Z));
+    EXPECT_EQ(Spawner->GetRouteGroundCount(), Known + 1) << "traced once";
+    EXPECT_FALSE(Spawner->FindRouteGround(FVector(4500, 0, 0), Z)) << "ground that may move is not kept";
+    EXPECT_FALSE(Spawner->FindRouteGround(FVector(1000, 5000, 0), Z)) << "nothing there";
+
+    // Far from everyone at its look at the ground: on the static slab the kept height, on the deck its own
+    // trace, which follows the deck when it rises.
+    auto LookAtGround = [&](float D) {
+        Car->bFarFromEveryone = true;
+        Car->bGroundInitialised = true;
+        Car->NextGroundTraceTime = 0.0;
+        Car->RouteDistanceCm = D;
+        Car->SetActorLocation(Car->RoutePointAt(D) + FVector(0, 0, Car->GroundHeight));
+        Car->MoveAlongRoute(Car->RoutePointAt(D), FVector(1, 0, 0), 1.f);
+        return Car->GroundHeight;
+    };
+    EXPECT_NEAR(LookAtGround(1200.f), 30.f, 1e-3f);
+    EXPECT_NEAR(Car->GroundPitch, 0.f, 1e-3f);
+    EXPECT_NEAR(LookAtGround(4500.f), 80.f, 1e-3f);
+    Deck->SetActorLocation(Deck->GetActorLocation() + FVector(0, 0, 60));
+    EXPECT_NEAR(LookAtGround(4600.f), 140.f, 1e-3f);
 }
 
 // Stopped by a pawn in its lane, a car honks and flashes; a cone in its lane it steers round without a honk.
