@@ -54,7 +54,9 @@ void UTrafficSpawnSubsystem::UnregisterCar(ATrafficCar* Car)
 bool UTrafficSpawnSubsystem::FindRouteGround(const FVector& RoutePoint, float& OutZ)
 {
     UWorld* World = GetWorld();
-    const URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(World);
+    // The world's road network, looked up once: it lives as long as this world's subsystems do.
+    if (!GroundRoads) GroundRoads = URoadNetworkSubsystem::Get(World);
+    const URoadNetworkSubsystem* Roads = GroundRoads;
     if (!World || !Roads) return false;
     if (RouteGroundRevision != Roads->BuildRevision)
     {

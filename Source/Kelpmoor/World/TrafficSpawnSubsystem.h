@@ -9,6 +9,7 @@
 #include "Engine/Object/ObjectPtrTypes.h"
 
 class ATrafficCar;
+class URoadNetworkSubsystem;
 class UWorld;
 
 class UTrafficSpawnSubsystem : public UWorldSubsystem
@@ -56,4 +57,5 @@ private:
     // Route point -> ground height, NaN where a car must trace for itself; for the network of RouteGroundRevision.
     TMap<FVector, float> RouteGround;
     int32 RouteGroundRevision = -1;
+    URoadNetworkSubsystem* GroundRoads = nullptr;
 };
