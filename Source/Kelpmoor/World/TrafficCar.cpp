@@ -343,6 +343,18 @@ void ATrafficCar::EndPlay(EEndPlayReason::Type EndPlayReason)
 
 // ---- Tick -------------------------------------------------------------------------------------------------
 
+URoadNetworkSubsystem* ATrafficCar::FindRoads() const
+{
+    if (!KnownRoads) KnownRoads = URoadNetworkSubsystem::Get(this);
+    return KnownRoads;
+}
+
+UTrafficSpawnSubsystem* ATrafficCar::FindSpawner() const
+{
+    if (!KnownSpawner) KnownSpawner = UTrafficSpawnSubsystem::Get(this);
+    return KnownSpawner;
+}
+
 float ATrafficCar::DesiredTickInterval() const
 {
     // Near a player or seen: every frame. Out of everyone's sight a car overtaking, waiting or giving way
@@ -369,7 +381,7 @@ void ATrafficCar::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
     const float Dt = DeltaSeconds;
-    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(this);
+    URoadNetworkSubsystem* Roads = FindRoads();
     if (!Roads) return;
     if (Roads->bDirty) Roads->BuildRoadNetwork();
     if (Roads->Pieces.IsEmpty()) return;
@@ -493,7 +505,7 @@ bool ATrafficCar::MoveAlongRoute(const FVector& P, const FVector& F, float Delta
         Front += float(std::tan(FMath::DegreesToRadians(double(GroundPitch))) * H);
         Rear -= float(std::tan(FMath::DegreesToRadians(double(GroundPitch))) * H);
     }
-    else if (UTrafficSpawnSubsystem* Spawner = UTrafficSpawnSubsystem::Get(this);
+    else if (UTrafficSpawnSubsystem* Spawner = FindSpawner();
              bFarFromEveryone && bGroundInitialised && LateralOffsetCm == 0.f && Spawner &&
              RouteGroundAt(*Spawner, RouteDistanceCm + H, Front) && RouteGroundAt(*Spawner, RouteDistanceCm - H, Rear))
     {
@@ -670,7 +682,7 @@ bool ATrafficCar::StartRoute()
     RouteDistances.Reset();
     PlannedLanes.Reset();
     RouteDistanceCm = 0.f;
-    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(this);
+    URoadNetworkSubsystem* Roads = FindRoads();
     if (!Roads) return false;
     FRoadLaneRef Found;
     if (!Roads->FindNearestLane(GetActorLocation(), GetActorForwardVector(), Found, 100000.f)) return false;
@@ -685,7 +697,7 @@ bool ATrafficCar::StartRoute()
 
 void ATrafficCar::ExtendRoute()
 {
-    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(this);
+    URoadNetworkSubsystem* Roads = FindRoads();
     if (!Roads || RoutePoints.IsEmpty()) return;
     const FVector D = RoutePoints.Num() < 2 ? GetActorForwardVector() : RoutePoints.Last() - RoutePoints[RoutePoints.Num() - 2];
     FRoadLaneRef Next;
@@ -946,7 +958,7 @@ void ATrafficCar::GatherObstacles()
             Record.BoxFrame = Before->BoxFrame;
             Record.LocalBox = Before->LocalBox;
         }
-        if (URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(this))
+        if (URoadNetworkSubsystem* Roads = FindRoads())
         {
             const double Reach = double(LookAheadCm + BodyHalfLengthCm + 4500.f);
             for (const TWeakObjectPtr<AActor>& Entry : Roads->GetRoadBlockers())
@@ -1200,7 +1212,7 @@ float ATrafficCar::GetPassingOffset() const
 {
     const UTrafficSettings* Settings = GetDefault<UTrafficSettings>();
     float C = 2.f * Settings->LaneOffsetCm;
-    if (URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(this);
+    if (URoadNetworkSubsystem* Roads = FindRoads();
         Roads && Roads->Pieces.IsValidIndex(CurrentLane.PieceIndex) && Roads->Pieces[CurrentLane.PieceIndex].bDual)
         C = Settings->DualLaneWidthCm;
     return Settings->bDriveOnLeft ? C : -C;
@@ -1628,7 +1640,7 @@ void ATrafficCar::ResetState()
 bool ATrafficCar::RelocateToRandomRoadSpot()
 {
     UWorld* World = GetWorld();
-    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(this);
+    URoadNetworkSubsystem* Roads = FindRoads();
     if (!World || !Roads) return false;
     TArray<FVector> Pawns;
     for (TActorIterator<APawn> It(World); It; ++It) Pawns.Add(It->GetActorLocation());

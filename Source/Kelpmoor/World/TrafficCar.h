@@ -278,4 +278,10 @@ private:
     // 0 (every frame) near a pawn or camera or when seen, else the far or (three times as far) distant interval.
     float DesiredTickInterval() const;
     bool bStoodDown = false;
+    // The world's road network and traffic spawner, looked up on first use: a car lives no longer than
+    // its world's subsystems.
+    URoadNetworkSubsystem* FindRoads() const;
+    UTrafficSpawnSubsystem* FindSpawner() const;
+    mutable URoadNetworkSubsystem* KnownRoads = nullptr;
+    mutable UTrafficSpawnSubsystem* KnownSpawner = nullptr;
 };
