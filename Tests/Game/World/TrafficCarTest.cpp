@@ -45,6 +45,20 @@ ATrafficCar* StraightCar(FPlayTest& Play, const FVector& At = FVector(0, 0, 0), 
     return Car;
 }
 
+// An actor whose root is a box of the given half size that blocks everything.
+AActor* BlockingBox(UWorld& World, const FVector& At, const FVector& Half, EComponentMobility::Type Mobility = EComponentMobility::Movable)
+{
+    AActor* Actor = World.SpawnActor<AActor>(AActor::StaticClass(), At, FRotator(0, 0, 0));
+    UBoxComponent* Box = NewObject<UBoxComponent>(Actor);
+    Box->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
+    Box->SetMobility(Mobility);
+    Actor->SetRootComponent(Box);
+    Box->SetWorldLocation(At);
+    Box->SetBoxExtent(Half, false);
+    Box->RegisterComponent();
+    return Actor;
+}
+
 // A standing box obstacle of the given half size, as a road item.
 FCarObstacle BoxObstacle(AActor* Actor, const FVector& Centre, const FVector& Half)
 {
@@ -834,16 +848,7 @@ TEST(TrafficCarObstacles, GatheringKeepsConesAndBlockersAndDropsLitter)
     Cone->KnockOver(FVector(300, 0, 0), Cone->GetActorLocation());
     AWasteLitter* Litter = Play.Spawn<AWasteLitter>(FVector(600, 0, 20));
     AKnockableProp* Standing = Play.Spawn<AKnockableProp>(FVector(1500, 300, 40));
-    auto Blocker = [&](const FVector& At) {
-        AActor* Actor = Play.Spawn<AActor>(At);
-        UBoxComponent* Box = NewObject<UBoxComponent>(Actor);
-        Box->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
-        Actor->SetRootComponent(Box);
-        Box->SetWorldLocation(At);
-        Box->SetBoxExtent(FVector(40, 40, 60), false);
-        Box->RegisterComponent();
-        return Actor;
-    };
+    auto Blocker = [&](const FVector& At) { return BlockingBox(*Play.World(), At, FVector(40, 40, 60)); };
     AActor* Sign = Blocker(FVector(1800, 0, 60));
     AActor* HiddenSign = Blocker(FVector(1900, 0, 60));
     HiddenSign->SetActorHiddenInGame(true);
@@ -906,21 +911,10 @@ TEST(TrafficCarObstacles, AMovedItemIsMeasuredAgain)
 TEST(TrafficCarDriving, FarCarsStandOnTheKeptRoadHeight)
 {
     FPlayTest Play;
-    auto Slab = [](UWorld& World, const FVector& Centre, EComponentMobility::Type Mobility) {
-        AActor* Actor = World.SpawnActor<AActor>(Centre, FRotator::ZeroRotator);
-        UBoxComponent* Box = NewObject<UBoxComponent>(Actor);
-        Box->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
-        Box->SetMobility(Mobility);
-        Actor->SetRootComponent(Box);
-        Box->SetWorldLocation(Centre);
-        Box->SetBoxExtent(FVector(1500, 800, 50), false);
-        Box->RegisterComponent();
-        return Actor;
-    };
     AActor* Deck = nullptr;
     Play.OpenBuiltLevel([&](UWorld& World) {
-        Slab(World, FVector(1500, 0, -20), EComponentMobility::Static);
-        Deck = Slab(World, FVector(4500, 0, 30), EComponentMobility::Movable);
+        BlockingBox(World, FVector(1500, 0, -20), FVector(1500, 800, 50), EComponentMobility::Static);
+        Deck = BlockingBox(World, FVector(4500, 0, 30), FVector(1500, 800, 50));
     });
     ATrafficCar* Car = StraightCar(Play, FVector(0, 0, 0), 6000.0);
     UTrafficSpawnSubsystem* Spawner = UTrafficSpawnSubsystem::Get(Play.World());
