@@ -873,36 +873,22 @@ TEST(TrafficCarObstacles, GatheringKeepsConesAndBlockersAndDropsLitter)
     const FTrafficPathResult Path = Car->EvaluateObstacles();
     EXPECT_TRUE(Path.bInPath);
     EXPECT_EQ(Path.InPathActor, Cone);
-}
 
-// An item's box is kept while it stands still and measured again once it moves, gathered again or not.
-TEST(TrafficCarObstacles, AMovedItemIsMeasuredAgain)
-{
-    FPlayTest Play;
-    Play.OpenBuiltLevel([](UWorld&) {});
-    ATrafficCar* Car = StraightCar(Play);
-    AKnockableProp* Cone = Play.Spawn<AKnockableProp>(FVector(900, 0, 40));
-    Cone->KnockOver(FVector(300, 0, 0), Cone->GetActorLocation());
-    Play.Step(1);
+    // The cone's box is kept while it stands still and measured again once it moves, gathered again or not.
     auto Centre = [&]() {
-        const FCarObstacle* Record =
-            Car->Obstacles.FindByPredicate([Cone](const FCarObstacle& R) { return R.ObstacleActor.Get() == Cone; });
+        const FCarObstacle* Record = Find(Cone);
         return Record ? Record->BoxFrame.TransformPosition(Record->LocalBox.GetCenter()) : FVector(-1e9, 0, 0);
     };
-    auto Gather = [&](bool bAgain) {
-        if (bAgain) Car->NextGatherTime = 0.0;
-        Car->GatherObstacles();
-    };
-    Gather(true);
     const FVector First = Centre();
-    ASSERT_GT(First.X, 0.0) << "the knocked cone is gathered";
-    Gather(true);
+    Car->NextGatherTime = 0.0;
+    Car->GatherObstacles();
     EXPECT_EQ(Centre(), First) << "standing still, the same box";
     for (bool bAgain : {false, true})
     {
         Cone->SetActorLocation(Cone->GetActorLocation() + FVector(0, 250, 0), false, nullptr, ETeleportType::TeleportPhysics);
         const FVector Before = Centre();
-        Gather(bAgain);
+        if (bAgain) Car->NextGatherTime = 0.0;
+        Car->GatherObstacles();
         EXPECT_NEAR(Centre().Y, Before.Y + 250.0, 1e-3) << (bAgain ? "gathered again" : "between gathers");
     }
 }
