@@ -88,8 +88,8 @@ void APedestrianWalker::LayoutLead()
     const FVector Hand = FVector(18.0, 32.0, 88.0) * double(FigureScale);
     const FVector Collar = Dog->GetRelativeLocation() + FVector(28.0, 0.0, 42.0) * double(FigureScale);
     const FVector Span = Collar - Hand;
-    Lead->SetRelativeLocation((Hand + Collar) / 2.0);
-    Lead->SetRelativeRotation(FQuat::FindBetweenNormals(FVector(0.0, 0.0, 1.0), Span.GetSafeNormal(1e-8, FVector(0.0, 0.0, 1.0))).Rotator());
+    Lead->SetRelativeLocationAndRotation((Hand + Collar) / 2.0,
+                                         FQuat::FindBetweenNormals(FVector(0.0, 0.0, 1.0), Span.GetSafeNormal(1e-8, FVector(0.0, 0.0, 1.0))).Rotator());
     Lead->SetRelativeScale3D(FVector(0.012, 0.012, Span.Size() * 0.01));
 }
 
@@ -209,18 +209,20 @@ void APedestrianWalker::Tick(float DeltaSeconds)
             DogPhase += WalkSpeed * Dt * 0.09f;
         }
     }
-    Person->SetRelativeLocation(FVector(0.0, 0.0, std::abs(std::sin(WalkPhase)) * Bob * FigureScale));
-    Person->SetRelativeRotation(FRotator(0.0, 0.0, std::sin(WalkPhase) * Sway));
+    // Each part is placed once a frame, its place and turn together.
+    Person->SetRelativeLocationAndRotation(FVector(0.0, 0.0, std::abs(std::sin(WalkPhase)) * Bob * FigureScale),
+                                           FRotator(0.0, 0.0, std::sin(WalkPhase) * Sway));
     if (PushchairMesh)
     {
-        Pushchair->SetRelativeLocation(FVector(66.0 * FigureScale, ChairSide * std::sin(0.5 * WalkPhase), 0.0));
-        Pushchair->SetRelativeRotation(FRotator(ChairPitch * std::sin(2.0 * WalkPhase), ChairYaw * std::sin(0.5 * WalkPhase), 0.0));
+        Pushchair->SetRelativeLocationAndRotation(FVector(66.0 * FigureScale, ChairSide * std::sin(0.5 * WalkPhase), 0.0),
+                                                  FRotator(ChairPitch * std::sin(2.0 * WalkPhase), ChairYaw * std::sin(0.5 * WalkPhase), 0.0));
     }
     else if (DogMesh)
     {
-        Dog->SetRelativeLocation(FVector(135.0 * FigureScale + 15.0 * std::sin(0.3 * DogPhase), 8.0 * FigureScale + 8.0 * std::sin(0.21 * DogPhase),
-                                         std::abs(std::sin(DogPhase)) * Bounce * FigureScale));
-        Dog->SetRelativeRotation(FRotator(0.0, 12.0 * std::sin(0.25 * DogPhase), 0.0));
+        Dog->SetRelativeLocationAndRotation(FVector(135.0 * FigureScale + 15.0 * std::sin(0.3 * DogPhase),
+                                                    8.0 * FigureScale + 8.0 * std::sin(0.21 * DogPhase),
+                                                    std::abs(std::sin(DogPhase)) * Bounce * FigureScale),
+                                            FRotator(0.0, 12.0 * std::sin(0.25 * DogPhase), 0.0));
         LayoutLead();
     }
 }

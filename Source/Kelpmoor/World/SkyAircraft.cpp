@@ -172,8 +172,9 @@ void ASkyAircraft::UpdateStrobe()
         const double SunDepth = FMath::Abs(Hour - 12.0) * 15.0 - 90.0;
         DarkWeight = float(FMath::SmoothStep(-5.0, 20.0, SunDepth));
     }
+    static const FName Brightness(TEXT("Brightness"));
     if (StrobeMID)
-        StrobeMID->SetScalarParameterValue(FName(TEXT("Brightness")), 0.6f + 11.4f * DarkWeight);
+        StrobeMID->SetScalarParameterValue(Brightness, 0.6f + 11.4f * DarkWeight);
 
     const float Scale = FMath::Max(GetDistanceToCamera() * 0.0013962643f, 20.f) * 0.02f;
     Strobe->SetWorldScale3D(FVector(Scale, Scale, Scale));

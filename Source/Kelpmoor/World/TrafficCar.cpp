@@ -119,6 +119,16 @@ constexpr float TrafficBuiltInWheelRadiusCm = 44.2f;
 constexpr float TrafficNoCap = 3.4e38f;
 constexpr float TrafficLargeCost = 3.4028235e38f;
 
+// A query's parameters kept from one query to the next (the game thread's, one query at a time), so a
+// query allocates nothing: the same tag and flags, and only the car (and what it passes) left out.
+FCollisionQueryParams& TrafficQuery(FCollisionQueryParams& Kept, const AActor* Car, const AActor* AlsoIgnored = nullptr)
+{
+    Kept.ClearIgnoredActors();
+    Kept.AddIgnoredActor(Car);
+    Kept.AddIgnoredActor(AlsoIgnored);
+    return Kept;
+}
+
 FVector TrafficFlat(const FVector& V)
 {
     return FVector(V.X, V.Y, 0.0);
@@ -333,6 +343,18 @@ void ATrafficCar::EndPlay(EEndPlayReason::Type EndPlayReason)
 
 // ---- Tick -------------------------------------------------------------------------------------------------
 
+URoadNetworkSubsystem* ATrafficCar::FindRoads() const
+{
+    if (!KnownRoads) KnownRoads = URoadNetworkSubsystem::Get(this);
+    return KnownRoads;
+}
+
+UTrafficSpawnSubsystem* ATrafficCar::FindSpawner() const
+{
+    if (!KnownSpawner) KnownSpawner = UTrafficSpawnSubsystem::Get(this);
+    return KnownSpawner;
+}
+
 float ATrafficCar::DesiredTickInterval() const
 {
     // Near a player or seen: every frame. Out of everyone's sight a car overtaking, waiting or giving way
@@ -359,7 +381,7 @@ void ATrafficCar::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
     const float Dt = DeltaSeconds;
-    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(this);
+    URoadNetworkSubsystem* Roads = FindRoads();
     if (!Roads) return;
     if (Roads->bDirty) Roads->BuildRoadNetwork();
     if (Roads->Pieces.IsEmpty()) return;
@@ -382,11 +404,12 @@ void ATrafficCar::Tick(float DeltaSeconds)
     GatherObstacles();
     const FTrafficPathResult Path = EvaluateObstacles();
 
-    const FVector T0 = RouteDirectionAt(RouteDistanceCm);
+    int32 BendCursor = -1;
+    const FVector T0 = RouteDirectionAlong(RouteDistanceCm, BendCursor);
     float MaxAngle = 0.f;
     for (float Ahead : {400.f, 800.f, 1200.f})
     {
-        const FVector Ti = RouteDirectionAt(RouteDistanceCm + Ahead);
+        const FVector Ti = RouteDirectionAlong(RouteDistanceCm + Ahead, BendCursor);
         MaxAngle = FMath::Max(MaxAngle, float(FMath::RadiansToDegrees(std::acos(FMath::Clamp(FVector::DotProduct(T0, Ti), -1.0, 1.0)))));
     }
     const float BendFactor = 1.f + FMath::Clamp(MaxAngle / 90.f, 0.f, 1.f) * (SharpBendSpeedFraction - 1.f);
@@ -422,10 +445,11 @@ void ATrafficCar::Tick(float DeltaSeconds)
                                       Dt * FMath::Min(FMath::Max(SpeedCmS, 60.f), OvertakeLateralSpeedCmS));
 
     const float D = RouteDistanceCm;
-    const FVector Right = RouteRightAt(D);
+    const FVector Along = RouteDirectionAt(D);
+    const FVector Right(-Along.Y, Along.X, 0.0);
     const FVector P = RoutePointAt(D) + Right * LateralOffsetCm;
     const float LateralRate = Dt > 1e-4f ? (LateralOffsetCm - OldLateral) / Dt : 0.f;
-    const FVector F = TrafficFlat(RouteDirectionAt(D) * FMath::Max(SpeedCmS, 50.f) + Right * LateralRate).GetSafeNormal(1e-8, GetActorForwardVector());
+    const FVector F = TrafficFlat(Along * FMath::Max(SpeedCmS, 50.f) + Right * LateralRate).GetSafeNormal(1e-8, GetActorForwardVector());
     if (!MoveAlongRoute(P, F, Dt))
     {
         RouteDistanceCm = OldDistance;
@@ -481,10 +505,19 @@ bool ATrafficCar::MoveAlongRoute(const FVector& P, const FVector& F, float Delta
         Front += float(std::tan(FMath::DegreesToRadians(double(GroundPitch))) * H);
         Rear -= float(std::tan(FMath::DegreesToRadians(double(GroundPitch))) * H);
     }
+    else if (UTrafficSpawnSubsystem* Spawner = FindSpawner();
+             bFarFromEveryone && bGroundInitialised && LateralOffsetCm == 0.f && Spawner &&
+             RouteGroundAt(*Spawner, RouteDistanceCm + H, Front) && RouteGroundAt(*Spawner, RouteDistanceCm - H, Rear))
+    {
+        // A far car in its lane stands on the road's kept height under its front and rear.
+        NextGroundTraceTime = Now + FarGroundIntervalSeconds;
+    }
     else
     {
         NextGroundTraceTime = Now + FarGroundIntervalSeconds;
-        FCollisionQueryParams Params(FName("TrafficCarGround"), false, this);
+        Front = Rear = float(P.Z);
+        static FCollisionQueryParams Kept(FName("TrafficCarGround"), false);
+        const FCollisionQueryParams& Params = TrafficQuery(Kept, this);
         const FCollisionObjectQueryParams Static(ECC_WorldStatic);
         FHitResult Hit;
         const FVector FrontAt = P + F * H;
@@ -550,16 +583,45 @@ bool ATrafficCar::MoveAlongRoute(const FVector& P, const FVector& F, float Delta
     return true;
 }
 
+bool ATrafficCar::RouteGroundAt(UTrafficSpawnSubsystem& Spawner, float D, float& OutZ) const
+{
+    const int32 Count = RoutePoints.Num();
+    if (Count < 2 || RouteDistances.Num() != Count) return false;
+    if (D <= 0.f) return Spawner.FindRouteGround(RoutePoints[0], OutZ);
+    if (D >= RouteDistances.Last()) return Spawner.FindRouteGround(RoutePoints.Last(), OutZ);
+    const float* First = RouteDistances.GetData();
+    const int32 I = FMath::Clamp(int32(std::upper_bound(First, First + Count, D) - First), 1, Count - 1);
+    float A = 0.f;
+    float B = 0.f;
+    if (!Spawner.FindRouteGround(RoutePoints[I - 1], A) || !Spawner.FindRouteGround(RoutePoints[I], B)) return false;
+    const float Span = RouteDistances[I] - RouteDistances[I - 1];
+    const float T = Span > 1e-4f ? (D - RouteDistances[I - 1]) / Span : 0.f;
+    OutZ = A + (B - A) * T;
+    return true;
+}
+
 // ---- Route sampling ---------------------------------------------------------------------------------------
 
 FVector ATrafficCar::RoutePointAt(float D) const
+{
+    int32 Cursor = -1;
+    return RoutePointAlong(D, Cursor);
+}
+
+FVector ATrafficCar::RoutePointAlong(float D, int32& Cursor) const
 {
     const int32 Count = RoutePoints.Num();
     if (Count == 0 || RouteDistances.Num() != Count) return Count > 0 ? RoutePoints[0] : GetActorLocation();
     if (D <= 0.f || Count == 1) return RoutePoints[0];
     if (D >= RouteDistances.Last()) return RoutePoints.Last();
     const float* First = RouteDistances.GetData();
-    int32 I = int32(std::upper_bound(First, First + Count, D) - First);
+    // The first point beyond D: on from the cursor while every point before it lies at or behind D.
+    int32 I = Cursor;
+    if (I < 0 || I > Count || (I > 0 && First[I - 1] > D))
+        I = int32(std::upper_bound(First, First + Count, D) - First);
+    else
+        while (I < Count && First[I] <= D) ++I;
+    Cursor = I;
     I = FMath::Clamp(I, 1, Count - 1);
     const float Span = RouteDistances[I] - RouteDistances[I - 1];
     const float T = Span > 1e-4f ? (D - RouteDistances[I - 1]) / Span : 0.f;
@@ -568,7 +630,14 @@ FVector ATrafficCar::RoutePointAt(float D) const
 
 FVector ATrafficCar::RouteDirectionAt(float D) const
 {
-    const FVector Delta = TrafficFlat(RoutePointAt(D + 150.f) - RoutePointAt(D - 150.f));
+    int32 Cursor = -1;
+    return RouteDirectionAlong(D, Cursor);
+}
+
+FVector ATrafficCar::RouteDirectionAlong(float D, int32& Cursor) const
+{
+    const FVector Behind = RoutePointAlong(D - 150.f, Cursor);
+    const FVector Delta = TrafficFlat(RoutePointAlong(D + 150.f, Cursor) - Behind);
     return Delta.SizeSquared() > 1e-8 ? Delta.GetSafeNormal(1e-4) : GetActorForwardVector();
 }
 
@@ -580,8 +649,14 @@ FVector ATrafficCar::RouteRightAt(float D) const
 
 FVector ATrafficCar::RouteOffsetPointAt(float D, float S) const
 {
-    if (FMath::Abs(S) <= 1e-8f) return RoutePointAt(D);
-    return RoutePointAt(D) + RouteRightAt(D) * S;
+    int32 Cursor = -1;
+    return RouteOffsetPointAlong(D, S, Cursor);
+}
+
+FVector ATrafficCar::RouteOffsetPointAlong(float D, float S, int32& Cursor) const
+{
+    if (FMath::Abs(S) <= 1e-8f) return RoutePointAlong(D, Cursor);
+    return RoutePointAlong(D, Cursor) + RouteRightAt(D) * S;
 }
 
 // ---- Route building ----------------------------------------------------------------------------------------
@@ -607,7 +682,7 @@ bool ATrafficCar::StartRoute()
     RouteDistances.Reset();
     PlannedLanes.Reset();
     RouteDistanceCm = 0.f;
-    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(this);
+    URoadNetworkSubsystem* Roads = FindRoads();
     if (!Roads) return false;
     FRoadLaneRef Found;
     if (!Roads->FindNearestLane(GetActorLocation(), GetActorForwardVector(), Found, 100000.f)) return false;
@@ -622,7 +697,7 @@ bool ATrafficCar::StartRoute()
 
 void ATrafficCar::ExtendRoute()
 {
-    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(this);
+    URoadNetworkSubsystem* Roads = FindRoads();
     if (!Roads || RoutePoints.IsEmpty()) return;
     const FVector D = RoutePoints.Num() < 2 ? GetActorForwardVector() : RoutePoints.Last() - RoutePoints[RoutePoints.Num() - 2];
     FRoadLaneRef Next;
@@ -830,6 +905,10 @@ void ATrafficCar::GatherObstacles()
     if (Now >= NextGatherTime)
     {
         NextGatherTime = Now + (bFarFromEveryone ? FarGatherIntervalSeconds : 0.2);
+        // The last gather's records, for the boxes of what has not moved since.
+        static TArray<FCarObstacle> Previous;
+        Previous.Reset();
+        Previous.Append(Obstacles);
         Obstacles.Reset();
         const FVector Here = GetRootComponent() ? GetRootComponent()->GetComponentLocation() : GetActorLocation();
         FCollisionObjectQueryParams Types;
@@ -837,7 +916,8 @@ void ATrafficCar::GatherObstacles()
         Types.AddObjectTypesToQuery(ECC_Pawn);
         Types.AddObjectTypesToQuery(ECC_PhysicsBody);
         Types.AddObjectTypesToQuery(ECC_Vehicle);
-        FCollisionQueryParams Params(FName("TrafficCarGather"), false, this);
+        static FCollisionQueryParams Kept(FName("TrafficCarGather"), false);
+        const FCollisionQueryParams& Params = TrafficQuery(Kept, this);
         // Every car gathers into the same storage (the game thread's, one gather at a time), so a gather
         // allocates nothing once the storage has grown; the actors seen are few, a list does.
         static TArray<FOverlapResult> Overlaps;
@@ -866,7 +946,19 @@ void ATrafficCar::GatherObstacles()
             Record.bIsRoadItem = !bPawn;
             Obstacles.Add(Record);
         }
-        if (URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(this))
+        for (FCarObstacle& Record : Obstacles)
+        {
+            const FCarObstacle* Before =
+                Previous.FindByPredicate([&Record](const FCarObstacle& Old) { return Old.BoxComponent && Old.ObstacleActor == Record.ObstacleActor; });
+            if (!Before) continue;
+            Record.BoxComponent = Before->BoxComponent;
+            Record.BoxComponentAt = Before->BoxComponentAt;
+            Record.BoxRootAt = Before->BoxRootAt;
+            Record.BoxLocalBounds = Before->BoxLocalBounds;
+            Record.BoxFrame = Before->BoxFrame;
+            Record.LocalBox = Before->LocalBox;
+        }
+        if (URoadNetworkSubsystem* Roads = FindRoads())
         {
             const double Reach = double(LookAheadCm + BodyHalfLengthCm + 4500.f);
             for (const TWeakObjectPtr<AActor>& Entry : Roads->GetRoadBlockers())
@@ -889,7 +981,8 @@ void ATrafficCar::SampleFront(TArray<FVector>& Out) const
 {
     Out.Reset();
     if (RoutePoints.Num() < 2) return;
-    for (float T = 0.f; T <= LookAheadCm; T += 100.f) Out.Add(RoutePointAt(RouteDistanceCm + BodyHalfLengthCm + T));
+    int32 Cursor = -1;
+    for (float T = 0.f; T <= LookAheadCm; T += 100.f) Out.Add(RoutePointAlong(RouteDistanceCm + BodyHalfLengthCm + T, Cursor));
 }
 
 void ATrafficCar::RefreshObstacles()
@@ -946,9 +1039,20 @@ void ATrafficCar::RefreshObstacles()
             continue;
         }
         const USceneComponent* RootComponent = Actor->GetRootComponent();
+        const FTransform& Full = Component->GetComponentTransform();
+        const FTransform& RootAt = RootComponent ? RootComponent->GetComponentTransform() : FTransform::Identity;
+        auto Same = [](const FTransform& A, const FTransform& B) {
+            return A.GetLocation() == B.GetLocation() && A.GetRotation() == B.GetRotation() && A.GetScale3D() == B.GetScale3D();
+        };
+        if (Record.BoxComponent == Component && Record.BoxLocalBounds == Local && Same(Record.BoxComponentAt, Full) &&
+            Same(Record.BoxRootAt, RootAt))
+            continue;
+        Record.BoxComponent = Component;
+        Record.BoxComponentAt = Full;
+        Record.BoxRootAt = RootAt;
+        Record.BoxLocalBounds = Local;
         const double Yaw = RootComponent ? RootComponent->GetComponentRotation().Yaw : 0.0;
         Record.BoxFrame = FTransform(FRotator(0.0, Yaw, 0.0), Component->GetComponentLocation());
-        const FTransform& Full = Component->GetComponentTransform();
         FBox InFrame(ForceInit);
         for (int32 Corner = 0; Corner < 8; ++Corner)
         {
@@ -986,12 +1090,18 @@ FTrafficPathResult ATrafficCar::EvaluateObstacles()
     Probes.Reset();
     Gaps.Reset();
     Near.Reset();
-    FBox ProbeBox(ForceInit);
+    // The probes' horizontal extent (only X and Y are compared below).
+    FVector ProbeMin(3.4e38, 3.4e38, 0.0);
+    FVector ProbeMax(-3.4e38, -3.4e38, 0.0);
+    int32 Cursor = -1;
     for (float G = -BodyHalfLengthCm / 2.f; G <= LookAheadCm; G += 100.f)
     {
-        Probes.Add(RouteOffsetPointAt(RouteDistanceCm + BodyHalfLengthCm + G, TargetLateralOffsetCm));
+        const FVector& Probe = Probes.Add_GetRef(RouteOffsetPointAlong(RouteDistanceCm + BodyHalfLengthCm + G, TargetLateralOffsetCm, Cursor));
         Gaps.Add(G);
-        ProbeBox += Probes.Last();
+        ProbeMin.X = FMath::Min(ProbeMin.X, Probe.X);
+        ProbeMin.Y = FMath::Min(ProbeMin.Y, Probe.Y);
+        ProbeMax.X = FMath::Max(ProbeMax.X, Probe.X);
+        ProbeMax.Y = FMath::Max(ProbeMax.Y, Probe.Y);
     }
     for (const FCarObstacle& Record : Obstacles)
     {
@@ -1002,8 +1112,8 @@ FTrafficPathResult ATrafficCar::EvaluateObstacles()
         if (bOvertaking && Actor == OvertakenActor.Get()) continue;
         const double Reach = Record.LocalBox.GetExtent().Size() + BodyHalfWidthCm + 400.0;
         const FVector Centre = Record.BoxFrame.TransformPosition(Record.LocalBox.GetCenter());
-        if (Centre.X + Reach < ProbeBox.Min.X || Centre.X - Reach > ProbeBox.Max.X || Centre.Y + Reach < ProbeBox.Min.Y ||
-            Centre.Y - Reach > ProbeBox.Max.Y)
+        if (Centre.X + Reach < ProbeMin.X || Centre.X - Reach > ProbeMax.X || Centre.Y + Reach < ProbeMin.Y ||
+            Centre.Y - Reach > ProbeMax.Y)
             continue;
         Near.Add(&Record);
     }
@@ -1034,6 +1144,21 @@ FTrafficPathResult ATrafficCar::EvaluateObstacles()
     Own.Reset();
     if (FrontSamples.IsEmpty() || RoutePoints.Num() < 2) SampleFront(Own);
     const TArray<FVector>& Mine = Own.IsEmpty() ? FrontSamples : Own;
+    // The horizontal extents of the samples: two cars whose extents lie further apart than the crossing
+    // reach cannot cross (a centimetre more, for the rounding of the squares).
+    auto Extent = [](const TArray<FVector>& Samples, FVector& OutMin, FVector& OutMax) {
+        OutMin = FVector(3.4e38, 3.4e38, 0.0);
+        OutMax = FVector(-3.4e38, -3.4e38, 0.0);
+        for (const FVector& S : Samples)
+        {
+            OutMin.X = FMath::Min(OutMin.X, S.X);
+            OutMin.Y = FMath::Min(OutMin.Y, S.Y);
+            OutMax.X = FMath::Max(OutMax.X, S.X);
+            OutMax.Y = FMath::Max(OutMax.Y, S.Y);
+        }
+    };
+    FVector MineMin, MineMax;
+    Extent(Mine, MineMin, MineMax);
     for (const FCarObstacle& Record : Obstacles)
     {
         ATrafficCar* Other = Record.ObstacleCar.Get();
@@ -1043,6 +1168,12 @@ FTrafficPathResult ATrafficCar::EvaluateObstacles()
         // Its samples as its last tick left them (its route and place change only in its own tick).
         if (Other->FrontSamples.IsEmpty()) Other->SampleFront(Other->FrontSamples);
         const TArray<FVector>& Theirs = Other->FrontSamples;
+        FVector TheirMin, TheirMax;
+        Extent(Theirs, TheirMin, TheirMax);
+        const double Apart = R + 1.0;
+        if (TheirMin.X > MineMax.X + Apart || TheirMax.X < MineMin.X - Apart || TheirMin.Y > MineMax.Y + Apart ||
+            TheirMax.Y < MineMin.Y - Apart)
+            continue;
         int32 Ti = -1;
         int32 Ui = -1;
         for (int32 I = 0; I < Mine.Num() && Ti < 0; ++I)
@@ -1081,7 +1212,7 @@ float ATrafficCar::GetPassingOffset() const
 {
     const UTrafficSettings* Settings = GetDefault<UTrafficSettings>();
     float C = 2.f * Settings->LaneOffsetCm;
-    if (URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(this);
+    if (URoadNetworkSubsystem* Roads = FindRoads();
         Roads && Roads->Pieces.IsValidIndex(CurrentLane.PieceIndex) && Roads->Pieces[CurrentLane.PieceIndex].bDual)
         C = Settings->DualLaneWidthCm;
     return Settings->bDriveOnLeft ? C : -C;
@@ -1089,9 +1220,10 @@ float ATrafficCar::GetPassingOffset() const
 
 bool ATrafficCar::IsLaneClear(float S, float A, float B, const AActor* Ignored) const
 {
+    int32 Cursor = -1;
     for (float D = A; D <= B; D += 100.f)
     {
-        const FVector Probe = RouteOffsetPointAt(RouteDistanceCm + D, S);
+        const FVector Probe = RouteOffsetPointAlong(RouteDistanceCm + D, S, Cursor);
         for (const FCarObstacle& Record : Obstacles)
         {
             const AActor* Actor = Record.ObstacleActor.Get();
@@ -1105,10 +1237,10 @@ bool ATrafficCar::IsLaneClear(float S, float A, float B, const AActor* Ignored) 
     const FVector Half = CollisionBox->GetUnscaledBoxExtent();
     const FCollisionShape Shape =
         FCollisionShape::MakeBox(FVector(Half.X * Scale.X, Half.Y * Scale.Y, FMath::Max(Half.Z * Scale.Z - 25.0, 20.0)));
-    FCollisionQueryParams Params(FName("TrafficCarLaneClear"), false, this);
-    Params.AddIgnoredActor(Ignored);
+    static FCollisionQueryParams Kept(FName("TrafficCarLaneClear"), false);
+    const FCollisionQueryParams& Params = TrafficQuery(Kept, this, Ignored);
     const FCollisionResponseParams Responses(CollisionBox->GetCollisionResponseToChannels());
-    TArray<FOverlapResult> Overlaps;
+    static TArray<FOverlapResult> Overlaps;
     for (float D = A; D <= B; D += 300.f)
     {
         const FQuat Rotation = RouteDirectionAt(RouteDistanceCm + D).Rotation().Quaternion();
@@ -1129,8 +1261,9 @@ bool ATrafficCar::TryStartOvertake(const FCarObstacle& Record, float C, bool bSt
 {
     float Found = -1.f;
     bool bAny = false;
+    int32 Cursor = -1;
     for (float G = -BodyHalfLengthCm / 2.f; G <= LookAheadCm; G += 100.f)
-        if (ObstacleContains(Record, RouteOffsetPointAt(RouteDistanceCm + BodyHalfLengthCm + G, TargetLateralOffsetCm)))
+        if (ObstacleContains(Record, RouteOffsetPointAlong(RouteDistanceCm + BodyHalfLengthCm + G, TargetLateralOffsetCm, Cursor)))
         {
             Found = G;
             bAny = true;
@@ -1152,9 +1285,10 @@ bool ATrafficCar::TryStartOvertake(const FCarObstacle& Record, float C, bool bSt
         {
             bool bHit = false;
             const float Reach = FMath::Max(LookAheadCm + BodyHalfLengthCm, PassDistance);
+            int32 Along = -1;
             for (float U = -BodyRearCm; U <= Reach && !bHit; U += 100.f)
             {
-                const FVector Probe = RouteOffsetPointAt(RouteDistanceCm + U, Sigma * T);
+                const FVector Probe = RouteOffsetPointAlong(RouteDistanceCm + U, Sigma * T, Along);
                 for (const FCarObstacle& Other : Obstacles)
                 {
                     const AActor* Actor = Other.ObstacleActor.Get();
@@ -1293,9 +1427,10 @@ float ATrafficCar::ApplyPullOutCaps(float Target) const
     const float E = FMath::Abs(TargetLateralOffsetCm - LateralOffsetCm);
     if (E <= 5.f) return Target;
     const bool bIgnoring = IgnoreObstacleSeconds > 0.f;
+    int32 Cursor = -1;
     for (float G = -BodyHalfLengthCm / 2.f; G <= LookAheadCm; G += 100.f)
     {
-        const FVector Probe = RouteOffsetPointAt(RouteDistanceCm + BodyHalfLengthCm + G, LateralOffsetCm);
+        const FVector Probe = RouteOffsetPointAlong(RouteDistanceCm + BodyHalfLengthCm + G, LateralOffsetCm, Cursor);
         for (const FCarObstacle& Record : Obstacles)
         {
             const AActor* Actor = Record.ObstacleActor.Get();
@@ -1434,11 +1569,16 @@ bool ATrafficCar::SweepBlocked(const FVector& NewLocation, const FRotator& NewRo
     const FQuat Rotation = NewRotation.Quaternion();
     const FVector End = NewLocation + Rotation.RotateVector(CollisionBox->GetRelativeLocation());
     const FCollisionShape Shape = FCollisionShape::MakeBox(CollisionBox->GetScaledBoxExtent());
-    FCollisionQueryParams Params(FName("TrafficCarSweep"), false, this);
     // Only what blocks the box counts.
-    Params.bIgnoreTouches = true;
+    static FCollisionQueryParams Kept = [] {
+        FCollisionQueryParams Params(FName("TrafficCarSweep"), false);
+        Params.bIgnoreTouches = true;
+        return Params;
+    }();
+    const FCollisionQueryParams& Params = TrafficQuery(Kept, this);
     const FCollisionResponseParams Responses(CollisionBox->GetCollisionResponseToChannels());
-    TArray<FHitResult> Hits;
+    static TArray<FHitResult> Hits;
+    Hits.Reset();
     World->SweepMultiByChannel(Hits, Start, End, Rotation, CollisionBox->GetCollisionObjectType(), Shape, Params, Responses);
     const FVector Move = End - Start;
     for (const FHitResult& Hit : Hits)
@@ -1500,7 +1640,7 @@ void ATrafficCar::ResetState()
 bool ATrafficCar::RelocateToRandomRoadSpot()
 {
     UWorld* World = GetWorld();
-    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(this);
+    URoadNetworkSubsystem* Roads = FindRoads();
     if (!World || !Roads) return false;
     TArray<FVector> Pawns;
     for (TActorIterator<APawn> It(World); It; ++It) Pawns.Add(It->GetActorLocation());

@@ -18,11 +18,13 @@ class UAudioComponent;
 class UBoxComponent;
 class UMaterialInterface;
 class UPointLightComponent;
+class UPrimitiveComponent;
 class USceneComponent;
 class USoundBase;
 class USpotLightComponent;
 class UStaticMesh;
 class UStaticMeshComponent;
+class UTrafficSpawnSubsystem;
 class UVehicleWheelAnimationComponent;
 class ATrafficCar;
 
@@ -42,6 +44,12 @@ struct FCarObstacle
     // second (a pile shrinking as it is collected is measured again then).
     FTransform MeasuredAt = FTransform::Identity;
     double MeasuredTime = -1.0;
+    // What BoxFrame and LocalBox were worked out from (a car's or pawn's or item's box): the same component
+    // at the same place with the same local box gives the same box, kept from one gather to the next.
+    const UPrimitiveComponent* BoxComponent = nullptr;
+    FTransform BoxComponentAt = FTransform::Identity;
+    FTransform BoxRootAt = FTransform::Identity;
+    FBox BoxLocalBounds = FBox(ForceInit);
 };
 
 // What the path scan and the give-way pass found this tick.
@@ -207,6 +215,11 @@ public:
     FVector RouteDirectionAt(float D) const;
     FVector RouteRightAt(float D) const;
     FVector RouteOffsetPointAt(float D, float S) const;
+    // The same for distances taken in increasing order: Cursor (-1 to begin) carries the search on from one
+    // to the next instead of starting again.
+    FVector RoutePointAlong(float D, int32& Cursor) const;
+    FVector RouteDirectionAlong(float D, int32& Cursor) const;
+    FVector RouteOffsetPointAlong(float D, float S, int32& Cursor) const;
     void AppendRoutePoint(const FVector& P);
     bool StartRoute();
     void ExtendRoute();
@@ -246,6 +259,9 @@ public:
     void UpdateLightsAndHorn(float DeltaSeconds, bool bHornReason, float PathFactor);
     bool IsFlashOn() const { return FlashTimer >= 0.f && (FlashTimer < 0.18f || (FlashTimer >= 0.34f && FlashTimer < 0.52f)); }
 
+    // The kept ground height under the route at distance D, between the points either side; false where a
+    // point's ground is not kept (the car traces for itself then).
+    bool RouteGroundAt(UTrafficSpawnSubsystem& Spawner, float D, float& OutZ) const;
     // Moves the car to P facing F on the ground; false when the sweep blocked the move.
     bool MoveAlongRoute(const FVector& P, const FVector& F, float DeltaSeconds);
 
@@ -262,4 +278,10 @@ private:
     // 0 (every frame) near a pawn or camera or when seen, else the far or (three times as far) distant interval.
     float DesiredTickInterval() const;
     bool bStoodDown = false;
+    // The world's road network and traffic spawner, looked up on first use: a car lives no longer than
+    // its world's subsystems.
+    URoadNetworkSubsystem* FindRoads() const;
+    UTrafficSpawnSubsystem* FindSpawner() const;
+    mutable URoadNetworkSubsystem* KnownRoads = nullptr;
+    mutable UTrafficSpawnSubsystem* KnownSpawner = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "Kelpmoor/World/TrafficSpawnSubsystem.h"
 
+#include <cmath>
+#include <limits>
+
 #include "Engine/Core/Logging.h"
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Core/Math/RandomStream.h"
@@ -9,6 +12,9 @@
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/PlayerStart.h"
 #include "Engine/Framework/World.h"
+#include "Engine/Physics/CollisionQueryParams.h"
+#include "Engine/Physics/HitResult.h"
+#include "Engine/Physics/PrimitiveComponent.h"
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
@@ -43,6 +49,37 @@ void UTrafficSpawnSubsystem::UnregisterCar(ATrafficCar* Car)
 {
     // Gone cars (weak pointers gone stale) leave with it.
     Cars.RemoveAll([Car](const TWeakObjectPtr<ATrafficCar>& Known) { return !Known.IsValid() || Known.Get() == Car; });
+}
+
+bool UTrafficSpawnSubsystem::FindRouteGround(const FVector& RoutePoint, float& OutZ)
+{
+    UWorld* World = GetWorld();
+    // The world's road network, looked up once: it lives as long as this world's subsystems do.
+    if (!GroundRoads) GroundRoads = URoadNetworkSubsystem::Get(World);
+    const URoadNetworkSubsystem* Roads = GroundRoads;
+    if (!World || !Roads) return false;
+    if (RouteGroundRevision != Roads->BuildRevision)
+    {
+        RouteGround.Reset();
+        RouteGroundRevision = Roads->BuildRevision;
+    }
+    if (const float* Known = RouteGround.Find(RoutePoint))
+    {
+        OutZ = *Known;
+        return !std::isnan(*Known);
+    }
+    static const FCollisionQueryParams Params(FName("TrafficRouteGround"), false);
+    FHitResult Hit;
+    float Z = std::numeric_limits<float>::quiet_NaN();
+    if (World->LineTraceSingleByObjectType(Hit, RoutePoint + FVector(0, 0, 400), RoutePoint - FVector(0, 0, 800), FCollisionObjectQueryParams(ECC_WorldStatic),
+                                           Params))
+    {
+        const UPrimitiveComponent* Ground = Hit.GetComponent();
+        if (Ground && Ground->GetMobility() == EComponentMobility::Static) Z = float(Hit.ImpactPoint.Z);
+    }
+    RouteGround.Add(RoutePoint, Z);
+    OutZ = Z;
+    return !std::isnan(Z);
 }
 
 void UTrafficSpawnSubsystem::TrySpawnBatch()

@@ -2,11 +2,14 @@
 // Fills the town's roads with traffic once, when the world begins play (retrying while the roads are still
 // missing), and on demand from the console; the cars drive and recover by themselves after that.
 #include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Map.h"
+#include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/TimerManager.h"
 #include "Engine/Framework/WorldSubsystem.h"
 #include "Engine/Object/ObjectPtrTypes.h"
 
 class ATrafficCar;
+class URoadNetworkSubsystem;
 class UWorld;
 
 class UTrafficSpawnSubsystem : public UWorldSubsystem
@@ -42,6 +45,17 @@ public:
     // Attempts the last SpawnTraffic made (for the console's log and the tests).
     int32 LastSpawnAttempts = 0;
 
+    // The ground under a point of the cars' routes: the first world-static surface from 4 m above it to 8 m
+    // below, traced once and kept while the road network stays as built (the road does not move). False
+    // where nothing is there or what is there may move (a lift bridge's deck): a car traces for itself then.
+    bool FindRouteGround(const FVector& RoutePoint, float& OutZ);
+    // How many route points have their ground kept (or are known to need a car's own trace).
+    int32 GetRouteGroundCount() const { return RouteGround.Num(); }
+
 private:
     TArray<TWeakObjectPtr<ATrafficCar>> Cars;
+    // Route point -> ground height, NaN where a car must trace for itself; for the network of RouteGroundRevision.
+    TMap<FVector, float> RouteGround;
+    int32 RouteGroundRevision = -1;
+    URoadNetworkSubsystem* GroundRoads = nullptr;
 };

@@ -45,6 +45,20 @@ ATrafficCar* StraightCar(FPlayTest& Play, const FVector& At = FVector(0, 0, 0), 
     return Car;
 }
 
+// An actor whose root is a box of the given half size that blocks everything.
+AActor* BlockingBox(UWorld& World, const FVector& At, const FVector& Half, EComponentMobility::Type Mobility = EComponentMobility::Movable)
+{
+    AActor* Actor = World.SpawnActor<AActor>(AActor::StaticClass(), At, FRotator(0, 0, 0));
+    UBoxComponent* Box = NewObject<UBoxComponent>(Actor);
+    Box->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
+    Box->SetMobility(Mobility);
+    Actor->SetRootComponent(Box);
+    Box->SetWorldLocation(At);
+    Box->SetBoxExtent(Half, false);
+    Box->RegisterComponent();
+    return Actor;
+}
+
 // A standing box obstacle of the given half size, as a road item.
 FCarObstacle BoxObstacle(AActor* Actor, const FVector& Centre, const FVector& Half)
 {
@@ -176,6 +190,31 @@ TEST(TrafficCarRoute, SamplingAndTrimKeepThePosition)
     EXPECT_LT(Car->RoutePoints.Num(), 61);
     EXPECT_FLOAT_EQ(Car->RouteDistances[0], 0.f);
     EXPECT_TRUE(Car->RoutePointAt(Car->RouteDistanceCm).Equals(Before, 1e-3));
+}
+
+// Sampling forward from the last sample finds what a fresh search finds, on uneven spacing, at the ends,
+// standing still and stepping back.
+TEST(TrafficCarRoute, ForwardSamplingMatchesTheSearch)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    ATrafficCar* Car = Play.Spawn<ATrafficCar>();
+    Car->SetActorTickEnabled(false);
+    for (const FVector& P : {FVector(0, 0, 0), FVector(40, 0, 0), FVector(300, 0, 10), FVector(310, 5, 10), FVector(700, 400, 20),
+                             FVector(700, 1500, 20), FVector(2000, 1500, 0)})
+        Car->AppendRoutePoint(P);
+    ASSERT_EQ(Car->RoutePoints.Num(), 7);
+    const float End = Car->RouteDistances.Last();
+    const float Steps[] = {-50.f, 0.f, 0.f, 20.f, 40.f, 40.f, 41.f, 305.f, 800.f, 800.f, End - 1.f, End, End + 5.f, 1e6f, 30.f, 300.f, 1200.f, 5.f};
+    int32 Cursor = -1;
+    int32 OffsetCursor = -1;
+    int32 DirectionCursor = -1;
+    for (float D : Steps)
+    {
+        EXPECT_EQ(Car->RoutePointAlong(D, Cursor), Car->RoutePointAt(D)) << D;
+        EXPECT_EQ(Car->RouteOffsetPointAlong(D, 120.f, OffsetCursor), Car->RouteOffsetPointAt(D, 120.f)) << D;
+        EXPECT_EQ(Car->RouteDirectionAlong(D, DirectionCursor), Car->RouteDirectionAt(D)) << D;
+    }
 }
 
 // The planner and the lane choice on the test level: a loop with a dead-end stem.
@@ -809,16 +848,7 @@ TEST(TrafficCarObstacles, GatheringKeepsConesAndBlockersAndDropsLitter)
     Cone->KnockOver(FVector(300, 0, 0), Cone->GetActorLocation());
     AWasteLitter* Litter = Play.Spawn<AWasteLitter>(FVector(600, 0, 20));
     AKnockableProp* Standing = Play.Spawn<AKnockableProp>(FVector(1500, 300, 40));
-    auto Blocker = [&](const FVector& At) {
-        AActor* Actor = Play.Spawn<AActor>(At);
-        UBoxComponent* Box = NewObject<UBoxComponent>(Actor);
-        Box->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
-        Actor->SetRootComponent(Box);
-        Box->SetWorldLocation(At);
-        Box->SetBoxExtent(FVector(40, 40, 60), false);
-        Box->RegisterComponent();
-        return Actor;
-    };
+    auto Blocker = [&](const FVector& At) { return BlockingBox(*Play.World(), At, FVector(40, 40, 60)); };
     AActor* Sign = Blocker(FVector(1800, 0, 60));
     AActor* HiddenSign = Blocker(FVector(1900, 0, 60));
     HiddenSign->SetActorHiddenInGame(true);
@@ -843,6 +873,66 @@ TEST(TrafficCarObstacles, GatheringKeepsConesAndBlockersAndDropsLitter)
     const FTrafficPathResult Path = Car->EvaluateObstacles();
     EXPECT_TRUE(Path.bInPath);
     EXPECT_EQ(Path.InPathActor, Cone);
+
+    // The cone's box is kept while it stands still and measured again once it moves, gathered again or not.
+    auto Centre = [&]() {
+        const FCarObstacle* Record = Find(Cone);
+        return Record ? Record->BoxFrame.TransformPosition(Record->LocalBox.GetCenter()) : FVector(-1e9, 0, 0);
+    };
+    const FVector First = Centre();
+    Car->NextGatherTime = 0.0;
+    Car->GatherObstacles();
+    EXPECT_EQ(Centre(), First) << "standing still, the same box";
+    for (bool bAgain : {false, true})
+    {
+        Cone->SetActorLocation(Cone->GetActorLocation() + FVector(0, 250, 0), false, nullptr, ETeleportType::TeleportPhysics);
+        const FVector Before = Centre();
+        if (bAgain) Car->NextGatherTime = 0.0;
+        Car->GatherObstacles();
+        EXPECT_NEAR(Centre().Y, Before.Y + 250.0, 1e-3) << (bAgain ? "gathered again" : "between gathers");
+    }
+}
+
+// A far car's ground: the kept height of static ground under its route, its own trace where the ground may move.
+TEST(TrafficCarDriving, FarCarsStandOnTheKeptRoadHeight)
+{
+    FPlayTest Play;
+    AActor* Deck = nullptr;
+    Play.OpenBuiltLevel([&](UWorld& World) {
+        BlockingBox(World, FVector(1500, 0, -20), FVector(1500, 800, 50), EComponentMobility::Static);
+        Deck = BlockingBox(World, FVector(4500, 0, 30), FVector(1500, 800, 50));
+    });
+    ATrafficCar* Car = StraightCar(Play, FVector(0, 0, 0), 6000.0);
+    UTrafficSpawnSubsystem* Spawner = UTrafficSpawnSubsystem::Get(Play.World());
+    ASSERT_NE(Spawner, nullptr);
+    ASSERT_NE(Deck, nullptr);
+    Play.Step(1);
+
+    float Z = 0.f;
+    const int32 Known = Spawner->GetRouteGroundCount();
+    ASSERT_TRUE(Spawner->FindRouteGround(FVector(1000, 0, 0), Z));
+    EXPECT_NEAR(Z, 30.f, 1e-3f);
+    EXPECT_TRUE(Spawner->FindRouteGround(FVector(1000, 0, 0), Z));
+    EXPECT_EQ(Spawner->GetRouteGroundCount(), Known + 1) << "traced once";
+    EXPECT_FALSE(Spawner->FindRouteGround(FVector(4500, 0, 0), Z)) << "ground that may move is not kept";
+    EXPECT_FALSE(Spawner->FindRouteGround(FVector(1000, 5000, 0), Z)) << "nothing there";
+
+    // Far from everyone at its look at the ground: on the static slab the kept height, on the deck its own
+    // trace, which follows the deck when it rises.
+    auto LookAtGround = [&](float D) {
+        Car->bFarFromEveryone = true;
+        Car->bGroundInitialised = true;
+        Car->NextGroundTraceTime = 0.0;
+        Car->RouteDistanceCm = D;
+        Car->SetActorLocation(Car->RoutePointAt(D) + FVector(0, 0, Car->GroundHeight));
+        Car->MoveAlongRoute(Car->RoutePointAt(D), FVector(1, 0, 0), 1.f);
+        return Car->GroundHeight;
+    };
+    EXPECT_NEAR(LookAtGround(1200.f), 30.f, 1e-3f);
+    EXPECT_NEAR(Car->GroundPitch, 0.f, 1e-3f);
+    EXPECT_NEAR(LookAtGround(4500.f), 80.f, 1e-3f);
+    Deck->SetActorLocation(Deck->GetActorLocation() + FVector(0, 0, 60));
+    EXPECT_NEAR(LookAtGround(4600.f), 140.f, 1e-3f);
 }
 
 // Stopped by a pawn in its lane, a car honks and flashes; a cone in its lane it steers round without a honk.
