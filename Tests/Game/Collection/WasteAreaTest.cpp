@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Audio/AudioComponent.h"
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/Engine.h"
+#include "Engine/Physics/CollisionProfile.h"
+#include "Engine/Physics/CollisionQueryParams.h"
+#include "Engine/Physics/HitResult.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/SplineMeshComponent.h"
@@ -237,6 +241,46 @@ TEST_F(WasteAreaTest, ABinsRefillsAndSpillsLeaveTheTownsSharedDrawsWhereTheyWere
     Full->SpillLitter(5.f, false);
     EXPECT_GE(Full->NextRefillHours, 10.0);
     EXPECT_EQ(FMath::Rand(), Next);
+}
+
+TEST_F(WasteAreaTest, ARoadLaidAfterTheFirstSpillStillCatchesTheNextOne)
+{
+    // The bin's first spill finds no road and drops nothing; a road laid beside it later is found by the next.
+    AWasteBin* Full = Bin(40.f);
+    const auto Spilt = [this]() {
+        TArray<AWasteLitter*> Pieces;
+        for (TActorIterator<AWasteLitter> It(Play.World()); It; ++It)
+            if (It->bSpilledFromLocation)
+                Pieces.Add(*It);
+        return Pieces;
+    };
+    Play.Step(1);
+    Full->SpillLitter(6.f, true);
+    EXPECT_EQ(Spilt().Num(), 0);
+
+    AActor* Road = Play.Spawn<AActor>();
+    auto* Spline = NewObject<USplineMeshComponent>(Road, FName(TEXT("Road")));
+    Road->AddOwnedComponent(Spline);
+    Road->SetRootComponent(Spline);
+    Spline->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Test/Roads/SM_Test_Road_Path.SM_Test_Road_Path")));
+    Spline->SetStartAndEnd(FVector(3000.0, 900.0, 5.0), FVector(4000.0, 0.0, 0.0), FVector(7000.0, 900.0, 5.0),
+                           FVector(4000.0, 0.0, 0.0));
+    Spline->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName);
+    Spline->RegisterComponent();
+    Play.Step(1);
+    for (int32 Spill = 0; Spill < 4 && Spilt().Num() == 0; ++Spill)
+        Full->SpillLitter(6.f, true);
+    const TArray<AWasteLitter*> Pieces = Spilt();
+    ASSERT_GT(Pieces.Num(), 0);
+    for (const AWasteLitter* Piece : Pieces)
+    {
+        FHitResult Hit;
+        const FVector Where = Piece->GetActorLocation();
+        ASSERT_TRUE(Play.World()->LineTraceSingleByObjectType(Hit, Where + FVector(0.0, 0.0, 100.0), Where - FVector(0.0, 0.0, 200.0),
+                                                              FCollisionObjectQueryParams(ECC_WorldStatic),
+                                                              FCollisionQueryParams(FName(TEXT("Spilt")), false, Piece)));
+        EXPECT_TRUE(AWasteBin::IsRoadSurfaceHit(Hit, *GetDefault<UWasteAreaSettings>())) << *Where.ToString();
+    }
 }
 
 TEST_F(WasteAreaTest, AFullLocationThatMayGrowGetsAnExtraBinBesideIt)
