@@ -1127,6 +1127,7 @@ void AWasteBin::SpillLitter(float Kg, bool bForce)
         Piece->OwnerLocation = this;
         Piece->bSpilledFromLocation = true;
         Piece->FinishSpawning(Transform);
+        Piece->SettleOnGround();
         ++Existing;
     }
 }

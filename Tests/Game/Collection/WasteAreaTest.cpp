@@ -283,6 +283,63 @@ TEST_F(WasteAreaTest, ARoadLaidAfterTheFirstSpillStillCatchesTheNextOne)
     }
 }
 
+TEST_F(WasteAreaTest, SpiltLitterOverFlatGroundRestsAtOnceWhereItWouldHaveLanded)
+{
+    // A piece let go 20 cm up rests asleep straight away where its twin, left to fall, comes to rest; over a
+    // body that moves, it falls as before.
+    UClass* LitterClass = GetDefault<UWasteAreaSettings>()->OverflowLitterClass.LoadSynchronous();
+    ASSERT_NE(LitterClass, nullptr);
+    UStaticMesh* Cube = LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube"));
+    const auto Drop = [&](const FVector& Where) {
+        FMath::SRand(11);
+        return Play.World()->SpawnActor<AWasteLitter>(LitterClass, Where, FRotator(0.0, 37.0, 0.0));
+    };
+    struct FCase
+    {
+        const TCHAR* Under;
+        bool bRestsAtOnce;
+    } Cases[] = {
+        {TEXT("the ground"), true},
+        {TEXT("a road surface that stops traces only"), true},
+        {TEXT("a bin"), false},
+    };
+    double X = -6000.0;
+    for (const FCase& Case : Cases)
+    {
+        X += 2000.0;
+        if (FString(Case.Under).Contains(TEXT("road")))
+        {
+            AStaticMeshActor* Surface = Play.Spawn<AStaticMeshActor>(FVector(X, 0.0, 2.0));
+            Surface->SetActorScale3D(FVector(6.0, 6.0, 0.04));
+            UStaticMeshComponent* Mesh = Surface->GetStaticMeshComponent();
+            Mesh->SetStaticMesh(Cube);
+            Mesh->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName);
+            Mesh->SetCollisionEnabled(ECollisionEnabled::QueryOnly);
+        }
+        if (FString(Case.Under).Contains(TEXT("bin")))
+        {
+            Play.Spawn<AWasteBin>(FVector(X, 0.0, 55.0));
+            Play.Spawn<AWasteBin>(FVector(X, 150.0, 55.0));
+        }
+        const double Z = Case.bRestsAtOnce ? 20.0 : 140.0;
+        AWasteLitter* Settled = Drop(FVector(X, 0.0, Z));
+        AWasteLitter* Fallen = Drop(FVector(X, 150.0, Z));
+        EXPECT_EQ(Settled->SettleOnGround(), Case.bRestsAtOnce) << Case.Under;
+        EXPECT_EQ(Settled->Mesh->RigidBodyIsAwake(), !Case.bRestsAtOnce) << Case.Under;
+        if (!Case.bRestsAtOnce)
+            continue;
+        const FVector Rest = Settled->GetActorLocation();
+        ASSERT_TRUE(Play.StepUntil([&] { return !Fallen->Mesh->RigidBodyIsAwake(); }, 600)) << Case.Under;
+        EXPECT_FALSE(Settled->Mesh->RigidBodyIsAwake()) << Case.Under;
+        EXPECT_TRUE(Settled->GetActorLocation().Equals(Rest, 1e-6)) << Case.Under;
+        const FVector Landed = Fallen->GetActorLocation() - FVector(0.0, 150.0, 0.0);
+        EXPECT_NEAR(Rest.X, Landed.X, 0.01) << Case.Under;
+        EXPECT_NEAR(Rest.Y, Landed.Y, 0.01) << Case.Under;
+        EXPECT_NEAR(Rest.Z, Landed.Z, 0.01) << Case.Under;
+        EXPECT_NEAR(Settled->GetActorRotation().Yaw, Fallen->GetActorRotation().Yaw, 0.01) << Case.Under;
+    }
+}
+
 TEST_F(WasteAreaTest, AFullLocationThatMayGrowGetsAnExtraBinBesideIt)
 {
     AWasteBin* Anchor = Bin(40.f, FVector(0.0, 0.0, 55.0));
