@@ -315,7 +315,8 @@ void UWasteAreaSubsystem::UpdateLocations()
     {
         UpdateCount = 0;
         Litter.RemoveAll([](const TWeakObjectPtr<AWasteLitter>& E) { return !E.IsValid(); });
-        for (const TWeakObjectPtr<AWasteLitter>& Entry : TArray<TWeakObjectPtr<AWasteLitter>>(Litter))
+        LitterScan = Litter;
+        for (const TWeakObjectPtr<AWasteLitter>& Entry : LitterScan)
         {
             AWasteLitter* Piece = Entry.Get();
             if (Piece && !Piece->OwnerLocation.IsValid())
@@ -324,7 +325,8 @@ void UWasteAreaSubsystem::UpdateLocations()
             }
         }
     }
-    for (const TWeakObjectPtr<AWasteBin>& Entry : TArray<TWeakObjectPtr<AWasteBin>>(Locations))
+    LocationScan = Locations;
+    for (const TWeakObjectPtr<AWasteBin>& Entry : LocationScan)
     {
         if (AWasteBin* Anchor = Entry.Get())
         {
@@ -714,7 +716,12 @@ int32 UWasteAreaSubsystem::GetCollectionDayIndex() const
 
 void UWasteAreaSubsystem::RefreshBinRounds()
 {
-    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(this);
+    URoadNetworkSubsystem* Roads = CachedRoads.Get();
+    if (!Roads)
+    {
+        Roads = URoadNetworkSubsystem::Get(this);
+        CachedRoads = Roads;
+    }
     bool bReady = false;
     if (Roads)
     {

@@ -181,6 +181,10 @@ protected:
     static void ShowMessage(const FString& Message, const FColor& Colour, float Seconds);
 
     TWeakObjectPtr<UFactoryContractSubsystem> BoundContracts;
+    TWeakObjectPtr<URoadNetworkSubsystem> CachedRoads;
+    // The lists an update walks, copied into kept storage (a refill may add litter as it goes).
+    TArray<TWeakObjectPtr<AWasteBin>> LocationScan;
+    TArray<TWeakObjectPtr<AWasteLitter>> LitterScan;
 
     // The road surfaces are gathered from the whole world once, then from each actor spawned since, and
     // anew when the road network is rebuilt (a level came or went) or the road settings change.
