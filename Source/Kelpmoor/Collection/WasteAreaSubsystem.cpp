@@ -11,6 +11,7 @@
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/StaticMeshComponent.h"
+#include "Engine/Render/SplineMeshComponent.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
 #include "Kelpmoor/Collection/BinCollectionSettings.h"
 #include "Kelpmoor/Collection/WasteAreaSettings.h"
@@ -75,6 +76,15 @@ void UWasteAreaSubsystem::Initialize(FSubsystemCollectionBase& Collection)
         Contracts->OnContractExpired.AddUniqueDynamic(this, &UWasteAreaSubsystem::HandleContractExpired);
         BoundContracts = Contracts;
     }
+    if (UWorld* World = GetWorld())
+    {
+        ActorSpawnedHandle = World->AddOnActorSpawnedHandler(FOnActorSpawned::FDelegate::CreateWeakLambda(this, [this](AActor* Actor) {
+            if (bRoadSurfacesKnown && Actor)
+            {
+                ActorsSpawnedSinceRoadScan.Add(Actor);
+            }
+        }));
+    }
 }
 
 void UWasteAreaSubsystem::Deinitialize()
@@ -86,6 +96,11 @@ void UWasteAreaSubsystem::Deinitialize()
         Contracts->RemoveAllCleanupContracts();
     }
     BoundContracts.Reset();
+    if (UWorld* World = GetWorld())
+    {
+        World->RemoveOnActorSpawnedHandler(ActorSpawnedHandle);
+    }
+    ActorSpawnedHandle.Reset();
     Super::Deinitialize();
 }
 
@@ -300,7 +315,8 @@ void UWasteAreaSubsystem::UpdateLocations()
     {
         UpdateCount = 0;
         Litter.RemoveAll([](const TWeakObjectPtr<AWasteLitter>& E) { return !E.IsValid(); });
-        for (const TWeakObjectPtr<AWasteLitter>& Entry : TArray<TWeakObjectPtr<AWasteLitter>>(Litter))
+        LitterScan = Litter;
+        for (const TWeakObjectPtr<AWasteLitter>& Entry : LitterScan)
         {
             AWasteLitter* Piece = Entry.Get();
             if (Piece && !Piece->OwnerLocation.IsValid())
@@ -309,7 +325,8 @@ void UWasteAreaSubsystem::UpdateLocations()
             }
         }
     }
-    for (const TWeakObjectPtr<AWasteBin>& Entry : TArray<TWeakObjectPtr<AWasteBin>>(Locations))
+    LocationScan = Locations;
+    for (const TWeakObjectPtr<AWasteBin>& Entry : LocationScan)
     {
         if (AWasteBin* Anchor = Entry.Get())
         {
@@ -557,6 +574,128 @@ float UWasteAreaSubsystem::GetPlayerAreaRadiusCm()
     return User ? FMath::Clamp(User->AreaStatusRadiusMetres, 50.f, 1000.f) * 100.f : 15000.f;
 }
 
+// ---- where spilt litter may land ----
+
+namespace {
+// Slack around a road's reach for the rounding of a hit point.
+constexpr double WasteAreaRoadSlackCm = 2.0;
+} // namespace
+
+void UWasteAreaSubsystem::AddRoadSurfaces(const AActor* Actor)
+{
+    if (!IsValid(Actor))
+    {
+        return;
+    }
+    const UWasteAreaSettings* S = GetDefault<UWasteAreaSettings>();
+    for (UActorComponent* Owned : Actor->GetComponents())
+    {
+        UStaticMeshComponent* Mesh = Cast<UStaticMeshComponent>(Owned);
+        const UStaticMesh* Asset = Mesh ? Mesh->GetStaticMesh() : nullptr;
+        if (!Asset || AWasteBin::FindRoadKeyword(Asset->GetName(), S->LitterRoadMeshKeywords).IsEmpty() ||
+            RoadSurfaces.ContainsByPredicate([Mesh](const FLitterRoadSurface& E) { return E.Component.Get() == Mesh; }))
+        {
+            continue;
+        }
+        FLitterRoadSurface& Surface = RoadSurfaces.AddDefaulted_GetRef();
+        Surface.Component = Mesh;
+        FBox Reach;
+        if (const USplineMeshComponent* Spline = Cast<USplineMeshComponent>(Mesh))
+        {
+            Surface.bCentreline = true;
+            AWasteBin::GetRoadCentreline(*Spline, *S, Surface.Centreline, Surface.Reach);
+            Surface.Reach += WasteAreaRoadSlackCm;
+            for (const FVector& Point : Surface.Centreline)
+            {
+                Reach += Point;
+            }
+            Reach = Reach.ExpandBy(Surface.Reach);
+        }
+        else
+        {
+            // Any other road mesh counts wherever it is hit: its collision box from above, with some slack.
+            const FBox Local = Asset->GetCollisionBox();
+            if (!Local.IsValid)
+            {
+                Surface.MinX = Surface.MinY = -std::numeric_limits<double>::max();
+                Surface.MaxX = Surface.MaxY = std::numeric_limits<double>::max();
+                continue;
+            }
+            const FTransform& ToWorld = Mesh->GetComponentTransform();
+            for (int32 Corner = 0; Corner < 8; ++Corner)
+            {
+                Reach += ToWorld.TransformPosition(FVector(Corner & 1 ? Local.Max.X : Local.Min.X, Corner & 2 ? Local.Max.Y : Local.Min.Y,
+                                                           Corner & 4 ? Local.Max.Z : Local.Min.Z));
+            }
+            Reach = Reach.ExpandBy(10.0);
+        }
+        Surface.MinX = Reach.Min.X;
+        Surface.MinY = Reach.Min.Y;
+        Surface.MaxX = Reach.Max.X;
+        Surface.MaxY = Reach.Max.Y;
+    }
+}
+
+void UWasteAreaSubsystem::RefreshRoadSurfaces()
+{
+    const UWasteAreaSettings* S = GetDefault<UWasteAreaSettings>();
+    const URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(this);
+    const int32 Revision = Roads ? (Roads->bDirty ? -2 : Roads->BuildRevision) : -1;
+    if (!bRoadSurfacesKnown || Revision != RoadSurfacesRevision || Revision == -2 || RoadSurfaceKeywords != S->LitterRoadMeshKeywords ||
+        RoadSurfaceFraction != S->LitterRoadSurfaceFraction)
+    {
+        RoadSurfaces.Reset();
+        ActorsSpawnedSinceRoadScan.Reset();
+        for (FActorIterator It(GetWorld()); It; ++It)
+        {
+            AddRoadSurfaces(*It);
+        }
+        bRoadSurfacesKnown = true;
+        RoadSurfacesRevision = Revision;
+        RoadSurfaceKeywords = S->LitterRoadMeshKeywords;
+        RoadSurfaceFraction = S->LitterRoadSurfaceFraction;
+        return;
+    }
+    for (const TWeakObjectPtr<AActor>& Spawned : ActorsSpawnedSinceRoadScan)
+    {
+        AddRoadSurfaces(Spawned.Get());
+    }
+    ActorsSpawnedSinceRoadScan.Reset();
+}
+
+const TArray<int32>& UWasteAreaSubsystem::GatherRoadSurfacesNear(const FVector& Centre, double Radius)
+{
+    RefreshRoadSurfaces();
+    NearRoadSurfaces.Reset();
+    for (int32 Index = 0; Index < RoadSurfaces.Num(); ++Index)
+    {
+        const FLitterRoadSurface& Surface = RoadSurfaces[Index];
+        if (Surface.MaxX >= Centre.X - Radius && Surface.MinX <= Centre.X + Radius && Surface.MaxY >= Centre.Y - Radius &&
+            Surface.MinY <= Centre.Y + Radius)
+        {
+            NearRoadSurfaces.Add(Index);
+        }
+    }
+    return NearRoadSurfaces;
+}
+
+bool UWasteAreaSubsystem::MayHitRoadSurface(const TArray<int32>& Near, double X, double Y) const
+{
+    for (const int32 Index : Near)
+    {
+        const FLitterRoadSurface& Surface = RoadSurfaces[Index];
+        if (X < Surface.MinX || X > Surface.MaxX || Y < Surface.MinY || Y > Surface.MaxY)
+        {
+            continue;
+        }
+        if (!Surface.bCentreline || AWasteBin::DistanceToCentreline(Surface.Centreline, FVector(X, Y, 0.0)) <= Surface.Reach)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---- bin rounds ----
 
 int32 UWasteAreaSubsystem::GetCollectionDayIndex() const
@@ -577,7 +716,12 @@ int32 UWasteAreaSubsystem::GetCollectionDayIndex() const
 
 void UWasteAreaSubsystem::RefreshBinRounds()
 {
-    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(this);
+    URoadNetworkSubsystem* Roads = CachedRoads.Get();
+    if (!Roads)
+    {
+        Roads = URoadNetworkSubsystem::Get(this);
+        CachedRoads = Roads;
+    }
     bool bReady = false;
     if (Roads)
     {

@@ -15,6 +15,7 @@ class AActor;
 class ADayNightCycleManager;
 class AWasteBin;
 class AWasteLitter;
+class UStaticMeshComponent;
 class UFactoryContractSubsystem;
 class URoadNetworkSubsystem;
 class UWasteAreaSettings;
@@ -39,6 +40,22 @@ struct FPutAwayFrame
     float HalfDepth = 0.f;
     float HalfWidth = 0.f;
     double GroundZ = 0.0;
+};
+
+// A road mesh spilt litter may land on, and the ground it can count for: the points whose hit on it is
+// taken for the road's surface (roads don't move, so this is worked out once).
+struct FLitterRoadSurface
+{
+    TWeakObjectPtr<UStaticMeshComponent> Component;
+    // Every such point lies in this box, seen from above.
+    double MinX = 0.0;
+    double MinY = 0.0;
+    double MaxX = 0.0;
+    double MaxY = 0.0;
+    // A spline road counts only near its centreline: within Reach of the polyline through Centreline.
+    bool bCentreline = false;
+    FVector Centreline[9];
+    double Reach = 0.0;
 };
 
 class UWasteAreaSubsystem : public UTickableWorldSubsystem
@@ -93,6 +110,15 @@ public:
     void UpdateLocations();
     void UpdateLocationModel(AWasteBin* Anchor, double Now, double ElapsedHours);
     void ApplyDailyReputationDrift(double Now);
+
+    // ---- where spilt litter may land ----
+    // The road surfaces that could hold a point within Radius of Centre (seen from above), as indices into
+    // RoadSurfaces; valid until the next call.
+    const TArray<int32>& GatherRoadSurfacesNear(const FVector& Centre, double Radius);
+    // Whether a hit straight down at X, Y could be on one of the gathered surfaces; false means no line
+    // trace there can meet a road surface.
+    bool MayHitRoadSurface(const TArray<int32>& Near, double X, double Y) const;
+    TArray<FLitterRoadSurface> RoadSurfaces;
 
     // ---- bin rounds ----
     void RefreshBinRounds();
@@ -155,4 +181,20 @@ protected:
     static void ShowMessage(const FString& Message, const FColor& Colour, float Seconds);
 
     TWeakObjectPtr<UFactoryContractSubsystem> BoundContracts;
+    TWeakObjectPtr<URoadNetworkSubsystem> CachedRoads;
+    // The lists an update walks, copied into kept storage (a refill may add litter as it goes).
+    TArray<TWeakObjectPtr<AWasteBin>> LocationScan;
+    TArray<TWeakObjectPtr<AWasteLitter>> LitterScan;
+
+    // The road surfaces are gathered from the whole world once, then from each actor spawned since, and
+    // anew when the road network is rebuilt (a level came or went) or the road settings change.
+    void RefreshRoadSurfaces();
+    void AddRoadSurfaces(const AActor* Actor);
+    bool bRoadSurfacesKnown = false;
+    int32 RoadSurfacesRevision = -1;
+    TArray<FString> RoadSurfaceKeywords;
+    float RoadSurfaceFraction = 0.f;
+    TArray<TWeakObjectPtr<AActor>> ActorsSpawnedSinceRoadScan;
+    TArray<int32> NearRoadSurfaces;
+    FDelegateHandle ActorSpawnedHandle;
 };

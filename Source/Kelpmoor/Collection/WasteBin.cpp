@@ -1127,6 +1127,7 @@ void AWasteBin::SpillLitter(float Kg, bool bForce)
         Piece->OwnerLocation = this;
         Piece->bSpilledFromLocation = true;
         Piece->FinishSpawning(Transform);
+        Piece->SettleOnGround();
         ++Existing;
     }
 }
@@ -1156,18 +1157,28 @@ bool AWasteBin::IsRoadSurfaceHit(const FHitResult& Hit, const UWasteAreaSettings
     {
         return true;
     }
-    const FBox Box = RoadMesh->GetBounds();
+    FVector Points[9];
+    double Reach = 0.0;
+    GetRoadCentreline(*Spline, Settings, Points, Reach);
+    return DistanceToCentreline(Points, Hit.ImpactPoint) <= Reach;
+}
+
+void AWasteBin::GetRoadCentreline(const USplineMeshComponent& Spline, const UWasteAreaSettings& Settings,
+                                  FVector (&OutPoints)[9], double& OutReach)
+{
+    const UStaticMesh* RoadMesh = Spline.GetStaticMesh();
+    const FBox Box = RoadMesh ? RoadMesh->GetBounds() : FBox();
     const FVector Size = Box.Max - Box.Min;
-    const double Across = Spline->ForwardAxis == ESplineMeshAxis::X ? Size.Y : Size.X;
-    const FVector Scale = Spline->GetComponentScale();
-    const double Width = Across * FMath::Abs((Spline->GetStartScale().X + Spline->GetEndScale().X) * 0.5) *
+    const double Across = Spline.ForwardAxis == ESplineMeshAxis::X ? Size.Y : Size.X;
+    const FVector Scale = Spline.GetComponentScale();
+    const double Width = Across * FMath::Abs((Spline.GetStartScale().X + Spline.GetEndScale().X) * 0.5) *
                          FMath::Max(FMath::Abs(Scale.X), FMath::Abs(Scale.Y));
-    const FTransform& World = Spline->GetComponentTransform();
-    const FVector P0 = Spline->GetStartPosition();
-    const FVector P1 = Spline->GetEndPosition();
-    const FVector T0 = Spline->GetStartTangent();
-    const FVector T1 = Spline->GetEndTangent();
-    FVector Samples[9];
+    OutReach = Settings.LitterRoadSurfaceFraction * Width / 2.0;
+    const FTransform& World = Spline.GetComponentTransform();
+    const FVector P0 = Spline.GetStartPosition();
+    const FVector P1 = Spline.GetEndPosition();
+    const FVector T0 = Spline.GetStartTangent();
+    const FVector T1 = Spline.GetEndTangent();
     for (int32 Index = 0; Index < 9; ++Index)
     {
         const double U = double(Index) / 8.0;
@@ -1175,21 +1186,24 @@ bool AWasteBin::IsRoadSurfaceHit(const FHitResult& Hit, const UWasteAreaSettings
         const double U3 = U2 * U;
         const FVector Local = P0 * (2.0 * U3 - 3.0 * U2 + 1.0) + T0 * (U3 - 2.0 * U2 + U) + P1 * (-2.0 * U3 + 3.0 * U2) +
                               T1 * (U3 - U2);
-        Samples[Index] = World.TransformPosition(Local);
+        OutPoints[Index] = World.TransformPosition(Local);
     }
-    const FVector Point = Hit.ImpactPoint;
+}
+
+double AWasteBin::DistanceToCentreline(const FVector (&Points)[9], const FVector& Point)
+{
     double Best = std::numeric_limits<double>::max();
     for (int32 Index = 0; Index < 8; ++Index)
     {
-        const FVector A(Samples[Index].X, Samples[Index].Y, 0.0);
-        const FVector B(Samples[Index + 1].X, Samples[Index + 1].Y, 0.0);
+        const FVector A(Points[Index].X, Points[Index].Y, 0.0);
+        const FVector B(Points[Index + 1].X, Points[Index + 1].Y, 0.0);
         const FVector Q(Point.X, Point.Y, 0.0);
         const FVector AB = B - A;
         const double Length2 = AB.SizeSquared();
         const double T = Length2 > 0.0 ? FMath::Clamp(FVector::DotProduct(Q - A, AB) / Length2, 0.0, 1.0) : 0.0;
         Best = FMath::Min(Best, (A + AB * T - Q).Size());
     }
-    return Best <= Settings.LitterRoadSurfaceFraction * Width / 2.0;
+    return Best;
 }
 
 bool AWasteBin::FindGroundSpot(const FVector& HalfExtent, float MinRadius, float MaxRadius, FVector& OutLocation,
@@ -1215,12 +1229,20 @@ bool AWasteBin::FindGroundSpot(const FVector& HalfExtent, float MinRadius, float
     const FCollisionQueryParams TraceParams(FName(TEXT("WasteBinGroundTrace")), false);
     const FCollisionQueryParams FootprintParams(FName(TEXT("WasteBinFootprint")), false);
     const double Hi = FMath::Max(double(MinRadius), double(MaxRadius));
+    // A try that must land on a road and looks down where no road can be hit is lost without a trace:
+    // its draws are made all the same, so every later draw of the bin stays where it was.
+    UWasteAreaSubsystem* Areas = bRequireRoad ? UWasteAreaSubsystem::Get(this) : nullptr;
+    const TArray<int32>* NearRoads = Areas ? &Areas->GatherRoadSurfacesNear(HomeLocation, FMath::Max(Hi, double(MinRadius))) : nullptr;
     for (int32 Attempt = 0; Attempt < Attempts; ++Attempt)
     {
         const double Angle = double(GetBinRandom().FRand()) * 2.0 * UE_DOUBLE_PI;
         const double Distance = double(MinRadius) + double(GetBinRandom().FRand()) * (Hi - double(MinRadius));
         const double X = HomeLocation.X + FMath::Cos(Angle) * Distance;
         const double Y = HomeLocation.Y + FMath::Sin(Angle) * Distance;
+        if (NearRoads && !Areas->MayHitRoadSurface(*NearRoads, X, Y))
+        {
+            continue;
+        }
         FHitResult Hit;
         if (!World->LineTraceSingleByObjectType(Hit, FVector(X, Y, HomeLocation.Z + 200.0), FVector(X, Y, HomeLocation.Z - 400.0),
                                                 Statics, TraceParams) ||

@@ -16,6 +16,7 @@ class UFXMeshParticles;
 class UStaticMesh;
 class UWasteAreaSettings;
 class UWasteSignComponent;
+class USplineMeshComponent;
 struct FHitResult;
 
 KP_ENUM(EWasteBinType, uint8, Wheelie, CommercialWheelie, IndustrialWheelie, Recycling, LargeContainer, Specialist,
@@ -154,6 +155,12 @@ public:
     double NoRoadNearbyUntil = -1.0;
     static constexpr double NoRoadRetrySeconds = 60.0;
     static bool IsRoadSurfaceHit(const FHitResult& Hit, const UWasteAreaSettings& Settings);
+    // A spline road's centreline in the world (9 points along it) and how far from it a hit counts as on
+    // the road's surface.
+    static void GetRoadCentreline(const USplineMeshComponent& Spline, const UWasteAreaSettings& Settings,
+                                  FVector (&OutPoints)[9], double& OutReach);
+    // The distance from the centreline to a point, seen from above.
+    static double DistanceToCentreline(const FVector (&Points)[9], const FVector& Point);
     // The first non-empty keyword the name contains (ignoring case); empty when none.
     static FString FindRoadKeyword(const FString& Name, const TArray<FString>& Keywords);
 

@@ -8,6 +8,12 @@
 #include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/Collection/WasteItemMeshSettings.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
+#include "Engine/Framework/World.h"
+#include "Engine/Physics/CollisionQueryParams.h"
+#include "Engine/Physics/HitResult.h"
+#include "Engine/Physics/BoxComponent.h"
+#include "Engine/Physics/OverlapResult.h"
+#include "Engine/Render/InstancedStaticMeshComponent.h"
 
 KP_BEGIN_CLASS(AWasteLitter)
 KP_PROPERTY(OwnerLocation, Editable)
@@ -84,6 +90,84 @@ bool AWasteLitter::ApplyWasteItemMesh()
     const FVector Centre = (Bounds.Min + Bounds.Max) * 0.5;
     ItemMesh->SetRelativeLocation(FVector(-Centre.X * A / BoxScale.X, -Centre.Y * A / BoxScale.Y, -Centre.Z * A / BoxScale.Z));
     ItemMesh->SetVisibility(true, false);
+    return true;
+}
+
+bool AWasteLitter::SettleOnGround()
+{
+    UWorld* World = GetWorld();
+    const UStaticMesh* Box = Mesh ? Mesh->GetStaticMesh() : nullptr;
+    if (!World || !Box || !Mesh->IsSimulatingPhysics() || !Mesh->IsPhysicsCollisionEnabled() || !Mesh->IsQueryCollisionEnabled() ||
+        !Mesh->IsGravityEnabled() || !GetActorEnableCollision() || !Mesh->GetPhysicsLinearVelocity().IsZero() ||
+        !Mesh->GetPhysicsAngularVelocityInRadians().IsZero())
+    {
+        return false;
+    }
+    // Only a box turned about the vertical alone lands flat, without tipping.
+    const FTransform& Pose = Mesh->GetComponentTransform();
+    const FQuat Turn = Pose.GetRotation();
+    const FBox Local = Box->GetCollisionBox();
+    if (FMath::Abs(Turn.X) > 1e-6 || FMath::Abs(Turn.Y) > 1e-6 || !Local.IsValid)
+    {
+        return false;
+    }
+    const FVector Scale = Pose.GetScale3D();
+    const FVector Half((Local.Max.X - Local.Min.X) * 0.5 * FMath::Abs(Scale.X), (Local.Max.Y - Local.Min.Y) * 0.5 * FMath::Abs(Scale.Y),
+                       (Local.Max.Z - Local.Min.Z) * 0.5 * FMath::Abs(Scale.Z));
+    const FVector Centre = Pose.TransformPosition((Local.Min + Local.Max) * 0.5);
+    const ECollisionChannel Channel = Mesh->GetCollisionObjectType();
+    const FCollisionResponseParams Responses(Mesh->GetCollisionResponseToChannels());
+    FCollisionQueryParams Params(FName(TEXT("LitterSettle")), false, this);
+    const auto Blocks = [this](const UPrimitiveComponent* Other) {
+        return Other && Other->IsPhysicsCollisionEnabled() && Mesh->GetResponseTo(Other) == ECR_Block;
+    };
+    // The first thing below that the piece collides with must be fixed, flat ground; what stops only
+    // traces (a road's surface over the ground) is fallen through, as the piece would.
+    TArray<FHitResult> Hits;
+    const FHitResult* Ground = nullptr;
+    const UPrimitiveComponent* Floor = nullptr;
+    for (int32 Pass = 0; Pass < 4 && !Blocks(Floor); ++Pass)
+    {
+        if (Floor)
+        {
+            Params.AddIgnoredComponent(Floor);
+        }
+        World->SweepMultiByChannel(Hits, Centre, Centre - FVector(0.0, 0.0, 500.0), Turn, Channel, FCollisionShape::MakeBox(Half),
+                                   Params, Responses);
+        Ground = FHitResult::GetFirstBlockingHit(Hits);
+        Floor = Ground ? Ground->GetComponent() : nullptr;
+        if (!Floor)
+        {
+            return false;
+        }
+    }
+    // Flat ground: a box lying level (a box component, or a mesh with its collision box, not turned off the
+    // vertical; a spline road's box only ever turns about the vertical).
+    const UStaticMeshComponent* FloorMesh = Cast<UStaticMeshComponent>(Floor);
+    const bool bFloorBox = Cast<UBoxComponent>(Floor) ||
+                           (FloorMesh && !Cast<UInstancedStaticMeshComponent>(FloorMesh) && FloorMesh->GetStaticMesh() &&
+                            FloorMesh->GetStaticMesh()->GetCollisionBox().IsValid);
+    const FQuat FloorTurn = Floor ? Floor->GetComponentQuat() : FQuat::Identity;
+    if (!Blocks(Floor) || !bFloorBox || FMath::Abs(FloorTurn.X) > 1e-6 || FMath::Abs(FloorTurn.Y) > 1e-6 || Ground->bStartPenetrating ||
+        Floor->IsSimulatingPhysics() || FMath::Abs(Ground->ImpactNormal.Z) < 0.999 || !(Ground->Distance > 0.f))
+    {
+        return false;
+    }
+    // Where it comes to rest it may touch more fixed ground, but nothing that moves.
+    const double Drop = Centre.Z - (Ground->ImpactPoint.Z + Half.Z);
+    TArray<FOverlapResult> Touching;
+    World->OverlapMultiByChannel(Touching, Centre - FVector(0.0, 0.0, Drop + 0.5), Turn, Channel,
+                                 FCollisionShape::MakeBox(Half + FVector(1.0, 1.0, 0.0)), Params, Responses);
+    for (const FOverlapResult& Overlap : Touching)
+    {
+        const UPrimitiveComponent* Other = Overlap.GetComponent();
+        if (Blocks(Other) && Other->IsSimulatingPhysics())
+        {
+            return false;
+        }
+    }
+    SetActorLocation(GetActorLocation() - FVector(0.0, 0.0, Drop), false, nullptr, ETeleportType::TeleportPhysics);
+    Mesh->PutRigidBodyToSleep();
     return true;
 }
 

@@ -35,4 +35,8 @@ public:
 
     // Shows a random item or bag of the waste type with a collision box sized to it; false keeps the cube.
     bool ApplyWasteItemMesh();
+    // A piece let go upright, at rest, over flat fixed ground with nothing that moves beside it lands straight
+    // below: it is put there asleep at once instead of falling the last centimetres. False, and the piece
+    // left to fall, when the drop is anything less simple.
+    bool SettleOnGround();
 };

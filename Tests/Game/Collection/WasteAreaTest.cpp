@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Audio/AudioComponent.h"
+#include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/Engine.h"
+#include "Engine/Physics/CollisionProfile.h"
+#include "Engine/Physics/CollisionQueryParams.h"
+#include "Engine/Physics/HitResult.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshActor.h"
 #include "Engine/Render/SplineMeshComponent.h"
@@ -237,6 +241,103 @@ TEST_F(WasteAreaTest, ABinsRefillsAndSpillsLeaveTheTownsSharedDrawsWhereTheyWere
     Full->SpillLitter(5.f, false);
     EXPECT_GE(Full->NextRefillHours, 10.0);
     EXPECT_EQ(FMath::Rand(), Next);
+}
+
+TEST_F(WasteAreaTest, ARoadLaidAfterTheFirstSpillStillCatchesTheNextOne)
+{
+    // The bin's first spill finds no road and drops nothing; a road laid beside it later is found by the next.
+    AWasteBin* Full = Bin(40.f);
+    const auto Spilt = [this]() {
+        TArray<AWasteLitter*> Pieces;
+        for (TActorIterator<AWasteLitter> It(Play.World()); It; ++It)
+            if (It->bSpilledFromLocation)
+                Pieces.Add(*It);
+        return Pieces;
+    };
+    Play.Step(1);
+    Full->SpillLitter(6.f, true);
+    EXPECT_EQ(Spilt().Num(), 0);
+
+    AActor* Road = Play.Spawn<AActor>();
+    auto* Spline = NewObject<USplineMeshComponent>(Road, FName(TEXT("Road")));
+    Road->AddOwnedComponent(Spline);
+    Road->SetRootComponent(Spline);
+    Spline->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Test/Roads/SM_Test_Road_Path.SM_Test_Road_Path")));
+    Spline->SetStartAndEnd(FVector(3000.0, 900.0, 5.0), FVector(4000.0, 0.0, 0.0), FVector(7000.0, 900.0, 5.0),
+                           FVector(4000.0, 0.0, 0.0));
+    Spline->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName);
+    Spline->RegisterComponent();
+    Play.Step(1);
+    for (int32 Spill = 0; Spill < 4 && Spilt().Num() == 0; ++Spill)
+        Full->SpillLitter(6.f, true);
+    const TArray<AWasteLitter*> Pieces = Spilt();
+    ASSERT_GT(Pieces.Num(), 0);
+    for (const AWasteLitter* Piece : Pieces)
+    {
+        FHitResult Hit;
+        const FVector Where = Piece->GetActorLocation();
+        ASSERT_TRUE(Play.World()->LineTraceSingleByObjectType(Hit, Where + FVector(0.0, 0.0, 100.0), Where - FVector(0.0, 0.0, 200.0),
+                                                              FCollisionObjectQueryParams(ECC_WorldStatic),
+                                                              FCollisionQueryParams(FName(TEXT("Spilt")), false, Piece)));
+        EXPECT_TRUE(AWasteBin::IsRoadSurfaceHit(Hit, *GetDefault<UWasteAreaSettings>())) << *Where.ToString();
+    }
+}
+
+TEST_F(WasteAreaTest, SpiltLitterOverFlatGroundRestsAtOnceWhereItWouldHaveLanded)
+{
+    // A piece let go 20 cm up rests asleep straight away where its twin, left to fall, comes to rest; over a
+    // body that moves, it falls as before.
+    UClass* LitterClass = GetDefault<UWasteAreaSettings>()->OverflowLitterClass.LoadSynchronous();
+    ASSERT_NE(LitterClass, nullptr);
+    UStaticMesh* Cube = LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube"));
+    const auto Drop = [&](const FVector& Where) {
+        FMath::SRand(11);
+        return Play.World()->SpawnActor<AWasteLitter>(LitterClass, Where, FRotator(0.0, 37.0, 0.0));
+    };
+    struct FCase
+    {
+        const TCHAR* Under;
+        bool bRestsAtOnce;
+    } Cases[] = {
+        {TEXT("the ground"), true},
+        {TEXT("a road surface that stops traces only"), true},
+        {TEXT("a bin"), false},
+    };
+    double X = -6000.0;
+    for (const FCase& Case : Cases)
+    {
+        X += 2000.0;
+        if (FString(Case.Under).Contains(TEXT("road")))
+        {
+            AStaticMeshActor* Surface = Play.Spawn<AStaticMeshActor>(FVector(X, 0.0, 2.0));
+            Surface->SetActorScale3D(FVector(6.0, 6.0, 0.04));
+            UStaticMeshComponent* Mesh = Surface->GetStaticMeshComponent();
+            Mesh->SetStaticMesh(Cube);
+            Mesh->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName);
+            Mesh->SetCollisionEnabled(ECollisionEnabled::QueryOnly);
+        }
+        if (FString(Case.Under).Contains(TEXT("bin")))
+        {
+            Play.Spawn<AWasteBin>(FVector(X, 0.0, 55.0));
+            Play.Spawn<AWasteBin>(FVector(X, 150.0, 55.0));
+        }
+        const double Z = Case.bRestsAtOnce ? 20.0 : 140.0;
+        AWasteLitter* Settled = Drop(FVector(X, 0.0, Z));
+        AWasteLitter* Fallen = Drop(FVector(X, 150.0, Z));
+        EXPECT_EQ(Settled->SettleOnGround(), Case.bRestsAtOnce) << Case.Under;
+        EXPECT_EQ(Settled->Mesh->RigidBodyIsAwake(), !Case.bRestsAtOnce) << Case.Under;
+        if (!Case.bRestsAtOnce)
+            continue;
+        const FVector Rest = Settled->GetActorLocation();
+        ASSERT_TRUE(Play.StepUntil([&] { return !Fallen->Mesh->RigidBodyIsAwake(); }, 600)) << Case.Under;
+        EXPECT_FALSE(Settled->Mesh->RigidBodyIsAwake()) << Case.Under;
+        EXPECT_TRUE(Settled->GetActorLocation().Equals(Rest, 1e-6)) << Case.Under;
+        const FVector Landed = Fallen->GetActorLocation() - FVector(0.0, 150.0, 0.0);
+        EXPECT_NEAR(Rest.X, Landed.X, 0.01) << Case.Under;
+        EXPECT_NEAR(Rest.Y, Landed.Y, 0.01) << Case.Under;
+        EXPECT_NEAR(Rest.Z, Landed.Z, 0.01) << Case.Under;
+        EXPECT_NEAR(Settled->GetActorRotation().Yaw, Fallen->GetActorRotation().Yaw, 0.01) << Case.Under;
+    }
 }
 
 TEST_F(WasteAreaTest, AFullLocationThatMayGrowGetsAnExtraBinBesideIt)
