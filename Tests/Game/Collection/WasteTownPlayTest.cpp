@@ -73,10 +73,13 @@ protected:
 
 // A bin of the simple collectible kinds would be taken away whole when emptied: every bin the town sets out
 // for the player (a golden bin is a find, not a bin to empty) is a waste bin, which stays, and each stands
-// on the ground at its rest height, so that it neither drops in nor sinks.
+// on the ground at its rest height, so that it neither drops in nor sinks, and clear of any kerb edge, so that
+// it is still upright once the town has settled (a bin astride a kerb tips over at the start, and again
+// each time it is set back on its spot).
 TEST_F(WasteTownPlayTest, EveryBinTheTownSetsOutIsAWasteBinStandingAtRest)
 {
     int32 Loose = 0;
+    TArray<AWasteBin*> Standing;
     for (TActorIterator<ACollectibleItem> It(Play.World()); It; ++It)
     {
         if (!It->bIsBin || It->IsA(AGoldenCommercialWheelieBin::StaticClass()))
@@ -91,8 +94,12 @@ TEST_F(WasteTownPlayTest, EveryBinTheTownSetsOutIsAWasteBinStandingAtRest)
         EXPECT_TRUE(Areas->Locations.ContainsByPredicate([Bin](const TWeakObjectPtr<AWasteBin>& E) { return E.Get() == Bin; }))
             << *Bin->GetName();
         EXPECT_FALSE(Bin->bPutAway) << *Bin->GetName();
+        Standing.Add(const_cast<AWasteBin*>(Bin));
     }
     EXPECT_EQ(Loose, 13) << "the yard's three, six street bins and four commercial bins";
+    Play.StepSeconds(5.0);
+    for (const AWasteBin* Bin : Standing)
+        EXPECT_GT(Bin->GetActorUpVector().Z, 0.98) << *Bin->GetName() << " has tipped over at " << *Bin->GetActorLocation().ToString();
 }
 
 TEST_F(WasteTownPlayTest, BinsFillAsTheDayPassesAndFullOnesSpillLitterOntoTheRoad)
