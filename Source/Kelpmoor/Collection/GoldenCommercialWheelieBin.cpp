@@ -305,7 +305,10 @@ void AGoldenCommercialWheelieBin::SparkleTick()
     SparkleTime += 0.1f;
     if (ShimmerColumn)
     {
-        ShimmerColumn->SetWorldLocation(GetActorLocation() + FVector(0.0, 0.0, 700.0));
+        // Set again only once the bin has moved (it rides on the bin's mesh, upright).
+        const FVector Above = GetActorLocation() + FVector(0.0, 0.0, 700.0);
+        if (!ShimmerColumn->GetComponentLocation().Equals(Above, 1e-3))
+            ShimmerColumn->SetWorldLocation(Above);
     }
     if (Glow)
     {
