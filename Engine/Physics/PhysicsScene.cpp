@@ -692,7 +692,9 @@ void FPhysicsScene::OnPrimitiveMoved(UPrimitiveComponent* Component)
 void FPhysicsScene::MarkOverlapsDirty(UPrimitiveComponent* Component)
 {
     if (!Component || Component->bOverlapsDirty || Component->Scene != this) return;
-    if (!Component->bGenerateOverlapEvents && Component->Overlapping.IsEmpty()) return;
+    // Something that cannot overlap (no events, or no query collision: an aircraft's meshes) and overlaps
+    // nothing has nothing to update.
+    if (!CanOverlap(Component) && Component->Overlapping.IsEmpty()) return;
     Component->bOverlapsDirty = true;
     Impl->DirtyOverlaps.Add(Component);
 }
