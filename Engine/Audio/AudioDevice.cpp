@@ -56,9 +56,11 @@ void FAudioDevice::Update(float DeltaTime, bool bGamePaused)
     ActiveComponents.RemoveAll([](const TWeakObjectPtr<UAudioComponent>& C) { return !C.IsValid(); });
     TArray<TWeakObjectPtr<UAudioComponent>>& Playing = bOutermost ? PlayingScratch : NestedPlaying;
     Playing = ActiveComponents;
+    ForgetUpdateMixPitches();
     for (const auto& Weak : Playing)
-        if (UAudioComponent* Component = Weak.Get()) Component->AdvancePlayback(DeltaTime, bGamePaused);
+        if (UAudioComponent* Component = Weak.Get()) Component->AdvancePlayback(DeltaTime, bGamePaused, this);
     Playing.Reset();
+    ForgetUpdateMixPitches();
     if (bOutermost) bUpdating = false;
 }
 
@@ -130,6 +132,7 @@ FAudioDevice::FMixState* FAudioDevice::FindMix(const USoundMix* Mix, bool bBase)
 
 void FAudioDevice::SetBaseSoundMix(USoundMix* Mix)
 {
+    ForgetUpdateMixPitches();
     Mixes.RemoveAll([](const FMixState& S) { return S.bBase; });
     if (!Mix) return;
     FMixState& State = Mixes.AddDefaulted_GetRef();
@@ -147,6 +150,7 @@ USoundMix* FAudioDevice::GetBaseSoundMix() const
 
 void FAudioDevice::PushSoundMixModifier(USoundMix* Mix)
 {
+    ForgetUpdateMixPitches();
     if (!Mix) return;
     if (FMixState* State = FindMix(Mix, false))
     {
@@ -167,6 +171,7 @@ void FAudioDevice::PushSoundMixModifier(USoundMix* Mix)
 
 void FAudioDevice::PopSoundMixModifier(USoundMix* Mix)
 {
+    ForgetUpdateMixPitches();
     // A null mix would match the entry of a mix that has died since it was pushed.
     if (!Mix) return;
     FMixState* State = FindMix(Mix, false);
@@ -182,6 +187,7 @@ void FAudioDevice::PopSoundMixModifier(USoundMix* Mix)
 
 void FAudioDevice::ClearSoundMixModifiers()
 {
+    ForgetUpdateMixPitches();
     Mixes.RemoveAll([](const FMixState& S) { return !S.bBase; });
 }
 
@@ -194,6 +200,7 @@ bool FAudioDevice::IsSoundMixActive(const USoundMix* Mix) const
 
 void FAudioDevice::UpdateMixes(float DeltaTime)
 {
+    ForgetUpdateMixPitches();
     for (FMixState& State : Mixes)
     {
         const USoundMix* Mix = static_cast<const USoundMix*>(State.Mix.Get());
@@ -233,6 +240,7 @@ FAudioDevice::FClassOverride* FAudioDevice::FindOverride(const USoundMix* Mix, c
 void FAudioDevice::SetSoundMixClassOverride(USoundMix* Mix, USoundClass* SoundClass, float Volume, float Pitch,
                                             float FadeInTime, bool bApplyToChildren)
 {
+    ForgetUpdateMixPitches();
     if (!Mix || !SoundClass) return;
     FClassOverride* Override = FindOverride(Mix, SoundClass);
     float FromVolume = 1.f, FromPitch = 1.f;
@@ -265,6 +273,7 @@ void FAudioDevice::SetSoundMixClassOverride(USoundMix* Mix, USoundClass* SoundCl
 
 void FAudioDevice::ClearSoundMixClassOverride(USoundMix* Mix, USoundClass* SoundClass, float FadeOutTime)
 {
+    ForgetUpdateMixPitches();
     if (!Mix || !SoundClass) return;
     FClassOverride* Override = FindOverride(Mix, SoundClass);
     if (!Override) return;
@@ -338,6 +347,15 @@ float FAudioDevice::GetMixPitchForClass(const USoundClass* SoundClass) const
         AdjustForClass(Mix, SoundClass, MixVolume, MixPitch);
         Pitch *= Lerp(1.f, MixPitch, FMath::Clamp(State.Level, 0.f, 1.f));
     }
+    return Pitch;
+}
+
+float FAudioDevice::GetUpdateMixPitchForClass(const USoundClass* SoundClass)
+{
+    for (const FClassMixPitch& Known : UpdateMixPitches)
+        if (Known.SoundClass == SoundClass) return Known.Pitch;
+    const float Pitch = GetMixPitchForClass(SoundClass);
+    UpdateMixPitches.Add(FClassMixPitch{SoundClass, Pitch});
     return Pitch;
 }
 

@@ -42,6 +42,9 @@ public:
     // The product of every active mix's adjusters that reach this class.
     float GetMixVolumeForClass(const USoundClass* SoundClass) const;
     float GetMixPitchForClass(const USoundClass* SoundClass) const;
+    // The same pitch, worked out once per class for the sounds an update advances (a change to the
+    // mixes made through the device in the middle of the update is heard at once).
+    float GetUpdateMixPitchForClass(const USoundClass* SoundClass);
 
     void SetListener(const FVector& Location, const FRotator& Rotation);
     bool HasListener() const { return bHasListener; }
@@ -76,6 +79,13 @@ private:
     // An adjuster's value in a mix, overrides included (1 when the mix leaves the class alone).
     void AdjustForClass(const USoundMix* Mix, const USoundClass* SoundClass, float& InOutVolume, float& InOutPitch) const;
     void UpdateMixes(float DeltaTime);
+    void ForgetUpdateMixPitches() { UpdateMixPitches.Reset(); }
+
+    struct FClassMixPitch
+    {
+        const USoundClass* SoundClass = nullptr;
+        float Pitch = 1.f;
+    };
 
     TArray<TWeakObjectPtr<UAudioComponent>> ActiveComponents;
     TArray<TWeakObjectPtr<UAudioComponent>> PendingFinished;
@@ -84,6 +94,8 @@ private:
     TArray<TWeakObjectPtr<UAudioComponent>> FinishingScratch;
     TArray<TWeakObjectPtr<UAudioComponent>> PlayingScratch;
     bool bUpdating = false;
+    // Kept only while the sounds of an update advance; emptied by every change to the mixes.
+    TArray<FClassMixPitch> UpdateMixPitches;
     TArray<FMixState> Mixes;
     TArray<FClassOverride> ClassOverrides;
     FVector ListenerLocation = FVector(0, 0, 0);

@@ -310,3 +310,48 @@ TEST(AudioMixing, NullMixIsIgnoredOnceAPushedMixHasDied)
     F.Play.Step(1);
     EXPECT_FLOAT_EQ(F.Device->GetMixVolumeForClass(SFX), 1.f);
 }
+
+TEST(AudioMixing, MixPitchSetsPlaybackSpeedPerClassAndChangesMidUpdate)
+{
+    FAudioFixture F;
+    USoundClass* SFX = NewObject<USoundClass>(F.World, FName(TEXT("SFX")));
+    USoundClass* Engines = NewObject<USoundClass>(F.World, FName(TEXT("Engines")));
+    USoundClass* Music = NewObject<USoundClass>(F.World, FName(TEXT("Music")));
+    Engines->SetParent(SFX);
+
+    USoundMix* Slow = NewObject<USoundMix>(F.World);
+    Slow->FadeInTime = 0.f;
+    FSoundClassAdjuster Half;
+    Half.SoundClassObject = SFX;
+    Half.PitchAdjuster = 0.5f;
+    Half.bApplyToChildren = true;
+    Slow->SoundClassEffects.Add(Half);
+    UGameplayStatics::SetBaseSoundMix(F.World, Slow);
+
+    // Played in this order, so one update advances the horn before the van and the radio.
+    UAudioComponent* Horn = UGameplayStatics::SpawnSound2D(F.World, F.Sound(0.05f, false, Engines));
+    UAudioComponent* Van = UGameplayStatics::SpawnSound2D(F.World, F.Sound(100.f, true, Engines));
+    UAudioComponent* Radio = UGameplayStatics::SpawnSound2D(F.World, F.Sound(100.f, true, Music));
+    Van->SetPitchMultiplier(1.5f);
+
+    // The horn ends in the first update, and what its end pushes is heard by the sounds after it.
+    USoundMix* Fast = NewObject<USoundMix>(F.World);
+    Fast->FadeInTime = 0.f;
+    Fast->FadeOutTime = 0.f;
+    FSoundClassAdjuster Quadruple;
+    Quadruple.SoundClassObject = Engines;
+    Quadruple.PitchAdjuster = 4.f;
+    Fast->SoundClassEffects.Add(Quadruple);
+    Horn->OnAudioFinishedNative.AddLambda([&](UAudioComponent*) { UGameplayStatics::PushSoundMixModifier(F.World, Fast); });
+
+    F.Play.StepSeconds(0.1);
+    EXPECT_FALSE(Horn->IsPlaying());
+    EXPECT_NEAR(Van->GetPlaybackTime(), 0.1f * 1.5f * 0.5f * 4.f, 1e-5);
+    EXPECT_NEAR(Radio->GetPlaybackTime(), 0.1f, 1e-5);
+    EXPECT_NEAR(Van->GetEffectivePitch(), 3.f, 1e-5);
+
+    UGameplayStatics::PopSoundMixModifier(F.World, Fast);
+    F.Play.StepSeconds(0.2);
+    EXPECT_NEAR(Van->GetPlaybackTime(), 0.3f + 0.2f * 0.75f, 1e-4);
+    EXPECT_NEAR(Radio->GetPlaybackTime(), 0.3f, 1e-4);
+}
