@@ -184,3 +184,42 @@ TEST_F(DayNightSkyTest, WithoutASunTheSkyStandsStill)
     EXPECT_EQ(Clock->Moon, nullptr);
     EXPECT_EQ(Clock->StarDome, nullptr);
 }
+
+TEST_F(DayNightSkyTest, NightDomesStayOnTheCameraWhenItMovesOrTheyAreMoved)
+{
+    OpenSky();
+    APlayerCameraManager* Camera = UGameplayStatics::GetPlayerCameraManager(Play->World(), 0);
+    At(23.f);
+    ASSERT_NE(Clock->NightCloudDome, nullptr);
+    auto OnCamera = [&](const AActor* Dome) {
+        return FVector::Dist(Dome->GetActorLocation(), Camera->GetCameraLocation());
+    };
+    // Several frames with the camera standing still keep the domes where they are.
+    Play->Step(3);
+    EXPECT_NEAR(OnCamera(Clock->NightCloudDome), 0.0, 1e-3);
+    const FVector Scale = Clock->NightCloudDome->GetActorScale3D();
+
+    // Something else moves a dome: the next frame puts it back, at its own scale.
+    Clock->NightCloudDome->SetActorLocation(Camera->GetCameraLocation() + FVector(500.0, 0.0, 0.0));
+    Clock->NightCloudDome->SetActorScale3D(FVector(1.0, 1.0, 1.0));
+    Play->Step(1);
+    EXPECT_NEAR(OnCamera(Clock->NightCloudDome), 0.0, 1e-3);
+    EXPECT_EQ(Clock->NightCloudDome->GetActorScale3D(), Scale);
+
+    // The camera moves: both domes follow, and so does the disc.
+    const FVector Before = Camera->GetCameraLocation();
+    AStaticMeshActor* Target = Play->World()->SpawnActor<AStaticMeshActor>(Before, FRotator(0, 0, 0));
+    ASSERT_NE(Target, nullptr);
+    Camera->SetViewTarget(Target);
+    Target->SetActorLocation(Before + FVector(2000.0, -1000.0, 300.0));
+    Play->Step(2);
+    ASSERT_GT(FVector::Dist(Camera->GetCameraLocation(), Before), 100.0);
+    EXPECT_NEAR(OnCamera(Clock->NightCloudDome), 0.0, 1e-3);
+    EXPECT_NEAR(OnCamera(Clock->StarDome), 0.0, 1e-3);
+    EXPECT_NEAR(OnCamera(Clock->MoonDisc), Clock->SkyDistance, 1.0);
+
+    // A larger sky scales the domes on the next frame even with nothing else changed.
+    Clock->SkyDistance *= 2.f;
+    Play->Step(1);
+    EXPECT_NEAR(Clock->NightCloudDome->GetActorScale3D().X, Scale.X * 2.0, 1e-3 * Scale.X);
+}
