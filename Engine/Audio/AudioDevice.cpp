@@ -57,8 +57,11 @@ void FAudioDevice::Update(float DeltaTime, bool bGamePaused)
     TArray<TWeakObjectPtr<UAudioComponent>>& Playing = bOutermost ? PlayingScratch : NestedPlaying;
     Playing = ActiveComponents;
     ForgetUpdateMixPitches();
+    const bool bWasKeepingMixes = bKeepResolvedMixes;
+    bKeepResolvedMixes = true;
     for (const auto& Weak : Playing)
         if (UAudioComponent* Component = Weak.Get()) Component->AdvancePlayback(DeltaTime, bGamePaused, this);
+    bKeepResolvedMixes = bWasKeepingMixes;
     Playing.Reset();
     ForgetUpdateMixPitches();
     if (bOutermost) bUpdating = false;
@@ -299,54 +302,75 @@ void FAudioDevice::ClearSoundMixClassOverride(USoundMix* Mix, USoundClass* Sound
     Override->bClearing = true;
 }
 
+void FAudioDevice::ForgetUpdateMixPitches()
+{
+    UpdateMixPitches.Reset();
+    bMixesResolved = false;
+}
+
+void FAudioDevice::ResolveMixes() const
+{
+    ResolvedMixes.Reset();
+    for (const FMixState& State : Mixes)
+        if (const USoundMix* Mix = static_cast<const USoundMix*>(State.Mix.Get()))
+            ResolvedMixes.Add(FResolvedMix{Mix, State.Level});
+    ResolvedOverrides.Reset();
+    for (const FClassOverride& O : ClassOverrides)
+        ResolvedOverrides.Add(FResolvedOverride{static_cast<const USoundMix*>(O.Mix.Get()),
+                                                static_cast<const USoundClass*>(O.SoundClass.Get()), O.bApplyToChildren,
+                                                O.Volume(), O.Pitch()});
+    bMixesResolved = true;
+}
+
 void FAudioDevice::AdjustForClass(const USoundMix* Mix, const USoundClass* SoundClass, float& InOutVolume, float& InOutPitch) const
 {
     for (const FSoundClassAdjuster& Adjuster : Mix->SoundClassEffects)
     {
         bool bOverridden = false;
-        for (const FClassOverride& O : ClassOverrides)
-            bOverridden |= O.Mix.Get() == Mix && O.SoundClass.Get() == Adjuster.SoundClassObject;
+        for (const FResolvedOverride& O : ResolvedOverrides)
+            bOverridden |= O.Mix == Mix && O.SoundClass == Adjuster.SoundClassObject;
         if (bOverridden || !AdjusterReaches(Adjuster, SoundClass)) continue;
         InOutVolume *= Adjuster.VolumeAdjuster;
         InOutPitch *= Adjuster.PitchAdjuster;
     }
-    for (const FClassOverride& O : ClassOverrides)
+    for (const FResolvedOverride& O : ResolvedOverrides)
     {
-        if (O.Mix.Get() != Mix) continue;
+        if (O.Mix != Mix) continue;
         FSoundClassAdjuster Adjuster;
-        Adjuster.SoundClassObject = static_cast<USoundClass*>(O.SoundClass.Get());
+        Adjuster.SoundClassObject = const_cast<USoundClass*>(O.SoundClass);
         Adjuster.bApplyToChildren = O.bApplyToChildren;
         if (!AdjusterReaches(Adjuster, SoundClass)) continue;
-        InOutVolume *= O.Volume();
-        InOutPitch *= O.Pitch();
+        InOutVolume *= O.Volume;
+        InOutPitch *= O.Pitch;
+    }
+}
+
+void FAudioDevice::MixForClass(const USoundClass* SoundClass, float& OutVolume, float& OutPitch) const
+{
+    if (!bMixesResolved || !bKeepResolvedMixes) ResolveMixes();
+    OutVolume = 1.f;
+    OutPitch = 1.f;
+    for (const FResolvedMix& Resolved : ResolvedMixes)
+    {
+        float MixVolume = 1.f, MixPitch = 1.f;
+        AdjustForClass(Resolved.Mix, SoundClass, MixVolume, MixPitch);
+        const float Level = FMath::Clamp(Resolved.Level, 0.f, 1.f);
+        OutVolume *= Lerp(1.f, MixVolume, Level);
+        OutPitch *= Lerp(1.f, MixPitch, Level);
     }
 }
 
 float FAudioDevice::GetMixVolumeForClass(const USoundClass* SoundClass) const
 {
-    float Volume = 1.f;
-    for (const FMixState& State : Mixes)
-    {
-        const USoundMix* Mix = static_cast<const USoundMix*>(State.Mix.Get());
-        if (!Mix) continue;
-        float MixVolume = 1.f, MixPitch = 1.f;
-        AdjustForClass(Mix, SoundClass, MixVolume, MixPitch);
-        Volume *= Lerp(1.f, MixVolume, FMath::Clamp(State.Level, 0.f, 1.f));
-    }
+    float Volume = 1.f, Pitch = 1.f;
+    MixForClass(SoundClass, Volume, Pitch);
     return Volume;
 }
 
 float FAudioDevice::GetMixPitchForClass(const USoundClass* SoundClass) const
 {
-    float Pitch = 1.f;
-    for (const FMixState& State : Mixes)
-    {
-        const USoundMix* Mix = static_cast<const USoundMix*>(State.Mix.Get());
-        if (!Mix) continue;
-        float MixVolume = 1.f, MixPitch = 1.f;
-        AdjustForClass(Mix, SoundClass, MixVolume, MixPitch);
-        Pitch *= Lerp(1.f, MixPitch, FMath::Clamp(State.Level, 0.f, 1.f));
-    }
+    float Volume = 1.f, Pitch = 1.f;
+    MixForClass(SoundClass, Volume, Pitch);
     return Pitch;
 }
 

@@ -76,10 +76,26 @@ private:
 
     FMixState* FindMix(const USoundMix* Mix, bool bBase);
     FClassOverride* FindOverride(const USoundMix* Mix, const USoundClass* SoundClass);
+    // The mixes and class overrides as they stand, their objects looked up once.
+    struct FResolvedMix
+    {
+        const USoundMix* Mix = nullptr;
+        float Level = 0.f;
+    };
+    struct FResolvedOverride
+    {
+        const USoundMix* Mix = nullptr;
+        const USoundClass* SoundClass = nullptr;
+        bool bApplyToChildren = false;
+        float Volume = 1.f, Pitch = 1.f;
+    };
+    void ResolveMixes() const;
     // An adjuster's value in a mix, overrides included (1 when the mix leaves the class alone).
     void AdjustForClass(const USoundMix* Mix, const USoundClass* SoundClass, float& InOutVolume, float& InOutPitch) const;
+    // Every active mix's volume and pitch for the class.
+    void MixForClass(const USoundClass* SoundClass, float& OutVolume, float& OutPitch) const;
     void UpdateMixes(float DeltaTime);
-    void ForgetUpdateMixPitches() { UpdateMixPitches.Reset(); }
+    void ForgetUpdateMixPitches();
 
     struct FClassMixPitch
     {
@@ -96,6 +112,12 @@ private:
     bool bUpdating = false;
     // Kept only while the sounds of an update advance; emptied by every change to the mixes.
     TArray<FClassMixPitch> UpdateMixPitches;
+    // The looked-up mixes: taken afresh for each question outside an update, once for the sounds an
+    // update advances (and again after a change to the mixes made meanwhile).
+    mutable TArray<FResolvedMix> ResolvedMixes;
+    mutable TArray<FResolvedOverride> ResolvedOverrides;
+    mutable bool bMixesResolved = false;
+    bool bKeepResolvedMixes = false;
     TArray<FMixState> Mixes;
     TArray<FClassOverride> ClassOverrides;
     FVector ListenerLocation = FVector(0, 0, 0);
