@@ -56,7 +56,6 @@ void FAudioDevice::Update(float DeltaTime, bool bGamePaused)
     ActiveComponents.RemoveAll([](const TWeakObjectPtr<UAudioComponent>& C) { return !C.IsValid(); });
     TArray<TWeakObjectPtr<UAudioComponent>>& Playing = bOutermost ? PlayingScratch : NestedPlaying;
     Playing = ActiveComponents;
-    ForgetUpdateMixPitches();
     const bool bWasKeepingMixes = bKeepResolvedMixes;
     bKeepResolvedMixes = true;
     for (const auto& Weak : Playing)
@@ -204,33 +203,57 @@ bool FAudioDevice::IsSoundMixActive(const USoundMix* Mix) const
 void FAudioDevice::UpdateMixes(float DeltaTime)
 {
     ForgetUpdateMixPitches();
-    for (FMixState& State : Mixes)
+    // Each mix and override is looked up once here, and what is left is what the sounds of this update
+    // hear (the order kept as it was).
+    ResolvedMixes.Reset();
+    int32 Kept = 0;
+    for (int32 Index = 0; Index < Mixes.Num(); ++Index)
     {
+        FMixState& State = Mixes[Index];
         const USoundMix* Mix = static_cast<const USoundMix*>(State.Mix.Get());
-        if (!Mix || State.bBase) continue;
-        State.Elapsed += DeltaTime;
-        if (State.bFadingOut)
-        {
-            State.Level = Mix->FadeOutTime > 0.f ? State.Level - DeltaTime / Mix->FadeOutTime : 0.f;
-            continue;
-        }
-        const float SinceDelay = State.Elapsed - Mix->InitialDelay;
-        if (SinceDelay < 0.f) continue;
-        State.Level = Mix->FadeInTime > 0.f ? FMath::Min(1.f, State.Level + DeltaTime / Mix->FadeInTime) : 1.f;
-        // A mix with a duration lets go by itself.
-        if (Mix->Duration >= 0.f && SinceDelay >= Mix->FadeInTime + Mix->Duration)
-        {
-            State.PushCount = 0;
-            State.bFadingOut = true;
-        }
+        if (Mix && !State.bBase) AdvanceMix(State, *Mix, DeltaTime);
+        if (!Mix || (State.bFadingOut && State.Level <= 0.f)) continue;
+        if (Kept != Index) Mixes[Kept] = std::move(State);
+        ResolvedMixes.Add(FResolvedMix{Mix, Mixes[Kept].Level});
+        ++Kept;
     }
-    Mixes.RemoveAll([](const FMixState& S) { return !S.Mix.IsValid() || (S.bFadingOut && S.Level <= 0.f); });
+    Mixes.SetNum(Kept);
 
-    for (FClassOverride& Override : ClassOverrides) Override.Elapsed += DeltaTime;
-    ClassOverrides.RemoveAll([](const FClassOverride& O)
+    ResolvedOverrides.Reset();
+    Kept = 0;
+    for (int32 Index = 0; Index < ClassOverrides.Num(); ++Index)
     {
-        return !O.Mix.IsValid() || !O.SoundClass.IsValid() || (O.bClearing && O.Elapsed >= O.FadeTime);
-    });
+        FClassOverride& Override = ClassOverrides[Index];
+        Override.Elapsed += DeltaTime;
+        const USoundMix* Mix = static_cast<const USoundMix*>(Override.Mix.Get());
+        const USoundClass* SoundClass = Mix ? static_cast<const USoundClass*>(Override.SoundClass.Get()) : nullptr;
+        if (!SoundClass || (Override.bClearing && Override.Elapsed >= Override.FadeTime)) continue;
+        if (Kept != Index) ClassOverrides[Kept] = std::move(Override);
+        const FClassOverride& Left = ClassOverrides[Kept];
+        ResolvedOverrides.Add(FResolvedOverride{Mix, SoundClass, Left.bApplyToChildren, Left.Volume(), Left.Pitch()});
+        ++Kept;
+    }
+    ClassOverrides.SetNum(Kept);
+    bMixesResolved = true;
+}
+
+void FAudioDevice::AdvanceMix(FMixState& State, const USoundMix& Mix, float DeltaTime)
+{
+    State.Elapsed += DeltaTime;
+    if (State.bFadingOut)
+    {
+        State.Level = Mix.FadeOutTime > 0.f ? State.Level - DeltaTime / Mix.FadeOutTime : 0.f;
+        return;
+    }
+    const float SinceDelay = State.Elapsed - Mix.InitialDelay;
+    if (SinceDelay < 0.f) return;
+    State.Level = Mix.FadeInTime > 0.f ? FMath::Min(1.f, State.Level + DeltaTime / Mix.FadeInTime) : 1.f;
+    // A mix with a duration lets go by itself.
+    if (Mix.Duration >= 0.f && SinceDelay >= Mix.FadeInTime + Mix.Duration)
+    {
+        State.PushCount = 0;
+        State.bFadingOut = true;
+    }
 }
 
 FAudioDevice::FClassOverride* FAudioDevice::FindOverride(const USoundMix* Mix, const USoundClass* SoundClass)

@@ -94,7 +94,9 @@ private:
     void AdjustForClass(const USoundMix* Mix, const USoundClass* SoundClass, float& InOutVolume, float& InOutPitch) const;
     // Every active mix's volume and pitch for the class.
     void MixForClass(const USoundClass* SoundClass, float& OutVolume, float& OutPitch) const;
+    // Moves the mixes' fades on and looks them up for the sounds of the update.
     void UpdateMixes(float DeltaTime);
+    static void AdvanceMix(FMixState& State, const USoundMix& Mix, float DeltaTime);
     void ForgetUpdateMixPitches();
 
     struct FClassMixPitch

@@ -355,3 +355,42 @@ TEST(AudioMixing, MixPitchSetsPlaybackSpeedPerClassAndChangesMidUpdate)
     EXPECT_NEAR(Van->GetPlaybackTime(), 0.3f + 0.2f * 0.75f, 1e-4);
     EXPECT_NEAR(Radio->GetPlaybackTime(), 0.3f, 1e-4);
 }
+
+TEST(AudioMixing, MixesAndOverridesThatLetGoLeaveTheOthersInForce)
+{
+    FAudioFixture F;
+    USoundClass* Music = NewObject<USoundClass>(F.World, FName(TEXT("Music")));
+    USoundClass* Radio = NewObject<USoundClass>(F.World, FName(TEXT("Radio")));
+    auto MakeMix = [&](float Volume, float Duration) {
+        USoundMix* Mix = NewObject<USoundMix>(F.World);
+        Mix->FadeInTime = 0.f;
+        Mix->FadeOutTime = 0.f;
+        Mix->Duration = Duration;
+        for (USoundClass* Class : {Music, Radio})
+        {
+            FSoundClassAdjuster Adjuster;
+            Adjuster.SoundClassObject = Class;
+            Adjuster.VolumeAdjuster = Volume;
+            Mix->SoundClassEffects.Add(Adjuster);
+        }
+        return Mix;
+    };
+    USoundMix* First = MakeMix(0.5f, -1.f);
+    USoundMix* Brief = MakeMix(0.25f, 0.15f);
+    USoundMix* Last = MakeMix(0.8f, -1.f);
+    for (USoundMix* Mix : {First, Brief, Last})
+        UGameplayStatics::PushSoundMixModifier(F.World, Mix);
+    UGameplayStatics::SetSoundMixClassOverride(F.World, First, Music, 0.1f, 1.f, 0.f, false);
+    UGameplayStatics::SetSoundMixClassOverride(F.World, First, Radio, 0.2f, 1.f, 0.f, false);
+    F.Play.StepSeconds(0.1);
+    EXPECT_NEAR(F.Device->GetMixVolumeForClass(Music), 0.1f * 0.25f * 0.8f, 1e-6);
+
+    // The middle mix lets go by itself, the first override clears over a fade: the rest stay.
+    UGameplayStatics::ClearSoundMixClassOverride(F.World, First, Music, 0.2f);
+    F.Play.StepSeconds(0.3);
+    EXPECT_FALSE(F.Device->IsSoundMixActive(Brief));
+    EXPECT_TRUE(F.Device->IsSoundMixActive(First));
+    EXPECT_TRUE(F.Device->IsSoundMixActive(Last));
+    EXPECT_NEAR(F.Device->GetMixVolumeForClass(Music), 0.5f * 0.8f, 1e-6);
+    EXPECT_NEAR(F.Device->GetMixVolumeForClass(Radio), 0.2f * 0.8f, 1e-6);
+}
