@@ -204,26 +204,27 @@ void UFXMeshParticles::AgeParticles(float DeltaTime)
     // works over the raw arrays.
     FFXMeshParticle* const Pool = Particles.GetData();
     ESlotShows* const Shows = SlotShows.GetData();
-    int32* const Slots = LiveSlots.GetData();
-    int32 Num = LiveSlots.Num();
-    for (int32 Live = 0; Live < Num;)
+    int32* const First = LiveSlots.GetData();
+    int32* Slot = First;
+    int32* End = First + LiveSlots.Num();
+    while (Slot != End)
     {
-        const int32 I = Slots[Live];
+        const int32 I = *Slot;
         FFXMeshParticle& P = Pool[I];
         const float PreviousAge = P.Age;
-        P.Age = PreviousAge + DeltaTime;
-        if (P.Age >= P.Spawn.Lifetime)
+        const float Age = PreviousAge + DeltaTime;
+        P.Age = Age;
+        if (Age >= P.Spawn.Lifetime)
         {
             EndParticle(I, PreviousAge);
             // The last live slot fills the gap, as a swap-removal would.
-            Slots[Live] = Slots[Num - 1];
-            --Num;
+            *Slot = *--End;
             continue;
         }
         Shows[I] = ESlotShows::Particle;
-        ++Live;
+        ++Slot;
     }
-    LiveSlots.SetNum(Num);
+    LiveSlots.SetNum(static_cast<int32>(End - First));
 }
 
 void UFXMeshParticles::UpdateParticles(float DeltaTime)
