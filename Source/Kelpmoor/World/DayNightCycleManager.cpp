@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Engine/Core/App.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
@@ -477,6 +478,9 @@ void ADayNightCycleManager::UpdateNightSky()
 void ADayNightCycleManager::PlaceSkyMesh(AActor* Actor, FSkyPlacement& Last, const FVector& Location,
                                          const FRotator& Rotation, const FVector& Scale)
 {
+    // The domes and the disc are only ever looked at: a run that can never draw a frame leaves them be.
+    if (!FApp::CanEverRender())
+        return;
     const USceneComponent* Root = Actor->GetRootComponent();
     if (Root && Last.Actor == Actor && Last.Location == Location && Last.Rotation == Rotation && Last.Scale == Scale)
     {

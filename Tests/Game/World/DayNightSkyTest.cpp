@@ -1,5 +1,6 @@
 // The sun's turn with the hour and the night sky: moon light, moon disc, stars and night clouds.
 #include "DayNightTestFixture.h"
+#include "Engine/Core/App.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerCameraManager.h"
 #include "Engine/Render/MaterialInstanceDynamic.h"
@@ -222,4 +223,27 @@ TEST_F(DayNightSkyTest, NightDomesStayOnTheCameraWhenItMovesOrTheyAreMoved)
     Clock->SkyDistance *= 2.f;
     Play->Step(1);
     EXPECT_NEAR(Clock->NightCloudDome->GetActorScale3D().X, Scale.X * 2.0, 1e-3 * Scale.X);
+}
+
+TEST_F(DayNightSkyTest, ARunThatNeverDrawsStillShowsAndHidesTheNightSky)
+{
+    OpenSky();
+    struct FNoRendering
+    {
+        FNoRendering() { FApp::SetCanEverRender(false); }
+        ~FNoRendering() { FApp::SetCanEverRender(true); }
+    } NoRendering;
+    At(22.f);
+    ASSERT_NE(Clock->StarDome, nullptr);
+    ASSERT_NE(Clock->MoonDisc, nullptr);
+    EXPECT_TRUE(Shown(Clock->Moon));
+    EXPECT_TRUE(Shown(Clock->StarDome));
+    EXPECT_TRUE(Shown(Clock->NightCloudDome));
+    EXPECT_TRUE(Shown(Clock->MoonDisc));
+    EXPECT_FLOAT_EQ(Clock->Moon->GetComponent()->Intensity, Clock->MoonIntensityLux);
+    EXPECT_FLOAT_EQ(Scalar(Clock->StarsMID, TEXT("Brightness")), Clock->StarsBrightness);
+    At(12.f);
+    EXPECT_FALSE(Shown(Clock->Moon));
+    EXPECT_FALSE(Shown(Clock->StarDome));
+    EXPECT_FALSE(Shown(Clock->MoonDisc));
 }
