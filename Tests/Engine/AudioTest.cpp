@@ -32,6 +32,31 @@ struct FAudioFixture
         Wave->SoundClassObject = Class;
         return Wave;
     }
+
+    USoundClass* Class(const TCHAR* Name, USoundClass* Parent = nullptr)
+    {
+        USoundClass* SoundClass = NewObject<USoundClass>(World, FName(Name));
+        SoundClass->SetParent(Parent);
+        return SoundClass;
+    }
+
+    // A mix that comes in and goes at once, changing each class given by Volume and Pitch.
+    USoundMix* InstantMix(std::initializer_list<USoundClass*> Classes, float Volume, float Pitch, bool bApplyToChildren = false)
+    {
+        USoundMix* Mix = NewObject<USoundMix>(World);
+        Mix->FadeInTime = 0.f;
+        Mix->FadeOutTime = 0.f;
+        for (USoundClass* SoundClass : Classes)
+        {
+            FSoundClassAdjuster Adjuster;
+            Adjuster.SoundClassObject = SoundClass;
+            Adjuster.VolumeAdjuster = Volume;
+            Adjuster.PitchAdjuster = Pitch;
+            Adjuster.bApplyToChildren = bApplyToChildren;
+            Mix->SoundClassEffects.Add(Adjuster);
+        }
+        return Mix;
+    }
 };
 
 struct FFinishCounter
@@ -314,19 +339,10 @@ TEST(AudioMixing, NullMixIsIgnoredOnceAPushedMixHasDied)
 TEST(AudioMixing, MixPitchSetsPlaybackSpeedPerClassAndChangesMidUpdate)
 {
     FAudioFixture F;
-    USoundClass* SFX = NewObject<USoundClass>(F.World, FName(TEXT("SFX")));
-    USoundClass* Engines = NewObject<USoundClass>(F.World, FName(TEXT("Engines")));
-    USoundClass* Music = NewObject<USoundClass>(F.World, FName(TEXT("Music")));
-    Engines->SetParent(SFX);
-
-    USoundMix* Slow = NewObject<USoundMix>(F.World);
-    Slow->FadeInTime = 0.f;
-    FSoundClassAdjuster Half;
-    Half.SoundClassObject = SFX;
-    Half.PitchAdjuster = 0.5f;
-    Half.bApplyToChildren = true;
-    Slow->SoundClassEffects.Add(Half);
-    UGameplayStatics::SetBaseSoundMix(F.World, Slow);
+    USoundClass* SFX = F.Class(TEXT("SFX"));
+    USoundClass* Engines = F.Class(TEXT("Engines"), SFX);
+    USoundClass* Music = F.Class(TEXT("Music"));
+    UGameplayStatics::SetBaseSoundMix(F.World, F.InstantMix({SFX}, 1.f, 0.5f, true));
 
     // Played in this order, so one update advances the horn before the van and the radio.
     UAudioComponent* Horn = UGameplayStatics::SpawnSound2D(F.World, F.Sound(0.05f, false, Engines));
@@ -335,13 +351,7 @@ TEST(AudioMixing, MixPitchSetsPlaybackSpeedPerClassAndChangesMidUpdate)
     Van->SetPitchMultiplier(1.5f);
 
     // The horn ends in the first update, and what its end pushes is heard by the sounds after it.
-    USoundMix* Fast = NewObject<USoundMix>(F.World);
-    Fast->FadeInTime = 0.f;
-    Fast->FadeOutTime = 0.f;
-    FSoundClassAdjuster Quadruple;
-    Quadruple.SoundClassObject = Engines;
-    Quadruple.PitchAdjuster = 4.f;
-    Fast->SoundClassEffects.Add(Quadruple);
+    USoundMix* Fast = F.InstantMix({Engines}, 1.f, 4.f);
     Horn->OnAudioFinishedNative.AddLambda([&](UAudioComponent*) { UGameplayStatics::PushSoundMixModifier(F.World, Fast); });
 
     F.Play.StepSeconds(0.1);
@@ -359,20 +369,11 @@ TEST(AudioMixing, MixPitchSetsPlaybackSpeedPerClassAndChangesMidUpdate)
 TEST(AudioMixing, MixesAndOverridesThatLetGoLeaveTheOthersInForce)
 {
     FAudioFixture F;
-    USoundClass* Music = NewObject<USoundClass>(F.World, FName(TEXT("Music")));
-    USoundClass* Radio = NewObject<USoundClass>(F.World, FName(TEXT("Radio")));
+    USoundClass* Music = F.Class(TEXT("Music"));
+    USoundClass* Radio = F.Class(TEXT("Radio"));
     auto MakeMix = [&](float Volume, float Duration) {
-        USoundMix* Mix = NewObject<USoundMix>(F.World);
-        Mix->FadeInTime = 0.f;
-        Mix->FadeOutTime = 0.f;
+        USoundMix* Mix = F.InstantMix({Music, Radio}, Volume, 1.f);
         Mix->Duration = Duration;
-        for (USoundClass* Class : {Music, Radio})
-        {
-            FSoundClassAdjuster Adjuster;
-            Adjuster.SoundClassObject = Class;
-            Adjuster.VolumeAdjuster = Volume;
-            Mix->SoundClassEffects.Add(Adjuster);
-        }
         return Mix;
     };
     USoundMix* First = MakeMix(0.5f, -1.f);
