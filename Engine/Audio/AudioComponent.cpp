@@ -167,17 +167,21 @@ float UAudioComponent::GetEffectiveVolume() const
     return FMath::Max(0.f, Volume);
 }
 
-float UAudioComponent::GetEffectivePitch() const
+float UAudioComponent::PitchWithMix(float MixPitch) const
 {
     float Pitch = PitchMultiplier;
     if (Sound) Pitch *= Sound->GetPitchMultiplier() * Sound->GetParameterPitch(FloatParameters);
-    const USoundClass* SoundClass = GetSoundClass();
-    if (SoundClass) Pitch *= SoundClass->GetEffectivePitch();
-    if (const FAudioDevice* Device = GetAudioDevice()) Pitch *= Device->GetMixPitchForClass(SoundClass);
-    return FMath::Max(0.f, Pitch);
+    if (const USoundClass* SoundClass = GetSoundClass()) Pitch *= SoundClass->GetEffectivePitch();
+    return FMath::Max(0.f, Pitch * MixPitch);
 }
 
-void UAudioComponent::AdvancePlayback(float DeltaTime, bool bWorldPaused)
+float UAudioComponent::GetEffectivePitch() const
+{
+    const FAudioDevice* Device = GetAudioDevice();
+    return PitchWithMix(Device ? Device->GetMixPitchForClass(GetSoundClass()) : 1.f);
+}
+
+void UAudioComponent::AdvancePlayback(float DeltaTime, bool bWorldPaused, FAudioDevice* Device)
 {
     if (!bPlaying || bPaused) return;
     const USoundClass* SoundClass = GetSoundClass();
@@ -202,7 +206,9 @@ void UAudioComponent::AdvancePlayback(float DeltaTime, bool bWorldPaused)
     }
 
     if (!Sound) return;
-    PlaybackTime += double(DeltaTime) * double(GetEffectivePitch());
+    // The class is asked again: a play-state listener above may have changed the sound.
+    const float Pitch = Device ? PitchWithMix(Device->GetUpdateMixPitchForClass(GetSoundClass())) : GetEffectivePitch();
+    PlaybackTime += double(DeltaTime) * double(Pitch);
     const double Length = Sound->Duration;
     if (Sound->IsLooping())
     {

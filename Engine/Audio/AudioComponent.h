@@ -106,8 +106,8 @@ public:
     float GetEffectiveVolume() const;
     float GetEffectivePitch() const;
 
-    // The audio device's per-frame step.
-    void AdvancePlayback(float DeltaTime, bool bWorldPaused);
+    // The audio device's per-frame step; Device is the one advancing it (found from the world when null).
+    void AdvancePlayback(float DeltaTime, bool bWorldPaused, FAudioDevice* Device = nullptr);
     void BroadcastPendingFinish();
 
     void Activate(bool bReset = false) override;
@@ -119,6 +119,8 @@ protected:
 
 private:
     FAudioDevice* GetAudioDevice() const;
+    // The pitch before the mixes, which multiply it by MixPitch.
+    float PitchWithMix(float MixPitch) const;
     void StartFade(float Duration, float Target, bool bStopAtEnd, EAudioComponentPlayState FadeState);
     // Ends the play; Broadcast says whether listeners hear about it.
     void EndPlayback(bool bBroadcast);

@@ -56,9 +56,13 @@ void FAudioDevice::Update(float DeltaTime, bool bGamePaused)
     ActiveComponents.RemoveAll([](const TWeakObjectPtr<UAudioComponent>& C) { return !C.IsValid(); });
     TArray<TWeakObjectPtr<UAudioComponent>>& Playing = bOutermost ? PlayingScratch : NestedPlaying;
     Playing = ActiveComponents;
+    const bool bWasKeepingMixes = bKeepResolvedMixes;
+    bKeepResolvedMixes = true;
     for (const auto& Weak : Playing)
-        if (UAudioComponent* Component = Weak.Get()) Component->AdvancePlayback(DeltaTime, bGamePaused);
+        if (UAudioComponent* Component = Weak.Get()) Component->AdvancePlayback(DeltaTime, bGamePaused, this);
+    bKeepResolvedMixes = bWasKeepingMixes;
     Playing.Reset();
+    ForgetUpdateMixPitches();
     if (bOutermost) bUpdating = false;
 }
 
@@ -130,6 +134,7 @@ FAudioDevice::FMixState* FAudioDevice::FindMix(const USoundMix* Mix, bool bBase)
 
 void FAudioDevice::SetBaseSoundMix(USoundMix* Mix)
 {
+    ForgetUpdateMixPitches();
     Mixes.RemoveAll([](const FMixState& S) { return S.bBase; });
     if (!Mix) return;
     FMixState& State = Mixes.AddDefaulted_GetRef();
@@ -147,6 +152,7 @@ USoundMix* FAudioDevice::GetBaseSoundMix() const
 
 void FAudioDevice::PushSoundMixModifier(USoundMix* Mix)
 {
+    ForgetUpdateMixPitches();
     if (!Mix) return;
     if (FMixState* State = FindMix(Mix, false))
     {
@@ -167,6 +173,7 @@ void FAudioDevice::PushSoundMixModifier(USoundMix* Mix)
 
 void FAudioDevice::PopSoundMixModifier(USoundMix* Mix)
 {
+    ForgetUpdateMixPitches();
     // A null mix would match the entry of a mix that has died since it was pushed.
     if (!Mix) return;
     FMixState* State = FindMix(Mix, false);
@@ -182,6 +189,7 @@ void FAudioDevice::PopSoundMixModifier(USoundMix* Mix)
 
 void FAudioDevice::ClearSoundMixModifiers()
 {
+    ForgetUpdateMixPitches();
     Mixes.RemoveAll([](const FMixState& S) { return !S.bBase; });
 }
 
@@ -194,33 +202,58 @@ bool FAudioDevice::IsSoundMixActive(const USoundMix* Mix) const
 
 void FAudioDevice::UpdateMixes(float DeltaTime)
 {
-    for (FMixState& State : Mixes)
+    ForgetUpdateMixPitches();
+    // Each mix and override is looked up once here, and what is left is what the sounds of this update
+    // hear (the order kept as it was).
+    ResolvedMixes.Reset();
+    int32 Kept = 0;
+    for (int32 Index = 0; Index < Mixes.Num(); ++Index)
     {
+        FMixState& State = Mixes[Index];
         const USoundMix* Mix = static_cast<const USoundMix*>(State.Mix.Get());
-        if (!Mix || State.bBase) continue;
-        State.Elapsed += DeltaTime;
-        if (State.bFadingOut)
-        {
-            State.Level = Mix->FadeOutTime > 0.f ? State.Level - DeltaTime / Mix->FadeOutTime : 0.f;
-            continue;
-        }
-        const float SinceDelay = State.Elapsed - Mix->InitialDelay;
-        if (SinceDelay < 0.f) continue;
-        State.Level = Mix->FadeInTime > 0.f ? FMath::Min(1.f, State.Level + DeltaTime / Mix->FadeInTime) : 1.f;
-        // A mix with a duration lets go by itself.
-        if (Mix->Duration >= 0.f && SinceDelay >= Mix->FadeInTime + Mix->Duration)
-        {
-            State.PushCount = 0;
-            State.bFadingOut = true;
-        }
+        if (Mix && !State.bBase) AdvanceMix(State, *Mix, DeltaTime);
+        if (!Mix || (State.bFadingOut && State.Level <= 0.f)) continue;
+        if (Kept != Index) Mixes[Kept] = std::move(State);
+        ResolvedMixes.Add(FResolvedMix{Mix, Mixes[Kept].Level});
+        ++Kept;
     }
-    Mixes.RemoveAll([](const FMixState& S) { return !S.Mix.IsValid() || (S.bFadingOut && S.Level <= 0.f); });
+    Mixes.SetNum(Kept);
 
-    for (FClassOverride& Override : ClassOverrides) Override.Elapsed += DeltaTime;
-    ClassOverrides.RemoveAll([](const FClassOverride& O)
+    ResolvedOverrides.Reset();
+    Kept = 0;
+    for (int32 Index = 0; Index < ClassOverrides.Num(); ++Index)
     {
-        return !O.Mix.IsValid() || !O.SoundClass.IsValid() || (O.bClearing && O.Elapsed >= O.FadeTime);
-    });
+        FClassOverride& Override = ClassOverrides[Index];
+        Override.Elapsed += DeltaTime;
+        const USoundMix* Mix = static_cast<const USoundMix*>(Override.Mix.Get());
+        const USoundClass* SoundClass = Mix ? static_cast<const USoundClass*>(Override.SoundClass.Get()) : nullptr;
+        if (!SoundClass || (Override.bClearing && Override.Elapsed >= Override.FadeTime)) continue;
+        if (Kept != Index) ClassOverrides[Kept] = std::move(Override);
+        const FClassOverride& Left = ClassOverrides[Kept];
+        ResolvedOverrides.Add(FResolvedOverride{Mix, SoundClass, Left.bApplyToChildren, Left.Volume(), Left.Pitch()});
+        ++Kept;
+    }
+    ClassOverrides.SetNum(Kept);
+    bMixesResolved = true;
+}
+
+void FAudioDevice::AdvanceMix(FMixState& State, const USoundMix& Mix, float DeltaTime)
+{
+    State.Elapsed += DeltaTime;
+    if (State.bFadingOut)
+    {
+        State.Level = Mix.FadeOutTime > 0.f ? State.Level - DeltaTime / Mix.FadeOutTime : 0.f;
+        return;
+    }
+    const float SinceDelay = State.Elapsed - Mix.InitialDelay;
+    if (SinceDelay < 0.f) return;
+    State.Level = Mix.FadeInTime > 0.f ? FMath::Min(1.f, State.Level + DeltaTime / Mix.FadeInTime) : 1.f;
+    // A mix with a duration lets go by itself.
+    if (Mix.Duration >= 0.f && SinceDelay >= Mix.FadeInTime + Mix.Duration)
+    {
+        State.PushCount = 0;
+        State.bFadingOut = true;
+    }
 }
 
 FAudioDevice::FClassOverride* FAudioDevice::FindOverride(const USoundMix* Mix, const USoundClass* SoundClass)
@@ -233,6 +266,7 @@ FAudioDevice::FClassOverride* FAudioDevice::FindOverride(const USoundMix* Mix, c
 void FAudioDevice::SetSoundMixClassOverride(USoundMix* Mix, USoundClass* SoundClass, float Volume, float Pitch,
                                             float FadeInTime, bool bApplyToChildren)
 {
+    ForgetUpdateMixPitches();
     if (!Mix || !SoundClass) return;
     FClassOverride* Override = FindOverride(Mix, SoundClass);
     float FromVolume = 1.f, FromPitch = 1.f;
@@ -265,6 +299,7 @@ void FAudioDevice::SetSoundMixClassOverride(USoundMix* Mix, USoundClass* SoundCl
 
 void FAudioDevice::ClearSoundMixClassOverride(USoundMix* Mix, USoundClass* SoundClass, float FadeOutTime)
 {
+    ForgetUpdateMixPitches();
     if (!Mix || !SoundClass) return;
     FClassOverride* Override = FindOverride(Mix, SoundClass);
     if (!Override) return;
@@ -290,54 +325,84 @@ void FAudioDevice::ClearSoundMixClassOverride(USoundMix* Mix, USoundClass* Sound
     Override->bClearing = true;
 }
 
+void FAudioDevice::ForgetUpdateMixPitches()
+{
+    UpdateMixPitches.Reset();
+    bMixesResolved = false;
+}
+
+void FAudioDevice::ResolveMixes() const
+{
+    ResolvedMixes.Reset();
+    for (const FMixState& State : Mixes)
+        if (const USoundMix* Mix = static_cast<const USoundMix*>(State.Mix.Get()))
+            ResolvedMixes.Add(FResolvedMix{Mix, State.Level});
+    ResolvedOverrides.Reset();
+    for (const FClassOverride& O : ClassOverrides)
+        ResolvedOverrides.Add(FResolvedOverride{static_cast<const USoundMix*>(O.Mix.Get()),
+                                                static_cast<const USoundClass*>(O.SoundClass.Get()), O.bApplyToChildren,
+                                                O.Volume(), O.Pitch()});
+    bMixesResolved = true;
+}
+
 void FAudioDevice::AdjustForClass(const USoundMix* Mix, const USoundClass* SoundClass, float& InOutVolume, float& InOutPitch) const
 {
     for (const FSoundClassAdjuster& Adjuster : Mix->SoundClassEffects)
     {
         bool bOverridden = false;
-        for (const FClassOverride& O : ClassOverrides)
-            bOverridden |= O.Mix.Get() == Mix && O.SoundClass.Get() == Adjuster.SoundClassObject;
+        for (const FResolvedOverride& O : ResolvedOverrides)
+            bOverridden |= O.Mix == Mix && O.SoundClass == Adjuster.SoundClassObject;
         if (bOverridden || !AdjusterReaches(Adjuster, SoundClass)) continue;
         InOutVolume *= Adjuster.VolumeAdjuster;
         InOutPitch *= Adjuster.PitchAdjuster;
     }
-    for (const FClassOverride& O : ClassOverrides)
+    for (const FResolvedOverride& O : ResolvedOverrides)
     {
-        if (O.Mix.Get() != Mix) continue;
+        if (O.Mix != Mix) continue;
         FSoundClassAdjuster Adjuster;
-        Adjuster.SoundClassObject = static_cast<USoundClass*>(O.SoundClass.Get());
+        Adjuster.SoundClassObject = const_cast<USoundClass*>(O.SoundClass);
         Adjuster.bApplyToChildren = O.bApplyToChildren;
         if (!AdjusterReaches(Adjuster, SoundClass)) continue;
-        InOutVolume *= O.Volume();
-        InOutPitch *= O.Pitch();
+        InOutVolume *= O.Volume;
+        InOutPitch *= O.Pitch;
+    }
+}
+
+void FAudioDevice::MixForClass(const USoundClass* SoundClass, float& OutVolume, float& OutPitch) const
+{
+    if (!bMixesResolved || !bKeepResolvedMixes) ResolveMixes();
+    OutVolume = 1.f;
+    OutPitch = 1.f;
+    for (const FResolvedMix& Resolved : ResolvedMixes)
+    {
+        float MixVolume = 1.f, MixPitch = 1.f;
+        AdjustForClass(Resolved.Mix, SoundClass, MixVolume, MixPitch);
+        const float Level = FMath::Clamp(Resolved.Level, 0.f, 1.f);
+        OutVolume *= Lerp(1.f, MixVolume, Level);
+        OutPitch *= Lerp(1.f, MixPitch, Level);
     }
 }
 
 float FAudioDevice::GetMixVolumeForClass(const USoundClass* SoundClass) const
 {
-    float Volume = 1.f;
-    for (const FMixState& State : Mixes)
-    {
-        const USoundMix* Mix = static_cast<const USoundMix*>(State.Mix.Get());
-        if (!Mix) continue;
-        float MixVolume = 1.f, MixPitch = 1.f;
-        AdjustForClass(Mix, SoundClass, MixVolume, MixPitch);
-        Volume *= Lerp(1.f, MixVolume, FMath::Clamp(State.Level, 0.f, 1.f));
-    }
+    float Volume = 1.f, Pitch = 1.f;
+    MixForClass(SoundClass, Volume, Pitch);
     return Volume;
 }
 
 float FAudioDevice::GetMixPitchForClass(const USoundClass* SoundClass) const
 {
-    float Pitch = 1.f;
-    for (const FMixState& State : Mixes)
-    {
-        const USoundMix* Mix = static_cast<const USoundMix*>(State.Mix.Get());
-        if (!Mix) continue;
-        float MixVolume = 1.f, MixPitch = 1.f;
-        AdjustForClass(Mix, SoundClass, MixVolume, MixPitch);
-        Pitch *= Lerp(1.f, MixPitch, FMath::Clamp(State.Level, 0.f, 1.f));
-    }
+    float Volume = 1.f, Pitch = 1.f;
+    MixForClass(SoundClass, Volume, Pitch);
+    return Pitch;
+}
+
+float FAudioDevice::GetUpdateMixPitchForClass(const USoundClass* SoundClass)
+{
+    for (const FClassMixPitch& Known : UpdateMixPitches)
+        if (Known.SoundClass == SoundClass) return Known.Pitch;
+    const float Pitch = GetMixPitchForClass(SoundClass);
+    UpdateMixPitches.Add(FClassMixPitch{SoundClass, Pitch});
     return Pitch;
 }
 

@@ -42,6 +42,9 @@ public:
     // The product of every active mix's adjusters that reach this class.
     float GetMixVolumeForClass(const USoundClass* SoundClass) const;
     float GetMixPitchForClass(const USoundClass* SoundClass) const;
+    // The same pitch, worked out once per class for the sounds an update advances (a change to the
+    // mixes made through the device in the middle of the update is heard at once).
+    float GetUpdateMixPitchForClass(const USoundClass* SoundClass);
 
     void SetListener(const FVector& Location, const FRotator& Rotation);
     bool HasListener() const { return bHasListener; }
@@ -73,9 +76,34 @@ private:
 
     FMixState* FindMix(const USoundMix* Mix, bool bBase);
     FClassOverride* FindOverride(const USoundMix* Mix, const USoundClass* SoundClass);
+    // The mixes and class overrides as they stand, their objects looked up once.
+    struct FResolvedMix
+    {
+        const USoundMix* Mix = nullptr;
+        float Level = 0.f;
+    };
+    struct FResolvedOverride
+    {
+        const USoundMix* Mix = nullptr;
+        const USoundClass* SoundClass = nullptr;
+        bool bApplyToChildren = false;
+        float Volume = 1.f, Pitch = 1.f;
+    };
+    void ResolveMixes() const;
     // An adjuster's value in a mix, overrides included (1 when the mix leaves the class alone).
     void AdjustForClass(const USoundMix* Mix, const USoundClass* SoundClass, float& InOutVolume, float& InOutPitch) const;
+    // Every active mix's volume and pitch for the class.
+    void MixForClass(const USoundClass* SoundClass, float& OutVolume, float& OutPitch) const;
+    // Moves the mixes' fades on and looks them up for the sounds of the update.
     void UpdateMixes(float DeltaTime);
+    static void AdvanceMix(FMixState& State, const USoundMix& Mix, float DeltaTime);
+    void ForgetUpdateMixPitches();
+
+    struct FClassMixPitch
+    {
+        const USoundClass* SoundClass = nullptr;
+        float Pitch = 1.f;
+    };
 
     TArray<TWeakObjectPtr<UAudioComponent>> ActiveComponents;
     TArray<TWeakObjectPtr<UAudioComponent>> PendingFinished;
@@ -84,6 +112,14 @@ private:
     TArray<TWeakObjectPtr<UAudioComponent>> FinishingScratch;
     TArray<TWeakObjectPtr<UAudioComponent>> PlayingScratch;
     bool bUpdating = false;
+    // Kept only while the sounds of an update advance; emptied by every change to the mixes.
+    TArray<FClassMixPitch> UpdateMixPitches;
+    // The looked-up mixes: taken afresh for each question outside an update, once for the sounds an
+    // update advances (and again after a change to the mixes made meanwhile).
+    mutable TArray<FResolvedMix> ResolvedMixes;
+    mutable TArray<FResolvedOverride> ResolvedOverrides;
+    mutable bool bMixesResolved = false;
+    bool bKeepResolvedMixes = false;
     TArray<FMixState> Mixes;
     TArray<FClassOverride> ClassOverrides;
     FVector ListenerLocation = FVector(0, 0, 0);

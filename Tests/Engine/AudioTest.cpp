@@ -32,6 +32,31 @@ struct FAudioFixture
         Wave->SoundClassObject = Class;
         return Wave;
     }
+
+    USoundClass* Class(const TCHAR* Name, USoundClass* Parent = nullptr)
+    {
+        USoundClass* SoundClass = NewObject<USoundClass>(World, FName(Name));
+        SoundClass->SetParent(Parent);
+        return SoundClass;
+    }
+
+    // A mix that comes in and goes at once, changing each class given by Volume and Pitch.
+    USoundMix* InstantMix(std::initializer_list<USoundClass*> Classes, float Volume, float Pitch, bool bApplyToChildren = false)
+    {
+        USoundMix* Mix = NewObject<USoundMix>(World);
+        Mix->FadeInTime = 0.f;
+        Mix->FadeOutTime = 0.f;
+        for (USoundClass* SoundClass : Classes)
+        {
+            FSoundClassAdjuster Adjuster;
+            Adjuster.SoundClassObject = SoundClass;
+            Adjuster.VolumeAdjuster = Volume;
+            Adjuster.PitchAdjuster = Pitch;
+            Adjuster.bApplyToChildren = bApplyToChildren;
+            Mix->SoundClassEffects.Add(Adjuster);
+        }
+        return Mix;
+    }
 };
 
 struct FFinishCounter
@@ -309,4 +334,64 @@ TEST(AudioMixing, NullMixIsIgnoredOnceAPushedMixHasDied)
     F.Device->ClearSoundMixClassOverride(nullptr, SFX, 1.f);
     F.Play.Step(1);
     EXPECT_FLOAT_EQ(F.Device->GetMixVolumeForClass(SFX), 1.f);
+}
+
+TEST(AudioMixing, MixPitchSetsPlaybackSpeedPerClassAndChangesMidUpdate)
+{
+    FAudioFixture F;
+    USoundClass* SFX = F.Class(TEXT("SFX"));
+    USoundClass* Engines = F.Class(TEXT("Engines"), SFX);
+    USoundClass* Music = F.Class(TEXT("Music"));
+    UGameplayStatics::SetBaseSoundMix(F.World, F.InstantMix({SFX}, 1.f, 0.5f, true));
+
+    // Played in this order, so one update advances the horn before the van and the radio.
+    UAudioComponent* Horn = UGameplayStatics::SpawnSound2D(F.World, F.Sound(0.05f, false, Engines));
+    UAudioComponent* Van = UGameplayStatics::SpawnSound2D(F.World, F.Sound(100.f, true, Engines));
+    UAudioComponent* Radio = UGameplayStatics::SpawnSound2D(F.World, F.Sound(100.f, true, Music));
+    Van->SetPitchMultiplier(1.5f);
+
+    // The horn ends in the first update, and what its end pushes is heard by the sounds after it.
+    USoundMix* Fast = F.InstantMix({Engines}, 1.f, 4.f);
+    Horn->OnAudioFinishedNative.AddLambda([&](UAudioComponent*) { UGameplayStatics::PushSoundMixModifier(F.World, Fast); });
+
+    F.Play.StepSeconds(0.1);
+    EXPECT_FALSE(Horn->IsPlaying());
+    EXPECT_NEAR(Van->GetPlaybackTime(), 0.1f * 1.5f * 0.5f * 4.f, 1e-5);
+    EXPECT_NEAR(Radio->GetPlaybackTime(), 0.1f, 1e-5);
+    EXPECT_NEAR(Van->GetEffectivePitch(), 3.f, 1e-5);
+
+    UGameplayStatics::PopSoundMixModifier(F.World, Fast);
+    F.Play.StepSeconds(0.2);
+    EXPECT_NEAR(Van->GetPlaybackTime(), 0.3f + 0.2f * 0.75f, 1e-4);
+    EXPECT_NEAR(Radio->GetPlaybackTime(), 0.3f, 1e-4);
+}
+
+TEST(AudioMixing, MixesAndOverridesThatLetGoLeaveTheOthersInForce)
+{
+    FAudioFixture F;
+    USoundClass* Music = F.Class(TEXT("Music"));
+    USoundClass* Radio = F.Class(TEXT("Radio"));
+    auto MakeMix = [&](float Volume, float Duration) {
+        USoundMix* Mix = F.InstantMix({Music, Radio}, Volume, 1.f);
+        Mix->Duration = Duration;
+        return Mix;
+    };
+    USoundMix* First = MakeMix(0.5f, -1.f);
+    USoundMix* Brief = MakeMix(0.25f, 0.15f);
+    USoundMix* Last = MakeMix(0.8f, -1.f);
+    for (USoundMix* Mix : {First, Brief, Last})
+        UGameplayStatics::PushSoundMixModifier(F.World, Mix);
+    UGameplayStatics::SetSoundMixClassOverride(F.World, First, Music, 0.1f, 1.f, 0.f, false);
+    UGameplayStatics::SetSoundMixClassOverride(F.World, First, Radio, 0.2f, 1.f, 0.f, false);
+    F.Play.StepSeconds(0.1);
+    EXPECT_NEAR(F.Device->GetMixVolumeForClass(Music), 0.1f * 0.25f * 0.8f, 1e-6);
+
+    // The middle mix lets go by itself, the first override clears over a fade: the rest stay.
+    UGameplayStatics::ClearSoundMixClassOverride(F.World, First, Music, 0.2f);
+    F.Play.StepSeconds(0.3);
+    EXPECT_FALSE(F.Device->IsSoundMixActive(Brief));
+    EXPECT_TRUE(F.Device->IsSoundMixActive(First));
+    EXPECT_TRUE(F.Device->IsSoundMixActive(Last));
+    EXPECT_NEAR(F.Device->GetMixVolumeForClass(Music), 0.5f * 0.8f, 1e-6);
+    EXPECT_NEAR(F.Device->GetMixVolumeForClass(Radio), 0.2f * 0.8f, 1e-6);
 }

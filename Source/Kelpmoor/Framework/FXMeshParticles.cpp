@@ -181,6 +181,52 @@ void UFXMeshParticles::TickComponent(float DeltaTime, ELevelTick TickType,
     UpdateParticles(DeltaTime);
 }
 
+void UFXMeshParticles::EndParticle(int32 Slot, float PreviousAge)
+{
+    FFXMeshParticle& P = Particles[Slot];
+    P.bLive = false;
+    --LiveCount;
+    // A dead particle's instance keeps where it was last shown, hidden.
+    if (SlotShows[Slot] == ESlotShows::Particle)
+    {
+        const float DeathAge = P.Age;
+        P.Age = PreviousAge;
+        SlotLastShown[Slot] = FSlotPlacement{P.Location, P.Rotation, P.GetScale()};
+        P.Age = DeathAge;
+        SlotShows[Slot] = ESlotShows::LastShown;
+    }
+}
+
+void UFXMeshParticles::AgeParticles(float DeltaTime)
+{
+    // Where a particle flies matters only to a frame that is drawn: a run without a window only ages
+    // them, so each still lives its time. This is most of a headless frame's particle work, so it
+    // works over the raw arrays.
+    FFXMeshParticle* const Pool = Particles.GetData();
+    ESlotShows* const Shows = SlotShows.GetData();
+    int32* const First = LiveSlots.GetData();
+    int32* Slot = First;
+    int32* End = First + LiveSlots.Num();
+    while (Slot != End)
+    {
+        const int32 I = *Slot;
+        FFXMeshParticle& P = Pool[I];
+        const float PreviousAge = P.Age;
+        const float Age = PreviousAge + DeltaTime;
+        P.Age = Age;
+        if (Age >= P.Spawn.Lifetime)
+        {
+            EndParticle(I, PreviousAge);
+            // The last live slot fills the gap, as a swap-removal would.
+            *Slot = *--End;
+            continue;
+        }
+        Shows[I] = ESlotShows::Particle;
+        ++Slot;
+    }
+    LiveSlots.SetNum(static_cast<int32>(End - First));
+}
+
 void UFXMeshParticles::UpdateParticles(float DeltaTime)
 {
     if (LiveCount == 0 && !bDirty)
@@ -189,55 +235,49 @@ void UFXMeshParticles::UpdateParticles(float DeltaTime)
     }
     // Still dirty next frame when something was alive this frame, so the last death gets hidden.
     bDirty = LiveCount > 0;
-    const bool bCanEverRender = FApp::CanEverRender();
 
-    for (int32 Live = 0; Live < LiveSlots.Num();)
+    if (!FApp::CanEverRender())
     {
-        const int32 I = LiveSlots[Live];
-        FFXMeshParticle& P = Particles[I];
-        const FFXParticleSpawn& S = P.Spawn;
-        const float PreviousAge = P.Age;
-        P.Age += DeltaTime;
-        if (P.Age >= S.Lifetime)
+        AgeParticles(DeltaTime);
+    }
+    else
+    {
+        for (int32 Live = 0; Live < LiveSlots.Num();)
         {
-            P.bLive = false;
-            --LiveCount;
-            LiveSlots.RemoveAtSwap(Live);
-            // A dead particle's instance keeps where it was last shown, hidden.
-            if (SlotShows[I] == ESlotShows::Particle)
+            const int32 I = LiveSlots[Live];
+            FFXMeshParticle& P = Particles[I];
+            const FFXParticleSpawn& S = P.Spawn;
+            const float PreviousAge = P.Age;
+            P.Age += DeltaTime;
+            if (P.Age >= S.Lifetime)
             {
-                const float DeathAge = P.Age;
-                P.Age = PreviousAge;
-                SlotLastShown[I] = FSlotPlacement{P.Location, P.Rotation, P.GetScale()};
-                P.Age = DeathAge;
-                SlotShows[I] = ESlotShows::LastShown;
+                EndParticle(I, PreviousAge);
+                LiveSlots.RemoveAtSwap(Live);
+                continue;
             }
-            continue;
-        }
-        ++Live;
-        SlotShows[I] = ESlotShows::Particle;
-        // Where a particle flies matters only to a frame that is drawn: a run without a window only
-        // ages them, so each still lives its time.
-        if (P.bLanded || !bCanEverRender)
-        {
-            continue;
-        }
-        P.Velocity.X += DeltaTime * S.Acceleration.X;
-        P.Velocity.Y += DeltaTime * S.Acceleration.Y;
-        P.Velocity.Z += DeltaTime * (S.Acceleration.Z - S.Gravity);
-        if (S.Drag > 0.f)
-        {
-            P.Velocity = P.Velocity * std::exp(-S.Drag * DeltaTime);
-        }
-        P.Location = P.Location + P.Velocity * DeltaTime;
-        P.Rotation.Pitch += DeltaTime * S.RotationRate.Pitch;
-        P.Rotation.Yaw += DeltaTime * S.RotationRate.Yaw;
-        P.Rotation.Roll += DeltaTime * S.RotationRate.Roll;
-        if (S.bStopAtFloor && P.Velocity.Z < 0.0 && P.Location.Z <= S.FloorZ)
-        {
-            P.Location.Z = S.FloorZ;
-            P.Velocity = FVector(0.0, 0.0, 0.0);
-            P.bLanded = true;
+            ++Live;
+            SlotShows[I] = ESlotShows::Particle;
+            if (P.bLanded)
+            {
+                continue;
+            }
+            P.Velocity.X += DeltaTime * S.Acceleration.X;
+            P.Velocity.Y += DeltaTime * S.Acceleration.Y;
+            P.Velocity.Z += DeltaTime * (S.Acceleration.Z - S.Gravity);
+            if (S.Drag > 0.f)
+            {
+                P.Velocity = P.Velocity * std::exp(-S.Drag * DeltaTime);
+            }
+            P.Location = P.Location + P.Velocity * DeltaTime;
+            P.Rotation.Pitch += DeltaTime * S.RotationRate.Pitch;
+            P.Rotation.Yaw += DeltaTime * S.RotationRate.Yaw;
+            P.Rotation.Roll += DeltaTime * S.RotationRate.Roll;
+            if (S.bStopAtFloor && P.Velocity.Z < 0.0 && P.Location.Z <= S.FloorZ)
+            {
+                P.Location.Z = S.FloorZ;
+                P.Velocity = FVector(0.0, 0.0, 0.0);
+                P.bLanded = true;
+            }
         }
     }
 

@@ -56,6 +56,10 @@ private:
     static UFXMeshParticles* MakeOn(AActor* Owner);
     void SetPoolSize(int32 N);
     void UpdateParticles(float DeltaTime);
+    // Ages the live particles only (a run that never draws).
+    void AgeParticles(float DeltaTime);
+    // Frees a slot whose particle has just outlived its time (it was PreviousAge a frame ago).
+    void EndParticle(int32 Slot, float PreviousAge);
     // An instance with the mesh's bounds centred on Location.
     FTransform PlacedInstance(const FVector& Location, const FRotator& Rotation, const FVector& Scale) const;
 

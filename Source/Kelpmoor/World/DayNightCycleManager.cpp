@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Engine/Core/App.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
@@ -423,6 +424,7 @@ void ADayNightCycleManager::UpdateNightSky()
     if (!Camera)
         return;
     const FVector C = Camera->GetCameraLocation();
+    static const FName BrightnessName(TEXT("Brightness"));
 
     // Stars turn with the hour.
     if (!StarDome)
@@ -430,10 +432,9 @@ void ADayNightCycleManager::UpdateNightSky()
     if (StarDome)
     {
         const double Scale = SkyDistance * 1.25 / MeshRadius(StarDome);
-        StarDome->SetActorLocationAndRotation(C, FRotator(0.0, TimeOfDay * 15.0, 0.0));
-        StarDome->SetActorScale3D(FVector(Scale, Scale, Scale));
+        PlaceSkyMesh(StarDome, StarDomePlacement, C, FRotator(0.0, TimeOfDay * 15.0, 0.0), FVector(Scale, Scale, Scale));
         if (StarsMID)
-            StarsMID->SetScalarParameterValue(FName(TEXT("Brightness")), N * StarsBrightness);
+            StarsMID->SetScalarParameterValue(BrightnessName, N * StarsBrightness);
         ShowSkyActor(StarDome, true);
     }
 
@@ -443,11 +444,10 @@ void ADayNightCycleManager::UpdateNightSky()
     if (NightCloudDome)
     {
         const double Scale = SkyDistance * 0.9 / MeshRadius(NightCloudDome);
-        NightCloudDome->SetActorLocationAndRotation(C, FRotator(0, 0, 0));
-        NightCloudDome->SetActorScale3D(FVector(Scale, Scale, Scale));
+        PlaceSkyMesh(NightCloudDome, NightCloudDomePlacement, C, FRotator(0, 0, 0), FVector(Scale, Scale, Scale));
         if (NightCloudsMID)
         {
-            static const FName OpacityName(TEXT("Opacity")), BrightnessName(TEXT("Brightness")), SpeedName(TEXT("Speed"));
+            static const FName OpacityName(TEXT("Opacity")), SpeedName(TEXT("Speed"));
             NightCloudsMID->SetScalarParameterValue(OpacityName, N * NightCloudOpacity);
             NightCloudsMID->SetScalarParameterValue(BrightnessName, NightCloudBrightness);
             NightCloudsMID->SetScalarParameterValue(SpeedName, NightCloudSpeed);
@@ -468,11 +468,35 @@ void ADayNightCycleManager::UpdateNightSky()
         ShowSkyActor(MoonDisc, U > 0.0);
         const FVector Direction = FRotator(Elevation, Yaw, 0.0).Vector();
         const double Scale = std::tan(MoonDiscDegrees * Pi / 360.0) * SkyDistance / MeshRadius(MoonDisc);
-        MoonDisc->SetActorLocationAndRotation(C + Direction * static_cast<double>(SkyDistance), FRotator(0, 0, 0));
-        MoonDisc->SetActorScale3D(FVector(Scale, Scale, Scale));
+        PlaceSkyMesh(MoonDisc, MoonDiscPlacement, C + Direction * static_cast<double>(SkyDistance), FRotator(0, 0, 0),
+                     FVector(Scale, Scale, Scale));
         if (MoonDiscMID)
-            MoonDiscMID->SetScalarParameterValue(FName(TEXT("Brightness")), static_cast<float>(U) * MoonDiscBrightness);
+            MoonDiscMID->SetScalarParameterValue(BrightnessName, static_cast<float>(U) * MoonDiscBrightness);
     }
+}
+
+void ADayNightCycleManager::PlaceSkyMesh(AActor* Actor, FSkyPlacement& Last, const FVector& Location,
+                                         const FRotator& Rotation, const FVector& Scale)
+{
+    // The domes and the disc are only ever looked at: a run that can never draw a frame leaves them be.
+    if (!FApp::CanEverRender())
+        return;
+    const USceneComponent* Root = Actor->GetRootComponent();
+    if (Root && Last.Actor == Actor && Last.Location == Location && Last.Rotation == Rotation && Last.Scale == Scale)
+    {
+        const FTransform& Now = Root->GetComponentTransform();
+        if (Now.GetLocation() == Last.Result.GetLocation() && Now.GetRotation() == Last.Result.GetRotation() &&
+            Now.GetScale3D() == Last.Result.GetScale3D())
+            return;
+    }
+    Actor->SetActorLocationAndRotation(Location, Rotation);
+    Actor->SetActorScale3D(Scale);
+    Last.Actor = Root ? Actor : nullptr;
+    Last.Location = Location;
+    Last.Rotation = Rotation;
+    Last.Scale = Scale;
+    if (Root)
+        Last.Result = Root->GetComponentTransform();
 }
 
 AStaticMeshActor* ADayNightCycleManager::SpawnSkyMesh(const TCHAR* MeshPath, UMaterialInterface* Material,

@@ -98,6 +98,22 @@ public:
                                    UMaterialInstanceDynamic*& OutMID);
 
 private:
+    // Where a sky mesh was last put, and the transform that left it with: the same place again is the
+    // same result, so it is not worked out twice while the camera stands still.
+    struct FSkyPlacement
+    {
+        const AActor* Actor = nullptr;
+        FVector Location = FVector(0.0, 0.0, 0.0);
+        FRotator Rotation = FRotator(0.0, 0.0, 0.0);
+        FVector Scale = FVector(1.0, 1.0, 1.0);
+        FTransform Result;
+    };
+    static void PlaceSkyMesh(AActor* Actor, FSkyPlacement& Last, const FVector& Location, const FRotator& Rotation,
+                             const FVector& Scale);
+    FSkyPlacement StarDomePlacement;
+    FSkyPlacement NightCloudDomePlacement;
+    FSkyPlacement MoonDiscPlacement;
+
     // The hour as the clock runs it; TimeOfDay is its float copy (the saved type).
     double PreciseTimeOfDay = 8.0;
     void HideNightSky();

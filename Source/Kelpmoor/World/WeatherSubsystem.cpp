@@ -14,6 +14,7 @@
 #include "Engine/Render/ExponentialHeightFog.h"
 #include "Engine/Render/KismetMaterialLibrary.h"
 #include "Engine/Render/MaterialParameterCollection.h"
+#include "Engine/Render/MaterialParameterCollectionInstance.h"
 #include "Engine/Render/SkyLight.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Collection/WasteBin.h"
@@ -320,9 +321,17 @@ void UWeatherSubsystem::ApplyToWorld()
     if (WeatherParameters)
     {
         static const FName WetnessName("Wetness"), WindName("Wind"), NightLightName("NightLight");
-        UKismetMaterialLibrary::SetScalarParameterValue(this, WeatherParameters, WetnessName, Wetness);
-        UKismetMaterialLibrary::SetScalarParameterValue(this, WeatherParameters, WindName, WindAmount);
-        UKismetMaterialLibrary::SetScalarParameterValue(this, WeatherParameters, NightLightName, GetNightLight());
+        // The world's values of the collection, looked up once for the three; a value the collection
+        // refuses goes the library's way, which says so in the log.
+        UWorld* World = GetWorld();
+        UMaterialParameterCollectionInstance* Values = World ? World->GetParameterCollectionInstance(WeatherParameters) : nullptr;
+        auto Set = [&](const FName& Name, float Value) {
+            if (!Values || !Values->SetScalarParameterValue(Name, Value))
+                UKismetMaterialLibrary::SetScalarParameterValue(this, WeatherParameters, Name, Value);
+        };
+        Set(WetnessName, Wetness);
+        Set(WindName, WindAmount);
+        Set(NightLightName, GetNightLight());
     }
 
     if (UExponentialHeightFogComponent* Fog = HeightFog.Get(); Fog && BaseFogDensity >= 0.f)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Core/App.h"
 #include "Engine/Framework/Actor.h"
 #include "Engine/Framework/SceneComponent.h"
 #include "Engine/Framework/World.h"
@@ -324,4 +325,52 @@ TEST_F(FXMeshParticlesTest, InstancesAreWrittenWhenReadAndShowTheLastSimulatedFr
     Tick(FX, 0.02f);
     EXPECT_FALSE(IsHidden(FX, 1));
     EXPECT_NEAR(InstanceOf(FX, 1).GetLocation().X, 500.0 - 10.0, 1e-6);
+}
+
+TEST_F(FXMeshParticlesTest, WithoutRenderingParticlesOnlyAgeButLiveAndDieAsWhenDrawn)
+{
+    struct FNoRendering
+    {
+        FNoRendering() { FApp::SetCanEverRender(false); }
+        ~FNoRendering() { FApp::SetCanEverRender(true); }
+    };
+    UFXMeshParticles* Drawn = Make(4);
+    UFXMeshParticles* Headless = Make(4);
+    // Lifetimes chosen so that deaths come out of spawn order and two fall in one frame.
+    const float Lifetimes[] = {0.35f, 0.15f, 0.55f, 0.15f, 0.25f, 0.6f};
+    auto Spawn = [&](int32 Index) {
+        FFXParticleSpawn S = SpawnAt(FVector(10.0 * Index, 0, 100), Lifetimes[Index]);
+        S.Velocity = FVector(0, 0, 300);
+        S.Gravity = 980.f;
+        EXPECT_EQ(Drawn->SpawnParticle(S), Headless->SpawnParticle(S)) << Index;
+    };
+    for (int32 Index = 0; Index < 4; ++Index)
+        Spawn(Index);
+    for (int32 Frame = 0; Frame < 12; ++Frame)
+    {
+        Tick(Drawn, 0.1f);
+        {
+            FNoRendering NoRendering;
+            Tick(Headless, 0.1f);
+        }
+        // Freed slots take the later particles in both.
+        if (Frame == 1)
+            Spawn(4);
+        if (Frame == 2)
+            Spawn(5);
+        ASSERT_EQ(Headless->GetLiveCount(), Drawn->GetLiveCount()) << "frame " << Frame;
+        EXPECT_EQ(Headless->IsComponentTickEnabled(), Drawn->IsComponentTickEnabled()) << "frame " << Frame;
+        for (int32 Slot = 0; Slot < 4; ++Slot)
+        {
+            const FFXMeshParticle& H = Headless->Particles[Slot];
+            const FFXMeshParticle& D = Drawn->Particles[Slot];
+            EXPECT_EQ(H.bLive, D.bLive) << "frame " << Frame << " slot " << Slot;
+            EXPECT_EQ(H.Age, D.Age) << "frame " << Frame << " slot " << Slot;
+            EXPECT_EQ(IsHidden(Headless, Slot), IsHidden(Drawn, Slot)) << "frame " << Frame << " slot " << Slot;
+            // Unmoved: where it was spawned.
+            EXPECT_EQ(H.Location, H.Spawn.Location) << "frame " << Frame << " slot " << Slot;
+        }
+    }
+    EXPECT_EQ(Headless->GetLiveCount(), 0);
+    EXPECT_FALSE(Headless->IsComponentTickEnabled());
 }

@@ -1,5 +1,6 @@
 // The sun's turn with the hour and the night sky: moon light, moon disc, stars and night clouds.
 #include "DayNightTestFixture.h"
+#include "Engine/Core/App.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerCameraManager.h"
 #include "Engine/Render/MaterialInstanceDynamic.h"
@@ -183,4 +184,66 @@ TEST_F(DayNightSkyTest, WithoutASunTheSkyStandsStill)
     Play->Step(1);
     EXPECT_EQ(Clock->Moon, nullptr);
     EXPECT_EQ(Clock->StarDome, nullptr);
+}
+
+TEST_F(DayNightSkyTest, NightDomesStayOnTheCameraWhenItMovesOrTheyAreMoved)
+{
+    OpenSky();
+    APlayerCameraManager* Camera = UGameplayStatics::GetPlayerCameraManager(Play->World(), 0);
+    At(23.f);
+    ASSERT_NE(Clock->NightCloudDome, nullptr);
+    auto OnCamera = [&](const AActor* Dome) {
+        return FVector::Dist(Dome->GetActorLocation(), Camera->GetCameraLocation());
+    };
+    // Several frames with the camera standing still keep the domes where they are.
+    Play->Step(3);
+    EXPECT_NEAR(OnCamera(Clock->NightCloudDome), 0.0, 1e-3);
+    const FVector Scale = Clock->NightCloudDome->GetActorScale3D();
+
+    // Something else moves a dome: the next frame puts it back, at its own scale.
+    Clock->NightCloudDome->SetActorLocation(Camera->GetCameraLocation() + FVector(500.0, 0.0, 0.0));
+    Clock->NightCloudDome->SetActorScale3D(FVector(1.0, 1.0, 1.0));
+    Play->Step(1);
+    EXPECT_NEAR(OnCamera(Clock->NightCloudDome), 0.0, 1e-3);
+    EXPECT_EQ(Clock->NightCloudDome->GetActorScale3D(), Scale);
+
+    // The camera moves: both domes follow, and so does the disc.
+    const FVector Before = Camera->GetCameraLocation();
+    AStaticMeshActor* Target = Play->World()->SpawnActor<AStaticMeshActor>(Before, FRotator(0, 0, 0));
+    ASSERT_NE(Target, nullptr);
+    Camera->SetViewTarget(Target);
+    Target->SetActorLocation(Before + FVector(2000.0, -1000.0, 300.0));
+    Play->Step(2);
+    ASSERT_GT(FVector::Dist(Camera->GetCameraLocation(), Before), 100.0);
+    EXPECT_NEAR(OnCamera(Clock->NightCloudDome), 0.0, 1e-3);
+    EXPECT_NEAR(OnCamera(Clock->StarDome), 0.0, 1e-3);
+    EXPECT_NEAR(OnCamera(Clock->MoonDisc), Clock->SkyDistance, 1.0);
+
+    // A larger sky scales the domes on the next frame even with nothing else changed.
+    Clock->SkyDistance *= 2.f;
+    Play->Step(1);
+    EXPECT_NEAR(Clock->NightCloudDome->GetActorScale3D().X, Scale.X * 2.0, 1e-3 * Scale.X);
+}
+
+TEST_F(DayNightSkyTest, ARunThatNeverDrawsStillShowsAndHidesTheNightSky)
+{
+    OpenSky();
+    struct FNoRendering
+    {
+        FNoRendering() { FApp::SetCanEverRender(false); }
+        ~FNoRendering() { FApp::SetCanEverRender(true); }
+    } NoRendering;
+    At(22.f);
+    ASSERT_NE(Clock->StarDome, nullptr);
+    ASSERT_NE(Clock->MoonDisc, nullptr);
+    EXPECT_TRUE(Shown(Clock->Moon));
+    EXPECT_TRUE(Shown(Clock->StarDome));
+    EXPECT_TRUE(Shown(Clock->NightCloudDome));
+    EXPECT_TRUE(Shown(Clock->MoonDisc));
+    EXPECT_FLOAT_EQ(Clock->Moon->GetComponent()->Intensity, Clock->MoonIntensityLux);
+    EXPECT_FLOAT_EQ(Scalar(Clock->StarsMID, TEXT("Brightness")), Clock->StarsBrightness);
+    At(12.f);
+    EXPECT_FALSE(Shown(Clock->Moon));
+    EXPECT_FALSE(Shown(Clock->StarDome));
+    EXPECT_FALSE(Shown(Clock->MoonDisc));
 }
