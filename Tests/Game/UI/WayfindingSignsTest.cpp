@@ -157,6 +157,47 @@ TEST_F(WasteSignTest, SignsHideFarAwayAndTurnToTheCameraNearBy)
     (void)Van;
 }
 
+// Between the distance passes a near sign left alone while nothing moves still answers each frame to
+// the camera moving, to its bin moving and to anything else turning it.
+TEST_F(WasteSignTest, ANearSignKeepsFacingTheCameraBetweenPassesAfterStandingStill)
+{
+    W.Van({EWasteType::MixedWaste});
+    W.Play.Step(2);
+    APlayerCameraManager* Camera = W.Play.PlayerController()->PlayerCameraManager;
+    ASSERT_NE(Camera, nullptr);
+    UWasteSignComponent* S = Sign();
+    S->SetSignForBin(EWasteType::MixedWaste, FText::GetEmpty(), 36.f, ESignFillStatus::HasWaste);
+    UWayfindingSubsystem* Wayfinding = UWayfindingSubsystem::Get(W.Play.World());
+    AActor* Eye = W.Play.Spawn<AActor>(FVector(0, 0, 0));
+    Eye->SetRootComponent(NewObject<USceneComponent>(Eye));
+    Eye->GetRootComponent()->RegisterComponent();
+    Camera->SetViewTarget(Eye);
+    AActor* Bin = S->GetOwner();
+    const FVector P = Bin->GetActorLocation() + S->SignOffset;
+    auto Frame = [&](const FVector& From) {
+        Eye->SetActorLocation(From);
+        Camera->UpdateCamera(0.f);
+        Wayfinding->Tick(0.016f);
+    };
+    // One pass finds the sign near; every later frame runs inside the same pass.
+    W.Clock += UWayfindingSubsystem::SignPassSeconds;
+    FPlatformTime::SetTestOverride(W.Clock);
+    for (int32 I = 0; I < 3; ++I) Frame(P + FVector(0, 3000, 0));
+    ASSERT_TRUE(S->bSignVisible);
+    EXPECT_NEAR(FRotator::NormalizeAxis(S->GetComponentRotation().Yaw), 90.0, 0.1);
+
+    Frame(P + FVector(-3000, 0, 0));
+    EXPECT_NEAR(FRotator::NormalizeAxis(S->GetComponentRotation().Yaw), 180.0, 0.1) << "the camera moved";
+    Frame(P + FVector(-3000, 0, 0));
+    S->SetWorldRotation(FRotator(0.0, 10.0, 0.0));
+    Frame(P + FVector(-3000, 0, 0));
+    EXPECT_NEAR(FRotator::NormalizeAxis(S->GetComponentRotation().Yaw), 180.0, 0.1) << "something else turned it";
+    Bin->SetActorLocation(Bin->GetActorLocation() + FVector(0, 500, 0));
+    S->SetWorldLocation(P);
+    Frame(P + FVector(-3000, 0, 0));
+    EXPECT_TRUE(S->GetComponentLocation().Equals(P + FVector(0, 500, 0), 0.5)) << *S->GetComponentLocation().ToString();
+}
+
 TEST(TriBillboardTest, TheBoardFollowsTheKindAndAWasteSiteItsType)
 {
     FRouteTestWorld W;
