@@ -7,6 +7,7 @@
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/Level.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
@@ -155,6 +156,34 @@ EPlaceSource PlaceSourceOf(const UClass* Class)
     if (Class->IsChildOf(ARegionRestorationSite::StaticClass())) return EPlaceSource::Restoration;
     if (Class->IsChildOf(ACollectibleItem::StaticClass())) return EPlaceSource::Collectible;
     return EPlaceSource::None;
+}
+
+// Every class PlaceSourceOf gives a source is one of these.
+const TArray<UClass*>& PlaceClasses()
+{
+    static const TArray<UClass*> Classes = {
+        AHaulageDestination::StaticClass(), ATruckYardBase::StaticClass(),    AWasteDropOffPointBase::StaticClass(),
+        AProductionFactory::StaticClass(),  APetrolStationBase::StaticClass(), AMechanicWorkshop::StaticClass(),
+        AVehicleShowroom::StaticClass(),    ARestArea::StaticClass(),          AWasteWeighbridge::StaticClass(),
+        AWeighbridgeCheckpoint::StaticClass(), AWasteCenterGate::StaticClass(), ARegionRestorationSite::StaticClass(),
+        ACollectibleItem::StaticClass()};
+    return Classes;
+}
+
+// The live actors of the place classes, in the order a walk over every actor meets them: level by level,
+// through each level's index of where its actors of a class stand, rather than past all the others.
+template <typename FVisit>
+void ForEachPlaceActor(const UWorld* World, TArray<int32>& Scratch, FVisit&& Visit)
+{
+    for (const ULevel* Level : World->GetLevels())
+    {
+        Scratch.Reset();
+        for (const UClass* Class : PlaceClasses()) Scratch.Append(Level->IndicesOf(Class));
+        std::sort(Scratch.begin(), Scratch.end());
+        Scratch.SetNum(int32(std::unique(Scratch.begin(), Scratch.end()) - Scratch.begin()));
+        for (const int32 Index : Scratch)
+            if (AActor* Actor = Level->Actors[Index]; Actor && !Actor->IsActorBeingDestroyed()) Visit(Actor);
+    }
 }
 
 EMinimapCategory HaulageCategory(EHaulageDestinationType Type)
@@ -673,19 +702,17 @@ void UMinimapHUDWidget::RefreshPlaces()
     static TMap<const UClass*, EPlaceSource> SourceOfClass;
     TArray<FMinimapPlace> Found[int32(EPlaceSource::Count)];
     TArray<FVector> LooseContainers;
-    for (FActorIterator It(World); It; ++It)
-    {
-        AActor* Actor = *It;
+    ForEachPlaceActor(World, PlaceActorIndices, [&](AActor* Actor) {
         const UClass* Class = Actor->GetClass();
         const EPlaceSource* Known = SourceOfClass.Find(Class);
         const EPlaceSource Source = Known ? *Known : SourceOfClass.Add(Class, PlaceSourceOf(Class));
-        if (Source == EPlaceSource::None) continue;
+        if (Source == EPlaceSource::None) return;
         if (Source == EPlaceSource::DropOff)
         {
             const AWasteDropOffPointBase* Point = static_cast<const AWasteDropOffPointBase*>(Actor);
             if (Point->bHaulableContainer && !Point->bIsSiteSkip && !IsSiteDropOff(Point)) LooseContainers.Add(MinimapRootLocation(Actor));
         }
-        if (Actor->IsHidden()) continue;
+        if (Actor->IsHidden()) return;
         EMinimapCategory Category = EMinimapCategory::Count;
         switch (Source)
         {
@@ -708,12 +735,12 @@ void UMinimapHUDWidget::RefreshPlaces()
             break;
         default: break;
         }
-        if (Category == EMinimapCategory::Count) continue;
+        if (Category == EMinimapCategory::Count) return;
         FMinimapPlace& Place = Found[int32(Source)].AddDefaulted_GetRef();
         Place.Category = Category;
         Place.Actor = Actor;
         Place.Location = MinimapRootLocation(Actor);
-    }
+    });
     TArray<FMinimapPlace> All;
     for (TArray<FMinimapPlace>& List : Found) All.Append(List);
 

@@ -94,6 +94,8 @@ public:
     FDelegateHandle LevelRemovedHandle;
     // 0 plain, 1 road piece, 2 tree.
     TMap<TWeakObjectPtr<UStaticMesh>, uint8> MeshClassCache;
+    // Where the place actors stand in a level, gathered again at each refresh of the places.
+    TArray<int32> PlaceActorIndices;
 
     TArray<FMinimapTarget> ObjectiveTargets;
     TArray<FVector> RoutePoints;
