@@ -15,6 +15,8 @@
 #include "Engine/UI/WrapBox.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
+#include "Kelpmoor/Audio/SorvoGameUserSettings.h"
+#include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
@@ -37,6 +39,7 @@
 #include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -394,6 +397,54 @@ TEST_F(VehicleHUDLayoutTest, FundsFlashByDirectionAndAnElectricVanReadsBatteryWi
     Battery->SetCurrentFuel(Battery->GetCurrentFuel() - 3.f);
     Hud->RefreshFromVehicle(Electric);
     EXPECT_TRUE(Hud->FuelPulse.bActive);
+    Hud->RemoveFromParent();
+}
+
+// A refresh from the same readings leaves the texts as they are; each reading, the currency and a text
+// set by anything else bring a readout up to date at the next refresh.
+TEST_F(VehicleHUDLayoutTest, ReadoutsFollowTheirReadingsTheCurrencyAndAnyOtherWriter)
+{
+    UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_VehicleHUD"));
+    auto* Hud = Cast<UVehicleHUDWidget>(CreateWidget<UUserWidget>(Play.PlayerController(), HudClass));
+    ASSERT_NE(Hud, nullptr);
+    Hud->AddToViewport(0);
+    ASorvoVanPawn* Van = Play.Spawn<ASorvoVanPawn>(FVector(0, 0, 100));
+    USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
+    ASSERT_TRUE(Van && Economy && User);
+    const ESorvoCurrency KeptCurrency = User->Currency;
+    User->Currency = ESorvoCurrency::Pounds;
+    Hud->RefreshFromVehicle(Van);
+    Hud->RefreshFromVehicle(Van);
+    UTruckFuelComponent* Tank = Van->GetFuelComponent();
+    auto Litres = [Tank](float Fuel) {
+        return FString::Printf(TEXT("%d / %d L"), int32(std::floor(Fuel + 0.5f)), int32(std::floor(Tank->GetMaxFuel() + 0.5f)));
+    };
+    struct FCase
+    {
+        const char* What;
+        std::function<void()> Change;
+        UTextBlock* Block;
+        std::function<FString()> Expected;
+    };
+    const FCase Cases[] = {
+        {"nothing changed", [] {}, Hud->CreditsValueText, [Economy] { return FormatMoney(Economy->GetFunds(), 2); }},
+        {"the funds", [Economy] { Economy->AddCreditsWithCategory(12.5f, ECompanyTransactionCategory::Other, TEXT("Test")); },
+         Hud->CreditsValueText, [Economy] { return FormatMoney(Economy->GetFunds(), 2); }},
+        {"the currency", [User] { User->Currency = ESorvoCurrency::Dollars; }, Hud->CreditsValueText,
+         [Economy] { return FormatMoney(Economy->GetFunds(), 2); }},
+        {"the fuel", [Tank] { Tank->SetCurrentFuel(Tank->GetMaxFuel() * 0.25f); }, Hud->FuelValueText,
+         [&] { return Litres(Tank->GetCurrentFuel()); }},
+        {"another writer", [Hud] { Hud->FuelValueText->SetText(FText::FromString(TEXT("?"))); }, Hud->FuelValueText,
+         [&] { return Litres(Tank->GetCurrentFuel()); }},
+    };
+    for (const FCase& Case : Cases)
+    {
+        Case.Change();
+        Hud->RefreshFromVehicle(Van);
+        EXPECT_EQ(Case.Block->GetText().ToString(), Case.Expected()) << Case.What;
+    }
+    User->Currency = KeptCurrency;
     Hud->RemoveFromParent();
 }
 
