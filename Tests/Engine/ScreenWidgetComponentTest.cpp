@@ -60,16 +60,23 @@ KP_IMPLEMENT_CLASS(AScreenWidgetTestSign)
 
 class ScreenWidgetComponentTest : public FUITest
 {
+protected:
+    // A level in a 1920 x 1080 window at DPI 2, seen by a 90 degree camera 1 m up looking along +X.
+    static AScreenWidgetTestCamera* OpenLookingAlongX(FPlayTest& Play)
+    {
+        Play.OpenBuiltLevel([](UWorld&) {});
+        SetViewport(1920, 1080, 2.f);
+        AScreenWidgetTestCamera* Cam = Play.Spawn<AScreenWidgetTestCamera>(FVector(0, 0, 100), FRotator(0, 0, 0));
+        Cam->Camera->SetFieldOfView(90.f);
+        Play.PlayerController()->SetViewTarget(Cam);
+        return Cam;
+    }
 };
 
 TEST_F(ScreenWidgetComponentTest, TheWidgetStandsOverTheComponentWhileTheCameraSeesIt)
 {
     FPlayTest Play;
-    Play.OpenBuiltLevel([](UWorld&) {});
-    SetViewport(1920, 1080, 2.f);
-    AScreenWidgetTestCamera* Cam = Play.Spawn<AScreenWidgetTestCamera>(FVector(0, 0, 100), FRotator(0, 0, 0));
-    Cam->Camera->SetFieldOfView(90.f);
-    Play.PlayerController()->SetViewTarget(Cam);
+    OpenLookingAlongX(Play);
     // The prompt 3 m over the sign's foot: the camera sees it at pixel (1440, 540), layout (720, 270).
     AScreenWidgetTestSign* Sign = Play.Spawn<AScreenWidgetTestSign>(FVector(1000, 500, -200));
     auto* Widget = Cast<UScreenWidgetTestPrompt>(Sign->Prompt->GetUserWidgetObject());
@@ -109,11 +116,7 @@ TEST_F(ScreenWidgetComponentTest, TheWidgetStandsOverTheComponentWhileTheCameraS
 TEST_F(ScreenWidgetComponentTest, AfterStandingStillTheWidgetFollowsTheViewAndTheViewport)
 {
     FPlayTest Play;
-    Play.OpenBuiltLevel([](UWorld&) {});
-    SetViewport(1920, 1080, 2.f);
-    AScreenWidgetTestCamera* Cam = Play.Spawn<AScreenWidgetTestCamera>(FVector(0, 0, 100), FRotator(0, 0, 0));
-    Cam->Camera->SetFieldOfView(90.f);
-    Play.PlayerController()->SetViewTarget(Cam);
+    AScreenWidgetTestCamera* Cam = OpenLookingAlongX(Play);
     AScreenWidgetTestSign* Sign = Play.Spawn<AScreenWidgetTestSign>(FVector(1000, 500, -200));
     UUserWidget* Widget = Sign->Prompt->GetUserWidgetObject();
     ASSERT_NE(Widget, nullptr);
@@ -147,11 +150,7 @@ TEST_F(ScreenWidgetComponentTest, AfterStandingStillTheWidgetFollowsTheViewAndTh
 TEST_F(ScreenWidgetComponentTest, APromptOverAPointNearTheEdgeIsMovedInUntilItIsWhole)
 {
     FPlayTest Play;
-    Play.OpenBuiltLevel([](UWorld&) {});
-    SetViewport(1920, 1080, 2.f);
-    AScreenWidgetTestCamera* Cam = Play.Spawn<AScreenWidgetTestCamera>(FVector(0, 0, 100), FRotator(0, 0, 0));
-    Cam->Camera->SetFieldOfView(90.f);
-    Play.PlayerController()->SetViewTarget(Cam);
+    OpenLookingAlongX(Play);
     AScreenWidgetTestSign* Sign = Play.Spawn<AScreenWidgetTestSign>(FVector(1000, 0, -200));
     UUserWidget* Widget = Sign->Prompt->GetUserWidgetObject();
     ASSERT_NE(Widget, nullptr);

@@ -219,6 +219,15 @@ protected:
         return Hud;
     }
 
+    // The game's vehicle HUD layout, on the viewport.
+    UVehicleHUDWidget* MakeFromLayout()
+    {
+        UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_VehicleHUD"));
+        auto* Hud = Cast<UVehicleHUDWidget>(CreateWidget<UUserWidget>(Play.PlayerController(), HudClass));
+        if (Hud) Hud->AddToViewport(0);
+        return Hud;
+    }
+
     void SetUp() override { Play.OpenBuiltLevel([](UWorld&) {}); }
 
     FPlayTest Play;
@@ -314,10 +323,8 @@ TEST(VehicleHUDInTown, TheStartUpMakesTheLayoutsPanelAndKeepsTheBarBoxClearOfThe
 // ones taking a place, an emptied one giving its place back.
 TEST_F(VehicleHUDLayoutTest, ContainerBarsFollowFillingOrderPreferUrgentOnesAndShowAPlusForTheRest)
 {
-    UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_VehicleHUD"));
-    auto* Hud = Cast<UVehicleHUDWidget>(CreateWidget<UUserWidget>(Play.PlayerController(), HudClass));
+    UVehicleHUDWidget* Hud = MakeFromLayout();
     ASSERT_NE(Hud, nullptr);
-    Hud->AddToViewport(0);
     ASSERT_NE(Hud->ContainerBarBox, nullptr);
     TArray<AWasteDropOffPointBase*> Containers;
     for (int32 I = 0; I < 5; ++I)
@@ -362,10 +369,8 @@ TEST_F(VehicleHUDLayoutTest, ContainerBarsFollowFillingOrderPreferUrgentOnesAndS
 // a hundredth; an electric van reads BATTERY in kWh, its fuel pulse only on its own later changes.
 TEST_F(VehicleHUDLayoutTest, FundsFlashByDirectionAndAnElectricVanReadsBatteryWithoutAPulseOnTheSwitch)
 {
-    UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_VehicleHUD"));
-    auto* Hud = Cast<UVehicleHUDWidget>(CreateWidget<UUserWidget>(Play.PlayerController(), HudClass));
+    UVehicleHUDWidget* Hud = MakeFromLayout();
     ASSERT_NE(Hud, nullptr);
-    Hud->AddToViewport(0);
     ASorvoVanPawn* Diesel = Play.Spawn<ASorvoVanPawn>(FVector(0, 0, 100));
     ASorvoVanPawn* Electric = Play.Spawn<ASorvoVanPawn>(FVector(2000, 0, 100));
     USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
@@ -404,10 +409,8 @@ TEST_F(VehicleHUDLayoutTest, FundsFlashByDirectionAndAnElectricVanReadsBatteryWi
 // set by anything else bring a readout up to date at the next refresh.
 TEST_F(VehicleHUDLayoutTest, ReadoutsFollowTheirReadingsTheCurrencyAndAnyOtherWriter)
 {
-    UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_VehicleHUD"));
-    auto* Hud = Cast<UVehicleHUDWidget>(CreateWidget<UUserWidget>(Play.PlayerController(), HudClass));
+    UVehicleHUDWidget* Hud = MakeFromLayout();
     ASSERT_NE(Hud, nullptr);
-    Hud->AddToViewport(0);
     ASorvoVanPawn* Van = Play.Spawn<ASorvoVanPawn>(FVector(0, 0, 100));
     USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
     USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
@@ -473,10 +476,8 @@ namespace
 // The gold lids count does not pulse on its first value, only on a later change.
 TEST_F(VehicleHUDLayoutTest, AHaulageTruckShowsItsHitchedSupplyAsTextAndTheLidsPulseOnlyOnAChange)
 {
-    UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_VehicleHUD"));
-    auto* Hud = Cast<UVehicleHUDWidget>(CreateWidget<UUserWidget>(Play.PlayerController(), HudClass));
+    UVehicleHUDWidget* Hud = MakeFromLayout();
     ASSERT_NE(Hud, nullptr);
-    Hud->AddToViewport(0);
     UClass* HaulerClass = StaticLoadClass(ASorvoVanPawn::StaticClass(), nullptr, TEXT("/Game/Blueprints/Vans/BP_Truck_SmallHauler"));
     ASSERT_NE(HaulerClass, nullptr);
     const FVector Where(0, 0, 100);

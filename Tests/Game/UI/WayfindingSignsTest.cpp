@@ -66,7 +66,20 @@ protected:
         Owner->Sign->SetSignHidden(false);
         return Owner->Sign;
     }
+    // A van in play and the player's camera looking from an actor the test moves.
+    AActor* ViewFromAnEye()
+    {
+        W.Van({EWasteType::MixedWaste});
+        W.Play.Step(2);
+        Camera = W.Play.PlayerController()->PlayerCameraManager;
+        AActor* Eye = W.Play.Spawn<AActor>(FVector(0, 0, 0));
+        Eye->SetRootComponent(NewObject<USceneComponent>(Eye));
+        Eye->GetRootComponent()->RegisterComponent();
+        if (Camera) Camera->SetViewTarget(Eye);
+        return Eye;
+    }
     FRouteTestWorld W;
+    APlayerCameraManager* Camera = nullptr;
 };
 
 TEST_F(WasteSignTest, BinSignsGreyWhenEmptyAmberWhenFullAndShortWithoutAThirdLine)
@@ -118,9 +131,7 @@ TEST_F(WasteSignTest, DropOffSignsNameOneTypeElideSeveralAndWarnOfNone)
 // The subsystem shows signs within 90 m of the camera and turns those within 60 m to face it.
 TEST_F(WasteSignTest, SignsHideFarAwayAndTurnToTheCameraNearBy)
 {
-    ASorvoVanPawn* Van = W.Van({EWasteType::MixedWaste});
-    W.Play.Step(2);
-    APlayerCameraManager* Camera = W.Play.PlayerController()->PlayerCameraManager;
+    AActor* Eye = ViewFromAnEye();
     ASSERT_NE(Camera, nullptr);
     UWasteSignComponent* S = Sign();
     S->SetSignForBin(EWasteType::MixedWaste, FText::GetEmpty(), 36.f, ESignFillStatus::HasWaste);
@@ -134,10 +145,6 @@ TEST_F(WasteSignTest, SignsHideFarAwayAndTurnToTheCameraNearBy)
         double Yaw;
     };
     S->SetWorldRotation(FRotator(0.0, 45.0, 0.0));
-    AActor* Eye = W.Play.Spawn<AActor>(FVector(0, 0, 0));
-    Eye->SetRootComponent(NewObject<USceneComponent>(Eye));
-    Eye->GetRootComponent()->RegisterComponent();
-    Camera->SetViewTarget(Eye);
     const FCase Cases[] = {{P + FVector(9001, 0, 0), false, 45.0}, {P + FVector(0, 7000, 0), true, 45.0},
                            {P + FVector(0, 6000, 0), true, 90.0}, {P + FVector(-3000, 0, 0), true, 180.0},
                            {P + FVector(0.5, 0, 2000), true, 180.0}};
@@ -154,24 +161,17 @@ TEST_F(WasteSignTest, SignsHideFarAwayAndTurnToTheCameraNearBy)
         EXPECT_EQ(S->IsVisible(), Case.bShown);
         EXPECT_NEAR(FRotator::NormalizeAxis(S->GetComponentRotation().Yaw), FRotator::NormalizeAxis(Case.Yaw), 0.1) << *Case.From.ToString();
     }
-    (void)Van;
 }
 
 // Between the distance passes a near sign left alone while nothing moves still answers each frame to
 // the camera moving, to its bin moving and to anything else turning it.
 TEST_F(WasteSignTest, ANearSignKeepsFacingTheCameraBetweenPassesAfterStandingStill)
 {
-    W.Van({EWasteType::MixedWaste});
-    W.Play.Step(2);
-    APlayerCameraManager* Camera = W.Play.PlayerController()->PlayerCameraManager;
+    AActor* Eye = ViewFromAnEye();
     ASSERT_NE(Camera, nullptr);
     UWasteSignComponent* S = Sign();
     S->SetSignForBin(EWasteType::MixedWaste, FText::GetEmpty(), 36.f, ESignFillStatus::HasWaste);
     UWayfindingSubsystem* Wayfinding = UWayfindingSubsystem::Get(W.Play.World());
-    AActor* Eye = W.Play.Spawn<AActor>(FVector(0, 0, 0));
-    Eye->SetRootComponent(NewObject<USceneComponent>(Eye));
-    Eye->GetRootComponent()->RegisterComponent();
-    Camera->SetViewTarget(Eye);
     AActor* Bin = S->GetOwner();
     const FVector P = Bin->GetActorLocation() + S->SignOffset;
     auto Frame = [&](const FVector& From) {
