@@ -192,6 +192,16 @@ TEST_F(WasteSignTest, ANearSignKeepsFacingTheCameraBetweenPassesAfterStandingSti
     S->SetWorldRotation(FRotator(0.0, 10.0, 0.0));
     Frame(P + FVector(-3000, 0, 0));
     EXPECT_NEAR(FRotator::NormalizeAxis(S->GetComponentRotation().Yaw), 180.0, 0.1) << "something else turned it";
+    // 70 m off: beyond the 60 m facing range until it is widened.
+    Frame(P + FVector(0, 7000, 0));
+    Frame(P + FVector(0, 7000, 0));
+    EXPECT_NEAR(FRotator::NormalizeAxis(S->GetComponentRotation().Yaw), 180.0, 0.1);
+    UWayfindingSettings* Settings = GetMutableDefault<UWayfindingSettings>();
+    const float KeptRange = Settings->SignFaceCameraRange;
+    Settings->SignFaceCameraRange = 8000.f;
+    Frame(P + FVector(0, 7000, 0));
+    Settings->SignFaceCameraRange = KeptRange;
+    EXPECT_NEAR(FRotator::NormalizeAxis(S->GetComponentRotation().Yaw), 90.0, 0.1) << "the facing range widened";
     Bin->SetActorLocation(Bin->GetActorLocation() + FVector(0, 500, 0));
     S->SetWorldLocation(P);
     Frame(P + FVector(-3000, 0, 0));

@@ -577,9 +577,11 @@ void UWayfindingSubsystem::PlaceSigns()
         const FVector P = Owner->GetActorLocation() + Sign->SignOffset;
         const FVector At = Sign->GetComponentLocation();
         const FQuat Rotation = Sign->GetComponentQuat();
-        if (Near.bSettled && Near.Camera == K && Near.Target == P && Near.Location == At && Near.Rotation == Rotation)
+        if (Near.bSettled && Near.FaceSq == FaceSq && Near.Camera == K && Near.Target == P && Near.Location == At &&
+            Near.Rotation == Rotation)
             continue;
         Near.bSettled = true;
+        Near.FaceSq = FaceSq;
         Near.Camera = K;
         Near.Target = P;
         Near.Location = At;

@@ -60,11 +60,13 @@ public:
     double LastNavTime = -100.0;
     FVector LastNavTarget = FVector::ZeroVector;
     // A shown sign near the camera at the last pass, turned every frame; while neither the camera, the
-    // sign's owner nor the sign itself has moved since a frame that left it alone, it is left alone again.
+    // sign's owner, the sign itself nor the facing range has changed since a frame that left it alone,
+    // it is left alone again.
     struct FNearSign
     {
         TWeakObjectPtr<UWasteSignComponent> Sign;
         bool bSettled = false;
+        double FaceSq = 0.0;
         FVector Camera = FVector::ZeroVector;
         FVector Target = FVector::ZeroVector;
         FVector Location = FVector::ZeroVector;
