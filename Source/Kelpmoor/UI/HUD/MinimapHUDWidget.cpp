@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Core/PlatformTime.h"
@@ -173,15 +175,21 @@ const TArray<UClass*>& PlaceClasses()
 // The live actors of the place classes, in the order a walk over every actor meets them: level by level,
 // through each level's index of where its actors of a class stand, rather than past all the others.
 template <typename FVisit>
-void ForEachPlaceActor(const UWorld* World, TArray<int32>& Scratch, FVisit&& Visit)
+void ForEachPlaceActor(const UWorld* World, TArray<int32> (&Scratch)[2], FVisit&& Visit)
 {
     for (const ULevel* Level : World->GetLevels())
     {
-        Scratch.Reset();
-        for (const UClass* Class : PlaceClasses()) Scratch.Append(Level->IndicesOf(Class));
-        std::sort(Scratch.begin(), Scratch.end());
-        Scratch.SetNum(int32(std::unique(Scratch.begin(), Scratch.end()) - Scratch.begin()));
-        for (const int32 Index : Scratch)
+        // Each index is in order already: merged one into the next, an actor of two classes comes once.
+        Scratch[0].Reset();
+        for (const UClass* Class : PlaceClasses())
+        {
+            const TArray<int32>& Indices = Level->IndicesOf(Class);
+            if (Indices.IsEmpty()) continue;
+            Scratch[1].Reset();
+            std::set_union(Scratch[0].begin(), Scratch[0].end(), Indices.begin(), Indices.end(), std::back_inserter(Scratch[1]));
+            std::swap(Scratch[0], Scratch[1]);
+        }
+        for (const int32 Index : Scratch[0])
             if (AActor* Actor = Level->Actors[Index]; Actor && !Actor->IsActorBeingDestroyed()) Visit(Actor);
     }
 }
@@ -278,11 +286,18 @@ FText UMinimapHUDWidget::CornerToText(EMinimapCorner Corner)
     }
 }
 
+namespace
+{
+// Dot 2 -> layer 0, Disc 1 -> layer 1, Badge 0 -> layer 2.
+int32 MarkerLayerOf(const FMinimapPlace& Place)
+{
+    return 2 - int32(UMinimapHUDWidget::GetCategoryInfo(Place.Category).Shape);
+}
+} // namespace
+
 bool UMinimapHUDWidget::IsMarkerDrawnBefore(const FMinimapPlace& A, const FMinimapPlace& B)
 {
-    // Dot 2 -> layer 0, Disc 1 -> layer 1, Badge 0 -> layer 2.
-    auto LayerOf = [](const FMinimapPlace& P) { return 2 - int32(GetCategoryInfo(P.Category).Shape); };
-    return LayerOf(A) < LayerOf(B);
+    return MarkerLayerOf(A) < MarkerLayerOf(B);
 }
 
 bool MeshNameHasKeyword(const UObject* Object, const TArray<FString>& Keywords)
@@ -798,7 +813,19 @@ void UMinimapHUDWidget::RefreshPlaces()
                 }
         if (!bCrowded) Places.Add(Place);
     }
-    std::stable_sort(Places.begin(), Places.end(), &UMinimapHUDWidget::IsMarkerDrawnBefore);
+    // Drawn layer by layer, each in the order kept: what a stable sort by the layer gives.
+    TArray<FMinimapPlace>& Sorted = SortedPlaces;
+    Sorted.Reset();
+    int32 Lowest = std::numeric_limits<int32>::max(), Highest = std::numeric_limits<int32>::min();
+    for (const FMinimapPlace& Place : Places)
+    {
+        Lowest = FMath::Min(Lowest, MarkerLayerOf(Place));
+        Highest = FMath::Max(Highest, MarkerLayerOf(Place));
+    }
+    for (int32 Layer = Lowest; Layer <= Highest; ++Layer)
+        for (const FMinimapPlace& Place : Places)
+            if (MarkerLayerOf(Place) == Layer) Sorted.Add(Place);
+    std::swap(Places, Sorted);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
