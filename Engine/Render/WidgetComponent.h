@@ -7,6 +7,7 @@
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Core/Math/IntPoint.h"
 #include "Engine/Core/Math/Vector2D.h"
+#include "Engine/Framework/CameraTypes.h"
 #include "Engine/Render/MeshComponent.h"
 
 class UUserWidget;
@@ -71,6 +72,19 @@ public:
     void BeginPlay() override;
     void EndPlay(EEndPlayReason::Type EndPlayReason) override;
     void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
+
+    // The screen placer's last projection of a screen-space widget: the view, the viewport size and the
+    // location it projected and where that landed, so that a frame in which none of them moved reuses it.
+    struct FScreenProjection
+    {
+        bool bValid = false;
+        FMinimalViewInfo View;
+        FVector2D ViewportSize = FVector2D(0, 0);
+        FVector Location = FVector(0, 0, 0);
+        bool bOnScreen = false;
+        FVector2D Pixels = FVector2D(0, 0);
+    };
+    FScreenProjection LastScreenProjection;
 
 private:
     UUserWidget* Widget = nullptr;

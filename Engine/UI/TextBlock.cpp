@@ -34,7 +34,7 @@ float UTextBlock::GetEffectiveWrapWidth() const
 void UTextBlock::UpdateLines(float WrapWidth) const
 {
     const IFontMeasure& Measure = FUIFontMeasure::Get();
-    const FString Display = GetDisplayString();
+    const FString& Display = GetDisplayString();
     if (CachedMeasure == &Measure && CachedWrap == WrapWidth && CachedFont == Font && CachedString.Equals(Display, ESearchCase::CaseSensitive))
         return;
     Measure.Layout(Display, Font, WrapWidth, Lines);

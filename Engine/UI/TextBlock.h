@@ -57,7 +57,7 @@ protected:
                   FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle,
                   bool bParentEnabled) override;
     // The string shown (a password box shows bullets instead).
-    virtual FString GetDisplayString() const { return Text.ToString(); }
+    virtual const FString& GetDisplayString() const { return Text.ToString(); }
     float GetEffectiveWrapWidth() const;
 
 private:

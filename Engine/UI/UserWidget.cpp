@@ -5,7 +5,9 @@
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/PlayerController.h"
+#include "Engine/Framework/PlayerCameraManager.h"
 #include "Engine/Framework/World.h"
+#include "Engine/Render/ViewportState.h"
 #include "Engine/Render/WidgetComponent.h"
 #include "Engine/UI/SlateLayout.h"
 #include "Engine/UI/UIViewport.h"
@@ -20,6 +22,28 @@ namespace
 {
 // Where a screen-space widget component's widget stands: beneath every widget the game adds.
 constexpr int32 ScreenWidgetComponentZOrder = -1000;
+
+// Where the player's view sees the component's location; projected again only when the camera's view,
+// the viewport or the location has moved since the last time.
+bool ProjectComponent(UWidgetComponent* Component, const APlayerController* Player, FVector2D& OutPixels)
+{
+    const FVector Location = Component->GetComponentLocation();
+    if (!Player->PlayerCameraManager)
+        return UGameplayStatics::ProjectWorldToScreen(Player, Location, OutPixels, false);
+    const FMinimalViewInfo& View = Player->PlayerCameraManager->GetCameraCacheView();
+    const FVector2D ViewportSize = FViewportState::Get().GetSizeVector();
+    UWidgetComponent::FScreenProjection& Last = Component->LastScreenProjection;
+    if (!Last.bValid || !Last.View.Equals(View) || Last.ViewportSize != ViewportSize || Last.Location != Location)
+    {
+        Last.bValid = true;
+        Last.View = View;
+        Last.ViewportSize = ViewportSize;
+        Last.Location = Location;
+        Last.bOnScreen = UGameplayStatics::ProjectWorldToScreen(Player, Location, Last.Pixels, false);
+    }
+    OutPixels = Last.Pixels;
+    return Last.bOnScreen;
+}
 
 // A screen-space widget component's widget goes on the viewport when the component begins play (and is
 // constructed then) and stands, at the component's draw size and pivot, over the point where the first
@@ -40,8 +64,7 @@ void PlaceScreenWidgetOfComponent(UWidgetComponent* Component, UUserWidget* Widg
     const UWorld* World = Component->GetWorld();
     APlayerController* Player = World ? World->GetFirstPlayerController() : nullptr;
     FVector2D Pixels;
-    const bool bShown = Component->IsVisible() && Player &&
-                        UGameplayStatics::ProjectWorldToScreen(Player, Component->GetComponentLocation(), Pixels, false);
+    const bool bShown = Component->IsVisible() && Player && ProjectComponent(Component, Player, Pixels);
     if (!bShown)
     {
         Widget->SetVisibility(ESlateVisibility::Collapsed);

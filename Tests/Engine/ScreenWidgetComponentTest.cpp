@@ -60,16 +60,23 @@ KP_IMPLEMENT_CLASS(AScreenWidgetTestSign)
 
 class ScreenWidgetComponentTest : public FUITest
 {
+protected:
+    // A level in a 1920 x 1080 window at DPI 2, seen by a 90 degree camera 1 m up looking along +X.
+    static AScreenWidgetTestCamera* OpenLookingAlongX(FPlayTest& Play)
+    {
+        Play.OpenBuiltLevel([](UWorld&) {});
+        SetViewport(1920, 1080, 2.f);
+        AScreenWidgetTestCamera* Cam = Play.Spawn<AScreenWidgetTestCamera>(FVector(0, 0, 100), FRotator(0, 0, 0));
+        Cam->Camera->SetFieldOfView(90.f);
+        Play.PlayerController()->SetViewTarget(Cam);
+        return Cam;
+    }
 };
 
 TEST_F(ScreenWidgetComponentTest, TheWidgetStandsOverTheComponentWhileTheCameraSeesIt)
 {
     FPlayTest Play;
-    Play.OpenBuiltLevel([](UWorld&) {});
-    SetViewport(1920, 1080, 2.f);
-    AScreenWidgetTestCamera* Cam = Play.Spawn<AScreenWidgetTestCamera>(FVector(0, 0, 100), FRotator(0, 0, 0));
-    Cam->Camera->SetFieldOfView(90.f);
-    Play.PlayerController()->SetViewTarget(Cam);
+    OpenLookingAlongX(Play);
     // The prompt 3 m over the sign's foot: the camera sees it at pixel (1440, 540), layout (720, 270).
     AScreenWidgetTestSign* Sign = Play.Spawn<AScreenWidgetTestSign>(FVector(1000, 500, -200));
     auto* Widget = Cast<UScreenWidgetTestPrompt>(Sign->Prompt->GetUserWidgetObject());
@@ -104,14 +111,46 @@ TEST_F(ScreenWidgetComponentTest, TheWidgetStandsOverTheComponentWhileTheCameraS
     EXPECT_FALSE(Widget->IsInViewport());
 }
 
+// Frames in which nothing moved leave the widget where it was; the first frame after the camera, its
+// field of view or the viewport changed puts it where the new view sees the component.
+TEST_F(ScreenWidgetComponentTest, AfterStandingStillTheWidgetFollowsTheViewAndTheViewport)
+{
+    FPlayTest Play;
+    AScreenWidgetTestCamera* Cam = OpenLookingAlongX(Play);
+    AScreenWidgetTestSign* Sign = Play.Spawn<AScreenWidgetTestSign>(FVector(1000, 500, -200));
+    UUserWidget* Widget = Sign->Prompt->GetUserWidgetObject();
+    ASSERT_NE(Widget, nullptr);
+    Play.Step(3);
+
+    // The prompt's top left corner in the viewport's pixels after each change (kept from the one before).
+    struct FCase
+    {
+        const char* What;
+        TFunction<void()> Change;
+        FVector2D Corner;
+    };
+    const FCase Cases[] = {
+        {"nothing", [] {}, FVector2D(2.0 * (720 - 160), 2.0 * (270 - 30))},
+        {"the camera moved", [Cam] { Cam->SetActorLocation(FVector(0, 250, 100)); }, FVector2D(2.0 * (600 - 160), 2.0 * (270 - 30))},
+        {"the viewport", [] { SetViewport(1280, 720, 1.f); }, FVector2D(800 - 160, 360 - 30)},
+        {"the field of view", [Cam] { Cam->Camera->SetFieldOfView(60.f); },
+         FVector2D(640.0 + 0.25 * 640.0 / std::tan(FMath::DegreesToRadians(30.0)) - 160, 360 - 30)},
+    };
+    for (const FCase& Case : Cases)
+    {
+        Case.Change();
+        Play.Step(1);
+        FUIViewport::Get().Layout();
+        EXPECT_TRUE(Widget->IsVisible()) << Case.What;
+        EXPECT_TRUE(Widget->GetCachedGeometry().GetAbsolutePosition().Equals(Case.Corner, 1e-2))
+            << Case.What << ": " << *Widget->GetCachedGeometry().GetAbsolutePosition().ToString();
+    }
+}
+
 TEST_F(ScreenWidgetComponentTest, APromptOverAPointNearTheEdgeIsMovedInUntilItIsWhole)
 {
     FPlayTest Play;
-    Play.OpenBuiltLevel([](UWorld&) {});
-    SetViewport(1920, 1080, 2.f);
-    AScreenWidgetTestCamera* Cam = Play.Spawn<AScreenWidgetTestCamera>(FVector(0, 0, 100), FRotator(0, 0, 0));
-    Cam->Camera->SetFieldOfView(90.f);
-    Play.PlayerController()->SetViewTarget(Cam);
+    OpenLookingAlongX(Play);
     AScreenWidgetTestSign* Sign = Play.Spawn<AScreenWidgetTestSign>(FVector(1000, 0, -200));
     UUserWidget* Widget = Sign->Prompt->GetUserWidgetObject();
     ASSERT_NE(Widget, nullptr);

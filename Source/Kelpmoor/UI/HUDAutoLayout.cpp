@@ -135,6 +135,19 @@ TArray<UUserWidget*> OtherTopLevelWidgets(const UUserWidget* AskingPanel)
     return Out;
 }
 
+// The names the walks look for, made once.
+const FName& ArrowPanelName()
+{
+    static const FName Name(TEXT("ArrowPanel"));
+    return Name;
+}
+
+const FName& ContainerBarBoxName()
+{
+    static const FName Name(TEXT("ContainerBarBox"));
+    return Name;
+}
+
 struct FObstacleWalk
 {
     const FGeometry& Space;
@@ -167,7 +180,7 @@ struct FObstacleWalk
         const FName Name = Widget->GetFName();
         if (!ExcludedName.IsNone() && Name == ExcludedName)
             return;
-        if (Name == FName(TEXT("ArrowPanel")))
+        if (Name == ArrowPanelName())
             bInArrowPanel = true;
 
         if (const UPanelWidget* Panel = Cast<UPanelWidget>(Widget))
@@ -289,7 +302,7 @@ TArray<const UWidget*> GetHUDPanelObstacleWidgets(const UWorld* World)
             continue;
         if (Widget->IsA<UWayfindingHUDWidget>())
         {
-            if (const UWidget* Arrows = Widget->GetWidgetFromName(FName(TEXT("ArrowPanel"))))
+            if (const UWidget* Arrows = Widget->GetWidgetFromName(ArrowPanelName()))
                 Out.Add(Arrows);
             continue;
         }
@@ -318,7 +331,7 @@ void GatherVehicleHUDObstacles(const UUserWidget* AskingPanel, const FGeometry& 
         if (!Widget->IsA<UVehicleHUDWidget>())
             continue;
         FObstacleWalk Walk{Geometry, OutObstacles};
-        Walk.ExcludedName = FName(TEXT("ContainerBarBox"));
+        Walk.ExcludedName = ContainerBarBoxName();
         Walk.Examine(Widget->GetRootWidget(), false);
     }
 }
@@ -327,7 +340,7 @@ void GatherContainerBarRects(const UUserWidget* AskingPanel, const FGeometry& Ge
 {
     for (UUserWidget* Widget : OtherTopLevelWidgets(AskingPanel))
         if (Widget->IsA<UVehicleHUDWidget>())
-            CollectNamedRects(Widget->GetRootWidget(), FName(TEXT("ContainerBarBox")), Geometry, InOutObstacles);
+            CollectNamedRects(Widget->GetRootWidget(), ContainerBarBoxName(), Geometry, InOutObstacles);
 }
 
 void PublishWorldTextKeepOut(const UWorld* World)

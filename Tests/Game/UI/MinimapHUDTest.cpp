@@ -19,10 +19,14 @@
 #include "Kelpmoor/Collection/GoldenCommercialWheelieBin.h"
 #include "Kelpmoor/Collection/WasteAreaSubsystem.h"
 #include "Kelpmoor/Collection/WasteBin.h"
+#include "Kelpmoor/Economy/MechanicWorkshop.h"
 #include "Kelpmoor/Economy/PetrolStationBase.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/Framework/RestArea.h"
+#include "Kelpmoor/Sites/WasteCenterGate.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
+#include "Kelpmoor/Sites/WasteWeighbridge.h"
 #include "Kelpmoor/UI/HUD/MinimapCamera.h"
 #include "Kelpmoor/UI/HUD/MinimapHUDWidget.h"
 #include "Kelpmoor/UI/HUD/MinimapPainter.h"
@@ -160,6 +164,34 @@ TEST(MinimapPlaces, LooseContainersMakeAWasteCentreAndNeighboursAreThinned)
     EXPECT_NEAR(Fuel[0].X, 200000.0, 1.0);
     // Badges draw last: the list runs dots, discs, badges.
     EXPECT_TRUE(Map->Places.Last().Category == Cat::TruckYard || Map->Places.Last().Category == Cat::WasteCentre);
+}
+
+// Places of one kind from different classes meet the thinning in the order the level holds them, and a
+// place spawned or destroyed after a refresh is found or dropped by the next.
+TEST(MinimapPlaces, PlacesAreTakenInTheLevelsOrderAndFollowSpawnsAndDestroys)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenBuiltLevel([](UWorld& World) {
+        World.SpawnActor<ARestArea>(ARestArea::StaticClass(), FVector(0.0, 0.0, 0.0), FRotator());
+        World.SpawnActor<AMechanicWorkshop>(AMechanicWorkshop::StaticClass(), FVector(1000.0, 0.0, 0.0), FRotator());
+        World.SpawnActor<AWasteCenterGate>(AWasteCenterGate::StaticClass(), FVector(0.0, 100000.0, 0.0), FRotator());
+        World.SpawnActor<AWasteWeighbridge>(AWasteWeighbridge::StaticClass(), FVector(1000.0, 100000.0, 0.0), FRotator());
+    }), nullptr);
+    UMinimapHUDWidget* Map = MakeMap(Play.World());
+    auto Found = [Map](Cat Category) {
+        TArray<double> Xs;
+        Map->RefreshPlaces();
+        for (const FMinimapPlace& Place : Map->Places)
+            if (Place.Category == Category) Xs.Add(Place.Location.X);
+        return Xs;
+    };
+    EXPECT_EQ(Found(Cat::Services), TArray<double>({0.0})) << "the rest area stands first, the workshop 10 m on is thinned";
+    EXPECT_EQ(Found(Cat::Weighbridge), TArray<double>({0.0})) << "the gate stands before the weighbridge";
+    APetrolStationBase* Fuel = Play.Spawn<APetrolStationBase>(FVector(-50000.0, 0.0, 0.0));
+    EXPECT_EQ(Found(Cat::Fuel), TArray<double>({-50000.0}));
+    Fuel->Destroy();
+    EXPECT_TRUE(Found(Cat::Fuel).IsEmpty());
 }
 
 TEST(MinimapPlaces, OneLooseContainerMakesNoWasteCentre)

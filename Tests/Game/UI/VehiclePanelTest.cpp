@@ -15,6 +15,8 @@
 #include "Engine/UI/WrapBox.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
+#include "Kelpmoor/Audio/SorvoGameUserSettings.h"
+#include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
@@ -37,6 +39,7 @@
 #include "Kelpmoor/Vehicle/ContainerHaulageComponent.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -216,6 +219,15 @@ protected:
         return Hud;
     }
 
+    // The game's vehicle HUD layout, on the viewport.
+    UVehicleHUDWidget* MakeFromLayout()
+    {
+        UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_VehicleHUD"));
+        auto* Hud = Cast<UVehicleHUDWidget>(CreateWidget<UUserWidget>(Play.PlayerController(), HudClass));
+        if (Hud) Hud->AddToViewport(0);
+        return Hud;
+    }
+
     void SetUp() override { Play.OpenBuiltLevel([](UWorld&) {}); }
 
     FPlayTest Play;
@@ -311,10 +323,8 @@ TEST(VehicleHUDInTown, TheStartUpMakesTheLayoutsPanelAndKeepsTheBarBoxClearOfThe
 // ones taking a place, an emptied one giving its place back.
 TEST_F(VehicleHUDLayoutTest, ContainerBarsFollowFillingOrderPreferUrgentOnesAndShowAPlusForTheRest)
 {
-    UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_VehicleHUD"));
-    auto* Hud = Cast<UVehicleHUDWidget>(CreateWidget<UUserWidget>(Play.PlayerController(), HudClass));
+    UVehicleHUDWidget* Hud = MakeFromLayout();
     ASSERT_NE(Hud, nullptr);
-    Hud->AddToViewport(0);
     ASSERT_NE(Hud->ContainerBarBox, nullptr);
     TArray<AWasteDropOffPointBase*> Containers;
     for (int32 I = 0; I < 5; ++I)
@@ -359,10 +369,8 @@ TEST_F(VehicleHUDLayoutTest, ContainerBarsFollowFillingOrderPreferUrgentOnesAndS
 // a hundredth; an electric van reads BATTERY in kWh, its fuel pulse only on its own later changes.
 TEST_F(VehicleHUDLayoutTest, FundsFlashByDirectionAndAnElectricVanReadsBatteryWithoutAPulseOnTheSwitch)
 {
-    UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_VehicleHUD"));
-    auto* Hud = Cast<UVehicleHUDWidget>(CreateWidget<UUserWidget>(Play.PlayerController(), HudClass));
+    UVehicleHUDWidget* Hud = MakeFromLayout();
     ASSERT_NE(Hud, nullptr);
-    Hud->AddToViewport(0);
     ASorvoVanPawn* Diesel = Play.Spawn<ASorvoVanPawn>(FVector(0, 0, 100));
     ASorvoVanPawn* Electric = Play.Spawn<ASorvoVanPawn>(FVector(2000, 0, 100));
     USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
@@ -397,6 +405,52 @@ TEST_F(VehicleHUDLayoutTest, FundsFlashByDirectionAndAnElectricVanReadsBatteryWi
     Hud->RemoveFromParent();
 }
 
+// A refresh from the same readings leaves the texts as they are; each reading, the currency and a text
+// set by anything else bring a readout up to date at the next refresh.
+TEST_F(VehicleHUDLayoutTest, ReadoutsFollowTheirReadingsTheCurrencyAndAnyOtherWriter)
+{
+    UVehicleHUDWidget* Hud = MakeFromLayout();
+    ASSERT_NE(Hud, nullptr);
+    ASorvoVanPawn* Van = Play.Spawn<ASorvoVanPawn>(FVector(0, 0, 100));
+    USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    USorvoGameUserSettings* User = USorvoGameUserSettings::Get();
+    ASSERT_TRUE(Van && Economy && User);
+    const ESorvoCurrency KeptCurrency = User->Currency;
+    User->Currency = ESorvoCurrency::Pounds;
+    Hud->RefreshFromVehicle(Van);
+    Hud->RefreshFromVehicle(Van);
+    UTruckFuelComponent* Tank = Van->GetFuelComponent();
+    auto Litres = [Tank](float Fuel) {
+        return FString::Printf(TEXT("%d / %d L"), int32(std::floor(Fuel + 0.5f)), int32(std::floor(Tank->GetMaxFuel() + 0.5f)));
+    };
+    struct FCase
+    {
+        const char* What;
+        std::function<void()> Change;
+        UTextBlock* Block;
+        std::function<FString()> Expected;
+    };
+    const FCase Cases[] = {
+        {"nothing changed", [] {}, Hud->CreditsValueText, [Economy] { return FormatMoney(Economy->GetFunds(), 2); }},
+        {"the funds", [Economy] { Economy->AddCreditsWithCategory(12.5f, ECompanyTransactionCategory::Other, TEXT("Test")); },
+         Hud->CreditsValueText, [Economy] { return FormatMoney(Economy->GetFunds(), 2); }},
+        {"the currency", [User] { User->Currency = ESorvoCurrency::Dollars; }, Hud->CreditsValueText,
+         [Economy] { return FormatMoney(Economy->GetFunds(), 2); }},
+        {"the fuel", [Tank] { Tank->SetCurrentFuel(Tank->GetMaxFuel() * 0.25f); }, Hud->FuelValueText,
+         [&] { return Litres(Tank->GetCurrentFuel()); }},
+        {"another writer", [Hud] { Hud->FuelValueText->SetText(FText::FromString(TEXT("?"))); }, Hud->FuelValueText,
+         [&] { return Litres(Tank->GetCurrentFuel()); }},
+    };
+    for (const FCase& Case : Cases)
+    {
+        Case.Change();
+        Hud->RefreshFromVehicle(Van);
+        EXPECT_EQ(Case.Block->GetText().ToString(), Case.Expected()) << Case.What;
+    }
+    User->Currency = KeptCurrency;
+    Hud->RemoveFromParent();
+}
+
 // A pallet of goods for a restoration site: its job carries a supply, not waste.
 class AVehicleHUDTestSupplyBay : public AWasteDropOffPointBase
 {
@@ -422,10 +476,8 @@ namespace
 // The gold lids count does not pulse on its first value, only on a later change.
 TEST_F(VehicleHUDLayoutTest, AHaulageTruckShowsItsHitchedSupplyAsTextAndTheLidsPulseOnlyOnAChange)
 {
-    UClass* HudClass = StaticLoadClass(UUserWidget::StaticClass(), nullptr, TEXT("/Game/UI/HUD/WBP_VehicleHUD"));
-    auto* Hud = Cast<UVehicleHUDWidget>(CreateWidget<UUserWidget>(Play.PlayerController(), HudClass));
+    UVehicleHUDWidget* Hud = MakeFromLayout();
     ASSERT_NE(Hud, nullptr);
-    Hud->AddToViewport(0);
     UClass* HaulerClass = StaticLoadClass(ASorvoVanPawn::StaticClass(), nullptr, TEXT("/Game/Blueprints/Vans/BP_Truck_SmallHauler"));
     ASSERT_NE(HaulerClass, nullptr);
     const FVector Where(0, 0, 100);

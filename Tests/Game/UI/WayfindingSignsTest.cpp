@@ -66,7 +66,20 @@ protected:
         Owner->Sign->SetSignHidden(false);
         return Owner->Sign;
     }
+    // A van in play and the player's camera looking from an actor the test moves.
+    AActor* ViewFromAnEye()
+    {
+        W.Van({EWasteType::MixedWaste});
+        W.Play.Step(2);
+        Camera = W.Play.PlayerController()->PlayerCameraManager;
+        AActor* Eye = W.Play.Spawn<AActor>(FVector(0, 0, 0));
+        Eye->SetRootComponent(NewObject<USceneComponent>(Eye));
+        Eye->GetRootComponent()->RegisterComponent();
+        if (Camera) Camera->SetViewTarget(Eye);
+        return Eye;
+    }
     FRouteTestWorld W;
+    APlayerCameraManager* Camera = nullptr;
 };
 
 TEST_F(WasteSignTest, BinSignsGreyWhenEmptyAmberWhenFullAndShortWithoutAThirdLine)
@@ -118,9 +131,7 @@ TEST_F(WasteSignTest, DropOffSignsNameOneTypeElideSeveralAndWarnOfNone)
 // The subsystem shows signs within 90 m of the camera and turns those within 60 m to face it.
 TEST_F(WasteSignTest, SignsHideFarAwayAndTurnToTheCameraNearBy)
 {
-    ASorvoVanPawn* Van = W.Van({EWasteType::MixedWaste});
-    W.Play.Step(2);
-    APlayerCameraManager* Camera = W.Play.PlayerController()->PlayerCameraManager;
+    AActor* Eye = ViewFromAnEye();
     ASSERT_NE(Camera, nullptr);
     UWasteSignComponent* S = Sign();
     S->SetSignForBin(EWasteType::MixedWaste, FText::GetEmpty(), 36.f, ESignFillStatus::HasWaste);
@@ -134,10 +145,6 @@ TEST_F(WasteSignTest, SignsHideFarAwayAndTurnToTheCameraNearBy)
         double Yaw;
     };
     S->SetWorldRotation(FRotator(0.0, 45.0, 0.0));
-    AActor* Eye = W.Play.Spawn<AActor>(FVector(0, 0, 0));
-    Eye->SetRootComponent(NewObject<USceneComponent>(Eye));
-    Eye->GetRootComponent()->RegisterComponent();
-    Camera->SetViewTarget(Eye);
     const FCase Cases[] = {{P + FVector(9001, 0, 0), false, 45.0}, {P + FVector(0, 7000, 0), true, 45.0},
                            {P + FVector(0, 6000, 0), true, 90.0}, {P + FVector(-3000, 0, 0), true, 180.0},
                            {P + FVector(0.5, 0, 2000), true, 180.0}};
@@ -154,7 +161,51 @@ TEST_F(WasteSignTest, SignsHideFarAwayAndTurnToTheCameraNearBy)
         EXPECT_EQ(S->IsVisible(), Case.bShown);
         EXPECT_NEAR(FRotator::NormalizeAxis(S->GetComponentRotation().Yaw), FRotator::NormalizeAxis(Case.Yaw), 0.1) << *Case.From.ToString();
     }
-    (void)Van;
+}
+
+// Between the distance passes a near sign left alone while nothing moves still answers each frame to
+// the camera moving, to its bin moving and to anything else turning it.
+TEST_F(WasteSignTest, ANearSignKeepsFacingTheCameraBetweenPassesAfterStandingStill)
+{
+    AActor* Eye = ViewFromAnEye();
+    ASSERT_NE(Camera, nullptr);
+    UWasteSignComponent* S = Sign();
+    S->SetSignForBin(EWasteType::MixedWaste, FText::GetEmpty(), 36.f, ESignFillStatus::HasWaste);
+    UWayfindingSubsystem* Wayfinding = UWayfindingSubsystem::Get(W.Play.World());
+    AActor* Bin = S->GetOwner();
+    const FVector P = Bin->GetActorLocation() + S->SignOffset;
+    auto Frame = [&](const FVector& From) {
+        Eye->SetActorLocation(From);
+        Camera->UpdateCamera(0.f);
+        Wayfinding->Tick(0.016f);
+    };
+    // One pass finds the sign near; every later frame runs inside the same pass.
+    W.Clock += UWayfindingSubsystem::SignPassSeconds;
+    FPlatformTime::SetTestOverride(W.Clock);
+    for (int32 I = 0; I < 3; ++I) Frame(P + FVector(0, 3000, 0));
+    ASSERT_TRUE(S->bSignVisible);
+    EXPECT_NEAR(FRotator::NormalizeAxis(S->GetComponentRotation().Yaw), 90.0, 0.1);
+
+    Frame(P + FVector(-3000, 0, 0));
+    EXPECT_NEAR(FRotator::NormalizeAxis(S->GetComponentRotation().Yaw), 180.0, 0.1) << "the camera moved";
+    Frame(P + FVector(-3000, 0, 0));
+    S->SetWorldRotation(FRotator(0.0, 10.0, 0.0));
+    Frame(P + FVector(-3000, 0, 0));
+    EXPECT_NEAR(FRotator::NormalizeAxis(S->GetComponentRotation().Yaw), 180.0, 0.1) << "something else turned it";
+    // 70 m off: beyond the 60 m facing range until it is widened.
+    Frame(P + FVector(0, 7000, 0));
+    Frame(P + FVector(0, 7000, 0));
+    EXPECT_NEAR(FRotator::NormalizeAxis(S->GetComponentRotation().Yaw), 180.0, 0.1);
+    UWayfindingSettings* Settings = GetMutableDefault<UWayfindingSettings>();
+    const float KeptRange = Settings->SignFaceCameraRange;
+    Settings->SignFaceCameraRange = 8000.f;
+    Frame(P + FVector(0, 7000, 0));
+    Settings->SignFaceCameraRange = KeptRange;
+    EXPECT_NEAR(FRotator::NormalizeAxis(S->GetComponentRotation().Yaw), 90.0, 0.1) << "the facing range widened";
+    Bin->SetActorLocation(Bin->GetActorLocation() + FVector(0, 500, 0));
+    S->SetWorldLocation(P);
+    Frame(P + FVector(-3000, 0, 0));
+    EXPECT_TRUE(S->GetComponentLocation().Equals(P + FVector(0, 500, 0), 0.5)) << *S->GetComponentLocation().ToString();
 }
 
 TEST(TriBillboardTest, TheBoardFollowsTheKindAndAWasteSiteItsType)

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
+#include "Engine/Framework/Level.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
@@ -157,6 +160,40 @@ EPlaceSource PlaceSourceOf(const UClass* Class)
     return EPlaceSource::None;
 }
 
+// Every class PlaceSourceOf gives a source is one of these.
+const TArray<UClass*>& PlaceClasses()
+{
+    static const TArray<UClass*> Classes = {
+        AHaulageDestination::StaticClass(), ATruckYardBase::StaticClass(),    AWasteDropOffPointBase::StaticClass(),
+        AProductionFactory::StaticClass(),  APetrolStationBase::StaticClass(), AMechanicWorkshop::StaticClass(),
+        AVehicleShowroom::StaticClass(),    ARestArea::StaticClass(),          AWasteWeighbridge::StaticClass(),
+        AWeighbridgeCheckpoint::StaticClass(), AWasteCenterGate::StaticClass(), ARegionRestorationSite::StaticClass(),
+        ACollectibleItem::StaticClass()};
+    return Classes;
+}
+
+// The live actors of the place classes, in the order a walk over every actor meets them: level by level,
+// through each level's index of where its actors of a class stand, rather than past all the others.
+template <typename FVisit>
+void ForEachPlaceActor(const UWorld* World, TArray<int32> (&Scratch)[2], FVisit&& Visit)
+{
+    for (const ULevel* Level : World->GetLevels())
+    {
+        // Each index is in order already: merged one into the next, an actor of two classes comes once.
+        Scratch[0].Reset();
+        for (const UClass* Class : PlaceClasses())
+        {
+            const TArray<int32>& Indices = Level->IndicesOf(Class);
+            if (Indices.IsEmpty()) continue;
+            Scratch[1].Reset();
+            std::set_union(Scratch[0].begin(), Scratch[0].end(), Indices.begin(), Indices.end(), std::back_inserter(Scratch[1]));
+            std::swap(Scratch[0], Scratch[1]);
+        }
+        for (const int32 Index : Scratch[0])
+            if (AActor* Actor = Level->Actors[Index]; Actor && !Actor->IsActorBeingDestroyed()) Visit(Actor);
+    }
+}
+
 EMinimapCategory HaulageCategory(EHaulageDestinationType Type)
 {
     switch (Type)
@@ -249,11 +286,18 @@ FText UMinimapHUDWidget::CornerToText(EMinimapCorner Corner)
     }
 }
 
+namespace
+{
+// Dot 2 -> layer 0, Disc 1 -> layer 1, Badge 0 -> layer 2.
+int32 MarkerLayerOf(const FMinimapPlace& Place)
+{
+    return 2 - int32(UMinimapHUDWidget::GetCategoryInfo(Place.Category).Shape);
+}
+} // namespace
+
 bool UMinimapHUDWidget::IsMarkerDrawnBefore(const FMinimapPlace& A, const FMinimapPlace& B)
 {
-    // Dot 2 -> layer 0, Disc 1 -> layer 1, Badge 0 -> layer 2.
-    auto LayerOf = [](const FMinimapPlace& P) { return 2 - int32(GetCategoryInfo(P.Category).Shape); };
-    return LayerOf(A) < LayerOf(B);
+    return MarkerLayerOf(A) < MarkerLayerOf(B);
 }
 
 bool MeshNameHasKeyword(const UObject* Object, const TArray<FString>& Keywords)
@@ -673,19 +717,17 @@ void UMinimapHUDWidget::RefreshPlaces()
     static TMap<const UClass*, EPlaceSource> SourceOfClass;
     TArray<FMinimapPlace> Found[int32(EPlaceSource::Count)];
     TArray<FVector> LooseContainers;
-    for (FActorIterator It(World); It; ++It)
-    {
-        AActor* Actor = *It;
+    ForEachPlaceActor(World, PlaceActorIndices, [&](AActor* Actor) {
         const UClass* Class = Actor->GetClass();
         const EPlaceSource* Known = SourceOfClass.Find(Class);
         const EPlaceSource Source = Known ? *Known : SourceOfClass.Add(Class, PlaceSourceOf(Class));
-        if (Source == EPlaceSource::None) continue;
+        if (Source == EPlaceSource::None) return;
         if (Source == EPlaceSource::DropOff)
         {
             const AWasteDropOffPointBase* Point = static_cast<const AWasteDropOffPointBase*>(Actor);
             if (Point->bHaulableContainer && !Point->bIsSiteSkip && !IsSiteDropOff(Point)) LooseContainers.Add(MinimapRootLocation(Actor));
         }
-        if (Actor->IsHidden()) continue;
+        if (Actor->IsHidden()) return;
         EMinimapCategory Category = EMinimapCategory::Count;
         switch (Source)
         {
@@ -708,12 +750,12 @@ void UMinimapHUDWidget::RefreshPlaces()
             break;
         default: break;
         }
-        if (Category == EMinimapCategory::Count) continue;
+        if (Category == EMinimapCategory::Count) return;
         FMinimapPlace& Place = Found[int32(Source)].AddDefaulted_GetRef();
         Place.Category = Category;
         Place.Actor = Actor;
         Place.Location = MinimapRootLocation(Actor);
-    }
+    });
     TArray<FMinimapPlace> All;
     for (TArray<FMinimapPlace>& List : Found) All.Append(List);
 
@@ -771,7 +813,19 @@ void UMinimapHUDWidget::RefreshPlaces()
                 }
         if (!bCrowded) Places.Add(Place);
     }
-    std::stable_sort(Places.begin(), Places.end(), &UMinimapHUDWidget::IsMarkerDrawnBefore);
+    // Drawn layer by layer, each in the order kept: what a stable sort by the layer gives.
+    TArray<FMinimapPlace>& Sorted = SortedPlaces;
+    Sorted.Reset();
+    int32 Lowest = std::numeric_limits<int32>::max(), Highest = std::numeric_limits<int32>::min();
+    for (const FMinimapPlace& Place : Places)
+    {
+        Lowest = FMath::Min(Lowest, MarkerLayerOf(Place));
+        Highest = FMath::Max(Highest, MarkerLayerOf(Place));
+    }
+    for (int32 Layer = Lowest; Layer <= Highest; ++Layer)
+        for (const FMinimapPlace& Place : Places)
+            if (MarkerLayerOf(Place) == Layer) Sorted.Add(Place);
+    std::swap(Places, Sorted);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -94,6 +94,10 @@ public:
     FDelegateHandle LevelRemovedHandle;
     // 0 plain, 1 road piece, 2 tree.
     TMap<TWeakObjectPtr<UStaticMesh>, uint8> MeshClassCache;
+    // Where the place actors stand in a level, gathered again at each refresh of the places, and the
+    // places being put in drawing order.
+    TArray<int32> PlaceActorIndices[2];
+    TArray<FMinimapPlace> SortedPlaces;
 
     TArray<FMinimapTarget> ObjectiveTargets;
     TArray<FVector> RoutePoints;

@@ -40,6 +40,7 @@
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -102,6 +103,32 @@ FHUDPulse UVehicleHUDWidget::MakeReadoutPulse()
     Pulse.bActive = false;
     return Pulse;
 }
+
+namespace
+{
+// Builds and sets a readout's text only when the values it is made from changed since it was last set here,
+// or its block shows something else now.
+template <typename FMake>
+void ShowReadout(UTextBlock* Block, UVehicleHUDWidget::FShownReadout& Shown, int64 A, int64 B, int64 C, FMake&& Make)
+{
+    if (!Block) return;
+    if (Shown.bSet && Shown.Values[0] == A && Shown.Values[1] == B && Shown.Values[2] == C && Block->GetText().IdenticalTo(Shown.Text))
+        return;
+    Shown.bSet = true;
+    Shown.Values[0] = A;
+    Shown.Values[1] = B;
+    Shown.Values[2] = C;
+    Shown.Text = Make();
+    Block->SetText(Shown.Text);
+}
+
+int64 BitsOf(float Value)
+{
+    uint32 Bits = 0;
+    std::memcpy(&Bits, &Value, sizeof(Bits));
+    return int64(Bits);
+}
+} // namespace
 
 UVehicleHUDWidget::UVehicleHUDWidget()
     : CreditsPulse(MakeReadoutPulse()), FuelPulse(MakeReadoutPulse()), GoldLidsPulse(MakeReadoutPulse())
@@ -568,11 +595,13 @@ void UVehicleHUDWidget::RefreshFuel(ASorvoVanPawn* Vehicle)
     const float Max = Tank->GetMaxFuel();
     if (FuelBar) FuelBar->SetValue(Max > 0.0001f ? Fuel / Max : 0.f);
     const bool bElectric = Tank->IsElectric();
-    if (FuelLabelText)
-        FuelLabelText->SetText(bElectric ? LOCTEXT("BatteryLabel", "BATTERY") : LOCTEXT("FuelLabel", "FUEL"));
-    if (FuelValueText)
-        FuelValueText->SetText(FText::Format(bElectric ? LOCTEXT("BatteryKwh", "{0} / {1} kWh") : LOCTEXT("FuelLitres", "{0} / {1} L"),
-                                             FText::AsNumber(Rounded), FText::AsNumber(int32(std::floor(Max + 0.5f)))));
+    ShowReadout(FuelLabelText, ShownFuelLabel, bElectric, 0, 0,
+                [&] { return bElectric ? LOCTEXT("BatteryLabel", "BATTERY") : LOCTEXT("FuelLabel", "FUEL"); });
+    const int32 RoundedMax = int32(std::floor(Max + 0.5f));
+    ShowReadout(FuelValueText, ShownFuel, Rounded, RoundedMax, bElectric, [&] {
+        return FText::Format(bElectric ? LOCTEXT("BatteryKwh", "{0} / {1} kWh") : LOCTEXT("FuelLitres", "{0} / {1} L"),
+                             FText::AsNumber(Rounded), FText::AsNumber(RoundedMax));
+    });
 }
 
 void UVehicleHUDWidget::RefreshCredits()
@@ -589,7 +618,9 @@ void UVehicleHUDWidget::RefreshCredits()
     }
     LastCreditsWhole = Hundredths;
     bHasLastCredits = true;
-    CreditsValueText->SetText(FText::AsCultureInvariant(FormatMoney(Funds, 2)));
+    // The symbol follows the currency setting.
+    ShowReadout(CreditsValueText, ShownCredits, BitsOf(Funds), int64(GetCurrencySetting()), 0,
+                [&] { return FText::AsCultureInvariant(FormatMoney(Funds, 2)); });
 }
 
 void UVehicleHUDWidget::RefreshGoldLids()
@@ -675,12 +706,15 @@ void UVehicleHUDWidget::RefreshFromVehicle(ASorvoVanPawn* Vehicle)
     {
         const float Mph = std::fabs(Movement->GetForwardSpeed()) * 0.0223694f;
         if (SpeedBar) SpeedBar->SetValue(std::clamp(Mph / std::max(Movement->MaxForwardSpeed * 0.0223694f, 1.f), 0.f, 1.f));
-        if (SpeedValueText)
-            SpeedValueText->SetText(FText::Format(LOCTEXT("SpeedMph", "{0} mph"), FText::AsNumber(int32(std::floor(Mph + 0.5f)))));
+        const int32 ShownMph = int32(std::floor(Mph + 0.5f));
+        ShowReadout(SpeedValueText, ShownSpeed, ShownMph, 0, 0,
+                    [&] { return FText::Format(LOCTEXT("SpeedMph", "{0} mph"), FText::AsNumber(ShownMph)); });
         const float RPM = Movement->GetEngineRPM();
         if (RPMBar) RPMBar->SetValue(std::clamp(RPM / std::max(Movement->GetMaxRPM(), 1.f), 0.f, 1.f));
-        if (RPMValueText) RPMValueText->SetText(FText::AsNumber(int32(std::lround(RPM))));
-        if (GearValueText) GearValueText->SetText(FText::AsNumber(Movement->GetCurrentGear()));
+        const int32 ShownRPMValue = int32(std::lround(RPM));
+        ShowReadout(RPMValueText, ShownRPM, ShownRPMValue, 0, 0, [&] { return FText::AsNumber(ShownRPMValue); });
+        const int32 Gear = Movement->GetCurrentGear();
+        ShowReadout(GearValueText, ShownGear, Gear, 0, 0, [&] { return FText::AsNumber(Gear); });
         if (TotalCapacityText)
         {
             const UTruckUpgradeComponent* Upgrades = Vehicle->GetUpgradeComponent();
@@ -691,7 +725,8 @@ void UVehicleHUDWidget::RefreshFromVehicle(ASorvoVanPawn* Vehicle)
             else if (Collection)
                 Percent = CollectedPercent(Collection->GetTotalCargoWeightKg(),
                                            Movement->GetMaxGrossVehicleWeightKg() - Movement->GetBaseVehicleWeightKg());
-            TotalCapacityText->SetText(FText::Format(LOCTEXT("CollectedPercent", "Collected: {0}%"), FText::AsNumber(Percent)));
+            ShowReadout(TotalCapacityText, ShownCapacity, Percent, 0, 0,
+                        [&] { return FText::Format(LOCTEXT("CollectedPercent", "Collected: {0}%"), FText::AsNumber(Percent)); });
         }
     }
     RefreshFuel(Vehicle);

@@ -88,6 +88,16 @@ public:
     // The picture the card shows now.
     TWeakObjectPtr<UTexture2D> HaulerCardState;
 
+    // What a readout was last set to and the values it was made from: a refresh from the same values
+    // leaves the text be unless something else has set it since.
+    struct FShownReadout
+    {
+        bool bSet = false;
+        int64 Values[3] = {0, 0, 0};
+        FText Text;
+    };
+    FShownReadout ShownSpeed, ShownRPM, ShownGear, ShownCapacity, ShownFuelLabel, ShownFuel, ShownCredits;
+
     FSlateFontInfo HUDFont;
     float RefreshInterval = 0.05f;
     // Seconds since the last refresh of the readouts.

@@ -561,17 +561,36 @@ void UWayfindingSubsystem::PlaceSigns()
             if (bShown != Sign->bSignVisible) Sign->ApplySignVisible(bShown);
             if (!bShown) continue;
             if (!Sign->GetComponentLocation().Equals(P, 0.5)) Sign->SetWorldLocation(P);
-            if (DistSq <= NearRange * NearRange) NearSigns.Add(Sign);
+            if (DistSq <= NearRange * NearRange) NearSigns.AddDefaulted_GetRef().Sign = Sign;
         }
         Signs.SetNum(Kept);
     }
-    for (const TWeakObjectPtr<UWasteSignComponent>& Weak : NearSigns)
+    for (FNearSign& Near : NearSigns)
     {
-        UWasteSignComponent* Sign = Weak.Get();
+        UWasteSignComponent* Sign = Near.Sign.Get();
         const AActor* Owner = Sign ? Sign->GetOwner() : nullptr;
-        if (!Owner || !Sign->bSignVisible) continue;
+        if (!Owner || !Sign->bSignVisible)
+        {
+            Near.bSettled = false;
+            continue;
+        }
         const FVector P = Owner->GetActorLocation() + Sign->SignOffset;
-        if (!Sign->GetComponentLocation().Equals(P, 0.5)) Sign->SetWorldLocation(P);
+        const FVector At = Sign->GetComponentLocation();
+        const FQuat Rotation = Sign->GetComponentQuat();
+        if (Near.bSettled && Near.FaceSq == FaceSq && Near.Camera == K && Near.Target == P && Near.Location == At &&
+            Near.Rotation == Rotation)
+            continue;
+        Near.bSettled = true;
+        Near.FaceSq = FaceSq;
+        Near.Camera = K;
+        Near.Target = P;
+        Near.Location = At;
+        Near.Rotation = Rotation;
+        if (!At.Equals(P, 0.5))
+        {
+            Sign->SetWorldLocation(P);
+            Near.bSettled = false;
+        }
         const double X = K.X - P.X;
         const double Y = K.Y - P.Y;
         if (FVector::DistSquared(K, P) > FaceSq || X * X + Y * Y <= 1.0) continue;
@@ -579,6 +598,9 @@ void UWayfindingSubsystem::PlaceSigns()
         // without moving every sign's parts every frame.
         const double Yaw = FMath::RadiansToDegrees(FMath::Atan2(Y, X));
         if (FMath::Abs(FRotator::NormalizeAxis(Yaw - Sign->GetComponentRotation().Yaw)) > 0.5)
+        {
             Sign->SetWorldRotation(FRotator(0.0, Yaw, 0.0));
+            Near.bSettled = false;
+        }
     }
 }

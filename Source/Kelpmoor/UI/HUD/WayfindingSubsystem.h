@@ -5,6 +5,7 @@
 // and the dump command. It also holds the assistance level, the arrow's road guide point and the
 // register of world signs, which its tick places, shows, hides and turns to the camera.
 #include "Engine/Core/Math/Color.h"
+#include "Engine/Core/Math/Quat.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/TickableWorldSubsystem.h"
 #include "Kelpmoor/Types/WasteType.h"
@@ -58,8 +59,20 @@ public:
     bool bNavPointValid = false;
     double LastNavTime = -100.0;
     FVector LastNavTarget = FVector::ZeroVector;
-    // The shown signs near the camera at the last pass, turned every frame.
-    TArray<TWeakObjectPtr<UWasteSignComponent>> NearSigns;
+    // A shown sign near the camera at the last pass, turned every frame; while neither the camera, the
+    // sign's owner, the sign itself nor the facing range has changed since a frame that left it alone,
+    // it is left alone again.
+    struct FNearSign
+    {
+        TWeakObjectPtr<UWasteSignComponent> Sign;
+        bool bSettled = false;
+        double FaceSq = 0.0;
+        FVector Camera = FVector::ZeroVector;
+        FVector Target = FVector::ZeroVector;
+        FVector Location = FVector::ZeroVector;
+        FQuat Rotation = FQuat::Identity;
+    };
+    TArray<FNearSign> NearSigns;
     double LastSignPassTime = -100.0;
 
     // How often every sign is shown or hidden by its distance, s, and how far past the facing range a
