@@ -207,7 +207,7 @@ void UAudioComponent::AdvancePlayback(float DeltaTime, bool bWorldPaused, FAudio
 
     if (!Sound) return;
     // The class is asked again: a play-state listener above may have changed the sound.
-    const float Pitch = Device ? PitchWithMix(Device->GetUpdateMixPitchForClass(GetSoundClass())) : GetEffectivePitch();
+    const float Pitch = Device ? PitchWithMix(Device->GetMixPitchForClass(GetSoundClass())) : GetEffectivePitch();
     PlaybackTime += double(DeltaTime) * double(Pitch);
     const double Length = Sound->Duration;
     if (Sound->IsLooping())

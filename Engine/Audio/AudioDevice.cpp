@@ -62,7 +62,7 @@ void FAudioDevice::Update(float DeltaTime, bool bGamePaused)
         if (UAudioComponent* Component = Weak.Get()) Component->AdvancePlayback(DeltaTime, bGamePaused, this);
     bKeepResolvedMixes = bWasKeepingMixes;
     Playing.Reset();
-    ForgetUpdateMixPitches();
+    ForgetResolvedMixes();
     if (bOutermost) bUpdating = false;
 }
 
@@ -134,7 +134,7 @@ FAudioDevice::FMixState* FAudioDevice::FindMix(const USoundMix* Mix, bool bBase)
 
 void FAudioDevice::SetBaseSoundMix(USoundMix* Mix)
 {
-    ForgetUpdateMixPitches();
+    ForgetResolvedMixes();
     Mixes.RemoveAll([](const FMixState& S) { return S.bBase; });
     if (!Mix) return;
     FMixState& State = Mixes.AddDefaulted_GetRef();
@@ -152,7 +152,7 @@ USoundMix* FAudioDevice::GetBaseSoundMix() const
 
 void FAudioDevice::PushSoundMixModifier(USoundMix* Mix)
 {
-    ForgetUpdateMixPitches();
+    ForgetResolvedMixes();
     if (!Mix) return;
     if (FMixState* State = FindMix(Mix, false))
     {
@@ -173,7 +173,7 @@ void FAudioDevice::PushSoundMixModifier(USoundMix* Mix)
 
 void FAudioDevice::PopSoundMixModifier(USoundMix* Mix)
 {
-    ForgetUpdateMixPitches();
+    ForgetResolvedMixes();
     // A null mix would match the entry of a mix that has died since it was pushed.
     if (!Mix) return;
     FMixState* State = FindMix(Mix, false);
@@ -189,7 +189,7 @@ void FAudioDevice::PopSoundMixModifier(USoundMix* Mix)
 
 void FAudioDevice::ClearSoundMixModifiers()
 {
-    ForgetUpdateMixPitches();
+    ForgetResolvedMixes();
     Mixes.RemoveAll([](const FMixState& S) { return !S.bBase; });
 }
 
@@ -202,7 +202,7 @@ bool FAudioDevice::IsSoundMixActive(const USoundMix* Mix) const
 
 void FAudioDevice::UpdateMixes(float DeltaTime)
 {
-    ForgetUpdateMixPitches();
+    ForgetResolvedMixes();
     // Each mix and override is looked up once here, and what is left is what the sounds of this update
     // hear (the order kept as it was).
     ResolvedMixes.Reset();
@@ -266,7 +266,7 @@ FAudioDevice::FClassOverride* FAudioDevice::FindOverride(const USoundMix* Mix, c
 void FAudioDevice::SetSoundMixClassOverride(USoundMix* Mix, USoundClass* SoundClass, float Volume, float Pitch,
                                             float FadeInTime, bool bApplyToChildren)
 {
-    ForgetUpdateMixPitches();
+    ForgetResolvedMixes();
     if (!Mix || !SoundClass) return;
     FClassOverride* Override = FindOverride(Mix, SoundClass);
     float FromVolume = 1.f, FromPitch = 1.f;
@@ -299,7 +299,7 @@ void FAudioDevice::SetSoundMixClassOverride(USoundMix* Mix, USoundClass* SoundCl
 
 void FAudioDevice::ClearSoundMixClassOverride(USoundMix* Mix, USoundClass* SoundClass, float FadeOutTime)
 {
-    ForgetUpdateMixPitches();
+    ForgetResolvedMixes();
     if (!Mix || !SoundClass) return;
     FClassOverride* Override = FindOverride(Mix, SoundClass);
     if (!Override) return;
@@ -325,9 +325,8 @@ void FAudioDevice::ClearSoundMixClassOverride(USoundMix* Mix, USoundClass* Sound
     Override->bClearing = true;
 }
 
-void FAudioDevice::ForgetUpdateMixPitches()
+void FAudioDevice::ForgetResolvedMixes()
 {
-    UpdateMixPitches.Reset();
     bMixesResolved = false;
 }
 
@@ -394,15 +393,6 @@ float FAudioDevice::GetMixPitchForClass(const USoundClass* SoundClass) const
 {
     float Volume = 1.f, Pitch = 1.f;
     MixForClass(SoundClass, Volume, Pitch);
-    return Pitch;
-}
-
-float FAudioDevice::GetUpdateMixPitchForClass(const USoundClass* SoundClass)
-{
-    for (const FClassMixPitch& Known : UpdateMixPitches)
-        if (Known.SoundClass == SoundClass) return Known.Pitch;
-    const float Pitch = GetMixPitchForClass(SoundClass);
-    UpdateMixPitches.Add(FClassMixPitch{SoundClass, Pitch});
     return Pitch;
 }
 

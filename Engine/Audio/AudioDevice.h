@@ -42,9 +42,6 @@ public:
     // The product of every active mix's adjusters that reach this class.
     float GetMixVolumeForClass(const USoundClass* SoundClass) const;
     float GetMixPitchForClass(const USoundClass* SoundClass) const;
-    // The same pitch, worked out once per class for the sounds an update advances (a change to the
-    // mixes made through the device in the middle of the update is heard at once).
-    float GetUpdateMixPitchForClass(const USoundClass* SoundClass);
 
     void SetListener(const FVector& Location, const FRotator& Rotation);
     bool HasListener() const { return bHasListener; }
@@ -97,13 +94,8 @@ private:
     // Moves the mixes' fades on and looks them up for the sounds of the update.
     void UpdateMixes(float DeltaTime);
     static void AdvanceMix(FMixState& State, const USoundMix& Mix, float DeltaTime);
-    void ForgetUpdateMixPitches();
-
-    struct FClassMixPitch
-    {
-        const USoundClass* SoundClass = nullptr;
-        float Pitch = 1.f;
-    };
+    // A change to the mixes: the next question looks them up again.
+    void ForgetResolvedMixes();
 
     TArray<TWeakObjectPtr<UAudioComponent>> ActiveComponents;
     TArray<TWeakObjectPtr<UAudioComponent>> PendingFinished;
@@ -112,8 +104,6 @@ private:
     TArray<TWeakObjectPtr<UAudioComponent>> FinishingScratch;
     TArray<TWeakObjectPtr<UAudioComponent>> PlayingScratch;
     bool bUpdating = false;
-    // Kept only while the sounds of an update advance; emptied by every change to the mixes.
-    TArray<FClassMixPitch> UpdateMixPitches;
     // The looked-up mixes: taken afresh for each question outside an update, once for the sounds an
     // update advances (and again after a change to the mixes made meanwhile).
     mutable TArray<FResolvedMix> ResolvedMixes;
