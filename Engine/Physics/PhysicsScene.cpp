@@ -251,7 +251,7 @@ FPhysicsQueryFilter FPhysicsQueryFilter::ByObjectType(const FCollisionObjectQuer
 FPhysicsScene::FPhysicsScene(UWorld* InWorld) : World(InWorld), Impl(MakeUnique<FImpl>()), DebugDraw(MakeUnique<FDebugDrawList>())
 {
     Impl->Config = std::make_unique<btDefaultCollisionConfiguration>();
-    Impl->Dispatcher = std::make_unique<btCollisionDispatcher>(Impl->Config.get());
+    Impl->Dispatcher = std::make_unique<KpPhysicsPrivate::FKpCollisionDispatcher>(Impl->Config.get());
     Impl->Broadphase = std::make_unique<btDbvtBroadphase>();
     // Bodies that stop moving (a traffic car at a junction) go into the tree of resting bodies and out
     // again when they move on; Bullet would then rebalance a share of that whole tree every step until
@@ -400,8 +400,13 @@ static FPhysicsBody* BuildBody(UPrimitiveComponent* Root, const TArray<UPrimitiv
     FVector Com = TotalMass > 0.0 ? MassCentre / TotalMass : FVector::ZeroVector;
     if (Body->bDynamic) Com += Root->GetCenterOfMassOffset();
     else Com = FVector::ZeroVector;
-    const bool bCompound = Body->Parts.size() > 1 || !Com.IsNearlyZero(1e-6) ||
-                           !Body->Parts[0].LocalToRoot.Equals(FTransform::Identity, 1e-6);
+    // A single shape centred on the centre of mass and square to the root needs no compound around it:
+    // the body's frame is the shape's own.
+    const bool bCentredSingle = Body->Parts.size() == 1 && Body->Parts[0].LocalToRoot.GetLocation().Equals(Com, 1e-6) &&
+                                Body->Parts[0].LocalToRoot.GetRotation().Equals(FQuat::Identity, 1e-9);
+    if (bCentredSingle) Com = Body->Parts[0].LocalToRoot.GetLocation();
+    const bool bCompound = !bCentredSingle && (Body->Parts.size() > 1 || !Com.IsNearlyZero(1e-6) ||
+                                               !Body->Parts[0].LocalToRoot.Equals(FTransform::Identity, 1e-6));
     Body->ComLocal = btTransform(btQuaternion::getIdentity(), ToBtPos(Com));
     btVector3 Inertia(0, 0, 0);
     if (bCompound)

@@ -6,6 +6,8 @@
 #include "Engine/Physics/PhysicsConstraintComponent.h"
 #include "Engine/Physics/PhysicsScene.h"
 #include "Engine/Physics/SphereComponent.h"
+#include "Engine/Render/StaticMesh.h"
+#include "Engine/Render/StaticMeshComponent.h"
 #include "Support/PlayTest.h"
 #include <gtest/gtest.h>
 
@@ -59,6 +61,50 @@ TEST(PhysicsBody, DroppedBoxComesToRestOnTheFloorAndReportsHits)
     EXPECT_NEAR(Crate->GetMass(), 125.f, 0.5f);
     Crate->SetMassOverrideInKg(NAME_None, 40.f);
     EXPECT_FLOAT_EQ(Crate->GetMass(), 40.f);
+}
+
+// A mesh whose box stands on its pivot (as the town's crates, bins and scrap do): it falls, rests with
+// its pivot on the floor, turns about the middle of its box and is found where its box is.
+TEST(PhysicsBody, AMeshStandingOnItsPivotRestsAndTurnsAboutItsBox)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    AddFloor(Play);
+    AActor* Crate = Play.Spawn<AActor>();
+    UStaticMesh* Shape = NewObject<UStaticMesh>(Crate);
+    Shape->SetBounds(FBox(FVector(-40, -20, 0), FVector(40, 20, 60)));
+    UStaticMeshComponent* Mesh = NewObject<UStaticMeshComponent>(Crate);
+    Mesh->SetStaticMesh(Shape);
+    Mesh->SetCollisionProfileName(UCollisionProfile::PhysicsActor_ProfileName);
+    Crate->SetRootComponent(Mesh);
+    Mesh->SetWorldLocation(FVector(0, 0, 200));
+    Mesh->RegisterComponent();
+    Mesh->SetSimulatePhysics(true);
+    // 80 x 40 x 60 cm at 1 g/cm^3.
+    EXPECT_NEAR(Mesh->GetMass(), 192.f, 0.5f);
+    EXPECT_TRUE(Mesh->GetCenterOfMass().Equals(FVector(0, 0, 230), 0.01));
+
+    Play.StepSeconds(3.0);
+    EXPECT_NEAR(Mesh->GetComponentLocation().Z, 0.0, 1.5);
+    EXPECT_NEAR(Mesh->GetComponentRotation().Pitch, 0.0, 0.5);
+    EXPECT_NEAR(Mesh->GetComponentRotation().Roll, 0.0, 0.5);
+    FHitResult Hit;
+    ASSERT_TRUE(Play.World()->LineTraceSingleByChannel(Hit, FVector(30, 0, 500), FVector(30, 0, -10), ECC_Visibility));
+    EXPECT_EQ(Hit.GetComponent(), Mesh);
+    EXPECT_NEAR(Hit.ImpactPoint.Z, 60.0, 0.5);
+
+    // Laid on its side in the air and spun about the vertical: the box's middle stays where it is while
+    // the pivot swings round it.
+    Mesh->SetEnableGravity(false);
+    Mesh->SetWorldLocation(FVector(500, 0, 400), false, nullptr, ETeleportType::ResetPhysics);
+    Mesh->SetWorldRotation(FRotator(90, 0, 0), false, nullptr, ETeleportType::ResetPhysics);
+    const FVector Middle = Mesh->GetCenterOfMass();
+    EXPECT_TRUE(Middle.Equals(FVector(470, 0, 400), 0.5)) << *Middle.ToString();
+    Mesh->AddAngularImpulseInDegrees(FVector(0, 0, 180), NAME_None, true);
+    Play.StepSeconds(0.5);
+    EXPECT_TRUE(Mesh->GetCenterOfMass().Equals(Middle, 1.0)) << *Mesh->GetCenterOfMass().ToString();
+    EXPECT_GT(FVector::Dist(Mesh->GetComponentLocation(), FVector(500, 0, 400)), 20.0);
+    EXPECT_NEAR(FVector::Dist(Mesh->GetComponentLocation(), Middle), 30.0, 0.5);
 }
 
 TEST(PhysicsBody, ABoxAtRestReportsNoHitsUntilAnotherLandsOnIt)

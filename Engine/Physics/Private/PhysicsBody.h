@@ -104,6 +104,36 @@ inline void Wake(btRigidBody* Body)
     NoteWake();
 }
 
+// Bullet's dispatcher, minus the visit of pairs whose two bodies sleep. Bullet hands every pair in the
+// cache to its near callback, which turns a sleeping pair away before anything else; a settled
+// scrapyard pile keeps a thousand such pairs, visited every step while any bin in the town is awake.
+// The pairs left are visited in the same order, so the step's contacts come out the same.
+class FKpCollisionDispatcher : public btCollisionDispatcher
+{
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+
+    void dispatchAllCollisionPairs(btOverlappingPairCache* PairCache, const btDispatcherInfo& Info, btDispatcher* Dispatcher) override
+    {
+        // Another near callback, or pairs visited in sorted order, is Bullet's own pass.
+        if (getNearCallback() != &btCollisionDispatcher::defaultNearCallback || Info.m_deterministicOverlappingPairs)
+        {
+            btCollisionDispatcher::dispatchAllCollisionPairs(PairCache, Info, Dispatcher);
+            return;
+        }
+        // The near callback removes no pair, so the list stays as it is while it is walked.
+        btBroadphasePairArray& Pairs = PairCache->getOverlappingPairArray();
+        for (int I = 0; I < Pairs.size(); ++I)
+        {
+            btBroadphasePair& Pair = Pairs[I];
+            const auto* A = static_cast<const btCollisionObject*>(Pair.m_pProxy0->m_clientObject);
+            const auto* B = static_cast<const btCollisionObject*>(Pair.m_pProxy1->m_clientObject);
+            if (!A->isActive() && !B->isActive()) continue;
+            btCollisionDispatcher::defaultNearCallback(Pair, *this, Info);
+        }
+    }
+};
+
 // Bullet's world, minus the per-step integration of sleeping bodies: Bullet damps and predicts every
 // non-static body each step, awake or not, though a sleeping body has no velocity and nothing reads its
 // prediction. A town full of resting bins would otherwise cost a pass over all of them every step.
@@ -159,7 +189,7 @@ protected:
 struct FPhysicsScene::FImpl
 {
     std::unique_ptr<btDefaultCollisionConfiguration> Config;
-    std::unique_ptr<btCollisionDispatcher> Dispatcher;
+    std::unique_ptr<KpPhysicsPrivate::FKpCollisionDispatcher> Dispatcher;
     std::unique_ptr<btDbvtBroadphase> Broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> Solver;
     std::unique_ptr<KpPhysicsPrivate::FKpDynamicsWorld> Dynamics;
