@@ -53,6 +53,7 @@ USubsystem* FSubsystemCollectionBase::AddAndInitialize(UClass* SubsystemClass)
     USubsystem* Subsystem = NewObject<USubsystem>(Outer, SubsystemClass);
     if (!Subsystem) return nullptr;
     Created.Add(Subsystem);
+    ForgetLookups();
     Subsystem->Initialize(*this);
     Subsystem->bInitialized = true;
     Subsystems.Add(Subsystem);
@@ -91,6 +92,7 @@ void FSubsystemCollectionBase::Deinitialize()
     for (USubsystem* Subsystem : Created) Subsystem->MarkAsGarbage();
     Subsystems.Reset();
     Created.Reset();
+    ForgetLookups();
     Candidates.Reset();
     Outer = nullptr;
 }
@@ -98,9 +100,23 @@ void FSubsystemCollectionBase::Deinitialize()
 USubsystem* FSubsystemCollectionBase::GetSubsystemInternal(UClass* SubsystemClass) const
 {
     if (!SubsystemClass) return nullptr;
+    FLookup& Lookup = Lookups[(reinterpret_cast<uintptr_t>(SubsystemClass) >> 4) % NumLookups];
+    if (Lookup.Class == SubsystemClass) return Lookup.Found;
+    USubsystem* Found = nullptr;
     for (USubsystem* S : Created)
-        if (S->GetClass() == SubsystemClass) return S;
-    for (USubsystem* S : Created)
-        if (S->GetClass()->IsChildOf(SubsystemClass)) return S;
-    return nullptr;
+        if (S->GetClass() == SubsystemClass)
+        {
+            Found = S;
+            break;
+        }
+    if (!Found)
+        for (USubsystem* S : Created)
+            if (S->GetClass()->IsChildOf(SubsystemClass))
+            {
+                Found = S;
+                break;
+            }
+    Lookup.Class = SubsystemClass;
+    Lookup.Found = Found;
+    return Found;
 }

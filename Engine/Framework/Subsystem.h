@@ -59,6 +59,17 @@ private:
     TArray<USubsystem*> Subsystems;   // initialised, in order
     TArray<USubsystem*> Created;      // made, in any state
     bool bPopulating = false;
+
+    // Answers already found, by class (one per slot): game code asks for the same few subsystems
+    // every frame, and the answer only changes when a subsystem is made or the collection ends.
+    struct FLookup
+    {
+        UClass* Class = nullptr;
+        USubsystem* Found = nullptr;
+    };
+    static constexpr int32 NumLookups = 64;
+    mutable FLookup Lookups[NumLookups];
+    void ForgetLookups() { for (FLookup& L : Lookups) L = FLookup(); }
 };
 
 template <typename TBaseType>

@@ -38,6 +38,9 @@ public:
     void Initialize(FSubsystemCollectionBase& Collection) override;
     void Deinitialize() override { Note("Alpha.Deinit"); }
     bool bSawBravo = false;
+    // Looked up before Bravo is made and again once it is: the first lookup must not stick.
+    bool bFoundBravoBefore = true;
+    bool bFoundBravoAfter = false;
 };
 
 class UFwTestBravoSubsystem : public UGameInstanceSubsystem
@@ -51,7 +54,10 @@ public:
 
 void UFwTestAlphaSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {
-    bSawBravo = Collection.InitializeDependency<UFwTestBravoSubsystem>() != nullptr;
+    bFoundBravoBefore = Collection.GetSubsystem<UFwTestBravoSubsystem>() != nullptr;
+    UFwTestBravoSubsystem* Bravo = Collection.InitializeDependency<UFwTestBravoSubsystem>();
+    bSawBravo = Bravo != nullptr;
+    bFoundBravoAfter = Bravo && Collection.GetSubsystem<UFwTestBravoSubsystem>() == Bravo;
     Note("Alpha.Init");
 }
 
@@ -165,7 +171,15 @@ TEST(FrameworkWorld, StartUpAndTearDownRunInTheDesignedOrder)
         UFwTestAlphaSubsystem* Alpha = Play.GameInstance()->GetSubsystem<UFwTestAlphaSubsystem>();
         ASSERT_NE(Alpha, nullptr);
         EXPECT_TRUE(Alpha->bSawBravo);
+        EXPECT_FALSE(Alpha->bFoundBravoBefore);
+        EXPECT_TRUE(Alpha->bFoundBravoAfter);
         EXPECT_EQ(Play.GameInstance()->GetSubsystem<UFwTestServerOnlySubsystem>(), nullptr);
+        // Asked again and again, the same answers.
+        for (int32 Pass = 0; Pass < 3; ++Pass)
+        {
+            EXPECT_EQ(Play.GameInstance()->GetSubsystem<UFwTestAlphaSubsystem>(), Alpha);
+            EXPECT_EQ(Play.GameInstance()->GetSubsystem<UFwTestServerOnlySubsystem>(), nullptr);
+        }
 
         Play.OpenBuiltLevel([&](UWorld& World) {
             First = Place(World, TEXT("PlacedFirst"));
