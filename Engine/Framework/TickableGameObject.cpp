@@ -10,6 +10,9 @@ struct FTickableEntry
     // The object as a UObject, found on its first tick (it is still being made when it registers).
     const UObject* AsObject = nullptr;
     bool bResolved = false;
+    // The object's world, kept when it can never change.
+    bool bWorldKept = false;
+    UWorld* KeptWorld = nullptr;
 };
 
 struct FTickableRegistry
@@ -61,12 +64,18 @@ void FTickableGameObject::TickObjects(UWorld* World, float DeltaSeconds, bool bI
     {
         FTickableEntry& Entry = R.Objects[i];
         FTickableGameObject* T = Entry.Object;
-        if (!T || T->GetTickableGameObjectWorld() != World) continue;
+        if (!T) continue;
         if (!Entry.bResolved)
         {
             Entry.AsObject = dynamic_cast<const UObject*>(T);
             Entry.bResolved = true;
+            if (T->IsTickableWorldFixed())
+            {
+                Entry.KeptWorld = T->GetTickableGameObjectWorld();
+                Entry.bWorldKept = Entry.KeptWorld != nullptr;
+            }
         }
+        if ((Entry.bWorldKept ? Entry.KeptWorld : T->GetTickableGameObjectWorld()) != World) continue;
         if (const UObject* AsObject = Entry.AsObject)
         {
             if (AsObject->HasAnyFlags(RF_ClassDefaultObject) || !IsValid(AsObject)) continue;

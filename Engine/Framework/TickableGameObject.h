@@ -22,6 +22,8 @@ public:
     virtual TStatId GetStatId() const { return TStatId(); }
     // The world this object ticks with; nullptr for objects that tick with the game instance.
     virtual UWorld* GetTickableGameObjectWorld() const { return nullptr; }
+    // True when the world above can never change once the object ticks: it is asked once, not each frame.
+    virtual bool IsTickableWorldFixed() const { return false; }
 
     // Ticks every registered object whose world is World (nullptr: the game-instance ones), in the order
     // they were made. Class default objects never tick.

@@ -11,6 +11,8 @@ public:
     void Tick(float DeltaTime) override {}
     ETickableTickType GetTickableTickType() const override;
     bool IsTickable() const override { return IsInitialized(); }
-    UWorld* GetTickableGameObjectWorld() const override { return GetWorld(); }
+    // Its world is the one it belongs to, for as long as it lives.
+    UWorld* GetTickableGameObjectWorld() const final { return GetWorld(); }
+    bool IsTickableWorldFixed() const final { return true; }
     TStatId GetStatId() const override { return TStatId(); }
 };
