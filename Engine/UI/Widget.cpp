@@ -120,7 +120,10 @@ void UWidget::SlatePrepass(float LayoutScale)
 
 void UWidget::ArrangeWidget(const FGeometry& AllottedGeometry)
 {
-    CachedGeometry = AllottedGeometry.WithRenderTransform(RenderTransform, RenderTransformPivot);
+    if (RenderTransform.IsIdentity())
+        CachedGeometry = AllottedGeometry;
+    else
+        CachedGeometry = AllottedGeometry.WithRenderTransform(RenderTransform, RenderTransformPivot);
     if (Visibility != ESlateVisibility::Collapsed) ArrangeChildren(CachedGeometry);
 }
 
