@@ -28,9 +28,9 @@ UWidget* UCanvasPanel::GetChildWidgetAt(int32 Index) const
 {
     if (!Slots.IsValidIndex(Index)) return nullptr;
     // Most canvases have a single z-order: no sort needed then.
+    const int32 FirstZ = static_cast<UCanvasPanelSlot*>(Slots[0])->ZOrder;
     bool bAllSame = true;
-    for (UPanelSlot* S : Slots)
-        if (static_cast<UCanvasPanelSlot*>(S)->ZOrder != static_cast<UCanvasPanelSlot*>(Slots[0])->ZOrder) bAllSame = false;
+    for (int32 I = 1; bAllSame && I < Slots.Num(); ++I) bAllSame = static_cast<UCanvasPanelSlot*>(Slots[I])->ZOrder == FirstZ;
     if (bAllSame) return Slots[Index]->Content;
     bool bSorted = PaintOrderSlots.Num() == Slots.Num();
     for (int32 I = 0; bSorted && I < Slots.Num(); ++I)

@@ -25,7 +25,7 @@ static FSlateDrawElement& AddCommon(FSlateWindowElementList& List, ESlateDrawEle
 void FSlateDrawElement::MakeBox(FSlateWindowElementList& List, int32 InLayer, const FPaintGeometry& PaintGeometry,
                                 const FSlateBrush* InBrush, ESlateDrawEffect InEffects, const FLinearColor& InTint)
 {
-    if (!InBrush || InBrush->DrawAs == ESlateBrushDrawType::NoDrawType) return;
+    if (List.IsDiscarding() || !InBrush || InBrush->DrawAs == ESlateBrushDrawType::NoDrawType) return;
     const ESlateDrawElementType Type =
         InBrush->DrawAs == ESlateBrushDrawType::Image && InBrush->ResourceObject ? ESlateDrawElementType::Image
                                                                                   : ESlateDrawElementType::Box;
@@ -37,7 +37,7 @@ void FSlateDrawElement::MakeLines(FSlateWindowElementList& List, int32 InLayer, 
                                   const TArray<FVector2D>& InPoints, ESlateDrawEffect InEffects,
                                   const FLinearColor& InTint, bool bInAntialias, float InThickness)
 {
-    if (InPoints.Num() < 2) return;
+    if (List.IsDiscarding() || InPoints.Num() < 2) return;
     FSlateDrawElement& E = AddCommon(List, ESlateDrawElementType::Lines, InLayer, PaintGeometry, InEffects, InTint);
     E.Points = InPoints;
     E.bAntialias = bInAntialias;
@@ -48,7 +48,7 @@ void FSlateDrawElement::MakeText(FSlateWindowElementList& List, int32 InLayer, c
                                  const FString& InText, const FSlateFontInfo& InFont, ESlateDrawEffect InEffects,
                                  const FLinearColor& InTint)
 {
-    if (InText.IsEmpty()) return;
+    if (List.IsDiscarding() || InText.IsEmpty()) return;
     FSlateDrawElement& E = AddCommon(List, ESlateDrawElementType::Text, InLayer, PaintGeometry, InEffects, InTint);
     E.Text = InText;
     E.Font = InFont;
@@ -58,6 +58,7 @@ void FSlateDrawElement::MakeText(FSlateWindowElementList& List, int32 InLayer, c
                                  const FText& InText, const FSlateFontInfo& InFont, ESlateDrawEffect InEffects,
                                  const FLinearColor& InTint)
 {
+    if (List.IsDiscarding()) return;
     MakeText(List, InLayer, PaintGeometry, InText.ToString(), InFont, InEffects, InTint);
 }
 

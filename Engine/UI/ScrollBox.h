@@ -94,6 +94,7 @@ protected:
                   FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle,
                   bool bParentEnabled) override;
     void TickWidget(const FGeometry& MyGeometry, float DeltaTime) override;
+    bool TicksWhenPainted() const override { return true; }
 
 private:
     float ScrollOffset = 0.f;

@@ -108,6 +108,7 @@ protected:
                   FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle,
                   bool bParentEnabled) override;
     void TickWidget(const FGeometry& MyGeometry, float DeltaTime) override;
+    bool TicksWhenPainted() const override { return true; }
     void OnLiveChanged(bool bLive) override;
 
 public:

@@ -120,7 +120,10 @@ void UWidget::SlatePrepass(float LayoutScale)
 
 void UWidget::ArrangeWidget(const FGeometry& AllottedGeometry)
 {
-    CachedGeometry = AllottedGeometry.WithRenderTransform(RenderTransform, RenderTransformPivot);
+    if (RenderTransform.IsIdentity())
+        CachedGeometry = AllottedGeometry;
+    else
+        CachedGeometry = AllottedGeometry.WithRenderTransform(RenderTransform, RenderTransformPivot);
     if (Visibility != ESlateVisibility::Collapsed) ArrangeChildren(CachedGeometry);
 }
 
@@ -149,19 +152,24 @@ int32 UWidget::PaintWidget(const FPaintArgs& Args, const FSlateRect& CullingRect
 
     if (!bWidgetTaken) TakeWidget();
     if (Args.ShouldTick()) TickWidget(CachedGeometry, Args.GetDeltaTime());
-    // A pass run only to tick the widgets has nothing to gain from the leaves' drawing.
-    if (OutDrawElements.IsDiscarding() && GetNumChildWidgets() == 0 && !IsA<UUserWidget>()) return LayerId;
+    // A pass run only to tick the widgets has nothing to gain from the leaves' drawing, and keeps no
+    // opacity, clip or painter for elements nobody sees: only the culling that decides who is reached.
+    const bool bDiscarding = OutDrawElements.IsDiscarding();
+    if (bDiscarding && GetNumChildWidgets() == 0 && !IsA<UUserWidget>()) return LayerId;
 
     FWidgetStyle Style = InWidgetStyle;
     Style.BlendColorAndOpacityTint(FLinearColor(1.f, 1.f, 1.f, RenderOpacity));
     const bool bClips = Clipping != EWidgetClipping::Inherit;
     FSlateRect MyCulling = CullingRect;
+    FSlateRect Bounds;
     if (bClips)
     {
-        const FSlateRect Bounds = CachedGeometry.GetLayoutBoundingRect();
-        OutDrawElements.PushClip(Bounds);
+        Bounds = CachedGeometry.GetLayoutBoundingRect();
         MyCulling = CullingRect.IntersectionWith(Bounds);
     }
+    if (bDiscarding)
+        return OnPaint(ChildArgs, CachedGeometry, MyCulling, OutDrawElements, LayerId, Style, bParentEnabled && bIsEnabled);
+    if (bClips) OutDrawElements.PushClip(Bounds);
     OutDrawElements.PushOpacity(RenderOpacity);
     OutDrawElements.PushPainter(this);
     const int32 MaxLayer = OnPaint(ChildArgs, CachedGeometry, MyCulling, OutDrawElements, LayerId, Style,
@@ -177,6 +185,11 @@ int32 UWidget::PaintChild(UWidget* Child, const FPaintArgs& Args, const FSlateRe
                           bool bParentEnabled)
 {
     if (!Child) return LayerId;
+    // In a pass run only to tick, a leaf that does nothing when painted but draw (built already, and
+    // with no tick of its own) is passed by without placing it against the culling rectangle.
+    if (OutDrawElements.IsDiscarding() && !Args.GetHitTestGrid() && Child->bWidgetTaken && !Child->TicksWhenPainted() &&
+        Child->GetNumChildWidgets() == 0)
+        return LayerId;
     if (!Child->CachedGeometry.GetLayoutBoundingRect().Intersects(CullingRect)) return LayerId;
     return Child->PaintWidget(Args, CullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
 }

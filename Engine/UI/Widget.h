@@ -147,8 +147,10 @@ protected:
     {
         return LayerId;
     }
-    // Before OnPaint, while the paint pass ticks.
+    // Before OnPaint, while the paint pass ticks. A widget that overrides it says so in TicksWhenPainted.
     virtual void TickWidget(const FGeometry& MyGeometry, float DeltaTime) {}
+    // Whether TickWidget does anything: a pass run only to tick may pass by a leaf that does not.
+    virtual bool TicksWhenPainted() const { return false; }
     virtual void OnLiveChanged(bool bLive) {}
     // Paints one child with this widget's args; children are skipped when they lie outside the
     // culling rectangle.

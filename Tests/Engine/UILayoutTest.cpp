@@ -13,6 +13,9 @@
 #include "Engine/UI/VerticalBoxSlot.h"
 #include "UITestHelpers.h"
 
+#include <iterator>
+#include <utility>
+
 namespace
 {
 // A screen whose tree the test builds.
@@ -59,11 +62,22 @@ protected:
         if (Label) Label->SetText(FText::AsNumber(Ticks));
     }
 };
+
+// A leaf that counts the times it is built for painting.
+class UUIBuildCounterLeaf : public UWidget
+{
+    KP_CLASS(UUIBuildCounterLeaf, UWidget)
+
+public:
+    int32 Builds = 0;
+    void SynchronizeProperties() override { ++Builds; }
+};
 } // namespace
 
 KP_IMPLEMENT_CLASS(UUILayoutTestScreen)
 KP_IMPLEMENT_CLASS(UUIPaintTestGauge)
 KP_IMPLEMENT_CLASS(UUITickCounterScreen)
+KP_IMPLEMENT_CLASS(UUIBuildCounterLeaf)
 
 class UILayoutTest : public FUITest
 {
@@ -414,6 +428,122 @@ TEST_F(UILayoutTest, WidgetsTickEveryFrameAndTheDrawListIsPaintedWhenAskedFor)
     FUIViewport::Get().SetUnseenTickInterval(0.f);
     Frame();
     EXPECT_EQ(Screen->Ticks, 7);
+}
+
+// A frame that only ticks (nothing is drawn) reaches the widgets a drawn frame reaches, no more and no
+// fewer: those in view tick and are built for painting once; those outside the viewport, clipped away by
+// a clipping parent or under a hidden one are not.
+TEST_F(UILayoutTest, AFrameThatOnlyTicksReachesTheWidgetsADrawnFrameReaches)
+{
+    struct FCase
+    {
+        const TCHAR* Name;
+        FVector2D Position;
+        bool bInClip;
+        bool bUnderHidden;
+        bool bReached;
+    };
+    const FCase Cases[] = {
+        {TEXT("InView"), FVector2D(10, 10), false, false, true},
+        {TEXT("OffScreen"), FVector2D(900, 10), false, false, false},
+        {TEXT("InsideTheClip"), FVector2D(5, 5), true, false, true},
+        {TEXT("ClippedAway"), FVector2D(70, 5), true, false, false},
+        {TEXT("UnderHidden"), FVector2D(5, 5), false, true, false},
+    };
+    for (const bool bDrawn : {false, true})
+    {
+        ResetAll();
+        SetViewport(800, 600);
+        UCanvasPanel* Canvas = MakeCanvasScreen();
+        auto MakeHolder = [&](const TCHAR* Name, FVector2D At) {
+            UBorder* Border = Build<UBorder>(Canvas, Name);
+            UCanvasPanelSlot* S = Canvas->AddChildToCanvas(Border);
+            S->SetPosition(At);
+            S->SetSize(FVector2D(50, 50));
+            UCanvasPanel* Inner = Build<UCanvasPanel>(Canvas, *(FString(Name) + TEXT("Canvas")));
+            Border->SetContent(Inner);
+            return std::make_pair(Border, Inner);
+        };
+        auto [Clip, ClipCanvas] = MakeHolder(TEXT("Clip"), FVector2D(100, 100));
+        Clip->SetClipping(EWidgetClipping::ClipToBounds);
+        auto [Hidden, HiddenCanvas] = MakeHolder(TEXT("Hidden"), FVector2D(300, 100));
+        Hidden->SetVisibility(ESlateVisibility::Hidden);
+
+        TArray<UUITickCounterScreen*> Tickers;
+        TArray<UUIBuildCounterLeaf*> Leaves;
+        for (const FCase& Case : Cases)
+        {
+            UCanvasPanel* Parent = Case.bInClip ? ClipCanvas : Case.bUnderHidden ? HiddenCanvas : Canvas;
+            UUITickCounterScreen* Ticker = Make<UUITickCounterScreen>();
+            UUIBuildCounterLeaf* Leaf = Build<UUIBuildCounterLeaf>(Canvas, Case.Name);
+            for (UWidget* W : {static_cast<UWidget*>(Ticker), static_cast<UWidget*>(Leaf)})
+            {
+                UCanvasPanelSlot* S = Parent->AddChildToCanvas(W);
+                S->SetPosition(Case.Position);
+                S->SetSize(FVector2D(20, 20));
+            }
+            Tickers.Add(Ticker);
+            Leaves.Add(Leaf);
+        }
+        for (int32 I = 0; I < 2; ++I)
+        {
+            if (bDrawn)
+            {
+                FUIViewport::Get().Layout();
+                FUIViewport::Get().Paint(true, 1.f / 60.f);
+            }
+            else
+                Frame();
+        }
+        for (int32 I = 0; I < int32(std::size(Cases)); ++I)
+        {
+            SCOPED_TRACE(*FString::Printf(TEXT("%s, %s frames"), Cases[I].Name, bDrawn ? TEXT("drawn") : TEXT("ticking")));
+            EXPECT_EQ(Tickers[I]->Ticks, Cases[I].bReached ? 2 : 0);
+            EXPECT_EQ(Leaves[I]->Builds, Cases[I].bReached ? 1 : 0);
+        }
+    }
+}
+
+// A canvas paints its children by z-order, those of one z-order in the order they were added, however few
+// of them stand apart; changing a z-order after a paint reorders the next one.
+TEST_F(UILayoutTest, CanvasPaintsItsChildrenByZOrderThenByWhenAdded)
+{
+    SetViewport(800, 600);
+    UCanvasPanel* Canvas = MakeCanvasScreen();
+    TArray<USpacer*> Children;
+    TArray<UCanvasPanelSlot*> Slots;
+    for (const TCHAR* Name : {TEXT("A"), TEXT("B"), TEXT("C"), TEXT("D")})
+    {
+        USpacer* Child = Build<USpacer>(Canvas, Name);
+        UCanvasPanelSlot* S = Canvas->AddChildToCanvas(Child);
+        S->SetSize(FVector2D(10, 10));
+        Children.Add(Child);
+        Slots.Add(S);
+    }
+    auto PaintOrder = [&]() {
+        Frame();
+        FString Order;
+        for (const FHitTestEntry& E : FUIViewport::Get().GetHitTestGrid().GetEntries())
+            if (Children.Contains(E.Widget.Get())) Order += E.Widget->GetName();
+        return Order;
+    };
+    struct FCase
+    {
+        int32 Z[4];
+        const TCHAR* Order;
+    };
+    const FCase Cases[] = {
+        {{0, 0, 0, 0}, TEXT("ABCD")},
+        {{0, 0, 0, -1}, TEXT("DABC")},
+        {{1, 0, 0, 0}, TEXT("BCDA")},
+        {{2, -1, 2, 0}, TEXT("BDAC")},
+        {{0, 0, 0, 0}, TEXT("ABCD")},
+    };
+    for (const FCase& Case : Cases)
+    {
+        for (int32 I = 0; I < 4; ++I) Slots[I]->SetZOrder(Case.Z[I]);
+        EXPECT_EQ(PaintOrder(), FString(Case.Order));
+    }
 }
 
 // A row gives its long text what its fixed neighbours leave; a text that may not wrap is shortened there

@@ -119,14 +119,15 @@ bool IsIgnoredKind(const UUserWidget* Widget)
            Widget->IsA<UPedestrianEmoteHUDWidget>() || Widget->IsA<UMilestoneStampWidget>();
 }
 
-// The other top-level widgets in the viewport that belong to the asking panel's world.
-TArray<UUserWidget*> OtherTopLevelWidgets(const UUserWidget* AskingPanel)
+// The other top-level widgets in the viewport that belong to the asking panel's world (only those of
+// OnlyClass when given).
+TArray<UUserWidget*> OtherTopLevelWidgets(const UUserWidget* AskingPanel, const UClass* OnlyClass = nullptr)
 {
     TArray<UUserWidget*> Out;
     const UWorld* World = AskingPanel ? AskingPanel->GetWorld() : nullptr;
     for (UUserWidget* Widget : FUIViewport::Get().GetWidgets())
     {
-        if (Widget == AskingPanel || Widget->GetWorld() != World)
+        if (Widget == AskingPanel || (OnlyClass && !Widget->IsA(OnlyClass)) || Widget->GetWorld() != World)
             continue;
         if (!IsShown(Widget) || !Widget->WidgetTree || !Widget->GetRootWidget())
             continue;
@@ -326,10 +327,8 @@ void GatherHUDObstacles(const UUserWidget* AskingPanel, const FGeometry& Geometr
 
 void GatherVehicleHUDObstacles(const UUserWidget* AskingPanel, const FGeometry& Geometry, TArray<FBox2D>& OutObstacles)
 {
-    for (UUserWidget* Widget : OtherTopLevelWidgets(AskingPanel))
+    for (UUserWidget* Widget : OtherTopLevelWidgets(AskingPanel, UVehicleHUDWidget::StaticClass()))
     {
-        if (!Widget->IsA<UVehicleHUDWidget>())
-            continue;
         FObstacleWalk Walk{Geometry, OutObstacles};
         Walk.ExcludedName = ContainerBarBoxName();
         Walk.Examine(Widget->GetRootWidget(), false);
@@ -338,9 +337,8 @@ void GatherVehicleHUDObstacles(const UUserWidget* AskingPanel, const FGeometry& 
 
 void GatherContainerBarRects(const UUserWidget* AskingPanel, const FGeometry& Geometry, TArray<FBox2D>& InOutObstacles)
 {
-    for (UUserWidget* Widget : OtherTopLevelWidgets(AskingPanel))
-        if (Widget->IsA<UVehicleHUDWidget>())
-            CollectNamedRects(Widget->GetRootWidget(), ContainerBarBoxName(), Geometry, InOutObstacles);
+    for (UUserWidget* Widget : OtherTopLevelWidgets(AskingPanel, UVehicleHUDWidget::StaticClass()))
+        CollectNamedRects(Widget->GetRootWidget(), ContainerBarBoxName(), Geometry, InOutObstacles);
 }
 
 void PublishWorldTextKeepOut(const UWorld* World)
