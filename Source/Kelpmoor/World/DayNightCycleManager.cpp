@@ -321,22 +321,22 @@ ADayNightCycleManager* FindDayNightCycleManager(const UObject* WorldContext)
     UWorld* World = WorldContext ? WorldContext->GetWorld() : nullptr;
     if (!World)
         return nullptr;
-    // Found once per world; a cached clock on its way out is passed over.
-    if (GCachedManagerWorld.Get() != World || !GCachedManager.IsValid() || GCachedManager->IsActorBeingDestroyed())
+    // Found once per world; a cached clock on its way out is passed over. Each handle is resolved once.
+    ADayNightCycleManager* Cached = GCachedManager.Get();
+    if (Cached && !Cached->IsActorBeingDestroyed() && GCachedManagerWorld.Get() == World)
+        return Cached;
+    ADayNightCycleManager* Found = nullptr;
+    for (TActorIterator<ADayNightCycleManager> It(World); It; ++It)
     {
-        ADayNightCycleManager* Found = nullptr;
-        for (TActorIterator<ADayNightCycleManager> It(World); It; ++It)
+        if (IsValid(*It) && !It->IsActorBeingDestroyed())
         {
-            if (IsValid(*It) && !It->IsActorBeingDestroyed())
-            {
-                Found = *It;
-                break;
-            }
+            Found = *It;
+            break;
         }
-        GCachedManager = Found;
-        GCachedManagerWorld = World;
     }
-    return GCachedManager.Get();
+    GCachedManager = Found;
+    GCachedManagerWorld = World;
+    return Found;
 }
 
 // ---- Night sky ------------------------------------------------------------------------------------
