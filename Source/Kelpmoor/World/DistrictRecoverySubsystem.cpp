@@ -7,6 +7,7 @@
 #include "Engine/Framework/World.h"
 #include "Engine/Render/KismetMaterialLibrary.h"
 #include "Engine/Render/MaterialParameterCollection.h"
+#include "Engine/Render/MaterialParameterCollectionInstance.h"
 #include "Engine/Render/PostProcessVolume.h"
 #include "Kelpmoor/Framework/KelpmoorNames.h"
 #include "Kelpmoor/Regions/RegionSettings.h"
@@ -112,9 +113,16 @@ void UDistrictRecoverySubsystem::Tick(float DeltaTime)
     {
         const float Grime =
             Profile.GrimeAbandoned + (Profile.GrimeRecovered - Profile.GrimeAbandoned) * State.SmoothedRecovery;
-        UKismetMaterialLibrary::SetScalarParameterValue(this, Collection, FKelpmoorNames::Grime, Grime);
-        UKismetMaterialLibrary::SetScalarParameterValue(this, Collection, FKelpmoorNames::Power, State.PowerBlend);
-        UKismetMaterialLibrary::SetScalarParameterValue(this, Collection, FKelpmoorNames::Water, State.WaterBlend);
+        // The world's values of the collection, looked up once for the three; a value the collection
+        // refuses goes the library's way, which says so in the log.
+        UMaterialParameterCollectionInstance* Values = World->GetParameterCollectionInstance(Collection);
+        auto Set = [&](const FName& Name, float Value) {
+            if (!Values || !Values->SetScalarParameterValue(Name, Value))
+                UKismetMaterialLibrary::SetScalarParameterValue(this, Collection, Name, Value);
+        };
+        Set(FKelpmoorNames::Grime, Grime);
+        Set(FKelpmoorNames::Power, State.PowerBlend);
+        Set(FKelpmoorNames::Water, State.WaterBlend);
     }
 }
 
