@@ -148,19 +148,16 @@ bool UFXMeshParticles::SpawnParticle(const FFXParticleSpawn& Spawn)
     {
         return false;
     }
-    int32 Slot = INDEX_NONE;
-    for (int32 I = 0; I < N; ++I)
+    // The first free slot from NextSlot on, round past the pool's end (NextSlot is always in the pool).
+    const FFXMeshParticle* const Pool = Particles.GetData();
+    int32 Slot = NextSlot;
+    for (int32 Tried = 1; Pool[Slot].bLive; ++Tried)
     {
-        const int32 Candidate = (NextSlot + I) % N;
-        if (!Particles[Candidate].bLive)
+        if (Tried == N)
         {
-            Slot = Candidate;
-            break;
+            return false;
         }
-    }
-    if (Slot == INDEX_NONE)
-    {
-        return false;
+        Slot = Slot + 1 == N ? 0 : Slot + 1;
     }
 
     FFXMeshParticle& P = Particles[Slot];
@@ -168,7 +165,7 @@ bool UFXMeshParticles::SpawnParticle(const FFXParticleSpawn& Spawn)
     P.bLive = true;
     LiveSlots.Add(Slot);
     ++LiveCount;
-    NextSlot = (Slot + 1) % N;
+    NextSlot = Slot + 1 == N ? 0 : Slot + 1;
     bDirty = true;
     SetComponentTickEnabled(true);
     return true;

@@ -144,6 +144,28 @@ TEST_F(FXMeshParticlesTest, FullPoolRefusesAndAFreedSlotIsReusedWherever)
     EXPECT_EQ(FX->NextSlot, 2);
 }
 
+TEST_F(FXMeshParticlesTest, TheSlotSearchGoesRoundPastThePoolsEnd)
+{
+    UFXMeshParticles* FX = Make(3);
+    ASSERT_TRUE(FX->SpawnParticle(SpawnAt(FVector(0, 0, 0), 0.5f)));
+    ASSERT_TRUE(FX->SpawnParticle(SpawnAt(FVector(1, 0, 0), 0.1f)));
+    ASSERT_TRUE(FX->SpawnParticle(SpawnAt(FVector(2, 0, 0), 5.f)));
+    Tick(FX, 0.2f);
+    ASSERT_TRUE(FX->SpawnParticle(SpawnAt(FVector(3, 0, 0), 5.f)));
+    EXPECT_EQ(FX->Particles[1].Location, FVector(3, 0, 0));
+    EXPECT_EQ(FX->NextSlot, 2);
+
+    // Slot 0 is the only free one, behind the search's start at the live last slot.
+    Tick(FX, 0.4f);
+    ASSERT_EQ(FX->GetLiveCount(), 2);
+    ASSERT_TRUE(FX->SpawnParticle(SpawnAt(FVector(4, 0, 0), 5.f)));
+    EXPECT_TRUE(FX->Particles[0].bLive);
+    EXPECT_EQ(FX->Particles[0].Location, FVector(4, 0, 0));
+    EXPECT_EQ(FX->NextSlot, 1);
+    EXPECT_FALSE(FX->SpawnParticle(SpawnAt(FVector(5, 0, 0))));
+    EXPECT_EQ(FX->GetLiveCount(), 3);
+}
+
 TEST_F(FXMeshParticlesTest, ParticlesMoveUnderGravityAccelerationDragAndSpin)
 {
     UFXMeshParticles* FX = Make(1);
