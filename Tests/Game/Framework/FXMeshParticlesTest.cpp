@@ -399,11 +399,6 @@ TEST_F(FXMeshParticlesTest, WithoutRenderingParticlesOnlyAgeButLiveAndDieAsWhenD
 
 TEST_F(FXMeshParticlesTest, WithoutRenderingAParticleDeadInItsFirstFrameLeavesItsSlotShowingWhatItShowed)
 {
-    struct FNoRendering
-    {
-        FNoRendering() { FApp::SetCanEverRender(false); }
-        ~FNoRendering() { FApp::SetCanEverRender(true); }
-    };
     UFXMeshParticles* Drawn = Make(1);
     UFXMeshParticles* Headless = Make(1);
     auto Spawn = [&](const FVector& Location, float Lifetime) {
@@ -415,8 +410,9 @@ TEST_F(FXMeshParticlesTest, WithoutRenderingAParticleDeadInItsFirstFrameLeavesIt
     };
     auto Step = [&]() {
         Tick(Drawn, 0.1f);
-        FNoRendering NoRendering;
+        FApp::SetCanEverRender(false);
         Tick(Headless, 0.1f);
+        FApp::SetCanEverRender(true);
     };
     // Still particles: drawn or not, the instances must read the same.
     auto ExpectShown = [&](const FVector& Location, bool bHidden, const char* What) {
