@@ -225,7 +225,16 @@ void FAudioDevice::UpdateMixes(float DeltaTime)
     {
         FClassOverride& Override = ClassOverrides[Index];
         Override.Elapsed += DeltaTime;
-        const USoundMix* Mix = static_cast<const USoundMix*>(Override.Mix.Get());
+        // An override's mix is nearly always one of the mixes just looked up (the same handle: the same
+        // object), which is taken as it was found rather than looked up again.
+        const USoundMix* Mix = nullptr;
+        int32 Known = 0;
+        while (Known < Mixes.Num() && Mixes[Known].Mix != Override.Mix)
+            ++Known;
+        if (Known < Mixes.Num())
+            Mix = ResolvedMixes[Known].Mix;
+        else
+            Mix = static_cast<const USoundMix*>(Override.Mix.Get());
         const USoundClass* SoundClass = Mix ? static_cast<const USoundClass*>(Override.SoundClass.Get()) : nullptr;
         if (!SoundClass || (Override.bClearing && Override.Elapsed >= Override.FadeTime)) continue;
         if (Kept != Index) ClassOverrides[Kept] = std::move(Override);

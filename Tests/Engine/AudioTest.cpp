@@ -395,3 +395,27 @@ TEST(AudioMixing, MixesAndOverridesThatLetGoLeaveTheOthersInForce)
     EXPECT_NEAR(F.Device->GetMixVolumeForClass(Music), 0.5f * 0.8f, 1e-6);
     EXPECT_NEAR(F.Device->GetMixVolumeForClass(Radio), 0.2f * 0.8f, 1e-6);
 }
+
+TEST(AudioMixing, AnUpdateHearsEachOverrideOnTheMixItWasSetOn)
+{
+    FAudioFixture F;
+    USoundClass* Music = F.Class(TEXT("Music"));
+    UAudioComponent* Radio = UGameplayStatics::SpawnSound2D(F.World, F.Sound(100.f, false, Music));
+    ASSERT_NE(Radio, nullptr);
+    // A mix that dies first, so that the mixes left move up; then one halving the pitch and one that
+    // only carries the override doubling it.
+    USoundMix* Gone = F.InstantMix({Music}, 1.f, 4.f);
+    USoundMix* Halving = F.InstantMix({Music}, 1.f, 0.5f);
+    USoundMix* Carrier = F.InstantMix({}, 1.f, 1.f);
+    for (USoundMix* Mix : {Gone, Halving, Carrier})
+        UGameplayStatics::PushSoundMixModifier(F.World, Mix);
+    UGameplayStatics::SetSoundMixClassOverride(F.World, Carrier, Music, 1.f, 2.f, 0.f, true);
+    Gone->MarkAsGarbage();
+
+    F.Play.Step(1);
+    const double Before = Radio->GetPlaybackTime();
+    F.Play.Step(1);
+    // Halved by one mix and doubled by the other's override: the music plays at its own pitch.
+    EXPECT_NEAR(Radio->GetPlaybackTime() - Before, 0.1, 1e-6);
+    EXPECT_NEAR(F.Device->GetMixPitchForClass(Music), 1.f, 1e-6);
+}

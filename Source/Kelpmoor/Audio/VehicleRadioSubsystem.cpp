@@ -246,7 +246,8 @@ void UVehicleRadioSubsystem::Tick(float)
 
     ASorvoVanPawn* Pawn = FindPlayerVan();
     bool bNowInVehicle = false;
-    if (Pawn && Pawn->GetWorld() != RadioWorld.Get())
+    const UWorld* KnownWorld = RadioWorld.Get();
+    if (Pawn && Pawn->GetWorld() != KnownWorld)
     {
         StopAll();
         RadioWorld = Pawn->GetWorld();
@@ -258,7 +259,7 @@ void UVehicleRadioSubsystem::Tick(float)
     }
     else
     {
-        if (!RadioWorld.IsValid() && (Current.IsValid() || !Fading.IsEmpty())) StopAll();
+        if (!KnownWorld && (Current.IsValid() || !Fading.IsEmpty())) StopAll();
         PruneFading();
         if (Pawn)
         {
@@ -342,7 +343,7 @@ void UVehicleRadioSubsystem::Tick(float)
 
     if (bRetunePending && Now - LastRetuneSeconds >= Settings->MinSecondsBetweenRegionRetunes) RequestRegionRetune();
 
-    if (Current.IsValid() && Current->IsPlaying())
+    if (const UAudioComponent* Playing = Current.Get(); Playing && Playing->IsPlaying())
     {
         TrackElapsedSeconds += Dt;
         UpdateMuffle(Pawn, false);

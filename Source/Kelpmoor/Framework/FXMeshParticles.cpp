@@ -127,8 +127,9 @@ void UFXMeshParticles::SetPoolSize(int32 N)
     SlotShows.Init(ESlotShows::Written, N);
     SlotLastShown.Empty();
     SlotLastShown.SetNum(N);
-    LiveSlots.Empty();
-    LiveSlots.Reserve(N);
+    LiveParticles.Empty();
+    LiveParticles.Reserve(N);
+    LiveThroughAFrame = 0;
     InstanceTransforms.Empty();
     InstanceTransforms.Init(Hidden, N);
     AddInstances(InstanceTransforms, false, true);
@@ -148,27 +149,24 @@ bool UFXMeshParticles::SpawnParticle(const FFXParticleSpawn& Spawn)
     {
         return false;
     }
-    int32 Slot = INDEX_NONE;
-    for (int32 I = 0; I < N; ++I)
+    // The first free slot from NextSlot on, round past the pool's end (NextSlot is always in the pool).
+    const FFXMeshParticle* const Pool = Particles.GetData();
+    int32 Slot = NextSlot;
+    for (int32 Tried = 1; Pool[Slot].bLive; ++Tried)
     {
-        const int32 Candidate = (NextSlot + I) % N;
-        if (!Particles[Candidate].bLive)
+        if (Tried == N)
         {
-            Slot = Candidate;
-            break;
+            return false;
         }
-    }
-    if (Slot == INDEX_NONE)
-    {
-        return false;
+        Slot = Slot + 1 == N ? 0 : Slot + 1;
     }
 
     FFXMeshParticle& P = Particles[Slot];
     static_cast<FFXParticle&>(P) = FFXParticle(Spawn);
     P.bLive = true;
-    LiveSlots.Add(Slot);
+    LiveParticles.Add(&P);
     ++LiveCount;
-    NextSlot = (Slot + 1) % N;
+    NextSlot = Slot + 1 == N ? 0 : Slot + 1;
     bDirty = true;
     SetComponentTickEnabled(true);
     return true;
@@ -202,29 +200,37 @@ void UFXMeshParticles::AgeParticles(float DeltaTime)
     // Where a particle flies matters only to a frame that is drawn: a run without a window only ages
     // them, so each still lives its time. This is most of a headless frame's particle work, so it
     // works over the raw arrays.
-    FFXMeshParticle* const Pool = Particles.GetData();
-    ESlotShows* const Shows = SlotShows.GetData();
-    int32* const First = LiveSlots.GetData();
-    int32* Slot = First;
-    int32* End = First + LiveSlots.Num();
-    while (Slot != End)
+    FFXMeshParticle** const First = LiveParticles.GetData();
+    FFXMeshParticle** End = First + LiveParticles.Num();
+
+    // A slot shows its particle from the particle's first frame on, so only the particles spawned since
+    // the last frame have that to set, and only those that live through this one.
+    for (FFXMeshParticle** Fresh = First + LiveThroughAFrame; Fresh != End; ++Fresh)
     {
-        const int32 I = *Slot;
-        FFXMeshParticle& P = Pool[I];
+        const FFXMeshParticle& P = **Fresh;
+        if (!(P.Age + DeltaTime >= P.Spawn.Lifetime))
+        {
+            SlotShows[SlotOf(P)] = ESlotShows::Particle;
+        }
+    }
+
+    FFXMeshParticle** Live = First;
+    while (Live != End)
+    {
+        FFXMeshParticle& P = **Live;
         const float PreviousAge = P.Age;
         const float Age = PreviousAge + DeltaTime;
         P.Age = Age;
         if (Age >= P.Spawn.Lifetime)
         {
-            EndParticle(I, PreviousAge);
-            // The last live slot fills the gap, as a swap-removal would.
-            *Slot = *--End;
+            EndParticle(SlotOf(P), PreviousAge);
+            // The last live particle fills the gap, as a swap-removal would.
+            *Live = *--End;
             continue;
         }
-        Shows[I] = ESlotShows::Particle;
-        ++Slot;
+        ++Live;
     }
-    LiveSlots.SetNum(static_cast<int32>(End - First));
+    LiveParticles.SetNum(static_cast<int32>(End - First));
 }
 
 void UFXMeshParticles::UpdateParticles(float DeltaTime)
@@ -242,17 +248,17 @@ void UFXMeshParticles::UpdateParticles(float DeltaTime)
     }
     else
     {
-        for (int32 Live = 0; Live < LiveSlots.Num();)
+        for (int32 Live = 0; Live < LiveParticles.Num();)
         {
-            const int32 I = LiveSlots[Live];
-            FFXMeshParticle& P = Particles[I];
+            FFXMeshParticle& P = *LiveParticles[Live];
+            const int32 I = SlotOf(P);
             const FFXParticleSpawn& S = P.Spawn;
             const float PreviousAge = P.Age;
             P.Age += DeltaTime;
             if (P.Age >= S.Lifetime)
             {
                 EndParticle(I, PreviousAge);
-                LiveSlots.RemoveAtSwap(Live);
+                LiveParticles.RemoveAtSwap(Live);
                 continue;
             }
             ++Live;
@@ -280,6 +286,8 @@ void UFXMeshParticles::UpdateParticles(float DeltaTime)
             }
         }
     }
+
+    LiveThroughAFrame = LiveParticles.Num();
 
     // The instances follow when something reads or draws them.
     MarkInstancesPending();

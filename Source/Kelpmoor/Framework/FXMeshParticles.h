@@ -82,6 +82,10 @@ private:
     };
     TArray<ESlotShows> SlotShows;
     TArray<FSlotPlacement> SlotLastShown;
-    // The live slots, in no particular order: a frame simulates these rather than the whole pool.
-    TArray<int32> LiveSlots;
+    // The live particles, in no particular order: a frame simulates these rather than the whole pool.
+    // They point into Particles, which is sized once for the pool.
+    TArray<FFXMeshParticle*> LiveParticles;
+    // The first LiveThroughAFrame of them have been through a frame; those after were spawned since.
+    int32 LiveThroughAFrame = 0;
+    int32 SlotOf(const FFXMeshParticle& P) const { return static_cast<int32>(&P - Particles.GetData()); }
 };

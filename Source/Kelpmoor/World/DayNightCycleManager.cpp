@@ -321,22 +321,22 @@ ADayNightCycleManager* FindDayNightCycleManager(const UObject* WorldContext)
     UWorld* World = WorldContext ? WorldContext->GetWorld() : nullptr;
     if (!World)
         return nullptr;
-    // Found once per world; a cached clock on its way out is passed over.
-    if (GCachedManagerWorld.Get() != World || !GCachedManager.IsValid() || GCachedManager->IsActorBeingDestroyed())
+    // Found once per world; a cached clock on its way out is passed over. Each handle is resolved once.
+    ADayNightCycleManager* Cached = GCachedManager.Get();
+    if (Cached && !Cached->IsActorBeingDestroyed() && GCachedManagerWorld.Get() == World)
+        return Cached;
+    ADayNightCycleManager* Found = nullptr;
+    for (TActorIterator<ADayNightCycleManager> It(World); It; ++It)
     {
-        ADayNightCycleManager* Found = nullptr;
-        for (TActorIterator<ADayNightCycleManager> It(World); It; ++It)
+        if (IsValid(*It) && !It->IsActorBeingDestroyed())
         {
-            if (IsValid(*It) && !It->IsActorBeingDestroyed())
-            {
-                Found = *It;
-                break;
-            }
+            Found = *It;
+            break;
         }
-        GCachedManager = Found;
-        GCachedManagerWorld = World;
     }
-    return GCachedManager.Get();
+    GCachedManager = Found;
+    GCachedManagerWorld = World;
+    return Found;
 }
 
 // ---- Night sky ------------------------------------------------------------------------------------
@@ -425,14 +425,20 @@ void ADayNightCycleManager::UpdateNightSky()
         return;
     const FVector C = Camera->GetCameraLocation();
     static const FName BrightnessName(TEXT("Brightness"));
+    // The domes and the disc are only ever looked at: a run that can never draw a frame leaves them be.
+    const bool bPlaceSky = FApp::CanEverRender();
 
     // Stars turn with the hour.
     if (!StarDome)
         StarDome = SpawnSkyMesh(SkySphereMeshPath, StarsMaterial.LoadSynchronous(), StarsMID);
     if (StarDome)
     {
-        const double Scale = SkyDistance * 1.25 / MeshRadius(StarDome);
-        PlaceSkyMesh(StarDome, StarDomePlacement, C, FRotator(0.0, TimeOfDay * 15.0, 0.0), FVector(Scale, Scale, Scale));
+        if (bPlaceSky)
+        {
+            const double Scale = SkyDistance * 1.25 / MeshRadius(StarDome);
+            PlaceSkyMesh(StarDome, StarDomePlacement, C, FRotator(0.0, TimeOfDay * 15.0, 0.0),
+                         FVector(Scale, Scale, Scale));
+        }
         if (StarsMID)
             StarsMID->SetScalarParameterValue(BrightnessName, N * StarsBrightness);
         ShowSkyActor(StarDome, true);
@@ -443,8 +449,11 @@ void ADayNightCycleManager::UpdateNightSky()
         NightCloudDome = SpawnSkyMesh(SkySphereMeshPath, NightCloudsMaterial.LoadSynchronous(), NightCloudsMID);
     if (NightCloudDome)
     {
-        const double Scale = SkyDistance * 0.9 / MeshRadius(NightCloudDome);
-        PlaceSkyMesh(NightCloudDome, NightCloudDomePlacement, C, FRotator(0, 0, 0), FVector(Scale, Scale, Scale));
+        if (bPlaceSky)
+        {
+            const double Scale = SkyDistance * 0.9 / MeshRadius(NightCloudDome);
+            PlaceSkyMesh(NightCloudDome, NightCloudDomePlacement, C, FRotator(0, 0, 0), FVector(Scale, Scale, Scale));
+        }
         if (NightCloudsMID)
         {
             static const FName OpacityName(TEXT("Opacity")), SpeedName(TEXT("Speed"));
@@ -466,10 +475,13 @@ void ADayNightCycleManager::UpdateNightSky()
     {
         const double U = bMoonUp ? FMath::SmoothStep(-1.0, 4.0, Elevation) * N : 0.0;
         ShowSkyActor(MoonDisc, U > 0.0);
-        const FVector Direction = FRotator(Elevation, Yaw, 0.0).Vector();
-        const double Scale = std::tan(MoonDiscDegrees * Pi / 360.0) * SkyDistance / MeshRadius(MoonDisc);
-        PlaceSkyMesh(MoonDisc, MoonDiscPlacement, C + Direction * static_cast<double>(SkyDistance), FRotator(0, 0, 0),
-                     FVector(Scale, Scale, Scale));
+        if (bPlaceSky)
+        {
+            const FVector Direction = FRotator(Elevation, Yaw, 0.0).Vector();
+            const double Scale = std::tan(MoonDiscDegrees * Pi / 360.0) * SkyDistance / MeshRadius(MoonDisc);
+            PlaceSkyMesh(MoonDisc, MoonDiscPlacement, C + Direction * static_cast<double>(SkyDistance),
+                         FRotator(0, 0, 0), FVector(Scale, Scale, Scale));
+        }
         if (MoonDiscMID)
             MoonDiscMID->SetScalarParameterValue(BrightnessName, static_cast<float>(U) * MoonDiscBrightness);
     }
@@ -478,9 +490,6 @@ void ADayNightCycleManager::UpdateNightSky()
 void ADayNightCycleManager::PlaceSkyMesh(AActor* Actor, FSkyPlacement& Last, const FVector& Location,
                                          const FRotator& Rotation, const FVector& Scale)
 {
-    // The domes and the disc are only ever looked at: a run that can never draw a frame leaves them be.
-    if (!FApp::CanEverRender())
-        return;
     const USceneComponent* Root = Actor->GetRootComponent();
     if (Root && Last.Actor == Actor && Last.Location == Location && Last.Rotation == Rotation && Last.Scale == Scale)
     {

@@ -7,12 +7,15 @@
 #include "Engine/Framework/World.h"
 #include "Engine/Render/KismetMaterialLibrary.h"
 #include "Engine/Render/MaterialParameterCollection.h"
+#include "Engine/Render/MaterialParameterCollectionInstance.h"
 #include "Engine/Render/PostProcessVolume.h"
 #include "Kelpmoor/Framework/KelpmoorNames.h"
 #include "Kelpmoor/Regions/RegionSettings.h"
 #include "Kelpmoor/Regions/RegionStreamingSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/World/DistrictRecoverySettings.h"
+
+#include <cstring>
 
 KP_IMPLEMENT_CLASS(UDistrictRecoverySubsystem)
 
@@ -23,6 +26,12 @@ float MoveToward(float Value, float Target, float Step)
     if (Value < Target)
         return FMath::Min(Value + Step, Target);
     return FMath::Max(Value - Step, Target);
+}
+
+// Equal to the bit: a blend of the same bits gives the same bits.
+template <typename T> bool SameBits(const T& A, const T& B)
+{
+    return std::memcmp(&A, &B, sizeof(T)) == 0;
 }
 
 float UtilityTarget(const URegionSubsystem& Regions, FName ProjectId)
@@ -112,9 +121,16 @@ void UDistrictRecoverySubsystem::Tick(float DeltaTime)
     {
         const float Grime =
             Profile.GrimeAbandoned + (Profile.GrimeRecovered - Profile.GrimeAbandoned) * State.SmoothedRecovery;
-        UKismetMaterialLibrary::SetScalarParameterValue(this, Collection, FKelpmoorNames::Grime, Grime);
-        UKismetMaterialLibrary::SetScalarParameterValue(this, Collection, FKelpmoorNames::Power, State.PowerBlend);
-        UKismetMaterialLibrary::SetScalarParameterValue(this, Collection, FKelpmoorNames::Water, State.WaterBlend);
+        // The world's values of the collection, looked up once for the three; a value the collection
+        // refuses goes the library's way, which says so in the log.
+        UMaterialParameterCollectionInstance* Values = World->GetParameterCollectionInstance(Collection);
+        auto Set = [&](const FName& Name, float Value) {
+            if (!Values || !Values->SetScalarParameterValue(Name, Value))
+                UKismetMaterialLibrary::SetScalarParameterValue(this, Collection, Name, Value);
+        };
+        Set(FKelpmoorNames::Grime, Grime);
+        Set(FKelpmoorNames::Power, State.PowerBlend);
+        Set(FKelpmoorNames::Water, State.WaterBlend);
     }
 }
 
@@ -147,7 +163,7 @@ void UDistrictRecoverySubsystem::ApplyGrade(const FDistrictAtmosphereProfile& Pr
     const double Contrast = FMath::Lerp(A.Contrast, B.Contrast, R);
     S.bOverride_ColorContrast = true;
     S.ColorContrast = FVector4(Contrast, Contrast, Contrast, 1.0);
-    const FLinearColor Gain = FLinearColor::LerpUsingHSV(A.Gain, B.Gain, R);
+    const FLinearColor& Gain = BlendGain(A.Gain, B.Gain, R);
     S.bOverride_ColorGain = true;
     S.ColorGain = FVector4(Gain.R, Gain.G, Gain.B, 1.0);
     S.bOverride_ColorOffset = true;
@@ -160,6 +176,21 @@ void UDistrictRecoverySubsystem::ApplyGrade(const FDistrictAtmosphereProfile& Pr
     S.bOverride_BloomIntensity = true;
     S.BloomIntensity = FMath::Lerp(A.Bloom, B.Bloom, R);
     Volume->BlendWeight = Weight;
+}
+
+const FLinearColor& UDistrictRecoverySubsystem::BlendGain(const FLinearColor& From, const FLinearColor& To, float Alpha)
+{
+    // A steady district asks for the same blend frame after frame.
+    if (!LastGain.bValid || !SameBits(LastGain.From, From) || !SameBits(LastGain.To, To) ||
+        !SameBits(LastGain.Alpha, Alpha))
+    {
+        LastGain.Result = FLinearColor::LerpUsingHSV(From, To, Alpha);
+        LastGain.From = From;
+        LastGain.To = To;
+        LastGain.Alpha = Alpha;
+        LastGain.bValid = true;
+    }
+    return LastGain.Result;
 }
 
 void UDistrictRecoverySubsystem::Deinitialize()

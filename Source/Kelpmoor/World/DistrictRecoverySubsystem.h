@@ -4,6 +4,7 @@
 // as the camera enters the district.
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Core/Math/Box2D.h"
+#include "Engine/Core/Math/Color.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/TickableWorldSubsystem.h"
 #include "Kelpmoor/Types/WeatherRecords.h"
@@ -40,10 +41,24 @@ public:
 
 protected:
     void ApplyGrade(const FDistrictAtmosphereProfile& Profile, float Recovery, float Weight);
+    // The gain blended through HSV from From to To at Alpha: worked out again only when one of the three
+    // differs in any bit from the last time.
+    const FLinearColor& BlendGain(const FLinearColor& From, const FLinearColor& To, float Alpha);
 
     APostProcessVolume* Volume = nullptr;
     UMaterialParameterCollection* Collection = nullptr;
     bool bTriedCollection = false;
     float DistrictFogFactor = 1.f;
     TMap<FName, FDistrictRecoveryState> Districts;
+
+private:
+    struct FGainBlend
+    {
+        bool bValid = false;
+        FLinearColor From;
+        FLinearColor To;
+        float Alpha = 0.f;
+        FLinearColor Result;
+    };
+    FGainBlend LastGain;
 };

@@ -205,8 +205,11 @@ void AWeatherEffectsActor::UpdateRain(const UWeatherSubsystem& Weather, float De
 
 void AWeatherEffectsActor::UpdateSpray(const UWeatherSubsystem& Weather, float DeltaTime)
 {
+    // Dry roads throw no spray: the van is not looked for.
+    if (Weather.Wetness <= 0.2f)
+        return;
     const ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(UGameplayStatics::GetPlayerPawn(this, 0));
-    if (!Van || !Van->VanMovement || Weather.Wetness <= 0.2f)
+    if (!Van || !Van->VanMovement)
         return;
     const UWeatherSettings* Config = GetDefault<UWeatherSettings>();
     const float SignedSpeed = Van->VanMovement->GetForwardSpeed();

@@ -222,9 +222,13 @@ void UWeatherSubsystem::Tick(float DeltaTime)
     ApplyToWorld();
     UpdateSoundLoops();
     UpdateThunder(DeltaTime);
-    if (!EffectsActor.IsValid())
-        EffectsActor = AWeatherEffectsActor::SpawnIn(GetWorld());
-    if (AWeatherEffectsActor* Effects = EffectsActor.Get())
+    AWeatherEffectsActor* Effects = EffectsActor.Get();
+    if (!Effects)
+    {
+        Effects = AWeatherEffectsActor::SpawnIn(GetWorld());
+        EffectsActor = Effects;
+    }
+    if (Effects)
         Effects->UpdateEffects(*this, DeltaTime, Player->PlayerCameraManager->GetCameraLocation(),
                                Player->PlayerCameraManager->GetCameraRotation());
     UpdateBinGust(DeltaTime);

@@ -144,6 +144,28 @@ TEST_F(FXMeshParticlesTest, FullPoolRefusesAndAFreedSlotIsReusedWherever)
     EXPECT_EQ(FX->NextSlot, 2);
 }
 
+TEST_F(FXMeshParticlesTest, TheSlotSearchGoesRoundPastThePoolsEnd)
+{
+    UFXMeshParticles* FX = Make(3);
+    ASSERT_TRUE(FX->SpawnParticle(SpawnAt(FVector(0, 0, 0), 0.5f)));
+    ASSERT_TRUE(FX->SpawnParticle(SpawnAt(FVector(1, 0, 0), 0.1f)));
+    ASSERT_TRUE(FX->SpawnParticle(SpawnAt(FVector(2, 0, 0), 5.f)));
+    Tick(FX, 0.2f);
+    ASSERT_TRUE(FX->SpawnParticle(SpawnAt(FVector(3, 0, 0), 5.f)));
+    EXPECT_EQ(FX->Particles[1].Location, FVector(3, 0, 0));
+    EXPECT_EQ(FX->NextSlot, 2);
+
+    // Slot 0 is the only free one, behind the search's start at the live last slot.
+    Tick(FX, 0.4f);
+    ASSERT_EQ(FX->GetLiveCount(), 2);
+    ASSERT_TRUE(FX->SpawnParticle(SpawnAt(FVector(4, 0, 0), 5.f)));
+    EXPECT_TRUE(FX->Particles[0].bLive);
+    EXPECT_EQ(FX->Particles[0].Location, FVector(4, 0, 0));
+    EXPECT_EQ(FX->NextSlot, 1);
+    EXPECT_FALSE(FX->SpawnParticle(SpawnAt(FVector(5, 0, 0))));
+    EXPECT_EQ(FX->GetLiveCount(), 3);
+}
+
 TEST_F(FXMeshParticlesTest, ParticlesMoveUnderGravityAccelerationDragAndSpin)
 {
     UFXMeshParticles* FX = Make(1);
@@ -373,4 +395,56 @@ TEST_F(FXMeshParticlesTest, WithoutRenderingParticlesOnlyAgeButLiveAndDieAsWhenD
     }
     EXPECT_EQ(Headless->GetLiveCount(), 0);
     EXPECT_FALSE(Headless->IsComponentTickEnabled());
+}
+
+TEST_F(FXMeshParticlesTest, WithoutRenderingAParticleDeadInItsFirstFrameLeavesItsSlotShowingWhatItShowed)
+{
+    UFXMeshParticles* Drawn = Make(1);
+    UFXMeshParticles* Headless = Make(1);
+    auto Spawn = [&](const FVector& Location, float Lifetime) {
+        FFXParticleSpawn S = SpawnAt(Location, Lifetime);
+        S.StartScale = FVector(1, 1, 1);
+        S.EndScale = FVector(2, 2, 2);
+        ASSERT_TRUE(Drawn->SpawnParticle(S));
+        ASSERT_TRUE(Headless->SpawnParticle(S));
+    };
+    auto Step = [&]() {
+        Tick(Drawn, 0.1f);
+        FApp::SetCanEverRender(false);
+        Tick(Headless, 0.1f);
+        FApp::SetCanEverRender(true);
+    };
+    // Still particles: drawn or not, the instances must read the same.
+    auto ExpectShown = [&](const FVector& Location, bool bHidden, const char* What) {
+        for (const UFXMeshParticles* FX : {Drawn, Headless})
+        {
+            EXPECT_EQ(IsHidden(FX, 0), bHidden) << What;
+            EXPECT_NEAR(InstanceOf(FX, 0).GetLocation().X, Location.X, 1e-6) << What;
+        }
+        EXPECT_TRUE(InstanceOf(Headless, 0).Equals(InstanceOf(Drawn, 0), 1e-9)) << What;
+    };
+
+    // The first particle is shown once, then dies unread.
+    Spawn(FVector(10, 0, 0), 0.25f);
+    Step();
+    ExpectShown(FVector(10, 0, 0), false, "the first particle");
+    Step();
+    Step();
+    ASSERT_EQ(Headless->GetLiveCount(), 0);
+
+    // The next dies in its first frame: the slot still shows the first one's last place, hidden.
+    Spawn(FVector(100, 0, 0), 0.05f);
+    Step();
+    ASSERT_EQ(Headless->GetLiveCount(), 0);
+    ExpectShown(FVector(10, 0, 0), true, "died in its first frame after an unread death");
+
+    // Again with the slot's instance written meanwhile.
+    Spawn(FVector(200, 0, 0), 0.05f);
+    Step();
+    ExpectShown(FVector(10, 0, 0), true, "died in its first frame after a read");
+
+    // One that lives through its first frame is shown from then on.
+    Spawn(FVector(300, 0, 0), 1.f);
+    Step();
+    ExpectShown(FVector(300, 0, 0), false, "lives through its first frame");
 }

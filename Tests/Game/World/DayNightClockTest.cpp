@@ -440,3 +440,20 @@ TEST_F(DayNightTest, FindDayNightCycleManagerFollowsTheWorld)
     Play->Step(1);
     EXPECT_EQ(FindDayNightCycleManager(Play->World()), nullptr);
 }
+
+TEST_F(DayNightTest, FindDayNightCycleManagerPassesOverAKeptClockOnItsWayOut)
+{
+    ADayNightCycleManager* First = OpenClockLevel();
+    ASSERT_NE(First, nullptr);
+    ADayNightCycleManager* Spare = Play->World()->SpawnActor<ADayNightCycleManager>();
+    ASSERT_NE(Spare, nullptr);
+    // The first clock is the one found and kept; asking again keeps to it.
+    ASSERT_EQ(FindDayNightCycleManager(Play->World()), First);
+    EXPECT_EQ(FindDayNightCycleManager(Spare), First);
+
+    // Destroyed, it is passed over at once for the other clock of the same world.
+    First->Destroy();
+    EXPECT_EQ(FindDayNightCycleManager(Play->World()), Spare);
+    Play->Step(1);
+    EXPECT_EQ(FindDayNightCycleManager(Play->World()), Spare);
+}

@@ -228,3 +228,41 @@ TEST_F(DistrictRecoveryTest, TheDistrictTheCameraIsMostInsideWinsAndTheFirstWins
     EXPECT_FLOAT_EQ(Volume->BlendWeight, 0.f);
     EXPECT_FLOAT_EQ(District->GetDistrictFogFactor(), 1.f);
 }
+
+TEST_F(DistrictRecoveryTest, TheGradeGainFollowsEachInputOfItsBlend)
+{
+    UDistrictRecoverySettings* Config = GetMutableDefault<UDistrictRecoverySettings>();
+    struct FRestore
+    {
+        UDistrictRecoverySettings* Config;
+        TArray<FDistrictAtmosphereProfile> Profiles;
+        ~FRestore() { Config->Profiles = Profiles; }
+    } Restore{Config, Config->Profiles};
+    ASSERT_EQ(Config->Profiles.Num(), 1);
+    FDistrictAtmosphereProfile& Profile = Config->Profiles[0];
+
+    MoveCameraTo(DeepInside);
+    const FDistrictRecoveryState* State = District->FindDistrictState(Urban);
+    ASSERT_NE(State, nullptr);
+    auto ExpectGain = [&](const char* What) {
+        const FLinearColor Want = FLinearColor::LerpUsingHSV(Profile.Abandoned.Gain, Profile.Recovered.Gain,
+                                                             FMath::Clamp(State->SmoothedRecovery, 0.f, 1.f));
+        EXPECT_EQ(District->GetVolume()->Settings.ColorGain, FVector4(Want.R, Want.G, Want.B, 1.0)) << What;
+    };
+    ExpectGain("abandoned");
+
+    // Each step changes one input of the blend and leaves the others as they were.
+    Profile.Abandoned.Gain = FLinearColor(0.5f, 0.62f, 0.7f, 1.f);
+    Play.Step(1);
+    ExpectGain("a new abandoned gain");
+    FRegionRecoveryAccess::Of(RegionSubsystem).Add(Urban, 1.f);
+    Play.Step(1);
+    ASSERT_GT(State->SmoothedRecovery, 0.f);
+    ExpectGain("part recovered");
+    Play.StepSeconds(90.0);
+    ASSERT_GT(State->SmoothedRecovery, 0.99f);
+    ExpectGain("recovered");
+    Profile.Recovered.Gain = FLinearColor(0.9f, 0.8f, 0.6f, 1.f);
+    Play.Step(1);
+    ExpectGain("a new recovered gain");
+}
