@@ -5,9 +5,7 @@
 #include <mutex>
 #include <vector>
 
-using namespace KpWeakSlotPrivate;
-
-constinit FPages KpWeakSlotPrivate::GPages;
+constinit KpWeakSlotPrivate::FPages KpWeakSlotPrivate::GPages;
 
 namespace
 {
@@ -27,6 +25,7 @@ FTable& GetTable()
 
 FWeakSlot FWeakSlotTable::Allocate(void* Object)
 {
+    using namespace KpWeakSlotPrivate;
     FTable& T = GetTable();
     std::lock_guard<std::mutex> Guard(T.Lock);
     int32 Index;
@@ -54,6 +53,7 @@ FWeakSlot FWeakSlotTable::Allocate(void* Object)
 
 void FWeakSlotTable::Free(FWeakSlot Slot)
 {
+    using namespace KpWeakSlotPrivate;
     FTable& T = GetTable();
     std::lock_guard<std::mutex> Guard(T.Lock);
     FEntry* E = FindEntry(Slot.Index);

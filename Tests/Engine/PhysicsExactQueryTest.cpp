@@ -338,6 +338,60 @@ TEST(PhysicsExactQuery, SphereOverlapOnInstancedPanels)
     }
 }
 
+// A sweep that starts inside one of a few panels on one instanced component (a compound of four boxes)
+// reports that panel as its start, and one that starts in a gap between them, or just clear of a face,
+// reports none: whichever way the overlaps are looked for.
+TEST(PhysicsExactQuery, SweepStartsInsideAPanelOfACompound)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    AActor* Host = Play.Spawn<AActor>();
+    UStaticMesh* Panel = NewObject<UStaticMesh>(Host);
+    Panel->SetBounds(FBox(FVector(-50, -5, 0), FVector(50, 5, 100)));
+    UInstancedStaticMeshComponent* Row = NewObject<UInstancedStaticMeshComponent>(Host);
+    Row->SetStaticMesh(Panel);
+    Row->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
+    Host->SetRootComponent(Row);
+    for (int32 I = 0; I < 4; ++I) Row->AddInstance(FTransform(FRotator(0, 0, 0), FVector(200.0 * I, 0, 0)));
+    Row->RegisterComponent();
+    Play.Step();
+    UWorld* World = Play.World();
+    FPhysicsScene& Scene = *World->GetPhysicsScene();
+    struct FCase
+    {
+        const char* Name;
+        FVector Start;
+        int32 Panel;
+    };
+    const FCase Cases[] = {
+        {"inside panel 2", FVector(400, 0, 50), 2},
+        {"half a centimetre into panel 1's side", FVector(200, 5 + 10 - 0.5, 50), 1},
+        {"in the gap after panel 0", FVector(100, 0, 50), INDEX_NONE},
+        {"a centimetre clear of panel 3's side", FVector(600, 5 + 10 + 1, 50), INDEX_NONE},
+    };
+    const FCollisionShape Box = FCollisionShape::MakeBox(FVector(10, 10, 10));
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        for (int32 Pass = 0; Pass < 2; ++Pass)
+        {
+            Scene.bExactPrimitiveQueries = Pass == 0;
+            TArray<FHitResult> Hits;
+            World->SweepMultiByChannel(Hits, Case.Start, Case.Start + FVector(0, 0, 1), FQuat::Identity, ECC_WorldStatic, Box);
+            const FHitResult* Start = Hits.FindByPredicate([](const FHitResult& H) { return H.bStartPenetrating; });
+            if (Case.Panel == INDEX_NONE)
+            {
+                EXPECT_EQ(Start, nullptr);
+                continue;
+            }
+            ASSERT_NE(Start, nullptr);
+            EXPECT_EQ(Start->GetComponent(), Row);
+            EXPECT_EQ(Start->Item, Case.Panel);
+        }
+    }
+    Scene.bExactPrimitiveQueries = true;
+}
+
 // Very long thin boxes (a 200 m kerb or fence line only a few centimetres thick) against box queries, and a
 // long thin query box against small boxes: an overlap anywhere along the length is found, and a box just
 // clear of the thin side is not.
