@@ -1,6 +1,7 @@
 #include "Kelpmoor/World/TrafficCar.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <queue>
 #include <utility>
@@ -140,6 +141,28 @@ float TrafficApproach(float Current, float Target, float Step)
     if (FMath::Abs(Target - Current) < 1e-4f) return Target;
     if (Target > Current) return FMath::Min(Current + Step, Target);
     return FMath::Max(Current - Step, Target);
+}
+
+// A component's local bounds. A plain box's follow from its extent alone, so the last plain box's bounds
+// serve every box of the same extent (the traffic's collision boxes all share one) instead of being worked
+// out again for each record on each look.
+bool TrafficLocalBounds(const UPrimitiveComponent& Component, FBox& OutLocal)
+{
+    if (Component.GetClass() != UBoxComponent::StaticClass()) return Component.GetLocalBounds(OutLocal);
+    const FVector& Extent = static_cast<const UBoxComponent&>(Component).BoxExtent;
+    static bool bKnown = false;
+    static bool bKnownValid = false;
+    static FVector KnownExtent = FVector::ZeroVector;
+    static FBox KnownBounds = FBox(ForceInit);
+    if (!bKnown || std::memcmp(&Extent, &KnownExtent, sizeof(FVector)) != 0)
+    {
+        bKnown = true;
+        KnownExtent = Extent;
+        KnownBounds = FBox(ForceInit);
+        bKnownValid = Component.GetLocalBounds(KnownBounds);
+    }
+    OutLocal = KnownBounds;
+    return bKnownValid;
 }
 
 // The horizontal unit vector along a piece's travel points From -> To (indices in travel order).
@@ -1033,7 +1056,7 @@ void ATrafficCar::RefreshObstacles()
             Component = Cast<UPrimitiveComponent>(Actor->GetRootComponent());
         }
         FBox Local;
-        if (!Component || !Component->GetLocalBounds(Local) || !Local.IsValid)
+        if (!Component || !TrafficLocalBounds(*Component, Local) || !Local.IsValid)
         {
             Obstacles.RemoveAt(I);
             continue;

@@ -893,6 +893,46 @@ TEST(TrafficCarObstacles, GatheringKeepsConesAndBlockersAndDropsLitter)
     }
 }
 
+// Every car's box is measured from its own extent: one grown, then shrunk again, while its neighbour keeps
+// the usual one, and a plain box item of another size among them.
+TEST(TrafficCarObstacles, BoxesFollowEachCarsOwnExtent)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    ATrafficCar* Car = StraightCar(Play);
+    auto Parked = [&](const FVector& At) {
+        ATrafficCar* Other = Play.Spawn<ATrafficCar>(At);
+        Other->SetActorTickEnabled(false);
+        return Other;
+    };
+    ATrafficCar* Leader = Parked(FVector(1200, 0, 0));
+    ATrafficCar* Beside = Parked(FVector(1200, 800, 0));
+    AActor* Crate = BlockingBox(*Play.World(), FVector(2500, -600, 60), FVector(70, 30, 60));
+    UPrimitiveComponent* CrateBox = Cast<UPrimitiveComponent>(Crate->GetRootComponent());
+    CrateBox->SetCollisionObjectType(ECC_PhysicsBody);
+    CrateBox->SetSimulatePhysics(true);
+    Play.Step(1);
+    const FVector Usual = Beside->CollisionBox->GetUnscaledBoxExtent();
+    auto SizeOf = [&](AActor* Actor) {
+        const FCarObstacle* Record = Car->Obstacles.FindByPredicate([Actor](const FCarObstacle& R) { return R.ObstacleActor.Get() == Actor; });
+        return Record ? Record->LocalBox.GetSize() : FVector(-1, -1, -1);
+    };
+    for (const FVector& Grown : {Usual * 1.5, FVector(Usual.X, Usual.Y + 40.0, Usual.Z), Usual})
+    {
+        Leader->CollisionBox->SetBoxExtent(Grown, false);
+        for (bool bGather : {true, false})
+        {
+            SCOPED_TRACE(bGather ? "gathered" : "refreshed");
+            Car->NextGatherTime = 0.0;
+            if (bGather) Car->GatherObstacles();
+            else Car->RefreshObstacles();
+            EXPECT_TRUE(SizeOf(Leader).Equals(Grown * 2.0, 1e-3)) << *SizeOf(Leader).ToString();
+            EXPECT_TRUE(SizeOf(Beside).Equals(Usual * 2.0, 1e-3)) << *SizeOf(Beside).ToString();
+            EXPECT_TRUE(SizeOf(Crate).Equals(FVector(140, 60, 120), 1e-3)) << *SizeOf(Crate).ToString();
+        }
+    }
+}
+
 // A far car's ground: the kept height of static ground under its route, its own trace where the ground may move.
 TEST(TrafficCarDriving, FarCarsStandOnTheKeptRoadHeight)
 {
