@@ -143,28 +143,6 @@ float TrafficApproach(float Current, float Target, float Step)
     return FMath::Max(Current - Step, Target);
 }
 
-// A component's local bounds. A plain box's follow from its extent alone, so the last plain box's bounds
-// serve every box of the same extent (the traffic's collision boxes all share one) instead of being worked
-// out again for each record on each look.
-bool TrafficLocalBounds(const UPrimitiveComponent& Component, FBox& OutLocal)
-{
-    if (Component.GetClass() != UBoxComponent::StaticClass()) return Component.GetLocalBounds(OutLocal);
-    const FVector& Extent = static_cast<const UBoxComponent&>(Component).BoxExtent;
-    static bool bKnown = false;
-    static bool bKnownValid = false;
-    static FVector KnownExtent = FVector::ZeroVector;
-    static FBox KnownBounds = FBox(ForceInit);
-    if (!bKnown || std::memcmp(&Extent, &KnownExtent, sizeof(FVector)) != 0)
-    {
-        bKnown = true;
-        KnownExtent = Extent;
-        KnownBounds = FBox(ForceInit);
-        bKnownValid = Component.GetLocalBounds(KnownBounds);
-    }
-    OutLocal = KnownBounds;
-    return bKnownValid;
-}
-
 // The horizontal unit vector along a piece's travel points From -> To (indices in travel order).
 FVector TrafficTravelDirection(URoadNetworkSubsystem& Roads, int32 Piece, bool bForward, int32 From, int32 To)
 {
@@ -978,6 +956,8 @@ void ATrafficCar::GatherObstacles()
             Record.BoxComponentAt = Before->BoxComponentAt;
             Record.BoxRootAt = Before->BoxRootAt;
             Record.BoxLocalBounds = Before->BoxLocalBounds;
+            Record.bBoxExtentKnown = Before->bBoxExtentKnown;
+            Record.BoxExtentAt = Before->BoxExtentAt;
             Record.BoxFrame = Before->BoxFrame;
             Record.LocalBox = Before->LocalBox;
         }
@@ -1055,12 +1035,21 @@ void ATrafficCar::RefreshObstacles()
         {
             Component = Cast<UPrimitiveComponent>(Actor->GetRootComponent());
         }
+        // A plain box's bounds follow from its extent alone: the record's are kept while its box keeps its extent.
+        const UBoxComponent* PlainBox =
+            Component && Component->GetClass() == UBoxComponent::StaticClass() ? static_cast<const UBoxComponent*>(Component) : nullptr;
         FBox Local;
-        if (!Component || !TrafficLocalBounds(*Component, Local) || !Local.IsValid)
+        const bool bKeptBounds = PlainBox && Record.bBoxExtentKnown && Record.BoxComponent == PlainBox &&
+                                 std::memcmp(&PlainBox->BoxExtent, &Record.BoxExtentAt, sizeof(FVector)) == 0;
+        if (bKeptBounds) Local = Record.BoxLocalBounds;
+        if (!Component || (!bKeptBounds && !Component->GetLocalBounds(Local)) || !Local.IsValid)
         {
             Obstacles.RemoveAt(I);
             continue;
         }
+        // Below, the record takes this component and these bounds (or has them already).
+        Record.bBoxExtentKnown = PlainBox != nullptr;
+        if (PlainBox) Record.BoxExtentAt = PlainBox->BoxExtent;
         const USceneComponent* RootComponent = Actor->GetRootComponent();
         const FTransform& Full = Component->GetComponentTransform();
         const FTransform& RootAt = RootComponent ? RootComponent->GetComponentTransform() : FTransform::Identity;
@@ -1542,8 +1531,9 @@ void ATrafficCar::UpdateBlockage(float DeltaSeconds, AActor* InPathActor, ATraff
     }
 
     const UWorld* World = GetWorld();
-    if (World && FKelpmoorConsoleRegistry::GetInt(FKelpmoorConsoleRegistry::TrafficDebugStuck) > 0 && SpeedCmS < 20.f &&
-        World->GetTimeSeconds() >= NextStuckLogTime)
+    // The console variable is looked up by name: only for a slow car due a line.
+    if (World && SpeedCmS < 20.f && World->GetTimeSeconds() >= NextStuckLogTime &&
+        FKelpmoorConsoleRegistry::GetInt(FKelpmoorConsoleRegistry::TrafficDebugStuck) > 0)
     {
         NextStuckLogTime = World->GetTimeSeconds() + 2.0;
         UE_LOG(LogKelpmoor, Display, TEXT("%s: %s"), *GetName(), *DescribeStuck(InPathActor, GiveWayCar));
