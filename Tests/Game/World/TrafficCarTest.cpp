@@ -293,6 +293,38 @@ TEST(TrafficCarObstacles, StopGapAndFollowCaps)
     EXPECT_GT(Path.FollowCap, 1e30f);
 }
 
+// The probes follow the route round a bend and out to the target offset: a box beyond the bend, one in the
+// passing position far out to the side, and one clear of both.
+TEST(TrafficCarObstacles, ProbesReachRoundTheBendAndOutToTheOffset)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    ATrafficCar* Car = StraightCar(Play, FVector(0, 0, 0), 1000.0);
+    for (double Y = 100.0; Y <= 3000.0; Y += 100.0) Car->AppendRoutePoint(FVector(1000, Y, 0));
+    AActor* Thing = Play.Spawn<AActor>(FVector(5000, 5000, 0));
+    const struct
+    {
+        const TCHAR* Name;
+        float Offset;
+        FVector Box;
+        bool bInPath;
+    } Cases[] = {
+        {TEXT("beyond the bend"), 0.f, FVector(1000, 900, 50), true},
+        {TEXT("far out in the passing position"), -1500.f, FVector(600, -1500, 50), true},
+        {TEXT("clear of the lane"), 0.f, FVector(600, -800, 50), false},
+        {TEXT("clear of the passing position"), -1500.f, FVector(600, -600, 50), false},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        Car->TargetLateralOffsetCm = Case.Offset;
+        Car->Obstacles = {BoxObstacle(Thing, Case.Box, FVector(50, 50, 50))};
+        const FTrafficPathResult Path = Car->EvaluateObstacles();
+        EXPECT_EQ(Path.bInPath, Case.bInPath);
+        EXPECT_EQ(Path.InPathActor, Case.bInPath ? Thing : nullptr);
+    }
+}
+
 // Two cars crossing 0.1 s apart: the higher index gives way; cars on one lane only follow.
 TEST(TrafficCarObstacles, GiveWayByArrivalAndIndex)
 {
