@@ -238,7 +238,7 @@ void APedestrianWalker::Tick(float DeltaSeconds)
             DogPhase += WalkSpeed * Dt * 0.09f;
         }
     }
-    // Each part is placed once a frame, its place and turn together.
+    // Each part is placed at most once a frame, its place and turn together.
     PlaceWalkerPart(Person, FVector(0.0, 0.0, std::abs(std::sin(WalkPhase)) * Bob * FigureScale),
                     FRotator(0.0, 0.0, std::sin(WalkPhase) * Sway));
     if (PushchairMesh)

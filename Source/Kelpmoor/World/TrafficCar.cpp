@@ -1,8 +1,8 @@
 #include "Kelpmoor/World/TrafficCar.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <queue>
 #include <utility>
 #include <vector>
