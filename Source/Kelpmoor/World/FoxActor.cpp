@@ -162,7 +162,11 @@ void AFoxActor::SnapToGround()
 {
     UWorld* World = GetWorld();
     if (!World) return;
-    FCollisionQueryParams Params(FName("FoxGround"), false, this);
+    // The parameters are kept from one look to the next (the game thread's, one trace at a time), so the
+    // trace allocates nothing: only the fox and its bin are left out.
+    static FCollisionQueryParams Params(FName("FoxGround"), false);
+    Params.ClearIgnoredActors();
+    Params.AddIgnoredActor(this);
     if (AWasteBin* Bin = TargetBin.Get()) Params.AddIgnoredActor(Bin);
     const FVector Here = GetActorLocation();
     FHitResult Hit;

@@ -125,6 +125,9 @@ void UPedestrianEmoteSubsystem::CheckSight(float Elapsed)
     const bool bMoving = Velocity.SizeSquared2D() > 22500.0;
     for (FPedestrianWatcher& Watcher : Watchers)
     {
+        // Someone who has not reacted to this pass reacts only to a moving van and once cooled down: until
+        // then where they stand does not matter (their bounds are not worked out for nothing).
+        if (!Watcher.bSeen && (!bMoving || Watcher.CooldownSeconds > 0.f)) continue;
         const UStaticMeshComponent* Component = Watcher.Component.Get();
         if (!Component || !Component->IsVisible()) continue;
         const FVector Anchor = GetAnchor(Component);
@@ -134,7 +137,7 @@ void UPedestrianEmoteSubsystem::CheckSight(float Elapsed)
             Watcher.bSeen = D2 <= 2.025e7;
             continue;
         }
-        if (!bMoving || Watcher.CooldownSeconds > 0.f || D2 > 9e6) continue;
+        if (D2 > 9e6) continue;
         FCollisionQueryParams Params(FName("PedestrianSight"), false, Pawn);
         Params.AddIgnoredActor(Watcher.Actor.Get());
         FHitResult Hit;

@@ -1,6 +1,7 @@
 #include "Kelpmoor/World/PedestrianWalker.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/GameplayStatics.h"
@@ -28,6 +29,16 @@ KP_PROPERTY(Lead, ReadOnly)
 KP_END_CLASS()
 
 namespace {
+// Places a part at its place and turn, unless it stands there already: the same place and turn over the
+// same parent give the same world transform, so a standing figure's parts are not placed again.
+void PlaceWalkerPart(UStaticMeshComponent* Part, const FVector& Location, const FRotator& Rotation)
+{
+    if (std::memcmp(&Part->GetRelativeLocation(), &Location, sizeof(FVector)) == 0 &&
+        std::memcmp(&Part->GetRelativeRotation(), &Rotation, sizeof(FRotator)) == 0)
+        return;
+    Part->SetRelativeLocationAndRotation(Location, Rotation);
+}
+
 UStaticMeshComponent* WalkerPart(AActor* Owner, USceneComponent* Parent, const TCHAR* Name)
 {
     UStaticMeshComponent* Part = Owner->CreateDefaultSubobject<UStaticMeshComponent>(FName(Name));
@@ -192,7 +203,25 @@ void APedestrianWalker::Tick(float DeltaSeconds)
     // Turn by at most 180 degrees a second, the shorter way round.
     const float Turn = float(FMath::UnwindDegrees(Want - CurrentYaw));
     CurrentYaw = float(FMath::UnwindDegrees(CurrentYaw + FMath::Clamp(Turn, -180.f * Dt, 180.f * Dt)));
-    SetActorLocationAndRotation(Location, FRotator(0.0, CurrentYaw, 0.0));
+    // Standing (paused and turned round) at the place and turn it was last put at, and not moved since, the
+    // walker stays put.
+    const USceneComponent* RootAt = GetRootComponent();
+    const bool bInPlace = RootAt && bPlaced && std::memcmp(&PlacedAt, &Location, sizeof(FVector)) == 0 &&
+                          std::memcmp(&PlacedYaw, &CurrentYaw, sizeof(float)) == 0 &&
+                          std::memcmp(&PlacedTransform, &RootAt->GetComponentTransform(), sizeof(FTransform)) == 0 &&
+                          std::memcmp(&PlacedRelative, &RootAt->GetRelativeRotation(), sizeof(FRotator)) == 0;
+    if (!bInPlace)
+    {
+        SetActorLocationAndRotation(Location, FRotator(0.0, CurrentYaw, 0.0));
+        if (const USceneComponent* Placed = GetRootComponent())
+        {
+            bPlaced = true;
+            PlacedAt = Location;
+            PlacedYaw = CurrentYaw;
+            PlacedTransform = Placed->GetComponentTransform();
+            PlacedRelative = Placed->GetRelativeRotation();
+        }
+    }
 
     float Bob = 0.f, Sway = 0.f, Bounce = 0.f, ChairPitch = 0.f, ChairYaw = 0.f, ChairSide = 0.f;
     if (!bWasPausing)
@@ -209,20 +238,20 @@ void APedestrianWalker::Tick(float DeltaSeconds)
             DogPhase += WalkSpeed * Dt * 0.09f;
         }
     }
-    // Each part is placed once a frame, its place and turn together.
-    Person->SetRelativeLocationAndRotation(FVector(0.0, 0.0, std::abs(std::sin(WalkPhase)) * Bob * FigureScale),
-                                           FRotator(0.0, 0.0, std::sin(WalkPhase) * Sway));
+    // Each part is placed at most once a frame, its place and turn together.
+    PlaceWalkerPart(Person, FVector(0.0, 0.0, std::abs(std::sin(WalkPhase)) * Bob * FigureScale),
+                    FRotator(0.0, 0.0, std::sin(WalkPhase) * Sway));
     if (PushchairMesh)
     {
-        Pushchair->SetRelativeLocationAndRotation(FVector(66.0 * FigureScale, ChairSide * std::sin(0.5 * WalkPhase), 0.0),
-                                                  FRotator(ChairPitch * std::sin(2.0 * WalkPhase), ChairYaw * std::sin(0.5 * WalkPhase), 0.0));
+        PlaceWalkerPart(Pushchair, FVector(66.0 * FigureScale, ChairSide * std::sin(0.5 * WalkPhase), 0.0),
+                        FRotator(ChairPitch * std::sin(2.0 * WalkPhase), ChairYaw * std::sin(0.5 * WalkPhase), 0.0));
     }
     else if (DogMesh)
     {
-        Dog->SetRelativeLocationAndRotation(FVector(135.0 * FigureScale + 15.0 * std::sin(0.3 * DogPhase),
-                                                    8.0 * FigureScale + 8.0 * std::sin(0.21 * DogPhase),
-                                                    std::abs(std::sin(DogPhase)) * Bounce * FigureScale),
-                                            FRotator(0.0, 12.0 * std::sin(0.25 * DogPhase), 0.0));
+        PlaceWalkerPart(Dog,
+                        FVector(135.0 * FigureScale + 15.0 * std::sin(0.3 * DogPhase), 8.0 * FigureScale + 8.0 * std::sin(0.21 * DogPhase),
+                                std::abs(std::sin(DogPhase)) * Bounce * FigureScale),
+                        FRotator(0.0, 12.0 * std::sin(0.25 * DogPhase), 0.0));
         LayoutLead();
     }
 }

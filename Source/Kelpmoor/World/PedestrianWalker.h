@@ -2,6 +2,8 @@
 // A townsperson who strolls back and forth along a route of points, some walking a dog on a lead or
 // pushing a pushchair; frozen while the camera is far away.
 #include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Math/Rotator.h"
+#include "Engine/Core/Math/Transform.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/Actor.h"
 #include "Engine/Object/ObjectPtr.h"
@@ -51,4 +53,10 @@ public:
 
 private:
     int32 SegmentAt(float Distance) const;
+    // Where the tick last put the walker, and the root's transform and turn that gave.
+    bool bPlaced = false;
+    FVector PlacedAt = FVector(0.0, 0.0, 0.0);
+    float PlacedYaw = 0.f;
+    FTransform PlacedTransform = FTransform::Identity;
+    FRotator PlacedRelative = FRotator(0.0, 0.0, 0.0);
 };

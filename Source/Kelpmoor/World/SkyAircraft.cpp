@@ -1,5 +1,7 @@
 #include "Kelpmoor/World/SkyAircraft.h"
 
+#include <cstring>
+
 #include "Engine/Audio/AudioComponent.h"
 #include "Engine/Audio/SoundBase.h"
 #include "Engine/Audio/SoundClass.h"
@@ -44,12 +46,6 @@ void SetPart(UStaticMeshComponent* Part, const UStaticMeshComponent* Body, UStat
         Part->SetRelativeLocationAndRotation(SocketTransform.GetLocation(), SocketTransform.Rotator());
     else
         Part->SetRelativeLocationAndRotation(FVector(0.0, 0.0, 0.0), FRotator(0.0, 0.0, 0.0));
-}
-
-void TurnAbout(UStaticMeshComponent* Part, const FVector& Axis, double Degrees)
-{
-    const FQuat Delta(Axis, FMath::DegreesToRadians(Degrees));
-    Part->SetRelativeRotation(Part->GetRelativeRotation().Quaternion() * Delta);
 }
 } // namespace
 
@@ -140,15 +136,33 @@ void ASkyAircraft::Tick(float DeltaSeconds)
     Age += DeltaSeconds;
     const FVector Bob(0.0, 0.0, 250.0 * FMath::Sin(0.23 * Age + Phase));
     const double Roll = 2.5 * FMath::Sin(0.37 * Age + Phase);
-    SetActorLocationAndRotation(Start + Direction * double(DistanceFlown) + Bob,
-                                FRotator(-NoseDownDegrees, Direction.Rotation().Yaw, Roll));
+    // The same bits, not merely equal values: 0 and -0 give headings half a turn apart.
+    if (!bHeadingKnown || std::memcmp(&Direction, &HeadingOf, sizeof(FVector)) != 0)
+    {
+        bHeadingKnown = true;
+        HeadingOf = Direction;
+        HeadingYaw = Direction.Rotation().Yaw;
+    }
+    SetActorLocationAndRotation(Start + Direction * double(DistanceFlown) + Bob, FRotator(-NoseDownDegrees, HeadingYaw, Roll));
 
     if (Rotor->GetStaticMesh())
-        TurnAbout(Rotor, RotorAxis, double(RotorSpeed) * DeltaSeconds);
+        RotorTurn.TurnAbout(Rotor, RotorAxis, double(RotorSpeed) * DeltaSeconds);
     if (TailRotor->GetStaticMesh())
-        TurnAbout(TailRotor, FVector(0.0, 1.0, 0.0), 2.3 * double(RotorSpeed) * DeltaSeconds);
+        TailRotorTurn.TurnAbout(TailRotor, FVector(0.0, 1.0, 0.0), 2.3 * double(RotorSpeed) * DeltaSeconds);
 
     UpdateStrobe();
+}
+
+void ASkyAircraft::FRotorTurn::TurnAbout(UStaticMeshComponent* Part, const FVector& Axis, double Degrees)
+{
+    if (!bKnown || std::memcmp(&Axis, &TurnAxis, sizeof(FVector)) != 0 || std::memcmp(&Degrees, &TurnDegrees, sizeof(double)) != 0)
+    {
+        bKnown = true;
+        TurnAxis = Axis;
+        TurnDegrees = Degrees;
+        Delta = FQuat(Axis, FMath::DegreesToRadians(Degrees));
+    }
+    Part->SetRelativeRotation(Part->GetRelativeRotation().Quaternion() * Delta);
 }
 
 bool ASkyAircraft::IsStrobeLitAt(float InAge)

@@ -2,6 +2,7 @@
 // One aircraft crossing the sky on a straight line past the camera: it bobs and rolls gently, spins its
 // rotors, blinks a strobe and plays its engine sound, and removes itself at the end of its path.
 #include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Math/Quat.h"
 #include "Engine/Core/Math/Vector.h"
 #include "Engine/Framework/Actor.h"
 #include "Kelpmoor/Types/WeatherRecords.h"
@@ -50,4 +51,22 @@ public:
 
 protected:
     void UpdateStrobe();
+
+private:
+    // A rotor's turn for one tick about its axis, worked out again only when the axis or the angle changes
+    // (a steady frame turns it by the same angle each time).
+    struct FRotorTurn
+    {
+        bool bKnown = false;
+        FVector TurnAxis = FVector(0.0, 0.0, 0.0);
+        double TurnDegrees = 0.0;
+        FQuat Delta = FQuat::Identity;
+        void TurnAbout(UStaticMeshComponent* Part, const FVector& Axis, double Degrees);
+    };
+    FRotorTurn RotorTurn;
+    FRotorTurn TailRotorTurn;
+    // The yaw of the flight direction, and the direction it was worked out from.
+    bool bHeadingKnown = false;
+    FVector HeadingOf = FVector(0.0, 0.0, 0.0);
+    double HeadingYaw = 0.0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <queue>
 #include <utility>
 #include <vector>
@@ -955,6 +956,8 @@ void ATrafficCar::GatherObstacles()
             Record.BoxComponentAt = Before->BoxComponentAt;
             Record.BoxRootAt = Before->BoxRootAt;
             Record.BoxLocalBounds = Before->BoxLocalBounds;
+            Record.bBoxExtentKnown = Before->bBoxExtentKnown;
+            Record.BoxExtentAt = Before->BoxExtentAt;
             Record.BoxFrame = Before->BoxFrame;
             Record.LocalBox = Before->LocalBox;
         }
@@ -1032,12 +1035,21 @@ void ATrafficCar::RefreshObstacles()
         {
             Component = Cast<UPrimitiveComponent>(Actor->GetRootComponent());
         }
+        // A plain box's bounds follow from its extent alone: the record's are kept while its box keeps its extent.
+        const UBoxComponent* PlainBox =
+            Component && Component->GetClass() == UBoxComponent::StaticClass() ? static_cast<const UBoxComponent*>(Component) : nullptr;
         FBox Local;
-        if (!Component || !Component->GetLocalBounds(Local) || !Local.IsValid)
+        const bool bKeptBounds = PlainBox && Record.bBoxExtentKnown && Record.BoxComponent == PlainBox &&
+                                 std::memcmp(&PlainBox->BoxExtent, &Record.BoxExtentAt, sizeof(FVector)) == 0;
+        if (bKeptBounds) Local = Record.BoxLocalBounds;
+        if (!Component || (!bKeptBounds && !Component->GetLocalBounds(Local)) || !Local.IsValid)
         {
             Obstacles.RemoveAt(I);
             continue;
         }
+        // Below, the record takes this component and these bounds (or has them already).
+        Record.bBoxExtentKnown = PlainBox != nullptr;
+        if (PlainBox) Record.BoxExtentAt = PlainBox->BoxExtent;
         const USceneComponent* RootComponent = Actor->GetRootComponent();
         const FTransform& Full = Component->GetComponentTransform();
         const FTransform& RootAt = RootComponent ? RootComponent->GetComponentTransform() : FTransform::Identity;
@@ -1090,18 +1102,41 @@ FTrafficPathResult ATrafficCar::EvaluateObstacles()
     Probes.Reset();
     Gaps.Reset();
     Near.Reset();
-    // The probes' horizontal extent (only X and Y are compared below).
-    FVector ProbeMin(3.4e38, 3.4e38, 0.0);
-    FVector ProbeMax(-3.4e38, -3.4e38, 0.0);
-    int32 Cursor = -1;
-    for (float G = -BodyHalfLengthCm / 2.f; G <= LookAheadCm; G += 100.f)
+    // Whether a record's widened box reaches into the horizontal box Min..Max (only X and Y are compared).
+    auto Reaches = [this](const FCarObstacle& Record, const FVector& Min, const FVector& Max) {
+        const double Reach = Record.LocalBox.GetExtent().Size() + BodyHalfWidthCm + 400.0;
+        const FVector Centre = Record.BoxFrame.TransformPosition(Record.LocalBox.GetCenter());
+        return !(Centre.X + Reach < Min.X || Centre.X - Reach > Max.X || Centre.Y + Reach < Min.Y || Centre.Y - Reach > Max.Y);
+    };
+    // Where the probes can lie: on the route points around the first and the last probe's distance, at most
+    // the target offset (and a centimetre for the rounding) to either side. What reaches nowhere near that
+    // cannot be near a probe, and with nothing near them the probes are not laid.
+    FVector MayMin(-3.4e38, -3.4e38, 0.0);
+    FVector MayMax(3.4e38, 3.4e38, 0.0);
+    if (const int32 Count = RoutePoints.Num(); Count >= 2 && RouteDistances.Num() == Count)
     {
-        const FVector& Probe = Probes.Add_GetRef(RouteOffsetPointAlong(RouteDistanceCm + BodyHalfLengthCm + G, TargetLateralOffsetCm, Cursor));
-        Gaps.Add(G);
-        ProbeMin.X = FMath::Min(ProbeMin.X, Probe.X);
-        ProbeMin.Y = FMath::Min(ProbeMin.Y, Probe.Y);
-        ProbeMax.X = FMath::Max(ProbeMax.X, Probe.X);
-        ProbeMax.Y = FMath::Max(ProbeMax.Y, Probe.Y);
+        const float* Distances = RouteDistances.GetData();
+        const float Front = RouteDistanceCm + BodyHalfLengthCm;
+        const int32 Lo = FMath::Max(int32(std::upper_bound(Distances, Distances + Count, Front + -BodyHalfLengthCm / 2.f) - Distances) - 2, 0);
+        const int32 Hi = FMath::Min(int32(std::upper_bound(Distances, Distances + Count, Front + LookAheadCm) - Distances) + 1, Count - 1);
+        FVector Min(3.4e38, 3.4e38, 0.0);
+        FVector Max(-3.4e38, -3.4e38, 0.0);
+        bool bFinite = FMath::IsFinite(TargetLateralOffsetCm);
+        for (int32 I = Lo; I <= Hi && bFinite; ++I)
+        {
+            const FVector& Point = RoutePoints[I];
+            bFinite = FMath::IsFinite(Point.X) && FMath::IsFinite(Point.Y);
+            Min.X = FMath::Min(Min.X, Point.X);
+            Min.Y = FMath::Min(Min.Y, Point.Y);
+            Max.X = FMath::Max(Max.X, Point.X);
+            Max.Y = FMath::Max(Max.Y, Point.Y);
+        }
+        const double Side = FMath::Abs(double(TargetLateralOffsetCm)) + 1.0;
+        if (bFinite)
+        {
+            MayMin = FVector(Min.X - Side, Min.Y - Side, 0.0);
+            MayMax = FVector(Max.X + Side, Max.Y + Side, 0.0);
+        }
     }
     for (const FCarObstacle& Record : Obstacles)
     {
@@ -1110,12 +1145,25 @@ FTrafficPathResult ATrafficCar::EvaluateObstacles()
         if (Record.bIsTrafficCar && GhostCarsSeconds > 0.f) continue;
         if (bIgnoring && Actor == IgnoredObstacle.Get()) continue;
         if (bOvertaking && Actor == OvertakenActor.Get()) continue;
-        const double Reach = Record.LocalBox.GetExtent().Size() + BodyHalfWidthCm + 400.0;
-        const FVector Centre = Record.BoxFrame.TransformPosition(Record.LocalBox.GetCenter());
-        if (Centre.X + Reach < ProbeMin.X || Centre.X - Reach > ProbeMax.X || Centre.Y + Reach < ProbeMin.Y ||
-            Centre.Y - Reach > ProbeMax.Y)
-            continue;
-        Near.Add(&Record);
+        if (Reaches(Record, MayMin, MayMax)) Near.Add(&Record);
+    }
+    if (!Near.IsEmpty())
+    {
+        // The probes' horizontal extent.
+        FVector ProbeMin(3.4e38, 3.4e38, 0.0);
+        FVector ProbeMax(-3.4e38, -3.4e38, 0.0);
+        int32 Cursor = -1;
+        for (float G = -BodyHalfLengthCm / 2.f; G <= LookAheadCm; G += 100.f)
+        {
+            const FVector& Probe =
+                Probes.Add_GetRef(RouteOffsetPointAlong(RouteDistanceCm + BodyHalfLengthCm + G, TargetLateralOffsetCm, Cursor));
+            Gaps.Add(G);
+            ProbeMin.X = FMath::Min(ProbeMin.X, Probe.X);
+            ProbeMin.Y = FMath::Min(ProbeMin.Y, Probe.Y);
+            ProbeMax.X = FMath::Max(ProbeMax.X, Probe.X);
+            ProbeMax.Y = FMath::Max(ProbeMax.Y, Probe.Y);
+        }
+        Near.RemoveAll([&](const FCarObstacle* Record) { return !Reaches(*Record, ProbeMin, ProbeMax); });
     }
     for (int32 P = 0; P < Probes.Num() && !Result.bInPath && !Near.IsEmpty(); ++P)
     {
@@ -1519,8 +1567,9 @@ void ATrafficCar::UpdateBlockage(float DeltaSeconds, AActor* InPathActor, ATraff
     }
 
     const UWorld* World = GetWorld();
-    if (World && FKelpmoorConsoleRegistry::GetInt(FKelpmoorConsoleRegistry::TrafficDebugStuck) > 0 && SpeedCmS < 20.f &&
-        World->GetTimeSeconds() >= NextStuckLogTime)
+    // The console variable is looked up by name: only for a slow car due a line.
+    if (World && SpeedCmS < 20.f && World->GetTimeSeconds() >= NextStuckLogTime &&
+        FKelpmoorConsoleRegistry::GetInt(FKelpmoorConsoleRegistry::TrafficDebugStuck) > 0)
     {
         NextStuckLogTime = World->GetTimeSeconds() + 2.0;
         UE_LOG(LogKelpmoor, Display, TEXT("%s: %s"), *GetName(), *DescribeStuck(InPathActor, GiveWayCar));

@@ -50,6 +50,9 @@ struct FCarObstacle
     FTransform BoxComponentAt = FTransform::Identity;
     FTransform BoxRootAt = FTransform::Identity;
     FBox BoxLocalBounds = FBox(ForceInit);
+    // The extent BoxLocalBounds were measured at, when BoxComponent is a plain box.
+    bool bBoxExtentKnown = false;
+    FVector BoxExtentAt = FVector::ZeroVector;
 };
 
 // What the path scan and the give-way pass found this tick.

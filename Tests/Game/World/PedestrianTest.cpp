@@ -2,6 +2,8 @@
 
 #include "Engine/Console/ConsoleManager.h"
 #include "Engine/Framework/ActorIterator.h"
+#include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Framework/PlayerCameraManager.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Physics/BoxComponent.h"
@@ -61,6 +63,41 @@ TEST(Pedestrians, WalkerRoutesAndFigures)
     Still->FinishSpawning(FTransform::Identity);
     Play.StepSeconds(3.0);
     EXPECT_TRUE(Still->GetActorLocation().Equals(FVector(300, 300, 0), 1e-3)) << "one route point: it stands there";
+}
+
+// A paused walker turns on the spot until it faces along its route, and stays so; moved away meanwhile, or a
+// part of it moved, it is put back at once.
+TEST(Pedestrians, APausedWalkerTurnsThenStandsWhereItWasPut)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    Play.Step(1);
+    const APlayerCameraManager* Camera = UGameplayStatics::GetPlayerCameraManager(Play.World(), 0);
+    ASSERT_NE(Camera, nullptr);
+    const FVector Near = Camera->GetCameraLocation() + FVector(500, 0, -200);
+    APedestrianWalker* Walker = Play.World()->SpawnActorDeferred<APedestrianWalker>(APedestrianWalker::StaticClass(), FTransform::Identity);
+    Walker->Route = {Near, Near + FVector(1000, 0, 0)};
+    Walker->PersonMesh = LoadObject<UStaticMesh>(nullptr, PedestrianPerson);
+    Walker->FinishSpawning(FTransform::Identity);
+    Walker->DistanceAlongRoute = 500.f;
+    Walker->Direction = 1.f;
+    Walker->CurrentYaw = 90.f;
+    Walker->PauseSeconds = 30.f;
+    const FVector Spot = Near + FVector(500, 0, 0);
+    auto Yaw = [&]() { return Walker->GetActorRotation().Yaw; };
+    Play.Step(1);
+    EXPECT_TRUE(Walker->GetActorLocation().Equals(Spot, 1e-3));
+    EXPECT_LT(Yaw(), 90.0) << "turning";
+    EXPECT_GT(Yaw(), 1.0);
+    Play.StepSeconds(1.0);
+    EXPECT_NEAR(Yaw(), 0.0, 1e-3) << "faces along the route";
+    Walker->SetActorLocationAndRotation(Spot + FVector(0, 300, 50), FRotator(0, 45, 0));
+    Walker->Person->SetRelativeLocation(FVector(0, 0, 40));
+    Play.Step(1);
+    EXPECT_TRUE(Walker->GetActorLocation().Equals(Spot, 1e-3)) << *Walker->GetActorLocation().ToString();
+    EXPECT_NEAR(Yaw(), 0.0, 1e-3);
+    EXPECT_TRUE(Walker->Person->GetRelativeLocation().Equals(FVector(0, 0, 0), 1e-9));
+    EXPECT_TRUE(Walker->Person->GetComponentLocation().Equals(Spot, 1e-3));
 }
 
 // The console's bubbles: "angry" in any case makes everyone within 150 m upset, out of sight or not; the rest of

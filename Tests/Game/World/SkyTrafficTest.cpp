@@ -134,6 +134,37 @@ TEST_F(SkyTrafficTest, AircraftFliesAStraightPathPastTheCameraAndRemovesItself)
     EXPECT_EQ(Sky->GetLiveAircraft().Num(), 0);
 }
 
+// Each tick turns the rotors by their speed times the tick and heads the aircraft along its direction, also
+// when the direction, the rotor speed or the tick changes between ticks.
+TEST_F(SkyTrafficTest, RotorsAndHeadingFollowEveryChange)
+{
+    GetMutableDefault<USkyTrafficSettings>()->bEnableSkyTraffic = false;
+    ASkyAircraft* Heli = Sky->SpawnAircraft(TEXT("heli"));
+    ASSERT_NE(Heli, nullptr);
+    ASSERT_NE(Heli->Rotor->GetStaticMesh(), nullptr);
+    const struct
+    {
+        FVector Direction;
+        float RotorSpeed;
+        float Dt;
+    } Cases[] = {
+        {FVector(1, 0, 0), 720.f, 0.05f}, {FVector(1, 0, 0), 720.f, 0.05f}, {FVector(0, 1, 0), 720.f, 0.05f},
+        {FVector(0, 1, 0), 300.f, 0.05f}, {FVector(0, 1, 0), 300.f, 0.02f}, {FVector(-0.6, -0.8, 0), 300.f, 0.02f},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(*Case.Direction.ToString());
+        Heli->Direction = Case.Direction;
+        Heli->RotorSpeed = Case.RotorSpeed;
+        const FQuat Before = Heli->Rotor->GetRelativeRotation().Quaternion();
+        Heli->Tick(Case.Dt);
+        const FQuat Turned = Before * FQuat(Heli->RotorAxis, FMath::DegreesToRadians(double(Case.RotorSpeed) * Case.Dt));
+        EXPECT_LT(Heli->Rotor->GetRelativeRotation().Quaternion().AngularDistance(Turned), 1e-6);
+        const FVector Forward = Heli->GetActorForwardVector().GetSafeNormal2D();
+        EXPECT_TRUE(Forward.Equals(Case.Direction, 1e-6)) << *Forward.ToString();
+    }
+}
+
 TEST_F(SkyTrafficTest, AtNightOnlyAirlinersAndHelicoptersComeButFlyoverPropStillSendsOne)
 {
     SetHour(20.f);

@@ -293,6 +293,38 @@ TEST(TrafficCarObstacles, StopGapAndFollowCaps)
     EXPECT_GT(Path.FollowCap, 1e30f);
 }
 
+// The probes follow the route round a bend and out to the target offset: a box beyond the bend, one in the
+// passing position far out to the side, and one clear of both.
+TEST(TrafficCarObstacles, ProbesReachRoundTheBendAndOutToTheOffset)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    ATrafficCar* Car = StraightCar(Play, FVector(0, 0, 0), 1000.0);
+    for (double Y = 100.0; Y <= 3000.0; Y += 100.0) Car->AppendRoutePoint(FVector(1000, Y, 0));
+    AActor* Thing = Play.Spawn<AActor>(FVector(5000, 5000, 0));
+    const struct
+    {
+        const TCHAR* Name;
+        float Offset;
+        FVector Box;
+        bool bInPath;
+    } Cases[] = {
+        {TEXT("beyond the bend"), 0.f, FVector(1000, 900, 50), true},
+        {TEXT("far out in the passing position"), -1500.f, FVector(600, -1500, 50), true},
+        {TEXT("clear of the lane"), 0.f, FVector(600, -800, 50), false},
+        {TEXT("clear of the passing position"), -1500.f, FVector(600, -600, 50), false},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        Car->TargetLateralOffsetCm = Case.Offset;
+        Car->Obstacles = {BoxObstacle(Thing, Case.Box, FVector(50, 50, 50))};
+        const FTrafficPathResult Path = Car->EvaluateObstacles();
+        EXPECT_EQ(Path.bInPath, Case.bInPath);
+        EXPECT_EQ(Path.InPathActor, Case.bInPath ? Thing : nullptr);
+    }
+}
+
 // Two cars crossing 0.1 s apart: the higher index gives way; cars on one lane only follow.
 TEST(TrafficCarObstacles, GiveWayByArrivalAndIndex)
 {
@@ -890,6 +922,46 @@ TEST(TrafficCarObstacles, GatheringKeepsConesAndBlockersAndDropsLitter)
         if (bAgain) Car->NextGatherTime = 0.0;
         Car->GatherObstacles();
         EXPECT_NEAR(Centre().Y, Before.Y + 250.0, 1e-3) << (bAgain ? "gathered again" : "between gathers");
+    }
+}
+
+// Every car's box is measured from its own extent: one grown, then shrunk again, while its neighbour keeps
+// the usual one, and a plain box item of another size among them.
+TEST(TrafficCarObstacles, BoxesFollowEachCarsOwnExtent)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    ATrafficCar* Car = StraightCar(Play);
+    auto Parked = [&](const FVector& At) {
+        ATrafficCar* Other = Play.Spawn<ATrafficCar>(At);
+        Other->SetActorTickEnabled(false);
+        return Other;
+    };
+    ATrafficCar* Leader = Parked(FVector(1200, 0, 0));
+    ATrafficCar* Beside = Parked(FVector(1200, 800, 0));
+    AActor* Crate = BlockingBox(*Play.World(), FVector(2500, -600, 60), FVector(70, 30, 60));
+    UPrimitiveComponent* CrateBox = Cast<UPrimitiveComponent>(Crate->GetRootComponent());
+    CrateBox->SetCollisionObjectType(ECC_PhysicsBody);
+    CrateBox->SetSimulatePhysics(true);
+    Play.Step(1);
+    const FVector Usual = Beside->CollisionBox->GetUnscaledBoxExtent();
+    auto SizeOf = [&](AActor* Actor) {
+        const FCarObstacle* Record = Car->Obstacles.FindByPredicate([Actor](const FCarObstacle& R) { return R.ObstacleActor.Get() == Actor; });
+        return Record ? Record->LocalBox.GetSize() : FVector(-1, -1, -1);
+    };
+    for (const FVector& Grown : {Usual * 1.5, FVector(Usual.X, Usual.Y + 40.0, Usual.Z), Usual})
+    {
+        Leader->CollisionBox->SetBoxExtent(Grown, false);
+        for (bool bGather : {true, false})
+        {
+            SCOPED_TRACE(bGather ? "gathered" : "refreshed");
+            Car->NextGatherTime = 0.0;
+            if (bGather) Car->GatherObstacles();
+            else Car->RefreshObstacles();
+            EXPECT_TRUE(SizeOf(Leader).Equals(Grown * 2.0, 1e-3)) << *SizeOf(Leader).ToString();
+            EXPECT_TRUE(SizeOf(Beside).Equals(Usual * 2.0, 1e-3)) << *SizeOf(Beside).ToString();
+            EXPECT_TRUE(SizeOf(Crate).Equals(FVector(140, 60, 120), 1e-3)) << *SizeOf(Crate).ToString();
+        }
     }
 }
 
