@@ -101,6 +101,23 @@ struct FRayCase
     int32 Expected;
     double Distance = -1.0;
 };
+
+// A row of fence panels 2 m apart on one instanced component (a compound of boxes), every other one
+// turned a quarter round when asked.
+UInstancedStaticMeshComponent* AddPanelRow(FPlayTest& Play, int32 Count, bool bTurnEveryOther)
+{
+    AActor* Host = Play.Spawn<AActor>();
+    UStaticMesh* Panel = NewObject<UStaticMesh>(Host);
+    Panel->SetBounds(FBox(FVector(-50, -5, 0), FVector(50, 5, 100)));
+    UInstancedStaticMeshComponent* Row = NewObject<UInstancedStaticMeshComponent>(Host);
+    Row->SetStaticMesh(Panel);
+    Row->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
+    Host->SetRootComponent(Row);
+    for (int32 I = 0; I < Count; ++I)
+        Row->AddInstance(FTransform(FRotator(0, bTurnEveryOther && I % 2 == 0 ? 90 : 0, 0), FVector(200.0 * I, 0, 0)));
+    Row->RegisterComponent();
+    return Row;
+}
 } // namespace
 
 TEST(PhysicsExactQuery, LineTraceCasesMatchBulletsGeneralTest)
@@ -293,15 +310,7 @@ TEST(PhysicsExactQuery, SphereOverlapOnInstancedPanels)
 {
     FPlayTest Play;
     Play.OpenBuiltLevel([](UWorld&) {});
-    AActor* Host = Play.Spawn<AActor>();
-    UStaticMesh* Panel = NewObject<UStaticMesh>(Host);
-    Panel->SetBounds(FBox(FVector(-50, -5, 0), FVector(50, 5, 100)));
-    UInstancedStaticMeshComponent* Row = NewObject<UInstancedStaticMeshComponent>(Host);
-    Row->SetStaticMesh(Panel);
-    Row->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
-    Host->SetRootComponent(Row);
-    for (int32 I = 0; I < 12; ++I) Row->AddInstance(FTransform(FRotator(0, I % 2 ? 0 : 90, 0), FVector(200.0 * I, 0, 0)));
-    Row->RegisterComponent();
+    UInstancedStaticMeshComponent* Row = AddPanelRow(Play, 12, true);
     Play.Step();
     UWorld* World = Play.World();
     FPhysicsScene& Scene = *World->GetPhysicsScene();
@@ -345,15 +354,7 @@ TEST(PhysicsExactQuery, SweepStartsInsideAPanelOfACompound)
 {
     FPlayTest Play;
     Play.OpenBuiltLevel([](UWorld&) {});
-    AActor* Host = Play.Spawn<AActor>();
-    UStaticMesh* Panel = NewObject<UStaticMesh>(Host);
-    Panel->SetBounds(FBox(FVector(-50, -5, 0), FVector(50, 5, 100)));
-    UInstancedStaticMeshComponent* Row = NewObject<UInstancedStaticMeshComponent>(Host);
-    Row->SetStaticMesh(Panel);
-    Row->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
-    Host->SetRootComponent(Row);
-    for (int32 I = 0; I < 4; ++I) Row->AddInstance(FTransform(FRotator(0, 0, 0), FVector(200.0 * I, 0, 0)));
-    Row->RegisterComponent();
+    UInstancedStaticMeshComponent* Row = AddPanelRow(Play, 4, false);
     Play.Step();
     UWorld* World = Play.World();
     FPhysicsScene& Scene = *World->GetPhysicsScene();
