@@ -77,6 +77,7 @@ bool UTrafficSpawnSubsystem::FindRouteGround(const FVector& RoutePoint, float& O
         const UPrimitiveComponent* Ground = Hit.GetComponent();
         if (Ground && Ground->GetMobility() == EComponentMobility::Static) Z = float(Hit.ImpactPoint.Z);
     }
+    if (RouteGround.Num() >= MaxRouteGround) RouteGround.Reset();
     RouteGround.Add(RoutePoint, Z);
     OutZ = Z;
     return !std::isnan(Z);

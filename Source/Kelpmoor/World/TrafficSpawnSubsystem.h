@@ -51,6 +51,9 @@ public:
     bool FindRouteGround(const FVector& RoutePoint, float& OutZ);
     // How many route points have their ground kept (or are known to need a car's own trace).
     int32 GetRouteGroundCount() const { return RouteGround.Num(); }
+    // Routes through junctions seldom pass the same points twice, so the kept heights are let go when
+    // this many have gathered (and traced again as cars come by): a long session's memory stays flat.
+    static constexpr int32 MaxRouteGround = 16384;
 
 private:
     TArray<TWeakObjectPtr<ATrafficCar>> Cars;

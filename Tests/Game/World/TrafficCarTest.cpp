@@ -988,6 +988,15 @@ TEST(TrafficCarDriving, FarCarsStandOnTheKeptRoadHeight)
     EXPECT_EQ(Spawner->GetRouteGroundCount(), Known + 1) << "traced once";
     EXPECT_FALSE(Spawner->FindRouteGround(FVector(4500, 0, 0), Z)) << "ground that may move is not kept";
     EXPECT_FALSE(Spawner->FindRouteGround(FVector(1000, 5000, 0), Z)) << "nothing there";
+    // Points without end (routes through junctions seldom repeat theirs) keep the kept heights within
+    // their bound, and a point asked again still reads its ground.
+    for (int32 I = 0; I <= UTrafficSpawnSubsystem::MaxRouteGround; ++I)
+    {
+        Spawner->FindRouteGround(FVector(100.0 + I * 0.1, 0, 0), Z);
+        ASSERT_LE(Spawner->GetRouteGroundCount(), UTrafficSpawnSubsystem::MaxRouteGround);
+    }
+    ASSERT_TRUE(Spawner->FindRouteGround(FVector(1000, 0, 0), Z));
+    EXPECT_NEAR(Z, 30.f, 1e-3f);
 
     // Far from everyone at its look at the ground: on the static slab the kept height, on the deck its own
     // trace, which follows the deck when it rises.
