@@ -823,12 +823,29 @@ bool FPhysicsScene::OverlapMulti(TArray<FOverlapResult>* OutOverlaps, const FVec
     if (OutOverlaps) OutOverlaps->Reset();
     Impl->OptimizeIfNeeded();
     if (Shape.IsNearlyZero()) return false;
-    TArray<FRawHit> Raw;
+    // The raw hits go into one list kept from query to query (queries run one at a time, on the game
+    // thread), so a frame's many overlaps reuse its storage; whatever way the query ends, the list
+    // goes back to be kept.
+    static TArray<FRawHit> KeptRaw;
+    struct FKeepRaw
+    {
+        TArray<FRawHit> List = MoveTemp(KeptRaw);
+        ~FKeepRaw() { KeptRaw = MoveTemp(List); }
+    } Keep;
+    TArray<FRawHit>& Raw = Keep.List;
+    Raw.Reset();
     const btTransform Where(ToBt(Rot.GetNormalized()), ToBtPos(Pos));
     if (bExactPrimitiveQueries)
     {
         FOverlapCollector Collector;
         Collector.Filter = &Filter;
+        Collector.Hits = MoveTemp(Raw);
+        struct FGiveBack
+        {
+            FOverlapCollector& From;
+            TArray<FRawHit>& To;
+            ~FGiveBack() { To = MoveTemp(From.Hits); }
+        } GiveBack{Collector, Raw};
         FExactOverlap Query{*Impl->Dynamics, Shape, Where, Collector};
         Query.bSphere = Shape.IsSphere();
         Query.Centre = Where.getOrigin();
@@ -852,7 +869,6 @@ bool FPhysicsScene::OverlapMulti(TArray<FOverlapResult>* OutOverlaps, const FVec
         for (const btDbvt& Tree : Impl->Broadphase->m_sets)
             if (Tree.m_root) Query.Walk(Tree.m_root);
         if (Query.bStopAtBlock) return Query.bFoundBlock;
-        Raw = MoveTemp(Collector.Hits);
     }
     else
     {
