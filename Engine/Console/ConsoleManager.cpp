@@ -271,7 +271,10 @@ public:
 
     IConsoleObject* FindConsoleObject(const TCHAR* Name) const override
     {
-        const FEntry* Entry = Objects.Find(FString(Name));
+        // Looked up through a kept key, so the game's per-frame reads of a variable make no string.
+        thread_local FString Key;
+        Key.Std().assign(Name ? Name : "");
+        const FEntry* Entry = Objects.Find(Key);
         return Entry ? Entry->Object.get() : nullptr;
     }
     IConsoleVariable* FindConsoleVariable(const TCHAR* Name) const override

@@ -348,6 +348,28 @@ struct FSweepCollector : btCollisionWorld::ConvexResultCallback
 };
 
 // What a shape placed in the world touches or penetrates.
+// Lends a query a raw-hit list kept from an earlier one and takes it back when the query ends, so a
+// frame's many queries reuse the same storage rather than growing fresh lists. Queries run on the game
+// thread; one made while another is under way is lent a list of its own.
+struct FRawHitLoan
+{
+    TArray<FRawHit>& List;
+    explicit FRawHitLoan(TArray<FRawHit>& Into) : List(Into)
+    {
+        TArray<TArray<FRawHit>>& Kept = Pool();
+        if (!Kept.IsEmpty()) List = Kept.Pop();
+        List.Reset();
+    }
+    ~FRawHitLoan() { Pool().Add(MoveTemp(List)); }
+    FRawHitLoan(const FRawHitLoan&) = delete;
+    FRawHitLoan& operator=(const FRawHitLoan&) = delete;
+    static TArray<TArray<FRawHit>>& Pool()
+    {
+        static TArray<TArray<FRawHit>> Lists;
+        return Lists;
+    }
+};
+
 struct FOverlapCollector : btCollisionWorld::ContactResultCallback
 {
     const btCollisionObject* Self = nullptr;
@@ -678,6 +700,7 @@ bool MayOverlapAt(btCollisionWorld& World, const btConvexShape& Shape, const btT
     const btTransform At(btMatrix3x3::getIdentity(), Where * LocalCentre);
     const FCollisionShape Sphere = FCollisionShape::MakeSphere(float(Radius * KpMToCm));
     FOverlapCollector Collector;
+    FRawHitLoan HitsLoan(Collector.Hits);
     Collector.Filter = &Filter;
     FExactOverlap Query{World, Sphere, At, Collector};
     Query.bSphere = true;
@@ -797,6 +820,7 @@ bool FPhysicsScene::TraceSingle(FHitResult& OutHit, const FVector& Start, const 
         return true;
     }
     TArray<FRawHit> Raw;
+    FRawHitLoan RawLoan(Raw);
     if (!CollectTrace(*Impl, bExactPrimitiveQueries, Start, End, Rot, Shape, Filter, Raw)) return false;
     OutHit = ToHitResult(Raw.Last(), Start, End, Shape.IsNearlyZero(), Filter);
     return true;
@@ -808,6 +832,7 @@ bool FPhysicsScene::TraceMulti(TArray<FHitResult>& OutHits, const FVector& Start
     OutHits.Reset();
     Impl->OptimizeIfNeeded();
     TArray<FRawHit> Raw;
+    FRawHitLoan RawLoan(Raw);
     const bool bBlocked = CollectTrace(*Impl, bExactPrimitiveQueries, Start, End, Rot, Shape, Filter, Raw);
     for (const FRawHit& R : Raw)
     {
@@ -824,10 +849,12 @@ bool FPhysicsScene::OverlapMulti(TArray<FOverlapResult>* OutOverlaps, const FVec
     Impl->OptimizeIfNeeded();
     if (Shape.IsNearlyZero()) return false;
     TArray<FRawHit> Raw;
+    FRawHitLoan RawLoan(Raw);
     const btTransform Where(ToBt(Rot.GetNormalized()), ToBtPos(Pos));
     if (bExactPrimitiveQueries)
     {
         FOverlapCollector Collector;
+        FRawHitLoan HitsLoan(Collector.Hits);
         Collector.Filter = &Filter;
         FExactOverlap Query{*Impl->Dynamics, Shape, Where, Collector};
         Query.bSphere = Shape.IsSphere();
@@ -852,7 +879,7 @@ bool FPhysicsScene::OverlapMulti(TArray<FOverlapResult>* OutOverlaps, const FVec
         for (const btDbvt& Tree : Impl->Broadphase->m_sets)
             if (Tree.m_root) Query.Walk(Tree.m_root);
         if (Query.bStopAtBlock) return Query.bFoundBlock;
-        Raw = MoveTemp(Collector.Hits);
+        std::swap(Raw, Collector.Hits);
     }
     else
     {

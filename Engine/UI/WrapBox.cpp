@@ -20,37 +20,50 @@ UWrapBoxSlot* UWrapBox::AddChildToWrapBox(UWidget* Content)
 
 FVector2D UWrapBox::Flow(double Width, const FGeometry* Geometry) const
 {
-    struct FItem
+    TArray<FFlowItem> OwnItems;
+    TArray<int32> OwnLineEnds;
+    const bool bKept = !bFlowing;
+    TArray<FFlowItem>& Items = bKept ? FlowItems : OwnItems;
+    TArray<int32>& LineEnds = bKept ? FlowLineEnds : OwnLineEnds;
+    struct FFlowScope
     {
-        const UWrapBoxSlot* Slot;
-        FVector2D Size;
-    };
-    TArray<TArray<FItem>> Lines;
-    Lines.AddDefaulted();
+        bool& bFlag;
+        bool bWas;
+        ~FFlowScope() { bFlag = bWas; }
+    } Scope{bFlowing, bFlowing};
+    bFlowing = true;
+    Items.Reset();
+    LineEnds.Reset();
+
+    // Lines: LineEnds[L] is one past the last item of line L; the line being filled ends at Items.Num().
+    int32 LineStart = 0;
     double LineWidth = 0.0;
     for (UPanelSlot* S : Slots)
     {
         const UWrapBoxSlot* W = static_cast<const UWrapBoxSlot*>(S);
         if (!W->Content || W->Content->GetVisibility() == ESlateVisibility::Collapsed) continue;
         const FVector2D Size = W->Content->GetDesiredSize() + W->Padding.GetDesiredSize();
-        const double Needed = (Lines.Last().IsEmpty() ? 0.0 : InnerSlotPadding.X) + Size.X;
-        if (!Lines.Last().IsEmpty() && (W->bForceNewLine || (Width > 0.0 && LineWidth + Needed > Width)))
+        const double Needed = (Items.Num() == LineStart ? 0.0 : InnerSlotPadding.X) + Size.X;
+        if (Items.Num() != LineStart && (W->bForceNewLine || (Width > 0.0 && LineWidth + Needed > Width)))
         {
-            Lines.AddDefaulted();
+            LineEnds.Add(Items.Num());
+            LineStart = Items.Num();
             LineWidth = 0.0;
         }
-        LineWidth += (Lines.Last().IsEmpty() ? 0.0 : InnerSlotPadding.X) + Size.X;
-        Lines.Last().Add({W, Size});
+        LineWidth += (Items.Num() == LineStart ? 0.0 : InnerSlotPadding.X) + Size.X;
+        Items.Add({W, Size});
     }
+    LineEnds.Add(Items.Num());
 
     double Y = 0.0, MaxWidth = 0.0;
-    for (int32 L = 0; L < Lines.Num(); ++L)
+    for (int32 L = 0; L < LineEnds.Num(); ++L)
     {
-        const TArray<FItem>& Line = Lines[L];
-        if (Line.IsEmpty()) continue;
+        const int32 First = L ? LineEnds[L - 1] : 0;
+        const int32 End = LineEnds[L];
+        if (First == End) continue;
         double Height = 0.0, Total = 0.0;
-        for (const FItem& I : Line) Height = std::max(Height, I.Size.Y);
-        for (int32 I = 0; I < Line.Num(); ++I) Total += (I ? InnerSlotPadding.X : 0.0) + Line[I].Size.X;
+        for (int32 I = First; I < End; ++I) Height = std::max(Height, Items[I].Size.Y);
+        for (int32 I = First; I < End; ++I) Total += (I != First ? InnerSlotPadding.X : 0.0) + Items[I].Size.X;
         MaxWidth = std::max(MaxWidth, Total);
         if (Geometry)
         {
@@ -58,12 +71,12 @@ FVector2D UWrapBox::Flow(double Width, const FGeometry* Geometry) const
             const double Spare = std::max(0.0, Geometry->GetLocalSize().X - Total);
             if (HorizontalAlignment == HAlign_Center) X = Spare * 0.5;
             else if (HorizontalAlignment == HAlign_Right) X = Spare;
-            for (int32 I = 0; I < Line.Num(); ++I)
+            for (int32 I = First; I < End; ++I)
             {
-                const FItem& Item = Line[I];
+                const FFlowItem& Item = Items[I];
                 FVector2D CellSize(Item.Size.X, Height);
                 // The last child of a line may take what is left of it.
-                if (I == Line.Num() - 1 && Item.Slot->bFillEmptySpace)
+                if (I == End - 1 && Item.Slot->bFillEmptySpace)
                     CellSize.X = std::max(Item.Size.X, Geometry->GetLocalSize().X - X);
                 FVector2D Offset, Size;
                 FSlateLayout::AlignChild(CellSize, Item.Slot->Content->GetDesiredSize(), Item.Slot->Padding,
@@ -72,7 +85,7 @@ FVector2D UWrapBox::Flow(double Width, const FGeometry* Geometry) const
                 X += CellSize.X + InnerSlotPadding.X;
             }
         }
-        Y += Height + (L + 1 < Lines.Num() ? InnerSlotPadding.Y : 0.0);
+        Y += Height + (L + 1 < LineEnds.Num() ? InnerSlotPadding.Y : 0.0);
     }
     return FVector2D(MaxWidth, Y);
 }

@@ -32,4 +32,15 @@ private:
     FVector2D Flow(double Width, const FGeometry* Geometry) const;
     // The width the last arrangement had (what an unset wrap size wraps at).
     double LastWidth = 0.0;
+
+    struct FFlowItem
+    {
+        const UWrapBoxSlot* Slot;
+        FVector2D Size;
+    };
+    // Kept from layout to layout (a box is laid out every frame): the shown children in order and
+    // where each line of them ends. A flow begun while one is under way keeps lists of its own.
+    mutable TArray<FFlowItem> FlowItems;
+    mutable TArray<int32> FlowLineEnds;
+    mutable bool bFlowing = false;
 };

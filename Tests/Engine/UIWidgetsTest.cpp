@@ -45,6 +45,19 @@ protected:
         S->SetSize(FVector2D(W, H));
         return S;
     }
+    // A wrap box 100 wide, 10 across and 5 down between children, holding five children of 40 by 20.
+    UWrapBox* ShowWrapBoxOfFive(TArray<USpacer*>& Items)
+    {
+        UWrapBox* Wrap = Show<UWrapBox>();
+        Wrap->SetInnerSlotPadding(FVector2D(10, 5));
+        Screen->SetDesiredSizeInViewport(FVector2D(100, 200));
+        for (int32 I = 0; I < 5; ++I)
+        {
+            Items.Add(Spacer(40, 20));
+            Wrap->AddChildToWrapBox(Items.Last());
+        }
+        return Wrap;
+    }
     UUIWidgetsTestScreen* Screen = nullptr;
 };
 
@@ -227,19 +240,35 @@ TEST_F(UIWidgetsTest, GridsAndWrapBoxPlaceChildrenInCellsAndLines)
     EXPECT_EQ(Uniform->GetDesiredSize(), FVector2D(3 * 40, 2 * 30));
 
     Screen->RemoveFromParent();
-    UWrapBox* Wrap = Show<UWrapBox>();
-    Wrap->SetInnerSlotPadding(FVector2D(10, 5));
-    Screen->SetDesiredSizeInViewport(FVector2D(100, 200));
     TArray<USpacer*> Items;
-    for (int32 I = 0; I < 5; ++I)
-    {
-        Items.Add(Spacer(40, 20));
-        Wrap->AddChildToWrapBox(Items.Last());
-    }
+    UWrapBox* Wrap = ShowWrapBoxOfFive(Items);
     Frame();
     // Two of 40 with 10 between fit in 100; the third wraps.
     EXPECT_EQ(Items[1]->GetCachedGeometry().GetAbsolutePosition(), FVector2D(50, 0));
     EXPECT_EQ(Items[2]->GetCachedGeometry().GetAbsolutePosition(), FVector2D(0, 25));
     EXPECT_EQ(Items[4]->GetCachedGeometry().GetAbsolutePosition(), FVector2D(0, 50));
     EXPECT_EQ(Wrap->GetDesiredSize(), FVector2D(90, 70));
+}
+
+TEST_F(UIWidgetsTest, WrapBoxRelaidOutFlowsOnlyTheChildrenShownNow)
+{
+    // The lines are worked out afresh each layout: a child collapsed since the last one leaves no gap,
+    // no line of its own and no height behind.
+    TArray<USpacer*> Items;
+    UWrapBox* Wrap = ShowWrapBoxOfFive(Items);
+    Frame();
+    ASSERT_EQ(Wrap->GetDesiredSize(), FVector2D(90, 70));
+
+    Items[0]->SetVisibility(ESlateVisibility::Collapsed);
+    Frame();
+    EXPECT_EQ(Items[1]->GetCachedGeometry().GetAbsolutePosition(), FVector2D(0, 0));
+    EXPECT_EQ(Items[3]->GetCachedGeometry().GetAbsolutePosition(), FVector2D(0, 25));
+    EXPECT_EQ(Items[4]->GetCachedGeometry().GetAbsolutePosition(), FVector2D(50, 25));
+    EXPECT_EQ(Wrap->GetDesiredSize(), FVector2D(90, 45));
+
+    for (USpacer* Item : Items) Item->SetVisibility(ESlateVisibility::Collapsed);
+    Items[2]->SetVisibility(ESlateVisibility::Visible);
+    Frame();
+    EXPECT_EQ(Items[2]->GetCachedGeometry().GetAbsolutePosition(), FVector2D(0, 0));
+    EXPECT_EQ(Wrap->GetDesiredSize(), FVector2D(40, 20));
 }

@@ -881,12 +881,16 @@ FText AWasteBin::GetLocationDisplayName() const
 
 float AWasteBin::GetLocationTotalFillKg() const
 {
-    TArray<AWasteBin*> Bins;
-    GetLocationBins(Bins);
+    // Walked in place (the anchor, then its spawned bins) rather than gathered: this is asked every frame.
+    const AWasteBin* Anchor = GetLocationAnchor();
     float Total = 0.f;
-    for (const AWasteBin* Bin : Bins)
+    Total += Anchor->CurrentFillKg;
+    for (const TWeakObjectPtr<AWasteBin>& Entry : Anchor->SpawnedBins)
     {
-        Total += Bin->CurrentFillKg;
+        if (const AWasteBin* Bin = Entry.Get())
+        {
+            Total += Bin->CurrentFillKg;
+        }
     }
     return Total;
 }
@@ -898,16 +902,25 @@ bool AWasteBin::IsLocationOverflowing() const
     {
         return false;
     }
-    TArray<AWasteBin*> Bins;
-    GetLocationBins(Bins);
-    for (const AWasteBin* Bin : Bins)
+    // Every bin of the place full, walked in place as GetLocationBins would list them.
+    auto IsFull = [](const AWasteBin& Bin) { return !(Bin.CurrentFillKg < Bin.MaxCapacityKg - 0.01f); };
+    if (!IsFull(*Anchor))
     {
-        if (Bin->CurrentFillKg < Bin->MaxCapacityKg - 0.01f)
+        return false;
+    }
+    int32 BinCount = 1;
+    for (const TWeakObjectPtr<AWasteBin>& Entry : Anchor->SpawnedBins)
+    {
+        if (const AWasteBin* Bin = Entry.Get())
         {
-            return false;
+            if (!IsFull(*Bin))
+            {
+                return false;
+            }
+            ++BinCount;
         }
     }
-    return !Anchor->bCanSpawnAdditionalBins || Bins.Num() >= Anchor->MaxBinCount || Anchor->bSpawnBlocked;
+    return !Anchor->bCanSpawnAdditionalBins || BinCount >= Anchor->MaxBinCount || Anchor->bSpawnBlocked;
 }
 
 const FRandomStream& AWasteBin::GetBinRandom() const

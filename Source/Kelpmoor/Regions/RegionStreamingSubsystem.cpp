@@ -575,12 +575,11 @@ void URegionStreamingSubsystem::UnloadFarRegions()
 {
     bool bHasPawn = false;
     const FVector P = GetPlayerLocation(bHasPawn);
-    const TSet<FName> Keep = GetRegionsToKeep();
     const float UnloadDistance = GetDefault<URegionSettings>()->UnloadDistance;
     TArray<FName> ToUnload;
     for (const TPair<FName, FStreamedRegion>& Pair : StreamedRegions)
     {
-        if (Pair.Value.State != EStreamedRegionState::Loaded || Keep.Contains(Pair.Key))
+        if (Pair.Value.State != EStreamedRegionState::Loaded)
             continue;
         const FBox2D Box = GetTileBox(Pair.Key);
         const double Dx = FMath::Max(FMath::Max(P.X - Box.Max.X, Box.Min.X - P.X), 0.0);
@@ -588,6 +587,11 @@ void URegionStreamingSubsystem::UnloadFarRegions()
         if (FMath::Max(Dx, Dy) > UnloadDistance)
             ToUnload.Add(Pair.Key);
     }
+    // What must be kept is only worked out when something loaded lies far enough away to go.
+    if (ToUnload.IsEmpty())
+        return;
+    const TSet<FName> Keep = GetRegionsToKeep();
+    ToUnload.RemoveAll([&Keep](const FName& RegionId) { return Keep.Contains(RegionId); });
     for (const FName& RegionId : ToUnload)
         UnloadRegion(RegionId);
 }

@@ -173,7 +173,7 @@ bool URegionSubsystem::AreRequirementsMet(FName RegionId) const
     FRegionRequirementProgress Progress;
     for (const FRegionRequirement& Requirement : Region->Requirements)
     {
-        if (!EvaluateRequirement(Requirement, Progress))
+        if (!MeasureRequirement(Requirement, Progress))
         {
             return false;
         }
@@ -198,8 +198,15 @@ int32 URegionSubsystem::GetCleanupOperationsCompleted(FName RegionId) const
 bool URegionSubsystem::EvaluateRequirement(const FRegionRequirement& Requirement,
                                            FRegionRequirementProgress& OutProgress) const
 {
-    OutProgress = FRegionRequirementProgress();
+    MeasureRequirement(Requirement, OutProgress);
     OutProgress.Description = DescribeRequirement(Requirement);
+    return OutProgress.bMet;
+}
+
+bool URegionSubsystem::MeasureRequirement(const FRegionRequirement& Requirement,
+                                          FRegionRequirementProgress& OutProgress) const
+{
+    OutProgress = FRegionRequirementProgress();
     UGameInstance* Instance = GetGameInstance();
     switch (Requirement.Type)
     {
@@ -560,7 +567,7 @@ void URegionSubsystem::EvaluateRegionStates(bool bAnnounce)
         }
         for (const FRegionRequirement& Requirement : Region.Requirements)
         {
-            EvaluateRequirement(Requirement, Progress);
+            MeasureRequirement(Requirement, Progress);
             Digest = RegionDigestFold(Digest, static_cast<uint32>(FMath::Min(Progress.Current, Progress.Target)));
         }
         OfferSpecialContracts(Region);

@@ -52,6 +52,8 @@ public:
     bool AreRequirementsMet(FName RegionId) const;
     bool EvaluateRequirement(const FRegionRequirement& Requirement, FRegionRequirementProgress& OutProgress) const;
     FString DescribeRequirement(const FRegionRequirement& Requirement) const;
+    // Current and target (and whether met) without the words: what the per-tick checks need.
+    bool MeasureRequirement(const FRegionRequirement& Requirement, FRegionRequirementProgress& OutProgress) const;
     bool IsSpecialContractCompleted(FName TemplateId) const { return CompletedSpecialContracts.Contains(TemplateId); }
     // For None, the sum over all regions.
     int32 GetCleanupOperationsCompleted(FName RegionId) const;

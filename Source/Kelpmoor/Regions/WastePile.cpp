@@ -548,7 +548,7 @@ void AWastePile::Tick(float DeltaSeconds)
         }
     }
 
-    FString Prompt = WastePileStartPrompt;
+    const TCHAR* Prompt = WastePileStartPrompt;
     bool bSweeping = false;
     if (Vehicle && PileMesh &&
         PileMesh->GetComponentBounds().ComputeSquaredDistanceToPoint(Vehicle->GetActorLocation()) <=
@@ -751,10 +751,12 @@ void AWastePile::UpdateVisuals(float DeltaSeconds, ASorvoVanPawn* Vehicle, bool 
         SetActorTickInterval(Interval);
 }
 
-void AWastePile::UpdateLabel(const FString& Prompt)
+void AWastePile::UpdateLabel(const TCHAR* Prompt)
 {
     const float P = GetProgressFraction();
-    if (P == LabelShownProgress && Prompt == LabelShownPrompt)
+    // The prompt is compared in place (this runs every tick): the same words, in any case, as shown.
+    const int32 PromptLen = FCString::Strlen(Prompt);
+    if (P == LabelShownProgress && PromptLen == LabelShownPrompt.Len() && FCString::Strnicmp(Prompt, *LabelShownPrompt, PromptLen) == 0)
         return;
     LabelShownProgress = P;
     LabelShownPrompt = Prompt;
@@ -769,7 +771,7 @@ void AWastePile::UpdateLabel(const FString& Prompt)
     // A pile still standing never reads 100 %, however close the last step brings it.
     const int32 Percent = P < 1.f ? FMath::Min(WastePileRound(100.0 * P), 99) : 100;
     if (Label)
-        Label->SetText(FText::FromString(FString::Printf(TEXT("WASTE PILE  %d%%\n%s"), Percent, *Prompt)));
+        Label->SetText(FText::FromString(FString::Printf(TEXT("WASTE PILE  %d%%\n%s"), Percent, Prompt)));
 }
 
 FString AWastePile::GetLabelText() const

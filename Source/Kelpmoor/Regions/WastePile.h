@@ -101,7 +101,7 @@ public:
     void BuildPile();
     void MarkCleared();
     void SetCleared(bool bInCleared);
-    void UpdateLabel(const FString& Prompt);
+    void UpdateLabel(const TCHAR* Prompt);
     // What the label and the shrunk heap last showed: an unchanged frame moves and writes nothing.
     float LabelShownProgress = -1.f;
     FString LabelShownPrompt;

@@ -593,7 +593,11 @@ void ASorvoVanPawn::ProbeChaseBoom(FRotator& InOutRotation)
         // In world centimetres along the boom (the body may be scaled).
         return FMath::Max(Exit, 0.0) * Along.Size();
     };
-    FCollisionQueryParams Params(FName(TEXT("ChaseBoom")), false, this);
+    // One set of query params kept for every frame's probe (the van's own ignore list set afresh), so the
+    // probe makes no list each frame.
+    static FCollisionQueryParams Params(FName(TEXT("ChaseBoom")), false);
+    Params.ClearIgnoredActors();
+    Params.AddIgnoredActor(this);
     // Where the road or a wall stops the boom before it leaves the van (looking up from low down), the
     // boom tilts down a step at a time, the camera rising over the van, as far as the lowest pitch.
     for (int32 Attempt = 0; Attempt < 16; ++Attempt)

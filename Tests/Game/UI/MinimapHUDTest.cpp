@@ -202,9 +202,14 @@ TEST(MinimapPlaces, OneLooseContainerMakesNoWasteCentre)
         World.SpawnActor<AWasteDropOffPointBase>(AWasteDropOffPointBase::StaticClass(), FVector(0.0, 0.0, 0.0), FRotator());
     }), nullptr);
     UMinimapHUDWidget* Map = MakeMap(Play.World());
-    Map->RefreshPlaces();
-    ASSERT_EQ(Map->Places.Num(), 1);
-    EXPECT_EQ(Map->Places[0].Category, Cat::Containers);
+    // Refreshed again, as the map does every little while: the container is still one, not a pair that
+    // stands together.
+    for (int32 Refresh = 0; Refresh < 2; ++Refresh)
+    {
+        Map->RefreshPlaces();
+        ASSERT_EQ(Map->Places.Num(), 1) << "refresh " << Refresh;
+        EXPECT_EQ(Map->Places[0].Category, Cat::Containers) << "refresh " << Refresh;
+    }
 }
 
 UStaticMesh* MakeMesh(const TCHAR* Name, const FVector& Size)

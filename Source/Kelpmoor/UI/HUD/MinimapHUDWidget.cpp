@@ -715,8 +715,11 @@ void UMinimapHUDWidget::RefreshPlaces()
 
     // One walk fills a list per source; the lists are then joined in the sources' order.
     static TMap<const UClass*, EPlaceSource> SourceOfClass;
-    TArray<FMinimapPlace> Found[int32(EPlaceSource::Count)];
-    TArray<FVector> LooseContainers;
+    TArray<TArray<FMinimapPlace>>& Found = FoundPlaces;
+    Found.SetNum(int32(EPlaceSource::Count));
+    for (TArray<FMinimapPlace>& List : Found) List.Reset();
+    TArray<FVector>& LooseContainers = LooseContainerSpots;
+    LooseContainers.Reset();
     ForEachPlaceActor(World, PlaceActorIndices, [&](AActor* Actor) {
         const UClass* Class = Actor->GetClass();
         const EPlaceSource* Known = SourceOfClass.Find(Class);
@@ -756,7 +759,8 @@ void UMinimapHUDWidget::RefreshPlaces()
         Place.Actor = Actor;
         Place.Location = MinimapRootLocation(Actor);
     });
-    TArray<FMinimapPlace> All;
+    TArray<FMinimapPlace>& All = AllPlaces;
+    All.Reset();
     for (TArray<FMinimapPlace>& List : Found) All.Append(List);
 
     // Without a waste centre of its own the town's loose containers make one where they stand together.
@@ -787,7 +791,8 @@ void UMinimapHUDWidget::RefreshPlaces()
 
     // Thinning: nothing crowds the yard and the waste centres, and one icon stands for a cluster of its kind.
     auto IsHub = [](EMinimapCategory C) { return C == EMinimapCategory::TruckYard || C == EMinimapCategory::WasteCentre; };
-    TArray<FVector> Hubs;
+    TArray<FVector>& Hubs = PlaceHubs;
+    Hubs.Reset();
     for (const FMinimapPlace& Place : All)
         if (IsHub(Place.Category)) Hubs.Add(Place.Location);
     for (const FMinimapPlace& Place : All)

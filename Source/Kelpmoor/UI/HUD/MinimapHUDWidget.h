@@ -98,6 +98,12 @@ public:
     // places being put in drawing order.
     TArray<int32> PlaceActorIndices[2];
     TArray<FMinimapPlace> SortedPlaces;
+    // A refresh's working lists, kept so each refresh reuses their storage (all emptied as it begins):
+    // the places found per source, all of them joined, the loose containers and the hubs.
+    TArray<TArray<FMinimapPlace>> FoundPlaces;
+    TArray<FMinimapPlace> AllPlaces;
+    TArray<FVector> LooseContainerSpots;
+    TArray<FVector> PlaceHubs;
 
     TArray<FMinimapTarget> ObjectiveTargets;
     TArray<FVector> RoutePoints;
