@@ -580,17 +580,34 @@ TEST(TrafficSpawn, TownBatchKeepsItsDistancesAndTheConsoleAddsAFew)
     for (TActorIterator<ATrafficCar> It(World); It; ++It) Cars.Add(*It);
     EXPECT_GE(Cars.Num(), 30);
     EXPECT_LE(Cars.Num(), 50);
-    TArray<FVector> Clear;
-    for (TActorIterator<APlayerStart> It(World); It; ++It) Clear.Add(It->GetActorLocation());
-    for (TActorIterator<APawn> It(World); It; ++It) Clear.Add(It->GetActorLocation());
-    // Two frames in, the cars have crept a few centimetres from where they were put down 40 m apart.
-    for (int32 I = 0; I < Cars.Num(); ++I)
+    for (ATrafficCar* Car : Cars)
     {
-        for (const FVector& C : Clear)
-            if (!C.Equals(Cars[I]->GetActorLocation())) EXPECT_GE(FVector::Dist2D(Cars[I]->GetActorLocation(), C), 3980.0);
-        for (int32 J = I + 1; J < Cars.Num(); ++J) EXPECT_GE(FVector::Dist2D(Cars[I]->GetActorLocation(), Cars[J]->GetActorLocation()), 3980.0);
-        EXPECT_GE(Cars[I]->PersonalCruiseSpeedCmS, 12.75f * 44.704f - 0.01f);
-        EXPECT_LE(Cars[I]->PersonalCruiseSpeedCmS, 17.25f * 44.704f + 0.01f);
+        EXPECT_GE(Car->PersonalCruiseSpeedCmS, 12.75f * 44.704f - 0.01f);
+        EXPECT_LE(Car->PersonalCruiseSpeedCmS, 17.25f * 44.704f + 0.01f);
+    }
+    // Cars are put down 40 m from every player start, pawn and car, where the cars stand then. (On its first
+    // tick a car starts its route at its lane's nearest point, a few metres off: the spots are read before.)
+    {
+        TArray<FVector> Clear, Standing;
+        for (TActorIterator<APlayerStart> It(World); It; ++It) Clear.Add(It->GetActorLocation());
+        for (TActorIterator<APawn> It(World); It; ++It) Clear.Add(It->GetActorLocation());
+        for (ATrafficCar* Car : Cars) Standing.Add(Car->GetActorLocation());
+        UTrafficSpawnSubsystem* Spawner = UTrafficSpawnSubsystem::Get(World);
+        ASSERT_NE(Spawner, nullptr);
+        ASSERT_GT(Spawner->SpawnTraffic(8), 0);
+        TArray<FVector> New;
+        for (TActorIterator<ATrafficCar> It(World); It; ++It)
+            if (!Cars.Contains(*It)) New.Add(It->GetActorLocation());
+        ASSERT_FALSE(New.IsEmpty());
+        for (int32 I = 0; I < New.Num(); ++I)
+        {
+            for (const FVector& C : Clear) EXPECT_GE(FVector::Dist2D(New[I], C), 4000.0 - 0.01);
+            for (const FVector& C : Standing) EXPECT_GE(FVector::Dist2D(New[I], C), 4000.0 - 0.01);
+            for (int32 J = I + 1; J < New.Num(); ++J) EXPECT_GE(FVector::Dist2D(New[I], New[J]), 4000.0 - 0.01);
+        }
+        for (TActorIterator<ATrafficCar> It(World); It; ++It)
+            if (!Cars.Contains(*It)) It->Destroy();
+        Play.Step(1);
     }
     TMap<ATrafficCar*, FVector> Start;
     for (ATrafficCar* Car : Cars) Start.Add(Car, Car->GetActorLocation());
