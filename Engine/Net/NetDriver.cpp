@@ -1019,27 +1019,23 @@ void UNetDriver::CheckTimeouts(double Now)
 
 // ---- Log-in and log-out ------------------------------------------------------------------------------
 
-FString UNetDriver::CheckLogin(FString& InOutOptions, FString& InOutUniqueId)
+FString UNetDriver::CheckLogin(const FString& Options, const FString& UniqueId)
 {
     // A NUL would end the text for one reader and not for another.
-    if (InOutOptions.Std().find('\0') != std::string::npos || InOutUniqueId.Std().find('\0') != std::string::npos)
+    if (Options.Std().find('\0') != std::string::npos || UniqueId.Std().find('\0') != std::string::npos)
         return TEXT("A log-in cannot hold a NUL character.");
-    // Broken UTF-8 is never taken for other characters, nor passed on raw.
-    InOutOptions = FUtf8::Repair(InOutOptions);
-    InOutUniqueId = FUtf8::Repair(InOutUniqueId);
-    for (const FString& Name : {UGameplayStatics::ParseOption(InOutOptions, TEXT("Name")), InOutUniqueId})
+    for (const FString& Name : {UGameplayStatics::ParseOption(Options, TEXT("Name")), UniqueId})
     {
         if (const int32 Length = FUtf8::CountChars(Name); Length > MaxPlayerNameLength)
             return FString::Printf(TEXT("%s This one has %d."), GetPlayerNameRule(), Length);
     }
-    if (InOutOptions.Len() > static_cast<int32>(MaxLoginOptionsBytes))
+    if (Options.Len() > static_cast<int32>(MaxLoginOptionsBytes))
         return FString::Printf(TEXT("The log-in options are too long (at most %d bytes)."), static_cast<int32>(MaxLoginOptionsBytes));
     return FString();
 }
 
-void UNetDriver::ServerLogin(UNetConnection* Connection, const FString& SentOptions, const FString& SentUniqueId)
+void UNetDriver::ServerLogin(UNetConnection* Connection, const FString& Options, const FString& UniqueId)
 {
-    FString Options = SentOptions, UniqueId = SentUniqueId;
     if (const FString Refusal = CheckLogin(Options, UniqueId); !Refusal.IsEmpty())
     {
         FLogAllowance::FScope Scope(ConnectLogAllowance);

@@ -61,8 +61,8 @@ public:
     // The most bytes of options a log-in may carry.
     static constexpr size_t MaxLoginOptionsBytes = 4096;
     // Why a log-in's options and id are refused before the game mode sees them (a NUL, a name past the
-    // rule, options past their limit), or empty; broken UTF-8 in them is mended to U+FFFD.
-    static FString CheckLogin(FString& InOutOptions, FString& InOutUniqueId);
+    // rule, options past their limit), or empty. (Broken UTF-8 never gets this far: the reader mends it.)
+    static FString CheckLogin(const FString& Options, const FString& UniqueId);
     // What one client may send in a second: past it its messages are dropped, and past
     // DisconnectBudgetFactor times it the client is disconnected.
     static constexpr int32 MaxMessagesPerSecond = 600;

@@ -981,7 +981,7 @@ TEST_F(ServerHardening, AnAbsentOwnersCrewCannotBeTakenOverAndNoPlayerIdReachesA
     }
     // Each sees the other's name and crew handle, never the other's player id.
     EXPECT_NE(Mate.Received.find("Olive"), std::string::npos);
-    EXPECT_NE(Mate.Received.find("crew-1"), std::string::npos);
+    EXPECT_NE(Mate.Received.find("#1"), std::string::npos);
     EXPECT_EQ(Mate.Received.find(OwnerId), std::string::npos);
     EXPECT_EQ(Owner.Received.find(MateId), std::string::npos);
 
@@ -1002,7 +1002,7 @@ TEST_F(ServerHardening, AnAbsentOwnersCrewCannotBeTakenOverAndNoPlayerIdReachesA
     EXPECT_NE(AskLine("KP.Server status", "KP.Server:").find("owner Olive (away"), std::string::npos) << Server.ReadLog();
     Stranger.SendHostCommand(EKPHostCommand::EndSession, "", 1);
     Stranger.SendHostCommand(EKPHostCommand::Kick, "Mateo");
-    Stranger.SendHostCommand(EKPHostCommand::Ban, "crew-1");
+    Stranger.SendHostCommand(EKPHostCommand::Ban, "#1");
     Stranger.SendHostCommand(EKPHostCommand::Ban, OwnerId);
     ASSERT_TRUE(Stranger.PumpUntil([&] { return Stranger.CountMessages("Only the session owner can do that.") == 4; }, 10.0))
         << Server.ReadLog();

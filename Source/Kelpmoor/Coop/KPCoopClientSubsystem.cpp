@@ -786,7 +786,10 @@ void UKPCoopClientSubsystem::ConsoleBooks(UWorld* World)
     for (const FKPCollectedItem& Item : State->CollectedItems.Items)
     {
         const ACollectibleItem* Here = Cast<ACollectibleItem>(AKPGameModeCoop::ResolveItemKey(World, Item.Path));
-        UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: collected %s by %s: %s"), *Item.Path, *Item.CollectorId,
+        // The collector by name while in the crew, else by crew handle.
+        const AKPPlayerStateCoop* Collector = FindPlayerByNameOrId(State, Item.CollectorId);
+        UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: collected %s by %s: %s"), *Item.Path,
+               Collector ? *Collector->GetPlayerName() : *Item.CollectorId,
                Here ? *FString::Printf(TEXT("%.1f kg left here"), Here->CanBeCollected() ? Here->WeightKg : 0.f)
                     : TEXT("gone here"));
     }

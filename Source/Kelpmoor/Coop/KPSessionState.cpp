@@ -109,7 +109,7 @@ FKPCrewMember& UKPSessionState::FindOrAddMember(const FString& Id, const FString
     Member.PlayerName = Name;
     Member.Token = FGuid::NewGuid().ToString(EGuidFormats::DigitsLower);
     Member.JoinOrder = NextJoinOrder++;
-    Member.CrewHandle = FString::Printf(TEXT("crew-%d"), Member.JoinOrder);
+    Member.CrewHandle = FString::Printf(TEXT("#%d"), Member.JoinOrder);
     Member.LastLoginTime = Now;
     Member.RecentLinesCapacity = FMath::Max(1, GetDefault<UKPCoopSettings>()->ChatReportLines);
     bOutCreated = true;

@@ -379,7 +379,7 @@ TEST_F(CrewHUDTest, ChatLinesAreLaidOutWithTagsColoursSpacingWrappingAndTheFilte
     Client->ClearChatHistory();
     // Lines name their sender by crew handle.
     Say(EKPChatKind::Player, TEXT("Ann"), Ann->CrewHandle, TEXT("hi"));
-    Say(EKPChatKind::Owner, TEXT("Ben"), TEXT("crew-7"), TEXT("yo"));
+    Say(EKPChatKind::Owner, TEXT("Ben"), TEXT("#7"), TEXT("yo"));
     Runs = CrewDrawnRuns(PaintLines(Lines, FVector2D(420, 160)), 12);
     ASSERT_EQ(Runs.Num(), 5);
     EXPECT_EQ(Runs[0].Text, FString(TEXT("Ann:")));

@@ -94,7 +94,7 @@ TEST_F(CrewModeration, AcceptedChatGoesToEveryoneNumberedAndTheReportCopyKeepsSh
     EXPECT_EQ(Line.SenderName, FString(TEXT("Hosty")));
     // The sender as the players know it: its crew handle, not its player id.
     EXPECT_EQ(Line.SenderId, MemberOf(Host)->CrewHandle);
-    EXPECT_EQ(Line.SenderId, FString(TEXT("crew-1")));
+    EXPECT_EQ(Line.SenderId, FString(TEXT("#1")));
     EXPECT_GT(Line.LineId, 0);
     EXPECT_EQ(MemberOf(Host)->RecentLines.Last(), FString(TEXT("hello :thumbsup:")));
 
@@ -136,7 +136,7 @@ TEST_F(CrewModeration, OnlyTheOwnerCommandsAndKickBanAndMuteNeedAnotherKnownPlay
     const int32 Lines = Coop->GetChatHistory().Num();
     Mode->HandleHostCommand(Host, EKPHostCommand::Kick, TEXT("Hosty"), 0);
     Mode->HandleHostCommand(Host, EKPHostCommand::Ban, TEXT("nobody"), 0);
-    Mode->HandleHostCommand(Host, EKPHostCommand::Mute, TEXT("crew-1"), 0);
+    Mode->HandleHostCommand(Host, EKPHostCommand::Mute, TEXT("#1"), 0);
     Mode->HandleHostCommand(Host, static_cast<EKPHostCommand>(9), TEXT("Ann"), 0);
     // A player id names nobody: the owner names members by what everyone sees.
     Mode->HandleHostCommand(Host, EKPHostCommand::Mute, TEXT("ann-1"), 0);
