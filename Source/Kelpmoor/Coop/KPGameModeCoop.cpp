@@ -284,9 +284,11 @@ void AKPGameModeCoop::PreLogin(const FString& Options, const FString& Address, c
         return Refuse(EKPJoinError::CompatMissing);
     }
     // The name rule holds for the crew name a game sends as well as for its player name.
-    if (const int32 NameLength = FUtf8::CountChars(UGameplayStatics::ParseOption(Options, TEXT("KPName"))); NameLength > UNetDriver::MaxPlayerNameLength)
+    const int32 NameLength = FUtf8::CountChars(UGameplayStatics::ParseOption(Options, TEXT("KPName")));
+    if (NameLength > UNetDriver::MaxPlayerNameLength)
     {
-        return Refuse(EKPJoinError::Unknown, FString::Printf(TEXT("%s This one has %d."), UNetDriver::GetPlayerNameRule(), NameLength));
+        return Refuse(EKPJoinError::Unknown,
+                      FString::Printf(TEXT("%s This one has %d."), UNetDriver::GetPlayerNameRule(), NameLength));
     }
     // The id a game sends is a label; the token makes a login a member that exists.
     const FKPCrewMember* Member = Session->ResolveLogin(UGameplayStatics::ParseOption(Options, TEXT("KPToken")));
@@ -876,7 +878,8 @@ void AKPGameModeCoop::ReassignOwner(const AController* Leaving)
     }
     if (!Next && bOwnerPlaceKept)
     {
-        if (bLeaverOwns) UE_LOG(LogKelpmoor, Log, TEXT("Crew session: the session stays with its owner %s while their place is kept"), *Owner);
+        if (bLeaverOwns)
+            UE_LOG(LogKelpmoor, Log, TEXT("Crew session: the session stays with its owner %s while their place is kept"), *Owner);
         return;
     }
     SetOwner(Next ? Next->CoopPlayerId : FString(), Next != nullptr);

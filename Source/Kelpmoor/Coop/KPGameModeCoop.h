@@ -137,6 +137,8 @@ public:
                                const FVector_NetQuantize& ItemLocation);
     void HandleClaimIncome(APlayerController* Controller, int64 ClaimId, int64 Units, uint8 Category, const FString& What);
     void HandleDecidePurchase(APlayerController* Controller, int32 RequestId, bool bApprove);
+    // TargetPlayerId of a host command or report names the member as the players see it: its crew handle
+    // or its name (UKPSessionState::FindMemberBySeen), never a player id, which no player is sent.
     void HandleHostCommand(APlayerController* Controller, EKPHostCommand Command, const FString& TargetPlayerId, int32 Arg);
     void HandlePlacePing(APlayerController* Controller, const FVector_NetQuantize& Location);
     void HandleReportPlayer(APlayerController* Controller, const FString& TargetPlayerId, const FString& Reason);
