@@ -2,6 +2,8 @@
 #include "Engine/Console/ConsoleManager.h"
 #include "Engine/Core/Logging.h"
 #include "Engine/Core/PlatformTime.h"
+#include "Engine/Core/Utf8.h"
+#include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Object/ObjectLifetime.h"
 #include "Engine/Framework/Actor.h"
 #include "Engine/Framework/ActorComponent.h"
@@ -28,6 +30,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <unistd.h>
 
 DEFINE_LOG_CATEGORY_STATIC(LogNet, Log, All);
@@ -171,6 +174,13 @@ FAutoConsoleCommandWithWorld NetDriverStatusCommand(
                                                    : *FString::Printf(TEXT("No net driver; %d live objects, %d names, %ld KB resident"),
                                                                       FObjectLifetime::NumLiveObjects(), FName::GetNumNames(), NetDriverResidentKB()));
     }));
+// Lines written whatever a peer sent before (its disconnect, its log-out, the count of its lines left
+// out): while one of these is open no allowance holds a line back.
+struct FUnboundedLogScope
+{
+    FLogAllowance Unbounded{std::numeric_limits<int32>::max(), 1.0};
+    FLogAllowance::FScope Scope{Unbounded};
+};
 } // namespace
 
 UNetDriver::UNetDriver() = default;
@@ -300,7 +310,7 @@ bool UNetDriver::InitConnect(UGameInstance* InGameInstance, const FURL& ConnectU
     }
     // The server takes no longer name: the join is refused here, in the rule's own words, rather than
     // after a log-in that could never pass.
-    if (const int32 NameLength = ConnectURL.GetOptionString(TEXT("Name")).Len(); NameLength > MaxPlayerNameLength)
+    if (const int32 NameLength = FUtf8::CountChars(ConnectURL.GetOptionString(TEXT("Name"))); NameLength > MaxPlayerNameLength)
     {
         OutError = FString::Printf(TEXT("%s This one has %d."), GetPlayerNameRule(), NameLength);
         return false;
@@ -533,6 +543,7 @@ void UNetDriver::RetireConnection(UNetConnection* Connection)
 
 void UNetDriver::ReportLeftOutLogLines(UNetConnection* Connection, bool bNow)
 {
+    FUnboundedLogScope Unbounded;
     if (const int32 LeftOut = Connection->LogAllowance.TakeLeftOut(FPlatformTime::Seconds(), bNow))
         UE_LOG(LogNet, Warning, TEXT("%d more log lines about %s were left out (the first %d of every %.0f s are written)"), LeftOut,
                *Connection->LowLevelGetRemoteAddress(true), Connection->LogAllowance.LinesPerWindow, Connection->LogAllowance.WindowSeconds);
@@ -754,6 +765,7 @@ bool UNetDriver::AdmitPacket(UNetConnection* Connection, size_t Bytes, int32 Mes
     Connection->WindowMessages += std::max(Messages, 1);
     Connection->WindowBytes += Bytes;
     if (Connection->WindowMessages <= MaxMessagesPerSecond && Connection->WindowBytes <= MaxBytesPerSecond) return true;
+    FUnboundedLogScope Unbounded;
     if (++Connection->DroppedOverBudget == 1)
         UE_LOG(LogNet, Warning, TEXT("%s sends more than %d messages or %llu KB a second: dropping what is over"),
                *Connection->LowLevelGetRemoteAddress(true), MaxMessagesPerSecond, static_cast<unsigned long long>(MaxBytesPerSecond / 1024));
@@ -823,6 +835,7 @@ void UNetDriver::NoteMalformed(UNetConnection* Connection, const TCHAR* What)
         UE_LOG(LogNet, Warning, TEXT("Dropped %s from %s"), What, *Connection->LowLevelGetRemoteAddress(true));
     if (bIsServer && Connection->MalformedMessages > MaxMalformedMessages)
     {
+        FUnboundedLogScope Unbounded;
         UE_LOG(LogNet, Warning, TEXT("Disconnecting %s: too many malformed messages"), *Connection->LowLevelGetRemoteAddress(true));
         Connection->CloseReason = ENetCloseReason::CutOff;
         SendFailureAndClose(Connection, ENetworkFailure::ConnectionLost, TEXT("Disconnected: the server could not read what your game sent."));
@@ -864,7 +877,9 @@ bool UNetDriver::HandleServerMessage(UNetConnection* Connection, uint8 Type, FNe
     {
         if (Connection->State != ENetConnectionState::Welcomed) return false;
         FString Options, UniqueId;
-        if (!Reader.ReadString(Options, 4096) || !Reader.ReadString(UniqueId, 256) || !Reader.AtEnd()) return false;
+        // Read whole (the message is bounded): a log-in past the limits is refused with the reason.
+        if (!Reader.ReadString(Options, MaxClientMessageBytes) || !Reader.ReadString(UniqueId, MaxClientMessageBytes) || !Reader.AtEnd())
+            return false;
         ServerLogin(Connection, Options, UniqueId);
         return true;
     }
@@ -1004,8 +1019,30 @@ void UNetDriver::CheckTimeouts(double Now)
 
 // ---- Log-in and log-out ------------------------------------------------------------------------------
 
+FString UNetDriver::CheckLogin(const FString& Options, const FString& UniqueId)
+{
+    // A NUL would end the text for one reader and not for another.
+    if (Options.Std().find('\0') != std::string::npos || UniqueId.Std().find('\0') != std::string::npos)
+        return TEXT("A log-in cannot hold a NUL character.");
+    for (const FString& Name : {UGameplayStatics::ParseOption(Options, TEXT("Name")), UniqueId})
+    {
+        if (const int32 Length = FUtf8::CountChars(Name); Length > MaxPlayerNameLength)
+            return FString::Printf(TEXT("%s This one has %d."), GetPlayerNameRule(), Length);
+    }
+    if (Options.Len() > static_cast<int32>(MaxLoginOptionsBytes))
+        return FString::Printf(TEXT("The log-in options are too long (at most %d bytes)."), static_cast<int32>(MaxLoginOptionsBytes));
+    return FString();
+}
+
 void UNetDriver::ServerLogin(UNetConnection* Connection, const FString& Options, const FString& UniqueId)
 {
+    if (const FString Refusal = CheckLogin(Options, UniqueId); !Refusal.IsEmpty())
+    {
+        FLogAllowance::FScope Scope(ConnectLogAllowance);
+        UE_LOG(LogNet, Log, TEXT("Login refused for %s: %s"), *Connection->LowLevelGetRemoteAddress(true), *Refusal);
+        SendFailureAndClose(Connection, ENetworkFailure::PendingConnectionFailure, Refusal);
+        return;
+    }
     if (GetNumLoggedIn() >= MaxClients)
     {
         UE_LOG(LogNet, Log, TEXT("Login refused for %s: the server is full (%d players)"), *Connection->LowLevelGetRemoteAddress(true), MaxClients);
@@ -1022,10 +1059,14 @@ void UNetDriver::ServerLogin(UNetConnection* Connection, const FString& Options,
     Id.Id = UniqueId;
     FString Error;
     const FString Address = Connection->LowLevelGetRemoteAddress(true);
-    GameMode->PreLogin(Options, Address, Id, Error);
+    {
+        // Refusals are the lines a stream of guesses would fill the log with: they share one allowance.
+        FLogAllowance::FScope Scope(ConnectLogAllowance);
+        GameMode->PreLogin(Options, Address, Id, Error);
+        if (!Error.IsEmpty()) UE_LOG(LogNet, Log, TEXT("Login refused for %s: %s"), *Address, *Error);
+    }
     if (!Error.IsEmpty())
     {
-        UE_LOG(LogNet, Log, TEXT("Login refused for %s: %s"), *Address, *Error);
         SendFailureAndClose(Connection, ENetworkFailure::PendingConnectionFailure, Error);
         return;
     }
@@ -1058,6 +1099,7 @@ void UNetDriver::ServerLogin(UNetConnection* Connection, const FString& Options,
 
 void UNetDriver::ServerLogout(UNetConnection* Connection)
 {
+    FUnboundedLogScope Unbounded;
     Connection->State = ENetConnectionState::Closed;
     APlayerController* PC = Connection->GetPlayerController();
     UE_LOG(LogNet, Log, TEXT("Logout: %s"), *Connection->PlayerName);

@@ -58,6 +58,11 @@ public:
     // The longest player name (?Name=) a join may carry, and the rule's words when one is longer.
     static constexpr int32 MaxPlayerNameLength = 64;
     static const TCHAR* GetPlayerNameRule() { return TEXT("A player name can have at most 64 characters."); }
+    // The most bytes of options a log-in may carry.
+    static constexpr size_t MaxLoginOptionsBytes = 4096;
+    // Why a log-in's options and id are refused before the game mode sees them (a NUL, a name past the
+    // rule, options past their limit), or empty. (Broken UTF-8 never gets this far: the reader mends it.)
+    static FString CheckLogin(const FString& Options, const FString& UniqueId);
     // What one client may send in a second: past it its messages are dropped, and past
     // DisconnectBudgetFactor times it the client is disconnected.
     static constexpr int32 MaxMessagesPerSecond = 600;

@@ -1,4 +1,5 @@
 #include "Engine/Net/NetSerialization.h"
+#include "Engine/Core/Utf8.h"
 #include "Engine/Framework/Actor.h"
 #include "Engine/Framework/ActorComponent.h"
 #include "Engine/Object/Archive.h"
@@ -122,6 +123,9 @@ bool FNetReader::ReadString(FString& Out, size_t MaxBytes)
     if (Length > MaxBytes || Length > GetRemaining()) return bError = true, false;
     Out = FString(std::string(reinterpret_cast<const char*>(Data + Pos), static_cast<size_t>(Length)));
     Pos += static_cast<size_t>(Length);
+    // Text from a peer is UTF-8 as it should be: a broken byte becomes U+FFFD here, so nothing read off
+    // the wire is taken for other characters or reaches the log raw.
+    if (!FUtf8::IsValid(Out.Std())) Out = FUtf8::Repair(Out);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "Engine/Core/DateTime.h"
 #include "Engine/Core/Guid.h"
 #include "Engine/Core/Timespan.h"
+#include "Engine/Core/Utf8.h"
 #include "Engine/Object/JsonReader.h"
 #include "Engine/Object/Object.h"
 
@@ -342,22 +343,6 @@ FJson StructToJson(const UStruct* Struct, const void* Data)
 // The same bytes nlohmann's dump() gives for the tree StructToJson builds, without building the tree: a
 // save file is written on every funds change, so this path is kept free of per-field allocations.
 
-// Length of the valid UTF-8 sequence starting at S[I], or 0 when it is not one.
-size_t Utf8SequenceLength(std::string_view S, size_t I)
-{
-    const auto At = [&](size_t K) -> unsigned { return I + K < S.size() ? static_cast<unsigned char>(S[I + K]) : 0u; };
-    const unsigned C0 = At(0);
-    const auto Cont = [&](size_t K, unsigned Lo = 0x80, unsigned Hi = 0xBF) { return At(K) >= Lo && At(K) <= Hi; };
-    if (C0 >= 0xC2 && C0 <= 0xDF) return Cont(1) ? 2 : 0;
-    if (C0 == 0xE0) return Cont(1, 0xA0) && Cont(2) ? 3 : 0;
-    if ((C0 >= 0xE1 && C0 <= 0xEC) || C0 == 0xEE || C0 == 0xEF) return Cont(1) && Cont(2) ? 3 : 0;
-    if (C0 == 0xED) return Cont(1, 0x80, 0x9F) && Cont(2) ? 3 : 0;
-    if (C0 == 0xF0) return Cont(1, 0x90) && Cont(2) && Cont(3) ? 4 : 0;
-    if (C0 >= 0xF1 && C0 <= 0xF3) return Cont(1) && Cont(2) && Cont(3) ? 4 : 0;
-    if (C0 == 0xF4) return Cont(1, 0x80, 0x8F) && Cont(2) && Cont(3) ? 4 : 0;
-    return 0;
-}
-
 // Whether any of eight bytes read as one word is a control byte, non-ASCII, a quote or a backslash.
 bool HasEscapeOrHighByte(uint64 Word)
 {
@@ -400,7 +385,7 @@ void WriteString(std::string& Out, std::string_view S)
         }
         if (C >= 0x80)
         {
-            const size_t Len = Utf8SequenceLength(S, I);
+            const size_t Len = FUtf8::SequenceLength(S, I);
             if (Len)
             {
                 I += Len;

@@ -226,7 +226,7 @@ protected:
     // Taken on the host and on Bea's machine (What: how Coop.Books tells it there); Ann's claim counted as accepted.
     void ExpectTakenForEveryone(const std::string& ItemKey, const std::string& What)
     {
-        const std::string Taken = "Coop.Books: collected " + ItemKey + " by ann-1: " + What;
+        const std::string Taken = "Coop.Books: collected " + ItemKey + " by Ann: " + What;
         Host.SendLine("Coop.Books");
         EXPECT_TRUE(SeenWhileAnnRuns(Host, Taken)) << Host.ReadLog();
         Bea.SendLine("Coop.Books");

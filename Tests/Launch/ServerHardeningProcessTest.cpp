@@ -3,6 +3,7 @@
 // processes join and play. Every step is bounded in count and time.
 #include "Engine/Net/NetSerialization.h"
 #include "Engine/Net/RemoteCall.h"
+#include "Kelpmoor/Types/CoopRecords.h"
 #include "Support/LaunchedGame.h"
 
 #include <enet/enet.h>
@@ -14,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include <memory>
 #include <regex>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -73,6 +76,11 @@ struct FRawPeer
     bool bHelloSent = false;
     bool bLoginSent = false;
     uint32 ControllerGUID = 0;
+    // Everything the server sent, as it came; the refusal it closed with; what the host told this player.
+    std::string Received;
+    std::string FailureText;
+    std::string RestoredId, RestoredToken;
+    std::vector<std::string> SystemMessages;
 
     bool Open(const std::string& BindIp, int Port)
     {
@@ -112,18 +120,44 @@ struct FRawPeer
     void SendLogin(const std::string& Name)
     {
         FNetWriter Login;
-        Login.WriteString(FString((LoginOptions.empty() ? "?Name=" + Name : LoginOptions).c_str()));
+        // Whole, NUL bytes included.
+        Login.WriteString(FString(LoginOptions.empty() ? "?Name=" + Name : LoginOptions));
         Login.WriteString(FString(Name.c_str()));
         Send(MsgLogin, Login);
     }
 
-    void SendRemoteCall(const FString& Component, uint32 FunctionId, bool bReliable = true)
+    void SendRemoteCall(const FString& Component, uint32 FunctionId, bool bReliable = true, const FNetWriter* Arguments = nullptr)
     {
         FNetWriter Call;
         Call.WriteUInt(ControllerGUID);
         Call.WriteString(Component);
         Call.WriteUInt(FunctionId);
+        if (Arguments) Call.WriteBytes(Arguments->GetData().data(), Arguments->Num());
         Send(MsgRpc, Call, bReliable);
+    }
+
+    // A host command of the crew's owner, naming its target as the players see it.
+    void SendHostCommand(EKPHostCommand Command, const std::string& Target, int32 Arg = 0)
+    {
+        static const uint32 Id = HardeningFunctionId(".ServerHostCommand");
+        FNetWriter Arguments;
+        TNetSerializer<EKPHostCommand>::Write(Arguments, Command);
+        TNetSerializer<FString>::Write(Arguments, FString(Target.c_str()));
+        TNetSerializer<int32>::Write(Arguments, Arg);
+        SendRemoteCall(TEXT("CoopComponent"), Id, true, &Arguments);
+    }
+
+    void SendChat(const std::string& Text)
+    {
+        static const uint32 Id = HardeningFunctionId(".ServerSendChat");
+        FNetWriter Arguments;
+        TNetSerializer<FString>::Write(Arguments, FString(Text.c_str()));
+        SendRemoteCall(TEXT("CoopComponent"), Id, true, &Arguments);
+    }
+
+    size_t CountMessages(const std::string& Text) const
+    {
+        return size_t(std::count(SystemMessages.begin(), SystemMessages.end(), Text));
     }
 
     // Services the host for up to Milliseconds (0: what is there now), reading what the server sent.
@@ -166,8 +200,17 @@ struct FRawPeer
         return PumpUntil([&] { return bLoggedIn && ControllerGUID != 0; }, Seconds);
     }
 
+    // Connects and logs in; the refusal's text, or empty when the server let it in.
+    std::string Attempt(const std::string& BindIp, int Port, const std::string& Name)
+    {
+        if (Join(BindIp, Port, Name)) return std::string();
+        PumpUntil([&] { return !FailureText.empty(); }, 5.0);
+        return FailureText.empty() ? std::string("(no answer)") : FailureText;
+    }
+
     void Read(const uint8* Data, size_t Size)
     {
+        Received.append(reinterpret_cast<const char*>(Data), Size);
         FNetReader Packet(Data, Size);
         while (!Packet.AtEnd())
         {
@@ -177,6 +220,27 @@ struct FRawPeer
             if (!Packet.ReadByte(Type) || !Packet.ReadUInt(Length) || !Packet.ReadSlice(size_t(Length), Message)) return;
             if (Type == MsgWelcome) bWelcomed = true;
             else if (Type == MsgLoginAccepted) bLoggedIn = true;
+            else if (Type == MsgFailure)
+            {
+                uint8 Kind = 0;
+                FString Text;
+                if (Message.ReadByte(Kind) && Message.ReadString(Text)) FailureText = Text.Std();
+            }
+            else if (Type == MsgRpc)
+            {
+                static const uint32 Restore = HardeningFunctionId(".ClientRestoreSession");
+                static const uint32 System = HardeningFunctionId(".ClientSystemMessage");
+                uint64 GUID = 0, Function = 0;
+                FString Component, First, Second;
+                if (!Message.ReadUInt(GUID) || !Message.ReadString(Component) || !Message.ReadUInt(Function)) continue;
+                if (Function == Restore && TNetSerializer<FString>::Read(Message, First) && TNetSerializer<FString>::Read(Message, Second))
+                {
+                    RestoredId = First.Std();
+                    RestoredToken = Second.Std();
+                }
+                else if (Function == System && TNetSerializer<FString>::Read(Message, First))
+                    SystemMessages.push_back(First.Std());
+            }
             else if (Type == MsgActorOpen)
             {
                 uint64 GUID = 0;
@@ -241,13 +305,18 @@ protected:
     }
 
     // The dedicated server as its host runs it: a crew session of L_World.
-    void StartCrewServer()
+    void StartCrewServer(const std::string& MapOptions = std::string(), const std::string& CoopSettings = std::string())
     {
         Port = LaunchFreeUdpPort();
         ASSERT_GT(Port, 0);
         Server.Environment = {std::string("KP_COMPAT_ID=") + HardeningCompat};
+        if (!CoopSettings.empty())
+        {
+            std::filesystem::create_directories(Dir / "server" / "Saved" / "Config");
+            std::ofstream(Dir / "server" / "Saved" / "Config" / "Game.ini") << "[/Script/Kelpmoor.KPCoopSettings]\n" << CoopSettings;
+        }
         ASSERT_TRUE(Server.Start(KP_GAME_EXECUTABLE,
-                                 {"L_World", "-server", "-Port=" + std::to_string(Port), "-MultiHome=127.0.0.1",
+                                 {"L_World" + MapOptions, "-server", "-Port=" + std::to_string(Port), "-MultiHome=127.0.0.1",
                                   "-NetworkVersionOverride=" + std::to_string(HardeningNetVersion)},
                                  Dir / "server", true));
         ASSERT_TRUE(Server.WaitForLog("Listening on port " + std::to_string(Port), 30)) << Server.ReadLog();
@@ -312,6 +381,26 @@ protected:
         Result.Names = std::stol(Last[4]);
         Result.ResidentKB = std::stol(Last[5]);
         return Result;
+    }
+
+    // Types Command and returns the newest log line holding Marker that came after it (empty without one).
+    std::string AskLine(const std::string& Command, const std::string& Marker)
+    {
+        const long Before = CountInLog(Marker);
+        if (!Server.SendLine(Command)) return std::string();
+        for (const double End = HardeningNow() + 10.0; CountInLog(Marker) <= Before && HardeningNow() < End;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string Log = Server.ReadLog();
+        const size_t At = Log.rfind(Marker);
+        return At == std::string::npos ? std::string() : Log.substr(At, Log.find('\n', At) - At);
+    }
+
+    long CountInLog(const std::string& Text) const
+    {
+        const std::string Log = Server.ReadLog();
+        long N = 0;
+        for (size_t At = Log.find(Text); At != std::string::npos; At = Log.find(Text, At + 1)) ++N;
+        return N;
     }
 
     long LogLines() const
@@ -863,4 +952,174 @@ TEST_F(ServerHardening, AJoinThatCannotBeMadeSaysWhyAtOnce)
         EXPECT_NE(Log.find(Case.Expected), std::string::npos) << Case.Expected << "\n" << Log.substr(0, 3000);
         EXPECT_EQ(Log.find("Connecting to"), std::string::npos) << "refused before any connection";
     }
+}
+
+TEST_F(ServerHardening, AnAbsentOwnersCrewCannotBeTakenOverAndNoPlayerIdReachesAnotherMember)
+{
+    StartCrewServer();
+    const std::string OwnerId = "olive-pid-7f3a", MateId = "mateo-pid-9c2e";
+    FRawPeer Owner, Mate;
+    Owner.LoginOptions = HardeningCrewOptions("Olive", OwnerId);
+    ASSERT_TRUE(Owner.Join("127.0.4.1", Port, "Olive")) << Server.ReadLog();
+    ASSERT_TRUE(Owner.PumpUntil([&] { return !Owner.RestoredToken.empty(); }, 10.0)) << Server.ReadLog();
+    EXPECT_EQ(Owner.RestoredId, OwnerId);
+    Mate.LoginOptions = HardeningCrewOptions("Mateo", MateId);
+    ASSERT_TRUE(Mate.Join("127.0.4.2", Port, "Mateo")) << Server.ReadLog();
+    // Both hear of each other (joins, a chat line, the player states) for a few updates.
+    Owner.SendChat("hello crew");
+    ASSERT_TRUE(Mate.PumpUntil(
+        [&] {
+            Owner.Pump();
+            return Mate.Received.find("hello crew") != std::string::npos;
+        },
+        10.0))
+        << Server.ReadLog();
+    for (int I = 0; I < 20; ++I)
+    {
+        Owner.Pump(50);
+        Mate.Pump(50);
+    }
+    // Each sees the other's name and crew handle, never the other's player id.
+    EXPECT_NE(Mate.Received.find("Olive"), std::string::npos);
+    EXPECT_NE(Mate.Received.find("#1"), std::string::npos);
+    EXPECT_EQ(Mate.Received.find(OwnerId), std::string::npos);
+    EXPECT_EQ(Owner.Received.find(MateId), std::string::npos);
+
+    // Mateo leaves, then the owner: nobody is connected, both places are kept.
+    Mate.Close();
+    ASSERT_TRUE(Server.WaitForLog("Logout: Mateo", 10)) << Server.ReadLog();
+    Owner.Close();
+    ASSERT_TRUE(Server.WaitForLog("Logout: Olive", 10)) << Server.ReadLog();
+    EXPECT_NE(AskLine("KP.Server status", "KP.Server:").find("owner Olive (away"), std::string::npos) << Server.ReadLog();
+
+    // A stranger arrives first, claiming the owner's id without its token: not the owner, and every
+    // owner's command of his is refused.
+    FRawPeer Stranger;
+    Stranger.LoginOptions = HardeningCrewOptions("Sly", OwnerId);
+    ASSERT_TRUE(Stranger.Join("127.0.4.3", Port, "Sly")) << Server.ReadLog();
+    ASSERT_TRUE(Stranger.PumpUntil([&] { return !Stranger.RestoredId.empty(); }, 10.0));
+    EXPECT_NE(Stranger.RestoredId, OwnerId);
+    EXPECT_NE(AskLine("KP.Server status", "KP.Server:").find("owner Olive (away"), std::string::npos) << Server.ReadLog();
+    Stranger.SendHostCommand(EKPHostCommand::EndSession, "", 1);
+    Stranger.SendHostCommand(EKPHostCommand::Kick, "Mateo");
+    Stranger.SendHostCommand(EKPHostCommand::Ban, "#1");
+    Stranger.SendHostCommand(EKPHostCommand::Ban, OwnerId);
+    ASSERT_TRUE(Stranger.PumpUntil([&] { return Stranger.CountMessages("Only the session owner can do that.") == 4; }, 10.0))
+        << Server.ReadLog();
+    Stranger.Pump(2500);
+    EXPECT_FALSE(Stranger.bDisconnected);
+    EXPECT_EQ(Server.ReadLog().find("is ending the session"), std::string::npos);
+    EXPECT_EQ(Server.ReadLog().find("was banned"), std::string::npos);
+    EXPECT_EQ(kill(Server.Pid, 0), 0) << "the server still runs";
+
+    // The owner comes back in time with the token: owner again, naming members as everyone sees them.
+    FRawPeer Back;
+    Back.LoginOptions = HardeningCrewOptions("Olive", OwnerId) + "?KPToken=" + Owner.RestoredToken;
+    ASSERT_TRUE(Back.Join("127.0.4.1", Port, "Olive")) << Server.ReadLog();
+    ASSERT_TRUE(Back.PumpUntil([&] { return Back.RestoredId == OwnerId; }, 10.0)) << Server.ReadLog();
+    const std::string Status = AskLine("KP.Server status", "KP.Server:");
+    EXPECT_NE(Status.find("owner Olive, pool"), std::string::npos) << Status;
+    Back.SendHostCommand(EKPHostCommand::Ban, "Mateo");
+    EXPECT_TRUE(Back.PumpUntil([&] { return Back.CountMessages("Mateo was banned by the session owner.") == 1; }, 10.0))
+        << Server.ReadLog();
+    EXPECT_EQ(Back.Received.find(MateId), std::string::npos);
+
+    // The stranger, cut off for flooding after a run of refused commands, is still in the log.
+    const uint32 Respawn = HardeningFunctionId(".ServerRequestRespawn");
+    for (int I = 0; I < 30; ++I) Stranger.SendHostCommand(EKPHostCommand::Kick, "Olive");
+    for (int I = 0; I < 20000 && !Stranger.bDisconnected; ++I)
+    {
+        Stranger.SendRemoteCall(TEXT("CoopComponent"), Respawn);
+        if (I % 500 == 0) Stranger.Pump();
+    }
+    EXPECT_TRUE(Stranger.PumpUntil([&] { return Stranger.bDisconnected; }, 10.0));
+    EXPECT_TRUE(Server.WaitForLog("Disconnecting 127.0.4.3", 10)) << Server.ReadLog();
+    EXPECT_TRUE(Server.WaitForLog("Logout: Sly", 10)) << Server.ReadLog();
+    EXPECT_TRUE(Server.WaitForLog("more log lines about 127.0.4.3", 10)) << Server.ReadLog();
+}
+
+TEST_F(ServerHardening, WrongInviteCodesFromOneAddressWaitAndTheRightCodeGetsInAfter)
+{
+    StartCrewServer("?KPPublic=0?KPCode=ABCD", "InviteCodeWaitSeconds=6\n");
+    const std::string Wrong = HardeningCrewOptions("Guess", "guess-1") + "?KPCode=WXYZ";
+    const std::string Right = HardeningCrewOptions("Guess", "guess-1") + "?KPCode=abcd";
+    for (int I = 0; I < 5; ++I)
+    {
+        FRawPeer Guesser;
+        Guesser.LoginOptions = Wrong;
+        EXPECT_NE(Guesser.Attempt("127.0.5.1", Port, "Guess").find("KPJOIN:WrongInviteCode:"), std::string::npos) << I;
+    }
+    // Past the limit every log-in from that address waits, right code or not, and is told so.
+    for (int I = 0; I < 40; ++I)
+    {
+        FRawPeer Guesser;
+        Guesser.LoginOptions = I == 0 ? Right : Wrong;
+        const std::string Refusal = Guesser.Attempt("127.0.5.1", Port, "Guess");
+        EXPECT_NE(Refusal.find("KPJOIN:WrongInviteCode:Too many wrong invite codes: wait"), std::string::npos) << I << " " << Refusal;
+    }
+    EXPECT_EQ(CountInLog("wrong invite codes from 127.0.5.1 within a minute"), 1) << Server.ReadLog();
+    // Bounded: not a line for every refusal.
+    EXPECT_LT(CountInLog("Login refused for 127.0.5.1"), 30);
+    EXPECT_TRUE(Server.WaitForLog("more log lines about refused connections were left out", 10));
+    // Another address is not held up.
+    {
+        FRawPeer Friend;
+        Friend.LoginOptions = HardeningCrewOptions("Friend", "friend-1") + "?KPCode=ABCD";
+        EXPECT_EQ(Friend.Attempt("127.0.5.2", Port, "Friend"), "");
+    }
+    // After the wait the right code gets in.
+    bool bIn = false;
+    for (const double End = HardeningNow() + 20.0; !bIn && HardeningNow() < End;)
+    {
+        FRawPeer Guesser;
+        Guesser.LoginOptions = Right;
+        bIn = Guesser.Attempt("127.0.5.1", Port, "Guess").empty();
+        if (!bIn) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    EXPECT_TRUE(bIn) << Server.ReadLog();
+    EXPECT_TRUE(Server.WaitForLog("log-ins from 127.0.5.1 were turned away while it waited", 5));
+}
+
+TEST_F(ServerHardening, OneNameRuleForEveryLogIn)
+{
+    StartCrewServer();
+    struct FCase
+    {
+        std::string Options;
+        std::string Expected; // in the refusal; empty: let in
+    };
+    const std::string Rule = "A player name can have at most 64 characters. This one has ";
+    const auto Crew = [](const std::string& Pid, const std::string& Name) {
+        return "?Name=Peer?KPCompat=" + std::string(HardeningCompat) + "?KPPid=" + Pid + "?KPName=" + Name;
+    };
+    const FCase Cases[] = {
+        {Crew("long-1", std::string(3900, 'x')), Rule + "3900."},
+        {"?Name=" + std::string(10000, 'n') + "?KPCompat=" + HardeningCompat + "?KPPid=long-2", Rule + "10000."},
+        {Crew("twice-1", "Twice") + "?KPPid=twice-2", "A log-in gives its player id once"},
+        {Crew("nul-1", std::string("Nul\0x", 5)), "A log-in cannot hold a NUL character."},
+        // An overlong "/" and a lone surrogate: let in, never read as other characters.
+        {Crew("odd-1", "ab\xC0\xAF" "cd"), ""},
+        {Crew("odd-2", "ef\xED\xA0\x80gh"), ""},
+    };
+    int Index = 0;
+    for (const FCase& Case : Cases)
+    {
+        FRawPeer Peer;
+        Peer.LoginOptions = Case.Options;
+        const std::string Answer = Peer.Attempt("127.0.6." + std::to_string(1 + Index++), Port, "Peer");
+        if (Case.Expected.empty())
+        {
+            EXPECT_EQ(Answer, "") << Index;
+        }
+        else
+        {
+            EXPECT_NE(Answer.find(Case.Expected), std::string::npos) << Index << ": " << Answer.substr(0, 200);
+        }
+    }
+    // Nor written raw into the log.
+    const std::string Log = Server.ReadLog();
+    EXPECT_NE(Log.find("Crew session: ab"), std::string::npos) << Log;
+    EXPECT_EQ(Log.find("ab/cd"), std::string::npos);
+    EXPECT_EQ(Log.find("\xC0\xAF"), std::string::npos);
+    EXPECT_EQ(Log.find("\xED\xA0\x80"), std::string::npos);
 }

@@ -1,5 +1,6 @@
 #include "Kelpmoor/Coop/KPCoop.h"
 
+#include "Engine/Core/Utf8.h"
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
@@ -348,29 +349,25 @@ int64 GetSharedItemPriceUnits(EKPSharedItem Item)
     return 0;
 }
 
-// Code points of UTF-8 text; a malformed byte reads as U+FFFD.
+// Code points of UTF-8 text; a byte that starts no well-formed sequence reads as U+FFFD.
 TArray<uint32> DecodeUtf8(const FString& Text)
 {
     TArray<uint32> Out;
     const std::string& Bytes = Text.Std();
     for (size_t Index = 0; Index < Bytes.size();)
     {
+        // Only well-formed sequences are read: an overlong form, a surrogate or a stray byte is never
+        // taken for the character it imitates.
+        const size_t Length = FUtf8::SequenceLength(Bytes, Index);
         const unsigned char Lead = static_cast<unsigned char>(Bytes[Index]);
-        int32 Length = Lead < 0x80 ? 1 : (Lead >> 5) == 0x6 ? 2 : (Lead >> 4) == 0xE ? 3 : (Lead >> 3) == 0x1E ? 4 : 0;
-        uint32 Code = Length == 1 ? Lead : Length == 2 ? (Lead & 0x1F) : Length == 3 ? (Lead & 0x0F) : (Lead & 0x07);
-        bool bValid = Length > 0 && Index + Length <= Bytes.size();
-        for (int32 Next = 1; bValid && Next < Length; ++Next)
-        {
-            const unsigned char Byte = static_cast<unsigned char>(Bytes[Index + Next]);
-            bValid = (Byte & 0xC0) == 0x80;
-            Code = (Code << 6) | (Byte & 0x3F);
-        }
-        if (!bValid)
+        if (Length == 0)
         {
             Out.Add(0xFFFD);
             ++Index;
             continue;
         }
+        uint32 Code = Length == 1 ? Lead : Length == 2 ? (Lead & 0x1F) : Length == 3 ? (Lead & 0x0F) : (Lead & 0x07);
+        for (size_t Next = 1; Next < Length; ++Next) Code = (Code << 6) | (static_cast<unsigned char>(Bytes[Index + Next]) & 0x3F);
         Out.Add(Code);
         Index += Length;
     }

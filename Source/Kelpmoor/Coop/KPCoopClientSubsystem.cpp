@@ -155,6 +155,11 @@ FString UKPCoopClientSubsystem::MakeItemKey(const AActor* Item)
 
 bool UKPCoopClientSubsystem::IsOwnPlayerId(const FString& Id) const
 {
+    // Another player's state carries no id here (only the player's own game learns its id): empty is never ours.
+    if (Id.IsEmpty())
+    {
+        return false;
+    }
     if (Id.Equals(PlayerId, ESearchCase::IgnoreCase))
     {
         return true;
@@ -166,6 +171,14 @@ bool UKPCoopClientSubsystem::IsOwnPlayerId(const FString& Id) const
         return false;
     }
     return !Id.IsEmpty() && Id.Equals(AKPGameModeCoop::GetCoopPlayerId(Local), ESearchCase::IgnoreCase);
+}
+
+bool UKPCoopClientSubsystem::IsOwnCrewHandle(const FString& Handle) const
+{
+    const UWorld* World = GetGameInstance() ? GetGameInstance()->GetWorld() : nullptr;
+    const APlayerController* Local = World ? World->GetFirstPlayerController() : nullptr;
+    const AKPPlayerStateCoop* State = Local && Local->IsLocalController() ? Local->GetPlayerState<AKPPlayerStateCoop>() : nullptr;
+    return State && !Handle.IsEmpty() && State->CrewHandle.Equals(Handle, ESearchCase::IgnoreCase);
 }
 
 bool UKPCoopClientSubsystem::IsWorldInSession() const
@@ -773,7 +786,10 @@ void UKPCoopClientSubsystem::ConsoleBooks(UWorld* World)
     for (const FKPCollectedItem& Item : State->CollectedItems.Items)
     {
         const ACollectibleItem* Here = Cast<ACollectibleItem>(AKPGameModeCoop::ResolveItemKey(World, Item.Path));
-        UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: collected %s by %s: %s"), *Item.Path, *Item.CollectorId,
+        // The collector by name while in the crew, else by crew handle.
+        const AKPPlayerStateCoop* Collector = FindPlayerByNameOrId(State, Item.CollectorId);
+        UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: collected %s by %s: %s"), *Item.Path,
+               Collector ? *Collector->GetPlayerName() : *Item.CollectorId,
                Here ? *FString::Printf(TEXT("%.1f kg left here"), Here->CanBeCollected() ? Here->WeightKg : 0.f)
                     : TEXT("gone here"));
     }
@@ -872,7 +888,7 @@ AKPPlayerStateCoop* UKPCoopClientSubsystem::FindPlayerByNameOrId(const AKPGameSt
     {
         AKPPlayerStateCoop* State = Cast<AKPPlayerStateCoop>(Player);
         if (State && (State->GetPlayerName().Equals(Text, ESearchCase::IgnoreCase) ||
-                      State->CoopPlayerId.Equals(Text, ESearchCase::IgnoreCase)))
+                      State->CrewHandle.Equals(Text, ESearchCase::IgnoreCase)))
             return State;
     }
     return nullptr;
@@ -966,14 +982,14 @@ FString UKPCoopClientSubsystem::RunChatCommand(const FString& Input)
     if (Name == TEXT("mute") || Name == TEXT("unmute"))
     {
         const bool bMute = Name == TEXT("mute");
-        SetMuted(bMute, Target->CoopPlayerId);
+        SetMuted(bMute, Target->CrewHandle);
         return FString::Printf(TEXT("%s %s (only for you)."), *Target->GetPlayerName(), bMute ? TEXT("muted") : TEXT("unmuted"));
     }
     if (Name == TEXT("report"))
     {
         FString Reason;
         for (int32 Index = 1; Index < Command.Args.Num(); ++Index) Reason += (Index > 1 ? TEXT(" ") : TEXT("")) + Command.Args[Index];
-        Link->ServerReportPlayer(Target->CoopPlayerId, Reason);
+        Link->ServerReportPlayer(Target->CrewHandle, Reason);
         return FString();
     }
     static const TMap<FString, EKPHostCommand> OwnerCommands = {{TEXT("kick"), EKPHostCommand::Kick},
@@ -982,7 +998,7 @@ FString UKPCoopClientSubsystem::RunChatCommand(const FString& Input)
                                                                 {TEXT("unsilence"), EKPHostCommand::Unmute}};
     if (const EKPHostCommand* Owner = OwnerCommands.Find(Name))
     {
-        SendHostCommand(*Owner, Target->CoopPlayerId, 0);
+        SendHostCommand(*Owner, Target->CrewHandle, 0);
         return FString();
     }
     return TEXT("Unknown command. Type /help.");
@@ -997,7 +1013,7 @@ bool UKPCoopClientSubsystem::CanClaimItem(const ACollectibleItem* Item) const
     }
     const FString Key = MakeItemKey(Item);
     return !State->CollectedItems.Items.ContainsByPredicate([&](const FKPCollectedItem& Entry) {
-        return Entry.bOneShot && Entry.Path.Equals(Key, ESearchCase::IgnoreCase) && !IsOwnPlayerId(Entry.CollectorId);
+        return Entry.bOneShot && Entry.Path.Equals(Key, ESearchCase::IgnoreCase) && !IsOwnCrewHandle(Entry.CollectorId);
     });
 }
 

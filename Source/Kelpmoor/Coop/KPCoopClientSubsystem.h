@@ -73,6 +73,8 @@ public:
     // An id the host records for this machine's player (compared without case): this player's co-op id, or
     // the id the host gave the local player state (its name when the player joined without one).
     bool IsOwnPlayerId(const FString& Id) const;
+    // The crew handle (what the host sends in place of player ids) is this machine's player's.
+    bool IsOwnCrewHandle(const FString& Handle) const;
     // The key of a world item as the crew's collected items name it: its level's package name (without a
     // play-in-editor prefix), a colon and the actor's name; empty for no item.
     static FString MakeItemKey(const AActor* Item);
@@ -253,7 +255,7 @@ public:
     static FKPChatCommand ParseChatCommand(const FString& Text);
     // Every ":name:" of an emoji (1 to 16 characters, no space) as that emoji's character.
     static FString ReplaceEmojiShortcodes(const FString& Text);
-    // The first crew player whose name or co-op id is Text (any case).
+    // The first crew player whose name or crew handle is Text (any case).
     static AKPPlayerStateCoop* FindPlayerByNameOrId(const AKPGameStateCoop* Crew, const FString& Text);
     // Runs what the player typed in the chat: sends plain text (with its emojis) or runs a command;
     // returns the reply for this player only (empty: nothing to show).

@@ -63,6 +63,8 @@ KP_PROPERTY(bHideAmbientAI, Editable)
 KP_PROPERTY(bShowCrewOnMinimap, Editable)
 KP_PROPERTY(MaxContractTonsPerMinute, Editable)
 KP_PROPERTY(MaxCrewVehicles, Editable)
+KP_PROPERTY(InviteCodeGuessesPerMinute, Editable)
+KP_PROPERTY(InviteCodeWaitSeconds, Editable)
 KP_END_CLASS()
 
 UKPCoopSettings::UKPCoopSettings()
@@ -127,4 +129,6 @@ UKPCoopSettings::UKPCoopSettings()
     bShowCrewOnMinimap = true;
     MaxContractTonsPerMinute = 30.f;
     MaxCrewVehicles = 8;
+    InviteCodeGuessesPerMinute = 5;
+    InviteCodeWaitSeconds = 60.f;
 }

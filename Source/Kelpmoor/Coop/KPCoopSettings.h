@@ -138,4 +138,7 @@ public:
     float MaxContractTonsPerMinute;
     // Size limit of the crew fleet.
     int32 MaxCrewVehicles;
+    // Wrong invite codes one address may try within a minute; past them its log-ins wait this long, s.
+    int32 InviteCodeGuessesPerMinute;
+    float InviteCodeWaitSeconds;
 };

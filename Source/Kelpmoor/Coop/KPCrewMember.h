@@ -16,6 +16,9 @@ struct FKPCrewMember
     // The reconnect token: 32 lower-case hexadecimal digits made with the member, never changed. Only the
     // member's own game learns it (ClientRestoreSession); a login is this member only when it carries it.
     FString Token;
+    // What the other players know the member by besides its name: "#<join order>" (no name holds a "#"),
+    // made with the member. The player id stays on the host (and with the member's own game).
+    FString CrewHandle;
     int32 JoinOrder = 0;
     double LastLoginTime = 0.0;
     bool bConnected = false;

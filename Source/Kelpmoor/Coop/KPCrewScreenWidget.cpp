@@ -52,12 +52,13 @@ const AKPPlayerStateCoop* FindCrewScreenMe(const AKPGameStateCoop& Crew, const U
     return nullptr;
 }
 
-const AKPPlayerStateCoop* FindCrewScreenMember(const AKPGameStateCoop& Crew, const FString& Id)
+// The member of a crew handle, or none.
+const AKPPlayerStateCoop* FindCrewScreenMember(const AKPGameStateCoop& Crew, const FString& Handle)
 {
-    if (Id.IsEmpty()) return nullptr;
+    if (Handle.IsEmpty()) return nullptr;
     for (const APlayerState* State : Crew.PlayerArray)
         if (const AKPPlayerStateCoop* Member = Cast<AKPPlayerStateCoop>(State);
-            Member && Member->CoopPlayerId.Equals(Id, ESearchCase::IgnoreCase))
+            Member && Member->CrewHandle.Equals(Handle, ESearchCase::IgnoreCase))
             return Member;
     return nullptr;
 }
@@ -208,7 +209,7 @@ void UKPCrewScreenWidget::BuildCrewTab(const AKPGameStateCoop& Crew)
                                 Member->bOwnerMuted ? TEXT("  (muted)") : TEXT("")),
                 13, bMe ? KPCoopPalette::Accent : KPCoopPalette::Body, false);
         if (bMe) continue;
-        const FString Id = Member->CoopPlayerId;
+        const FString Id = Member->CrewHandle;
         const bool bMuted = Client && Client->IsMuted(Id);
         AddChoiceButton(Row, bMuted ? LOCTEXT("Unmute", "UNMUTE") : LOCTEXT("Mute", "MUTE"))->OnClicked().AddWeakLambda(this, [this, Id, bMuted] {
             if (UKPCoopClientSubsystem* C = UKPCoopClientSubsystem::Get(this)) C->SetMuted(!bMuted, Id);
@@ -388,7 +389,7 @@ void UKPCrewScreenWidget::BuildFleetTab(const AKPGameStateCoop& Crew)
     for (const FKPCrewVehicle& Truck : Crew.CrewFleet)
     {
         const AKPPlayerStateCoop* Driver = FindCrewScreenMember(Crew, Truck.DriverPlayerId);
-        const bool bMine = Client && !Truck.DriverPlayerId.IsEmpty() && Client->IsOwnPlayerId(Truck.DriverPlayerId);
+        const bool bMine = Client && !Truck.DriverPlayerId.IsEmpty() && Client->IsOwnCrewHandle(Truck.DriverPlayerId);
         bDrivingOne |= bMine;
         const FString Status = bMine ? FString(TEXT("YOU ARE DRIVING IT"))
                                : Driver ? FString::Printf(TEXT("driven by %s"), *Driver->GetPlayerName())

@@ -442,6 +442,7 @@ FString UKPDedicatedServerSubsystem::DescribeStatus() const
     {
         const FKPCrewMember* Member = Session->FindMember(Crew->OwnerPlayerId);
         Owner = Member ? Member->PlayerName : Crew->OwnerPlayerId;
+        if (Member && !Member->bConnected) Owner += TEXT(" (away, their place kept)");
     }
     int64 LedgerSum = 0;
     for (const FKPLedgerEntry& Entry : Session->Ledger.Entries) LedgerSum += Entry.AmountUnits;

@@ -24,6 +24,7 @@
 #include "Kelpmoor/Coop/KPSessionBrowserSubsystem.h"
 #include "Kelpmoor/Coop/KPSessionState.h"
 #include "Engine/Net/NetDriver.h"
+#include "Engine/Core/Utf8.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/Economy/TruckUpgradeSettings.h"
 #include "Kelpmoor/Economy/TruckYardSettings.h"
@@ -193,6 +194,21 @@ FString AKPGameModeCoop::NormalizeInviteCode(const FString& Text)
 
 namespace
 {
+// How often Key is given in URL options ("?A=1?B=2"), without regard to case.
+int32 KPCountOption(const FString& Options, const TCHAR* Key)
+{
+    TArray<FString> Pairs;
+    Options.ParseIntoArray(Pairs, TEXT("?"), true);
+    int32 Count = 0;
+    for (const FString& Pair : Pairs)
+    {
+        FString Name = Pair, Value;
+        Pair.Split(TEXT("="), &Name, &Value);
+        Count += Name.TrimStartAndEnd().Equals(Key, ESearchCase::IgnoreCase);
+    }
+    return Count;
+}
+
 // The host part of "host:port".
 FString KPAddressHost(const FString& Address)
 {
@@ -258,9 +274,21 @@ void AKPGameModeCoop::PreLogin(const FString& Options, const FString& Address, c
                                            "the game in the Farrowgate launcher, then try again."),
                                       *Ours, Compat.IsEmpty() ? TEXT("(unknown)") : *Compat));
     }
+    // One id a login: a second one is refused rather than one of them guessed at.
+    if (KPCountOption(Options, TEXT("KPPid")) > 1)
+    {
+        return Refuse(EKPJoinError::Unknown, TEXT("A log-in gives its player id once (one KPPid option)."));
+    }
     if (KPCoop::SanitizeId(UGameplayStatics::ParseOption(Options, TEXT("KPPid"))).IsEmpty())
     {
         return Refuse(EKPJoinError::CompatMissing);
+    }
+    // The name rule holds for the crew name a game sends as well as for its player name.
+    const int32 NameLength = FUtf8::CountChars(UGameplayStatics::ParseOption(Options, TEXT("KPName")));
+    if (NameLength > UNetDriver::MaxPlayerNameLength)
+    {
+        return Refuse(EKPJoinError::Unknown,
+                      FString::Printf(TEXT("%s This one has %d."), UNetDriver::GetPlayerNameRule(), NameLength));
     }
     // The id a game sends is a label; the token makes a login a member that exists.
     const FKPCrewMember* Member = Session->ResolveLogin(UGameplayStatics::ParseOption(Options, TEXT("KPToken")));
@@ -287,12 +315,60 @@ void AKPGameModeCoop::PreLogin(const FString& Options, const FString& Address, c
     const bool bHostsOwnPlayer = GetWorld() && !GetWorld()->HasBegunPlay();
     if (!Session->Settings.bPublic && !bReconnect && !bHostsOwnPlayer)
     {
-        const FString Code = NormalizeInviteCode(UGameplayStatics::ParseOption(Options, TEXT("KPCode")));
-        if (Code.IsEmpty() || !Code.Equals(Session->Settings.InviteCode, ESearchCase::IgnoreCase))
+        if (const FString Refusal = CheckInviteCode(Options, Address, Now); !Refusal.IsEmpty())
         {
-            return Refuse(EKPJoinError::WrongInviteCode);
+            ErrorMessage = Refusal;
         }
     }
+}
+
+FString AKPGameModeCoop::CheckInviteCode(const FString& Options, const FString& Address, double Now)
+{
+    const UKPCoopSettings* Coop = GetDefault<UKPCoopSettings>();
+    const FString From = KPAddressHost(Address);
+    if (!InviteGuesses.Contains(From) && InviteGuesses.Num() >= MaxInviteGuessAddresses)
+    {
+        // The address heard from longest ago makes room (one still waiting keeps its wait).
+        FString Oldest;
+        double OldestSeen = 0.0;
+        for (const auto& Pair : InviteGuesses)
+        {
+            if (Pair.Value.WaitUntil > Now || (!Oldest.IsEmpty() && Pair.Value.LastSeen >= OldestSeen)) continue;
+            Oldest = Pair.Key;
+            OldestSeen = Pair.Value.LastSeen;
+        }
+        if (!Oldest.IsEmpty()) InviteGuesses.Remove(Oldest);
+    }
+    FInviteGuesses& Guesses = InviteGuesses.FindOrAdd(From);
+    Guesses.LastSeen = Now;
+    if (Now < Guesses.WaitUntil)
+    {
+        ++Guesses.TurnedAway;
+        const int32 Wait = FMath::Max(1, static_cast<int32>(std::ceil(Guesses.WaitUntil - Now)));
+        return MakeJoinRefusal(EKPJoinError::WrongInviteCode,
+                               FString::Printf(TEXT("Too many wrong invite codes: wait %d s, then try again."), Wait));
+    }
+    if (Guesses.TurnedAway > 0)
+    {
+        UE_LOG(LogKelpmoor, Log, TEXT("Crew session: %d log-ins from %s were turned away while it waited"), Guesses.TurnedAway, *From);
+        Guesses.TurnedAway = 0;
+    }
+    const FString Code = NormalizeInviteCode(UGameplayStatics::ParseOption(Options, TEXT("KPCode")));
+    if (!Code.IsEmpty() && Code.Equals(Session->Settings.InviteCode, ESearchCase::IgnoreCase))
+    {
+        return FString();
+    }
+    Guesses.WrongTimes.RemoveAll([Now](double Time) { return Now - Time >= InviteCodeGuessWindowSeconds; });
+    Guesses.WrongTimes.Add(Now);
+    const int32 Allowed = FMath::Max(1, Coop->InviteCodeGuessesPerMinute);
+    if (Guesses.WrongTimes.Num() >= Allowed)
+    {
+        Guesses.WrongTimes.Reset();
+        Guesses.WaitUntil = Now + FMath::Max(0.f, Coop->InviteCodeWaitSeconds);
+        UE_LOG(LogKelpmoor, Warning, TEXT("Crew session: %d wrong invite codes from %s within a minute: its log-ins wait %.0f s"), Allowed,
+               *From, double(Coop->InviteCodeWaitSeconds));
+    }
+    return MakeJoinRefusal(EKPJoinError::WrongInviteCode, FString());
 }
 
 FString AKPGameModeCoop::InitNewPlayer(APlayerController* NewPlayerController, const FUniqueNetIdRepl& UniqueId,
@@ -360,6 +436,7 @@ FString AKPGameModeCoop::InitNewPlayer(APlayerController* NewPlayerController, c
     Member.bKicked = false;
 
     State->CoopPlayerId = Member.PlayerId;
+    State->CrewHandle = Member.CrewHandle;
     State->JoinOrder = Member.JoinOrder;
     State->Contribution = Member.Contribution;
     State->ConnectedAtServerTime = static_cast<float>(Now);
@@ -782,8 +859,13 @@ void AKPGameModeCoop::ReassignOwner(const AController* Leaving)
         return;
     }
     const AKPPlayerStateCoop* Leaver = Leaving ? Leaving->GetPlayerState<AKPPlayerStateCoop>() : nullptr;
-    const bool bLeaverOwns = Leaver && Crew->OwnerPlayerId.Equals(Leaver->CoopPlayerId, ESearchCase::IgnoreCase);
-    if (!Crew->OwnerPlayerId.IsEmpty() && !bLeaverOwns)
+    const FString Owner = Crew->OwnerPlayerId;
+    const bool bLeaverOwns = Leaver && !Owner.IsEmpty() && Owner.Equals(Leaver->CoopPlayerId, ESearchCase::IgnoreCase);
+    const double Now = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0;
+    // The owner's kept place holds the session for the owner: no one can take it by arriving first.
+    const bool bOwnerPlaceKept = !Owner.IsEmpty() && Session && Session->HasLiveReservation(Owner, Now);
+    const bool bOwnerHere = !Owner.IsEmpty() && !bLeaverOwns && FindControllerByPlayerId(Owner);
+    if (bOwnerHere || (!bLeaverOwns && bOwnerPlaceKept))
     {
         return;
     }
@@ -794,7 +876,25 @@ void AKPGameModeCoop::ReassignOwner(const AController* Leaving)
         if (!State || State == Leaver || State->IsActorBeingDestroyed()) continue;
         if (!Next || State->JoinOrder < Next->JoinOrder) Next = State;
     }
+    if (!Next && bOwnerPlaceKept)
+    {
+        if (bLeaverOwns)
+            UE_LOG(LogKelpmoor, Log, TEXT("Crew session: the session stays with its owner %s while their place is kept"), *Owner);
+        return;
+    }
     SetOwner(Next ? Next->CoopPlayerId : FString(), Next != nullptr);
+}
+
+void AKPGameModeCoop::TickOwnership(double Now)
+{
+    const AKPGameStateCoop* Crew = GetCoopGameState();
+    if (!Crew || !Session || Crew->OwnerPlayerId.IsEmpty() || FindControllerByPlayerId(Crew->OwnerPlayerId) ||
+        Session->HasLiveReservation(Crew->OwnerPlayerId, Now))
+    {
+        return;
+    }
+    UE_LOG(LogKelpmoor, Log, TEXT("Crew session: the owner %s did not come back in time; ownership passes on"), *Crew->OwnerPlayerId);
+    ReassignOwner(nullptr);
 }
 
 FString AKPGameModeCoop::GetCoopPlayerId(const AController* Controller)
@@ -1133,7 +1233,7 @@ bool AKPGameModeCoop::HandleClaimCollection(APlayerController* Controller, const
             else
                 Item->Collect();
         }
-        if (State) State->RecordCollectedItem(ItemKey, Member->PlayerId, Share, !bFillLevel);
+        if (State) State->RecordCollectedItem(ItemKey, Member->CrewHandle, Share, !bFillLevel);
     }
     else
     {
@@ -1163,7 +1263,7 @@ bool AKPGameModeCoop::HandleClaimCollection(APlayerController* Controller, const
         if (bStableItem)
         {
             if (bRecordOneShot) Session->CollectedOneShot.Add(ItemKey, Member->PlayerId);
-            if (State) State->RecordCollectedItem(ItemKey, Member->PlayerId, Share, bOneShot);
+            if (State) State->RecordCollectedItem(ItemKey, Member->CrewHandle, Share, bOneShot);
         }
     }
 
@@ -1795,7 +1895,7 @@ void AKPGameModeCoop::HandleSendChat(APlayerController* Controller, const FStrin
     Line.LineId = GKPNextChatLineId++;
     Line.Kind = IsSessionOwner(Controller) ? EKPChatKind::Owner : EKPChatKind::Player;
     Line.SenderName = Member->PlayerName;
-    Line.SenderId = Member->PlayerId;
+    Line.SenderId = Member->CrewHandle;
     Line.Text = Clean;
     KPForEachCoopLink(GetWorld(), [&Line](APlayerController&, UKPCoopControllerComponent& Each) { Each.ClientChatLine(Line); });
 }
@@ -1814,7 +1914,8 @@ void AKPGameModeCoop::HandleHostCommand(APlayerController* Controller, EKPHostCo
             Link->ClientSystemMessage(TEXT("Only the session owner can do that."));
         return;
     }
-    FKPCrewMember* Target = FindCrewMember(TargetPlayerId);
+    // The target as the owner sees it: a crew handle or a name, resolved here.
+    FKPCrewMember* Target = Session->FindMemberBySeen(TargetPlayerId);
     APlayerController* TargetController = Target ? FindControllerByPlayerId(Target->PlayerId) : nullptr;
     const bool bSelf = Target && Target == FindMemberOf(Controller);
     const double Now = GetWorld()->GetTimeSeconds();
@@ -1918,7 +2019,7 @@ void AKPGameModeCoop::HandleReportPlayer(APlayerController* Controller, const FS
 bool AKPGameModeCoop::AppendChatReport(APlayerController* Controller, const FString& TargetPlayerId, const FString& Reason)
 {
     FKPCrewMember* Reporter = FindMemberOf(Controller);
-    const FKPCrewMember* Target = FindCrewMember(TargetPlayerId);
+    const FKPCrewMember* Target = Session ? Session->FindMemberBySeen(TargetPlayerId) : nullptr;
     if (!Session || !Reporter || !Target)
     {
         return false;
@@ -2079,6 +2180,7 @@ void AKPGameModeCoop::TickSession()
     }
     TickInactivity(Now);
     TickReconnects(Now);
+    TickOwnership(Now);
     TickMonitor(Now);
     RefreshCareerBlobs();
 }

@@ -82,8 +82,12 @@ public:
     // it); false without a truck.
     bool GetTruckLocation(const AController* Controller, FVector& OutLocation) const;
     // Ownership: the first player in owns the session; when the owner leaves, the earliest joined player left.
+    // An owner who leaves nobody behind keeps the session while its place is kept: a newcomer is not the
+    // owner, and the owner back in time owns it again. Once the place is gone, ownership passes on.
     void SetOwner(const FString& PlayerId, bool bAnnounce);
     void ReassignOwner(const AController* Leaving);
+    // The owner is away and its place is no longer kept: ownership passes on among those connected.
+    void TickOwnership(double Now);
     // The restored session and token for the new player, its welcome, and the crew's news of it.
     void WelcomePlayer(APlayerController* Player, const FString& PlayerId, bool bRejoined);
     // Every second from a second after InitGame.
@@ -133,6 +137,8 @@ public:
                                const FVector_NetQuantize& ItemLocation);
     void HandleClaimIncome(APlayerController* Controller, int64 ClaimId, int64 Units, uint8 Category, const FString& What);
     void HandleDecidePurchase(APlayerController* Controller, int32 RequestId, bool bApprove);
+    // TargetPlayerId of a host command or report names the member as the players see it: its crew handle
+    // or its name (UKPSessionState::FindMemberBySeen), never a player id, which no player is sent.
     void HandleHostCommand(APlayerController* Controller, EKPHostCommand Command, const FString& TargetPlayerId, int32 Arg);
     void HandlePlacePing(APlayerController* Controller, const FVector_NetQuantize& Location);
     void HandleReportPlayer(APlayerController* Controller, const FString& TargetPlayerId, const FString& Reason);
@@ -223,6 +229,14 @@ public:
     static constexpr int32 MaxReportsPerReporter = 10;
     static constexpr int64 MaxReportFileBytes = 8ll * 1024 * 1024;
 
+    // A private session's invite code, with a limit of wrong codes per address: empty when the code lets
+    // the login in, else the refusal. An address past InviteCodeGuessesPerMinute wrong codes in a minute
+    // waits InviteCodeWaitSeconds, right code or not.
+    FString CheckInviteCode(const FString& Options, const FString& Address, double Now);
+    static constexpr double InviteCodeGuessWindowSeconds = 60.0;
+    // Addresses whose wrong codes are remembered at once; past it the one heard from longest ago goes.
+    static constexpr int32 MaxInviteGuessAddresses = 1024;
+
     // The report file: "Coop/ChatReports/reports.jsonl" under the saved folder, never anything a player typed.
     static FString GetChatReportPath();
     // A report text for the file: backslashes doubled, quotes escaped, line breaks as spaces.
@@ -262,4 +276,14 @@ protected:
     double MonitorSumMs = 0.0;
     double MonitorPeakMs = 0.0;
     TArray<float> MonitorSamples;
+    // Wrong invite codes of each address (its host part): their times within the window, until when its
+    // log-ins wait, and how many were turned away while it waited.
+    struct FInviteGuesses
+    {
+        TArray<double> WrongTimes;
+        double WaitUntil = -1.0;
+        int32 TurnedAway = 0;
+        double LastSeen = 0.0;
+    };
+    TMap<FString, FInviteGuesses> InviteGuesses;
 };

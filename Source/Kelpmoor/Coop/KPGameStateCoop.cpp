@@ -62,7 +62,6 @@ void AKPGameStateCoop::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& Out
     DOREPLIFETIME(AKPGameStateCoop, TotalEarnedUnits);
     DOREPLIFETIME(AKPGameStateCoop, TotalSpentUnits);
     DOREPLIFETIME_USING(AKPGameStateCoop, SessionSettings, OnRep_Generic);
-    DOREPLIFETIME_USING(AKPGameStateCoop, OwnerPlayerId, OnRep_Generic);
     DOREPLIFETIME(AKPGameStateCoop, Phase);
     DOREPLIFETIME(AKPGameStateCoop, SessionStartServerTime);
     DOREPLIFETIME(AKPGameStateCoop, SessionEndsAtServerTime);
@@ -266,7 +265,7 @@ void AKPGameStateCoop::ApplyCollectedItem(const FKPCollectedItem& Item)
         return;
     }
     const UKPCoopClientSubsystem* Client = GetCoopClient();
-    if (Client ? Client->IsOwnPlayerId(Item.CollectorId) : Item.CollectorId.IsEmpty())
+    if (Client ? Client->IsOwnCrewHandle(Item.CollectorId) : Item.CollectorId.IsEmpty())
     {
         return; // the collector applied it already
     }
@@ -349,8 +348,11 @@ void AKPGameStateCoop::CopyFromSession(const UKPSessionState& Session, int32 Led
     IncomeFeed = KPLedgerTail(Session.Ledger.Entries, IncomeFeedCount);
     Jobs = Session.Jobs;
     OwnedSharedItems = Session.OwnedSharedItems;
+    // The players see who drives and who asks by crew handle; the player ids stay in the session.
     CrewFleet = Session.CrewFleet;
+    for (FKPCrewVehicle& Truck : CrewFleet) Truck.DriverPlayerId = Session.GetCrewHandle(Truck.DriverPlayerId);
     PendingPurchases = Session.PendingPurchases;
+    for (FKPPendingPurchase& Request : PendingPurchases) Request.PlayerId = Session.GetCrewHandle(Request.PlayerId);
     TotalCollectedKg = Session.TotalCollectedKg;
     TotalDeliveredUnits = Session.TotalDeliveredUnits;
     SessionSettings.SessionName = Session.Settings.SessionName;

@@ -25,6 +25,7 @@ public:
     int64 TotalEarnedUnits = 0;
     int64 TotalSpentUnits = 0;
     FKPSessionSettings SessionSettings;
+    // The owner's player id: kept on the host, never sent (each player state says whether it owns).
     FString OwnerPlayerId;
     EKPSessionPhase Phase = EKPSessionPhase::Starting;
     float SessionStartServerTime = 0.f;

@@ -4,6 +4,7 @@
 
 KP_BEGIN_CLASS(AKPPlayerStateCoop)
 KP_PROPERTY(CoopPlayerId, Plain)
+KP_PROPERTY(CrewHandle, Plain)
 KP_PROPERTY(Contribution, Plain)
 KP_PROPERTY(TruckStatus, Plain)
 KP_PROPERTY(bSessionOwner, Plain)
@@ -20,7 +21,8 @@ AKPPlayerStateCoop::AKPPlayerStateCoop()
 void AKPPlayerStateCoop::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
 {
     Super::GetLifetimeReplicatedProps(OutLifetimeProps);
-    DOREPLIFETIME(AKPPlayerStateCoop, CoopPlayerId);
+    DOREPLIFETIME_CONDITION(AKPPlayerStateCoop, CoopPlayerId, COND_OwnerOnly);
+    DOREPLIFETIME(AKPPlayerStateCoop, CrewHandle);
     DOREPLIFETIME(AKPPlayerStateCoop, Contribution);
     DOREPLIFETIME(AKPPlayerStateCoop, TruckStatus);
     DOREPLIFETIME(AKPPlayerStateCoop, bSessionOwner);

@@ -1,7 +1,8 @@
 #pragma once
-// A player's state in a co-op session: the player's co-op id, running totals and truck status, sent to
-// every player twice a second. The host keeps, for itself only, when the player last showed a sign of
-// life (the truck moving, written by the vehicle sync) for the inactivity check.
+// A player's state in a co-op session: the player's crew handle, running totals and truck status, sent
+// to every player twice a second (its co-op id to its own game only). The host keeps, for itself only,
+// when the player last showed a sign of life (the truck moving, written by the vehicle sync) for the
+// inactivity check.
 #include "Engine/Framework/PlayerState.h"
 #include "Kelpmoor/Types/CoopRecords.h"
 
@@ -12,8 +13,10 @@ class AKPPlayerStateCoop : public APlayerState
 public:
     AKPPlayerStateCoop();
 
-    // Replicated to every connection.
+    // The player's co-op id: sent only to the player's own game, never to the others.
     FString CoopPlayerId;
+    // Replicated to every connection: what the other players know this one by (with its name).
+    FString CrewHandle;
     FKPContribution Contribution;
     EKPTruckStatus TruckStatus = EKPTruckStatus::Spawning;
     bool bSessionOwner = false;

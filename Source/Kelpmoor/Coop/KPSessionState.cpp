@@ -109,10 +109,35 @@ FKPCrewMember& UKPSessionState::FindOrAddMember(const FString& Id, const FString
     Member.PlayerName = Name;
     Member.Token = FGuid::NewGuid().ToString(EGuidFormats::DigitsLower);
     Member.JoinOrder = NextJoinOrder++;
+    Member.CrewHandle = FString::Printf(TEXT("#%d"), Member.JoinOrder);
     Member.LastLoginTime = Now;
     Member.RecentLinesCapacity = FMath::Max(1, GetDefault<UKPCoopSettings>()->ChatReportLines);
     bOutCreated = true;
     return Members.Add(Id, MoveTemp(Member));
+}
+
+FKPCrewMember* UKPSessionState::FindMemberBySeen(const FString& Seen)
+{
+    const FString Text = Seen.TrimStartAndEnd();
+    if (Text.IsEmpty())
+    {
+        return nullptr;
+    }
+    FKPCrewMember* Named = nullptr;
+    for (auto& Pair : Members)
+    {
+        FKPCrewMember& Member = Pair.Value;
+        if (Member.CrewHandle.Equals(Text, ESearchCase::IgnoreCase)) return &Member;
+        // Of members who had the same name, the one in the crew now.
+        if (Member.PlayerName.Equals(Text, ESearchCase::IgnoreCase) && (!Named || (Member.bConnected && !Named->bConnected)))
+            Named = &Member;
+    }
+    return Named;
+}
+
+const FKPCrewMember* UKPSessionState::FindMemberById(const FString& Id) const
+{
+    return Id.IsEmpty() ? nullptr : Members.Find(Id);
 }
 
 int32 UKPSessionState::CountLiveReservations(double Now, const FString& ExceptId) const

@@ -39,6 +39,16 @@ public:
     // The member of Id, made when missing (a new token, the next join order); an existing one takes the
     // new name. bOutCreated says which.
     FKPCrewMember& FindOrAddMember(const FString& Id, const FString& Name, double Now, bool& bOutCreated);
+    // The member a player names by what every player sees: its crew handle, else its name (of two
+    // members of one name, the connected one). Never a player id.
+    FKPCrewMember* FindMemberBySeen(const FString& Seen);
+    const FKPCrewMember* FindMemberById(const FString& Id) const;
+    // The crew handle of the member of Id (empty for none): what goes to the players in its place.
+    FString GetCrewHandle(const FString& Id) const
+    {
+        const FKPCrewMember* Member = FindMemberById(Id);
+        return Member ? Member->CrewHandle : FString();
+    }
     // Kept places still live at Now; the one of ExceptId (when given) is not counted.
     int32 CountLiveReservations(double Now, const FString& ExceptId = FString()) const;
     bool HasLiveReservation(const FString& Id, double Now) const;

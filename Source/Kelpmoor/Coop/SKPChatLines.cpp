@@ -103,7 +103,7 @@ int32 SKPChatLines::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeo
         Rows.Add(MoveTemp(Row));
         Layout.X = 0.f;
 
-        const FLinearColor Name = Client->IsOwnPlayerId(Entry.SenderId) ? KPChatColours::OwnName : KPChatColours::OtherName;
+        const FLinearColor Name = Client->IsOwnCrewHandle(Entry.SenderId) ? KPChatColours::OwnName : KPChatColours::OtherName;
         if (Entry.Kind == EKPChatKind::System) Layout.AddTextRun(TEXT("[CREW]"), KPChatColours::CrewTag);
         if (Entry.Kind == EKPChatKind::Owner) Layout.AddTextRun(TEXT("[OWNER]"), KPChatColours::OwnerTag);
         if (Entry.Kind != EKPChatKind::System) Layout.AddTextRun(Entry.SenderName + TEXT(":"), Name);

@@ -83,6 +83,10 @@ TEST(CoopBridge, TheTextCleaners)
     }
     EXPECT_EQ(KPCoop::SanitizeDisplayName(TEXT("     ")), FString(TEXT("Driver")));
     EXPECT_EQ(KPCoop::SanitizeDisplayName(TEXT("[Ann] #1 <3")), FString(TEXT("Ann 1 3")));
+    // An overlong "/" and a lone surrogate read as U+FFFD, never as the characters they imitate.
+    EXPECT_EQ(KPCoop::DecodeUtf8(FString(std::string("a\xC0\xAF" "b"))), (TArray<uint32>{'a', 0xFFFD, 0xFFFD, 'b'}));
+    EXPECT_EQ(KPCoop::DecodeUtf8(FString(std::string("\xED\xA0\x80"))), (TArray<uint32>{0xFFFD, 0xFFFD, 0xFFFD}));
+    EXPECT_FALSE(KPCoop::SanitizeDisplayName(FString(std::string("a\xC0\xAF" "b"))).Contains(TEXT("/")));
     EXPECT_EQ(KPCoop::SanitizeId(TEXT("  my build/2  ")), FString(TEXT("my_build_2")));
     EXPECT_EQ(KPCoop::SanitizeId(FString::ChrN(70, 'a')).Len(), 64);
 }

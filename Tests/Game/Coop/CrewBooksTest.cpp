@@ -464,9 +464,10 @@ TEST_F(CrewBooksTest, TheHostsOwnClaimFromItsOwnBinIsAcceptedWhole)
     EXPECT_TRUE(Coop->CanClaimItem(Bin));
     ACardboardBox* Bag = Play.Spawn<ACardboardBox>(Own->GetActorLocation());
     Bag->Mesh->SetSimulatePhysics(false);
-    Host->GetCoopGameState()->RecordCollectedItem(UKPCoopClientSubsystem::MakeItemKey(Bag), TEXT("crew-1"), 1.f, true);
+    // Collectors are named by crew handle: the host's own player is the crew's first.
+    Host->GetCoopGameState()->RecordCollectedItem(UKPCoopClientSubsystem::MakeItemKey(Bag), TEXT("#9"), 1.f, true);
     EXPECT_FALSE(Coop->CanClaimItem(Bag));
-    Host->GetCoopGameState()->RecordCollectedItem(UKPCoopClientSubsystem::MakeItemKey(Bag), TEXT("host-1"), 1.f, true);
+    Host->GetCoopGameState()->RecordCollectedItem(UKPCoopClientSubsystem::MakeItemKey(Bag), TEXT("#1"), 1.f, true);
     EXPECT_TRUE(Coop->CanClaimItem(Bag));
 }
 } // namespace

@@ -377,8 +377,9 @@ TEST_F(CrewHUDTest, ChatLinesAreLaidOutWithTagsColoursSpacingWrappingAndTheFilte
 
     // My own line: the name in my colour; an owner's line: the tag, then the name.
     Client->ClearChatHistory();
-    Say(EKPChatKind::Player, TEXT("Ann"), Client->GetPlayerId(), TEXT("hi"));
-    Say(EKPChatKind::Owner, TEXT("Ben"), TEXT("ben-1"), TEXT("yo"));
+    // Lines name their sender by crew handle.
+    Say(EKPChatKind::Player, TEXT("Ann"), Ann->CrewHandle, TEXT("hi"));
+    Say(EKPChatKind::Owner, TEXT("Ben"), TEXT("#7"), TEXT("yo"));
     Runs = CrewDrawnRuns(PaintLines(Lines, FVector2D(420, 160)), 12);
     ASSERT_EQ(Runs.Num(), 5);
     EXPECT_EQ(Runs[0].Text, FString(TEXT("Ann:")));

@@ -92,7 +92,9 @@ TEST_F(CrewModeration, AcceptedChatGoesToEveryoneNumberedAndTheReportCopyKeepsSh
     EXPECT_EQ(Line.Text, TEXT("hello ") + KPCoop::MakeEmojiText(0));
     EXPECT_EQ(Line.Kind, EKPChatKind::Owner);
     EXPECT_EQ(Line.SenderName, FString(TEXT("Hosty")));
-    EXPECT_EQ(Line.SenderId, FString(TEXT("host-1")));
+    // The sender as the players know it: its crew handle, not its player id.
+    EXPECT_EQ(Line.SenderId, MemberOf(Host)->CrewHandle);
+    EXPECT_EQ(Line.SenderId, FString(TEXT("#1")));
     EXPECT_GT(Line.LineId, 0);
     EXPECT_EQ(MemberOf(Host)->RecentLines.Last(), FString(TEXT("hello :thumbsup:")));
 
@@ -132,20 +134,24 @@ TEST_F(CrewModeration, OnlyTheOwnerCommandsAndKickBanAndMuteNeedAnotherKnownPlay
 
     // On oneself, on nobody, or a command past the list: nothing.
     const int32 Lines = Coop->GetChatHistory().Num();
-    Mode->HandleHostCommand(Host, EKPHostCommand::Kick, TEXT("host-1"), 0);
+    Mode->HandleHostCommand(Host, EKPHostCommand::Kick, TEXT("Hosty"), 0);
     Mode->HandleHostCommand(Host, EKPHostCommand::Ban, TEXT("nobody"), 0);
-    Mode->HandleHostCommand(Host, EKPHostCommand::Mute, TEXT("host-1"), 0);
-    Mode->HandleHostCommand(Host, static_cast<EKPHostCommand>(9), TEXT("ann-1"), 0);
+    Mode->HandleHostCommand(Host, EKPHostCommand::Mute, TEXT("#1"), 0);
+    Mode->HandleHostCommand(Host, static_cast<EKPHostCommand>(9), TEXT("Ann"), 0);
+    // A player id names nobody: the owner names members by what everyone sees.
+    Mode->HandleHostCommand(Host, EKPHostCommand::Mute, TEXT("ann-1"), 0);
     EXPECT_EQ(Coop->GetChatHistory().Num(), Lines);
     EXPECT_FALSE(MemberOf(Host)->ChatLimiter.bMuted);
+    EXPECT_FALSE(MemberOf(Ann)->ChatLimiter.bMuted);
 
-    Mode->HandleHostCommand(Host, EKPHostCommand::Mute, TEXT("ANN-1"), 0);
+    // By name, in any case; by crew handle.
+    Mode->HandleHostCommand(Host, EKPHostCommand::Mute, TEXT("ANN"), 0);
     EXPECT_TRUE(MemberOf(Ann)->ChatLimiter.bMuted);
     EXPECT_TRUE(Ann->GetPlayerState<AKPPlayerStateCoop>()->bOwnerMuted);
     EXPECT_EQ(LastLine(), FString(TEXT("The session owner muted you in chat.")));
     Mode->HandleSendChat(Ann, TEXT("let me speak"));
     EXPECT_EQ(LastLine(), FString(TEXT("The session owner has muted you.")));
-    Mode->HandleHostCommand(Host, EKPHostCommand::Unmute, TEXT("ann-1"), 0);
+    Mode->HandleHostCommand(Host, EKPHostCommand::Unmute, MemberOf(Ann)->CrewHandle, 0);
     EXPECT_EQ(LastLine(), FString(TEXT("The session owner unmuted you.")));
 
     Mode->HandleHostCommand(Host, EKPHostCommand::SetPrivate, FString(), 0);
@@ -158,10 +164,10 @@ TEST_F(CrewModeration, OnlyTheOwnerCommandsAndKickBanAndMuteNeedAnotherKnownPlay
     EXPECT_EQ(LastLine(), FString::Printf(TEXT("Spending mode: %s."), *KPCoop::GetSpendingModeName(EKPSpendingMode::SharedItemsOnly)));
 
     // A ban keeps the player out for the session; neither a ban nor a kick keeps a place.
-    Mode->HandleHostCommand(Host, EKPHostCommand::Ban, TEXT("ben-1"), 0);
+    Mode->HandleHostCommand(Host, EKPHostCommand::Ban, TEXT("Ben"), 0);
     EXPECT_TRUE(Said(TEXT("Ben was banned by the session owner.")));
     EXPECT_TRUE(Session->BannedIds.Contains(TEXT("ben-1")));
-    Mode->HandleHostCommand(Host, EKPHostCommand::Kick, TEXT("ann-1"), 0);
+    Mode->HandleHostCommand(Host, EKPHostCommand::Kick, TEXT("Ann"), 0);
     EXPECT_TRUE(Said(TEXT("Ann was removed by the session owner.")));
     Leave(Ann);
     Leave(Ben);
@@ -225,7 +231,8 @@ TEST_F(CrewModeration, ReportsAreOneValidLineEachAndRepeatsAreRefused)
     Mode->HandleSendChat(Ann, TEXT("back\\slash"));
     // Ann has left: the report is still written, with her last lines.
     Leave(Ann);
-    ASSERT_TRUE(Mode->AppendChatReport(Host, TEXT("ann-1"), TEXT("said \"this\" \\ and\nthat")));
+    const FString AnnHandle = Session->FindMember(TEXT("ann-1"))->CrewHandle;
+    ASSERT_TRUE(Mode->AppendChatReport(Host, AnnHandle, TEXT("said \"this\" \\ and\nthat")));
     EXPECT_EQ(LastLine(), FString(TEXT("Thanks: your report about Ann \"Q\" was saved.")));
     std::vector<std::string> Lines = ReportLines();
     ASSERT_EQ(Lines.size(), 1u);
@@ -253,17 +260,17 @@ TEST_F(CrewModeration, ReportsAreOneValidLineEachAndRepeatsAreRefused)
     EXPECT_EQ(Bytes.Last(), '\n');
 
     // At once again: refused, nothing written; after a minute it is taken.
-    EXPECT_FALSE(Mode->AppendChatReport(Host, TEXT("ann-1"), TEXT("again")));
+    EXPECT_FALSE(Mode->AppendChatReport(Host, AnnHandle, TEXT("again")));
     EXPECT_EQ(LastLine(), FString(TEXT("You already reported Ann \"Q\"; the host has it.")));
     EXPECT_EQ(ReportLines().size(), 1u);
     Play->StepSeconds(AKPGameModeCoop::ReportRepeatSeconds + 0.1);
-    EXPECT_TRUE(Mode->AppendChatReport(Host, TEXT("ann-1"), TEXT("again")));
+    EXPECT_TRUE(Mode->AppendChatReport(Host, TEXT("Ann \"Q\""), TEXT("again")));
     EXPECT_FALSE(Mode->AppendChatReport(Host, TEXT("nobody"), TEXT("who?")));
     // Ten from one reporter a session.
     for (int32 Index = 0; Index < 12; ++Index)
     {
         Join(FString::Printf(TEXT("P%d"), Index), FString::Printf(TEXT("p-%d"), Index));
-        Mode->AppendChatReport(Host, FString::Printf(TEXT("p-%d"), Index), TEXT("spam"));
+        Mode->AppendChatReport(Host, FString::Printf(TEXT("P%d"), Index), TEXT("spam"));
     }
     EXPECT_EQ(ReportLines().size(), 10u);
 }
@@ -280,7 +287,7 @@ TEST_F(CrewModeration, AFullReportFileMovesAsideAndANewOneBegins)
         const std::string Chunk(1024 * 1024, 'x');
         for (int32 Index = 0; Index < 8; ++Index) Full << Chunk;
     }
-    ASSERT_TRUE(Mode->AppendChatReport(Ann, TEXT("host-1"), TEXT("why not")));
+    ASSERT_TRUE(Mode->AppendChatReport(Ann, TEXT("Hosty"), TEXT("why not")));
     EXPECT_EQ(IFileManager::Get().FileSize(*Old), AKPGameModeCoop::MaxReportFileBytes);
     const std::vector<std::string> Lines = ReportLines();
     ASSERT_EQ(Lines.size(), 1u);

@@ -116,7 +116,9 @@ TEST_F(CrewSessionLife, ChatCommandsRunOnTheMembersGameAndTheHostJudgesThem)
     ASSERT_TRUE(WaitToHear(Sam, TEXT("anyone there?")));
     Net.Step(20);
     EXPECT_FALSE(Heard(Ann, TEXT("anyone there?")));
-    EXPECT_EQ(AnnCoop->RunChatCommand(TEXT("/unmute sam-1")), FString(TEXT("Sam Lee unmuted (only for you).")));
+    // Or by the crew handle everyone sees, never the player id the host keeps.
+    EXPECT_EQ(AnnCoop->RunChatCommand(TEXT("/unmute sam-1")), FString(TEXT("No one called sam-1 here.")));
+    EXPECT_EQ(AnnCoop->RunChatCommand(TEXT("/unmute ") + HostStateOf(Sam)->CrewHandle), FString(TEXT("Sam Lee unmuted (only for you).")));
 
     // A report with its reason in words; the host keeps it in its file and thanks Ann.
     EXPECT_EQ(AnnCoop->RunChatCommand(TEXT("/report \"Sam Lee\" spamming the chat")), FString());
@@ -152,7 +154,7 @@ TEST_F(CrewSessionLife, ChatCommandsRunOnTheMembersGameAndTheHostJudgesThem)
     EXPECT_EQ(AnnCoop->GetChatHistory().Num(), Lines);
 }
 
-TEST_F(CrewSessionLife, OwnershipPassesToTheEarliestJoinedAndTheNextArrivalOwnsSilently)
+TEST_F(CrewSessionLife, OwnershipPassesToTheEarliestJoinedAndWaitsForAnOwnerWhoLeftNobody)
 {
     ASSERT_TRUE(Start());
     const int32 Ann = Join(TEXT("Ann"), TEXT("ann-1"));
@@ -169,14 +171,32 @@ TEST_F(CrewSessionLife, OwnershipPassesToTheEarliestJoinedAndTheNextArrivalOwnsS
     Net.RemoveClient(Ann);
     ASSERT_TRUE(WaitToHear(Cal, TEXT("Cal is now the session owner.")));
     EXPECT_TRUE(HostStateOf(Cal)->bSessionOwner);
+    // Cal leaves nobody behind: his kept place holds the session for him, so the next arrival is not the
+    // owner; once the place lapses, ownership passes to those connected.
     Net.RemoveClient(Cal);
     ASSERT_TRUE(Net.StepUntil([&] { return Mode->CountConnectedPlayers() == 0; }, 600));
-    EXPECT_TRUE(Crew->OwnerPlayerId.IsEmpty());
+    ASSERT_TRUE(Mode->GetSession()->HasLiveReservation(TEXT("cal-1"), Net.ServerWorld()->GetTimeSeconds()));
+    EXPECT_EQ(Crew->OwnerPlayerId, FString(TEXT("cal-1")));
 
     const int32 Dee = Join(TEXT("Dee"), TEXT("dee-1"));
     Net.Step(30);
+    EXPECT_EQ(Crew->OwnerPlayerId, FString(TEXT("cal-1")));
+    EXPECT_FALSE(HostStateOf(Dee)->bSessionOwner);
+    Mode->GetSession()->Reservations.Find(TEXT("cal-1"))->ExpiresAt = Net.ServerWorld()->GetTimeSeconds();
+    ASSERT_TRUE(WaitToHear(Dee, TEXT("Dee is now the session owner.")));
     EXPECT_EQ(Crew->OwnerPlayerId, FString(TEXT("dee-1")));
-    EXPECT_FALSE(Heard(Dee, TEXT("is now the session owner")));
+    EXPECT_TRUE(HostStateOf(Dee)->bSessionOwner);
+    EXPECT_FALSE(Mode->IsSessionEnded());
+
+    // With nobody connected when it lapses, the session has no owner, and the next arrival owns it silently.
+    Net.RemoveClient(Dee);
+    ASSERT_TRUE(Net.StepUntil([&] { return Mode->CountConnectedPlayers() == 0; }, 600));
+    Mode->GetSession()->Reservations.Find(TEXT("dee-1"))->ExpiresAt = Net.ServerWorld()->GetTimeSeconds();
+    ASSERT_TRUE(Net.StepUntil([&] { return Crew->OwnerPlayerId.IsEmpty(); }, 600));
+    const int32 Eve = Join(TEXT("Eve"), TEXT("eve-1"));
+    Net.Step(30);
+    EXPECT_EQ(Crew->OwnerPlayerId, FString(TEXT("eve-1")));
+    EXPECT_FALSE(Heard(Eve, TEXT("is now the session owner")));
     EXPECT_FALSE(Mode->IsSessionEnded());
 }
 

@@ -106,12 +106,15 @@ TEST_F(CrewStateSessionTest, AMembersDisplayedFundsAreThePoolAndFollowIt)
     // The new-game intro pays no starting money into the crew's pool from a member's machine.
     EXPECT_FALSE(Net.ClientInstance(A)->GetSubsystem<UNewGameIntroSubsystem>()->PaysStartingMoney());
     EXPECT_TRUE(Net.ServerWorld()->GetGameInstance()->GetSubsystem<UNewGameIntroSubsystem>()->PaysStartingMoney());
-    // The player states carry each player's co-op id from the join options.
+    // The player states carry each player's co-op id from the join options, to that player's own game
+    // only; everyone sees the crew handle.
     const AKPPlayerStateCoop* AnnOnHost = Net.ServerControllerOf(A)->GetPlayerState<AKPPlayerStateCoop>();
     ASSERT_NE(AnnOnHost, nullptr);
     EXPECT_EQ(AnnOnHost->CoopPlayerId, FString(TEXT("ann-1")));
     const AKPPlayerStateCoop* AnnHere = Net.ClientController(A)->GetPlayerState<AKPPlayerStateCoop>();
     ASSERT_TRUE(Net.StepUntil([&] { return AnnHere && AnnHere->CoopPlayerId == TEXT("ann-1"); }, 600));
+    EXPECT_EQ(AnnHere->CrewHandle, AnnOnHost->CrewHandle);
+    EXPECT_FALSE(AnnHere->CrewHandle.IsEmpty());
 }
 
 TEST_F(CrewStateSessionTest, ItemsCollectedOnTheHostAreEmptiedOrTakenOnEveryMembersMachine)
@@ -122,15 +125,14 @@ TEST_F(CrewStateSessionTest, ItemsCollectedOnTheHostAreEmptiedOrTakenOnEveryMemb
     ASSERT_TRUE(HostBox && HostBin && AnnBin && CrewStateFirst<ACardboardBox>(Net.ClientWorld(A)));
     AnnBin->CurrentFillKg = 80.f;
     ASSERT_EQ(UKPCoopClientSubsystem::MakeItemKey(AnnBin), UKPCoopClientSubsystem::MakeItemKey(HostBin));
-    // An entry of Ann's own is not applied again on her machine.
-    HostState->RecordCollectedItem(UKPCoopClientSubsystem::MakeItemKey(HostBin), AnnCoop->GetPlayerId(), 0.5f, false);
+    // An entry of Ann's own (under her crew handle) is not applied again on her machine.
+    const AKPPlayerStateCoop* AnnHere = Net.ClientController(A)->GetPlayerState<AKPPlayerStateCoop>();
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnHere && !AnnHere->CrewHandle.IsEmpty(); }, 600));
+    HostState->RecordCollectedItem(UKPCoopClientSubsystem::MakeItemKey(HostBin), AnnHere->CrewHandle, 0.5f, false);
     ASSERT_TRUE(Net.StepUntil([&] { return AnnState->CollectedItems.Items.Num() == 1; }, 600));
     Net.Step(5);
     EXPECT_FLOAT_EQ(AnnBin->CurrentFillKg, 80.f);
-    // Nor one the host keeps under the id it gave her (her join options' player id).
-    const AKPPlayerStateCoop* AnnHere = Net.ClientController(A)->GetPlayerState<AKPPlayerStateCoop>();
-    ASSERT_TRUE(Net.StepUntil([&] { return AnnHere && AnnHere->CoopPlayerId == TEXT("ann-1"); }, 600));
-    HostState->RecordCollectedItem(UKPCoopClientSubsystem::MakeItemKey(HostBox), TEXT("ann-1"), 1.f, true);
+    HostState->RecordCollectedItem(UKPCoopClientSubsystem::MakeItemKey(HostBox), AnnHere->CrewHandle, 1.f, true);
     ASSERT_TRUE(Net.StepUntil([&] { return AnnState->CollectedItems.Items.Num() == 2; }, 600));
     Net.Step(5);
     EXPECT_TRUE(IsValid(CrewStateFirst<ACardboardBox>(Net.ClientWorld(A))));
