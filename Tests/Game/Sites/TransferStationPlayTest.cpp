@@ -22,6 +22,7 @@
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/NewGameIntroConfig.h"
+#include "Game/Sites/FacilityBay.h"
 #include "Support/PlayTest.h"
 
 namespace
@@ -34,18 +35,6 @@ AWasteFacility* FindTransferStation(UWorld* World)
     for (TActorIterator<AWasteFacility> It(World); It; ++It)
         if (It->GetName() == TransferStationName) return *It;
     return nullptr;
-}
-
-// Backs the van into the bay: its back towards the building, its rear a metre inside the bay's mouth.
-void ReverseIntoBay(ASorvoVanPawn* Van, const AWasteFacility* Station)
-{
-    const FTransform Bay = Station->ReceptionArea->GetComponentTransform();
-    const FVector Mouth = Bay.GetLocation() + Bay.GetRotation().RotateVector(FVector(Station->BayHalfExtent.X - 100.0, 0.0, 0.0));
-    const FRotator Facing = Bay.GetRotation().Rotator();
-    Van->SetActorLocationAndRotation(FVector(Mouth.X, Mouth.Y, 60.0), Facing, false, nullptr, ETeleportType::ResetPhysics);
-    const FVector Rear = Van->DisposalSphere->GetRearUnloadPoint();
-    Van->SetActorLocation(Van->GetActorLocation() + FVector(Mouth.X - Rear.X, Mouth.Y - Rear.Y, 0.0), false, nullptr,
-                          ETeleportType::ResetPhysics);
 }
 
 // A tonne of mixed waste aboard, as a career's saved hold puts it there.
@@ -83,7 +72,7 @@ TEST(TransferStationPlayTest, AThousandKilosOfMixedWasteGoInInOnePointFourSecond
     UCollectionComponent* Hold = Van->CollectionSphere;
     LoadThousandKilos(Van);
     ASSERT_FLOAT_EQ(Hold->GetCargoWeightForType(EWasteType::MixedWaste), 1000.f);
-    ReverseIntoBay(Van, Station);
+    ReverseIntoFacilityBay(Van, Station);
     Play.StepSeconds(2.5);
 
     UWasteDisposalComponent* Disposal = Van->DisposalSphere;
@@ -133,7 +122,7 @@ TEST(TransferStationPlayTest, TheGameItselfUnloadsAtTheTransferStationWhenFIsHel
         AWasteFacility* Station = FindTransferStation(Play.World());
         ASSERT_NE(Station, nullptr);
         LoadThousandKilos(Van);
-        ReverseIntoBay(Van, Station);
+        ReverseIntoFacilityBay(Van, Station);
         Play.StepSeconds(2.0);
         FundsBefore = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->GetFunds();
     } // the world's teardown saves the career, the van where it stands

@@ -1,0 +1,27 @@
+#pragma once
+// A waste facility of the town by its catalogue id, and the van backed into its bay as a player parks it
+// to unload: its back towards the building, its rear a metre inside the bay's mouth.
+#include "Engine/Framework/ActorIterator.h"
+#include "Engine/Framework/World.h"
+#include "Engine/Physics/BoxComponent.h"
+#include "Kelpmoor/Sites/WasteDisposalComponent.h"
+#include "Kelpmoor/Sites/WasteFacility.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+
+inline AWasteFacility* FindFacilityById(UWorld* World, FName FacilityId)
+{
+    for (TActorIterator<AWasteFacility> It(World); It; ++It)
+        if (It->FacilityId == FacilityId) return *It;
+    return nullptr;
+}
+
+inline void ReverseIntoFacilityBay(ASorvoVanPawn* Van, const AWasteFacility* Facility)
+{
+    const FTransform Bay = Facility->ReceptionArea->GetComponentTransform();
+    const FVector Mouth = Bay.GetLocation() + Bay.GetRotation().RotateVector(FVector(Facility->BayHalfExtent.X - 100.0, 0.0, 0.0));
+    Van->SetActorLocationAndRotation(FVector(Mouth.X, Mouth.Y, 60.0), Bay.GetRotation().Rotator(), false, nullptr,
+                                     ETeleportType::ResetPhysics);
+    const FVector Rear = Van->DisposalSphere->GetRearUnloadPoint();
+    Van->SetActorLocation(Van->GetActorLocation() + FVector(Mouth.X - Rear.X, Mouth.Y - Rear.Y, 0.0), false, nullptr,
+                          ETeleportType::ResetPhysics);
+}
