@@ -29,6 +29,11 @@
 #include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
 #include "Kelpmoor/Vehicle/VehicleRefuelComponent.h"
 #include "Kelpmoor/Vehicle/VehicleWearComponent.h"
+#include "Kelpmoor/World/HouseFenceSubsystem.h"
+#include "Kelpmoor/World/RoadNetworkSubsystem.h"
+#include "Engine/Render/StaticMeshActor.h"
+#include "Engine/Input/Keys.h"
+#include "Engine/Input/ScriptedInput.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
@@ -273,6 +278,72 @@ TEST_F(VehicleConditionPlayTest, AResetIsRefusedDuringItsCooldownAndATowEndsAtTh
     EXPECT_FALSE(DamageSystem->CallRecovery(Play.PlayerController(), Reason));
     EXPECT_EQ(Reason, FString(TEXT("Recovery costs 500 but you only have 100.")));
 }
+// A van stuck in a fenced back garden: T puts it on the road beyond, facing along it, and it drives away.
+TEST_F(VehicleConditionPlayTest, AResetInAFencedGardenLandsOnTheRoadAndTheVanDrivesAway)
+{
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(Play.World());
+    ASSERT_NE(Roads, nullptr);
+    const UVehicleRecoveryComponent::FVehicleBox Box = Van->Recovery->ComputeVehicleBox();
+    FCollisionQueryParams Params(FName(TEXT("GardenTest")), false, Van);
+    // Something blocks the van within Reach in every direction round a point 40 cm up (the picket fences are low).
+    auto Enclosed = [&](const FVector& At, double Reach) {
+        for (int32 K = 0; K < 16; ++K)
+        {
+            const double Angle = 2.0 * PI * K / 16;
+            FHitResult Hit;
+            const FVector From = At + FVector(0, 0, 40);
+            if (!Play.World()->LineTraceSingleByChannel(Hit, From, From + FVector(std::cos(Angle), std::sin(Angle), 0) * Reach,
+                                                        Box.Channel, Params, Box.Responses))
+                return false;
+        }
+        return true;
+    };
+    // A back garden of the town: behind a fenced house (away from its road), where the van fits but cannot
+    // get out.
+    FTransform Garden;
+    FVector Away;
+    bool bFound = false;
+    for (TActorIterator<AStaticMeshActor> It(Play.World()); It && !bFound; ++It)
+    {
+        if (!UHouseFenceSubsystem::IsHouseActor(*It)) continue;
+        const FVector House = It->GetActorLocation();
+        FVector Road;
+        if (!Roads->FindNearestRoadPoint(House, Road, 4000.f)) continue;
+        Away = FVector(House.X - Road.X, House.Y - Road.Y, 0).GetSafeNormal();
+        for (const double Behind : {900.0, 1100.0, 1300.0})
+        {
+            const FVector Spot = House + Away * Behind;
+            const bool bFits = Van->Recovery->TraceSpotAt(FVector(Spot.X, Spot.Y, House.Z), Away, Garden);
+            if (bFits && Enclosed(Garden.GetLocation(), 1800.0))
+            {
+                bFound = true;
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(bFound) << "no enclosed back garden the van fits in ";
+    Van->Recovery->TeleportVehicle(Garden);
+    Play.StepSeconds(2.0);
+    ASSERT_LT(FVector::Dist2D(Van->GetActorLocation(), Garden.GetLocation()), 300.0);
+
+    // T, as the player presses it.
+    FScriptedInput Input;
+    Input.Tap(EKeys::T);
+    Play.Step(3);
+    const FVector Landed = Van->GetActorLocation();
+    EXPECT_GT(FVector::Dist2D(Landed, Garden.GetLocation()), 300.0) << "the reset left the van in the garden";
+    FVector OnRoad;
+    EXPECT_TRUE(Roads->FindNearestRoadPoint(Landed, OnRoad, 500.f)) << "landed off the road";
+    Play.StepSeconds(2.0);
+
+    // Eight seconds on the throttle take it well away from where it landed.
+    Input.Press(EKeys::W);
+    Play.StepSeconds(8.0);
+    Input.Release(EKeys::W);
+    EXPECT_GT(FVector::Dist2D(Van->GetActorLocation(), Landed), 2000.0)
+        << "landed at " << Landed.X << " " << Landed.Y << ", now at " << Van->GetActorLocation().X << " " << Van->GetActorLocation().Y;
+}
+
 TEST_F(VehicleConditionPlayTest, GoingToTheYardWithNoSpareGivesAFreeRescueVanAndLeavesTheWreckAtTheMechanic)
 {
     const FGuid Broken = Van->GetVehicleId();
