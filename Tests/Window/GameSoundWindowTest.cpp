@@ -6,7 +6,6 @@
 // thunder over the van and the radio are loud, yet a minute of them never reaches full scale: the master's
 // limiter holds the mix under it. Skips without a display.
 #include "Engine/Core/String.h"
-#include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Game/Sites/FacilityBay.h"
 #include "Support/GameProcess.h"
@@ -245,9 +244,7 @@ TEST_F(GameSoundWindowTest, AfterAFullUnloadTheMixCalmsWithinThreeSecondsAndStay
 {
     // A career left with the van backed into the transfer station's bay, a tonne of mixed waste aboard (no
     // roadside job, a driver who never tires).
-    const FString UnloadSaved = FreshWindowTestSaved(Saved + TEXT("Unload"),
-                                                     "[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=0\n"
-                                                     "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n");
+    const FString UnloadSaved = FreshWindowTestSaved(Saved + TEXT("Unload"), QuietCareerGameIni());
     setenv("KP_SAVED_DIR", *UnloadSaved, 1);
     {
         FPlayTest Play;
@@ -257,10 +254,7 @@ TEST_F(GameSoundWindowTest, AfterAFullUnloadTheMixCalmsWithinThreeSecondsAndStay
         ASSERT_NE(Van, nullptr);
         const AWasteFacility* Station = FindFacilityById(Play.World(), FName(TEXT("StarterTown.TransferStation")));
         ASSERT_NE(Station, nullptr);
-        FWasteCargoLoad Load;
-        Load.WasteType = EWasteType::MixedWaste;
-        Load.WeightKg = 1000.f;
-        Van->CollectionSphere->RestoreCargoLoads({Load});
+        LoadWasteAboard(Van, EWasteType::MixedWaste, 1000.f);
         ReverseIntoFacilityBay(Van, Station);
         Play.StepSeconds(2.0);
     } // the world's teardown saves the career, the van where it stands

@@ -38,8 +38,7 @@ TEST(NightSiteWindowTest, AtElevenAtNightTheTransferStationsBayAndTheVanAreLit)
     if (!WindowTestDisplayOpens()) GTEST_SKIP() << "no display can be opened";
     const FString Saved = FreshWindowTestSaved(FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") +
                                                    TEXT("/NightSite"),
-                                               "[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=0\n"
-                                               "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n");
+                                               QuietCareerGameIni());
     setenv("KP_SAVED_DIR", *Saved, 1);
     {
         FPlayTest Play;

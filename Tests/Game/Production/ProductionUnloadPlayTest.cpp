@@ -32,10 +32,7 @@ TEST(ProductionUnloadPlayTest, QSwitchesTheRecyclingCentreToProcessingAndTheUnlo
     UProductionSubsystem* Production = Play.GameInstance()->GetSubsystem<UProductionSubsystem>();
     Production->Data.Sites.AddDefaulted_GetRef().SiteId = FName(TEXT("RecyclingCentre"));
 
-    FWasteCargoLoad Load;
-    Load.WasteType = EWasteType::Recycling;
-    Load.WeightKg = 300.f;
-    Van->CollectionSphere->RestoreCargoLoads({Load});
+    LoadWasteAboard(Van, EWasteType::Recycling, 300.f);
     ReverseIntoFacilityBay(Van, Centre);
     Play.StepSeconds(2.5);
     UWasteDisposalComponent* Disposal = Van->DisposalSphere;

@@ -4,6 +4,7 @@
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Physics/BoxComponent.h"
+#include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Sites/WasteDisposalComponent.h"
 #include "Kelpmoor/Sites/WasteFacility.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
@@ -24,4 +25,13 @@ inline void ReverseIntoFacilityBay(ASorvoVanPawn* Van, const AWasteFacility* Fac
     const FVector Rear = Van->DisposalSphere->GetRearUnloadPoint();
     Van->SetActorLocation(Van->GetActorLocation() + FVector(Mouth.X - Rear.X, Mouth.Y - Rear.Y, 0.0), false, nullptr,
                           ETeleportType::ResetPhysics);
+}
+
+// Kilograms of one type aboard, as a career's saved hold puts them there.
+inline void LoadWasteAboard(ASorvoVanPawn* Van, EWasteType Type, float Kg)
+{
+    FWasteCargoLoad Load;
+    Load.WasteType = Type;
+    Load.WeightKg = Kg;
+    Van->CollectionSphere->RestoreCargoLoads({Load});
 }

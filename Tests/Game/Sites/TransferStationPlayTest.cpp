@@ -37,15 +37,6 @@ AWasteFacility* FindTransferStation(UWorld* World)
     return nullptr;
 }
 
-// A tonne of mixed waste aboard, as a career's saved hold puts it there.
-void LoadThousandKilos(ASorvoVanPawn* Van)
-{
-    FWasteCargoLoad Load;
-    Load.WasteType = EWasteType::MixedWaste;
-    Load.WeightKg = 1000.f;
-    Van->CollectionSphere->RestoreCargoLoads({Load});
-}
-
 float TransactionsLabelled(const UCompanyRecordsSubsystem* Records, const TCHAR* Label)
 {
     float Sum = 0.f;
@@ -70,7 +61,7 @@ TEST(TransferStationPlayTest, AThousandKilosOfMixedWasteGoInInOnePointFourSecond
     EXPECT_EQ(Station->Sign->CachedTitle.ToString(), TEXT("ACCEPTS  [GEN]"));
 
     UCollectionComponent* Hold = Van->CollectionSphere;
-    LoadThousandKilos(Van);
+    LoadWasteAboard(Van, EWasteType::MixedWaste, 1000.f);
     ASSERT_FLOAT_EQ(Hold->GetCargoWeightForType(EWasteType::MixedWaste), 1000.f);
     ReverseIntoFacilityBay(Van, Station);
     Play.StepSeconds(2.5);
@@ -121,7 +112,7 @@ TEST(TransferStationPlayTest, TheGameItselfUnloadsAtTheTransferStationWhenFIsHel
         ASSERT_NE(Van, nullptr);
         AWasteFacility* Station = FindTransferStation(Play.World());
         ASSERT_NE(Station, nullptr);
-        LoadThousandKilos(Van);
+        LoadWasteAboard(Van, EWasteType::MixedWaste, 1000.f);
         ReverseIntoFacilityBay(Van, Station);
         Play.StepSeconds(2.0);
         FundsBefore = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->GetFunds();
