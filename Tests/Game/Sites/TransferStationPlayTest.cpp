@@ -4,10 +4,13 @@
 
 #include <cstdio>
 
+#include "Engine/Audio/AudioComponent.h"
+#include "Engine/Audio/SoundBase.h"
 #include "Engine/Core/FileHelper.h"
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Framework/ActorIterator.h"
+#include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Input/Keys.h"
 #include "Engine/Input/ScriptedInput.h"
 #include "Engine/Physics/BoxComponent.h"
@@ -95,6 +98,44 @@ TEST(TransferStationPlayTest, AThousandKilosOfMixedWasteGoInInOnePointFourSecond
     EXPECT_LE(Paid, Price);
     EXPECT_NEAR(Economy->GetFunds() - FundsBefore, Paid, 0.05f);
     EXPECT_EQ(Outcomes, (TArray<FString>{TEXT("Delivery complete.")}));
+}
+
+// The compactor's sound (a loop) lasts as long as its moment: F let go leaves it to finish, a pause holds
+// it with the moment, and it is gone once the moment is over.
+TEST(TransferStationPlayTest, TheCompactorsSoundEndsWithItsMomentAndHoldsThroughAPause)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+    Play.Step(2);
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    ASSERT_NE(Van, nullptr);
+    AWasteFacility* Station = FindTransferStation(Play.World());
+    ASSERT_NE(Station, nullptr);
+    LoadWasteAboard(Van, EWasteType::MixedWaste, 1000.f);
+    ReverseIntoFacilityBay(Van, Station);
+    Play.StepSeconds(2.0);
+    UWasteDisposalComponent* Disposal = Van->DisposalSphere;
+    Disposal->SetInteractHeld(true);
+    ASSERT_TRUE(Play.StepUntil([&] { return Disposal->ActiveCompactorAudio != nullptr; }, 300)) << "the compactor moment came";
+    UAudioComponent* Compactor = Disposal->ActiveCompactorAudio;
+    ASSERT_TRUE(Compactor->GetSound() && Compactor->GetSound()->IsLooping()) << "the compactor's sound is a loop";
+    Disposal->SetInteractHeld(false);
+    Play.Step();
+    EXPECT_TRUE(Compactor->IsPlaying()) << "F let go leaves the moment to finish";
+
+    UGameplayStatics::SetGamePaused(Play.World(), true);
+    Play.StepSeconds(3.0);
+    EXPECT_TRUE(Compactor->IsPaused()) << "held while the game is paused";
+    EXPECT_EQ(Disposal->GetUnloadState(), EWasteUnloadState::Compacting);
+    UGameplayStatics::SetGamePaused(Play.World(), false);
+    Play.Step();
+    EXPECT_FALSE(Compactor->IsPaused());
+
+    Play.StepSeconds(2.0);
+    EXPECT_EQ(Disposal->GetUnloadState(), EWasteUnloadState::Idle);
+    EXPECT_EQ(Disposal->ActiveCompactorAudio, nullptr);
+    EXPECT_FALSE(IsValid(Compactor) && Compactor->IsPlaying()) << "the loop ended with its moment";
 }
 
 // The real game: a career whose van was left in the bay with 1,000 kg aboard; the script holds F.
