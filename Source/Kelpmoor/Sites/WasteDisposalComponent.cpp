@@ -249,24 +249,28 @@ void UWasteDisposalComponent::CancelUnload()
     if (ActiveDropOffTarget) EndDelivery();
 }
 
+void UWasteDisposalComponent::FadeOutAndForget(UAudioComponent*& Audio) const
+{
+    if (Audio && IsValid(Audio) && Audio->IsPlaying())
+    {
+        // A fade needs the clock running: stopped outright while paused or held (the mix still ramps it down).
+        const UWorld* World = GetWorld();
+        if ((World && World->IsPaused()) || Audio->IsPaused())
+            Audio->Stop();
+        else
+            Audio->FadeOut(0.25f, 0.f);
+    }
+    Audio = nullptr;
+}
+
 void UWasteDisposalComponent::StopUnloadSound()
 {
-    if (ActiveUnloadAudio && IsValid(ActiveUnloadAudio) && ActiveUnloadAudio->IsPlaying()) ActiveUnloadAudio->FadeOut(0.25f, 0.f);
-    ActiveUnloadAudio = nullptr;
+    FadeOutAndForget(ActiveUnloadAudio);
 }
 
 void UWasteDisposalComponent::StopCompactorSound()
 {
-    if (ActiveCompactorAudio && IsValid(ActiveCompactorAudio) && ActiveCompactorAudio->IsPlaying())
-    {
-        // A fade needs the clock running: stopped outright while paused (the mix still ramps it down).
-        const UWorld* World = GetWorld();
-        if (World && World->IsPaused())
-            ActiveCompactorAudio->Stop();
-        else
-            ActiveCompactorAudio->FadeOut(0.25f, 0.f);
-    }
-    ActiveCompactorAudio = nullptr;
+    FadeOutAndForget(ActiveCompactorAudio);
 }
 
 void UWasteDisposalComponent::StopUnloading()

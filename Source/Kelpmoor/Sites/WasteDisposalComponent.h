@@ -117,6 +117,8 @@ protected:
     void PrepareEffects(EWasteType Type);
     void PlayImpact();
     void PlayCompactor();
+    // Fades a playing sound out (stops it while paused) and clears the reference.
+    void FadeOutAndForget(UAudioComponent*& Audio) const;
     void StopUnloadSound();
     void StopCompactorSound();
     // The unloading's sounds are held while the game is paused and go on after it.
