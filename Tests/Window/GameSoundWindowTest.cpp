@@ -248,15 +248,7 @@ TEST_F(GameSoundWindowTest, AfterAFullUnloadTheMixCalmsWithinThreeSecondsAndStay
     setenv("KP_SAVED_DIR", *UnloadSaved, 1);
     {
         FPlayTest Play;
-        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-        Play.Step(2);
-        ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
-        ASSERT_NE(Van, nullptr);
-        const AWasteFacility* Station = FindFacilityById(Play.World(), FName(TEXT("StarterTown.TransferStation")));
-        ASSERT_NE(Station, nullptr);
-        LoadWasteAboard(Van, EWasteType::MixedWaste, 1000.f);
-        ReverseIntoFacilityBay(Van, Station);
-        Play.StepSeconds(2.0);
+        ASSERT_NE(OpenTownWithVanInBay(Play, FName(TEXT("StarterTown.TransferStation")), EWasteType::MixedWaste, 1000.f), nullptr);
     } // the world's teardown saves the career, the van where it stands
 
     // Five seconds standing in the bay, F held for three (the tonne goes in in 1.4 s, the compactor follows),

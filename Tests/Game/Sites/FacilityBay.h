@@ -8,6 +8,9 @@
 #include "Kelpmoor/Sites/WasteDisposalComponent.h"
 #include "Kelpmoor/Sites/WasteFacility.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Support/PlayTest.h"
+
+#include <gtest/gtest.h>
 
 inline AWasteFacility* FindFacilityById(UWorld* World, FName FacilityId)
 {
@@ -34,4 +37,20 @@ inline void LoadWasteAboard(ASorvoVanPawn* Van, EWasteType Type, float Kg)
     Load.WasteType = Type;
     Load.WeightKg = Kg;
     Van->CollectionSphere->RestoreCargoLoads({Load});
+}
+
+// The town opened in Play with the van backed into the bay of the facility FacilityId, Kg of Type aboard,
+// settled for two seconds; null (a test failure) without the van or the facility.
+inline ASorvoVanPawn* OpenTownWithVanInBay(FPlayTest& Play, FName FacilityId, EWasteType Type, float Kg)
+{
+    if (!Play.OpenLevel(TEXT("L_World"))) return nullptr;
+    Play.Step(2);
+    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    const AWasteFacility* Facility = FindFacilityById(Play.World(), FacilityId);
+    EXPECT_TRUE(Van && Facility) << "the town's van and " << *FacilityId.ToString();
+    if (!Van || !Facility) return nullptr;
+    LoadWasteAboard(Van, Type, Kg);
+    ReverseIntoFacilityBay(Van, Facility);
+    Play.StepSeconds(2.0);
+    return Van;
 }

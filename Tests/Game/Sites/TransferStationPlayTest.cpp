@@ -106,15 +106,8 @@ TEST(TransferStationPlayTest, TheCompactorsSoundEndsWithItsMomentAndHoldsThrough
 {
     UseOwnSavedDir();
     FPlayTest Play;
-    ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-    Play.Step(2);
-    ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+    ASorvoVanPawn* Van = OpenTownWithVanInBay(Play, FName(TEXT("StarterTown.TransferStation")), EWasteType::MixedWaste, 1000.f);
     ASSERT_NE(Van, nullptr);
-    AWasteFacility* Station = FindTransferStation(Play.World());
-    ASSERT_NE(Station, nullptr);
-    LoadWasteAboard(Van, EWasteType::MixedWaste, 1000.f);
-    ReverseIntoFacilityBay(Van, Station);
-    Play.StepSeconds(2.0);
     UWasteDisposalComponent* Disposal = Van->DisposalSphere;
     Disposal->SetInteractHeld(true);
     ASSERT_TRUE(Play.StepUntil([&] { return Disposal->ActiveCompactorAudio != nullptr; }, 300)) << "the compactor moment came";
@@ -147,15 +140,7 @@ TEST(TransferStationPlayTest, TheGameItselfUnloadsAtTheTransferStationWhenFIsHel
     float FundsBefore = 0.f;
     {
         FPlayTest Play;
-        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-        Play.Step(2);
-        ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
-        ASSERT_NE(Van, nullptr);
-        AWasteFacility* Station = FindTransferStation(Play.World());
-        ASSERT_NE(Station, nullptr);
-        LoadWasteAboard(Van, EWasteType::MixedWaste, 1000.f);
-        ReverseIntoFacilityBay(Van, Station);
-        Play.StepSeconds(2.0);
+        ASSERT_NE(OpenTownWithVanInBay(Play, FName(TEXT("StarterTown.TransferStation")), EWasteType::MixedWaste, 1000.f), nullptr);
         FundsBefore = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->GetFunds();
     } // the world's teardown saves the career, the van where it stands
 
