@@ -6,7 +6,10 @@
 // thunder over the van and the radio are loud, yet a minute of them never reaches full scale: the master's
 // limiter holds the mix under it. Skips without a display.
 #include "Engine/Core/String.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Game/Sites/FacilityBay.h"
 #include "Support/GameProcess.h"
+#include "Support/PlayTest.h"
 #include "Window/WindowTestGame.h"
 
 #include <SDL.h>
@@ -235,6 +238,71 @@ TEST_F(GameSoundWindowTest, AStormMinuteIsLoudButNeverFullScale)
         Calm = std::min(Calm, Rms(From, MixRate));
     const double Storm = Rms(Count / 2 - 60 * MixRate, 60 * MixRate);
     EXPECT_GT(Storm, 2.0 * Calm) << "first seconds " << Calm << ", storm minute " << Storm;
+}
+
+TEST_F(GameSoundWindowTest, AfterAFullUnloadTheMixCalmsWithinThreeSecondsAndStaysCalmInThePauseMenu)
+{
+    // A career left with the van backed into the transfer station's bay, a tonne of mixed waste aboard (no
+    // roadside job, a driver who never tires).
+    const FString UnloadSaved = FreshWindowTestSaved(Saved + TEXT("Unload"), QuietCareerGameIni());
+    setenv("KP_SAVED_DIR", *UnloadSaved, 1);
+    {
+        FPlayTest Play;
+        ASSERT_NE(OpenTownWithVanInBay(Play, FName(TEXT("StarterTown.TransferStation")), EWasteType::MixedWaste, 1000.f), nullptr);
+    } // the world's teardown saves the career, the van where it stands
+
+    // Five seconds standing in the bay, F held for three (the tonne goes in in 1.4 s, the compactor follows),
+    // then the pause menu for six seconds. A tap of the horn just before F and another three seconds after
+    // the tonne is in mark those moments of the game in the mix (on a busy machine the game runs slower than
+    // the device writes).
+    const std::string MixFile = std::string(*UnloadSaved) + "/Unload.mix";
+    const std::string ScriptFile = std::string(*UnloadSaved) + "/Unload.txt";
+    std::ofstream(ScriptFile) << "140 H down\n146 H up\n150 F down\n240 F up\n282 H down\n288 H up\n300 find \"+£*  General Waste Transfer Station: *\"\n"
+                                 "330 Escape\n340 find \"Quit to Desktop\"\n";
+    const FGameRun Run = RunGameProcess(FString(KP_GAME_EXECUTABLE),
+                                        FString::Printf(TEXT("L_World -ResX=480 -ResY=270 -FixedDt=0.0333333 -MaxFPS=30 -Frames=510 "
+                                                             "-InputScript=%s"),
+                                                        ScriptFile.c_str()),
+                                        UnloadSaved, false, TEXT("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=") + FString(MixFile.c_str()));
+    ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
+    ASSERT_NE(Run.Output.Find(TEXT("Audio device open (disk)")), INDEX_NONE) << *Run.Output;
+    EXPECT_NE(Run.Output.Find(TEXT("  General Waste Transfer Station: Mixed Waste\" at ")), INDEX_NONE) << "the load was paid for\n" << *Run.Output;
+    EXPECT_TRUE(GameRunDrew(Run, TEXT("Quit to Desktop"))) << "the pause menu opened\n" << *Run.Output;
+
+    const std::vector<float> Mix = ReadMix(MixFile);
+    const std::vector<FWindowSound> Windows = Analyse(Mix, {440.0, 554.0});
+    const int N = int(Windows.size());
+    auto IsHorn = [&](int I) { return Windows[I].ToneShare[0] + Windows[I].ToneShare[1] > 0.3; };
+    // The two taps of the horn: the first two runs of windows where its notes hold most of the sound.
+    std::vector<std::pair<int, int>> Horns;
+    for (int I = 0, RunStart = -1; I <= N; ++I)
+    {
+        const bool bHorn = I < N && IsHorn(I);
+        if (bHorn && RunStart < 0) RunStart = I;
+        if (!bHorn && RunStart >= 0) Horns.emplace_back(RunStart, I), RunStart = -1;
+    }
+    ASSERT_GE(Horns.size(), 2u) << "the horn's two taps are heard";
+    auto Loudness = [&](int From, int To)
+    {
+        double Sum = 0.0;
+        for (int I = From; I < To; ++I) Sum += Windows[I].Rms * Windows[I].Rms;
+        return std::sqrt(Sum / std::max(1, To - From));
+    };
+    // Before: the van idling in the bay, the second and a half before the first tap.
+    ASSERT_GT(Horns[0].first, 32);
+    const double Before = Loudness(Horns[0].first - 32, Horns[0].first - 2);
+    ASSERT_GT(Before, 1e-4) << "the idling van is heard";
+    // Between the taps the unload is heard: louder than the idle.
+    double Unloading = 0.0;
+    for (int I = Horns[0].second + 2; I + 4 <= Horns[1].first; ++I) Unloading = std::max(Unloading, Loudness(I, I + 4));
+    EXPECT_GT(Unloading, 1.5 * Before) << "idle " << Before << ", unloading " << Unloading;
+    // From three seconds after the tonne went in to the end of the run in the pause menu, every half second
+    // is back within a small margin of the idle.
+    const int Calm = Horns[1].second + 2;
+    ASSERT_LT(Calm + 40, N) << "the mix ends too soon";
+    for (int I = Calm; I + 10 <= N; I += 10)
+        EXPECT_LT(Loudness(I, I + 10), 1.3 * Before + 0.01)
+            << "half a second from " << (I - Calm) / 20.0 << " s after the second tap; idle " << Before;
 }
 
 TEST_F(GameSoundWindowTest, AHeadlessRunOpensNoSoundDeviceAndDecodesNothing)

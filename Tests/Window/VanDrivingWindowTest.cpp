@@ -1,8 +1,9 @@
 // The van in the game's window at night, driven with the keys a new player reads in the README: W drives
 // it off and S brakes (the brake lights throw red light behind it), then reverses (white reverse lights);
-// L lights the road ahead and B held lights it further; the wheel zooms into the cab and back out; H at
-// night sounds the horn the milestones count. D and A steer it right and left, and a game controller's
-// trigger and stick drive and steer it (short headless runs).
+// the headlights come on by themselves after dark, L puts them out and lights them again, B held lights the
+// road further; the wheel zooms into the cab and back out; H at night sounds the horn the milestones count.
+// D and A steer it right and left, and a game controller's trigger and stick drive and steer it (short
+// headless runs).
 // What the eye would judge is read from screenshots, the engine read-out and the career saved on the way
 // out. Skips without a display.
 #include "Engine/Core/Math/Color.h"
@@ -110,10 +111,11 @@ std::vector<double> VanDrivingSpeeds(const std::string& Output)
 
 TEST_F(VanDrivingWindowTest, TheKeysDriveLightZoomAndSoundTheVanAtNight)
 {
-    // Night (the new game's morning moved on 13 hours), the engine read-out on; the lights off, then L, then
-    // B held; W, then S to brake and on to reverse; H; the wheel in past the nearest distance and out again.
+    // Night (the new game's morning moved on 13 hours), the engine read-out on; the headlights on by
+    // themselves after dark, L to put them out, L again, then B held; W, then S to brake and on to reverse;
+    // H; the wheel in past the nearest distance and out again.
     const std::string Script = "1 exec EngineAudio.Debug 1\n2 exec Waste.Advance 13\n"
-                               "40 shot " + Shot("Dark.png") + "\n41 L\n50 shot " + Shot("Headlights.png") +
+                               "40 shot " + Shot("AutoOn.png") + "\n41 L\n45 shot " + Shot("Dark.png") + "\n46 L\n50 shot " + Shot("Headlights.png") +
                                "\n51 B down\n60 shot " + Shot("MainBeam.png") + "\n61 B up\n"
                                "70 W down\n120 W up\n121 S down\n124 shot " + Shot("Braking.png") +
                                "\n185 shot " + Shot("Reversing.png") + "\n190 S up\n191 H\n"
@@ -129,11 +131,14 @@ TEST_F(VanDrivingWindowTest, TheKeysDriveLightZoomAndSoundTheVanAtNight)
     EXPECT_GT(Speeds[120], 15.0) << "W drives the van off";
     EXPECT_LT(*std::min_element(Speeds.begin() + 130, Speeds.begin() + 190), -2.0) << "S held past the stop reverses";
 
-    // The road ahead (above the van on the screen) lights up with L, and further with the main beam.
+    // The road ahead (above the van on the screen) is lit after dark by itself, goes dark with L, lights up
+    // with L again, and further with the main beam.
+    const FVanDrivingRegion AutoOn = VanDrivingLook(Shot("AutoOn.png"), 200, 100, 1080, 280);
     const FVanDrivingRegion Dark = VanDrivingLook(Shot("Dark.png"), 200, 100, 1080, 280);
     const FVanDrivingRegion Headlights = VanDrivingLook(Shot("Headlights.png"), 200, 100, 1080, 280);
     const FVanDrivingRegion MainBeam = VanDrivingLook(Shot("MainBeam.png"), 200, 100, 1080, 280);
     ASSERT_GE(Dark.Brightness, 0.0);
+    EXPECT_GT(AutoOn.Brightness, Dark.Brightness + 8.0) << "the headlights on by themselves at night";
     EXPECT_GT(Headlights.Brightness, Dark.Brightness + 8.0);
     EXPECT_GT(MainBeam.Brightness, Headlights.Brightness + 8.0);
     EXPECT_GT(MainBeam.White, 2 * Headlights.White);

@@ -50,6 +50,13 @@ inline std::string WindowTestName()
     return Name;
 }
 
+// The settings of a quiet career for a window test: a driver who never tires and no roadside job.
+inline std::string QuietCareerGameIni()
+{
+    return "[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=0\n"
+           "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
+}
+
 // Empties Folder and makes it a new career's Saved folder (an empty SaveGames folder, the new-game intro
 // skipped), with GameIni's settings in its Config/Game.ini first when given. Returns Folder.
 inline FString FreshWindowTestSaved(const FString& Folder, const std::string& GameIni = std::string())

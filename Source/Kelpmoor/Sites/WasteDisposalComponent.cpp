@@ -39,6 +39,7 @@ KP_REFERENCE_ARRAY(SequenceItems, Plain)
 KP_REFERENCE(LoadedCrunchSound, Plain)
 KP_REFERENCE(LoadedCompactorSound, Plain)
 KP_REFERENCE(ActiveUnloadAudio, Plain)
+KP_REFERENCE(ActiveCompactorAudio, Plain)
 KP_REFERENCE(ActiveDropOffTarget, Plain)
 KP_REFERENCE(PromptedDropOff, Plain)
 KP_END_CLASS()
@@ -76,6 +77,8 @@ FVector DisposalRandomUnit()
 UWasteDisposalComponent::UWasteDisposalComponent()
 {
     PrimaryComponentTick.bCanEverTick = true;
+    // Ticks while paused only to hold its sounds.
+    PrimaryComponentTick.bTickEvenWhenPaused = true;
     SphereRadius = 450.f;
     TrackedActorClass = AWasteDropOffPointBase::StaticClass();
 }
@@ -87,6 +90,12 @@ void UWasteDisposalComponent::BeginPlay()
     const UWasteUnloadSettings* Settings = DisposalSettings();
     LoadedCrunchSound = Settings->CrunchSound.IsNull() ? nullptr : Settings->CrunchSound.LoadSynchronous();
     LoadedCompactorSound = Settings->CompactorSound.IsNull() ? nullptr : Settings->CompactorSound.LoadSynchronous();
+}
+
+void UWasteDisposalComponent::EndPlay(EEndPlayReason::Type EndPlayReason)
+{
+    StopUnloading();
+    Super::EndPlay(EndPlayReason);
 }
 
 // ---- Sensor hooks ------------------------------------------------------------------------------------
@@ -240,10 +249,44 @@ void UWasteDisposalComponent::CancelUnload()
     if (ActiveDropOffTarget) EndDelivery();
 }
 
+void UWasteDisposalComponent::FadeOutAndForget(UAudioComponent*& Audio) const
+{
+    if (Audio && IsValid(Audio) && Audio->IsPlaying())
+    {
+        // A fade needs the clock running: stopped outright while paused or held (the mix still ramps it down).
+        const UWorld* World = GetWorld();
+        if ((World && World->IsPaused()) || Audio->IsPaused())
+            Audio->Stop();
+        else
+            Audio->FadeOut(0.25f, 0.f);
+    }
+    Audio = nullptr;
+}
+
 void UWasteDisposalComponent::StopUnloadSound()
 {
-    if (ActiveUnloadAudio && IsValid(ActiveUnloadAudio) && ActiveUnloadAudio->IsPlaying()) ActiveUnloadAudio->FadeOut(0.25f, 0.f);
-    ActiveUnloadAudio = nullptr;
+    FadeOutAndForget(ActiveUnloadAudio);
+}
+
+void UWasteDisposalComponent::StopCompactorSound()
+{
+    FadeOutAndForget(ActiveCompactorAudio);
+}
+
+void UWasteDisposalComponent::StopUnloading()
+{
+    bInteractHeld = false;
+    bAttemptReported = false;
+    CancelUnload();
+    StopUnloadSound();
+    StopCompactorSound();
+    if (UnloadState == EWasteUnloadState::Compacting) UnloadState = EWasteUnloadState::Idle;
+}
+
+void UWasteDisposalComponent::HoldSoundsForPause(bool bPaused)
+{
+    for (UAudioComponent* Audio : {ActiveUnloadAudio, ActiveCompactorAudio})
+        if (Audio && IsValid(Audio) && Audio->IsPlaying()) Audio->SetPaused(bPaused);
 }
 
 void UWasteDisposalComponent::EndDelivery()
@@ -272,6 +315,12 @@ float UWasteDisposalComponent::GetVisibleFunds() const
 void UWasteDisposalComponent::TickComponent(float DeltaTime, ELevelTick TickType,
                                             FActorComponentTickFunction* ThisTickFunction)
 {
+    if (const UWorld* World = GetWorld(); World && World->IsPaused())
+    {
+        HoldSoundsForPause(true);
+        return;
+    }
+    HoldSoundsForPause(false);
     Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
     PruneTrackedActors();
 
@@ -441,7 +490,11 @@ void UWasteDisposalComponent::UpdateSequenceMoments()
         bCompactorPlayed = true;
         PlayCompactor();
     }
-    if (bCompactorPlayed && Now >= CompactorEndTime) UnloadState = EWasteUnloadState::Idle;
+    if (bCompactorPlayed && Now >= CompactorEndTime)
+    {
+        UnloadState = EWasteUnloadState::Idle;
+        StopCompactorSound();
+    }
 }
 
 // ---- Prompt ------------------------------------------------------------------------------------------
@@ -570,9 +623,10 @@ void UWasteDisposalComponent::PlayCompactor()
 {
     const UWasteUnloadSettings* Settings = DisposalSettings();
     SpawnDustPuffs(Settings->CompactorDustPuffs, 0.7f);
+    StopCompactorSound();
     if (LoadedCompactorSound)
-        UGameplayStatics::PlaySoundAtLocation(this, LoadedCompactorSound, DropTargetPoint, Settings->CompactorVolume,
-                                              FMath::FRandRange(0.97f, 1.03f));
+        ActiveCompactorAudio = UGameplayStatics::SpawnSoundAtLocation(this, LoadedCompactorSound, DropTargetPoint, FRotator::ZeroRotator,
+                                                                      Settings->CompactorVolume, FMath::FRandRange(0.97f, 1.03f));
     PlayCameraShake(Settings->CompactorShakeScale);
 }
 

@@ -56,10 +56,13 @@ public:
     USoundBase* LoadedCrunchSound = nullptr;
     USoundBase* LoadedCompactorSound = nullptr;
     UAudioComponent* ActiveUnloadAudio = nullptr;
+    // The compactor moment's sound, held until the moment ends (the sound itself runs on as a loop).
+    UAudioComponent* ActiveCompactorAudio = nullptr;
     AWasteDropOffPointBase* ActiveDropOffTarget = nullptr;
     AWasteDropOffPointBase* PromptedDropOff = nullptr;
 
     void BeginPlay() override;
+    void EndPlay(EEndPlayReason::Type EndPlayReason) override;
     void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
 
     // The sensor's hooks.
@@ -83,6 +86,8 @@ public:
     // Room for the type: the linked production site's when it processes it, else the container's.
     float GetRoomForType(const AWasteDropOffPointBase* DropOff, EWasteType Type) const;
     void CancelUnload();
+    // Ends the delivery and every sound the unloading started (the vehicle is left or put out of use).
+    void StopUnloading();
     AWasteDropOffPointBase* GetPromptedDropOff() const { return PromptedDropOff; }
 
     // ---- effects ----
@@ -112,7 +117,12 @@ protected:
     void PrepareEffects(EWasteType Type);
     void PlayImpact();
     void PlayCompactor();
+    // Fades a playing sound out (stops it while paused) and clears the reference.
+    void FadeOutAndForget(UAudioComponent*& Audio) const;
     void StopUnloadSound();
+    void StopCompactorSound();
+    // The unloading's sounds are held while the game is paused and go on after it.
+    void HoldSoundsForPause(bool bPaused);
     void EndDelivery();
     double GetWorldSeconds() const;
     float GetVisibleFunds() const;

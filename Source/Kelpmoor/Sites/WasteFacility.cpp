@@ -2,6 +2,7 @@
 
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Physics/BoxComponent.h"
+#include "Engine/Render/SpotLightComponent.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
@@ -9,6 +10,8 @@
 #include "Kelpmoor/UI/HUD/JobAreaHighlightComponent.h"
 #include "Kelpmoor/UI/HUD/WasteSignComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/World/DayNightCycleManager.h"
+#include "Kelpmoor/World/GameLightingSettings.h"
 
 KP_BEGIN_CLASS(AWasteFacility)
 KP_PROPERTY(FacilityId, Editable)
@@ -21,6 +24,9 @@ KP_PROPERTY(BuildingSetbackCm, Editable)
 KP_REFERENCE(ApronMesh, Plain)
 KP_REFERENCE(DropZoneHighlight, Plain)
 KP_PROPERTY(DropZoneShowDistanceCm, Editable)
+KP_REFERENCE(BayLight, Plain)
+KP_PROPERTY(BayLightOnHour, Editable)
+KP_PROPERTY(BayLightOffHour, Editable)
 KP_END_CLASS()
 
 AWasteFacility::AWasteFacility()
@@ -41,6 +47,17 @@ AWasteFacility::AWasteFacility()
     DropZoneHighlight = CreateDefaultSubobject<UJobAreaHighlightComponent>(FName("DropZoneHighlight"));
     DropZoneHighlight->SetupAttachment(ReceptionArea);
     DropZoneHighlight->bShownAtStart = false;
+
+    BayLight = CreateDefaultSubobject<USpotLightComponent>(FName("BayLight"));
+    BayLight->SetupAttachment(ReceptionArea);
+    BayLight->SetIntensityUnits(ELightUnits::Candelas);
+    BayLight->SetIntensity(12000.f);
+    BayLight->SetLightColor(FLinearColor(1.0f, 0.92f, 0.78f, 1.0f));
+    BayLight->SetAttenuationRadius(3500.f);
+    BayLight->SetInnerConeAngle(35.f);
+    BayLight->SetOuterConeAngle(70.f);
+    BayLight->SetCastShadows(false);
+    BayLight->SetVisibility(false);
 }
 
 void AWasteFacility::OnConstruction(const FTransform& Transform)
@@ -61,6 +78,22 @@ void AWasteFacility::BeginPlay()
         DropZoneHighlight->SetBoxExtent(FVector(BayHalfExtent.X, BayHalfExtent.Y, Half));
         DropZoneHighlight->SetShown(false);
     }
+    if (BayLight)
+    {
+        // High on the building's front, aimed down across the bay towards its mouth.
+        BayLight->SetRelativeLocationAndRotation(FVector(-BayHalfExtent.X, 0.0, 900.0 - BayHalfExtent.Z), FRotator(-50.0, 0.0, 0.0));
+        BayLight->SetIntensity(BayLight->Intensity * GetDefault<UGameLightingSettings>()->StreetLampBrightnessScale);
+        UpdateBayLight();
+    }
+}
+
+void AWasteFacility::UpdateBayLight()
+{
+    if (!BayLight) return;
+    if (!Clock.IsValid()) Clock = FindDayNightCycleManager(this);
+    const ADayNightCycleManager* DayNight = Clock.Get();
+    const bool bOn = DayNight && DayNight->IsWithinOperatingHours(BayLightOnHour, BayLightOffHour);
+    if (BayLight->GetVisibleFlag() != bOn) BayLight->SetVisibility(bOn);
 }
 
 void AWasteFacility::ApplyFacilityDefinition()
@@ -175,6 +208,7 @@ void AWasteFacility::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
     UpdateDropZoneHighlight();
+    UpdateBayLight();
     if (CurrentStoredWeight <= 0.0001f || ProcessingKgPerSecond <= 0.f) return;
     const float Before = CurrentStoredWeight;
     const float Processed = FMath::Min(ProcessingKgPerSecond * DeltaSeconds, Before);

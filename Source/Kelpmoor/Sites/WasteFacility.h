@@ -4,7 +4,9 @@
 #include "Engine/Core/Math/Vector.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 
+class ADayNightCycleManager;
 class UJobAreaHighlightComponent;
+class USpotLightComponent;
 class UStaticMesh;
 
 class AWasteFacility : public AWasteDropOffPointBase
@@ -32,6 +34,10 @@ public:
     UJobAreaHighlightComponent* DropZoneHighlight = nullptr;
     // Horizontal distance from the player's vehicle within which the drop zone may show, cm.
     float DropZoneShowDistanceCm = 25000.f;
+    // The floodlight on the building's front that lights the bay and its approach through the night.
+    USpotLightComponent* BayLight = nullptr;
+    float BayLightOnHour = 19.f;
+    float BayLightOffHour = 7.f;
 
     void OnConstruction(const FTransform& Transform) override;
     void BeginPlay() override;
@@ -42,8 +48,11 @@ public:
     // Copies the catalogue entry into the drop-off and lays out bay, apron and building.
     void ApplyFacilityDefinition();
     void UpdateDropZoneHighlight();
+    // The floodlight burns between its hours.
+    void UpdateBayLight();
     float GetProcessingKgPerSecond() const { return ProcessingKgPerSecond; }
 
 private:
     float ProcessingKgPerSecond = 50.f;
+    TWeakObjectPtr<ADayNightCycleManager> Clock;
 };

@@ -368,6 +368,13 @@ void ASorvoVanPawn::BeginPlay()
     if (!VehicleId.IsValid()) VehicleId = FGuid::NewGuid();
 }
 
+void ASorvoVanPawn::PutCameraBehind()
+{
+    CameraYaw = float(GetActorRotation().Yaw);
+    LookAheadYaw = 0.f;
+    ApplyArmRotation();
+}
+
 void ASorvoVanPawn::SyncCargoWeight()
 {
     if (!CollectionSphere || !VanMovement) return;
@@ -797,7 +804,11 @@ void ASorvoVanPawn::SetInactive(bool bInactive)
             VanMovement->SetSteeringInput(0.f);
         }
         if (CollectionSphere && !bRoadSweeper) CollectionSphere->SetInteractHeld(false);
-        if (DisposalSphere) DisposalSphere->SetInteractHeld(false);
+        if (DisposalSphere)
+        {
+            DisposalSphere->SetInteractHeld(false);
+            DisposalSphere->StopUnloading();
+        }
         if (RefuelSphere) RefuelSphere->SetInteractHeld(false);
         SetSweeperActive(false);
         if (HornAudio && HornAudio->IsPlaying()) HornAudio->FadeOut(0.08f, 0.f);

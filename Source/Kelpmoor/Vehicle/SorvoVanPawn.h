@@ -262,6 +262,8 @@ public:
 
     float GetTargetCameraDistance() const { return TargetCameraDistance; }
     float GetCameraYaw() const { return CameraYaw; }
+    // The chase camera straight behind the van (after the van was put somewhere new).
+    void PutCameraBehind();
     float GetCameraPitch() const { return CameraPitch; }
     bool IsReverseBeeperOn() const { return bReverseBeeperOn; }
     int32 GetBrakingSoundCount() const { return BrakingSoundCount; }

@@ -1,9 +1,13 @@
 #include "Kelpmoor/Vehicle/VehicleLightingComponent.h"
 
 #include "Engine/Framework/Actor.h"
+#include "Engine/Framework/Pawn.h"
 #include "Engine/Render/LightComponent.h"
+#include "Engine/Render/PointLightComponent.h"
 #include "Engine/Render/SpotLightComponent.h"
+#include "Engine/Render/StaticMeshComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanMovementComponent.h"
+#include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Kelpmoor/World/GameLightingSettings.h"
 
 KP_BEGIN_CLASS(UVehicleLightingComponent)
@@ -14,6 +18,9 @@ KP_PROPERTY(BeamReachCm, Editable)
 KP_PROPERTY(BeamInnerConeDegrees, Editable)
 KP_PROPERTY(BeamOuterConeDegrees, Editable)
 KP_PROPERTY(BeamDownAngleDegrees, Editable)
+KP_PROPERTY(bAutoHeadlights, Editable)
+KP_PROPERTY(BodyLampIntensityCandelas, Editable)
+KP_PROPERTY(BodyLampReachCm, Editable)
 KP_END_CLASS()
 
 namespace
@@ -47,7 +54,7 @@ void UVehicleLightingComponent::BeginPlay()
     Super::BeginPlay();
     GatherVehicleLights();
     bHeadlightsOn = false;
-    VehicleLightsShow(HeadlightLights, false);
+    ShowHeadlights(false);
     VehicleLightsShow(BrakeLights, false);
     VehicleLightsShow(ReverseLights, false);
 }
@@ -82,6 +89,58 @@ void UVehicleLightingComponent::GatherVehicleLights()
         }
     }
     BuildHeadlightBeams();
+    BuildBodyLamp();
+}
+
+void UVehicleLightingComponent::BuildBodyLamp()
+{
+    if (BodyLamp) BodyLamp->DestroyComponent();
+    BodyLamp = nullptr;
+    AActor* Owner = GetOwner();
+    USceneComponent* Root = Owner ? Owner->GetRootComponent() : nullptr;
+    if (!Root || BodyLampIntensityCandelas <= 0.f) return;
+    // Above the back of the body, a little behind it: it lights the back and the roof the chase camera sees.
+    FVector Back(-300.0, 0.0, 300.0);
+    if (ChassisMesh)
+    {
+        FBox Bounds(ForceInit);
+        if (ChassisMesh->GetLocalBounds(Bounds) && Bounds.IsValid)
+            Back = FVector(Bounds.Min.X - 150.0, 0.5 * (Bounds.Min.Y + Bounds.Max.Y), Bounds.Max.Z + 100.0);
+    }
+    UPointLightComponent* Lamp = NewObject<UPointLightComponent>(Owner);
+    Owner->AddOwnedComponent(Lamp);
+    Lamp->SetupAttachment(Root);
+    Lamp->RegisterComponent();
+    Lamp->SetRelativeLocation(Back);
+    Lamp->SetIntensityUnits(ELightUnits::Candelas);
+    Lamp->SetIntensity(BodyLampIntensityCandelas);
+    Lamp->SetLightColor(FLinearColor(1.f, 0.93f, 0.82f), true);
+    Lamp->SetAttenuationRadius(BodyLampReachCm);
+    Lamp->SetCastShadows(false);
+    Lamp->SetVisibility(bHeadlightsOn || bMainBeamActive, true);
+    BodyLamp = Lamp;
+}
+
+void UVehicleLightingComponent::ShowHeadlights(bool bShown)
+{
+    VehicleLightsShow(HeadlightLights, bShown);
+    if (BodyLamp) BodyLamp->SetVisibility(bShown, true);
+}
+
+void UVehicleLightingComponent::UpdateAutoHeadlights(float DeltaTime)
+{
+    AutoHeadlightClock += DeltaTime;
+    if (AutoHeadlightClock < 1.f) return;
+    AutoHeadlightClock = 0.f;
+    const APawn* Pawn = Cast<APawn>(GetOwner());
+    if (!bAutoHeadlights || !Pawn || !Pawn->IsPlayerControlled()) return;
+    const ADayNightCycleManager* Clock = FindDayNightCycleManager(this);
+    if (!Clock) return;
+    const int8 bDark = ADayNightCycleManager::ComputeNightFactor(Clock->GetTimeOfDay()) >= 0.5f ? 1 : 0;
+    if (bDark == bWasDark) return;
+    // Dusk and dawn switch them; a day start leaves them as they are.
+    if (bWasDark >= 0 || bDark) SetHeadlightsOn(bDark != 0);
+    bWasDark = bDark;
 }
 
 void UVehicleLightingComponent::BuildHeadlightBeams()
@@ -132,7 +191,7 @@ void UVehicleLightingComponent::SetHeadlightsOn(bool bNewHeadlightsOn)
 {
     if (bNewHeadlightsOn == bHeadlightsOn) return;
     bHeadlightsOn = bNewHeadlightsOn;
-    if (!bMainBeamActive) VehicleLightsShow(HeadlightLights, bHeadlightsOn);
+    if (!bMainBeamActive) ShowHeadlights(bHeadlightsOn);
 }
 
 void UVehicleLightingComponent::SetMainBeamActive(bool bNewMainBeamActive)
@@ -147,11 +206,13 @@ void UVehicleLightingComponent::SetMainBeamActive(bool bNewMainBeamActive)
         Light->SetIntensity(bMainBeamActive ? Base * MainBeamIntensityMultiplier : Base);
         Light->SetVisibility(bMainBeamActive || bHeadlightsOn, true);
     }
+    if (BodyLamp) BodyLamp->SetVisibility(bMainBeamActive || bHeadlightsOn, true);
 }
 
 void UVehicleLightingComponent::TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
 {
     Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
+    UpdateAutoHeadlights(DeltaTime);
     if (!VanMovement) return;
     const bool bBraking = VanMovement->GetIsBraking();
     if (bBraking != bBrakeLightsOn)

@@ -27,12 +27,20 @@ public:
     float BeamInnerConeDegrees = 20.f;
     float BeamOuterConeDegrees = 45.f;
     float BeamDownAngleDegrees = 8.f;
+    // A driven vehicle's headlights come on by themselves at dusk and go off at dawn; the driver's switch
+    // works in between.
+    bool bAutoHeadlights = true;
+    // A soft lamp above the back of the vehicle, lit with the headlights, so that the vehicle itself is seen
+    // at night; 0 or less: none.
+    float BodyLampIntensityCandelas = 160.f;
+    float BodyLampReachCm = 900.f;
 
     TArray<ULightComponent*> HeadlightLights;
     TArray<float> HeadlightBaseIntensities;
     TArray<USpotLightComponent*> HeadlightBeams;
     TArray<ULightComponent*> BrakeLights;
     TArray<ULightComponent*> ReverseLights;
+    ULightComponent* BodyLamp = nullptr;
 
     void Initialize(UStaticMeshComponent* InChassisMesh, USorvoVanMovementComponent* InMovement);
     void BeginPlay() override;
@@ -50,9 +58,16 @@ public:
 
 private:
     void BuildHeadlightBeams();
+    void BuildBodyLamp();
+    // Lights the headlights at dusk and puts them out at dawn, checked once a second.
+    void UpdateAutoHeadlights(float DeltaTime);
+    void ShowHeadlights(bool bShown);
 
     bool bHeadlightsOn = false;
     bool bMainBeamActive = false;
     bool bBrakeLightsOn = false;
     bool bReverseLightsOn = false;
+    float AutoHeadlightClock = 1.f;
+    // Whether it was dark at the last check: -1 before the first.
+    int8 bWasDark = -1;
 };

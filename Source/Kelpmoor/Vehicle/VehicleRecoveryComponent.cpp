@@ -1,4 +1,5 @@
 #include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/VehicleSuspensionComponent.h"
 
 #include "Engine/Core/Math/MathUtility.h"
@@ -15,6 +16,7 @@
 #include "Kelpmoor/Coop/KPCoopSettings.h"
 #include "Kelpmoor/Coop/KPCoopVehicleSyncComponent.h"
 #include "Kelpmoor/Kelpmoor.h"
+#include "Kelpmoor/World/RoadNetworkSubsystem.h"
 
 #include <cmath>
 
@@ -62,6 +64,11 @@ FQuat RecoveryRotationFromZX(const FVector& Up, const FVector& Forward)
     const FVector X = FVector::CrossProduct(Y, Z);
     return FQuat::MakeFromAxes(X, Y, Z);
 }
+
+// Road spots a reset looks at: kept clear of junctions, a few metres apart along the lanes, nearest first.
+constexpr float RecoveryRoadJunctionClearanceCm = 800.f;
+constexpr float RecoveryRoadSpotSpacingCm = 400.f;
+constexpr int32 RecoveryRoadSpotCount = 40;
 
 FVector RecoveryFlatHeading(const FVector& Direction)
 {
@@ -177,6 +184,7 @@ void UVehicleRecoveryComponent::PlaceVehicle(const FVector& Location, const FRot
     OverturnedSeconds = 0.f;
     ++PlacementCount;
     if (Suspension) Suspension->RestartSettle();
+    if (ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Owner)) Van->PutCameraBehind();
 }
 
 // ---- The vehicle's box -------------------------------------------------------------------------------
@@ -253,6 +261,34 @@ bool UVehicleRecoveryComponent::TraceResetGround(const FResetQuery& Query, const
     return true;
 }
 
+bool UVehicleRecoveryComponent::FindRoadSpotNear(const FVector& Location, FTransform& OutTransform) const
+{
+    if (!GetWorld() || !ChassisMesh) return false;
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(this);
+    if (!Roads) return false;
+    TArray<FTransform> Spots;
+    Roads->GatherNearbyRoadSpots(Location, ResetWideSearchRadius, RecoveryRoadJunctionClearanceCm, RecoveryRoadSpotSpacingCm,
+                                 RecoveryRoadSpotCount, Spots);
+    if (Spots.Num() == 0)
+        Roads->GatherNearbyRoadSpots(Location, ResetWideSearchRadius, 0.f, RecoveryRoadSpotSpacingCm, RecoveryRoadSpotCount, Spots);
+    if (Spots.Num() == 0) return false;
+    FResetQuery Query = MakeQuery(FVector(1.0, 0.0, 0.0));
+    for (const FTransform& Spot : Spots)
+    {
+        const FVector Lane = Spot.GetLocation();
+        Query.Heading = RecoveryFlatHeading(Spot.GetUnitAxis(0));
+        // The lane's points lie on the road's surface.
+        Query.GroundZ = Lane.Z;
+        Query.Reach = FVector(Lane.X, Lane.Y, Lane.Z + ResetReachHeight);
+        FVector Found;
+        FRotator Rotation;
+        if (!TestResetCandidate(Query, FVector2D(Lane.X, Lane.Y), 0.0, false, Found, Rotation)) continue;
+        OutTransform = FTransform(Rotation, Found, FVector(1.0, 1.0, 1.0));
+        return true;
+    }
+    return false;
+}
+
 bool UVehicleRecoveryComponent::FindResetSpotFromVehicle(FVector& OutLocation, FRotator& OutRotation) const
 {
     if (!GetWorld() || !ChassisMesh) return false;
@@ -260,6 +296,14 @@ bool UVehicleRecoveryComponent::FindResetSpotFromVehicle(FVector& OutLocation, F
     FTransform Frame = ChassisMesh->GetComponentTransform();
     Frame.SetScale3D(FVector(1.0, 1.0, 1.0));
     const FVector Origin = Frame.TransformPosition(Box.Centre());
+    // A road the vehicle can drive away on comes first: the ground nearest it may lie in a fenced garden.
+    FTransform OnRoad;
+    if (FindRoadSpotNear(Origin, OnRoad))
+    {
+        OutLocation = OnRoad.GetLocation();
+        OutRotation = OnRoad.Rotator();
+        return true;
+    }
     FVector Heading(ChassisMesh->GetForwardVector().X, ChassisMesh->GetForwardVector().Y, 0.0);
     if (Heading.IsNearlyZero(1e-3))
     {

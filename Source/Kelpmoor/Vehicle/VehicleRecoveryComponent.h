@@ -67,6 +67,10 @@ public:
     int32 GetPlacementCount() const { return PlacementCount; }
     // A searched spot near Location facing Direction; false when none passes the tests.
     bool FindClearSpotNear(const FVector& Location, const FVector& Direction, FTransform& OutTransform) const;
+    // The nearest spot on a road lane within the wide search radius where the vehicle fits, facing along the
+    // lane (the side of the road nearest Location); false when no lane spot passes the tests. A reset tries it
+    // first, so a vehicle stuck in a garden or a yard comes back on a road it can drive away on.
+    bool FindRoadSpotNear(const FVector& Location, FTransform& OutTransform) const;
     // The same tests at exactly one spot.
     bool TraceSpotAt(const FVector& Location, const FVector& Direction, FTransform& OutTransform) const;
     // The tests of one search candidate Radius out from a start whose ground is at GroundZ (no reach test):

@@ -13,30 +13,12 @@
 #include "Kelpmoor/Sites/WasteFacility.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Game/ServicesTestSaves.h"
+#include "Game/Sites/FacilityBay.h"
 #include "Support/PlayTest.h"
 #include "Support/PrintFString.h"
 
 namespace
 {
-AWasteFacility* ProductionFindFacility(UWorld* World, FName FacilityId)
-{
-    for (TActorIterator<AWasteFacility> It(World); It; ++It)
-        if (It->FacilityId == FacilityId) return *It;
-    return nullptr;
-}
-
-// Backs the van into the bay: its back towards the building, its rear a metre inside the bay's mouth.
-void ProductionReverseIntoBay(ASorvoVanPawn* Van, const AWasteFacility* Facility)
-{
-    const FTransform Bay = Facility->ReceptionArea->GetComponentTransform();
-    const FVector Mouth = Bay.GetLocation() + Bay.GetRotation().RotateVector(FVector(Facility->BayHalfExtent.X - 100.0, 0.0, 0.0));
-    Van->SetActorLocationAndRotation(FVector(Mouth.X, Mouth.Y, 60.0), Bay.GetRotation().Rotator(), false, nullptr,
-                                     ETeleportType::ResetPhysics);
-    const FVector Rear = Van->DisposalSphere->GetRearUnloadPoint();
-    Van->SetActorLocation(Van->GetActorLocation() + FVector(Mouth.X - Rear.X, Mouth.Y - Rear.Y, 0.0), false, nullptr,
-                          ETeleportType::ResetPhysics);
-}
-
 TEST(ProductionUnloadPlayTest, QSwitchesTheRecyclingCentreToProcessingAndTheUnloadFeedsItsLines)
 {
     UseOwnSavedDir();
@@ -45,16 +27,13 @@ TEST(ProductionUnloadPlayTest, QSwitchesTheRecyclingCentreToProcessingAndTheUnlo
     Play.Step(2);
     ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
     ASSERT_NE(Van, nullptr);
-    AWasteFacility* Centre = ProductionFindFacility(Play.World(), FName(TEXT("StarterTown.RecyclingCentre")));
+    AWasteFacility* Centre = FindFacilityById(Play.World(), FName(TEXT("StarterTown.RecyclingCentre")));
     ASSERT_NE(Centre, nullptr);
     UProductionSubsystem* Production = Play.GameInstance()->GetSubsystem<UProductionSubsystem>();
     Production->Data.Sites.AddDefaulted_GetRef().SiteId = FName(TEXT("RecyclingCentre"));
 
-    FWasteCargoLoad Load;
-    Load.WasteType = EWasteType::Recycling;
-    Load.WeightKg = 300.f;
-    Van->CollectionSphere->RestoreCargoLoads({Load});
-    ProductionReverseIntoBay(Van, Centre);
+    LoadWasteAboard(Van, EWasteType::Recycling, 300.f);
+    ReverseIntoFacilityBay(Van, Centre);
     Play.StepSeconds(2.5);
     UWasteDisposalComponent* Disposal = Van->DisposalSphere;
     ASSERT_EQ(Disposal->GetPromptedDropOff(), Centre);

@@ -4,10 +4,13 @@
 
 #include <cstdio>
 
+#include "Engine/Audio/AudioComponent.h"
+#include "Engine/Audio/SoundBase.h"
 #include "Engine/Core/FileHelper.h"
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Framework/ActorIterator.h"
+#include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Input/Keys.h"
 #include "Engine/Input/ScriptedInput.h"
 #include "Engine/Physics/BoxComponent.h"
@@ -22,6 +25,7 @@
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/NewGameIntroConfig.h"
+#include "Game/Sites/FacilityBay.h"
 #include "Support/PlayTest.h"
 
 namespace
@@ -34,27 +38,6 @@ AWasteFacility* FindTransferStation(UWorld* World)
     for (TActorIterator<AWasteFacility> It(World); It; ++It)
         if (It->GetName() == TransferStationName) return *It;
     return nullptr;
-}
-
-// Backs the van into the bay: its back towards the building, its rear a metre inside the bay's mouth.
-void ReverseIntoBay(ASorvoVanPawn* Van, const AWasteFacility* Station)
-{
-    const FTransform Bay = Station->ReceptionArea->GetComponentTransform();
-    const FVector Mouth = Bay.GetLocation() + Bay.GetRotation().RotateVector(FVector(Station->BayHalfExtent.X - 100.0, 0.0, 0.0));
-    const FRotator Facing = Bay.GetRotation().Rotator();
-    Van->SetActorLocationAndRotation(FVector(Mouth.X, Mouth.Y, 60.0), Facing, false, nullptr, ETeleportType::ResetPhysics);
-    const FVector Rear = Van->DisposalSphere->GetRearUnloadPoint();
-    Van->SetActorLocation(Van->GetActorLocation() + FVector(Mouth.X - Rear.X, Mouth.Y - Rear.Y, 0.0), false, nullptr,
-                          ETeleportType::ResetPhysics);
-}
-
-// A tonne of mixed waste aboard, as a career's saved hold puts it there.
-void LoadThousandKilos(ASorvoVanPawn* Van)
-{
-    FWasteCargoLoad Load;
-    Load.WasteType = EWasteType::MixedWaste;
-    Load.WeightKg = 1000.f;
-    Van->CollectionSphere->RestoreCargoLoads({Load});
 }
 
 float TransactionsLabelled(const UCompanyRecordsSubsystem* Records, const TCHAR* Label)
@@ -81,9 +64,9 @@ TEST(TransferStationPlayTest, AThousandKilosOfMixedWasteGoInInOnePointFourSecond
     EXPECT_EQ(Station->Sign->CachedTitle.ToString(), TEXT("ACCEPTS  [GEN]"));
 
     UCollectionComponent* Hold = Van->CollectionSphere;
-    LoadThousandKilos(Van);
+    LoadWasteAboard(Van, EWasteType::MixedWaste, 1000.f);
     ASSERT_FLOAT_EQ(Hold->GetCargoWeightForType(EWasteType::MixedWaste), 1000.f);
-    ReverseIntoBay(Van, Station);
+    ReverseIntoFacilityBay(Van, Station);
     Play.StepSeconds(2.5);
 
     UWasteDisposalComponent* Disposal = Van->DisposalSphere;
@@ -117,6 +100,37 @@ TEST(TransferStationPlayTest, AThousandKilosOfMixedWasteGoInInOnePointFourSecond
     EXPECT_EQ(Outcomes, (TArray<FString>{TEXT("Delivery complete.")}));
 }
 
+// The compactor's sound (a loop) lasts as long as its moment: F let go leaves it to finish, a pause holds
+// it with the moment, and it is gone once the moment is over.
+TEST(TransferStationPlayTest, TheCompactorsSoundEndsWithItsMomentAndHoldsThroughAPause)
+{
+    UseOwnSavedDir();
+    FPlayTest Play;
+    ASorvoVanPawn* Van = OpenTownWithVanInBay(Play, FName(TEXT("StarterTown.TransferStation")), EWasteType::MixedWaste, 1000.f);
+    ASSERT_NE(Van, nullptr);
+    UWasteDisposalComponent* Disposal = Van->DisposalSphere;
+    Disposal->SetInteractHeld(true);
+    ASSERT_TRUE(Play.StepUntil([&] { return Disposal->ActiveCompactorAudio != nullptr; }, 300)) << "the compactor moment came";
+    UAudioComponent* Compactor = Disposal->ActiveCompactorAudio;
+    ASSERT_TRUE(Compactor->GetSound() && Compactor->GetSound()->IsLooping()) << "the compactor's sound is a loop";
+    Disposal->SetInteractHeld(false);
+    Play.Step();
+    EXPECT_TRUE(Compactor->IsPlaying()) << "F let go leaves the moment to finish";
+
+    UGameplayStatics::SetGamePaused(Play.World(), true);
+    Play.StepSeconds(3.0);
+    EXPECT_TRUE(Compactor->IsPaused()) << "held while the game is paused";
+    EXPECT_EQ(Disposal->GetUnloadState(), EWasteUnloadState::Compacting);
+    UGameplayStatics::SetGamePaused(Play.World(), false);
+    Play.Step();
+    EXPECT_FALSE(Compactor->IsPaused());
+
+    Play.StepSeconds(2.0);
+    EXPECT_EQ(Disposal->GetUnloadState(), EWasteUnloadState::Idle);
+    EXPECT_EQ(Disposal->ActiveCompactorAudio, nullptr);
+    EXPECT_FALSE(IsValid(Compactor) && Compactor->IsPlaying()) << "the loop ended with its moment";
+}
+
 // The real game: a career whose van was left in the bay with 1,000 kg aboard; the script holds F.
 TEST(TransferStationPlayTest, TheGameItselfUnloadsAtTheTransferStationWhenFIsHeld)
 {
@@ -126,15 +140,7 @@ TEST(TransferStationPlayTest, TheGameItselfUnloadsAtTheTransferStationWhenFIsHel
     float FundsBefore = 0.f;
     {
         FPlayTest Play;
-        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
-        Play.Step(2);
-        ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
-        ASSERT_NE(Van, nullptr);
-        AWasteFacility* Station = FindTransferStation(Play.World());
-        ASSERT_NE(Station, nullptr);
-        LoadThousandKilos(Van);
-        ReverseIntoBay(Van, Station);
-        Play.StepSeconds(2.0);
+        ASSERT_NE(OpenTownWithVanInBay(Play, FName(TEXT("StarterTown.TransferStation")), EWasteType::MixedWaste, 1000.f), nullptr);
         FundsBefore = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->GetFunds();
     } // the world's teardown saves the career, the van where it stands
 

@@ -1,6 +1,8 @@
 // The van's condition as the player meets it in the town: crash damage, its repair prices, a building fine,
 // wear, the tank, the town's pump, the reset and the tow to the Mechanic Workshop.
 #include <gtest/gtest.h>
+#include <regex>
+#include <vector>
 
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
@@ -29,7 +31,13 @@
 #include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
 #include "Kelpmoor/Vehicle/VehicleRefuelComponent.h"
 #include "Kelpmoor/Vehicle/VehicleWearComponent.h"
+#include "Kelpmoor/World/HouseFenceSubsystem.h"
+#include "Kelpmoor/World/RoadNetworkSubsystem.h"
+#include "Engine/Render/StaticMeshActor.h"
+#include "Engine/Input/Keys.h"
+#include "Engine/Input/ScriptedInput.h"
 #include "Game/ServicesTestSaves.h"
+#include "Support/GameProcess.h"
 #include "Support/PlayTest.h"
 
 namespace
@@ -273,6 +281,101 @@ TEST_F(VehicleConditionPlayTest, AResetIsRefusedDuringItsCooldownAndATowEndsAtTh
     EXPECT_FALSE(DamageSystem->CallRecovery(Play.PlayerController(), Reason));
     EXPECT_EQ(Reason, FString(TEXT("Recovery costs 500 but you only have 100.")));
 }
+// A back garden of the town where the van fits but cannot get out: behind a fenced house (away from its
+// road), something blocking the van within 18 m in every direction 40 cm up (the picket fences are low).
+bool FindEnclosedBackGarden(UWorld* World, ASorvoVanPawn* Van, FTransform& OutGarden)
+{
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(World);
+    if (!Roads) return false;
+    const UVehicleRecoveryComponent::FVehicleBox Box = Van->Recovery->ComputeVehicleBox();
+    FCollisionQueryParams Params(FName(TEXT("GardenTest")), false, Van);
+    auto Enclosed = [&](const FVector& At) {
+        for (int32 K = 0; K < 16; ++K)
+        {
+            const double Angle = 2.0 * PI * K / 16;
+            FHitResult Hit;
+            const FVector From = At + FVector(0, 0, 40);
+            if (!World->LineTraceSingleByChannel(Hit, From, From + FVector(std::cos(Angle), std::sin(Angle), 0) * 1800.0, Box.Channel,
+                                                 Params, Box.Responses))
+                return false;
+        }
+        return true;
+    };
+    for (TActorIterator<AStaticMeshActor> It(World); It; ++It)
+    {
+        if (!UHouseFenceSubsystem::IsHouseActor(*It)) continue;
+        const FVector House = It->GetActorLocation();
+        FVector Road;
+        if (!Roads->FindNearestRoadPoint(House, Road, 4000.f)) continue;
+        const FVector Away = FVector(House.X - Road.X, House.Y - Road.Y, 0).GetSafeNormal();
+        for (const double Behind : {900.0, 1100.0, 1300.0})
+        {
+            const FVector Spot = House + Away * Behind;
+            if (Van->Recovery->TraceSpotAt(FVector(Spot.X, Spot.Y, House.Z), Away, OutGarden) && Enclosed(OutGarden.GetLocation()))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A van stuck in a fenced back garden: T puts it on the road beyond, facing along it, and it drives away.
+TEST_F(VehicleConditionPlayTest, AResetInAFencedGardenLandsOnTheRoadAndTheVanDrivesAway)
+{
+    URoadNetworkSubsystem* Roads = URoadNetworkSubsystem::Get(Play.World());
+    ASSERT_NE(Roads, nullptr);
+    FTransform Garden;
+    ASSERT_TRUE(FindEnclosedBackGarden(Play.World(), Van, Garden)) << "no enclosed back garden the van fits in";
+    Van->Recovery->TeleportVehicle(Garden);
+    Play.StepSeconds(2.0);
+    ASSERT_LT(FVector::Dist2D(Van->GetActorLocation(), Garden.GetLocation()), 300.0);
+
+    // T, as the player presses it.
+    FScriptedInput Input;
+    Input.Tap(EKeys::T);
+    Play.Step(3);
+    const FVector Landed = Van->GetActorLocation();
+    EXPECT_GT(FVector::Dist2D(Landed, Garden.GetLocation()), 300.0) << "the reset left the van in the garden";
+    FVector OnRoad;
+    EXPECT_TRUE(Roads->FindNearestRoadPoint(Landed, OnRoad, 500.f)) << "landed off the road";
+    Play.StepSeconds(2.0);
+
+    // Eight seconds on the throttle take it well away from where it landed.
+    Input.Press(EKeys::W);
+    Play.StepSeconds(8.0);
+    Input.Release(EKeys::W);
+    EXPECT_GT(FVector::Dist2D(Van->GetActorLocation(), Landed), 2000.0)
+        << "landed at " << Landed.X << " " << Landed.Y << ", now at " << Van->GetActorLocation().X << " " << Van->GetActorLocation().Y;
+}
+
+// The same through the real game: a career saved with the van in the garden, T pressed, then W held.
+TEST(VehicleConditionExecutableReset, TInAFencedGardenPutsTheVanWhereItDrivesTwentyMetresAway)
+{
+    UseOwnSavedDir();
+    FTransform Garden;
+    {
+        FPlayTest Play;
+        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+        Play.Step(2);
+        ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+        ASSERT_NE(Van, nullptr);
+        Play.StepSeconds(2.5);
+        ASSERT_TRUE(FindEnclosedBackGarden(Play.World(), Van, Garden));
+        Van->SetActorLocationAndRotation(Garden.GetLocation(), Garden.Rotator(), false, nullptr, ETeleportType::ResetPhysics);
+        Play.StepSeconds(2.0);
+    } // the world's teardown saves the career, the van where it stands
+    const FGameRun Run = RunSavedCareerScriptToEnd(FString(KP_GAME_EXECUTABLE),
+                                                   TEXT("100 where\n110 T\n120 where\n130 W down\n430 W up\n440 where\n"), 450);
+    std::vector<FVector> Where;
+    const std::regex Pattern("InputScript: where (-?[0-9.]+) (-?[0-9.]+) (-?[0-9.]+)");
+    const std::string Output(*Run.Output);
+    for (std::sregex_iterator It(Output.begin(), Output.end(), Pattern), End; It != End; ++It)
+        Where.emplace_back(std::stod((*It)[1]), std::stod((*It)[2]), std::stod((*It)[3]));
+    ASSERT_EQ(Where.size(), 3u) << Output;
+    EXPECT_LT(FVector::Dist2D(Where[0], Garden.GetLocation()), 300.0) << "the career came back in the garden";
+    EXPECT_GT(FVector::Dist2D(Where[1], Garden.GetLocation()), 300.0) << "T took the van out of the garden";
+    EXPECT_GT(FVector::Dist2D(Where[2], Where[1]), 2000.0) << "ten seconds of W drive it 20 m from where it landed";
+}
+
 TEST_F(VehicleConditionPlayTest, GoingToTheYardWithNoSpareGivesAFreeRescueVanAndLeavesTheWreckAtTheMechanic)
 {
     const FGuid Broken = Van->GetVehicleId();
