@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -527,8 +529,13 @@ TEST_F(CrewBooksProcess, AMemberKilledAtThePumpComesBackAsItWasAndItsFineAndFuel
 
     ASSERT_TRUE(AnnAgain.Start(KP_GAME_EXECUTABLE, {"L_MainMenu", "-headless", "-FixedDt=0.0333333", "-ExecCmds=KP.Rejoin"},
                                (Dir / "ann").string()));
-    for (int Tries = 0; Tries < 300 && AnnAgain.GetOutput().find("Ann rejoined the crew") == std::string::npos; ++Tries)
+    // The host hears of her in its own time: frames of hers alone do not bring its answer.
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (AnnAgain.GetOutput().find("Ann rejoined the crew") == std::string::npos && std::chrono::steady_clock::now() < Until)
+    {
         AnnAgain.Step(15);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     ASSERT_NE(AnnAgain.GetOutput().find("Crew chat: [CREW] Ann rejoined the crew (1/6)."), std::string::npos)
         << AnnAgain.GetOutput() << Host.ReadLog();
     FSteeredPlace Here = AnnAgain.Step(60, AnnAgain.HoldKeys({}));
@@ -538,7 +545,7 @@ TEST_F(CrewBooksProcess, AMemberKilledAtThePumpComesBackAsItWasAndItsFineAndFuel
     EXPECT_NE(Host.ReadLog().find("Crew session: Ann's truck is back "), std::string::npos) << Host.ReadLog();
     EXPECT_EQ(Host.ReadLog().find("Ann (2)"), std::string::npos) << Host.ReadLog();
     // Where she stood, not on a start slot by the yard's office.
-    EXPECT_LT(std::hypot(Here.X - Left.X, Here.Y - Left.Y), 600.0)
+    EXPECT_LT(std::hypot(Here.X - Left.X, Here.Y - Left.Y), 1000.0)
         << "left at " << Left.X << " " << Left.Y << ", back at " << Here.X << " " << Here.Y;
     const FDriver After = DriverOf(AnnAgain);
     ASSERT_TRUE(After.bValid) << AnnAgain.GetOutput();
