@@ -579,15 +579,16 @@ TEST_F(CrewBooksProcess, AMemberKilledAtThePumpComesBackAsItWasAndItsFineAndFuel
     Host.SendLine("Coop.Books");
     ASSERT_TRUE(SeenWhileBackRuns("Coop.Books: collected ")) << Host.ReadLog();
     const std::string Books = Host.ReadLog().substr(Asked);
-    int Fines = 0, Fuel = 0;
+    // Both fines, in one line when they came under 10 s apart on the host's clock.
+    long long Fined = 0, Fuel = 0;
     const std::regex Entry("Coop\\.Books: ledger [0-9]+ Ann ([-+][0-9.,]+) ([^\\n]*)");
     for (std::sregex_iterator It(Books.begin(), Books.end(), Entry), End; It != End; ++It)
     {
         const std::string What = (*It)[2].str();
-        if (What.find("damage fine: hit a lamppost") != std::string::npos) ++Fines;
-        if (What == "Fuel purchase") ++Fuel;
+        if (What.find("Minor damage fine: hit a lamppost") != std::string::npos) Fined += CrewBooksUnits((*It)[1].str());
+        if (What == "Fuel purchase") Fuel += CrewBooksUnits((*It)[1].str());
     }
-    EXPECT_EQ(Fines, 2) << Books;
-    EXPECT_GE(Fuel, 1) << Books;
+    EXPECT_EQ(Fined, -5000) << Books;
+    EXPECT_LT(Fuel, 0) << Books;
     EXPECT_EQ(Host.ReadLog().find("Suspicious request"), std::string::npos) << Host.ReadLog();
 }
