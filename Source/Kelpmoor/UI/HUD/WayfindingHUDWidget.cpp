@@ -21,7 +21,6 @@
 #include "Engine/UI/WrapBox.h"
 #include "Engine/UI/WrapBoxSlot.h"
 #include "Kelpmoor/Collection/WasteTypeStyle.h"
-#include "Kelpmoor/Coop/KPCrewHUDWidget.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/UI/HUD/MinimapHUDWidget.h"
 #include "Kelpmoor/UI/HUD/WayfindingSettings.h"
@@ -595,16 +594,6 @@ void UWayfindingHUDWidget::PlaceCard(const FGeometry& MyGeometry, float DeltaTim
     FBox2D Map;
     if (Controller && Controller->MinimapHUDWidget && Controller->MinimapHUDWidget->GetScreenRect(Map))
         Obstacles.Add(FBox2D(MyGeometry.AbsoluteToLocal(Map.Min), MyGeometry.AbsoluteToLocal(Map.Max)));
-    // In a crew session the crew's panel stands on the right edge too: where it finds no room beside the
-    // card, the card makes room.
-    if (const UUserWidget* Crew = Controller ? Controller->CoopHUDWidget : nullptr)
-    {
-        const UWidget* Panel = Crew->IsVisible() ? Crew->GetWidgetFromName(FName(TEXT("CrewPanel"))) : nullptr;
-        const FGeometry& At = Panel ? Panel->GetCachedGeometry() : MyGeometry;
-        if (Panel && Panel->IsVisible() && At.GetLocalSize().X >= 1.0 && At.GetLocalSize().Y >= 1.0)
-            Obstacles.Add(FBox2D(MyGeometry.AbsoluteToLocal(At.GetAbsolutePosition()),
-                                 MyGeometry.AbsoluteToLocal(At.GetAbsolutePosition() + At.GetAbsoluteSize())));
-    }
     // Where the card stands when centred on the right edge, 24 in.
     const FBox2D Centred(FVector2D(Screen.X - 24.0 - Size.X, (Screen.Y - Size.Y) * 0.5),
                          FVector2D(Screen.X - 24.0, (Screen.Y + Size.Y) * 0.5));
