@@ -507,8 +507,20 @@ TEST_F(CrewBooksProcess, AFineBeyondThePoolIsTakenAsFarAsItGoesAndFuelAtAnEmptyP
 // and the fuel are in the crew's books under Ann, with nothing suspicious in the host's log.
 TEST_F(CrewBooksProcess, AMemberKilledAtThePumpComesBackAsItWasAndItsFineAndFuelAreBooked)
 {
-    ASSERT_NO_FATAL_FAILURE(StartDedicated("[/Script/Kelpmoor.KPCoopSettings]\nCrewJobTargetKg=5\nCrewJobRewardCredits=500\n"
-                                           "[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=12\n"));
+    const std::string Settings = "[/Script/Kelpmoor.KPCoopSettings]\nCrewJobTargetKg=5\nCrewJobRewardCredits=500\n"
+                                 "[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=12\n";
+    ASSERT_NO_FATAL_FAILURE(StartDedicated(Settings));
+    // A crew of three: Bea and Cid stand in the yard all along.
+    FLaunchedGame Cid;
+    for (FLaunchedGame* Game : {&Bea, &Cid})
+    {
+        const std::string Name = Game == &Bea ? "Bea" : "Cid";
+        CrewBooksQuietTown(Dir / Name / "Saved", Settings);
+        ASSERT_TRUE(Game->Start(KP_GAME_EXECUTABLE,
+                                {"127.0.0.1:" + std::to_string(Port) + CrewBooksOptions(Name, Name + "-1"), "-headless"}, Dir / Name,
+                                true));
+        ASSERT_TRUE(SeenWhileAnnRuns(*Game, "Crew chat: [CREW] " + Name + " joined the crew")) << Game->ReadLog();
+    }
     double ClaimedKg = -1.0;
     ASSERT_NO_FATAL_FAILURE(LoadTheYardBin(ClaimedKg));
     ASSERT_TRUE(SeenWhileAnnRuns(Host, "Crew ledger: Crew +500 Job done: ")) << Host.ReadLog();
@@ -536,7 +548,7 @@ TEST_F(CrewBooksProcess, AMemberKilledAtThePumpComesBackAsItWasAndItsFineAndFuel
         AnnAgain.Step(15);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ASSERT_NE(AnnAgain.GetOutput().find("Crew chat: [CREW] Ann rejoined the crew (1/6)."), std::string::npos)
+    ASSERT_NE(AnnAgain.GetOutput().find("Crew chat: [CREW] Ann rejoined the crew (3/6)."), std::string::npos)
         << AnnAgain.GetOutput() << Host.ReadLog();
     FSteeredPlace Here = AnnAgain.Step(60, AnnAgain.HoldKeys({}));
     for (int Tries = 0; Tries < 40 && AnnAgain.GetOutput().find("truck and driver restored") == std::string::npos; ++Tries)
@@ -591,4 +603,30 @@ TEST_F(CrewBooksProcess, AMemberKilledAtThePumpComesBackAsItWasAndItsFineAndFuel
     EXPECT_EQ(Fined, -5000) << Books;
     EXPECT_LT(Fuel, 0) << Books;
     EXPECT_EQ(Host.ReadLog().find("Suspicious request"), std::string::npos) << Host.ReadLog();
+
+    // The crew's books add up: the ledger's lines sum to the pool.
+    const size_t Status = Host.ReadLog().size();
+    Host.SendLine("KP.Server status");
+    ASSERT_TRUE(SeenWhileBackRuns("; ledger ")) << Host.ReadLog();
+    std::smatch Sums;
+    const std::string Said = Host.ReadLog().substr(Status);
+    ASSERT_TRUE(std::regex_search(Said, Sums, std::regex("pool (-?[0-9]+),.*; ledger [0-9]+ lines, sum (-?[0-9]+)"))) << Said;
+    EXPECT_EQ(Sums[1].str(), Sums[2].str()) << Said;
+    // No truck stands in the air: all three stand at the height of the ground they are on, the yard's and
+    // the forecourt's alike.
+    const size_t Listed = Host.ReadLog().size();
+    Host.SendLine("Coop.Trucks");
+    ASSERT_TRUE(SeenWhileBackRuns(" of Cid: ")) << Host.ReadLog();
+    AnnAgain.Step(10);
+    const std::string Trucks = Host.ReadLog().substr(Listed);
+    std::vector<double> Heights;
+    const std::regex Truck("Truck [^ ]+ of [A-Za-z]+: [^(]*\\([-0-9.]+, [-0-9.]+, ([-0-9.]+)\\)");
+    for (std::sregex_iterator It(Trucks.begin(), Trucks.end(), Truck), End; It != End; ++It) Heights.push_back(std::stod((*It)[1].str()));
+    ASSERT_EQ(Heights.size(), 3u) << Trucks;
+    EXPECT_LT(*std::max_element(Heights.begin(), Heights.end()) - *std::min_element(Heights.begin(), Heights.end()), 80.0) << Trucks;
+    for (FLaunchedGame* Game : {&Cid})
+    {
+        kill(Game->Pid, SIGTERM);
+        EXPECT_TRUE(Game->Wait(30));
+    }
 }
