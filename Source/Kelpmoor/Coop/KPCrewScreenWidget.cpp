@@ -74,7 +74,7 @@ FString CrewLedgerFirstChars(const FString& Text, int32 Count)
 }
 
 // The ledger's columns (pixels): time, who, what, amount and balance, the two sums right-aligned.
-constexpr float CrewLedgerWidths[5] = {80.f, 150.f, 420.f, 120.f, 130.f};
+constexpr float CrewLedgerWidths[5] = {70.f, 130.f, 360.f, 100.f, 110.f};
 
 // The offers of the crew fleet: every buyable vehicle type with its price, cheapest first.
 TArray<TPair<EVehicleType, float>> CrewTruckOffers()
@@ -249,7 +249,7 @@ void UKPCrewScreenWidget::AddLedgerRow(const FString (&Cells)[5], int32 FontSize
         Text->SetJustification(Column >= 3 ? ETextJustify::Right : ETextJustify::Left);
         Cell->SetContent(Text);
         UHorizontalBoxSlot* CellSlot = Row->AddChildToHorizontalBox(Cell);
-        CellSlot->SetPadding(FMargin(0.f, 0.f, Column == 3 ? 20.f : 8.f, 0.f));
+        CellSlot->SetPadding(FMargin(0.f, 0.f, Column == 4 ? 0.f : (Column == 3 ? 16.f : 8.f), 0.f));
         CellSlot->SetVerticalAlignment(VAlign_Center);
     }
 }
