@@ -154,16 +154,17 @@ void UGameInstance::SpawnLocalPlayers(const FString& Options)
 {
     AGameModeBase* GameMode = World ? World->GetAuthGameMode() : nullptr;
     if (!GameMode) return;
+    const FString Login = CompleteLocalLoginOptions(Options);
     for (ULocalPlayer* Player : LocalPlayers)
     {
         FString Error;
-        GameMode->PreLogin(Options, TEXT("127.0.0.1"), FUniqueNetIdRepl(), Error);
+        GameMode->PreLogin(Login, TEXT("127.0.0.1"), FUniqueNetIdRepl(), Error);
         if (!Error.IsEmpty())
         {
             UE_LOG(LogEngine, Warning, TEXT("Login refused: %s"), *Error);
             continue;
         }
-        APlayerController* PC = GameMode->Login(Player, ROLE_SimulatedProxy, FString(), Options, FUniqueNetIdRepl(), Error);
+        APlayerController* PC = GameMode->Login(Player, ROLE_SimulatedProxy, FString(), Login, FUniqueNetIdRepl(), Error);
         if (!PC)
         {
             UE_LOG(LogEngine, Warning, TEXT("Login failed: %s"), *Error);

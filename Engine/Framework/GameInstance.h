@@ -72,6 +72,9 @@ public:
     // The URL of a server this game is about to join ("host:port?Options"), as the game completes it (the
     // login options it always sends); unchanged here.
     virtual FString CompleteConnectURL(const FString& URL) { return URL; }
+    // The login options of this machine's own players in the level it opens (the level URL's options), as
+    // the game completes them; unchanged here.
+    virtual FString CompleteLocalLoginOptions(const FString& Options) { return Options; }
     // The game mode class a level gets, after the level and the options chose one.
     virtual UClass* OverrideGameModeClass(UClass* GameModeClass, const FString& MapName, const FString& Options, const FString& Portal) const
     {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -68,6 +70,7 @@ protected:
     {
         // A steered game runs until it is stopped.
         Ann.Finish(5.0);
+        AnnAgain.Finish(5.0);
         for (FLaunchedGame* Game : {&Bea, &Host})
         {
             if (Game->Pid <= 0) continue;
@@ -114,11 +117,18 @@ protected:
                                     {300.0, Lamp.Y}, {Depot.X - 1000.0, Lamp.Y}},
                                    ToDepot))
             << Ann.GetOutput();
+        IntoTheLamp(Ann, bPressF, OutNotice, OutFineFrame, OutFillFrame);
+    }
+
+    // From the forecourt's lane on towards the depot's lamp at a walking pace until the van stops against it.
+    void IntoTheLamp(FSteeredGame& Game, bool bPressF, std::string& OutNotice, int64_t& OutFineFrame, int64_t& OutFillFrame)
+    {
+        const FSteeredPoint Lamp = Town.Actor("StreetLamp_FuelDepot");
         int64_t FirstLook = -1;
         OutFineFrame = OutFillFrame = -1;
         bool bPressed = false;
-        FSteeredPlace Place = Ann.Step(1);
-        for (int Tries = 0; Tries < 600 && OutFillFrame < 0 && (FirstLook < 0 || Ann.GetFrame() - FirstLook < 90); ++Tries)
+        FSteeredPlace Place = Game.Step(1);
+        for (int Tries = 0; Tries < 600 && OutFillFrame < 0 && (FirstLook < 0 || Game.GetFrame() - FirstLook < 90); ++Tries)
         {
             const double Heading = std::atan2(Lamp.Y - Place.Y, Lamp.X - Place.X) * 180.0 / 3.14159265358979;
             const double Error = std::remainder(Heading - Place.Yaw, 360.0);
@@ -126,7 +136,7 @@ protected:
             if (Place.Speed < 240.0 && OutFineFrame < 0) Keys.insert('W');
             if (Error > 3.0) Keys.insert('D');
             if (Error < -3.0) Keys.insert('A');
-            std::vector<std::string> Steps = Ann.HoldKeys(Keys);
+            std::vector<std::string> Steps = Game.HoldKeys(Keys);
             if (bPressF && !bPressed && Place.Speed > 60.0)
             {
                 Steps.push_back("F down");
@@ -134,23 +144,23 @@ protected:
             }
             if (std::hypot(Lamp.X - Place.X, Lamp.Y - Place.Y) > 600.0)
             {
-                Place = Ann.Step(3, Steps);
+                Place = Game.Step(3, Steps);
                 continue;
             }
-            if (FirstLook < 0) FirstLook = Ann.GetFrame();
+            if (FirstLook < 0) FirstLook = Game.GetFrame();
             Steps.insert(Steps.end(), {"find \"FINED *\"", "find \"Refuelling to full*\""});
-            const size_t From = Ann.GetOutput().size();
-            Place = Ann.Step(1, Steps);
-            const std::string Drawn = Ann.GetOutput().substr(From);
+            const size_t From = Game.GetOutput().size();
+            Place = Game.Step(1, Steps);
+            const std::string Drawn = Game.GetOutput().substr(From);
             std::smatch Fined;
             if (OutFineFrame < 0 && std::regex_search(Drawn, Fined, std::regex("InputScript: \"(FINED [^\"]*)\"")))
             {
-                OutFineFrame = Ann.GetFrame();
+                OutFineFrame = Game.GetFrame();
                 OutNotice = Fined[1].str();
             }
-            if (Drawn.find("InputScript: \"Refuelling to full... F to stop\"") != std::string::npos) OutFillFrame = Ann.GetFrame();
+            if (Drawn.find("InputScript: \"Refuelling to full... F to stop\"") != std::string::npos) OutFillFrame = Game.GetFrame();
         }
-        Ann.Step(1, Ann.HoldKeys({}));
+        Game.Step(1, Game.HoldKeys({}));
     }
 
     void StartCrew(const std::string& ExtraSettings = std::string())
@@ -236,6 +246,24 @@ protected:
             << Ann.GetOutput();
     }
 
+    // What Game's own Coop.Books says of its driver and truck.
+    struct FDriver
+    {
+        double Tiredness = -1.0, Experience = -1.0, Fuel = -1.0;
+        bool bValid = false;
+    };
+    FDriver DriverOf(FSteeredGame& Game)
+    {
+        const size_t From = Game.GetOutput().size();
+        Game.Step(2, {"exec Coop.Books"});
+        const std::string Said = Game.GetOutput().substr(From);
+        std::smatch Found;
+        if (!std::regex_search(Said, Found,
+                               std::regex("Coop\\.Books: driver tiredness ([0-9.]+)%, experience ([0-9.]+); truck fuel ([0-9.]+) L")))
+            return {};
+        return {std::stod(Found[1].str()), std::stod(Found[2].str()), std::stod(Found[3].str()), true};
+    }
+
     // Ann's own Coop.Books: the pool her machine holds and the running costs it has sent (-1 when not said).
     std::pair<long long, int> AnnBooks()
     {
@@ -253,6 +281,8 @@ protected:
     FTownPlaces Town;
     FLaunchedGame Host;
     FSteeredGame Ann;
+    // Ann's game started again after a crash.
+    FSteeredGame AnnAgain;
     FLaunchedGame Bea;
 };
 } // namespace
@@ -468,4 +498,135 @@ TEST_F(CrewBooksProcess, AFineBeyondThePoolIsTakenAsFarAsItGoesAndFuelAtAnEmptyP
     EXPECT_EQ(After.first, 0);
     EXPECT_EQ(After.second, Before.second + 1);
     EXPECT_EQ(Host.ReadLog().find("Suspicious request"), std::string::npos) << Host.ReadLog();
+}
+
+// A member whose game dies while its van stands pressed against the depot's lamp, by the pump: started
+// again, the game takes up its seat from the menu and the van is back beside the post (the nearest clear
+// spot), with the tank, the driver's tiredness and experience it had. Its new process numbers its charges
+// afresh, and the host books them: it backs off, rolls into the lamp again with F held, and both the fine
+// and the fuel are in the crew's books under Ann, with nothing suspicious in the host's log.
+TEST_F(CrewBooksProcess, AMemberKilledAtThePumpComesBackAsItWasAndItsFineAndFuelAreBooked)
+{
+    const std::string Settings = "[/Script/Kelpmoor.KPCoopSettings]\nCrewJobTargetKg=5\nCrewJobRewardCredits=500\n"
+                                 "[/Script/Kelpmoor.TirednessSettings]\nTirednessIncreaseRatePerMinute=12\n";
+    ASSERT_NO_FATAL_FAILURE(StartDedicated(Settings));
+    // A crew of three: Bea and Cid stand in the yard all along.
+    FLaunchedGame Cid;
+    for (FLaunchedGame* Game : {&Bea, &Cid})
+    {
+        const std::string Name = Game == &Bea ? "Bea" : "Cid";
+        CrewBooksQuietTown(Dir / Name / "Saved", Settings);
+        ASSERT_TRUE(Game->Start(KP_GAME_EXECUTABLE,
+                                {"127.0.0.1:" + std::to_string(Port) + CrewBooksOptions(Name, Name + "-1"), "-headless"}, Dir / Name,
+                                true));
+        ASSERT_TRUE(SeenWhileAnnRuns(*Game, "Crew chat: [CREW] " + Name + " joined the crew")) << Game->ReadLog();
+    }
+    double ClaimedKg = -1.0;
+    ASSERT_NO_FATAL_FAILURE(LoadTheYardBin(ClaimedKg));
+    ASSERT_TRUE(SeenWhileAnnRuns(Host, "Crew ledger: Crew +500 Job done: ")) << Host.ReadLog();
+    std::string Notice;
+    int64_t FineFrame = -1, FillFrame = -1;
+    ASSERT_NO_FATAL_FAILURE(IntoTheDepotLamp(false, Notice, FineFrame, FillFrame));
+    ASSERT_GE(FineFrame, 0) << Ann.GetOutput();
+    ASSERT_TRUE(SeenWhileAnnRuns(Host, "Crew ledger: Ann -25 ")) << Host.ReadLog();
+
+    // Against the post for a few status reports, so the host knows how she is; then her game dies.
+    const FSteeredPlace Left = Ann.Step(150, Ann.HoldKeys({}));
+    const FDriver Before = DriverOf(Ann);
+    ASSERT_TRUE(Before.bValid) << Ann.GetOutput();
+    EXPECT_GT(Before.Tiredness, 3.0);
+    EXPECT_LT(Before.Fuel, 49.8);
+    EXPECT_GT(Before.Experience, 0.0);
+    Ann.Kill();
+
+    ASSERT_TRUE(AnnAgain.Start(KP_GAME_EXECUTABLE, {"L_MainMenu", "-headless", "-FixedDt=0.0333333", "-ExecCmds=KP.Rejoin"},
+                               (Dir / "ann").string()));
+    // The host hears of her in its own time: frames of hers alone do not bring its answer.
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (AnnAgain.GetOutput().find("Ann rejoined the crew") == std::string::npos && std::chrono::steady_clock::now() < Until)
+    {
+        AnnAgain.Step(15);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_NE(AnnAgain.GetOutput().find("Crew chat: [CREW] Ann rejoined the crew (3/6)."), std::string::npos)
+        << AnnAgain.GetOutput() << Host.ReadLog();
+    FSteeredPlace Here = AnnAgain.Step(60, AnnAgain.HoldKeys({}));
+    for (int Tries = 0; Tries < 40 && AnnAgain.GetOutput().find("truck and driver restored") == std::string::npos; ++Tries)
+        Here = AnnAgain.Step(10);
+    EXPECT_NE(AnnAgain.GetOutput().find("Crew session: truck and driver restored: "), std::string::npos) << AnnAgain.GetOutput();
+    EXPECT_NE(Host.ReadLog().find("Crew session: Ann's truck is back "), std::string::npos) << Host.ReadLog();
+    EXPECT_EQ(Host.ReadLog().find("Ann (2)"), std::string::npos) << Host.ReadLog();
+    // Where she stood, not on a start slot by the yard's office.
+    EXPECT_LT(std::hypot(Here.X - Left.X, Here.Y - Left.Y), 1000.0)
+        << "left at " << Left.X << " " << Left.Y << ", back at " << Here.X << " " << Here.Y;
+    const FDriver After = DriverOf(AnnAgain);
+    ASSERT_TRUE(After.bValid) << AnnAgain.GetOutput();
+    EXPECT_NEAR(After.Fuel, Before.Fuel, 0.3);
+    EXPECT_NEAR(After.Tiredness, Before.Tiredness, 2.0);
+    EXPECT_NEAR(After.Experience, Before.Experience, 0.05);
+
+    // A few metres back and into the lamp again at a walking pace, F held: the second fine and the fill.
+    AnnAgain.Step(45, AnnAgain.HoldKeys({'S'}));
+    AnnAgain.Step(60, AnnAgain.HoldKeys({}));
+    std::string Again;
+    ASSERT_NO_FATAL_FAILURE(IntoTheLamp(AnnAgain, true, Again, FineFrame, FillFrame));
+    ASSERT_GE(FineFrame, 0) << AnnAgain.GetOutput();
+    ASSERT_GE(FillFrame, 0) << AnnAgain.GetOutput();
+    AnnAgain.Step(1, AnnAgain.HoldKeys({}));
+    for (int Tries = 0; Tries < 100 && !AnnAgain.Find("Refuelling to full*").empty(); ++Tries) AnnAgain.Step(2);
+    AnnAgain.Step(2, {"F up"});
+
+    // Both charges of the new process are in the host's books, under Ann, and nothing was refused.
+    const auto SeenWhileBackRuns = [&](const std::string& Text) {
+        for (int Tries = 0; Tries < 400; ++Tries)
+        {
+            if (Host.ReadLog().find(Text) != std::string::npos) return true;
+            AnnAgain.Step(3);
+        }
+        return false;
+    };
+    ASSERT_TRUE(SeenWhileBackRuns(" Fuel purchase (pool ")) << Host.ReadLog();
+    AnnAgain.Step(30);
+    const size_t Asked = Host.ReadLog().size();
+    Host.SendLine("Coop.Books");
+    ASSERT_TRUE(SeenWhileBackRuns("Coop.Books: collected ")) << Host.ReadLog();
+    const std::string Books = Host.ReadLog().substr(Asked);
+    // Both fines, in one line when they came under 10 s apart on the host's clock.
+    long long Fined = 0, Fuel = 0;
+    const std::regex Entry("Coop\\.Books: ledger [0-9]+ Ann ([-+][0-9.,]+) ([^\\n]*)");
+    for (std::sregex_iterator It(Books.begin(), Books.end(), Entry), End; It != End; ++It)
+    {
+        const std::string What = (*It)[2].str();
+        if (What.find("Minor damage fine: hit a lamppost") != std::string::npos) Fined += CrewBooksUnits((*It)[1].str());
+        if (What == "Fuel purchase") Fuel += CrewBooksUnits((*It)[1].str());
+    }
+    EXPECT_EQ(Fined, -5000) << Books;
+    EXPECT_LT(Fuel, 0) << Books;
+    EXPECT_EQ(Host.ReadLog().find("Suspicious request"), std::string::npos) << Host.ReadLog();
+
+    // The crew's books add up: the ledger's lines sum to the pool.
+    const size_t Status = Host.ReadLog().size();
+    Host.SendLine("KP.Server status");
+    ASSERT_TRUE(SeenWhileBackRuns("; ledger ")) << Host.ReadLog();
+    std::smatch Sums;
+    const std::string Said = Host.ReadLog().substr(Status);
+    ASSERT_TRUE(std::regex_search(Said, Sums, std::regex("pool (-?[0-9]+),.*; ledger [0-9]+ lines, sum (-?[0-9]+)"))) << Said;
+    EXPECT_EQ(Sums[1].str(), Sums[2].str()) << Said;
+    // No truck stands in the air: all three stand at the height of the ground they are on, the yard's and
+    // the forecourt's alike.
+    const size_t Listed = Host.ReadLog().size();
+    Host.SendLine("Coop.Trucks");
+    ASSERT_TRUE(SeenWhileBackRuns(" of Cid: ")) << Host.ReadLog();
+    AnnAgain.Step(10);
+    const std::string Trucks = Host.ReadLog().substr(Listed);
+    std::vector<double> Heights;
+    const std::regex Truck("Truck [^ ]+ of [A-Za-z]+: [^(]*\\([-0-9.]+, [-0-9.]+, ([-0-9.]+)\\)");
+    for (std::sregex_iterator It(Trucks.begin(), Trucks.end(), Truck), End; It != End; ++It) Heights.push_back(std::stod((*It)[1].str()));
+    ASSERT_EQ(Heights.size(), 3u) << Trucks;
+    EXPECT_LT(*std::max_element(Heights.begin(), Heights.end()) - *std::min_element(Heights.begin(), Heights.end()), 80.0) << Trucks;
+    for (FLaunchedGame* Game : {&Cid})
+    {
+        kill(Game->Pid, SIGTERM);
+        EXPECT_TRUE(Game->Wait(30));
+    }
 }

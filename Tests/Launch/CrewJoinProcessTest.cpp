@@ -72,8 +72,8 @@ TEST(CrewJoinProcess, TheHostAdmitsNamesRefusesAndKeepsPlaces)
     EXPECT_TRUE(Dup1.WaitForLog("Crew chat: [CREW] Twin joined the crew (4/4).", 10)) << Dup1.ReadLog();
 
     ASSERT_TRUE(Join(Late, "Late", "p4", "late"));
-    EXPECT_TRUE(Late.WaitForLog("KPJOIN:SessionFull:That session is full (6 of 6 players).", 60)) << Late.ReadLog();
-    EXPECT_TRUE(Late.WaitForLog("Crew session: SessionFull: That session is full (6 of 6 players).", 10)) << Late.ReadLog();
+    EXPECT_TRUE(Late.WaitForLog("KPJOIN:SessionFull:That session is full (4 of 4 players).", 60)) << Late.ReadLog();
+    EXPECT_TRUE(Late.WaitForLog("Crew session: SessionFull: That session is full (4 of 4 players).", 10)) << Late.ReadLog();
     EXPECT_EQ(Late.ReadLog().find("Joined the server"), std::string::npos);
 
     // The first Dup quits: the others hear that the place is kept.
@@ -143,5 +143,51 @@ TEST(CrewJoinProcess, PlaySoloStartsTheGameAfreshWithoutTheSessionSwitch)
     };
     for (int Tries = 0; Tries < 600 && Exits() < 2; ++Tries) usleep(100000);
     EXPECT_EQ(Exits(), 2) << Player.ReadLog();
+    std::filesystem::remove_all(Dir);
+}
+
+// The host line of the README, run as it is written, with no build id or player id of its own: the host's
+// game logs into its own session with this build's id, takes its truck (Coop.Trucks lists it as Hosty's) and
+// its crew panel, and a player who joins by address alone plays beside it. A crew of two then tells a third
+// player it is full in its own size.
+TEST(CrewJoinProcess, TheReadmeHostLineHostsTheHostsOwnTruckAndAFullCrewSaysItsSize)
+{
+    const int Port = LaunchFreeUdpPort();
+    ASSERT_GT(Port, 0);
+    const std::filesystem::path Dir = CrewJoinDir("readmehost");
+    std::filesystem::remove_all(Dir);
+    const std::string PortText = std::to_string(Port);
+    const std::string Address = "127.0.0.1:" + PortText;
+
+    FLaunchedGame Host, Ann, Bea;
+    ASSERT_TRUE(Host.Start(KP_GAME_EXECUTABLE,
+                           {"L_World?listen?Port=" + PortText + "?game=/Script/Kelpmoor.KPGameModeCoop?Name=Hosty?KPMax=2", "-headless"},
+                           Dir / "host", true));
+    ASSERT_TRUE(Host.WaitForLog("Crew chat: [CREW] Hosty joined the crew (1/2).", 60)) << Host.ReadLog();
+    ASSERT_TRUE(Ann.Start(KP_GAME_EXECUTABLE, {Address + "?Name=Ann", "-headless"}, Dir / "ann"));
+    ASSERT_TRUE(Ann.WaitForLog("Crew chat: [CREW] Ann joined the crew (2/2).", 60)) << Ann.ReadLog() << Host.ReadLog();
+
+    // The host's own truck stands in the session.
+    bool bListed = false;
+    for (int Tries = 0; Tries < 40 && !bListed; ++Tries)
+    {
+        const size_t Before = Host.ReadLog().size();
+        Host.SendLine("Coop.Trucks");
+        usleep(500000);
+        bListed = Host.ReadLog().find(" of Hosty: ", Before) != std::string::npos;
+    }
+    EXPECT_TRUE(bListed) << Host.ReadLog();
+    EXPECT_EQ(Host.ReadLog().find("Login refused"), std::string::npos) << Host.ReadLog();
+
+    // A third player: the crew of two says so.
+    ASSERT_TRUE(Bea.Start(KP_GAME_EXECUTABLE, {Address + "?Name=Bea", "-headless"}, Dir / "bea"));
+    EXPECT_TRUE(Bea.WaitForLog("Crew session: SessionFull: That session is full (2 of 2 players).", 60)) << Bea.ReadLog();
+
+    for (FLaunchedGame* Game : {&Bea, &Ann, &Host})
+    {
+        if (Game->Pid <= 0) continue;
+        kill(Game->Pid, SIGTERM);
+        EXPECT_TRUE(Game->Wait(30));
+    }
     std::filesystem::remove_all(Dir);
 }

@@ -106,6 +106,9 @@ TEST(CrewSessionLifeProcess, TheOwnerOfAStandaloneCrewWorldChatsRunsCommandsAndR
     const std::filesystem::path Script = Dir / "chat.txt";
     std::ofstream(Script) << "120 exec KP.Chat /emoji\n"
                              "125 exec KP.Chat /dance\n"
+                             "140 T\n"
+                             "150 type \"/help\"\n"
+                             "160 Enter\n"
                              "200 exec KP.Chat hello :thumbsup:\n"
                              "201 exec KP.Chat two\n"
                              "202 exec KP.Chat three\n"
@@ -127,6 +130,11 @@ TEST(CrewSessionLifeProcess, TheOwnerOfAStandaloneCrewWorldChatsRunsCommandsAndR
               std::string::npos)
         << Log;
     EXPECT_NE(Log.find("Crew chat reply: Say who: for example /mute Sam.\n"), std::string::npos) << Log;
+    // Typed into the crew's chat box, as the other replies are written.
+    EXPECT_NE(Log.find("Crew chat reply: /mute name, /unmute name, /clear, /report name [why], /ping, /emoji. Session owner: "
+                       "/kick name, /ban name, /silence name, /unsilence name, /end.\n"),
+              std::string::npos)
+        << Log;
     // The emoji character (U+E000) in place of the shortcode.
     EXPECT_NE(Log.find("Crew chat: Ann: hello \xEE\x80\x80\n"), std::string::npos) << Log;
     EXPECT_NE(Log.find("Crew chat: Ann: five\n"), std::string::npos) << Log;

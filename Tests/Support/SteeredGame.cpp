@@ -304,6 +304,21 @@ bool FSteeredGame::CreepUntil(const std::string& Prompt, const FSteeredPoint& Be
     return bPrompt;
 }
 
+void FSteeredGame::Kill()
+{
+    if (Pid > 0)
+    {
+        kill(Pid, SIGKILL);
+        int Status = 0;
+        waitpid(Pid, &Status, 0);
+        ExitCode = 128 + SIGKILL;
+        Pid = -1;
+    }
+    if (InputFd >= 0) close(InputFd);
+    InputFd = -1;
+    while (OutputFd >= 0 && !ReadUntil("\n").empty()) {}
+}
+
 bool FSteeredGame::Finish(double Seconds)
 {
     if (InputFd >= 0) close(InputFd);

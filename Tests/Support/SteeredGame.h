@@ -70,6 +70,8 @@ public:
 
     // Ends the input; waits at most Seconds for the game to end (it is killed, by its id, when it overstays).
     bool Finish(double Seconds);
+    // Kills the game at once (SIGKILL, by its id), as a crash would end it; what it printed stays.
+    void Kill();
     int GetExitCode() const { return ExitCode; }
     int64_t GetFrame() const { return Frame; }
     const std::string& GetOutput() const { return Output; }

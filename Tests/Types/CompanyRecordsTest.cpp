@@ -52,7 +52,7 @@ TEST(CompanyRecords, FieldsInDeclaredOrderWithTheirKinds)
             "BestAirSeconds", "BestAirHeightM", "BestAirDistanceM"});
     ExpectLayout<FDaySummaryGradeLines>(E, {"Grade", "Lines"});
     ExpectLayout<FDaySummaryStats>(R, {"DayNumber", "BinsCollected", "Tonnes", "Earnings", "Fines", "BestStreak",
-                                       "Score", "Grade", "RayLine", "RayMood", "RayAfterMood"});
+                                       "Score", "Grade", "RayLine", "RayMood", "RayAfterMood", "bCrewBooks"});
     ExpectLayout<FDaySummarySaveData>(P, {"bValid", "Bins", "WasteKg", "Earnings", "Fines", "BestStreak"});
 }
 

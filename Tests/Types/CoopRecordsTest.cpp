@@ -295,7 +295,7 @@ TEST(CoopRecords, RoundTrips)
 {
     ExpectDefaultsRoundTrip<FKPTruckSnapshot, FKPCargoLoad, FKPPendingPurchase, FKPCollectedItem,
         FKPCollectedItemArray, FKPLedgerEntry, FKPContribution, FKPSessionSettings, FKPCrewJob, FKPMapPing, FKPChatLine,
-        FKPSessionListing, FKPCareerBlob, FKPCrewVehicle>();
+        FKPSessionListing, FKPCareerBlob, FKPCrewVehicle, FKPDriverState>();
 
     FKPTruckSnapshot Snapshot;
     Snapshot.Location = FVector(100.5, -20.0, 3.0);

@@ -6,6 +6,8 @@
 #include "Engine/Core/Math/Color.h"
 #include "Support/GameProcess.h"
 #include "Support/LaunchedGame.h"
+#include "Support/SteeredGame.h"
+#include "Support/TownPlaces.h"
 #include "Window/WindowTestGame.h"
 #include "Window/WindowTestLog.h"
 #include "Window/WindowTestPng.h"
@@ -18,6 +20,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -379,4 +382,52 @@ TEST_F(CrewListenWindowTest, TheCrewPanelAndARandomEventCardKeepApart)
     const bool bApart = Box(Panel, 1) >= Box(Card, 1) + Box(Card, 3) || Box(Card, 1) >= Box(Panel, 1) + Box(Panel, 3) ||
                         Box(Panel, 2) >= Box(Card, 2) + Box(Card, 4) || Box(Card, 2) >= Box(Panel, 2) + Box(Panel, 4);
     EXPECT_TRUE(bApart) << Panel.str() << " / " << Card.str();
+}
+
+// Ann hosts on her PC in a window and empties the yard's black bin: the drop-off card comes up on the right
+// edge where the crew panel stands too. The two are laid out apart, and the HUD's layout check passes with
+// both in it.
+TEST_F(CrewListenWindowTest, TheCrewPanelAndTheDropOffCardKeepApart)
+{
+    const int Port = LaunchFreeUdpPort();
+    ASSERT_GT(Port, 0);
+    FTownPlaces Town;
+    ASSERT_TRUE(Town.Load());
+    const FSteeredPoint Start = Town.Actor("PlayerStart");
+    const FSteeredPoint Bin = Town.Actor("Bin_Yard_1");
+    std::filesystem::create_directories(Saved + "/ann-card/Config");
+    std::ofstream(Saved + "/ann-card/Config/Game.ini") << "[/Script/Kelpmoor.TrafficSettings]\nbSpawnTrafficOnStart=False\n"
+                                                          "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
+    FSteeredGame Ann;
+    ASSERT_TRUE(Ann.Start(KP_GAME_EXECUTABLE,
+                          {"L_World?listen?Port=" + std::to_string(Port) +
+                               "?game=/Script/Kelpmoor.KPGameModeCoop?Name=Ann?KPCompat=windowbuild?KPPid=ann-1?KPName=Ann",
+                           "-MultiHome=127.0.0.1", "-ResX=1280", "-ResY=720", "-FixedDt=0.0333333", "-NoSound", "-KPReducedMotion"},
+                          Saved + "/ann-card"));
+    ASSERT_FALSE(Ann.WaitForText("CREW POOL", 1800).empty()) << Ann.GetOutput();
+    const double Side = Start.Y > Bin.Y ? 1.0 : -1.0;
+    FSteeredDrive ToBin;
+    ToBin.Speed = 150.0;
+    ToBin.Until = "Hold F to Collect Mixed Waste";
+    ASSERT_TRUE(Ann.DriveAlong({{Bin.X - 700.0, Bin.Y + 600.0 * Side}, {Bin.X - 200.0, Bin.Y + 230.0 * Side}, {Bin.X + 1500.0, Bin.Y + 220.0 * Side}},
+                               ToBin))
+        << Ann.GetOutput();
+    Ann.Step(1, {"F down"});
+    ASSERT_FALSE(Ann.WaitForText("*your load pays about*", 600).empty()) << Ann.GetOutput();
+    Ann.Step(5, {"F up"});
+    // The HUD's cards are placed four times a second and glide to their places.
+    Ann.Step(60);
+    const size_t From = Ann.GetOutput().size();
+    Ann.Step(2, {"exec UI.CheckLayout HUD", "find \"CREW POOL\"", "find \"*your load pays about*\""});
+    const std::string Said = Ann.GetOutput().substr(From);
+    EXPECT_NE(Said.find("UI layout: HUD at 1280x720: ok"), std::string::npos) << Said;
+    std::smatch Panel, Card;
+    ASSERT_TRUE(std::regex_search(Said, Panel, std::regex("InputScript: \"CREW POOL\" at ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+)"))) << Said;
+    ASSERT_TRUE(std::regex_search(Said, Card, std::regex("InputScript: \"[^\"]*your load pays about[^\"]*\" at ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+)")))
+        << Said;
+    const auto Box = [](const std::smatch& M, int I) { return std::stoi(M[I].str()); };
+    const bool bApart = Box(Panel, 1) >= Box(Card, 1) + Box(Card, 3) || Box(Card, 1) >= Box(Panel, 1) + Box(Panel, 3) ||
+                        Box(Panel, 2) >= Box(Card, 2) + Box(Card, 4) || Box(Card, 2) >= Box(Panel, 2) + Box(Panel, 4);
+    EXPECT_TRUE(bApart) << Panel.str() << " / " << Card.str();
+    Ann.Finish(10.0);
 }

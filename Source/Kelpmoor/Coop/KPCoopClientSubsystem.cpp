@@ -42,6 +42,12 @@
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
 #include "Kelpmoor/UI/SorvoFrontEndSettings.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Economy/DaySummarySubsystem.h"
+#include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
+#include "Kelpmoor/Events/TirednessSubsystem.h"
+#include "Kelpmoor/Vehicle/TruckFuelComponent.h"
+#include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
+#include "Kelpmoor/Vehicle/VehicleWearComponent.h"
 
 #include <cmath>
 
@@ -209,6 +215,7 @@ bool UKPCoopClientSubsystem::Tick(float DeltaSeconds)
     {
         MoneyClaimTimer = 0.0;
         FlushMoneyClaims();
+        NoteBookedEarnings();
     }
     StatusTimer += DeltaSeconds;
     if (StatusTimer >= StatusReportSeconds)
@@ -256,6 +263,8 @@ void UKPCoopClientSubsystem::SetSessionActive(bool bActive)
         PendingRunningCostUnits.Reset();
         PendingRunningCostLabels.Reset();
         UnseenSpendUnits = 0;
+        SeenEarnedUnits = -1;
+        bSessionRestored = false;
         CrewGameState.Reset();
         SentClaims.Reset();
         AfkWarningDeadline = 0.f;
@@ -395,7 +404,7 @@ void UKPCoopClientSubsystem::ReportStatus()
     }
     ++StatusReportsSent;
     bLastReportHadInput = bHadActivity;
-    Link->ServerReportStatus(Status, Cargo, bHadActivity);
+    Link->ServerReportStatus(Status, Cargo, bHadActivity, ReadDriverState());
     bHadActivity = false;
 }
 
@@ -435,6 +444,27 @@ void UKPCoopClientSubsystem::FlushMoneyClaims()
     PendingIncomeLabels.Reset();
     PendingRunningCostUnits.Reset();
     PendingRunningCostLabels.Reset();
+}
+
+void UKPCoopClientSubsystem::NoteBookedEarnings()
+{
+    const UKPCoopControllerComponent* Link = KPCoop::LocalLink(GetInstanceWorld());
+    const AController* Controller = Link ? Cast<AController>(Link->GetOwner()) : nullptr;
+    const AKPPlayerStateCoop* Own = Controller ? Controller->GetPlayerState<AKPPlayerStateCoop>() : nullptr;
+    if (!Own || Own->CoopPlayerId.IsEmpty())
+    {
+        return;
+    }
+    // What the host paid in for this player since this game first saw its share (a rejoin starts from there).
+    const int64 Earned = Own->Contribution.EarnedUnits;
+    if (SeenEarnedUnits >= 0 && Earned > SeenEarnedUnits)
+    {
+        if (UDaySummarySubsystem* Summary = GetGameInstance() ? GetGameInstance()->GetSubsystem<UDaySummarySubsystem>() : nullptr)
+        {
+            Summary->AddBookedCrewEarnings(static_cast<float>((Earned - SeenEarnedUnits) * 0.01));
+        }
+    }
+    SeenEarnedUnits = Earned;
 }
 
 void UKPCoopClientSubsystem::AdoptSeat(const FKPKeptSeat& Seat)
@@ -527,14 +557,16 @@ bool UKPCoopClientSubsystem::GetSeatFor(const FString& Address, FString& OutPlay
 
 void UKPCoopClientSubsystem::StoreRestoredSession(const FString& InPlayerId, const FString& Token,
                                                   const TArray<uint8>& UpgradeCategories, const TArray<int32>& UpgradeTiers,
-                                                  const TArray<FKPCargoLoad>& Cargo)
+                                                  const TArray<FKPCargoLoad>& Cargo, const FKPDriverState& Driving)
 {
     RestoredPlayerId = InPlayerId;
     ReconnectToken = Token;
     RestoredUpgradeCategories = UpgradeCategories;
     RestoredUpgradeTiers = UpgradeTiers;
     RestoredCargo = Cargo;
+    RestoredDriving = Driving.Bounded();
     bRestorePending = true;
+    bSessionRestored = true;
     // A host's own session is nothing to rejoin; a seat in someone else's is kept for a game started again,
     // whichever way this game came in (menus, console or command line).
     const UWorld* World = GetInstanceWorld();
@@ -579,9 +611,69 @@ void UKPCoopClientSubsystem::ApplyRestoredSession()
         }
         Van->CollectionSphere->RestoreCargoLoads(Loads);
     }
+    if (RestoredDriving.bValid)
+    {
+        // The tank, the wear and the damage the truck had, and the driver as tired and as experienced as
+        // before (experience never goes back: a game started again may know more of it from its career).
+        const FKPDriverState& Kept = RestoredDriving;
+        if (UTruckFuelComponent* Fuel = Van->GetFuelComponent()) Fuel->SetCurrentFuel(Kept.FuelLitres);
+        if (Van->Wear) Van->Wear->SetCondition(Kept.Condition);
+        if (UVehicleDamageComponent* Damage = Van->GetDamageComponent())
+        {
+            FVehicleDamageState State = Damage->GetDamageState();
+            State.Minor = Kept.DamageMinor;
+            State.Moderate = Kept.DamageModerate;
+            State.Major = Kept.DamageMajor;
+            Damage->SetDamageState(State);
+        }
+        UGameInstance* Instance = GetGameInstance();
+        if (UTirednessSubsystem* Tiredness = Instance ? Instance->GetSubsystem<UTirednessSubsystem>() : nullptr)
+        {
+            Tiredness->RestoreTiredness(Kept.Tiredness);
+        }
+        if (UPlayerProgressionSubsystem* Progression = Instance ? Instance->GetSubsystem<UPlayerProgressionSubsystem>() : nullptr)
+        {
+            Progression->AddEXP(Kept.Experience - Progression->GetCurrentEXP());
+        }
+        UE_LOG(LogKelpmoor, Log, TEXT("Crew session: truck and driver restored: fuel %.1f L, condition %.0f%%, tiredness %.0f%%, "
+                                      "experience %.0f"),
+               Kept.FuelLitres, Kept.Condition, Kept.Tiredness, Kept.Experience);
+    }
     RestoredUpgradeCategories.Reset();
     RestoredUpgradeTiers.Reset();
     RestoredCargo.Reset();
+    RestoredDriving = FKPDriverState();
+}
+
+FKPDriverState UKPCoopClientSubsystem::ReadDriverState() const
+{
+    FKPDriverState State;
+    const ASorvoVanPawn* Van = KPCoop::GetLocalVan(this);
+    // Until the host's restore is in and applied, the truck is not yet the one the host kept: the host keeps
+    // what it has.
+    if (!Van || bRestorePending || !bSessionRestored)
+    {
+        return State;
+    }
+    State.bValid = true;
+    if (const UTruckFuelComponent* Fuel = Van->GetFuelComponent()) State.FuelLitres = Fuel->GetCurrentFuel();
+    if (Van->Wear) State.Condition = Van->Wear->GetCondition();
+    if (const UVehicleDamageComponent* Damage = Van->GetDamageComponent())
+    {
+        State.DamageMinor = Damage->GetMinorDamage();
+        State.DamageModerate = Damage->GetModerateDamage();
+        State.DamageMajor = Damage->GetMajorDamage();
+    }
+    const UGameInstance* Instance = GetGameInstance();
+    if (const UTirednessSubsystem* Tiredness = Instance ? Instance->GetSubsystem<UTirednessSubsystem>() : nullptr)
+    {
+        State.Tiredness = Tiredness->GetCurrentTiredness();
+    }
+    if (const UPlayerProgressionSubsystem* Progression = Instance ? Instance->GetSubsystem<UPlayerProgressionSubsystem>() : nullptr)
+    {
+        State.Experience = Progression->GetCurrentEXP();
+    }
+    return State;
 }
 
 void UKPCoopClientSubsystem::AddSystemLine(const FString& Text)
@@ -778,6 +870,11 @@ void UKPCoopClientSubsystem::ConsoleBooks(UWorld* World)
     UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: pool %s; claims sent %d, accepted %d, refused %d; income claims %d, running costs %d"),
            *KPCoop::FormatUnits(State->PoolUnits), Client->ClaimsSent, Client->AcceptedClaims, Refused, Client->IncomeClaimsSent,
            Client->RunningCostsSent);
+    if (const FKPDriverState Driving = Client->ReadDriverState(); Driving.bValid)
+    {
+        UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: driver tiredness %.1f%%, experience %.1f; truck fuel %.2f L, condition %.1f%%"),
+               Driving.Tiredness, Driving.Experience, Driving.FuelLitres, Driving.Condition);
+    }
     for (const FKPLedgerEntry& Line : State->LedgerTail)
     {
         UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: ledger %d %s %s %s"), Line.Sequence, *Line.PlayerName,
@@ -919,6 +1016,14 @@ void UKPCoopClientSubsystem::DecidePurchase(int32 RequestId, bool bApprove)
 }
 
 FString UKPCoopClientSubsystem::RunChatCommand(const FString& Input)
+{
+    // Every reply is in the log as the chat's lines are, whether typed in the crew's chat box or at the console.
+    const FString Reply = AnswerChatInput(Input);
+    if (!Reply.IsEmpty()) UE_LOG(LogKelpmoor, Log, TEXT("Crew chat reply: %s"), *Reply);
+    return Reply;
+}
+
+FString UKPCoopClientSubsystem::AnswerChatInput(const FString& Input)
 {
     UWorld* World = GetInstanceWorld();
     UKPCoopControllerComponent* Link = KPCoop::LocalLink(World);
@@ -1246,6 +1351,19 @@ FString UKPCoopClientSubsystem::CompleteJoinURL(const FString& URL)
     const FString Options = BeginJoin(Target, Code);
     UE_LOG(LogKelpmoor, Log, TEXT("Crew session: joining %s as %s"), *Target, *DisplayName);
     return Target + Options + Extra;
+}
+
+FString UKPCoopClientSubsystem::CompleteHostLogin(const FString& Options)
+{
+    // Options that say who logs in (the menu's hosting writes them) stand as they are.
+    if (UGameplayStatics::HasOption(Options, TEXT("KPPid"))) return Options;
+    // The name the host gave for this run, as a join's "Name=" (never stored).
+    const FString Name = UGameplayStatics::ParseOption(Options, TEXT("Name"));
+    if (!Name.TrimStartAndEnd().IsEmpty() && Name.Len() <= UNetDriver::MaxPlayerNameLength)
+        DisplayName = KPCoop::SanitizeDisplayName(Name.Replace(TEXT("+"), TEXT(" ")));
+    EnterCoop();
+    UE_LOG(LogKelpmoor, Log, TEXT("Crew session: hosting as %s"), *DisplayName);
+    return Options + BuildJoinOptions(FString(), false);
 }
 
 FString UKPCoopClientSubsystem::BeginJoin(const FString& Target, const FString& Code)
@@ -1597,8 +1715,7 @@ FAutoConsoleCommandWithWorldAndArgs GKPCoopChatCommand(
             if (!Typed.IsEmpty()) Typed += TEXT(" ");
             Typed += Arg.Contains(TEXT(" ")) ? TEXT("\"") + Arg + TEXT("\"") : Arg;
         }
-        const FString Reply = Client->RunChatCommand(Typed);
-        if (!Reply.IsEmpty()) UE_LOG(LogKelpmoor, Log, TEXT("Crew chat reply: %s"), *Reply);
+        Client->RunChatCommand(Typed);
     }));
 FAutoConsoleCommandWithWorldAndArgs GKPCoopRejoinCommand(
     TEXT("KP.Rejoin"), TEXT("Co-op: goes back to the last session joined, with its reconnect token."),

@@ -122,9 +122,16 @@ public:
     int32 GetAcceptedClaims() const { return AcceptedClaims; }
     int32 GetAppliedPurchases() const { return AppliedPurchases; }
     // What the host restores after a (re)join: kept and applied once the truck exists.
+    // Driving: the truck's fuel and condition and the driver's tiredness and experience the host kept with
+    // the player's place (invalid: nothing kept, the truck starts as it comes).
     void StoreRestoredSession(const FString& InPlayerId, const FString& Token, const TArray<uint8>& UpgradeCategories,
-                              const TArray<int32>& UpgradeTiers, const TArray<FKPCargoLoad>& Cargo);
+                              const TArray<int32>& UpgradeTiers, const TArray<FKPCargoLoad>& Cargo,
+                              const FKPDriverState& Driving = FKPDriverState());
     void ApplyRestoredSession();
+    // What this game says of its truck and driver in its status reports (invalid without a truck).
+    FKPDriverState ReadDriverState() const;
+    // Passes what the host newly booked for this player to the day's summary, every money flush.
+    void NoteBookedEarnings();
     // A system line of the crew chat made on this machine. Every stored line is also written to the log
     // ("Crew chat: [CREW] <text>" for a system line, "Crew chat: <sender>: <text>" otherwise).
     void AddSystemLine(const FString& Text);
@@ -170,6 +177,11 @@ public:
     // option the player gave goes along encoded as free text. A URL that carries "KPPid" already was made
     // by a join and is returned as it is, as is one whose address is not valid.
     FString CompleteJoinURL(const FString& URL);
+    // The login options of the host's own player in a crew session this PC hosts from a command line
+    // ("L_World?listen?...?game=...KPGameModeCoop?Name=Hosty"): this game's own build id, player id and name
+    // follow, so the host passes its own login like any member; "Name" names the host for this run. Options
+    // that carry "KPPid" (the menu's hosting) are returned as they are.
+    FString CompleteHostLogin(const FString& Options);
     bool CanRejoin() const { return !LastJoinAddress.IsEmpty() && !ReconnectToken.IsEmpty(); }
     // The seat this player holds in the session at Address ("host[:port]", as typed or joined): the player
     // id and reconnect token the host gave it. False when this game holds no seat there. Every way of
@@ -258,7 +270,8 @@ public:
     // The first crew player whose name or crew handle is Text (any case).
     static AKPPlayerStateCoop* FindPlayerByNameOrId(const AKPGameStateCoop* Crew, const FString& Text);
     // Runs what the player typed in the chat: sends plain text (with its emojis) or runs a command;
-    // returns the reply for this player only (empty: nothing to show).
+    // returns the reply for this player only (empty: nothing to show), also written to the log as "Crew chat
+    // reply: <reply>".
     FString RunChatCommand(const FString& Input);
     // Sends an owner's command through the local player's co-op component (nothing without one).
     void SendHostCommand(EKPHostCommand Command, const FString& TargetPlayerId, int32 Arg);
@@ -339,6 +352,14 @@ protected:
     TArray<uint8> RestoredUpgradeCategories;
     TArray<int32> RestoredUpgradeTiers;
     TArray<FKPCargoLoad> RestoredCargo;
+    FKPDriverState RestoredDriving;
+    // The host's restore of this session has come in (the driver's state is reported from then on).
+    bool bSessionRestored = false;
+    // RunChatCommand's work: the reply to what the player typed.
+    FString AnswerChatInput(const FString& Input);
+    // The player's booked earnings (its player state's share) as this game last passed them to the day's
+    // summary; -1 until first seen in a session.
+    int64 SeenEarnedUnits = -1;
     FString LastJoinAddress;
     FString LastInviteCode;
     int32 ChatHistoryLimit = FKPChatHistoryEntry::UninitialisedHistoryLimit;

@@ -125,9 +125,9 @@ void UKPCoopControllerComponent::ServerReportPlayer_Implementation(const FString
 }
 
 void UKPCoopControllerComponent::ServerReportStatus_Implementation(EKPTruckStatus Status, const TArray<FKPCargoLoad>& Cargo,
-                                                                   bool bHadInput)
+                                                                   bool bHadInput, const FKPDriverState& Driving)
 {
-    if (AKPGameModeCoop* Mode = GetHostMode()) Mode->HandleReportStatus(GetRequester(), Status, Cargo, bHadInput);
+    if (AKPGameModeCoop* Mode = GetHostMode()) Mode->HandleReportStatus(GetRequester(), Status, Cargo, bHadInput, Driving);
 }
 
 void UKPCoopControllerComponent::ServerRequestRespawn_Implementation()
@@ -263,11 +263,12 @@ void UKPCoopControllerComponent::ClientPurchaseResult_Implementation(uint8 Categ
 void UKPCoopControllerComponent::ClientRestoreSession_Implementation(const FString& PlayerId, const FString& Token,
                                                                      const TArray<uint8>& UpgradeCategories,
                                                                      const TArray<int32>& UpgradeTiers,
-                                                                     const TArray<FKPCargoLoad>& Cargo, bool bReconnected)
+                                                                     const TArray<FKPCargoLoad>& Cargo, bool bReconnected,
+                                                                     const FKPDriverState& Driving)
 {
     if (UKPCoopClientSubsystem* Client = GetClient())
     {
-        Client->StoreRestoredSession(PlayerId, Token, UpgradeCategories, UpgradeTiers, Cargo);
+        Client->StoreRestoredSession(PlayerId, Token, UpgradeCategories, UpgradeTiers, Cargo, Driving);
     }
 }
 

@@ -40,7 +40,8 @@ public:
     KP_RPC(ServerReportPlayer)
     void ServerReportPlayer_Implementation(const FString& TargetPlayerId, const FString& Reason);
     KP_RPC(ServerReportStatus)
-    void ServerReportStatus_Implementation(EKPTruckStatus Status, const TArray<FKPCargoLoad>& Cargo, bool bHadInput);
+    void ServerReportStatus_Implementation(EKPTruckStatus Status, const TArray<FKPCargoLoad>& Cargo, bool bHadInput,
+                                           const FKPDriverState& Driving);
     KP_RPC(ServerRequestRespawn)
     void ServerRequestRespawn_Implementation();
     KP_RPC(ServerRequestUpgrade)
@@ -67,7 +68,8 @@ public:
     KP_RPC(ClientRestoreSession)
     void ClientRestoreSession_Implementation(const FString& PlayerId, const FString& Token,
                                              const TArray<uint8>& UpgradeCategories, const TArray<int32>& UpgradeTiers,
-                                             const TArray<FKPCargoLoad>& Cargo, bool bReconnected);
+                                             const TArray<FKPCargoLoad>& Cargo, bool bReconnected,
+                                             const FKPDriverState& Driving);
     KP_RPC(ClientSessionEnding)
     void ClientSessionEnding_Implementation(float SecondsLeft, const FString& Reason);
     KP_RPC(ClientSystemMessage)

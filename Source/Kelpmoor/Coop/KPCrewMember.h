@@ -33,6 +33,10 @@ struct FKPCrewMember
     FTransform SavedTransform = FTransform::Identity;
     bool bHasSavedTransform = false;
     TArray<FKPCargoLoad> Cargo;
+    // The truck's fuel and condition and the driver's tiredness and experience as last reported.
+    FKPDriverState Driving;
+    // Where the truck was put back, when that was not its kept place: told to the member on arrival.
+    FString ReturnNote;
     int32 RecentLinesCapacity = 100;
     TArray<FString> RecentLines;
     double CollectWindowStart = 0.0;
@@ -63,6 +67,6 @@ struct FKPCrewMember
 
     // Something of the member's truck is kept for a reconnect.
     bool HasKeptTruck() const { return bHasSavedTransform || !Upgrades.IsEmpty() || !Cargo.IsEmpty(); }
-    // Drops the kept truck: its place, cargo, validated value and upgrades.
+    // Drops the kept truck: its place, cargo, validated value, upgrades, fuel and condition, and the driver's state.
     void DropKeptTruck();
 };

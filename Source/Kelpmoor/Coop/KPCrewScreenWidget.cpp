@@ -6,6 +6,7 @@
 #include "Engine/Framework/World.h"
 #include "Engine/UI/CommonTextBlock.h"
 #include "Engine/UI/HorizontalBox.h"
+#include "Engine/UI/HorizontalBoxSlot.h"
 #include "Engine/UI/ScrollBox.h"
 #include "Engine/UI/SizeBox.h"
 #include "Engine/UI/VerticalBox.h"
@@ -18,6 +19,7 @@
 #include "Kelpmoor/Coop/KPNetCompatSubsystem.h"
 #include "Kelpmoor/Coop/KPPlayerStateCoop.h"
 #include "Kelpmoor/Economy/TruckYardSettings.h"
+#include "Kelpmoor/UI/InGameMenuWidget.h"
 #include "Kelpmoor/UI/SorvoMenuButton.h"
 #include "Kelpmoor/UI/UIHelpers.h"
 
@@ -72,14 +74,8 @@ FString CrewLedgerFirstChars(const FString& Text, int32 Count)
     return KPCoop::EncodeUtf8(Codes);
 }
 
-// Text padded with spaces to Width characters (left-aligned, or right-aligned with bRight).
-FString CrewLedgerPadded(const FString& Text, int32 Width, bool bRight)
-{
-    const int32 Missing = Width - KPCoop::DecodeUtf8(Text).Num();
-    if (Missing <= 0) return Text;
-    const FString Spaces = FString::ChrN(Missing, TEXT(' '));
-    return bRight ? Spaces + Text : Text + Spaces;
-}
+// The ledger's columns (pixels): time, who, what, amount and balance, the two sums right-aligned.
+constexpr float CrewLedgerWidths[5] = {70.f, 130.f, 360.f, 100.f, 110.f};
 
 // The offers of the crew fleet: every buyable vehicle type with its price, cheapest first.
 TArray<TPair<EVehicleType, float>> CrewTruckOffers()
@@ -241,19 +237,34 @@ void UKPCrewScreenWidget::BuildCrewTab(const AKPGameStateCoop& Crew)
             11, KPCoopPalette::Dim, true);
 }
 
+void UKPCrewScreenWidget::AddLedgerRow(const FString (&Cells)[5], int32 FontSize, const FLinearColor& Colour)
+{
+    // Cells of fixed widths, the same for the header and every line: the columns stand under their headers
+    // whatever the font makes of each text's width.
+    UHorizontalBox* Row = AddRow(Body, 2.f);
+    for (int32 Column = 0; Column < 5; ++Column)
+    {
+        USizeBox* Cell = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
+        Cell->SetWidthOverride(CrewLedgerWidths[Column]);
+        UCommonTextBlock* Text = AddText(nullptr, Cells[Column], FontSize, Colour, false);
+        Text->SetJustification(Column >= 3 ? ETextJustify::Right : ETextJustify::Left);
+        Cell->SetContent(Text);
+        UHorizontalBoxSlot* CellSlot = Row->AddChildToHorizontalBox(Cell);
+        CellSlot->SetPadding(FMargin(0.f, 0.f, Column == 4 ? 0.f : (Column == 3 ? 16.f : 8.f), 0.f));
+        CellSlot->SetVerticalAlignment(VAlign_Center);
+    }
+}
+
 void UKPCrewScreenWidget::BuildLedgerTab(const AKPGameStateCoop& Crew)
 {
-    AddText(Body, TEXT("time      who            what                                         amount        balance"), 11,
-            KPCoopPalette::Dim, false);
+    AddLedgerRow({TEXT("time"), TEXT("who"), TEXT("what"), TEXT("amount"), TEXT("balance")}, 13, KPCoopPalette::Dim);
     for (int32 I = Crew.LedgerTail.Num() - 1; I >= 0; --I)
     {
         const FKPLedgerEntry& Entry = Crew.LedgerTail[I];
-        const FString Line = CrewLedgerPadded(KPCoop::FormatDuration(Entry.SessionSeconds), 9, false) + TEXT(" ") +
-                             CrewLedgerPadded(CrewLedgerFirstChars(Entry.PlayerName, 14), 14, false) + TEXT(" ") +
-                             CrewLedgerPadded(CrewLedgerFirstChars(Entry.What, 44), 44, false) + TEXT(" ") +
-                             CrewLedgerPadded(KPCoop::FormatUnits(Entry.AmountUnits, true), 12, true) + TEXT("   ") +
-                             CrewLedgerPadded(KPCoop::FormatUnits(Entry.BalanceAfterUnits), 12, true);
-        AddText(Body, Line, 13, Entry.AmountUnits < 0 ? KPCoopPalette::Error : KPCoopPalette::Gain, false);
+        AddLedgerRow({KPCoop::FormatDuration(Entry.SessionSeconds), CrewLedgerFirstChars(Entry.PlayerName, 14),
+                      CrewLedgerFirstChars(Entry.What, 44), KPCoop::FormatUnits(Entry.AmountUnits, true),
+                      KPCoop::FormatUnits(Entry.BalanceAfterUnits)},
+                     13, Entry.AmountUnits < 0 ? KPCoopPalette::Error : KPCoopPalette::Gain);
     }
 }
 
@@ -371,9 +382,7 @@ void UKPCrewScreenWidget::BuildSessionTab(const AKPGameStateCoop& Crew)
     }
     AddText(Body, TEXT(" "), 11, KPCoopPalette::Body, true);
     SorvoUI::CreateMenuButton(this, Body, LOCTEXT("Leave", "Leave session"))->OnClicked().AddWeakLambda(this, [this] {
-        if (UKPCoopClientSubsystem* C = UKPCoopClientSubsystem::Get(this))
-            C->LeaveSession(EKPJoinError::None,
-                            TEXT("You left the session. Your slot is kept for 10 minutes: Rejoin Last Session gets your truck back."));
+        UInGameMenuWidget::AskToLeaveSession(this);
     });
 }
 

@@ -45,6 +45,8 @@ protected:
 private:
     void BuildCrewTab(const AKPGameStateCoop& Crew);
     void BuildLedgerTab(const AKPGameStateCoop& Crew);
+    // One line of the ledger's table (the header too): time, who, what, amount, balance.
+    void AddLedgerRow(const FString (&Cells)[5], int32 FontSize, const FLinearColor& Colour);
     void BuildShopTab(const AKPGameStateCoop& Crew);
     void BuildChatTab(const AKPGameStateCoop& Crew);
     void BuildSessionTab(const AKPGameStateCoop& Crew);

@@ -53,6 +53,7 @@
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Types/CompanyRecords.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
 
 #include <cmath>
 
@@ -244,11 +245,13 @@ void AKPGameModeCoop::PreLogin(const FString& Options, const FString& Address, c
     Super::PreLogin(Options, Address, UniqueId, ErrorMessage);
     // A member whose kept place went to a newcomer learns why the full crew has no room for it.
     const auto FullText = [this, &Options] {
+        // The crew's own size, not the most any crew may have.
+        const int32 Seats = Session ? Session->Settings.MaxPlayers : GetDefault<UKPCoopSettings>()->MaxPlayers;
+        const FString Full = FString::Printf(TEXT("That session is full (%d of %d players)."), Seats, Seats);
         const FKPCrewMember* Known = Session ? Session->ResolveLogin(UGameplayStatics::ParseOption(Options, TEXT("KPToken"))) : nullptr;
         return Known && Known->bKeptPlaceTaken
-                   ? FString::Printf(TEXT("%s The place kept for you went to another player while you were away."),
-                                     *UKPCoopClientSubsystem::GetJoinErrorText(EKPJoinError::SessionFull).ToString())
-                   : FString();
+                   ? FString::Printf(TEXT("%s The place kept for you went to another player while you were away."), *Full)
+                   : Full;
     };
     if (!ErrorMessage.IsEmpty())
     {
@@ -434,6 +437,10 @@ FString AKPGameModeCoop::InitNewPlayer(APlayerController* NewPlayerController, c
     Member.LastLoginTime = Now;
     Member.bConnected = true;
     Member.bKicked = false;
+    // A member's charges and claims are numbered by its game from 1 on each connection (a game started again
+    // knows nothing of the old one's numbers): repeats are told apart within a connection, not across them.
+    Member.LastSpendId = 0;
+    Session->LastClaimIds.Remove(Member.PlayerId);
 
     State->CoopPlayerId = Member.PlayerId;
     State->CrewHandle = Member.CrewHandle;
@@ -499,13 +506,17 @@ void AKPGameModeCoop::PostLogin(APlayerController* NewPlayer)
     // actors it refers to.
     TWeakObjectPtr<APlayerController> Weak(NewPlayer);
     const FString Id = Member->PlayerId;
+    // The truck and driver as kept, taken now: the new game's first status report may come in before the
+    // welcome leaves, with a truck fresh from the yard.
+    const FKPDriverState Kept = bRejoined ? Member->Driving : FKPDriverState();
     FTimerHandle Welcome;
     GetWorld()->GetTimerManager().SetTimer(
-        Welcome, FTimerDelegate::CreateWeakLambda(this, [this, Weak, Id, bRejoined] { WelcomePlayer(Weak.Get(), Id, bRejoined); }),
+        Welcome,
+        FTimerDelegate::CreateWeakLambda(this, [this, Weak, Id, bRejoined, Kept] { WelcomePlayer(Weak.Get(), Id, bRejoined, Kept); }),
         ArrivalDelaySeconds, false);
 }
 
-void AKPGameModeCoop::WelcomePlayer(APlayerController* Player, const FString& PlayerId, bool bRejoined)
+void AKPGameModeCoop::WelcomePlayer(APlayerController* Player, const FString& PlayerId, bool bRejoined, const FKPDriverState& Kept)
 {
     const FKPCrewMember* Member = FindCrewMember(PlayerId);
     if (!Player || !Member || !Session || bEnded || FindMemberOf(Player) != Member)
@@ -521,7 +532,12 @@ void AKPGameModeCoop::WelcomePlayer(APlayerController* Player, const FString& Pl
             Categories.Add(Pair.Key);
             Tiers.Add(Pair.Value);
         }
-        Link->ClientRestoreSession(Member->PlayerId, Member->Token, Categories, Tiers, Member->Cargo, bRejoined);
+        Link->ClientRestoreSession(Member->PlayerId, Member->Token, Categories, Tiers, Member->Cargo, bRejoined, Kept);
+        if (FKPCrewMember* Back = FindCrewMember(PlayerId); Back && !Back->ReturnNote.IsEmpty())
+        {
+            Link->ClientSystemMessage(Back->ReturnNote);
+            Back->ReturnNote.Empty();
+        }
         if (FKPCrewMember* Back = FindCrewMember(PlayerId); Back && Back->bKeptPlaceTaken)
         {
             Back->bKeptPlaceTaken = false;
@@ -651,16 +667,20 @@ bool AKPGameModeCoop::IsSpawnSpaceFree(const FVector& Location, const FRotator& 
     return true;
 }
 
+FTransform AKPGameModeCoop::GetKeptPlace(const FKPCrewMember& Member)
+{
+    // 60 cm up: a truck's own place on the road lies a little into it.
+    return FTransform(Member.SavedTransform.Rotator(), Member.SavedTransform.GetLocation() + FVector(0.0, 0.0, 60.0));
+}
+
 FTransform AKPGameModeCoop::ChooseSpawnTransform(const AActor* StartSpot, const FKPCrewMember* Member) const
 {
     if (Member && Member->bHasSavedTransform)
     {
-        // Tested where the truck is put back, 60 cm up: a truck's own place on the road lies a little into it.
-        const FVector Lifted = Member->SavedTransform.GetLocation() + FVector(0.0, 0.0, 60.0);
-        const FRotator Rotation = Member->SavedTransform.Rotator();
-        if (IsSpawnSpaceFree(Lifted, Rotation))
+        const FTransform Kept = GetKeptPlace(*Member);
+        if (IsSpawnSpaceFree(Kept.GetLocation(), Kept.Rotator()))
         {
-            return FTransform(Rotation, Lifted);
+            return Kept;
         }
     }
     const FTransform Start = StartSpot ? StartSpot->GetActorTransform() : FTransform::Identity;
@@ -689,11 +709,47 @@ APawn* AKPGameModeCoop::SpawnDefaultPawnFor(AController* NewPlayer, AActor* Star
     {
         return nullptr;
     }
-    const FTransform Place = ChooseSpawnTransform(StartSpot, FindMemberOf(NewPlayer));
+    FKPCrewMember* Member = FindMemberOf(NewPlayer);
+    const FTransform Place = ChooseSpawnTransform(StartSpot, Member);
     FActorSpawnParameters Params;
     Params.Instigator = GetInstigator();
     Params.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn;
-    return World->SpawnActor<APawn>(PawnClass, Place.GetLocation(), Place.Rotator(), Params);
+    APawn* Pawn = World->SpawnActor<APawn>(PawnClass, Place.GetLocation(), Place.Rotator(), Params);
+    if (Pawn && Member && Member->bHasSavedTransform)
+    {
+        PutBackNearKeptPlace(Cast<ASorvoVanPawn>(Pawn), *Member, Place);
+    }
+    return Pawn;
+}
+
+void AKPGameModeCoop::PutBackNearKeptPlace(ASorvoVanPawn* Van, FKPCrewMember& Member, const FTransform& Placed)
+{
+    const FTransform Kept = GetKeptPlace(Member);
+    Member.ReturnNote.Empty();
+    if (Placed.GetLocation().Equals(Kept.GetLocation(), 1.0))
+    {
+        UE_LOG(LogKelpmoor, Log, TEXT("Crew session: %s's truck is back at its kept place"), *Member.PlayerName);
+        return;
+    }
+    // The truck stood against something (a wall, a post, another truck): the recovery's search finds the
+    // nearest spot where it stands clear, on the ground, facing the way it did.
+    UVehicleRecoveryComponent* Recovery = Van ? Van->GetRecoveryComponent() : nullptr;
+    const FVector Left = Member.SavedTransform.GetLocation();
+    FTransform Spot;
+    if (Recovery && Recovery->FindClearSpotNear(Left, Member.SavedTransform.Rotator().Vector(), Spot))
+    {
+        Recovery->TeleportVehicle(Spot);
+        const double Metres = FVector::Dist2D(Spot.GetLocation(), Left) / 100.0;
+        Member.ReturnNote = FString::Printf(TEXT("Your truck stood against something where you left it: it is back on the nearest "
+                                                 "clear spot, %.0f m from there."),
+                                            Metres);
+        UE_LOG(LogKelpmoor, Log, TEXT("Crew session: %s's truck is back on the nearest clear spot, %.1f m from its kept place"),
+               *Member.PlayerName, Metres);
+        return;
+    }
+    Member.ReturnNote = TEXT("Your truck couldn't be put back where you left it (nothing near that place is clear): it is at the "
+                             "depot.");
+    UE_LOG(LogKelpmoor, Log, TEXT("Crew session: %s's truck is at the depot: no clear spot near its kept place"), *Member.PlayerName);
 }
 
 void AKPGameModeCoop::FinishRestartPlayer(AController* NewPlayer, const FRotator& StartRotation)
@@ -1741,7 +1797,7 @@ void AKPGameModeCoop::DriveCrewVehicle(APlayerController* Controller, FKPCrewMem
             Categories.Add(Pair.Key);
             Tiers.Add(Pair.Value);
         }
-        Link->ClientRestoreSession(Member.PlayerId, Member.Token, Categories, Tiers, TArray<FKPCargoLoad>(), true);
+        Link->ClientRestoreSession(Member.PlayerId, Member.Token, Categories, Tiers, TArray<FKPCargoLoad>(), true, FKPDriverState());
     }
     BroadcastSystemMessage(FString::Printf(TEXT("%s took out %s."), *Member.PlayerName, *Taken));
     SyncReplicatedState();
@@ -2097,7 +2153,7 @@ void AKPGameModeCoop::HandlePlacePing(APlayerController* Controller, const FVect
 }
 
 void AKPGameModeCoop::HandleReportStatus(APlayerController* Controller, EKPTruckStatus Status, const TArray<FKPCargoLoad>& Cargo,
-                                         bool bHadInput)
+                                         bool bHadInput, const FKPDriverState& Driving)
 {
     if (!AdmitRequest(Controller))
     {
@@ -2120,6 +2176,11 @@ void AKPGameModeCoop::HandleReportStatus(APlayerController* Controller, EKPTruck
         Load.ContaminatedKg = FMath::Clamp(std::isfinite(Load.ContaminatedKg) ? Load.ContaminatedKg : 0.f, 0.f, Load.WeightKg);
         Member->Cargo.Add(Load);
     }
+    // A report that says nothing of the truck (its game has none yet) keeps what the last one said.
+    if (const FKPDriverState Said = Driving.Bounded(); Said.bValid)
+    {
+        Member->Driving = Said;
+    }
     const double Now = GetWorld()->GetTimeSeconds();
     if (bHadInput)
     {
@@ -2130,6 +2191,48 @@ void AKPGameModeCoop::HandleReportStatus(APlayerController* Controller, EKPTruck
     {
         Member->SavedTransform = FTransform(Controller->GetPawn()->GetActorRotation(), Location);
         Member->bHasSavedTransform = true;
+    }
+}
+
+void AKPGameModeCoop::SettleStandingTrucks(double Now)
+{
+    const UWorld* World = GetWorld();
+    if (!World) return;
+    for (APlayerController* Controller : World->GetPlayerControllers())
+    {
+        ASorvoVanPawn* Van = Controller ? Cast<ASorvoVanPawn>(Controller->GetPawn()) : nullptr;
+        // The host's own truck is its own physics' to put down.
+        if (!Van || !Van->CoopSync || Van->IsLocallyControlled() || !Van->GetRecoveryComponent()) continue;
+        const FString Id = GetCoopPlayerId(Controller);
+        FVector Where;
+        GetTruckLocation(Controller, Where);
+        FKPStandingTruck& Seen = StandingTrucks.FindOrAdd(Id);
+        if (Seen.Van.Get() != Van || FVector::DistSquared(Seen.Location, Where) > StandingMoveCm * StandingMoveCm)
+        {
+            Seen = FKPStandingTruck{Van, Where, Now, false};
+            continue;
+        }
+        if (Seen.bLookedAt || Now - Seen.StillSince < StandingSettleSeconds) continue;
+        // Looked at once for each time it stands. A truck its driver's game says stands on its wheels is where
+        // it should be; one with no wheel on the ground (or whose game says nothing of them) is measured
+        // against where the truck's recovery would put it down on that spot.
+        Seen.bLookedAt = true;
+        const TArray<uint8>& Wheels = Van->CoopSync->GetLastAccepted().Wheels;
+        if (Wheels.ContainsByPredicate([](uint8 Compression) { return Compression > 0; })) continue;
+        UVehicleRecoveryComponent* Recovery = Van->GetRecoveryComponent();
+        FTransform Spot;
+        if (!Recovery->TraceSpotAt(Where, Van->GetActorForwardVector(), Spot)) continue;
+        // The recovery puts a truck down its clearance above where it comes to rest.
+        const FVector Rest = Spot.GetLocation() - FVector(0.0, 0.0, Recovery->RecoveryGroundClearance);
+        const double Above = Where.Z - Rest.Z;
+        if (Above <= StandingAboveCm) continue;
+        const APlayerState* State = Controller->GetPlayerState<APlayerState>();
+        UE_LOG(LogKelpmoor, Log, TEXT("Crew session: %s's truck stood %.0f cm above the ground at (%.0f, %.0f) without moving: "
+                                      "settled onto it"),
+               State ? *State->GetPlayerName() : *Id, Above, Where.X, Where.Y);
+        Van->CoopSync->ServerTeleport(Rest, Spot.Rotator());
+        Seen.Location = Rest;
+        ++SettledTrucks;
     }
 }
 
@@ -2181,6 +2284,7 @@ void AKPGameModeCoop::TickSession()
     TickInactivity(Now);
     TickReconnects(Now);
     TickOwnership(Now);
+    SettleStandingTrucks(Now);
     TickMonitor(Now);
     RefreshCareerBlobs();
 }

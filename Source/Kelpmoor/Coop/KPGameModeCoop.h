@@ -14,6 +14,7 @@ class ACollectibleItem;
 class AController;
 class APlayerController;
 class AKPGameStateCoop;
+class ASorvoVanPawn;
 class UKPSessionState;
 struct FKPCrewMember;
 
@@ -64,6 +65,11 @@ public:
     // Where a player's truck starts: its kept place (60 cm up) when that is free, else the first free of
     // twelve slots behind the start spot in rows of three, else 300 cm above the start.
     FTransform ChooseSpawnTransform(const AActor* StartSpot, const FKPCrewMember* Member) const;
+    // Where a member's truck is put back: its saved place, 60 cm up.
+    static FTransform GetKeptPlace(const FKPCrewMember& Member);
+    // A member's truck spawned at Placed instead of its kept place (taken by something) goes to the nearest
+    // clear spot the truck's recovery finds near it, else stays; the member is told where and why.
+    void PutBackNearKeptPlace(ASorvoVanPawn* Van, FKPCrewMember& Member, const FTransform& Placed);
     // A 450 x 200 x 150 cm (half extents) box turned by Rotation, 150 cm above Location, overlaps nothing.
     bool IsSpawnSpaceFree(const FVector& Location, const FRotator& Rotation) const;
 
@@ -88,13 +94,24 @@ public:
     void ReassignOwner(const AController* Leaving);
     // The owner is away and its place is no longer kept: ownership passes on among those connected.
     void TickOwnership(double Now);
-    // The restored session and token for the new player, its welcome, and the crew's news of it.
-    void WelcomePlayer(APlayerController* Player, const FString& PlayerId, bool bRejoined);
+    // The restored session and token for the new player (with the truck and driver Kept for a rejoin), its
+    // welcome, and the crew's news of it.
+    void WelcomePlayer(APlayerController* Player, const FString& PlayerId, bool bRejoined,
+                       const FKPDriverState& Kept = FKPDriverState());
     // Every second from a second after InitGame.
     void TickSession();
     // Drops the places whose reconnect window is over, with the kept truck's load (and any place of a member
     // who is connected again).
     void TickReconnects(double Now);
+    // A member's truck that has stood still for StandingSettleSeconds with no wheel on the ground, more than
+    // StandingAboveCm higher than it would rest on the ground below it (left in the air by a placement its
+    // driver's game never let fall), is put down on the ground, for its driver and everyone.
+    void SettleStandingTrucks(double Now);
+    static constexpr double StandingSettleSeconds = 4.0;
+    static constexpr double StandingMoveCm = 5.0;
+    static constexpr double StandingAboveCm = 45.0;
+    // Trucks put down so this session.
+    int32 GetSettledTrucks() const { return SettledTrucks; }
     // The crew shares the host's fleet, and tiredness is not tracked in a session.
     void StartPlayerCareer() override {}
     void LoadTiredness() override {}
@@ -142,8 +159,9 @@ public:
     void HandleHostCommand(APlayerController* Controller, EKPHostCommand Command, const FString& TargetPlayerId, int32 Arg);
     void HandlePlacePing(APlayerController* Controller, const FVector_NetQuantize& Location);
     void HandleReportPlayer(APlayerController* Controller, const FString& TargetPlayerId, const FString& Reason);
+    // The truck's status, load, place and the driver's state (kept for a rejoin), and whether the player was there.
     void HandleReportStatus(APlayerController* Controller, EKPTruckStatus Status, const TArray<FKPCargoLoad>& Cargo,
-                            bool bHadInput);
+                            bool bHadInput, const FKPDriverState& Driving = FKPDriverState());
     // Puts the player's truck back at the depot: at most once per RespawnCooldownSeconds (half with the
     // recovery crew), for RespawnCostCredits from the crew pool (free with the recovery crew; less when the
     // pool holds less, which does not stop the respawn).
@@ -214,6 +232,16 @@ protected:
     FDelegateHandle DestinationsChangedHandle;
     // When each member's last counted delivery was, by player id.
     TMap<FString, double> LastDeliveryTime;
+    // Each member's truck as the standing check last saw it, by player id.
+    struct FKPStandingTruck
+    {
+        TWeakObjectPtr<ASorvoVanPawn> Van;
+        FVector Location = FVector(0.0, 0.0, 0.0);
+        double StillSince = 0.0;
+        bool bLookedAt = false;
+    };
+    TMap<FString, FKPStandingTruck> StandingTrucks;
+    int32 SettledTrucks = 0;
 
     UKPSessionState* Session = nullptr;
     FTimerHandle TickTimer;

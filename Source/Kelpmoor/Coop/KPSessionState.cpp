@@ -15,6 +15,7 @@ void FKPCrewMember::DropKeptTruck()
     ValidatedUnits = 0;
     bHasSavedTransform = false;
     Upgrades.Reset();
+    Driving = FKPDriverState();
 }
 
 int32 UKPSessionState::RandomIndex(uint32& State, int32 Count)

@@ -11,12 +11,15 @@
 #include "Kelpmoor/Economy/DaySummarySettings.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/PremiumWalletSubsystem.h"
+#include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/UI/Screens/DaySummaryWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
+
+#include <cmath>
 
 KP_BEGIN_CLASS(UDaySummarySubsystem)
 KP_PROPERTY(Bins, Plain)
@@ -88,14 +91,27 @@ void UDaySummarySubsystem::HandleMoneyTransaction(float SignedAmount, ECompanyTr
     {
         return;
     }
+    // In a crew this machine's sales are only claims on the pool (the host may pay less, or nothing): the
+    // day's earnings are what the crew's ledger books for the player (AddBookedCrewEarnings).
     if (SignedAmount > 0.f)
     {
-        Earnings += SignedAmount;
+        if (!IsCrewDay()) Earnings += SignedAmount;
     }
     else if (Category == ECompanyTransactionCategory::Fine)
     {
         Fines += -SignedAmount;
     }
+}
+
+bool UDaySummarySubsystem::IsCrewDay() const
+{
+    const USorvoEconomySubsystem* Economy = GetGameInstance() ? GetGameInstance()->GetSubsystem<USorvoEconomySubsystem>() : nullptr;
+    return Economy && Economy->IsCoopPoolMode();
+}
+
+void UDaySummarySubsystem::AddBookedCrewEarnings(float Credits)
+{
+    if (Credits > 0.f && std::isfinite(Credits)) Earnings += Credits;
 }
 
 void UDaySummarySubsystem::NotifyStreak(int32 Streak)
@@ -121,6 +137,7 @@ FDaySummaryStats UDaySummarySubsystem::MakeStatsFromTally(int32 DayNumber) const
     Stats.Earnings = Earnings;
     Stats.Fines = Fines;
     Stats.BestStreak = BestStreak;
+    Stats.bCrewBooks = IsCrewDay();
     return Stats;
 }
 
@@ -254,7 +271,8 @@ bool UDaySummarySubsystem::TickPendingSummary(float DeltaTime)
 
 void UDaySummarySubsystem::LogSummaryShown(const FDaySummaryStats& Stats)
 {
-    UE_LOG(LogKelpmoor, Display, TEXT("Day summary shown: day %d, grade %s"), Stats.DayNumber, *Stats.Grade);
+    UE_LOG(LogKelpmoor, Display, TEXT("Day summary shown: day %d, grade %s; earnings %s, fines %s%s"), Stats.DayNumber, *Stats.Grade,
+           *FormatMoney(Stats.Earnings, 0), *FormatMoney(Stats.Fines, 0), Stats.bCrewBooks ? TEXT(" (as the crew's ledger booked them)") : TEXT(""));
 }
 
 void UDaySummarySubsystem::SaveTally()

@@ -33,6 +33,10 @@ public:
 
     void HandleMoneyTransaction(float SignedAmount, ECompanyTransactionCategory Category, const FString& Description);
     void NotifyStreak(int32 Streak);
+    // A crew session's pool money runs this day (the pool's books count, not this machine's claims).
+    bool IsCrewDay() const;
+    // Earnings the crew's ledger booked for this machine's player (told by the co-op client as they arrive).
+    void AddBookedCrewEarnings(float Credits);
     // The company records count a collected bin or item.
     void AddCollection(bool bIsBin, float Kg);
     void NotifyDayEnded(int32 DayNumber);

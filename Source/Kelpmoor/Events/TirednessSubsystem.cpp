@@ -15,6 +15,8 @@
 #include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
 
+#include <cmath>
+
 KP_IMPLEMENT_CLASS(UTirednessSubsystem)
 
 void UTirednessSubsystem::Initialize(FSubsystemCollectionBase& Collection)
@@ -42,6 +44,13 @@ void UTirednessSubsystem::HandleBatchedSave()
 float UTirednessSubsystem::Draw() const
 {
     return RandomUnit ? RandomUnit() : FGameRandom::Unit();
+}
+
+void UTirednessSubsystem::RestoreTiredness(float Tiredness)
+{
+    if (!std::isfinite(Tiredness)) return;
+    CurrentTiredness = FMath::Clamp(Tiredness, 0.f, MaxTiredness);
+    OnTirednessChanged.Broadcast(CurrentTiredness, MaxTiredness);
 }
 
 void UTirednessSubsystem::TickTiredness(float DeltaTime, ASorvoVanPawn* PossessedVan)

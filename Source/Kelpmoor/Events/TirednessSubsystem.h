@@ -57,6 +57,9 @@ public:
     // A full rest at a rest area, the hours times HoursMultiplier; the game hours it took.
     float RestFully(UWorld* World, float HoursMultiplier, const FString& RestPlaceName);
 
+    // Puts the driver back to a tiredness kept for them (0..100), as when they come back to a crew session.
+    void RestoreTiredness(float Tiredness);
+
     // Game hours a full rest would take now: tiredness x 0.01 x the hours from full tiredness.
     float GetHoursNeededToFullyRest() const;
     float GetCurrentTiredness() const { return CurrentTiredness; }

@@ -1,6 +1,7 @@
 #include "Kelpmoor/Framework/KelpmoorGameInstance.h"
 
 #include "Engine/Framework/GameplayStatics.h"
+#include "Engine/Framework/World.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
 #include "Kelpmoor/Framework/WorldGameMode.h"
@@ -21,4 +22,14 @@ FString UKelpmoorGameInstance::CompleteConnectURL(const FString& URL)
 {
     UKPCoopClientSubsystem* Client = GetSubsystem<UKPCoopClientSubsystem>();
     return Client ? Client->CompleteJoinURL(URL) : URL;
+}
+
+FString UKelpmoorGameInstance::CompleteLocalLoginOptions(const FString& Options)
+{
+    // Only the host's own player of a crew session it hosts on this PC.
+    const UWorld* InstanceWorld = GetWorld();
+    UKPCoopClientSubsystem* Client = GetSubsystem<UKPCoopClientSubsystem>();
+    if (!Client || !InstanceWorld || InstanceWorld->GetNetMode() != NM_ListenServer || !AKPGameModeCoop::Get(InstanceWorld))
+        return Options;
+    return Client->CompleteHostLogin(Options);
 }

@@ -80,6 +80,7 @@ KP_PROPERTY(Grade, ReadOnly)
 KP_PROPERTY(RayLine, ReadOnly)
 KP_PROPERTY(RayMood, ReadOnly)
 KP_PROPERTY(RayAfterMood, ReadOnly)
+KP_PROPERTY(bCrewBooks, ReadOnly)
 KP_END_STRUCT()
 
 KP_BEGIN_STRUCT(FDaySummarySaveData)

@@ -163,6 +163,8 @@ struct FDaySummaryStats
     FString RayLine;
     EZedivIvaMood RayMood = EZedivIvaMood::Happy;
     EZedivIvaMood RayAfterMood = EZedivIvaMood::Happy;
+    // A day played in a crew: the earnings are what the crew's ledger booked for this player.
+    bool bCrewBooks = false;
 };
 
 // The running tally of the day in progress.

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 KP_BEGIN_STRUCT(FKPTruckSnapshot)
@@ -23,6 +24,36 @@ KP_BEGIN_STRUCT(FKPCargoLoad)
     KP_PROPERTY(SellValue, Plain)
     KP_PROPERTY(ContaminatedKg, Plain)
 KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FKPDriverState)
+    KP_PROPERTY(bValid, Plain)
+    KP_PROPERTY(FuelLitres, Plain)
+    KP_PROPERTY(Condition, Plain)
+    KP_PROPERTY(DamageMinor, Plain)
+    KP_PROPERTY(DamageModerate, Plain)
+    KP_PROPERTY(DamageMajor, Plain)
+    KP_PROPERTY(Tiredness, Plain)
+    KP_PROPERTY(Experience, Plain)
+KP_END_STRUCT()
+
+FKPDriverState FKPDriverState::Bounded() const
+{
+    FKPDriverState Out;
+    for (const float Value : {FuelLitres, Condition, DamageMinor, DamageModerate, DamageMajor, Tiredness, Experience})
+    {
+        if (!std::isfinite(Value)) return Out;
+    }
+    Out.bValid = bValid;
+    // No tank holds more than ten thousand litres, and no driver earns more than a billion points.
+    Out.FuelLitres = std::clamp(FuelLitres, 0.0f, 10000.0f);
+    Out.Condition = std::clamp(Condition, 0.0f, 100.0f);
+    Out.DamageMinor = std::clamp(DamageMinor, 0.0f, 1.0f);
+    Out.DamageModerate = std::clamp(DamageModerate, 0.0f, 1.0f);
+    Out.DamageMajor = std::clamp(DamageMajor, 0.0f, 1.0f);
+    Out.Tiredness = std::clamp(Tiredness, 0.0f, 100.0f);
+    Out.Experience = std::clamp(Experience, 0.0f, 1.0e9f);
+    return Out;
+}
 
 KP_BEGIN_STRUCT(FKPPendingPurchase)
     KP_PROPERTY(RequestId, ReadOnly)

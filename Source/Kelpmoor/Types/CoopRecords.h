@@ -53,6 +53,28 @@ struct FKPCargoLoad
     float ContaminatedKg = 0.0f;
 };
 
+// What a player's game last said of its truck and driver beyond the load (a status report), kept by the
+// host with the player's place and handed back when the player comes back within the reconnect window.
+// Fuel is in litres; condition and the three damage tiers are the truck's wear (0..100) and damage (0..1);
+// tiredness 0..100; experience the driver's total. bValid: nothing was said yet.
+struct FKPDriverState
+{
+    KP_STRUCT(FKPDriverState)
+
+    bool bValid = false;
+    float FuelLitres = 0.0f;
+    float Condition = 100.0f;
+    float DamageMinor = 0.0f;
+    float DamageModerate = 0.0f;
+    float DamageMajor = 0.0f;
+    float Tiredness = 0.0f;
+    float Experience = 0.0f;
+
+    // The state held to what a truck and driver can be; a report with a value that is not a number says
+    // nothing (invalid).
+    FKPDriverState Bounded() const;
+};
+
 // A crew member's purchase waiting for the session owner's decision.
 struct FKPPendingPurchase
 {

@@ -228,28 +228,37 @@ FText OthersText(int32 Others)
 
 void UInGameMenuWidget::HandleLeaveSessionClicked()
 {
+    AskToLeaveSession(this);
+}
+
+void UInGameMenuWidget::AskToLeaveSession(const UObject* From)
+{
+    USorvoUISubsystem* UI = UIOf(From);
+    UConfirmModalWidget* Modal = UI ? UI->PushModal<UConfirmModalWidget>() : nullptr;
+    if (!Modal)
+        return;
+    const TWeakObjectPtr<UObject> Weak(const_cast<UObject*>(From));
     int32 Others = 0;
-    if (HostedSessionWithOthers(this, Others))
+    if (HostedSessionWithOthers(From, Others))
     {
-        // The session lives on this PC: leaving ends it for everyone, so the host is asked first.
-        USorvoUISubsystem* UI = UIOf(this);
-        UConfirmModalWidget* Modal = UI ? UI->PushModal<UConfirmModalWidget>() : nullptr;
-        if (!Modal)
-            return;
+        // The session lives on this PC: leaving ends it for everyone.
         Modal->Configure(FText::Format(LOCTEXT("HostLeaveConfirm", "Leave the session? You are hosting it: it ends for {0} in your crew."),
                                        OthersText(Others)),
-                         FConfirmModalAction::CreateWeakLambda(this, [this] {
+                         FConfirmModalAction::CreateLambda([Weak] {
                              int32 Left = 0;
-                             if (AKPGameModeCoop* Mode = HostedSessionWithOthers(this, Left))
+                             if (AKPGameModeCoop* Mode = HostedSessionWithOthers(Weak.Get(), Left))
                                  Mode->AnnounceHostLeaving();
-                             if (UKPCoopClientSubsystem* Coop = UKPCoopClientSubsystem::Get(this))
+                             if (UKPCoopClientSubsystem* Coop = UKPCoopClientSubsystem::Get(Weak.Get()))
                                  Coop->LeaveSession(EKPJoinError::None, TEXT("You ended the session you were hosting."));
                          }));
         return;
     }
-    if (UKPCoopClientSubsystem* Coop = UKPCoopClientSubsystem::Get(this))
-        Coop->LeaveSession(EKPJoinError::None, TEXT("You left the session. Your slot is kept for 10 minutes: Rejoin Last "
-                                       "Session gets your truck back."));
+    Modal->Configure(LOCTEXT("LeaveConfirm", "Leave the session? Your slot is kept for 10 minutes: Rejoin Last Session gets your truck back."),
+                     FConfirmModalAction::CreateLambda([Weak] {
+                         if (UKPCoopClientSubsystem* Coop = UKPCoopClientSubsystem::Get(Weak.Get()))
+                             Coop->LeaveSession(EKPJoinError::None, TEXT("You left the session. Your slot is kept for 10 minutes: Rejoin "
+                                                                         "Last Session gets your truck back."));
+                     }));
 }
 
 void UInGameMenuWidget::HandleReturnToMainMenuClicked()

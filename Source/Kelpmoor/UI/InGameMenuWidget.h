@@ -31,6 +31,9 @@ public:
     void HandleShopClicked();
     void HandleBugReportClicked();
     void HandleLeaveSessionClicked();
+    // "Leave session", from this menu or the crew screen: asks first, as Quit does (a host with others in its
+    // crew is told it ends the session for them), then leaves.
+    static void AskToLeaveSession(const UObject* From);
     void HandleReturnToMainMenuClicked();
     void HandleQuitClicked();
 

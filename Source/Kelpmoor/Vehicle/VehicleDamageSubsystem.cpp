@@ -650,7 +650,8 @@ float UVehicleDamageSubsystem::ApplyPropertyFine(EPropertyFineCategory Category,
     const FString Unpaid = Taken + 0.5f < Amount
                                ? FString::Printf(TEXT("; %s of it unpaid, the money ran out"), *FormatMoney(Amount - Taken, 0))
                                : FString();
-    OnFineMessage.Broadcast(FString::Printf(TEXT("FINED %s  (%s damage: hit %s at %d mph%s)"), *FormatMoneySigned(-Taken, 0), Word,
+    // A fine is money taken: its minus sign stands also when none of it could be paid.
+    OnFineMessage.Broadcast(FString::Printf(TEXT("FINED -%s  (%s damage: hit %s at %d mph%s)"), *FormatMoney(Taken, 0), Word,
                                             Phrase, Mph, *Unpaid),
                             Color);
     return -Applied;

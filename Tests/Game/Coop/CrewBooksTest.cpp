@@ -17,13 +17,18 @@
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
 #include "Kelpmoor/Coop/KPGameStateCoop.h"
 #include "Kelpmoor/Coop/KPSessionState.h"
+#include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeComponent.h"
+#include "Kelpmoor/Events/TirednessSubsystem.h"
 #include "Kelpmoor/Economy/TruckUpgradeSettings.h"
 #include "Kelpmoor/Economy/TruckYardSettings.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
 #include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 #include "Kelpmoor/Types/CompanyRecords.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/Vehicle/TruckFuelComponent.h"
+#include "Kelpmoor/Vehicle/VehicleDamageComponent.h"
+#include "Kelpmoor/Vehicle/VehicleWearComponent.h"
 #include "Engine/Input/InputRouter.h"
 #include "Engine/Input/Keys.h"
 #include "Support/PlayTest.h"
@@ -522,5 +527,46 @@ TEST_F(CrewBooksTest, ARestoreWaitsForTheTruckAndFitsEveryTierUpToTheRestoredOne
     Player->Possess(Own);
     Play.Step(1);
     EXPECT_EQ(Own->GetUpgradeComponent()->GetCurrentTierIndex(Category), 2);
+}
+
+// A rejoin gives the truck back its tank, wear and damage and the driver their tiredness and experience, once
+// the truck exists; experience never goes back below what the game already knows.
+TEST_F(CrewBooksTest, ARestoreGivesBackTheTankTheWearTheTirednessAndTheExperience)
+{
+    UKPCoopClientSubsystem* Coop = Play.GameInstance()->GetSubsystem<UKPCoopClientSubsystem>();
+    APlayerController* Player = Play.PlayerController();
+    ASorvoVanPawn* Own = Cast<ASorvoVanPawn>(Player->GetPawn());
+    ASSERT_TRUE(Own && Own->GetFuelComponent() && Own->Wear && Own->GetDamageComponent());
+    UTirednessSubsystem* Tiredness = Play.GameInstance()->GetSubsystem<UTirednessSubsystem>();
+    UPlayerProgressionSubsystem* Progression = Play.GameInstance()->GetSubsystem<UPlayerProgressionSubsystem>();
+    ASSERT_TRUE(Tiredness && Progression);
+    FKPDriverState Kept;
+    Kept.bValid = true;
+    Kept.FuelLitres = 31.5f;
+    Kept.Condition = 72.f;
+    Kept.DamageModerate = 0.4f;
+    Kept.Tiredness = 25.f;
+    Kept.Experience = Progression->GetCurrentEXP() + 40.f;
+    Player->UnPossess();
+    Coop->StoreRestoredSession(TEXT("host-1"), TEXT("token"), {}, {}, {}, Kept);
+    Play.Step(3);
+    EXPECT_GT(Own->GetFuelComponent()->GetCurrentFuel(), 31.5f + 1.f) << "no truck yet";
+    Player->Possess(Own);
+    Play.Step(1);
+    EXPECT_NEAR(Own->GetFuelComponent()->GetCurrentFuel(), 31.5f, 0.05f);
+    EXPECT_NEAR(Own->Wear->GetCondition(), 72.f, 0.05f);
+    EXPECT_NEAR(Own->GetDamageComponent()->GetModerateDamage(), 0.4f, 0.001f);
+    EXPECT_NEAR(Tiredness->GetCurrentTiredness(), 25.f, 0.1f);
+    EXPECT_NEAR(Progression->GetCurrentEXP(), Kept.Experience, 0.01f);
+    // What the game reports from then on is the truck and driver as restored.
+    const FKPDriverState Reported = Coop->ReadDriverState();
+    EXPECT_TRUE(Reported.bValid);
+    EXPECT_NEAR(Reported.FuelLitres, 31.5f, 0.05f);
+
+    const float Known = Progression->GetCurrentEXP();
+    Kept.Experience = 0.f;
+    Coop->StoreRestoredSession(TEXT("host-1"), TEXT("token"), {}, {}, {}, Kept);
+    Play.Step(1);
+    EXPECT_FLOAT_EQ(Progression->GetCurrentEXP(), Known);
 }
 } // namespace

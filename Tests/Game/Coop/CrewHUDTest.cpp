@@ -15,6 +15,7 @@
 #include "Engine/Input/Keys.h"
 #include "Engine/UI/Geometry.h"
 #include "Engine/UI/ProgressBar.h"
+#include "Engine/UI/SizeBox.h"
 #include "Engine/UI/UIViewport.h"
 #include "Engine/UI/VerticalBox.h"
 #include "Game/Coop/CoopTestLogin.h"
@@ -546,22 +547,43 @@ TEST_F(CrewHUDTest, TheCrewScreenShowsItsTabsTheOwnersControlsAndRebuildsOnANewL
     EXPECT_FALSE(WidgetShowsText(Screen->Body, TEXT("KICK")));
     Ann->bSessionOwner = true;
 
-    // LEDGER: newest first, cut, coloured; a new entry shows within half a second.
+    // LEDGER: a table under its header, newest first, cut, coloured; a new entry shows within half a second.
     Screen->ShowTab(1);
     Host->AddLedgerEntry(TEXT("Alexandrina-Smithson"), TEXT("A very long description of a delivery at the waste centre"), -1250, false);
     Host->AddLedgerEntry(TEXT("Ben"), TEXT("Sale"), 30000, false);
     Host->SyncReplicatedState();
     Play.StepSeconds(0.6);
     ASSERT_GE(Screen->Body->GetChildrenCount(), 3);
-    const UCommonTextBlock* Newest = Cast<UCommonTextBlock>(Screen->Body->GetChildAt(1));
-    const UCommonTextBlock* Older = Cast<UCommonTextBlock>(Screen->Body->GetChildAt(2));
-    ASSERT_TRUE(Newest && Older);
-    EXPECT_TRUE(CrewHUDTextOf(Newest).Contains(TEXT("Ben            Sale"))) << *CrewHUDTextOf(Newest);
-    EXPECT_TRUE(CrewHUDTextOf(Newest).Contains(TEXT("+300"))) << *CrewHUDTextOf(Newest);
-    EXPECT_EQ(CrewHUDColourOf(Newest), KPCoopPalette::Gain);
-    EXPECT_TRUE(CrewHUDTextOf(Older).Contains(TEXT("Alexandrina-Sm A very long description of a delivery at the  "))) << *CrewHUDTextOf(Older);
-    EXPECT_TRUE(CrewHUDTextOf(Older).Contains(TEXT("-12.50"))) << *CrewHUDTextOf(Older);
-    EXPECT_EQ(CrewHUDColourOf(Older), KPCoopPalette::Error);
+    UHorizontalBox* Header = Cast<UHorizontalBox>(Screen->Body->GetChildAt(0));
+    UHorizontalBox* Newest = Cast<UHorizontalBox>(Screen->Body->GetChildAt(1));
+    UHorizontalBox* Older = Cast<UHorizontalBox>(Screen->Body->GetChildAt(2));
+    ASSERT_TRUE(Header && Newest && Older);
+    const auto Cells = [](UHorizontalBox* Row) { return CollectWidgetTexts(Row); };
+    EXPECT_EQ(Cells(Header), (TArray<FString>{TEXT("time"), TEXT("who"), TEXT("what"), TEXT("amount"), TEXT("balance")}));
+    ASSERT_EQ(Cells(Newest).Num(), 5);
+    EXPECT_EQ(Cells(Newest)[1], FString(TEXT("Ben")));
+    EXPECT_EQ(Cells(Newest)[2], FString(TEXT("Sale")));
+    EXPECT_EQ(Cells(Newest)[3], FString(TEXT("+300")));
+    ASSERT_EQ(Cells(Older).Num(), 5);
+    EXPECT_EQ(Cells(Older)[1], FString(TEXT("Alexandrina-Sm")));
+    EXPECT_EQ(Cells(Older)[2], FString(TEXT("A very long description of a delivery at the")));
+    EXPECT_EQ(Cells(Older)[3], FString(TEXT("-12.50")));
+    // Each column stands under its header: the same cell widths on every line, the sums right-aligned.
+    for (int32 Column = 0; Column < 5; ++Column)
+    {
+        const USizeBox* Top = Cast<USizeBox>(Header->GetChildAt(Column));
+        const USizeBox* Line = Cast<USizeBox>(Older->GetChildAt(Column));
+        ASSERT_TRUE(Top && Line);
+        EXPECT_FLOAT_EQ(Top->WidthOverride, Line->WidthOverride) << Column;
+        const UTextBlock* Amount = Cast<UTextBlock>(Line->GetContent());
+        ASSERT_NE(Amount, nullptr);
+        if (Column >= 3)
+        {
+            EXPECT_EQ(Amount->Justification, ETextJustify::Right) << Column;
+        }
+    }
+    EXPECT_EQ(CrewHUDColourOf(Cast<UTextBlock>(Cast<USizeBox>(Newest->GetChildAt(3))->GetContent())), KPCoopPalette::Gain);
+    EXPECT_EQ(CrewHUDColourOf(Cast<UTextBlock>(Cast<USizeBox>(Older->GetChildAt(3))->GetContent())), KPCoopPalette::Error);
     const int32 Children = Screen->Body->GetChildrenCount();
     Host->AddLedgerEntry(TEXT("Ben"), TEXT("Another sale"), 100, false);
     Host->SyncReplicatedState();

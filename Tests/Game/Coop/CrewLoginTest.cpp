@@ -17,7 +17,10 @@
 #include "Kelpmoor/Coop/KPGameStateCoop.h"
 #include "Kelpmoor/Coop/KPPlayerStateCoop.h"
 #include "Kelpmoor/Coop/KPSessionState.h"
+#include "Kelpmoor/Types/CompanyRecords.h"
 #include "Support/PlayTest.h"
+
+#include <limits>
 
 namespace
 {
@@ -146,9 +149,10 @@ TEST_F(CrewLogin, ALoginIsCheckedInOrder)
     // The id alone names nobody: the same id without the token is just another player.
     EXPECT_TRUE(Refusal(CoopTestJoinOptions(TEXT("Ann"), TEXT("host-1")) + TEXT("?KPCode=ABCD")).IsEmpty());
 
-    // Every seat taken: the refusal says so; a ban is told before the seats are looked at.
+    // Every seat taken: the refusal says so, with the crew's own size; a ban is told before the seats are
+    // looked at.
     Session->Settings.MaxPlayers = 1;
-    EXPECT_EQ(Refusal(Good), FString(TEXT("KPJOIN:SessionFull:That session is full (6 of 6 players).")));
+    EXPECT_EQ(Refusal(Good), FString(TEXT("KPJOIN:SessionFull:That session is full (1 of 1 players).")));
     bool bCreated = false;
     FKPCrewMember& Banned = Session->FindOrAddMember(TEXT("p9"), TEXT("Nine"), 0.0, bCreated);
     Banned.bBanned = true;
@@ -178,7 +182,7 @@ TEST_F(CrewLogin, AKeptPlaceIsNotCountedAgainstItsHolderWhoNeedsNoCodeWithTheRig
     Join(CoopTestJoinOptions(TEXT("Bo"), TEXT("p2")) + TEXT("?KPCode=ABCD"));
     EXPECT_FALSE(Session->HasLiveReservation(TEXT("p1"), Now()));
     // With the crew full of connected players, Ann is told why her place is gone.
-    EXPECT_EQ(Refusal(Back), FString(TEXT("KPJOIN:SessionFull:That session is full (6 of 6 players). The place kept for you went "
+    EXPECT_EQ(Refusal(Back), FString(TEXT("KPJOIN:SessionFull:That session is full (2 of 2 players). The place kept for you went "
                                           "to another player while you were away.")));
 }
 
@@ -321,6 +325,103 @@ TEST_F(CrewLogin, LeavingKeepsThePlaceAndTheTruckForTheWindow)
     Late->Destroy();
     EXPECT_TRUE(Session->Reservations.IsEmpty());
     EXPECT_TRUE(ChatSaid(TEXT("Ann left the session (their truck and purchases are kept for 0s).")));
+}
+
+// A member's game numbers its charges from 1 on each connection: back on a new one (its game started again),
+// its first charge is booked, not taken for a repeat of the old connection's. What its reports said of its
+// truck and driver is kept with its place (held to what a truck can be) and goes when the place goes.
+TEST_F(CrewLogin, ANewConnectionNumbersItsChargesAfreshAndTheDriversStateStaysWithThePlace)
+{
+    using ECategory = ECompanyTransactionCategory;
+    Host();
+    Mode->AddPoolIncome(100000);
+    APlayerController* Ann = Join(CoopTestJoinOptions(TEXT("Ann"), TEXT("p1")));
+    const FString AnnToken = Token(TEXT("p1"));
+    FKPCrewMember* Member = Session->FindMember(TEXT("p1"));
+    Mode->HandleRunningCost(Ann, 42, 500, uint8(ECategory::Fuel), TEXT("Fuel purchase"));
+    FKPDriverState Said;
+    Said.bValid = true;
+    Said.FuelLitres = 46.f;
+    Said.Condition = 81.f;
+    Said.DamageMinor = 0.2f;
+    Said.Tiredness = 25.f;
+    Said.Experience = 1.f;
+    Mode->HandleReportStatus(Ann, EKPTruckStatus::Driving, {}, true, Said);
+    // A report that says nothing of the truck (no truck yet) keeps what the last one said.
+    Mode->HandleReportStatus(Ann, EKPTruckStatus::Driving, {}, true, FKPDriverState());
+    Mode->Logout(Ann);
+    Ann->Destroy();
+    EXPECT_FLOAT_EQ(Member->Driving.FuelLitres, 46.f);
+    EXPECT_FLOAT_EQ(Member->Driving.Tiredness, 25.f);
+    EXPECT_FLOAT_EQ(Member->Driving.Experience, 1.f);
+
+    APlayerController* Back = Join(CoopTestJoinOptions(TEXT("Ann"), TEXT("p1")) + TEXT("?KPToken=") + AnnToken);
+    ASSERT_EQ(IdOf(Back), FString(TEXT("p1")));
+    EXPECT_FLOAT_EQ(Member->Driving.FuelLitres, 46.f) << "kept for the rejoin";
+    Mode->HandleRunningCost(Back, 1, 300, uint8(ECategory::Fine), TEXT("Minor damage fine: hit a lamppost at 5 mph"));
+    EXPECT_EQ(Session->PoolUnits, 100000 - 800);
+    EXPECT_EQ(Mode->GetSuspicionCount(Back), 0);
+    EXPECT_EQ(Session->Ledger.Entries.Last().AmountUnits, -300);
+    // Within one connection a number is still taken once.
+    Mode->HandleRunningCost(Back, 1, 300, uint8(ECategory::Fine), TEXT("Minor damage fine: hit a lamppost at 5 mph"));
+    EXPECT_EQ(Session->PoolUnits, 100000 - 800);
+    EXPECT_EQ(Mode->GetSuspicionCount(Back), 1);
+
+    // A report past anything a truck can be is held to it; one that is not a number says nothing.
+    FKPDriverState Wild = Said;
+    Wild.FuelLitres = 1.0e9f;
+    Wild.Tiredness = -5.f;
+    Mode->HandleReportStatus(Back, EKPTruckStatus::Driving, {}, true, Wild);
+    EXPECT_FLOAT_EQ(Member->Driving.FuelLitres, 10000.f);
+    EXPECT_FLOAT_EQ(Member->Driving.Tiredness, 0.f);
+    Wild.Condition = std::numeric_limits<float>::quiet_NaN();
+    Mode->HandleReportStatus(Back, EKPTruckStatus::Driving, {}, true, Wild);
+    EXPECT_FLOAT_EQ(Member->Driving.Condition, 81.f);
+
+    // Past the window the place goes, and the driver's state with it.
+    Mode->Logout(Back);
+    Back->Destroy();
+    Session->Reservations.Find(TEXT("p1"))->ExpiresAt = Now();
+    Mode->TickReconnects(Now() + 1.0);
+    EXPECT_FALSE(Member->Driving.bValid);
+}
+
+// A kept place something now stands on: the truck goes to the nearest clear spot beside it, and its
+// driver is told where and why.
+TEST_F(CrewLogin, ATruckWhoseKeptPlaceIsTakenComesBackOnTheNearestClearSpot)
+{
+    Host();
+    const auto Block = [&](const FVector& Where, const FVector& Extent) {
+        AActor* Crate = Play->Spawn<AActor>(Where);
+        UBoxComponent* Box = NewObject<UBoxComponent>(Crate);
+        Crate->SetRootComponent(Box);
+        Box->SetBoxExtent(Extent);
+        Box->SetCollisionProfileName(UCollisionProfile::BlockAllDynamic_ProfileName);
+        Box->RegisterComponent();
+        Crate->SetActorLocation(Where);
+    };
+    // Ground far from the start, and a post where Ann's truck stood.
+    const FVector Kept(40000.0, 0.0, 0.0);
+    Block(Kept - FVector(0.0, 0.0, 50.0), FVector(6000.0, 6000.0, 50.0));
+    APlayerController* Ann = Join(CoopTestJoinOptions(TEXT("Ann"), TEXT("p1")));
+    const FString AnnToken = Token(TEXT("p1"));
+    Mode->Logout(Ann);
+    Ann->Destroy();
+    FKPCrewMember* Member = Session->FindMember(TEXT("p1"));
+    ASSERT_TRUE(Member->bHasSavedTransform);
+    Member->SavedTransform = FTransform(FRotator(0.0, 0.0, 0.0), Kept + FVector(0.0, 0.0, 40.0));
+    Block(Kept + FVector(0.0, 0.0, 200.0), FVector(40.0, 40.0, 200.0));
+
+    APlayerController* Back = Join(CoopTestJoinOptions(TEXT("Ann"), TEXT("p1")) + TEXT("?KPToken=") + AnnToken);
+    ASSERT_NE(Back->GetPawn(), nullptr);
+    const double Apart = FVector::Dist2D(Back->GetPawn()->GetActorLocation(), Kept);
+    EXPECT_GT(Apart, 100.0) << "not on the post";
+    EXPECT_LT(Apart, 1500.0) << "beside it, not on a start slot";
+    bool bTold = false;
+    for (const FKPChatHistoryEntry& Entry : Play->GameInstance()->GetSubsystem<UKPCoopClientSubsystem>()->GetChatHistory())
+        bTold = bTold || Entry.Text.StartsWith(TEXT("Your truck stood against something where you left it: it is back on the nearest "
+                                                    "clear spot, "));
+    EXPECT_TRUE(bTold);
 }
 
 TEST_F(CrewLogin, TrucksStartOnTheFirstFreeSlotAndAboveTheStartWhenAllTwelveAreTaken)

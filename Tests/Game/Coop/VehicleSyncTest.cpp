@@ -515,4 +515,25 @@ TEST_F(VehicleSyncSessionTest, AFuelPurchaseAndAFineReachTheHostAsTwoCharges)
     EXPECT_TRUE(Texts.Contains(TEXT("Fuel: 20 L")) && Texts.Contains(TEXT("Property damage")));
     EXPECT_EQ(Mode->FindMemberOf(Net.ServerControllerOf(A))->Contribution.SpentUnits, 11500);
 }
+
+// A member's truck its game left standing in the air (the game went quiet with the host's last word on it
+// 3 m up, wheels and all off the ground) is put down on the ground after a few seconds; one standing on its
+// wheels is left where it is.
+TEST_F(VehicleSyncSessionTest, ATruckLeftStandingInTheAirIsPutDownOnTheGround)
+{
+    AKPGameModeCoop* Mode = Net.ServerWorld()->GetAuthGameMode<AKPGameModeCoop>();
+    ASSERT_NE(Mode, nullptr);
+    const FVector Rest = HostVanA->CoopSync->GetLastAccepted().Location;
+    Net.Step(6 * 60);
+    EXPECT_EQ(Mode->GetSettledTrucks(), 0) << "on its wheels";
+
+    Net.SetClientPaused(A, true);
+    HostVanA->CoopSync->ServerTeleport(Rest + FVector(0.0, 0.0, 300.0), HostVanA->GetActorRotation());
+    ASSERT_TRUE(Net.StepUntil([&] { return Mode->GetSettledTrucks() > 0; }, 8 * 60, 30.0));
+    EXPECT_NEAR(HostVanA->CoopSync->GetLastAccepted().Location.Z, Rest.Z, 40.0);
+    EXPECT_LT(FVector::Dist2D(HostVanA->CoopSync->GetLastAccepted().Location, Rest), 50.0);
+    EXPECT_EQ(Mode->GetSettledTrucks(), 1) << "once";
+    Net.SetClientPaused(A, false);
+    ASSERT_TRUE(Net.StepUntil([&] { return FMath::Abs(VanA->GetActorLocation().Z - Rest.Z) < 40.0; }, 300));
+}
 } // namespace

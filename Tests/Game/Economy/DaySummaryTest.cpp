@@ -99,6 +99,27 @@ TEST_F(DaySummaryTest, OnlyEarningsAndFinesCountAndAnIdleDayKeepsAnUnseenSummary
     EXPECT_EQ(Wallet->GetBalance(), LidsAfterWork);
 }
 
+// In a crew the pool's money runs the day: a sale this machine claims is not yet money (the host may pay
+// less, or nothing), so the day's earnings are what the crew's ledger booked for the player, and the
+// summary says so; the fines this machine was charged count as they do alone.
+TEST_F(DaySummaryTest, ACrewDayCountsTheEarningsTheCrewBookedForThePlayer)
+{
+    USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
+    Economy->SetCoopPoolMode(true, 1000.f, [](float Amount, ECompanyTransactionCategory, const FString&) { return Amount; });
+    Economy->AddCreditsWithCategory(500.f, ECompanyTransactionCategory::WasteSale, TEXT("Glass"));
+    Economy->AddCreditsWithCategory(-60.f, ECompanyTransactionCategory::Fine, TEXT("Lamppost"));
+    EXPECT_FLOAT_EQ(Summary->Earnings, 0.f) << "only claimed";
+    Summary->AddBookedCrewEarnings(320.f);
+    EXPECT_FLOAT_EQ(Summary->Earnings, 320.f);
+    EXPECT_FLOAT_EQ(Summary->Fines, 60.f);
+    Summary->NotifyDayEnded(1);
+    EXPECT_FLOAT_EQ(Summary->LastSummary.Earnings, 320.f);
+    EXPECT_TRUE(Summary->LastSummary.bCrewBooks);
+    Economy->SetCoopPoolMode(false, 0.f, {});
+    Summary->NotifyDayEnded(2);
+    EXPECT_FALSE(Summary->LastSummary.bCrewBooks);
+}
+
 TEST_F(DaySummaryTest, ANewCareersLosingFirstDayIsGradedOnWhatItEarnedNotOnTheStartingFunds)
 {
     // The first day of a new career: the starting money, three bins, a streak bonus, a weighbridge fee

@@ -253,8 +253,15 @@ TEST_F(InGameMenuTest, LeaveSessionKeepsTheSlotAndSaysSo)
     UKPCoopClientSubsystem* Coop = UKPCoopClientSubsystem::Get(Play->World());
     ASSERT_NE(Coop, nullptr);
     ClickCentre(ButtonLabelled(TEXT("Leave Session")));
+    // Asked first, as Quit asks.
     EKPJoinError Reason = EKPJoinError::Unknown;
     FString Message;
+    EXPECT_FALSE(Coop->TakeLastFailure(Reason, Message));
+    UConfirmModalWidget* Modal = Cast<UConfirmModalWidget>(UI->GetRootWidget()->ModalStack->GetActiveWidget());
+    ASSERT_NE(Modal, nullptr);
+    EXPECT_EQ(Modal->MessageText->GetText().ToString(),
+              FString(TEXT("Leave the session? Your slot is kept for 10 minutes: Rejoin Last Session gets your truck back.")));
+    Modal->HandleConfirmClicked();
     ASSERT_TRUE(Coop->TakeLastFailure(Reason, Message));
     EXPECT_EQ(Message, FString(TEXT("You left the session. Your slot is kept for 10 minutes: Rejoin Last Session gets your "
                                     "truck back.")));

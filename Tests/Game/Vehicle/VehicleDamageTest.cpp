@@ -273,6 +273,25 @@ TEST_F(VehicleDamageTest, PropertyIsFinedByCategoryOncePerObjectWindow)
     EXPECT_EQ(Charged.Num(), 3);
 }
 
+// A fine's notice says what was taken, with its minus sign also when nothing could be, and what was left
+// unpaid.
+TEST_F(VehicleDamageTest, AFinesNoticeShowsWhatWasTakenWithItsSignAndWhatWasLeftUnpaid)
+{
+    UVehicleDamageSubsystem* Fines = Play.GameInstance()->GetSubsystem<UVehicleDamageSubsystem>();
+    ASSERT_NE(Fines, nullptr);
+    FString Shown;
+    Fines->OnFineMessage.AddLambda([&](const FString& Message, const FLinearColor&) { Shown = Message; });
+    Funds->AddCredits(-Funds->GetFunds());
+    EXPECT_FLOAT_EQ(Fines->ApplyPropertyFine(EPropertyFineCategory::Lamppost, EVehicleDamageTier::Major, 500.f, 14.5f), 0.f);
+    EXPECT_EQ(Shown, FString(TEXT("FINED -\u00a30  (Major damage: hit a lamppost at 9 mph; \u00a3500 of it unpaid, the money ran out)")));
+    Funds->AddCredits(200.f);
+    Fines->ApplyPropertyFine(EPropertyFineCategory::Lamppost, EVehicleDamageTier::Major, 500.f, 14.5f);
+    EXPECT_EQ(Shown, FString(TEXT("FINED -\u00a3200  (Major damage: hit a lamppost at 9 mph; \u00a3300 of it unpaid, the money ran out)")));
+    Funds->AddCredits(1000.f);
+    Fines->ApplyPropertyFine(EPropertyFineCategory::Lamppost, EVehicleDamageTier::Minor, 25.f, 8.f);
+    EXPECT_EQ(Shown, FString(TEXT("FINED -\u00a325  (Minor damage: hit a lamppost at 5 mph)")));
+}
+
 TEST_F(VehicleDamageTest, TheBreakdownPromptWaitsItsDelayKeepsItsCooldownAndADeadEngineBringsItBack)
 {
     USorvoUISubsystem* UI = Play.GameInstance()->GetSubsystem<USorvoUISubsystem>();

@@ -40,6 +40,7 @@ KP_PROPERTY(RayPortrait, Plain)
 KP_PROPERTY(RayText, Plain)
 KP_PROPERTY(Panel, Plain)
 KP_PROPERTY(ContinueButton, Plain)
+KP_PROPERTY(FooterText, Plain)
 KP_PROPERTY(ShownStats, Plain)
 KP_END_CLASS()
 
@@ -164,10 +165,11 @@ void UDaySummaryWidget::NativeOnInitialized()
     if (ContinueButton)
         ContinueButton->OnClicked().AddWeakLambda(this, [this] { HandleContinue(); });
 
-    UTextBlock* Footer = MakeSummaryText(Tree, 11, FLinearColor(0.6f, 0.6f, 0.6f, 1.f), false);
-    Footer->SetText(FText::FromString(TEXT("You can turn this screen off in Options -> Gameplay.")));
-    Footer->SetJustification(ETextJustify::Center);
-    Column->AddChildToVerticalBox(Footer)->SetHorizontalAlignment(HAlign_Center);
+    FooterText = MakeSummaryText(Tree, 11, FLinearColor(0.6f, 0.6f, 0.6f, 1.f), false);
+    FooterText->SetText(FText::FromString(TEXT("You can turn this screen off in Options -> Gameplay.")));
+    FooterText->SetJustification(ETextJustify::Center);
+    FooterText->SetAutoWrapText(true);
+    Column->AddChildToVerticalBox(FooterText)->SetHorizontalAlignment(HAlign_Center);
 
     AddStatRow(Rows, TEXT("Bins emptied"), 0);
     AddStatRow(Rows, TEXT("Waste collected"), 1);
@@ -198,6 +200,11 @@ void UDaySummaryWidget::AddStatRow(UVerticalBox* Rows, const FString& Label, int
 void UDaySummaryWidget::DisplaySummary(const FDaySummaryStats& Summary)
 {
     ShownStats = Summary;
+    if (FooterText)
+        FooterText->SetText(FText::FromString(
+            ShownStats.bCrewBooks ? TEXT("In a crew, your earnings are what the crew's ledger booked for you. You can turn this "
+                                         "screen off in Options -> Gameplay.")
+                                  : TEXT("You can turn this screen off in Options -> Gameplay.")));
     if (TitleText)
         TitleText->SetText(FText::FromString(FString::Printf(TEXT("END OF DAY %d"), ShownStats.DayNumber)));
     if (StatRows.Num() == 5)

@@ -43,6 +43,7 @@ public:
     UTextBlock* RayText = nullptr;
     UWidget* Panel = nullptr;
     USorvoMenuButton* ContinueButton = nullptr;
+    UTextBlock* FooterText = nullptr;
 
     FDaySummaryStats ShownStats;
     TArray<FDaySummaryStatRow> StatRows;
