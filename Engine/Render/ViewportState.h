@@ -16,6 +16,8 @@ struct FDrawnWorldText
     FString Text;
     FVector2D Position = FVector2D(0, 0);
     FVector2D Size = FVector2D(0, 0);
+    // What the text belongs to (an actor: the lines of one sign share it); nullptr when unknown.
+    const void* Source = nullptr;
 };
 
 struct FViewportState

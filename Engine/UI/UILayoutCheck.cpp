@@ -352,3 +352,24 @@ TArray<FUILayoutFault> FUILayoutCheck::CheckWorldTexts(const TArray<const UWidge
     }
     return Faults;
 }
+
+TArray<FUILayoutFault> FUILayoutCheck::CheckWorldTextsApart(const TArray<FDrawnWorldText>& WorldTexts)
+{
+    TArray<FUILayoutFault> Faults;
+    auto LettersOf = [](const FDrawnWorldText& T) {
+        return Letters(FSlateRect(T.Position.X, T.Position.Y, T.Position.X + T.Size.X, T.Position.Y + T.Size.Y));
+    };
+    for (int32 A = 0; A < WorldTexts.Num(); ++A)
+    {
+        const FSlateRect Mine = LettersOf(WorldTexts[A]);
+        for (int32 B = A + 1; B < WorldTexts.Num(); ++B)
+        {
+            const FDrawnWorldText& Other = WorldTexts[B];
+            if (WorldTexts[A].Source && WorldTexts[A].Source == Other.Source)
+                continue;
+            if (Overlap(Mine, LettersOf(Other)))
+                Faults.Add({TEXT("world text over"), WorldTexts[A].Text, Other.Text, Mine});
+        }
+    }
+    return Faults;
+}

@@ -15,7 +15,7 @@ class UWidget;
 struct FUILayoutFault
 {
     // "overlap", "outside panel", "outside window", "cut off", "covered", "no backing", "no dimmer", "empty",
-    // "in the way", "world text under".
+    // "in the way", "world text under", "world text over".
     FString Kind;
     FString Text;
     // The other text of an overlap.
@@ -45,4 +45,8 @@ struct FUILayoutCheck
     // under.
     static TArray<FUILayoutFault> CheckWorldTexts(const TArray<const UWidget*>& Widgets, const TArray<FDrawnWorldText>& WorldTexts,
                                                   const FSlateWindowElementList& Elements);
+
+    // World text against world text: the letters of a line run into none of another thing's lines ("world
+    // text over" names both). The lines of one thing (one sign) stand as their owner laid them out.
+    static TArray<FUILayoutFault> CheckWorldTextsApart(const TArray<FDrawnWorldText>& WorldTexts);
 };

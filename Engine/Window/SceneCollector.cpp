@@ -421,6 +421,7 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
                 Entry.Color = FLinearColor(Text->TextRenderColor);
                 Entry.WorldSize = Text->WorldSize * Text->YScale * float(Text->GetComponentTransform().GetScale3D().Z);
                 Entry.HorizontalAlignment = uint8(Text->HorizontalAlignment);
+                Entry.Source = Actor;
                 Out.Texts.Add(Entry);
             }
         }

@@ -51,6 +51,8 @@ struct FSceneText
     float WorldSize = 26.f;
     // 0 left, 1 centre, 2 right.
     uint8 HorizontalAlignment = 0;
+    // The actor the text belongs to (the lines of one sign share it); nullptr for a debug string.
+    const void* Source = nullptr;
 };
 
 struct FSceneLine

@@ -274,6 +274,7 @@ void FSdlWindowBackend::Present(UWorld* World)
             FDrawnWorldText& Placed = Drawn.AddDefaulted_GetRef();
             UIRenderer->DrawScreenText(Screen + FVector2D(0.0, LineStep * Line), Lines[Line], FontSize, Text.Color,
                                        Text.HorizontalAlignment, &Placed);
+            Placed.Source = Text.Source;
             if (Placed.Text.IsEmpty()) Drawn.Pop();
         }
     }

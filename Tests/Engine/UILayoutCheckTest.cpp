@@ -193,3 +193,29 @@ TEST_F(UILayoutCheckTest, AWorldLabelUnderAHUDPanelOrTextFailsAndOneInTheOpenPas
     EXPECT_EQ(Under, (TArray<FString>{FString(TEXT("Transfer Hall / ")) + Card->GetName(), TEXT("(Waste Centre) / Collected: 23%")}));
     EXPECT_TRUE(FUILayoutCheck::CheckWorldTexts({Hud->GetOwningUserWidget()}, {}, FUIViewport::Get().GetElements()).IsEmpty());
 }
+
+TEST(UILayoutCheckWorldTexts, TwoSignsWhoseWordsRunIntoEachOtherFailAndTheLinesOfOneSignDoNot)
+{
+    int32 BinA = 0, BinB = 0, Hall = 0; // three owners
+    auto Line = [](const TCHAR* Text, double X, double Y, const void* Source) {
+        FDrawnWorldText Drawn;
+        Drawn.Text = Text;
+        Drawn.Position = FVector2D(X, Y);
+        Drawn.Size = FVector2D(100, 20);
+        Drawn.Source = Source;
+        return Drawn;
+    };
+    // One bin's sign: its lines stacked tight, touching; the other bin's title over its second line; a
+    // label well apart; a line of no known owner just touching the hall's label.
+    const TArray<FDrawnWorldText> Drawn = {Line(TEXT("[GEN]"), 100, 100, &BinA),        Line(TEXT("General Waste"), 100, 118, &BinA),
+                                           Line(TEXT("[REC]"), 140, 110, &BinB),        Line(TEXT("Transfer Hall"), 400, 100, &Hall),
+                                           Line(TEXT("debug"), 400, 118, nullptr)};
+    TArray<FString> Over;
+    for (const FUILayoutFault& F : FUILayoutCheck::CheckWorldTextsApart(Drawn))
+    {
+        EXPECT_EQ(F.Kind, FString(TEXT("world text over")));
+        Over.Add(F.Text + TEXT(" / ") + F.Other);
+    }
+    EXPECT_EQ(Over, (TArray<FString>{TEXT("[GEN] / [REC]"), TEXT("General Waste / [REC]")})) << *FString::Join(Over, TEXT("\n"));
+    EXPECT_TRUE(FUILayoutCheck::CheckWorldTextsApart({Drawn[0], Drawn[1], Drawn[3]}).IsEmpty());
+}

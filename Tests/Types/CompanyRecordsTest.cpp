@@ -49,7 +49,8 @@ TEST(CompanyRecords, FieldsInDeclaredOrderWithTheirKinds)
     ExpectLayout<FCompanyRecordsSaveData>(
         P, {"Transactions", "Trades", "Contracts", "Collection", "LifetimeIncome", "LifetimeOutgoings",
             "IncomeByCategory", "OutgoingsByCategory", "TotalContractsCompleted", "TotalContractEarnings",
-            "BestAirSeconds", "BestAirHeightM", "BestAirDistanceM"});
+            "BestAirSeconds", "BestAirHeightM", "BestAirDistanceM", "DayBooks"});
+    ExpectLayout<FCompanyDayBooks>(R, {"Day", "Income", "Outgoings"});
     ExpectLayout<FDaySummaryGradeLines>(E, {"Grade", "Lines"});
     ExpectLayout<FDaySummaryStats>(R, {"DayNumber", "BinsCollected", "Tonnes", "Earnings", "Fines", "BestStreak",
                                        "Score", "Grade", "RayLine", "RayMood", "RayAfterMood", "bCrewBooks"});
@@ -185,6 +186,37 @@ TEST_F(FMoneyLog, TradesKeepTheNewestFiveHundred)
     EXPECT_EQ(Records.Transactions.Num(), 501);
     ASSERT_EQ(Records.Trades.Num(), 500);
     EXPECT_FLOAT_EQ(Records.Trades[0].Amount, -2.f);
+}
+
+TEST_F(FMoneyLog, ThePeriodsCountWhatTheLifetimeCountsDayByDay)
+{
+    // Day 1 of a career: the starting capital (counted nowhere), a sale, a fine, a fast travel, a streak.
+    Log(ECat::Bonus, 2000.f, LongAgo, 1, StartingFundsDescription);
+    Log(ECat::WasteSale, 9.f, LongAgo, 1, TEXT("Transfer station"));
+    Log(ECat::Fine, -40.f, LongAgo, 1, TEXT("Bump"));
+    Log(ECat::FastTravel, -23.f, LongAgo, 1, TEXT("Fast travel"));
+    Log(ECat::Bonus, 3.f, LongAgo, 1, TEXT("Collection streak x3"));
+    const float Day1 = 9.f - 40.f - 23.f + 3.f;
+    ASSERT_NEAR(Records.GetLifetimeProfit(), Day1, 1e-3f);
+    for (const int32 Days : {1, 7, 30})
+        EXPECT_NEAR(Records.GetProfitOverLastDays(1, Days), Records.GetLifetimeProfit(), 1e-3f) << Days;
+
+    // Later days: each period takes today and the days before it; a day past the longest period is let go.
+    Log(ECat::WasteSale, 100.f, LongAgo, 5, TEXT("Transfer station"));
+    EXPECT_NEAR(Records.GetProfitOverLastDays(5, 7), Day1 + 100.f, 1e-3f);
+    EXPECT_NEAR(Records.GetProfitOverLastDays(11, 7), 100.f, 1e-3f) << "days 5 to 11";
+    EXPECT_NEAR(Records.GetProfitOverLastDays(12, 7), 0.f, 1e-3f);
+    Log(ECat::Fuel, -30.f, LongAgo, 40, TEXT("Pump 2"));
+    EXPECT_NEAR(Records.GetProfitOverLastDays(40, 30), -30.f, 1e-3f);
+    EXPECT_LE(Records.DayBooks.Num(), CompanyDayBooksKept);
+    EXPECT_NEAR(Records.GetLifetimeProfit(), Day1 + 100.f - 30.f, 1e-3f) << "the lifetime keeps every day";
+
+    // Books saved before the days were kept: the days come back from the money log, capital left out.
+    FCompanyRecordsSaveData Old = Records;
+    Old.DayBooks.Reset();
+    Old.RebuildDayBooksFromLog();
+    for (const int32 Today : {1, 5, 40})
+        EXPECT_NEAR(Old.GetProfitOverLastDays(Today, 30), Records.GetProfitOverLastDays(Today, 30), 1e-3f) << Today;
 }
 
 TEST(CompanyRecords, RevenueAddsToTheSameTypeOnTheSameDay)

@@ -1,7 +1,8 @@
 // What a new player first sees, in the game's window at 1280x720 and 1920x1080, started as a player starts
 // it (the main menu's Play, the mentor's intro read through with Space): the HOW TO PLAY cards show their
 // pictures (the first card's is drawn, not its number on the placeholder), in the yard as the career starts
-// the HUD (the radio's face folded and opened out) lies over none of the bins in view, and after a fast
+// the HUD (the radio's face folded and opened out) lies over none of the bins in view and the signs of the
+// yard's bins read apart, and after a fast
 // travel to the waste centre, with the transfer hall's label in view, "UI.CheckLayout HUD" finds the HUD's
 // panels and the world's labels clear of each other. Skips without a display.
 #include "Support/SteeredGame.h"
@@ -85,14 +86,20 @@ TEST_P(FirstSightWindowTest, TheHelpCardsShowTheirPicturesAndTheWorldsLabelsKeep
     // folded to its line and opened out by a change of station (the radio screen F2 opens covers the town
     // on purpose and is not part of the HUD).
     const std::string Expected = "UI layout: HUD at " + std::to_string(Width) + "x" + std::to_string(Height) + ": ok";
+    // The yard's bins stand together by its gate: their signs read one above the other, none of their
+    // words run into another sign's.
     auto TheBinsAreClear = [&](const char* Face) {
         const size_t From = Log().size();
-        Game.Step(2, {"exec UI.CheckLayout HUD Bins"});
+        Game.Step(2, {"exec UI.CheckLayout HUD Bins Signs"});
         Game.Step(2);
         const std::string Check = Log().substr(From);
         EXPECT_NE(Check.find("UI layout: bin "), std::string::npos) << Face << ": the yard's bins in view\n" << Check;
+        std::smatch Lines;
+        ASSERT_TRUE(std::regex_search(Check, Lines, std::regex("UI layout: ([0-9]+) lines of world text drawn"))) << Check;
+        EXPECT_GE(std::stoi(Lines[1].str()), 6) << Face << ": the signs of the yard's bins in view\n" << Check;
         EXPECT_NE(Check.find(Expected), std::string::npos) << Face << "\n" << Check;
         EXPECT_EQ(Check.find("bin under"), std::string::npos) << Face << "\n" << Check;
+        EXPECT_EQ(Check.find("world text over"), std::string::npos) << Face << "\n" << Check;
     };
     Game.Step(60);
     for (int Wait = 0; Wait < 30 && !Game.Find("* prev *").empty(); ++Wait) Game.Step(10);

@@ -9,6 +9,7 @@
 #include "Kelpmoor/Audio/DialogueComponent.h"
 #include "Kelpmoor/Audio/DialogueSettings.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
+#include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Economy/TruckYardSettings.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
@@ -84,12 +85,15 @@ void UNewGameIntroSubsystem::CompleteIntro()
     {
         if (USorvoEconomySubsystem* Economy = Instance->GetSubsystem<USorvoEconomySubsystem>())
         {
-            // The funds path's own notice ("+£2,000 Starting funds") tells the player; a second
-            // "Received" line for the same money would only repeat it.
             Economy->AddCreditsWithCategory(Settings->StartingMoney, ECompanyTransactionCategory::Bonus,
                                             StartingFundsDescription);
             Economy->FlushPendingSave();
         }
+        // The mentor's own word for the money, after the van's: the funds path's line in the log books it.
+        OnIntroNotification.Broadcast(
+            FText::Format(Settings->ReceivedNotificationFormat, FText::AsCultureInvariant(FormatMoney(Settings->StartingMoney, 0)))
+                .ToString(),
+            Green);
     }
     HasSeenIntroCache = true;
     if (USorvoSaveSubsystem* Save = Instance->GetSubsystem<USorvoSaveSubsystem>()) Save->SaveIntroFlag(true);

@@ -179,6 +179,65 @@ FText AWasteBin::GetBinTypeTitle(EWasteBinType Type)
     }
 }
 
+namespace
+{
+// Bins whose homes stand this close (horizontally) show their signs one above the other: side by side, or
+// one behind the other as the driver looks at them, their signs would run into each other.
+constexpr double WasteBinSignNeighbourCm = 800.0;
+// A sign with three lines is 4.65 text heights tall; half a height keeps two apart.
+constexpr double WasteBinSignStackStepHeights = 5.15;
+} // namespace
+
+void AWasteBin::PlaceSignInStack()
+{
+    SignStackLevel = 0;
+    SignNeighbours.Reset();
+    UWorld* World = GetWorld();
+    if (!bShowSign || !World)
+    {
+        return;
+    }
+    // The lowest place no neighbour placed before this bin holds.
+    TArray<int32> Taken;
+    for (TActorIterator<AWasteBin> It(World); It; ++It)
+    {
+        AWasteBin* Other = *It;
+        if (Other == this || !Other->bShowSign || Other->SignStackLevel < 0 || Other->IsActorBeingDestroyed())
+        {
+            continue;
+        }
+        if (FVector::DistXY(Other->HomeLocation, HomeLocation) <= WasteBinSignNeighbourCm)
+        {
+            Taken.AddUnique(Other->SignStackLevel);
+            SignNeighbours.Add(Other);
+            Other->SignNeighbours.AddUnique(this);
+        }
+    }
+    while (Taken.Contains(SignStackLevel))
+    {
+        ++SignStackLevel;
+    }
+    // The column stands on its tallest bin, which may be this one.
+    for (const TWeakObjectPtr<AWasteBin>& Other : SignNeighbours)
+    {
+        if (Other.IsValid())
+        {
+            Other->RefreshSign();
+        }
+    }
+}
+
+double AWasteBin::GetSignBaseHeight() const
+{
+    if (bBinTypeMeshApplied && Mesh && Mesh->GetStaticMesh())
+    {
+        // Bounds origin Z + extent Z is the top of the mesh's box.
+        const FBox Bounds = Mesh->GetStaticMesh()->GetBounds();
+        return double(GetDefault<UWayfindingSettings>()->BinSignTextSize) * 1.8 + Bounds.Max.Z * Mesh->GetRelativeScale3D().Z + 20.0;
+    }
+    return double(GroundRestOffset) + 55.0;
+}
+
 void AWasteBin::RefreshSign()
 {
     if (!Sign)
@@ -192,12 +251,21 @@ void AWasteBin::RefreshSign()
     }
     const FText Title = GetBinTypeTitle(BinType);
     const float WasteBinSignTextSize = GetDefault<UWayfindingSettings>()->BinSignTextSize;
-    double Height = double(GroundRestOffset) + 55.0;
-    if (bBinTypeMeshApplied && Mesh && Mesh->GetStaticMesh())
+    double Height = GetSignBaseHeight();
+    if (SignStackLevel >= 0)
     {
-        // Bounds origin Z + extent Z is the top of the mesh's box.
-        const FBox Bounds = Mesh->GetStaticMesh()->GetBounds();
-        Height = double(WasteBinSignTextSize) * 1.8 + Bounds.Max.Z * Mesh->GetRelativeScale3D().Z + 20.0;
+        // A column of the signs of the bins standing together: the lowest over the tallest of them, each
+        // next one a sign's height and a gap higher, so that a small bin's sign does not sit among its
+        // neighbours' from where the driver sees them.
+        double Base = HomeLocation.Z + Height;
+        for (const TWeakObjectPtr<AWasteBin>& Other : SignNeighbours)
+        {
+            if (Other.IsValid() && Other->SignStackLevel >= 0)
+            {
+                Base = FMath::Max(Base, Other->HomeLocation.Z + Other->GetSignBaseHeight());
+            }
+        }
+        Height = Base - HomeLocation.Z + double(SignStackLevel) * double(WasteBinSignTextSize) * WasteBinSignStackStepHeights;
     }
     Sign->SignOffset = FVector(0.0, 0.0, Height);
     CachedSignStatus = GetSignStatus();
@@ -1358,6 +1426,7 @@ void AWasteBin::BeginPlay()
     {
         TintMesh(GetColorForWasteType(WasteType));
     }
+    PlaceSignInStack();
     RefreshFill();
     RefreshSign();
     if (!bIsOverflowBin)
@@ -1371,6 +1440,7 @@ void AWasteBin::BeginPlay()
 
 void AWasteBin::EndPlay(EEndPlayReason::Type EndPlayReason)
 {
+    SignStackLevel = -1;
     if (!bIsOverflowBin)
     {
         if (UWasteAreaSubsystem* Areas = UWasteAreaSubsystem::Get(this))

@@ -208,6 +208,14 @@ protected:
     FVector PlacedLocation = FVector(0.0, 0.0, 0.0);
     FRotator PlacedRotation = FRotator(0.0, 0.0, 0.0);
     ESignFillStatus CachedSignStatus = ESignFillStatus::None;
+    // The sign's place in the column of its neighbours' signs (0 lowest), so that the signs of bins standing
+    // together read one above the other; -1 until the bin begins play.
+    int32 SignStackLevel = -1;
+    // The bins whose signs stand in the same column (each knows the others).
+    TArray<TWeakObjectPtr<AWasteBin>> SignNeighbours;
+    void PlaceSignInStack();
+    // How high over the bin's foot its own sign stands, alone.
+    double GetSignBaseHeight() const;
     bool bBinTypeMeshApplied = false;
     bool bFillInitialised = false;
     float RowCollectSeconds = 0.f;

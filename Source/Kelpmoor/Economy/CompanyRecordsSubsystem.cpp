@@ -29,6 +29,10 @@ void UCompanyRecordsSubsystem::Initialize(FSubsystemCollectionBase& Collection)
     {
         Save->LoadRecords(RecordsData);
     }
+    if (RecordsData.DayBooks.IsEmpty() && !RecordsData.Transactions.IsEmpty())
+    {
+        RecordsData.RebuildDayBooksFromLog();
+    }
 }
 
 void UCompanyRecordsSubsystem::Deinitialize()
@@ -52,6 +56,14 @@ void UCompanyRecordsSubsystem::GetDayAndTime(int32& OutDay, float& OutTimeOfDay)
     }
     OutDay = Clock ? Clock->GetDayNumber() : 1;
     OutTimeOfDay = Clock ? Clock->GetTimeOfDay() : 0.f;
+}
+
+float UCompanyRecordsSubsystem::GetProfitOverLastDays(int32 NumDays)
+{
+    int32 Today = 1;
+    float TimeOfDay = 0.f;
+    GetDayAndTime(Today, TimeOfDay);
+    return RecordsData.GetProfitOverLastDays(Today, NumDays);
 }
 
 void UCompanyRecordsSubsystem::LogTransaction(ECompanyTransactionCategory Category, float SignedAmount,

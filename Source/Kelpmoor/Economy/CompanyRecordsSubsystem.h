@@ -37,6 +37,8 @@ public:
     int32 GetTotalItemsCollected() const;
     float GetTotalWeightKg() const;
     void GetDayAndTime(int32& OutDay, float& OutTimeOfDay);
+    // The profit of today and the NumDays - 1 days before it: the bookings the lifetime totals count.
+    float GetProfitOverLastDays(int32 NumDays);
 
     void FlushPendingSave();
     bool IsSavePending() const { return bRecordsSavePending; }

@@ -76,7 +76,12 @@ void ConsoleContractsOpen(const TArray<FString>& Words, UWorld* World)
 
 void ConsoleCheckLayout(const TArray<FString>& Words, UWorld* World)
 {
-    USorvoUISubsystem::CheckLayout(World, Words.IsEmpty() ? FString() : Words[0], Words.Num() > 1 && Words[1].Equals(TEXT("Bins")));
+    auto Asks = [&Words](const TCHAR* Word) {
+        for (int32 Index = 1; Index < Words.Num(); ++Index)
+            if (Words[Index].Equals(Word)) return true;
+        return false;
+    };
+    USorvoUISubsystem::CheckLayout(World, Words.IsEmpty() ? FString() : Words[0], Asks(TEXT("Bins")), Asks(TEXT("Signs")));
 }
 
 void ConsoleAudioVolumes(UWorld* World)
@@ -527,7 +532,8 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                            "shown overlay, e.g. MilestoneStampWidget) for overlaps, running out of their panels or the "
                            "window, being covered, and a modal drawn without its own backing; with HUD, that the "
                            "laid-out HUD panels and the wayfinding card keep clear of each other and of the rest of "
-                           "the HUD (HUD Bins: and of the bins in view). Logs each fault."),
+                           "the HUD (HUD Bins: and of the bins in view; HUD Signs: and the world's signs and labels clear of "
+                           "each other). Logs each fault."),
                       &ConsoleCheckLayout),
         // World clock, weather, seasons and ambience
         WorldAndWords(TEXT("Climate.Status"),

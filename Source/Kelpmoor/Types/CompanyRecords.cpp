@@ -47,6 +47,12 @@ KP_PROPERTY(Day, ReadOnly)
 KP_PROPERTY(TimeOfDay, ReadOnly)
 KP_END_STRUCT()
 
+KP_BEGIN_STRUCT(FCompanyDayBooks)
+KP_PROPERTY(Day, ReadOnly)
+KP_PROPERTY(Income, ReadOnly)
+KP_PROPERTY(Outgoings, ReadOnly)
+KP_END_STRUCT()
+
 KP_BEGIN_STRUCT(FCompanyRecordsSaveData)
 KP_PROPERTY(Transactions, Plain)
 KP_PROPERTY(Trades, Plain)
@@ -61,6 +67,7 @@ KP_PROPERTY(TotalContractEarnings, Plain)
 KP_PROPERTY(BestAirSeconds, Plain)
 KP_PROPERTY(BestAirHeightM, Plain)
 KP_PROPERTY(BestAirDistanceM, Plain)
+KP_PROPERTY(DayBooks, Plain)
 KP_END_STRUCT()
 
 KP_BEGIN_STRUCT(FDaySummaryGradeLines)
@@ -160,11 +167,13 @@ bool FCompanyRecordsSaveData::LogFundsChange(const FCompanyFundsChange& Change, 
     {
         LifetimeIncome += Amount;
         IncomeByCategory.FindOrAdd(Change.Category) += Amount;
+        AddToDayBooks(Change.Day, Amount);
     }
     else
     {
         LifetimeOutgoings += -Amount;
         OutgoingsByCategory.FindOrAdd(Change.Category) += -Amount;
+        AddToDayBooks(Change.Day, Amount);
     }
 
     FCompanyTransaction Entry;
@@ -205,4 +214,42 @@ bool FCompanyRecordsSaveData::LogFundsChange(const FCompanyFundsChange& Change, 
 
     AppendCapped(Transactions, Entry, MaxCompanyTransactions);
     return true;
+}
+
+void FCompanyRecordsSaveData::AddToDayBooks(int32 Day, float Amount)
+{
+    FCompanyDayBooks* Books = DayBooks.FindByPredicate([Day](const FCompanyDayBooks& B) { return B.Day == Day; });
+    if (!Books)
+    {
+        Books = &DayBooks.AddDefaulted_GetRef();
+        Books->Day = Day;
+    }
+    (Amount > 0.f ? Books->Income : Books->Outgoings) += std::fabs(Amount);
+    const int32 Oldest = Day - (CompanyDayBooksKept - 1);
+    DayBooks.RemoveAll([Oldest](const FCompanyDayBooks& B) { return B.Day < Oldest; });
+}
+
+float FCompanyRecordsSaveData::GetProfitOverLastDays(int32 Today, int32 NumDays) const
+{
+    float Profit = 0.f;
+    for (const FCompanyDayBooks& Books : DayBooks)
+    {
+        if (Books.Day > Today - NumDays && Books.Day <= Today)
+        {
+            Profit += Books.Income - Books.Outgoings;
+        }
+    }
+    return Profit;
+}
+
+void FCompanyRecordsSaveData::RebuildDayBooksFromLog()
+{
+    DayBooks.Reset();
+    for (const FCompanyTransaction& Entry : Transactions)
+    {
+        if (!FCompanyTransaction::IsStartingCapital(Entry.Category, Entry.Description))
+        {
+            AddToDayBooks(Entry.Day, Entry.Amount);
+        }
+    }
 }

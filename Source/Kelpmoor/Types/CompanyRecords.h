@@ -8,6 +8,8 @@
 #include "Engine/Object/Reflection.h"
 #include "Kelpmoor/Types/CargoRecords.h"
 
+#include <cmath>
+
 KP_ENUM(ECompanyTransactionCategory, uint8, WasteSale, ContractReward, ContainerHaulage, Fuel, VehiclePurchase,
         VehicleSale, Upgrade, UpgradeSale, SiteFee, Facility, Region, Fine, AIHelper, Processing, Bonus,
         BusinessPurchase, BusinessSale, Other, Repair, Recovery, FastTravel)
@@ -111,6 +113,25 @@ struct FCompanyFundsChange
     float TimeOfDay = 0.f;
 };
 
+// One day's income and outgoings in the books, as the money log's totals count them.
+struct FCompanyDayBooks
+{
+    KP_STRUCT(FCompanyDayBooks)
+
+    int32 Day = 1;
+    float Income = 0.f;
+    float Outgoings = 0.f; // positive
+};
+
+// A figure of the books as the screens show it: rounded to the whole pound, halves up.
+inline float WholeBooksAmount(float Amount)
+{
+    return std::floor(Amount + 0.5f);
+}
+
+// The days the books keep day by day: enough for the longest period a screen shows.
+inline constexpr int32 CompanyDayBooksKept = 31;
+
 // The company records as saved.
 struct FCompanyRecordsSaveData
 {
@@ -129,6 +150,8 @@ struct FCompanyRecordsSaveData
     float BestAirSeconds = 0.f;
     float BestAirHeightM = 0.f;
     float BestAirDistanceM = 0.f;
+    // The latest days' totals, oldest first: the same bookings as the lifetime totals, day by day.
+    TArray<FCompanyDayBooks> DayBooks;
 
     // Enters a change of funds in the log and the totals. SecondsSincePreviousLoggedChange is real time
     // since the last change this returned true for (pass a large value when there was none).
@@ -136,6 +159,13 @@ struct FCompanyRecordsSaveData
     bool LogFundsChange(const FCompanyFundsChange& Change, double SecondsSincePreviousLoggedChange);
     // Income less outgoings: the profit every screen of the books shows.
     float GetLifetimeProfit() const { return LifetimeIncome - LifetimeOutgoings; }
+    // The profit of Today and the NumDays - 1 days before it, counted as the lifetime profit is.
+    float GetProfitOverLastDays(int32 Today, int32 NumDays) const;
+    // Fills the day totals from the money log (books saved before they were kept day by day).
+    void RebuildDayBooksFromLog();
+
+private:
+    void AddToDayBooks(int32 Day, float Amount);
 };
 
 // The verdict lines that may accompany one grade of the day summary.

@@ -271,7 +271,7 @@ TArray<FDrawnWorldText> BinsInView(UWorld* World)
 }
 } // namespace
 
-int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassName, bool bWithBins)
+int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassName, bool bWithBins, bool bWithSigns)
 {
     UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
     USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
@@ -358,6 +358,13 @@ int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassNa
                     Faults.Add(Fault);
         // The signs and labels in the world, as the window drew them, run under none of the HUD.
         Faults.Append(FUILayoutCheck::CheckWorldTexts(Widgets, FViewportState::Get().WorldTexts, Elements));
+        // And, asked, none of them runs into another: the signs of neighbouring bins read apart.
+        if (bWithSigns)
+        {
+            const TArray<FDrawnWorldText>& Drawn = FViewportState::Get().WorldTexts;
+            UE_LOG(LogKelpmoor, Display, TEXT("UI layout: %d lines of world text drawn"), Drawn.Num());
+            Faults.Append(FUILayoutCheck::CheckWorldTextsApart(Drawn));
+        }
         if (bWithBins)
         {
             const TArray<FDrawnWorldText> Bins = BinsInView(World);

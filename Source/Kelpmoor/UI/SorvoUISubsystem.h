@@ -62,9 +62,10 @@ public:
     // rest of the HUD.
     // "HUD Bins" also checks that the HUD draws over none of the bins in view (near the camera and not hidden
     // behind anything), projected through the player's camera: each bin is logged where it shows, and one
-    // under the HUD is a "bin under" fault.
+    // under the HUD is a "bin under" fault. "HUD Signs" also checks the world text drawn against itself:
+    // a line of one sign or label running into another's is a "world text over" fault.
     // Returns the number of faults.
-    static int32 CheckLayout(UWorld* World, const FString& WidgetClassName, bool bWithBins = false);
+    static int32 CheckLayout(UWorld* World, const FString& WidgetClassName, bool bWithBins = false, bool bWithSigns = false);
 
 private:
     FTSTicker::FDelegateHandle PauseTickerHandle;

@@ -245,8 +245,8 @@ TEST_F(IntroTest, ANewCareerOpensWithTheIntroAndItsEndPaysNamesAndOpensHelp)
     EXPECT_FLOAT_EQ(Economy->GetFunds(), FundsBefore + 2000.f);
     ASSERT_EQ(Money.Num(), 1);
     EXPECT_EQ(Money[0], FString(TEXT("Bonus 2000 Starting funds")));
-    // The van is the intro's own notice; the money is told once, by the funds path's line in the log.
-    EXPECT_EQ(Notifications, (TArray<FString>{TEXT("Received: Old Transit Van")}));
+    // The intro tells both, the van first; the money went through the funds path (the one booking above).
+    EXPECT_EQ(Notifications, (TArray<FString>{TEXT("Received: Old Transit Van"), TEXT("Received: £2,000")}));
     EXPECT_EQ(Fleet->Vehicles[0].VehicleName, FString(TEXT("Old Transit Van")));
     EXPECT_TRUE(Intro->HasSeenIntro());
     EXPECT_TRUE(HelpOnStack());
@@ -285,7 +285,7 @@ TEST_F(IntroTest, ReplayPaysAgainAndTheRightVanGetsTheName)
     UNewGameIntroSubsystem::ConsoleReplay({}, Play->World());
     ReadThrough();
     EXPECT_EQ(Money.Num(), 3);
-    EXPECT_EQ(Notifications.Num(), 3) << "one notice of the van per intro";
+    EXPECT_EQ(Notifications.Num(), 6) << "the van's and the money's notice per intro";
 }
 
 TEST_F(IntroTest, AnotherDialogueRunningRefusesTheIntroAndLeavesNoBinding)

@@ -44,9 +44,9 @@ TEST(IntroExecutable, ANewCareerReadsTheIntroWithSpaceAndTheSaveRemembersIt)
     EXPECT_NE(First.find("InputScript: \"Press any key to continue\" at"), std::string::npos) << First;
     EXPECT_NE(First.find("InputScript: \"ZEDIV IVA\" at"), std::string::npos) << First;
     EXPECT_NE(First.find("InputScript: \"Received: Old Transit Van\" at"), std::string::npos) << First;
-    // The starting money is told once, by the funds path's line in the message log.
+    // The money's own line after the van's, and the funds path's booking of it in the message log.
     EXPECT_NE(First.find("InputScript: \"+£2,000  Starting funds\" at"), std::string::npos) << First;
-    EXPECT_NE(First.find("\"Received: £2,000\" is not on screen"), std::string::npos) << First;
+    EXPECT_NE(First.find("InputScript: \"Received: £2,000\" at"), std::string::npos) << First;
 
     FString Save;
     ASSERT_TRUE(FFileHelper::LoadFileToString(Save, *FPaths::Combine(Saved, TEXT("SaveGames/KelpmoorSave.sav"))));

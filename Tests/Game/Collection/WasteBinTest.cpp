@@ -6,6 +6,7 @@
 #include "Game/ServicesTestSaves.h"
 #include "Kelpmoor/Collection/WasteBin.h"
 #include "Kelpmoor/UI/HUD/WasteSignComponent.h"
+#include "Kelpmoor/UI/HUD/WayfindingSettings.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Support/PlayTest.h"
 
@@ -64,6 +65,37 @@ TEST_F(WasteBinTest, FillStaysWithinCapacityAndCountsAsFullJustBelowIt)
     EXPECT_FLOAT_EQ(B->CurrentFillKg, 40.f);
     B->MaxCapacityKg = 0.f;
     EXPECT_FLOAT_EQ(B->GetFillFraction(), 0.f);
+}
+
+// The signs of bins standing together (a house's two bins, the yard's bins by its gate) stand one above the
+// other, a sign's height and a gap apart, so that they read apart from wherever the driver looks.
+TEST_F(WasteBinTest, NeighbouringBinsShowTheirSignsOneAboveTheOther)
+{
+    auto Signed = [&](double X, double Y) {
+        const FTransform Where(FVector(X, Y, 0.0));
+        AWasteBin* B = Play.World()->SpawnActorDeferred<AWasteBin>(AWasteBin::StaticClass(), Where);
+        B->bShowSign = true;
+        B->bSimulatePhysics = false;
+        B->FinishSpawning(Where);
+        return B;
+    };
+    AWasteBin* General = Signed(5000.0, 0.0);
+    AWasteBin* Recycling = Signed(5130.0, 0.0);
+    AWasteBin* ByTheGate = Signed(5600.0, 200.0);
+    AWasteBin* AcrossTheRoad = Signed(5000.0, 2500.0);
+    const double Step = double(GetDefault<UWayfindingSettings>()->BinSignTextSize) * 4.65;
+    const double Base = General->Sign->SignOffset.Z;
+    EXPECT_GE(Recycling->Sign->SignOffset.Z - Base, Step);
+    EXPECT_GE(ByTheGate->Sign->SignOffset.Z - Recycling->Sign->SignOffset.Z, Step);
+    EXPECT_DOUBLE_EQ(AcrossTheRoad->Sign->SignOffset.Z, Base) << "far enough off to stand on its own";
+
+    // A refreshed sign keeps its place; a bin that goes leaves its place to the next one put there.
+    General->RefreshSign();
+    EXPECT_DOUBLE_EQ(General->Sign->SignOffset.Z, Base);
+    const double Second = Recycling->Sign->SignOffset.Z;
+    Recycling->Destroy();
+    AWasteBin* Replacement = Signed(5130.0, 0.0);
+    EXPECT_DOUBLE_EQ(Replacement->Sign->SignOffset.Z, Second);
 }
 
 TEST_F(WasteBinTest, CollectableFillAndPartialEmptying)

@@ -57,6 +57,7 @@ void YardScreensLeaveVan(bool bInYard, float Tiredness)
     Play.Step(1);
 }
 
+// The office's tile reads the week of the company records: the career's £50,000 came in this week.
 TEST(TruckYardScreensExecutable, FAtTheYardOpensTheHubRestsTheDriverAndTheOfficeExpandsTheYard)
 {
     UseOwnSavedDir();
@@ -65,7 +66,7 @@ TEST(TruckYardScreensExecutable, FAtTheYardOpensTheHubRestsTheDriverAndTheOffice
         return;
     const FGameRun Run = RunSavedCareerScriptToEnd(KP_GAME_EXECUTABLE,
         TEXT("100 F\n110 find \"TRUCK YARD\"\n110 find \"1 / 3 parking spaces used\"\n110 find \"1 / 3 vehicles\"\n"
-             "110 find \"Upgrades 10% off\"\n110 find \"7-day profit £0\"\n110 find \"Company history\"\n110 find \"0 "
+             "110 find \"Upgrades 10% off\"\n110 find \"7-day profit £50,000\"\n110 find \"Company history\"\n110 find \"0 "
              "/ 10 hired\"\n"
              "110 find \"Lower Tipping\"\n110 find \"Tired 60%  -  rest 4.8 h\"\n"
              "112 click \"REST\"\n120 find \"Fully rested\"\n"
@@ -77,7 +78,7 @@ TEST(TruckYardScreensExecutable, FAtTheYardOpensTheHubRestsTheDriverAndTheOffice
         170);
     for (const TCHAR* Text :
          {TEXT("TRUCK YARD"), TEXT("1 / 3 parking spaces used"), TEXT("1 / 3 vehicles"), TEXT("Upgrades 10% off"),
-          TEXT("7-day profit £0"), TEXT("Company history"), TEXT("0 / 10 hired"), TEXT("Lower Tipping"),
+          TEXT("7-day profit £50,000"), TEXT("Company history"), TEXT("0 / 10 hired"), TEXT("Lower Tipping"),
           TEXT("Tired 60%  -  rest 4.8 h"), TEXT("Fully rested"), TEXT("COMPANY OFFICE"),
           TEXT("The first report comes in at the end of the day."), TEXT("3 spaces  ->  8 spaces"),
           TEXT("EXPAND  (£15,000)"), TEXT("8 spaces  ->  15 spaces"), TEXT("EXPAND  (£50,000)")})

@@ -519,7 +519,7 @@ TEST_F(TruckYardScreensTest, TheOfficeShowsTheDaysReportAndExpandsTheYardOrSaysW
     UI->PopScreen();
     UI->PopScreen();
 }
-TEST_F(TruckYardScreensTest, TheOfficesAllTimeProfitIsTheRecordsNetWithoutTheStartingFunds)
+TEST_F(TruckYardScreensTest, EveryPeriodOfTheOfficeIsTheRecordsNetWithoutTheStartingFunds)
 {
     // A first delivery that lost money: the starting funds, a streak bonus, a weighbridge fee above the
     // load's worth, the deposit with its disposal cost, fuel at the pump (also in the fleet's accounts)
@@ -554,16 +554,22 @@ TEST_F(TruckYardScreensTest, TheOfficesAllTimeProfitIsTheRecordsNetWithoutTheSta
     EXPECT_TRUE(Summary.Contains(FString(TEXT("Net ")) + FormatMoney(-193.f, 0))) << *Summary;
     UI->PopScreen();
 
-    // The office reads the same books: the same profit, and the records' totals in its tip.
+    // The office reads the same books for every period: on the first day the week and the month are the
+    // whole career, the fine and the bonus the fleet's accounts never see included; so does the hub's tile.
     UTruckYardHubWidget* Hub = OpenHub(Yard);
     ASSERT_NE(Hub, nullptr);
+    EXPECT_EQ(Text(Hub->GetTileStatus(EHubTile::Office)), TEXT("7-day profit ") + FormatMoney(-193.f, 0));
     Hub->OpenTile(EHubTile::Office);
     auto* Office = Cast<UTruckYardOfficeWidget>(UI->GetRootWidget()->MenuStack->GetActiveWidget());
     ASSERT_NE(Office, nullptr);
     const TArray<FString> Figures = CollectWidgetTexts(Office->FinancialsRow);
-    const int32 AllTime = Figures.Find(TEXT("ALL-TIME PROFIT"));
-    ASSERT_NE(AllTime, INDEX_NONE) << *FString::Join(Figures, TEXT(" | "));
-    EXPECT_EQ(Figures[AllTime + 1], FormatMoney(-193.f, 0)) << *FString::Join(Figures, TEXT(" | "));
+    for (const TCHAR* Period : {TEXT("ALL-TIME PROFIT"), TEXT("LAST 7 DAYS"), TEXT("LAST 30 DAYS")})
+    {
+        const int32 At = Figures.Find(Period);
+        ASSERT_NE(At, INDEX_NONE) << Period << ": " << *FString::Join(Figures, TEXT(" | "));
+        EXPECT_EQ(Figures[At + 1], FormatMoney(-193.f, 0)) << Period << ": " << *FString::Join(Figures, TEXT(" | "));
+    }
+    EXPECT_NE(Fleet->GetProfitOverLastDays(7), Books.GetLifetimeProfit()) << "the fleet's own accounts count less";
     UI->PopScreen();
     UI->PopScreen();
 }

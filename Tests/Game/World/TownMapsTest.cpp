@@ -1,6 +1,7 @@
 // The town and the five region maps around it, walked as the game loads them: every placed actor's class,
 // component and reference resolves, every catalogue id is placed once, gameplay stays inside each map's
-// tile, the streets form one network with loops, and the roads and border crossings meet at the tile edges.
+// tile, the streets form one network with loops whose every piece shows its carriageway all along it, and
+// the roads and border crossings meet at the tile edges.
 #include <gtest/gtest.h>
 
 #include "Engine/Core/Guid.h"
@@ -32,6 +33,7 @@
 #include "Kelpmoor/Sites/WasteFacility.h"
 #include "Kelpmoor/Sites/WeighbridgeCheckpoint.h"
 #include "Kelpmoor/World/CoolingTowerSteam.h"
+#include "Kelpmoor/Vehicle/ViewDistanceComponent.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
 #include "Support/PlayTest.h"
 
@@ -134,6 +136,9 @@ struct FTownRoadPiece
 {
     FVector Start, End; // world, cm
     double HalfWidth = 0.0;
+    std::string Name;
+    // The distance from the piece's own place at which a player's view drops its carriageway (0: never).
+    double CullCm = 0.0;
 };
 
 struct FTownMapWalk
@@ -258,6 +263,8 @@ FTownMapWalk WalkTownMap(const FTownMapInfo& Info)
             Walk.Failures.push_back(std::string(*Name) + ": outside the tile");
     }
 
+    // The player's view distance as the van gives it to what it sees.
+    UViewDistanceComponent* Sight = NewObject<UViewDistanceComponent>(Play.Spawn<AActor>());
     for (TActorIterator<AActor> It(World); It; ++It)
     {
         AActor* Actor = *It;
@@ -274,6 +281,9 @@ FTownMapWalk WalkTownMap(const FTownMapInfo& Info)
                 Piece.Start = T.TransformPosition(Spline->GetStartPosition()) + Shift;
                 Piece.End = T.TransformPosition(Spline->GetEndPosition()) + Shift;
                 Piece.HalfWidth = Mesh->GetStaticMesh()->GetBounds().Max.Y;
+                Piece.Name = TownMapsName(Actor);
+                Sight->ApplyToActor(Actor);
+                Piece.CullCm = Mesh->LDMaxDrawDistance;
                 Walk.Roads.push_back(Piece);
             }
             else if (!Cast<USplineMeshComponent>(Mesh) &&
@@ -512,6 +522,24 @@ TEST_F(TownMapsTest, StreetsFormOneNetworkWithLoopsInEveryMap)
         EXPECT_EQ(Components.size(), 1u) << "the streets are one network";
         // Independent loops: edges - nodes + components.
         EXPECT_GT(int64(Edges.size()) - int64(Used.size()) + int64(Components.size()), 0) << "the network has loops";
+    }
+}
+
+// Every piece of road shows its carriageway to a driver anywhere on it, and from well beyond either end:
+// the player's view distance, measured from where the piece stands (one of its ends), never drops it.
+TEST_F(TownMapsTest, EveryRoadPieceShowsItsCarriagewayAllAlongIt)
+{
+    for (const FTownMapWalk& W : Walks())
+    {
+        ASSERT_FALSE(W.Roads.empty()) << W.Info->Level;
+        for (const FTownRoadPiece& R : W.Roads)
+        {
+            const double Reach = FVector::Dist(R.Start, R.End) + 10000.0;
+            EXPECT_TRUE(R.CullCm <= 0.0 || R.CullCm >= Reach)
+                << W.Info->RegionId << " " << R.Name << ": " << FVector::Dist(R.Start, R.End) / 100.0
+                << " m long, its carriageway gone from " << R.CullCm / 100.0 << " m";
+            EXPECT_GT(R.HalfWidth, 0.0) << R.Name << ": a carriageway of no width";
+        }
     }
 }
 

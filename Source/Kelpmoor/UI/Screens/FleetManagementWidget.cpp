@@ -20,6 +20,7 @@
 #include "Engine/UI/VerticalBoxSlot.h"
 #include "Engine/UI/WidgetTree.h"
 #include "Engine/UI/WrapBox.h"
+#include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/PremiumShopSubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
@@ -195,10 +196,12 @@ void UFleetManagementWidget::RefreshSummary()
     const UFleetManagementSubsystem* Fleet = FleetOf(this);
     if (!SummaryText || !Fleet)
         return;
+    // The lifetime profit of the company records, the figure the office and the records show.
+    const UCompanyRecordsSubsystem* Records = UCompanyRecordsSubsystem::Get(this);
     SummaryText->SetText(FText::Format(LOCTEXT("Summary", "Fleet value {0}   |   Vehicles {1}/{2}   |   Lifetime profit {3}"),
                                        FormatMoneyText(Fleet->GetFleetValue(), 0), FText::AsNumber(Fleet->Vehicles.Num()),
                                        FText::AsNumber(Fleet->GetVehicleCapacity()),
-                                       FormatMoneyText(Fleet->LifetimeRevenue - Fleet->LifetimeExpenses, 0)));
+                                       FormatMoneyText(WholeBooksAmount(Records ? Records->RecordsData.GetLifetimeProfit() : 0.f), 0)));
 }
 
 void UFleetManagementWidget::RefreshVehicleList()

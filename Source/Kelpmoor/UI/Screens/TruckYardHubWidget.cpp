@@ -13,6 +13,7 @@
 #include "Engine/UI/VerticalBoxSlot.h"
 #include "Engine/UI/WidgetTree.h"
 #include "Engine/UI/WrapBox.h"
+#include "Kelpmoor/Economy/CompanyRecordsSubsystem.h"
 #include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/SorvoCurrency.h"
 #include "Kelpmoor/Economy/TruckYardBase.h"
@@ -193,9 +194,11 @@ void UTruckYardHubWidget::RefreshHub()
                 LOCTEXT("WorkshopTip", "Fit and sell upgrades, and repair, at the yard's discount."),
                 TEXT("T_Yard_Workshop"), TEXT("Workshop"), Colour(0.85f, 0.45f, 0.15f));
     }
+    // The office's own week, from the company records.
+    UCompanyRecordsSubsystem* Records = Instance ? Instance->GetSubsystem<UCompanyRecordsSubsystem>() : nullptr;
     AddTile(EHubTile::Office, LOCTEXT("OfficeTile", "OFFICE"),
             FText::Format(LOCTEXT("OfficeStatus", "7-day profit {0}"),
-                          FormatMoneyText(Fleet ? Fleet->GetProfitOverLastDays(7) : 0.f, 0)),
+                          FormatMoneyText(Records ? WholeBooksAmount(Records->GetProfitOverLastDays(7)) : 0.f, 0)),
             LOCTEXT("OfficeTip", "Finances, the daily report, and expanding the yard."), TEXT("T_Yard_Office"),
             TEXT("Office"), Colour(0.25f, 0.45f, 0.8f));
     AddTile(EHubTile::Records, LOCTEXT("RecordsTile", "RECORDS"), LOCTEXT("RecordsStatus", "Company history"),

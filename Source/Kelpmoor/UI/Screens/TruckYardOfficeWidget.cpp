@@ -24,8 +24,6 @@
 #include "Kelpmoor/UI/UIHelpers.h"
 #include "Kelpmoor/Vehicle/TruckYardInteractionComponent.h"
 
-#include <cmath>
-
 #define LOCTEXT_NAMESPACE "Office"
 
 KP_BEGIN_CLASS(UTruckYardOfficeWidget)
@@ -195,22 +193,22 @@ void UTruckYardOfficeWidget::RefreshFinancials()
     const UFleetManagementSubsystem* Fleet = OfficeFleet(this);
     if (!Fleet)
         return;
-    // The all-time figures are the company records' own: every booking of the funds path, the very totals
-    // the records screen shows, rounded as it rounds them (the fleet's accounts see only some kinds of
-    // money).
-    const UCompanyRecordsSubsystem* Records = UCompanyRecordsSubsystem::Get(this);
+    // Every figure is the company records' own: all the bookings of the funds path (less the starting
+    // capital), the very totals the records screen shows, over the whole career or the latest days, and
+    // rounded as it rounds them (the fleet's accounts see only some kinds of money).
+    UCompanyRecordsSubsystem* Records = UCompanyRecordsSubsystem::Get(this);
     const float Income = Records ? Records->RecordsData.LifetimeIncome : 0.f;
     const float Outgoings = Records ? Records->RecordsData.LifetimeOutgoings : 0.f;
-    const float Lifetime = std::floor((Records ? Records->RecordsData.GetLifetimeProfit() : 0.f) + 0.5f);
+    const float Lifetime = WholeBooksAmount(Records ? Records->RecordsData.GetLifetimeProfit() : 0.f);
     AddFigure(WidgetTree, FinancialsRow, LOCTEXT("FleetValue", "FLEET VALUE"), Fleet->GetFleetValue(), OfficeWhite,
               22.f);
     AddFigure(WidgetTree, FinancialsRow, LOCTEXT("LifetimeProfit", "ALL-TIME PROFIT"), Lifetime, ProfitColour(Lifetime),
               22.f,
-              FText::Format(LOCTEXT("LifetimeTip", "Revenue {0}\nExpenses {1}"),
-                            FormatMoneyText(std::floor(Income + 0.5f), 0), FormatMoneyText(std::floor(Outgoings + 0.5f), 0)));
-    const float Week = Fleet->GetProfitOverLastDays(7);
+              FText::Format(LOCTEXT("LifetimeTip", "Revenue {0}\nExpenses {1}"), FormatMoneyText(WholeBooksAmount(Income), 0),
+                            FormatMoneyText(WholeBooksAmount(Outgoings), 0)));
+    const float Week = WholeBooksAmount(Records ? Records->GetProfitOverLastDays(7) : 0.f);
     AddFigure(WidgetTree, FinancialsRow, LOCTEXT("WeekProfit", "LAST 7 DAYS"), Week, ProfitColour(Week), 22.f);
-    const float Month = Fleet->GetProfitOverLastDays(30);
+    const float Month = WholeBooksAmount(Records ? Records->GetProfitOverLastDays(30) : 0.f);
     AddFigure(WidgetTree, FinancialsRow, LOCTEXT("MonthProfit", "LAST 30 DAYS"), Month, ProfitColour(Month), 22.f);
 }
 
