@@ -808,15 +808,6 @@ FString AKPGameModeCoop::GetCoopPlayerId(const AController* Controller)
     return State ? State->GetPlayerName() : (Controller ? Controller->GetName() : FString());
 }
 
-namespace
-{
-FString KPPlayerNameOf(const AController* Controller)
-{
-    const APlayerState* State = Controller ? Controller->GetPlayerState<APlayerState>() : nullptr;
-    return State ? State->GetPlayerName() : (Controller ? Controller->GetName() : FString());
-}
-} // namespace
-
 // ---- The session's pool and ledger ------------------------------------------------------------------
 
 int64 AKPGameModeCoop::AddPoolIncome(int64 Units)
