@@ -400,7 +400,7 @@ void AKPGameModeCoop::PostLogin(APlayerController* NewPlayer)
     }
     if (!Crew || Crew->OwnerPlayerId.IsEmpty())
     {
-        SetOwner(Member->PlayerId, false);
+        SetSessionOwner(Member->PlayerId, false);
     }
     State->bSessionOwner = Crew && Crew->OwnerPlayerId.Equals(State->CoopPlayerId, ESearchCase::IgnoreCase);
     const double Now = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0;
@@ -754,7 +754,7 @@ void AKPGameModeCoop::RemovePlayer(APlayerController* Controller, EKPJoinError E
                                       0.5f, false);
 }
 
-void AKPGameModeCoop::SetOwner(const FString& PlayerId, bool bAnnounce)
+void AKPGameModeCoop::SetSessionOwner(const FString& PlayerId, bool bAnnounce)
 {
     AKPGameStateCoop* Crew = GetCoopGameState();
     if (!Crew)
@@ -794,7 +794,7 @@ void AKPGameModeCoop::ReassignOwner(const AController* Leaving)
         if (!State || State == Leaver || State->IsActorBeingDestroyed()) continue;
         if (!Next || State->JoinOrder < Next->JoinOrder) Next = State;
     }
-    SetOwner(Next ? Next->CoopPlayerId : FString(), Next != nullptr);
+    SetSessionOwner(Next ? Next->CoopPlayerId : FString(), Next != nullptr);
 }
 
 FString AKPGameModeCoop::GetCoopPlayerId(const AController* Controller)

@@ -82,7 +82,7 @@ public:
     // it); false without a truck.
     bool GetTruckLocation(const AController* Controller, FVector& OutLocation) const;
     // Ownership: the first player in owns the session; when the owner leaves, the earliest joined player left.
-    void SetOwner(const FString& PlayerId, bool bAnnounce);
+    void SetSessionOwner(const FString& PlayerId, bool bAnnounce);
     void ReassignOwner(const AController* Leaving);
     // The restored session and token for the new player, its welcome, and the crew's news of it.
     void WelcomePlayer(APlayerController* Player, const FString& PlayerId, bool bRejoined);
