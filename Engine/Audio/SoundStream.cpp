@@ -38,7 +38,7 @@ bool FSoundStream::Start(bool bInLooping, double StartSeconds, FString* OutError
     const int64 SampleRate = int64(Decoder.GetSampleRate());
     if (Channels < 1 || Channels > MaxStreamChannels || SampleRate < 1 || SampleRate > MaxStreamSampleRate)
     {
-        if (OutError) *OutError = FString::Printf(TEXT("has %d channels at %lld Hz, which cannot be played"), Channels, SampleRate);
+        if (OutError) *OutError = FString::Printf(TEXT("has %d channels at %lld Hz, which cannot be played"), Channels, static_cast<long long>(SampleRate));
         return false;
     }
     Capacity = FMath::Max<int64>(int64(BufferSeconds * double(SampleRate)), 4 * StreamBlockFrames);

@@ -37,7 +37,9 @@ extern FPages GPages;
 inline FEntry* FindEntry(int32 Index)
 {
     if (Index < 0 || Index >= GPages.NumEntries.load(std::memory_order_acquire)) return nullptr;
-    FEntry* Page = GPages.Pages[Index >> PageBits].load(std::memory_order_acquire);
+    // No slot past the last page is ever taken; the mask (which changes no index below that) says so
+    // to the compiler too, which cannot see the bound of NumEntries.
+    FEntry* Page = GPages.Pages[(Index >> PageBits) & (MaxPages - 1)].load(std::memory_order_acquire);
     return Page ? &Page[Index & (PageSize - 1)] : nullptr;
 }
 } // namespace KpWeakSlotPrivate

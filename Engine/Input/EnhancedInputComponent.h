@@ -53,5 +53,4 @@ private:
 
     TArray<TSharedPtr<FEnhancedInputActionEventBinding>> EventBindings;
     TWeakObjectPtr<UPlayerInput> OwningPlayerInput;
-    int32 DispatchDepth = 0;
 };

@@ -370,6 +370,7 @@ void FInputScript::PlayStep(const FStep& Step, UWorld* World)
             }
             break;
         }
+        case EAction::Await: break; // waited for frame by frame in PlayUntil, never played as a step
         }
     }
 }

@@ -20,16 +20,18 @@ UMaterial* UMaterialInstance::GetMaterial()
 
 namespace
 {
-template <typename TValue, typename TLookup>
-bool FindAlongChain(const UMaterialInstance* Start, TLookup&& Lookup, TValue& OutValue)
+// Each instance's own values are looked in first; the first interface that is not an instance (the base
+// material) answers for the rest of the chain.
+template <typename TValue, typename TOwnLookup, typename TBaseLookup>
+bool FindAlongChain(const UMaterialInstance* Start, TOwnLookup&& OwnLookup, TBaseLookup&& BaseLookup, TValue& OutValue)
 {
     int32 Depth = 0;
     for (const UMaterialInterface* Walk = Start; Walk && Depth < 64; ++Depth)
     {
         const UMaterialInstance* Instance = Cast<UMaterialInstance>(Walk);
         if (!Instance)
-            return Lookup(nullptr, Walk, OutValue);
-        if (Lookup(Instance, nullptr, OutValue))
+            return BaseLookup(*Walk, OutValue);
+        if (OwnLookup(*Instance, OutValue))
             return true;
         Walk = Instance->Parent;
     }
@@ -39,45 +41,45 @@ bool FindAlongChain(const UMaterialInstance* Start, TLookup&& Lookup, TValue& Ou
 
 bool UMaterialInstance::GetScalarParameterValue(FName ParameterName, float& OutValue) const
 {
-    return FindAlongChain(this,
-                          [&](const UMaterialInstance* I, const UMaterialInterface* Base, float& Out)
-                          {
-                              if (!I)
-                                  return Base->GetScalarParameterValue(ParameterName, Out);
-                              const float* Found = I->ScalarParameterValues.Find(ParameterName);
-                              if (Found)
-                                  Out = *Found;
-                              return Found != nullptr;
-                          },
-                          OutValue);
+    return FindAlongChain(
+        this,
+        [&](const UMaterialInstance& I, float& Out)
+        {
+            const float* Found = I.ScalarParameterValues.Find(ParameterName);
+            if (Found)
+                Out = *Found;
+            return Found != nullptr;
+        },
+        [&](const UMaterialInterface& Base, float& Out) { return Base.GetScalarParameterValue(ParameterName, Out); },
+        OutValue);
 }
 
 bool UMaterialInstance::GetVectorParameterValue(FName ParameterName, FLinearColor& OutValue) const
 {
-    return FindAlongChain(this,
-                          [&](const UMaterialInstance* I, const UMaterialInterface* Base, FLinearColor& Out)
-                          {
-                              if (!I)
-                                  return Base->GetVectorParameterValue(ParameterName, Out);
-                              const FLinearColor* Found = I->VectorParameterValues.Find(ParameterName);
-                              if (Found)
-                                  Out = *Found;
-                              return Found != nullptr;
-                          },
-                          OutValue);
+    return FindAlongChain(
+        this,
+        [&](const UMaterialInstance& I, FLinearColor& Out)
+        {
+            const FLinearColor* Found = I.VectorParameterValues.Find(ParameterName);
+            if (Found)
+                Out = *Found;
+            return Found != nullptr;
+        },
+        [&](const UMaterialInterface& Base, FLinearColor& Out) { return Base.GetVectorParameterValue(ParameterName, Out); },
+        OutValue);
 }
 
 bool UMaterialInstance::GetTextureParameterValue(FName ParameterName, UTexture*& OutValue) const
 {
-    return FindAlongChain(this,
-                          [&](const UMaterialInstance* I, const UMaterialInterface* Base, UTexture*& Out)
-                          {
-                              if (!I)
-                                  return Base->GetTextureParameterValue(ParameterName, Out);
-                              UTexture* const* Found = I->TextureParameterValues.Find(ParameterName);
-                              if (Found)
-                                  Out = *Found;
-                              return Found != nullptr;
-                          },
-                          OutValue);
+    return FindAlongChain(
+        this,
+        [&](const UMaterialInstance& I, UTexture*& Out)
+        {
+            UTexture* const* Found = I.TextureParameterValues.Find(ParameterName);
+            if (Found)
+                Out = *Found;
+            return Found != nullptr;
+        },
+        [&](const UMaterialInterface& Base, UTexture*& Out) { return Base.GetTextureParameterValue(ParameterName, Out); },
+        OutValue);
 }

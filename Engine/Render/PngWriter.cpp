@@ -36,7 +36,7 @@ bool FPngWriter::Encode(int32 Width, int32 Height, const TArray<FColor>& Pixels,
         return false;
 
     static const uint8 Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    OutBytes.insert(OutBytes.end(), Signature, Signature + 8);
+    OutBytes.assign(std::begin(Signature), std::end(Signature));
 
     uint8 Header[13];
     const uint32 W = uint32(Width), H = uint32(Height);

@@ -45,7 +45,7 @@ TEST(LaunchOptions, EveryArgumentThatCannotBeUsedIsNamed)
     const FString Usage = FLaunchOptions::GetUsageText();
     for (const FLaunchOption& Option : FLaunchOptions::GetOptions())
     {
-        if (Option.Usage) EXPECT_TRUE(Usage.Contains(Option.Usage)) << Option.Name;
+        if (Option.Usage) { EXPECT_TRUE(Usage.Contains(Option.Usage)) << Option.Name; }
     }
 }
 
@@ -78,7 +78,7 @@ TEST(LaunchOptions, ValuesOutOfRangeAreNamedAndReplacedOrClamped)
         TArray<FString> Kept;
         const TArray<FString> Warnings = FLaunchOptions::Check(3, Argv, &Kept);
         ASSERT_EQ(Warnings.Num(), Case.Warning ? 1 : 0) << Case.Arg;
-        if (Case.Warning) EXPECT_TRUE(Warnings[0].StartsWith(Case.Warning)) << *Warnings[0];
+        if (Case.Warning) { EXPECT_TRUE(Warnings[0].StartsWith(Case.Warning)) << *Warnings[0]; }
         ASSERT_GE(Kept.Num(), 1);
         EXPECT_EQ(Kept[0].Std(), "L_World");
         EXPECT_EQ(Kept.Num() > 1 ? Kept[1].Std() : std::string(), std::string(Case.Kept)) << Case.Arg;

@@ -467,7 +467,7 @@ TEST(PhysicsExactQuery, BoxOverlapsWithVeryLongThinBoxes)
         TArray<FOverlapResult> Found;
         World->OverlapMultiByChannel(Found, Case.Centre, Case.Rotation, ECC_WorldStatic, FCollisionShape::MakeBox(Case.Half));
         EXPECT_EQ(Found.Num(), Case.Expected ? 1 : 0);
-        if (Case.Expected && !Found.IsEmpty()) EXPECT_EQ(Found[0].GetComponent(), Case.Expected);
+        if (Case.Expected && !Found.IsEmpty()) { EXPECT_EQ(Found[0].GetComponent(), Case.Expected); }
         EXPECT_EQ(World->OverlapAnyTestByChannel(Case.Centre, Case.Rotation, ECC_WorldStatic, FCollisionShape::MakeBox(Case.Half)),
                   Case.Expected != nullptr);
     }

@@ -452,7 +452,9 @@ TEST(RecordJsonReaderTest, DamagedCopiesOfAFullRecordGetTheTreeReadersVerdict)
             ASSERT_TRUE(FRecordArchive::Equals(RecordStruct(), &Tree, &Streamed)) << Text;
         }
         else if (Result == EResult::Malformed)
+        {
             ASSERT_FALSE(bParsed) << Text;
+        }
     }
     // Many edits land inside strings and still read.
     EXPECT_GT(Reads, 100);

@@ -129,7 +129,7 @@ TEST_F(UILayoutCheckTest, AModalNeedsADimmerAndItsOwnPanelBehindItsTexts)
 TEST_F(UILayoutCheckTest, PanelsThatPlaceThemselvesKeepClearOfEachOtherAndOfWhatElseIsShown)
 {
     // Two side cards of one HUD widget and a read-out of another, all apart.
-    UCanvasPanel* Hud = MakeScreen();
+    MakeScreen(); // the HUD widget the two cards go on
     UBorder* Event = AddBox(FLinearColor(0.1f, 0.1f, 0.1f, 0.9f), FVector2D(20, 20), FVector2D(200, 40));
     AddText(Event, TEXT("Sofa on the pavement"), FVector2D());
     UBorder* Chatter = AddBox(FLinearColor(0.1f, 0.1f, 0.1f, 0.9f), FVector2D(20, 80), FVector2D(200, 40));

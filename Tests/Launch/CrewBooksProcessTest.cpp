@@ -310,7 +310,9 @@ TEST_F(CrewBooksProcess, AClaimedBinIsEmptiedForEveryoneAndItsSalePaysThePool)
     ASSERT_TRUE(Ann.DriveAlong(Way, ToStation)) << Ann.GetOutput();
     // Seen at speed, the prompt can be left behind while the van brakes: back to the bay slowly, then.
     if (Ann.Find("F to unload *").empty())
+    {
         ASSERT_TRUE(Ann.CreepUntil("F to unload *", {Station.X, Station.Y}, {Station.X + 400.0, Station.Y})) << Ann.GetOutput();
+    }
     Ann.Step(1, {"F down"});
     EXPECT_FALSE(Ann.WaitForText("Collected: 0%", 600).empty()) << Ann.GetOutput();
     Ann.Step(5, {"F up"});

@@ -88,11 +88,13 @@ TEST(CrewSessionLifeProcess, ADedicatedSessionPassesOwnershipOnWarnsAndEndsAtIts
     const size_t TwentyFive = BenLog.find("This session reaches its time limit in 25s.");
     const std::string ServerLog = Server.ReadLog();
     EXPECT_NE(ServerLog.find("Crew session ends: The session reached its time limit."), std::string::npos) << ServerLog;
-    if (Forty != std::string::npos) EXPECT_LT(Forty, TwentyFive);
+    if (Forty != std::string::npos) { EXPECT_LT(Forty, TwentyFive); }
     const size_t Joined = ServerLog.find("Ben is ben-1");
     const size_t FirstWarning = ServerLog.find("Crew session: the time limit is 40s away");
     if (Joined != std::string::npos && FirstWarning != std::string::npos && Joined < FirstWarning)
+    {
         EXPECT_NE(Forty, std::string::npos) << BenLog;
+    }
     EXPECT_EQ(BenLog.find("time limit in 40s", TwentyFive), std::string::npos) << "each warning once";
     std::filesystem::remove_all(Dir);
 }

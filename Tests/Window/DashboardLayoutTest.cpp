@@ -114,8 +114,10 @@ TEST(DashboardLayout, AtBothSizesTheDashboardsTextsFitAndItKeepsClearOfTheMinima
                 EXPECT_FALSE(WindowDrawnOverlap(Rect, AlertRect)) << What << " under the alert's " << AlertWhat;
         // The wayfinding card is its arrow panel at the right edge (its markers over the world are no card).
         if (Controller->WayfindingHUDWidget && Controller->WayfindingHUDWidget->ArrowPanel)
+        {
             for (const auto& [CardRect, CardWhat] : WindowDrawn(List, Controller->WayfindingHUDWidget->ArrowPanel))
                 for (const auto& [Rect, What] : Hud)
                     EXPECT_FALSE(WindowDrawnOverlap(Rect, CardRect)) << What << " under the wayfinding card's " << CardWhat;
+        }
     }
 }

@@ -55,7 +55,9 @@ TEST_P(FirstHourWindowTest, TheNewCareersHUDIsCheckedAndTheLogWaitsUnderTheBoard
     ASSERT_GE(Labels.size(), 2u) << Output;
     for (size_t I = 1; I < Labels.size(); ++I)
         if (Labels[I].Y == Labels[I - 1].Y && Labels[I].X > Labels[I - 1].X)
+        {
             EXPECT_GE(Labels[I].X - (Labels[I - 1].X + Labels[I - 1].W), 4) << Output;
+        }
 
     // A rival bids as the board opens; its line is not drawn while the board is up and shows once it closes.
     const size_t Verdict = Output.find("UI layout: HUD");
@@ -124,7 +126,9 @@ TEST_F(YardExitWindowTest, TheStarterVanLeavesTheYardForCrawlerWayUnhindered)
     for (size_t I = 1; I <= OnTheRoad; ++I)
     {
         if (Path[I - 1].Speed > 1000.0)
+        {
             EXPECT_GT(Path[I].Speed, 0.95 * Path[I - 1].Speed) << "at " << Path[I].X << " " << Path[I].Y << "\n" << Output;
+        }
         EXPECT_LT(std::abs(Path[I].Z - Path[0].Z), 30.0) << "at " << Path[I].X << " " << Path[I].Y << "\n" << Output;
     }
 }

@@ -194,7 +194,7 @@ TEST_F(GameSoundWindowTest, DrivingHornAndReversingAreHeardInTheMix)
     }
     EXPECT_GE(Ons, 3) << "beeper rhythm: " << Ons << " beeps";
     // Each beep about half a second of each second: on for a fair share, not all the time.
-    if (Ons > 0) EXPECT_NEAR(double(OnWindows) / Ons, 9.0, 4.0);
+    if (Ons > 0) { EXPECT_NEAR(double(OnWindows) / Ons, 9.0, 4.0); }
 }
 
 TEST_F(GameSoundWindowTest, AStormMinuteIsLoudButNeverFullScale)

@@ -80,7 +80,7 @@ TEST(ModelContent, EveryMeshTextureAndMaterialOfTheManifestsHasItsFiles)
                 << *Path << " reaches out of its bounds";
         }
         for (const FMeshSection& Section : Geometry.Sections)
-            if (!Section.TextureFile.IsEmpty()) EXPECT_TRUE(HasPixels(Section.TextureFile)) << *Path << ": " << *Section.TextureFile;
+            if (!Section.TextureFile.IsEmpty()) { EXPECT_TRUE(HasPixels(Section.TextureFile)) << *Path << ": " << *Section.TextureFile; }
     }
     EXPECT_GT(Meshes, 400);
 

@@ -115,7 +115,9 @@ TEST_P(WayfindingWindowTest, F5PointsTheCardAtTheFirstStopAndTheLevelsSwitchCard
     // A stop under 50 m away (the yard's own bins, from where the van starts) has the note beside or under
     // the distance, both whole.
     if (std::stoi(Distance) < 50 && Distance.find(" m") != std::string::npos)
+    {
         EXPECT_FALSE(WayfindingFoundAll(Card, "NEARLY THERE").empty()) << Output;
+    }
     const std::vector<std::string> Checks = Layouts(Card);
     ASSERT_EQ(Checks.size(), 2u) << Output;
     EXPECT_EQ(Checks[0], "WayfindingHUDWidget ok");
@@ -142,8 +144,10 @@ TEST_P(WayfindingWindowTest, F5PointsTheCardAtTheFirstStopAndTheLevelsSwitchCard
     EXPECT_NE(Seen.find("route stop 1 of"), std::string::npos) << Seen;
     // The kind's small capitals are drawn 7 px high at 720 lines: too small for the reader, not for the eye.
     if (H >= 1080)
+    {
         for (const char* Words : {"collection route", "next stop"})
             EXPECT_NE(Seen.find(Words), std::string::npos) << Words << "\n" << Seen;
+    }
     const std::string SeenMarkers = std::regex_replace(ReadScreenshotText(Shot("Markers.png")), std::regex("\\s+"), " ");
     EXPECT_EQ(SeenMarkers.find("next stop"), std::string::npos) << "no card at level 1\n" << SeenMarkers;
 }

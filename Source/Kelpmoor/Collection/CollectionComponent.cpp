@@ -326,7 +326,7 @@ void UCollectionComponent::RefreshTrackedItems()
         if (!IsValid(Item) || Item->IsActorBeingDestroyed() || !Overlapping.Contains(Item))
         {
             TrackedItems.RemoveAt(Index);
-            OnTrackedActorRemoved(Item);
+            OnTrackedItemRemoved(Item);
             bChanged = true;
         }
     }
@@ -355,7 +355,7 @@ void UCollectionComponent::OnTrackedActorsChanged()
     UpdateCollectPrompt();
 }
 
-void UCollectionComponent::OnTrackedActorRemoved(ACollectibleItem* Item)
+void UCollectionComponent::OnTrackedItemRemoved(ACollectibleItem* Item)
 {
     if (LastRejectedItem.Get() == Item || !LastRejectedItem.IsValid())
     {

@@ -150,9 +150,9 @@ public:
     void UpdateClatter(float DeltaTime);
 
 protected:
-    // The sensor's hooks.
-    void OnTrackedActorsChanged();
-    void OnTrackedActorRemoved(ACollectibleItem* Item);
+    // The sensor's hook, and the component's own for an item it stops tracking.
+    void OnTrackedActorsChanged() override;
+    void OnTrackedItemRemoved(ACollectibleItem* Item);
     void RefreshTrackedItems();
     bool IsTracked(const ACollectibleItem* Item) const;
     // Nearest tracked item passing the candidate filter (rules 1-4, and 5 when bExcludeActive).

@@ -484,7 +484,7 @@ void AKPGameModeCoop::PostLogin(APlayerController* NewPlayer)
     }
     if (!Crew || Crew->OwnerPlayerId.IsEmpty())
     {
-        SetOwner(Member->PlayerId, false);
+        SetSessionOwner(Member->PlayerId, false);
     }
     State->bSessionOwner = Crew && Crew->OwnerPlayerId.Equals(State->CoopPlayerId, ESearchCase::IgnoreCase);
     const double Now = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0;
@@ -887,7 +887,7 @@ void AKPGameModeCoop::RemovePlayer(APlayerController* Controller, EKPJoinError E
                                       0.5f, false);
 }
 
-void AKPGameModeCoop::SetOwner(const FString& PlayerId, bool bAnnounce)
+void AKPGameModeCoop::SetSessionOwner(const FString& PlayerId, bool bAnnounce)
 {
     AKPGameStateCoop* Crew = GetCoopGameState();
     if (!Crew)
@@ -938,7 +938,7 @@ void AKPGameModeCoop::ReassignOwner(const AController* Leaving)
             UE_LOG(LogKelpmoor, Log, TEXT("Crew session: the session stays with its owner %s while their place is kept"), *Owner);
         return;
     }
-    SetOwner(Next ? Next->CoopPlayerId : FString(), Next != nullptr);
+    SetSessionOwner(Next ? Next->CoopPlayerId : FString(), Next != nullptr);
 }
 
 void AKPGameModeCoop::TickOwnership(double Now)
@@ -963,15 +963,6 @@ FString AKPGameModeCoop::GetCoopPlayerId(const AController* Controller)
     }
     return State ? State->GetPlayerName() : (Controller ? Controller->GetName() : FString());
 }
-
-namespace
-{
-FString KPPlayerNameOf(const AController* Controller)
-{
-    const APlayerState* State = Controller ? Controller->GetPlayerState<APlayerState>() : nullptr;
-    return State ? State->GetPlayerName() : (Controller ? Controller->GetName() : FString());
-}
-} // namespace
 
 // ---- The session's pool and ledger ------------------------------------------------------------------
 

@@ -90,7 +90,7 @@ public:
     // Ownership: the first player in owns the session; when the owner leaves, the earliest joined player left.
     // An owner who leaves nobody behind keeps the session while its place is kept: a newcomer is not the
     // owner, and the owner back in time owns it again. Once the place is gone, ownership passes on.
-    void SetOwner(const FString& PlayerId, bool bAnnounce);
+    void SetSessionOwner(const FString& PlayerId, bool bAnnounce);
     void ReassignOwner(const AController* Leaving);
     // The owner is away and its place is no longer kept: ownership passes on among those connected.
     void TickOwnership(double Now);

@@ -619,7 +619,6 @@ void UOptionsWidget::NativeOnActivated()
 void UOptionsWidget::NativeOnDeactivated()
 {
     USorvoGameUserSettings* User = Settings();
-    for (FVolumeRow& Row : VolumeRows)
     if (bViewDistancePending)
     {
         bViewDistancePending = false;

@@ -469,7 +469,11 @@ int32 UHouseFenceSubsystem::LaySegment(const FHouseFrame& Frame, const FSegment&
         const FVector Mid = (Start + End) * 0.5;
         float Hs = 0.f, He = 0.f, Hm = 0.f;
         bool bOkS = false, bOkE = false, bOkM = false;
-        const bool bTraced = TraceGround(Start, Hs, bOkS) & TraceGround(End, He, bOkE) & TraceGround(Mid, Hm, bOkM);
+        // All three are traced: each fills its height and flag.
+        const bool bTracedStart = TraceGround(Start, Hs, bOkS);
+        const bool bTracedEnd = TraceGround(End, He, bOkE);
+        const bool bTracedMid = TraceGround(Mid, Hm, bOkM);
+        const bool bTraced = bTracedStart && bTracedEnd && bTracedMid;
         bool bFits = bTraced && bOkS && bOkE && bOkM && FMath::Abs(Hs - He) <= 40.f && FMath::Abs(Hm - Frame.BaseZ) <= 80.0;
         const float Lowest = FMath::Min(Hs, FMath::Min(He, Hm));
         bFits = bFits && !CrossesBinStore(Start, End) && IsRoomFree(Start, End, Lowest, Height);

@@ -114,7 +114,7 @@ TEST_F(DialogueTest, PressesAreSpacedHeldKeysFlushedAndTheOtherKeysPass)
     Controller->PlayerInput->InputKey(EKeys::W, IE_Pressed);
     ASSERT_TRUE(Dialogue->StartDialogue(MakeDialogue({TEXT("One"), TEXT("Two"), TEXT("Three"), TEXT("Four")}, TEXT(""))));
     EXPECT_FALSE(Controller->PlayerInput->IsPressed(EKeys::W)) << "a held key is flushed";
-    if (ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play->PlayerPawn())) EXPECT_EQ(Van->VanMovement->GetThrottleInput(), 0.f);
+    if (ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play->PlayerPawn())) { EXPECT_EQ(Van->VanMovement->GetThrottleInput(), 0.f); }
     Tap(EKeys::E);
     EXPECT_EQ(Dialogue->GetCurrentLineIndex(), 0) << "the first 0.2 s are ignored";
 

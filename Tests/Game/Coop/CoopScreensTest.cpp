@@ -268,7 +268,7 @@ TEST(CoopHostScreen, ChoicesPortsAndTheSummaryFollowTheSettings)
     for (int32 Index = 0; Index < Column->GetChildrenCount(); ++Index)
     {
         const UHorizontalBox* Row = Cast<UHorizontalBox>(Column->GetChildAt(Index));
-        if (Row && WidgetShowsText(const_cast<UHorizontalBox*>(Row), TEXT("Area:"))) EXPECT_TRUE(RowButtonLabels(Row).IsEmpty());
+        if (Row && WidgetShowsText(const_cast<UHorizontalBox*>(Row), TEXT("Area:"))) { EXPECT_TRUE(RowButtonLabels(Row).IsEmpty()); }
     }
 }
 

@@ -113,13 +113,17 @@ TEST(SessionService, HostAnswersListsAndListingsAreReadAsTheServiceSendsThem)
     {
         const KPSessionService::FHostAnswer Answer = KPSessionService::ReadHostAnswer(Case.bConnected, Case.Code, Case.Body);
         EXPECT_EQ(Answer.Outcome, Case.Outcome) << Case.Body;
-        if (Case.Outcome != EOutcome::Poll) EXPECT_EQ(Answer.Text, Case.Text) << Case.Body;
+        if (Case.Outcome != EOutcome::Poll) { EXPECT_EQ(Answer.Text, Case.Text) << Case.Body; }
     }
     EXPECT_EQ(KPSessionService::ReadHostAnswer(true, 200, "{\"requestId\":\"r1\",\"inviteCode\":\"K7MQ2X\"}").InviteCode, TEXT("K7MQ2X"));
 
     // 250 listings: the first 200 valid ones; one without an address is skipped, not fatal.
     std::string Many = "{\"sessions\":[{\"id\":\"x\"},";
-    for (int Index = 0; Index < 250; ++Index) Many += (Index ? "," : "") + ListingJson("s" + std::to_string(Index), "c", 1, 6, true, 1);
+    for (int Index = 0; Index < 250; ++Index)
+    {
+        if (Index) Many += ",";
+        Many += ListingJson(std::string("s").append(std::to_string(Index)), "c", 1, 6, true, 1);
+    }
     Many += "]}";
     TArray<FKPSessionListing> Listings;
     FString Error;
@@ -128,7 +132,7 @@ TEST(SessionService, HostAnswersListsAndListingsAreReadAsTheServiceSendsThem)
     EXPECT_EQ(Listings[0].SessionId, TEXT("s0"));
     EXPECT_EQ(Listings.Last().SessionId, TEXT("s199"));
     EXPECT_TRUE(Listings[0].bPlayerHosted);
-    ASSERT_TRUE(KPSessionService::ReadSessionList(true, 200, "[" + ListingJson("bare", "c", 1, 6, true, 1) + "]", Listings, Error));
+    ASSERT_TRUE(KPSessionService::ReadSessionList(true, 200, std::string("[").append(ListingJson("bare", "c", 1, 6, true, 1)).append("]"), Listings, Error));
     EXPECT_EQ(Listings.Num(), 1);
     EXPECT_TRUE(KPSessionService::ReadSessionList(true, 200, "\"nothing\"", Listings, Error));
     EXPECT_EQ(Listings.Num(), 0);

@@ -103,7 +103,9 @@ TEST(EventPlacement, GroundHeightTagsAndWallsDecideTheSpot)
         const FVector TowardsRoad = Spot.Rotation.RotateVector(FVector(0.0, 1.0, 0.0));
         EXPECT_NEAR(TowardsRoad.Y, Spot.Location.Y > 0.0 ? -1.0 : 1.0, 0.01) << Case.Name;
         if (Case.Extra != EExtra::OnCentreLine)
+        {
             EXPECT_GT(Spot.Location.Y, 0.0) << Case.Name << ": on the place's side of the road";
+        }
     }
 }
 } // namespace

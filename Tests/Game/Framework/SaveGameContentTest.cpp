@@ -249,7 +249,9 @@ TEST_F(SaveGameContent, EachTypedPartWritesItsOwnFields)
     Save->SaveFunds(1.f);
     for (const FPart& Part : Parts)
         if (FString(Part.Label) != TEXT("funds"))
+        {
             EXPECT_TRUE(Part.ReadsBack(*Save)) << Part.Label << " after funds";
+        }
 }
 
 TEST_F(SaveGameContent, FileWithoutNewerFieldsLoadsThemAsDefaults)

@@ -80,8 +80,10 @@ TEST(SaveUnderKill, TheCareerAlwaysLoadsAndNoTempFileOutlivesTheNextStart)
         KillsMidWrite += SaveKillTempFiles() > 0;
 
         if (FPaths::FileExists(Primary))
+        {
             EXPECT_TRUE(SaveKillLoads(Primary) || SaveKillLoads(Backup)) << "kill " << Kills << ": no career loads";
-        if (FPaths::FileExists(Backup)) EXPECT_TRUE(SaveKillLoads(Backup)) << "kill " << Kills << ": a torn backup";
+        }
+        if (FPaths::FileExists(Backup)) { EXPECT_TRUE(SaveKillLoads(Backup)) << "kill " << Kills << ": a torn backup"; }
     }
     RecordProperty("KillsMidWrite", KillsMidWrite);
     EXPECT_TRUE(FPaths::FileExists(Primary)) << "the game never saved";

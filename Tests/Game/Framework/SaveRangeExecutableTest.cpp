@@ -26,7 +26,7 @@ std::string SaveRangeCareerText(float Funds, const char* Experience)
     std::string Text;
     EXPECT_TRUE(FSaveGameText::Write(Game, Text));
     Game->MarkAsGarbage();
-    for (const std::string Written : {std::string("\"PlayerEXP\":250"), std::string("\"PlayerEXP\": 250")})
+    for (const std::string& Written : {std::string("\"PlayerEXP\":250"), std::string("\"PlayerEXP\": 250")})
         if (const size_t At = Text.find(Written); At != std::string::npos)
             Text.replace(At, Written.size(), Written.substr(0, Written.size() - 3) + Experience);
     return Text;

@@ -642,14 +642,20 @@ TEST(SettingsTables, RegionsNameOnlyRegionsFeaturesProjectsAndContractsThatExist
         for (FName Feature : Region.GrantedFeatures)
             EXPECT_NE(Settings->FindFeature(Feature), nullptr) << *Where;
         if (!Region.StreetLightingProject.IsNone())
+        {
             EXPECT_NE(Settings->FindProject(Region.StreetLightingProject), nullptr) << *Where;
+        }
         for (const FRegionRestorationProject& Project : Region.RestorationProjects)
             if (!Project.PrerequisiteProject.IsNone())
+            {
                 EXPECT_NE(Settings->FindProject(Project.PrerequisiteProject), nullptr) << *Where;
+            }
         for (const FRegionRequirement& Requirement : Region.Requirements)
         {
             if (!Requirement.RegionScope.IsNone())
+            {
                 EXPECT_NE(Settings->FindRegion(Requirement.RegionScope), nullptr) << *Where;
+            }
             switch (Requirement.Type)
             {
             case ERegionRequirementType::RegionUnlocked:
@@ -660,7 +666,9 @@ TEST(SettingsTables, RegionsNameOnlyRegionsFeaturesProjectsAndContractsThatExist
                 break;
             case ERegionRequirementType::RestoreInfrastructure:
                 if (!Requirement.Id.IsNone())
+                {
                     EXPECT_NE(Settings->FindProject(Requirement.Id), nullptr) << *Where;
+                }
                 break;
             case ERegionRequirementType::CompleteSpecialContract:
                 EXPECT_NE(Contracts->FindTemplate(Requirement.Id), nullptr) << *Where;

@@ -430,7 +430,9 @@ TEST(BorrowedHaulerSpot, SlopesAndHighGroundAreNeverChosen)
                   Case.bFound)
             << Case.Name;
         if (Case.bFound && Case.PlateauZ > 0.0)
+        {
             EXPECT_NEAR(Spot.GetLocation().Z, Case.PlateauZ + 30.0, 1.0) << Case.Name;
+        }
     }
 }
 

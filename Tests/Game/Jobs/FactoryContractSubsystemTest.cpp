@@ -363,7 +363,7 @@ TEST_F(FactoryContractSubsystemTest, TheHostRefusesForwardedDeliveriesItCannotVo
 // In a session every board and card action goes to the host's entry: a crew member's game only sends it.
 TEST_F(FactoryContractSubsystemTest, SessionActionsTravelToTheHostsCheckedEntry)
 {
-    const int32 Id = Take(MakeContract({{"Waste.Glass", 50.f}}));
+    Take(MakeContract({{"Waste.Glass", 50.f}}));
     APlayerController* Local = Play->PlayerController();
     UKPCoopControllerComponent* Component = Local->FindComponentByClass<UKPCoopControllerComponent>();
     if (!Component)

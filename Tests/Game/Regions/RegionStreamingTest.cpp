@@ -165,7 +165,9 @@ TEST(RegionStreaming, ARegionStreamsInDressedThenOutAndBackOnRequest)
         Triggers += Actor->IsA(ARegionBoundaryTrigger::StaticClass());
         Despawns += Actor->IsA(ARegionDespawnTrigger::StaticClass());
         if (Actor->IsA(ARegionBoundaryTrigger::StaticClass()))
+        {
             EXPECT_EQ(Town.Streaming->FindRegionOfActor(Actor), StreamUrban);
+        }
     }
     EXPECT_EQ(Lights, 0);
     EXPECT_EQ(Floors, 1);

@@ -141,7 +141,7 @@ TEST_F(WasteDisposalTest, TheRearMustBeAtTheContainerAndFacingIt)
         PlaceRearAt(FVector(Edge - Case.OutCm, 0.0, 150.0), Case.BackYaw);
         const bool bReady = Ready(Reason);
         EXPECT_EQ(bReady, Case.Reason == nullptr) << Case.OutCm << " cm out, back at " << Case.BackYaw;
-        if (Case.Reason) EXPECT_EQ(Reason.ToString(), Case.Reason);
+        if (Case.Reason) { EXPECT_EQ(Reason.ToString(), Case.Reason); }
     }
 }
 
@@ -332,7 +332,7 @@ TEST_F(WasteDisposalTest, AtARaisedBayTheRearMustBeSquareAtTheBarrier)
     {
         PlaceRearAt(FVector(Case.X, 0.0, 450.0), Case.BackYaw);
         EXPECT_EQ(Ready(Reason), Case.Reason == nullptr) << Case.X << " back at " << Case.BackYaw;
-        if (Case.Reason) EXPECT_EQ(Reason.ToString(), Case.Reason);
+        if (Case.Reason) { EXPECT_EQ(Reason.ToString(), Case.Reason); }
     }
 }
 

@@ -110,7 +110,9 @@ TEST(CardVisualsTest, EveryBadgeGlyphHasItsPicture)
                 const FCardEffectBadge Badge = GetCardEffectBadge(Definition);
                 EXPECT_NE(SorvoUI::GetGlyphIcon(Badge.IconName), nullptr) << *Badge.IconName.ToString();
                 if (!Badge.CornerIconName.IsNone())
+                {
                     EXPECT_NE(SorvoUI::GetGlyphIcon(Badge.CornerIconName), nullptr) << *Badge.CornerIconName.ToString();
+                }
             }
         }
 }

@@ -289,7 +289,9 @@ TEST_F(ContractsWidgetTest, AFullContainerIsSentThroughThePickerAndGivenBack)
     EXPECT_EQ(Card->FillColor, FLinearColor(0.3f, 0.22f, 0.02f, 0.95f));
     for (const FContainerHaulJob& Other : Haulage->Jobs)
         if (!Other.SupplyResourceId.IsNone() && Other.JobId != JobId)
+        {
             ASSERT_EQ(Screen->FindCard({FContractsItemKey::Haul, Other.JobId}), nullptr) << "supply jobs are not listed";
+        }
 
     Screen->SelectItem({FContractsItemKey::Haul, JobId});
     EXPECT_TRUE(WidgetShowsText(Screen->DetailBox, TEXT("CHOOSE A DESTINATION")));
@@ -405,7 +407,9 @@ TEST_F(ContractsWidgetTest, TheArrowsMoveBetweenCardsAndButtons)
     EXPECT_GT(Next->GetCachedGeometry().GetAbsolutePosition().X, First->GetCachedGeometry().GetAbsolutePosition().X);
     // Moving onto a card selects it, and its details follow.
     if (USorvoSelectableCard* Card = Cast<USorvoSelectableCard>(Next))
+    {
         EXPECT_TRUE(Card->bSelected);
+    }
     Tap(EKeys::Left);
     EXPECT_EQ(FWidgetInput::Get().GetFocusedWidget(), First);
     Tap(EKeys::Down);

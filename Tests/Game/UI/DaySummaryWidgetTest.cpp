@@ -103,7 +103,7 @@ TEST_F(DaySummaryWidgetTest, RowsCountUpOneAfterAnotherThenTheGradeAndTheMentorF
     TArray<float> Started, Done;
     Started.Init(-1.f, 5);
     Done.Init(-1.f, 5);
-    float Grade = -1.f, Mentor = -1.f, TicksAfterEarnings = -1.f;
+    float Grade = -1.f, Mentor = -1.f;
     int32 TicksAtEarningsEnd = 0;
     for (int32 Step = 1; Step <= 700; ++Step)
     {

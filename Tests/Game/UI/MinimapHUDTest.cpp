@@ -420,7 +420,7 @@ TEST(MinimapReadouts, NoBinsShowsADashAndThePillsCloseUpWithoutAClock)
     EXPECT_TRUE(Texts.Contains(FString(TEXT("·  150 m"))));
     EXPECT_FALSE(Texts.Contains(FString(TEXT("MON")))) << "no clock without a day/night manager";
     for (const FSlateDrawElement* E : Painted.Of(ESlateDrawElementType::Text))
-        if (E->Text == TEXT("NO BINS")) EXPECT_NEAR(CentreOf(E).Y, 176.0 + 115.0 + 54.0, 0.5) << "the area pill moves up to the clock's place";
+        if (E->Text == TEXT("NO BINS")) { EXPECT_NEAR(CentreOf(E).Y, 176.0 + 115.0 + 54.0, 0.5) << "the area pill moves up to the clock's place"; }
 }
 
 TEST(MinimapPings, ScansOfGoldenBinsAndOverflowsAndPingsOnTheRim)

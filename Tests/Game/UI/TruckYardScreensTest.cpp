@@ -601,11 +601,17 @@ TEST_F(TruckYardScreensTest, EachHubTileOpensItsScreenWithTheYardsContext)
         UObject* Top = UI->GetRootWidget()->MenuStack->GetActiveWidget();
         ASSERT_TRUE(Top && Top->IsA(Case.Screen));
         if (auto* Fleet = Cast<UFleetManagementWidget>(Top))
+        {
             EXPECT_EQ(Fleet->GetTruckYard(), Yard);
+        }
         if (auto* Workshop = Cast<UMechanicWorkshopWidget>(Top))
+        {
             EXPECT_EQ(Workshop->GetWorkshop(), static_cast<AGarageWorkshopBase*>(Yard->Workshop));
+        }
         if (auto* Helpers = Cast<UAIHelperTelemetryWidget>(Top))
+        {
             EXPECT_TRUE(Helpers->IsAtTruckYard());
+        }
         UI->PopScreen();
         // Back on the hub, the tile last chosen has the focus again.
         EXPECT_EQ(UI->GetRootWidget()->MenuStack->GetActiveWidget(), Hub);

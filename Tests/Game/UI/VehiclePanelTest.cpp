@@ -191,7 +191,7 @@ TEST_F(VehiclePanelTest, ContainerBarsTakeTheLargeIconAboveTwentyTonnesAndShowZe
         EXPECT_EQ(Bar->FillBar->BarFillType, EProgressBarFillType::BottomToTop);
         EXPECT_EQ(Bar->FillBar->FillColorAndOpacity, GetColorForWasteType(T::Glass));
         const UTexture2D* Icon = GetContainerIconForWasteType(T::Glass, Case.bLarge);
-        if (Icon) EXPECT_EQ(Bar->TypeIcon->GetBrush().GetResourceObject(), Icon);
+        if (Icon) { EXPECT_EQ(Bar->TypeIcon->GetBrush().GetResourceObject(), Icon); }
         // It follows its container.
         Container->CurrentStoredWeight = 0.f;
         Container->OnFillChanged.Broadcast(Container);
@@ -247,7 +247,9 @@ TEST_F(VehicleHUDLayoutTest, GoldLidsHangUnderTheCreditsAtEightyFivePercentOfThe
         ASSERT_NE(Hud->GoldLidsText, nullptr);
         EXPECT_FLOAT_EQ(Hud->GoldLidsText->GetFont().Size, Case.Text);
         if (const UImage* Icon = Cast<UImage>(Hud->GetWidgetFromName(FName(TEXT("GoldLidsIcon")))))
+        {
             EXPECT_EQ(Icon->DesiredSizeOverride, FVector2D(Case.Icon, Case.Icon));
+        }
         const UCanvasPanelSlot* Slot = Cast<UCanvasPanelSlot>(Hud->GoldLidsRow->Slot);
         ASSERT_NE(Slot, nullptr);
         // Right-aligned with the credits, 2 px under them.

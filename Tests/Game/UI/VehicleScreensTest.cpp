@@ -154,7 +154,7 @@ TEST_F(VehicleScreensTest, EachKeyOpensItsScreenWithTheGamesStateAndClosesIt)
         EXPECT_TRUE(Screen->IsA(Case.Screen));
         EXPECT_TRUE(Shows(Screen, Case.Title)) << *Texts(Screen);
         EXPECT_TRUE(Shows(Screen, Case.Row)) << *Texts(Screen);
-        if (auto* Helpers = Cast<UAIHelperTelemetryWidget>(Screen)) EXPECT_FALSE(Helpers->IsAtTruckYard());
+        if (auto* Helpers = Cast<UAIHelperTelemetryWidget>(Screen)) { EXPECT_FALSE(Helpers->IsAtTruckYard()); }
         // A screen key closes whatever screen is open; Tab closes its own screen.
         Tap(Case.Key == EKeys::Tab ? EKeys::Tab : EKeys::J);
         EXPECT_FALSE(UI->IsMenuScreenActive());

@@ -176,7 +176,7 @@ TEST_F(ContainerHaulageComponentTest, TheHitchReachesExactlyThreeHundredFortyCen
         FText Reason;
         const bool bLinedUp = Sensor->IsRearLinedUp(Supply, Reason);
         EXPECT_EQ(bLinedUp, Gap <= 340.0) << Gap;
-        if (!bLinedUp) EXPECT_EQ(Reason.ToString(), TEXT("Reverse up to the container to hitch it"));
+        if (!bLinedUp) { EXPECT_EQ(Reason.ToString(), TEXT("Reverse up to the container to hitch it")); }
     }
     PlaceHitchPoint(Truck, InFrontOfContainer(Supply, 100.0), 0.0);
     Play.Step(2);

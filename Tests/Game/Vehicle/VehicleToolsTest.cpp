@@ -268,10 +268,10 @@ TEST_F(VehicleToolsTest, AFallingCargoTakesItsTypesNewestPiecesAndTheBedHoldsSix
         Collection->OnSorvoAmountChanged.Broadcast(EWasteType::Glass, Case.NewGlassKg);
         ASSERT_EQ(Bed->GetLoadPieces().Num(), Case.PiecesLeft) << Case.NewGlassKg;
         EXPECT_EQ(Bed->GetLoadPieces()[0].WasteType, Case.PiecesLeft == 1 ? EWasteType::Plastic : EWasteType::Glass);
-        if (Case.PiecesLeft == 2) EXPECT_EQ(Bed->GetLoadPieces()[0].WeightKg, 7.f) << "the newest glass went first";
+        if (Case.PiecesLeft == 2) { EXPECT_EQ(Bed->GetLoadPieces()[0].WeightKg, 7.f) << "the newest glass went first"; }
         // The heap is laid out again once the bed is down: the plastic moves to the first spot.
         Play.Step(2);
-        if (Case.PiecesLeft == 1) EXPECT_NEAR(Plastic->GetRelativeLocation().Y - Bed->GetLoadOrigin().Y, -84.0, 1e-3);
+        if (Case.PiecesLeft == 1) { EXPECT_NEAR(Plastic->GetRelativeLocation().Y - Bed->GetLoadOrigin().Y, -84.0, 1e-3); }
         Truck->Destroy();
     }
 

@@ -155,7 +155,7 @@ TEST(PortHarbour, TheBridgeClosesTheRoadLiftsAndReopensAndTheWaterLiesInTheBasin
             ++Boats;
             Moving += Boat->Mode != EHarbourBoatMode::Moored && Boat->HasUsablePath();
             Held += !Boat->RequiredProjectId.IsNone();
-            if (Boat->Bridge) EXPECT_GT(Boat->BridgeCrossDistanceCm, 0.f);
+            if (Boat->Bridge) { EXPECT_GT(Boat->BridgeCrossDistanceCm, 0.f); }
             // This test's lift is the only one: the ferry keeps away from the bridge.
             Boat->BridgeCrossDistanceCm = 0.f;
         }

@@ -89,7 +89,7 @@ TEST_F(HedgeTest, ShortHedgesAndRowCounts)
         Settings->Rows = Case.Rows;
         AHedge* Hedge = Grow(Case.Length);
         EXPECT_EQ(Hedge->Shrubs->GetInstanceCount(), Case.Shrubs) << Case.Length << " cm, " << Case.Rows << " rows";
-        if (Case.Length == 40.f) EXPECT_NEAR(ShrubsOf(Hedge)[0].GetLocation().X, 7.5, 1e-3);
+        if (Case.Length == 40.f) { EXPECT_NEAR(ShrubsOf(Hedge)[0].GetLocation().X, 7.5, 1e-3); }
     }
 }
 

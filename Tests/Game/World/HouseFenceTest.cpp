@@ -203,7 +203,7 @@ TEST_F(HouseFenceTest, PanelsOnForbiddenGroundOrWithoutRoomAreLeftOut)
         Fences->BuildFences();
         EXPECT_GT(Fences->LeftOutPanelCount, 0) << Case.What;
         EXPECT_LT(Fences->PanelCount, Baseline) << Case.What;
-        if (Case.bBinStore) EXPECT_EQ(Fences->BinStoreZones.Num(), 1);
+        if (Case.bBinStore) { EXPECT_EQ(Fences->BinStoreZones.Num(), 1); }
         Thing->Destroy();
         Play.Step();
     }
@@ -247,7 +247,7 @@ TEST_F(HouseFenceTest, SideRoomUnderEightyCentimetresGetsNoSideFence)
     for (const FVector& Post : Posts())
     {
         EXPECT_LE(Post.X, 520.0 + 0.5) << *Post.ToString();
-        if (Post.X > 455.0) EXPECT_LT(Post.Y, 1100.0) << "only the front fence runs out that far: " << *Post.ToString();
+        if (Post.X > 455.0) { EXPECT_LT(Post.Y, 1100.0) << "only the front fence runs out that far: " << *Post.ToString(); }
         bBackReachesTheSide |= Post.Y > 2300.0 && FMath::Abs(Post.X - 450.0) < 0.5;
     }
     EXPECT_TRUE(bBackReachesTheSide);

@@ -33,7 +33,7 @@ protected:
     {
         SavedMaxGroundLeaves = GetDefault<USeasonSettings>()->MaxGroundLeaves;
         SavedLeafMeshes = GetDefault<USeasonSettings>()->LeafMeshes;
-        Play.OpenBuiltLevel([this](UWorld& World) {
+        Play.OpenBuiltLevel([](UWorld& World) {
             AStaticMeshActor* Ground = World.SpawnActor<AStaticMeshActor>();
             Ground->GetStaticMeshComponent()->SetStaticMesh(
                 LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));

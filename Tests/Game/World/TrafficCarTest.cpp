@@ -629,7 +629,7 @@ TEST(TrafficSpawn, TownBatchKeepsItsDistancesAndTheConsoleAddsAFew)
         if (!IsValid(Car) || !Car->RelocateToRandomRoadSpot()) continue;
         for (TActorIterator<APawn> It(World); It; ++It) EXPECT_GE(FVector::Dist2D(Car->GetActorLocation(), It->GetActorLocation()), 8000.0);
         for (ATrafficCar* Other : Cars)
-            if (IsValid(Other) && Other != Car) EXPECT_GE(FVector::Dist2D(Car->GetActorLocation(), Other->GetActorLocation()), 2500.0);
+            if (IsValid(Other) && Other != Car) { EXPECT_GE(FVector::Dist2D(Car->GetActorLocation(), Other->GetActorLocation()), 2500.0); }
         break;
     }
 
@@ -1127,7 +1127,7 @@ TEST(TrafficCarRoute, AnAllDeadEndNetworkStillDrives)
         MaxX = FMath::Max(MaxX, At.X);
         Backward += Car->GetActorForwardVector().X < -0.9;
         double Beyond = 0.0;
-        if (Frame % 60 == 0) EXPECT_TRUE(WithinLaneAndPassingOffset(*Roads, At, Beyond)) << Beyond;
+        if (Frame % 60 == 0) { EXPECT_TRUE(WithinLaneAndPassingOffset(*Roads, At, Beyond)) << Beyond; }
     }
     EXPECT_GT(MaxX, 3000.0) << "it drove to the far end";
     EXPECT_GT(Backward, 60) << "and came back the other way";
