@@ -394,7 +394,9 @@ TEST_F(CrewHUDTest, ChatLinesAreLaidOutWithTagsColoursSpacingWrappingAndTheFilte
     Say(EKPChatKind::Player, TEXT("Ben"), TEXT("ben-1"), KPCoop::MakeEmojiText(0) + KPCoop::MakeEmojiText(0));
     const float E = 0.92f * H;
     TArray<double> Fists;
-    for (const FSlateDrawElement& Element : PaintLines(Lines, FVector2D(420, 160)).GetElements())
+    // The painted list named: a loop over a temporary's elements would outlive it.
+    const FSlateWindowElementList Painted = PaintLines(Lines, FVector2D(420, 160));
+    for (const FSlateDrawElement& Element : Painted.GetElements())
         if (Element.Type == ESlateDrawElementType::Box && std::abs(Element.GetSize().X - 0.56 * E) < 1e-3) Fists.Add(Element.GetPosition().X);
     ASSERT_EQ(Fists.Num(), 2);
     EXPECT_NEAR(Fists[1] - Fists[0], E + 0.4 * Ch, 1e-3);
