@@ -345,7 +345,8 @@ TEST(AudioMixing, MixPitchSetsPlaybackSpeedPerClassAndChangesMidUpdate)
     UGameplayStatics::SetBaseSoundMix(F.World, F.InstantMix({SFX}, 1.f, 0.5f, true));
 
     // Played in this order, so one update advances the horn before the van and the radio.
-    UAudioComponent* Horn = UGameplayStatics::SpawnSound2D(F.World, F.Sound(0.05f, false, Engines));
+    // The horn is held weakly: once it has ended it lets itself go.
+    const TWeakObjectPtr<UAudioComponent> Horn = UGameplayStatics::SpawnSound2D(F.World, F.Sound(0.05f, false, Engines));
     UAudioComponent* Van = UGameplayStatics::SpawnSound2D(F.World, F.Sound(100.f, true, Engines));
     UAudioComponent* Radio = UGameplayStatics::SpawnSound2D(F.World, F.Sound(100.f, true, Music));
     Van->SetPitchMultiplier(1.5f);
@@ -355,7 +356,7 @@ TEST(AudioMixing, MixPitchSetsPlaybackSpeedPerClassAndChangesMidUpdate)
     Horn->OnAudioFinishedNative.AddLambda([&](UAudioComponent*) { UGameplayStatics::PushSoundMixModifier(F.World, Fast); });
 
     F.Play.StepSeconds(0.1);
-    EXPECT_FALSE(Horn->IsPlaying());
+    EXPECT_FALSE(Horn.IsValid() && Horn->IsPlaying());
     EXPECT_NEAR(Van->GetPlaybackTime(), 0.1f * 1.5f * 0.5f * 4.f, 1e-5);
     EXPECT_NEAR(Radio->GetPlaybackTime(), 0.1f, 1e-5);
     EXPECT_NEAR(Van->GetEffectivePitch(), 3.f, 1e-5);

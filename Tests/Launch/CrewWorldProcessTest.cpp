@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/LaunchedGame.h"
+#include "Support/SanitizerBuild.h"
 #include "Support/SteeredGame.h"
 
 #include <signal.h>
@@ -48,7 +49,7 @@ void CrewWorldQuietTown(const std::filesystem::path& GameDir, const std::string&
 // Asks Game for its weather until the answer matches Pattern; the last answer seen.
 std::string CrewWorldWeatherUntil(FLaunchedGame& Game, const std::regex& Pattern, double Seconds)
 {
-    const auto Until = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::duration<double>(KpTimeLimit(Seconds));
     std::string Last;
     size_t Seen = 0;
     while (std::chrono::steady_clock::now() < Until)
@@ -93,8 +94,8 @@ TEST(CrewWorldProcess, TheHostsWeatherIsEveryMembersWeather)
     ASSERT_TRUE(Server.SendLine("Weather.Set Rain"));
     ASSERT_TRUE(Ann.WaitForLog("Crew weather: Rain from the host", 20)) << Ann.ReadLog();
     const double Took = std::chrono::duration<double>(std::chrono::steady_clock::now() - Set).count();
-    // Within a second of play; the bound allows for a machine busy with other games.
-    EXPECT_LT(Took, 5.0);
+    // Within a second of play; the bound allows for a machine busy with other games (and the sanitizers).
+    EXPECT_LT(Took, KpTimeLimit(5.0));
     // The member's roads dry out only with the host's: the rain blends in and the grip goes with it.
     const std::string AnnStatus = CrewWorldWeatherUntil(Ann, std::regex("wet 1\\.00 grip x0\\.72"), 60);
     EXPECT_TRUE(std::regex_search(AnnStatus, std::regex("^Weather: Rain .* wet 1\\.00 grip x0\\.72"))) << AnnStatus;

@@ -5,6 +5,7 @@
 #include "Engine/Net/RemoteCall.h"
 #include "Kelpmoor/Types/CoopRecords.h"
 #include "Support/LaunchedGame.h"
+#include "Support/SanitizerBuild.h"
 
 #include <enet/enet.h>
 #include <gtest/gtest.h>
@@ -185,7 +186,7 @@ struct FRawPeer
     template <typename FPredicate>
     bool PumpUntil(FPredicate Done, double Seconds)
     {
-        const double End = HardeningNow() + Seconds;
+        const double End = HardeningNow() + KpTimeLimit(Seconds);
         while (!Done() && !bDisconnected && HardeningNow() < End) Pump(5);
         return Done();
     }
@@ -295,6 +296,8 @@ protected:
     {
         Port = LaunchFreeUdpPort();
         ASSERT_GT(Port, 0);
+        // Its resident memory is measured: under the address sanitizer, with a quarantine of known size.
+        if (KpUnderAddressSanitizer) Server.Environment.push_back(KpQuarantineEnvironment());
         ASSERT_TRUE(Server.Start(KP_GAME_EXECUTABLE,
                                  // The level's own game mode: these peers log in with a name alone, which a crew session refuses.
                                  {"L_World?game=/Script/Kelpmoor.RegionGameMode", "-server", "-Port=" + std::to_string(Port), "-MultiHome=127.0.0.1",
@@ -344,7 +347,7 @@ protected:
         };
         const long Before = Count();
         if (!Server.SendLine(Command)) return -1;
-        const double End = HardeningNow() + 10.0;
+        const double End = HardeningNow() + KpTimeLimit(10.0);
         while (Count() <= Before && HardeningNow() < End) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const std::string Log = Server.ReadLog();
         std::smatch Last;
@@ -369,7 +372,7 @@ protected:
         const long Before = CountLines();
         FStatus Result;
         if (!Server.SendLine("net.Status")) return Result;
-        const double End = HardeningNow() + 10.0;
+        const double End = HardeningNow() + KpTimeLimit(10.0);
         while (CountLines() <= Before && HardeningNow() < End) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const std::string Log = Server.ReadLog();
         std::smatch Last;
@@ -521,7 +524,7 @@ TEST_F(ServerHardening, RemoteCallsNamingFreshComponentsGrowNothingAndDisconnect
     const FStatus After = Status();
     // The world names a few new things as it runs; the attacker's ten thousand names do not stay.
     EXPECT_LT(After.Names - Before.Names, 200) << Before.Names << " -> " << After.Names;
-    EXPECT_LT(After.ResidentKB - Before.ResidentKB, 8 * 1024) << Before.ResidentKB << " KB -> " << After.ResidentKB << " KB";
+    EXPECT_LT(After.ResidentKB - Before.ResidentKB, 8 * 1024 + KpMeasuredQuarantineKB) << Before.ResidentKB << " KB -> " << After.ResidentKB << " KB";
     EXPECT_EQ(After.LoggedIn, 0);
 }
 
@@ -539,7 +542,7 @@ TEST_F(ServerHardening, AThousandLogInsAndLogOutsLeaveNoObjectsBehind)
                 Batch.push_back(std::make_unique<FRawPeer>());
                 Batch.back()->Open("127.0.1." + std::to_string(1 + I), Port);
             }
-            const double End = HardeningNow() + 10.0;
+            const double End = HardeningNow() + KpTimeLimit(10.0);
             for (bool bAllDone = false; !bAllDone && HardeningNow() < End;)
             {
                 bAllDone = true;
@@ -587,7 +590,7 @@ TEST_F(ServerHardening, AThousandLogInsAndLogOutsLeaveNoObjectsBehind)
     EXPECT_EQ(After.LoggedIn, 0);
     // Each visitor's controller, player state and truck are numbered names of one entry each.
     EXPECT_LT(After.Names - Before.Names, 200) << Before.Names << " -> " << After.Names;
-    EXPECT_LT(After.ResidentKB - Before.ResidentKB, 16 * 1024) << Before.ResidentKB << " KB -> " << After.ResidentKB << " KB";
+    EXPECT_LT(After.ResidentKB - Before.ResidentKB, 16 * 1024 + KpMeasuredQuarantineKB) << Before.ResidentKB << " KB -> " << After.ResidentKB << " KB";
     const std::string Log = Server.ReadLog();
     // Each visit made some two hundred objects that never went before; the town's own life over the
     // minute (litter showing up, the meshes it loads) adds a few dozen whatever the visitors do.
@@ -779,7 +782,7 @@ TEST_F(ServerHardening, FreshIdsComingAndGoingLeaveTheCrewOpenToANewcomer)
         for (size_t At = Log.find("Logout: Fresh"); At != std::string::npos; At = Log.find("Logout: Fresh", At + 1)) ++Count;
         return Count;
     };
-    for (const double End = HardeningNow() + 10.0; Logouts() < 20 && HardeningNow() < End;)
+    for (const double End = HardeningNow() + KpTimeLimit(10.0); Logouts() < 20 && HardeningNow() < End;)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(Logouts(), 20) << Server.ReadLog();
     const long Kept = AskNumber("KP.Server status", "kept places");
@@ -816,12 +819,12 @@ TEST_F(ServerHardening, HalfOpenHandshakesLeaveAPlayerAbleToJoin)
     const double Start = HardeningNow();
     FRawPeer Player;
     EXPECT_TRUE(Player.Join("127.0.0.81", Port, "Player", 10.0)) << Server.ReadLog();
-    EXPECT_LT(HardeningNow() - Start, 2.5);
+    EXPECT_LT(HardeningNow() - Start, KpTimeLimit(2.5));
     Player.Close();
     // The unfinished ones are let go and counted.
     FStatus After;
     long TimedOut = -1;
-    for (const double End = HardeningNow() + 15.0; HardeningNow() < End;)
+    for (const double End = HardeningNow() + KpTimeLimit(15.0); HardeningNow() < End;)
     {
         After = Status();
         TimedOut = AskNumber("net.Status", "timed out;");
@@ -831,7 +834,7 @@ TEST_F(ServerHardening, HalfOpenHandshakesLeaveAPlayerAbleToJoin)
     EXPECT_GE(TimedOut, 4) << Server.ReadLog();
     EXPECT_GE(AskNumber("net.Status", "refused, "), 60) << Server.ReadLog();
     EXPECT_EQ(AskNumber("net.Status", "handshakes open"), 0);
-    EXPECT_LT(After.ResidentKB - Before.ResidentKB, 8 * 1024) << Before.ResidentKB << " KB -> " << After.ResidentKB << " KB";
+    EXPECT_LT(After.ResidentKB - Before.ResidentKB, 8 * 1024 + KpMeasuredQuarantineKB) << Before.ResidentKB << " KB -> " << After.ResidentKB << " KB";
     for (ENetHost* Host : HalfOpen) enet_host_destroy(Host);
 }
 
@@ -847,7 +850,7 @@ TEST_F(ServerHardening, WaitingConnectionsFromEightAddressesLeaveRoomForANinth)
             ASSERT_TRUE(Waiting.back()->Open("127.0.3." + std::to_string(Address), Port));
         }
     size_t Connected = 0;
-    for (const double End = HardeningNow() + 5.0; Connected < Waiting.size() && HardeningNow() < End;)
+    for (const double End = HardeningNow() + KpTimeLimit(5.0); Connected < Waiting.size() && HardeningNow() < End;)
     {
         Connected = 0;
         for (auto& Peer : Waiting)
@@ -871,7 +874,7 @@ TEST_F(ServerHardening, WaitingConnectionsFromEightAddressesLeaveRoomForANinth)
         }
         return Count;
     };
-    for (const double End = HardeningNow() + 5.0; CountDropped() == 0 && HardeningNow() < End;)
+    for (const double End = HardeningNow() + KpTimeLimit(5.0); CountDropped() == 0 && HardeningNow() < End;)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(CountDropped(), 1u);
     EXPECT_EQ(AskNumber("net.Status", "waiting connections dropped"), 1) << Server.ReadLog();

@@ -1,4 +1,5 @@
 #include "Support/LaunchedGame.h"
+#include "Support/SanitizerBuild.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -95,7 +96,7 @@ bool FLaunchedGame::SendLine(const std::string& Line) const
 
 bool FLaunchedGame::Wait(double Seconds)
 {
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(KpTimeLimit(Seconds));
     while (std::chrono::steady_clock::now() < Deadline)
     {
         int Status = 0;
@@ -115,7 +116,7 @@ bool FLaunchedGame::Wait(double Seconds)
 
 bool FLaunchedGame::WaitForLog(const std::string& Text, double Seconds) const
 {
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(KpTimeLimit(Seconds));
     while (std::chrono::steady_clock::now() < Deadline)
     {
         if (LaunchReadFile(Log).find(Text) != std::string::npos) return true;

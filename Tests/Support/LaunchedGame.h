@@ -27,8 +27,10 @@ struct FLaunchedGame
 
     bool Start(const std::string& Executable, const std::vector<std::string>& Args, const std::filesystem::path& Dir,
                bool bPipeInput = false);
-    // Waits at most Seconds; kills the process (by its id) when it overstays.
+    // Waits at most Seconds (a plain build's, scaled to this build's measure: KpTimeLimit); kills the
+    // process (by its id) when it overstays.
     bool Wait(double Seconds);
+    // Waits at most Seconds (scaled the same way) for Text in the log.
     bool WaitForLog(const std::string& Text, double Seconds) const;
     // The log so far.
     std::string ReadLog() const { return LaunchReadFile(Log); }

@@ -1,4 +1,5 @@
 #include "Support/StartedGame.h"
+#include "Support/SanitizerBuild.h"
 
 #include <chrono>
 #include <csignal>
@@ -107,7 +108,7 @@ bool FStartedGame::IsRunning()
 
 bool FStartedGame::WaitForExit(double Seconds)
 {
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(KpTimeLimit(Seconds));
     while (std::chrono::steady_clock::now() < Deadline)
     {
         if (!IsRunning()) return true;
@@ -132,7 +133,7 @@ std::string FStartedGame::ReadLog() const
 
 bool FStartedGame::WaitForLog(const std::string& Text, double Seconds) const
 {
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(KpTimeLimit(Seconds));
     while (std::chrono::steady_clock::now() < Deadline)
     {
         if (ReadLog().find(Text) != std::string::npos) return true;

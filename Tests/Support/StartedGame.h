@@ -31,7 +31,8 @@ public:
     // SIGINT, as Ctrl-C sends it.
     void Interrupt();
     bool IsRunning();
-    // Waits at most Seconds for the end; false (and the process killed, by its id) when it overstays.
+    // Waits at most Seconds (in this build's measure, KpTimeLimit) for the end; false (and the process
+    // killed, by its id) when it overstays.
     bool WaitForExit(double Seconds);
     // The exit code once it ended (128 + the signal when one ended it).
     int GetExitCode() const { return ExitCode; }

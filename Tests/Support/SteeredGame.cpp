@@ -1,4 +1,5 @@
 #include "Support/SteeredGame.h"
+#include "Support/SanitizerBuild.h"
 
 #include <algorithm>
 #include <chrono>
@@ -323,7 +324,7 @@ bool FSteeredGame::Finish(double Seconds)
 {
     if (InputFd >= 0) close(InputFd);
     InputFd = -1;
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(KpTimeLimit(Seconds));
     bool bEnded = false;
     while (std::chrono::steady_clock::now() < Deadline)
     {

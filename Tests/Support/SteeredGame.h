@@ -68,7 +68,8 @@ public:
     bool CreepUntil(const std::string& Prompt, const FSteeredPoint& Beside, const FSteeredPoint& Past,
                     FSteeredPlace* OutPlace = nullptr);
 
-    // Ends the input; waits at most Seconds for the game to end (it is killed, by its id, when it overstays).
+    // Ends the input; waits at most Seconds (in this build's measure, KpTimeLimit) for the game to end (it is
+    // killed, by its id, when it overstays).
     bool Finish(double Seconds);
     // Kills the game at once (SIGKILL, by its id), as a crash would end it; what it printed stays.
     void Kill();

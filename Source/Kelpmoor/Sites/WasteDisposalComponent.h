@@ -32,6 +32,8 @@ enum class EWasteUnloadState : uint8
 class UWasteDisposalComponent : public UInteractionSensorComponent
 {
     KP_CLASS(UWasteDisposalComponent, UInteractionSensorComponent)
+    // The unloading tests set the smoothed speed apart from the instant one.
+    friend struct FDisposalTestAccess;
 
 public:
     UWasteDisposalComponent();

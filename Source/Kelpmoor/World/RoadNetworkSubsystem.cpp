@@ -599,7 +599,8 @@ bool URoadNetworkSubsystem::FindRoute(const FVector& From, const FVector& To, TA
     auto AppendTurnInto = [&](const TArray<FVector>& Next) {
         if (OutPoints.Num() < 2 || Next.IsEmpty())
             return;
-        const FVector& Last = OutPoints.Last();
+        // A copy: the connector's points go onto OutPoints, which may move its storage.
+        const FVector Last = OutPoints.Last();
         const FVector EntryDirection = Last - OutPoints[OutPoints.Num() - 2];
         const FVector ExitDirection = Next.Num() > 1 ? Next[1] - Next[0] : Next[0];
         BuildConnectorPoints(Last, EntryDirection, Next[0], ExitDirection, Spacing, OutPoints);

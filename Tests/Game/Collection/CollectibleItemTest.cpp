@@ -177,10 +177,11 @@ TEST_F(CollectibleItemTest, CollectingABulkyItemRemovesItWholeEvenForAShare)
     ACardboardBox* Box = Play.Spawn<ACardboardBox>();
     Box->ApplyPartialCollection(0.3f);
     EXPECT_TRUE(Box->IsActorBeingDestroyed());
-    AWashingMachine* Machine = Play.Spawn<AWashingMachine>();
+    // Held weakly: the frame that destroys it may collect it too.
+    const TWeakObjectPtr<AWashingMachine> Machine = Play.Spawn<AWashingMachine>();
     Machine->Collect();
     Play.Step(1);
-    EXPECT_FALSE(IsValid(Machine));
+    EXPECT_FALSE(Machine.IsValid());
 }
 
 TEST_F(CollectibleItemTest, ScrapClassNamesGiveTheBreakdownId)

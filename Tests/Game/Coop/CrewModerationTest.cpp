@@ -88,7 +88,8 @@ TEST_F(CrewModeration, AcceptedChatGoesToEveryoneNumberedAndTheReportCopyKeepsSh
     Mode->HandleSendChat(Host, TEXT("  hello ") + KPCoop::MakeEmojiText(0) + TEXT("\t"));
     // Both players' components got it (here both on this machine).
     ASSERT_EQ(Coop->GetChatHistory().Num(), Before + 2);
-    const FKPChatHistoryEntry& Line = Coop->GetChatHistory().Last();
+    // A copy: the history grows below, and its storage may move.
+    const FKPChatHistoryEntry Line = Coop->GetChatHistory().Last();
     EXPECT_EQ(Line.Text, TEXT("hello ") + KPCoop::MakeEmojiText(0));
     EXPECT_EQ(Line.Kind, EKPChatKind::Owner);
     EXPECT_EQ(Line.SenderName, FString(TEXT("Hosty")));

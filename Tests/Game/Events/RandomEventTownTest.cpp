@@ -243,7 +243,9 @@ TEST_F(RandomEventTownTest, AParkedVanLoadsTheClearancePileUntilItIsEmpty)
     for (int32 i = 0; i < 2000 && Events->HasActiveEvent(); ++i)
     {
         Play.StepSeconds(0.1);
-        if (Pile->State == EClearancePileState::TruckFull)
+        // Looked up again after each step, as the game does: the pile goes when the event ends.
+        Pile = Events->GetClearancePile();
+        if (Pile && Pile->State == EClearancePileState::TruckFull)
         {
             bWasFull = true;
             Events->UpdateEvent();
@@ -253,7 +255,7 @@ TEST_F(RandomEventTownTest, AParkedVanLoadsTheClearancePileUntilItIsEmpty)
             C->ClearCargo();
             RandomEventTestPark(Van, Zone);
         }
-        if (Events->HasActiveEvent() && Events->GetActiveEvent().Done >= 100 &&
+        if (Events->HasActiveEvent() && Events->GetActiveEvent().Done >= 100 && Pile &&
             Pile->State != EClearancePileState::Emptied)
             bEarlyHundred = true;
     }

@@ -8,6 +8,7 @@
 #include "Engine/Framework/SaveGameText.h"
 #include "Kelpmoor/Framework/SorvoSaveGame.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
+#include "Support/SanitizerBuild.h"
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -61,12 +62,14 @@ TEST(SaveUnderKill, TheCareerAlwaysLoadsAndNoTempFileOutlivesTheNextStart)
     const FString Primary = USorvoSaveSubsystem::GetPrimarySavePath();
     const FString Backup = USorvoSaveSubsystem::GetBackupSavePath();
     std::mt19937 Random(20);
-    std::uniform_int_distribution<int> DelayMs(20, 500);
+    // The kills come within the first half second of a run (in this build's measure: the game starts
+    // slower under the sanitizers, and a kill before its first save would prove nothing).
+    std::uniform_int_distribution<int> DelayMs(int(KpTimeLimit(20)), int(KpTimeLimit(500)));
 
     int32 Kills = 0, KillsMidWrite = 0;
     pid_t LastKilled = 0;
     const auto Start = std::chrono::steady_clock::now();
-    while (Kills < 40 && std::chrono::steady_clock::now() - Start < std::chrono::seconds(20))
+    while (Kills < 40 && std::chrono::steady_clock::now() - Start < std::chrono::duration<double>(KpTimeLimit(20)))
     {
         const pid_t Game = SaveKillStartGame("-Frames=1000000");
         ASSERT_GT(Game, 0);

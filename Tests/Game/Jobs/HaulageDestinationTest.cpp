@@ -164,8 +164,9 @@ TEST_F(HaulageDestinationTest, ADirectUnloadingAreaOpensAtPlayStartAndGoesWithTh
         Landfill = Site;
     });
     ASSERT_NE(Landfill, nullptr);
-    AWasteDropOffPointBase* Area = Landfill->DirectUnloadPoint;
-    ASSERT_NE(Area, nullptr);
+    // Held weakly, as the game holds what it does not own: it goes with the landfill.
+    const TWeakObjectPtr<AWasteDropOffPointBase> Area = Landfill->DirectUnloadPoint;
+    ASSERT_TRUE(Area.IsValid());
     EXPECT_EQ(Area->GetOwner(), Landfill);
     EXPECT_EQ(Area->DropOffName, TEXT("Tip Hill"));
     EXPECT_FALSE(Area->bHaulableContainer);
@@ -178,7 +179,7 @@ TEST_F(HaulageDestinationTest, ADirectUnloadingAreaOpensAtPlayStartAndGoesWithTh
     EXPECT_EQ(Landfill->BuildingMesh->GetCollisionResponseToChannel(ECC_Camera), ECR_Ignore);
     Landfill->Destroy();
     Play.Step(2);
-    EXPECT_FALSE(IsValid(Area));
+    EXPECT_FALSE(Area.IsValid());
 }
 
 // The label turns to a camera within range horizontally, even one far above it, and keeps its turn beyond.

@@ -25,13 +25,6 @@
 
 namespace
 {
-// The region subsystem's progress, reached for the tests.
-struct FDropOffTestRegions : URegionSubsystem
-{
-    using URegionSubsystem::CurrentRegionId;
-    using URegionSubsystem::UnlockedRegions;
-};
-
 struct FDropOffBooking
 {
     float Amount;
@@ -76,7 +69,7 @@ protected:
     }
 
     // Regions A, B and C in that order; glass is handled in B.
-    FDropOffTestRegions* UseRegionsABC()
+    URegionSubsystem* UseRegionsABC()
     {
         URegionSettings* Settings = GetMutableDefault<URegionSettings>();
         Settings->Regions.Reset();
@@ -92,12 +85,13 @@ protected:
         FWasteTypeRegionRule& Rule = Facilities->WasteTypeRegions.AddDefaulted_GetRef();
         Rule.WasteType = EWasteType::Glass;
         Rule.RegionId = FName("B");
-        return static_cast<FDropOffTestRegions*>(Play.GameInstance()->GetSubsystem<URegionSubsystem>());
+        return Play.GameInstance()->GetSubsystem<URegionSubsystem>();
     }
 
-    void StandIn(FDropOffTestRegions* Regions, const TCHAR* Region)
+    void StandIn(URegionSubsystem* Regions, const TCHAR* Region)
     {
-        Regions->*(&FDropOffTestRegions::CurrentRegionId) = FName(Region);
+        Regions->SetCurrentRegion(FName(Region));
+        ASSERT_EQ(Regions->GetCurrentRegionId(), FName(Region));
     }
 
     FPlayTest Play;
@@ -300,7 +294,7 @@ TEST_F(DropOffPointTest, UnloadDurationIsBasePlusRateBetweenItsBounds)
 
 TEST_F(DropOffPointTest, GlassHandledInTheSecondRegionIsRefusedEarlierAndWhileLocked)
 {
-    FDropOffTestRegions* Regions = UseRegionsABC();
+    URegionSubsystem* Regions = UseRegionsABC();
     FString Reason;
     const UGameInstance* Game = Play.GameInstance();
 
@@ -310,7 +304,7 @@ TEST_F(DropOffPointTest, GlassHandledInTheSecondRegionIsRefusedEarlierAndWhileLo
         EXPECT_FALSE(AWasteDropOffPointBase::IsWasteTypeAllowedInRegion(Game, FName(Here), EWasteType::Glass, &Reason));
         EXPECT_EQ(Reason, TEXT("Glass is handled in Region B -- unlock that region first.")) << Here;
     }
-    (Regions->*(&FDropOffTestRegions::UnlockedRegions)).Add(FName("B"));
+    Regions->SetRegionUnlocked(FName("B"), true);
     EXPECT_FALSE(AWasteDropOffPointBase::IsWasteTypeAllowedInRegion(Game, FName("A"), EWasteType::Glass, &Reason));
     EXPECT_EQ(Reason, TEXT("No Glass facilities in Region A -- take it to Region B."));
     EXPECT_TRUE(AWasteDropOffPointBase::IsWasteTypeAllowedInRegion(Game, FName("B"), EWasteType::Glass, &Reason));

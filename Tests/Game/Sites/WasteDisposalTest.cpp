@@ -17,12 +17,14 @@
 #include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
+// The component's smoothed speed, set apart from the instant one (a friend of the component).
+struct FDisposalTestAccess
+{
+    static void SetSmoothedSpeedMph(UWasteDisposalComponent& Disposal, float Mph) { Disposal.SmoothedSpeedMph = Mph; }
+};
+
 namespace
 {
-struct FDisposalTestAccess : UWasteDisposalComponent
-{
-    using UWasteDisposalComponent::SmoothedSpeedMph;
-};
 
 struct FDisposalAttempt
 {
@@ -102,17 +104,17 @@ TEST_F(WasteDisposalTest, StoppedMeansTheSmoothedAndTheInstantSpeed)
     Van->VanMesh->SetPhysicsLinearVelocity(Van->GetActorForwardVector() * (7.0 / 0.0223694));
     Van->VanMovement->TickComponent(1.f / 60.f, LEVELTICK_All, nullptr);
     ASSERT_NEAR(Van->VanMovement->GetForwardSpeedMph(), 7.f, 0.2f);
-    static_cast<FDisposalTestAccess*>(Disposal)->*(&FDisposalTestAccess::SmoothedSpeedMph) = 2.f;
+    FDisposalTestAccess::SetSmoothedSpeedMph(*Disposal, 2.f);
     EXPECT_FALSE(Ready(Reason));
     EXPECT_EQ(Reason.ToString(), TEXT("Stop the vehicle to unload."));
 
     Van->VanMesh->SetPhysicsLinearVelocity(Van->GetActorForwardVector() * (3.0 / 0.0223694));
     Van->VanMovement->TickComponent(1.f / 60.f, LEVELTICK_All, nullptr);
-    static_cast<FDisposalTestAccess*>(Disposal)->*(&FDisposalTestAccess::SmoothedSpeedMph) = 3.f;
+    FDisposalTestAccess::SetSmoothedSpeedMph(*Disposal, 3.f);
     EXPECT_TRUE(Ready(Reason));
 
     // Without the rear rule anything in range may unload, moving or not.
-    static_cast<FDisposalTestAccess*>(Disposal)->*(&FDisposalTestAccess::SmoothedSpeedMph) = 20.f;
+    FDisposalTestAccess::SetSmoothedSpeedMph(*Disposal, 20.f);
     GetMutableDefault<UWasteUnloadSettings>()->bRequireRearUnloading = false;
     EXPECT_TRUE(Ready(Reason));
 }

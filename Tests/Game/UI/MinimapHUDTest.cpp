@@ -608,10 +608,11 @@ TEST(MinimapPlacement, DefaultBoxTheCornerJumpCameraCadenceAndRelease)
     Settings->bUseSceneCapture = true;
     Play.Step(2);
     ASSERT_NE(Controller->MinimapHUDWidget->MapCamera, nullptr);
-    AMinimapCamera* Spawned = Controller->MinimapHUDWidget->MapCamera;
+    // Held weakly, as the game holds what it does not own: the frame that destroys it may collect it.
+    const TWeakObjectPtr<AMinimapCamera> Spawned = Controller->MinimapHUDWidget->MapCamera;
     Settings->bUseSceneCapture = false;
     Play.Step(1);
     EXPECT_EQ(Controller->MinimapHUDWidget->MapCamera, nullptr);
-    EXPECT_FALSE(IsValid(Spawned)) << "destroyed";
+    EXPECT_FALSE(Spawned.IsValid()) << "destroyed";
 }
 } // namespace

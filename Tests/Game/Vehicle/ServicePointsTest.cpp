@@ -469,8 +469,9 @@ TEST_F(ServicePointsTest, ThePumpFillsAtItsRateWhileStoppedAndCountsARefuelOnlyW
     Pump->SetInteractHeld(true);
     Play.Step(1);
     EXPECT_TRUE(Pump->IsRefuelling());
-    UAudioComponent* Sound = Pump->ActiveRefuelAudio;
-    ASSERT_NE(Sound, nullptr);
+    // Held weakly: the sound lets itself go once it has faded out.
+    const TWeakObjectPtr<UAudioComponent> Sound = Pump->ActiveRefuelAudio;
+    ASSERT_TRUE(Sound.IsValid());
     EXPECT_TRUE(Sound->IsPlaying());
     TArray<bool> Progress;
     Pump->OnRefuelProgressChanged.AddLambda([&](bool bRefuelling, float) { Progress.Add(bRefuelling); });
@@ -480,7 +481,7 @@ TEST_F(ServicePointsTest, ThePumpFillsAtItsRateWhileStoppedAndCountsARefuelOnlyW
     EXPECT_EQ(Progress, (TArray<bool>{false}));
     EXPECT_EQ(Pump->ActiveRefuelAudio, nullptr);
     Play.StepSeconds(0.2);
-    EXPECT_FALSE(Sound->IsPlaying()) << "faded out";
+    EXPECT_FALSE(Sound.IsValid() && Sound->IsPlaying()) << "faded out";
     EXPECT_FALSE(Cards->ActiveEffects.ContainsByPredicate([](const FActiveCardEffect& Effect) { return Effect.InstanceId == 9001; }))
         << "the second refuel used the card up";
     Pump->StoppedSpeedCmPerSec = 30.f;

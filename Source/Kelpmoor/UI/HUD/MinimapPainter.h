@@ -65,7 +65,8 @@ public:
     void PaintSeasonGlyph(EGameSeason Season, const FVector2D& Centre, float Size);
     void NextLayer() { ++Layer; }
 
-    const FGeometry& Geometry;
+    // A copy of the geometry it was given, which may be a temporary of the caller's.
+    const FGeometry Geometry;
     FSlateWindowElementList& ElementList;
     int32 Layer = 0;
     // While set, boxes do not advance the layer.
