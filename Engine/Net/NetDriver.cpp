@@ -174,13 +174,6 @@ FAutoConsoleCommandWithWorld NetDriverStatusCommand(
                                                    : *FString::Printf(TEXT("No net driver; %d live objects, %d names, %ld KB resident"),
                                                                       FObjectLifetime::NumLiveObjects(), FName::GetNumNames(), NetDriverResidentKB()));
     }));
-// Lines written whatever a peer sent before (its disconnect, its log-out, the count of its lines left
-// out): while one of these is open no allowance holds a line back.
-struct FUnboundedLogScope
-{
-    FLogAllowance Unbounded{std::numeric_limits<int32>::max(), 1.0};
-    FLogAllowance::FScope Scope{Unbounded};
-};
 } // namespace
 
 UNetDriver::UNetDriver() = default;

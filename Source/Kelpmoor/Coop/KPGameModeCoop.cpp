@@ -353,6 +353,8 @@ FString AKPGameModeCoop::CheckInviteCode(const FString& Options, const FString& 
     }
     if (Guesses.TurnedAway > 0)
     {
+        // The count of what the wait held back is written even when this address's refusals used up its lines.
+        FUnboundedLogScope Unbounded;
         UE_LOG(LogKelpmoor, Log, TEXT("Crew session: %d log-ins from %s were turned away while it waited"), Guesses.TurnedAway, *From);
         Guesses.TurnedAway = 0;
     }
@@ -368,6 +370,7 @@ FString AKPGameModeCoop::CheckInviteCode(const FString& Options, const FString& 
     {
         Guesses.WrongTimes.Reset();
         Guesses.WaitUntil = Now + FMath::Max(0.f, Coop->InviteCodeWaitSeconds);
+        FUnboundedLogScope Unbounded;  // once a wait, so never lost among the refusals
         UE_LOG(LogKelpmoor, Warning, TEXT("Crew session: %d wrong invite codes from %s within a minute: its log-ins wait %.0f s"), Allowed,
                *From, double(Coop->InviteCodeWaitSeconds));
     }

@@ -35,7 +35,7 @@ const FExpectedCommand GExpectedCommands[] = {
      "Coop.Trucks: every truck of the co-op session, who drives it, where this machine has it and how many of its "
      "states the host accepted and refused."},
     {"Coop.Books", W,
-     "Coop.Books: the crew pool, this machine's collection claims (sent, accepted, refused) and money claims, the ledger's newest lines and each collected item with what is left of it here."},
+     "Coop.Books: the crew pool, this machine's collection claims (sent, accepted, refused) and money claims, this driver and truck (tiredness, experience, fuel, condition), the ledger's newest lines and each collected item with what is left of it here."},
     {"Vehicle.Condition", WW, "Vehicle.Condition <0-100> | service -- sets the driven vehicle's wear, or services it."},
     {"Currency.Set", A,
      "Currency.Set Credits|Pounds|Dollars|Euros: changes which symbol money is shown in (saved like the Options "
