@@ -5,7 +5,6 @@
 //   DEFINE_LOG_CATEGORY(LogKelpmoor);                      in one .cpp
 //   UE_LOG(LogKelpmoor, Warning, TEXT("Truck %s is lost"), *Name);
 // Set KP_LOG_QUIET=1 (or call FLog::SetStdoutEnabled(false)) to keep stdout quiet.
-#include <limits>
 #include "Engine/Core/String.h"
 #include "Engine/Core/Templates.h"
 
@@ -126,14 +125,6 @@ private:
     double LastTaken = -1.0;
     int32 Written = 0;
     int32 LeftOut = 0;
-};
-
-// Lines written whatever the source sent before (a peer's disconnect, its log-out, a count of what was left
-// out): while one is open no allowance holds a line back.
-struct FUnboundedLogScope
-{
-    FLogAllowance Unbounded{std::numeric_limits<int32>::max(), 1.0};
-    FLogAllowance::FScope Scope{Unbounded};
 };
 
 // Collects the lines logged while it lives; for tests.

@@ -1,6 +1,7 @@
 #include "Engine/Net/NetDriver.h"
 #include "Engine/Console/ConsoleManager.h"
 #include "Engine/Core/Logging.h"
+#include "Engine/Core/UnboundedLogScope.h"
 #include "Engine/Core/PlatformTime.h"
 #include "Engine/Core/Utf8.h"
 #include "Engine/Framework/GameplayStatics.h"

@@ -3,6 +3,7 @@
 #include "Engine/Physics/PrimitiveComponent.h"
 
 #include "Engine/Core/App.h"
+#include "Engine/Core/UnboundedLogScope.h"
 #include "Engine/Core/Math/MathUtility.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstance.h"
