@@ -151,7 +151,8 @@ TEST_P(DashboardWindowTest, AStandingVanShowsItsReadingsAndTheLowFuelCardAndWRai
         std::ifstream In(Shot() + ".txt");
         Whole = Lower(std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()));
     }
-    const std::string Card = ReadWindowTestPngText(Shot(), 0.0, 0.1, 0.3, 0.3, "Alert", false);
+    // The card's own corner only: the yard's bin signs may stand in the sky beside and behind it.
+    const std::string Card = ReadWindowTestPngText(Shot(), 0.0, 0.14, 0.13, 0.205, "Alert", false);
     // The dials' corner read on its own, scaled up, when the whole frame's reading (the textured ground
     // around the small labels) misses it; at 720 lines the reader may see a stray stroke in "mph".
     const std::string Dials = Whole.find("mph") == std::string::npos ? ReadWindowTestPngText(Shot(), 0.7, 0.8, 1.0, 1.0, "Dials", false) : Whole;
