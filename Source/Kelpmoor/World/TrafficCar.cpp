@@ -117,7 +117,6 @@ const TCHAR* const TrafficRightWheelPath = TEXT("/Game/TruckFBX/Truck1/SM_GT02_F
 const TCHAR* const TrafficHornPath = TEXT("/Game/SFX/Car_Horn.Car_Horn");
 // The built-in wheel meshes model a wheel of this radius away from their origin.
 constexpr float TrafficBuiltInWheelRadiusCm = 44.2f;
-constexpr float TrafficNoCap = 3.4e38f;
 constexpr float TrafficLargeCost = 3.4028235e38f;
 
 // A query's parameters kept from one query to the next (the game thread's, one query at a time), so a
