@@ -111,7 +111,8 @@ TEST(TransferStationPlayTest, TheCompactorsSoundEndsWithItsMomentAndHoldsThrough
     UWasteDisposalComponent* Disposal = Van->DisposalSphere;
     Disposal->SetInteractHeld(true);
     ASSERT_TRUE(Play.StepUntil([&] { return Disposal->ActiveCompactorAudio != nullptr; }, 300)) << "the compactor moment came";
-    UAudioComponent* Compactor = Disposal->ActiveCompactorAudio;
+    // Held weakly, as the component holds it: the sound is collected once it has ended.
+    TWeakObjectPtr<UAudioComponent> Compactor = Disposal->ActiveCompactorAudio;
     ASSERT_TRUE(Compactor->GetSound() && Compactor->GetSound()->IsLooping()) << "the compactor's sound is a loop";
     Disposal->SetInteractHeld(false);
     Play.Step();
@@ -128,7 +129,7 @@ TEST(TransferStationPlayTest, TheCompactorsSoundEndsWithItsMomentAndHoldsThrough
     Play.StepSeconds(2.0);
     EXPECT_EQ(Disposal->GetUnloadState(), EWasteUnloadState::Idle);
     EXPECT_EQ(Disposal->ActiveCompactorAudio, nullptr);
-    EXPECT_FALSE(IsValid(Compactor) && Compactor->IsPlaying()) << "the loop ended with its moment";
+    EXPECT_FALSE(Compactor.IsValid() && Compactor->IsPlaying()) << "the loop ended with its moment";
 }
 
 // The real game: a career whose van was left in the bay with 1,000 kg aboard; the script holds F.
