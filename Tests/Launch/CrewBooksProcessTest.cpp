@@ -223,15 +223,7 @@ protected:
     }
 
     // Ann's game keeps running meanwhile (a game left waiting loses its connection).
-    bool SeenWhileAnnRuns(const FLaunchedGame& Game, const std::string& Text)
-    {
-        for (int Tries = 0; Tries < 400; ++Tries)
-        {
-            if (Game.ReadLog().find(Text) != std::string::npos) return true;
-            Ann.Step(3);
-        }
-        return false;
-    }
+    bool SeenWhileAnnRuns(const FLaunchedGame& Game, const std::string& Text) { return SeenWhileRunning(Ann, Game, Text); }
 
     // Taken on the host and on Bea's machine (What: how Coop.Books tells it there); Ann's claim counted as accepted.
     void ExpectTakenForEveryone(const std::string& ItemKey, const std::string& What)
@@ -275,6 +267,77 @@ protected:
         return {CrewBooksUnits(Books[1].str()), std::stoi(Books[2].str())};
     }
 
+    // Name's game (Game) joins the dedicated crew from its own machine with Settings, and stands in the yard.
+    void JoinTheCrew(FLaunchedGame& Game, const std::string& Name, const std::string& Settings)
+    {
+        CrewBooksQuietTown(Dir / Name / "Saved", Settings);
+        ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE,
+                               {"127.0.0.1:" + std::to_string(Port) + CrewBooksOptions(Name, Name + "-1"), "-headless"}, Dir / Name, true));
+        ASSERT_TRUE(SeenWhileAnnRuns(Game, "Crew chat: [CREW] " + Name + " joined the crew")) << Game.ReadLog();
+    }
+
+    // Along Way into the transfer station's bay; F held unloads, and the sale is claimed from the host. The
+    // host's ledger line of the sale ("" when none came).
+    std::string UnloadAtTheStation(std::vector<FSteeredPoint> Way)
+    {
+        const FSteeredPoint Station = Town.Actor("Facility_StarterTown_TransferStation");
+        FSteeredDrive ToStation;
+        ToStation.Speed = 1100.0;
+        ToStation.CornerSpeed = 280.0;
+        ToStation.Until = "F to unload *";
+        Way.push_back({Station.X, Station.Y});
+        EXPECT_TRUE(Ann.DriveAlong(Way, ToStation)) << Ann.GetOutput();
+        // Seen at speed, the prompt can be left behind while the van brakes: back to the bay slowly, then.
+        if (Ann.Find("F to unload *").empty())
+        {
+            EXPECT_TRUE(Ann.CreepUntil("F to unload *", {Station.X, Station.Y}, {Station.X + 400.0, Station.Y})) << Ann.GetOutput();
+        }
+        Ann.Step(1, {"F down"});
+        EXPECT_FALSE(Ann.WaitForText("Collected: 0%", 600).empty()) << Ann.GetOutput();
+        Ann.Step(5, {"F up"});
+        const std::regex Sale("Crew ledger: Ann \\+[0-9.,]+ [^\\n]* \\(pool [0-9.,]+\\)");
+        std::smatch Line;
+        for (int Tries = 0; Tries < 100; ++Tries)
+        {
+            const std::string Log = Host.ReadLog();
+            if (std::regex_search(Log, Line, Sale)) return Line.str();
+            Ann.Step(15);
+        }
+        return std::string();
+    }
+
+    // The crew's books add up on the host: the ledger's lines sum to the pool (Game keeps running meanwhile).
+    void ExpectTheLedgerToSumToThePool(FSteeredGame& Game)
+    {
+        const size_t Status = Host.ReadLog().size();
+        Host.SendLine("KP.Server status");
+        ASSERT_TRUE(SeenWhileRunning(Game, Host, "; ledger ")) << Host.ReadLog();
+        std::smatch Sums;
+        const std::string Said = Host.ReadLog().substr(Status);
+        ASSERT_TRUE(std::regex_search(Said, Sums, std::regex("pool (-?[0-9]+),.*; ledger [0-9]+ lines, sum (-?[0-9]+)"))) << Said;
+        EXPECT_EQ(Sums[1].str(), Sums[2].str()) << Said;
+    }
+
+    // The host's Coop.Trucks, once it has listed Last's truck (Game keeps running meanwhile).
+    std::string HostsTrucks(FSteeredGame& Game, const std::string& Last)
+    {
+        const size_t Listed = Host.ReadLog().size();
+        Host.SendLine("Coop.Trucks");
+        EXPECT_TRUE(SeenWhileRunning(Game, Host, " of " + Last + ": ")) << Host.ReadLog();
+        Game.Step(10);
+        return Host.ReadLog().substr(Listed);
+    }
+
+    bool SeenWhileRunning(FSteeredGame& Runs, const FLaunchedGame& Game, const std::string& Text)
+    {
+        for (int Tries = 0; Tries < 400; ++Tries)
+        {
+            if (Game.ReadLog().find(Text) != std::string::npos) return true;
+            Runs.Step(3);
+        }
+        return false;
+    }
+
     FCrewBooksCompat Compat;
     int Port = 0;
     std::filesystem::path Dir;
@@ -301,31 +364,13 @@ TEST_F(CrewBooksProcess, AClaimedBinIsEmptiedForEveryoneAndItsSalePaysThePool)
     ExpectTakenForEveryone("/Game/Levels/L_World:Bin_Yard_1", "0.0 kg left here");
 
     // To the transfer station's bay; F held unloads, and the sale is claimed from the host.
-    FSteeredDrive ToStation;
-    ToStation.Speed = 1100.0;
-    ToStation.CornerSpeed = 280.0;
-    ToStation.Until = "F to unload *";
     std::vector<FSteeredPoint> Way = Town.YardToCrawlerWay();
-    Way.insert(Way.end(), {{Town.HillRoad(), Town.CrawlerWay()}, {Town.HillRoad(), Station.Y}, {Station.X, Station.Y}});
-    ASSERT_TRUE(Ann.DriveAlong(Way, ToStation)) << Ann.GetOutput();
-    // Seen at speed, the prompt can be left behind while the van brakes: back to the bay slowly, then.
-    if (Ann.Find("F to unload *").empty())
-    {
-        ASSERT_TRUE(Ann.CreepUntil("F to unload *", {Station.X, Station.Y}, {Station.X + 400.0, Station.Y})) << Ann.GetOutput();
-    }
-    Ann.Step(1, {"F down"});
-    EXPECT_FALSE(Ann.WaitForText("Collected: 0%", 600).empty()) << Ann.GetOutput();
-    Ann.Step(5, {"F up"});
+    Way.insert(Way.end(), {{Town.HillRoad(), Town.CrawlerWay()}, {Town.HillRoad(), Station.Y}});
+    const std::string Sold = UnloadAtTheStation(Way);
     const std::regex Sale("Crew ledger: Ann \\+([0-9.,]+) [^\\n]* \\(pool ([0-9.,]+)\\)");
     std::smatch Line;
-    for (int Tries = 0; Tries < 100; ++Tries)
-    {
-        const std::string Log = Host.ReadLog();
-        if (std::regex_search(Log, Line, Sale)) break;
-        Ann.Step(15);
-    }
     const std::string HostLog = Host.ReadLog();
-    ASSERT_TRUE(std::regex_search(HostLog, Line, Sale)) << HostLog;
+    ASSERT_TRUE(std::regex_search(Sold, Line, Sale)) << HostLog;
     // Paid at most four times the value the host accepted on board (0.3 credits a kilogram).
     const double Paid = std::stod(std::regex_replace(Line[1].str(), std::regex(","), ""));
     EXPECT_GT(Paid, 0.0);
@@ -514,15 +559,8 @@ TEST_F(CrewBooksProcess, AMemberKilledAtThePumpComesBackAsItWasAndItsFineAndFuel
     ASSERT_NO_FATAL_FAILURE(StartDedicated(Settings));
     // A crew of three: Bea and Cid stand in the yard all along.
     FLaunchedGame Cid;
-    for (FLaunchedGame* Game : {&Bea, &Cid})
-    {
-        const std::string Name = Game == &Bea ? "Bea" : "Cid";
-        CrewBooksQuietTown(Dir / Name / "Saved", Settings);
-        ASSERT_TRUE(Game->Start(KP_GAME_EXECUTABLE,
-                                {"127.0.0.1:" + std::to_string(Port) + CrewBooksOptions(Name, Name + "-1"), "-headless"}, Dir / Name,
-                                true));
-        ASSERT_TRUE(SeenWhileAnnRuns(*Game, "Crew chat: [CREW] " + Name + " joined the crew")) << Game->ReadLog();
-    }
+    ASSERT_NO_FATAL_FAILURE(JoinTheCrew(Bea, "Bea", Settings));
+    ASSERT_NO_FATAL_FAILURE(JoinTheCrew(Cid, "Cid", Settings));
     double ClaimedKg = -1.0;
     ASSERT_NO_FATAL_FAILURE(LoadTheYardBin(ClaimedKg));
     ASSERT_TRUE(SeenWhileAnnRuns(Host, "Crew ledger: Crew +500 Job done: ")) << Host.ReadLog();
@@ -607,20 +645,10 @@ TEST_F(CrewBooksProcess, AMemberKilledAtThePumpComesBackAsItWasAndItsFineAndFuel
     EXPECT_EQ(Host.ReadLog().find("Suspicious request"), std::string::npos) << Host.ReadLog();
 
     // The crew's books add up: the ledger's lines sum to the pool.
-    const size_t Status = Host.ReadLog().size();
-    Host.SendLine("KP.Server status");
-    ASSERT_TRUE(SeenWhileBackRuns("; ledger ")) << Host.ReadLog();
-    std::smatch Sums;
-    const std::string Said = Host.ReadLog().substr(Status);
-    ASSERT_TRUE(std::regex_search(Said, Sums, std::regex("pool (-?[0-9]+),.*; ledger [0-9]+ lines, sum (-?[0-9]+)"))) << Said;
-    EXPECT_EQ(Sums[1].str(), Sums[2].str()) << Said;
+    ASSERT_NO_FATAL_FAILURE(ExpectTheLedgerToSumToThePool(AnnAgain));
     // No truck stands in the air: all three stand at the height of the ground they are on, the yard's and
     // the forecourt's alike.
-    const size_t Listed = Host.ReadLog().size();
-    Host.SendLine("Coop.Trucks");
-    ASSERT_TRUE(SeenWhileBackRuns(" of Cid: ")) << Host.ReadLog();
-    AnnAgain.Step(10);
-    const std::string Trucks = Host.ReadLog().substr(Listed);
+    const std::string Trucks = HostsTrucks(AnnAgain, "Cid");
     std::vector<double> Heights;
     const std::regex Truck("Truck [^ ]+ of [A-Za-z]+: [^(]*\\([-0-9.]+, [-0-9.]+, ([-0-9.]+)\\)");
     for (std::sregex_iterator It(Trucks.begin(), Trucks.end(), Truck), End; It != End; ++It) Heights.push_back(std::stod((*It)[1].str()));
@@ -631,4 +659,110 @@ TEST_F(CrewBooksProcess, AMemberKilledAtThePumpComesBackAsItWasAndItsFineAndFuel
         kill(Game->Pid, SIGTERM);
         EXPECT_TRUE(Game->Wait(30));
     }
+}
+
+namespace
+{
+// The minutes of the day the HUD's clock reads ("08:12"), -1 when it shows none.
+int CrewClockMinutes(FSteeredGame& Game)
+{
+    static const std::regex Clock("([0-9]{2}):([0-9]{2})");
+    std::smatch Time;
+    for (const std::string& Drawn : Game.Find("*:*"))
+        if (std::regex_match(Drawn, Time, Clock)) return std::stoi(Time[1].str()) * 60 + std::stoi(Time[2].str());
+    return -1;
+}
+
+// A truck as the host's Coop.Trucks lists it: whose, how high over the ground below it, and on how many of
+// its wheels (-1 where the line does not say).
+struct FCrewTruckOnGround
+{
+    std::string Who;
+    double OverCm = -1.0;
+    int OnGround = -1, Wheels = -1;
+};
+
+std::vector<FCrewTruckOnGround> CrewTrucksOnGround(const std::string& Listed)
+{
+    std::vector<FCrewTruckOnGround> Trucks;
+    static const std::regex Line("Truck [^ ]+ of ([A-Za-z]+): [^\\n]*?; (-?[0-9]+) cm over the ground(; ([0-9]+) of ([0-9]+) wheels on the ground)?");
+    for (std::sregex_iterator It(Listed.begin(), Listed.end(), Line), End; It != End; ++It)
+        Trucks.push_back({(*It)[1].str(), std::stod((*It)[2].str()), (*It)[4].matched ? std::stoi((*It)[4].str()) : -1,
+                          (*It)[5].matched ? std::stoi((*It)[5].str()) : -1});
+    return Trucks;
+}
+} // namespace
+
+// A crew of three on a dedicated server plays well past a quarter of an hour of the game's clock: Ann empties the
+// yard's bin (the crew's first job pays the pool), drives out along Crawler Way to Tipping Point Fuel and
+// fills up, on down Hill Road past the Elm Street junction and into the transfer station's bay, where her
+// load is weighed and paid; Bea and Cid stand in the yard all along. Then, each truck standing still, none
+// of them stands in the air on the host (each stands on its wheels, as high over the ground as the others),
+// the host has had none to settle, and the ledger's lines sum to the pool.
+TEST_F(CrewBooksProcess, ACrewPlaysAQuarterHourAndNoTruckIsLeftInTheAirWhileTheLedgerSumsToThePool)
+{
+    const std::string Settings = "[/Script/Kelpmoor.KPCoopSettings]\nCrewJobTargetKg=5\nCrewJobRewardCredits=500\n";
+    ASSERT_NO_FATAL_FAILURE(StartDedicated(Settings));
+    FLaunchedGame Cid;
+    ASSERT_NO_FATAL_FAILURE(JoinTheCrew(Bea, "Bea", Settings));
+    ASSERT_NO_FATAL_FAILURE(JoinTheCrew(Cid, "Cid", Settings));
+    const int Began = CrewClockMinutes(Ann);
+    ASSERT_GE(Began, 0) << Ann.GetOutput();
+
+    // The yard's bin: the crew's first job done, the pool has the reward.
+    double ClaimedKg = -1.0;
+    ASSERT_NO_FATAL_FAILURE(LoadTheYardBin(ClaimedKg));
+    ASSERT_TRUE(SeenWhileAnnRuns(Host, "Crew ledger: Crew +500 Job done: ")) << Host.ReadLog();
+
+    // Out of the yard and east along Crawler Way onto Tipping Point Fuel's forecourt; stopped at the pumps, F
+    // fills the tank from the pool and the pump stops by itself.
+    const FSteeredPoint Pumps = Town.Actor("PetrolStation_TippingPoint");
+    std::vector<FSteeredPoint> Way = Town.YardToCrawlerWay();
+    Way.insert(Way.end(), {{Pumps.X - 1500.0, Town.CrawlerWay()}, {Pumps.X, Town.CrawlerWay()}, {Pumps.X, Pumps.Y}});
+    FSteeredDrive ToPumps;
+    ToPumps.Speed = 1000.0;
+    ToPumps.CornerSpeed = 250.0;
+    ToPumps.Until = "Press F to Refuel*";
+    ASSERT_TRUE(Ann.DriveAlong(Way, ToPumps)) << Ann.GetOutput();
+    ASSERT_FALSE(Ann.WaitForText("Press F to Refuel*", 30).empty()) << Ann.GetOutput();
+    Ann.Step(2, {"F"});
+    ASSERT_FALSE(Ann.WaitForText("Refuelling to full*", 30, 2).empty()) << Ann.GetOutput();
+    for (int Tries = 0; Tries < 200 && !Ann.Find("Refuelling to full*").empty(); ++Tries) Ann.Step(5);
+    ASSERT_TRUE(SeenWhileAnnRuns(Host, "Crew ledger: Ann -")) << Host.ReadLog();
+    ASSERT_TRUE(SeenWhileAnnRuns(Host, " Fuel purchase (pool ")) << Host.ReadLog();
+
+    // Back onto the road, east to Hill Road and down it, past the Elm Street junction, to the transfer
+    // station's bay: the load is weighed and paid into the pool.
+    FSteeredPlace Here = Ann.Step(1, Ann.HoldKeys({'S'}));
+    for (int Tries = 0; Tries < 300 && Here.Y < Town.CrawlerWay() + 150.0; ++Tries) Here = Ann.Step(3, Ann.HoldKeys({'S'}));
+    Ann.Step(30, Ann.HoldKeys({}));
+    const std::string Sold = UnloadAtTheStation(
+        {{Pumps.X + 1500.0, Town.CrawlerWay()}, {Town.HillRoad(), Town.CrawlerWay()}, {Town.HillRoad(), Town.Actor("Facility_StarterTown_TransferStation").Y}});
+    ASSERT_FALSE(Sold.empty()) << Host.ReadLog();
+
+    // A quarter of an hour of the clock has gone by (every machine reads the host's).
+    int Now = CrewClockMinutes(Ann);
+    for (int Tries = 0; Tries < 200 && Now >= 0 && Now - Began < 15; ++Tries)
+    {
+        Ann.Step(30, Ann.HoldKeys({}));
+        Now = CrewClockMinutes(Ann);
+    }
+    EXPECT_GE(Now - Began, 15) << "from " << Began << " to " << Now;
+
+    // All three stand still a while, longer than the host lets a truck stand in the air.
+    Ann.Step(200, Ann.HoldKeys({}));
+    const std::vector<FCrewTruckOnGround> Trucks = CrewTrucksOnGround(HostsTrucks(Ann, "Cid"));
+    ASSERT_EQ(Trucks.size(), 3u) << Host.ReadLog();
+    double Lowest = 1e9;
+    for (const FCrewTruckOnGround& Truck : Trucks) Lowest = std::min(Lowest, Truck.OverCm);
+    for (const FCrewTruckOnGround& Truck : Trucks)
+    {
+        EXPECT_GE(Truck.OnGround, 1) << Truck.Who << "'s truck stands on none of its wheels";
+        EXPECT_LT(Truck.OverCm - Lowest, 30.0) << Truck.Who << "'s truck stands " << Truck.OverCm << " cm over the ground";
+    }
+    EXPECT_EQ(Host.ReadLog().find("settled onto it"), std::string::npos) << Host.ReadLog();
+    EXPECT_EQ(Host.ReadLog().find("Suspicious request"), std::string::npos) << Host.ReadLog();
+    ASSERT_NO_FATAL_FAILURE(ExpectTheLedgerToSumToThePool(Ann));
+    kill(Cid.Pid, SIGTERM);
+    EXPECT_TRUE(Cid.Wait(30));
 }

@@ -384,11 +384,57 @@ TEST_F(CrewListenWindowTest, TheCrewPanelAndARandomEventCardKeepApart)
     EXPECT_TRUE(bApart) << Panel.str() << " / " << Card.str();
 }
 
-// Ann hosts on her PC in a window and empties the yard's black bin: the drop-off card comes up on the right
-// edge where the crew panel stands too. The two are laid out apart, and the HUD's layout check passes with
-// both in it.
-TEST_F(CrewListenWindowTest, TheCrewPanelAndTheDropOffCardKeepApart)
+// Ann hosts on her PC in a window and empties the yard's black bin: with a load on board the drop-off card
+// comes up on the right edge, where the crew panel stands too. At each window size, with the crew that
+// joined her (the panel grows a row for each, and as wide as its longest name) and, at some sizes, the chat
+// open, the two are laid out apart, and the HUD's layout check passes with both in it. In a small window a
+// crew of three or more leaves the panel no room in its column beside the card: it stands aside, left of it.
+namespace
 {
+struct FCrewCardWindow
+{
+    int Width = 1280, Height = 720;
+    // Members joining Ann's crew, headless, and whether one of them has a long name.
+    int Members = 0;
+    bool bLongName = false;
+    bool bChatOpen = false;
+};
+
+class CrewCardWindowTest : public ::testing::TestWithParam<FCrewCardWindow>
+{
+protected:
+    void SetUp() override
+    {
+        if (!WindowTestDisplayOpens())
+            GTEST_SKIP() << "no display can be opened";
+        const char* Base = std::getenv("KP_SAVED_DIR");
+        Saved = std::string(Base ? Base : "/tmp") + "/CrewCardWindow_" + std::to_string(GetParam().Width) + "x" +
+                std::to_string(GetParam().Height);
+        std::filesystem::remove_all(Saved);
+        std::filesystem::create_directories(Saved);
+        setenv("KP_COMPAT_ID", "windowbuild", 1);
+    }
+    void TearDown() override
+    {
+        Ann.Finish(10.0);
+        for (FLaunchedGame& Member : Members)
+            if (Member.Pid > 0)
+            {
+                kill(Member.Pid, SIGTERM);
+                EXPECT_TRUE(Member.Wait(CrewWaitSeconds));
+            }
+        unsetenv("KP_COMPAT_ID");
+    }
+
+    std::string Saved;
+    FSteeredGame Ann;
+    FLaunchedGame Members[5];
+};
+} // namespace
+
+TEST_P(CrewCardWindowTest, TheCrewPanelAndTheDropOffCardKeepApart)
+{
+    const FCrewCardWindow Window = GetParam();
     const int Port = LaunchFreeUdpPort();
     ASSERT_GT(Port, 0);
     FTownPlaces Town;
@@ -398,13 +444,28 @@ TEST_F(CrewListenWindowTest, TheCrewPanelAndTheDropOffCardKeepApart)
     std::filesystem::create_directories(Saved + "/ann-card/Config");
     std::ofstream(Saved + "/ann-card/Config/Game.ini") << "[/Script/Kelpmoor.TrafficSettings]\nbSpawnTrafficOnStart=False\n"
                                                           "[/Script/Kelpmoor.RandomEventSettings]\nbEnableRandomEvents=False\n";
-    FSteeredGame Ann;
     ASSERT_TRUE(Ann.Start(KP_GAME_EXECUTABLE,
                           {"L_World?listen?Port=" + std::to_string(Port) +
                                "?game=/Script/Kelpmoor.KPGameModeCoop?Name=Ann?KPCompat=windowbuild?KPPid=ann-1?KPName=Ann",
-                           "-MultiHome=127.0.0.1", "-ResX=1280", "-ResY=720", "-FixedDt=0.0333333", "-NoSound", "-KPReducedMotion"},
+                           "-MultiHome=127.0.0.1", "-ResX=" + std::to_string(Window.Width), "-ResY=" + std::to_string(Window.Height),
+                           "-FixedDt=0.0333333", "-NoSound", "-KPReducedMotion"},
                           Saved + "/ann-card"));
     ASSERT_FALSE(Ann.WaitForText("CREW POOL", 1800).empty()) << Ann.GetOutput();
+    // The crew comes in while her game runs (the host lets them in by its frames).
+    static const char* const Names[] = {"Bea", "Cid", "Dot", "Eli", "Fay"};
+    for (int Index = 0; Index < Window.Members; ++Index)
+    {
+        const std::string Name = Window.bLongName && Index == 0 ? "Bartholomew Featherstonehaugh" : Names[Index];
+        const std::string Pid = std::string(Names[Index]) + "-1";
+        ASSERT_TRUE(Members[Index].Start(KP_GAME_EXECUTABLE,
+                                         {"127.0.0.1:" + std::to_string(Port) + "?Name=" + Name + "?KPCompat=windowbuild?KPPid=" + Pid +
+                                              "?KPName=" + Name,
+                                          "-headless"},
+                                         Saved + "/" + Pid));
+        const std::string Joined = "joined the crew (" + std::to_string(Index + 2) + "/6)";
+        for (int Tries = 0; Tries < 600 && Ann.GetOutput().find(Joined) == std::string::npos; ++Tries) Ann.Step(10);
+        ASSERT_NE(Ann.GetOutput().find(Joined), std::string::npos) << Ann.GetOutput() << Members[Index].ReadLog();
+    }
     const double Side = Start.Y > Bin.Y ? 1.0 : -1.0;
     FSteeredDrive ToBin;
     ToBin.Speed = 150.0;
@@ -415,19 +476,32 @@ TEST_F(CrewListenWindowTest, TheCrewPanelAndTheDropOffCardKeepApart)
     Ann.Step(1, {"F down"});
     ASSERT_FALSE(Ann.WaitForText("*your load pays about*", 600).empty()) << Ann.GetOutput();
     Ann.Step(5, {"F up"});
+    if (Window.bChatOpen) Ann.Step(5, {"T"});
     // The HUD's cards are placed four times a second and glide to their places.
     Ann.Step(60);
     const size_t From = Ann.GetOutput().size();
-    Ann.Step(2, {"exec UI.CheckLayout HUD", "find \"CREW POOL\"", "find \"*your load pays about*\""});
+    Ann.Step(2, {"exec UI.CheckLayout HUD", "find \"CREW POOL\"", "find \"*your load pays about*\"", "find \"CREW  (F6*\"",
+                 "shot " + Saved + "/card.png"});
     const std::string Said = Ann.GetOutput().substr(From);
-    EXPECT_NE(Said.find("UI layout: HUD at 1280x720: ok"), std::string::npos) << Said;
-    std::smatch Panel, Card;
+    const std::string Size = std::to_string(Window.Width) + "x" + std::to_string(Window.Height);
+    EXPECT_NE(Said.find("UI layout: HUD at " + Size + ": ok"), std::string::npos) << Said;
+    std::smatch Panel, Card, Caption;
     ASSERT_TRUE(std::regex_search(Said, Panel, std::regex("InputScript: \"CREW POOL\" at ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+)"))) << Said;
+    ASSERT_TRUE(std::regex_search(Said, Caption, std::regex("InputScript: \"CREW  \\(F6[^\"]*\" at ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+)")))
+        << Said;
     ASSERT_TRUE(std::regex_search(Said, Card, std::regex("InputScript: \"[^\"]*your load pays about[^\"]*\" at ([-0-9]+) ([-0-9]+) ([0-9]+) ([0-9]+)")))
         << Said;
     const auto Box = [](const std::smatch& M, int I) { return std::stoi(M[I].str()); };
-    const bool bApart = Box(Panel, 1) >= Box(Card, 1) + Box(Card, 3) || Box(Card, 1) >= Box(Panel, 1) + Box(Panel, 3) ||
-                        Box(Panel, 2) >= Box(Card, 2) + Box(Card, 4) || Box(Card, 2) >= Box(Panel, 2) + Box(Panel, 4);
-    EXPECT_TRUE(bApart) << Panel.str() << " / " << Card.str();
-    Ann.Finish(10.0);
+    const auto Apart = [&](const std::smatch& A, const std::smatch& B) {
+        return Box(A, 1) >= Box(B, 1) + Box(B, 3) || Box(B, 1) >= Box(A, 1) + Box(A, 3) || Box(A, 2) >= Box(B, 2) + Box(B, 4) ||
+               Box(B, 2) >= Box(A, 2) + Box(A, 4);
+    };
+    EXPECT_TRUE(Apart(Panel, Card)) << Panel.str() << " / " << Card.str();
+    EXPECT_TRUE(Apart(Caption, Card)) << Caption.str() << " / " << Card.str();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CrewCardWindowTest,
+                         ::testing::Values(FCrewCardWindow{1280, 720, 0, false, false}, FCrewCardWindow{800, 600, 2, false, true},
+                                           FCrewCardWindow{1024, 768, 5, true, true}, FCrewCardWindow{1366, 768, 3, true, false},
+                                           FCrewCardWindow{1920, 1080, 5, true, false}),
+                         [](const auto& Info) { return std::to_string(Info.param.Width) + "x" + std::to_string(Info.param.Height); });

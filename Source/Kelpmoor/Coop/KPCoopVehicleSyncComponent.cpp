@@ -24,6 +24,7 @@
 #include "Kelpmoor/Vehicle/VehicleWearComponent.h"
 #include "Kelpmoor/Vehicle/VehicleWheelAnimationComponent.h"
 
+#include <algorithm>
 #include <cmath>
 
 KP_IMPLEMENT_CLASS(UKPCoopVehicleSyncComponent)
@@ -436,10 +437,22 @@ FString UKPCoopVehicleSyncComponent::GetStatusLine() const
     if (!Pawn) return FString();
     const APlayerState* Driver = Pawn->GetPlayerState();
     const FVector Where = Pawn->GetActorLocation();
-    return FString::Printf(TEXT("Truck %s of %s: %s at (%.0f, %.0f, %.0f); states accepted %d, refused %d; corrections %d"),
-                           *Pawn->GetName(), Driver ? *Driver->GetPlayerName() : TEXT("nobody"),
-                           !bModeKnown ? TEXT("not set up") : (bLocalMode ? TEXT("driven here") : TEXT("shown from the network")),
-                           Where.X, Where.Y, Where.Z, AcceptedStates, RejectedStates, CorrectionsReceived);
+    FString Line = FString::Printf(TEXT("Truck %s of %s: %s at (%.0f, %.0f, %.0f); states accepted %d, refused %d; corrections %d"),
+                                   *Pawn->GetName(), Driver ? *Driver->GetPlayerName() : TEXT("nobody"),
+                                   !bModeKnown ? TEXT("not set up") : (bLocalMode ? TEXT("driven here") : TEXT("shown from the network")),
+                                   Where.X, Where.Y, Where.Z, AcceptedStates, RejectedStates, CorrectionsReceived);
+    // How high it stands over the ground below it here (a truck left in the air shows at once), and how many
+    // of its wheels its driver's game last said touch the ground.
+    FHitResult Hit;
+    const FCollisionQueryParams Params(FName(TEXT("CoopTruckGround")), false, Pawn);
+    if (const UWorld* World = GetWorld(); World && World->LineTraceSingleByChannel(Hit, Where + FVector(0.0, 0.0, 100.0),
+                                                                                  Where - FVector(0.0, 0.0, 5000.0), ECC_WorldStatic, Params))
+        Line += FString::Printf(TEXT("; %.0f cm over the ground"), Where.Z - Hit.ImpactPoint.Z);
+    if (const TArray<uint8>& Wheels = LastAccepted.Wheels; !Wheels.IsEmpty())
+        Line += FString::Printf(TEXT("; %d of %d wheels on the ground"),
+                                static_cast<int32>(std::count_if(Wheels.begin(), Wheels.end(), [](uint8 Compression) { return Compression > 0; })),
+                                Wheels.Num());
+    return Line;
 }
 
 void UKPCoopVehicleSyncComponent::ConsoleListTrucks(UWorld* World)

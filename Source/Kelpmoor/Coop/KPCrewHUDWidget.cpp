@@ -305,35 +305,53 @@ void UKPCrewHUDWidget::PlaceClearOfHUD()
         if (Player->MinimapHUDWidget && Player->MinimapHUDWidget->GetScreenRect(Rect))
             Obstacles.Add(FBox2D(Geometry.AbsoluteToLocal(Rect.Min), Geometry.AbsoluteToLocal(Rect.Max)));
     }
-    const auto Place = [&](UWidget* Panel, const FVector2D& Anchor, const FVector2D& Size, double X) {
+    // The first clear Y in the column at X: below the preferred place, else as far down as the screen goes, else
+    // above in steps of 8 as far as the top.
+    const auto FindInColumn = [&](double X, double Preferred, const FVector2D& Size, double& OutY) {
+        if (FindVerticalSlot(X, Preferred, Size, Preferred + Size.Y, Obstacles, OutY) ||
+            FindVerticalSlot(X, Preferred, Size, Screen.Y - 8.0, Obstacles, OutY))
+            return true;
+        for (double Up = Preferred - 8.0; Up >= 8.0; Up -= 8.0)
+            if (FindVerticalSlot(X, Up, Size, Up + Size.Y, Obstacles, OutY)) return true;
+        return false;
+    };
+    // bStepAside: with no room in its column (a tall crew beside the drop-off card in a small window), the panel
+    // steps past what stands in its way, towards the middle, rather than lying over it.
+    // X: the column's left edge, Offset: the slot's X there (from its anchor: the right edge for the crew panel,
+    // the left for the chat).
+    const auto Place = [&](UWidget* Panel, const FVector2D& Anchor, const FVector2D& Size, double X, double Offset, bool bStepAside) {
         UCanvasPanelSlot* Slot = Panel ? Cast<UCanvasPanelSlot>(Panel->Slot) : nullptr;
         if (!Slot || !Panel->IsVisible() || Size.X < 1.0 || Size.Y < 1.0) return;
         const double Preferred = Anchor.Y * Screen.Y;
         double Y = Preferred;
-        if (!FindVerticalSlot(X, Preferred, Size, Preferred + Size.Y, Obstacles, Y) &&
-            !FindVerticalSlot(X, Preferred, Size, Screen.Y - 8.0, Obstacles, Y))
+        double At = X;
+        bool bFound = FindInColumn(X, Preferred, Size, Y);
+        for (int32 Step = 0; Step < 4 && !bFound && bStepAside; ++Step)
         {
-            // Above, in steps of 8, as far as the top.
-            Y = Preferred;
-            for (double Up = Preferred - 8.0; Up >= 8.0; Up -= 8.0)
-            {
-                double Found = 0.0;
-                if (FindVerticalSlot(X, Up, Size, Up + Size.Y, Obstacles, Found))
-                {
-                    Y = Found;
-                    break;
-                }
-            }
+            // Left of everything the panel would cover at its preferred place.
+            const FBox2D Here(FVector2D(At - 8.0, Preferred - 8.0), FVector2D(At + Size.X + 8.0, Preferred + Size.Y + 8.0));
+            double Left = Screen.X;
+            for (const FBox2D& Obstacle : Obstacles)
+                if (Obstacle.bIsValid && Obstacle.Intersect(Here)) Left = std::min(Left, Obstacle.Min.X);
+            const double Aside = Left - 8.0 - Size.X;
+            if (Aside >= At || Aside < 8.0) break;
+            At = Aside;
+            bFound = FindInColumn(At, Preferred, Size, Y);
         }
-        const FVector2D Position(Slot->GetPosition().X, std::round(Y - Preferred));
+        if (!bFound)
+        {
+            At = X;
+            Y = Preferred;
+        }
+        const FVector2D Position(std::round(Offset + At - X), std::round(Y - Preferred));
         if (Position != Slot->GetPosition()) Slot->SetPosition(Position);
     };
     if (CrewPanel)
     {
         const FVector2D Size = CrewPanel->GetDesiredSize();
-        Place(CrewPanel, FVector2D(1.0, 0.36), Size, Screen.X - 16.0 - Size.X);
+        Place(CrewPanel, FVector2D(1.0, 0.36), Size, Screen.X - 16.0 - Size.X, -16.0, true);
     }
-    Place(ChatPanel, FVector2D(0.0, 0.52), FVector2D(440.0, 250.0), 16.0);
+    Place(ChatPanel, FVector2D(0.0, 0.52), FVector2D(440.0, 250.0), 16.0, 16.0, false);
 }
 
 void UKPCrewHUDWidget::RefreshChatBadge()

@@ -71,7 +71,9 @@ public:
     void EnsureRows(UVerticalBox* Box, TArray<UCommonTextBlock*>& Rows, int32 Count, int32 FontSize);
 
     // The crew panel and the chat panel at their places, or, where other HUD elements (the funds, the radio
-    // face, the minimap ...) lie there, at the nearest clear place below or else above in their column.
+    // face, the minimap, the drop-off card ...) lie there, at the nearest clear place below or else above in
+    // their column. A crew panel with no room in its column (a tall crew in a small window) steps aside,
+    // left of what is in its way.
     void PlaceClearOfHUD();
 
 protected:

@@ -221,7 +221,8 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                  "(through the simulated gearbox). EngineAudio.Fake off -- back to the real van."),
             &UVehicleEngineAudioComponent::HandleFakeCommand),
         WorldOnly(TEXT("Coop.Trucks"), TEXT("Coop.Trucks: every truck of the co-op session, who drives it, where this "
-                                            "machine has it and how many of its states the host accepted and refused."),
+                                            "machine has it, how high over the ground and on how many wheels, and how many of its states the "
+                                            "host accepted and refused."),
                   &UKPCoopVehicleSyncComponent::ConsoleListTrucks),
         WorldOnly(TEXT("Coop.Books"), TEXT("Coop.Books: the crew pool, this machine's collection claims (sent, accepted, refused) and money claims, this driver and truck (tiredness, experience, fuel, condition), the ledger's newest lines and each collected item with what is left of it here."),
                   &UKPCoopClientSubsystem::ConsoleBooks),

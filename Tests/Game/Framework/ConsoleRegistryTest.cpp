@@ -32,8 +32,8 @@ const FExpectedCommand GExpectedCommands[] = {
      "EngineAudio.Fake <speed mph> <throttle 0-1> -- drive the player's engine sound from made-up values (through the "
      "simulated gearbox). EngineAudio.Fake off -- back to the real van."},
     {"Coop.Trucks", W,
-     "Coop.Trucks: every truck of the co-op session, who drives it, where this machine has it and how many of its "
-     "states the host accepted and refused."},
+     "Coop.Trucks: every truck of the co-op session, who drives it, where this machine has it, how high over the "
+     "ground and on how many wheels, and how many of its states the host accepted and refused."},
     {"Coop.Books", W,
      "Coop.Books: the crew pool, this machine's collection claims (sent, accepted, refused) and money claims, this driver and truck (tiredness, experience, fuel, condition), the ledger's newest lines and each collected item with what is left of it here."},
     {"Vehicle.Condition", WW, "Vehicle.Condition <0-100> | service -- sets the driven vehicle's wear, or services it."},
