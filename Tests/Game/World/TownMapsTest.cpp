@@ -4,6 +4,8 @@
 // the roads and border crossings meet at the tile edges.
 #include <gtest/gtest.h>
 
+#include "Support/SanitizerBuild.h"
+
 #include "Engine/Core/Guid.h"
 #include "Engine/Core/Logging.h"
 #include "Engine/Framework/ActorIterator.h"
@@ -396,7 +398,7 @@ TEST_F(TownMapsTest, EveryMapLoadsCleanAndEveryPlacedActorResolves)
         EXPECT_EQ(W.LoggedActors, int32(W.Doc["Actors"].size()));
         EXPECT_GE(W.LoggedMs, 0);
         EXPECT_GE(W.LoggedProcessorMs, 0);
-        EXPECT_LT(W.LoggedProcessorMs, 200);
+        EXPECT_LT(W.LoggedProcessorMs, KpTimeLimit(200));
     }
 }
 
