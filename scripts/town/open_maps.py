@@ -4,7 +4,9 @@ and fails unless each exits cleanly, logs "Loaded level <name>: <n> actors in <t
 processor time, so that other work on the machine does not fail it), and
 logs no warning about a class, component or actor reference it could not resolve.
 
-  open_maps.py <path to the Kelpmoor executable>
+  open_maps.py <path to the Kelpmoor executable> [<limit in ms, 200 unless given>]
+
+(The sanitizer build's test gives four times the limit: its checks make the loading that much slower.)
 """
 import re
 import subprocess
@@ -17,9 +19,10 @@ BAD = re.compile(r"not found|has no component|names no actor|has no reference fi
 
 
 def main(argv):
-    if len(argv) != 1:
+    if len(argv) not in (1, 2) or (len(argv) == 2 and not argv[1].isdigit()):
         print(__doc__)
         return 2
+    limit_ms = int(argv[1]) if len(argv) == 2 else 200
     failed = False
     for level in MAPS:
         name = level.rsplit("/", 1)[-1]
@@ -32,7 +35,7 @@ def main(argv):
             problems.append("exit code %d" % run.returncode)
         if not loaded:
             problems.append("no load line")
-        elif int(loaded.group(3)) >= 200:
+        elif int(loaded.group(3)) >= limit_ms:
             problems.append("loading took %s ms of processor time" % loaded.group(3))
         print("%s: %s" % (name, loaded.group(0) if loaded else "not loaded"))
         for p in problems:
