@@ -178,8 +178,11 @@ TEST(ContinuedCareerExecutable, ATripTakenInTheFirstSecondIsNotUndoneByTheSavedP
     ASSERT_TRUE(Run.Output.Contains(TEXT("Fast travelled to Lower Tipping Scrapyard ("))) << *Run.Output;
     const TArray<FVector2D> Second = Wheres(Run.Output);
     ASSERT_EQ(Second.Num(), 2) << *Run.Output;
-    EXPECT_LT(FVector2D::Distance(Second[0], Landing), 300.0) << "the trip landed: " << *Run.Output;
-    EXPECT_LT(FVector2D::Distance(Second[1], Landing), 300.0) << "the van stays where the trip landed it: " << *Run.Output;
+    // (A trip lands on the first clear one of the scrapyard's road spots, some metres apart: a car passing
+    // the first one sends the van to the next, so the two runs may land on neighbouring spots.)
+    EXPECT_LT(FVector2D::Distance(Second[0], Landing), 1000.0) << "the trip landed by the scrapyard: " << *Run.Output;
+    EXPECT_LT(FVector2D::Distance(Second[1], Second[0]), 300.0) << "the van stays where the trip landed it: " << *Run.Output;
+    EXPECT_GT(FVector2D::Distance(Second[1], SavedAt), 1000.0) << "the saved place did not come back: " << *Run.Output;
 }
 
 void WriteGameIni(const FString& Saved, const FString& Text)
