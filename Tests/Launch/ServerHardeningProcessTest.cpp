@@ -427,9 +427,11 @@ protected:
         return N;
     }
 
-    // One log-in from each address of Ips with Options, a batch at a time (fewer than the server's waiting
-    // connections): the refusal each one read, empty for one let in ("(no answer)" for none).
-    std::vector<std::string> AttemptFrom(const std::vector<std::string>& Ips, const std::string& Options)
+    // One log-in as Name from each address of Ips with Options ("?Name=" and the name when empty), a batch at a
+    // time (fewer than the server's waiting connections), each leaving with its batch: the refusal each one
+    // read, empty for one let in ("(no answer)" for none).
+    std::vector<std::string> AttemptFrom(const std::vector<std::string>& Ips, const std::string& Options,
+                                         const std::string& Name = "Guess")
     {
         std::vector<std::string> Answers;
         for (size_t Done = 0; Done < Ips.size();)
@@ -456,7 +458,7 @@ protected:
                     }
                     if (Peer->bWelcomed && !Peer->bLoginSent)
                     {
-                        Peer->SendLogin("Guess");
+                        Peer->SendLogin(Name);
                         Peer->bLoginSent = true;
                     }
                     bAllDone &= Finished(*Peer);
@@ -598,41 +600,10 @@ TEST_F(ServerHardening, AThousandLogInsAndLogOutsLeaveNoObjectsBehind)
     StartServer();
     // Sixteen at a time, each from an address of its own.
     const auto Visits = [&](int Count, int& Joined) {
-        Joined = 0;
-        for (int Done = 0; Done < Count;)
-        {
-            std::vector<std::unique_ptr<FRawPeer>> Batch;
-            for (int I = 0; I < 16 && Done + I < Count; ++I)
-            {
-                Batch.push_back(std::make_unique<FRawPeer>());
-                Batch.back()->Open("127.0.1." + std::to_string(1 + I), Port);
-            }
-            const double End = HardeningNow() + KpTimeLimit(10.0);
-            for (bool bAllDone = false; !bAllDone && HardeningNow() < End;)
-            {
-                bAllDone = true;
-                for (auto& Peer : Batch)
-                {
-                    Peer->Pump();
-                    if (Peer->bConnected && !Peer->bHelloSent)
-                    {
-                        Peer->SendHello();
-                        Peer->bHelloSent = true;
-                    }
-                    if (Peer->bWelcomed && !Peer->bLoginSent)
-                    {
-                        Peer->SendLogin("Visitor");
-                        Peer->bLoginSent = true;
-                    }
-                    bAllDone &= Peer->bLoggedIn || Peer->bDisconnected;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-            for (auto& Peer : Batch) Joined += Peer->bLoggedIn;
-            Done += int(Batch.size());
-            Batch.clear(); // each leaves
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        std::vector<std::string> Ips;
+        for (int I = 0; I < Count; ++I) Ips.push_back("127.0.1." + std::to_string(1 + I % 16));
+        const std::vector<std::string> Answers = AttemptFrom(Ips, std::string(), "Visitor");
+        Joined = int(std::count(Answers.begin(), Answers.end(), std::string()));
     };
     int Joined = 0;
     Visits(32, Joined);
