@@ -1235,7 +1235,8 @@ TEST_F(ServerHardening, AnAwayOwnersKeptPlaceHoldsItsSeatAndTheSessionWhateverTh
         ASSERT_TRUE(Server.WaitForLog("Logout: Stranger" + std::to_string(I), 10)) << Server.ReadLog();
     }
     EXPECT_EQ(AskNumber("KP.Server status", "kept places"), 3) << Server.ReadLog();
-    EXPECT_NE(AskLine("KP.Server status", "KP.Server:").find("owner Olive (away"), std::string::npos) << Server.ReadLog();
+    EXPECT_NE(AskLine("KP.Server status", "KP.Server:").find("owner Olive (away, their place kept)"), std::string::npos)
+        << Server.ReadLog();
 
     // She comes back with her token into her own seat, and owns the session: her kick is obeyed.
     FRawPeer Back;
