@@ -306,7 +306,7 @@ bool UNetDriver::InitConnect(UGameInstance* InGameInstance, const FURL& ConnectU
     // after a log-in that could never pass.
     if (const int32 NameLength = FUtf8::CountChars(ConnectURL.GetOptionString(TEXT("Name"))); NameLength > MaxPlayerNameLength)
     {
-        OutError = FString::Printf(TEXT("%s This one has %d."), GetPlayerNameRule(), NameLength);
+        OutError = RefuseLongName(NameLength);
         return false;
     }
     if (!CreateHost(false, FString(), 0, OutError)) return false;
@@ -1013,16 +1013,30 @@ void UNetDriver::CheckTimeouts(double Now)
 
 // ---- Log-in and log-out ------------------------------------------------------------------------------
 
+FString UNetDriver::GetPlayerNameRule()
+{
+    return FString::Printf(TEXT("A player name can have at most %d characters."), MaxPlayerNameLength);
+}
+
+FString UNetDriver::RefuseLongName(int32 Length)
+{
+    return FString::Printf(TEXT("%s This one has %d."), *GetPlayerNameRule(), Length);
+}
+
+FString UNetDriver::RefuseLongId(int32 Length)
+{
+    return FString::Printf(TEXT("A player id can have at most %d characters. This one has %d."), MaxPlayerIdLength, Length);
+}
+
 FString UNetDriver::CheckLogin(const FString& Options, const FString& UniqueId)
 {
     // A NUL would end the text for one reader and not for another.
     if (Options.Std().find('\0') != std::string::npos || UniqueId.Std().find('\0') != std::string::npos)
         return TEXT("A log-in cannot hold a NUL character.");
-    for (const FString& Name : {UGameplayStatics::ParseOption(Options, TEXT("Name")), UniqueId})
-    {
-        if (const int32 Length = FUtf8::CountChars(Name); Length > MaxPlayerNameLength)
-            return FString::Printf(TEXT("%s This one has %d."), GetPlayerNameRule(), Length);
-    }
+    if (const int32 Length = FUtf8::CountChars(UGameplayStatics::ParseOption(Options, TEXT("Name"))); Length > MaxPlayerNameLength)
+        return RefuseLongName(Length);
+    if (const int32 Length = FUtf8::CountChars(UniqueId); Length > MaxPlayerIdLength)
+        return RefuseLongId(Length);
     if (Options.Len() > static_cast<int32>(MaxLoginOptionsBytes))
         return FString::Printf(TEXT("The log-in options are too long (at most %d bytes)."), static_cast<int32>(MaxLoginOptionsBytes));
     return FString();

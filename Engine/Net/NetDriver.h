@@ -55,9 +55,15 @@ public:
     static constexpr size_t MaxServerMessageBytes = 1024 * 1024;
     static constexpr size_t MaxPacketBytes = 48 * 1024;
     static constexpr int32 MaxMalformedMessages = 8;
-    // The longest player name (?Name=) a join may carry, and the rule's words when one is longer.
+    // The longest player name (?Name=, and a crew's ?KPName=) a join may carry, in characters; the rule's
+    // words, and the refusal of a name of Length characters in them. Every check of a name reads these.
     static constexpr int32 MaxPlayerNameLength = 64;
-    static const TCHAR* GetPlayerNameRule() { return TEXT("A player name can have at most 64 characters."); }
+    static FString GetPlayerNameRule();
+    static FString RefuseLongName(int32 Length);
+    // The longest id a log-in may carry (its unique id, and a crew's ?KPPid=), in characters, and the
+    // refusal of a longer one in its own words.
+    static constexpr int32 MaxPlayerIdLength = 64;
+    static FString RefuseLongId(int32 Length);
     // The most bytes of options a log-in may carry.
     static constexpr size_t MaxLoginOptionsBytes = 4096;
     // Why a log-in's options and id are refused before the game mode sees them (a NUL, a name past the

@@ -161,6 +161,18 @@ struct FRawPeer
         return size_t(std::count(SystemMessages.begin(), SystemMessages.end(), Text));
     }
 
+    // Reads what came and, a second after the last one, sends a heartbeat: all a line kept open sends.
+    double LastBeat = 0.0;
+    void KeepAlive()
+    {
+        Pump();
+        if (bLoggedIn && !bDisconnected && HardeningNow() - LastBeat >= 1.0)
+        {
+            LastBeat = HardeningNow();
+            Send(MsgHeartbeat, FNetWriter());
+        }
+    }
+
     // Services the host for up to Milliseconds (0: what is there now), reading what the server sent.
     void Pump(int Milliseconds = 0)
     {
@@ -386,12 +398,21 @@ protected:
         return Result;
     }
 
+    // Asks for the net status until nobody is logged in or waiting (or the scaled deadline passes).
+    FStatus StatusOnceEveryoneLeft()
+    {
+        FStatus Now = Status();
+        for (const double End = HardeningNow() + KpTimeLimit(10.0); (Now.LoggedIn != 0 || Now.Pending != 0) && HardeningNow() < End;)
+            Now = Status();
+        return Now;
+    }
+
     // Types Command and returns the newest log line holding Marker that came after it (empty without one).
     std::string AskLine(const std::string& Command, const std::string& Marker)
     {
         const long Before = CountInLog(Marker);
         if (!Server.SendLine(Command)) return std::string();
-        for (const double End = HardeningNow() + 10.0; CountInLog(Marker) <= Before && HardeningNow() < End;)
+        for (const double End = HardeningNow() + KpTimeLimit(10.0); CountInLog(Marker) <= Before && HardeningNow() < End;)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const std::string Log = Server.ReadLog();
         const size_t At = Log.rfind(Marker);
@@ -404,6 +425,51 @@ protected:
         long N = 0;
         for (size_t At = Log.find(Text); At != std::string::npos; At = Log.find(Text, At + 1)) ++N;
         return N;
+    }
+
+    // One log-in as Name from each address of Ips with Options ("?Name=" and the name when empty), a batch at a
+    // time (fewer than the server's waiting connections), each leaving with its batch: the refusal each one
+    // read, empty for one let in ("(no answer)" for none).
+    std::vector<std::string> AttemptFrom(const std::vector<std::string>& Ips, const std::string& Options,
+                                         const std::string& Name = "Guess")
+    {
+        std::vector<std::string> Answers;
+        for (size_t Done = 0; Done < Ips.size();)
+        {
+            std::vector<std::unique_ptr<FRawPeer>> Batch;
+            for (size_t I = 0; I < 16 && Done + I < Ips.size(); ++I)
+            {
+                Batch.push_back(std::make_unique<FRawPeer>());
+                Batch.back()->LoginOptions = Options;
+                Batch.back()->Open(Ips[Done + I], Port);
+            }
+            const auto Finished = [](const FRawPeer& Peer) { return Peer.bLoggedIn || Peer.bDisconnected || !Peer.FailureText.empty(); };
+            const double End = HardeningNow() + KpTimeLimit(10.0);
+            for (bool bAllDone = false; !bAllDone && HardeningNow() < End;)
+            {
+                bAllDone = true;
+                for (auto& Peer : Batch)
+                {
+                    Peer->Pump();
+                    if (Peer->bConnected && !Peer->bHelloSent)
+                    {
+                        Peer->SendHello();
+                        Peer->bHelloSent = true;
+                    }
+                    if (Peer->bWelcomed && !Peer->bLoginSent)
+                    {
+                        Peer->SendLogin(Name);
+                        Peer->bLoginSent = true;
+                    }
+                    bAllDone &= Finished(*Peer);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            for (auto& Peer : Batch)
+                Answers.push_back(Peer->bLoggedIn ? std::string() : Peer->FailureText.empty() ? std::string("(no answer)") : Peer->FailureText);
+            Done += Batch.size();
+        }
+        return Answers;
     }
 
     long LogLines() const
@@ -443,7 +509,7 @@ TEST_F(ServerHardening, ConnectionsThatNeverLogInAreDroppedAndHoldNoSlot)
     bool bPlayerStarted = false;
     size_t Dropped = 0;
     double LastBeat = 0.0;
-    while (Dropped < Strangers.size() && HardeningNow() - Start < 20.0)
+    while (Dropped < Strangers.size() && HardeningNow() - Start < KpTimeLimit(20.0))
     {
         Dropped = 0;
         const bool bBeat = HardeningNow() - LastBeat >= 2.0;
@@ -464,7 +530,7 @@ TEST_F(ServerHardening, ConnectionsThatNeverLogInAreDroppedAndHoldNoSlot)
     }
     EXPECT_EQ(Dropped, Strangers.size()) << Server.ReadLog();
     // Dropped within the handshake time (8 s) and a little for the frames.
-    EXPECT_LT(HardeningNow() - Start, 12.0);
+    EXPECT_LT(HardeningNow() - Start, 8.0 + KpTimeLimit(4.0));
     ASSERT_TRUE(bPlayerStarted);
     ASSERT_TRUE(Player.Wait(60));
     EXPECT_NE(Player.ReadLog().find("Joined the server at 127.0.0.1:" + std::to_string(Port) + " as Real"), std::string::npos)
@@ -483,6 +549,8 @@ TEST_F(ServerHardening, PendingConnectionsFromOneAddressAreCapped)
     }
     const double Start = HardeningNow();
     size_t Refused = 0;
+    // Watched for three seconds, well inside their eight to log in: that none more is turned away in that
+    // time is the check, so the wait is the measure of time itself.
     while (HardeningNow() - Start < 3.0)
     {
         Refused = 0;
@@ -508,8 +576,8 @@ TEST_F(ServerHardening, RemoteCallsNamingFreshComponentsGrowNothingAndDisconnect
         FRawPeer Visitor;
         ASSERT_TRUE(Visitor.Join("127.0.0.50", Port, "Visitor")) << Server.ReadLog();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const FStatus Before = Status();
+    const FStatus Before = StatusOnceEveryoneLeft();
+    ASSERT_EQ(Before.LoggedIn, 0) << Server.ReadLog();
     ASSERT_GT(Before.Names, 0) << Server.ReadLog();
 
     FRawPeer Attacker;
@@ -520,8 +588,7 @@ TEST_F(ServerHardening, RemoteCallsNamingFreshComponentsGrowNothingAndDisconnect
         if (I % 100 == 0) Attacker.Pump();
     }
     EXPECT_TRUE(Attacker.PumpUntil([&] { return Attacker.bDisconnected; }, 10.0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const FStatus After = Status();
+    const FStatus After = StatusOnceEveryoneLeft();
     // The world names a few new things as it runs; the attacker's ten thousand names do not stay.
     EXPECT_LT(After.Names - Before.Names, 200) << Before.Names << " -> " << After.Names;
     EXPECT_LT(After.ResidentKB - Before.ResidentKB, 8 * 1024 + KpMeasuredQuarantineKB) << Before.ResidentKB << " KB -> " << After.ResidentKB << " KB";
@@ -533,41 +600,10 @@ TEST_F(ServerHardening, AThousandLogInsAndLogOutsLeaveNoObjectsBehind)
     StartServer();
     // Sixteen at a time, each from an address of its own.
     const auto Visits = [&](int Count, int& Joined) {
-        Joined = 0;
-        for (int Done = 0; Done < Count;)
-        {
-            std::vector<std::unique_ptr<FRawPeer>> Batch;
-            for (int I = 0; I < 16 && Done + I < Count; ++I)
-            {
-                Batch.push_back(std::make_unique<FRawPeer>());
-                Batch.back()->Open("127.0.1." + std::to_string(1 + I), Port);
-            }
-            const double End = HardeningNow() + KpTimeLimit(10.0);
-            for (bool bAllDone = false; !bAllDone && HardeningNow() < End;)
-            {
-                bAllDone = true;
-                for (auto& Peer : Batch)
-                {
-                    Peer->Pump();
-                    if (Peer->bConnected && !Peer->bHelloSent)
-                    {
-                        Peer->SendHello();
-                        Peer->bHelloSent = true;
-                    }
-                    if (Peer->bWelcomed && !Peer->bLoginSent)
-                    {
-                        Peer->SendLogin("Visitor");
-                        Peer->bLoginSent = true;
-                    }
-                    bAllDone &= Peer->bLoggedIn || Peer->bDisconnected;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-            for (auto& Peer : Batch) Joined += Peer->bLoggedIn;
-            Done += int(Batch.size());
-            Batch.clear(); // each leaves
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        std::vector<std::string> Ips;
+        for (int I = 0; I < Count; ++I) Ips.push_back("127.0.1." + std::to_string(1 + I % 16));
+        const std::vector<std::string> Answers = AttemptFrom(Ips, std::string(), "Visitor");
+        Joined = int(std::count(Answers.begin(), Answers.end(), std::string()));
     };
     int Joined = 0;
     Visits(32, Joined);
@@ -576,6 +612,7 @@ TEST_F(ServerHardening, AThousandLogInsAndLogOutsLeaveNoObjectsBehind)
     FStatus Before = Status();
     for (int Tries = 0; Tries < 60; ++Tries)
     {
+        // Quiet means a whole second without a new object: this wait is the measure of time itself.
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         const FStatus Now = Status();
         const bool bQuiet = Now.Objects == Before.Objects;
@@ -585,8 +622,7 @@ TEST_F(ServerHardening, AThousandLogInsAndLogOutsLeaveNoObjectsBehind)
     ASSERT_GT(Before.Objects, 0);
     Visits(1000, Joined);
     EXPECT_EQ(Joined, 1000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const FStatus After = Status();
+    const FStatus After = StatusOnceEveryoneLeft();
     EXPECT_EQ(After.LoggedIn, 0);
     // Each visitor's controller, player state and truck are numbered names of one entry each.
     EXPECT_LT(After.Names - Before.Names, 200) << Before.Names << " -> " << After.Names;
@@ -608,7 +644,7 @@ TEST_F(ServerHardening, AClientFarPastItsRequestLimitLeavesABoundedLog)
     ASSERT_TRUE(Victim.Join("127.0.0.61", Port, "Victim")) << Server.ReadLog();
     ASSERT_TRUE(Client.Join("127.0.0.60", Port, "Pushy")) << Server.ReadLog();
     Client.ControllerGUID = Victim.ControllerGUID;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(Server.WaitForLog("Login: Pushy", 10)) << Server.ReadLog();
     const long Before = LogLines();
     // Refused requests at a pace the connection's budget takes (300 a second for 6 s)...
     const double Start = HardeningNow();
@@ -622,6 +658,7 @@ TEST_F(ServerHardening, AClientFarPastItsRequestLimitLeavesABoundedLog)
             while (HardeningNow() - Start < (I + 1) / 300.0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
+    // Still connected a second after: what is checked is that nothing happens for that long.
     Client.Pump(1000);
     EXPECT_FALSE(Client.bDisconnected);
     // ...then twenty thousand at once.
@@ -631,11 +668,12 @@ TEST_F(ServerHardening, AClientFarPastItsRequestLimitLeavesABoundedLog)
         if (I % 500 == 0) Client.Pump();
     }
     EXPECT_TRUE(Client.PumpUntil([&] { return Client.bDisconnected; }, 10.0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+    // The count of what was left out comes with the disconnect and the log-out.
+    EXPECT_TRUE(Server.WaitForLog("more log lines about 127.0.0.60:", 10)) << Server.ReadLog().substr(0, 4000);
+    EXPECT_TRUE(Server.WaitForLog("Logout: Pushy", 10)) << Server.ReadLog().substr(0, 4000);
     // A few lines every few seconds, a count for the rest, and the disconnect: not a line a request.
     const long Written = LogLines() - Before;
     EXPECT_LT(Written, 120) << Server.ReadLog().substr(0, 4000);
-    EXPECT_NE(Server.ReadLog().find("more log lines about 127.0.0.60:"), std::string::npos);
 }
 
 TEST_F(ServerHardening, AFloodFromOneAddressDropsNoPlayer)
@@ -1009,7 +1047,8 @@ TEST_F(ServerHardening, AnAbsentOwnersCrewCannotBeTakenOverAndNoPlayerIdReachesA
     Stranger.SendHostCommand(EKPHostCommand::Ban, OwnerId);
     ASSERT_TRUE(Stranger.PumpUntil([&] { return Stranger.CountMessages("Only the session owner can do that.") == 4; }, 10.0))
         << Server.ReadLog();
-    Stranger.Pump(2500);
+    // Not cut off for the refused commands: nothing may happen for a while (the kick delay is 0.5 s).
+    Stranger.Pump(int(KpTimeLimit(2.5) * 1000));
     EXPECT_FALSE(Stranger.bDisconnected);
     EXPECT_EQ(Server.ReadLog().find("is ending the session"), std::string::npos);
     EXPECT_EQ(Server.ReadLog().find("was banned"), std::string::npos);
@@ -1043,7 +1082,9 @@ TEST_F(ServerHardening, AnAbsentOwnersCrewCannotBeTakenOverAndNoPlayerIdReachesA
 
 TEST_F(ServerHardening, WrongInviteCodesFromOneAddressWaitAndTheRightCodeGetsInAfter)
 {
-    StartCrewServer("?KPPublic=0?KPCode=ABCD", "InviteCodeWaitSeconds=6\n");
+    // A wait long enough for the forty log-ins below in this build's measure, short enough to see it end.
+    const int WaitSeconds = int(KpTimeLimit(20.0));
+    StartCrewServer("?KPPublic=0?KPCode=ABCD", "InviteCodeWaitSeconds=" + std::to_string(WaitSeconds) + "\n");
     const std::string Wrong = HardeningCrewOptions("Guess", "guess-1") + "?KPCode=WXYZ";
     const std::string Right = HardeningCrewOptions("Guess", "guess-1") + "?KPCode=abcd";
     for (int I = 0; I < 5; ++I)
@@ -1072,12 +1113,16 @@ TEST_F(ServerHardening, WrongInviteCodesFromOneAddressWaitAndTheRightCodeGetsInA
     }
     // After the wait the right code gets in.
     bool bIn = false;
-    for (const double End = HardeningNow() + 20.0; !bIn && HardeningNow() < End;)
+    for (const double End = HardeningNow() + WaitSeconds + KpTimeLimit(10.0); !bIn && HardeningNow() < End;)
     {
         FRawPeer Guesser;
         Guesser.LoginOptions = Right;
-        bIn = Guesser.Attempt("127.0.5.1", Port, "Guess").empty();
-        if (!bIn) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const std::string Refusal = Guesser.Attempt("127.0.5.1", Port, "Guess");
+        bIn = Refusal.empty();
+        // The test is about the wait's end: it sleeps for what the refusal says is left of it.
+        std::smatch Left;
+        std::regex_search(Refusal, Left, std::regex("wait (\\d+) s"));
+        if (!bIn) std::this_thread::sleep_for(std::chrono::milliseconds(Left.empty() ? 250 : 1000 * std::stoi(Left[1])));
     }
     EXPECT_TRUE(bIn) << Server.ReadLog();
     EXPECT_TRUE(Server.WaitForLog("log-ins from 127.0.5.1 were turned away while it waited", 5));
@@ -1090,8 +1135,10 @@ TEST_F(ServerHardening, OneNameRuleForEveryLogIn)
     {
         std::string Options;
         std::string Expected; // in the refusal; empty: let in
+        std::string Id = "Peer"; // the log-in's own id
     };
     const std::string Rule = "A player name can have at most 64 characters. This one has ";
+    const std::string IdRule = "A player id can have at most 64 characters. This one has ";
     const auto Crew = [](const std::string& Pid, const std::string& Name) {
         return "?Name=Peer?KPCompat=" + std::string(HardeningCompat) + "?KPPid=" + Pid + "?KPName=" + Name;
     };
@@ -1099,6 +1146,8 @@ TEST_F(ServerHardening, OneNameRuleForEveryLogIn)
         {Crew("long-1", std::string(3900, 'x')), Rule + "3900."},
         {"?Name=" + std::string(10000, 'n') + "?KPCompat=" + HardeningCompat + "?KPPid=long-2", Rule + "10000."},
         {Crew("twice-1", "Twice") + "?KPPid=twice-2", "A log-in gives its player id once"},
+        {Crew("id-1", "Ida"), IdRule + "300.", std::string(300, 'i')},
+        {Crew(std::string(300, 'p'), "Pia"), IdRule + "300."},
         {Crew("nul-1", std::string("Nul\0x", 5)), "A log-in cannot hold a NUL character."},
         // An overlong "/" and a lone surrogate: let in, never read as other characters.
         {Crew("odd-1", "ab\xC0\xAF" "cd"), ""},
@@ -1109,7 +1158,7 @@ TEST_F(ServerHardening, OneNameRuleForEveryLogIn)
     {
         FRawPeer Peer;
         Peer.LoginOptions = Case.Options;
-        const std::string Answer = Peer.Attempt("127.0.6." + std::to_string(1 + Index++), Port, "Peer");
+        const std::string Answer = Peer.Attempt("127.0.6." + std::to_string(1 + Index++), Port, Case.Id);
         if (Case.Expected.empty())
         {
             EXPECT_EQ(Answer, "") << Index;
@@ -1125,4 +1174,251 @@ TEST_F(ServerHardening, OneNameRuleForEveryLogIn)
     EXPECT_EQ(Log.find("ab/cd"), std::string::npos);
     EXPECT_EQ(Log.find("\xC0\xAF"), std::string::npos);
     EXPECT_EQ(Log.find("\xED\xA0\x80"), std::string::npos);
+}
+
+TEST_F(ServerHardening, AnAwayOwnersKeptPlaceHoldsItsSeatAndTheSessionWhateverTheStrangers)
+{
+    StartCrewServer();
+    const std::string OwnerId = "olive-pid-51c0";
+    FRawPeer Owner;
+    Owner.LoginOptions = HardeningCrewOptions("Olive", OwnerId);
+    ASSERT_TRUE(Owner.Join("127.0.7.1", Port, "Olive")) << Server.ReadLog();
+    ASSERT_TRUE(Owner.PumpUntil([&] { return !Owner.RestoredToken.empty(); }, 10.0)) << Server.ReadLog();
+    Owner.Close();
+    ASSERT_TRUE(Server.WaitForLog("Logout: Olive", 10)) << Server.ReadLog();
+    EXPECT_EQ(AskNumber("KP.Server status", "kept places"), 1) << Server.ReadLog();
+
+    // Six strangers with fresh ids, one after another from her own address (one network behind a router):
+    // five fill the crew of six beside her kept place, and the sixth is told the crew is full.
+    std::vector<std::unique_ptr<FRawPeer>> Strangers;
+    for (int I = 0; I < 6; ++I)
+    {
+        Strangers.push_back(std::make_unique<FRawPeer>());
+        const std::string Name = "Stranger" + std::to_string(I);
+        Strangers.back()->LoginOptions = HardeningCrewOptions(Name, "stranger-" + std::to_string(I));
+        const std::string Answer = Strangers.back()->Attempt("127.0.7.1", Port, Name);
+        if (I < 5)
+        {
+            EXPECT_EQ(Answer, "") << I;
+        }
+        else
+        {
+            EXPECT_NE(Answer.find("KPJOIN:SessionFull:That session is full (6 of 6 players)."), std::string::npos) << Answer;
+        }
+        for (auto& Stranger : Strangers) Stranger->KeepAlive();
+    }
+    EXPECT_EQ(CountInLog("went to Stranger"), 0) << Server.ReadLog();
+    EXPECT_NE(AskLine("KP.Server status", "KP.Server:").find("owner Olive (away"), std::string::npos) << Server.ReadLog();
+
+    // No stranger's command of an owner is obeyed.
+    FRawPeer& First = *Strangers[0];
+    First.SendHostCommand(EKPHostCommand::EndSession, "", 1);
+    First.SendHostCommand(EKPHostCommand::Kick, "Stranger1");
+    First.SendHostCommand(EKPHostCommand::Ban, "#1");
+    First.SendHostCommand(EKPHostCommand::Ban, "Olive");
+    ASSERT_TRUE(First.PumpUntil(
+        [&] {
+            for (auto& Stranger : Strangers) Stranger->KeepAlive();
+            return First.CountMessages("Only the session owner can do that.") == 4;
+        },
+        10.0))
+        << Server.ReadLog();
+    const std::string Log = Server.ReadLog();
+    EXPECT_EQ(Log.find("is ending the session"), std::string::npos);
+    EXPECT_EQ(Log.find("by the session owner"), std::string::npos);
+    EXPECT_EQ(Log.find("ownership passes on"), std::string::npos);
+
+    // Three of them leave: their address keeps three places at most, and hers is never the one that goes.
+    for (int I = 2; I < 5; ++I)
+    {
+        Strangers[I]->Close();
+        ASSERT_TRUE(Server.WaitForLog("Logout: Stranger" + std::to_string(I), 10)) << Server.ReadLog();
+    }
+    EXPECT_EQ(AskNumber("KP.Server status", "kept places"), 3) << Server.ReadLog();
+    EXPECT_NE(AskLine("KP.Server status", "KP.Server:").find("owner Olive (away, their place kept)"), std::string::npos)
+        << Server.ReadLog();
+
+    // She comes back with her token into her own seat, and owns the session: her kick is obeyed.
+    FRawPeer Back;
+    Back.LoginOptions = HardeningCrewOptions("Olive", OwnerId) + "?KPToken=" + Owner.RestoredToken;
+    ASSERT_TRUE(Back.Join("127.0.7.1", Port, "Olive")) << Server.ReadLog();
+    ASSERT_TRUE(Back.PumpUntil([&] { return Back.RestoredId == OwnerId; }, 10.0)) << Server.ReadLog();
+    EXPECT_NE(AskLine("KP.Server status", "KP.Server:").find("owner Olive, pool"), std::string::npos) << Server.ReadLog();
+    Back.SendHostCommand(EKPHostCommand::Kick, "Stranger1");
+    EXPECT_TRUE(Back.PumpUntil(
+        [&] {
+            for (auto& Stranger : Strangers) Stranger->KeepAlive();
+            return Back.CountMessages("Stranger1 was removed by the session owner.") == 1;
+        },
+        10.0))
+        << Server.ReadLog();
+}
+
+TEST_F(ServerHardening, MembersThatOnlyKeepTheLineOpenAreLoggedOutAndANewcomerGetsIn)
+{
+    StartCrewServer();
+    // A real member's game, standing in the yard the whole time: its status reports keep it in.
+    FLaunchedGame Real;
+    StartCrewClient(Real, "Real", int(KpTimeLimit(60.0)) + 120);
+    ASSERT_TRUE(Server.WaitForLog("Login: Real", 60)) << Server.ReadLog();
+
+    // Five connections log in and then send nothing but heartbeats: the crew of six is full.
+    const double Start = HardeningNow();
+    std::vector<std::unique_ptr<FRawPeer>> Quiet;
+    for (int I = 0; I < 5; ++I)
+    {
+        Quiet.push_back(std::make_unique<FRawPeer>());
+        const std::string Name = "Quiet" + std::to_string(I);
+        Quiet.back()->LoginOptions = HardeningCrewOptions(Name, "quiet-" + std::to_string(I));
+        ASSERT_TRUE(Quiet.back()->Join("127.0.8." + std::to_string(1 + I), Port, Name)) << I << "\n" << Server.ReadLog();
+        for (auto& Peer : Quiet) Peer->KeepAlive();
+    }
+    {
+        FRawPeer Early;
+        Early.LoginOptions = HardeningCrewOptions("Early", "early-1");
+        EXPECT_NE(Early.Attempt("127.0.8.9", Port, "Early").find("KPJOIN:SessionFull:"), std::string::npos) << Server.ReadLog();
+    }
+
+    // Within about a minute of their log-ins they are logged out, each with a line in the host's log.
+    const std::string Line = "sent no status report, truck state or input for";
+    double FirstOut = -1.0;
+    for (const double End = HardeningNow() + KpTimeLimit(90.0); CountInLog(Line) < 5 && HardeningNow() < End;)
+    {
+        for (auto& Peer : Quiet) Peer->KeepAlive();
+        if (FirstOut < 0.0 && CountInLog(Line) > 0) FirstOut = HardeningNow() - Start;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(CountInLog(Line), 5) << Server.ReadLog();
+    if (FirstOut < 0.0) FirstOut = HardeningNow() - Start;
+    EXPECT_GE(FirstOut, 55.0) << "not before the limit";
+    for (int I = 0; I < 5; ++I) EXPECT_EQ(CountInLog("Crew session: Quiet" + std::to_string(I) + " " + Line), 1) << I;
+    for (auto& Peer : Quiet) EXPECT_TRUE(Peer->PumpUntil([&] { return Peer->bDisconnected; }, 10.0));
+    EXPECT_TRUE(Server.WaitForLog("Logout: Quiet4", 10)) << Server.ReadLog();
+    EXPECT_EQ(CountInLog("Real sent no status report"), 0);
+    EXPECT_EQ(CountInLog("Logout: Real"), 0) << Server.ReadLog();
+
+    // Their kept places give way to a newcomer.
+    FRawPeer Newcomer;
+    Newcomer.LoginOptions = HardeningCrewOptions("Newcomer", "newcomer-1");
+    EXPECT_EQ(Newcomer.Attempt("127.0.8.10", Port, "Newcomer"), "") << Server.ReadLog();
+    EXPECT_TRUE(Server.WaitForLog("went to Newcomer", 10)) << Server.ReadLog();
+    kill(Real.Pid, SIGTERM);
+    ASSERT_TRUE(Real.Wait(30));
+    EXPECT_EQ(Real.ReadLog().find("Network failure"), std::string::npos) << Real.ReadLog();
+    EXPECT_EQ(Real.ReadLog().find("RemovedForInactivity"), std::string::npos) << Real.ReadLog();
+}
+
+TEST_F(ServerHardening, ABanHoldsTheBannedMemberFromAnyAddressAndItsAddressOnlyForNewcomers)
+{
+    StartCrewServer();
+    FRawPeer Owner, Bob, Eve;
+    const auto JoinAs = [&](FRawPeer& Peer, const std::string& Name, const std::string& Ip) {
+        Peer.LoginOptions = HardeningCrewOptions(Name, Name + "-pid");
+        ASSERT_TRUE(Peer.Join(Ip, Port, Name)) << Server.ReadLog();
+        ASSERT_TRUE(Peer.PumpUntil([&] { return !Peer.RestoredToken.empty(); }, 10.0)) << Server.ReadLog();
+    };
+    JoinAs(Owner, "Olive", "127.0.9.1");
+    // Bob and Eve play from one address.
+    JoinAs(Bob, "Bob", "127.0.9.2");
+    JoinAs(Eve, "Eve", "127.0.9.2");
+    Owner.SendHostCommand(EKPHostCommand::Ban, "Eve");
+    ASSERT_TRUE(Owner.PumpUntil([&] { return Owner.CountMessages("Eve was banned by the session owner.") == 1; }, 10.0))
+        << Server.ReadLog();
+    EXPECT_TRUE(Eve.PumpUntil([&] { return Eve.bDisconnected; }, 10.0));
+    Bob.Close();
+    ASSERT_TRUE(Server.WaitForLog("Logout: Bob", 10)) << Server.ReadLog();
+
+    struct FCase
+    {
+        std::string What, Ip, Options;
+        bool bLetIn;
+    };
+    const std::string BannedText = "KPJOIN:Banned:";
+    const FCase Cases[] = {
+        {"Bob with his token, from the banned address", "127.0.9.2", Bob.LoginOptions + "?KPToken=" + Bob.RestoredToken, true},
+        {"Eve with her token, from another address", "127.0.9.3", Eve.LoginOptions + "?KPToken=" + Eve.RestoredToken, false},
+        {"Eve's game without a token, from another address", "127.0.9.4", Eve.LoginOptions, false},
+        {"a newcomer from the banned address", "127.0.9.2", HardeningCrewOptions("Neighbour", "neighbour-pid"), false},
+        {"a newcomer from elsewhere", "127.0.9.5", HardeningCrewOptions("Visitor", "visitor-pid"), true},
+    };
+    for (const FCase& Case : Cases)
+    {
+        FRawPeer Peer;
+        Peer.LoginOptions = Case.Options;
+        const std::string Answer = Peer.Attempt(Case.Ip, Port, "Peer");
+        if (Case.bLetIn)
+        {
+            EXPECT_EQ(Answer, "") << Case.What;
+        }
+        else
+        {
+            EXPECT_NE(Answer.find(BannedText), std::string::npos) << Case.What << ": " << Answer;
+        }
+        if (Case.bLetIn && Case.Options.find("?KPToken=") != std::string::npos)
+        {
+            EXPECT_TRUE(Peer.PumpUntil([&] { return Peer.RestoredId == "Bob-pid"; }, 10.0)) << Case.What;
+            EXPECT_TRUE(Server.WaitForLog("Bob is Bob-pid (back in the reconnect window)", 10)) << Server.ReadLog();
+        }
+    }
+}
+
+namespace
+{
+// Count of answers holding Text.
+size_t HardeningCount(const std::vector<std::string>& Answers, const std::string& Text)
+{
+    return size_t(std::count_if(Answers.begin(), Answers.end(), [&](const std::string& A) { return A.find(Text) != std::string::npos; }));
+}
+// N loopback addresses of their own, from 127.1.0.1 on.
+std::vector<std::string> HardeningAddresses(int N, int From = 0)
+{
+    std::vector<std::string> Ips;
+    for (int I = From; I < From + N; ++I) Ips.push_back("127.1." + std::to_string(I / 250) + "." + std::to_string(1 + I % 250));
+    return Ips;
+}
+const char* const HardeningWrongCode = "KPJOIN:WrongInviteCode:That invite code isn't right for this session.";
+const char* const HardeningWait = "KPJOIN:WrongInviteCode:Too many wrong invite codes: wait";
+} // namespace
+
+TEST_F(ServerHardening, AnAddressesWrongCodesAreStillCountedAfterAThousandOtherAddressesGuessed)
+{
+    // The session's own limit is lifted here, and the window lengthened, so that only the addresses' memory
+    // is at work however long the thousand take.
+    StartCrewServer("?KPPublic=0?KPCode=ABCD", "InviteCodeSessionGuessesPerMinute=100000\nInviteCodeGuessWindowSeconds=3600\n");
+    const std::string Wrong = HardeningCrewOptions("Guess", "guess-1") + "?KPCode=WXYZ";
+    const std::string Right = HardeningCrewOptions("Guess", "guess-1") + "?KPCode=ABCD";
+    const std::string A = "127.0.10.1";
+    EXPECT_EQ(AttemptFrom({A}, Wrong)[0], HardeningWrongCode);
+    // 1,100 others guess once: the memory holds 1,024 addresses, and the 77 past it count as one, which
+    // waits after its fifth wrong code.
+    const std::vector<std::string> Others = AttemptFrom(HardeningAddresses(1100), Wrong);
+    EXPECT_EQ(HardeningCount(Others, HardeningWrongCode), 1023u + 5u);
+    EXPECT_EQ(HardeningCount(Others, HardeningWait), 1100u - 1023u - 5u);
+    EXPECT_EQ(CountInLog("wrong invite codes from (addresses past the limiter's memory) within a minute"), 1) << Server.ReadLog().substr(0, 4000);
+    // A is not forgotten: its fifth wrong code makes it wait.
+    for (int I = 0; I < 4; ++I) EXPECT_EQ(AttemptFrom({A}, Wrong)[0], HardeningWrongCode) << I;
+    EXPECT_NE(AttemptFrom({A}, Right)[0].find(HardeningWait), std::string::npos);
+    EXPECT_EQ(CountInLog("wrong invite codes from 127.0.10.1 within a minute"), 1);
+    // The right code from a remembered address that does not wait gets in; one past the memory waits with
+    // the others counted there.
+    EXPECT_EQ(AttemptFrom(HardeningAddresses(1, 0), Right)[0], "");
+    EXPECT_NE(AttemptFrom(HardeningAddresses(1, 2000), Right)[0].find(HardeningWait), std::string::npos);
+}
+
+TEST_F(ServerHardening, TheSessionAnswersAtMostItsWrongCodesAMinuteAndARightCodeStillGetsIn)
+{
+    StartCrewServer("?KPPublic=0?KPCode=ABCD");
+    const std::string Wrong = HardeningCrewOptions("Guess", "guess-1") + "?KPCode=WXYZ";
+    const std::string Right = HardeningCrewOptions("Guess", "guess-1") + "?KPCode=ABCD";
+    // 150 addresses guess once each: 60 are answered, the others told to wait.
+    const double Start = HardeningNow();
+    const std::vector<std::string> Answers = AttemptFrom(HardeningAddresses(150), Wrong);
+    ASSERT_LT(HardeningNow() - Start, 60.0) << "the guesses took longer than the minute they are counted in";
+    EXPECT_EQ(HardeningCount(Answers, HardeningWrongCode), 60u);
+    EXPECT_EQ(HardeningCount(Answers, HardeningWait), 90u);
+    EXPECT_EQ(CountInLog("60 wrong invite codes within 60 s from all addresses: every new wrong guess waits"), 1) << Server.ReadLog().substr(0, 4000);
+    // A right code from an address that is not waiting gets in; from one told to wait, it waits.
+    EXPECT_EQ(AttemptFrom({"127.0.10.200"}, Right)[0], "");
+    EXPECT_EQ(AttemptFrom(HardeningAddresses(1, 0), Right)[0], "") << "answered, not waiting";
+    EXPECT_NE(AttemptFrom(HardeningAddresses(1, 149), Right)[0].find(HardeningWait), std::string::npos);
 }

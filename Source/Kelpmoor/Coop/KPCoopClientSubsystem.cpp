@@ -12,6 +12,7 @@
 #include "Engine/Core/PlatformProcess.h"
 #include "Engine/Framework/Engine.h"
 #include "Engine/Net/NetDriver.h"
+#include "Engine/Core/Utf8.h"
 #include "Kelpmoor/Coop/KPNetCompatSubsystem.h"
 #include "Engine/Core/CommandLine.h"
 #include "Engine/Core/Guid.h"
@@ -1332,7 +1333,7 @@ FString UKPCoopClientSubsystem::CompleteJoinURL(const FString& URL)
         if (Key.Equals(TEXT("Name"), ESearchCase::IgnoreCase) || Key.Equals(TEXT("KPName"), ESearchCase::IgnoreCase))
         {
             // A name past the engine's rule is left for the connect to refuse in the rule's own words.
-            if (Value.Len() > UNetDriver::MaxPlayerNameLength) return URL;
+            if (FUtf8::CountChars(Value) > UNetDriver::MaxPlayerNameLength) return URL;
             // For this run only, as "KPName=" on the command line: never stored.
             if (!Value.TrimStartAndEnd().IsEmpty()) DisplayName = KPCoop::SanitizeDisplayName(Value);
         }
@@ -1359,7 +1360,7 @@ FString UKPCoopClientSubsystem::CompleteHostLogin(const FString& Options)
     if (UGameplayStatics::HasOption(Options, TEXT("KPPid"))) return Options;
     // The name the host gave for this run, as a join's "Name=" (never stored).
     const FString Name = UGameplayStatics::ParseOption(Options, TEXT("Name"));
-    if (!Name.TrimStartAndEnd().IsEmpty() && Name.Len() <= UNetDriver::MaxPlayerNameLength)
+    if (!Name.TrimStartAndEnd().IsEmpty() && FUtf8::CountChars(Name) <= UNetDriver::MaxPlayerNameLength)
         DisplayName = KPCoop::SanitizeDisplayName(Name.Replace(TEXT("+"), TEXT(" ")));
     EnterCoop();
     UE_LOG(LogKelpmoor, Log, TEXT("Crew session: hosting as %s"), *DisplayName);

@@ -13,6 +13,7 @@ KP_PROPERTY(Areas, Editable)
 KP_PROPERTY(AfkLimitSeconds, Editable)
 KP_PROPERTY(AfkWarnSeconds, Editable)
 KP_PROPERTY(AfkJoinGraceSeconds, Editable)
+KP_PROPERTY(SilentGameLimitSeconds, Editable)
 KP_PROPERTY(MaxTruckSpeedKmh, Editable)
 KP_PROPERTY(MoveToleranceCm, Editable)
 KP_PROPERTY(RecoveryTeleportAllowanceCm, Editable)
@@ -65,6 +66,8 @@ KP_PROPERTY(MaxContractTonsPerMinute, Editable)
 KP_PROPERTY(MaxCrewVehicles, Editable)
 KP_PROPERTY(InviteCodeGuessesPerMinute, Editable)
 KP_PROPERTY(InviteCodeWaitSeconds, Editable)
+KP_PROPERTY(InviteCodeSessionGuessesPerMinute, Editable)
+KP_PROPERTY(InviteCodeGuessWindowSeconds, Editable)
 KP_END_CLASS()
 
 UKPCoopSettings::UKPCoopSettings()
@@ -82,6 +85,7 @@ UKPCoopSettings::UKPCoopSettings()
     AfkLimitSeconds = 900.f;
     AfkWarnSeconds = 60.f;
     AfkJoinGraceSeconds = 60.f;
+    SilentGameLimitSeconds = 60.f;
     MaxTruckSpeedKmh = 190.f;
     MoveToleranceCm = 400.f;
     RecoveryTeleportAllowanceCm = 5000.f;
@@ -131,4 +135,6 @@ UKPCoopSettings::UKPCoopSettings()
     MaxCrewVehicles = 8;
     InviteCodeGuessesPerMinute = 5;
     InviteCodeWaitSeconds = 60.f;
+    InviteCodeSessionGuessesPerMinute = 60;
+    InviteCodeGuessWindowSeconds = 60.f;
 }

@@ -37,6 +37,9 @@ public:
     float AfkWarnSeconds;
     // No inactivity check right after joining, s.
     float AfkJoinGraceSeconds;
+    // A member whose game sends no status report, truck state or input for this long is logged out (the
+    // game's own members report every 2 s, standing or not), s; 0: never.
+    float SilentGameLimitSeconds;
     // Highest truck speed the host accepts from a driver, km/h.
     float MaxTruckSpeedKmh;
     // Slack allowed on every truck move the host checks, cm.
@@ -141,4 +144,9 @@ public:
     // Wrong invite codes one address may try within a minute; past them its log-ins wait this long, s.
     int32 InviteCodeGuessesPerMinute;
     float InviteCodeWaitSeconds;
+    // Wrong invite codes the session answers within a minute from every address together; past them every
+    // new wrong guess is told to wait (a right code from an address that is not waiting still gets in).
+    int32 InviteCodeSessionGuessesPerMinute;
+    // The "minute" of both limits: how long a wrong code counts, s.
+    float InviteCodeGuessWindowSeconds;
 };

@@ -278,6 +278,10 @@ void UKPCoopVehicleSyncComponent::ServerSendState_Implementation(FVector_NetQuan
     const double Now = World->GetTimeSeconds();
     // Late or repeated states are dropped without a word.
     if (LastAcceptedClientTime >= 0.0 && double(ClientTime) <= LastAcceptedClientTime) return;
+    // The driver's game is there, whatever the host makes of the state.
+    const APawn* Driven = Cast<APawn>(Owner);
+    if (AKPPlayerStateCoop* Driver = Driven && Driven->GetController() ? Driven->GetController()->GetPlayerState<AKPPlayerStateCoop>() : nullptr)
+        Driver->LastGameReportTime = Now;
 
     const UKPCoopSettings& Settings = KPTruckSyncSettings();
     if (bAwaitingPlacement)

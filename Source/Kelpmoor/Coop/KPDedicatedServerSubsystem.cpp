@@ -442,7 +442,9 @@ FString UKPDedicatedServerSubsystem::DescribeStatus() const
     {
         const FKPCrewMember* Member = Session->FindMember(Crew->OwnerPlayerId);
         Owner = Member ? Member->PlayerName : Crew->OwnerPlayerId;
-        if (Member && !Member->bConnected) Owner += TEXT(" (away, their place kept)");
+        const double Now = Mode->GetWorld() ? Mode->GetWorld()->GetTimeSeconds() : 0.0;
+        if (Member && !Member->bConnected)
+            Owner += Session->HasLiveReservation(Member->PlayerId, Now) ? TEXT(" (away, their place kept)") : TEXT(" (away)");
     }
     int64 LedgerSum = 0;
     for (const FKPLedgerEntry& Entry : Session->Ledger.Entries) LedgerSum += Entry.AmountUnits;

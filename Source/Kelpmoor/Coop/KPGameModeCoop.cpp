@@ -283,21 +283,30 @@ void AKPGameModeCoop::PreLogin(const FString& Options, const FString& Address, c
     {
         return Refuse(EKPJoinError::Unknown, TEXT("A log-in gives its player id once (one KPPid option)."));
     }
-    if (KPCoop::SanitizeId(UGameplayStatics::ParseOption(Options, TEXT("KPPid"))).IsEmpty())
+    const FString SentPid = UGameplayStatics::ParseOption(Options, TEXT("KPPid"));
+    if (KPCoop::SanitizeId(SentPid).IsEmpty())
     {
         return Refuse(EKPJoinError::CompatMissing);
     }
-    // The name rule holds for the crew name a game sends as well as for its player name.
-    const int32 NameLength = FUtf8::CountChars(UGameplayStatics::ParseOption(Options, TEXT("KPName")));
-    if (NameLength > UNetDriver::MaxPlayerNameLength)
+    // The id and name rules hold for the crew id and name a game sends as well as for its log-in's own.
+    if (const int32 IdLength = FUtf8::CountChars(SentPid.TrimStartAndEnd()); IdLength > UNetDriver::MaxPlayerIdLength)
     {
-        return Refuse(EKPJoinError::Unknown,
-                      FString::Printf(TEXT("%s This one has %d."), UNetDriver::GetPlayerNameRule(), NameLength));
+        return Refuse(EKPJoinError::Unknown, UNetDriver::RefuseLongId(IdLength));
     }
-    // The id a game sends is a label; the token makes a login a member that exists.
+    if (const int32 NameLength = FUtf8::CountChars(UGameplayStatics::ParseOption(Options, TEXT("KPName")));
+        NameLength > UNetDriver::MaxPlayerNameLength)
+    {
+        return Refuse(EKPJoinError::Unknown, UNetDriver::RefuseLongName(NameLength));
+    }
+    // The id a game sends is a label; the token makes a login a member that exists. A ban holds the banned
+    // member (its token, and the id its game sends) from any address, and its address for newcomers only: a
+    // member back with its own token gets in from there.
     const FKPCrewMember* Member = Session->ResolveLogin(UGameplayStatics::ParseOption(Options, TEXT("KPToken")));
-    if (Session->BannedAddresses.Contains(KPAddressHost(Address)) ||
-        (Member && (Member->bBanned || Session->BannedIds.Contains(Member->PlayerId))))
+    const bool bBannedMember = Member && (Member->bBanned || Session->BannedIds.Contains(Member->PlayerId));
+    const bool bBannedNewcomer =
+        !Member && (Session->BannedIds.Contains(KPCoop::SanitizeId(SentPid)) ||
+                    Session->BannedAddresses.Contains(KPAddressHost(Address)));
+    if (bBannedMember || bBannedNewcomer)
     {
         return Refuse(EKPJoinError::Banned);
     }
@@ -308,8 +317,11 @@ void AKPGameModeCoop::PreLogin(const FString& Options, const FString& Address, c
     }
     const double Now = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0;
     // Kept places hold seats, but the oldest gives way to a player asking in (PostLogin lets it go): only
-    // connected players fill the crew.
-    if (CountConnectedPlayers() >= Session->Settings.MaxPlayers)
+    // connected players fill the crew, and the away owner's kept place, which never gives way (but is no
+    // seat taken from the owner coming back).
+    const FString KeptOwner = GetKeptOwnerPlace(Now);
+    const bool bOwnerSeatHeld = !KeptOwner.IsEmpty() && !(Member && Member->PlayerId.Equals(KeptOwner, ESearchCase::IgnoreCase));
+    if (CountConnectedPlayers() + (bOwnerSeatHeld ? 1 : 0) >= Session->Settings.MaxPlayers)
     {
         return Refuse(EKPJoinError::SessionFull, FullText());
     }
@@ -330,50 +342,53 @@ FString AKPGameModeCoop::CheckInviteCode(const FString& Options, const FString& 
 {
     const UKPCoopSettings* Coop = GetDefault<UKPCoopSettings>();
     const FString From = KPAddressHost(Address);
-    if (!InviteGuesses.Contains(From) && InviteGuesses.Num() >= MaxInviteGuessAddresses)
-    {
-        // The address heard from longest ago makes room (one still waiting keeps its wait).
-        FString Oldest;
-        double OldestSeen = 0.0;
-        for (const auto& Pair : InviteGuesses)
-        {
-            if (Pair.Value.WaitUntil > Now || (!Oldest.IsEmpty() && Pair.Value.LastSeen >= OldestSeen)) continue;
-            Oldest = Pair.Key;
-            OldestSeen = Pair.Value.LastSeen;
-        }
-        if (!Oldest.IsEmpty()) InviteGuesses.Remove(Oldest);
-    }
-    FInviteGuesses& Guesses = InviteGuesses.FindOrAdd(From);
-    Guesses.LastSeen = Now;
-    if (Now < Guesses.WaitUntil)
-    {
-        ++Guesses.TurnedAway;
-        const int32 Wait = FMath::Max(1, static_cast<int32>(std::ceil(Guesses.WaitUntil - Now)));
+    const auto WaitRefusal = [](double Seconds) {
+        const int32 Wait = FMath::Max(1, static_cast<int32>(std::ceil(Seconds)));
         return MakeJoinRefusal(EKPJoinError::WrongInviteCode,
                                FString::Printf(TEXT("Too many wrong invite codes: wait %d s, then try again."), Wait));
-    }
-    if (Guesses.TurnedAway > 0)
+    };
+    if (const double Wait = InviteGuesses.Knock(From, Now); Wait > 0.0)
     {
-        // The count of what the wait held back is written even when this address's refusals used up its lines.
+        return WaitRefusal(Wait);
+    }
+    {
+        // What the waits held back is written even when these addresses' refusals used up their lines.
         FUnboundedLogScope Unbounded;
-        UE_LOG(LogKelpmoor, Log, TEXT("Crew session: %d log-ins from %s were turned away while it waited"), Guesses.TurnedAway, *From);
-        Guesses.TurnedAway = 0;
+        if (const int32 TurnedAway = InviteGuesses.TakeTurnedAway(From, Now); TurnedAway > 0)
+            UE_LOG(LogKelpmoor, Log, TEXT("Crew session: %d log-ins from %s were turned away while it waited"), TurnedAway,
+                   InviteGuesses.IsRemembered(From) ? *From : FKPInviteGuessLimiter::OverflowName);
+        if (const int32 Forgotten = InviteGuesses.TakeForgottenTurnedAway(); Forgotten > 0)
+            UE_LOG(LogKelpmoor, Log, TEXT("Crew session: %d log-ins from addresses whose wait is over were turned away while they waited"),
+                   Forgotten);
     }
     const FString Code = NormalizeInviteCode(UGameplayStatics::ParseOption(Options, TEXT("KPCode")));
     if (!Code.IsEmpty() && Code.Equals(Session->Settings.InviteCode, ESearchCase::IgnoreCase))
     {
         return FString();
     }
-    Guesses.WrongTimes.RemoveAll([Now](double Time) { return Now - Time >= InviteCodeGuessWindowSeconds; });
-    Guesses.WrongTimes.Add(Now);
-    const int32 Allowed = FMath::Max(1, Coop->InviteCodeGuessesPerMinute);
-    if (Guesses.WrongTimes.Num() >= Allowed)
+    FKPInviteGuessLimiter::FLimits Limits;
+    Limits.AddressGuesses = FMath::Max(1, Coop->InviteCodeGuessesPerMinute);
+    Limits.SessionGuesses = FMath::Max(1, Coop->InviteCodeSessionGuessesPerMinute);
+    Limits.WindowSeconds = FMath::Max(1.f, Coop->InviteCodeGuessWindowSeconds);
+    Limits.WaitSeconds = FMath::Max(0.f, Coop->InviteCodeWaitSeconds);
+    const FKPInviteGuessLimiter::EWrong Wrong = InviteGuesses.NoteWrong(From, Now, Limits);
+    // Once a wait or a full session, so never lost among the refusals.
+    FUnboundedLogScope Unbounded;
+    if (InviteGuesses.TakeSessionFullNews())
     {
-        Guesses.WrongTimes.Reset();
-        Guesses.WaitUntil = Now + FMath::Max(0.f, Coop->InviteCodeWaitSeconds);
-        FUnboundedLogScope Unbounded;  // once a wait, so never lost among the refusals
-        UE_LOG(LogKelpmoor, Warning, TEXT("Crew session: %d wrong invite codes from %s within a minute: its log-ins wait %.0f s"), Allowed,
-               *From, double(Coop->InviteCodeWaitSeconds));
+        UE_LOG(LogKelpmoor, Warning,
+               TEXT("Crew session: %d wrong invite codes within %.0f s from all addresses: every new wrong guess waits"),
+               Limits.SessionGuesses, Limits.WindowSeconds);
+    }
+    if (Wrong == FKPInviteGuessLimiter::EWrong::SessionFull)
+    {
+        return WaitRefusal(Limits.WaitSeconds);
+    }
+    if (Wrong == FKPInviteGuessLimiter::EWrong::WrongAddressWaits)
+    {
+        UE_LOG(LogKelpmoor, Warning, TEXT("Crew session: %d wrong invite codes from %s within a minute: its log-ins wait %.0f s"),
+               Limits.AddressGuesses, InviteGuesses.IsRemembered(From) ? *From : FKPInviteGuessLimiter::OverflowName,
+               Limits.WaitSeconds);
     }
     return MakeJoinRefusal(EKPJoinError::WrongInviteCode, FString());
 }
@@ -428,7 +443,7 @@ FString AKPGameModeCoop::InitNewPlayer(APlayerController* NewPlayerController, c
     FString Unique = Wanted;
     for (int32 Suffix = 2; IsTaken(Unique); ++Suffix)
     {
-        Unique = FString::Printf(TEXT("%s (%d)"), *Wanted.Left(16), Suffix);
+        Unique = FString::Printf(TEXT("%s (%d)"), *Wanted.LeftChars(16), Suffix);
         if (Suffix == 19) break;
     }
 
@@ -454,6 +469,7 @@ FString AKPGameModeCoop::InitNewPlayer(APlayerController* NewPlayerController, c
     State->bOwnerMuted = Member.ChatLimiter.bMuted;
     State->LastActivityTime = Now;
     State->AfkGraceStartTime = Now;
+    State->LastGameReportTime = Now;
     State->TruckStatus = EKPTruckStatus::Spawning;
     ChangeName(NewPlayerController, Unique, false);
     UE_LOG(LogKelpmoor, Log, TEXT("Crew session: %s is %s%s"), *Unique, *Member.PlayerId,
@@ -495,9 +511,10 @@ void AKPGameModeCoop::PostLogin(APlayerController* NewPlayer)
     Member->bConnectionLost = false;
     // A crew full of kept places makes room: the oldest kept place gives way (never the newcomer's own,
     // which its login has already taken back).
-    for (FString Oldest = Session->FindOldestReservation(Now);
+    const FString KeptOwner = GetKeptOwnerPlace(Now);
+    for (FString Oldest = Session->FindOldestReservation(Now, FString(), KeptOwner);
          !Oldest.IsEmpty() && Session->CountLiveReservations(Now) + CountConnectedPlayers() > Session->Settings.MaxPlayers;
-         Oldest = Session->FindOldestReservation(Now))
+         Oldest = Session->FindOldestReservation(Now, FString(), KeptOwner))
     {
         UE_LOG(LogKelpmoor, Log, TEXT("Crew session: the place kept for %s went to %s"), *Oldest, *Member->PlayerName);
         Session->GiveUpReservation(Oldest);
@@ -596,7 +613,7 @@ void AKPGameModeCoop::Logout(AController* Exiting)
                 while (!Member->Address.IsEmpty() &&
                        Session->CountLiveReservationsFrom(Member->Address, Now) >= MaxKeptPlacesPerAddress)
                 {
-                    const FString Oldest = Session->FindOldestReservation(Now, Member->Address);
+                    const FString Oldest = Session->FindOldestReservation(Now, Member->Address, GetKeptOwnerPlace(Now));
                     if (Oldest.IsEmpty()) break;
                     Session->GiveUpReservation(Oldest);
                 }
@@ -955,6 +972,17 @@ void AKPGameModeCoop::TickOwnership(double Now)
     }
     UE_LOG(LogKelpmoor, Log, TEXT("Crew session: the owner %s did not come back in time; ownership passes on"), *Crew->OwnerPlayerId);
     ReassignOwner(nullptr);
+}
+
+FString AKPGameModeCoop::GetKeptOwnerPlace(double Now) const
+{
+    const AKPGameStateCoop* Crew = GetCoopGameState();
+    if (!Crew || !Session || Crew->OwnerPlayerId.IsEmpty() || FindControllerByPlayerId(Crew->OwnerPlayerId) ||
+        !Session->HasLiveReservation(Crew->OwnerPlayerId, Now))
+    {
+        return FString();
+    }
+    return Crew->OwnerPlayerId;
 }
 
 FString AKPGameModeCoop::GetCoopPlayerId(const AController* Controller)
@@ -2177,6 +2205,7 @@ void AKPGameModeCoop::HandleReportStatus(APlayerController* Controller, EKPTruck
         Member->Driving = Said;
     }
     const double Now = GetWorld()->GetTimeSeconds();
+    State->LastGameReportTime = Now;
     if (bHadInput)
     {
         State->LastActivityTime = Now;
@@ -2379,6 +2408,19 @@ void AKPGameModeCoop::TickInactivity(double Now)
     {
         AKPPlayerStateCoop* State = Controller ? Controller->GetPlayerState<AKPPlayerStateCoop>() : nullptr;
         if (!State) continue;
+        // A remote member's game reports its truck every 2 s: one that has said nothing for the limit only
+        // keeps its connection open, and holds no place in the crew.
+        if (Controller->GetNetConnection() && !Controller->IsLocalController() && Settings->SilentGameLimitSeconds > 0.f &&
+            Now - State->LastGameReportTime >= Settings->SilentGameLimitSeconds)
+        {
+            FUnboundedLogScope Unbounded;
+            UE_LOG(LogKelpmoor, Warning,
+                   TEXT("Crew session: %s sent no status report, truck state or input for %.0f s: logged out"),
+                   *State->GetPlayerName(), Now - State->LastGameReportTime);
+            State->LastGameReportTime = Now + 3600.0;
+            Removed.Add(Controller);
+            continue;
+        }
         int32 Verdict = 0;
         double Idle = 0.0;
         // The host's own player is never removed.

@@ -6,6 +6,7 @@
 #include "Engine/Core/Math/Transform.h"
 #include "Engine/Framework/TimerManager.h"
 #include "Engine/Net/NetSerialization.h"
+#include "Kelpmoor/Coop/KPInviteGuessLimiter.h"
 #include "Kelpmoor/Framework/WorldGameMode.h"
 #include "Kelpmoor/Types/CoopRecords.h"
 #include "Kelpmoor/Types/WasteType.h"
@@ -27,7 +28,8 @@ public:
     static constexpr double ClaimReachAllowanceCm = 500.0;
     // How long after a login the host waits before its first calls to the new player's controller and truck.
     static constexpr float ArrivalDelaySeconds = 0.1f;
-    // Places kept at once for members who last came from one address; past it the oldest of them goes.
+    // Places kept at once for members who last came from one address; past it the oldest of them goes
+    // (never the owner's: see GetKeptOwnerPlace).
     static constexpr int32 MaxKeptPlacesPerAddress = 3;
 
     AKPGameModeCoop();
@@ -94,6 +96,10 @@ public:
     void ReassignOwner(const AController* Leaving);
     // The owner is away and its place is no longer kept: ownership passes on among those connected.
     void TickOwnership(double Now);
+    // The owner's id while the owner is away and its place is kept, else empty. That place never gives way
+    // to a newcomer: it holds a seat (a crew whose other seats are taken is full) and the session with it
+    // until its window ends.
+    FString GetKeptOwnerPlace(double Now) const;
     // The restored session and token for the new player (with the truck and driver Kept for a rejoin), its
     // welcome, and the crew's news of it.
     void WelcomePlayer(APlayerController* Player, const FString& PlayerId, bool bRejoined,
@@ -257,13 +263,11 @@ public:
     static constexpr int32 MaxReportsPerReporter = 10;
     static constexpr int64 MaxReportFileBytes = 8ll * 1024 * 1024;
 
-    // A private session's invite code, with a limit of wrong codes per address: empty when the code lets
-    // the login in, else the refusal. An address past InviteCodeGuessesPerMinute wrong codes in a minute
-    // waits InviteCodeWaitSeconds, right code or not.
+    // A private session's invite code, with a limit of wrong codes per address and for the session: empty
+    // when the code lets the login in, else the refusal. An address past InviteCodeGuessesPerMinute wrong
+    // codes in a minute waits InviteCodeWaitSeconds, right code or not; past the session's
+    // InviteCodeSessionGuessesPerMinute every new wrong guess is told to wait (FKPInviteGuessLimiter).
     FString CheckInviteCode(const FString& Options, const FString& Address, double Now);
-    static constexpr double InviteCodeGuessWindowSeconds = 60.0;
-    // Addresses whose wrong codes are remembered at once; past it the one heard from longest ago goes.
-    static constexpr int32 MaxInviteGuessAddresses = 1024;
 
     // The report file: "Coop/ChatReports/reports.jsonl" under the saved folder, never anything a player typed.
     static FString GetChatReportPath();
@@ -283,7 +287,9 @@ public:
     // Drops the session; a dedicated server shuts down, a listen host closes its players' connections and
     // leaves for its menu.
     void FinishEndSession();
-    // Warns, clears the warning of, or removes the players who have shown no sign of life for too long.
+    // Warns, clears the warning of, or removes the players who have shown no sign of life for too long, and
+    // logs out a remote member whose game sent no status report, truck state or input for
+    // SilentGameLimitSeconds (a line that is only kept open holds no place in the crew).
     void TickInactivity(double Now);
     // The server's frame times: a sample each tick, a log line every MonitorLogSeconds.
     void TickMonitor(double Now);
@@ -304,14 +310,6 @@ protected:
     double MonitorSumMs = 0.0;
     double MonitorPeakMs = 0.0;
     TArray<float> MonitorSamples;
-    // Wrong invite codes of each address (its host part): their times within the window, until when its
-    // log-ins wait, and how many were turned away while it waited.
-    struct FInviteGuesses
-    {
-        TArray<double> WrongTimes;
-        double WaitUntil = -1.0;
-        int32 TurnedAway = 0;
-        double LastSeen = 0.0;
-    };
-    TMap<FString, FInviteGuesses> InviteGuesses;
+    // Wrong invite codes, by address (its host part) and for the whole session.
+    FKPInviteGuessLimiter InviteGuesses;
 };

@@ -29,6 +29,9 @@ public:
     // Host only: when the inactivity check's grace began, and whether the player has been warned.
     double AfkGraceStartTime = 0.0;
     bool bAfkWarned = false;
+    // Host only: world time the player's game last said anything of its truck (the login, a status report
+    // or a truck state). A game that only keeps its connection open is logged out (SilentGameLimitSeconds).
+    double LastGameReportTime = 0.0;
 
     void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
 };

@@ -136,11 +136,6 @@ FKPCrewMember* UKPSessionState::FindMemberBySeen(const FString& Seen)
     return Named;
 }
 
-const FKPCrewMember* UKPSessionState::FindMemberById(const FString& Id) const
-{
-    return Id.IsEmpty() ? nullptr : Members.Find(Id);
-}
-
 int32 UKPSessionState::CountLiveReservations(double Now, const FString& ExceptId) const
 {
     int32 Count = 0;
@@ -171,7 +166,7 @@ int32 UKPSessionState::CountLiveReservationsFrom(const FString& Address, double 
     return Count;
 }
 
-FString UKPSessionState::FindOldestReservation(double Now, const FString& Address) const
+FString UKPSessionState::FindOldestReservation(double Now, const FString& Address, const FString& ExceptId) const
 {
     FString Oldest;
     double OldestExpiry = 0.0;
@@ -179,6 +174,7 @@ FString UKPSessionState::FindOldestReservation(double Now, const FString& Addres
     {
         const FKPCrewMember* Member = FindMember(Pair.Key);
         if (Pair.Value.ExpiresAt <= Now || (!Address.IsEmpty() && (!Member || Member->Address != Address))) continue;
+        if (!ExceptId.IsEmpty() && Pair.Key.Equals(ExceptId, ESearchCase::IgnoreCase)) continue;
         if (Oldest.IsEmpty() || Pair.Value.ExpiresAt < OldestExpiry)
         {
             Oldest = Pair.Key;
@@ -219,7 +215,7 @@ TOptional<FString> UKPSessionState::GetClaimRefusal(const FString& ItemPath, boo
     {
         return FString("already collected");
     }
-    const FKPCrewMember* Collector = Members.Find(*CollectorId);
+    const FKPCrewMember* Collector = FindMember(*CollectorId);
     const FString Name = Collector ? Collector->PlayerName : FString("someone else");
     return FString::Printf("already collected by %s", *Name);
 }

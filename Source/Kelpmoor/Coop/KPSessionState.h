@@ -26,8 +26,9 @@ public:
     // One step of the session's random stream: an index below Count (Count 31 for the alphabets).
     static int32 RandomIndex(uint32& State, int32 Count);
 
-    FKPCrewMember* FindMember(const FString& Id) { return Members.Find(Id); }
-    const FKPCrewMember* FindMember(const FString& Id) const { return Members.Find(Id); }
+    // The member this host knows by Id (keys compare without case), or none (always none for an empty id).
+    FKPCrewMember* FindMember(const FString& Id) { return Id.IsEmpty() ? nullptr : Members.Find(Id); }
+    const FKPCrewMember* FindMember(const FString& Id) const { return Id.IsEmpty() ? nullptr : Members.Find(Id); }
     // The member whose token this is (compared exactly and in constant time), or none for an empty token.
     FKPCrewMember* FindMemberByToken(const FString& Token);
     // The id a player sends is only a label: a login is an existing member only when it carries that
@@ -42,11 +43,10 @@ public:
     // The member a player names by what every player sees: its crew handle, else its name (of two
     // members of one name, the connected one). Never a player id.
     FKPCrewMember* FindMemberBySeen(const FString& Seen);
-    const FKPCrewMember* FindMemberById(const FString& Id) const;
     // The crew handle of the member of Id (empty for none): what goes to the players in its place.
     FString GetCrewHandle(const FString& Id) const
     {
-        const FKPCrewMember* Member = FindMemberById(Id);
+        const FKPCrewMember* Member = FindMember(Id);
         return Member ? Member->CrewHandle : FString();
     }
     // Kept places still live at Now; the one of ExceptId (when given) is not counted.
@@ -54,8 +54,8 @@ public:
     bool HasLiveReservation(const FString& Id, double Now) const;
     // Live kept places of members whose latest login came from Address.
     int32 CountLiveReservationsFrom(const FString& Address, double Now) const;
-    // The id of the oldest live kept place (of Address only, when given), or empty.
-    FString FindOldestReservation(double Now, const FString& Address = FString()) const;
+    // The id of the oldest live kept place (of Address only, when given; never the one of ExceptId), or empty.
+    FString FindOldestReservation(double Now, const FString& Address = FString(), const FString& ExceptId = FString()) const;
     // The kept place of Id gives way: its truck is dropped and the member is told on its return.
     void GiveUpReservation(const FString& Id);
     // Whether a live kept place belongs to a member whose connection was lost.

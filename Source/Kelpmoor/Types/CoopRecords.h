@@ -81,6 +81,7 @@ struct FKPPendingPurchase
     KP_STRUCT(FKPPendingPurchase)
 
     int32 RequestId = 0;
+    // The requester's player id on the host; the players receive its crew handle here instead.
     FString PlayerId;
     FString PlayerName;
     FString What;
@@ -98,6 +99,7 @@ struct FKPCollectedItem : FFastArraySerializerItem
 
     // The item's key: its level's package name, a colon and the actor's name.
     FString Path;
+    // The collector's crew handle ("#<join order>"), never a player id.
     FString CollectorId;
     float Fraction = 1.0f;
     // Times the host wrote this entry: 1 when made, one more for every later claim of the same item.
@@ -204,6 +206,7 @@ struct FKPChatLine
     int32 LineId = 0;
     EKPChatKind Kind = EKPChatKind::Player;
     FString SenderName;
+    // The sender's crew handle ("#<join order>"), never a player id.
     FString SenderId;
     FString Text;
 };
@@ -214,6 +217,7 @@ struct FKPChatHistoryEntry
     int32 LineId = 0;
     EKPChatKind Kind = EKPChatKind::Player;
     FString SenderName;
+    // The sender's crew handle, as the line came.
     FString SenderId;
     FString Text;
     FString FilteredText; // Text with the blocked words masked
@@ -284,6 +288,7 @@ struct FKPCrewVehicle
     FString Name;
     int64 PricePaidUnits = 0;
     FString BoughtBy;
+    // The driver's player id on the host; the players receive the driver's crew handle here instead.
     FString DriverPlayerId;
 };
 

@@ -246,6 +246,12 @@ TEST_F(CrewLogin, NamesAreMadeUniqueUpToNineteen)
     EXPECT_EQ(Names[18], FString(TEXT("Dup Driver Longn (19)")));
     EXPECT_EQ(Names[19], FString(TEXT("Dup Driver Longn (19)"))) << "the twentieth: the search stops at 19";
     EXPECT_TRUE(ChatSaid(TEXT("Dup Driver Longn (19) joined the crew (21/30).")));
+    // Cut by characters, never inside one: a name of eighteen three-byte currency signs keeps sixteen whole.
+    const FString Signs = TEXT("\u20AC\u20A4\u20A5\u20A6\u20A7\u20A8\u20A9\u20AA\u20AB");
+    const FString Euros = Signs + Signs;
+    Join(CoopTestJoinOptions(Euros, TEXT("e1")));
+    EXPECT_EQ(NameOf(Join(CoopTestJoinOptions(Euros, TEXT("e2")))), Euros.LeftChars(16) + TEXT(" (2)"));
+    EXPECT_EQ(Euros.LeftChars(16).Len(), 48);
     EXPECT_TRUE(ChatSaid(TEXT("Welcome to Kelpmoor crew. Everything the crew earns goes into one shared pool. Anyone can spend on "
                               "their own truck")));
 }
