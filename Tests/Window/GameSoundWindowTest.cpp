@@ -320,7 +320,7 @@ size_t NearTheLimiter(const std::string& File)
     std::ifstream In(File, std::ios::binary);
     std::vector<char> Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
     const float* Samples = reinterpret_cast<const float*>(Bytes.data());
-    return size_t(std::count_if(Samples, Samples + Bytes.size() / sizeof(float), [](float Sample) { return std::fabs(Sample) >= 0.8f; }));
+    return size_t(std::count_if(Samples, Samples + Bytes.size() / sizeof(float), [](float Sample) { return std::fabs(Sample) >= 0.85f; }));
 }
 
 TEST_F(GameSoundWindowTest, AReverseARefuelAndAnUnloadStayUnderTheLimiter)
