@@ -4,8 +4,16 @@
 // shows the engine getting louder and its note higher as the van speeds up, the horn's two notes while H is held, and the
 // reversing beeper's on-off rhythm. The start-up names no sound it could not find. A storm's rain, wind and
 // thunder over the van and the radio are loud, yet a minute of them never reaches full scale: the master's
-// limiter holds the mix under it. Skips without a display.
+// limiter holds the mix under it. The work's effects (the reversing beeper, the pump, the unloading) sit
+// under the engine: a reverse, a refuel and an unload never bring the mix near the limiter. Skips without a
+// display.
 #include "Engine/Core/String.h"
+#include "Engine/Framework/ActorIterator.h"
+#include "Engine/Physics/BoxComponent.h"
+#include "Kelpmoor/Economy/PetrolStationBase.h"
+#include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
+#include "Kelpmoor/Vehicle/TruckFuelComponent.h"
+#include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Game/Sites/FacilityBay.h"
 #include "Support/GameProcess.h"
@@ -303,6 +311,98 @@ TEST_F(GameSoundWindowTest, AfterAFullUnloadTheMixCalmsWithinThreeSecondsAndStay
     for (int I = Calm; I + 10 <= N; I += 10)
         EXPECT_LT(Loudness(I, I + 10), 1.3 * Before + 0.01)
             << "half a second from " << (I - Calm) / 20.0 << " s after the second tap; idle " << Before;
+}
+
+// The samples of a recording (either channel) as loud as the master's limiter lets out, or nearly (it
+// holds the mix under 0.9): none while the mix has headroom.
+size_t NearTheLimiter(const std::string& File)
+{
+    std::ifstream In(File, std::ios::binary);
+    std::vector<char> Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    const float* Samples = reinterpret_cast<const float*>(Bytes.data());
+    return size_t(std::count_if(Samples, Samples + Bytes.size() / sizeof(float), [](float Sample) { return std::fabs(Sample) >= 0.85f; }));
+}
+
+TEST_F(GameSoundWindowTest, AReverseARefuelAndAnUnloadStayUnderTheLimiter)
+{
+    // Two careers: the van backed into the transfer station's bay with a tonne aboard, and the van at a
+    // petrol station's pump with room in the tank and the money for it.
+    const FString BaySaved = FreshWindowTestSaved(Saved + TEXT("Bay"), QuietCareerGameIni());
+    setenv("KP_SAVED_DIR", *BaySaved, 1);
+    {
+        FPlayTest Play;
+        ASSERT_NE(OpenTownWithVanInBay(Play, FName(TEXT("StarterTown.TransferStation")), EWasteType::MixedWaste, 1000.f), nullptr);
+    }
+    const FString PumpSaved = FreshWindowTestSaved(Saved + TEXT("Pump"), QuietCareerGameIni());
+    setenv("KP_SAVED_DIR", *PumpSaved, 1);
+    {
+        FPlayTest Play;
+        ASSERT_NE(Play.OpenLevel(TEXT("L_World")), nullptr);
+        Play.Step(2);
+        ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+        APetrolStationBase* Station = nullptr;
+        for (TActorIterator<APetrolStationBase> It(Play.World()); It && !Station; ++It) Station = *It;
+        ASSERT_TRUE(Van && Station);
+        Play.StepSeconds(2.5);
+        Van->Recovery->TeleportVehicle(FTransform(FRotator(0, 0, 0), Station->PumpArea->GetComponentLocation() + FVector(0, 0, 150)));
+        Play.StepSeconds(2.0);
+        Van->GetFuelComponent()->SetCurrentFuel(5.f);
+        Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>()->AddCreditsWithCategory(500.f, ECompanyTransactionCategory::Other,
+                                                                                              TEXT("Savings"));
+    }
+
+    // Each recorded from the idle: in the bay F held to unload, then W to pull out of the bay and S held to
+    // back into it again (four seconds of the beeper); at the pump F held while the tank fills.
+    struct FScene
+    {
+        FString Saved;
+        const char* Script;
+        int32 Frames;
+        int32 Beeps;
+    };
+    const FScene Scenes[] = {
+        {BaySaved, "100 F down\n190 F up\n280 W down\n330 W up\n335 S down\n455 S up\n", 470, 3},
+        {PumpSaved, "100 F down\n280 F up\n", 300, 0},
+    };
+    for (const FScene& Scene : Scenes)
+    {
+        const std::string MixFile = std::string(*Scene.Saved) + "/Work.mix";
+        const std::string ScriptFile = std::string(*Scene.Saved) + "/Work.txt";
+        std::ofstream(ScriptFile) << Scene.Script;
+        const FGameRun Run = RunGameProcess(FString(KP_GAME_EXECUTABLE),
+                                            FString::Printf(TEXT("L_World -ResX=480 -ResY=270 -FixedDt=0.0333333 -MaxFPS=30 -Frames=%d "
+                                                                 "-InputScript=%s"),
+                                                            Scene.Frames, ScriptFile.c_str()),
+                                            Scene.Saved, false, TEXT("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=") + FString(MixFile.c_str()));
+        ASSERT_EQ(Run.ExitStatus, 0) << *Run.Output;
+        ASSERT_NE(Run.Output.Find(TEXT("Audio device open (disk)")), INDEX_NONE) << *Run.Output;
+        const std::vector<float> Mix = ReadMix(MixFile);
+        ASSERT_GT(Mix.size(), size_t(MixRate * 8)) << "the mix file holds " << Mix.size() << " samples";
+        EXPECT_EQ(NearTheLimiter(MixFile), 0u) << Scene.Script;
+
+        // Yet the work is heard: from a second after the first sound, the loudest second is well above the
+        // quietest (the idle), and the beeper beeps on and off while reversing.
+        const std::vector<FWindowSound> Windows = Analyse(Mix, {1250.0});
+        const int N = int(Windows.size());
+        int First = 0;
+        while (First < N && Windows[First].Rms < 1e-4) ++First;
+        double Loudest = 0.0, Quietest = 1e9;
+        for (int I = First + 20; I + 20 <= N; I += 5)
+        {
+            double Sum = 0.0;
+            for (int K = I; K < I + 20; ++K) Sum += Windows[K].Rms * Windows[K].Rms;
+            Loudest = std::max(Loudest, std::sqrt(Sum / 20)), Quietest = std::min(Quietest, std::sqrt(Sum / 20));
+        }
+        EXPECT_GT(Loudest, 1.3 * Quietest) << Scene.Script;
+        int Beeps = 0;
+        for (int I = First, bWasOn = 0; I < N; ++I)
+        {
+            const int bOn = Windows[I].ToneShare[0] > 0.25 && Windows[I].Rms > 1e-3;
+            Beeps += bOn && !bWasOn;
+            bWasOn = bOn;
+        }
+        EXPECT_GE(Beeps, Scene.Beeps) << Scene.Script;
+    }
 }
 
 TEST_F(GameSoundWindowTest, AHeadlessRunOpensNoSoundDeviceAndDecodesNothing)

@@ -1,5 +1,6 @@
 // The transfer station at 23:00 as a newcomer drives up to it: the van in front of the bay, nose towards
 // the building, seen from the chase camera in the game's window. The bay's floodlight lights the bay, the
+// floodlight on the mast at the bay's mouth lights the building's front (no black slab behind the bay), the
 // van's headlights (on by themselves after dark) light the ground ahead and its lamp over the back shows the
 // van itself. Skips without a display.
 #include "Engine/Core/FileManager.h"
@@ -33,7 +34,7 @@ double NightSiteLuminance(const TArray<FColor>& Pixels, int32 W, int32 H, double
     return Count ? Sum / double(Count) : 0.0;
 }
 
-TEST(NightSiteWindowTest, AtElevenAtNightTheTransferStationsBayAndTheVanAreLit)
+TEST(NightSiteWindowTest, AtElevenAtNightTheTransferStationsBayItsBuildingAndTheVanAreLit)
 {
     if (!WindowTestDisplayOpens()) GTEST_SKIP() << "no display can be opened";
     const FString Saved = FreshWindowTestSaved(FString(std::getenv("KP_SAVED_DIR") ? std::getenv("KP_SAVED_DIR") : "/tmp") +
@@ -71,10 +72,14 @@ TEST(NightSiteWindowTest, AtElevenAtNightTheTransferStationsBayAndTheVanAreLit)
     TArray<FColor> Pixels;
     int32 W = 0, H = 0;
     ASSERT_TRUE(ReadWindowTestPng(FString(Shot.c_str()), Pixels, W, H)) << Shot;
-    // The van fills the lower middle of the chase view; the bay lies beyond it, above the van's roof.
+    // The van fills the lower middle of the chase view; the bay lies beyond it, above the van's roof, and the
+    // station's building (6 m wide, its roof 2.25 m up) beyond the bay, 33 m ahead: its front, moonlit alone,
+    // shows a dull grey of about 85.
     const double VanLight = NightSiteLuminance(Pixels, W, H, 0.40, 0.55, 0.60, 0.85);
     const double BayLight = NightSiteLuminance(Pixels, W, H, 0.30, 0.25, 0.70, 0.45);
+    const double BuildingFront = NightSiteLuminance(Pixels, W, H, 0.47, 0.165, 0.53, 0.205);
     EXPECT_GT(VanLight, 30.0) << "the van at night, " << Shot;
     EXPECT_GT(BayLight, 30.0) << "the bay at night, " << Shot;
+    EXPECT_GT(BuildingFront, 110.0) << "the building at night, " << Shot;
 }
 } // namespace

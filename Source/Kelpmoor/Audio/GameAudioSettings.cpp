@@ -28,7 +28,13 @@ KP_PROPERTY(UIClass, Editable)
 KP_PROPERTY(AircraftClass, Editable)
 KP_PROPERTY(VehiclePreviewSound, Editable)
 KP_PROPERTY(EffectsPreviewSound, Editable)
+KP_PROPERTY(SoundLevels, Editable)
 KP_END_CLASS()
+
+KP_BEGIN_STRUCT(FGameSoundLevel)
+KP_PROPERTY(Sound, Editable)
+KP_PROPERTY(Volume, Editable)
+KP_END_STRUCT()
 
 UGameAudioSettings::UGameAudioSettings()
 {

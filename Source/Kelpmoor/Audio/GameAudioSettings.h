@@ -1,7 +1,8 @@
 #pragma once
 // Sounds, sound classes and the volume mix of the game's audio, listed under "Game" in the project settings:
 // the event cues and their rate limits, the options' slider previews, the sounds other systems play (gate
-// barrier, weighbridge, pump, sweeper clatter) and the six classes the player's volumes scale.
+// barrier, weighbridge, pump, sweeper clatter), the six classes the player's volumes scale and the level
+// each effect plays at under the engine and the radio.
 #include "Engine/Config/DeveloperSettings.h"
 #include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Object/SoftObjectPtr.h"
@@ -9,6 +10,15 @@
 class USoundBase;
 class USoundClass;
 class USoundMix;
+
+// One sound's place in the mix: its volume wherever it plays (1: as loud as its file).
+struct FGameSoundLevel
+{
+    KP_STRUCT(FGameSoundLevel)
+
+    TSoftObjectPtr<USoundBase> Sound;
+    float Volume = 1.f;
+};
 
 class UGameAudioSettings : public UDeveloperSettings
 {
@@ -55,4 +65,8 @@ public:
     // The options' previews: the Vehicle slider's, and the Master and Effects sliders'.
     TSoftObjectPtr<USoundBase> VehiclePreviewSound;
     TSoftObjectPtr<USoundBase> EffectsPreviewSound;
+    // The effects' levels, so that the loud ones (the reversing beeper, the pump, the unloading) sit under
+    // the engine and the radio and their sum stays clear of the master's limiter; sounds not listed play
+    // at their files' own level. Applied with the volume mix.
+    TArray<FGameSoundLevel> SoundLevels;
 };

@@ -1,6 +1,8 @@
 #include "Kelpmoor/Audio/SorvoAudioMixSubsystem.h"
 
 #include "Engine/Audio/SoundClass.h"
+#include "Engine/Audio/SoundCue.h"
+#include "Engine/Audio/SoundWave.h"
 #include "Engine/Audio/SoundMix.h"
 #include "Engine/Config/ConfigCache.h"
 #include "Engine/Framework/GameplayStatics.h"
@@ -38,6 +40,7 @@ void USorvoAudioMixSubsystem::ApplyVolumeMix()
 {
     UWorld* World = GetWorld();
     if (!World) return;
+    ApplySoundLevels();
     const UGameAudioSettings* Settings = GetDefault<UGameAudioSettings>();
     UObject* Loaded = Settings->VolumeMix.Get();
     if (!Loaded && !Settings->VolumeMix.IsNull()) Loaded = Settings->VolumeMix.ToSoftObjectPath().TryLoad();
@@ -80,6 +83,17 @@ void USorvoAudioMixSubsystem::ApplyVolumeMix()
     }
     LastAppliedText = Applied;
     UE_LOG(LogKelpmoor, Display, TEXT("Audio volumes: %s"), *Applied);
+}
+
+void USorvoAudioMixSubsystem::ApplySoundLevels()
+{
+    for (const FGameSoundLevel& Level : GetDefault<UGameAudioSettings>()->SoundLevels)
+    {
+        USoundBase* Sound = Level.Sound.IsNull() ? nullptr : Level.Sound.LoadSynchronous();
+        const float Volume = FMath::Max(Level.Volume, 0.f);
+        if (USoundWave* Wave = Cast<USoundWave>(Sound)) Wave->Volume = Volume;
+        else if (USoundCue* Cue = Cast<USoundCue>(Sound)) Cue->VolumeMultiplier = Volume;
+    }
 }
 
 void USorvoAudioMixSubsystem::RefreshVolumeMix(const UObject* WorldContext)

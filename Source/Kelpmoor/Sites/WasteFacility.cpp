@@ -25,8 +25,7 @@ KP_REFERENCE(ApronMesh, Plain)
 KP_REFERENCE(DropZoneHighlight, Plain)
 KP_PROPERTY(DropZoneShowDistanceCm, Editable)
 KP_REFERENCE(BayLight, Plain)
-KP_PROPERTY(BayLightOnHour, Editable)
-KP_PROPERTY(BayLightOffHour, Editable)
+KP_REFERENCE(BuildingLight, Plain)
 KP_END_CLASS()
 
 AWasteFacility::AWasteFacility()
@@ -48,16 +47,23 @@ AWasteFacility::AWasteFacility()
     DropZoneHighlight->SetupAttachment(ReceptionArea);
     DropZoneHighlight->bShownAtStart = false;
 
-    BayLight = CreateDefaultSubobject<USpotLightComponent>(FName("BayLight"));
-    BayLight->SetupAttachment(ReceptionArea);
-    BayLight->SetIntensityUnits(ELightUnits::Candelas);
-    BayLight->SetIntensity(12000.f);
-    BayLight->SetLightColor(FLinearColor(1.0f, 0.92f, 0.78f, 1.0f));
+    // The floodlights: warm white, without shadows, dark until dusk.
+    auto Floodlight = [this](const TCHAR* Name, float Candelas, float InnerCone, float OuterCone)
+    {
+        USpotLightComponent* Light = CreateDefaultSubobject<USpotLightComponent>(FName(Name));
+        Light->SetupAttachment(ReceptionArea);
+        Light->SetIntensityUnits(ELightUnits::Candelas);
+        Light->SetIntensity(Candelas);
+        Light->SetLightColor(FLinearColor(1.0f, 0.92f, 0.78f, 1.0f));
+        Light->SetInnerConeAngle(InnerCone);
+        Light->SetOuterConeAngle(OuterCone);
+        Light->SetCastShadows(false);
+        Light->SetVisibility(false);
+        return Light;
+    };
+    BayLight = Floodlight(TEXT("BayLight"), 12000.f, 35.f, 70.f);
     BayLight->SetAttenuationRadius(3500.f);
-    BayLight->SetInnerConeAngle(35.f);
-    BayLight->SetOuterConeAngle(70.f);
-    BayLight->SetCastShadows(false);
-    BayLight->SetVisibility(false);
+    BuildingLight = Floodlight(TEXT("BuildingLight"), 24000.f, 25.f, 50.f);
 }
 
 void AWasteFacility::OnConstruction(const FTransform& Transform)
@@ -83,8 +89,30 @@ void AWasteFacility::BeginPlay()
         // High on the building's front, aimed down across the bay towards its mouth.
         BayLight->SetRelativeLocationAndRotation(FVector(-BayHalfExtent.X, 0.0, 900.0 - BayHalfExtent.Z), FRotator(-50.0, 0.0, 0.0));
         BayLight->SetIntensity(BayLight->Intensity * GetDefault<UGameLightingSettings>()->StreetLampBrightnessScale);
-        UpdateBayLight();
     }
+    if (BuildingLight)
+    {
+        // Nine metres up at the bay's mouth, aimed at the middle of the building's front; it reaches the
+        // far ends of the front with room to spare.
+        const FVector Mast(BayHalfExtent.X, 0.0, 900.0 - BayHalfExtent.Z);
+        const FVector Front(GetBuildingFrontX(), 0.0, 0.5 * (GetBuildingTopZ() - BayHalfExtent.Z));
+        const FVector Aim = Front - Mast;
+        BuildingLight->SetRelativeLocationAndRotation(Mast, Aim.Rotation());
+        double HalfWidth = 0.0;
+        if (const UStaticMesh* Mesh = ContainerMesh ? ContainerMesh->GetStaticMesh() : nullptr)
+            HalfWidth = (Mesh->GetBounds().GetExtent() * ContainerMesh->GetRelativeScale3D()).Size2D();
+        BuildingLight->SetAttenuationRadius(float(FMath::Max(Aim.Size() + HalfWidth, 1000.0) * 2.0));
+        BuildingLight->SetIntensity(BuildingLight->Intensity * GetDefault<UGameLightingSettings>()->StreetLampBrightnessScale);
+    }
+    UpdateBayLight();
+}
+
+double AWasteFacility::GetBuildingTopZ() const
+{
+    const UStaticMesh* Mesh = ContainerMesh ? ContainerMesh->GetStaticMesh() : nullptr;
+    if (!Mesh) return -BayHalfExtent.Z;
+    const FBox Box = Mesh->GetBounds();
+    return (Box.GetCenter().Z + Box.GetExtent().Z) * ContainerMesh->GetRelativeScale3D().Z + ContainerMesh->GetRelativeLocation().Z;
 }
 
 void AWasteFacility::UpdateBayLight()
@@ -92,8 +120,9 @@ void AWasteFacility::UpdateBayLight()
     if (!BayLight) return;
     if (!Clock.IsValid()) Clock = FindDayNightCycleManager(this);
     const ADayNightCycleManager* DayNight = Clock.Get();
-    const bool bOn = DayNight && DayNight->IsWithinOperatingHours(BayLightOnHour, BayLightOffHour);
+    const bool bOn = DayNight && DayNight->IsNight();
     if (BayLight->GetVisibleFlag() != bOn) BayLight->SetVisibility(bOn);
+    if (BuildingLight && BuildingLight->GetVisibleFlag() != bOn) BuildingLight->SetVisibility(bOn);
 }
 
 void AWasteFacility::ApplyFacilityDefinition()
@@ -170,8 +199,9 @@ void AWasteFacility::RefreshSign()
 {
     Super::RefreshSign();
     if (!Sign) return;
+    // On the building's roof over its front, facing the bay: the sign reads as the building's own.
     const USceneComponent* Root = GetRootComponent();
-    const FVector Offset(-BayHalfExtent.X, 0.0, 650.0);
+    const FVector Offset(GetBuildingFrontX(), 0.0, GetBuildingTopZ() + 90.0);
     Sign->SignOffset = Root ? Root->GetComponentQuat().RotateVector(Offset) : Offset;
     if (!Sign->bHardHidden) Sign->SetSignHidden(false);
 }

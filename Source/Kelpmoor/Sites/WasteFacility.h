@@ -36,8 +36,9 @@ public:
     float DropZoneShowDistanceCm = 25000.f;
     // The floodlight on the building's front that lights the bay and its approach through the night.
     USpotLightComponent* BayLight = nullptr;
-    float BayLightOnHour = 19.f;
-    float BayLightOffHour = 7.f;
+    // The floodlight on the mast at the bay's mouth that lights the building's front through the night, so
+    // that the building stands out of the dark behind the bay.
+    USpotLightComponent* BuildingLight = nullptr;
 
     void OnConstruction(const FTransform& Transform) override;
     void BeginPlay() override;
@@ -48,8 +49,11 @@ public:
     // Copies the catalogue entry into the drop-off and lays out bay, apron and building.
     void ApplyFacilityDefinition();
     void UpdateDropZoneHighlight();
-    // The floodlight burns between its hours.
+    // The floodlights burn from dusk until dawn.
     void UpdateBayLight();
+    // Where the building's front stands and how high its roof is, in the bay's frame (cm).
+    double GetBuildingFrontX() const { return -(BayHalfExtent.X + BuildingSetbackCm); }
+    double GetBuildingTopZ() const;
     float GetProcessingKgPerSecond() const { return ProcessingKgPerSecond; }
 
 private:

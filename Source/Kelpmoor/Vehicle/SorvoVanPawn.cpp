@@ -71,6 +71,7 @@
 #include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
 #include "Kelpmoor/Vehicle/WinterServiceComponent.h"
 #include "Kelpmoor/Vehicle/WorkshopInteractionComponent.h"
+#include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Kelpmoor/World/KnockableProp.h"
 
 #include <cmath>
@@ -1128,7 +1129,7 @@ void ASorvoVanPawn::HandleRecoverVehicle()
 
 bool ASorvoVanPawn::IsNightHornHour(double HourOfDay)
 {
-    return HourOfDay >= 19.0 || HourOfDay < 7.0;
+    return ADayNightCycleManager::IsNightHour(HourOfDay);
 }
 
 void ASorvoVanPawn::HandleHornStarted()

@@ -136,7 +136,7 @@ void UVehicleLightingComponent::UpdateAutoHeadlights(float DeltaTime)
     if (!bAutoHeadlights || !Pawn || !Pawn->IsPlayerControlled()) return;
     const ADayNightCycleManager* Clock = FindDayNightCycleManager(this);
     if (!Clock) return;
-    const int8 bDark = ADayNightCycleManager::ComputeNightFactor(Clock->GetTimeOfDay()) >= 0.5f ? 1 : 0;
+    const int8 bDark = Clock->IsNight() ? 1 : 0;
     if (bDark == bWasDark) return;
     // Dusk and dawn switch them; a day start leaves them as they are.
     if (bWasDark >= 0 || bDark) SetHeadlightsOn(bDark != 0);

@@ -91,6 +91,14 @@ public:
     // Records the current hour as saved and writes "the clock" (outside the main menu, in a game world).
     void PersistClock();
 
+    // Dusk and dawn of the town's lights: the street lamps, the sites' floodlights and the vehicles'
+    // headlights burn from dusk until dawn.
+    static constexpr float DuskHour = 19.f;
+    static constexpr float DawnHour = 7.f;
+    // Whether an hour of the day lies between dusk and dawn.
+    static bool IsNightHour(double Hour) { return Hour >= DuskHour || Hour < DawnHour; }
+    bool IsNight() const { return IsNightHour(TimeOfDay); }
+
     // Night factor 0..1 at an hour: 0 by day, 1 from 19:20 to 04:40, smooth in between.
     static float ComputeNightFactor(float Hour);
     void UpdateNightSky();

@@ -2,8 +2,8 @@
 // A lamppost whose spot light burns through the night, where the region's street lighting is powered.
 #include "Engine/Framework/Actor.h"
 #include "Engine/Object/Object.h"
+#include "Kelpmoor/World/DayNightCycleManager.h"
 
-class ADayNightCycleManager;
 class UStaticMeshComponent;
 class USpotLightComponent;
 
@@ -21,8 +21,9 @@ public:
 
     UStaticMeshComponent* LampMesh = nullptr;
     USpotLightComponent* Light = nullptr;
-    float OnHour = 19.0f;
-    float OffHour = 7.0f;
+    // The clock's dusk and dawn unless a lamp is set otherwise.
+    float OnHour = ADayNightCycleManager::DuskHour;
+    float OffHour = ADayNightCycleManager::DawnHour;
 
     // The region whose map holds this lamp; none outside a region's map.
     FName RegionId;

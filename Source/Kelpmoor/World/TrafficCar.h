@@ -11,6 +11,7 @@
 #include "Engine/Framework/Actor.h"
 #include "Engine/Object/ObjectPtr.h"
 #include "Engine/Object/SoftObjectPtrTypes.h"
+#include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
 
 class ADayNightCycleManager;
@@ -140,8 +141,8 @@ public:
     float HeadlightHeightCm = 75.f;
     float HeadlightInsetCm = 30.f;
     float HeadlightIntensity = 1800.f;
-    float HeadlightsOnHour = 19.f;
-    float HeadlightsOffHour = 7.f;
+    float HeadlightsOnHour = ADayNightCycleManager::DuskHour;
+    float HeadlightsOffHour = ADayNightCycleManager::DawnHour;
     float FlashIntensityMultiplier = 4.f;
     float FlashRepeatSeconds = 4.f;
     TSoftObjectPtr<USoundBase> HornSound;

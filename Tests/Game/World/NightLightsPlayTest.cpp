@@ -1,6 +1,6 @@
-// The lights of the town's night as the player meets them: the driven van's headlights come on by
-// themselves at dusk and go off at dawn, the driver's L working in between, and the waste facilities'
-// bay floodlights burn from evening to morning.
+// The lights of the town's night as the player meets them: the driven van's headlights, the waste
+// facilities' floodlights (over the bay and on the building) and the street lamps all come on at the
+// clock's dusk and go off at its dawn, and the driver's L works in between.
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Input/Keys.h"
 #include "Engine/Input/ScriptedInput.h"
@@ -9,6 +9,7 @@
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/VehicleLightingComponent.h"
 #include "Kelpmoor/World/DayNightCycleManager.h"
+#include "Kelpmoor/World/StreetLamp.h"
 #include "Game/ServicesTestSaves.h"
 #include "Support/PlayTest.h"
 
@@ -16,7 +17,7 @@
 
 namespace
 {
-TEST(NightLightsPlayTest, HeadlightsFollowDuskAndDawnAndTheBayFloodlightsBurnThroughTheNight)
+TEST(NightLightsPlayTest, HeadlightsFloodlightsAndStreetLampsSwitchAtTheClocksDuskAndDawn)
 {
     UseOwnSavedDir();
     FPlayTest Play;
@@ -28,28 +29,60 @@ TEST(NightLightsPlayTest, HeadlightsFollowDuskAndDawnAndTheBayFloodlightsBurnThr
     ASSERT_NE(Clock, nullptr);
     TArray<AWasteFacility*> Facilities;
     for (TActorIterator<AWasteFacility> It(Play.World()); It; ++It) Facilities.Add(*It);
+    TArray<AStreetLamp*> Lamps;
+    for (TActorIterator<AStreetLamp> It(Play.World()); It; ++It) Lamps.Add(*It);
     ASSERT_FALSE(Facilities.IsEmpty());
-    auto BayLightsOn = [&] {
+    ASSERT_FALSE(Lamps.IsEmpty());
+    // How many of each kind burn; a kind is all on or all off.
+    auto Floodlights = [&] {
         int32 On = 0;
-        for (const AWasteFacility* Facility : Facilities) On += Facility->BayLight && Facility->BayLight->GetVisibleFlag();
+        for (const AWasteFacility* Facility : Facilities)
+            On += Facility->BayLight->GetVisibleFlag() + Facility->BuildingLight->GetVisibleFlag();
         return On;
     };
-    FScriptedInput Input;
+    auto StreetLamps = [&] {
+        int32 On = 0;
+        for (const AStreetLamp* Lamp : Lamps) On += Lamp->IsLampOn();
+        return On;
+    };
+    // The clock set to an hour (no midnight's roll-over), and time for every light to look at it: the lamps
+    // look every two seconds, the others every second.
+    auto SetHour = [&](int32 Day, float Hour) {
+        Clock->SetClock(Day, Hour);
+        Play.StepSeconds(2.5);
+    };
+    const int32 Day = Clock->GetDayNumber();
 
-    // The morning: all dark.
-    Play.StepSeconds(1.5);
-    EXPECT_FALSE(Van->Lighting->AreHeadlightsOn());
-    EXPECT_EQ(BayLightsOn(), 0);
+    // A few minutes either side of dusk and dawn: each light follows the one night of the clock.
+    struct FCase
+    {
+        int32 Day;
+        float Hour;
+        bool bNight;
+    };
+    const FCase Cases[] = {
+        {Day, 8.f, false},
+        {Day, ADayNightCycleManager::DuskHour - 0.1f, false},
+        {Day, ADayNightCycleManager::DuskHour + 0.1f, true},
+        {Day + 1, ADayNightCycleManager::DawnHour - 0.1f, true},
+        {Day + 1, ADayNightCycleManager::DawnHour + 0.1f, false},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SetHour(Case.Day, Case.Hour);
+        EXPECT_EQ(ADayNightCycleManager::IsNightHour(Clock->GetTimeOfDay()), Case.bNight) << Case.Hour;
+        EXPECT_EQ(Van->Lighting->AreHeadlightsOn(), Case.bNight) << "headlights at " << Case.Hour;
+        EXPECT_EQ(Floodlights(), Case.bNight ? 2 * Facilities.Num() : 0) << "floodlights at " << Case.Hour;
+        EXPECT_EQ(StreetLamps(), Case.bNight ? Lamps.Num() : 0) << "street lamps at " << Case.Hour;
+    }
 
-    // 23:00: the headlights and every bay floodlight are on within a second or two.
-    Clock->AdvanceTimeByHours(23.f - Clock->GetTimeOfDay());
-    Play.StepSeconds(1.5);
-    EXPECT_TRUE(Van->Lighting->AreHeadlightsOn());
-    EXPECT_EQ(BayLightsOn(), Facilities.Num());
+    // At 23:00 the lamp over the van's back burns with the headlights; L puts them out, and they stay out
+    // through the night, until L again.
+    SetHour(Day + 1, 23.f);
+    ASSERT_TRUE(Van->Lighting->AreHeadlightsOn());
     ASSERT_NE(Van->Lighting->BodyLamp, nullptr);
     EXPECT_TRUE(Van->Lighting->BodyLamp->GetVisibleFlag()) << "the lamp over the van's back burns with the headlights";
-
-    // L puts them out, and they stay out through the night.
+    FScriptedInput Input;
     Input.Tap(EKeys::L);
     Play.StepSeconds(2.0);
     EXPECT_FALSE(Van->Lighting->AreHeadlightsOn());
@@ -57,12 +90,5 @@ TEST(NightLightsPlayTest, HeadlightsFollowDuskAndDawnAndTheBayFloodlightsBurnThr
     Input.Tap(EKeys::L);
     Play.StepSeconds(0.5);
     EXPECT_TRUE(Van->Lighting->AreHeadlightsOn());
-
-    // Morning again (the clock set on, without midnight's day summary): out by themselves, and the
-    // floodlights too.
-    Clock->SetClock(Clock->GetDayNumber() + 1, 8.f);
-    Play.StepSeconds(1.5);
-    EXPECT_FALSE(Van->Lighting->AreHeadlightsOn());
-    EXPECT_EQ(BayLightsOn(), 0);
 }
 } // namespace
