@@ -137,6 +137,21 @@ TEST_F(CrewStateSessionTest, TheHostsBooksForAMemberAreThatMembersDay)
     EXPECT_FLOAT_EQ(AnnDay->Fines, 44.88f);
     EXPECT_FLOAT_EQ(BenDay->Fines, 0.f);
     EXPECT_FLOAT_EQ(BenDay->Costs, 0.f);
+
+    // Her game goes and comes back on her kept place: her day comes back with her, and what the host books
+    // for her afterwards reaches it too.
+    const FString Token = Mode->GetSession()->FindMember(TEXT("ann-1"))->Token;
+    Net.RemoveClient(A);
+    Net.Step(30);
+    const int32 Again = Net.AddClient(CoopTestJoinOptions(TEXT("Ann"), TEXT("ann-1")) + TEXT("?KPToken=") + Token);
+    ASSERT_TRUE(Net.WaitForJoin(Again));
+    UDaySummarySubsystem* BackDay = Net.ClientInstance(Again)->GetSubsystem<UDaySummarySubsystem>();
+    ASSERT_TRUE(Net.StepUntil([&] { return BackDay->Costs > 0.f; }, 1200, 30.0)) << BackDay->Fines;
+    EXPECT_FLOAT_EQ(BackDay->Fines, 44.88f);
+    EXPECT_FLOAT_EQ(BackDay->Costs, 12.99f);
+    Mode->HandleRunningCost(Net.ServerControllerOf(Again), 4, 500, uint8(ECompanyTransactionCategory::Fuel), TEXT("Fuel purchase"));
+    ASSERT_TRUE(Net.StepUntil([&] { return BackDay->Costs > 13.f; }, 1200, 30.0)) << BackDay->Costs;
+    EXPECT_FLOAT_EQ(BackDay->Costs, 17.99f);
 }
 
 TEST_F(CrewStateSessionTest, ItemsCollectedOnTheHostAreEmptiedOrTakenOnEveryMembersMachine)
