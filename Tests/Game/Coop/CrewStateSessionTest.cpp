@@ -141,8 +141,8 @@ TEST_F(CrewStateSessionTest, TheHostsBooksForAMemberAreThatMembersDay)
     // Her game goes and comes back on her kept place: her day comes back with her, and what the host books
     // for her afterwards reaches it too.
     const FString Token = Mode->GetSession()->FindMember(TEXT("ann-1"))->Token;
-    Net.RemoveClient(A);
-    Net.Step(30);
+    // As when her game dies: it goes silent, and the host hears of her again before it has noticed.
+    Net.SetClientPaused(A, true);
     const int32 Again = Net.AddClient(CoopTestJoinOptions(TEXT("Ann"), TEXT("ann-1")) + TEXT("?KPToken=") + Token);
     ASSERT_TRUE(Net.WaitForJoin(Again));
     UDaySummarySubsystem* BackDay = Net.ClientInstance(Again)->GetSubsystem<UDaySummarySubsystem>();
