@@ -130,10 +130,24 @@ FString UGameplayStatics::GetCurrentLevelName(const UObject* WorldContextObject,
     return bRemovePrefixString ? UWorld::RemovePIEPrefix(World->GetMapName()) : World->GetMapName();
 }
 
+namespace
+{
+// Whether a pause the game asks for takes: always alone; in a networked world only on the server, when its
+// game mode is pauseable (a client never pauses the world it shares).
+bool WorldAllowsPausing(const UWorld& World)
+{
+    if (World.GetNetMode() == NM_Standalone) return true;
+    if (World.GetNetMode() == NM_Client) return false;
+    const AGameModeBase* Mode = World.GetAuthGameMode();
+    return Mode && Mode->bPauseable;
+}
+} // namespace
+
+// A pause the world does not allow changes nothing (false); unpausing always takes.
 bool UGameplayStatics::SetGamePaused(const UObject* WorldContextObject, bool bPaused)
 {
     UWorld* World = WorldOf(WorldContextObject);
-    if (!World) return false;
+    if (!World || (bPaused && !WorldAllowsPausing(*World))) return false;
     World->SetPaused(bPaused);
     return true;
 }

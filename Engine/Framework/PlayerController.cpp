@@ -1,5 +1,6 @@
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/GameModeBase.h"
+#include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/LocalPlayer.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/PlayerCameraManager.h"
@@ -143,10 +144,8 @@ AActor* APlayerController::GetViewTarget() const
 
 bool APlayerController::SetPause(bool bPause)
 {
-    UWorld* World = GetWorld();
-    if (!World) return false;
-    World->SetPaused(bPause);
-    return true;
+    // The one door for pausing: a networked world that does not allow it stays running.
+    return UGameplayStatics::SetGamePaused(this, bPause);
 }
 
 bool APlayerController::IsPaused() const

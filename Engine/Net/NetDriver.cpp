@@ -185,10 +185,14 @@ FString UNetDriver::GetStatusText() const
     if (const ENetHost* H = NetDriverHost(Host); H && bIsServer)
         for (size_t Index = 0; Index < H->peerCount; ++Index) HalfOpenNow += NetDriverIsHalfOpen(H->peers[Index]);
     return FString::Printf(TEXT("Net status: %d logged in, %d pending, %llu bytes in, %llu bytes out; %d live objects, %d names, %ld KB resident; "
-                                "%d handshakes open, %llu refused, %llu timed out; %llu waiting connections dropped; %llu datagrams unread"),
+                                "%d handshakes open, %llu refused (%llu handshakes, %llu network versions, %llu log-ins), %llu timed out; "
+                                "%llu waiting connections dropped; %llu datagrams unread"),
                            GetNumLoggedIn(), GetNumPending(), static_cast<unsigned long long>(TotalInBytes),
                            static_cast<unsigned long long>(TotalOutBytes), FObjectLifetime::NumLiveObjects(), FName::GetNumNames(),
-                           NetDriverResidentKB(), HalfOpenNow, static_cast<unsigned long long>(Refusals.HandshakesRefused),
+                           NetDriverResidentKB(), HalfOpenNow,
+                           static_cast<unsigned long long>(Refusals.HandshakesRefused + Refusals.VersionsRefused + Refusals.LoginsRefused),
+                           static_cast<unsigned long long>(Refusals.HandshakesRefused), static_cast<unsigned long long>(Refusals.VersionsRefused),
+                           static_cast<unsigned long long>(Refusals.LoginsRefused),
                            static_cast<unsigned long long>(Refusals.HandshakesTimedOut), static_cast<unsigned long long>(Refusals.WaitingDropped),
                            static_cast<unsigned long long>(Refusals.DatagramsUnread));
 }
@@ -852,6 +856,7 @@ bool UNetDriver::HandleServerMessage(UNetConnection* Connection, uint8 Type, FNe
         if (!FNetworkVersion::IsNetworkCompatible(LocalVersion, static_cast<uint32>(RemoteVersion)))
         {
             const bool bClientOlder = RemoteVersion < LocalVersion;
+            ++Refusals.VersionsRefused;
             UE_LOG(LogNet, Log, TEXT("Refused %s: network version %u, the server's is %u"),
                    *Connection->LowLevelGetRemoteAddress(true), static_cast<uint32>(RemoteVersion), LocalVersion);
             const FString Text = FString::Printf(
@@ -1047,12 +1052,14 @@ void UNetDriver::ServerLogin(UNetConnection* Connection, const FString& Options,
     if (const FString Refusal = CheckLogin(Options, UniqueId); !Refusal.IsEmpty())
     {
         FLogAllowance::FScope Scope(ConnectLogAllowance);
+        ++Refusals.LoginsRefused;
         UE_LOG(LogNet, Log, TEXT("Login refused for %s: %s"), *Connection->LowLevelGetRemoteAddress(true), *Refusal);
         SendFailureAndClose(Connection, ENetworkFailure::PendingConnectionFailure, Refusal);
         return;
     }
     if (GetNumLoggedIn() >= MaxClients)
     {
+        ++Refusals.LoginsRefused;
         UE_LOG(LogNet, Log, TEXT("Login refused for %s: the server is full (%d players)"), *Connection->LowLevelGetRemoteAddress(true), MaxClients);
         SendFailureAndClose(Connection, ENetworkFailure::PendingConnectionFailure, TEXT("The server is full."));
         return;
@@ -1071,7 +1078,11 @@ void UNetDriver::ServerLogin(UNetConnection* Connection, const FString& Options,
         // Refusals are the lines a stream of guesses would fill the log with: they share one allowance.
         FLogAllowance::FScope Scope(ConnectLogAllowance);
         GameMode->PreLogin(Options, Address, Id, Error);
-        if (!Error.IsEmpty()) UE_LOG(LogNet, Log, TEXT("Login refused for %s: %s"), *Address, *Error);
+        if (!Error.IsEmpty())
+        {
+            ++Refusals.LoginsRefused;
+            UE_LOG(LogNet, Log, TEXT("Login refused for %s: %s"), *Address, *Error);
+        }
     }
     if (!Error.IsEmpty())
     {

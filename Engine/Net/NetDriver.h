@@ -175,6 +175,9 @@ public:
     struct FRefusalCounts
     {
         uint64 HandshakesRefused = 0;
+        // Games of another network version, and log-ins the driver or the game mode turned away.
+        uint64 VersionsRefused = 0;
+        uint64 LoginsRefused = 0;
         uint64 HandshakesTimedOut = 0;
         uint64 WaitingDropped = 0;
         uint64 DatagramsUnread = 0;

@@ -3,6 +3,7 @@
 #include "Engine/Core/Ticker.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Framework/GameInstanceSubsystem.h"
+#include "Engine/Framework/GameModeBase.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/TickableWorldSubsystem.h"
@@ -278,6 +279,35 @@ TEST(FrameworkWorld, TickIntervalPauseAndDilationShapeWhatTicks)
     UGameplayStatics::SetGlobalTimeDilation(World, 1000.f);
     EXPECT_FLOAT_EQ(UGameplayStatics::GetGlobalTimeDilation(World), 20.f);
     FTSTicker::RemoveTicker(Ticker);
+}
+
+// A networked world pauses only on a server whose game mode allows it (a crew's never does); a client never
+// pauses the world it shares. Alone the game always pauses, and unpausing always takes.
+TEST(FrameworkWorld, OnlyAPauseableServerOrAGameAlonePauses)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    UWorld* World = Play.World();
+    AGameModeBase* Mode = World->GetAuthGameMode();
+    ASSERT_NE(Mode, nullptr);
+    struct FCase
+    {
+        ENetMode NetMode;
+        bool bPauseable;
+        bool bPauses;
+    };
+    for (const FCase& Case : {FCase{NM_Standalone, false, true}, FCase{NM_ListenServer, true, true}, FCase{NM_ListenServer, false, false},
+                              FCase{NM_DedicatedServer, false, false}, FCase{NM_Client, true, false}})
+    {
+        World->SetNetMode(Case.NetMode);
+        Mode->bPauseable = Case.bPauseable;
+        EXPECT_EQ(UGameplayStatics::SetGamePaused(World, true), Case.bPauses) << static_cast<int>(Case.NetMode);
+        EXPECT_EQ(World->IsPaused(), Case.bPauses) << static_cast<int>(Case.NetMode);
+        EXPECT_TRUE(UGameplayStatics::SetGamePaused(World, false));
+        EXPECT_FALSE(World->IsPaused());
+    }
+    World->SetNetMode(NM_Standalone);
+    Mode->bPauseable = true;
 }
 
 TEST(FrameworkWorld, LevelChangeKeepsGameInstanceTimersAndDropsWorldOnes)

@@ -253,6 +253,10 @@ TEST(NetSession, RefusedKickedAndSilentPlayersSeeWhy)
     EXPECT_EQ(Net.ClientFailures(Refused)[0].Message, TEXT("KPJOIN:SessionFull:No room for you today."));
     EXPECT_TRUE(Net.StepUntil([&] { return Net.ClientWorld(Refused) && Net.ClientWorld(Refused)->GetMapName() == FNetTestSession::EntryLevel; }));
     EXPECT_EQ(Net.ClientWorld(Refused)->GetNetMode(), NM_Standalone);
+    // The server's status counts the log-in it turned away with its other refusals.
+    EXPECT_EQ(Net.ServerDriver()->GetRefusalCounts().LoginsRefused, 1u);
+    EXPECT_NE(Net.ServerDriver()->GetStatusText().Find(TEXT("1 refused (0 handshakes, 0 network versions, 1 log-ins)")), INDEX_NONE)
+        << *Net.ServerDriver()->GetStatusText();
 
     // A kicked player sees the reason.
     const int32 Kicked = Net.AddClient(TEXT("?Name=K"));

@@ -256,6 +256,37 @@ protected:
         return {std::stod(Found[1].str()), std::stod(Found[2].str()), std::stod(Found[3].str()), true};
     }
 
+    // What Game's DaySummary.Show says of the day so far, in hundredths (-1 when it said nothing).
+    struct FDaySoFar
+    {
+        int Bins = -1;
+        long long Earnings = -1, Fines = -1, Costs = -1;
+    };
+    FDaySoFar DaySoFar(FSteeredGame& Game)
+    {
+        const size_t From = Game.GetOutput().size();
+        Game.Step(2, {"exec DaySummary.Show"});
+        const std::string Said = Game.GetOutput().substr(From);
+        std::smatch Found;
+        if (!std::regex_search(Said, Found,
+                               std::regex("Day summary shown: day [0-9]+, grade \\w+; ([0-9]+) bins, [0-9.]+ t, earnings [^0-9]*([0-9.,]+), "
+                                          "fines [^0-9]*([0-9.,]+), costs [^0-9]*([0-9.,]+) \\(as the crew's ledger booked them\\)")))
+            return {};
+        return {std::stoi(Found[1].str()), CrewBooksUnits(Found[2].str()), CrewBooksUnits(Found[3].str()), CrewBooksUnits(Found[4].str())};
+    }
+    // The day so far once Done holds for it (the member's game takes the host's books every few seconds).
+    template <typename FDone>
+    FDaySoFar DaySoFarOnce(FSteeredGame& Game, FDone Done)
+    {
+        FDaySoFar Day = DaySoFar(Game);
+        for (int Tries = 0; Tries < 60 && !Done(Day); ++Tries)
+        {
+            Game.Step(15);
+            Day = DaySoFar(Game);
+        }
+        return Day;
+    }
+
     // Ann's own Coop.Books: the pool her machine holds and the running costs it has sent (-1 when not said).
     std::pair<long long, int> AnnBooks()
     {
@@ -383,6 +414,22 @@ TEST_F(CrewBooksProcess, AClaimedBinIsEmptiedForEveryoneAndItsSalePaysThePool)
     EXPECT_EQ(HostLog.find("Refused a truck state"), std::string::npos) << HostLog;
     Ann.Step(20, {"exec Coop.Books"});
     EXPECT_TRUE(std::regex_search(Ann.GetOutput(), std::regex("Coop\\.Books: ledger [0-9]+ Ann \\+"))) << Ann.GetOutput();
+    // Her day's summary has what the host paid in for her (the sale's lines of the ledger, each part of the load
+    // merged into one), and the bin it accepted.
+    long long PaidUnits = -1;
+    const FDaySoFar Day = DaySoFarOnce(Ann, [&](const FDaySoFar& Seen) {
+        const size_t From = Ann.GetOutput().size();
+        Ann.Step(2, {"exec Coop.Books"});
+        const std::string Books = Ann.GetOutput().substr(From);
+        PaidUnits = 0;
+        const std::regex Income("Coop\\.Books: ledger [0-9]+ Ann \\+([0-9.,]+) ");
+        for (std::sregex_iterator It(Books.begin(), Books.end(), Income), End; It != End; ++It) PaidUnits += CrewBooksUnits((*It)[1].str());
+        return PaidUnits > 0 && Seen.Earnings == PaidUnits;
+    });
+    EXPECT_GT(PaidUnits, 0) << Ann.GetOutput();
+    EXPECT_EQ(Day.Earnings, PaidUnits) << Ann.GetOutput();
+    EXPECT_EQ(Day.Bins, 1) << Ann.GetOutput();
+    EXPECT_EQ(Day.Fines, 0) << Ann.GetOutput();
 
 }
 
@@ -549,7 +596,8 @@ TEST_F(CrewBooksProcess, AFineBeyondThePoolIsTakenAsFarAsItGoesAndFuelAtAnEmptyP
 
 // A member whose game dies while its van stands pressed against the depot's lamp, by the pump: started
 // again, the game takes up its seat from the menu and the van is back beside the post (the nearest clear
-// spot), with the tank, the driver's tiredness and experience it had. Its new process numbers its charges
+// spot), with the tank, the driver's tiredness and experience it had, and its day's summary has the bin and
+// the fine the host booked for it. Its new process numbers its charges
 // afresh, and the host books them: it backs off, rolls into the lamp again with F held, and both the fine
 // and the fuel are in the crew's books under Ann, with nothing suspicious in the host's log.
 TEST_F(CrewBooksProcess, AMemberKilledAtThePumpComesBackAsItWasAndItsFineAndFuelAreBooked)
@@ -594,11 +642,28 @@ TEST_F(CrewBooksProcess, AMemberKilledAtThePumpComesBackAsItWasAndItsFineAndFuel
     for (int Tries = 0; Tries < 40 && AnnAgain.GetOutput().find("truck and driver restored") == std::string::npos; ++Tries)
         Here = AnnAgain.Step(10);
     EXPECT_NE(AnnAgain.GetOutput().find("Crew session: truck and driver restored: "), std::string::npos) << AnnAgain.GetOutput();
-    EXPECT_NE(Host.ReadLog().find("Crew session: Ann's truck is back "), std::string::npos) << Host.ReadLog();
     EXPECT_EQ(Host.ReadLog().find("Ann (2)"), std::string::npos) << Host.ReadLog();
-    // Where she stood, not on a start slot by the yard's office.
-    EXPECT_LT(std::hypot(Here.X - Left.X, Here.Y - Left.Y), 1000.0)
+    // Pressed against the post, her van's place is not clear: it is back on the nearest clear spot, as far
+    // from where it stood as the host says and she is told, and further from the post than it stood.
+    std::smatch Moved;
+    const std::string HostLog = Host.ReadLog();
+    ASSERT_TRUE(std::regex_search(HostLog, Moved,
+                                  std::regex("Crew session: Ann's truck is back on the nearest clear spot, ([0-9.]+) m from its kept place")))
+        << HostLog;
+    const double MovedM = std::stod(Moved[1].str());
+    const double Away = std::hypot(Here.X - Left.X, Here.Y - Left.Y) / 100.0;
+    EXPECT_GE(MovedM, 1.0);
+    EXPECT_NEAR(Away, MovedM, 1.0) << "left at " << Left.X << " " << Left.Y << ", back at " << Here.X << " " << Here.Y;
+    const FSteeredPoint Post = Town.Actor("StreetLamp_FuelDepot");
+    EXPECT_GT(std::hypot(Here.X - Post.X, Here.Y - Post.Y), std::hypot(Left.X - Post.X, Left.Y - Post.Y))
         << "left at " << Left.X << " " << Left.Y << ", back at " << Here.X << " " << Here.Y;
+    EXPECT_TRUE(std::regex_search(AnnAgain.GetOutput(), std::regex("Your truck stood against something where you left it: it is back on the "
+                                                                   "nearest clear spot, [0-9]+ m from there\\.")))
+        << AnnAgain.GetOutput();
+    // Her day came back with her, as the host booked it: the yard's bin and the lamp's fine.
+    const FDaySoFar Day = DaySoFarOnce(AnnAgain, [](const FDaySoFar& Seen) { return Seen.Fines > 0; });
+    EXPECT_EQ(Day.Bins, 1) << AnnAgain.GetOutput();
+    EXPECT_EQ(Day.Fines, 2500) << AnnAgain.GetOutput();
     const FDriver After = DriverOf(AnnAgain);
     ASSERT_TRUE(After.bValid) << AnnAgain.GetOutput();
     EXPECT_NEAR(After.Fuel, Before.Fuel, 0.3);

@@ -44,6 +44,7 @@
 #include "Kelpmoor/UI/SorvoFrontEndSettings.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Economy/DaySummarySubsystem.h"
+#include "Kelpmoor/World/DayNightCycleManager.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/Events/TirednessSubsystem.h"
 #include "Kelpmoor/Vehicle/TruckFuelComponent.h"
@@ -264,7 +265,6 @@ void UKPCoopClientSubsystem::SetSessionActive(bool bActive)
         PendingRunningCostUnits.Reset();
         PendingRunningCostLabels.Reset();
         UnseenSpendUnits = 0;
-        SeenEarnedUnits = -1;
         bSessionRestored = false;
         CrewGameState.Reset();
         SentClaims.Reset();
@@ -456,16 +456,15 @@ void UKPCoopClientSubsystem::NoteBookedEarnings()
     {
         return;
     }
-    // What the host paid in for this player since this game first saw its share (a rejoin starts from there).
-    const int64 Earned = Own->Contribution.EarnedUnits;
-    if (SeenEarnedUnits >= 0 && Earned > SeenEarnedUnits)
+    // The day is what the host booked for this player (a rejoin finds it there as it was), counted by the
+    // day of this machine's clock: a day the host has not yet begun for the player, or one that is over
+    // here, leaves the tally as it is.
+    UDaySummarySubsystem* Summary = GetGameInstance() ? GetGameInstance()->GetSubsystem<UDaySummarySubsystem>() : nullptr;
+    const ADayNightCycleManager* Clock = FindDayNightCycleManager(GetInstanceWorld());
+    if (Summary && Clock)
     {
-        if (UDaySummarySubsystem* Summary = GetGameInstance() ? GetGameInstance()->GetSubsystem<UDaySummarySubsystem>() : nullptr)
-        {
-            Summary->AddBookedCrewEarnings(static_cast<float>((Earned - SeenEarnedUnits) * 0.01));
-        }
+        Summary->AdoptCrewDay(Own->DayBooks, Clock->GetDayNumber());
     }
-    SeenEarnedUnits = Earned;
 }
 
 void UKPCoopClientSubsystem::AdoptSeat(const FKPKeptSeat& Seat)
@@ -674,6 +673,10 @@ FKPDriverState UKPCoopClientSubsystem::ReadDriverState() const
     {
         State.Experience = Progression->GetCurrentEXP();
     }
+    if (const UDaySummarySubsystem* Summary = Instance ? Instance->GetSubsystem<UDaySummarySubsystem>() : nullptr)
+    {
+        State.DayBestStreak = Summary->BestStreak;
+    }
     return State;
 }
 
@@ -871,6 +874,10 @@ void UKPCoopClientSubsystem::ConsoleBooks(UWorld* World)
     UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: pool %s; claims sent %d, accepted %d, refused %d; income claims %d, running costs %d"),
            *KPCoop::FormatUnits(State->PoolUnits), Client->ClaimsSent, Client->AcceptedClaims, Refused, Client->IncomeClaimsSent,
            Client->RunningCostsSent);
+    if (const ADayNightCycleManager* Clock = FindDayNightCycleManager(World))
+    {
+        UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: crew clock day %d, %.4f h"), Clock->GetDayNumber(), static_cast<double>(Clock->GetTimeOfDay()));
+    }
     if (const FKPDriverState Driving = Client->ReadDriverState(); Driving.bValid)
     {
         UE_LOG(LogKelpmoor, Display, TEXT("Coop.Books: driver tiredness %.1f%%, experience %.1f; truck fuel %.2f L, condition %.1f%%"),

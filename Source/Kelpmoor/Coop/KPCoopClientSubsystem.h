@@ -130,7 +130,7 @@ public:
     void ApplyRestoredSession();
     // What this game says of its truck and driver in its status reports (invalid without a truck).
     FKPDriverState ReadDriverState() const;
-    // Passes what the host newly booked for this player to the day's summary, every money flush.
+    // Hands the day the host booked for this player (its player state's) to the day's summary, every money flush.
     void NoteBookedEarnings();
     // A system line of the crew chat made on this machine. Every stored line is also written to the log
     // ("Crew chat: [CREW] <text>" for a system line, "Crew chat: <sender>: <text>" otherwise).
@@ -357,9 +357,6 @@ protected:
     bool bSessionRestored = false;
     // RunChatCommand's work: the reply to what the player typed.
     FString AnswerChatInput(const FString& Input);
-    // The player's booked earnings (its player state's share) as this game last passed them to the day's
-    // summary; -1 until first seen in a session.
-    int64 SeenEarnedUnits = -1;
     FString LastJoinAddress;
     FString LastInviteCode;
     int32 ChatHistoryLimit = FKPChatHistoryEntry::UninitialisedHistoryLimit;

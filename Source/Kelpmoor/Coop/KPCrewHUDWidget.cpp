@@ -251,7 +251,17 @@ void UKPCrewHUDWidget::Refresh()
         if (const AKPPlayerStateCoop* Member = Cast<AKPPlayerStateCoop>(State)) Members.Add(Member);
     std::stable_sort(Members.begin(), Members.end(),
                      [](const AKPPlayerStateCoop* A, const AKPPlayerStateCoop* B) { return A->JoinOrder < B->JoinOrder; });
-    EnsureRows(CrewBox, CrewRows, Members.Num(), 13);
+    // Those away with their place kept follow, as away.
+    const TArray<FKPAwayMember>& Away = Crew->AwayMembers;
+    EnsureRows(CrewBox, CrewRows, Members.Num() + Away.Num(), 13);
+    for (int32 K = 0; K < Away.Num(); ++K)
+    {
+        UCommonTextBlock* Row = CrewRows[Members.Num() + K];
+        Row->SetColorAndOpacity(FSlateColor(CrewHUDMuted));
+        SetCrewTextIfChanged(Row, FString::Printf(TEXT("%s  away (place kept %s)  %.0f kg  %s"), *Away[K].PlayerName,
+                                                  *KPCoop::FormatDuration(std::max(Away[K].KeptUntilServerTime - T, 0.0)),
+                                                  Away[K].CollectedKg, *KPCoop::FormatUnits(Away[K].EarnedUnits)));
+    }
     for (int32 I = 0; I < Members.Num(); ++I)
     {
         const AKPPlayerStateCoop* Member = Members[I];

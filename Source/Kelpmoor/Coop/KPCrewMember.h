@@ -26,6 +26,8 @@ struct FKPCrewMember
     // Where the member's latest login came from (a ban covers it for the rest of the session).
     FString Address;
     FKPContribution Contribution;
+    // The member's day as booked here; kept with the member across a rejoin.
+    FKPDayTally Day;
     // Value of validated load the member may still claim as delivery income, units.
     int64 ValidatedUnits = 0;
     // Personal truck upgrades bought from the pool: an EUpgradeCategory value -> tier index.

@@ -145,6 +145,7 @@ int32 UKPCrewScreenWidget::ComputeSignature(const AKPGameStateCoop& Crew) const
     S += uint32(Crew.PendingPurchases.Num()) * 17u;
     S += (Crew.LedgerTail.IsEmpty() ? 0u : uint32(Crew.LedgerTail.Last().Sequence)) * 3u;
     S += uint32(Crew.PlayerArray.Num()) * 13u;
+    S += uint32(Crew.AwayMembers.Num()) * 29u;
     for (const APlayerState* State : Crew.PlayerArray)
     {
         const AKPPlayerStateCoop* Member = Cast<AKPPlayerStateCoop>(State);
@@ -198,12 +199,16 @@ void UKPCrewScreenWidget::BuildCrewTab(const AKPGameStateCoop& Crew)
         const bool bMe = Member == Me;
         const FKPContribution& C = Member->Contribution;
         UHorizontalBox* Row = AddRow(Body, 4.f);
-        AddText(Row,
-                FString::Printf(TEXT("%s%s  %.0f kg, %d items, %d deliveries, earned %s, spent %s%s"),
-                                Member->bSessionOwner ? TEXT("[OWNER] ") : TEXT(""), *Member->GetPlayerName(), C.CollectedKg,
-                                C.ItemsCollected, C.Deliveries, *KPCoop::FormatUnits(C.EarnedUnits), *KPCoop::FormatUnits(C.SpentUnits),
-                                Member->bOwnerMuted ? TEXT("  (muted)") : TEXT("")),
-                13, bMe ? KPCoopPalette::Accent : KPCoopPalette::Body, false);
+        // The member's line takes what the buttons leave of the row and wraps there, never cut short.
+        UCommonTextBlock* Line =
+            AddText(Row,
+                    FString::Printf(TEXT("%s%s  %.0f kg, %d items, %d deliveries, earned %s, spent %s%s"),
+                                    Member->bSessionOwner ? TEXT("[OWNER] ") : TEXT(""), *Member->GetPlayerName(), C.CollectedKg,
+                                    C.ItemsCollected, C.Deliveries, *KPCoop::FormatUnits(C.EarnedUnits), *KPCoop::FormatUnits(C.SpentUnits),
+                                    Member->bOwnerMuted ? TEXT("  (muted)") : TEXT("")),
+                    13, bMe ? KPCoopPalette::Accent : KPCoopPalette::Body, true);
+        if (UHorizontalBoxSlot* LineSlot = Cast<UHorizontalBoxSlot>(Line->Slot))
+            LineSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
         if (bMe) continue;
         const FString Id = Member->CrewHandle;
         const bool bMuted = Client && Client->IsMuted(Id);
@@ -227,6 +232,13 @@ void UKPCrewScreenWidget::BuildCrewTab(const AKPGameStateCoop& Crew)
             if (UKPCoopClientSubsystem* C = UKPCoopClientSubsystem::Get(this)) C->SendHostCommand(EKPHostCommand::Ban, Id, 0);
         });
     }
+    const double Now = Crew.GetServerWorldTimeSeconds();
+    for (const FKPAwayMember& Away : Crew.AwayMembers)
+        AddText(AddRow(Body, 4.f),
+                FString::Printf(TEXT("%s  away: their place is kept for %s  %.0f kg, earned %s"), *Away.PlayerName,
+                                *KPCoop::FormatDuration(std::max(static_cast<double>(Away.KeptUntilServerTime) - Now, 0.0)), Away.CollectedKg,
+                                *KPCoop::FormatUnits(Away.EarnedUnits)),
+                13, KPCoopPalette::Dim, false);
     AddChoiceButton(AddRow(Body, 8.f), LOCTEXT("Respawn", "RESPAWN MY TRUCK AT THE DEPOT"))->OnClicked().AddWeakLambda(this, [this] {
         RespawnAtDepot();
     });

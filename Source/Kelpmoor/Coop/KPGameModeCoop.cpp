@@ -55,6 +55,7 @@
 #include "Kelpmoor/Types/CompanyRecords.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/VehicleRecoveryComponent.h"
+#include "Kelpmoor/World/DayNightCycleManager.h"
 
 #include <cmath>
 
@@ -688,6 +689,18 @@ bool AKPGameModeCoop::IsSpawnSpaceFree(const FVector& Location, const FRotator& 
     return true;
 }
 
+FKPDayTally& AKPGameModeCoop::BookedDayOf(FKPCrewMember& Member) const
+{
+    const ADayNightCycleManager* Clock = FindDayNightCycleManager(GetWorld());
+    const int32 Today = Clock ? Clock->GetDayNumber() : 1;
+    if (Member.Day.DayNumber != Today)
+    {
+        Member.Day = FKPDayTally();
+        Member.Day.DayNumber = Today;
+    }
+    return Member.Day;
+}
+
 FTransform AKPGameModeCoop::GetKeptPlace(const FKPCrewMember& Member)
 {
     // 60 cm up: a truck's own place on the road lies a little into it.
@@ -761,6 +774,14 @@ void AKPGameModeCoop::PutBackNearKeptPlace(ASorvoVanPawn* Van, FKPCrewMember& Me
     {
         Recovery->TeleportVehicle(Spot);
         const double Metres = FVector::Dist2D(Spot.GetLocation(), Left) / 100.0;
+        // The clear spot is the place itself (what stood in the way was the ground it lies on): the truck is
+        // back where it was left, and that is all there is to say.
+        if (Metres < 1.0)
+        {
+            UE_LOG(LogKelpmoor, Log, TEXT("Crew session: %s's truck is back at its kept place (%.0f cm off)"), *Member.PlayerName,
+                   Metres * 100.0);
+            return;
+        }
         Member.ReturnNote = FString::Printf(TEXT("Your truck stood against something where you left it: it is back on the nearest "
                                                  "clear spot, %.0f m from there."),
                                             Metres);
@@ -1064,7 +1085,10 @@ void AKPGameModeCoop::SyncReplicatedState()
     {
         AKPPlayerStateCoop* Coop = Cast<AKPPlayerStateCoop>(Player);
         if (const FKPCrewMember* Member = Coop && !Coop->CoopPlayerId.IsEmpty() ? Session->FindMember(Coop->CoopPlayerId) : nullptr)
+        {
             Coop->Contribution = Member->Contribution;
+            Coop->DayBooks = Member->Day;
+        }
     }
 }
 
@@ -1258,6 +1282,8 @@ bool AKPGameModeCoop::HandleClaimCollection(APlayerController* Controller, const
     AKPGameStateCoop* State = GetCoopGameState();
     float AcceptedKg = 0.f;
     float AcceptedValue = 0.f;
+    // Only a bin the host has its own copy of counts as one in the member's day.
+    bool bBin = false;
     if (ACollectibleItem* Item = bStableItem ? Cast<ACollectibleItem>(ResolveItemKey(World, ItemKey)) : nullptr)
     {
         // The host's own copy of the item bounds the claim.
@@ -1313,6 +1339,7 @@ bool AKPGameModeCoop::HandleClaimCollection(APlayerController* Controller, const
                 Item->Collect();
         }
         if (State) State->RecordCollectedItem(ItemKey, Member->CrewHandle, Share, !bFillLevel);
+        bBin = Item->bIsBin;
     }
     else
     {
@@ -1349,6 +1376,9 @@ bool AKPGameModeCoop::HandleClaimCollection(APlayerController* Controller, const
     Session->ClaimsAccepted += 1;
     Member->Contribution.ItemsCollected += 1;
     Member->Contribution.CollectedKg += AcceptedKg;
+    FKPDayTally& Day = BookedDayOf(*Member);
+    Day.Bins += bBin ? 1 : 0;
+    Day.Kg += AcceptedKg;
     const int64 Validated = KPCoop::CreditsToUnits(static_cast<double>(AcceptedValue) * Settings->MaxDeliveryValueMultiplier);
     Member->ValidatedUnits = FMath::Min(Member->ValidatedUnits + Validated, KPCoop::MaxPoolUnits);
     Session->TotalCollectedKg += AcceptedKg;
@@ -1419,6 +1449,7 @@ void AKPGameModeCoop::HandleClaimIncome(APlayerController* Controller, int64 Cla
     }
     LastDeliveryTime.Add(Id, Now);
     Member->Contribution.EarnedUnits += Paid;
+    BookedDayOf(*Member).EarnedUnits += Paid;
     Session->TotalDeliveredUnits += Paid;
     const FString Line = KPCoop::SanitizeText(What, 60, 3);
     AddLedgerEntry(Member->PlayerName, Line.IsEmpty() ? FString(TEXT("delivered load")) : Line, Paid, /*bMerge=*/true);
@@ -1482,6 +1513,8 @@ void AKPGameModeCoop::HandleRunningCost(APlayerController* Controller, int64 Spe
     // A charge larger than the pool empties it and is booked at what was there.
     const int64 Charged = TakeFromPool(Units);
     Member->Contribution.SpentUnits += Charged;
+    FKPDayTally& Day = BookedDayOf(*Member);
+    (Category == static_cast<uint8>(ECompanyTransactionCategory::Fine) ? Day.FinedUnits : Day.CostUnits) += Charged;
     if (Charged > 0)
     {
         AddLedgerEntry(Member->PlayerName, KPCoop::SanitizeText(What, 60, 3), -Charged, /*bMerge=*/true);
@@ -1539,6 +1572,7 @@ void AKPGameModeCoop::HandleRequestRespawn(APlayerController* Controller)
         if (const int64 Charged = TakeFromPool(KPCoop::CreditsToUnits(Settings->RespawnCostCredits)))
         {
             Member->Contribution.SpentUnits += Charged;
+            BookedDayOf(*Member).CostUnits += Charged;
             AddLedgerEntry(Member->PlayerName, TEXT("truck recovered to the depot"), -Charged, /*bMerge=*/false);
         }
     }
@@ -2203,6 +2237,9 @@ void AKPGameModeCoop::HandleReportStatus(APlayerController* Controller, EKPTruck
     if (const FKPDriverState Said = Driving.Bounded(); Said.bValid)
     {
         Member->Driving = Said;
+        FKPDayTally& Day = BookedDayOf(*Member);
+        Day.BestStreak = FMath::Max(Day.BestStreak, Said.DayBestStreak);
+        State->DayBooks = Day;
     }
     const double Now = GetWorld()->GetTimeSeconds();
     State->LastGameReportTime = Now;
@@ -2481,6 +2518,8 @@ void AKPGameModeCoop::TickReconnects(double Now)
             TEXT("%s didn't come back in time: their truck went back to the depot and its load (%.0f kg) was lost."),
             *Member->PlayerName, LoadKg));
     }
+    // The crew no longer sees them as away.
+    if (!Dead.IsEmpty()) SyncReplicatedState();
 }
 
 void AKPGameModeCoop::AddMonitorSample(double FrameMs)

@@ -78,6 +78,8 @@ public:
     FKPCrewMember* FindCrewMember(const FString& Id) const;
     // The member a controller is, through its co-op player state; null when either is missing.
     FKPCrewMember* FindMemberOf(const AController* Controller) const;
+    // The member's booked day, begun afresh when the host's clock has moved on to another day.
+    FKPDayTally& BookedDayOf(FKPCrewMember& Member) const;
     AKPGameStateCoop* GetCoopGameState() const;
     APlayerController* FindControllerByPlayerId(const FString& Id) const;
     bool IsSessionOwner(const AController* Controller) const;

@@ -45,6 +45,7 @@ KP_PROPERTY(ServerSeason, Plain)
 KP_PROPERTY(CollectedItems, Plain)
 KP_PROPERTY(CareerBlobs, Plain)
 KP_PROPERTY(CrewFleet, Plain)
+KP_PROPERTY(AwayMembers, Plain)
 KP_END_CLASS()
 
 AKPGameStateCoop::AKPGameStateCoop()
@@ -67,6 +68,7 @@ void AKPGameStateCoop::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& Out
     DOREPLIFETIME(AKPGameStateCoop, SessionEndsAtServerTime);
     DOREPLIFETIME(AKPGameStateCoop, EndingAtServerTime);
     DOREPLIFETIME_USING(AKPGameStateCoop, LedgerTail, OnRep_Generic);
+    DOREPLIFETIME_USING(AKPGameStateCoop, AwayMembers, OnRep_Generic);
     DOREPLIFETIME_USING(AKPGameStateCoop, IncomeFeed, OnRep_Generic);
     DOREPLIFETIME_USING(AKPGameStateCoop, Jobs, OnRep_Generic);
     DOREPLIFETIME_USING(AKPGameStateCoop, Pings, OnRep_Generic);
@@ -355,6 +357,20 @@ void AKPGameStateCoop::CopyFromSession(const UKPSessionState& Session, int32 Led
     for (FKPPendingPurchase& Request : PendingPurchases) Request.PlayerId = Session.GetCrewHandle(Request.PlayerId);
     TotalCollectedKg = Session.TotalCollectedKg;
     TotalDeliveredUnits = Session.TotalDeliveredUnits;
+    AwayMembers.Reset();
+    const double Now = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0;
+    for (const auto& Pair : Session.Reservations)
+    {
+        const FKPCrewMember* Member = Session.FindMemberById(Pair.Key);
+        if (!Member || Member->bConnected || Pair.Value.ExpiresAt <= Now) continue;
+        FKPAwayMember& Away = AwayMembers.AddDefaulted_GetRef();
+        Away.PlayerName = Member->PlayerName;
+        Away.JoinOrder = Member->JoinOrder;
+        Away.CollectedKg = Member->Contribution.CollectedKg;
+        Away.EarnedUnits = Member->Contribution.EarnedUnits;
+        Away.KeptUntilServerTime = static_cast<float>(Pair.Value.ExpiresAt);
+    }
+    AwayMembers.Sort([](const FKPAwayMember& A, const FKPAwayMember& B) { return A.JoinOrder < B.JoinOrder; });
     SessionSettings.SessionName = Session.Settings.SessionName;
     SessionSettings.bPublic = Session.Settings.bPublic;
     SessionSettings.InviteCode = Session.Settings.InviteCode;

@@ -51,6 +51,8 @@ public:
     FKPCollectedItemArray CollectedItems;
     TArray<FKPCareerBlob> CareerBlobs;
     TArray<FKPCrewVehicle> CrewFleet;
+    // Members away with their place kept, in join order.
+    TArray<FKPAwayMember> AwayMembers;
 
     // Anything of the above changed on this machine.
     FOnKPCrewStateChanged OnStateChanged;

@@ -6,6 +6,7 @@ KP_BEGIN_CLASS(AKPPlayerStateCoop)
 KP_PROPERTY(CoopPlayerId, Plain)
 KP_PROPERTY(CrewHandle, Plain)
 KP_PROPERTY(Contribution, Plain)
+KP_PROPERTY(DayBooks, Plain)
 KP_PROPERTY(TruckStatus, Plain)
 KP_PROPERTY(bSessionOwner, Plain)
 KP_PROPERTY(JoinOrder, Plain)
@@ -24,6 +25,7 @@ void AKPPlayerStateCoop::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& O
     DOREPLIFETIME_CONDITION(AKPPlayerStateCoop, CoopPlayerId, COND_OwnerOnly);
     DOREPLIFETIME(AKPPlayerStateCoop, CrewHandle);
     DOREPLIFETIME(AKPPlayerStateCoop, Contribution);
+    DOREPLIFETIME_CONDITION(AKPPlayerStateCoop, DayBooks, COND_OwnerOnly);
     DOREPLIFETIME(AKPPlayerStateCoop, TruckStatus);
     DOREPLIFETIME(AKPPlayerStateCoop, bSessionOwner);
     DOREPLIFETIME(AKPPlayerStateCoop, JoinOrder);

@@ -18,6 +18,8 @@ public:
     // Replicated to every connection: what the other players know this one by (with its name).
     FString CrewHandle;
     FKPContribution Contribution;
+    // The player's day as the host booked it (the day summary of a crew reads it).
+    FKPDayTally DayBooks;
     EKPTruckStatus TruckStatus = EKPTruckStatus::Spawning;
     bool bSessionOwner = false;
     int32 JoinOrder = 0;

@@ -91,11 +91,15 @@ void UDaySummarySubsystem::HandleMoneyTransaction(float SignedAmount, ECompanyTr
     {
         return;
     }
-    // In a crew this machine's sales are only claims on the pool (the host may pay less, or nothing): the
-    // day's earnings are what the crew's ledger books for the player (AddBookedCrewEarnings).
+    // In a crew this machine's sales are only claims on the pool (the host may pay less, or nothing), and its
+    // charges are what the host takes: the day is what the crew's ledger books for the player (AdoptCrewDay).
+    if (IsCrewDay())
+    {
+        return;
+    }
     if (SignedAmount > 0.f)
     {
-        if (!IsCrewDay()) Earnings += SignedAmount;
+        Earnings += SignedAmount;
     }
     else if (Category == ECompanyTransactionCategory::Fine)
     {
@@ -109,9 +113,18 @@ bool UDaySummarySubsystem::IsCrewDay() const
     return Economy && Economy->IsCoopPoolMode();
 }
 
-void UDaySummarySubsystem::AddBookedCrewEarnings(float Credits)
+void UDaySummarySubsystem::AdoptCrewDay(const FKPDayTally& Booked, int32 DayNumber)
 {
-    if (Credits > 0.f && std::isfinite(Credits)) Earnings += Credits;
+    if (Booked.DayNumber != DayNumber || !std::isfinite(Booked.Kg))
+    {
+        return;
+    }
+    Bins = FMath::Max(Booked.Bins, 0);
+    WasteKg = FMath::Max(Booked.Kg, 0.f);
+    Earnings = static_cast<float>(FMath::Max<int64>(Booked.EarnedUnits, 0) * 0.01);
+    Fines = static_cast<float>(FMath::Max<int64>(Booked.FinedUnits, 0) * 0.01);
+    Costs = static_cast<float>(FMath::Max<int64>(Booked.CostUnits, 0) * 0.01);
+    BestStreak = FMath::Max(BestStreak, Booked.BestStreak);
 }
 
 void UDaySummarySubsystem::NotifyStreak(int32 Streak)
@@ -121,6 +134,11 @@ void UDaySummarySubsystem::NotifyStreak(int32 Streak)
 
 void UDaySummarySubsystem::AddCollection(bool bIsBin, float Kg)
 {
+    // A crew's bins count once the host has accepted them (AdoptCrewDay).
+    if (IsCrewDay())
+    {
+        return;
+    }
     if (bIsBin)
     {
         ++Bins;
@@ -137,6 +155,7 @@ FDaySummaryStats UDaySummarySubsystem::MakeStatsFromTally(int32 DayNumber) const
     Stats.Earnings = Earnings;
     Stats.Fines = Fines;
     Stats.BestStreak = BestStreak;
+    Stats.Costs = Costs;
     Stats.bCrewBooks = IsCrewDay();
     return Stats;
 }
@@ -198,7 +217,7 @@ void UDaySummarySubsystem::NotifyDayEnded(int32 DayNumber)
     FDaySummaryStats Stats = MakeStatsFromTally(DayNumber);
     GradeDay(Stats);
     Bins = 0;
-    WasteKg = Earnings = Fines = 0.f;
+    WasteKg = Earnings = Fines = Costs = 0.f;
     BestStreak = 0;
     const bool bActive = Stats.BinsCollected > 0 || Stats.Earnings > 0.f || Stats.Fines > 0.f || Stats.Tonnes > 0.f;
     if (bActive)
@@ -271,8 +290,11 @@ bool UDaySummarySubsystem::TickPendingSummary(float DeltaTime)
 
 void UDaySummarySubsystem::LogSummaryShown(const FDaySummaryStats& Stats)
 {
-    UE_LOG(LogKelpmoor, Display, TEXT("Day summary shown: day %d, grade %s; earnings %s, fines %s%s"), Stats.DayNumber, *Stats.Grade,
-           *FormatMoney(Stats.Earnings, 0), *FormatMoney(Stats.Fines, 0), Stats.bCrewBooks ? TEXT(" (as the crew's ledger booked them)") : TEXT(""));
+    const FString CrewBooks = Stats.bCrewBooks ? FString::Printf(TEXT(", costs %s (as the crew's ledger booked them)"), *FormatMoney(Stats.Costs, 2))
+                                               : FString();
+    UE_LOG(LogKelpmoor, Display, TEXT("Day summary shown: day %d, grade %s; %d bins, %.3f t, earnings %s, fines %s%s"), Stats.DayNumber,
+           *Stats.Grade, Stats.BinsCollected, Stats.Tonnes, *FormatMoney(Stats.Earnings, Stats.bCrewBooks ? 2 : 0),
+           *FormatMoney(Stats.Fines, Stats.bCrewBooks ? 2 : 0), *CrewBooks);
 }
 
 void UDaySummarySubsystem::SaveTally()

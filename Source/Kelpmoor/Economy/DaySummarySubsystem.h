@@ -4,6 +4,7 @@
 #include "Engine/Core/CoreMinimal.h"
 #include "Engine/Framework/GameInstanceSubsystem.h"
 #include "Kelpmoor/Types/CompanyRecords.h"
+#include "Kelpmoor/Types/CoopRecords.h"
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnDaySummaryReady, const FDaySummaryStats&, Summary);
 
@@ -24,6 +25,9 @@ public:
     float Earnings = 0.f;
     float Fines = 0.f;
     int32 BestStreak = 0;
+    // Running costs other than fines (fuel, repairs, a recovery): counted in a crew, where the ledger
+    // books them to the player.
+    float Costs = 0.f;
 
     FDaySummaryStats PendingSummary;
     bool bHasPendingSummary = false;
@@ -35,8 +39,10 @@ public:
     void NotifyStreak(int32 Streak);
     // A crew session's pool money runs this day (the pool's books count, not this machine's claims).
     bool IsCrewDay() const;
-    // Earnings the crew's ledger booked for this machine's player (told by the co-op client as they arrive).
-    void AddBookedCrewEarnings(float Credits);
+    // In a crew the day is what the host booked for this machine's player (told by the co-op client as it
+    // changes): its bins, kilograms, earnings, fines and costs replace the tally, and its streak raises it.
+    // Booked counts for the day DayNumber; a tally of another day changes nothing.
+    void AdoptCrewDay(const FKPDayTally& Booked, int32 DayNumber);
     // The company records count a collected bin or item.
     void AddCollection(bool bIsBin, float Kg);
     void NotifyDayEnded(int32 DayNumber);

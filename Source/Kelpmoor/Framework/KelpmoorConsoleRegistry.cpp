@@ -224,7 +224,7 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                                             "machine has it, how high over the ground and on how many wheels, and how many of its states the "
                                             "host accepted and refused."),
                   &UKPCoopVehicleSyncComponent::ConsoleListTrucks),
-        WorldOnly(TEXT("Coop.Books"), TEXT("Coop.Books: the crew pool, this machine's collection claims (sent, accepted, refused) and money claims, this driver and truck (tiredness, experience, fuel, condition), the ledger's newest lines and each collected item with what is left of it here."),
+        WorldOnly(TEXT("Coop.Books"), TEXT("Coop.Books: the crew pool, this machine's collection claims (sent, accepted, refused) and money claims, the crew's clock, this driver and truck (tiredness, experience, fuel, condition), the ledger's newest lines and each collected item with what is left of it here."),
                   &UKPCoopClientSubsystem::ConsoleBooks),
         WorldAndWords(TEXT("Vehicle.Condition"),
                       TEXT("Vehicle.Condition <0-100> | service -- sets the driven vehicle's wear, or services it."),

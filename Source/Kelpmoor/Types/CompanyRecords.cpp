@@ -88,6 +88,7 @@ KP_PROPERTY(RayLine, ReadOnly)
 KP_PROPERTY(RayMood, ReadOnly)
 KP_PROPERTY(RayAfterMood, ReadOnly)
 KP_PROPERTY(bCrewBooks, ReadOnly)
+KP_PROPERTY(Costs, ReadOnly)
 KP_END_STRUCT()
 
 KP_BEGIN_STRUCT(FDaySummarySaveData)

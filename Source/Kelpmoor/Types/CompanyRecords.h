@@ -193,8 +193,10 @@ struct FDaySummaryStats
     FString RayLine;
     EZedivIvaMood RayMood = EZedivIvaMood::Happy;
     EZedivIvaMood RayAfterMood = EZedivIvaMood::Happy;
-    // A day played in a crew: the earnings are what the crew's ledger booked for this player.
+    // A day played in a crew: the figures are what the crew's ledger booked for this player, with the
+    // running costs other than fines (fuel, repairs) it charged.
     bool bCrewBooks = false;
+    float Costs = 0.f;
 };
 
 // The running tally of the day in progress.

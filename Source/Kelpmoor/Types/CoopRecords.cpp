@@ -34,6 +34,25 @@ KP_BEGIN_STRUCT(FKPDriverState)
     KP_PROPERTY(DamageMajor, Plain)
     KP_PROPERTY(Tiredness, Plain)
     KP_PROPERTY(Experience, Plain)
+    KP_PROPERTY(DayBestStreak, Plain)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FKPAwayMember)
+    KP_PROPERTY(PlayerName, ReadOnly)
+    KP_PROPERTY(JoinOrder, ReadOnly)
+    KP_PROPERTY(CollectedKg, ReadOnly)
+    KP_PROPERTY(EarnedUnits, ReadOnly)
+    KP_PROPERTY(KeptUntilServerTime, ReadOnly)
+KP_END_STRUCT()
+
+KP_BEGIN_STRUCT(FKPDayTally)
+    KP_PROPERTY(DayNumber, ReadOnly)
+    KP_PROPERTY(Bins, ReadOnly)
+    KP_PROPERTY(Kg, ReadOnly)
+    KP_PROPERTY(EarnedUnits, ReadOnly)
+    KP_PROPERTY(FinedUnits, ReadOnly)
+    KP_PROPERTY(CostUnits, ReadOnly)
+    KP_PROPERTY(BestStreak, ReadOnly)
 KP_END_STRUCT()
 
 FKPDriverState FKPDriverState::Bounded() const
@@ -52,6 +71,7 @@ FKPDriverState FKPDriverState::Bounded() const
     Out.DamageMajor = std::clamp(DamageMajor, 0.0f, 1.0f);
     Out.Tiredness = std::clamp(Tiredness, 0.0f, 100.0f);
     Out.Experience = std::clamp(Experience, 0.0f, 1.0e9f);
+    Out.DayBestStreak = std::clamp(DayBestStreak, 0, 100000);
     return Out;
 }
 

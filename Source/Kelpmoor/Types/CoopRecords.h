@@ -69,6 +69,8 @@ struct FKPDriverState
     float DamageMajor = 0.0f;
     float Tiredness = 0.0f;
     float Experience = 0.0f;
+    // The best collection streak of the driver's day so far.
+    int32 DayBestStreak = 0;
 
     // The state held to what a truck and driver can be; a report with a value that is not a number says
     // nothing (invalid).
@@ -148,6 +150,35 @@ struct FKPLedgerEntry
 };
 
 // A player's contribution to the session.
+// A member's day as the host booked it: the bins and kilograms it accepted, the income paid in for the
+// member, and the fines and other running costs charged to it (units), with the best streak the member's
+// game reported. DayNumber: the host's day it counts; a tally of an earlier day counts nothing.
+struct FKPDayTally
+{
+    KP_STRUCT(FKPDayTally)
+
+    int32 DayNumber = 0;
+    int32 Bins = 0;
+    float Kg = 0.0f;
+    int64 EarnedUnits = 0;
+    int64 FinedUnits = 0;
+    int64 CostUnits = 0;
+    int32 BestStreak = 0;
+};
+
+// A member who left with its place kept, as the crew sees it: by name, in join order, with its share so
+// far and the host's time at which the kept place goes.
+struct FKPAwayMember
+{
+    KP_STRUCT(FKPAwayMember)
+
+    FString PlayerName;
+    int32 JoinOrder = 0;
+    float CollectedKg = 0.0f;
+    int64 EarnedUnits = 0;
+    float KeptUntilServerTime = 0.0f;
+};
+
 struct FKPContribution
 {
     KP_STRUCT(FKPContribution)

@@ -305,6 +305,16 @@ void UInGameMenuWidget::RefreshSaveStatus()
 {
     if (!SaveStatusText)
         return;
+    // A networked world writes no save: the crew's money, jobs and trucks are held by the host's game
+    // while the session runs, and this machine's career waits untouched.
+    if (KPCoop::IsCoopWorld(GetWorld()))
+    {
+        const UWorld* World = GetWorld();
+        SaveStatusText->SetText(World && World->GetNetMode() != NM_Client
+                                    ? LOCTEXT("CrewNotSavedHost", "Crew session: not saved. The crew's progress lives in this game, the host's, while the session runs.")
+                                    : LOCTEXT("CrewNotSaved", "Crew session: not saved. The crew's progress lives on the host while the session runs."));
+        return;
+    }
     const USorvoSaveSubsystem* Save = SaveOf(this);
     if (!Save || Save->LastSaveTime.GetTicks() <= 0)
     {

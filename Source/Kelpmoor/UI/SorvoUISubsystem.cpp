@@ -136,6 +136,20 @@ bool USorvoUISubsystem::IsMenuScreenActive() const
     return Root && Root->MenuStack && Root->MenuStack->GetActiveWidget();
 }
 
+bool USorvoUISubsystem::IsTopScreenPausing() const
+{
+    UCommonActivatableWidget* Top = nullptr;
+    if (const USorvoUIRootWidget* Root = GetRootWidget())
+    {
+        if (Root->ModalStack)
+            Top = Root->ModalStack->GetActiveWidget();
+        if (!Top && Root->MenuStack)
+            Top = Root->MenuStack->GetActiveWidget();
+    }
+    const USorvoActivatableWidget* SorvoTop = Cast<USorvoActivatableWidget>(Top);
+    return SorvoTop && SorvoTop->bPausesGame;
+}
+
 bool USorvoUISubsystem::IsModalActive() const
 {
     const USorvoUIRootWidget* Root = GetRootWidget();
@@ -182,16 +196,7 @@ bool USorvoUISubsystem::UpdateGamePause(float DeltaTime)
     if (!World)
         return true;
 
-    UCommonActivatableWidget* Top = nullptr;
-    if (USorvoUIRootWidget* Root = GetRootWidget())
-    {
-        if (Root->ModalStack)
-            Top = Root->ModalStack->GetActiveWidget();
-        if (!Top && Root->MenuStack)
-            Top = Root->MenuStack->GetActiveWidget();
-    }
-    const USorvoActivatableWidget* SorvoTop = Cast<USorvoActivatableWidget>(Top);
-    const bool bTopWantsPause = SorvoTop && SorvoTop->bPausesGame;
+    const bool bTopWantsPause = IsTopScreenPausing();
     const bool bHeadless = IsHeadlessRun();
 
     if (World->GetNetMode() != NM_Standalone || !bTopWantsPause || bHeadless)

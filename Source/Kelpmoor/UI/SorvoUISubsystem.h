@@ -43,6 +43,9 @@ public:
 
     bool IsMenuScreenActive() const;
     bool IsModalActive() const;
+    // The top modal or screen is one that pauses the game alone; in a crew, where nothing pauses, the
+    // player's own driving stops while it is open.
+    bool IsTopScreenPausing() const;
 
     void RestoreGameInput();
     void RestoreGameInputForRoot(USorvoUIRootWidget* Root);

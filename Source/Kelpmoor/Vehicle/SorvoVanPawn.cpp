@@ -185,6 +185,14 @@ USorvoUISubsystem* VanPawnUI(const AActor* Actor)
     return Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
 }
 
+// A screen that pauses the game alone is open: alone it holds the world; in a crew the world runs on, and
+// only the driver's hands stop (the throttle and steering read nothing).
+bool VanPawnDrivingHeldByScreen(const AActor* Actor)
+{
+    const USorvoUISubsystem* UI = VanPawnUI(Actor);
+    return UI && UI->IsTopScreenPausing();
+}
+
 // Screens are found by their registered name, so the vehicle does not depend on every screen class.
 TSubclassOf<UCommonActivatableWidget> VanPawnScreenClass(const TCHAR* Name)
 {
@@ -454,7 +462,8 @@ void ASorvoVanPawn::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
 
-    if (IsPlayerControlled())
+    // Only this game's own driver tires: on a host, the members' trucks are driven from their own games.
+    if (IsPlayerControlled() && IsLocallyControlled())
         if (UTirednessSubsystem* Tiredness = UGameInstance::GetSubsystem<UTirednessSubsystem>(GetGameInstance()))
             Tiredness->TickTiredness(DeltaSeconds, this);
 
@@ -925,12 +934,12 @@ void ASorvoVanPawn::SetupPlayerInputComponent(UInputComponent* PlayerInputCompon
 
 void ASorvoVanPawn::HandleThrottle(const FInputActionValue& Value)
 {
-    if (VanMovement) VanMovement->SetThrottleInput(FMath::Clamp(VanPawnAxis1D(Value), -1.f, 1.f));
+    if (VanMovement) VanMovement->SetThrottleInput(VanPawnDrivingHeldByScreen(this) ? 0.f : FMath::Clamp(VanPawnAxis1D(Value), -1.f, 1.f));
 }
 
 void ASorvoVanPawn::HandleSteer(const FInputActionValue& Value)
 {
-    if (VanMovement) VanMovement->SetSteeringInput(FMath::Clamp(VanPawnAxis1D(Value), -1.f, 1.f));
+    if (VanMovement) VanMovement->SetSteeringInput(VanPawnDrivingHeldByScreen(this) ? 0.f : FMath::Clamp(VanPawnAxis1D(Value), -1.f, 1.f));
 }
 
 void ASorvoVanPawn::HandleInteractStarted()
@@ -1023,7 +1032,12 @@ void ASorvoVanPawn::HandlePauseMenu()
 {
     USorvoUISubsystem* UI = VanPawnUI(this);
     if (!UI) return;
-    UGameplayStatics::SetGamePaused(this, true);
+    // A crew session does not pause: the van lets go of the controls instead.
+    if (!UGameplayStatics::SetGamePaused(this, true) && VanMovement)
+    {
+        VanMovement->SetThrottleInput(0.f);
+        VanMovement->SetSteeringInput(0.f);
+    }
     UI->PushScreen(VanPawnScreenClass(TEXT("InGameMenuWidget")));
 }
 

@@ -194,6 +194,37 @@ TEST_F(CrewHUDTest, TheCrewPanelShowsTheNewestFeedLinesTheFirstJobAndTheCrewByJo
     EXPECT_EQ(CrewHUDColourOf(HUD->CrewRows[1]), FLinearColor(0.91f, 0.64f, 0.24f, 1.f)) << "my own row";
     EXPECT_EQ(CrewHUDColourOf(HUD->CrewRows[0]), FLinearColor(0.85f, 0.85f, 0.85f, 1.f));
 
+    // A member who left with its place kept follows the crew, as away, with how long its place is kept.
+    UKPSessionState* Session = Host->GetSession();
+    FKPCrewMember& Dee = Session->Members.FindOrAdd(TEXT("dee-1"));
+    Dee.PlayerId = TEXT("dee-1");
+    Dee.PlayerName = TEXT("Dee");
+    Dee.JoinOrder = 7;
+    Dee.Contribution.CollectedKg = 30.f;
+    Dee.Contribution.EarnedUnits = 899;
+    FKPReconnectSlot& Kept = Session->Reservations.FindOrAdd(TEXT("dee-1"));
+    Kept.PlayerId = TEXT("dee-1");
+    Kept.ExpiresAt = Play.World()->GetTimeSeconds() + 600.0;
+    Host->SyncReplicatedState();
+    HUD->Refresh();
+    const TArray<FString> WithAway = CrewHUDShown(HUD->CrewRows);
+    ASSERT_EQ(WithAway.Num(), 4) << *FString::Join(WithAway, TEXT(" | "));
+    EXPECT_TRUE(WithAway[3].StartsWith(TEXT("Dee  away (place kept "))) << *WithAway[3];
+    EXPECT_TRUE(WithAway[3].EndsWith(TEXT("  30 kg  8.99"))) << *WithAway[3];
+    // Its place gone, it is no longer shown.
+    Session->Reservations.Remove(TEXT("dee-1"));
+    Host->SyncReplicatedState();
+    HUD->Refresh();
+    EXPECT_EQ(CrewHUDShown(HUD->CrewRows).Num(), 3);
+    Crew->IncomeFeed.Reset();
+    for (int32 I = 0; I < 2; ++I)
+    {
+        FKPLedgerEntry Entry;
+        Entry.What = TEXT("line");
+        Crew->IncomeFeed.Add(Entry);
+    }
+    Crew->Jobs.SetNum(1);
+
     // Fewer lines reuse the rows; a job of 0 kg has an empty bar.
     Crew->IncomeFeed.SetNum(2);
     Crew->Jobs.SetNum(1);

@@ -430,6 +430,39 @@ TEST_F(CrewLogin, ATruckWhoseKeptPlaceIsTakenComesBackOnTheNearestClearSpot)
     EXPECT_TRUE(bTold);
 }
 
+// A post by the side of the kept place, clear of the truck itself: the truck is back where it stood, and
+// its driver hears nothing of standing against anything.
+TEST_F(CrewLogin, ATruckBackOnItsOwnPlaceIsNotSaidToHaveStoodAgainstAnything)
+{
+    Host();
+    const auto Block = [&](const FVector& Where, const FVector& Extent) {
+        AActor* Crate = Play->Spawn<AActor>(Where);
+        UBoxComponent* Box = NewObject<UBoxComponent>(Crate);
+        Crate->SetRootComponent(Box);
+        Box->SetBoxExtent(Extent);
+        Box->SetCollisionProfileName(UCollisionProfile::BlockAllDynamic_ProfileName);
+        Box->RegisterComponent();
+        Crate->SetActorLocation(Where);
+    };
+    const FVector Kept(40000.0, 0.0, 0.0);
+    Block(Kept - FVector(0.0, 0.0, 50.0), FVector(6000.0, 6000.0, 50.0));
+    APlayerController* Ann = Join(CoopTestJoinOptions(TEXT("Ann"), TEXT("p1")));
+    const FString AnnToken = Token(TEXT("p1"));
+    Mode->Logout(Ann);
+    Ann->Destroy();
+    FKPCrewMember* Member = Session->FindMember(TEXT("p1"));
+    Member->SavedTransform = FTransform(FRotator(0.0, 0.0, 0.0), Kept + FVector(0.0, 0.0, 40.0));
+    // Within the room a start keeps free around a truck, beside the truck's own sides.
+    Block(Kept + FVector(0.0, 185.0, 200.0), FVector(12.0, 12.0, 200.0));
+
+    APlayerController* Back = Join(CoopTestJoinOptions(TEXT("Ann"), TEXT("p1")) + TEXT("?KPToken=") + AnnToken);
+    ASSERT_NE(Back->GetPawn(), nullptr);
+    EXPECT_LT(FVector::Dist2D(Back->GetPawn()->GetActorLocation(), Kept), 100.0);
+    EXPECT_TRUE(Member->ReturnNote.IsEmpty()) << *Member->ReturnNote;
+    for (const FKPChatHistoryEntry& Entry : Play->GameInstance()->GetSubsystem<UKPCoopClientSubsystem>()->GetChatHistory())
+        EXPECT_FALSE(Entry.Text.Contains(TEXT("stood against something"))) << *Entry.Text;
+}
+
 TEST_F(CrewLogin, TrucksStartOnTheFirstFreeSlotAndAboveTheStartWhenAllTwelveAreTaken)
 {
     Host();

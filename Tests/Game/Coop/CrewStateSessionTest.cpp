@@ -17,6 +17,7 @@
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
 #include "Kelpmoor/Coop/KPGameStateCoop.h"
 #include "Kelpmoor/Coop/KPPlayerStateCoop.h"
+#include "Kelpmoor/Economy/DaySummarySubsystem.h"
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Framework/KelpmoorNames.h"
 #include "Kelpmoor/Jobs/FactoryContractSubsystem.h"
@@ -115,6 +116,42 @@ TEST_F(CrewStateSessionTest, AMembersDisplayedFundsAreThePoolAndFollowIt)
     ASSERT_TRUE(Net.StepUntil([&] { return AnnHere && AnnHere->CoopPlayerId == TEXT("ann-1"); }, 600));
     EXPECT_EQ(AnnHere->CrewHandle, AnnOnHost->CrewHandle);
     EXPECT_FALSE(AnnHere->CrewHandle.IsEmpty());
+}
+
+// What the host books for a member (a fine, fuel) is that member's day: its own game's summary takes it
+// through the game's own path (its player state, read at each money flush), and the other member's does not.
+TEST_F(CrewStateSessionTest, TheHostsBooksForAMemberAreThatMembersDay)
+{
+    Mode->AddPoolIncome(100000);
+    APlayerController* AnnOnHost = Net.ServerControllerOf(A);
+    Mode->HandleRunningCost(AnnOnHost, 1, 4388, uint8(ECompanyTransactionCategory::Fine), TEXT("Minor damage fine"));
+    Mode->HandleRunningCost(AnnOnHost, 2, 1299, uint8(ECompanyTransactionCategory::Fuel), TEXT("Fuel purchase"));
+    UDaySummarySubsystem* AnnDay = Net.ClientInstance(A)->GetSubsystem<UDaySummarySubsystem>();
+    UDaySummarySubsystem* BenDay = Net.ClientInstance(B)->GetSubsystem<UDaySummarySubsystem>();
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnDay->Costs > 0.f; }, 1200, 30.0)) << AnnDay->Fines;
+    EXPECT_FLOAT_EQ(AnnDay->Fines, 43.88f);
+    EXPECT_FLOAT_EQ(AnnDay->Costs, 12.99f);
+    // A second charge of the same kind adds to it.
+    Mode->HandleRunningCost(AnnOnHost, 3, 100, uint8(ECompanyTransactionCategory::Fine), TEXT("Minor damage fine"));
+    ASSERT_TRUE(Net.StepUntil([&] { return AnnDay->Fines > 43.9f; }, 1200, 30.0)) << AnnDay->Fines;
+    EXPECT_FLOAT_EQ(AnnDay->Fines, 44.88f);
+    EXPECT_FLOAT_EQ(BenDay->Fines, 0.f);
+    EXPECT_FLOAT_EQ(BenDay->Costs, 0.f);
+
+    // Her game goes and comes back on her kept place: her day comes back with her, and what the host books
+    // for her afterwards reaches it too.
+    const FString Token = Mode->GetSession()->FindMember(TEXT("ann-1"))->Token;
+    // As when her game dies: it goes silent, and the host hears of her again before it has noticed.
+    Net.SetClientPaused(A, true);
+    const int32 Again = Net.AddClient(CoopTestJoinOptions(TEXT("Ann"), TEXT("ann-1")) + TEXT("?KPToken=") + Token);
+    ASSERT_TRUE(Net.WaitForJoin(Again));
+    UDaySummarySubsystem* BackDay = Net.ClientInstance(Again)->GetSubsystem<UDaySummarySubsystem>();
+    ASSERT_TRUE(Net.StepUntil([&] { return BackDay->Costs > 0.f; }, 1200, 30.0)) << BackDay->Fines;
+    EXPECT_FLOAT_EQ(BackDay->Fines, 44.88f);
+    EXPECT_FLOAT_EQ(BackDay->Costs, 12.99f);
+    Mode->HandleRunningCost(Net.ServerControllerOf(Again), 4, 500, uint8(ECompanyTransactionCategory::Fuel), TEXT("Fuel purchase"));
+    ASSERT_TRUE(Net.StepUntil([&] { return BackDay->Costs > 13.f; }, 1200, 30.0)) << BackDay->Costs;
+    EXPECT_FLOAT_EQ(BackDay->Costs, 17.99f);
 }
 
 TEST_F(CrewStateSessionTest, ItemsCollectedOnTheHostAreEmptiedOrTakenOnEveryMembersMachine)

@@ -100,21 +100,52 @@ TEST_F(DaySummaryTest, OnlyEarningsAndFinesCountAndAnIdleDayKeepsAnUnseenSummary
 }
 
 // In a crew the pool's money runs the day: a sale this machine claims is not yet money (the host may pay
-// less, or nothing), so the day's earnings are what the crew's ledger booked for the player, and the
-// summary says so; the fines this machine was charged count as they do alone.
-TEST_F(DaySummaryTest, ACrewDayCountsTheEarningsTheCrewBookedForThePlayer)
+// less, or nothing), and a charge is what the host takes, so the day is what the crew's ledger booked for
+// the player: its bins, kilograms, earnings, fines and costs; the summary says so. A tally of another day
+// (the host's, booked before this machine's midnight or after it) changes nothing.
+TEST_F(DaySummaryTest, ACrewDayIsWhatTheCrewBookedForThePlayer)
 {
     USorvoEconomySubsystem* Economy = Play.GameInstance()->GetSubsystem<USorvoEconomySubsystem>();
     Economy->SetCoopPoolMode(true, 1000.f, [](float Amount, ECompanyTransactionCategory, const FString&) { return Amount; });
     Economy->AddCreditsWithCategory(500.f, ECompanyTransactionCategory::WasteSale, TEXT("Glass"));
     Economy->AddCreditsWithCategory(-60.f, ECompanyTransactionCategory::Fine, TEXT("Lamppost"));
+    Summary->AddCollection(true, 40.f);
     EXPECT_FLOAT_EQ(Summary->Earnings, 0.f) << "only claimed";
-    Summary->AddBookedCrewEarnings(320.f);
+    EXPECT_FLOAT_EQ(Summary->Fines, 0.f) << "the host books the fine";
+    EXPECT_EQ(Summary->Bins, 0) << "the host accepts the bin";
+
+    FKPDayTally Booked;
+    Booked.DayNumber = 1;
+    Booked.Bins = 2;
+    Booked.Kg = 71.5f;
+    Booked.EarnedUnits = 32000;
+    Booked.FinedUnits = 4388;
+    Booked.CostUnits = 1299;
+    Booked.BestStreak = 3;
+    Summary->NotifyStreak(5);
+    Summary->AdoptCrewDay(Booked, 1);
+    EXPECT_EQ(Summary->Bins, 2);
+    EXPECT_FLOAT_EQ(Summary->WasteKg, 71.5f);
     EXPECT_FLOAT_EQ(Summary->Earnings, 320.f);
-    EXPECT_FLOAT_EQ(Summary->Fines, 60.f);
+    EXPECT_FLOAT_EQ(Summary->Fines, 43.88f);
+    EXPECT_FLOAT_EQ(Summary->Costs, 12.99f);
+    EXPECT_EQ(Summary->BestStreak, 5) << "this game's own streak is the longer";
+    FKPDayTally Yesterday = Booked;
+    Yesterday.DayNumber = 0;
+    Yesterday.Bins = 9;
+    Summary->AdoptCrewDay(Yesterday, 1);
+    EXPECT_EQ(Summary->Bins, 2);
+
     Summary->NotifyDayEnded(1);
     EXPECT_FLOAT_EQ(Summary->LastSummary.Earnings, 320.f);
+    EXPECT_FLOAT_EQ(Summary->LastSummary.Fines, 43.88f);
+    EXPECT_FLOAT_EQ(Summary->LastSummary.Costs, 12.99f);
+    EXPECT_EQ(Summary->LastSummary.BinsCollected, 2);
     EXPECT_TRUE(Summary->LastSummary.bCrewBooks);
+    // Day 1 is over here: the host's day-1 books no longer count.
+    Summary->AdoptCrewDay(Booked, 2);
+    EXPECT_EQ(Summary->Bins, 0);
+    EXPECT_FLOAT_EQ(Summary->Costs, 0.f);
     Economy->SetCoopPoolMode(false, 0.f, {});
     Summary->NotifyDayEnded(2);
     EXPECT_FALSE(Summary->LastSummary.bCrewBooks);

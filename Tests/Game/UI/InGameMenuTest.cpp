@@ -106,16 +106,22 @@ TEST_F(InGameMenuTest, SoloAndCoopLayouts)
         ENetMode Mode;
         TArray<FString> Labels;
         bool bMultiplayerButton;
+        // A crew writes no save: its menu says so instead of naming autosaves.
+        FString SaveLine;
     };
     const FCase Cases[] = {
         {NM_Standalone,
          {TEXT("Resume"), TEXT("Save Game"), TEXT("Multiplayer"), TEXT("Options"), TEXT("Gold Lids Shop"),
           TEXT("Bug Report"), TEXT("Return to Main Menu"), TEXT("Quit to Desktop")},
-         true},
+         true, TEXT("Autosaves every 2 minutes")},
         {NM_ListenServer,
          {TEXT("Resume"), TEXT("Crew, Ledger & Host (F6)"), TEXT("Options"), TEXT("Bug Report"), TEXT("Leave Session"),
           TEXT("Quit to Desktop")},
-         false},
+         false, TEXT("Crew session: not saved. The crew's progress lives in this game, the host's, while the session runs.")},
+        {NM_Client,
+         {TEXT("Resume"), TEXT("Crew, Ledger & Host (F6)"), TEXT("Options"), TEXT("Bug Report"), TEXT("Leave Session"),
+          TEXT("Quit to Desktop")},
+         false, TEXT("Crew session: not saved. The crew's progress lives on the host while the session runs.")},
     };
     for (const FCase& Case : Cases)
     {
@@ -139,6 +145,7 @@ TEST_F(InGameMenuTest, SoloAndCoopLayouts)
         EXPECT_EQ(Menu->MultiplayerButton != nullptr, Case.bMultiplayerButton);
         EXPECT_EQ(Menu->MultiplayerButton, ButtonLabelled(TEXT("Multiplayer")));
         EXPECT_EQ(Menu->DebugStatusText, nullptr);
+        EXPECT_EQ(SaveLine(), Case.SaveLine);
         Play.reset();
     }
 }

@@ -41,6 +41,7 @@ KP_PROPERTY(RayText, Plain)
 KP_PROPERTY(Panel, Plain)
 KP_PROPERTY(ContinueButton, Plain)
 KP_PROPERTY(FooterText, Plain)
+KP_PROPERTY(CostsText, Plain)
 KP_PROPERTY(ShownStats, Plain)
 KP_END_CLASS()
 
@@ -116,6 +117,10 @@ void UDaySummaryWidget::NativeOnInitialized()
     UHorizontalBoxSlot* RowsSlot = Middle->AddChildToHorizontalBox(Rows);
     RowsSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill, 1.f));
     RowsSlot->SetVerticalAlignment(VAlign_Center);
+    CostsText = MakeSummaryText(Tree, 13, FLinearColor(0.75f, 0.77f, 0.8f, 1.f), false);
+    CostsText->SetAutoWrapText(true);
+    CostsText->SetVisibility(ESlateVisibility::Collapsed);
+    Column->AddChildToVerticalBox(CostsText)->SetPadding(FMargin(0.f, 6.f, 0.f, 0.f));
     USizeBox* StampBox = Tree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName(TEXT("StampBox")));
     StampBox->SetWidthOverride(170.f);
     StampBox->SetHeightOverride(170.f);
@@ -207,6 +212,12 @@ void UDaySummaryWidget::DisplaySummary(const FDaySummaryStats& Summary)
                                   : TEXT("You can turn this screen off in Options -> Gameplay.")));
     if (TitleText)
         TitleText->SetText(FText::FromString(FString::Printf(TEXT("END OF DAY %d"), ShownStats.DayNumber)));
+    if (CostsText)
+    {
+        CostsText->SetText(FText::FromString(FString::Printf(TEXT("Running costs booked to you (fuel, repairs): %s"),
+                                                             *FormatMoney(ShownStats.Costs > 0.f ? -ShownStats.Costs : 0.f, 2))));
+        CostsText->SetVisibility(ShownStats.bCrewBooks ? ESlateVisibility::HitTestInvisible : ESlateVisibility::Collapsed);
+    }
     if (StatRows.Num() == 5)
     {
         const float Targets[5] = {float(ShownStats.BinsCollected), ShownStats.Tonnes, ShownStats.Earnings,

@@ -44,6 +44,8 @@ public:
     UWidget* Panel = nullptr;
     USorvoMenuButton* ContinueButton = nullptr;
     UTextBlock* FooterText = nullptr;
+    // A crew's day: the running costs the ledger charged the player (fuel, repairs), under the rows.
+    UTextBlock* CostsText = nullptr;
 
     FDaySummaryStats ShownStats;
     TArray<FDaySummaryStatRow> StatRows;
