@@ -153,8 +153,7 @@ TEST(AIHelperExecutable, HelperRoundDrivesTheRoadsCollectsUnloadsAndIsBooked)
     ETruckYardTier Tier;
     TArray<FCompanyExpense> Expenses;
     TArray<FCompanyRevenue> Revenue;
-    float RevenueTotal = 0.f, ExpenseTotal = 0.f;
-    ASSERT_TRUE(Save->LoadFleetData(Vehicles, Active, Tier, Expenses, Revenue, RevenueTotal, ExpenseTotal));
+    ASSERT_TRUE(Save->LoadFleetData(Vehicles, Active, Tier, Expenses, Revenue));
     EXPECT_TRUE(Revenue.ContainsByPredicate([](const FCompanyRevenue& R) {
         return R.Description.Equals(TEXT("AI helper Alex (AI)")) && R.Type == ERevenueType::WasteCollection &&
                R.Amount > 0.f;
