@@ -83,6 +83,8 @@ bool FLaunchedGame::Start(const std::string& Executable, const std::vector<std::
     {
         close(Pipe[0]);
         InputFd = Pipe[1];
+        // A game that ended early fails the test's next line typed, rather than ending the test with SIGPIPE.
+        signal(SIGPIPE, SIG_IGN);
     }
     return Result == 0;
 }
