@@ -141,7 +141,8 @@ TEST(CrewJoinProcess, PlaySoloStartsTheGameAfreshWithoutTheSessionSwitch)
         for (size_t At = Text.find("Kelpmoor exiting"); At != std::string::npos; At = Text.find("Kelpmoor exiting", At + 1)) ++Count;
         return Count;
     };
-    for (int Tries = 0; Tries < 600 && Exits() < 2; ++Tries) usleep(100000);
+    ASSERT_TRUE(Player.WaitForLog("Kelpmoor exiting", 60)) << Player.ReadLog();
+    EXPECT_TRUE(Player.WaitForLog("Kelpmoor exiting", 60, Player.ReadLog().find("Kelpmoor exiting") + 1)) << Player.ReadLog();
     EXPECT_EQ(Exits(), 2) << Player.ReadLog();
     std::filesystem::remove_all(Dir);
 }
@@ -168,15 +169,8 @@ TEST(CrewJoinProcess, TheReadmeHostLineHostsTheHostsOwnTruckAndAFullCrewSaysItsS
     ASSERT_TRUE(Ann.WaitForLog("Crew chat: [CREW] Ann joined the crew (2/2).", 60)) << Ann.ReadLog() << Host.ReadLog();
 
     // The host's own truck stands in the session.
-    bool bListed = false;
-    for (int Tries = 0; Tries < 40 && !bListed; ++Tries)
-    {
-        const size_t Before = Host.ReadLog().size();
-        Host.SendLine("Coop.Trucks");
-        usleep(500000);
-        bListed = Host.ReadLog().find(" of Hosty: ", Before) != std::string::npos;
-    }
-    EXPECT_TRUE(bListed) << Host.ReadLog();
+    const auto Listed = [](const std::string& Answer) { return Answer.find(" of Hosty: ") != std::string::npos; };
+    EXPECT_TRUE(Listed(Host.AskUntil("Coop.Trucks", Listed, 20))) << Host.ReadLog();
     EXPECT_EQ(Host.ReadLog().find("Login refused"), std::string::npos) << Host.ReadLog();
 
     // A third player: the crew of two says so.

@@ -46,25 +46,15 @@ void CrewWorldQuietTown(const std::filesystem::path& GameDir, const std::string&
                                                               << Extra;
 }
 
-// Asks Game for its weather until the answer matches Pattern; the last answer seen.
+// Asks Game for its weather until the answer matches Pattern; the last "Weather: " line answered.
 std::string CrewWorldWeatherUntil(FLaunchedGame& Game, const std::regex& Pattern, double Seconds)
 {
-    const auto Until = std::chrono::steady_clock::now() + std::chrono::duration<double>(KpTimeLimit(Seconds));
-    std::string Last;
-    size_t Seen = 0;
-    while (std::chrono::steady_clock::now() < Until)
-    {
-        Game.SendLine("Weather.Status");
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        const std::string Log = Game.ReadLog();
-        for (size_t At = Log.find("Weather: ", Seen); At != std::string::npos; At = Log.find("Weather: ", At + 1))
-        {
-            Last = Log.substr(At, Log.find('\n', At) - At);
-            Seen = At + 1;
-        }
-        if (std::regex_search(Last, Pattern)) break;
-    }
-    return Last;
+    const auto Line = [](const std::string& Answer) {
+        const size_t At = Answer.rfind("Weather: ");
+        return At == std::string::npos ? std::string() : Answer.substr(At, Answer.find('\n', At) - At);
+    };
+    return Line(Game.AskUntil("Weather.Status", [&](const std::string& Answer) { return std::regex_search(Line(Answer), Pattern); },
+                              Seconds));
 }
 } // namespace
 
@@ -140,20 +130,10 @@ double CrewWorldApart(const FCrewWorldPlace& A, const FCrewWorldPlace& B)
 FCrewWorldPlace CrewWorldTruckOf(FLaunchedGame& Host, const std::string& Who)
 {
     const std::regex Line("Truck [^ ]+ of " + Who + ": [^(]*\\(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\\)");
-    for (int Tries = 0; Tries < 40; ++Tries)
-    {
-        const size_t Before = Host.ReadLog().size();
-        Host.SendLine("Coop.Trucks");
-        for (int Wait = 0; Wait < 20; ++Wait)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            const std::string Answer = Host.ReadLog().substr(Before);
-            std::smatch Found;
-            if (std::regex_search(Answer, Found, Line))
-                return {std::stod(Found[1].str()), std::stod(Found[2].str()), std::stod(Found[3].str()), true};
-        }
-    }
-    return {};
+    const std::string Answer = Host.AskUntil("Coop.Trucks", [&](const std::string& Said) { return std::regex_search(Said, Line); }, 60);
+    std::smatch Found;
+    if (!std::regex_search(Answer, Found, Line)) return {};
+    return {std::stod(Found[1].str()), std::stod(Found[2].str()), std::stod(Found[3].str()), true};
 }
 } // namespace
 
@@ -259,7 +239,8 @@ TEST(CrewWorldProcess, TwoCopiesOnOnePcEachRejoinTheirOwnSeat)
     // Both seats are in the file, which is the user's alone.
     const std::filesystem::path SeatFile = Dir / "pc" / "Saved" / "Config" / "CrewSeat.ini";
     std::string Seats;
-    for (int Tries = 0; Tries < 100; ++Tries)
+    for (const auto Until = std::chrono::steady_clock::now() + std::chrono::duration<double>(KpTimeLimit(10));
+         std::chrono::steady_clock::now() < Until;)
     {
         Seats = LaunchReadFile(SeatFile);
         if (Seats.find("PlayerId=ann-1") != std::string::npos && Seats.find("PlayerId=bea-1") != std::string::npos) break;

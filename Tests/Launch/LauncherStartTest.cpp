@@ -44,6 +44,8 @@ TEST(LauncherStart, NoOneTypingRunsUntilASignalAtRealTimePace)
         ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE, {"Content-test-level", "-headless"}, LauncherDir(Case.Name), Case.Input));
         ASSERT_TRUE(Game.WaitForLog("Playing: the first step ran", 60)) << Case.Name << "\n" << Game.ReadLog();
         const auto Started = std::chrono::steady_clock::now();
+        // Three seconds of the clock with no one typing: the time is what the test is about (the game must
+        // run on through it, at its pace).
         std::this_thread::sleep_for(std::chrono::seconds(3));
         EXPECT_TRUE(Game.IsRunning()) << Case.Name << " quit on its own:\n" << Game.ReadLog();
         Game.Interrupt();

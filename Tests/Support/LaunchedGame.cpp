@@ -83,6 +83,8 @@ bool FLaunchedGame::Start(const std::string& Executable, const std::vector<std::
     {
         close(Pipe[0]);
         InputFd = Pipe[1];
+        // A game that ended early fails the test's next line typed, rather than ending the test with SIGPIPE.
+        signal(SIGPIPE, SIG_IGN);
     }
     return Result == 0;
 }
@@ -114,15 +116,35 @@ bool FLaunchedGame::Wait(double Seconds)
     return false;
 }
 
-bool FLaunchedGame::WaitForLog(const std::string& Text, double Seconds) const
+bool FLaunchedGame::WaitForLog(const std::string& Text, double Seconds, size_t From) const
 {
     const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(KpTimeLimit(Seconds));
     while (std::chrono::steady_clock::now() < Deadline)
     {
-        if (LaunchReadFile(Log).find(Text) != std::string::npos) return true;
+        const std::string Now = LaunchReadFile(Log);
+        if (Now.size() > From && Now.find(Text, From) != std::string::npos) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+}
+
+std::string FLaunchedGame::Ask(const std::string& Line, double Seconds) const
+{
+    const size_t From = LaunchReadFile(Log).size();
+    if (!SendLine(Line) || !SendLine("Engine.Time")) return std::string();
+    if (!WaitForLog(" s since the first step, ", Seconds, From)) return std::string();
+    return LaunchReadFile(Log).substr(From);
+}
+
+std::string FLaunchedGame::AskUntil(const std::string& Line, const std::function<bool(const std::string& Answer)>& Done,
+                                    double Seconds) const
+{
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(KpTimeLimit(Seconds));
+    std::string Answer;
+    do
+        Answer = Ask(Line, Seconds);
+    while (!Done(Answer) && std::chrono::steady_clock::now() < Deadline);
+    return Answer;
 }
 
 FLaunchedGame::~FLaunchedGame()

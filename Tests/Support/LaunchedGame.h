@@ -7,6 +7,7 @@
 //   Server.WaitForLog("Listening on port 7777", 30);
 //   Server.SendLine("net.Status");
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -30,8 +31,16 @@ struct FLaunchedGame
     // Waits at most Seconds (a plain build's, scaled to this build's measure: KpTimeLimit); kills the
     // process (by its id) when it overstays.
     bool Wait(double Seconds);
-    // Waits at most Seconds (scaled the same way) for Text in the log.
-    bool WaitForLog(const std::string& Text, double Seconds) const;
+    // Waits at most Seconds (scaled the same way) for Text in the log (from the offset From on).
+    bool WaitForLog(const std::string& Text, double Seconds, size_t From = 0) const;
+    // Types a console command (with bPipeInput) and waits at most Seconds (scaled) until the game has run
+    // it: the answer to an "Engine.Time" typed after it, run in the same frame, stands in the log. What
+    // the log says from the command on; "" when the game never answered.
+    std::string Ask(const std::string& Line, double Seconds = 30) const;
+    // Asks again, each time once the game has answered, until Done holds for an answer or Seconds (scaled)
+    // have gone by: for a state the game reaches in its own time (a truck that joins, weather from the
+    // host). The last answer.
+    std::string AskUntil(const std::string& Line, const std::function<bool(const std::string& Answer)>& Done, double Seconds) const;
     // The log so far.
     std::string ReadLog() const { return LaunchReadFile(Log); }
     // Types a console command into the process (with bPipeInput).

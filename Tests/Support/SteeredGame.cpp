@@ -180,6 +180,24 @@ std::string FSteeredGame::WaitForText(const std::string& Text, int32_t Frames, i
     return std::string();
 }
 
+bool FSteeredGame::RunUntilOutput(const std::string& Text, int32_t Frames, size_t From)
+{
+    const int64_t Until = Frame + std::max<int32_t>(Frames, 0);
+    for (;;)
+    {
+        if (Output.find(Text, std::min(From, Output.size())) != std::string::npos) return true;
+        if (Frame >= Until || OutputFd < 0) return false;
+        Step(int32_t(std::min<int64_t>(5, Until - Frame)));
+    }
+}
+
+bool FSteeredGame::Exec(const std::string& Command, const std::string& Answer, int32_t Frames)
+{
+    const size_t From = Output.size();
+    Step(1, {"exec " + Command});
+    return RunUntilOutput(Answer, Frames, From);
+}
+
 std::vector<std::string> FSteeredGame::HoldKeys(const std::set<char>& Keys)
 {
     std::vector<std::string> Lines;

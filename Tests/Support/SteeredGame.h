@@ -55,6 +55,13 @@ public:
     std::vector<std::string> Find(const std::string& Text);
     // Looks for the text every Every frames for at most Frames frames; the first drawing found, or "".
     std::string WaitForText(const std::string& Text, int32_t Frames, int32_t Every = 10);
+    // Runs on a few frames at a time until the game's output from From (an offset into GetOutput) on holds
+    // Text, for at most Frames frames; false when it never came. The frames are the game's own clock, so a
+    // busy machine or a slow build only takes longer.
+    bool RunUntilOutput(const std::string& Text, int32_t Frames, size_t From = 0);
+    // Plays a console command at the current frame and runs on until what the game printed from then on
+    // holds Answer (at most Frames frames); false when it never came.
+    bool Exec(const std::string& Command, const std::string& Answer, int32_t Frames = 300);
 
     // Holds exactly these of W, A, S and D from the current frame (the others let go).
     std::vector<std::string> HoldKeys(const std::set<char>& Keys);

@@ -38,8 +38,6 @@ KP_PROPERTY(Trailers, Plain)
 KP_PROPERTY(CurrentYardTier, Plain)
 KP_PROPERTY(ExpenseHistory, Plain)
 KP_PROPERTY(RevenueHistory, Plain)
-KP_PROPERTY(LifetimeRevenue, Plain)
-KP_PROPERTY(LifetimeExpenses, Plain)
 KP_PROPERTY(LatestDailyReport, Plain)
 KP_PROPERTY(LoanedVehicle, Plain)
 KP_PROPERTY(LoanReturnVehicleId, Plain)
@@ -496,8 +494,7 @@ void UFleetManagementSubsystem::SaveFleet()
         return;
     // A saved game never names the borrowed vehicle as the one being driven.
     const FGuid SavedActive = bLoanActive ? LoanReturnVehicleId : ActiveVehicleId;
-    Save->SaveFleetData(Vehicles, SavedActive, CurrentYardTier, ExpenseHistory, RevenueHistory, LifetimeRevenue,
-                        LifetimeExpenses);
+    Save->SaveFleetData(Vehicles, SavedActive, CurrentYardTier, ExpenseHistory, RevenueHistory);
     Save->SaveFleetTrailers(Trailers);
 }
 
@@ -528,10 +525,8 @@ void UFleetManagementSubsystem::InitializeStartingFleet(ASorvoVanPawn* ExistingD
         ETruckYardTier LoadedTier = ETruckYardTier::SmallYard;
         TArray<FCompanyExpense> LoadedExpenses;
         TArray<FCompanyRevenue> LoadedRevenue;
-        float LoadedRevenueTotal = 0.f;
-        float LoadedExpenseTotal = 0.f;
-        const bool bLoaded = Save && Save->LoadFleetData(LoadedVehicles, LoadedActive, LoadedTier, LoadedExpenses,
-                                                         LoadedRevenue, LoadedRevenueTotal, LoadedExpenseTotal);
+        const bool bLoaded =
+            Save && Save->LoadFleetData(LoadedVehicles, LoadedActive, LoadedTier, LoadedExpenses, LoadedRevenue);
         if (!bLoaded || LoadedVehicles.Num() == 0)
         {
             // A new fleet around the vehicle the game mode gave the player.
@@ -566,8 +561,6 @@ void UFleetManagementSubsystem::InitializeStartingFleet(ASorvoVanPawn* ExistingD
         ActiveVehicleId = LoadedActive;
         ExpenseHistory = LoadedExpenses;
         RevenueHistory = LoadedRevenue;
-        LifetimeRevenue = LoadedRevenueTotal;
-        LifetimeExpenses = LoadedExpenseTotal;
         Trailers.Empty();
         TArray<FFleetTrailerData> LoadedTrailers;
         if (Save->LoadFleetTrailers(LoadedTrailers))
@@ -1586,7 +1579,6 @@ void UFleetManagementSubsystem::RecordExpense(EExpenseType Type, float Amount, c
     }
     Entry->Amount += Amount;
     Entry->Description = Description;
-    LifetimeExpenses += Amount;
     if (VehicleId.IsValid())
         if (FFleetVehicleData* Vehicle = FindVehicle(VehicleId)) Vehicle->TotalOperatingCosts += Amount;
 }
@@ -1623,7 +1615,6 @@ void UFleetManagementSubsystem::RecordRevenueInternal(ERevenueType Type, float A
     }
     Entry->Amount += Amount;
     Entry->Description = Description;
-    LifetimeRevenue += Amount;
     if (bCreditActiveVehicle && ActiveVehicleId.IsValid())
         if (FFleetVehicleData* Vehicle = FindVehicle(ActiveVehicleId)) Vehicle->TotalEarnings += Amount;
 }
@@ -1660,17 +1651,6 @@ void UFleetManagementSubsystem::AdvanceFleetDay(int32 NewDayNumber)
     ExpenseHistory.RemoveAll([Oldest](const FCompanyExpense& Entry) { return Entry.DayNumber < Oldest; });
     RevenueHistory.RemoveAll([Oldest](const FCompanyRevenue& Entry) { return Entry.DayNumber < Oldest; });
     SaveFleet();
-}
-
-float UFleetManagementSubsystem::GetProfitOverLastDays(int32 NumDays) const
-{
-    const int32 After = CurrentDayNumber - NumDays;
-    float Profit = 0.f;
-    for (const FCompanyRevenue& Revenue : RevenueHistory)
-        if (Revenue.DayNumber > After) Profit += Revenue.Amount;
-    for (const FCompanyExpense& Expense : ExpenseHistory)
-        if (Expense.DayNumber > After) Profit -= Expense.Amount;
-    return Profit;
 }
 
 float UFleetManagementSubsystem::GetServiceCost(const FGuid& VehicleId) const

@@ -37,8 +37,6 @@ public:
     ETruckYardTier CurrentYardTier = ETruckYardTier::SmallYard;
     TArray<FCompanyExpense> ExpenseHistory;
     TArray<FCompanyRevenue> RevenueHistory;
-    float LifetimeRevenue = 0.f;
-    float LifetimeExpenses = 0.f;
     FDailyFinancialReport LatestDailyReport;
     TWeakObjectPtr<ASorvoVanPawn> BoundActiveVehiclePawn;
     // The borrowed vehicle's record while a loan runs.
@@ -150,11 +148,6 @@ public:
     // keeps that day and the 31 before it.
     void AdvanceFleetDay(int32 NewDayNumber);
     const FDailyFinancialReport& GetLatestDailyReport() const { return LatestDailyReport; }
-    float GetLifetimeRevenue() const { return LifetimeRevenue; }
-    float GetLifetimeExpenses() const { return LifetimeExpenses; }
-    float GetLifetimeProfit() const { return LifetimeRevenue - LifetimeExpenses; }
-    // Revenue minus expenses of today and the NumDays - 1 days before it.
-    float GetProfitOverLastDays(int32 NumDays) const;
     // The price of servicing the vehicle back to full condition.
     float GetServiceCost(const FGuid& VehicleId) const;
     bool ServiceVehicle(const FGuid& VehicleId, FString& OutReason);

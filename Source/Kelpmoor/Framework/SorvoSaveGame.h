@@ -26,15 +26,14 @@ public:
     // "truck upgrades": only read; carries tiers from files that already hold them.
     TMap<EUpgradeCategory, int32> TruckUpgradeTierIndexByCategory;
 
-    // "fleet data" (and "fleet trailers")
+    // "fleet data" (and "fleet trailers"). Older files also hold the fleet's own lifetime totals
+    // (LifetimeRevenue, LifetimeExpenses), which nothing reads any more: a load skips them.
     TArray<FFleetVehicleData> FleetVehicles;
     FGuid ActiveVehicleId;
     TArray<FFleetTrailerData> FleetTrailers;
     ETruckYardTier TruckYardTier = ETruckYardTier::SmallYard;
     TArray<FCompanyExpense> ExpenseHistory;
     TArray<FCompanyRevenue> RevenueHistory;
-    float LifetimeRevenue = 0.f;
-    float LifetimeExpenses = 0.f;
 
     // "tiredness data"
     float Tiredness = 0.f;

@@ -437,8 +437,7 @@ bool USorvoSaveSubsystem::LoadDayTally(FDaySummarySaveData& OutData)
 
 void USorvoSaveSubsystem::SaveFleetData(const TArray<FFleetVehicleData>& Vehicles, const FGuid& ActiveVehicleId,
                                         ETruckYardTier TruckYardTier, const TArray<FCompanyExpense>& ExpenseHistory,
-                                        const TArray<FCompanyRevenue>& RevenueHistory, float LifetimeRevenue,
-                                        float LifetimeExpenses)
+                                        const TArray<FCompanyRevenue>& RevenueHistory)
 {
     ModifySave(TEXT("fleet data"), [&](USorvoSaveGame* S) {
         S->FleetVehicles = Vehicles;
@@ -446,15 +445,12 @@ void USorvoSaveSubsystem::SaveFleetData(const TArray<FFleetVehicleData>& Vehicle
         S->TruckYardTier = TruckYardTier;
         S->ExpenseHistory = ExpenseHistory;
         S->RevenueHistory = RevenueHistory;
-        S->LifetimeRevenue = LifetimeRevenue;
-        S->LifetimeExpenses = LifetimeExpenses;
     });
 }
 
 bool USorvoSaveSubsystem::LoadFleetData(TArray<FFleetVehicleData>& OutVehicles, FGuid& OutActiveVehicleId,
                                         ETruckYardTier& OutTruckYardTier, TArray<FCompanyExpense>& OutExpenseHistory,
-                                        TArray<FCompanyRevenue>& OutRevenueHistory, float& OutLifetimeRevenue,
-                                        float& OutLifetimeExpenses)
+                                        TArray<FCompanyRevenue>& OutRevenueHistory)
 {
     return ReadPart([&](const USorvoSaveGame& S) {
         OutVehicles = S.FleetVehicles;
@@ -462,8 +458,6 @@ bool USorvoSaveSubsystem::LoadFleetData(TArray<FFleetVehicleData>& OutVehicles, 
         OutTruckYardTier = S.TruckYardTier;
         OutExpenseHistory = S.ExpenseHistory;
         OutRevenueHistory = S.RevenueHistory;
-        OutLifetimeRevenue = S.LifetimeRevenue;
-        OutLifetimeExpenses = S.LifetimeExpenses;
     });
 }
 

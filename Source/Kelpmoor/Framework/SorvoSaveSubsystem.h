@@ -89,11 +89,10 @@ public:
     bool LoadDayTally(FDaySummarySaveData& OutData);
     void SaveFleetData(const TArray<FFleetVehicleData>& Vehicles, const FGuid& ActiveVehicleId,
                        ETruckYardTier TruckYardTier, const TArray<FCompanyExpense>& ExpenseHistory,
-                       const TArray<FCompanyRevenue>& RevenueHistory, float LifetimeRevenue, float LifetimeExpenses);
+                       const TArray<FCompanyRevenue>& RevenueHistory);
     bool LoadFleetData(TArray<FFleetVehicleData>& OutVehicles, FGuid& OutActiveVehicleId,
                        ETruckYardTier& OutTruckYardTier, TArray<FCompanyExpense>& OutExpenseHistory,
-                       TArray<FCompanyRevenue>& OutRevenueHistory, float& OutLifetimeRevenue,
-                       float& OutLifetimeExpenses);
+                       TArray<FCompanyRevenue>& OutRevenueHistory);
     void SaveFleetTrailers(const TArray<FFleetTrailerData>& Trailers);
     bool LoadFleetTrailers(TArray<FFleetTrailerData>& OutTrailers);
     void SaveFunds(float Funds);

@@ -48,6 +48,7 @@ TEST(GameAudioCues, MoneyInAndOutSoundApartAndAFineSoundsItsOwnCue)
     Play.Step(1);
     EXPECT_EQ(CuePlays(World, TEXT("Money_In")), 1);
     EXPECT_EQ(CuePlays(World, TEXT("Money_Out")), 1);
+    // The spacing of the money sounds is kept on the real clock: the test is about that time, and waits it out.
     std::this_thread::sleep_for(std::chrono::milliseconds(170));
     UGameAudioSubsystem::PlayMoneyEarned(World);
     Play.Step(1);

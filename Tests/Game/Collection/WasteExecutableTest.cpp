@@ -5,39 +5,32 @@
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/String.h"
+#include "Support/GameProcess.h"
+#include "Support/SteeredGame.h"
 
-#include <cstdio>
 #include <array>
 #include <regex>
 #include <vector>
 #include <string>
 
 namespace {
-// Runs the game with Arguments, its standard input fed by the shell command Feed, in a saved folder of its own.
-std::string WasteExecutableRun(const TCHAR* SavedName, const TCHAR* Feed, const FString& Arguments)
+// A saved folder of its own, emptied.
+FString WasteExecutableSaved(const TCHAR* SavedName)
 {
     const FString Saved = FString::Printf(TEXT("build/TestSaved/%s"), SavedName);
     IFileManager::Get().DeleteDirectory(*Saved, false, true);
     IFileManager::Get().MakeDirectory(*FPaths::Combine(Saved, TEXT("SaveGames")), true);
-    const FString Command =
-        FString::Printf(TEXT("%s | KP_SAVED_DIR=%s %s %s 2>&1"), Feed, *Saved, KP_GAME_EXECUTABLE, *Arguments);
-    FILE* Pipe = popen(*Command, "r");
-    if (!Pipe)
-        return std::string();
-    std::string Output;
-    char Buffer[4096];
-    while (fgets(Buffer, sizeof(Buffer), Pipe))
-        Output += Buffer;
-    EXPECT_EQ(pclose(Pipe), 0);
-    return Output;
+    return Saved;
 }
 
 TEST(WasteExecutable, CollectionDaysPutTheRightBinsOutAndThePatchesAreCounted)
 {
-    const std::string Output =
-        WasteExecutableRun(TEXT("WasteRounds"), TEXT("cat /dev/null"),
-                           TEXT("L_World -headless -Seconds=2 -ExecCmds=\"Collection.Day wed;Collection.Status;"
-                                "Collection.Day mon;Collection.Status;Litter.Status\""));
+    const FGameRun Run = RunGameProcess(KP_GAME_EXECUTABLE,
+                                        TEXT("L_World -headless -Seconds=2 -ExecCmds=\"Collection.Day wed;Collection.Status;"
+                                             "Collection.Day mon;Collection.Status;Litter.Status\""),
+                                        WasteExecutableSaved(TEXT("WasteRounds")), false);
+    EXPECT_EQ(Run.ExitStatus, 0);
+    const std::string Output = Run.Output.Std();
     EXPECT_EQ(Output.find("not available yet"), std::string::npos) << Output;
     EXPECT_NE(Output.find("Collection day: Wednesday (forced): Green Waste"), std::string::npos) << Output;
     EXPECT_NE(Output.find("Collection day: Monday (forced): Mixed Waste, Food Waste"), std::string::npos) << Output;
@@ -60,9 +53,19 @@ TEST(WasteExecutable, CollectionDaysPutTheRightBinsOutAndThePatchesAreCounted)
 
 TEST(WasteExecutable, FullBinsDrawFliesAndTheDumpListsEveryLocation)
 {
-    const std::string Output =
-        WasteExecutableRun(TEXT("WasteNeglect"), TEXT("(sleep 3; printf 'Neglect.Status\\nBin.TestEmpty\\nWaste.Dump\\n'; sleep 5)"),
-                           TEXT("L_World -headless -RealTime -Seconds=7 -ExecCmds=\"Waste.Fill 100\""));
+    // Every bin full from the start; three seconds of game time on, the flies and the locations' dirt have
+    // had their updates.
+    FSteeredGame Game;
+    ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE, {"L_World", "-headless", "-Frames=100000", "-ExecCmds=Waste.Fill 100"},
+                           *WasteExecutableSaved(TEXT("WasteNeglect"))));
+    Game.Step(180);
+    ASSERT_TRUE(Game.Exec("Neglect.Status", "Neglect: ")) << Game.GetOutput();
+    Game.Step(1, {"exec Bin.TestEmpty"});
+    ASSERT_TRUE(Game.Exec("Waste.Dump", "Waste areas: ")) << Game.GetOutput();
+    Game.Step(2, {"exec quit"});
+    EXPECT_TRUE(Game.Finish(60.0)) << Game.GetOutput();
+    EXPECT_EQ(Game.GetExitCode(), 0) << Game.GetOutput();
+    const std::string Output = Game.GetOutput();
     EXPECT_NE(Output.find("Neglect: "), std::string::npos) << Output;
     // A full location that cannot grow: 0.5 for the full bin and 0.25 for the overflow.
     EXPECT_NE(Output.find("within 100 m, worst 0.75"), std::string::npos) << Output;

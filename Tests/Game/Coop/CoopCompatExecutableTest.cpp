@@ -6,10 +6,11 @@
 #include "Engine/Core/Paths.h"
 #include "Support/GameProcess.h"
 #include "Support/LaunchedGame.h"
+#include "Support/NewGameIntroConfig.h"
 
 #include <unistd.h>
 
-#include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace
@@ -19,13 +20,29 @@ FString CompatExeDir(const TCHAR* Name)
     return FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("Tests"), TEXT("CoopCompatExecutable"), Name);
 }
 
-// The host as the multiplayer menu starts it: the listen-server travel URL with its own join options.
-FString CompatExeHostArgs(int Port, int Frames, const TCHAR* CompatId)
+// The host as the multiplayer menu starts it (the listen-server travel URL with its own join options), in a
+// fresh folder of its own; it plays until the test closes its input, and its members join once it listens.
+bool StartCompatHost(FLaunchedGame& Host, int Port, const TCHAR* CompatId, const TCHAR* Name, const char* Environment = nullptr)
 {
-    return FString::Printf(
-        TEXT("\"L_World?listen?Port=%d?game=/Script/Kelpmoor.KPGameModeCoop?KPSession=Test+crew?KPPublic=1?KPMax=6?KPSpend=0"
-             "?KPSoft=1?Name=Hana?KPCompat=%s?KPPid=hana-1?KPName=Hana\" -headless -RealTime -Frames=%d"),
-        Port, CompatId, Frames);
+    const FString Dir = CompatExeDir(Name);
+    std::filesystem::remove_all(*Dir);
+    SkipNewGameIntroIn(FPaths::Combine(Dir, TEXT("Saved")));
+    if (Environment) Host.Environment = {Environment};
+    const std::string Url = *FString::Printf(TEXT("L_World?listen?Port=%d?game=/Script/Kelpmoor.KPGameModeCoop?KPSession=Test+crew?KPPublic=1"
+                                                  "?KPMax=6?KPSpend=0?KPSoft=1?Name=Hana?KPCompat=%s?KPPid=hana-1?KPName=Hana"),
+                                             Port, CompatId);
+    return Host.Start(KP_GAME_EXECUTABLE, {Url, "-headless", "-RealTime"}, *Dir, true) &&
+           Host.WaitForLog("Listening on port " + std::to_string(Port), 60);
+}
+
+// Ends the host (its input closed) and hands back what it printed.
+FString EndCompatHost(FLaunchedGame& Host)
+{
+    close(Host.InputFd);
+    Host.InputFd = -1;
+    EXPECT_TRUE(Host.Wait(60)) << Host.ReadLog();
+    EXPECT_EQ(Host.ExitCode, 0) << Host.ReadLog();
+    return FString(Host.ReadLog().c_str());
 }
 
 FString CompatExeMemberArgs(int Port, const TCHAR* Name, const TCHAR* CompatId, const TCHAR* Extra)
@@ -42,12 +59,8 @@ TEST(CoopCompatExecutable, AHostOfIdAlphaTakesAlphaAndTurnsAwayBetaAtTheHandshak
     const uint32 Beta = FCrc::StrCrc32("kelpmoor compat beta");
     ASSERT_EQ(Alpha, 1479484020u);
 
-    FGameRun Host;
-    std::thread HostThread([&] {
-        Host = RunGameProcess(KP_GAME_EXECUTABLE, CompatExeHostArgs(Port, 720, TEXT("alpha")), CompatExeDir(TEXT("Host")), true,
-                              TEXT("KP_COMPAT_ID=alpha"));
-    });
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    FLaunchedGame Host;
+    ASSERT_TRUE(StartCompatHost(Host, Port, TEXT("alpha"), TEXT("Host"), "KP_COMPAT_ID=alpha")) << Host.ReadLog();
     FGameRun Same, Other;
     std::thread SameThread([&] {
         Same = RunGameProcess(KP_GAME_EXECUTABLE, CompatExeMemberArgs(Port, TEXT("Ann"), TEXT("alpha"), TEXT("")), CompatExeDir(TEXT("Ann")),
@@ -56,15 +69,14 @@ TEST(CoopCompatExecutable, AHostOfIdAlphaTakesAlphaAndTurnsAwayBetaAtTheHandshak
     Other = RunGameProcess(KP_GAME_EXECUTABLE, CompatExeMemberArgs(Port, TEXT("Bob"), TEXT("beta"), TEXT("-KPCompatId=beta")),
                            CompatExeDir(TEXT("Bob")));
     SameThread.join();
-    HostThread.join();
-    ASSERT_EQ(Host.ExitStatus, 0) << *Host.Output;
+    const FString HostLog = EndCompatHost(Host);
     EXPECT_NE(Same.Output.Find(TEXT("Joined the server")), INDEX_NONE) << *Same.Output;
     EXPECT_EQ(Other.Output.Find(TEXT("Joined the server")), INDEX_NONE) << *Other.Output;
     EXPECT_NE(Other.Output.Find(TEXT("version mismatch")), INDEX_NONE) << *Other.Output;
     EXPECT_EQ(Other.Output.Find(TEXT("Unknown option")), INDEX_NONE) << *Other.Output;
     // The host names both versions.
-    EXPECT_NE(Host.Output.Find(FString::Printf(TEXT("%u"), Alpha)), INDEX_NONE) << *Host.Output;
-    EXPECT_NE(Host.Output.Find(FString::Printf(TEXT("%u"), Beta)), INDEX_NONE) << *Host.Output;
+    EXPECT_NE(HostLog.Find(FString::Printf(TEXT("%u"), Alpha)), INDEX_NONE) << *HostLog;
+    EXPECT_NE(HostLog.Find(FString::Printf(TEXT("%u"), Beta)), INDEX_NONE) << *HostLog;
 }
 
 TEST(CoopCompatExecutable, WithoutAnIdTheHostSpeaksTheBuildsOwnVersion)
@@ -72,19 +84,14 @@ TEST(CoopCompatExecutable, WithoutAnIdTheHostSpeaksTheBuildsOwnVersion)
     const int Port = LaunchFreeUdpPort();
     ASSERT_GT(Port, 0);
     const uint32 Own = FCrc::StrCrc32("kelpmoor compat 1.0.0.0+e5dc9a7");
-    FGameRun Host;
-    std::thread HostThread([&] {
-        Host = RunGameProcess(KP_GAME_EXECUTABLE, CompatExeHostArgs(Port, 480, TEXT("1.0.0.0+e5dc9a7")),
-                              CompatExeDir(TEXT("PlainHost")));
-    });
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    FLaunchedGame Host;
+    ASSERT_TRUE(StartCompatHost(Host, Port, TEXT("1.0.0.0+e5dc9a7"), TEXT("PlainHost"))) << Host.ReadLog();
     const FGameRun Old = RunGameProcess(KP_GAME_EXECUTABLE,
                                         CompatExeMemberArgs(Port, TEXT("Cy"), TEXT("1.0.0.0+e5dc9a7"), TEXT("-NetworkVersionOverride=5")),
                                         CompatExeDir(TEXT("Cy")));
-    HostThread.join();
-    ASSERT_EQ(Host.ExitStatus, 0) << *Host.Output;
+    const FString HostLog = EndCompatHost(Host);
     EXPECT_NE(Old.Output.Find(TEXT("version mismatch")), INDEX_NONE) << *Old.Output;
-    EXPECT_NE(Host.Output.Find(FString::Printf(TEXT("network version %u"), Own)), INDEX_NONE) << *Host.Output;
-    EXPECT_NE(Host.Output.Find(TEXT("network version 5")), INDEX_NONE) << *Host.Output;
+    EXPECT_NE(HostLog.Find(FString::Printf(TEXT("network version %u"), Own)), INDEX_NONE) << *HostLog;
+    EXPECT_NE(HostLog.Find(TEXT("network version 5")), INDEX_NONE) << *HostLog;
 }
 } // namespace

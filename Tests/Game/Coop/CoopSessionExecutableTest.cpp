@@ -4,38 +4,19 @@
 
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
-#include "Support/GameProcess.h"
+#include "Support/LaunchedGame.h"
+#include "Support/NewGameIntroConfig.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
-#include <thread>
 
 namespace
 {
-int CoopExeFreeUdpPort()
-{
-    const int Socket = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in Address{};
-    Address.sin_family = AF_INET;
-    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t Length = sizeof(Address);
-    int Port = 0;
-    if (bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0 &&
-        getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length) == 0)
-        Port = ntohs(Address.sin_port);
-    close(Socket);
-    return Port;
-}
-
 struct FCoopExeTruckLine
 {
     bool bFound = false;
@@ -72,39 +53,49 @@ FString CoopExeScript(const FString& Dir, const TCHAR* Name, const char* Text)
 
 TEST(CoopSessionExecutable, AMemberDrivesAndTheHostFollowsItsTruck)
 {
-    const int Port = CoopExeFreeUdpPort();
+    const int Port = LaunchFreeUdpPort();
     ASSERT_GT(Port, 0);
     const FString Dir = FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("Tests"), TEXT("CoopSessionExecutable"));
-    const FString HostScript = CoopExeScript(Dir, TEXT("host.txt"), "840 exec Coop.Trucks\n");
     // The member looks, drives forward, brakes to a stand and looks again.
     const FString MemberScript =
         CoopExeScript(Dir, TEXT("member.txt"), "150 exec Coop.Trucks\n180 W down\n420 W up\n420 S down\n600 S up\n700 exec Coop.Trucks\n");
 
-    FGameRun Host;
-    std::thread HostThread([&] {
-        Host = RunGameProcess(KP_GAME_EXECUTABLE,
-                              FString::Printf(TEXT("\"L_World?listen?Port=%d?game=/Script/Kelpmoor.KPGameModeCoop?Name=Hana?KPCompat=exetest"
-                                                   "?KPPid=hana-1?KPName=Hana\" -headless -RealTime -Frames=1100 -InputScript=%s"),
-                                              Port, *HostScript),
-                              FPaths::Combine(Dir, TEXT("HostSaved")), true, TEXT("KP_COMPAT_ID=exetest"));
-    });
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const FGameRun Member = RunGameProcess(
-        KP_GAME_EXECUTABLE,
-        FString::Printf(TEXT("\"127.0.0.1:%d?Name=Bob?KPCompat=exetest?KPPid=bob-1?KPName=Bob\" -headless -RealTime -Frames=1000 "
-                             "-InputScript=%s"),
-                        Port, *MemberScript),
-        FPaths::Combine(Dir, TEXT("MemberSaved")), true, TEXT("KP_COMPAT_ID=exetest"));
-    HostThread.join();
-    ASSERT_EQ(Member.ExitStatus, 0) << *Member.Output;
-    ASSERT_EQ(Host.ExitStatus, 0) << *Host.Output;
-    ASSERT_NE(Member.Output.Find(TEXT("Joined the server")), INDEX_NONE) << *Member.Output;
+    // The host plays until the test closes its input; the member joins once it listens.
+    FLaunchedGame Host, Member;
+    std::filesystem::remove_all(*FPaths::Combine(Dir, TEXT("Host")));
+    SkipNewGameIntroIn(FPaths::Combine(Dir, TEXT("Host"), TEXT("Saved")));
+    Host.Environment = Member.Environment = {"KP_COMPAT_ID=exetest"};
+    ASSERT_TRUE(Host.Start(KP_GAME_EXECUTABLE,
+                           {*FString::Printf(TEXT("L_World?listen?Port=%d?game=/Script/Kelpmoor.KPGameModeCoop?Name=Hana?KPCompat=exetest"
+                                                  "?KPPid=hana-1?KPName=Hana"),
+                                             Port),
+                            "-headless", "-RealTime"},
+                           *FPaths::Combine(Dir, TEXT("Host")), true));
+    ASSERT_TRUE(Host.WaitForLog("Listening on port " + std::to_string(Port), 60)) << Host.ReadLog();
+    std::filesystem::remove_all(*FPaths::Combine(Dir, TEXT("Member")));
+    SkipNewGameIntroIn(FPaths::Combine(Dir, TEXT("Member"), TEXT("Saved")));
+    ASSERT_TRUE(Member.Start(KP_GAME_EXECUTABLE,
+                             {*FString::Printf(TEXT("127.0.0.1:%d?Name=Bob?KPCompat=exetest?KPPid=bob-1?KPName=Bob"), Port), "-headless",
+                              "-RealTime", "-Frames=1000", *FString::Printf(TEXT("-InputScript=%s"), *MemberScript)},
+                             *FPaths::Combine(Dir, TEXT("Member"))));
+    // Once the member has driven, stopped and looked again, the host tells where it has the member's truck.
+    ASSERT_TRUE(Member.WaitForLog(" of Bob: ", 120)) << Member.ReadLog();
+    ASSERT_TRUE(Member.WaitForLog(" of Bob: ", 60, Member.ReadLog().find(" of Bob: ") + 1)) << Member.ReadLog();
+    const FString HostAnswer(Host.Ask("Coop.Trucks").c_str());
+    ASSERT_TRUE(Member.Wait(60));
+    close(Host.InputFd);
+    Host.InputFd = -1;
+    ASSERT_TRUE(Host.Wait(60)) << Host.ReadLog();
+    ASSERT_EQ(Member.ExitCode, 0) << Member.ReadLog();
+    ASSERT_EQ(Host.ExitCode, 0) << Host.ReadLog();
+    const FString MemberLog(Member.ReadLog().c_str());
+    ASSERT_NE(MemberLog.Find(TEXT("Joined the server")), INDEX_NONE) << *MemberLog;
 
-    const FCoopExeTruckLine Before = CoopExeTruckLine(Member.Output, "Bob", 0);
-    const FCoopExeTruckLine After = CoopExeTruckLine(Member.Output, "Bob", 1);
-    const FCoopExeTruckLine OnHost = CoopExeTruckLine(Host.Output, "Bob");
-    ASSERT_TRUE(Before.bFound && After.bFound) << *Member.Output;
-    ASSERT_TRUE(OnHost.bFound) << *Host.Output;
+    const FCoopExeTruckLine Before = CoopExeTruckLine(MemberLog, "Bob", 0);
+    const FCoopExeTruckLine After = CoopExeTruckLine(MemberLog, "Bob", 1);
+    const FCoopExeTruckLine OnHost = CoopExeTruckLine(HostAnswer, "Bob");
+    ASSERT_TRUE(Before.bFound && After.bFound) << *MemberLog;
+    ASSERT_TRUE(OnHost.bFound) << *HostAnswer;
     EXPECT_EQ(After.Mode, "driven here");
     EXPECT_EQ(After.Corrections, 0);
     EXPECT_GT(std::hypot(After.X - Before.X, After.Y - Before.Y), 500.0) << "the member's keys drive the truck";
@@ -112,6 +103,6 @@ TEST(CoopSessionExecutable, AMemberDrivesAndTheHostFollowsItsTruck)
     EXPECT_GT(OnHost.Accepted, 100);
     EXPECT_EQ(OnHost.Refused, 0);
     EXPECT_LT(std::hypot(OnHost.X - After.X, OnHost.Y - After.Y), 150.0) << "the host shows the truck where its driver has it";
-    EXPECT_NE(Host.Output.Find(TEXT("driven here")), INDEX_NONE) << "the host's own truck";
+    EXPECT_NE(HostAnswer.Find(TEXT("driven here")), INDEX_NONE) << "the host's own truck";
 }
 } // namespace

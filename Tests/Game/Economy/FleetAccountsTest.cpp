@@ -85,10 +85,9 @@ TEST_F(FleetAccountsTest, BookingsMergePerDayTypeAndVehicle)
     EXPECT_EQ(Fleet->GetLatestDailyReport().DayNumber, 1);
     EXPECT_FLOAT_EQ(Fleet->GetLatestDailyReport().NetProfit, 150.f - 22.f);
     Fleet->RecordExpense(EExpenseType::Fuel, 3.f, A, TEXT("next day"));
-    EXPECT_EQ(Fleet->ExpenseHistory.Num(), 3);
-    EXPECT_FLOAT_EQ(Fleet->GetProfitOverLastDays(1), -3.f);
-    EXPECT_FLOAT_EQ(Fleet->GetProfitOverLastDays(7), 150.f - 25.f);
-    EXPECT_FLOAT_EQ(Fleet->GetLifetimeProfit(), 150.f - 25.f);
+    ASSERT_EQ(Fleet->ExpenseHistory.Num(), 3);
+    EXPECT_EQ(Fleet->ExpenseHistory[2].DayNumber, 2);
+    EXPECT_FLOAT_EQ(Fleet->ExpenseHistory[2].Amount, 3.f);
 
     Fleet->AddVehicleEarnings(B, 40.f, 15.f);
     EXPECT_FLOAT_EQ(Record(B).TotalEarnings, 40.f);

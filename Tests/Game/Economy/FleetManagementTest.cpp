@@ -222,7 +222,7 @@ TEST(FleetStartTest, OlderSavesAreBroughtUpToDate)
     Orphan.AttachedVehicleId = FGuid::NewGuid();
     OnVan.AttachedVehicleId = Saved[2].VehicleId;
     OnHauler.AttachedVehicleId = Saved[4].VehicleId;
-    Save->SaveFleetData(Saved, FGuid(), ETruckYardTier::SmallYard, {}, {}, 0.f, 0.f);
+    Save->SaveFleetData(Saved, FGuid(), ETruckYardTier::SmallYard, {}, {});
     Save->SaveFleetTrailers({Orphan, OnVan, OnHauler});
 
     UFleetManagementSubsystem* Fleet = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>();
@@ -366,8 +366,7 @@ TEST_F(FleetManagementTest, ASaveDuringALoanNamesTheOwnVehicleWhereItWasLeft)
     ETruckYardTier Tier;
     TArray<FCompanyExpense> E;
     TArray<FCompanyRevenue> R;
-    float A = 0.f, B = 0.f;
-    ASSERT_TRUE(Play.GameInstance()->GetSubsystem<USorvoSaveSubsystem>()->LoadFleetData(Saved, SavedActive, Tier, E, R, A, B));
+    ASSERT_TRUE(Play.GameInstance()->GetSubsystem<USorvoSaveSubsystem>()->LoadFleetData(Saved, SavedActive, Tier, E, R));
     ASSERT_EQ(Saved.Num(), 1) << "the borrowed vehicle is never saved";
     EXPECT_EQ(SavedActive, VanId);
     EXPECT_TRUE(Saved[0].LastDrivenTransform.GetLocation().Equals(LeftAt, 1.0));

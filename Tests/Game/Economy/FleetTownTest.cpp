@@ -183,9 +183,7 @@ FFleetTownSaved FleetTownReadSave()
     ETruckYardTier Tier;
     TArray<FCompanyExpense> Expenses;
     TArray<FCompanyRevenue> Revenue;
-    float RevenueTotal = 0.f, ExpenseTotal = 0.f;
-    Saved.bLoaded = Save && Save->LoadFleetData(Saved.Vehicles, Saved.ActiveId, Tier, Expenses, Revenue, RevenueTotal,
-                                                ExpenseTotal);
+    Saved.bLoaded = Save && Save->LoadFleetData(Saved.Vehicles, Saved.ActiveId, Tier, Expenses, Revenue);
     return Saved;
 }
 

@@ -142,6 +142,12 @@ TArray<FVector2D> Wheres(const FString& Output)
     return At;
 }
 
+void WriteGameIni(const FString& Saved, const FString& Text)
+{
+    IFileManager::Get().MakeDirectory(*FPaths::Combine(Saved, TEXT("Config")), true);
+    ASSERT_TRUE(FFileHelper::SaveStringToFile(Text, *FPaths::Combine(Saved, TEXT("Config/Game.ini"))));
+}
+
 // A continued career puts the van back where it was saved a second into the level; a trip taken before
 // then is the player's choice and stands.
 TEST(ContinuedCareerExecutable, ATripTakenInTheFirstSecondIsNotUndoneByTheSavedPlace)
@@ -154,6 +160,9 @@ TEST(ContinuedCareerExecutable, ATripTakenInTheFirstSecondIsNotUndoneByTheSavedP
         Save->SaveIntroFlag(true);
         Save->SaveFunds(1000.f);
     }
+    // No traffic: a trip lands on the first clear one of the scrapyard's road spots, and a car standing on
+    // it would send one run's van to the next spot.
+    WriteGameIni(Saved, TEXT("[/Script/Kelpmoor.TrafficSettings]\nbSpawnTrafficOnStart=False\n"));
     const FString Script = FPaths::Combine(Saved, TEXT("Trip.txt"));
     // The first run travels to the scrapyard and drives on up the street for a while: the game saves the van
     // there, away from the trip's landing, as it ends.
@@ -178,17 +187,9 @@ TEST(ContinuedCareerExecutable, ATripTakenInTheFirstSecondIsNotUndoneByTheSavedP
     ASSERT_TRUE(Run.Output.Contains(TEXT("Fast travelled to Lower Tipping Scrapyard ("))) << *Run.Output;
     const TArray<FVector2D> Second = Wheres(Run.Output);
     ASSERT_EQ(Second.Num(), 2) << *Run.Output;
-    // (A trip lands on the first clear one of the scrapyard's road spots, some metres apart: a car passing
-    // the first one sends the van to the next, so the two runs may land on neighbouring spots.)
-    EXPECT_LT(FVector2D::Distance(Second[0], Landing), 1000.0) << "the trip landed by the scrapyard: " << *Run.Output;
-    EXPECT_LT(FVector2D::Distance(Second[1], Second[0]), 300.0) << "the van stays where the trip landed it: " << *Run.Output;
+    EXPECT_LT(FVector2D::Distance(Second[0], Landing), 300.0) << "the trip landed: " << *Run.Output;
+    EXPECT_LT(FVector2D::Distance(Second[1], Landing), 300.0) << "the van stays where the trip landed it: " << *Run.Output;
     EXPECT_GT(FVector2D::Distance(Second[1], SavedAt), 1000.0) << "the saved place did not come back: " << *Run.Output;
-}
-
-void WriteGameIni(const FString& Saved, const FString& Text)
-{
-    IFileManager::Get().MakeDirectory(*FPaths::Combine(Saved, TEXT("Config")), true);
-    ASSERT_TRUE(FFileHelper::SaveStringToFile(Text, *FPaths::Combine(Saved, TEXT("Config/Game.ini"))));
 }
 
 TEST(ContinuedCareerExecutable, ATirednessOf36PercentReads36PercentAfterContinue)

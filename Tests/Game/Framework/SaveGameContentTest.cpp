@@ -1,5 +1,5 @@
 // What the career file holds: a new save's defaults, each typed part landing in its own fields, parts
-// that leave the rest of the file alone, and an older file that lacks fields.
+// that leave the rest of the file alone, and an older file that lacks fields or holds ones no longer kept.
 #include "SaveTestFixture.h"
 
 class SaveGameContent : public SaveTestBase
@@ -19,8 +19,7 @@ TEST_F(SaveGameContent, NewSaveReadsBackAsDefaults)
     ETruckYardTier Tier = ETruckYardTier::LogisticsDepot;
     TArray<FCompanyExpense> Expenses;
     TArray<FCompanyRevenue> Revenue;
-    float LifetimeRevenue = -1.f, LifetimeExpenses = -1.f;
-    ASSERT_TRUE(Save->LoadFleetData(Vehicles, Active, Tier, Expenses, Revenue, LifetimeRevenue, LifetimeExpenses));
+    ASSERT_TRUE(Save->LoadFleetData(Vehicles, Active, Tier, Expenses, Revenue));
     EXPECT_TRUE(Vehicles.IsEmpty());
     EXPECT_FALSE(Active.IsValid());
     EXPECT_EQ(Tier, ETruckYardTier::SmallYard);
@@ -100,7 +99,9 @@ TEST_F(SaveGameContent, EachTypedPartWritesItsOwnFields)
          }},
         {"fleet data",
          [&](USorvoSaveSubsystem& S) {
-             S.SaveFleetData({FFleetVehicleData()}, Id, ETruckYardTier::IndustrialYard, {}, {}, 500.f, 200.f);
+             FCompanyExpense Fuel;
+             Fuel.Amount = 200.f;
+             S.SaveFleetData({FFleetVehicleData()}, Id, ETruckYardTier::IndustrialYard, {Fuel}, {});
          },
          [&](USorvoSaveSubsystem& S) {
              TArray<FFleetVehicleData> V;
@@ -108,9 +109,8 @@ TEST_F(SaveGameContent, EachTypedPartWritesItsOwnFields)
              ETruckYardTier T;
              TArray<FCompanyExpense> E;
              TArray<FCompanyRevenue> R;
-             float Rev = 0.f, Exp = 0.f;
-             return S.LoadFleetData(V, A, T, E, R, Rev, Exp) && V.Num() == 1 && A == Id &&
-                    T == ETruckYardTier::IndustrialYard && Rev == 500.f && Exp == 200.f;
+             return S.LoadFleetData(V, A, T, E, R) && V.Num() == 1 && A == Id && T == ETruckYardTier::IndustrialYard &&
+                    E.Num() == 1 && E[0].Amount == 200.f;
          }},
         {"fleet trailers", [](USorvoSaveSubsystem& S) { S.SaveFleetTrailers({FFleetTrailerData()}); },
          [](USorvoSaveSubsystem& S) {
@@ -254,13 +254,22 @@ TEST_F(SaveGameContent, EachTypedPartWritesItsOwnFields)
         }
 }
 
-TEST_F(SaveGameContent, FileWithoutNewerFieldsLoadsThemAsDefaults)
+TEST_F(SaveGameContent, AnOlderFileLoadsMissingFieldsAsDefaultsAndSkipsRetiredOnes)
 {
-    WriteText(Primary(), FString::Printf("{\"SaveGameClass\": \"%s\", \"Properties\": {\"PlayerFunds\": 42}}",
+    // An older file: the fleet's books with the lifetime totals it used to keep beside them, which this
+    // build no longer reads, and no clock.
+    WriteText(Primary(), FString::Printf("{\"SaveGameClass\": \"%s\", \"Properties\": {\"ExpenseHistory\": [{\"Amount\": 12.5}], "
+                                         "\"RevenueHistory\": [], \"LifetimeRevenue\": 500.0, \"LifetimeExpenses\": 12.5, "
+                                         "\"Tiredness\": 7.0, \"PlayerFunds\": 42}}",
                                          *USorvoSaveGame::StaticClass()->GetPathName()));
     float Funds = 0.f;
     ASSERT_TRUE(Save->LoadFunds(Funds));
     EXPECT_EQ(Funds, 42.f);
+    const USorvoSaveGame* Loaded = Save->LoadSaveGameObject();
+    ASSERT_NE(Loaded, nullptr);
+    ASSERT_EQ(Loaded->ExpenseHistory.Num(), 1);
+    EXPECT_EQ(Loaded->ExpenseHistory[0].Amount, 12.5f);
+    EXPECT_EQ(Loaded->Tiredness, 7.f) << "the fields after the old totals still read";
     FSavedClock Clock;
     ASSERT_TRUE(Save->LoadClock(Clock));
     EXPECT_FALSE(Clock.bValid);

@@ -2,6 +2,7 @@
 // roads to bins, collects, unloads at the waste centre and is paid, and every charge lands in the save.
 #include <gtest/gtest.h>
 
+#include "Engine/Core/FileHelper.h"
 #include "Engine/Core/FileManager.h"
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/String.h"
@@ -9,30 +10,27 @@
 #include "Kelpmoor/Economy/SorvoEconomySubsystem.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/World/RoadNetworkSubsystem.h"
+#include "Support/GameProcess.h"
 #include "Support/PlayTest.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <string>
 
 namespace {
-// Runs the game with "AIHelper.Dump" typed on its standard input every 50 ms while it runs.
-FString RunHelperGame(const FString& Saved, const FString& Arguments)
+// Runs the game for Seconds of game time with Arguments, the input script asking for "AIHelper.Dump" every
+// two and a half seconds of it.
+FString RunHelperGame(const FString& Saved, int32 Seconds, const FString& Arguments)
 {
-    const FString Command = FString::Printf(
-        TEXT("bash -c 'KP_SAVED_DIR=%s %s %s 2>&1 < <(while sleep 0.05; do echo AIHelper.Dump || break; done "
-             "2>/dev/null)'"),
-        *Saved, KP_GAME_EXECUTABLE, *Arguments);
-    FILE* Pipe = popen(*Command, "r");
-    FString Output;
-    if (!Pipe)
-        return Output;
-    char Buffer[8192];
-    while (fgets(Buffer, sizeof(Buffer), Pipe))
-        Output += Buffer;
-    Output += FString::Printf(TEXT("\n[exit %d]"), pclose(Pipe));
-    return Output;
+    FString Script;
+    for (int32 Frame = 150; Frame < Seconds * 60; Frame += 150)
+        Script += FString::Printf(TEXT("%d exec AIHelper.Dump\n"), Frame);
+    const FString ScriptFile = FPaths::Combine(Saved, TEXT("Dumps.txt"));
+    if (!FFileHelper::SaveStringToFile(Script, *ScriptFile))
+        return FString();
+    const FGameRun Run = RunGameProcess(
+        KP_GAME_EXECUTABLE, FString::Printf(TEXT("%s -Seconds=%d -InputScript=%s"), *Arguments, Seconds, *ScriptFile), Saved, false);
+    return Run.Output + FString::Printf(TEXT("\n[exit %d]"), Run.ExitStatus);
 }
 
 struct FHelperDumpLine
@@ -86,8 +84,7 @@ TEST(AIHelperExecutable, HelperRoundDrivesTheRoadsCollectsUnloadsAndIsBooked)
     }
 
     const FString Output = RunHelperGame(
-        Saved, TEXT("L_World -headless -Seconds=1500 "
-                    "-ExecCmds=\"Waste.Fill 100;AIHelper.Hire;AIHelper.Assign 1;AIHelper.Go 1;AIHelper.Dump\""));
+        Saved, 1500, TEXT("L_World -headless -ExecCmds=\"Waste.Fill 100;AIHelper.Hire;AIHelper.Assign 1;AIHelper.Go 1;AIHelper.Dump\""));
     ASSERT_TRUE(Output.Contains(TEXT("[exit 0]"))) << *Output.Right(4000);
     EXPECT_TRUE(Output.Contains(TEXT("AI helpers: 1/10 slot(s)"))) << *Output.Right(4000);
     EXPECT_TRUE(Output.Contains(TEXT("#1 Alex (AI) | Driving to waste | truck '"))) << *Output.Right(4000);
@@ -156,8 +153,7 @@ TEST(AIHelperExecutable, HelperRoundDrivesTheRoadsCollectsUnloadsAndIsBooked)
     ETruckYardTier Tier;
     TArray<FCompanyExpense> Expenses;
     TArray<FCompanyRevenue> Revenue;
-    float RevenueTotal = 0.f, ExpenseTotal = 0.f;
-    ASSERT_TRUE(Save->LoadFleetData(Vehicles, Active, Tier, Expenses, Revenue, RevenueTotal, ExpenseTotal));
+    ASSERT_TRUE(Save->LoadFleetData(Vehicles, Active, Tier, Expenses, Revenue));
     EXPECT_TRUE(Revenue.ContainsByPredicate([](const FCompanyRevenue& R) {
         return R.Description.Equals(TEXT("AI helper Alex (AI)")) && R.Type == ERevenueType::WasteCollection &&
                R.Amount > 0.f;

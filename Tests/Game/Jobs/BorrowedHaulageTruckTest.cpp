@@ -259,12 +259,18 @@ TEST(BorrowedHaulageTruck, GivingUpOrTabHandsTheTruckBackAndTheBooksKeepOnlyTheD
         ASSERT_GT(Pay.RentalFee, Pay.GrossPayout);
         ASSERT_GT(Pay.GrossPayout, 0.f);
         const float Funds = Economy->GetFunds();
-        const float Revenue = Fleet->GetLifetimeRevenue();
-        const float Expenses = Fleet->GetLifetimeExpenses();
+        // The fleet's books as they stand: today's entries only grow.
+        const auto Booked = [](const auto& History) {
+            float Sum = 0.f;
+            for (const auto& Entry : History) Sum += Entry.Amount;
+            return Sum;
+        };
+        const float Revenue = Booked(Fleet->RevenueHistory);
+        const float Expenses = Booked(Fleet->ExpenseHistory);
         ASSERT_TRUE(Haulage->DeliverContainer(JobId, Lent, Landfill, Reason)) << *Reason;
         EXPECT_FLOAT_EQ(Economy->GetFunds(), Funds);
-        EXPECT_NEAR(Fleet->GetLifetimeRevenue() - Revenue, Pay.GrossPayout, 0.01f);
-        EXPECT_NEAR(Fleet->GetLifetimeExpenses() - Expenses, Pay.GrossPayout, 0.01f)
+        EXPECT_NEAR(Booked(Fleet->RevenueHistory) - Revenue, Pay.GrossPayout, 0.01f);
+        EXPECT_NEAR(Booked(Fleet->ExpenseHistory) - Expenses, Pay.GrossPayout, 0.01f)
             << "only the part of the rental that was taken off the pay";
         Play.StepSeconds(2.2);
         EXPECT_FALSE(Haulage->IsBorrowedTruckActive());

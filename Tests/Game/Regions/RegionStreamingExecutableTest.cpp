@@ -4,30 +4,16 @@
 #include "Engine/Core/Paths.h"
 #include "Engine/Core/String.h"
 #include "Support/PrintFString.h"
-
-#include <cstdio>
+#include "Support/SteeredGame.h"
 
 namespace {
-// The real game on the town at real-time pace, fed console commands one after another on standard input
-// ("+N" waits N seconds).
-FString RunTownFedCommands(const FString& Saved, const TArray<FString>& Commands)
+// Ends a steered run of the town and hands back everything it printed.
+FString EndStreamingRun(FSteeredGame& Game)
 {
-    FString Feed;
-    for (const FString& Command : Commands)
-        Feed += Command.StartsWith(TEXT("+")) ? FString::Printf(TEXT("sleep %s; "), *Command.RightChop(1))
-                                              : FString::Printf(TEXT("echo '%s'; "), *Command);
-    const FString Line = FString::Printf(TEXT("(sleep 1.5; %s echo quit) | KP_SAVED_DIR=%s %s L_World -headless -RealTime 2>&1"),
-                                         *Feed, *Saved, KP_GAME_EXECUTABLE);
-    FILE* Pipe = popen(*Line, "r");
-    EXPECT_NE(Pipe, nullptr);
-    FString Output;
-    if (!Pipe)
-        return Output;
-    char Buffer[4096];
-    while (fgets(Buffer, sizeof(Buffer), Pipe))
-        Output += Buffer;
-    EXPECT_EQ(pclose(Pipe), 0);
-    return Output;
+    Game.Step(2, {"exec quit"});
+    EXPECT_TRUE(Game.Finish(60.0)) << Game.GetOutput();
+    EXPECT_EQ(Game.GetExitCode(), 0) << Game.GetOutput();
+    return FString(Game.GetOutput().c_str());
 }
 
 int32 StreamingOutputFindAfter(const FString& Text, const TCHAR* What, int32 From)
@@ -46,11 +32,25 @@ TEST(RegionStreamingExecutable, ClearingTheBorderPilesOpensTheDistrictWhoseMapSt
     IFileManager::Get().DeleteDirectory(*Saved, false, true);
     IFileManager::Get().MakeDirectory(*FPaths::Combine(Saved, TEXT("SaveGames")), true);
 
-    const FString First = RunTownFedCommands(
-        Saved, {TEXT("Region.StreamLoad UrbanDecayDistrict"), TEXT("+0.3"), TEXT("Region.StreamLog"), TEXT("WastePile.List"),
-                TEXT("+0.3"), TEXT("WastePile.Clear All"), TEXT("+0.3"), TEXT("Region.Dump"), TEXT("WastePile.List"),
-                TEXT("+0.3"), TEXT("Region.StreamLoad UrbanDecayDistrict"), TEXT("Region.StreamLog"), TEXT("+1.5"),
-                TEXT("Region.StreamLog")});
+    // The town played frame by frame, each command put in once the one before has answered.
+    FString First;
+    {
+        FSteeredGame Game;
+        ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE, {"L_World", "-headless", "-Frames=100000"}, *Saved));
+        // Locked: asking for the district streams nothing in a third of a second.
+        Game.Step(20, {"exec Region.StreamLoad UrbanDecayDistrict"});
+        ASSERT_TRUE(Game.Exec("Region.StreamLog", "Region streaming: active")) << Game.GetOutput();
+        ASSERT_TRUE(Game.Exec("WastePile.List", "Border to UrbanDecayDistrict: ")) << Game.GetOutput();
+        ASSERT_TRUE(Game.Exec("WastePile.Clear All", "WastePile.Clear: WastePile_Border_2 cleared.")) << Game.GetOutput();
+        ASSERT_TRUE(Game.Exec("Region.Dump", "(UrbanDecayDistrict)")) << Game.GetOutput();
+        ASSERT_TRUE(Game.Exec("WastePile.List", "Border to UrbanDecayDistrict: ")) << Game.GetOutput();
+        // Open: it streams in, and out again once the streaming sees the van far from that edge.
+        const size_t Asked = Game.GetOutput().size();
+        Game.Step(1, {"exec Region.StreamLoad UrbanDecayDistrict", "exec Region.StreamLog"});
+        ASSERT_TRUE(Game.RunUntilOutput("Region streaming: UrbanDecayDistrict is gone", 600, Asked)) << Game.GetOutput();
+        ASSERT_TRUE(Game.Exec("Region.StreamLog", "Region streaming: active")) << Game.GetOutput();
+        First = EndStreamingRun(Game);
+    }
 
     const int32 Locked = StreamingOutputFindAfter(First, TEXT("Border to UrbanDecayDistrict: 0/2 cleared, region locked"), 0);
     const int32 Cleared1 = StreamingOutputFindAfter(First, TEXT("WastePile.Clear: WastePile_Border_1 cleared."), Locked);
@@ -71,8 +71,16 @@ TEST(RegionStreamingExecutable, ClearingTheBorderPilesOpensTheDistrictWhoseMapSt
     EXPECT_EQ(First.Mid(LastLog).Find(TEXT("Streamed UrbanDecayDistrict")), INDEX_NONE) << *First;
 
     // The save keeps the piles swept and the district open.
-    const FString Second = RunTownFedCommands(
-        Saved, {TEXT("WastePile.List"), TEXT("Region.StreamLoad UrbanDecayDistrict"), TEXT("Region.StreamLog"), TEXT("+0.5")});
+    FString Second;
+    {
+        FSteeredGame Game;
+        ASSERT_TRUE(Game.Start(KP_GAME_EXECUTABLE, {"L_World", "-headless", "-Frames=100000"}, *Saved));
+        ASSERT_TRUE(Game.Exec("WastePile.List", "Border to UrbanDecayDistrict: ")) << Game.GetOutput();
+        const size_t Asked = Game.GetOutput().size();
+        Game.Step(1, {"exec Region.StreamLoad UrbanDecayDistrict", "exec Region.StreamLog"});
+        ASSERT_TRUE(Game.RunUntilOutput("Loaded level L_UrbanDecayDistrict", 600, Asked)) << Game.GetOutput();
+        Second = EndStreamingRun(Game);
+    }
     const int32 StillOpen = StreamingOutputFindAfter(Second, TEXT("Border to UrbanDecayDistrict: 2/2 cleared, region OPEN"), 0);
     StreamingOutputFindAfter(Second, TEXT("   [cleared]  WastePile_Border_1  id LT.Border.StationRoad.1"), 0);
     StreamingOutputFindAfter(Second, TEXT("Loaded level L_UrbanDecayDistrict"), StillOpen);

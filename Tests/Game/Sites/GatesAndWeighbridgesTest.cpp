@@ -147,6 +147,14 @@ protected:
         Actor->SetActorLocation(At, false, nullptr, ETeleportType::TeleportPhysics);
         Play.Step();
     }
+    // What the fleet's own books hold as expenses.
+    float FleetExpenses()
+    {
+        float Sum = 0.f;
+        for (const FCompanyExpense& Expense : Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>()->ExpenseHistory)
+            Sum += Expense.Amount;
+        return Sum;
+    }
     FPlayTest Play;
 };
 
@@ -305,11 +313,11 @@ TEST_F(CheckpointFixture, RefusalsChargeNothing)
 TEST_F(CheckpointFixture, FreeNegativeAndElectricFees)
 {
     SetFunds(1000.f);
-    const float LifetimeBefore = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>()->LifetimeExpenses;
+    const float BookedBefore = FleetExpenses();
     ASSERT_TRUE(Charge(First, 0.f)) << *Reason;
     EXPECT_FLOAT_EQ(Quote.TotalFee, 0.f);
     EXPECT_FLOAT_EQ(Economy->GetFunds(), 1000.f);
-    EXPECT_FLOAT_EQ(Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>()->LifetimeExpenses, LifetimeBefore);
+    EXPECT_FLOAT_EQ(FleetExpenses(), BookedBefore);
     EXPECT_FALSE(Checkpoint->IsAvailable()) << "a free weigh-in still admits the van";
     Gate->Close();
     EXPECT_TRUE(Checkpoint->IsAvailable()) << "the gate closing frees its checkpoint";
@@ -365,12 +373,12 @@ TEST_F(GateFixture, TheTransferStationBuysAWholeLoadOncePerVisit)
     EXPECT_EQ(Weighed.Num(), 1) << "staying on the deck is one visit";
 
     // Empty now: the funds path takes no site cost from a load worth nothing, and books none.
-    const float LifetimeBefore = Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>()->LifetimeExpenses;
+    const float BookedBefore = FleetExpenses();
     const float FundsEmpty = Economy->GetFunds();
     MoveTo(Truck, FVector(0.0, 0.0, 100.0));
     MoveTo(Truck, FVector(5000.0, 0.0, 100.0));
     ASSERT_EQ(Weighed.Num(), 2) << "leaving and coming back is a new visit";
     EXPECT_FLOAT_EQ(Economy->GetFunds(), FundsEmpty);
-    EXPECT_FLOAT_EQ(Play.GameInstance()->GetSubsystem<UFleetManagementSubsystem>()->LifetimeExpenses, LifetimeBefore);
+    EXPECT_FLOAT_EQ(FleetExpenses(), BookedBefore);
 }
 } // namespace

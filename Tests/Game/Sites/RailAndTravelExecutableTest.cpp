@@ -12,6 +12,7 @@
 #include "Kelpmoor/Types/CompanyRecords.h"
 #include "Kelpmoor/Types/WorldSaveRecords.h"
 #include "Support/PlayTest.h"
+#include "Support/SteeredGame.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,40 +33,55 @@ void PrepareTravelCareer(const FString& Saved)
     }
 }
 
-// Runs the game with the lines typed on its standard input a second or more apart.
-// The career above, so that no screen holds a trip back.
-FString RunWithTypedCommands(const FString& Level, const TArray<FString>& Lines, const FString& Saved)
+// The career above played frame by frame from its first step (no screen holds a trip back).
+bool StartTravelGame(FSteeredGame& Game, const std::string& Level, const FString& Saved)
 {
     PrepareTravelCareer(Saved);
-    FString Typed = TEXT("sleep 2");
-    for (const FString& Line : Lines)
-        Typed += Line.StartsWith(TEXT("sleep ")) ? FString::Printf(TEXT("; %s"), *Line)
-                                                 : FString::Printf(TEXT("; echo '%s'; sleep 1"), *Line);
-    const FString Command = FString::Printf(TEXT("(%s; echo quit) | KP_SAVED_DIR=%s timeout 120 %s %s -headless -RealTime 2>&1"),
-                                            *Typed, *Saved, KP_GAME_EXECUTABLE, *Level);
-    FILE* Pipe = popen(*Command, "r");
-    FString Output;
-    if (!Pipe) return Output;
-    char Buffer[4096];
-    while (fgets(Buffer, sizeof(Buffer), Pipe)) Output += Buffer;
-    pclose(Pipe);
-    return Output;
+    return Game.Start(KP_GAME_EXECUTABLE, {Level, "-headless", "-Frames=100000"}, *Saved);
+}
+
+// Runs on until the van stands on its wheels (a trip needs it standing); false when it never settled.
+bool SettleVan(FSteeredGame& Game)
+{
+    int32 Still = 0;
+    for (int32 Looks = 0; Looks < 60 && Still < 3; ++Looks)
+    {
+        const FSteeredPlace Place = Game.Step(10);
+        Still = Place.bValid && Place.Speed < 30.0 ? Still + 1 : 0;
+    }
+    return Still >= 3;
+}
+
+FString EndTravelGame(FSteeredGame& Game)
+{
+    Game.Step(2, {"exec quit"});
+    EXPECT_TRUE(Game.Finish(60.0)) << Game.GetOutput();
+    return FString(Game.GetOutput().c_str());
 }
 
 TEST(RailAndTravelExecutable, PortAreaTrainStandsThenDeparts)
 {
-    const FString Output = RunWithTypedCommands(TEXT("/Game/Levels/Regions/L_PortArea"),
-                                                {TEXT("Rail.Status"), TEXT("Rail.Depart"), TEXT("sleep 2"), TEXT("Rail.Status")},
-                                                TEXT("build/TestSaved/RailExecutable"));
+    FSteeredGame Game;
+    ASSERT_TRUE(StartTravelGame(Game, "/Game/Levels/Regions/L_PortArea", TEXT("build/TestSaved/RailExecutable")));
+    ASSERT_TRUE(Game.Exec("Rail.Status", "Rail: ")) << Game.GetOutput();
+    // The terminal sends the train away on its next update.
+    ASSERT_TRUE(Game.Exec("Rail.Depart", "The Ruvozez freight has left")) << Game.GetOutput();
+    ASSERT_TRUE(Game.Exec("Rail.Status", "departures 1")) << Game.GetOutput();
+    const FString Output = EndTravelGame(Game);
     EXPECT_TRUE(Output.Contains(TEXT("Rail: Vivara Raverari train Standing, hall 0 kg, booked 0, loaded 0, departures 0"))) << *Output;
     EXPECT_TRUE(Output.Contains(TEXT("Rail: Vivara Raverari train Departing, hall 0 kg, booked 0, loaded 0, departures 1"))) << *Output;
 }
 
 TEST(RailAndTravelExecutable, TownPlacesHaveLandingsAndATripToTheTruckYardIsPaidAndTakesTime)
 {
-    const FString Output = RunWithTypedCommands(
-        TEXT("L_World"), {TEXT("FastTravel.Audit"), TEXT("FastTravel.To Lower Tipping"), TEXT("FastTravel.To Truck Yard")},
-        TEXT("build/TestSaved/TravelExecutable"));
+    FSteeredGame Game;
+    ASSERT_TRUE(StartTravelGame(Game, "L_World", TEXT("build/TestSaved/TravelExecutable")));
+    ASSERT_TRUE(SettleVan(Game)) << Game.GetOutput();
+    ASSERT_TRUE(Game.Exec("FastTravel.Audit", "destinations have a clear landing")) << Game.GetOutput();
+    ASSERT_TRUE(Game.Exec("FastTravel.To Lower Tipping", "Fast travelled to ")) << Game.GetOutput();
+    ASSERT_TRUE(SettleVan(Game)) << Game.GetOutput();
+    ASSERT_TRUE(Game.Exec("FastTravel.To Truck Yard", "Fast travelled to Truck Yard (")) << Game.GetOutput();
+    const FString Output = EndTravelGame(Game);
     EXPECT_TRUE(Output.Contains(TEXT("FastTravel.Audit: 16 of 16 destinations have a clear landing (green boxes, 30 s)."))) << *Output;
     EXPECT_TRUE(Output.Contains(TEXT("Fast travelled to Lower Tipping Scrapyard ("))) << *Output;
     EXPECT_TRUE(Output.Contains(TEXT("Fast travelled to Truck Yard ("))) << *Output;

@@ -569,7 +569,6 @@ TEST_F(TruckYardScreensTest, EveryPeriodOfTheOfficeIsTheRecordsNetWithoutTheStar
         ASSERT_NE(At, INDEX_NONE) << Period << ": " << *FString::Join(Figures, TEXT(" | "));
         EXPECT_EQ(Figures[At + 1], FormatMoney(-193.f, 0)) << Period << ": " << *FString::Join(Figures, TEXT(" | "));
     }
-    EXPECT_NE(Fleet->GetProfitOverLastDays(7), Books.GetLifetimeProfit()) << "the fleet's own accounts count less";
     UI->PopScreen();
     UI->PopScreen();
 }
