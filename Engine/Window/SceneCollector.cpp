@@ -191,10 +191,31 @@ bool IsDrawn(const USceneComponent* Component, const AActor* Owner)
     return Component->IsRegistered() && Component->IsVisible() && !(Owner && Owner->IsHidden());
 }
 
-bool IsCulled(const UMeshComponent* Mesh, const FVector& At, const FVector& Camera)
+// How far off a mesh is still drawn; 0 at any distance.
+float DrawDistanceLimit(const UMeshComponent* Mesh)
 {
-    const float Limit = Mesh->LDMaxDrawDistance > 0.f ? Mesh->LDMaxDrawDistance : Mesh->CachedMaxDrawDistance;
-    return !Mesh->bNeverDistanceCull && Limit > 0.f && FVector::Dist(At, Camera) > Limit;
+    if (Mesh->bNeverDistanceCull) return 0.f;
+    return Mesh->LDMaxDrawDistance > 0.f ? Mesh->LDMaxDrawDistance : Mesh->CachedMaxDrawDistance;
+}
+
+// The box a mesh is drawn within, in its component's space: a spline mesh's as bent along its segment.
+FBox DrawnLocalBounds(const UStaticMeshComponent* Component)
+{
+    if (const USplineMeshComponent* Spline = Cast<USplineMeshComponent>(Component))
+        if (const FMeshGeometry* Bent = FMeshGeometryCache::Get().FindBent(Spline); Bent && Bent->Bounds.IsValid) return Bent->Bounds;
+    const UStaticMesh* Mesh = Component->GetStaticMesh();
+    return Mesh && Mesh->Bounds.IsValid ? Mesh->Bounds : FBox(FVector(-50), FVector(50));
+}
+
+// Beyond its draw distance, measured from the camera to the nearest point of the mesh's box (under the
+// component's or instance's transform): a road piece hundreds of metres long stays while the driver is on
+// any of it, however far off the end it stands on.
+bool IsCulled(float Limit, const FBox& LocalBounds, const FTransform& Transform, const FVector& Camera)
+{
+    if (Limit <= 0.f) return false;
+    const FVector Local = Transform.InverseTransformPosition(Camera);
+    const FVector Gap = (LocalBounds.GetClosestPointTo(Local) - Local) * Transform.GetScale3D();
+    return Gap.SizeSquared() > double(Limit) * Limit;
 }
 
 FLinearColor LightColor(const ULightComponentBase* Light, float Scale)
@@ -332,12 +353,14 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
                 const FMaterialLook Look = MaterialLook(Instanced);
                 const bool bInstanceOpacity = Look.bInstanceOpacity && Instanced->NumCustomDataFloats >= 1;
                 if (Look.Opacity <= 0.f) continue;
+                const float Limit = DrawDistanceLimit(Instanced);
+                const FBox Bounds = Limit > 0.f ? DrawnLocalBounds(Instanced) : FBox();
                 for (int32 I = 0; I < Instanced->GetInstanceCount(); ++I)
                 {
                     FTransform Transform;
-                    if (!Instanced->GetInstanceTransform(I, Transform, true) || IsCulled(Instanced, Transform.GetLocation(), Camera)) continue;
+                    if (!Instanced->GetInstanceTransform(I, Transform, true)) continue;
                     // Pools park their unused instances at a vanishing scale: nothing to draw.
-                    if (Transform.GetScale3D().GetAbsMax() < 0.001) continue;
+                    if (Transform.GetScale3D().GetAbsMax() < 0.001 || IsCulled(Limit, Bounds, Transform, Camera)) continue;
                     const float Opacity = Look.Opacity * (bInstanceOpacity ? FMath::Clamp(Instanced->GetCustomDataValue(I, 0), 0.f, 1.f) : 1.f);
                     if (Opacity <= 0.004f) continue;
                     const FGLMatrix Model = FGLMatrix::FromTransform(Transform);
@@ -348,11 +371,13 @@ void FSceneCollector::Collect(const UWorld* World, FSceneFrame& Out)
             }
             else if (UStaticMeshComponent* Mesh = Cast<UStaticMeshComponent>(Component))
             {
-                if (!IsDrawn(Mesh, Actor) || !Mesh->GetStaticMesh() || IsCulled(Mesh, Mesh->GetComponentLocation(), Camera)) continue;
+                if (!IsDrawn(Mesh, Actor) || !Mesh->GetStaticMesh()) continue;
+                const FTransform& Transform = Mesh->GetComponentTransform();
+                const float Limit = DrawDistanceLimit(Mesh);
+                if (Limit > 0.f && IsCulled(Limit, DrawnLocalBounds(Mesh), Transform, Camera)) continue;
                 MeshPieces(Mesh, Pieces);
                 const FMaterialLook Look = MaterialLook(Mesh);
                 if (Look.Opacity <= 0.f) continue;
-                const FTransform& Transform = Mesh->GetComponentTransform();
                 const FGLMatrix Model = FGLMatrix::FromTransform(Transform);
                 for (const FMeshPiece& Piece : Pieces)
                     Out.Meshes.Add(PieceDraw(Piece, Model, Transform, Piece.Color, Look.Opacity, Look.Emissive, Mesh->CastShadow));

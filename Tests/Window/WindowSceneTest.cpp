@@ -10,6 +10,7 @@
 #include "Engine/Render/MaterialInstanceDynamic.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshActor.h"
+#include "Engine/Render/SplineMeshComponent.h"
 #include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/Render/ViewProjection.h"
 #include "Engine/Render/MaterialInterface.h"
@@ -366,6 +367,79 @@ TEST(WindowScene, InstancesAndCameraComeFromTheWorld)
     Player->PlayerCameraManager->SetManualCameraFade(0.5f, FLinearColor(0.f, 0.f, 0.f, 1.f), false);
     FSceneCollector::Collect(Play.World(), Frame);
     EXPECT_FLOAT_EQ(Frame.FadeAmount, 0.5f);
+}
+
+TEST(WindowScene, DistanceCullingMeasuresToTheNearestPartOfAMesh)
+{
+    // Each mesh reaches 300 m ahead of the camera and is drawn up to 50 m away: a long one, standing on
+    // that far end (a road piece, an instance) or on its middle (a box), is drawn while its near end is
+    // within the 50 m.
+    struct FCase
+    {
+        const TCHAR* What;
+        double NearEndCm; // ahead of the camera; 0: a plain 1 m cube at the origin
+        bool bSpline;
+        bool bInstanced;
+        bool bDrawn;
+    };
+    const FCase Cases[] = {
+        {TEXT("a cube 1 m wide"), 0.0, false, false, false},
+        {TEXT("a long box reaching 10 m from the camera"), 1000.0, false, false, true},
+        {TEXT("a long box stopping 60 m off"), 6000.0, false, false, false},
+        {TEXT("an instance of a long box reaching 10 m from the camera"), 1000.0, false, true, true},
+        {TEXT("a road piece bent back to 10 m from the camera"), 1000.0, true, false, true},
+        {TEXT("a road piece bent back to 60 m off"), 6000.0, true, false, false},
+    };
+    const double Ahead = 30000.0, Limit = 5000.0;
+    for (const FCase& C : Cases)
+    {
+        SCOPED_TRACE(*FString(C.What));
+        FPlayTest Play;
+        AActor* Host = nullptr;
+        Play.OpenBuiltLevel([&](UWorld& World) { Host = World.SpawnActor<AActor>(FVector(0, 0, 0), FRotator(0, 0, 0)); });
+        Play.Step(2);
+        FSceneFrame Frame;
+        FSceneCollector::Collect(Play.World(), Frame);
+        const FVector Camera = Frame.View.Location;
+        const FVector Forward = FRotator(0.0, Frame.View.Rotation.Yaw, 0.0).Vector();
+        // The mesh runs back towards the camera from its origin, down to NearEndCm ahead of it.
+        const double Length = C.NearEndCm > 0.0 ? Ahead - C.NearEndCm : 100.0;
+        UStaticMeshComponent* Mesh = nullptr;
+        if (C.bSpline)
+        {
+            USplineMeshComponent* Road = NewObject<USplineMeshComponent>(Host, FName(TEXT("Road")));
+            Road->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Meshes/Roads/SM_Road_Path.SM_Road_Path")));
+            const FVector Back = -Forward * Length;
+            Road->SetStartAndEnd(FVector::ZeroVector, Back, Back, Back);
+            Mesh = Road;
+        }
+        else if (C.bInstanced)
+        {
+            UInstancedStaticMeshComponent* Instanced = NewObject<UInstancedStaticMeshComponent>(Host, FName(TEXT("Boxes")));
+            Instanced->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));
+            Instanced->AddInstance(FTransform(Forward.Rotation(), -Forward * (Length * 0.5), FVector(Length / 100.0, 1.0, 1.0)));
+            Mesh = Instanced;
+        }
+        else
+        {
+            Mesh = NewObject<UStaticMeshComponent>(Host, FName(TEXT("Box")));
+            Mesh->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube")));
+        }
+        Host->SetRootComponent(Mesh);
+        Mesh->RegisterComponent();
+        if (!C.bSpline && !C.bInstanced)
+        {
+            // The box's origin is its centre: it stands half its length further on, turned along the view.
+            Host->SetActorLocationAndRotation(Camera + Forward * (Ahead - (C.NearEndCm > 0.0 ? Length * 0.5 : 0.0)), Forward.Rotation());
+            Host->SetActorScale3D(FVector(Length / 100.0, 1.0, 1.0));
+        }
+        else
+            Host->SetActorLocationAndRotation(Camera + Forward * Ahead, FRotator(0, 0, 0));
+        Mesh->SetCullDistance(float(Limit));
+        Play.Step(1);
+        FSceneCollector::Collect(Play.World(), Frame);
+        EXPECT_EQ(!Frame.Meshes.IsEmpty(), C.bDrawn);
+    }
 }
 
 TEST(WindowScene, AMeshWithShapePartsDrawsEachInItsSlotsColour)

@@ -27,8 +27,6 @@ ROAD_DUAL_CLASS = "/Game/Blueprints/Roads/BP_RoadSectionDual.BP_RoadSectionDual_
 ROAD_HALF_WIDTH = 500.0
 DUAL_HALF_WIDTH = 950.0
 ROAD_Z = 2.0
-# The component tag that keeps a mesh out of the player's view-distance culling.
-ROAD_NEVER_CULL_TAG = "NeverDistanceCull"
 # A plot's front (where its bins stand) lies this far from its street's centre line: past the kerb and
 # the pavement.
 PLOT_FRONT_CM = 1100.0
@@ -202,11 +200,8 @@ def place_roads(m, streets):
     for a, b, dual, name in pieces:
         counters[name] = counters.get(name, 0) + 1
         d = (b[0] - a[0], b[1] - a[1], 0.0)
-        # A piece runs for hundreds of metres from where it stands: the view distance, measured from that
-        # end, would drop its whole carriageway while the driver is still on it.
         m.add("Road_%s_%d" % (name, counters[name]), ROAD_DUAL_CLASS if dual else ROAD_CLASS, (a[0], a[1], ROAD_Z),
-              comps={"Road": {"StartPos": [0, 0, 0], "StartTangent": vec(*d), "EndPos": vec(*d), "EndTangent": vec(*d),
-                              "Tags": [ROAD_NEVER_CULL_TAG]}})
+              comps={"Road": {"StartPos": [0, 0, 0], "StartTangent": vec(*d), "EndPos": vec(*d), "EndTangent": vec(*d)}})
     n = 0
     for p in sorted(ends):
         count = len(ends[p])

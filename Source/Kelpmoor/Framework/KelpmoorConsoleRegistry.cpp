@@ -56,6 +56,7 @@
 #include "Kelpmoor/Events/EventPlacement.h"
 #include "Kelpmoor/Events/LuckyFindSubsystem.h"
 #include "Kelpmoor/Events/RandomEventSubsystem.h"
+#include "Kelpmoor/Vehicle/SorvoVanPawn.h"
 #include "Kelpmoor/Vehicle/VehicleEngineAudioComponent.h"
 #include "Kelpmoor/Vehicle/VehicleWearComponent.h"
 #include "Kelpmoor/Vehicle/WeighbridgeInteractionComponent.h"
@@ -226,6 +227,10 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
                   &UKPCoopVehicleSyncComponent::ConsoleListTrucks),
         WorldOnly(TEXT("Coop.Books"), TEXT("Coop.Books: the crew pool, this machine's collection claims (sent, accepted, refused) and money claims, the crew's clock, this driver and truck (tiredness, experience, fuel, condition), the ledger's newest lines and each collected item with what is left of it here."),
                   &UKPCoopClientSubsystem::ConsoleBooks),
+        WorldOnly(TEXT("Vehicle.Camera"), TEXT("Vehicle.Camera: where the chase camera stands and looks, the driven "
+                                               "vehicle's body (its place, turn and box) and the site signs within 60 m of "
+                                               "the camera (each board's centre, turn and half size)."),
+                  &ASorvoVanPawn::ConsoleCameraReport),
         WorldAndWords(TEXT("Vehicle.Condition"),
                       TEXT("Vehicle.Condition <0-100> | service -- sets the driven vehicle's wear, or services it."),
                       &UVehicleWearComponent::HandleConditionCommand),

@@ -5,6 +5,7 @@
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/LocalPlayer.h"
+#include "Engine/Framework/PlayerCameraManager.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Input/EnhancedInputComponent.h"
@@ -14,6 +15,7 @@
 #include "Engine/Input/InputMappingContext.h"
 #include "Engine/Input/Keys.h"
 #include "Engine/Object/ContentLoaders.h"
+#include "Engine/Core/App.h"
 #include "Engine/Render/CameraComponent.h"
 #include "Engine/Framework/ActorIterator.h"
 #include "Engine/Physics/CollisionQueryParams.h"
@@ -43,9 +45,12 @@
 #include "Kelpmoor/Events/MilestoneSubsystem.h"
 #include "Kelpmoor/Framework/KelpmoorPlayerController.h"
 #include "Kelpmoor/Jobs/CardSubsystem.h"
+#include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Jobs/ContainerHaulageSubsystem.h"
 #include "Kelpmoor/Regions/RegionSubsystem.h"
 #include "Kelpmoor/Sites/WasteDisposalComponent.h"
+#include "Kelpmoor/Sites/WasteDropOffPointBase.h"
+#include "Kelpmoor/UI/HUD/WasteSignComponent.h"
 #include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Kelpmoor/UI/Screens/AIHelperTelemetryWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
@@ -153,6 +158,11 @@ KP_END_CLASS()
 namespace
 {
 constexpr float VanPawnMphPerCmS = 0.0223694f;
+// The chase boom's probe: the room (cm) the camera wants between the van's body and a wall it is pulled in
+// to, the steps it tilts in (degrees) to get it, and how steeply it may come to look down on the van.
+constexpr double ChaseBoomRoomCm = 200.0;
+constexpr double ChaseBoomTiltStep = 5.0;
+constexpr double ChaseBoomLowestPitch = -65.0;
 
 template <typename T>
 T* VanPawnLoad(const TSoftObjectPtr<T>& Asset)
@@ -477,8 +487,13 @@ void ASorvoVanPawn::Tick(float DeltaSeconds)
         float Length = SpringArm->TargetArmLength;
         Length = ZoomInterpSpeed > 0.f ? FMath::FInterpTo(Length, Wanted, DeltaSeconds, ZoomInterpSpeed) : Wanted;
         SpringArm->TargetArmLength = FMath::Min(Length, MaxCameraDistance);
-        // Never shorter than it takes to leave the van's own body.
-        if (!bFirstPersonView) SpringArm->TargetArmLength = FMath::Max(SpringArm->TargetArmLength, ChaseBoomMinLength);
+        // Short of a site's sign between the camera and the van, and never shorter than it takes to leave
+        // the van's own body.
+        if (!bFirstPersonView)
+        {
+            if (ChaseBoomMaxLength > 0.f) SpringArm->TargetArmLength = FMath::Min(SpringArm->TargetArmLength, ChaseBoomMaxLength);
+            SpringArm->TargetArmLength = FMath::Max(SpringArm->TargetArmLength, ChaseBoomMinLength);
+        }
     }
 
     UpdateReverseBeeper();
@@ -583,6 +598,7 @@ void ASorvoVanPawn::ApplyArmRotation()
 void ASorvoVanPawn::ProbeChaseBoom(FRotator& InOutRotation)
 {
     ChaseBoomMinLength = 0.f;
+    ChaseBoomMaxLength = 0.f;
     UWorld* World = GetWorld();
     if (!SpringArm || !VanMesh || !World || bFirstPersonView) return;
     // The van's own shape, down to the road under it: the boom must leave it before the camera sits.
@@ -610,28 +626,119 @@ void ASorvoVanPawn::ProbeChaseBoom(FRotator& InOutRotation)
         // In world centimetres along the boom (the body may be scaled).
         return FMath::Max(Exit, 0.0) * Along.Size();
     };
+    // Nothing is drawn without a window: the boom only needs its length out of the van.
+    if (!FApp::CanEverRender())
+    {
+        ChaseBoomMinLength = float(ExitDistance(-InOutRotation.Vector()) + Margin);
+        return;
+    }
     // One set of query params kept for every frame's probe (the van's own ignore list set afresh), so the
     // probe makes no list each frame.
     static FCollisionQueryParams Params(FName(TEXT("ChaseBoom")), false);
     Params.ClearIgnoredActors();
     Params.AddIgnoredActor(this);
-    // Where the road or a wall stops the boom before it leaves the van (looking up from low down), the
-    // boom tilts down a step at a time, the camera rising over the van, as far as the lowest pitch.
-    for (int32 Attempt = 0; Attempt < 16; ++Attempt)
+    const FCollisionShape Probe = FCollisionShape::MakeSphere(SpringArm->ProbeSize);
+    // How far a point stands from the van's own shape, in world centimetres.
+    auto Clearance = [&](const FVector& At) {
+        const FVector Local = Body.InverseTransformPosition(At);
+        return ((Own.GetClosestPointTo(Local) - Local) * Body.GetScale3D()).Size();
+    };
+    // Where the road, a wall or a container's side stops the boom at the van or just over it (backed up
+    // to a bay's wall, looking up from low down), the boom tilts down a step at a time, the camera rising
+    // over the van and the wall, until the camera has room to look at the van from outside it. A ceiling
+    // (a tree's crown, a bridge) is not got over by rising: the arm pulls in under it.
+    const double Length = FMath::Max(double(SpringArm->TargetArmLength), double(MinCameraDistance));
+    const double MostTilt = FMath::Max(InOutRotation.Pitch - ChaseBoomLowestPitch, 0.0);
+    double Tilt = 0.0;
+    for (double Step = 0.0;; Step = FMath::Min(Step + ChaseBoomTiltStep, MostTilt))
     {
-        const FVector Boom = -InOutRotation.Vector();
-        const double Needed = ExitDistance(Boom) + Margin;
-        // Only a boom that goes down (the camera looking up) can meet the road before it leaves the van.
+        Tilt = Step;
+        const FVector Boom = -FRotator(InOutRotation.Pitch - Step, InOutRotation.Yaw, InOutRotation.Roll).Vector();
         FHitResult Hit;
-        const bool bBlocked = Boom.Z < -1e-3 &&
-                              World->LineTraceSingleByChannel(Hit, Pivot, Pivot + Boom * Needed, SpringArm->ProbeChannel, Params) &&
-                              Hit.bBlockingHit;
-        if (!bBlocked || InOutRotation.Pitch <= MinCameraPitch + 1e-3)
-        {
-            ChaseBoomMinLength = float(Needed);
-            return;
-        }
-        InOutRotation.Pitch = FMath::Max(InOutRotation.Pitch - 5.0, double(MinCameraPitch));
+        if (!World->SweepSingleByChannel(Hit, Pivot, Pivot + Boom * Length, FQuat::Identity, SpringArm->ProbeChannel, Probe, Params) ||
+            !Hit.bBlockingHit || Hit.ImpactNormal.Z < -0.5 || Step >= MostTilt || Clearance(Pivot + Boom * double(Hit.Distance)) >= ChaseBoomRoomCm)
+            break;
+    }
+    // Up at once as far as the wall asks; back down gently once it is passed, so the view does not jump
+    // at every post it clears.
+    ChaseBoomTilt = Tilt >= ChaseBoomTilt ? float(Tilt) : FMath::FInterpTo(ChaseBoomTilt, float(Tilt), World->GetDeltaSeconds(), 3.f);
+    InOutRotation.Pitch = FMath::Max(InOutRotation.Pitch - ChaseBoomTilt, FMath::Min(InOutRotation.Pitch, ChaseBoomLowestPitch));
+    const FVector Boom = -InOutRotation.Vector();
+    ChaseBoomMinLength = float(ExitDistance(Boom) + Margin);
+    ChaseBoomMaxLength = SiteSignBoomLimit(Pivot, Boom);
+}
+
+float ASorvoVanPawn::SiteSignBoomLimit(const FVector& Pivot, const FVector& Boom)
+{
+    UWorld* World = GetWorld();
+    // The drop-offs' signs within reach of the camera, looked for twice a second or after a drive of 20 m.
+    const double Now = WorldSeconds();
+    if (Now - ChaseSignsTime > 0.5 || Now < ChaseSignsTime || FVector::DistSquared(ChaseSignsAt, Pivot) > 2000.0 * 2000.0)
+    {
+        ChaseSignsTime = Now;
+        ChaseSignsAt = Pivot;
+        ChaseSigns.Reset();
+        const double Reach = double(MaxCameraDistance) + 3000.0;
+        for (TActorIterator<AWasteDropOffPointBase> It(World); It; ++It)
+            if (UWasteSignComponent* Sign = It->Sign; Sign && FVector::DistSquared(Sign->GetComponentLocation(), Pivot) < Reach * Reach)
+                ChaseSigns.Add(Sign);
+    }
+    // A site's sign is a wide board over its bay, turned to the camera: seen from beyond it, it hides the
+    // van and the bay. The camera stops on the van's side of the board's line across the boom, unless the
+    // board hangs higher than the boom there (the camera looks down at the van under it).
+    const double Flat = FVector2D(Boom.X, Boom.Y).Size();
+    if (Flat < 1e-3) return 0.f;
+    const FVector2D Along(Boom.X / Flat, Boom.Y / Flat);
+    double Limit = 0.0;
+    for (const TWeakObjectPtr<UWasteSignComponent>& Weak : ChaseSigns)
+    {
+        const UWasteSignComponent* Sign = Weak.Get();
+        const UStaticMeshComponent* Panel = Sign ? Sign->Panel : nullptr;
+        if (!Panel || !Sign->bSignVisible || Sign->bHardHidden || !Panel->IsVisible()) continue;
+        const FVector Centre = Panel->GetComponentLocation();
+        const double HalfWidth = 50.0 * FMath::Abs(Panel->GetComponentScale().Y) + SpringArm->ProbeSize;
+        const FVector2D To(Centre.X - Pivot.X, Centre.Y - Pivot.Y);
+        const double Ahead = To.X * Along.X + To.Y * Along.Y;
+        const double Aside = FMath::Abs(To.X * Along.Y - To.Y * Along.X);
+        const double Bottom = Centre.Z - 50.0 * FMath::Abs(Panel->GetComponentScale().Z);
+        if (Ahead <= 0.0 || Aside > HalfWidth || Bottom > Pivot.Z + Boom.Z / Flat * Ahead) continue;
+        const double Length = FMath::Max(Ahead - SpringArm->ProbeSize - 20.0, 0.0) / Flat;
+        Limit = Limit > 0.0 ? FMath::Min(Limit, Length) : Length;
+    }
+    return float(Limit);
+}
+
+void ASorvoVanPawn::ConsoleCameraReport(UWorld* World)
+{
+    APlayerController* Player = World ? World->GetFirstPlayerController() : nullptr;
+    ASorvoVanPawn* Van = Player ? Cast<ASorvoVanPawn>(Player->GetPawn()) : nullptr;
+    if (!Van || !Van->VanMesh || !Player->PlayerCameraManager)
+    {
+        UE_LOG(LogKelpmoor, Display, TEXT("Vehicle.Camera: no vehicle is driven"));
+        return;
+    }
+    const APlayerCameraManager* View = Player->PlayerCameraManager;
+    const FVector At = View->GetCameraLocation();
+    const FRotator Look = View->GetCameraRotation();
+    UE_LOG(LogKelpmoor, Display, TEXT("Vehicle.Camera: camera %.1f %.1f %.1f pitch %.2f yaw %.2f fov %.1f%s"), At.X, At.Y, At.Z, Look.Pitch,
+           Look.Yaw, View->GetFOVAngle(), Van->bFirstPersonView ? TEXT(" (cab)") : TEXT(""));
+    const FTransform& Body = Van->VanMesh->GetComponentTransform();
+    const FRotator Turn = Body.Rotator();
+    const FBox Box = Van->ComputeLocalBounds();
+    UE_LOG(LogKelpmoor, Display, TEXT("Vehicle.Camera: body %.1f %.1f %.1f pitch %.2f yaw %.2f roll %.2f scale %.3f %.3f %.3f box %.1f %.1f %.1f %.1f %.1f %.1f"),
+           Body.GetLocation().X, Body.GetLocation().Y, Body.GetLocation().Z, Turn.Pitch, Turn.Yaw, Turn.Roll, Body.GetScale3D().X,
+           Body.GetScale3D().Y, Body.GetScale3D().Z, Box.Min.X, Box.Min.Y, Box.Min.Z, Box.Max.X, Box.Max.Y, Box.Max.Z);
+    // The site signs within 60 m, each as its board: centre, turn and half size.
+    for (TActorIterator<AWasteDropOffPointBase> It(World); It; ++It)
+    {
+        const UWasteSignComponent* Sign = It->Sign;
+        const UStaticMeshComponent* Panel = Sign ? Sign->Panel : nullptr;
+        if (!Panel || FVector::Dist(Panel->GetComponentLocation(), At) > 6000.0) continue;
+        const FVector Centre = Panel->GetComponentLocation();
+        const FVector Half = Panel->GetComponentScale().GetAbs() * 50.0;
+        UE_LOG(LogKelpmoor, Display, TEXT("Vehicle.Camera: sign \"%s\" %.1f %.1f %.1f yaw %.2f half %.1f %.1f %.1f %s"), *It->DropOffName,
+               Centre.X, Centre.Y, Centre.Z, Panel->GetComponentRotation().Yaw, Half.X, Half.Y, Half.Z,
+               Sign->bSignVisible && Panel->IsVisible() ? TEXT("shown") : TEXT("hidden"));
     }
 }
 

@@ -41,6 +41,7 @@ class UVehicleWearComponent;
 class UVehicleWheelAnimationComponent;
 class UViewDistanceComponent;
 class UWasteDisposalComponent;
+class UWasteSignComponent;
 class UWeighbridgeInteractionComponent;
 class UWorkshopInteractionComponent;
 struct FInputActionValue;
@@ -277,6 +278,9 @@ public:
     void UpdateBrakeSound();
     // One frame of the chase camera.
     void UpdateChaseCamera(float DeltaSeconds);
+    // Vehicle.Camera: where the chase camera of the driven vehicle stands, the vehicle's body and the site
+    // signs near it, for a look at what the camera sees.
+    static void ConsoleCameraReport(UWorld* World);
 
 private:
     struct FSideBrush
@@ -287,8 +291,12 @@ private:
     void SyncCargoWeight();
     void ApplyArmRotation();
     // Keeps the chase boom out of the van's own body: tilts it down (the camera up) where the road or a
-    // wall would stop it inside the van, and notes the length it needs to leave the body.
+    // wall would stop it inside the van or just over it, notes the length it needs to leave the body and
+    // the length at which a site's sign would stand between the camera and the van.
     void ProbeChaseBoom(FRotator& InOutRotation);
+    // The longest boom along Boom from Pivot that keeps the camera on the van's side of the site signs
+    // near it; 0 when none is in the way.
+    float SiteSignBoomLimit(const FVector& Pivot, const FVector& Boom);
     // A press of F that nothing took: says why in the message log (out of reach, a full tank, nothing here).
     void ExplainUnusedInteract();
     void ToggleScreen(const TCHAR* ScreenName);
@@ -315,6 +323,14 @@ private:
     float ChaseBoomMinLength = 0.f;
     // The van's own shape for the probe, in its body's space (measured on the first probe).
     FBox ChaseBoomBounds;
+    // How far the probe tilts the boom down (degrees): at once as far as a wall asks, back slowly.
+    float ChaseBoomTilt = 0.f;
+    // The boom's longest length before a site's sign (from the last probe; 0: no limit).
+    float ChaseBoomMaxLength = 0.f;
+    // The drop-offs' signs near the van, looked for now and then (world time, and where the van was).
+    TArray<TWeakObjectPtr<UWasteSignComponent>> ChaseSigns;
+    double ChaseSignsTime = -1e9;
+    FVector ChaseSignsAt = FVector::ZeroVector;
     bool bFirstPersonView = false;
     float BaseFieldOfView = 90.f;
     double LastLookInputTime = -1e9;

@@ -147,7 +147,8 @@ TEST(ChaseCamera, TheViewPointStaysOutOfVansAndBuildingsWhereverTheMouseTurnsIt)
 
 // Every drop-off the town places, with the van backed up to it as a driver stops to tip: its rear at the
 // raised bay's barrier, and at each side of the container (or unloading area) where the van stands clear of
-// walls. With the camera settled behind the van it is in no building, van or container and sees the van.
+// walls. With the camera settled behind the van it is in no building, van or container, has room round the
+// van's body and sees its roof.
 TEST(ChaseCamera, AtEveryDropOffBayTheSettledCameraIsInTheOpenAndSeesTheVan)
 {
     UseOwnSavedDir();
@@ -249,7 +250,14 @@ TEST(ChaseCamera, AtEveryDropOffBayTheSettledCameraIsInTheOpenAndSeesTheVan)
         if (const FString What = ChaseCameraInside(World, View); !What.IsEmpty()) Faults.Add(Name + TEXT(": camera inside ") + What);
         if (World->OverlapBlockingTestByChannel(View, FQuat::Identity, ECC_Camera, FCollisionShape::MakeSphere(8.f), NotTheVan))
             Faults.Add(Name + TEXT(": camera in blocking geometry"));
-        const FVector Body = Van->GetVanMesh()->GetComponentBounds().GetCenter();
+        // Room round the van's body to look at it from (not sitting in its roof), and its roof in sight: a
+        // container taller than the van hides its middle from a camera risen over the container's wall.
+        const FBox Bounds = Van->GetVanMesh()->GetComponentBounds();
+        const FBox Shape = Van->GetVanMesh()->GetStaticMesh()->GetBounds();
+        const FVector Local = Van->GetVanMesh()->GetComponentTransform().InverseTransformPosition(View);
+        if (const double Room = ((Shape.GetClosestPointTo(Local) - Local) * Van->GetVanMesh()->GetComponentScale()).Size(); Room < 100.0)
+            Faults.Add(FString::Printf(TEXT("%s: the camera is %.0f cm from the van's body"), *Name, Room));
+        const FVector Body(Bounds.GetCenter().X, Bounds.GetCenter().Y, Bounds.Max.Z - 20.0);
         FHitResult Hit;
         if (World->LineTraceSingleByChannel(Hit, View, Body, ECC_Camera, NotTheVan) && Hit.bBlockingHit)
             Faults.Add(FString::Printf(TEXT("%s: the view of the van is blocked by %s's %s %.0f cm from the camera (arm %.0f cm)"), *Name,

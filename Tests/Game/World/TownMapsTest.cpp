@@ -527,8 +527,8 @@ TEST_F(TownMapsTest, StreetsFormOneNetworkWithLoopsInEveryMap)
     }
 }
 
-// Every piece of road shows its carriageway to a driver anywhere on it, and from well beyond either end:
-// the player's view distance, measured from where the piece stands (one of its ends), never drops it.
+// Every piece of road shows its carriageway to a driver anywhere on it, and from well beyond it: the
+// player's view distance, measured to the piece's nearest part, is at least 100 m.
 TEST_F(TownMapsTest, EveryRoadPieceShowsItsCarriagewayAllAlongIt)
 {
     for (const FTownMapWalk& W : Walks())
@@ -536,7 +536,7 @@ TEST_F(TownMapsTest, EveryRoadPieceShowsItsCarriagewayAllAlongIt)
         ASSERT_FALSE(W.Roads.empty()) << W.Info->Level;
         for (const FTownRoadPiece& R : W.Roads)
         {
-            const double Reach = FVector::Dist(R.Start, R.End) + 10000.0;
+            const double Reach = 10000.0;
             EXPECT_TRUE(R.CullCm <= 0.0 || R.CullCm >= Reach)
                 << W.Info->RegionId << " " << R.Name << ": " << FVector::Dist(R.Start, R.End) / 100.0
                 << " m long, its carriageway gone from " << R.CullCm / 100.0 << " m";
