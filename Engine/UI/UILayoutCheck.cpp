@@ -2,7 +2,10 @@
 
 #include "Engine/Core/Map.h"
 #include "Engine/Render/ViewportState.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/CommonButtonBase.h"
 #include "Engine/UI/DrawElements.h"
+#include "Engine/UI/TextBlock.h"
 #include "Engine/UI/Widget.h"
 
 #include <algorithm>
@@ -310,6 +313,102 @@ TArray<FUILayoutFault> FUILayoutCheck::CheckApart(const TArray<const UWidget*>& 
                 Other >= 0 ? std::make_pair(FMath::Min(By, Other), FMath::Max(By, Other)) : std::make_pair(By, -2 - B);
             if (Reported.insert(Pair).second)
                 Faults.Add({TEXT("in the way"), Drawn[A].Name, Drawn[B].Name, Drawn[A].Rect});
+        }
+    }
+    return Faults;
+}
+
+TArray<FUILayoutFault> FUILayoutCheck::CheckOverHUD(const UWidget* Subject, const TArray<const UWidget*>& Under,
+                                                    const FSlateWindowElementList& List)
+{
+    TArray<FUILayoutFault> Faults;
+    if (!Subject || Under.IsEmpty())
+        return Faults;
+    // Which of the two each element belongs to: 1 the subject (2 one of its buttons), -1 the HUD, 0 neither.
+    TMap<const UWidget*, int32> Known;
+    auto Side = [&](const UWidget* W) {
+        if (const int32* Found = Known.Find(W))
+            return *Found;
+        int32 Result = 0;
+        bool bButton = false;
+        for (const UWidget* Up = W; Up && Result == 0; Up = Up->GetLogicalParent())
+        {
+            bButton |= Up->IsA<UButton>() || Up->IsA<UCommonButtonBase>();
+            if (Up == Subject)
+                Result = bButton ? 2 : 1;
+            else if (Under.Contains(Up))
+                Result = -1;
+        }
+        Known.Add(W, Result);
+        return Result;
+    };
+    struct FDrawn
+    {
+        FSlateRect Rect;
+        FString Name;
+    };
+    TArray<FDrawn> Mine, Theirs;
+    for (const FSlateDrawElement& E : List.GetElements())
+    {
+        if (!E.Painter || E.Tint.A < SeenAlpha || E.Type == ESlateDrawElementType::Lines)
+            continue;
+        const bool bText = E.Type == ESlateDrawElementType::Text;
+        if (bText && IsBlank(E.Text))
+            continue;
+        const int32 By = Side(E.Painter);
+        // Of the screen only its words and its buttons: its dimmer and its panels lie over the HUD on purpose.
+        if (By == 0 || (By == 1 && !bText))
+            continue;
+        FSlateRect R = E.bClipped ? Bounds(E).IntersectionWith(E.ClipRect) : Bounds(E);
+        if (Area(R) <= 0.0)
+            continue;
+        if (bText)
+            R = Letters(R);
+        (By > 0 ? Mine : Theirs).Add({R, bText ? E.Text : E.Painter->GetName()});
+    }
+    std::set<std::pair<FString, FString>> Reported;
+    for (const FDrawn& A : Mine)
+        for (const FDrawn& B : Theirs)
+            if (Overlap(A.Rect, B.Rect) && Reported.insert({A.Name, B.Name}).second)
+                Faults.Add({TEXT("over HUD"), A.Name, B.Name, A.Rect});
+    return Faults;
+}
+
+TArray<FUILayoutFault> FUILayoutCheck::CheckWhole(const TArray<const UWidget*>& Widgets, const FSlateWindowElementList& List)
+{
+    TArray<FUILayoutFault> Faults;
+    std::set<const UWidget*> Reported;
+    for (const FSlateDrawElement& E : List.GetElements())
+    {
+        const UTextBlock* Block = Cast<UTextBlock>(E.Painter);
+        if (!Block || E.Type != ESlateDrawElementType::Text || E.Tint.A < SeenAlpha || IsBlank(E.Text) || Reported.count(Block))
+            continue;
+        bool bOurs = false;
+        for (const UWidget* Up = Block; Up && !bOurs; Up = Up->GetLogicalParent())
+            bOurs = Widgets.Contains(Up);
+        if (!bOurs || Block->GetLayoutLines().Lines.Contains(E.Text))
+            continue;
+        Reported.insert(Block);
+        Faults.Add({TEXT("shortened"), E.Text, Block->GetText().ToString(), Bounds(E)});
+    }
+    return Faults;
+}
+
+TArray<FUILayoutFault> FUILayoutCheck::CheckSignsApart(const TArray<FDrawnWorldText>& Plates)
+{
+    TArray<FUILayoutFault> Faults;
+    for (int32 A = 0; A < Plates.Num(); ++A)
+    {
+        const FSlateRect Mine(Plates[A].Position.X, Plates[A].Position.Y, Plates[A].Position.X + Plates[A].Size.X,
+                              Plates[A].Position.Y + Plates[A].Size.Y);
+        for (int32 B = A + 1; B < Plates.Num(); ++B)
+        {
+            if (Plates[A].Source && Plates[A].Source == Plates[B].Source)
+                continue;
+            const FSlateRect Theirs(Plates[B].Position.X, Plates[B].Position.Y, Plates[B].Position.X + Plates[B].Size.X,
+                                    Plates[B].Position.Y + Plates[B].Size.Y);
+            if (Overlap(Mine, Theirs))
+                Faults.Add({TEXT("sign over"), Plates[A].Text, Plates[B].Text, Mine.IntersectionWith(Theirs)});
         }
     }
     return Faults;
