@@ -242,7 +242,8 @@ TArray<FUILayoutFault> FUILayoutCheck::Check(const UWidget* Subject, const FSlat
 
 TArray<FUILayoutFault> FUILayoutCheck::CheckApart(const TArray<const UWidget*>& Panels,
                                                   const TArray<const UWidget*>& Others,
-                                                  const FSlateWindowElementList& List, const FVector2D& ViewportSize)
+                                                  const FSlateWindowElementList& List, const FVector2D& ViewportSize,
+                                                  double MinGap)
 {
     TArray<FUILayoutFault> Faults;
     const TArray<FSlateDrawElement>& Elements = List.GetElements();
@@ -304,6 +305,7 @@ TArray<FUILayoutFault> FUILayoutCheck::CheckApart(const TArray<const UWidget*>& 
             if (Other == Drawn[A].Owner)
                 continue;
             FSlateRect Mine = Drawn[A].Rect;
+            Mine = FSlateRect(Mine.Left - MinGap, Mine.Top - MinGap, Mine.Right + MinGap, Mine.Bottom + MinGap);
             if (Drawn[A].bText && Drawn[B].bText)
                 Mine = FSlateRect(Mine.Left - MinTextGap, Mine.Top, Mine.Right + MinTextGap, Mine.Bottom);
             if (!Overlap(Mine, Drawn[B].Rect))

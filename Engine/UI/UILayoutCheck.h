@@ -36,9 +36,11 @@ struct FUILayoutCheck
     // Panels that find themselves a place among other widgets (a HUD's laid-out panels): the texts of
     // each lie inside the window, and what each draws lies clear of what every other of them draws and
     // of everything the widgets under Others draw ("in the way" names the two); two texts side by side
-    // need a few pixels between them to read apart.
+    // need a few pixels between them to read apart, and everything a panel draws keeps MinGap pixels from
+    // the rest.
     static TArray<FUILayoutFault> CheckApart(const TArray<const UWidget*>& Panels, const TArray<const UWidget*>& Others,
-                                             const FSlateWindowElementList& Elements, const FVector2D& ViewportSize);
+                                             const FSlateWindowElementList& Elements, const FVector2D& ViewportSize,
+                                             double MinGap = 0.0);
 
     // A screen over the HUD: the HUD still shows through its dimmer, so none of Subject's texts and buttons
     // stands over anything the widgets under Under draw ("over HUD" names the two).

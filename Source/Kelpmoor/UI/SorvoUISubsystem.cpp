@@ -27,6 +27,8 @@
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Coop/KPCrewHUDWidget.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/UI/HUD/ExperienceHUDWidget.h"
 #include "Kelpmoor/UI/HUD/VehicleHUDWidget.h"
 #include "Kelpmoor/UI/HUD/WasteSignComponent.h"
 #include "Kelpmoor/UI/HUD/WayfindingSubsystem.h"
@@ -247,6 +249,9 @@ void USorvoUISubsystem::ToggleContractsScreen(UWorld* World)
 
 namespace
 {
+// Pixels the message column keeps from the rest of the HUD (the LEVEL panel under it).
+constexpr double MessageColumnGap = 5.0;
+
 // The bins the player sees now, as their bounds show on the screen (pixels): within 40 m of the camera,
 // wholly in front of it, on the screen, and not hidden behind a wall or a building.
 TArray<FDrawnWorldText> BinsInView(UWorld* World)
@@ -369,14 +374,16 @@ int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassNa
                 for (const TCHAR* Name : {TEXT("CrewPanel"), TEXT("ChatPanel")})
                     if (const UWidget* Panel = Crew->GetWidgetFromName(FName(Name)); Panel && Panel->IsVisible()) Panels.Add(Panel);
             }
-        // So does the message column (the intro's lines, the pay lines) over the LEVEL panel at the bottom.
+        // So does the message column (the intro's lines, the pay lines) over the LEVEL panel at the bottom,
+        // with room between them.
+        const UWidget* Column = nullptr;
         for (UUserWidget* Widget : FUIViewport::Get().GetWidgets())
             if (const UMessageLogHUDWidget* Log = Cast<UMessageLogHUDWidget>(Widget);
                 Log && Log->GetWorld() == World && Log->IsVisible() && Log->LogColumn && Log->LogColumn->IsVisible() &&
                 Log->LogColumn->HasAnyChildren())
             {
                 Others.Remove(Log);
-                Panels.Add(Log->LogColumn);
+                Column = Log->LogColumn;
             }
         // Each container bar keeps its percentage clear of its neighbours' and of the rest of the HUD.
         for (UUserWidget* Widget : FUIViewport::Get().GetWidgets())
@@ -394,6 +401,13 @@ int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassNa
         }
         const FSlateWindowElementList& Elements = FUIViewport::Get().GetElements();
         TArray<FUILayoutFault> Faults = FUILayoutCheck::CheckApart(Panels, Others, Elements, Size);
+        if (Column)
+        {
+            TArray<const UWidget*> Rest = Others;
+            Rest.Append(Panels);
+            Faults.Append(FUILayoutCheck::CheckApart({Column}, Rest, Elements, Size, MessageColumnGap));
+            Panels.Add(Column);
+        }
         // Within each HUD widget too, no text runs into another, is cut off or leaves the window.
         TArray<const UWidget*> Widgets = Others;
         for (const UWidget* Panel : Panels)
@@ -456,12 +470,16 @@ int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassNa
     // Painted now, so that every widget the draw list names still stands.
     FUIViewport::Get().Paint();
     TArray<FUILayoutFault> Faults = FUILayoutCheck::Check(Subject, FUIViewport::Get().GetElements(), Size, bModal);
-    // A screen or a modal: the HUD shows through its dimmer, and none of its words or buttons stands on it.
-    if (WidgetClassName.IsEmpty())
+    // A screen or a modal: the HUD shows through its dimmer. The screens put their buttons at the bottom
+    // centre, where the LEVEL panel and the message column stand: none of its words or buttons stands on
+    // them (they wait out of sight under a screen).
+    const AKelpmoorPlayerController* Player = World ? Cast<AKelpmoorPlayerController>(World->GetFirstPlayerController()) : nullptr;
+    if (WidgetClassName.IsEmpty() && Player)
     {
-        TArray<const UWidget*> HUD = GetHUDPanelObstacleWidgets(World);
-        HUD.Append(GetPlacedHUDPanelAnchors(World));
-        Faults.Append(FUILayoutCheck::CheckOverHUD(Subject, HUD, FUIViewport::Get().GetElements()));
+        TArray<const UWidget*> Bottom;
+        if (Player->ExperienceHUDWidget) Bottom.Add(Player->ExperienceHUDWidget);
+        if (Player->MessageLogHUDWidget) Bottom.Add(Player->MessageLogHUDWidget);
+        Faults.Append(FUILayoutCheck::CheckOverHUD(Subject, Bottom, FUIViewport::Get().GetElements()));
     }
     return Report(Subject->GetClass()->GetName(), Faults);
 }
