@@ -52,6 +52,31 @@ bool Overlap(const FSlateRect& A, const FSlateRect& B)
     return I.IsValid() && I.Right - I.Left > 1.0 && I.Bottom - I.Top > 1.0;
 }
 
+// What Pick makes of the first of W and the widgets above it that it knows (anything but -1), remembered for
+// each widget asked about; -1 when none is known.
+template <typename FPick>
+int32 FirstKnownAbove(TMap<const UWidget*, int32>& Known, const UWidget* W, FPick&& Pick)
+{
+    if (const int32* Found = Known.Find(W))
+        return *Found;
+    int32 Result = -1;
+    for (const UWidget* Up = W; Up && Result == -1; Up = Up->GetLogicalParent())
+        Result = Pick(Up);
+    Known.Add(W, Result);
+    return Result;
+}
+
+// What an element puts on the screen (its clip applied; a text's letters): false when nothing shows.
+bool ShownRect(const FSlateDrawElement& E, FSlateRect& Out)
+{
+    Out = E.bClipped ? Bounds(E).IntersectionWith(E.ClipRect) : Bounds(E);
+    if (Area(Out) <= 0.0)
+        return false;
+    if (E.Type == ESlateDrawElementType::Text)
+        Out = Letters(Out);
+    return true;
+}
+
 bool IsBlank(const FString& Text)
 {
     for (char C : Text.Std())
@@ -250,19 +275,10 @@ TArray<FUILayoutFault> FUILayoutCheck::CheckApart(const TArray<const UWidget*>& 
     // Which panel (index into Panels), or which other widget (-2), drew each element; -1 for neither.
     TMap<const UWidget*, int32> OwnerOf;
     auto Owner = [&](const UWidget* W) {
-        if (const int32* Known = OwnerOf.Find(W))
-            return *Known;
-        int32 Found = -1;
-        for (const UWidget* Up = W; Up && Found == -1; Up = Up->GetLogicalParent())
-        {
+        return FirstKnownAbove(OwnerOf, W, [&](const UWidget* Up) {
             const int32 Panel = Panels.Find(Up);
-            if (Panel != INDEX_NONE)
-                Found = Panel;
-            else if (Others.Contains(Up))
-                Found = -2;
-        }
-        OwnerOf.Add(W, Found);
-        return Found;
+            return Panel != INDEX_NONE ? Panel : Others.Contains(Up) ? -2 : -1;
+        });
     };
     // What a panel or another widget puts on the screen, and a name to report it by.
     struct FDrawn
@@ -284,11 +300,9 @@ TArray<FUILayoutFault> FUILayoutCheck::CheckApart(const TArray<const UWidget*>& 
         const bool bText = E.Type == ESlateDrawElementType::Text;
         if (bText && IsBlank(E.Text))
             continue;
-        FSlateRect R = E.bClipped ? Bounds(E).IntersectionWith(E.ClipRect) : Bounds(E);
-        if (Area(R) <= 0.0)
+        FSlateRect R;
+        if (!ShownRect(E, R))
             continue;
-        if (bText)
-            R = Letters(R);
         if (bText && By >= 0 && !Inside(R, Window))
             Faults.Add({TEXT("outside window"), E.Text, FString(), R});
         Drawn.Add({By, R, bText ? E.Text : E.Painter->GetName(), bText});
@@ -326,23 +340,17 @@ TArray<FUILayoutFault> FUILayoutCheck::CheckOverHUD(const UWidget* Subject, cons
     TArray<FUILayoutFault> Faults;
     if (!Subject || Under.IsEmpty())
         return Faults;
-    // Which of the two each element belongs to: 1 the subject (2 one of its buttons), -1 the HUD, 0 neither.
+    // Which of the two each element belongs to: 1 the subject, 2 one of the subject's buttons, 0 the HUD,
+    // -1 neither.
     TMap<const UWidget*, int32> Known;
     auto Side = [&](const UWidget* W) {
-        if (const int32* Found = Known.Find(W))
-            return *Found;
-        int32 Result = 0;
-        bool bButton = false;
-        for (const UWidget* Up = W; Up && Result == 0; Up = Up->GetLogicalParent())
-        {
-            bButton |= Up->IsA<UButton>() || Up->IsA<UCommonButtonBase>();
-            if (Up == Subject)
-                Result = bButton ? 2 : 1;
-            else if (Under.Contains(Up))
-                Result = -1;
-        }
-        Known.Add(W, Result);
-        return Result;
+        return FirstKnownAbove(Known, W, [&](const UWidget* Up) {
+            if (Up->IsA<UButton>() || Up->IsA<UCommonButtonBase>())
+                for (const UWidget* Above = Up; Above; Above = Above->GetLogicalParent())
+                    if (Above == Subject)
+                        return 2;
+            return Up == Subject ? 1 : Under.Contains(Up) ? 0 : -1;
+        });
     };
     struct FDrawn
     {
@@ -359,13 +367,11 @@ TArray<FUILayoutFault> FUILayoutCheck::CheckOverHUD(const UWidget* Subject, cons
             continue;
         const int32 By = Side(E.Painter);
         // Of the screen only its words and its buttons: its dimmer and its panels lie over the HUD on purpose.
-        if (By == 0 || (By == 1 && !bText))
+        if (By == -1 || (By == 1 && !bText))
             continue;
-        FSlateRect R = E.bClipped ? Bounds(E).IntersectionWith(E.ClipRect) : Bounds(E);
-        if (Area(R) <= 0.0)
+        FSlateRect R;
+        if (!ShownRect(E, R))
             continue;
-        if (bText)
-            R = Letters(R);
         (By > 0 ? Mine : Theirs).Add({R, bText ? E.Text : E.Painter->GetName()});
     }
     std::set<std::pair<FString, FString>> Reported;
