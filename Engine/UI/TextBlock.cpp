@@ -66,6 +66,7 @@ const FTextLayoutLines& UTextBlock::GetLinesFittedTo(double InnerWidth) const
 FVector2D UTextBlock::ComputeDesiredSize(float LayoutScale) const
 {
     UpdateLines(GetEffectiveWrapWidth());
+    MeasuredString = CachedString;
     FVector2D Size = Lines.Size;
     if (Text.IsEmpty()) Size = FVector2D(0.0, Lines.LineHeight);
     Size.Y *= LineHeightPercentage;
@@ -93,6 +94,14 @@ int32 UTextBlock::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeome
     const bool bShadow = ShadowColorAndOpacity.A > 0.f && (ShadowOffset.X != 0.0 || ShadowOffset.Y != 0.0);
     const ESlateDrawEffect Effects = bParentEnabled ? ESlateDrawEffect::None : ESlateDrawEffect::DisabledEffect;
     const double Inner = AllottedGeometry.GetLocalSize().X - Margin.Left - Margin.Right;
+    // A text set since the last layout (in a widget's tick) that has outgrown the place laid out for the old
+    // one is laid out again before the frame is drawn, not shortened for it.
+    if (!CachedString.Equals(MeasuredString, ESearchCase::CaseSensitive))
+    {
+        bool bOutgrown = false;
+        for (double W : Lines.LineWidths) bOutgrown |= W > Inner + 0.5;
+        if (bOutgrown) FUIViewport::Get().RequestRelayout();
+    }
     const FTextLayoutLines& Shown = GetLinesFittedTo(Inner);
     const double LineStep = Shown.LineHeight * LineHeightPercentage;
     for (int32 I = 0; I < Shown.Lines.Num(); ++I)

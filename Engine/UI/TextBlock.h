@@ -70,6 +70,8 @@ private:
     // The lines shortened for the width last drawn in, while Lines stay as they are.
     mutable FTextLayoutLines FittedLines;
     mutable double FittedWidth = -1.0;
+    // The text the last layout measured.
+    mutable FString MeasuredString;
     // The width the last arrangement gave (what auto-wrapping wraps at).
     float ArrangedWidth = 0.f;
 };

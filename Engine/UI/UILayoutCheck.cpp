@@ -2,7 +2,10 @@
 
 #include "Engine/Core/Map.h"
 #include "Engine/Render/ViewportState.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/CommonButtonBase.h"
 #include "Engine/UI/DrawElements.h"
+#include "Engine/UI/TextBlock.h"
 #include "Engine/UI/Widget.h"
 
 #include <algorithm>
@@ -47,6 +50,31 @@ bool Overlap(const FSlateRect& A, const FSlateRect& B)
 {
     const FSlateRect I = A.IntersectionWith(B);
     return I.IsValid() && I.Right - I.Left > 1.0 && I.Bottom - I.Top > 1.0;
+}
+
+// What Pick makes of the first of W and the widgets above it that it knows (anything but -1), remembered for
+// each widget asked about; -1 when none is known.
+template <typename FPick>
+int32 FirstKnownAbove(TMap<const UWidget*, int32>& Known, const UWidget* W, FPick&& Pick)
+{
+    if (const int32* Found = Known.Find(W))
+        return *Found;
+    int32 Result = -1;
+    for (const UWidget* Up = W; Up && Result == -1; Up = Up->GetLogicalParent())
+        Result = Pick(Up);
+    Known.Add(W, Result);
+    return Result;
+}
+
+// What an element puts on the screen (its clip applied; a text's letters): false when nothing shows.
+bool ShownRect(const FSlateDrawElement& E, FSlateRect& Out)
+{
+    Out = E.bClipped ? Bounds(E).IntersectionWith(E.ClipRect) : Bounds(E);
+    if (Area(Out) <= 0.0)
+        return false;
+    if (E.Type == ESlateDrawElementType::Text)
+        Out = Letters(Out);
+    return true;
 }
 
 bool IsBlank(const FString& Text)
@@ -239,26 +267,18 @@ TArray<FUILayoutFault> FUILayoutCheck::Check(const UWidget* Subject, const FSlat
 
 TArray<FUILayoutFault> FUILayoutCheck::CheckApart(const TArray<const UWidget*>& Panels,
                                                   const TArray<const UWidget*>& Others,
-                                                  const FSlateWindowElementList& List, const FVector2D& ViewportSize)
+                                                  const FSlateWindowElementList& List, const FVector2D& ViewportSize,
+                                                  double MinGap)
 {
     TArray<FUILayoutFault> Faults;
     const TArray<FSlateDrawElement>& Elements = List.GetElements();
     // Which panel (index into Panels), or which other widget (-2), drew each element; -1 for neither.
     TMap<const UWidget*, int32> OwnerOf;
     auto Owner = [&](const UWidget* W) {
-        if (const int32* Known = OwnerOf.Find(W))
-            return *Known;
-        int32 Found = -1;
-        for (const UWidget* Up = W; Up && Found == -1; Up = Up->GetLogicalParent())
-        {
+        return FirstKnownAbove(OwnerOf, W, [&](const UWidget* Up) {
             const int32 Panel = Panels.Find(Up);
-            if (Panel != INDEX_NONE)
-                Found = Panel;
-            else if (Others.Contains(Up))
-                Found = -2;
-        }
-        OwnerOf.Add(W, Found);
-        return Found;
+            return Panel != INDEX_NONE ? Panel : Others.Contains(Up) ? -2 : -1;
+        });
     };
     // What a panel or another widget puts on the screen, and a name to report it by.
     struct FDrawn
@@ -280,11 +300,9 @@ TArray<FUILayoutFault> FUILayoutCheck::CheckApart(const TArray<const UWidget*>& 
         const bool bText = E.Type == ESlateDrawElementType::Text;
         if (bText && IsBlank(E.Text))
             continue;
-        FSlateRect R = E.bClipped ? Bounds(E).IntersectionWith(E.ClipRect) : Bounds(E);
-        if (Area(R) <= 0.0)
+        FSlateRect R;
+        if (!ShownRect(E, R))
             continue;
-        if (bText)
-            R = Letters(R);
         if (bText && By >= 0 && !Inside(R, Window))
             Faults.Add({TEXT("outside window"), E.Text, FString(), R});
         Drawn.Add({By, R, bText ? E.Text : E.Painter->GetName(), bText});
@@ -301,6 +319,7 @@ TArray<FUILayoutFault> FUILayoutCheck::CheckApart(const TArray<const UWidget*>& 
             if (Other == Drawn[A].Owner)
                 continue;
             FSlateRect Mine = Drawn[A].Rect;
+            Mine = FSlateRect(Mine.Left - MinGap, Mine.Top - MinGap, Mine.Right + MinGap, Mine.Bottom + MinGap);
             if (Drawn[A].bText && Drawn[B].bText)
                 Mine = FSlateRect(Mine.Left - MinTextGap, Mine.Top, Mine.Right + MinTextGap, Mine.Bottom);
             if (!Overlap(Mine, Drawn[B].Rect))
@@ -310,6 +329,94 @@ TArray<FUILayoutFault> FUILayoutCheck::CheckApart(const TArray<const UWidget*>& 
                 Other >= 0 ? std::make_pair(FMath::Min(By, Other), FMath::Max(By, Other)) : std::make_pair(By, -2 - B);
             if (Reported.insert(Pair).second)
                 Faults.Add({TEXT("in the way"), Drawn[A].Name, Drawn[B].Name, Drawn[A].Rect});
+        }
+    }
+    return Faults;
+}
+
+TArray<FUILayoutFault> FUILayoutCheck::CheckOverHUD(const UWidget* Subject, const TArray<const UWidget*>& Under,
+                                                    const FSlateWindowElementList& List)
+{
+    TArray<FUILayoutFault> Faults;
+    if (!Subject || Under.IsEmpty())
+        return Faults;
+    // Which of the two each element belongs to: 1 the subject, 2 one of the subject's buttons, 0 the HUD,
+    // -1 neither.
+    TMap<const UWidget*, int32> Known;
+    auto Side = [&](const UWidget* W) {
+        return FirstKnownAbove(Known, W, [&](const UWidget* Up) {
+            if (Up->IsA<UButton>() || Up->IsA<UCommonButtonBase>())
+                for (const UWidget* Above = Up; Above; Above = Above->GetLogicalParent())
+                    if (Above == Subject)
+                        return 2;
+            return Up == Subject ? 1 : Under.Contains(Up) ? 0 : -1;
+        });
+    };
+    struct FDrawn
+    {
+        FSlateRect Rect;
+        FString Name;
+    };
+    TArray<FDrawn> Mine, Theirs;
+    for (const FSlateDrawElement& E : List.GetElements())
+    {
+        if (!E.Painter || E.Tint.A < SeenAlpha || E.Type == ESlateDrawElementType::Lines)
+            continue;
+        const bool bText = E.Type == ESlateDrawElementType::Text;
+        if (bText && IsBlank(E.Text))
+            continue;
+        const int32 By = Side(E.Painter);
+        // Of the screen only its words and its buttons: its dimmer and its panels lie over the HUD on purpose.
+        if (By == -1 || (By == 1 && !bText))
+            continue;
+        FSlateRect R;
+        if (!ShownRect(E, R))
+            continue;
+        (By > 0 ? Mine : Theirs).Add({R, bText ? E.Text : E.Painter->GetName()});
+    }
+    std::set<std::pair<FString, FString>> Reported;
+    for (const FDrawn& A : Mine)
+        for (const FDrawn& B : Theirs)
+            if (Overlap(A.Rect, B.Rect) && Reported.insert({A.Name, B.Name}).second)
+                Faults.Add({TEXT("over HUD"), A.Name, B.Name, A.Rect});
+    return Faults;
+}
+
+TArray<FUILayoutFault> FUILayoutCheck::CheckWhole(const TArray<const UWidget*>& Widgets, const FSlateWindowElementList& List)
+{
+    TArray<FUILayoutFault> Faults;
+    std::set<const UWidget*> Reported;
+    for (const FSlateDrawElement& E : List.GetElements())
+    {
+        const UTextBlock* Block = Cast<UTextBlock>(E.Painter);
+        if (!Block || E.Type != ESlateDrawElementType::Text || E.Tint.A < SeenAlpha || IsBlank(E.Text) || Reported.count(Block))
+            continue;
+        bool bOurs = false;
+        for (const UWidget* Up = Block; Up && !bOurs; Up = Up->GetLogicalParent())
+            bOurs = Widgets.Contains(Up);
+        if (!bOurs || Block->GetLayoutLines().Lines.Contains(E.Text))
+            continue;
+        Reported.insert(Block);
+        Faults.Add({TEXT("shortened"), E.Text, Block->GetText().ToString(), Bounds(E)});
+    }
+    return Faults;
+}
+
+TArray<FUILayoutFault> FUILayoutCheck::CheckSignsApart(const TArray<FDrawnWorldText>& Plates)
+{
+    TArray<FUILayoutFault> Faults;
+    for (int32 A = 0; A < Plates.Num(); ++A)
+    {
+        const FSlateRect Mine(Plates[A].Position.X, Plates[A].Position.Y, Plates[A].Position.X + Plates[A].Size.X,
+                              Plates[A].Position.Y + Plates[A].Size.Y);
+        for (int32 B = A + 1; B < Plates.Num(); ++B)
+        {
+            if (Plates[A].Source && Plates[A].Source == Plates[B].Source)
+                continue;
+            const FSlateRect Theirs(Plates[B].Position.X, Plates[B].Position.Y, Plates[B].Position.X + Plates[B].Size.X,
+                                    Plates[B].Position.Y + Plates[B].Size.Y);
+            if (Overlap(Mine, Theirs))
+                Faults.Add({TEXT("sign over"), Plates[A].Text, Plates[B].Text, Mine.IntersectionWith(Theirs)});
         }
     }
     return Faults;

@@ -15,7 +15,7 @@ class UWidget;
 struct FUILayoutFault
 {
     // "overlap", "outside panel", "outside window", "cut off", "covered", "no backing", "no dimmer", "empty",
-    // "in the way", "world text under", "world text over".
+    // "in the way", "over HUD", "shortened", "world text under", "world text over", "sign over", "sign under".
     FString Kind;
     FString Text;
     // The other text of an overlap.
@@ -36,9 +36,24 @@ struct FUILayoutCheck
     // Panels that find themselves a place among other widgets (a HUD's laid-out panels): the texts of
     // each lie inside the window, and what each draws lies clear of what every other of them draws and
     // of everything the widgets under Others draw ("in the way" names the two); two texts side by side
-    // need a few pixels between them to read apart.
+    // need a few pixels between them to read apart, and everything a panel draws keeps MinGap pixels from
+    // the rest.
     static TArray<FUILayoutFault> CheckApart(const TArray<const UWidget*>& Panels, const TArray<const UWidget*>& Others,
-                                             const FSlateWindowElementList& Elements, const FVector2D& ViewportSize);
+                                             const FSlateWindowElementList& Elements, const FVector2D& ViewportSize,
+                                             double MinGap = 0.0);
+
+    // A screen over the HUD: the HUD still shows through its dimmer, so none of Subject's texts and buttons
+    // stands over anything the widgets under Under draw ("over HUD" names the two).
+    static TArray<FUILayoutFault> CheckOverHUD(const UWidget* Subject, const TArray<const UWidget*>& Under,
+                                               const FSlateWindowElementList& Elements);
+
+    // The texts the widgets under Widgets draw are drawn whole: a line drawn shorter than it was laid out
+    // (its end given up to an ellipsis) is "shortened".
+    static TArray<FUILayoutFault> CheckWhole(const TArray<const UWidget*>& Widgets, const FSlateWindowElementList& Elements);
+
+    // The signs in the world as they stand on the screen (their backing plates, one for each sign): none
+    // covers a part of another ("sign over" names both).
+    static TArray<FUILayoutFault> CheckSignsApart(const TArray<FDrawnWorldText>& Plates);
 
     // World text as the window drew it (signs and labels in the world) against what the widgets under
     // Widgets draw: a line under any of it is "world text under", naming the text or widget it runs

@@ -181,6 +181,9 @@ void FUIViewport::LayoutPass(const FGeometry& Root)
 void FUIViewport::Paint(bool bTick, float DeltaTime)
 {
     bPaintPending = false;
+    // Something changed in the ticks since the last layout that needs one (a text outgrew its place).
+    if (bRelayoutRequested && PaintDepth == 0)
+        Layout();
     Grid.Reset();
     PaintInto(Elements, &Grid, bTick, DeltaTime);
 }

@@ -219,3 +219,74 @@ TEST(UILayoutCheckWorldTexts, TwoSignsWhoseWordsRunIntoEachOtherFailAndTheLinesO
     EXPECT_EQ(Over, (TArray<FString>{TEXT("[GEN] / [REC]"), TEXT("General Waste / [REC]")})) << *FString::Join(Over, TEXT("\n"));
     EXPECT_TRUE(FUILayoutCheck::CheckWorldTextsApart({Drawn[0], Drawn[1], Drawn[3]}).IsEmpty());
 }
+
+// A screen over the HUD lets the HUD show through its dimmer: its words standing on the HUD's LEVEL panel
+// fail, the dimmer itself over all of it does not, and the words moved clear pass.
+TEST_F(UILayoutCheckTest, AScreensWordsStandingOnTheHUDUnderItFail)
+{
+    MakeScreen(0);
+    UBorder* Level = AddBox(FLinearColor(0.f, 0.f, 0.f, 0.55f), FVector2D(250, 320), FVector2D(140, 34));
+    AddText(Level, TEXT("LEVEL 1"), FVector2D());
+    const UWidget* HUD = Canvas->GetOwningUserWidget();
+    UCanvasPanel* Screen = MakeScreen(100);
+    AddBox(FLinearColor(0.f, 0.f, 0.f, 0.85f), FVector2D(0, 0), FVector2D(640, 360));
+    UTextBlock* Cancel = AddText(Screen, TEXT("CANCEL"), FVector2D(280, 326));
+    auto Over = [&] {
+        Frame();
+        TArray<FString> Out;
+        for (const FUILayoutFault& F : FUILayoutCheck::CheckOverHUD(Screen->GetOwningUserWidget(), {HUD}, FUIViewport::Get().GetElements()))
+            Out.Add(F.Kind + TEXT(" / ") + F.Text + TEXT(" / ") + F.Other);
+        return Out;
+    };
+    const TArray<FString> Faults = Over();
+    ASSERT_FALSE(Faults.IsEmpty());
+    for (const FString& Fault : Faults) EXPECT_TRUE(Fault.StartsWith(TEXT("over HUD / CANCEL / "))) << *Fault;
+    Cast<UCanvasPanelSlot>(Cancel->Slot)->SetPosition(FVector2D(280, 280));
+    EXPECT_TRUE(Over().IsEmpty()) << *FString::Join(Over(), TEXT("\n"));
+}
+
+// A text given less room than it needs is drawn shortened, and the check says so; one whose slot sizes it
+// is drawn whole, also when it grows after the frame's layout (it is laid out again before it is drawn).
+TEST_F(UILayoutCheckTest, AShortenedTextFailsAndOneThatGrowsIsLaidOutAgainBeforeItIsDrawn)
+{
+    UCanvasPanel* Screen = MakeScreen();
+    UBorder* Narrow = AddBox(FLinearColor(0.f, 0.f, 0.f, 0.5f), FVector2D(20, 20), FVector2D(40, 20));
+    AddText(Narrow, TEXT("£1,986.50"), FVector2D());
+    UTextBlock* Funds = AddText(Screen, TEXT("£0.00"), FVector2D(300, 100));
+    const UWidget* HUD = Screen->GetOwningUserWidget();
+    Frame();
+    TArray<FUILayoutFault> Faults = FUILayoutCheck::CheckWhole({HUD}, FUIViewport::Get().GetElements());
+    ASSERT_EQ(Faults.Num(), 1);
+    EXPECT_EQ(Faults[0].Kind, FString(TEXT("shortened")));
+    EXPECT_EQ(Faults[0].Other, FString(TEXT("£1,986.50")));
+
+    // Set after the layout (as a widget's tick sets it): the frame is drawn with it whole.
+    Funds->SetText(FText::FromString(TEXT("£1,986.50")));
+    FUIViewport::Get().Paint();
+    FUIViewport::Get().Paint();
+    bool bWhole = false;
+    for (const FSlateDrawElement& E : FUIViewport::Get().GetElements().GetElements())
+        bWhole |= E.Painter == Funds && E.Text == TEXT("£1,986.50");
+    EXPECT_TRUE(bWhole);
+    EXPECT_EQ(FUILayoutCheck::CheckWhole({HUD}, FUIViewport::Get().GetElements()).Num(), 1) << "the narrow one only";
+}
+
+TEST(UILayoutCheckWorldTexts, SignsStandingOverEachOtherFailAndOnesApartPass)
+{
+    int32 Street = 0, Wheelie = 0, Recycling = 0;
+    auto Plate = [](const TCHAR* Text, double Y, const void* Source) {
+        FDrawnWorldText Drawn;
+        Drawn.Text = Text;
+        Drawn.Position = FVector2D(150, Y);
+        Drawn.Size = FVector2D(170, 74);
+        Drawn.Source = Source;
+        return Drawn;
+    };
+    // The street bin's sign a few pixels into the wheelie bin's; the recycling bin's well above.
+    const TArray<FUILayoutFault> Faults =
+        FUILayoutCheck::CheckSignsApart({Plate(TEXT("Street bin"), 157, &Street), Plate(TEXT("Wheelie bin"), 86, &Wheelie),
+                                         Plate(TEXT("Recycling bin"), 2, &Recycling)});
+    ASSERT_EQ(Faults.Num(), 1);
+    EXPECT_EQ(Faults[0].Kind + TEXT(" ") + Faults[0].Text + TEXT(" / ") + Faults[0].Other, FString(TEXT("sign over Street bin / Wheelie bin")));
+    EXPECT_TRUE(FUILayoutCheck::CheckSignsApart({Plate(TEXT("Street bin"), 170, &Street), Plate(TEXT("Wheelie bin"), 86, &Wheelie)}).IsEmpty());
+}

@@ -56,3 +56,15 @@ bool GameRunDrew(const FGameRun& Run, const FString& Text)
 {
     return Run.Output.Contains(FString::Printf(TEXT("\"%s\" at "), *Text));
 }
+
+TArray<FVector2D> GameRunWheres(const FString& Output)
+{
+    const TCHAR* Mark = TEXT("InputScript: where ");
+    TArray<FVector2D> At;
+    for (int32 From = Output.Find(Mark); From != INDEX_NONE; From = Output.Find(Mark, ESearchCase::CaseSensitive, ESearchDir::FromStart, From + 1))
+    {
+        double X = 0.0, Y = 0.0;
+        if (std::sscanf(*Output.Mid(From + FCString::Strlen(Mark), 64), "%lf %lf", &X, &Y) == 2) At.Add(FVector2D(X, Y));
+    }
+    return At;
+}

@@ -1,5 +1,7 @@
 #pragma once
 // Runs the real game executable to its end and collects what it prints (standard output and errors).
+#include "Engine/Core/Array.h"
+#include "Engine/Core/Math/Vector2D.h"
 #include "Engine/Core/String.h"
 
 struct FGameRun
@@ -26,3 +28,6 @@ FGameRun RunSavedCareerScriptToEnd(const FString& Executable, const FString& Scr
 
 // Whether the run's input script found Text drawn on screen (its find logged "<Text>" at x y w h).
 bool GameRunDrew(const FGameRun& Run, const FString& Text);
+
+// Where each of the run's input script "where" steps found the player's pawn (x, y in cm), in order.
+TArray<FVector2D> GameRunWheres(const FString& Output);

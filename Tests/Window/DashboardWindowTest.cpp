@@ -123,13 +123,19 @@ TEST_P(DashboardWindowTest, AStandingVanShowsItsReadingsAndTheLowFuelCardAndWRai
 
     const std::string Output = Run("90 find \"0 mph\"\n91 find \"Collected: *%\"\n92 find \"FUEL\"\n93 find \"* / * L\"\n"
                                    "94 find \"£*\"\n95 find \"Fuel low (*%)\"\n96 shot " + Shot() + "\n"
+                                   "96 exec UI.CheckLayout HUD Signs\n"
                                    "110 W down\n330 find \"* mph\"\n331 W up\n",
                                    340);
     EXPECT_GE(DashboardFound(Output, "0 mph").X, 0.0) << Output;
     EXPECT_GE(DashboardFound(Output, "Collected: 0%").X, 0.0) << Output;
     EXPECT_GE(DashboardFound(Output, "FUEL").X, 0.0) << Output;
     EXPECT_GE(DashboardFound(Output, "5 / " + std::to_string(Tank) + " L").X, 0.0) << Output;
-    EXPECT_GE(DashboardFound(Output, "Fuel low \\(" + std::to_string(Share) + "%\\)").X, 0.0) << Output;
+    const FFoundAt Alert = DashboardFound(Output, "Fuel low \\(" + std::to_string(Share) + "%\\)");
+    EXPECT_GE(Alert.X, 0.0) << Output;
+    // The yard's signs stand clear of the card and of the rest of the HUD, and apart from each other.
+    EXPECT_NE(Output.find("UI layout: HUD at " + std::to_string(GetParam().W) + "x" + std::to_string(GetParam().H) + ": ok"),
+              std::string::npos)
+        << Output;
     // The funds in the top-right corner, to the penny.
     const FFoundAt Funds = DashboardFound(Output, "£1,000\\.00");
     ASSERT_GE(Funds.X, 0.0) << Output;
@@ -151,8 +157,12 @@ TEST_P(DashboardWindowTest, AStandingVanShowsItsReadingsAndTheLowFuelCardAndWRai
         std::ifstream In(Shot() + ".txt");
         Whole = Lower(std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()));
     }
-    // The card's own corner only: the yard's bin signs may stand in the sky beside and behind it.
-    const std::string Card = ReadWindowTestPngText(Shot(), 0.0, 0.14, 0.13, 0.205, "Alert", false);
+    // The card's line where it is drawn, with a margin round it.
+    ASSERT_GE(Alert.X, 0.0);
+    const double W = GetParam().W, H = GetParam().H;
+    const std::string Card = ReadWindowTestPngText(Shot(), std::max(0.0, (Alert.X - 8.0) / W), std::max(0.0, (Alert.Y - 6.0) / H),
+                                                   std::min(1.0, (Alert.X + Alert.W + 8.0) / W),
+                                                   std::min(1.0, (Alert.Y + Alert.H + 6.0) / H), "Alert", false);
     // The dials' corner read on its own, scaled up, when the whole frame's reading (the textured ground
     // around the small labels) misses it; at 720 lines the reader may see a stray stroke in "mph".
     const std::string Dials = Whole.find("mph") == std::string::npos ? ReadWindowTestPngText(Shot(), 0.7, 0.8, 1.0, 1.0, "Dials", false) : Whole;

@@ -1,8 +1,9 @@
 // What a new player first sees, in the game's window at 1280x720 and 1920x1080, started as a player starts
 // it (the main menu's Play, the mentor's intro read through with Space): the HOW TO PLAY cards show their
-// pictures (the first card's is drawn, not its number on the placeholder), in the yard as the career starts
-// the HUD (the radio's face folded and opened out) lies over none of the bins in view and the signs of the
-// yard's bins read apart, and after a fast
+// pictures (the first card's is drawn, not its number on the placeholder), the intro's lines stand clear of
+// the LEVEL panel, the Helpers screen's words and CANCEL clear of the HUD under it, in the yard as the career
+// starts the HUD (the radio's face folded and opened out) lies over none of the bins in view and the signs of
+// the yard's bins read apart, and after a fast
 // travel to the waste centre, with the transfer hall's label in view, "UI.CheckLayout HUD" finds the HUD's
 // panels and the world's labels clear of each other. Skips without a display.
 #include "Support/SteeredGame.h"
@@ -81,11 +82,33 @@ TEST_P(FirstSightWindowTest, TheHelpCardsShowTheirPicturesAndTheWorldsLabelsKeep
                                            << " " << int(Sky.B);
     Game.Step(2, {"click \"Got it - let's go!\""});
     ASSERT_FALSE(Game.WaitForText("£2,000.00", 120).empty()) << "the starting funds\n" << Log();
+    const std::string Size = std::to_string(Width) + "x" + std::to_string(Height);
+    const std::string Expected = "UI layout: HUD at " + Size + ": ok";
+    // What the layout check said to one command.
+    auto Checked = [&](const std::string& Command) {
+        const size_t From = Log().size();
+        Game.Step(2, {"exec " + Command});
+        Game.Step(2);
+        return Log().substr(From);
+    };
+
+    // The intro's lines come up over the LEVEL panel with the yard's signs in view: clear of the panel, of
+    // each other and of the signs; the signs stand apart.
+    ASSERT_FALSE(Game.WaitForText("Received: £2,000", 120, 2).empty()) << "the intro's last line\n" << Log();
+    const std::string Intro = Checked("UI.CheckLayout HUD Signs");
+    EXPECT_NE(Intro.find(Expected), std::string::npos) << "the intro's lines\n" << Intro;
+
+    // The Helpers screen (K): its words and its CANCEL stand on none of the HUD showing through it.
+    Game.Step(2, {"K"});
+    ASSERT_FALSE(Game.WaitForText("AI HELPER TELEMETRY", 60, 2).empty()) << Log();
+    const std::string Helpers = Checked("UI.CheckLayout");
+    EXPECT_NE(Helpers.find("UI layout: AIHelperTelemetryWidget at " + Size + ": ok"), std::string::npos) << Helpers;
+    Game.Step(10, {"K"});
+    ASSERT_TRUE(Game.Find("AI HELPER TELEMETRY").empty()) << "the screen closes\n" << Log();
 
     // The yard as the career starts: the HUD lies over none of the bins in view, with the radio's face
     // folded to its line and opened out by a change of station (the radio screen F2 opens covers the town
     // on purpose and is not part of the HUD).
-    const std::string Expected = "UI layout: HUD at " + std::to_string(Width) + "x" + std::to_string(Height) + ": ok";
     // The yard's bins stand together by its gate: their signs read one above the other, none of their
     // words run into another sign's.
     auto TheBinsAreClear = [&](const char* Face) {

@@ -9,6 +9,7 @@
 #include "Support/NewGameIntroConfig.h"
 #include "Support/SteeredGame.h"
 #include "Window/WindowTestLog.h"
+#include "Window/WindowTestPng.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -126,7 +127,10 @@ TEST_P(RadioHUDWindowTest, TheMentorsCardTypesTheRadioFaceKeepsClearAndF2OpensTh
     };
     for (const auto& [Name, Words] : Reads)
     {
-        const std::string Seen = ReadScreenshotText(Shot(Name));
+        // The radio screen's panel read where it stands in the middle (the yard's signs beside it change how
+        // the reader takes the whole frame apart); the cards in the whole frame.
+        const std::string Seen = std::string(Name) == "RadioScreen" ? ReadWindowTestPngText(Shot(Name), 0.3, 0.33, 0.7, 0.67, "Panel", false)
+                                                                    : ReadScreenshotText(Shot(Name));
         for (const char* Word : Words) EXPECT_NE(Seen.find(Word), std::string::npos) << Name << ": " << Word << "\n" << Seen;
     }
 }

@@ -184,8 +184,9 @@ namespace
 // Bins whose homes stand this close (horizontally) show their signs one above the other: side by side, or
 // one behind the other as the driver looks at them, their signs would run into each other.
 constexpr double WasteBinSignNeighbourCm = 800.0;
-// A sign with three lines is 4.65 text heights tall; half a height keeps two apart.
-constexpr double WasteBinSignStackStepHeights = 5.15;
+// A sign with three lines is 4.65 text heights tall; most of a height more keeps two apart from wherever
+// the column is seen.
+constexpr double WasteBinSignStackStepHeights = 5.5;
 } // namespace
 
 void AWasteBin::PlaceSignInStack()
@@ -252,22 +253,30 @@ void AWasteBin::RefreshSign()
     const FText Title = GetBinTypeTitle(BinType);
     const float WasteBinSignTextSize = GetDefault<UWayfindingSettings>()->BinSignTextSize;
     double Height = GetSignBaseHeight();
+    FVector2D Aside(0.0, 0.0);
     if (SignStackLevel >= 0)
     {
         // A column of the signs of the bins standing together: the lowest over the tallest of them, each
         // next one a sign's height and a gap higher, so that a small bin's sign does not sit among its
-        // neighbours' from where the driver sees them.
+        // neighbours' from where the driver sees them. The column stands over the middle of the group: signs
+        // over bins some metres apart would stand at different depths, and from most places a nearer one
+        // would cover part of one behind it.
         double Base = HomeLocation.Z + Height;
+        FVector2D Middle(HomeLocation.X, HomeLocation.Y);
+        int32 Count = 1;
         for (const TWeakObjectPtr<AWasteBin>& Other : SignNeighbours)
         {
             if (Other.IsValid() && Other->SignStackLevel >= 0)
             {
                 Base = FMath::Max(Base, Other->HomeLocation.Z + Other->GetSignBaseHeight());
+                Middle += FVector2D(Other->HomeLocation.X, Other->HomeLocation.Y);
+                ++Count;
             }
         }
         Height = Base - HomeLocation.Z + double(SignStackLevel) * double(WasteBinSignTextSize) * WasteBinSignStackStepHeights;
+        Aside = Middle / double(Count) - FVector2D(HomeLocation.X, HomeLocation.Y);
     }
-    Sign->SignOffset = FVector(0.0, 0.0, Height);
+    Sign->SignOffset = FVector(Aside.X, Aside.Y, Height);
     CachedSignStatus = GetSignStatus();
     Sign->SetSignForBin(WasteType, Title, WasteBinSignTextSize, CachedSignStatus);
 }

@@ -515,7 +515,10 @@ void UFleetManagementSubsystem::InitializeStartingFleet(ASorvoVanPawn* ExistingD
         return;
 
     const UTruckYardSettings* Settings = GetDefault<UTruckYardSettings>();
-    bool bFirstStart = false;
+    // A career taken up again from the main menu in this game instance starts where it was saved, as one
+    // taken up in a fresh start of the game does.
+    bool bFirstStart = bReturnToSavedPlace;
+    bReturnToSavedPlace = false;
     if (Vehicles.Num() == 0)
     {
         bFirstStart = true;
@@ -689,9 +692,15 @@ void UFleetManagementSubsystem::PlaceActiveVehicleAtLastDriven(TWeakObjectPtr<AS
     }
     if (FMath::Abs(Forward.X) < 1e-4 && FMath::Abs(Forward.Y) < 1e-4 && FMath::Abs(Forward.Z) < 1e-4)
         Forward = FVector(1.0, 0.0, 0.0);
+    if (!Recovery)
+        return;
+    // A place with no room around it (a bay between walls) gives the van to the nearest road beside it, as
+    // the reset does; with neither, it stands upright where it was saved, never back at the level's start.
+    const FVector Saved = LastDriven.GetLocation();
     FTransform Spot;
-    if (Recovery && Recovery->FindClearSpotNear(LastDriven.GetLocation(), Forward, Spot))
-        Recovery->TeleportVehicle(Spot);
+    if (!Recovery->FindClearSpotNear(Saved, Forward, Spot) && !Recovery->FindRoadSpotNear(Saved, Spot))
+        Spot = FTransform(Forward.Rotation(), Saved, FVector(1.0, 1.0, 1.0));
+    Recovery->TeleportVehicle(Spot);
 }
 
 void UFleetManagementSubsystem::RespawnLeftVehicles(ASorvoVanPawn* ActivePawn)

@@ -87,6 +87,9 @@ public:
 
     // ---- Level start and saving ----
     void InitializeStartingFleet(ASorvoVanPawn* ExistingDefaultPawn);
+    // The player leaves the career for the main menu: its next level start puts the van back where it was
+    // last driven (it is saved as they go), not at the level's start.
+    void ReturnToSavedPlaceOnNextStart() { bReturnToSavedPlace = true; }
     // Puts the continued career's van back where it was saved, unless it has been placed elsewhere (a fast
     // travel in the level's first second) since PlacementsBefore was read.
     void PlaceActiveVehicleAtLastDriven(TWeakObjectPtr<ASorvoVanPawn> Pawn, FTransform LastDriven, int32 PlacementsBefore);
@@ -184,5 +187,6 @@ protected:
     FTransform LoanReturnTransform = FTransform::Identity;
     bool bLoanActive = false;
     FTimerHandle PlaceAtLastDrivenTimer;
+    bool bReturnToSavedPlace = false;
     FDelegateHandle SaveRequestedHandle;
 };

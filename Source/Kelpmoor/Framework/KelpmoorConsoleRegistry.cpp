@@ -536,10 +536,11 @@ TArray<FKelpmoorConsoleCommandRow> BuildCommandRows()
         WorldAndWords(TEXT("UI.CheckLayout"),
                       TEXT("UI.CheckLayout [WidgetClass|HUD]: checks the texts of the screen on top (or of that "
                            "shown overlay, e.g. MilestoneStampWidget) for overlaps, running out of their panels or the "
-                           "window, being covered, and a modal drawn without its own backing; with HUD, that the "
+                           "window, being covered, a modal drawn without its own backing, and words or buttons on the "
+                           "LEVEL panel under the screen; with HUD, that the "
                            "laid-out HUD panels and the wayfinding card keep clear of each other and of the rest of "
-                           "the HUD (HUD Bins: and of the bins in view; HUD Signs: and the world's signs and labels clear of "
-                           "each other). Logs each fault."),
+                           "the HUD and the vehicle's readouts never shortened (HUD Bins: and of the bins in view; HUD Signs: and the "
+                           "world's signs and labels clear of each other and of the HUD). Logs each fault."),
                       &ConsoleCheckLayout),
         // World clock, weather, seasons and ambience
         WorldAndWords(TEXT("Climate.Status"),

@@ -21,6 +21,7 @@
 #include "Kelpmoor/Coop/KPGameModeCoop.h"
 #include "Kelpmoor/Coop/KPCrewScreenWidget.h"
 #include "Kelpmoor/Coop/KPMultiplayerMenuWidget.h"
+#include "Kelpmoor/Economy/FleetManagementSubsystem.h"
 #include "Kelpmoor/Economy/PremiumShopSettings.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
 #include "Kelpmoor/Kelpmoor.h"
@@ -271,6 +272,9 @@ void UInGameMenuWidget::HandleReturnToMainMenuClicked()
                      FConfirmModalAction::CreateWeakLambda(this, [this] {
                          if (USorvoSaveSubsystem* Save = SaveOf(this))
                              Save->SaveGameNow();
+                         if (UFleetManagementSubsystem* Fleet = UGameInstance::GetSubsystem<UFleetManagementSubsystem>(
+                                 GetWorld() ? GetWorld()->GetGameInstance() : nullptr))
+                             Fleet->ReturnToSavedPlaceOnNextStart();
                          const USorvoFrontEndSettings* Settings = GetFrontEndSettings();
                          const FName Level = Settings ? Settings->MainMenuLevelName : FName(TEXT("L_MainMenu"));
                          UGameplayStatics::OpenLevel(this, Level, true);

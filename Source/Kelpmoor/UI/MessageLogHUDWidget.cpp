@@ -22,6 +22,7 @@
 #include "Kelpmoor/Production/ProductionSubsystem.h"
 #include "Kelpmoor/Types/ContractRecords.h"
 #include "Kelpmoor/Types/FleetRecords.h"
+#include "Kelpmoor/UI/HUD/ExperienceHUDWidget.h"
 #include "Kelpmoor/UI/SorvoUISubsystem.h"
 #include "Kelpmoor/UI/UIHelpers.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
@@ -33,6 +34,7 @@ KP_PROPERTY(MessageDurationSeconds, Editable)
 KP_PROPERTY(FadeOutSeconds, Editable)
 KP_PROPERTY(MaxVisibleMessages, Editable)
 KP_PROPERTY(BottomOffset, Editable)
+KP_PROPERTY(LevelPanelGap, Editable)
 KP_PROPERTY(LogColumn, Plain)
 KP_END_CLASS()
 
@@ -182,11 +184,26 @@ void UMessageLogHUDWidget::RemoveLine(int32 Index)
 
 bool UMessageLogHUDWidget::IsCoveredByScreen() const
 {
-    const UWorld* World = GetWorld();
-    const UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
-    const USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
-    // Headless, nobody is there to close the screen: the lines would wait for good.
-    return UI && !USorvoUISubsystem::IsHeadlessRun() && (UI->IsMenuScreenActive() || UI->IsModalActive());
+    return USorvoUISubsystem::IsHUDCoveredByScreen(this);
+}
+
+void UMessageLogHUDWidget::KeepAboveLevelPanel(const FGeometry& MyGeometry)
+{
+    const AKelpmoorPlayerController* Controller = GetOwningPlayer<AKelpmoorPlayerController>();
+    const UUserWidget* Experience = Controller ? Controller->ExperienceHUDWidget : nullptr;
+    const UWidget* Level = Experience && Experience->IsVisible() ? Experience->GetWidgetFromName(FName(TEXT("Panel"))) : nullptr;
+    UCanvasPanelSlot* ColumnSlot = LogColumn ? Cast<UCanvasPanelSlot>(LogColumn->Slot) : nullptr;
+    if (!ColumnSlot) return;
+    // The column's foot stands a gap above the LEVEL panel's top (at least BottomOffset over the screen's
+    // foot), so the newest line never runs onto the panel.
+    double Bottom = BottomOffset;
+    if (Level && Level->IsVisible())
+    {
+        const FSlateRect Panel = Level->GetCachedGeometry().GetLayoutBoundingRect();
+        const double Top = MyGeometry.AbsoluteToLocal(FVector2D(Panel.Left, Panel.Top)).Y;
+        if (Panel.IsValid() && Top > 0.0) Bottom = std::max(Bottom, MyGeometry.GetLocalSize().Y - Top + LevelPanelGap);
+    }
+    if (std::abs(ColumnSlot->GetPosition().Y + Bottom) > 0.5) ColumnSlot->SetPosition(FVector2D(0.0, -Bottom));
 }
 
 void UMessageLogHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
@@ -203,6 +220,7 @@ void UMessageLogHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDelta
     }
     if (bCovered)
         return;
+    KeepAboveLevelPanel(MyGeometry);
     for (int32 Index = Lines.Num() - 1; Index >= 0; --Index)
     {
         FMessageLogEntry& Line = *Lines[Index];

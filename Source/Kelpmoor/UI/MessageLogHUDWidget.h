@@ -38,8 +38,10 @@ public:
     float FadeOutSeconds = 0.75f;
     // Most lines shown at once (values below 1 count as 1).
     int32 MaxVisibleMessages = 5;
-    // Distance of the column's bottom edge above the screen bottom.
+    // Distance of the column's bottom edge above the screen bottom (at least).
     float BottomOffset = 90.f;
+    // Room between the column's foot and the top of the LEVEL panel under it.
+    float LevelPanelGap = 8.f;
     UVerticalBox* LogColumn = nullptr;
 
     // Adds a line at the bottom; null when the widget is not built.
@@ -69,6 +71,7 @@ protected:
 
 private:
     void RemoveLine(int32 Index);
+    void KeepAboveLevelPanel(const FGeometry& MyGeometry);
 
     TWeakObjectPtr<UVehicleDamageComponent> DamageComponent;
     TWeakObjectPtr<UVehicleWearComponent> WearComponent;

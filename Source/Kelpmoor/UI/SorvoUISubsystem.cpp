@@ -16,18 +16,25 @@
 #include "Engine/UI/CommonActivatableWidgetStack.h"
 #include "Engine/UI/CommonUIActionRouterBase.h"
 #include "Engine/UI/UIViewport.h"
+#include "Engine/Render/StaticMeshComponent.h"
 #include "Engine/Render/ViewportState.h"
 #include "Engine/UI/UILayoutCheck.h"
 #include "Engine/UI/UserWidget.h"
+#include "Engine/UI/VerticalBox.h"
 #include "Engine/UI/WrapBox.h"
 #include "Kelpmoor/Kelpmoor.h"
 #include "Kelpmoor/Collection/CollectibleItem.h"
 #include "Kelpmoor/Coop/KPCoop.h"
 #include "Kelpmoor/Coop/KPCoopClientSubsystem.h"
 #include "Kelpmoor/Coop/KPCrewHUDWidget.h"
+#include "Kelpmoor/Framework/KelpmoorPlayerController.h"
+#include "Kelpmoor/UI/HUD/ExperienceHUDWidget.h"
 #include "Kelpmoor/UI/HUD/VehicleHUDWidget.h"
+#include "Kelpmoor/UI/HUD/WasteSignComponent.h"
+#include "Kelpmoor/UI/HUD/WayfindingSubsystem.h"
 #include "Kelpmoor/UI/HUD/WayfindingHUDWidget.h"
 #include "Kelpmoor/UI/HUDAutoLayout.h"
+#include "Kelpmoor/UI/MessageLogHUDWidget.h"
 #include "Kelpmoor/UI/Screens/ContractsWidget.h"
 #include "Kelpmoor/UI/SorvoActivatableWidget.h"
 #include "Kelpmoor/UI/SorvoUIRootWidget.h"
@@ -222,6 +229,15 @@ bool USorvoUISubsystem::IsHeadlessRun()
     return bHeadless;
 }
 
+bool USorvoUISubsystem::IsHUDCoveredByScreen(const UObject* WorldContext)
+{
+    const UWorld* World = WorldContext ? WorldContext->GetWorld() : nullptr;
+    const UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
+    const USorvoUISubsystem* UI = Instance ? Instance->GetSubsystem<USorvoUISubsystem>() : nullptr;
+    // Headless, nobody is there to close the screen: what waits under it would wait for good.
+    return UI && !IsHeadlessRun() && (UI->IsMenuScreenActive() || UI->IsModalActive());
+}
+
 void USorvoUISubsystem::ToggleContractsScreen(UWorld* World)
 {
     UGameInstance* Instance = World ? World->GetGameInstance() : nullptr;
@@ -238,6 +254,9 @@ void USorvoUISubsystem::ToggleContractsScreen(UWorld* World)
 
 namespace
 {
+// Pixels the message column keeps from the rest of the HUD (the LEVEL panel under it).
+constexpr double MessageColumnGap = 5.0;
+
 // The bins the player sees now, as their bounds show on the screen (pixels): within 40 m of the camera,
 // wholly in front of it, on the screen, and not hidden behind a wall or a building.
 TArray<FDrawnWorldText> BinsInView(UWorld* World)
@@ -273,6 +292,34 @@ TArray<FDrawnWorldText> BinsInView(UWorld* World)
         Bins.Add({Bin->GetName(), Min, Max - Min});
     }
     return Bins;
+}
+
+// Where World's signs stand on the screen (pixels): the backing plate of each sign whose words the window
+// drew in its last frame, wholly in front of the camera, named by its first line.
+TArray<FDrawnWorldText> SignPlatesInView(UWorld* World)
+{
+    TArray<FDrawnWorldText> Plates;
+    APlayerController* Player = World ? World->GetFirstPlayerController() : nullptr;
+    const UWayfindingSubsystem* Wayfinding = UWayfindingSubsystem::Get(World);
+    if (!Player || !Wayfinding) return Plates;
+    const TArray<FDrawnWorldText>& Drawn = FViewportState::Get().WorldTexts;
+    for (const TWeakObjectPtr<UWasteSignComponent>& Weak : Wayfinding->Signs)
+    {
+        const UWasteSignComponent* Sign = Weak.Get();
+        const AActor* Owner = Sign ? Sign->GetOwner() : nullptr;
+        if (!Owner || !Sign->bSignVisible || !Sign->Panel || !Sign->Panel->IsVisible()) continue;
+        bool bRead = false;
+        for (const FDrawnWorldText& Line : Drawn) bRead |= Line.Source == Owner;
+        if (!bRead) continue;
+        FBox2D Rect;
+        if (!Sign->GetPlateOnScreen(*Player, Rect)) continue;
+        FDrawnWorldText& Plate = Plates.AddDefaulted_GetRef();
+        Plate.Text = Sign->CachedTitle.ToString() + TEXT(" ") + Sign->CachedThirdLine.ToString();
+        Plate.Position = Rect.Min;
+        Plate.Size = Rect.Max - Rect.Min;
+        Plate.Source = Owner;
+    }
+    return Plates;
 }
 } // namespace
 
@@ -332,6 +379,17 @@ int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassNa
                 for (const TCHAR* Name : {TEXT("CrewPanel"), TEXT("ChatPanel")})
                     if (const UWidget* Panel = Crew->GetWidgetFromName(FName(Name)); Panel && Panel->IsVisible()) Panels.Add(Panel);
             }
+        // So does the message column (the intro's lines, the pay lines) over the LEVEL panel at the bottom,
+        // with room between them.
+        const UWidget* Column = nullptr;
+        for (UUserWidget* Widget : FUIViewport::Get().GetWidgets())
+            if (const UMessageLogHUDWidget* Log = Cast<UMessageLogHUDWidget>(Widget);
+                Log && Log->GetWorld() == World && Log->IsVisible() && Log->LogColumn && Log->LogColumn->IsVisible() &&
+                Log->LogColumn->HasAnyChildren())
+            {
+                Others.Remove(Log);
+                Column = Log->LogColumn;
+            }
         // Each container bar keeps its percentage clear of its neighbours' and of the rest of the HUD.
         for (UUserWidget* Widget : FUIViewport::Get().GetWidgets())
             if (const UVehicleHUDWidget* Vehicle = Cast<UVehicleHUDWidget>(Widget);
@@ -348,6 +406,13 @@ int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassNa
         }
         const FSlateWindowElementList& Elements = FUIViewport::Get().GetElements();
         TArray<FUILayoutFault> Faults = FUILayoutCheck::CheckApart(Panels, Others, Elements, Size);
+        if (Column)
+        {
+            TArray<const UWidget*> Rest = Others;
+            Rest.Append(Panels);
+            Faults.Append(FUILayoutCheck::CheckApart({Column}, Rest, Elements, Size, MessageColumnGap));
+            Panels.Add(Column);
+        }
         // Within each HUD widget too, no text runs into another, is cut off or leaves the window.
         TArray<const UWidget*> Widgets = Others;
         for (const UWidget* Panel : Panels)
@@ -361,6 +426,11 @@ int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassNa
             for (const FUILayoutFault& Fault : FUILayoutCheck::Check(Widget, Elements, Size, false))
                 if (Fault.Kind == TEXT("overlap") || Fault.Kind == TEXT("outside window") || Fault.Kind == TEXT("cut off"))
                     Faults.Add(Fault);
+        // The vehicle HUD's readouts (the funds, the dials) are never shortened to make room.
+        TArray<const UWidget*> Readouts;
+        for (const UWidget* Widget : Widgets)
+            if (Widget->IsA<UVehicleHUDWidget>()) Readouts.Add(Widget);
+        Faults.Append(FUILayoutCheck::CheckWhole(Readouts, Elements));
         // The signs and labels in the world, as the window drew them, run under none of the HUD.
         Faults.Append(FUILayoutCheck::CheckWorldTexts(Widgets, FViewportState::Get().WorldTexts, Elements));
         // And, asked, none of them runs into another: the signs of neighbouring bins read apart.
@@ -369,6 +439,18 @@ int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassNa
             const TArray<FDrawnWorldText>& Drawn = FViewportState::Get().WorldTexts;
             UE_LOG(LogKelpmoor, Display, TEXT("UI layout: %d lines of world text drawn"), Drawn.Num());
             Faults.Append(FUILayoutCheck::CheckWorldTextsApart(Drawn));
+            // Nor does one sign stand over another, nor under a card or any other part of the HUD (its
+            // words are left out there, its plate is not).
+            const TArray<FDrawnWorldText> Plates = SignPlatesInView(World);
+            for (const FDrawnWorldText& Plate : Plates)
+                UE_LOG(LogKelpmoor, Display, TEXT("UI layout: sign \"%s\" at %.0f %.0f %.0f %.0f"), *Plate.Text, Plate.Position.X,
+                       Plate.Position.Y, Plate.Size.X, Plate.Size.Y);
+            Faults.Append(FUILayoutCheck::CheckSignsApart(Plates));
+            for (FUILayoutFault& Fault : FUILayoutCheck::CheckWorldTexts(Widgets, Plates, Elements))
+            {
+                Fault.Kind = TEXT("sign under");
+                Faults.Add(Fault);
+            }
         }
         if (bWithBins)
         {
@@ -392,6 +474,17 @@ int32 USorvoUISubsystem::CheckLayout(UWorld* World, const FString& WidgetClassNa
     }
     // Painted now, so that every widget the draw list names still stands.
     FUIViewport::Get().Paint();
-    return Report(Subject->GetClass()->GetName(),
-                  FUILayoutCheck::Check(Subject, FUIViewport::Get().GetElements(), Size, bModal));
+    TArray<FUILayoutFault> Faults = FUILayoutCheck::Check(Subject, FUIViewport::Get().GetElements(), Size, bModal);
+    // A screen or a modal: the HUD shows through its dimmer. The screens put their buttons at the bottom
+    // centre, where the LEVEL panel and the message column stand: none of its words or buttons stands on
+    // them (they wait out of sight under a screen).
+    const AKelpmoorPlayerController* Player = World ? Cast<AKelpmoorPlayerController>(World->GetFirstPlayerController()) : nullptr;
+    if (WidgetClassName.IsEmpty() && Player)
+    {
+        TArray<const UWidget*> Bottom;
+        if (Player->ExperienceHUDWidget) Bottom.Add(Player->ExperienceHUDWidget);
+        if (Player->MessageLogHUDWidget) Bottom.Add(Player->MessageLogHUDWidget);
+        Faults.Append(FUILayoutCheck::CheckOverHUD(Subject, Bottom, FUIViewport::Get().GetElements()));
+    }
+    return Report(Subject->GetClass()->GetName(), Faults);
 }

@@ -56,6 +56,9 @@ public:
     bool IsPausedByUI() const { return bPausedByUI; }
     // A game started with -headless: no one looks at its screens, so none of them holds its clock.
     static bool IsHeadlessRun();
+    // A menu screen or a modal stands over the HUD of WorldContext's game (in a window): the HUD's parts at
+    // the bottom centre, where the screens put their buttons, wait out of sight under it.
+    static bool IsHUDCoveredByScreen(const UObject* WorldContext);
 
     // Body of "Contracts.Open": closes the top modal or screen when a screen is open, else opens contracts.
     static void ToggleContractsScreen(UWorld* World);

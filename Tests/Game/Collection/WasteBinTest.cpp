@@ -68,7 +68,8 @@ TEST_F(WasteBinTest, FillStaysWithinCapacityAndCountsAsFullJustBelowIt)
 }
 
 // The signs of bins standing together (a house's two bins, the yard's bins by its gate) stand one above the
-// other, a sign's height and a gap apart, so that they read apart from wherever the driver looks.
+// other over the group's middle, a sign's height and a gap apart, so that they read apart from wherever the
+// driver looks.
 TEST_F(WasteBinTest, NeighbouringBinsShowTheirSignsOneAboveTheOther)
 {
     auto Signed = [&](double X, double Y) {
@@ -88,6 +89,12 @@ TEST_F(WasteBinTest, NeighbouringBinsShowTheirSignsOneAboveTheOther)
     EXPECT_GE(Recycling->Sign->SignOffset.Z - Base, Step);
     EXPECT_GE(ByTheGate->Sign->SignOffset.Z - Recycling->Sign->SignOffset.Z, Step);
     EXPECT_DOUBLE_EQ(AcrossTheRoad->Sign->SignOffset.Z, Base) << "far enough off to stand on its own";
+    // One column over the middle of the group: its signs stand at one depth from wherever they are seen.
+    auto SignAt = [](const AWasteBin* B) { return B->GetActorLocation() + B->Sign->SignOffset; };
+    EXPECT_LT(FVector::Dist2D(SignAt(General), FVector(5243.3, 66.7, 0.0)), 1.0) << *SignAt(General).ToString();
+    EXPECT_LT(FVector::Dist2D(SignAt(Recycling), SignAt(General)), 1.0) << *SignAt(Recycling).ToString();
+    EXPECT_LT(FVector::Dist2D(SignAt(ByTheGate), SignAt(General)), 1.0) << *SignAt(ByTheGate).ToString();
+    EXPECT_LT(FVector::Dist2D(SignAt(AcrossTheRoad), AcrossTheRoad->GetActorLocation()), 1.0);
 
     // A refreshed sign keeps its place; a bin that goes leaves its place to the next one put there.
     General->RefreshSign();

@@ -2,6 +2,9 @@
 // yard's bays, switching vehicles, and the fleet surviving a save and a fresh start of the game.
 #include <gtest/gtest.h>
 
+#include "Engine/Core/FileHelper.h"
+#include "Engine/Core/FileManager.h"
+#include "Engine/Core/Paths.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
@@ -16,11 +19,15 @@
 #include "Kelpmoor/Economy/TruckYardBase.h"
 #include "Kelpmoor/Economy/VehicleShowroom.h"
 #include "Kelpmoor/Framework/SorvoSaveSubsystem.h"
+#include "Kelpmoor/Sites/WasteDropOffPointBase.h"
 #include "Kelpmoor/Vehicle/SorvoVanPawn.h"
+#include "Kelpmoor/World/TrafficSettings.h"
 #include "Game/ServicesTestSaves.h"
+#include "Support/GameProcess.h"
 #include "Support/PlayTest.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 
@@ -229,4 +236,82 @@ TEST(FleetTownTest, TheGameExecutableStartsAndKeepsTheFleet)
     EXPECT_EQ(Second.Vehicles[1].VehicleName, FString(TEXT("Garbage Truck")));
     EXPECT_EQ(Second.Vehicles[1].Status, EVehicleStatus::Active);
     EXPECT_FLOAT_EQ(Second.Vehicles[1].CurrentValue, 20000.f);
+}
+
+// A career quit with the van backed into a site's bay to unload continues with the van in that bay, not
+// back on the yard's apron where the level starts, whether taken up in a fresh start of the game or from
+// its main menu: against the Tip Road Transfer Station's container, and against the back wall of the
+// General Waste Transfer Station's bay.
+TEST(FleetTownTest, AVanSavedInASitesBayContinuesBesideTheBay)
+{
+    UTrafficSettings* Traffic = GetMutableDefault<UTrafficSettings>();
+    const bool bTrafficWas = Traffic->bSpawnTrafficOnStart;
+    Traffic->bSpawnTrafficOnStart = false;
+    struct FRestoreTraffic
+    {
+        UTrafficSettings* Settings;
+        bool bWas;
+        ~FRestoreTraffic() { Settings->bSpawnTrafficOnStart = bWas; }
+    } RestoreTraffic{Traffic, bTrafficWas};
+
+    struct FBayCase
+    {
+        const TCHAR* Site;
+        // Where the van's middle stands along the bay's axis from its middle (cm), its nose out along it.
+        double Along;
+    };
+    for (const FBayCase& Case : {FBayCase{TEXT("TransferStation_TipRoad_Bay"), -705.0}, FBayCase{TEXT("Facility_StarterTown_TransferStation"), -540.0}})
+    {
+        SCOPED_TRACE(Case.Site);
+        // A new career for each (no traffic in either run: a car passing the bay would nudge the van
+        // between the save and its reading).
+        UseOwnSavedDir();
+        const FString SavedDir = FString(std::getenv("KP_SAVED_DIR"));
+        IFileManager::Get().MakeDirectory(*FPaths::Combine(SavedDir, TEXT("Config")), true);
+        ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("[/Script/Kelpmoor.TrafficSettings]\nbSpawnTrafficOnStart=False\n"),
+                                                  *FPaths::Combine(SavedDir, TEXT("Config/Game.ini"))));
+        FVector Bay = FVector::ZeroVector;
+        FVector Start = FVector::ZeroVector;
+        {
+            FPlayTest Play;
+            Play.GameInstance()->GetSubsystem<USorvoSaveSubsystem>()->SaveIntroFlag(true);
+            UWorld* World = Play.OpenLevel(TEXT("L_World"));
+            ASSERT_NE(World, nullptr);
+            Play.Step(2);
+            ASorvoVanPawn* Van = Cast<ASorvoVanPawn>(Play.PlayerPawn());
+            ASSERT_NE(Van, nullptr);
+            Start = Van->GetActorLocation();
+            AWasteDropOffPointBase* Site = nullptr;
+            for (TActorIterator<AWasteDropOffPointBase> It(World); It && !Site; ++It)
+                if (It->GetName() == Case.Site) Site = *It;
+            ASSERT_NE(Site, nullptr);
+            FTransform Zone;
+            FVector Half;
+            Site->GetUnloadZone(Zone, Half);
+            const FVector Axis = Zone.GetRotation().GetForwardVector().GetSafeNormal2D();
+            const FVector At = Zone.GetLocation() + Axis * Case.Along;
+            const FVector Facing = Case.Along < 0.0 ? -Axis : Axis;
+            Van->SetActorLocationAndRotation(FVector(At.X, At.Y, At.Z + 120.0), Facing.Rotation(), false, nullptr, ETeleportType::ResetPhysics);
+            Van->GetVanMesh()->SetPhysicsLinearVelocity(FVector(0, 0, 0));
+            Play.StepSeconds(3.0);
+            Bay = Van->GetActorLocation();
+            ASSERT_GT(FVector::Dist2D(Bay, Start), 20000.0) << "the bay lies far from the level's start";
+            Play.GameInstance()->GetSubsystem<USorvoSaveSubsystem>()->SaveGameNow();
+        }
+
+        // Continued in a fresh start of the game, and again from its main menu after leaving the career there
+        // (the game saves as it goes): each time, a few seconds into the level, the van stands by its bay.
+        const FGameRun Run = RunSavedCareerScriptToEnd(KP_GAME_EXECUTABLE,
+                                                       TEXT("100 where\n110 Escape\n130 click \"Return to Main Menu\"\n150 click \"Confirm\"\n"
+                                                            "160 await \"Play\" 600\n170 click \"Play\"\n300 where\n"),
+                                                       310);
+        ASSERT_TRUE(Run.Output.Contains(TEXT("Opening level L_MainMenu"))) << *Run.Output;
+        const TArray<FVector2D> Wheres = GameRunWheres(Run.Output);
+        ASSERT_EQ(Wheres.Num(), 2) << *Run.Output;
+        for (const FVector2D& Now : Wheres)
+        {
+            EXPECT_LT(FVector2D::Distance(Now, FVector2D(Bay.X, Bay.Y)), 300.0) << "where it was saved, by the bay at " << *Bay.ToString() << "\n" << *Run.Output;
+            EXPECT_GT(FVector2D::Distance(Now, FVector2D(Start.X, Start.Y)), 20000.0) << "not at the level's start\n" << *Run.Output;
+        }
+    }
 }

@@ -132,14 +132,7 @@ TEST(ContinuedCareer, TheDriverAndTheVanComeBackAsTheyWereSaved)
 // Where each of the script's "where" steps found the player's pawn, in the run's log order.
 TArray<FVector2D> Wheres(const FString& Output)
 {
-    const TCHAR* Mark = TEXT("InputScript: where ");
-    TArray<FVector2D> At;
-    for (int32 From = Output.Find(Mark); From != INDEX_NONE; From = Output.Find(Mark, ESearchCase::CaseSensitive, ESearchDir::FromStart, From + 1))
-    {
-        double X = 0.0, Y = 0.0;
-        if (std::sscanf(*Output.Mid(From + FCString::Strlen(Mark), 64), "%lf %lf", &X, &Y) == 2) At.Add(FVector2D(X, Y));
-    }
-    return At;
+    return GameRunWheres(Output);
 }
 
 void WriteGameIni(const FString& Saved, const FString& Text)

@@ -14,6 +14,7 @@
 #include "Engine/UI/VerticalBoxSlot.h"
 #include "Kelpmoor/Economy/PlayerProgressionSubsystem.h"
 #include "Kelpmoor/UI/HUD/SorvoProgressBar.h"
+#include "Kelpmoor/UI/SorvoUISubsystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,7 @@ void UExperienceHUDWidget::NativeOnInitialized()
     SetVisibility(ESlateVisibility::HitTestInvisible);
 
     auto* Panel = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName(TEXT("Panel")));
+    LevelPanel = Panel;
     Panel->SetBrush(MakeColorBrush(FLinearColor(0.f, 0.f, 0.f, 0.55f)));
     Panel->SetPadding(FMargin(12.f, 6.f, 12.f, 6.f));
     UCanvasPanelSlot* PanelSlot = Root->AddChildToCanvas(Panel);
@@ -86,6 +88,14 @@ void UExperienceHUDWidget::NativeConstruct()
         Progression->OnLevelUp.AddUniqueDynamic(this, &UExperienceHUDWidget::HandleLevelUp);
     }
     Refresh();
+}
+
+void UExperienceHUDWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
+{
+    Super::NativeTick(MyGeometry, InDeltaTime);
+    const ESlateVisibility Wanted =
+        USorvoUISubsystem::IsHUDCoveredByScreen(this) ? ESlateVisibility::Collapsed : ESlateVisibility::HitTestInvisible;
+    if (LevelPanel && LevelPanel->GetVisibility() != Wanted) LevelPanel->SetVisibility(Wanted);
 }
 
 void UExperienceHUDWidget::HandleEXPChanged(float NewTotalEXP, float Delta)

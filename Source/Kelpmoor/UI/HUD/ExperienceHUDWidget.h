@@ -31,4 +31,9 @@ public:
 protected:
     void NativeOnInitialized() override;
     void NativeConstruct() override;
+    // Out of sight while a screen stands over the HUD: the screens' buttons stand where it does.
+    void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
+
+private:
+    UWidget* LevelPanel = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "Kelpmoor/UI/HUD/WasteSignComponent.h"
 
 #include "Engine/Framework/Actor.h"
+#include "Engine/Framework/PlayerController.h"
 #include "Engine/Render/MaterialInstanceDynamic.h"
 #include "Engine/Render/StaticMesh.h"
 #include "Engine/Render/StaticMeshComponent.h"
@@ -226,4 +227,21 @@ void UWasteSignComponent::OnComponentDestroyed(bool bDestroyingHierarchy)
 {
     DropSignParts();
     Super::OnComponentDestroyed(bDestroyingHierarchy);
+}
+
+bool UWasteSignComponent::GetPlateOnScreen(const APlayerController& Player, FBox2D& OutRect) const
+{
+    if (!Panel) return false;
+    const FBox Box = Panel->GetComponentBounds();
+    FVector2D Min(1e12, 1e12), Max(-1e12, -1e12);
+    for (int32 Corner = 0; Corner < 8; ++Corner)
+    {
+        const FVector Point(Corner & 1 ? Box.Max.X : Box.Min.X, Corner & 2 ? Box.Max.Y : Box.Min.Y, Corner & 4 ? Box.Max.Z : Box.Min.Z);
+        FVector2D Screen;
+        if (!Player.ProjectWorldLocationToScreen(Point, Screen)) return false;
+        Min = FVector2D(FMath::Min(Min.X, Screen.X), FMath::Min(Min.Y, Screen.Y));
+        Max = FVector2D(FMath::Max(Max.X, Screen.X), FMath::Max(Max.Y, Screen.Y));
+    }
+    OutRect = FBox2D(Min, Max);
+    return true;
 }

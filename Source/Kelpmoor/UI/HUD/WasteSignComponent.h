@@ -4,11 +4,13 @@
 // the lines; the wayfinding subsystem places it over the owner, turns it to the camera and hides it far
 // away. Its five parts are made at run time and dropped while the owner hides the sign.
 #include "Engine/Core/CoreMinimal.h"
+#include "Engine/Core/Math/Box2D.h"
 #include "Engine/Core/Math/Color.h"
 #include "Engine/Framework/SceneComponent.h"
 #include "Engine/Object/Reflection.h"
 #include "Kelpmoor/Types/WasteType.h"
 
+class APlayerController;
 class UMaterialInstanceDynamic;
 class UStaticMeshComponent;
 class UTextRenderComponent;
@@ -54,6 +56,9 @@ public:
     void DropSignParts();
     // Shows or hides the sign and its parts (the wayfinding subsystem's distance rule).
     void ApplySignVisible(bool bVisible);
+    // Where the backing plate stands on Player's screen (pixels, its bounds projected); false without a
+    // plate or when part of it lies behind the camera.
+    bool GetPlateOnScreen(const APlayerController& Player, FBox2D& OutRect) const;
 
     void OnRegister() override;
     void BeginPlay() override;

@@ -7,7 +7,9 @@
 #include "Engine/Framework/GameplayStatics.h"
 #include "Engine/Framework/Pawn.h"
 #include "Engine/Framework/PlayerCameraManager.h"
+#include "Engine/Framework/PlayerController.h"
 #include "Engine/Framework/World.h"
+#include "Engine/Render/ViewportState.h"
 #include "Kelpmoor/Audio/SorvoGameUserSettings.h"
 #include "Kelpmoor/Collection/CollectionComponent.h"
 #include "Kelpmoor/Collection/WasteBin.h"
@@ -546,6 +548,10 @@ void UWayfindingSubsystem::PlaceSigns()
         NearSigns.Reset();
         const double MaxSq = double(Settings->SignMaxVisibleDistance) * Settings->SignMaxVisibleDistance;
         const double NearRange = double(Settings->SignFaceCameraRange) + SignPassMarginCm;
+        // Where the HUD stands in the window: a sign whose plate would stand under a card or any other part
+        // of it is not shown there (its words are left out under the HUD; its plate would be left behind).
+        const TArray<FBox2D>& KeepOut = FViewportState::Get().WorldTextKeepOut;
+        const APlayerController* Player = KeepOut.IsEmpty() ? nullptr : UGameplayStatics::GetPlayerController(this, 0);
         int32 Kept = 0;
         for (int32 Index = 0; Index < Signs.Num(); ++Index)
         {
@@ -557,7 +563,11 @@ void UWayfindingSubsystem::PlaceSigns()
             if (!Owner || !Sign->bHasContent) continue;
             const FVector P = Owner->GetActorLocation() + Sign->SignOffset;
             const double DistSq = FVector::DistSquared(K, P);
-            const bool bShown = Settings->bShowSigns && !Sign->bHardHidden && DistSq <= MaxSq;
+            bool bShown = Settings->bShowSigns && !Sign->bHardHidden && DistSq <= MaxSq;
+            FBox2D Plate;
+            if (bShown && Player && Sign->GetPlateOnScreen(*Player, Plate))
+                for (const FBox2D& Panel : KeepOut)
+                    bShown &= !(Panel.bIsValid && Plate.Intersect(Panel));
             if (bShown != Sign->bSignVisible) Sign->ApplySignVisible(bShown);
             if (!bShown) continue;
             if (!Sign->GetComponentLocation().Equals(P, 0.5)) Sign->SetWorldLocation(P);
