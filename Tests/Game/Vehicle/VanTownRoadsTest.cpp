@@ -63,7 +63,7 @@ public:
     FTownDrive()
     {
         UseOwnSavedDir();
-        // The game's headless step.
+        // Thirty steps a second, as a dedicated server runs the game: a quick drive.
         Play.FixedDt = 1.f / 30.f;
         World = Play.OpenLevel(TEXT("L_World"));
         if (!World)
@@ -176,7 +176,7 @@ public:
         std::vector<FVector> Path = {Van->GetActorLocation() * FVector(1, 1, 0)};
         Path.insert(Path.end(), Points.begin(), Points.end());
         size_t Leg = 0;
-        for (int32 Frame = 0; Frame < 30 * 20 && Leg + 1 < Path.size(); ++Frame)
+        for (int32 Frame = 0; Frame < int32(20.0 / Play.FixedDt) && Leg + 1 < Path.size(); ++Frame)
         {
             const FVector At = Van->GetActorLocation() * FVector(1, 1, 0);
             const FVector Way = (Path[Leg + 1] - Path[Leg]).GetSafeNormal();
@@ -230,7 +230,7 @@ TEST(VanTownRoads, UTurnsOnHillRoadKeepEveryWheelOnTheGround)
                     FString::Printf("U-turn at %.0f cm/s from X %.0f, lock %.0f", Speed, 40000.0 + Lane, Lock);
                 Drive.Start(FVector(40000.0 + Lane, -4000.0, 0.0), 90.0);
                 double Turned = 0.0, LastYaw = Drive.Van->GetActorRotation().Yaw;
-                for (int32 Frame = 0; Frame < 30 * 25 && Turned < 200.0; ++Frame)
+                for (int32 Frame = 0; Frame < int32(25.0 / Drive.Play.FixedDt) && Turned < 200.0; ++Frame)
                 {
                     // Straight up the lane to the place, then full lock until the van has come round.
                     if (Drive.Van->GetActorLocation().Y > -1900.0)
