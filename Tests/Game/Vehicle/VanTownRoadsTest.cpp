@@ -157,7 +157,11 @@ public:
                                                    FCollisionObjectQueryParams(ECC_WorldStatic), Params)
                     ? Ground.ImpactPoint.Z
                     : 0.0;
-            const double Lift = Centre.Z - Wheel.Radius - GroundZ;
+            // A wheel that stands on a bin or cone knocked into the road stands on that, not on the road.
+            FHitResult Under;
+            const bool bOnLoose = World->LineTraceSingleByChannel(Under, Centre, Centre - FVector(0, 0, 1000), ECC_WorldStatic, Params) &&
+                                  Under.GetComponent() && Under.GetComponent()->IsSimulatingPhysics();
+            const double Lift = bOnLoose ? 0.0 : Centre.Z - Wheel.Radius - GroundZ;
             Lifted[Index] = Lift > LiftLimitCm ? Lifted[Index] + Play.FixedDt : 0.0;
             if (Lifted[Index] > LongestLift)
             {
@@ -187,14 +191,16 @@ public:
                 ++Leg;
                 continue;
             }
-            // The aim 8 m on, round onto the next line where this one ends sooner.
-            double Ahead = Along + 800.0;
+            // The aim 8 m on and a second's drive further, round onto the next line where this one ends sooner.
+            const double Going = FMath::Max(double(Van->GetVanMovementComponent()->GetForwardSpeed()), 0.0);
+            double Ahead = Along + 800.0 + Going;
             FVector Aim = Path[Leg] + Way * FMath::Min(Ahead, LegLength);
             if (Ahead > LegLength && Leg + 2 < Path.size())
                 Aim = Path[Leg + 1] + (Path[Leg + 2] - Path[Leg + 1]).GetSafeNormal() * (Ahead - LegLength);
             const double Want = FMath::RadiansToDegrees(FMath::Atan2(Aim.Y - At.Y, Aim.X - At.X));
             const double Error = FRotator::NormalizeAxis(Want - Van->GetActorRotation().Yaw);
-            Input.SetAxis(EKeys::Gamepad_LeftX, float(FMath::Clamp(Error / 15.0, -1.0, 1.0)));
+            // Gentler at speed, as a driver steers.
+            Input.SetAxis(EKeys::Gamepad_LeftX, float(FMath::Clamp(Error / (15.0 + Going / 100.0), -1.0, 1.0)));
             // Slowed for the corner from 25 m before the first point until the next.
             HoldSpeed(Leg == 1 || (Leg == 0 && LegLength - Along < 2500.0) ? CornerSpeed : Speed);
             Step(Run);
