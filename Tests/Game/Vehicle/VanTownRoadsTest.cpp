@@ -173,7 +173,7 @@ public:
         }
     }
 
-    // Steers along the lines from where the van stands through the points, aiming at a spot 8 m ahead on
+    // Steers along the lines from where the van stands through the points, aiming 8 m and a second ahead on
     // them, at Speed, at CornerSpeed round the first point; true when the van got to the last point.
     bool DriveThrough(const std::vector<FVector>& Points, double Speed, double CornerSpeed, const FString& Run)
     {
