@@ -118,7 +118,8 @@ struct FRayCollector : btCollisionWorld::RayResultCallback
 
 // ---- Exact line traces -----------------------------------------------------------------------------
 // The broadphase trees are walked nearer child first, pruned by the nearest block so far; boxes,
-// spheres and Z capsules are hit analytically, anything else through Bullet's test for that one object.
+// spheres and Z capsules, alone or as the parts of a compound of several, are hit analytically,
+// anything else through Bullet's test for that one object.
 
 struct FRaySegment
 {
@@ -259,14 +260,16 @@ struct FExactRayTrace
         if (Tree.m_root && SegmentEntersBounds(Ray, Tree.m_root->volume.Mins(), Tree.m_root->volume.Maxs(), Collector.m_closestHitFraction, Enter))
             Walk(Tree.m_root, Enter);
     }
-    void Visit(const btCollisionObject* Object)
+    // Whether the shape has an exact test here.
+    static bool HasExactTest(const btCollisionShape* Shape)
     {
-        if (!BodyMayRespond(Object, *Collector.Filter)) return;
-        const btCollisionShape* Shape = Object->getCollisionShape();
-        const btTransform& T = Object->getWorldTransform();
-        const btScalar MaxT = Collector.m_closestHitFraction;
-        btScalar Fraction = 1;
-        btVector3 Normal;
+        const int32 Type = Shape->getShapeType();
+        return Type == BOX_SHAPE_PROXYTYPE || Type == SPHERE_SHAPE_PROXYTYPE ||
+               (Type == CAPSULE_SHAPE_PROXYTYPE && static_cast<const btCapsuleShape*>(Shape)->getUpAxis() == 2);
+    }
+    // The ray's entry into a shape with an exact test, placed at T.
+    bool HitShape(const btCollisionShape* Shape, const btTransform& T, btScalar MaxT, btScalar& Fraction, btVector3& Normal) const
+    {
         bool bHit = false;
         switch (Shape->getShapeType())
         {
@@ -284,24 +287,105 @@ struct FExactRayTrace
         case CAPSULE_SHAPE_PROXYTYPE:
         {
             const auto* Capsule = static_cast<const btCapsuleShape*>(Shape);
-            if (Capsule->getUpAxis() != 2) return Fallback(Object);
             bHit = SegmentVsCapsuleZ(T.invXform(Ray.From), T.getBasis().transpose() * Ray.Delta, Capsule->getRadius(),
                                      Capsule->getHalfHeight(), MaxT, Fraction, Normal);
             if (bHit) Normal = T.getBasis() * Normal;
             break;
         }
-        default: return Fallback(Object);
+        default: break;
         }
-        // Only a nearer hit than the nearest block counts, as in Bullet's own ray test; of two surfaces at
-        // one distance (a level's ground laid on the world floor) the body made first wins, whichever the
-        // tree walk reaches first.
-        if (!bHit || Fraction > Collector.m_closestHitFraction) return;
-        if (Fraction == Collector.m_closestHitFraction &&
-            !(Collector.m_collisionObject && Object->getBroadphaseHandle() && Collector.m_collisionObject->getBroadphaseHandle() &&
-              Object->getBroadphaseHandle()->m_uniqueId < Collector.m_collisionObject->getBroadphaseHandle()->m_uniqueId))
-            return;
+        return bHit;
+    }
+    // Only a nearer hit than the nearest block counts, as in Bullet's own ray test; of two surfaces at
+    // one distance (a level's ground laid on the world floor) the body made first wins, whichever the
+    // tree walk reaches first, and of one body's parts the first found.
+    bool Counts(const btCollisionObject* Object, btScalar Fraction) const
+    {
+        if (Fraction != Collector.m_closestHitFraction) return Fraction < Collector.m_closestHitFraction;
+        return Collector.m_collisionObject && Object->getBroadphaseHandle() && Collector.m_collisionObject->getBroadphaseHandle() &&
+               Object->getBroadphaseHandle()->m_uniqueId < Collector.m_collisionObject->getBroadphaseHandle()->m_uniqueId;
+    }
+    void Visit(const btCollisionObject* Object)
+    {
+        if (!BodyMayRespond(Object, *Collector.Filter)) return;
+        const btCollisionShape* Shape = Object->getCollisionShape();
+        if (Shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE && static_cast<const btCompoundShape*>(Shape)->getNumChildShapes() > 1)
+            return VisitCompound(Object, *static_cast<const btCompoundShape*>(Shape));
+        if (!HasExactTest(Shape)) return Fallback(Object);
+        btScalar Fraction = 1;
+        btVector3 Normal;
+        if (!HitShape(Shape, Object->getWorldTransform(), Collector.m_closestHitFraction, Fraction, Normal) || !Counts(Object, Fraction)) return;
         btCollisionWorld::LocalRayResult Result(Object, nullptr, Normal, Fraction);
         Collector.addSingleResult(Result, true);
+    }
+    // A compound of several parts (an instanced component's instances, a welded body): its children on
+    // the ray's way, found through its own tree, each hit exactly as above and answered as its own part.
+    // Bullet's general test stops well short of the faces of long boxes there (on a town's 139 m kerb
+    // stones, up to 40 cm above their tops). A compound with a child that has no exact test, and one of a
+    // single shape off its root's pivot (a road piece's box along its chord), still go through it.
+    void VisitCompound(const btCollisionObject* Object, const btCompoundShape& Compound)
+    {
+        const btTransform& T = Object->getWorldTransform();
+        const btVector3 LocalDelta = T.getBasis().transpose() * Ray.Delta;
+        const FRaySegment Local{T.invXform(Ray.From), LocalDelta,
+                                btVector3(btScalar(1) / LocalDelta.x(), btScalar(1) / LocalDelta.y(), btScalar(1) / LocalDelta.z())};
+        const btScalar MaxT = Collector.m_closestHitFraction;
+        btScalar Enter;
+        TArray<int32>& Near = NearChildren();
+        Near.Reset();
+        if (const btDbvt* Tree = Compound.getDynamicAabbTree())
+        {
+            TArray<const btDbvtNode*>& Stack = NodeStack();
+            Stack.Reset();
+            if (Tree->m_root) Stack.Add(Tree->m_root);
+            while (!Stack.IsEmpty())
+            {
+                const btDbvtNode* Node = Stack.Pop(false);
+                if (!SegmentEntersBounds(Local, Node->volume.Mins(), Node->volume.Maxs(), MaxT, Enter)) continue;
+                if (Node->isleaf())
+                {
+                    Near.Add(Node->dataAsInt);
+                    continue;
+                }
+                Stack.Add(Node->childs[0]);
+                Stack.Add(Node->childs[1]);
+            }
+        }
+        else
+        {
+            for (int32 I = 0; I < Compound.getNumChildShapes(); ++I)
+            {
+                btVector3 CMin, CMax;
+                Compound.getChildShape(I)->getAabb(Compound.getChildTransform(I), CMin, CMax);
+                if (SegmentEntersBounds(Local, CMin, CMax, MaxT, Enter)) Near.Add(I);
+            }
+        }
+        for (const int32 I : Near)
+            if (!HasExactTest(Compound.getChildShape(I))) return Fallback(Object);
+        for (const int32 I : Near)
+        {
+            btScalar Fraction = 1;
+            btVector3 Normal;
+            if (!HitShape(Compound.getChildShape(I), T * Compound.getChildTransform(I), Collector.m_closestHitFraction, Fraction, Normal) ||
+                !Counts(Object, Fraction))
+                continue;
+            btCollisionWorld::LocalShapeInfo Info;
+            Info.m_shapePart = -1;
+            Info.m_triangleIndex = I;
+            btCollisionWorld::LocalRayResult Result(Object, &Info, Normal, Fraction);
+            Collector.addSingleResult(Result, true);
+        }
+    }
+    // Kept from ray to ray (queries run on the game thread only), so that a trace allocates nothing.
+    static TArray<int32>& NearChildren()
+    {
+        static TArray<int32> List;
+        return List;
+    }
+    static TArray<const btDbvtNode*>& NodeStack()
+    {
+        static TArray<const btDbvtNode*> Stack;
+        return Stack;
     }
     void Fallback(const btCollisionObject* Object)
     {

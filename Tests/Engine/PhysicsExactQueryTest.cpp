@@ -28,8 +28,7 @@ T* AddShape(FPlayTest& Play, const FVector& Location, const FRotator& Rotation =
 }
 
 // A small town: an axis-aligned box, a rotated box, a sphere, an upright and a tilted capsule, a box
-// that only touches the visibility channel, and a simulating body with a welded child (a compound,
-// which goes through Bullet's own test).
+// that only touches the visibility channel, and a simulating body with a welded child (a compound).
 struct FShapeTown
 {
     FPlayTest Play;
@@ -77,7 +76,9 @@ struct FShapeTown
     }
 };
 
-void ExpectSameHit(const FHitResult& Exact, const FHitResult& General)
+// MinNormalDot: how near the normals must agree (Bullet's general test on a compound's child rounds the
+// child's edges over a few centimetres, slanting its normal there).
+void ExpectSameHit(const FHitResult& Exact, const FHitResult& General, double MinNormalDot = 0.98)
 {
     EXPECT_EQ(Exact.bBlockingHit, General.bBlockingHit);
     EXPECT_EQ(Exact.GetComponent(), General.GetComponent());
@@ -89,7 +90,14 @@ void ExpectSameHit(const FHitResult& Exact, const FHitResult& General)
     const double Slack = 0.5 + 1.2 / FMath::Max(0.05, FMath::Abs(FVector::DotProduct(Dir, Exact.ImpactNormal)));
     EXPECT_NEAR(Exact.Distance, General.Distance, Slack);
     EXPECT_LT(FVector::Dist(Exact.ImpactPoint, General.ImpactPoint), Slack);
-    EXPECT_GT(FVector::DotProduct(Exact.ImpactNormal, General.ImpactNormal), 0.98);
+    EXPECT_GT(FVector::DotProduct(Exact.ImpactNormal, General.ImpactNormal), MinNormalDot);
+}
+
+// The normals' agreement to ask of a hit: looser on a part of a compound (here the crate and its welded lid).
+double NormalAgreement(const FHitResult& Hit)
+{
+    const UPrimitiveComponent* C = Hit.GetComponent();
+    return C && (C->IsSimulatingPhysics() || C->GetAttachParent()) ? 0.95 : 0.98;
 }
 
 struct FRayCase
@@ -102,21 +110,29 @@ struct FRayCase
     double Distance = -1.0;
 };
 
-// A row of fence panels 2 m apart on one instanced component (a compound of boxes), every other one
-// turned a quarter round when asked.
-UInstancedStaticMeshComponent* AddPanelRow(FPlayTest& Play, int32 Count, bool bTurnEveryOther)
+// One instanced component (a compound of boxes) of a mesh with the given bounds, an instance at each place.
+UInstancedStaticMeshComponent* AddInstances(FPlayTest& Play, const FBox& Bounds, const TArray<FTransform>& Places)
 {
     AActor* Host = Play.Spawn<AActor>();
-    UStaticMesh* Panel = NewObject<UStaticMesh>(Host);
-    Panel->SetBounds(FBox(FVector(-50, -5, 0), FVector(50, 5, 100)));
-    UInstancedStaticMeshComponent* Row = NewObject<UInstancedStaticMeshComponent>(Host);
-    Row->SetStaticMesh(Panel);
-    Row->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
-    Host->SetRootComponent(Row);
+    UStaticMesh* Mesh = NewObject<UStaticMesh>(Host);
+    Mesh->SetBounds(Bounds);
+    UInstancedStaticMeshComponent* Instances = NewObject<UInstancedStaticMeshComponent>(Host);
+    Instances->SetStaticMesh(Mesh);
+    Instances->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
+    Host->SetRootComponent(Instances);
+    for (const FTransform& Place : Places) Instances->AddInstance(Place);
+    Instances->RegisterComponent();
+    return Instances;
+}
+
+// A row of fence panels 2 m apart on one instanced component, every other one turned a quarter round
+// when asked.
+UInstancedStaticMeshComponent* AddPanelRow(FPlayTest& Play, int32 Count, bool bTurnEveryOther)
+{
+    TArray<FTransform> Places;
     for (int32 I = 0; I < Count; ++I)
-        Row->AddInstance(FTransform(FRotator(0, bTurnEveryOther && I % 2 == 0 ? 90 : 0, 0), FVector(200.0 * I, 0, 0)));
-    Row->RegisterComponent();
-    return Row;
+        Places.Add(FTransform(FRotator(0, bTurnEveryOther && I % 2 == 0 ? 90 : 0, 0), FVector(200.0 * I, 0, 0)));
+    return AddInstances(Play, FBox(FVector(-50, -5, 0), FVector(50, 5, 100)), Places);
 }
 } // namespace
 
@@ -228,9 +244,9 @@ TEST(PhysicsExactQuery, RandomTracesAndSphereOverlapsMatchBulletsGeneralTest)
         ++Compared;
         SCOPED_TRACE(FString::Printf("ray %d from %s to %s", N, *Start.ToString(), *End.ToString()).Std());
         ASSERT_EQ(bBlocked[0], bBlocked[1]);
-        if (bBlocked[0]) ExpectSameHit(Hits[0], Hits[1]);
+        if (bBlocked[0]) ExpectSameHit(Hits[0], Hits[1], NormalAgreement(Hits[0]));
         ASSERT_EQ(Multi[0].Num(), Multi[1].Num());
-        for (int32 H = 0; H < Multi[0].Num(); ++H) ExpectSameHit(Multi[0][H], Multi[1][H]);
+        for (int32 H = 0; H < Multi[0].Num(); ++H) ExpectSameHit(Multi[0][H], Multi[1][H], NormalAgreement(Multi[0][H]));
         Blocks += bBlocked[0] ? 1 : 0;
     }
     for (int32 N = 0; N < 1000; ++N)
@@ -411,15 +427,9 @@ TEST(PhysicsExactQuery, BoxOverlapsWithVeryLongThinBoxes)
     UBoxComponent* Wire = AddShape<UBoxComponent>(Play, FVector(0, 30000, 100), FRotator(0, 12, 0));
     Wire->SetBoxExtent(FVector(60000, 0.5, 0.5), false);
     // Kerb stones 100 m long and 4 cm thick on one instanced component (a compound), end to end.
-    AActor* Host = Play.Spawn<AActor>();
-    UStaticMesh* Stone = NewObject<UStaticMesh>(Host);
-    Stone->SetBounds(FBox(FVector(-5000, -2, 0), FVector(5000, 2, 15)));
-    UInstancedStaticMeshComponent* Kerb = NewObject<UInstancedStaticMeshComponent>(Host);
-    Kerb->SetStaticMesh(Stone);
-    Kerb->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName, false);
-    Host->SetRootComponent(Kerb);
-    for (int32 I = 0; I < 3; ++I) Kerb->AddInstance(FTransform(FRotator(0, 0, 0), FVector(10000.0 * I, 40000, 0)));
-    Kerb->RegisterComponent();
+    TArray<FTransform> Stones;
+    for (int32 I = 0; I < 3; ++I) Stones.Add(FTransform(FRotator(0, 0, 0), FVector(10000.0 * I, 40000, 0)));
+    UInstancedStaticMeshComponent* Kerb = AddInstances(Play, FBox(FVector(-5000, -2, 0), FVector(5000, 2, 15)), Stones);
     Play.Step();
     UWorld* World = Play.World();
     const FVector Car(225, 90, 60);
@@ -471,4 +481,54 @@ TEST(PhysicsExactQuery, BoxOverlapsWithVeryLongThinBoxes)
         EXPECT_EQ(World->OverlapAnyTestByChannel(Case.Centre, Case.Rotation, ECC_WorldStatic, FCollisionShape::MakeBox(Case.Half)),
                   Case.Expected != nullptr);
     }
+}
+
+// Kerb stones 139 m long, 3 m wide and 12 cm high on one instanced component (a compound, as the town lays
+// its pavements), three side by side: a line trace onto them, straight down or leaning as a wheel's probes
+// do on a rolling van, lands on the stone's top at 12 cm, named by its stone, and one into the kerb's face
+// stops on the face; one in the gap between two stones passes through. Bullet's general test for a
+// compound stopped up to 40 cm above such a stone's top.
+TEST(PhysicsExactQuery, LineTracesOntoLongKerbStonesOfACompoundLandOnTheirTops)
+{
+    FPlayTest Play;
+    Play.OpenBuiltLevel([](UWorld&) {});
+    TArray<FTransform> Stones;
+    for (int32 I = 0; I < 3; ++I) Stones.Add(FTransform(FRotator(0, 90, 0), FVector(40650.0 + 1000.0 * I, -1250, 0), FVector(139, 3, 1)));
+    UInstancedStaticMeshComponent* Kerb = AddInstances(Play, FBox(FVector(-50, -50, 0), FVector(50, 50, 12)), Stones);
+    Play.Step();
+    UWorld* World = Play.World();
+    FRandomStream Random(7);
+    int32 Tops = 0;
+    for (int32 N = 0; N < 500; ++N)
+    {
+        // Onto a random spot of a random stone, from up to 30 degrees off the vertical.
+        const int32 Index = FMath::Min(int32(Random.FRand() * 3), 2);
+        const FVector Spot(40650.0 + 1000.0 * Index + Random.FRandRange(-140, 140), Random.FRandRange(-7000, 4500), 12);
+        const double Lean = FMath::DegreesToRadians(Random.FRandRange(0, 30)),
+                     Round = FMath::DegreesToRadians(Random.FRandRange(0, 360));
+        const FVector Down(FMath::Sin(Lean) * FMath::Cos(Round), FMath::Sin(Lean) * FMath::Sin(Round),
+                           -FMath::Cos(Lean));
+        const FVector Start = Spot - Down * 60.0;
+        SCOPED_TRACE(FString::Printf("ray %d onto %s", N, *Spot.ToString()).Std());
+        FHitResult Hit;
+        ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, Start, Start + Down * 120.0, ECC_WorldStatic));
+        EXPECT_EQ(Hit.GetComponent(), Kerb);
+        EXPECT_EQ(Hit.Item, Index);
+        EXPECT_NEAR(Hit.ImpactPoint.Z, 12.0, 0.05);
+        EXPECT_NEAR(Hit.ImpactNormal.Z, 1.0, 1e-4);
+        TArray<FHitResult> Multi;
+        World->LineTraceMultiByChannel(Multi, Start, Start + Down * 120.0, ECC_WorldStatic);
+        ASSERT_EQ(Multi.Num(), 1);
+        EXPECT_NEAR(Multi[0].ImpactPoint.Z, 12.0, 0.05);
+        ++Tops;
+    }
+    EXPECT_EQ(Tops, 500);
+    FHitResult Face;
+    ASSERT_TRUE(
+        World->LineTraceSingleByChannel(Face, FVector(40300, -1430, 6), FVector(40700, -1430, 6), ECC_WorldStatic));
+    EXPECT_NEAR(Face.ImpactPoint.X, 40500.0, 0.05);
+    EXPECT_NEAR(Face.ImpactNormal.X, -1.0, 1e-4);
+    FHitResult Gap;
+    EXPECT_FALSE(
+        World->LineTraceSingleByChannel(Gap, FVector(41150, -1430, 100), FVector(41150, -1430, -100), ECC_WorldStatic));
 }
