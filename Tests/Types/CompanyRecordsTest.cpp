@@ -53,7 +53,7 @@ TEST(CompanyRecords, FieldsInDeclaredOrderWithTheirKinds)
     ExpectLayout<FCompanyDayBooks>(R, {"Day", "Income", "Outgoings"});
     ExpectLayout<FDaySummaryGradeLines>(E, {"Grade", "Lines"});
     ExpectLayout<FDaySummaryStats>(R, {"DayNumber", "BinsCollected", "Tonnes", "Earnings", "Fines", "BestStreak",
-                                       "Score", "Grade", "RayLine", "RayMood", "RayAfterMood", "bCrewBooks"});
+                                       "Score", "Grade", "RayLine", "RayMood", "RayAfterMood", "bCrewBooks", "Costs"});
     ExpectLayout<FDaySummarySaveData>(P, {"bValid", "Bins", "WasteKg", "Earnings", "Fines", "BestStreak"});
 }
 

@@ -35,7 +35,10 @@ const FExpectedCommand GExpectedCommands[] = {
      "Coop.Trucks: every truck of the co-op session, who drives it, where this machine has it, how high over the "
      "ground and on how many wheels, and how many of its states the host accepted and refused."},
     {"Coop.Books", W,
-     "Coop.Books: the crew pool, this machine's collection claims (sent, accepted, refused) and money claims, this driver and truck (tiredness, experience, fuel, condition), the ledger's newest lines and each collected item with what is left of it here."},
+     "Coop.Books: the crew pool, this machine's collection claims (sent, accepted, refused) and money claims, the crew's clock, this driver and truck (tiredness, experience, fuel, condition), the ledger's newest lines and each collected item with what is left of it here."},
+    {"Vehicle.Camera", W,
+     "Vehicle.Camera: where the chase camera stands and looks, the driven vehicle's body (its place, turn and box) and "
+     "the site signs within 60 m of the camera (each board's centre, turn and half size)."},
     {"Vehicle.Condition", WW, "Vehicle.Condition <0-100> | service -- sets the driven vehicle's wear, or services it."},
     {"Currency.Set", A,
      "Currency.Set Credits|Pounds|Dollars|Euros: changes which symbol money is shown in (saved like the Options "
@@ -244,7 +247,7 @@ TEST(ConsoleRegistry, ListingHoldsEveryCommandWithItsHelpAndKind)
     std::set<std::string> Distinct;
     for (const FExpectedCommand& Expected : GExpectedCommands)
         Distinct.insert(Expected.Name);
-    ASSERT_EQ(Distinct.size(), 120u);
+    ASSERT_EQ(Distinct.size(), 121u);
 
     // Registered at start-up: nothing in the test registers them.
     TMap<FString, FString> Listed;
@@ -264,7 +267,7 @@ TEST(ConsoleRegistry, ListingHoldsEveryCommandWithItsHelpAndKind)
         EXPECT_EQ(Row->Kind, Expected.Kind);
     }
     // One registration per name: the table holds no duplicate that the console would refuse.
-    EXPECT_EQ(FKelpmoorConsoleRegistry::GetCommandRows().Num(), 121);
+    EXPECT_EQ(FKelpmoorConsoleRegistry::GetCommandRows().Num(), 122);
 }
 
 TEST(ConsoleRegistry, RadioRegionIsTheVehicleRadioOverride)
