@@ -703,6 +703,9 @@ float ASorvoVanPawn::SiteSignBoomLimit(const FVector& Pivot, const FVector& Boom
         const double Bottom = Centre.Z - 50.0 * FMath::Abs(Panel->GetComponentScale().Z);
         if (Ahead <= 0.0 || Aside > HalfWidth || Bottom > Pivot.Z + Boom.Z / Flat * Ahead) continue;
         const double Length = FMath::Max(Ahead - SpringArm->ProbeSize - 20.0, 0.0) / Flat;
+        // A board too close to leave the camera its room round the van (a sign on the roof of the building
+        // the van stands against) is looked past: a camera in the van's roof shows less than one past a sign.
+        if (Length < double(ChaseBoomMinLength) + ChaseBoomRoomCm) continue;
         Limit = Limit > 0.0 ? FMath::Min(Limit, Length) : Length;
     }
     return float(Limit);
