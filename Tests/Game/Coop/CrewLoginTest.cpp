@@ -64,6 +64,17 @@ protected:
     }
     FString Token(const FString& Id) const { return Session->FindMember(Id)->Token; }
     double Now() const { return Play->World()->GetTimeSeconds(); }
+    // A blocking box of that half size standing at Where.
+    void Block(const FVector& Where, const FVector& Extent)
+    {
+        AActor* Crate = Play->Spawn<AActor>(Where);
+        UBoxComponent* Box = NewObject<UBoxComponent>(Crate);
+        Crate->SetRootComponent(Box);
+        Box->SetBoxExtent(Extent);
+        Box->SetCollisionProfileName(UCollisionProfile::BlockAllDynamic_ProfileName);
+        Box->RegisterComponent();
+        Crate->SetActorLocation(Where);
+    }
 
     TUniquePtr<FPlayTest> Play;
     AKPGameModeCoop* Mode = nullptr;
@@ -397,15 +408,6 @@ TEST_F(CrewLogin, ANewConnectionNumbersItsChargesAfreshAndTheDriversStateStaysWi
 TEST_F(CrewLogin, ATruckWhoseKeptPlaceIsTakenComesBackOnTheNearestClearSpot)
 {
     Host();
-    const auto Block = [&](const FVector& Where, const FVector& Extent) {
-        AActor* Crate = Play->Spawn<AActor>(Where);
-        UBoxComponent* Box = NewObject<UBoxComponent>(Crate);
-        Crate->SetRootComponent(Box);
-        Box->SetBoxExtent(Extent);
-        Box->SetCollisionProfileName(UCollisionProfile::BlockAllDynamic_ProfileName);
-        Box->RegisterComponent();
-        Crate->SetActorLocation(Where);
-    };
     // Ground far from the start, and a post where Ann's truck stood.
     const FVector Kept(40000.0, 0.0, 0.0);
     Block(Kept - FVector(0.0, 0.0, 50.0), FVector(6000.0, 6000.0, 50.0));
@@ -435,15 +437,6 @@ TEST_F(CrewLogin, ATruckWhoseKeptPlaceIsTakenComesBackOnTheNearestClearSpot)
 TEST_F(CrewLogin, ATruckBackOnItsOwnPlaceIsNotSaidToHaveStoodAgainstAnything)
 {
     Host();
-    const auto Block = [&](const FVector& Where, const FVector& Extent) {
-        AActor* Crate = Play->Spawn<AActor>(Where);
-        UBoxComponent* Box = NewObject<UBoxComponent>(Crate);
-        Crate->SetRootComponent(Box);
-        Box->SetBoxExtent(Extent);
-        Box->SetCollisionProfileName(UCollisionProfile::BlockAllDynamic_ProfileName);
-        Box->RegisterComponent();
-        Crate->SetActorLocation(Where);
-    };
     const FVector Kept(40000.0, 0.0, 0.0);
     Block(Kept - FVector(0.0, 0.0, 50.0), FVector(6000.0, 6000.0, 50.0));
     APlayerController* Ann = Join(CoopTestJoinOptions(TEXT("Ann"), TEXT("p1")));
@@ -473,22 +466,14 @@ TEST_F(CrewLogin, TrucksStartOnTheFirstFreeSlotAndAboveTheStartWhenAllTwelveAreT
     Root->RegisterComponent();
     Start->SetActorLocation(FVector(50000.0, 0.0, 150.0));
     const double Spacing = GetDefault<UKPCoopSettings>()->SpawnSlotSpacingCm;
-    const auto Block = [&](const FVector& Where) {
-        AActor* Crate = Play->Spawn<AActor>(Where);
-        UBoxComponent* Box = NewObject<UBoxComponent>(Crate);
-        Crate->SetRootComponent(Box);
-        Box->SetBoxExtent(FVector(50.0, 50.0, 50.0));
-        Box->SetCollisionProfileName(UCollisionProfile::BlockAllDynamic_ProfileName);
-        Box->RegisterComponent();
-        Crate->SetActorLocation(Where + FVector(0.0, 0.0, 150.0));
-    };
+    const auto BlockSlot = [&](const FVector& Where) { Block(Where + FVector(0.0, 0.0, 150.0), FVector(50.0, 50.0, 50.0)); };
     EXPECT_TRUE(Mode->ChooseSpawnTransform(Start, nullptr).GetLocation().Equals(FVector(50000.0, 0.0, 150.0), 0.1));
-    Block(FVector(50000.0, 0.0, 150.0));
+    BlockSlot(FVector(50000.0, 0.0, 150.0));
     EXPECT_TRUE(Mode->ChooseSpawnTransform(Start, nullptr).GetLocation().Equals(FVector(50000.0, -0.55 * Spacing, 150.0), 0.1));
     for (int32 Slot = 1; Slot < 12; ++Slot)
     {
         const double Sideways = Slot % 3 == 0 ? 0.0 : (Slot % 3 == 1 ? -0.55 * Spacing : 0.55 * Spacing);
-        Block(FVector(50000.0 - (Slot / 3) * Spacing, Sideways, 150.0));
+        BlockSlot(FVector(50000.0 - (Slot / 3) * Spacing, Sideways, 150.0));
     }
     EXPECT_TRUE(Mode->ChooseSpawnTransform(Start, nullptr).GetLocation().Equals(FVector(50000.0, 0.0, 450.0), 0.1));
 

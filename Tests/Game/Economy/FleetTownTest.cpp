@@ -25,6 +25,7 @@
 #include "Game/ServicesTestSaves.h"
 #include "Support/GameProcess.h"
 #include "Support/PlayTest.h"
+#include "Support/NoTrafficOnStart.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -244,15 +245,7 @@ TEST(FleetTownTest, TheGameExecutableStartsAndKeepsTheFleet)
 // General Waste Transfer Station's bay.
 TEST(FleetTownTest, AVanSavedInASitesBayContinuesBesideTheBay)
 {
-    UTrafficSettings* Traffic = GetMutableDefault<UTrafficSettings>();
-    const bool bTrafficWas = Traffic->bSpawnTrafficOnStart;
-    Traffic->bSpawnTrafficOnStart = false;
-    struct FRestoreTraffic
-    {
-        UTrafficSettings* Settings;
-        bool bWas;
-        ~FRestoreTraffic() { Settings->bSpawnTrafficOnStart = bWas; }
-    } RestoreTraffic{Traffic, bTrafficWas};
+    const FNoTrafficOnStart NoTraffic;
 
     struct FBayCase
     {

@@ -21,6 +21,7 @@
 #include "Kelpmoor/World/TrafficSettings.h"
 #include "Support/GameProcess.h"
 #include "Support/PlayTest.h"
+#include "Support/NoTrafficOnStart.h"
 
 #include <cmath>
 #include <cstdio>
@@ -65,15 +66,7 @@ TEST(ContinuedCareer, TheDriverAndTheVanComeBackAsTheyWereSaved)
 {
     UseOwnSavedDir();
     // No traffic: a car passing on Crawler Way may nudge the parked van between the save and its reading.
-    UTrafficSettings* Traffic = GetMutableDefault<UTrafficSettings>();
-    const bool bTrafficWas = Traffic->bSpawnTrafficOnStart;
-    Traffic->bSpawnTrafficOnStart = false;
-    struct FRestoreTraffic
-    {
-        UTrafficSettings* Settings;
-        bool bWas;
-        ~FRestoreTraffic() { Settings->bSpawnTrafficOnStart = bWas; }
-    } RestoreTraffic{Traffic, bTrafficWas};
+    const FNoTrafficOnStart NoTraffic;
     std::vector<float> Saved;
     {
         FPlayTest Play;
