@@ -361,7 +361,7 @@ void AKPGameStateCoop::CopyFromSession(const UKPSessionState& Session, int32 Led
     const double Now = GetWorld() ? GetWorld()->GetTimeSeconds() : 0.0;
     for (const auto& Pair : Session.Reservations)
     {
-        const FKPCrewMember* Member = Session.FindMemberById(Pair.Key);
+        const FKPCrewMember* Member = Session.FindMember(Pair.Key);
         if (!Member || Member->bConnected || Pair.Value.ExpiresAt <= Now) continue;
         FKPAwayMember& Away = AwayMembers.AddDefaulted_GetRef();
         Away.PlayerName = Member->PlayerName;
