@@ -870,7 +870,7 @@ TEST_F(ServerHardening, HalfOpenHandshakesLeaveAPlayerAbleToJoin)
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     EXPECT_GE(TimedOut, 4) << Server.ReadLog();
-    EXPECT_GE(AskNumber("net.Status", "refused, "), 60) << Server.ReadLog();
+    EXPECT_GE(AskNumber("net.Status", "handshakes,"), 60) << Server.ReadLog();
     EXPECT_EQ(AskNumber("net.Status", "handshakes open"), 0);
     EXPECT_LT(After.ResidentKB - Before.ResidentKB, 8 * 1024 + KpMeasuredQuarantineKB) << Before.ResidentKB << " KB -> " << After.ResidentKB << " KB";
     for (ENetHost* Host : HalfOpen) enet_host_destroy(Host);
