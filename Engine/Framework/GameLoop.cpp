@@ -8,6 +8,7 @@
 #include "Engine/Framework/EngineLog.h"
 #include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameMapsSettings.h"
+#include "Engine/Framework/World.h"
 #include "Engine/Object/ObjectLifetime.h"
 #include <atomic>
 #include <cerrno>
@@ -176,6 +177,7 @@ bool FGameLoop::Init(const FGameLoopOptions& InOptions)
     Unstepped = 0.0;
     DroppedSeconds = 0.0;
     bClockStarted = false;
+    bPacedLastFrame = false;
     return true;
 }
 
@@ -194,7 +196,17 @@ bool FGameLoop::Tick(const TFunction<void()>& OnStep, const TFunction<bool()>& D
         bClockStarted = true;
         FirstClock = LastClock = FPlatformTime::Seconds();
     }
-    if (Options.bRealTime)
+    // A game that joins or hosts a session after it started (through the menus, a rejoin) keeps to the
+    // clock while it is networked, as one started networked does: its peers go by theirs. Its pace starts
+    // with the frame it became networked, with nothing of the time before it to catch up.
+    const bool bRealTime = Options.bRealTime || IsNetworked();
+    if (bRealTime && !bPacedLastFrame)
+    {
+        LastClock = FPlatformTime::Seconds();
+        Unstepped = 0.0;
+    }
+    bPacedLastFrame = bRealTime;
+    if (bRealTime)
     {
         const double Step = Options.FixedDt;
         double Now = FPlatformTime::Seconds();
@@ -224,7 +236,7 @@ bool FGameLoop::Tick(const TFunction<void()>& OnStep, const TFunction<bool()>& D
         SimulatedSeconds += Options.FixedDt;
         bDrawNow = DrawBeforeNextStep && DrawBeforeNextStep();
     }
-    if (Options.bRealTime)
+    if (bRealTime)
     {
         // What the steps cannot catch up is dropped: in a window a slow frame slows the game rather than
         // the next frames. Without one (a server, a headless client) a stall of up to a second is caught
@@ -235,6 +247,12 @@ bool FGameLoop::Tick(const TFunction<void()>& OnStep, const TFunction<bool()>& D
         DroppedSeconds += FMath::Max(Left - Unstepped, 0.0);
     }
     return !IsExitRequested();
+}
+
+bool FGameLoop::IsNetworked() const
+{
+    const UWorld* World = GameInstance ? GameInstance->GetWorld() : nullptr;
+    return (World && World->GetNetDriver()) || (GameInstance && GameInstance->GetPendingNetDriver());
 }
 
 void FGameLoop::Exit()

@@ -45,10 +45,10 @@ public:
 
     // Makes the configured game-instance class, initialises it and opens the map.
     bool Init(const FGameLoopOptions& InOptions);
-    // One frame: one step, or at real-time pace the steps due (OnStep runs before each). When
-    // DrawBeforeNextStep says so after a step, the frame ends there so that it is drawn as that step
-    // left it (a screenshot asked for then); the steps it did not run count as not yet stepped. False
-    // once the loop should stop.
+    // One frame: one step, or at real-time pace (asked for, or while networked) the steps due (OnStep runs
+    // before each). When DrawBeforeNextStep says so after a step, the frame ends there so that it is drawn
+    // as that step left it (a screenshot asked for then); the steps it did not run count as not yet
+    // stepped. False once the loop should stop.
     bool Tick(const TFunction<void()>& OnStep = nullptr, const TFunction<bool()>& DrawBeforeNextStep = nullptr);
     // Shuts the game instance down (the world tears down with EEndPlayReason::Quit).
     void Exit();
@@ -63,8 +63,8 @@ public:
     // Real time let go at real-time pace because frames came slower than the steps could catch up.
     double GetDroppedSeconds() const { return DroppedSeconds; }
     // Real seconds on the loop's own clock from its first frame to the current (or last) frame's count of
-    // the time due (0 before the first frame): at real-time pace the game time plus the time let go comes
-    // to this, less what is due and not yet stepped, and never to more.
+    // the time due (0 before the first frame): at real-time pace from the first frame the game time plus
+    // the time let go comes to this, less what is due and not yet stepped, and never to more.
     double GetClockSeconds() const { return bClockStarted ? LastClock - FirstClock : 0.0; }
 
     // Asks every loop to stop after its current frame; signals do the same.
@@ -84,6 +84,9 @@ public:
     static constexpr int32 MaxStepsPerFrame = 15;
 
 private:
+    // The world (or a connection on its way to one) is networked: the steps keep to the clock.
+    bool IsNetworked() const;
+
     FGameLoopOptions Options;
     UGameInstance* GameInstance = nullptr;
     int64 Frames = 0;
@@ -93,5 +96,6 @@ private:
     double LastClock = 0.0;
     double FirstClock = 0.0;
     bool bClockStarted = false;
+    bool bPacedLastFrame = false;
     double DroppedSeconds = 0.0;
 };

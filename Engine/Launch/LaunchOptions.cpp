@@ -29,7 +29,9 @@ const TArray<FLaunchOption>& FLaunchOptions::GetOptions()
          TEXT("stops after N frames, or after N seconds of game time (and runs as fast as it can)")},
         {TEXT("Seconds"), V::Number, nullptr, nullptr},
         {TEXT("FixedDt"), V::Number, TEXT("-FixedDt=S"),
-         TEXT("the length of one frame in seconds, up to 1 (default 1/60; runs as fast as it can)"), true, 1e-6, 1.0, true, false,
+         TEXT("the length of one frame in seconds, up to 1 (default 1/60; runs as fast as it can, but at real-time pace while it "
+              "serves or joins a session)"),
+         true, 1e-6, 1.0, true, false,
          TEXT("1/60")},
         {TEXT("RealTime"), V::None, TEXT("-RealTime"),
          TEXT("keeps to real-time pace even with -Frames, -Seconds or -FixedDt (headless)")},

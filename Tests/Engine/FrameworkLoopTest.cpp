@@ -1,9 +1,11 @@
 // The headless frame loop: command-line options and a scripted run that stops by itself and tears
 // the world down.
 #include "Engine/Core/PlatformTime.h"
+#include "Engine/Framework/GameInstance.h"
 #include "Engine/Framework/GameLoop.h"
 #include "Engine/Framework/World.h"
 #include "Engine/Framework/WorldDelegates.h"
+#include "Engine/Net/NetDriver.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -148,4 +150,53 @@ TEST(FrameworkLoop, GameTimeAndTimeLetGoNeverComeToMoreThanPassed)
     Loop.Exit();
     FPlatformTime::ClearTestOverride();
     UWorld::UnregisterBuiltLevel(TEXT("FwLoopPaceLevel"));
+}
+
+// A scripted run steps once a frame as fast as it can, but while its world is networked (a session joined
+// or hosted after the start, through the menus or a rejoin) it keeps to the clock like a game started
+// networked: its peers go by theirs. It owes nothing for the time before; once the session is left it
+// runs flat out again. (The clock is pinned and moved by hand.)
+TEST(FrameworkLoop, AScriptedRunKeepsToTheClockWhileItsWorldIsNetworked)
+{
+    UWorld::RegisterBuiltLevel(TEXT("FwLoopNetLevel"), [](UWorld&) {});
+    FGameLoopOptions Options;
+    Options.Map = TEXT("FwLoopNetLevel");
+    Options.FixedDt = 0.1f;
+    Options.bWaitForSteps = false;
+    double Now = 100.0;
+    FPlatformTime::SetTestOverride(Now);
+    FGameLoop Loop;
+    ASSERT_TRUE(Loop.Init(Options));
+    UWorld* World = Loop.GetGameInstance()->GetWorld();
+    ASSERT_NE(World, nullptr);
+    struct FFrame
+    {
+        const char* What;
+        double Advance;
+        bool bNetworked;
+        int32 Steps;
+    };
+    const FFrame Frames[] = {
+        {"a frame off line, however short", 0.0, false, 1},
+        {"another", 0.0, false, 1},
+        {"the first networked frame, five seconds on: nothing owed from before", 5.0, true, 0},
+        {"networked, no time gone", 0.0, true, 0},
+        {"networked, 0.35 s later", 0.35, true, 3},
+        {"networked, 0.2 s later (half a step was left over)", 0.2, true, 2},
+        {"the session left: flat out again", 0.0, false, 1},
+    };
+    UNetDriver* Driver = NewObject<UNetDriver>();
+    for (const FFrame& Frame : Frames)
+    {
+        Now += Frame.Advance;
+        FPlatformTime::SetTestOverride(Now);
+        World->SetNetDriver(Frame.bNetworked ? Driver : nullptr);
+        int32 Steps = 0;
+        ASSERT_TRUE(Loop.Tick([&] { ++Steps; }));
+        EXPECT_EQ(Steps, Frame.Steps) << Frame.What;
+    }
+    World->SetNetDriver(nullptr);
+    Loop.Exit();
+    FPlatformTime::ClearTestOverride();
+    UWorld::UnregisterBuiltLevel(TEXT("FwLoopNetLevel"));
 }

@@ -708,6 +708,11 @@ TEST_F(CrewBooksProcess, AMemberKilledAtThePumpComesBackAsItWasAndItsFineAndFuel
     EXPECT_EQ(Fined, -5000) << Books;
     EXPECT_LT(Fuel, 0) << Books;
     EXPECT_EQ(Host.ReadLog().find("Suspicious request"), std::string::npos) << Host.ReadLog();
+    // And they reach her own day as the host booked them: both fines, and the fuel among the costs.
+    const FDaySoFar Later = DaySoFarOnce(AnnAgain, [&](const FDaySoFar& Seen) { return Seen.Fines == -Fined && Seen.Costs == -Fuel; });
+    EXPECT_EQ(Later.Bins, 1) << AnnAgain.GetOutput();
+    EXPECT_EQ(Later.Fines, -Fined) << AnnAgain.GetOutput();
+    EXPECT_EQ(Later.Costs, -Fuel) << Books << AnnAgain.GetOutput();
 
     // The crew's books add up: the ledger's lines sum to the pool.
     ASSERT_NO_FATAL_FAILURE(ExpectTheLedgerToSumToThePool(AnnAgain));
