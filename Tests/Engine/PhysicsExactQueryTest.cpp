@@ -93,11 +93,12 @@ void ExpectSameHit(const FHitResult& Exact, const FHitResult& General, double Mi
     EXPECT_GT(FVector::DotProduct(Exact.ImpactNormal, General.ImpactNormal), MinNormalDot);
 }
 
-// The normals' agreement to ask of a hit: looser on a part of a compound (here the crate and its welded lid).
+// The normals' agreement to ask of a hit: looser on a part of a compound (here the crate and its welded lid),
+// told by the welding itself, whatever the crate's simulation state.
 double NormalAgreement(const FHitResult& Hit)
 {
     const UPrimitiveComponent* C = Hit.GetComponent();
-    return C && (C->IsSimulatingPhysics() || C->GetAttachParent()) ? 0.95 : 0.98;
+    return C && (C->GetAttachParent() || C->GetNumChildrenComponents() > 0) ? 0.95 : 0.98;
 }
 
 struct FRayCase
